@@ -1,0 +1,54 @@
+# Shared build rules: warnings, sanitizers, test, fuzz and benchmark targets.
+
+set(VELTRANE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(VELTRANE_WERROR)
+  list(APPEND VELTRANE_WARNINGS -Werror)
+endif()
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${VELTRANE_WARNINGS}>")
+
+if(VELTRANE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(VELTRANE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "VELTRANE_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+endif()
+
+# veltrane_test(<name> SOURCES ... LIBS ...): one GoogleTest binary per folder.
+function(veltrane_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# veltrane_fuzzer(<name> SOURCE <file> LIBS ... CORPUS <dir>): a libFuzzer target
+# when VELTRANE_FUZZ is on; otherwise the same source with a replay main that
+# runs the checked-in corpus as a CTest case.
+function(veltrane_fuzzer name)
+  cmake_parse_arguments(F "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCE})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  if(VELTRANE_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/FuzzReplayMain.cpp)
+    if(F_CORPUS)
+      add_test(NAME ${name}.corpus COMMAND ${name} ${F_CORPUS})
+    endif()
+  endif()
+endfunction()
+
+# veltrane_benchmark(<name> SOURCES ... LIBS ...): Google Benchmark target, run
+# briefly by CTest so it keeps building and working.
+function(veltrane_benchmark name)
+  if(NOT VELTRANE_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0.01)
+endfunction()
