@@ -1,0 +1,124 @@
+#include "Win32/Modules.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace win32 {
+
+namespace {
+thread_local uint32_t tLastError = ERROR_SUCCESS;
+thread_local std::string tLoadError;
+
+// A dlopen handle and the module an address lives in are two views of one
+// library; GetModuleHandleFromAddress answers dladdr's base, which dlopen
+// handles do not give, so both kinds are accepted by the path query.
+std::string PathOfHandle(HMODULE module)
+{
+    if (!module) {
+        char buf[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+        return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+    }
+    Dl_info info{};
+    if (dladdr(module, &info) && info.dli_fname && info.dli_fbase == module)
+        return info.dli_fname;
+    // A dlopen handle: find any symbol-bearing address through dlinfo.
+    struct link_map* map = nullptr;
+    if (dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name)
+        return map->l_name;
+    return {};
+}
+} // namespace
+
+uint32_t GetLastError() { return tLastError; }
+void SetLastError(uint32_t code) { tLastError = code; }
+std::string GetModuleLoadError() { return tLoadError; }
+
+HMODULE LoadLibraryA(const char* path)
+{
+    tLoadError.clear();
+    if (!path || path[0] != '/') {
+        tLoadError = "library path must be absolute";
+        SetLastError(path ? ERROR_MOD_NOT_FOUND : ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        tLoadError = why ? why : "unknown loader error";
+        SetLastError(access(path, F_OK) == 0 ? ERROR_MOD_NOT_FOUND : ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return handle;
+}
+
+bool FreeLibrary(HMODULE module)
+{
+    if (!module) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return dlclose(module) == 0;
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* name)
+{
+    if (!module || !name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    dlerror();
+    void* sym = dlsym(module, name);
+    if (!sym) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    FARPROC proc;
+    static_assert(sizeof proc == sizeof sym);
+    std::memcpy(&proc, &sym, sizeof proc);
+    return proc;
+}
+
+HMODULE GetModuleHandleFromAddress(const void* address)
+{
+    Dl_info info{};
+    if (!address || !dladdr(address, &info) || !info.dli_fbase)
+        return nullptr;
+    return info.dli_fbase;
+}
+
+std::string GetModuleFileName(HMODULE module)
+{
+    return PathOfHandle(module);
+}
+
+uint32_t GetModuleFileNameA(HMODULE module, char* buffer, uint32_t size)
+{
+    if (!buffer || size == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::string path = PathOfHandle(module);
+    if (path.empty()) {
+        buffer[0] = '\0';
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    size_t n = path.size();
+    if (n >= size) {
+        n = size - 1;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    } else {
+        SetLastError(ERROR_SUCCESS);
+    }
+    std::memcpy(buffer, path.data(), n);
+    buffer[n] = '\0';
+    return static_cast<uint32_t>(n);
+}
+
+} // namespace win32

@@ -1,0 +1,57 @@
+#include "Win32/Modules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#ifndef WIN32_FIXTURE_MODULE
+#error "WIN32_FIXTURE_MODULE must name the fixture module's path"
+#endif
+
+namespace {
+
+TEST(Modules, LoadsByAbsolutePathAndResolvesExports)
+{
+    win32::HMODULE m = win32::LoadLibraryA(WIN32_FIXTURE_MODULE);
+    ASSERT_NE(m, nullptr) << win32::GetModuleLoadError();
+    auto proc = reinterpret_cast<int (*)()>(win32::GetProcAddress(m, "Win32FixtureAnswer"));
+    ASSERT_NE(proc, nullptr);
+    EXPECT_EQ(proc(), 42);
+    EXPECT_EQ(win32::GetProcAddress(m, "NoSuchExport"), nullptr);
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_PROC_NOT_FOUND);
+
+    EXPECT_EQ(win32::GetModuleFileName(m), WIN32_FIXTURE_MODULE);
+    win32::HMODULE byAddress = win32::GetModuleHandleFromAddress(reinterpret_cast<const void*>(proc));
+    EXPECT_EQ(win32::GetModuleFileName(byAddress), WIN32_FIXTURE_MODULE);
+    EXPECT_TRUE(win32::FreeLibrary(m));
+}
+
+TEST(Modules, RefusesRelativeAndMissingPaths)
+{
+    struct Case {
+        const char* path;
+        uint32_t error;
+    } cases[] = {
+        {"libWin32Fixture.so", win32::ERROR_MOD_NOT_FOUND},
+        {"./libWin32Fixture.so", win32::ERROR_MOD_NOT_FOUND},
+        {"/nonexistent/libnothing.so", win32::ERROR_FILE_NOT_FOUND},
+        {nullptr, win32::ERROR_INVALID_PARAMETER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path ? c.path : "(null)");
+        EXPECT_EQ(win32::LoadLibraryA(c.path), nullptr);
+        EXPECT_EQ(win32::GetLastError(), c.error);
+    }
+}
+
+TEST(Modules, ModuleFileNameCutsToBufferLikeWin32)
+{
+    char buf[8];
+    uint32_t n = win32::GetModuleFileNameA(nullptr, buf, sizeof buf);
+    EXPECT_EQ(n, 7u);
+    EXPECT_EQ(buf[7], '\0');
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(win32::GetModuleFileNameA(nullptr, buf, 0), 0u);
+}
+
+} // namespace
