@@ -126,4 +126,26 @@ void CheckFrame(ErrorContext& context, Frame& frame, int requestedTransform, boo
     frame.colourTransform = transform;
 }
 
+int FusedKind(const Frame& f)
+{
+    if (f.components < 3 || f.component[1].h != 1 || f.component[2].h != 1)
+        return 0;
+    const int h0 = f.component[0].h;
+    if (f.components == 3) {
+        if (f.colourTransform == 0)
+            return h0 == 2 ? 1 : 0;
+        if (f.colourTransform == 1)
+            return h0 == 1 ? 2 : (h0 == 2 ? 3 : 0);
+        return 0;
+    }
+    if (f.colourTransform != 2)
+        return 0;
+    const int h3 = f.component[3].h;
+    if (h0 == 1 && h3 == 1)
+        return 4;
+    if (h0 == 2 && h3 == 2)
+        return 5;
+    return 0;
+}
+
 } // namespace squeezel

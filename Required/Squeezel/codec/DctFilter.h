@@ -98,6 +98,12 @@ struct Frame {
 // (encoding) or 12 (decoding) through context.
 void CheckFrame(ErrorContext& context, Frame& frame, int requestedTransform, bool encoding);
 
+// Layouts converted in one pass (0 = general): 1 three components with
+// component 0 at H 2 and no transform; 2 and 3 YCbCr with component 0 at H 1
+// or 2; 4 and 5 YCCK with components 0 and 3 at H 1 or 2. Components 1 and 2
+// always have H 1.
+int FusedKind(const Frame& frame);
+
 // Colour transform resolution without raising: -1 when not valid.
 int ResolveColourTransform(int requested, int components);
 

@@ -24,28 +24,6 @@ int32_t NoSeek(Stm*, int32_t, int32_t) { return -1; }
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
-int FusedKind(const Frame& f)
-{
-    if (f.components < 3 || f.component[1].h != 1 || f.component[2].h != 1)
-        return 0;
-    const int h0 = f.component[0].h;
-    if (f.components == 3) {
-        if (f.colourTransform == 0)
-            return h0 == 2 ? 1 : 0;
-        if (f.colourTransform == 1)
-            return h0 == 1 ? 2 : (h0 == 2 ? 3 : 0);
-        return 0;
-    }
-    if (f.colourTransform != 2)
-        return 0;
-    const int h3 = f.component[3].h;
-    if (h0 == 1 && h3 == 1)
-        return 4;
-    if (h0 == 2 && h3 == 2)
-        return 5;
-    return 0;
-}
-
 void SetUpWork(DecodeState& s)
 {
     Frame& f = s.frame;
@@ -56,6 +34,9 @@ void SetUpWork(DecodeState& s)
     const int mcusPerRow = CeilDiv(f.width, 8 * f.maxH);
     const int mcuRows = CeilDiv(f.height, 8 * f.maxV);
     size_t storeBytes = 0;
+    for (int c = 0; c < f.components; ++c)
+        if (f.component[c].quantSelector >= s.definedQuantTables)
+            Fail(s, kErrInvalidData, 89);  // components outside this scan too
     for (int c = 0; c < f.components; ++c) {
         ComponentState& cs = s.comp[c];
         const auto& fc = f.component[c];

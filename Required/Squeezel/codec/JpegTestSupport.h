@@ -227,3 +227,85 @@ inline Difference Compare(const Bytes& a, const Bytes& b)
 }
 
 } // namespace squeezel::test
+
+namespace squeezel::test {
+
+struct Encoded {
+    int32_t error = 0;
+    bool opened = false;
+    int32_t closeAnswer = 0;
+    Bytes jpeg;
+};
+
+// Encodes image through the adapter; rows are written in uneven pieces.
+inline Encoded EncodeOurs(const Image& image, DCTEncodeParams params)
+{
+    Encoded result;
+    MemoryTarget target;
+    uint8_t buffer[777];
+    Stm out;
+    InitAppStm(out, &target, buffer, sizeof buffer, true);
+    params.clientData = &result.error;
+    params.errorProc = RecordError;
+    params.width = static_cast<uint16_t>(image.width);
+    params.height = static_cast<uint16_t>(image.height);
+    params.components = static_cast<uint8_t>(image.channels);
+    Stm* filter = DCTEncodeOpen(&out, &params, &DefaultMemProcs, nullptr);
+    if (!filter)
+        return result;
+    result.opened = true;
+    size_t pos = 0;
+    size_t piece = 1;
+    while (pos < image.pixels.size()) {
+        size_t n = std::min(piece, image.pixels.size() - pos);
+        if (filter->procedures->Write(image.pixels.data() + pos, 1, static_cast<int32_t>(n), filter) !=
+            static_cast<int32_t>(n))
+            break;
+        pos += n;
+        piece = piece * 3 + 1;
+    }
+    result.closeAnswer = filter->procedures->Close(filter);
+    out.procedures->Close(&out);
+    result.jpeg = std::move(target.bytes);
+    return result;
+}
+
+// Marker codes of a JPEG stream in order, entropy-coded data skipped.
+inline std::vector<int> MarkerSequence(const Bytes& jpeg)
+{
+    std::vector<int> markers;
+    size_t i = 0;
+    while (i + 1 < jpeg.size()) {
+        if (jpeg[i] != 0xFF || jpeg[i + 1] == 0 || jpeg[i + 1] == 0xFF) {
+            ++i;
+            continue;
+        }
+        int m = jpeg[i + 1];
+        markers.push_back(m);
+        if (m == 0xD8 || m == 0xD9 || (m >= 0xD0 && m <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (i + 3 >= jpeg.size())
+            break;
+        i += 2 + static_cast<size_t>((jpeg[i + 2] << 8) | jpeg[i + 3]);
+    }
+    return markers;
+}
+
+// Payload of the first segment with marker m (after the length), or empty.
+inline Bytes SegmentPayload(const Bytes& jpeg, int m)
+{
+    size_t i = 0;
+    while (i + 3 < jpeg.size()) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == m) {
+            size_t length = static_cast<size_t>((jpeg[i + 2] << 8) | jpeg[i + 3]);
+            return Bytes(jpeg.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                         jpeg.begin() + static_cast<std::ptrdiff_t>(std::min(jpeg.size(), i + 2 + length)));
+        }
+        ++i;
+    }
+    return {};
+}
+
+} // namespace squeezel::test
