@@ -439,8 +439,6 @@ void Open(EncodeState& s, const DCTEncodeParams& p)
     s.state = kBeforeHeaders;
     if (!s.optimise)
         WriteHeaders(s);
-    FreeSegmentList(s.stateMem, s.ownJfif);
-    s.ownJfif = nullptr;
     if (!s.wholeImage)
         StartScan(s, 0);
     else

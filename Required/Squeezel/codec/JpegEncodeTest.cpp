@@ -124,6 +124,20 @@ TEST(EncodeFilter, MarkerOrder)
     ASSERT_TRUE(ours.opened);
     EXPECT_EQ(MarkerSequence(ours.jpeg),
               (std::vector<int>{0xD8, 0xE0, 0xFE, 0xEE, 0xDB, 0xC0, 0xDD, 0xC4, 0xDA, 0xD0, 0xD1, 0xD9}));
+    // With a statistics pass first the headers come after it, JFIF still first.
+    params.optimisationPasses = 1;
+    params.noRestartMarkers = 1;
+    Encoded optimised = EncodeOurs(MakeImage(20, 20, 3), params);
+    ASSERT_TRUE(optimised.opened);
+    EXPECT_EQ(MarkerSequence(optimised.jpeg), (std::vector<int>{0xD8, 0xE0, 0xFE, 0xEE, 0xDB, 0xC0, 0xC4, 0xDA, 0xD9}));
+    // A progressive stream: one DHT before the first of its scans.
+    params.mode = 2;
+    Encoded progressive = EncodeOurs(MakeImage(20, 20, 3), params);
+    ASSERT_TRUE(progressive.opened);
+    std::vector<int> markers = MarkerSequence(progressive.jpeg);
+    EXPECT_EQ(std::vector<int>(markers.begin(), markers.begin() + 6), (std::vector<int>{0xD8, 0xFE, 0xEE, 0xDB, 0xC2, 0xC4}));
+    EXPECT_EQ(std::count(markers.begin(), markers.end(), 0xDA), 7);  // script 1 for three components
+    EXPECT_EQ(std::count(markers.begin(), markers.end(), 0xC4), 1);
 }
 
 TEST(EncodeFilter, QuantiserSelection)

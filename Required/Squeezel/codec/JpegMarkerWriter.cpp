@@ -114,6 +114,9 @@ void WriteHeaders(EncodeState& s)
         Put16(s, s.restartInterval);
     }
     s.headersWritten = true;
+    // The records put in front of the caller's are ours; they go once written.
+    FreeSegmentList(s.stateMem, s.ownJfif);
+    s.ownJfif = nullptr;
 }
 
 void WriteScanHeader(EncodeState& s)
