@@ -34,6 +34,11 @@ void SetUpWork(DecodeState& s)
     const size_t sampleSize = s.extended ? 2 : 1;
     const int mcusPerRow = CeilDiv(f.width, 8 * f.maxH);
     const int mcuRows = CeilDiv(f.height, 8 * f.maxV);
+    // One byte per stored coefficient where the quantiser guarantees it fits.
+    static constexpr uint8_t kByteThreshold[64] = {
+        9, 8, 8, 8, 7, 8, 8, 7, 7, 8, 9, 7, 7, 7, 9, 8, 8, 7, 7, 8, 8, 8, 7, 8, 7, 8, 7, 8, 8, 7, 7, 8,
+        8, 7, 7, 8, 7, 7, 7, 9, 7, 7, 7, 7, 7, 8, 8, 7, 7, 7, 8, 7, 8, 7, 8, 7, 7, 8, 7, 7, 7, 7, 7, 7,
+    };
     size_t storeBytes = 0;
     for (int c = 0; c < f.components; ++c)
         if (f.component[c].quantSelector >= s.definedQuantTables)
@@ -45,7 +50,12 @@ void SetUpWork(DecodeState& s)
         cs.blocksPerRow = mcusPerRow * fc.h;
         cs.blockRows = mcuRows * fc.v;
         cs.elevenBit = s.extended && c < 3;
-        storeBytes += static_cast<size_t>(cs.blocksPerRow) * cs.blockRows * 65 * sizeof(int16_t);
+        cs.byteCoefficients = true;
+        for (int k = 0; k < 64; ++k)
+            if (s.quant[fc.quantSelector][k] < kByteThreshold[k])
+                cs.byteCoefficients = false;
+        cs.blockBytes = cs.byteCoefficients ? 65 : 130;
+        storeBytes += static_cast<size_t>(cs.blocksPerRow) * cs.blockRows * cs.blockBytes;
     }
     if (s.wholeImage && storeBytes > limits::kMaxCoefficientBytes)
         Fail(s, kErrOutOfMemory, 90);
@@ -54,8 +64,8 @@ void SetUpWork(DecodeState& s)
         const auto& fc = f.component[c];
         cs.sampleRows = s.work.Take(s.error, static_cast<size_t>(8 * fc.v) * cs.rowSamples * sampleSize);
         if (s.wholeImage)
-            cs.coefficients = static_cast<uint8_t*>(s.work.Take(
-                s.error, static_cast<size_t>(cs.blocksPerRow) * cs.blockRows * 65 * sizeof(int16_t)));
+            cs.coefficients = static_cast<uint8_t*>(
+                s.work.Take(s.error, static_cast<size_t>(cs.blocksPerRow) * cs.blockRows * cs.blockBytes));
         BuildDequantTable(s.quant[fc.quantSelector], s.dequant[fc.quantSelector]);
         cs.dequant = s.dequant[fc.quantSelector];
     }

@@ -43,7 +43,8 @@ struct ComponentState {
     bool elevenBit = false;      // 11-bit samples in the sample rows
     void* sampleRows = nullptr;  // 8 x V rows of rowSamples (uint8 or uint16)
     uint8_t* coefficients = nullptr;
-    bool byteCoefficients = false;
+    bool byteCoefficients = false;  // 65 bytes per block, else 65 x int16
+    int blockBytes = 130;
     int32_t* dequant = nullptr;  // zig-zag order, 80 entries
 };
 

@@ -3,6 +3,7 @@
 #include "codec/JpegTestSupport.h"
 
 #include "codec/CodecErrors.h"
+#include "codec/JpegDecodeState.h"
 
 namespace squeezel::test {
 namespace {
@@ -117,6 +118,38 @@ TEST(DecodeFilter, CmykFromImageMagick)
     Difference d = Compare(ours.image.pixels, ref);
     EXPECT_LE(d.maximum, kMaxError);
     EXPECT_LE(d.mean, kMeanError);
+}
+
+TEST(DecodeFilter, CoefficientStoreWidthFollowsTheQuantisers)
+{
+    // Quality 50 keeps every quantiser at or above the one-byte thresholds;
+    // quality 90 puts the DC quantiser at 3, below its threshold of 9.
+    TempDir dir;
+    WritePnm(dir / "in.pnm", MakeImage(64, 40, 3));
+    for (int quality : {50, 90}) {
+        SCOPED_TRACE(quality);
+        const std::string q = std::to_string(quality);
+        ASSERT_EQ(Shell("cjpeg -progressive -quality " + q + " -outfile " + dir / "a.jpg " + dir / "in.pnm"), 0);
+        ASSERT_EQ(Shell("djpeg -nosmooth -outfile " + dir / "ref.pnm " + dir / "a.jpg"), 0);
+        Bytes jpeg = ReadFile(dir / "a.jpg");
+        MemorySource source(jpeg);
+        uint8_t buffer[512];
+        Stm src;
+        InitAppStm(src, &source, buffer, sizeof buffer, false);
+        DCTDecodeInfo info;
+        Stm* filter = DCTDecodeOpen(&src, nullptr, &info, nullptr, nullptr);
+        ASSERT_NE(filter, nullptr);
+        const auto& state = decode::StateOf(filter);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(state.comp[c].byteCoefficients, quality == 50) << c;
+        Bytes out(64 * 40 * 3);
+        EXPECT_EQ(filter->procedures->Read(out.data(), 1, static_cast<int32_t>(out.size()), filter),
+                  static_cast<int32_t>(out.size()));
+        filter->procedures->Close(filter);
+        Difference d = Compare(out, ReadPnm(dir / "ref.pnm").pixels);
+        EXPECT_LE(d.maximum, kMaxError);
+        EXPECT_LE(d.mean, kMeanError);
+    }
 }
 
 TEST(DecodeFilter, TruncatedStreamIsAnError)

@@ -212,24 +212,27 @@ void DecodeAndTransform(DecodeState& s, ScanComponent& sc, int blockRow, int blo
         TransformInto<uint8_t>(s, sc.component, block, maxRow, maxCol, blockRow, blockCol);
 }
 
-inline int16_t* StoredBlock(DecodeState& s, int c, int row, int col)
+template <class C>
+inline C* StoredBlock(DecodeState& s, int c, int row, int col)
 {
     ComponentState& cs = s.comp[c];
-    return reinterpret_cast<int16_t*>(cs.coefficients) + (static_cast<size_t>(row) * cs.blocksPerRow + col) * 65;
+    return reinterpret_cast<C*>(cs.coefficients) + (static_cast<size_t>(row) * cs.blocksPerRow + col) * 65;
 }
 
-inline void RaiseHighest(int16_t* b, int k)
+template <class C>
+inline void RaiseHighest(C* b, int k)
 {
     if (b[64] < k)
-        b[64] = static_cast<int16_t>(k);
+        b[64] = static_cast<C>(k);
 }
 
-void StoreSequential(DecodeState& s, ScanComponent& sc, int16_t* b)
+template <class C>
+void StoreSequential(DecodeState& s, ScanComponent& sc, C* b)
 {
     int t = DecodeSymbol(s, s.dc[sc.dcTable]);
     if (t)
         sc.prediction += Extend(Receive(s, t), t);
-    b[0] = static_cast<int16_t>(sc.prediction);
+    b[0] = static_cast<C>(sc.prediction);
     const HuffmanTable& act = s.ac[sc.acTable];
     int last = 0;
     for (int k = 1; k < 64; ++k) {
@@ -239,7 +242,7 @@ void StoreSequential(DecodeState& s, ScanComponent& sc, int16_t* b)
             k += r;
             int32_t v = Extend(Receive(s, size), size);
             if (k < 64) {
-                b[k] = static_cast<int16_t>(v);
+                b[k] = static_cast<C>(v);
                 last = k;
             }
         } else if (r == 15) {
@@ -251,21 +254,24 @@ void StoreSequential(DecodeState& s, ScanComponent& sc, int16_t* b)
     RaiseHighest(b, last);
 }
 
-void StoreDcFirst(DecodeState& s, ScanComponent& sc, int16_t* b)
+template <class C>
+void StoreDcFirst(DecodeState& s, ScanComponent& sc, C* b)
 {
     int t = DecodeSymbol(s, s.dc[sc.dcTable]);
     if (t)
         sc.prediction += Extend(Receive(s, t), t);
-    b[0] = static_cast<int16_t>(sc.prediction * (1 << s.al));
+    b[0] = static_cast<C>(sc.prediction * (1 << s.al));
 }
 
-void StoreDcRefine(DecodeState& s, int16_t* b)
+template <class C>
+void StoreDcRefine(DecodeState& s, C* b)
 {
     if (Receive(s, 1))
-        b[0] = static_cast<int16_t>(b[0] | (1 << s.al));
+        b[0] = static_cast<C>(b[0] | (1 << s.al));
 }
 
-void StoreAcFirst(DecodeState& s, ScanComponent& sc, int16_t* b)
+template <class C>
+void StoreAcFirst(DecodeState& s, ScanComponent& sc, C* b)
 {
     if (s.eobRun > 0) {
         --s.eobRun;
@@ -280,7 +286,7 @@ void StoreAcFirst(DecodeState& s, ScanComponent& sc, int16_t* b)
             k += r;
             if (k > s.se)
                 k = s.se;
-            b[k] = static_cast<int16_t>(Extend(Receive(s, size), size) * (1 << s.al));
+            b[k] = static_cast<C>(Extend(Receive(s, size), size) * (1 << s.al));
         } else if (r < 15) {
             s.eobRun = (1 << r) - 1 + Receive(s, r);
             break;
@@ -293,14 +299,15 @@ void StoreAcFirst(DecodeState& s, ScanComponent& sc, int16_t* b)
     RaiseHighest(b, k > s.se ? s.se : k);
 }
 
-void StoreAcRefine(DecodeState& s, ScanComponent& sc, int16_t* b)
+template <class C>
+void StoreAcRefine(DecodeState& s, ScanComponent& sc, C* b)
 {
     const int p1 = 1 << s.al;
     const int m1 = -p1;
     int k = s.ss;
-    auto refine = [&](int16_t& coef) {
+    auto refine = [&](C& coef) {
         if (Receive(s, 1) && (coef & p1) == 0)
-            coef = static_cast<int16_t>(coef >= 0 ? coef + p1 : coef + m1);
+            coef = static_cast<C>(coef >= 0 ? coef + p1 : coef + m1);
     };
     if (s.eobRun == 0) {
         const HuffmanTable& act = s.ac[sc.acTable];
@@ -317,13 +324,13 @@ void StoreAcRefine(DecodeState& s, ScanComponent& sc, int16_t* b)
                 break;
             }
             while (k <= s.se) {
-                int16_t& coef = b[k];
+                C& coef = b[k];
                 if (coef != 0) {
                     refine(coef);
                 } else {
                     if (r == 0) {
                         if (value)
-                            coef = static_cast<int16_t>(value);
+                            coef = static_cast<C>(value);
                         break;
                     }
                     --r;
@@ -347,26 +354,27 @@ void StoreAcRefine(DecodeState& s, ScanComponent& sc, int16_t* b)
     RaiseHighest(b, s.se);
 }
 
-void StoreBlock(DecodeState& s, ScanComponent& sc, int16_t* b)
+template <class C>
+void StoreBlock(DecodeState& s, ScanComponent& sc, C* b)
 {
     if (s.frame.kind != kFrameProgressive)
-        StoreSequential(s, sc, b);
+        StoreSequential<C>(s, sc, b);
     else if (s.ss == 0)
-        s.ah == 0 ? StoreDcFirst(s, sc, b) : StoreDcRefine(s, b);
+        s.ah == 0 ? StoreDcFirst<C>(s, sc, b) : StoreDcRefine<C>(s, b);
     else
-        s.ah == 0 ? StoreAcFirst(s, sc, b) : StoreAcRefine(s, sc, b);
+        s.ah == 0 ? StoreAcFirst<C>(s, sc, b) : StoreAcRefine<C>(s, sc, b);
 }
 
-template <class Sample>
-void StoredToSamples(DecodeState& s, int mcuRow)
+template <class Sample, class C>
+void StoredComponentToSamples(DecodeState& s, int c, int mcuRow)
 {
-    for (int c = 0; c < s.frame.components; ++c) {
+    {
         ComponentState& cs = s.comp[c];
         const int v = s.frame.component[c].v;
         for (int by = 0; by < v; ++by) {
             int row = mcuRow * v + by;
             for (int bx = 0; bx < cs.blocksPerRow; ++bx) {
-                const int16_t* b = StoredBlock(s, c, row, bx);
+                const C* b = StoredBlock<C>(s, c, row, bx);
                 int32_t block[65];
                 std::memset(block, 0, sizeof block);
                 int mr = 0, mc = 0;
@@ -381,6 +389,31 @@ void StoredToSamples(DecodeState& s, int mcuRow)
             }
         }
     }
+}
+
+template <class Sample>
+void StoredToSamples(DecodeState& s, int mcuRow)
+{
+    for (int c = 0; c < s.frame.components; ++c) {
+        if (s.comp[c].byteCoefficients)
+            StoredComponentToSamples<Sample, int8_t>(s, c, mcuRow);
+        else
+            StoredComponentToSamples<Sample, int16_t>(s, c, mcuRow);
+    }
+}
+
+template <class C>
+void StoreAt(DecodeState& s, ScanComponent& sc, int row, int col)
+{
+    StoreBlock<C>(s, sc, StoredBlock<C>(s, sc.component, row, col));
+}
+
+inline void Store(DecodeState& s, ScanComponent& sc, int row, int col)
+{
+    if (s.comp[sc.component].byteCoefficients)
+        StoreAt<int8_t>(s, sc, row, col);
+    else
+        StoreAt<int16_t>(s, sc, row, col);
 }
 
 } // namespace
@@ -478,7 +511,7 @@ void DecodeScanToStore(DecodeState& s)
         for (int by = 0; by < blockRows; ++by)
             for (int bx = 0; bx < blocksPerRow; ++bx) {
                 HandleRestart(s);
-                StoreBlock(s, sc, StoredBlock(s, c, by, bx));
+                Store(s, sc, by, bx);
             }
         return;
     }
@@ -490,7 +523,7 @@ void DecodeScanToStore(DecodeState& s)
                 const auto& fc = s.frame.component[sc.component];
                 for (int by = 0; by < fc.v; ++by)
                     for (int bx = 0; bx < fc.h; ++bx)
-                        StoreBlock(s, sc, StoredBlock(s, sc.component, my * fc.v + by, mx * fc.h + bx));
+                        Store(s, sc, my * fc.v + by, mx * fc.h + bx);
             }
         }
 }
