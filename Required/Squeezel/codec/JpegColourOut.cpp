@@ -28,8 +28,7 @@ int SourceRow(int maxV, int v, int a, int b)
     return a * v + k;
 }
 
-template <class T>
-void Expand(const T* in, T* out, int width, int h, int maxH)
+template <class T> void Expand(const T* in, T* out, int width, int h, int maxH)
 {
     int x = 0;
     for (int g = 0; x < width; ++g, in += h) {
@@ -47,7 +46,7 @@ void Expand(const T* in, T* out, int width, int h, int maxH)
             group[0] = group[1] = in[0];
             group[2] = group[3] = in[1];
             break;
-        default:  // 4 from 3
+        default: // 4 from 3
             group[0] = in[0];
             group[1] = group[2] = in[1];
             group[3] = in[2];
@@ -62,7 +61,8 @@ void Expand(const T* in, T* out, int width, int h, int maxH)
 // sums of both precisions with room to spare.
 struct RangeLimit {
     uint8_t table[2048];
-    constexpr RangeLimit() : table()
+    constexpr RangeLimit()
+        : table()
     {
         for (int i = 0; i < 2048; ++i) {
             const int v = i - 1024;
@@ -105,8 +105,7 @@ void ProduceFused(DecodeState& s, const T* y, const T* cb, const T* cr, const T*
     }
 }
 
-template <class T>
-bool TryFused(DecodeState& s, const T* const* rows)
+template <class T> bool TryFused(DecodeState& s, const T* const* rows)
 {
     const Frame& f = s.frame;
     const int kind = FusedKind(f);
@@ -130,13 +129,11 @@ bool TryFused(DecodeState& s, const T* const* rows)
         ext ? ProduceFused<T, 2, true, true>(s, rows[0], rows[1], rows[2], k, out)
             : ProduceFused<T, 2, true, false>(s, rows[0], rows[1], rows[2], k, out);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-template <class T>
-void Produce(DecodeState& s)
+template <class T> void Produce(DecodeState& s)
 {
     const Frame& f = s.frame;
     const int width = f.width;
@@ -144,8 +141,8 @@ void Produce(DecodeState& s)
     for (int c = 0; c < f.components; ++c) {
         const ComponentState& cs = s.comp[c];
         const auto& fc = f.component[c];
-        const T* src = static_cast<const T*>(cs.sampleRows) +
-                       static_cast<size_t>(SourceRow(f.maxV, fc.v, s.outputLine, s.outputSub)) * cs.rowSamples;
+        const T* src = static_cast<const T*>(cs.sampleRows)
+            + static_cast<size_t>(SourceRow(f.maxV, fc.v, s.outputLine, s.outputSub)) * cs.rowSamples;
         if (fc.h != f.maxH && !s.fused) {
             T* out = static_cast<T*>(s.expandRow) + static_cast<size_t>(c) * width;
             Expand(src, out, width, fc.h, f.maxH);

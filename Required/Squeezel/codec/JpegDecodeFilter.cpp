@@ -22,8 +22,6 @@ int32_t NoFlush(int32_t, Stm*) { return -1; }
 int32_t NoWrite(const void*, int32_t, int32_t, Stm*) { return 0; }
 int32_t NoSeek(Stm*, int32_t, int32_t) { return -1; }
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
-
 void SetUpWork(DecodeState& s)
 {
     Frame& f = s.frame;
@@ -36,13 +34,75 @@ void SetUpWork(DecodeState& s)
     const int mcuRows = CeilDiv(f.height, 8 * f.maxV);
     // One byte per stored coefficient where the quantiser guarantees it fits.
     static constexpr uint8_t kByteThreshold[64] = {
-        9, 8, 8, 8, 7, 8, 8, 7, 7, 8, 9, 7, 7, 7, 9, 8, 8, 7, 7, 8, 8, 8, 7, 8, 7, 8, 7, 8, 8, 7, 7, 8,
-        8, 7, 7, 8, 7, 7, 7, 9, 7, 7, 7, 7, 7, 8, 8, 7, 7, 7, 8, 7, 8, 7, 8, 7, 7, 8, 7, 7, 7, 7, 7, 7,
+        9,
+        8,
+        8,
+        8,
+        7,
+        8,
+        8,
+        7,
+        7,
+        8,
+        9,
+        7,
+        7,
+        7,
+        9,
+        8,
+        8,
+        7,
+        7,
+        8,
+        8,
+        8,
+        7,
+        8,
+        7,
+        8,
+        7,
+        8,
+        8,
+        7,
+        7,
+        8,
+        8,
+        7,
+        7,
+        8,
+        7,
+        7,
+        7,
+        9,
+        7,
+        7,
+        7,
+        7,
+        7,
+        8,
+        8,
+        7,
+        7,
+        7,
+        8,
+        7,
+        8,
+        7,
+        8,
+        7,
+        7,
+        8,
+        7,
+        7,
+        7,
+        7,
+        7,
+        7,
     };
     size_t storeBytes = 0;
     for (int c = 0; c < f.components; ++c)
         if (f.component[c].quantSelector >= s.definedQuantTables)
-            Fail(s, kErrInvalidData, 89);  // components outside this scan too
+            Fail(s, kErrInvalidData, 89); // components outside this scan too
     for (int c = 0; c < f.components; ++c) {
         ComponentState& cs = s.comp[c];
         const auto& fc = f.component[c];
@@ -85,11 +145,11 @@ void StartScan(DecodeState& s)
     const Frame& f = s.frame;
     if (!s.sosSeen) {
         if (s.scanComponents < f.components)
-            s.wholeImage = true;  // components in separate scans need the store
+            s.wholeImage = true; // components in separate scans need the store
         SetUpWork(s);
         s.sosSeen = true;
     } else if (!s.wholeImage) {
-        Fail(s, kErrInvalidData, 91);  // rows come from the first scan alone
+        Fail(s, kErrInvalidData, 91); // rows come from the first scan alone
     }
     s.mcusPerRow = CeilDiv(f.width, 8 * f.maxH);
     s.mcuRows = CeilDiv(f.height, 8 * f.maxV);
@@ -124,11 +184,8 @@ void SegmentLoop(DecodeState& s)
             if (s.scansDelivered >= s.scanCount && (s.wholeImage || s.state != kScanReady))
                 s.state = kFinished;
             return;
-        case SegmentEffect::kSos:
-            StartScan(s);
-            return;
-        case SegmentEffect::kContinue:
-            break;
+        case SegmentEffect::kSos: StartScan(s); return;
+        case SegmentEffect::kContinue: break;
         }
     }
 }
@@ -216,9 +273,20 @@ int32_t DecoderClose(Stm* stm)
 } // namespace
 
 const StmProcs DCTDecodeFilterProcs = {
-    DecoderFill,     NoFlush,         StmGenericRead,    NoWrite, StmGenericUnget,
-    StmGenericFlush, DecoderClose,    StmAnswerMinusOne, StmAnswerMinusOne, StmAnswerMinusOne,
-    NoSeek,          StmAnswerMinusOne, StmAnswerZero,   "!DCTDecodeFilter",
+    DecoderFill,
+    NoFlush,
+    StmGenericRead,
+    NoWrite,
+    StmGenericUnget,
+    StmGenericFlush,
+    DecoderClose,
+    StmAnswerMinusOne,
+    StmAnswerMinusOne,
+    StmAnswerMinusOne,
+    NoSeek,
+    StmAnswerMinusOne,
+    StmAnswerZero,
+    "!DCTDecodeFilter",
 };
 
 int32_t DCTDecodeAdvance(Stm* filter)
@@ -300,8 +368,8 @@ float EstimateQFactor(const uint16_t table[64])
     }
 }
 
-Stm* DCTDecodeOpen(Stm* source, const DCTDecodeParams* params, DCTDecodeInfo* info, const MemProcs* stateMem,
-                   const MemProcs* workMem)
+Stm* DCTDecodeOpen(
+    Stm* source, const DCTDecodeParams* params, DCTDecodeInfo* info, const MemProcs* stateMem, const MemProcs* workMem)
 {
     if (!source)
         return nullptr;

@@ -19,7 +19,7 @@ struct ReferenceCase {
     const char* cjpegOptions;
 };
 
-class DecodeAgainstDjpeg : public ::testing::TestWithParam<ReferenceCase> {};
+class DecodeAgainstDjpeg : public ::testing::TestWithParam<ReferenceCase> { };
 
 TEST_P(DecodeAgainstDjpeg, MatchesPixels)
 {
@@ -45,23 +45,22 @@ TEST_P(DecodeAgainstDjpeg, MatchesPixels)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cjpeg, DecodeAgainstDjpeg,
+INSTANTIATE_TEST_SUITE_P(Cjpeg, DecodeAgainstDjpeg,
     ::testing::Values(ReferenceCase{"baseline444", 67, 45, 3, "-quality 90 -sample 1x1"},
-                      ReferenceCase{"baseline420", 101, 77, 3, "-quality 75"},
-                      ReferenceCase{"baseline422", 64, 33, 3, "-quality 80 -sample 2x1"},
-                      ReferenceCase{"sampling411", 50, 20, 3, "-quality 85 -sample 4x1"},
-                      ReferenceCase{"sampling440", 31, 40, 3, "-quality 85 -sample 1x2"},
-                      ReferenceCase{"grey", 99, 61, 1, "-quality 70 -grayscale"},
-                      ReferenceCase{"restart", 130, 70, 3, "-quality 75 -restart 2B"},
-                      ReferenceCase{"restartRows", 90, 90, 1, "-quality 75 -restart 1"},
-                      ReferenceCase{"progressive", 123, 57, 3, "-quality 85 -progressive"},
-                      ReferenceCase{"progressiveGrey", 40, 100, 1, "-quality 60 -progressive -grayscale"},
-                      ReferenceCase{"progressiveRestart", 80, 64, 3, "-quality 90 -progressive -restart 1"},
-                      ReferenceCase{"optimised", 70, 70, 3, "-quality 95 -optimize"},
-                      ReferenceCase{"extended16bitTables", 48, 48, 3, "-quality 5 -baseline -sample 1x1"},
-                      ReferenceCase{"tiny", 1, 1, 3, "-quality 75"},
-                      ReferenceCase{"highQuality", 33, 17, 3, "-quality 100 -sample 1x1"}),
+        ReferenceCase{"baseline420", 101, 77, 3, "-quality 75"},
+        ReferenceCase{"baseline422", 64, 33, 3, "-quality 80 -sample 2x1"},
+        ReferenceCase{"sampling411", 50, 20, 3, "-quality 85 -sample 4x1"},
+        ReferenceCase{"sampling440", 31, 40, 3, "-quality 85 -sample 1x2"},
+        ReferenceCase{"grey", 99, 61, 1, "-quality 70 -grayscale"},
+        ReferenceCase{"restart", 130, 70, 3, "-quality 75 -restart 2B"},
+        ReferenceCase{"restartRows", 90, 90, 1, "-quality 75 -restart 1"},
+        ReferenceCase{"progressive", 123, 57, 3, "-quality 85 -progressive"},
+        ReferenceCase{"progressiveGrey", 40, 100, 1, "-quality 60 -progressive -grayscale"},
+        ReferenceCase{"progressiveRestart", 80, 64, 3, "-quality 90 -progressive -restart 1"},
+        ReferenceCase{"optimised", 70, 70, 3, "-quality 95 -optimize"},
+        ReferenceCase{"extended16bitTables", 48, 48, 3, "-quality 5 -baseline -sample 1x1"},
+        ReferenceCase{"tiny", 1, 1, 3, "-quality 75"},
+        ReferenceCase{"highQuality", 33, 17, 3, "-quality 100 -sample 1x1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecodeFilter, ExtendedPrecisionMatchesDjpeg)
@@ -89,7 +88,8 @@ TEST(DecodeFilter, NonInterleavedSequentialScans)
         std::ofstream out(dir / "scans.txt");
         out << "0;\n1;\n2;\n";
     }
-    ASSERT_EQ(Shell("cjpeg -quality 80 -scans " + dir / "scans.txt" + " -outfile " + dir / "a.jpg " + dir / "in.pnm"), 0);
+    ASSERT_EQ(
+        Shell("cjpeg -quality 80 -scans " + dir / "scans.txt" + " -outfile " + dir / "a.jpg " + dir / "in.pnm"), 0);
     ASSERT_EQ(Shell("djpeg -nosmooth -outfile " + dir / "ref.pnm " + dir / "a.jpg"), 0);
     Decoded ours = DecodeOurs(ReadFile(dir / "a.jpg"));
     ASSERT_TRUE(ours.opened) << ours.error;
@@ -114,7 +114,7 @@ TEST(DecodeFilter, CmykFromImageMagick)
     EXPECT_EQ(ours.info.colourTransform, 2);
     Bytes ref = ReadFile(dir / "ref.cmyk");
     for (auto& b : ref)
-        b = static_cast<uint8_t>(255 - b);  // ImageMagick reads Adobe's inverted inks
+        b = static_cast<uint8_t>(255 - b); // ImageMagick reads Adobe's inverted inks
     Difference d = Compare(ours.image.pixels, ref);
     EXPECT_LE(d.maximum, kMaxError);
     EXPECT_LE(d.mean, kMeanError);
@@ -144,7 +144,7 @@ TEST(DecodeFilter, CoefficientStoreWidthFollowsTheQuantisers)
             EXPECT_EQ(state.comp[c].byteCoefficients, quality == 50) << c;
         Bytes out(64 * 40 * 3);
         EXPECT_EQ(filter->procedures->Read(out.data(), 1, static_cast<int32_t>(out.size()), filter),
-                  static_cast<int32_t>(out.size()));
+            static_cast<int32_t>(out.size()));
         filter->procedures->Close(filter);
         Difference d = Compare(out, ReadPnm(dir / "ref.pnm").pixels);
         EXPECT_LE(d.maximum, kMaxError);

@@ -89,10 +89,7 @@ inline int32_t Receive(DecodeState& s, int n)
     return r;
 }
 
-inline int32_t Extend(int32_t r, int n)
-{
-    return r < (1 << (n - 1)) ? r - (1 << n) + 1 : r;
-}
+inline int32_t Extend(int32_t r, int n) { return r < (1 << (n - 1)) ? r - (1 << n) + 1 : r; }
 
 inline int DecodeSymbol(DecodeState& s, const HuffmanTable& t)
 {
@@ -156,7 +153,7 @@ inline void HandleRestart(DecodeState& s)
     for (int i = 0; i < s.scanComponents; ++i)
         s.scan[i].prediction = 0;
     s.eobRun = 0;
-    NextMarker(s);  // consumed whatever its code
+    NextMarker(s); // consumed whatever its code
     s.expectedRestart = (s.expectedRestart + 1) & 7;
 }
 
@@ -189,7 +186,8 @@ template <class Sample>
 void TransformInto(DecodeState& s, int c, int32_t* block, int maxRow, int maxCol, int blockRow, int blockCol)
 {
     ComponentState& cs = s.comp[c];
-    Sample* out = static_cast<Sample*>(cs.sampleRows) + static_cast<size_t>(blockRow) * 8 * cs.rowSamples + blockCol * 8;
+    Sample* out
+        = static_cast<Sample*>(cs.sampleRows) + static_cast<size_t>(blockRow) * 8 * cs.rowSamples + blockCol * 8;
     if constexpr (sizeof(Sample) == 2) {
         if (cs.elevenBit)
             InverseDct11(block, maxRow, maxCol, out, cs.rowSamples);
@@ -212,22 +210,19 @@ void DecodeAndTransform(DecodeState& s, ScanComponent& sc, int blockRow, int blo
         TransformInto<uint8_t>(s, sc.component, block, maxRow, maxCol, blockRow, blockCol);
 }
 
-template <class C>
-inline C* StoredBlock(DecodeState& s, int c, int row, int col)
+template <class C> inline C* StoredBlock(DecodeState& s, int c, int row, int col)
 {
     ComponentState& cs = s.comp[c];
     return reinterpret_cast<C*>(cs.coefficients) + (static_cast<size_t>(row) * cs.blocksPerRow + col) * 65;
 }
 
-template <class C>
-inline void RaiseHighest(C* b, int k)
+template <class C> inline void RaiseHighest(C* b, int k)
 {
     if (b[64] < k)
         b[64] = static_cast<C>(k);
 }
 
-template <class C>
-void StoreSequential(DecodeState& s, ScanComponent& sc, C* b)
+template <class C> void StoreSequential(DecodeState& s, ScanComponent& sc, C* b)
 {
     int t = DecodeSymbol(s, s.dc[sc.dcTable]);
     if (t)
@@ -254,8 +249,7 @@ void StoreSequential(DecodeState& s, ScanComponent& sc, C* b)
     RaiseHighest(b, last);
 }
 
-template <class C>
-void StoreDcFirst(DecodeState& s, ScanComponent& sc, C* b)
+template <class C> void StoreDcFirst(DecodeState& s, ScanComponent& sc, C* b)
 {
     int t = DecodeSymbol(s, s.dc[sc.dcTable]);
     if (t)
@@ -263,15 +257,13 @@ void StoreDcFirst(DecodeState& s, ScanComponent& sc, C* b)
     b[0] = static_cast<C>(sc.prediction * (1 << s.al));
 }
 
-template <class C>
-void StoreDcRefine(DecodeState& s, C* b)
+template <class C> void StoreDcRefine(DecodeState& s, C* b)
 {
     if (Receive(s, 1))
         b[0] = static_cast<C>(b[0] | (1 << s.al));
 }
 
-template <class C>
-void StoreAcFirst(DecodeState& s, ScanComponent& sc, C* b)
+template <class C> void StoreAcFirst(DecodeState& s, ScanComponent& sc, C* b)
 {
     if (s.eobRun > 0) {
         --s.eobRun;
@@ -299,8 +291,7 @@ void StoreAcFirst(DecodeState& s, ScanComponent& sc, C* b)
     RaiseHighest(b, k > s.se ? s.se : k);
 }
 
-template <class C>
-void StoreAcRefine(DecodeState& s, ScanComponent& sc, C* b)
+template <class C> void StoreAcRefine(DecodeState& s, ScanComponent& sc, C* b)
 {
     const int p1 = 1 << s.al;
     const int m1 = -p1;
@@ -354,8 +345,7 @@ void StoreAcRefine(DecodeState& s, ScanComponent& sc, C* b)
     RaiseHighest(b, s.se);
 }
 
-template <class C>
-void StoreBlock(DecodeState& s, ScanComponent& sc, C* b)
+template <class C> void StoreBlock(DecodeState& s, ScanComponent& sc, C* b)
 {
     if (s.frame.kind != kFrameProgressive)
         StoreSequential<C>(s, sc, b);
@@ -365,8 +355,7 @@ void StoreBlock(DecodeState& s, ScanComponent& sc, C* b)
         s.ah == 0 ? StoreAcFirst<C>(s, sc, b) : StoreAcRefine<C>(s, sc, b);
 }
 
-template <class Sample, class C>
-void StoredComponentToSamples(DecodeState& s, int c, int mcuRow)
+template <class Sample, class C> void StoredComponentToSamples(DecodeState& s, int c, int mcuRow)
 {
     {
         ComponentState& cs = s.comp[c];
@@ -391,8 +380,7 @@ void StoredComponentToSamples(DecodeState& s, int c, int mcuRow)
     }
 }
 
-template <class Sample>
-void StoredToSamples(DecodeState& s, int mcuRow)
+template <class Sample> void StoredToSamples(DecodeState& s, int mcuRow)
 {
     for (int c = 0; c < s.frame.components; ++c) {
         if (s.comp[c].byteCoefficients)
@@ -402,8 +390,7 @@ void StoredToSamples(DecodeState& s, int mcuRow)
     }
 }
 
-template <class C>
-void StoreAt(DecodeState& s, ScanComponent& sc, int row, int col)
+template <class C> void StoreAt(DecodeState& s, ScanComponent& sc, int row, int col)
 {
     StoreBlock<C>(s, sc, StoredBlock<C>(s, sc.component, row, col));
 }

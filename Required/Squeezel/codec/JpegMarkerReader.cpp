@@ -101,8 +101,8 @@ int32_t ReadHuffmanTables(DecodeState& s)
             if (space < 1)
                 Fail(s, kErrInvalidData, 42);
         }
-        const int most = !ac ? limits::kMaxDcSymbols
-                             : (progressive ? limits::kMaxAcSymbolsProgressive : limits::kMaxAcSymbols);
+        const int most
+            = !ac ? limits::kMaxDcSymbols : (progressive ? limits::kMaxAcSymbolsProgressive : limits::kMaxAcSymbols);
         if (total > most)
             Fail(s, kErrOutOfRange, 43);
         for (int i = 0; i < total; ++i) {
@@ -308,15 +308,14 @@ int NextMarker(DecodeState& s)
     s.fakeBits = 0;
     s.bits = 0;
     s.markerHit = false;
-    while (ReadByte(s) != 0xFF) {
-    }
+    while (ReadByte(s) != 0xFF) { }
     while (s.lookahead == 0xFF)
         ReadByte(s);
     int marker = s.lookahead;
     if (marker < 0)
         Fail(s, kErrUnexpectedEnd, 2);
     if (marker == 0xD9)
-        s.lookahead = -1;  // nothing more is read after EOI
+        s.lookahead = -1; // nothing more is read after EOI
     else
         ReadByte(s);
     return marker;

@@ -19,7 +19,7 @@ TEST(InverseDct, DcOnlyBlockIsFlat)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.c << " x " << c.q);
         int32_t block[65] = {};
-        block[0] = c.c * c.q * 32768;  // M[0] = 32768
+        block[0] = c.c * c.q * 32768; // M[0] = 32768
         uint8_t out[64];
         decode::InverseDct8(block, 0, 0, out, 8);
         const int expected = std::clamp(static_cast<int>(std::floor(c.c * c.q / 8.0 + 128.5)), 0, 255);
@@ -62,8 +62,7 @@ TEST(InverseDct, SingleAcGivesIdenticalRowsOrColumns)
 
 // A decode state producing one pixel from the given component samples.
 std::unique_ptr<decode::DecodeState> OnePixelState(int components, int transform, bool extended,
-                                                   std::vector<uint16_t>& samples, std::vector<int32_t>& tables,
-                                                   Bytes& output)
+    std::vector<uint16_t>& samples, std::vector<int32_t>& tables, Bytes& output)
 {
     auto s = std::make_unique<decode::DecodeState>();
     s->frame.width = 1;
@@ -96,8 +95,8 @@ Bytes ConvertPixel(int transform, bool extended, const std::vector<int>& pixel)
     for (int c = 0; c < n; ++c) {
         narrow[c * 8] = static_cast<uint8_t>(pixel[c]);
         samples[c * 8] = static_cast<uint16_t>(extended && c < 3 ? pixel[c] * 8 : pixel[c]);
-        s->comp[c].sampleRows = extended ? static_cast<void*>(samples.data() + c * 8)
-                                         : static_cast<void*>(narrow.data() + c * 8);
+        s->comp[c].sampleRows
+            = extended ? static_cast<void*>(samples.data() + c * 8) : static_cast<void*>(narrow.data() + c * 8);
     }
     decode::ProduceRow(*s);
     return output;
