@@ -75,6 +75,22 @@ inline uint8_t Limit(int32_t v) { return kRange.table[(v + 1024) & 2047]; }
 
 // Fused kinds 2 to 5: each chroma sample (and K at H0) serves H0 luma samples
 // of the same output row, so its two table reads are shared.
+template <bool Ycck, bool Extended, class T>
+[[gnu::always_inline]] inline void Pixel(uint8_t* out, int32_t l, int32_t red, int32_t green, int32_t blue, const T* k)
+{
+    constexpr int finalShift = Extended ? 3 : 0;
+    if constexpr (!Ycck) {
+        out[0] = Limit((l + red) >> finalShift);
+        out[1] = Limit((l - green) >> finalShift);
+        out[2] = Limit((l + blue) >> finalShift);
+    } else {
+        out[0] = Limit((-l - red) >> finalShift);
+        out[1] = Limit((green - l) >> finalShift);
+        out[2] = Limit((-l - blue) >> finalShift);
+        out[3] = static_cast<uint8_t>(*k);
+    }
+}
+
 template <class T, int H0, bool Ycck, bool Extended>
 void ProduceFused(DecodeState& s, const T* y, const T* cb, const T* cr, const T* k, uint8_t* out)
 {
@@ -83,25 +99,16 @@ void ProduceFused(DecodeState& s, const T* y, const T* cb, const T* cr, const T*
     const int width = s.frame.width;
     constexpr int n = Ycck ? 4 : 3;
     constexpr int greenShift = Extended ? 17 : 20;
-    constexpr int finalShift = Extended ? 3 : 0;
-    for (int x = 0; x < width;) {
-        const int32_t p = P[*cb++], q = Q[*cr++];
+    const int groups = (width + H0 - 1) / H0;
+    for (int g = 0; g < groups; ++g) {
+        const int32_t p = P[cb[g]], q = Q[cr[g]];
         const int32_t red = Extended ? Low15(q) : Low11(q);
         const int32_t blue = Extended ? Low15(p) : Low11(p);
         const int32_t green = (p + q) >> greenShift;
-        for (int i = 0; i < H0 && x < width; ++i, ++x, out += n) {
-            const int32_t l = y[x];
-            if constexpr (!Ycck) {
-                out[0] = Limit((l + red) >> finalShift);
-                out[1] = Limit((l - green) >> finalShift);
-                out[2] = Limit((l + blue) >> finalShift);
-            } else {
-                out[0] = Limit((-l - red) >> finalShift);
-                out[1] = Limit((green - l) >> finalShift);
-                out[2] = Limit((-l - blue) >> finalShift);
-                out[3] = static_cast<uint8_t>(k[x]);
-            }
-        }
+        const int x = g * H0;
+        const int count = (H0 == 1 || x + H0 <= width) ? H0 : width - x;
+        for (int i = 0; i < count; ++i)
+            Pixel<Ycck, Extended>(out + (x + i) * n, y[x + i], red, green, blue, Ycck ? k + x + i : nullptr);
     }
 }
 

@@ -127,6 +127,31 @@ TEST(ColourOutput, KnownPixels)
     }
 }
 
+TEST(ColourOutput, ThreeToTwoUpsamplingAveragesTheMiddle)
+{
+    // H factors 3, 2, 1: component 1 gives s0, (s0 + s1 + 1) >> 1, s1 per group.
+    decode::DecodeState s;
+    s.frame.width = 6;
+    s.frame.height = 1;
+    s.frame.components = 3;
+    s.frame.maxH = 3;
+    s.frame.maxV = 1;
+    const uint8_t h[3] = {3, 2, 1};
+    uint8_t rows[3][24] = {{10, 20, 30, 40, 50, 60}, {40, 61, 100, 0}, {90, 7}};
+    for (int c = 0; c < 3; ++c) {
+        s.frame.component[c] = {static_cast<uint8_t>(c + 1), h[c], 1, 0, c == 0};
+        s.comp[c].rowSamples = 8 * h[c];
+        s.comp[c].sampleRows = rows[c];
+    }
+    uint8_t expand[3 * 6];
+    uint8_t out[3 * 6];
+    s.expandRow = expand;
+    s.outputRow = out;
+    decode::ProduceRow(s);
+    EXPECT_EQ(Bytes(out, out + 18),
+              (Bytes{10, 40, 90, 20, 51, 90, 30, 61, 90, 40, 100, 7, 50, 50, 7, 60, 0, 7}));
+}
+
 // An encode state over a width x 1 image of the given layout.
 std::unique_ptr<encode::EncodeState> InputState(int width, int components, int transform, bool extended)
 {
