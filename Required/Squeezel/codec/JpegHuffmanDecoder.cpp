@@ -34,6 +34,20 @@ constexpr RowCol kRowCol = MakeRowCol();
 
 void FillBits(DecodeState& s)
 {
+    // Fast path: bytes straight from the source buffer while none is 0xFF.
+    Stm* src = s.source;
+    if (!s.markerHit && s.lookahead >= 0 && s.lookahead != 0xFF) {
+        while (s.bitCount <= 48 && src->count > 0) {
+            const uint32_t next = *src->position;
+            s.bits = (s.bits << 8) | static_cast<uint32_t>(s.lookahead);
+            s.bitCount += 8;
+            ++src->position;
+            --src->count;
+            s.lookahead = static_cast<int32_t>(next);
+            if (next == 0xFF)
+                break;
+        }
+    }
     while (s.bitCount <= 48) {
         uint32_t b = 0;
         if (s.markerHit) {
