@@ -369,6 +369,30 @@ TEST(EncodeFilter, App14ScanTableIsBackPatched)
     EXPECT_EQ(static_cast<size_t>(previous) + 2, target.bytes.size()); // the last one ends before EOI
 }
 
+TEST(EncodeFilter, App14TransformOverridesTheDecodeRequest)
+{
+    Image image = MakeImage(24, 16, 3);
+    for (uint16_t app14 : {0, 1}) {
+        SCOPED_TRACE(app14);
+        DCTEncodeParams params;
+        params.colourTransform = 1;
+        params.app14 = app14;
+        Encoded ours = EncodeOurs(image, params);
+        ASSERT_TRUE(ours.opened);
+        DecodeOptions asStored;
+        asStored.colourTransform = 0;
+        Decoded back = DecodeOurs(ours.jpeg, asStored);
+        ASSERT_TRUE(back.opened);
+        EXPECT_EQ(back.info.colourTransform, app14 ? 1 : 0);
+        const double error = Compare(back.image.pixels, image.pixels).mean;
+        if (app14) {
+            EXPECT_LT(error, 12.0);  // converted back to RGB
+        } else {
+            EXPECT_GT(error, 20.0);  // left as YCbCr
+        }
+    }
+}
+
 TEST(EncodeFilter, CallerSegmentsAndJfif)
 {
     // The caller's JFIF record is kept only as the list's first record.

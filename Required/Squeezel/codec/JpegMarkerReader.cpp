@@ -196,6 +196,13 @@ int32_t ReadApp14Extension(DecodeState& s, int32_t n)
         Fail(s, kErrInvalidData, 60);
     s.requestedTransform = transform;
     s.app14Seen = true;
+    if (s.frameSeen) {
+        // After the frame header: resolve again for the frame read.
+        const int resolved = ResolveColourTransform(transform, s.frame.components);
+        if (resolved < 0)
+            Fail(s, kErrInvalidData, 67);
+        s.frame.colourTransform = resolved;
+    }
     n -= 7;
     while (n >= 4) {
         int tag = ReadByte(s);
