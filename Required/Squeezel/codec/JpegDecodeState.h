@@ -144,7 +144,7 @@ enum class SegmentEffect { kContinue, kSoi, kEoi, kSos };
 SegmentEffect ReadSegment(DecodeState& s, int marker);
 
 // Entropy decoding (JpegHuffmanDecoder.cpp).
-void BuildHuffmanTable(DecodeState& s, HuffmanTable& table, bool ac);
+void BuildHuffmanTable(HuffmanTable& table);
 void ResetBits(DecodeState& s);
 void DecodeMcuRow(DecodeState& s); // unbuffered: into the sample rows
 void DecodeScanToStore(DecodeState& s); // whole-image buffering

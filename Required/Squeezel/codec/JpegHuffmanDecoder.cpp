@@ -419,10 +419,8 @@ inline void Store(DecodeState& s, ScanComponent& sc, int row, int col)
 
 } // namespace
 
-void BuildHuffmanTable(DecodeState& s, HuffmanTable& t, bool ac)
+void BuildHuffmanTable(HuffmanTable& t)
 {
-    (void)s;
-    (void)ac;
     int32_t code = 0;
     int index = 0;
     int longest = 0;
