@@ -190,6 +190,15 @@ void SegmentLoop(DecodeState& s)
     }
 }
 
+// Frees the work memory; the Stm's buffer moves to the spare byte so that an
+// Unget after the end never writes into freed rows.
+void ReleaseWork(DecodeState& s)
+{
+    s.work.FreeAll();
+    s.stm.base = s.stm.position = &s.spareByte;
+    s.stm.count = 0;
+}
+
 void EnterFailed(DecodeState& s)
 {
     s.state = kFailed;
@@ -227,7 +236,7 @@ int32_t DecoderFill(Stm* stm)
             s.state = kDelivering;
         }
         if (s.state < kScanReady) {
-            s.work.FreeAll();
+            ReleaseWork(s);
             StmGenericMarkEnd(stm);
             return;
         }
@@ -311,7 +320,7 @@ int32_t DCTDecodeAdvance(Stm* filter)
             break;
         case kFinished:
         case kFailed:
-            s.work.FreeAll();
+            ReleaseWork(s);
             ready = true;
             return;
         default:
@@ -392,6 +401,7 @@ Stm* DCTDecodeOpen(
     auto* s = new (block) DecodeState;
     s->stm.procedures = &DCTDecodeFilterProcs;
     s->stm.flags = kStmReading;
+    s->stm.base = s->stm.position = &s->spareByte;
     s->stm.client = source;
     s->source = source;
     s->closeSource = p.closeSource != 0;

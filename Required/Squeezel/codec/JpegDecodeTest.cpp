@@ -152,6 +152,31 @@ TEST(DecodeFilter, CoefficientStoreWidthFollowsTheQuantisers)
     }
 }
 
+TEST(DecodeFilter, UngetAtEitherEnd)
+{
+    TempDir dir;
+    WritePnm(dir / "in.pnm", MakeImage(16, 8, 1));
+    ASSERT_EQ(Shell("cjpeg -grayscale -outfile " + dir / "a.jpg " + dir / "in.pnm"), 0);
+    Bytes jpeg = ReadFile(dir / "a.jpg");
+    MemorySource source(jpeg);
+    uint8_t buffer[256];
+    Stm src;
+    InitAppStm(src, &source, buffer, sizeof buffer, false);
+    Stm* filter = DCTDecodeOpen(&src, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(filter, nullptr);
+    // Before the first row, and after the last one when the rows are freed.
+    EXPECT_EQ(filter->procedures->Unget(42, filter), 42);
+    EXPECT_EQ(StmGetByte(filter), 42);
+    Bytes rows(16 * 8);
+    EXPECT_EQ(filter->procedures->Read(rows.data(), 1, 16 * 8, filter), 16 * 8);
+    EXPECT_EQ(StmGetByte(filter), -1);
+    EXPECT_TRUE(filter->flags & kStmAtEnd);
+    EXPECT_EQ(filter->procedures->Unget(7, filter), 7);
+    EXPECT_EQ(StmGetByte(filter), 7);
+    EXPECT_EQ(StmGetByte(filter), -1);
+    EXPECT_EQ(filter->procedures->Close(filter), 0);
+}
+
 TEST(DecodeFilter, TruncatedStreamIsAnError)
 {
     TempDir dir;
