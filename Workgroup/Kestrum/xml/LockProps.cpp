@@ -130,6 +130,7 @@ LockDiscoveryProp& LockDiscoveryProp::operator=(const LockDiscoveryProp& other)
         m_activeLocks = other.m_activeLocks;
         m_ownerCapture.reset();
         m_depth = 0;
+        m_skipDepth = -1;
         m_inLockScope = m_inLockType = false;
     }
     return *this;
@@ -152,6 +153,8 @@ bool LockDiscoveryProp::StartElement(const NamespaceName& name, const std::vecto
         m_activeLocks.emplace_back();
         return true;
     }
+    if (m_skipDepth >= 0 && depth > m_skipDepth)
+        return true;
     if (depth == d + 2) {
         if (name.IsDav("lockscope"))
             m_inLockScope = true;
@@ -160,8 +163,13 @@ bool LockDiscoveryProp::StartElement(const NamespaceName& name, const std::vecto
         else if (name.IsDav("owner")) {
             m_ownerCapture = std::make_unique<XmlProp>(NamespaceName(kDav, "owner"));
             m_ownerCapture->StartElement(name, attributes, text, depth);
-        } else if (!name.IsDav("depth") && !name.IsDav("timeout") && !name.IsDav("locktoken"))
-            return false;
+        } else if (!name.IsDav("depth") && !name.IsDav("timeout") && !name.IsDav("locktoken")) {
+            // Unknown parts of a lock (DAV:lockroot of RFC 4918 §14.12, or
+            // extensions) are skipped whole, as RFC 4918 §17 asks.
+            if (m_activeLocks.empty())
+                return false;
+            m_skipDepth = depth;
+        }
         return true;
     }
     if (depth >= d + 3 && m_ownerCapture) {
@@ -179,6 +187,11 @@ bool LockDiscoveryProp::EndElement(const NamespaceName& name, const std::string&
     const int32_t d = m_depth;
     if (m_activeLocks.empty() && depth > d)
         return false;
+    if (m_skipDepth >= 0 && depth >= m_skipDepth) {
+        if (depth == m_skipDepth)
+            m_skipDepth = -1;
+        return true;
+    }
     if (depth >= d + 3 && m_ownerCapture) {
         m_ownerCapture->EndElement(name, text, depth);
         return true;

@@ -97,6 +97,7 @@ private:
     std::vector<ActiveLock> m_activeLocks; // the last is the lock being read
     std::unique_ptr<XmlProp> m_ownerCapture;
     int32_t m_depth = 0;
+    int32_t m_skipDepth = -1; // depth of an unknown activelock child being skipped
     bool m_inLockScope = false;
     bool m_inLockType = false;
 };

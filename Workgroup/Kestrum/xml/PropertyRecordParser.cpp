@@ -54,11 +54,14 @@ bool PropertyRecordParser::OnStartElement(const NamespaceName& name, const std::
 bool PropertyRecordParser::OnEndElement(const NamespaceName& name)
 {
     const int32_t depth = Depth();
+    bool accepted = true;
     if (Prop* value = ValueProp(); value && !value->EndElement(name, Text(), depth))
-        return false;
+        accepted = false;
+    // The capture sees every end, even one the typed parser refused, so the
+    // XML text it keeps stays well-formed.
     if (m_xmlProp && !m_valueIsXmlProp && !m_xmlProp->EndElement(name, Text(), depth))
-        return false;
-    return depth != 0 || (ValueProp() && m_xmlProp);
+        accepted = false;
+    return accepted && (depth != 0 || (ValueProp() && m_xmlProp));
 }
 
 void PropertyRecordParser::GetResult(PropertyRecord* record) const
