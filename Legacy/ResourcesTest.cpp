@@ -141,9 +141,9 @@ TEST_F(LanguageLibrary, FileNamesTranslateIntoTheTargetFolder)
         const char* translated;
     };
     const Case cases[] = {
-        {"/old/caf\x81 menu", "/data/converted/CAFe MENU"},
-        {"re\x80port?<1>", "/data/converted/REPORT1"},
-        {"??**||", "/data/converted/Sans titre"},
+        {"/old/caf\x81 menu", "\\data\\converted\\CAFe MENU"},
+        {"re\x80port?<1>", "\\data\\converted\\REPORT1"},
+        {"??**||", "\\data\\converted\\Sans titre"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.oldName);
