@@ -394,6 +394,9 @@ public:
             m_defaults = std::make_unique<Tree>();
             std::map<std::string, std::string, NoCaseLess> types;
             ReadMimeExtensions(types);
+            // Keys every system has.
+            m_defaults->hives[1].AddChild("Software");
+            m_defaults->hives[2].AddChild("SOFTWARE");
             Key& classes = m_defaults->hives[0];
             for (const auto& [ext, type] : types)
                 SetString(*classes.AddChild("." + ext), "Content Type", type);
