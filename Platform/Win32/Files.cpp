@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -203,8 +204,11 @@ FILETIME FileTimeFromUInt64(uint64_t value)
 FILETIME FileTimeFromUnix(int64_t seconds, uint32_t nanoseconds)
 {
     constexpr int64_t kFirst = -kFileTimeUnixEpoch / kFileTimeUnitsPerSecond;
+    constexpr int64_t kLast = INT64_MAX / kFileTimeUnitsPerSecond + kFirst - 1;
     if (seconds < kFirst)
         return FILETIME{};
+    if (seconds > kLast)
+        seconds = kLast;
     uint64_t units = static_cast<uint64_t>(seconds - kFirst) * kFileTimeUnitsPerSecond + nanoseconds / 100;
     return FileTimeFromUInt64(units);
 }

@@ -39,7 +39,7 @@ constexpr int64_t kFileTimeUnitsPerSecond = 10000000;
 uint64_t FileTimeToUInt64(const FILETIME& ft);
 FILETIME FileTimeFromUInt64(uint64_t value);
 // Seconds (and nanoseconds) since 1970 to FILETIME and back; times before
-// 1601 clamp to 0.
+// 1601 clamp to 0, times past the FILETIME range to its end.
 FILETIME FileTimeFromUnix(int64_t seconds, uint32_t nanoseconds = 0);
 int64_t UnixFromFileTime(const FILETIME& ft);
 

@@ -185,10 +185,12 @@ std::string CDateTime::FormatNumeric() const
 
 void TimeToFileTime(int64_t seconds, win32::FILETIME& fileTime)
 {
-    fileTime = win32::FileTimeFromUInt64(static_cast<uint64_t>((seconds + kEpochDifference) * 10000000));
+    // In unsigned arithmetic, so out-of-range values wrap as the 64-bit form
+    // does instead of overflowing.
+    fileTime = win32::FileTimeFromUInt64((static_cast<uint64_t>(seconds) + kEpochDifference) * 10000000u);
 }
 
 void FileTimeToTime(const win32::FILETIME& fileTime, CDateTime& time)
 {
-    time.Set((static_cast<int64_t>(win32::FileTimeToUInt64(fileTime)) - 116444736000000000) / 10000000);
+    time.Set(static_cast<int64_t>(win32::FileTimeToUInt64(fileTime) - 116444736000000000u) / 10000000);
 }

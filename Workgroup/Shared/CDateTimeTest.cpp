@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 
@@ -87,6 +88,35 @@ TEST(CDateTime, FileTimesAndLocalForms)
 
     CDateTime now;
     EXPECT_LE(std::llabs(now.Get() - static_cast<int64_t>(std::time(nullptr))), 2);
+}
+
+// Every prefix and every one-byte change of the forms: no read past the text
+// (the sanitizer build watches), and a failure always leaves 0.
+TEST(CDateTime, DamagedTextsFailCleanly)
+{
+    const std::string forms[] = {"Sun, 06 Nov 1994 08:49:37 GMT", "Sunday, 06-Nov-94 08:49:37 GMT",
+                                 "Sun Nov  6 08:49:37 1994", "1994-11-06T08:49:37Z"};
+    const char replacements[] = {'\0', '-', ',', 'T', ' ', '9', ':', '\xFF'};
+    for (const std::string& form : forms) {
+        for (size_t n = 0; n <= form.size(); ++n) {
+            CDateTime t(1);
+            bool parsed = t.ParseHTTPDate(std::string_view(form.data(), n));
+            EXPECT_TRUE(parsed || t.Get() == 0) << form.substr(0, n);
+        }
+        for (size_t i = 0; i < form.size(); ++i)
+            for (char r : replacements) {
+                std::string damaged = form;
+                damaged[i] = r;
+                CDateTime t(1);
+                bool parsed = t.ParseHTTPDate(damaged);
+                EXPECT_TRUE(parsed ? t.Get() >= 0 : t.Get() == 0) << damaged;
+            }
+    }
+    win32::FILETIME ft;
+    TimeToFileTime(INT64_MAX, ft); // wraps, never overflows
+    CDateTime far(0);
+    FileTimeToTime(win32::FileTimeFromUInt64(UINT64_MAX), far);
+    EXPECT_LT(far.Get(), 0);
 }
 
 } // namespace

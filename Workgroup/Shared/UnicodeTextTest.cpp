@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -143,6 +144,32 @@ TEST(UnicodeText, TruncateKeepsClustersTogether)
         EXPECT_EQ(static_cast<size_t>(TruncateUTF8(c.text, c.limit) - c.text), c.kept);
     }
     EXPECT_EQ(TruncateUTF8(nullptr, 3), nullptr);
+}
+
+// Random bytes through every reader: no read or write past the buffers (the
+// sanitizer build watches), and the documented bounds hold.
+TEST(UnicodeText, ArbitraryBytesStayInBounds)
+{
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes(next() % 24, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(next() >> 16);
+        if (round % 3 == 0 && !bytes.empty())
+            bytes[next() % bytes.size()] = 'a';
+        size_t limit = next() % 30;
+        const char* end = TruncateUTF8(bytes.c_str(), limit);
+        EXPECT_LE(static_cast<size_t>(end - bytes.c_str()), std::min(limit, std::strlen(bytes.c_str())));
+        char16_t wide[9];
+        const char* rest = UTF8ToUTF16Chunk(bytes.c_str(), static_cast<int>(bytes.size()), wide, 8);
+        EXPECT_TRUE(rest == nullptr || (rest >= bytes.c_str() && rest < bytes.c_str() + bytes.size()));
+        IsValidUTF8(bytes);
+        std::u16string u16 = UTF8ToUTF16(bytes);
+        char narrow[8];
+        UTF16ToUTF8Chunk(u16.c_str(), static_cast<int>(u16.size()), narrow, 7);
+        EXPECT_LE(std::strlen(narrow), 7u);
+    }
 }
 
 } // namespace
