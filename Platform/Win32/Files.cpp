@@ -320,7 +320,7 @@ bool MoveFileExA(const char* source, const char* target, uint32_t flags)
         }
         if (!same && !(flags & MOVEFILE_REPLACE_EXISTING))
             return Fail(ERROR_ALREADY_EXISTS);
-        if (!same && (S_ISDIR(targetSt.st_mode) || S_ISDIR(st.st_mode)))
+        if (!same && (S_ISDIR(targetSt.st_mode) || S_ISDIR(st.st_mode) || IsReadOnly(targetSt)))
             return Fail(ERROR_ACCESS_DENIED);
     }
     if (::rename(from.c_str(), to.c_str()) == 0)

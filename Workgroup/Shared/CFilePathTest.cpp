@@ -131,4 +131,18 @@ TEST_F(CFilePathTest, Statistics)
     }
 }
 
+TEST(CError, CodesAreFixedAndSystemErrorsNegated)
+{
+    struct Case {
+        int32_t code;
+        int32_t value;
+    } codes[] = {{gen::kErrorFileStatistics, 1501}, {gen::kErrorSpecialFolder, 1508}, {gen::kErrorPathIsFile, 1509},
+                 {gen::kErrorSetWorkingFolder, 1510}, {gen::kErrorFreeDiskSpace, 1511}};
+    for (const Case& c : codes)
+        EXPECT_EQ(c.code, c.value);
+    EXPECT_EQ(gen::SystemErrorCode(0, gen::kErrorSetWorkingFolder), 1510);
+    EXPECT_EQ(gen::SystemErrorCode(3, gen::kErrorSetWorkingFolder), -3);
+    EXPECT_STREQ(gen::CError(1511).what(), "gen::CError 1511");
+}
+
 } // namespace
