@@ -31,6 +31,13 @@ bool Fail(uint32_t code)
     return false;
 }
 
+// For calls that answer a count: 0 with the error set.
+uint32_t FailCount(uint32_t code)
+{
+    SetLastError(code);
+    return 0;
+}
+
 bool FailFromErrno()
 {
     SetLastErrorFromErrno();
@@ -415,7 +422,7 @@ uint32_t GetTempPathA(uint32_t size, char* buffer)
 uint32_t GetTempFileNameA(const char* folder, const char* prefix, uint32_t unique, char* buffer)
 {
     if (!folder || !buffer)
-        return Fail(ERROR_INVALID_PARAMETER), 0;
+        return FailCount(ERROR_INVALID_PARAMETER);
     std::string base = folder;
     if (!base.empty() && base.back() != '\\' && base.back() != '/')
         base += '\\';
@@ -428,7 +435,7 @@ uint32_t GetTempFileNameA(const char* folder, const char* prefix, uint32_t uniqu
     if (unique != 0) {
         std::string name = build(unique);
         if (CopyToBuffer(name, buffer, MAX_PATH) != name.size())
-            return Fail(ERROR_FILENAME_EXCED_RANGE), 0;
+            return FailCount(ERROR_FILENAME_EXCED_RANGE);
         return unique & 0xFFFF;
     }
     uint32_t start = static_cast<uint32_t>(::getpid() ^ static_cast<uint32_t>(std::time(nullptr))) & 0xFFFF;
@@ -436,7 +443,7 @@ uint32_t GetTempFileNameA(const char* folder, const char* prefix, uint32_t uniqu
         uint32_t n = ((start + i) & 0xFFFF) ? (start + i) & 0xFFFF : 1;
         std::string name = build(n);
         if (name.size() + 1 > MAX_PATH)
-            return Fail(ERROR_FILENAME_EXCED_RANGE), 0;
+            return FailCount(ERROR_FILENAME_EXCED_RANGE);
         int fd = ::open(ToNativePath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
@@ -444,7 +451,7 @@ uint32_t GetTempFileNameA(const char* folder, const char* prefix, uint32_t uniqu
             return n;
         }
         if (errno != EEXIST)
-            return SetLastErrorFromErrno(), 0;
+            return FailCount(ErrorFromErrno(errno));
     }
     SetLastError(ERROR_FILE_EXISTS);
     return 0;

@@ -124,6 +124,7 @@ TEST(UrlText, TrustedDomainTest)
         {"http://evil.test?.trusted.test", false},
         {"http://evil.test#.trusted.test", false},
         {"http://evil.test/.trusted.test", false},
+        {"http://evil.test\\@a.trusted.test/", false},  // a browser goes to evil.test
         {"http://A.TRUSTED.TEST/", false},                // case-sensitive
     };
     for (const Case& c : cases) {
