@@ -13,6 +13,7 @@
 #pragma once
 
 #include "Public/IObjectModel.h"
+#include "Public/Zelcore.h"
 
 #include <new>
 
@@ -44,15 +45,22 @@ extern ImplementationRecord* gImplementationRecords;
 extern BossCreatorRecord* gBossCreatorRecords;
 
 // The fixed create, destroy and read/write functions of an implementation
-// class T (constructed from its boss). Allocation goes through the host's
-// memory runtime; failure answers null.
+// class T (constructed from its boss). The object lives in the host's memory
+// runtime; allocation failure answers null.
 template <class T>
 struct ImplementationGlue {
     static IZelUnknown* Create(IZelUnknown* boss)
     {
-        return static_cast<IZelUnknown*>(new (std::nothrow) T(boss));
+        void* memory = ZelcoreAllocate(sizeof(T));
+        return memory ? static_cast<IZelUnknown*>(::new (memory) T(boss)) : nullptr;
     }
-    static void Destroy(IZelUnknown* object) { delete static_cast<T*>(object); }
+    static void Destroy(IZelUnknown* object)
+    {
+        if (T* p = static_cast<T*>(object)) {
+            p->~T();
+            ZelcoreFree(p);
+        }
+    }
     static void ReadWrite(IZelUnknown* object, IZelStream* stream, ImplementationID impl)
     {
         static_cast<T*>(object)->ReadWrite(stream, impl);

@@ -226,6 +226,21 @@ TEST_F(PlugInLoadTest, RefusesBadModulesWithAClearError)
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(PlugInLoadTest, RepeatedImplementationIDRefusesTheLaterPlugIn)
+{
+    ASSERT_TRUE(m_host.LoadPlugIn(FRAME_GREETER_MODULE).ok);
+    auto r = m_host.LoadPlugIn(FRAME_CLASH_MODULE);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("implementation 0x7e01 registered twice"), std::string::npos) << r.error;
+    EXPECT_EQ(m_host.Find(0x7d01), nullptr);
+    EXPECT_FALSE(m_host.Model().IsRegistered(0x7d02)); // its other registrations are gone too
+    EXPECT_FALSE(CreateObject(0x7d01, INote::kDefaultIID));
+
+    InterfacePtr<IGreeter> greeter(CreateObjectTyped<IGreeter>(kGreeterBoss));
+    ASSERT_TRUE(greeter);
+    EXPECT_EQ(greeter->Greet(0), 1000);
+}
+
 // A copy of the greeter whose resource section is damaged in one way.
 std::string DamagedCopy(const std::filesystem::path& dir, const char* name,
                         void (*damage)(std::vector<char>& file, size_t section))

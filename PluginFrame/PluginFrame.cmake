@@ -25,7 +25,7 @@ function(veltrane_plugin name)
 
   set(map ${VELTRANE_PLUGIN_FRAME_DIR}/PlugIn.map)
   add_library(${name} MODULE ${P_SOURCES} ${gen}/Resources.cpp)
-  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,PluginFrame,PluginFrameMemory>" ${P_LIBS})
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,PluginFrame>" ${P_LIBS})
   target_link_options(${name} PRIVATE "LINKER:--version-script=${map}" "LINKER:--no-undefined")
   set_target_properties(${name} PROPERTIES
     PREFIX ""

@@ -1,6 +1,7 @@
-// The host's memory runtime. Plug-ins allocate through it (their operator
-// new and delete forward here), so memory may change hands between host and
-// plug-ins. It is the process allocator, with a fault switch for tests.
+// The host's memory runtime: the process allocator, shared by host and
+// plug-ins (their operator new and delete are the process's), so memory may
+// change hands between them. Implementation objects are allocated here, with
+// a fault switch for tests.
 #pragma once
 
 #include <cstddef>

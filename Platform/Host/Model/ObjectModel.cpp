@@ -110,43 +110,60 @@ void ObjectModel::Fail(std::string text)
     m_lastError = std::move(text);
 }
 
+void ObjectModel::Refuse(PluginID plugin, std::string text)
+{
+    m_refused.emplace_back(plugin, text);
+    Fail(std::move(text));
+}
+
+std::vector<std::string> ObjectModel::Refused(PluginID plugin) const
+{
+    std::vector<std::string> result;
+    for (const auto& [p, text] : m_refused)
+        if (p == plugin)
+            result.push_back(text);
+    return result;
+}
+
 void ObjectModel::RegisterBossCreator(PluginID plugin, ClassID cls, BossCreator create)
 {
     m_log.push_back({Registration::kBossCreator, plugin, cls.Get()});
     if (!create)
-        return;
+        return; // nothing to call
     if (!m_bossCreators.emplace(cls, std::make_pair(plugin, create)).second)
-        Fail("boss creator for class " + Hex(cls.Get()) + " registered twice");
+        Refuse(plugin, "boss creator for class " + Hex(cls.Get()) + " registered twice");
 }
 
 void ObjectModel::RegisterImplementation(PluginID plugin, ImplementationID impl, ImplementationCreator create,
                                          ImplementationDestroyer destroy, ImplementationReadWriter readWrite)
 {
     m_log.push_back({Registration::kImplementation, plugin, impl.Get()});
-    if (!create || !destroy) {
-        Fail("implementation " + Hex(impl.Get()) + " registered without create or destroy");
-        return;
-    }
+    if (!create || !destroy)
+        return Refuse(plugin, "implementation " + Hex(impl.Get()) + " registered without create or destroy");
     if (!m_implementations.emplace(impl, Implementation{plugin, create, destroy, readWrite}).second)
-        Fail("implementation " + Hex(impl.Get()) + " registered twice");
+        return Refuse(plugin, "implementation " + Hex(impl.Get()) + " registered twice");
+    m_resolved.clear();
 }
 
 std::string ObjectModel::DefineClass(PluginID plugin, const zelres::ClassDescription& cls)
 {
     if (!m_classes.emplace(ClassID(cls.classID), ClassDef{plugin, ClassID(cls.parent), cls.pairs}).second)
         return "class " + Hex(cls.classID) + " is defined twice";
+    m_resolved.clear();
     return {};
 }
 
 void ObjectModel::AddIn(PluginID plugin, const zelres::ClassDescription& addIn)
 {
-    m_addIns.push_back({plugin, ClassID(addIn.classID), addIn.pairs});
+    m_addIns[ClassID(addIn.classID)].push_back({plugin, ClassID(addIn.classID), addIn.pairs});
+    m_resolved.clear();
 }
 
 std::string ObjectModel::AddAlias(PluginID plugin, ImplementationID alias, ImplementationID provider)
 {
     if (!m_aliases.emplace(alias, Alias{plugin, provider}).second)
         return "implementation alias " + Hex(alias.Get()) + " is defined twice";
+    m_resolved.clear();
     return {};
 }
 
@@ -169,9 +186,12 @@ void ObjectModel::ForgetPlugIn(PluginID plugin)
     std::erase_if(m_implementations, [&](const auto& e) { return e.second.plugin == plugin; });
     std::erase_if(m_bossCreators, [&](const auto& e) { return e.second.first == plugin; });
     std::erase_if(m_classes, [&](const auto& e) { return e.second.plugin == plugin; });
-    std::erase_if(m_addIns, [&](const auto& e) { return e.plugin == plugin; });
+    for (auto& [cls, addIns] : m_addIns)
+        std::erase_if(addIns, [&](const auto& e) { return e.plugin == plugin; });
     std::erase_if(m_aliases, [&](const auto& e) { return e.second.plugin == plugin; });
     std::erase_if(m_extensions, [&](const auto& e) { return e.plugin == plugin; });
+    std::erase_if(m_refused, [&](const auto& e) { return e.first == plugin; });
+    m_resolved.clear();
 }
 
 size_t ObjectModel::LiveObjectsOf(PluginID plugin) const
@@ -196,7 +216,7 @@ ImplementationID ObjectModel::ResolveAlias(ImplementationID impl) const
 
 // The class's interfaces: its parent's first, then its own pairs, then the
 // add-ins, each replacing an earlier pair of the same IID.
-bool ObjectModel::Resolve(ClassID cls, std::map<uint32_t, ImplementationID>& byIID, unsigned depth)
+bool ObjectModel::Resolve(ClassID cls, InterfaceMap& byIID, unsigned depth)
 {
     auto it = m_classes.find(cls);
     if (it == m_classes.end()) {
@@ -215,10 +235,33 @@ bool ObjectModel::Resolve(ClassID cls, std::map<uint32_t, ImplementationID>& byI
             byIID[p.first] = ImplementationID(p.second);
     };
     apply(def.pairs);
-    for (const auto& addIn : m_addIns)
-        if (addIn.cls == cls)
+    auto addIns = m_addIns.find(cls);
+    if (addIns != m_addIns.end())
+        for (const auto& addIn : addIns->second)
             apply(addIn.pairs);
     return true;
+}
+
+// The class's interfaces with every alias resolved to a registered
+// implementation; null (and LastError) when the class cannot be built.
+const ObjectModel::InterfaceMap* ObjectModel::Resolved(ClassID cls)
+{
+    auto cached = m_resolved.find(cls);
+    if (cached != m_resolved.end())
+        return &cached->second;
+    InterfaceMap byIID;
+    if (!Resolve(cls, byIID, 0))
+        return nullptr;
+    for (auto& [interfaceID, impl] : byIID) {
+        const ImplementationID named = impl;
+        impl = ResolveAlias(impl);
+        if (!m_implementations.count(impl)) {
+            Fail("class " + Hex(cls.Get()) + " interface " + Hex(interfaceID) + ": implementation " +
+                 Hex(named.Get()) + " is not registered");
+            return nullptr;
+        }
+    }
+    return &m_resolved.emplace(cls, std::move(byIID)).first->second;
 }
 
 IZelUnknown* ObjectModel::CreateObject(ClassID cls, ZelIID iid)
@@ -237,25 +280,16 @@ IZelUnknown* ObjectModel::CreateObject(ClassID cls, ZelIID iid)
         return result;
     }
 
-    std::map<uint32_t, ImplementationID> byIID;
-    if (!Resolve(cls, byIID, 0))
+    const InterfaceMap* byIID = Resolved(cls);
+    if (!byIID)
         return nullptr;
-    if (!byIID.count(iid.Get())) {
+    if (!byIID->count(iid.Get())) {
         Fail("class " + Hex(cls.Get()) + " has no interface " + Hex(iid.Get()));
         return nullptr;
     }
-    for (auto& [interfaceID, impl] : byIID) {
-        const ImplementationID named = impl;
-        impl = ResolveAlias(impl);
-        if (!m_implementations.count(impl)) {
-            Fail("class " + Hex(cls.Get()) + " interface " + Hex(interfaceID) + ": implementation " +
-                 Hex(named.Get()) + " is not registered");
-            return nullptr;
-        }
-    }
 
     auto* boss = new Boss(*this, cls);
-    if (!boss->Build(byIID)) {
+    if (!boss->Build(*byIID)) {
         boss->Destroy();
         return nullptr;
     }

@@ -72,6 +72,9 @@ public:
     size_t LiveBosses() const { return m_bosses.size(); }
     size_t LiveObjectsOf(PluginID plugin) const;
     const std::string& LastError() const { return m_lastError; }
+    // The registrations of the plug-in that were refused (a repeated ID, a
+    // missing function), as texts.
+    std::vector<std::string> Refused(PluginID plugin) const;
 
 private:
     friend class Boss;
@@ -102,19 +105,25 @@ private:
         zelres::IDPair pair;
     };
 
-    bool Resolve(ClassID cls, std::map<uint32_t, ImplementationID>& byIID, unsigned depth);
+    using InterfaceMap = std::map<uint32_t, ImplementationID>; // IID -> registered implementation
+
+    const InterfaceMap* Resolved(ClassID cls);
+    bool Resolve(ClassID cls, InterfaceMap& byIID, unsigned depth);
     ImplementationID ResolveAlias(ImplementationID impl) const;
     void Fail(std::string text);
+    void Refuse(PluginID plugin, std::string text);
 
     std::unordered_map<ImplementationID, Implementation> m_implementations;
     std::unordered_map<ClassID, std::pair<PluginID, BossCreator>> m_bossCreators;
     std::unordered_map<ClassID, ClassDef> m_classes;
-    std::vector<AddInDef> m_addIns;
+    std::unordered_map<ClassID, std::vector<AddInDef>> m_addIns;
     std::unordered_map<ImplementationID, Alias> m_aliases;
     std::vector<Extension> m_extensions;
     std::vector<Registration> m_log;
     std::unordered_set<Boss*> m_bosses;
     std::unordered_map<const IZelUnknown*, Boss*> m_ownerOf; // implementation object -> its boss
+    std::unordered_map<ClassID, InterfaceMap> m_resolved; // cleared on every change of the above
+    std::vector<std::pair<PluginID, std::string>> m_refused;
     std::string m_lastError;
 };
 

@@ -224,7 +224,10 @@ LoadResult PlugInHost::LoadPlugIn(const std::string& path)
     result.error = DefineClasses(*p);
     if (result.error.empty()) {
         p->plugin->Register(p->id, HostObject());
-        if (!p->plugin->Load(HostObject()))
+        const auto refused = m_model.Refused(p->id);
+        if (!refused.empty())
+            result.error = path + ": registration refused: " + refused.front();
+        else if (!p->plugin->Load(HostObject()))
             result.error = path + ": the plug-in refused to load";
     }
     if (!result.error.empty()) {
