@@ -170,7 +170,8 @@ int64_t PragmaInt(sqlite3* db, const char* sql, int* err)
     return s.Int(0);
 }
 
-// Our schema, intact: 0, kCorruptFile or kBadDescription.
+// Our schema, intact: 0; kNoFile for a file still empty; kCorruptFile or
+// kBadDescription.
 int CheckDatabase(sqlite3* db)
 {
     {
@@ -185,8 +186,13 @@ int CheckDatabase(sqlite3* db)
     int64_t id = PragmaInt(db, "PRAGMA application_id", &err);
     if (err)
         return err;
-    if (id != kApplicationId)
-        return kBadDescription;
+    if (id != kApplicationId) {
+        // No schema and no mark: a file another process is creating right now.
+        int64_t objects = PragmaInt(db, "SELECT count(*) FROM sqlite_master", &err);
+        if (err)
+            return err;
+        return id == 0 && objects == 0 ? kNoFile : kBadDescription;
+    }
     int64_t tables = PragmaInt(db,
         "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('isam_member','isam_record')", &err);
     if (err)

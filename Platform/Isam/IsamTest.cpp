@@ -158,7 +158,7 @@ TEST_F(IsamTest, DamagedFilesAreReportedAndSetAside)
     };
     const Case cases[] = {
         {"garbage", std::string(4096, 'x'), false, isam::kCorruptFile},
-        {"empty file", "", false, isam::kBadDescription},
+        {"empty file", "", false, isam::kNoFile},
         {"another program's database", "", true, isam::kBadDescription},
     };
     for (const Case& c : cases) {

@@ -239,8 +239,10 @@ int CIsamFile::OpenMember()
     m_member.indexMode = normalIndexMode;
     auto startEmpty = [&] {
         int rc = isam::Create(m_member);
-        if (rc != isam::kNoError)
-            return rc;
+        if (rc != isam::kNoError) {
+            // Another process may have created it since our open.
+            return isam::Open(m_member) == isam::kNoError ? isam::kNoError : rc;
+        }
         isam::Close(m_member);
         return isam::Open(m_member);
     };

@@ -224,11 +224,17 @@ TEST_F(RecordStoreTest, TwoProcessesShareOneDatabase)
     };
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0)
+    if (child == 0) {
+        close(toChild[1]);
+        close(toParent[0]);
         _exit(run("child", toParent[1], toChild[0]) ? 0 : 1);
+    }
+    // Only the other side holds the write end, so a failed peer ends the wait.
+    close(toChild[0]);
+    close(toParent[1]);
     EXPECT_TRUE(run("parent", toChild[1], toParent[0]));
-    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
-        close(fd);
+    close(toChild[1]);
+    close(toParent[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
