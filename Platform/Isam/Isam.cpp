@@ -5,6 +5,8 @@
 // opens as kCorruptFile or kBadDescription, never as an empty store.
 #include "Isam/Isam.h"
 
+#include "Win32/Paths.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -119,16 +121,15 @@ struct SplitName {
 
 SplitName Split(const std::string& name)
 {
-    std::string path = name;
-    std::replace(path.begin(), path.end(), '\\', '/');
     SplitName out;
-    const size_t slash = path.rfind('/');
+    std::string path = name;
+    const size_t separator = path.find_last_of("\\/");
     const size_t bang = path.rfind('!');
-    if (bang != std::string::npos && (slash == std::string::npos || bang > slash)) {
+    if (bang != std::string::npos && (separator == std::string::npos || bang > separator)) {
         out.member = path.substr(bang + 1);
         path.resize(bang);
     }
-    out.diskPath = path;
+    out.diskPath = win32::ToNativePath(path);
     return out;
 }
 
@@ -407,7 +408,7 @@ int SetAside(FileDescription& d, std::string* movedTo)
     if (Find(d.fileNumber))
         Close(d);
     const std::string path = Split(d.name).diskPath;
-    if (!DiskFileExists(path))
+    if (path.empty() || !DiskFileExists(path))
         return kNoFile;
     namespace fs = std::filesystem;
     std::string target = path + ".damaged";

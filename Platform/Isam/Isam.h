@@ -1,7 +1,7 @@
 // The ISAM kit: keyed, variable-length records in data files reached by file
 // number, with one index per data file and a current record per file.
 //
-// Files are named in Windows form (backslashes are separators). A superfile
+// Files are named in Windows form (mapped by Win32/Paths.h). A superfile
 // is one file on disk; its members are named "<superfile>!<member>" and live
 // inside it. Every write runs inside a transaction: either the caller's
 // (Lock with kLockEnable ... kLockFree, which nest) or one the kit opens
