@@ -262,11 +262,15 @@ TEST(GlueStart, StartBindsAndStopUnbinds)
     WrenloBootstrap boot = WrenloStart(0, 0, nullptr);
     ASSERT_NE(boot, nullptr);
     EXPECT_TRUE(WrenloClientIsBound());
-    CWrenloError kept("kept past the stop", "JVR", 0, 0, 0);
+    {
+        CWrenloError kept("kept past the stop", "JVR", 0, 0, 0);
+        WrenloStop();
+        EXPECT_FALSE(WrenloClientIsBound());
+        EXPECT_EQ(boot("Wrenlo", "WrenloReportError", "WrenloReportError"), nullptr);
+        EXPECT_STREQ(kept.what(), "kept past the stop");
+        ASSERT_EQ(WrenloStart(0, 0, nullptr), boot); // so the error can still be released
+    }
     WrenloStop();
-    EXPECT_FALSE(WrenloClientIsBound());
-    EXPECT_EQ(boot("Wrenlo", "WrenloReportError", "WrenloReportError"), nullptr);
-    EXPECT_STREQ(kept.what(), "kept past the stop");
 }
 
 } // namespace
