@@ -211,7 +211,12 @@ TEST_F(Glue, ReportsReachTheBrokerOnlyWhileBound)
     void* block = WrenloMemAlloc(32);
     EXPECT_NE(block, nullptr);
     WrenloMemFree(block);
-    EXPECT_THROW(WrenloThrowBadAlloc(), std::bad_alloc);
+    try {
+        WrenloThrowBadAlloc();
+        FAIL();
+    } catch (const std::bad_alloc& e) {
+        EXPECT_STREQ(e.what(), "bad allocation");
+    }
 
     WrenloClientTerminate();
     WrenloReportError("lost");

@@ -325,6 +325,27 @@ TEST_F(KestrumLibrary, DatabaseObjectsFollowTheSameConvention)
     drop(d);
 }
 
+TEST_F(KestrumLibrary, AllocationFailureYieldsNullAndOneReport)
+{
+    Initialize();
+    auto newKestrum = Method<Handle32 (*)(const char*, const char*, const char*, const void*)>(
+        "KestrumInterface", "NewKestrum", "NewKestrumProc");
+    auto newNullAuth = Method<Handle32 (*)()>("KestrumAuthenticatorInterface", "NewNullAuth",
+                                              "KestrumAuthenticatorNewNullAuthProc");
+    // Without the broker's memory nothing that lives there can be made.
+    WrenloUnregisterInterface("WrenloMemoryInterface");
+    EXPECT_EQ(newKestrum("probe", "1.0", "en", nullptr), 0u);
+    EXPECT_EQ(newNullAuth(), 0u);
+    EXPECT_EQ(gReports, (std::vector<std::string>{"bad allocation", "bad allocation"}));
+
+    // Database objects come from the ordinary allocator.
+    auto newData = Method<Handle32 (*)()>("KestrumDataInterface", "NewKestrumData", "NewKestrumDataProc");
+    Handle32 d = newData();
+    EXPECT_NE(d, 0u);
+    Method<Handle32 (*)(Handle32)>("KestrumDataInterface", "AddRef", "KestrumDataAddRefProc")(d);
+    Method<void (*)(Handle32)>("KestrumDataInterface", "DeleteKestrumData", "DeleteKestrumDataProc")(d);
+}
+
 // A host's client data for the callback tests.
 struct Host {
     int released = 0;
