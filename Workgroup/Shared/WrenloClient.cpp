@@ -572,6 +572,27 @@ void WrenloThrowError(WrenloError error)
     throw CWrenloError(error);
 }
 
+WrenloInstance* WrenloGetInstance(WrenloContainer container, WrenloAtom key)
+{
+    const WrenloContainerInterface* containers = WrenloGetContainerInterface();
+    if (!containers)
+        return nullptr;
+    WrenloError error = nullptr;
+    WrenloInstance* instance = containers->NGetInstance()(container, key, &error);
+    if (error) {
+        struct Drop {
+            WrenloError error;
+            ~Drop()
+            {
+                if (const WrenloErrorInterface* errors = WrenloGetErrorInterface())
+                    errors->Release()(error);
+            }
+        } drop{error};
+        WrenloThrowError(error);
+    }
+    return instance;
+}
+
 // Lazy termination.
 
 LazyTerminate::LazyTerminate()

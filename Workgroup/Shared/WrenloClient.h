@@ -114,7 +114,10 @@ struct WrenloErrorInterface {
 struct WrenloContainerInterface {
     WrenloProc slot[15];
     WrenloReleaseContainerFn Release() const { return reinterpret_cast<WrenloReleaseContainerFn>(slot[0]); }
+    WrenloNewContainerFn NewContainer() const { return reinterpret_cast<WrenloNewContainerFn>(slot[2]); }
+    WrenloRegisterInstanceFn RegisterInstance() const { return reinterpret_cast<WrenloRegisterInstanceFn>(slot[7]); }
     WrenloGetMethodFn GetMethod() const { return reinterpret_cast<WrenloGetMethodFn>(slot[8]); }
+    WrenloNGetInstanceFn NGetInstance() const { return reinterpret_cast<WrenloNGetInstanceFn>(slot[11]); }
     WrenloGetOffsetToPrimaryInstFn GetOffsetToPrimaryInstance() const
     {
         return reinterpret_cast<WrenloGetOffsetToPrimaryInstFn>(slot[14]);
@@ -177,6 +180,10 @@ WrenloError WrenloErrorFromException(const std::exception& e);
 // Throws WrenloBadAlloc for the error of component "JVR" with ID 1, else a
 // CWrenloError holding the handle.
 [[noreturn]] void WrenloThrowError(WrenloError error);
+
+// The container's instance under the key; a broker error (such as a missing
+// instance) is thrown as WrenloThrowError does. Null while unbound.
+WrenloInstance* WrenloGetInstance(WrenloContainer container, WrenloAtom key);
 
 // Objects told when the glue initialises and terminates. Constructing one puts
 // it on the list (in construction order); destroying it takes it off.

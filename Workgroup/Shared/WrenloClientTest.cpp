@@ -226,6 +226,26 @@ TEST_F(Glue, ReportsReachTheBrokerOnlyWhileBound)
     EXPECT_FALSE(WrenloRegisterMethods(nullptr, 0, "Probe"));
 }
 
+TEST_F(Glue, GetInstanceRaisesTheBrokersError)
+{
+    const WrenloContainerInterface* containers = WrenloGetContainerInterface();
+    const WrenloStringInterface* strings = WrenloGetStringInterface();
+    WrenloContainer c = containers->NewContainer()();
+    WrenloAtom key = strings->NewStringAtom()("stream");
+    WrenloInstance instance{nullptr, "ProbeStream", nullptr};
+
+    try {
+        WrenloGetInstance(c, key);
+        FAIL();
+    } catch (const CWrenloError& e) {
+        EXPECT_STREQ(e.what(), "Missing Instance");
+    }
+    ASSERT_EQ(containers->RegisterInstance()(c, key, &instance), 1);
+    EXPECT_EQ(WrenloGetInstance(c, key), &instance);
+    strings->DeleteStringAtom()(key);
+    containers->Release()(c);
+}
+
 struct Lazy : LazyTerminate {
     explicit Lazy(bool ok) : answer(ok) {}
     bool Initialize() override
