@@ -5,6 +5,7 @@
 #include "Public/Utils.h"
 #include "Public/Zelcore.h"
 #include "TestInterfaces.h"
+#include "Win32/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,10 @@ TEST_F(PlugInLoadTest, RefusesBadModulesWithAClearError)
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("already loaded"), std::string::npos);
 
+    r = m_host.LoadPlugIn(MODULE_WITHOUT_RESOURCES);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("no PluginVersion resource"), std::string::npos) << r.error;
+
     // A file that is no module at all.
     const auto dir = std::filesystem::temp_directory_path() / ("frame-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -280,6 +285,24 @@ TEST_F(PlugInLoadTest, DamagedResourceRefusesTheModuleBeforeItsCodeRuns)
     }
     EXPECT_TRUE(m_host.Model().RegistrationLog().empty());
     std::filesystem::remove_all(dir);
+}
+
+TEST(PlugInModule, ResourcesAreFoundInTheLoadedModule)
+{
+    win32::HMODULE module = win32::LoadLibraryA(FRAME_GREETER_MODULE);
+    ASSERT_NE(module, nullptr);
+    win32::HRSRC version = win32::FindResourceA(module, win32::MAKEINTRESOURCEA(1), win32::MAKEINTRESOURCEA(119));
+    ASSERT_NE(version, nullptr);
+    ASSERT_EQ(win32::SizeofResource(module, version), 38u);
+    const auto* bytes = static_cast<const uint8_t*>(win32::LockResource(win32::LoadResource(module, version)));
+    zelres::Decoded d = zelres::Decode(119, std::span<const uint8_t>(bytes, 38));
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(std::get<zelres::PluginVersion>(d.content).pluginID, kGreeterPlugInID.Get());
+
+    EXPECT_EQ(win32::FindResourceA(module, win32::MAKEINTRESOURCEA(2), win32::MAKEINTRESOURCEA(119)), nullptr);
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_RESOURCE_TYPE_NOT_FOUND);
+    EXPECT_EQ(win32::FindResourceA(module, "named", win32::MAKEINTRESOURCEA(119)), nullptr);
+    win32::FreeLibrary(module);
 }
 
 TEST(PlugInModule, ExportsOnlyItsEntryPoint)
