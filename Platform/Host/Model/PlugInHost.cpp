@@ -118,8 +118,7 @@ PlugInHost::~PlugInHost()
     m_gateway->Reset();
     while (!m_plugins.empty())
         UnloadPlugIn(m_plugins.back()->id);
-    for (win32::HMODULE module : m_keptModules)
-        win32::FreeLibrary(module);
+    // Modules in m_keptModules stay mapped: objects of theirs are still alive.
     if (GetHostRuntime() == this)
         SetHostRuntime(nullptr);
 }

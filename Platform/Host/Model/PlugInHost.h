@@ -59,7 +59,8 @@ public:
     // path must be absolute.
     LoadResult LoadPlugIn(const std::string& path);
     // Unload, forget its registrations and release the module. A module
-    // whose objects are still alive stays mapped until the host ends.
+    // whose objects are still alive keeps its registrations and stays mapped
+    // for the life of the process.
     bool UnloadPlugIn(PluginID id);
 
     // The object handed to plug-ins as their gateway (gPlugInHost).
