@@ -154,6 +154,13 @@ TEST_F(PlugInLoadTest, HostUtilitiesCarryAddIns)
     Utils<IGreeter> greeter;
     ASSERT_TRUE(greeter) << m_host.Model().LastError();
     EXPECT_EQ(greeter->Greet(2), 1002);
+    // The caller's add-in names an implementation nobody registered.
+    EXPECT_EQ(UtilsBoss::QueryUtils(0x7f05), nullptr);
+    EXPECT_NE(m_host.Model().LastError().find("0x7f09 is not registered"), std::string::npos);
+    // A plug-in class with such a pair is not built at all.
+    zelres::ClassDescription broken{0x7e30, 0, {{0x7e01, 0x7e01}, {0x7e31, 0x7e39}}};
+    ASSERT_EQ(m_host.Model().DefineClass(kGreeterPlugInID, broken), "");
+    EXPECT_EQ(CreateObject(0x7e30, IGreeter::kDefaultIID), nullptr);
 }
 
 TEST_F(PlugInLoadTest, ModuleKnowsItsOwnPath)
@@ -190,6 +197,20 @@ TEST_F(PlugInLoadTest, StringsTranslateInEveryLanguage)
         m_host.SetLanguage(c.language);
         EXPECT_EQ(greeter->Hello("Ann").GetPlatformString(), c.expected);
     }
+}
+
+TEST_F(PlugInLoadTest, LocaleIndexPicksTheVariantOfTheFeatureSet)
+{
+    LoadBoth();
+    for (auto [featureSet, name] : {std::pair<uint16_t, uint32_t>{0xfffe, 10}, {0x100, 10}, {0x101, 11}}) {
+        SCOPED_TRACE(featureSet);
+        m_host.SetFeatureSet(featureSet);
+        const host::PlugInResource* view = m_host.FindLocalized(kGreeterPlugInID, 501, 2);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->name, name);
+    }
+    EXPECT_EQ(m_host.FindLocalized(kGreeterPlugInID, 501, 1), nullptr); // index 1 is for string tables
+    EXPECT_EQ(m_host.FindLocalized(kCallerPlugInID, 501, 2), nullptr);
 }
 
 TEST_F(PlugInLoadTest, ResourceAccessSelectsThePlugInsOwnStrings)

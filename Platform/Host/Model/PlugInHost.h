@@ -68,6 +68,11 @@ public:
     ObjectModel& Model() { return m_model; }
     const LoadedPlugIn* Find(PluginID id) const;
 
+    // The plug-in's resource of the type that its locale index of that name
+    // gives for the current feature set and language; null when there is
+    // none.
+    const PlugInResource* FindLocalized(PluginID plugin, uint32_t type, uint32_t indexName) const;
+
     void SetLanguage(uint16_t language) { m_language = language; }
     void SetFeatureSet(uint16_t featureSet) { m_featureSet = featureSet; }
 
