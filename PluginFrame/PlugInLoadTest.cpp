@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -297,6 +301,21 @@ TEST_F(PlugInLoadTest, DamagedResourceRefusesTheModuleBeforeItsCodeRuns)
         {"version.so", [](std::vector<char>& f, size_t at) { f[at + 4] = 2; }, "version 2"},
         // The first resource (PluginVersion) loses its last byte to the next one.
         {"short.so", [](std::vector<char>& f, size_t at) { f[at + 12 + 16] = 37; }, "119/1 (PluginVersion)"},
+        // The ELF headers around the section.
+        {"shoff.so", [](std::vector<char>& f, size_t) { f[offsetof(Elf64_Ehdr, e_shoff) + 6] = 0x7f; }, "not a readable ELF64"},
+        {"section-size.so",
+         [](std::vector<char>& f, size_t at) {
+             Elf64_Ehdr eh;
+             std::memcpy(&eh, f.data(), sizeof eh);
+             for (unsigned i = 0; i < eh.e_shnum; ++i) {
+                 char* sh = f.data() + eh.e_shoff + i * sizeof(Elf64_Shdr);
+                 Elf64_Off offset;
+                 std::memcpy(&offset, sh + offsetof(Elf64_Shdr, sh_offset), sizeof offset);
+                 if (offset == at)
+                     sh[offsetof(Elf64_Shdr, sh_size) + 7] = 0x7f; // about 2^63 bytes
+             }
+         },
+         "resource section lies outside the file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
