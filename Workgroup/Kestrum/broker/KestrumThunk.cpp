@@ -1,0 +1,29 @@
+#include "broker/KestrumThunk.h"
+
+#include "Shared/WrenloClient.h"
+
+#include <exception>
+
+namespace kestrum {
+
+void ReportCurrentException() noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            WrenloReportError(e.what());
+        } catch (...) {
+            WrenloReportError("unknown Wrenlo error");
+        }
+    } catch (...) {
+        // A report that fails has nowhere left to go.
+    }
+}
+
+Handle32 KestrumObjectAddRef(Handle32 handle) noexcept
+{
+    return Guarded<0>([&] { return AddRefKestrumObject(handle); });
+}
+
+} // namespace kestrum
