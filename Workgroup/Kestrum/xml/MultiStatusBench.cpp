@@ -1,8 +1,10 @@
 // Parsing a 10,000-member PROPFIND answer, alone and with the export into
-// response records that the request cycle does after it.
+// response records that the request cycle does after it; "expat" is expat
+// alone with empty handlers, the floor under ours.
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <expat.h>
 
 #include "http/DavRecords.h"
 #include "xml/MultiStatus.h"
@@ -45,6 +47,23 @@ void BM_MultiStatusParse(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
 }
 BENCHMARK(BM_MultiStatusParse)->Name("BM_MultiStatusParse/10000/ours")->Unit(benchmark::kMillisecond);
+
+void BM_MultiStatusParseExpat(benchmark::State& state)
+{
+    const std::string& body = Body();
+    for (auto _ : state) {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetElementHandler(
+            parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
+        XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
+        const bool ok = XML_Parse(parser, body.data(), static_cast<int>(body.size()), XML_TRUE) == XML_STATUS_OK;
+        XML_ParserFree(parser);
+        if (!ok)
+            state.SkipWithError("listing did not parse");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+}
+BENCHMARK(BM_MultiStatusParseExpat)->Name("BM_MultiStatusParse/10000/expat")->Unit(benchmark::kMillisecond);
 
 void BM_MultiStatusParseAndExport(benchmark::State& state)
 {

@@ -1,23 +1,14 @@
 #include "xml/MultiStatus.h"
 
-#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "http/DavRecords.h"
+#include "xml/TestFixture.h"
 
 namespace kestrum {
 namespace {
-
-std::string Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(KESTRUM_XML_TESTDATA) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Parses a body and adds every response to a record with both lists, the
 // status list starting with the response's own status line.
