@@ -354,6 +354,14 @@ void MultiStatusResponse::Dump(std::ostream& out) const
     DumpDescription(out, "MultiStatusResponse::m_description = ", m_description);
 }
 
+void AddResponsesTo(const MultiStatusResponse& multiStatus, DavResponse& response)
+{
+    std::vector<const Response*> responses;
+    multiStatus.GetResponses(responses);
+    for (const Response* each : responses)
+        each->AddTo(response);
+}
+
 bool DavResponseParser::OnStartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes)
 {
     const int32_t depth = Depth();

@@ -138,6 +138,9 @@ private:
     std::string m_pendingHref; // the first href until the response's kind is known
 };
 
+// Calls AddTo of every response, in document order.
+void AddResponsesTo(const MultiStatusResponse& multiStatus, DavResponse& response);
+
 class DavResponseParser : public XmlParser {
 public:
     DavResponseParser() = default;

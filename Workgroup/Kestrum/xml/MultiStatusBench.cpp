@@ -74,10 +74,7 @@ void BM_MultiStatusParseAndExport(benchmark::State& state)
         kestrum::DavResponse response;
         response.statuses.emplace(1);
         response.responses.emplace();
-        std::vector<const kestrum::Response*> responses;
-        parser.MultiStatus().GetResponses(responses);
-        for (const kestrum::Response* each : responses)
-            each->AddTo(response);
+        kestrum::AddResponsesTo(parser.MultiStatus(), response);
         benchmark::DoNotOptimize(response);
         if (!ok || response.responses->size() != 10000)
             state.SkipWithError("listing did not export");

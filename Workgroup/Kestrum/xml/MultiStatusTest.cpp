@@ -21,10 +21,7 @@ DavResponse Read(const std::string& body, bool* parsed = nullptr)
     DavResponse response;
     response.statuses.emplace(1, HttpStatus("HTTP/1.1 207 Multi-Status"));
     response.responses.emplace();
-    std::vector<const Response*> responses;
-    parser.MultiStatus().GetResponses(responses);
-    for (const Response* each : responses)
-        each->AddTo(response);
+    AddResponsesTo(parser.MultiStatus(), response);
     return response;
 }
 
