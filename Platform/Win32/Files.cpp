@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -353,9 +354,19 @@ bool CreateDirectoryA(const char* path, const void*)
     std::string native = Native(path);
     if (native.empty())
         return Fail(ERROR_PATH_NOT_FOUND);
-    if (::mkdir(native.c_str(), 0777) != 0)
-        return errno == ENOENT ? Fail(ERROR_PATH_NOT_FOUND) : FailFromErrno();
-    return true;
+    if (::mkdir(native.c_str(), 0777) == 0)
+        return true;
+    // A drive's root always exists on Windows: its folder is made on demand.
+    std::string text = path;
+    bool driveRoot = text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0])) &&
+                     text.find_first_not_of("\\/", 2) == std::string::npos;
+    if (errno == ENOENT && driveRoot) {
+        for (size_t pos = 1; pos <= native.size(); ++pos)
+            if (pos == native.size() || native[pos] == '/')
+                ::mkdir(native.substr(0, pos).c_str(), 0777);
+        return Fail(ERROR_ALREADY_EXISTS);
+    }
+    return errno == ENOENT ? Fail(ERROR_PATH_NOT_FOUND) : FailFromErrno();
 }
 
 bool RemoveDirectoryA(const char* path)

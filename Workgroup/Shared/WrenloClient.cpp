@@ -21,8 +21,7 @@ int32_t gGlueVersion = StoreGlueVersion();
 
 std::recursive_mutex& GlueMutex()
 {
-    static std::recursive_mutex mutex;
-    return mutex;
+    return WrenloGlueMutex();
 }
 
 struct Core {
@@ -271,6 +270,12 @@ F CoreProc(WrenloBootstrap boot, const char* name)
 
 } // namespace
 
+std::recursive_mutex& WrenloGlueMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 bool WrenloClientInitialize(WrenloBootstrap bootstrap)
 {
     std::lock_guard lock(GlueMutex());
@@ -346,6 +351,12 @@ bool WrenloClientIsBound()
 {
     std::lock_guard lock(GlueMutex());
     return State().bootstrap != nullptr;
+}
+
+size_t WrenloGetPrimaryInstanceOffset()
+{
+    std::lock_guard lock(GlueMutex());
+    return State().primaryOffset;
 }
 
 WrenloProc WrenloLookupProc(const char* interfaceName, const char* methodName, const char* procName)

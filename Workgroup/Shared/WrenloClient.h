@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <mutex>
 #include <string>
 
 struct WrenloMethodPair {
@@ -44,6 +45,13 @@ void WrenloClientTerminate();
 // objects unreleased, and cached release procedures stop calling the broker.
 void WrenloClientAbandon();
 bool WrenloClientIsBound();
+// Where an instance's signature sits: the container's offset to the primary
+// instance, read at initialisation (0 while unbound).
+size_t WrenloGetPrimaryInstanceOffset();
+
+// Serialises the glue's state changes; the glue's own caches take it too, so
+// that binding, termination and lookups never interleave.
+std::recursive_mutex& WrenloGlueMutex();
 
 // Null when unbound. Once initialised, a procedure the broker lacks throws
 // CWrenloError "Missing Interface".
