@@ -2,32 +2,28 @@
 
 #include "broker/KestrumResult.h"
 
-#include "Win32/Files.h"
+#include "Win32/FileAttributesEx.h"
 #include "Win32/Paths.h"
 
 #include <md5.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <sys/stat.h>
 
 namespace kestrum {
 
 int32_t ReadLocalFileStatistics(const std::string& path, LocalFileStatistics& statistics)
 {
     statistics = LocalFileStatistics{};
-    const std::string native = win32::ToNativePath(path);
-    struct stat st{};
-    if (native.empty() || ::stat(native.c_str(), &st) != 0) {
-        if (native.empty() || errno == ENOENT || errno == ENOTDIR)
-            return kOK;
-        return kFileOpenFailure;
+    win32::WIN32_FILE_ATTRIBUTE_DATA entry;
+    if (!win32::GetFileAttributesExA(path.c_str(), win32::GetFileExInfoStandard, &entry)) {
+        const uint32_t error = win32::GetLastError();
+        return error == win32::ERROR_FILE_NOT_FOUND || error == win32::ERROR_PATH_NOT_FOUND ? kOK
+                                                                                              : kFileOpenFailure;
     }
     statistics.missing = false;
-    statistics.size = static_cast<uint64_t>(st.st_size);
-    statistics.lastWriteTime = win32::FileTimeToUInt64(
-        win32::FileTimeFromUnix(st.st_mtim.tv_sec, static_cast<uint32_t>(st.st_mtim.tv_nsec)));
+    statistics.size = (static_cast<uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    statistics.lastWriteTime = win32::FileTimeToUInt64(entry.ftLastWriteTime);
     return kOK;
 }
 
