@@ -445,7 +445,7 @@ void WrenloMemFree(void* block)
 
 void WrenloThrowBadAlloc()
 {
-    throw std::bad_alloc();
+    throw WrenloBadAlloc();
 }
 
 const WrenloContainerInterface* WrenloGetContainerInterface()
@@ -567,7 +567,7 @@ void WrenloThrowError(WrenloError error)
     if (error && errors && strings && errors->GetID()(error) == 1) {
         const char* component = strings->GetCString()(errors->GetComponent()(error));
         if (component && std::string_view(component) == "JVR")
-            throw std::bad_alloc();
+            WrenloThrowBadAlloc();
     }
     throw CWrenloError(error);
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <string>
 
 struct WrenloMethodPair {
@@ -75,6 +76,12 @@ void WrenloReportError(const char* message);
 // does nothing.
 void* WrenloMemAlloc(size_t size);
 void WrenloMemFree(void* block);
+
+// The standard allocation exception, with the text "bad allocation".
+class WrenloBadAlloc : public std::bad_alloc {
+public:
+    const char* what() const noexcept override { return "bad allocation"; }
+};
 [[noreturn]] void WrenloThrowBadAlloc();
 
 // Standard interfaces, each a table of procedures in the broker's order;
@@ -167,7 +174,7 @@ private:
 // CWrenloError, core error 1 for std::bad_alloc, otherwise a new error of
 // component "JVR" with the exception's text. Null while unbound.
 WrenloError WrenloErrorFromException(const std::exception& e);
-// Throws std::bad_alloc for the error of component "JVR" with ID 1, else a
+// Throws WrenloBadAlloc for the error of component "JVR" with ID 1, else a
 // CWrenloError holding the handle.
 [[noreturn]] void WrenloThrowError(WrenloError error);
 

@@ -211,7 +211,12 @@ TEST_F(Glue, ReportsReachTheBrokerOnlyWhileBound)
     void* block = WrenloMemAlloc(32);
     EXPECT_NE(block, nullptr);
     WrenloMemFree(block);
-    EXPECT_THROW(WrenloThrowBadAlloc(), std::bad_alloc);
+    try {
+        WrenloThrowBadAlloc();
+        FAIL();
+    } catch (const std::bad_alloc& e) {
+        EXPECT_STREQ(e.what(), "bad allocation");
+    }
 
     WrenloClientTerminate();
     WrenloReportError("lost");
@@ -262,11 +267,15 @@ TEST(GlueStart, StartBindsAndStopUnbinds)
     WrenloBootstrap boot = WrenloStart(0, 0, nullptr);
     ASSERT_NE(boot, nullptr);
     EXPECT_TRUE(WrenloClientIsBound());
-    CWrenloError kept("kept past the stop", "JVR", 0, 0, 0);
+    {
+        CWrenloError kept("kept past the stop", "JVR", 0, 0, 0);
+        WrenloStop();
+        EXPECT_FALSE(WrenloClientIsBound());
+        EXPECT_EQ(boot("Wrenlo", "WrenloReportError", "WrenloReportError"), nullptr);
+        EXPECT_STREQ(kept.what(), "kept past the stop");
+        ASSERT_EQ(WrenloStart(0, 0, nullptr), boot); // so the error can still be released
+    }
     WrenloStop();
-    EXPECT_FALSE(WrenloClientIsBound());
-    EXPECT_EQ(boot("Wrenlo", "WrenloReportError", "WrenloReportError"), nullptr);
-    EXPECT_STREQ(kept.what(), "kept past the stop");
 }
 
 } // namespace
