@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "http/DavHeaderMap.h"
+#include "http/NoCaseStringMap.h"
 #include "xml/HttpStatus.h"
 #include "xml/LockProps.h"
 #include "xml/PropertyRecord.h"
