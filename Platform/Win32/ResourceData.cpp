@@ -1,5 +1,6 @@
 #include "Win32/ResourceData.h"
-#include "Win32/Modules.h"
+#include "Win32/Errors.h"
+#include "Win32/Paths.h"
 
 #include <cstring>
 #include <fstream>
@@ -112,7 +113,7 @@ HMODULE LoadResourceLibraryA(const char* path)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(ToNativePath(path), std::ios::binary);
     if (!in) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
@@ -221,7 +222,7 @@ bool WriteResourceLibrary(const std::string& path, const std::vector<ResourceEnt
         PutU32(out, static_cast<uint32_t>(e.data.size()));
         out.append(reinterpret_cast<const char*>(e.data.data()), e.data.size());
     }
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    std::ofstream f(ToNativePath(path), std::ios::binary | std::ios::trunc);
     f.write(out.data(), static_cast<std::streamsize>(out.size()));
     return static_cast<bool>(f.flush());
 }

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,46 +29,57 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-// The bytes of the named section of an ELF64 little-endian file; every
-// header field is checked against the file size before use.
+bool Fits(uint64_t fileSize, uint64_t offset, uint64_t size)
+{
+    return offset <= fileSize && size <= fileSize - offset;
+}
+
+// Reads `size` bytes at `offset`; false when the file is shorter.
+bool ReadAt(std::ifstream& in, uint64_t fileSize, uint64_t offset, uint64_t size, void* out)
+{
+    if (!Fits(fileSize, offset, size))
+        return false;
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(static_cast<char*>(out), static_cast<std::streamsize>(size));
+    return bool(in);
+}
+
+// The bytes of the named section of an ELF64 little-endian file. Only the
+// headers, the section names and that section are read; every offset is
+// checked against the file size first.
 std::string ReadElfSection(const std::string& path, const char* wanted, std::vector<uint8_t>& out, bool& found)
 {
     found = false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return "cannot open " + path;
-    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const uint64_t fileSize = static_cast<uint64_t>(in.tellg());
     const std::string bad = path + ": not a readable ELF64 module";
-    if (file.size() < sizeof(Elf64_Ehdr))
-        return bad;
     Elf64_Ehdr eh;
-    std::memcpy(&eh, file.data(), sizeof eh);
-    if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64 ||
-        eh.e_ident[EI_DATA] != ELFDATA2LSB || eh.e_shentsize != sizeof(Elf64_Shdr))
+    if (!ReadAt(in, fileSize, 0, sizeof eh, &eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 ||
+        eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB ||
+        eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shstrndx >= eh.e_shnum)
         return bad;
-    const uint64_t tableEnd = eh.e_shoff + uint64_t(eh.e_shnum) * sizeof(Elf64_Shdr);
-    if (eh.e_shoff > file.size() || tableEnd > file.size() || eh.e_shstrndx >= eh.e_shnum)
+    std::vector<Elf64_Shdr> sections(eh.e_shnum);
+    if (!ReadAt(in, fileSize, eh.e_shoff, uint64_t(eh.e_shnum) * sizeof(Elf64_Shdr), sections.data()))
         return bad;
-    auto section = [&](unsigned i) {
-        Elf64_Shdr sh;
-        std::memcpy(&sh, file.data() + eh.e_shoff + i * sizeof(Elf64_Shdr), sizeof sh);
-        return sh;
-    };
-    const Elf64_Shdr names = section(eh.e_shstrndx);
-    if (names.sh_offset > file.size() || names.sh_size > file.size() - names.sh_offset)
+    // Sizes are checked before anything is allocated for them.
+    const Elf64_Shdr& namesHeader = sections[eh.e_shstrndx];
+    if (!Fits(fileSize, namesHeader.sh_offset, namesHeader.sh_size))
         return bad;
-    for (unsigned i = 0; i < eh.e_shnum; ++i) {
-        const Elf64_Shdr sh = section(i);
-        if (sh.sh_name >= names.sh_size)
-            continue;
-        const char* name = reinterpret_cast<const char*>(file.data() + names.sh_offset + sh.sh_name);
-        const size_t room = names.sh_size - sh.sh_name;
-        if (strnlen(name, room) == room || std::strcmp(name, wanted) != 0)
-            continue;
-        if (sh.sh_type == SHT_NOBITS || sh.sh_offset > file.size() || sh.sh_size > file.size() - sh.sh_offset)
+    std::string names(namesHeader.sh_size, '\0');
+    if (!ReadAt(in, fileSize, namesHeader.sh_offset, namesHeader.sh_size, names.data()))
+        return bad;
+    for (const Elf64_Shdr& sh : sections) {
+        if (sh.sh_name >= names.size() || std::strcmp(names.c_str() + sh.sh_name, wanted) != 0)
+            continue; // names is NUL-terminated by std::string even when the table is not
+        if (sh.sh_type == SHT_NOBITS || !Fits(fileSize, sh.sh_offset, sh.sh_size))
             return path + ": resource section lies outside the file";
-        out.assign(file.begin() + static_cast<ptrdiff_t>(sh.sh_offset),
-                   file.begin() + static_cast<ptrdiff_t>(sh.sh_offset + sh.sh_size));
+        out.resize(sh.sh_size);
+        if (!ReadAt(in, fileSize, sh.sh_offset, sh.sh_size, out.data())) {
+            out.clear();
+            return bad;
+        }
         found = true;
         return {};
     }

@@ -31,10 +31,7 @@ int32_t ReadResponseBody(std::string_view body, DavResponse& response)
         const MultiStatusResponse& multiStatus = parser.MultiStatus();
         if (response.statuses && !response.statuses->empty())
             response.statuses->front().SetDescription(multiStatus.GetDescription());
-        std::vector<const Response*> responses;
-        multiStatus.GetResponses(responses);
-        for (const Response* each : responses)
-            each->AddTo(response);
+        AddResponsesTo(multiStatus, response);
     }
 
     if (response.lock) {

@@ -95,9 +95,9 @@ bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
     if (m_failed)
         return false;
     do {
-        const size_t piece = std::min(length, kMaxXmlPiece);
-        const bool last = piece == length;
-        if (XML_Parse(m_expatParser, bytes, static_cast<int>(piece), last && isFinal) != XML_STATUS_OK) {
+        const size_t chunk = std::min(length, kMaxXmlChunk);
+        const bool last = chunk == length;
+        if (XML_Parse(m_expatParser, bytes, static_cast<int>(chunk), last && isFinal) != XML_STATUS_OK) {
             if (m_error.empty()) {
                 m_error = XML_ErrorString(XML_GetErrorCode(m_expatParser));
                 m_error += " at line " + std::to_string(XML_GetCurrentLineNumber(m_expatParser));
@@ -105,8 +105,8 @@ bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
             m_failed = true;
             return false;
         }
-        bytes += piece;
-        length -= piece;
+        bytes += chunk;
+        length -= chunk;
     } while (length > 0);
     return true;
 }
@@ -116,12 +116,12 @@ bool XmlParser::ParseFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    constexpr size_t kPiece = 2048;
-    char buffer[kPiece];
+    constexpr size_t kChunk = 2048;
+    char buffer[kChunk];
     for (;;) {
-        in.read(buffer, kPiece);
+        in.read(buffer, kChunk);
         const size_t got = static_cast<size_t>(in.gcount());
-        const bool last = got < kPiece;
+        const bool last = got < kChunk;
         if (!Parse(buffer, got, last))
             return false;
         if (last)

@@ -33,10 +33,10 @@ public:
 
     // Clears this layer's state only; a failed parser stays failed.
     virtual void Reset();
-    // Reads the file in pieces of 2048 bytes; false when it cannot be opened
+    // Reads the file in chunks of 2048 bytes; false when it cannot be opened
     // or does not parse.
     virtual bool ParseFile(const std::string& path);
-    // Feeds one piece; false once expat rejects the input.
+    // Feeds one chunk; false once expat rejects the input.
     virtual bool Parse(const char* bytes, size_t length, bool isFinal);
     bool Parse(std::string_view bytes, bool isFinal) { return Parse(bytes.data(), bytes.size(), isFinal); }
 

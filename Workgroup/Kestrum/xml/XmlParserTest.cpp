@@ -80,7 +80,7 @@ TEST(XmlParser, TrimWhitespace)
     EXPECT_EQ(TrimWhitespace("\xa0x\xa0"), "\xa0x\xa0");
 }
 
-TEST(XmlParser, ParsesFilesInPieces)
+TEST(XmlParser, ParsesFilesInChunks)
 {
     const auto path = std::filesystem::temp_directory_path() / "kestrum-xml-2048.xml";
     for (size_t size : {size_t(2048), size_t(2047), size_t(5000)}) {
