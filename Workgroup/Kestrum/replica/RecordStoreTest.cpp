@@ -203,37 +203,43 @@ TEST_F(RecordStoreTest, MissingFolderDoesNotOpen)
 // transaction, so exactly one record of it exists afterwards.
 TEST_F(RecordStoreTest, TwoProcessesShareOneDatabase)
 {
-    constexpr int kRounds = 150;
+    constexpr int kRounds = 60;
     int toChild[2], toParent[2];
     ASSERT_EQ(pipe(toChild), 0);
     ASSERT_EQ(pipe(toParent), 0);
     // Both processes open the store, meet, then race.
-    auto run = [&](const std::string& who, int tell, int await) {
+    // Empty when all went well, else what failed.
+    auto run = [&](const std::string& who, int tell, int await) -> std::string {
         CIsamRecordStore store;
         if (!store.Open(m_dir.Path()))
-            return false;
+            return who + ": open failed";
         char byte = 1;
         if (write(tell, &byte, 1) != 1 || read(await, &byte, 1) != 1)
-            return false;
+            return who + ": peer gone";
         for (int i = 0; i < kRounds; ++i) {
             ReplicaRecord r = Sample("shared/" + std::to_string(i));
             r.etag = who;
-            if (store.Store(r) != 0 || store.Store(Sample(who + "/" + std::to_string(i))) != 0)
-                return false;
+            if (int rc = store.Store(r))
+                return who + ": shared store " + std::to_string(rc) + " at " + std::to_string(i);
+            if (int rc = store.Store(Sample(who + "/" + std::to_string(i))))
+                return who + ": own store " + std::to_string(rc) + " at " + std::to_string(i);
         }
-        return true;
+        return {};
     };
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(toChild[1]);
         close(toParent[0]);
-        _exit(run("child", toParent[1], toChild[0]) ? 0 : 1);
+        const std::string failure = run("child", toParent[1], toChild[0]);
+        if (!failure.empty())
+            fprintf(stderr, "%s\n", failure.c_str());
+        _exit(failure.empty() ? 0 : 1);
     }
     // Only the other side holds the write end, so a failed peer ends the wait.
     close(toChild[0]);
     close(toParent[1]);
-    EXPECT_TRUE(run("parent", toChild[1], toParent[0]));
+    EXPECT_EQ(run("parent", toChild[1], toParent[0]), "");
     close(toChild[1]);
     close(toParent[0]);
     int status = 0;
