@@ -1,23 +1,22 @@
 // Our bodies against a real peer: Apache httpd with mod_dav, started on a
 // free loopback port from a config generated in a temporary folder, once for
 // this test binary.
+#include "dav/DavRequestBodies.h"
+#include "dav/DavResponseBody.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <curl/curl.h>
-#include <gtest/gtest.h>
-
-#include "dav/DavRequestBodies.h"
-#include "dav/DavResponseBody.h"
 
 namespace kestrum {
 namespace {

@@ -1,8 +1,8 @@
 #include "dav/DavResponseBody.h"
 
-#include <vector>
-
 #include "xml/MultiStatus.h"
+
+#include <vector>
 
 namespace kestrum {
 

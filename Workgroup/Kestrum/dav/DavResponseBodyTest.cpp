@@ -1,10 +1,10 @@
 #include "dav/DavResponseBody.h"
 
-#include <sstream>
+#include "xml/TestFixture.h"
 
 #include <gtest/gtest.h>
 
-#include "xml/TestFixture.h"
+#include <sstream>
 
 namespace kestrum {
 namespace {

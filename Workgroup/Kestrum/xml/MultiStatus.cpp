@@ -6,6 +6,8 @@
 #include "http/DavRecords.h"
 #include "xml/PropertyRecordParser.h"
 
+#include <utility>
+
 namespace kestrum {
 
 namespace {
@@ -288,10 +290,9 @@ bool MultiStatusResponse::StartElement(const NamespaceName& name, const std::vec
             return true;
         if (!m_current) {
             if (name.IsDav("href") || name.IsDav("status"))
-                m_current = std::make_unique<HrefResponse>(std::move(m_pendingHref));
+                m_current = std::make_unique<HrefResponse>(std::exchange(m_pendingHref, std::string()));
             else if (name.IsDav("propstat"))
-                m_current = std::make_unique<PropStatResponse>(std::move(m_pendingHref));
-            m_pendingHref.clear();
+                m_current = std::make_unique<PropStatResponse>(std::exchange(m_pendingHref, std::string()));
         }
         return m_current && m_current->StartElement(name, depth);
     }

@@ -5,15 +5,15 @@
 // element is a property or property content.
 #pragma once
 
+#include "xml/LockProps.h"
+#include "xml/Prop.h"
+#include "xml/XmlParser.h"
+
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "xml/LockProps.h"
-#include "xml/Prop.h"
-#include "xml/XmlParser.h"
 
 namespace kestrum {
 

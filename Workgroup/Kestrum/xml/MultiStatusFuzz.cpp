@@ -1,13 +1,13 @@
 // Feeds one response body to the response-body reader and walks everything
 // it produced, as the request cycle would.
+#include "http/DavRecords.h"
+#include "xml/MultiStatus.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string_view>
 #include <vector>
-
-#include "http/DavRecords.h"
-#include "xml/MultiStatus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,11 +1,11 @@
 #include "xml/MultiStatus.h"
 
-#include <sstream>
+#include "http/DavRecords.h"
+#include "xml/TestFixture.h"
 
 #include <gtest/gtest.h>
 
-#include "http/DavRecords.h"
-#include "xml/TestFixture.h"
+#include <sstream>
 
 namespace kestrum {
 namespace {
@@ -232,6 +232,24 @@ TEST(MultiStatus, PropertyKindsAndDuplicates)
     EXPECT_EQ(Property(entry, "plain").GetValue(), "p");
     EXPECT_EQ(Property(entry, "bare").GetXml(), "\r\n<bare>\r\n\t<child/>\r\n</bare>");
     EXPECT_EQ(response.statuses->size(), 7u); // both getetag entries have a status
+}
+
+TEST(MultiStatus, UnknownElementsAreSkippedWithTheirContent)
+{
+    // RFC 4918 error and location elements hold hrefs of their own.
+    const DavResponse response = Read(
+        "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/f</D:href>"
+        "<D:location><D:href>/moved</D:href></D:location>"
+        "<D:propstat><D:prop><D:getetag>e</D:getetag></D:prop><D:status>HTTP/1.1 423 Locked</D:status>"
+        "<D:error><D:lock-token-submitted><D:href>/locked</D:href></D:lock-token-submitted></D:error>"
+        "</D:propstat><D:error><D:x><D:href>/other</D:href></D:x></D:error></D:response>"
+        "<D:extension><D:response><D:href>/inner</D:href><D:status>HTTP/1.1 200 OK</D:status></D:response>"
+        "</D:extension></D:multistatus>");
+    ASSERT_EQ(response.responses->size(), 1u);
+    EXPECT_EQ(response.responses->front().href, "/f");
+    ASSERT_EQ(response.statuses->size(), 2u);
+    EXPECT_EQ((*response.statuses)[1].statusCode, 423);
+    EXPECT_EQ((*response.statuses)[1].hrefs, std::vector<std::string>{"/f"});
 }
 
 TEST(MultiStatus, BodiesThatDoNotFitLeaveNothingBehind)

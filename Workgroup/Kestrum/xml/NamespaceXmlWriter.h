@@ -4,13 +4,13 @@
 // ready-made fragment so that its prefixes agree with the writer's.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "xml/NamespaceName.h"
 #include "xml/NamespaceScopes.h"
 #include "xml/XmlWriter.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace kestrum {
 

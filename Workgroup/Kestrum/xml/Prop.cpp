@@ -1,9 +1,9 @@
 #include "xml/Prop.h"
 
-#include <map>
-
 #include "xml/PropertyRecord.h"
 #include "xml/XmlPropertyValue.h"
+
+#include <map>
 
 namespace kestrum {
 

@@ -5,17 +5,17 @@
 // registry keyed by name.
 #pragma once
 
+#include "xml/NamespaceName.h"
+#include "xml/NamespaceScopes.h"
+#include "xml/NamespaceXmlWriter.h"
+#include "xml/PropertyValue.h"
+
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "xml/NamespaceName.h"
-#include "xml/NamespaceScopes.h"
-#include "xml/NamespaceXmlWriter.h"
-#include "xml/PropertyValue.h"
 
 namespace kestrum {
 

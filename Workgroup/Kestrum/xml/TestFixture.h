@@ -2,11 +2,11 @@
 // (their test binaries define KESTRUM_XML_TESTDATA).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace kestrum {
 

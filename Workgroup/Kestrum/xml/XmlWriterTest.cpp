@@ -1,8 +1,8 @@
 #include "xml/XmlWriter.h"
 
-#include <sstream>
-
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace kestrum {
 namespace {
