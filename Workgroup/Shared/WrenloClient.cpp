@@ -21,8 +21,7 @@ int32_t gGlueVersion = StoreGlueVersion();
 
 std::recursive_mutex& GlueMutex()
 {
-    static std::recursive_mutex mutex;
-    return mutex;
+    return WrenloGlueMutex();
 }
 
 struct Core {
@@ -271,6 +270,12 @@ F CoreProc(WrenloBootstrap boot, const char* name)
 
 } // namespace
 
+std::recursive_mutex& WrenloGlueMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 bool WrenloClientInitialize(WrenloBootstrap bootstrap)
 {
     std::lock_guard lock(GlueMutex());
@@ -346,6 +351,12 @@ bool WrenloClientIsBound()
 {
     std::lock_guard lock(GlueMutex());
     return State().bootstrap != nullptr;
+}
+
+size_t WrenloGetPrimaryInstanceOffset()
+{
+    std::lock_guard lock(GlueMutex());
+    return State().primaryOffset;
 }
 
 WrenloProc WrenloLookupProc(const char* interfaceName, const char* methodName, const char* procName)
@@ -434,7 +445,7 @@ void WrenloMemFree(void* block)
 
 void WrenloThrowBadAlloc()
 {
-    throw std::bad_alloc();
+    throw WrenloBadAlloc();
 }
 
 const WrenloContainerInterface* WrenloGetContainerInterface()
@@ -556,9 +567,30 @@ void WrenloThrowError(WrenloError error)
     if (error && errors && strings && errors->GetID()(error) == 1) {
         const char* component = strings->GetCString()(errors->GetComponent()(error));
         if (component && std::string_view(component) == "JVR")
-            throw std::bad_alloc();
+            WrenloThrowBadAlloc();
     }
     throw CWrenloError(error);
+}
+
+WrenloInstance* WrenloGetInstance(WrenloContainer container, WrenloAtom key)
+{
+    const WrenloContainerInterface* containers = WrenloGetContainerInterface();
+    if (!containers)
+        return nullptr;
+    WrenloError error = nullptr;
+    WrenloInstance* instance = containers->NGetInstance()(container, key, &error);
+    if (error) {
+        struct Drop {
+            WrenloError error;
+            ~Drop()
+            {
+                if (const WrenloErrorInterface* errors = WrenloGetErrorInterface())
+                    errors->Release()(error);
+            }
+        } drop{error};
+        WrenloThrowError(error);
+    }
+    return instance;
 }
 
 // Lazy termination.
