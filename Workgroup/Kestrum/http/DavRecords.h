@@ -3,7 +3,7 @@
 // DavResponse exist, and absent members are neither filled nor cleared.
 #pragma once
 
-#include "http/DavHeaderMap.h"
+#include "http/NoCaseStringMap.h"
 #include "xml/HttpStatus.h"
 #include "xml/LockProps.h"
 #include "xml/PropertyRecord.h"

@@ -1,0 +1,175 @@
+// LZW decompressor: codes are unpacked into the code block first (bounded by
+// the input size and the block), then expanded through the string table.
+// The input block is read, never swapped in place.
+#include "Legacy/LockedBlock.h"
+#include "Legacy/Lzw.h"
+#include "Legacy/LzwLimits.h"
+#include "Legacy/ResultCodes.h"
+
+#include <cstring>
+
+using namespace win32;
+using namespace lzw;
+
+namespace {
+
+// One table entry in 32 bits: appended byte, string length (12 bits, so
+// strings longer than 255 bytes keep their length), prefix code (12 bits,
+// kNoPrefix for the single bytes).
+constexpr uint32_t kNoPrefix = 0xFFF;
+
+constexpr uint32_t Entry(uint32_t byte, uint32_t length, uint32_t prefix)
+{
+    return byte | (length & 0xFFF) << 8 | (prefix & 0xFFF) << 20;
+}
+constexpr uint8_t ByteOf(uint32_t e) { return static_cast<uint8_t>(e & 0xFF); }
+constexpr uint32_t LengthOf(uint32_t e) { return (e >> 8) & 0xFFF; }
+constexpr uint32_t PrefixOf(uint32_t e) { return e >> 20; }
+
+void FillTable(uint32_t* table)
+{
+    for (uint32_t i = 0; i < 256; ++i)
+        table[i] = Entry(i, 1, kNoPrefix);
+    table[kClearCode] = Entry(0, 1, kNoPrefix);
+    for (uint32_t i = kClearCode + 1; i < kTableSize; ++i)
+        table[i] = 0;
+}
+
+// Reads codes most significant bit first. Bits past the input's end read
+// as missing, so an odd size never reaches outside the block.
+SpErr Unpack(const uint8_t* in, uint32_t size, uint16_t* codes, size_t room, size_t* count)
+{
+    CodeWidth width;
+    uint64_t bitPos = 0;
+    const uint64_t bitEnd = uint64_t{size} * 8;
+    *count = 0;
+    while (true) {
+        unsigned w = width.width > kMaxWidth ? kMaxWidth : width.width;
+        if (bitPos + w > bitEnd || *count >= room)
+            return kErrLzwDamaged; // no end code before the input or block ran out
+        uint32_t code = 0;
+        for (unsigned i = 0; i < w; ++i, ++bitPos)
+            code = code << 1 | ((in[bitPos / 8] >> (7 - bitPos % 8)) & 1u);
+        if (width.width > kMaxWidth && code != kEndCode)
+            return kErrLzwDamaged;
+        codes[(*count)++] = static_cast<uint16_t>(code);
+        if (code == kEndCode)
+            return kOk;
+        width.After(static_cast<uint16_t>(code));
+    }
+}
+
+} // namespace
+
+SPOOLDEN_API SpErr LzwDeOpen(uint32_t largestCodeCount, HGLOBAL32* tableHandle, HGLOBAL32* codeBlockHandle)
+{
+    if (!tableHandle || !codeBlockHandle)
+        return kErrNoFile;
+    uint64_t codeBytes = uint64_t{largestCodeCount} * 2 + 2;
+    HGLOBAL32 table = GlobalAlloc(GMEM_MOVEABLE, kDecodeTableBytes);
+    HGLOBAL32 codes = codeBytes < (uint64_t{1} << 31) ? GlobalAlloc(GMEM_MOVEABLE, codeBytes) : 0;
+    if (!table || !codes) {
+        if (table)
+            GlobalFree(table);
+        if (codes)
+            GlobalFree(codes);
+        return kErrNoMemory;
+    }
+    {
+        LockedBlock t(table);
+        if (!t) {
+            GlobalFree(table);
+            GlobalFree(codes);
+            return kErrLock;
+        }
+        FillTable(t.As<uint32_t>());
+    }
+    *tableHandle = table;
+    *codeBlockHandle = codes;
+    return kOk;
+}
+
+SPOOLDEN_API SpErr LzwDeChunk(HGLOBAL32 inputHandle, uint32_t inputSize, HGLOBAL32 codeBlockHandle,
+                              HGLOBAL32 tableHandle, uint32_t largestOutputSize, HGLOBAL32 outputHandle)
+{
+    LockedBlock inBlock(inputHandle), codeBlock(codeBlockHandle), tableBlock(tableHandle), outBlock(outputHandle);
+    if (!inBlock || !codeBlock || !tableBlock || !outBlock || tableBlock.Size() < kDecodeTableBytes)
+        return kErrLock;
+    const uint32_t inSize = inputSize < inBlock.Size() ? inputSize : static_cast<uint32_t>(inBlock.Size());
+    const size_t outRoom = largestOutputSize < outBlock.Size() ? largestOutputSize : outBlock.Size();
+
+    auto* codes = codeBlock.As<uint16_t>();
+    size_t count = 0;
+    if (SpErr e = Unpack(inBlock.As<const uint8_t>(), inSize, codes, codeBlock.Size() / 2, &count))
+        return e;
+    if (count == 0 || codes[0] != kClearCode)
+        return kErrLzwNoClear;
+
+    auto* table = tableBlock.As<uint32_t>();
+    auto* out = outBlock.As<uint8_t>();
+    size_t outLen = 0;
+    uint32_t next = kFirstFree;
+    uint32_t previous = kNoPrefix;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t code = codes[i];
+        if (code == kEndCode)
+            return kOk;
+        if (code == kClearCode) {
+            next = kFirstFree;
+            previous = kNoPrefix;
+            continue;
+        }
+        if (previous == kNoPrefix) { // first code after a clear: a single byte
+            if (code > 255)
+                return kErrLzwDamaged;
+            if (outLen >= outRoom)
+                return kErrLzwDamaged;
+            out[outLen++] = static_cast<uint8_t>(code);
+            previous = code;
+            continue;
+        }
+        if (code > next)
+            return kErrLzwDamaged;
+        if (next >= kTableSize)
+            return kErrLzwDamaged;
+        const uint32_t prevLength = LengthOf(table[previous]);
+        uint8_t first;
+        if (code < next) {
+            uint32_t length = LengthOf(table[code]);
+            if (length == 0 || length > outRoom - outLen)
+                return kErrLzwDamaged;
+            uint32_t c = code;
+            for (uint32_t k = length; k-- > 0;) {
+                out[outLen + k] = ByteOf(table[c]);
+                c = PrefixOf(table[c]);
+            }
+            first = out[outLen];
+            outLen += length;
+        } else {
+            // The string being defined: the previous string and its own first byte.
+            uint32_t length = prevLength + 1;
+            if (length > outRoom - outLen)
+                return kErrLzwDamaged;
+            uint32_t c = previous;
+            for (uint32_t k = prevLength; k-- > 0;) {
+                out[outLen + k] = ByteOf(table[c]);
+                c = PrefixOf(table[c]);
+            }
+            first = out[outLen];
+            out[outLen + prevLength] = first;
+            outLen += length;
+        }
+        table[next++] = Entry(first, prevLength + 1, previous);
+        previous = code;
+    }
+    return kErrLzwDamaged;
+}
+
+SPOOLDEN_API SpErr LzwDeClose(HGLOBAL32 tableHandle, HGLOBAL32 codeBlockHandle)
+{
+    if (tableHandle)
+        GlobalFree(tableHandle);
+    if (codeBlockHandle)
+        GlobalFree(codeBlockHandle);
+    return kOk;
+}
