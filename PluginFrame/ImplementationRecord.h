@@ -15,6 +15,7 @@
 #include "Public/IObjectModel.h"
 #include "Public/Zelcore.h"
 
+#include <cstddef>
 #include <new>
 
 template <class IDT>
@@ -49,6 +50,8 @@ extern BossCreatorRecord* gBossCreatorRecords;
 // runtime; allocation failure answers null.
 template <class T>
 struct ImplementationGlue {
+    static_assert(alignof(T) <= alignof(std::max_align_t), "the memory runtime aligns like malloc");
+
     static IZelUnknown* Create(IZelUnknown* boss)
     {
         void* memory = ZelcoreAllocate(sizeof(T));

@@ -51,28 +51,35 @@ void PlugIn::Register(PluginID id, IZelUnknown* host)
     RegisterImplementations(id);
 }
 
-// A host object without IObjectModel gets no calls.
-void RegisterBossCreators(PluginID id)
+namespace {
+// Hands every record of a list to the host's object model. An empty list
+// asks nothing of the host; a host object without IObjectModel gets no calls.
+template <class Record, class Hand>
+void WalkRecords(Record* head, Hand&& hand)
 {
-    if (!gBossCreatorRecords)
+    if (!head)
         return;
     InterfacePtr<IObjectModel> model(gPlugInHost, IID_IOBJECTMODEL);
     if (!model)
         return;
-    for (BossCreatorRecord* r = gBossCreatorRecords; r; r = r->fNext)
-        if (r->fCreate)
-            model->RegisterBossCreator(id, r->GetID(), r->fCreate);
+    for (Record* r = head; r; r = r->fNext)
+        hand(*model, *r);
+}
+} // namespace
+
+void RegisterBossCreators(PluginID id)
+{
+    WalkRecords(gBossCreatorRecords, [&](IObjectModel& model, BossCreatorRecord& r) {
+        if (r.fCreate)
+            model.RegisterBossCreator(id, r.GetID(), r.fCreate);
+    });
 }
 
 void RegisterImplementations(PluginID id)
 {
-    if (!gImplementationRecords)
-        return;
-    InterfacePtr<IObjectModel> model(gPlugInHost, IID_IOBJECTMODEL);
-    if (!model)
-        return;
-    for (ImplementationRecord* r = gImplementationRecords; r; r = r->fNext)
-        model->RegisterImplementation(id, r->GetID(), r->fCreate, r->fDestroy, r->fReadWrite);
+    WalkRecords(gImplementationRecords, [&](IObjectModel& model, ImplementationRecord& r) {
+        model.RegisterImplementation(id, r.GetID(), r.fCreate, r.fDestroy, r.fReadWrite);
+    });
 }
 
 void SetPlugInResourceFile(const ZelString* path)

@@ -5,10 +5,15 @@
 #include "Public/Utils.h"
 #include "Public/Zelcore.h"
 #include "TestInterfaces.h"
+#include "Win32/Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -153,6 +158,13 @@ TEST_F(PlugInLoadTest, HostUtilitiesCarryAddIns)
     Utils<IGreeter> greeter;
     ASSERT_TRUE(greeter) << m_host.Model().LastError();
     EXPECT_EQ(greeter->Greet(2), 1002);
+    // The caller's add-in names an implementation nobody registered.
+    EXPECT_EQ(UtilsBoss::QueryUtils(0x7f05), nullptr);
+    EXPECT_NE(m_host.Model().LastError().find("0x7f09 is not registered"), std::string::npos);
+    // A plug-in class with such a pair is not built at all.
+    zelres::ClassDescription broken{0x7e30, 0, {{0x7e01, 0x7e01}, {0x7e31, 0x7e39}}};
+    ASSERT_EQ(m_host.Model().DefineClass(kGreeterPlugInID, broken), "");
+    EXPECT_EQ(CreateObject(0x7e30, IGreeter::kDefaultIID), nullptr);
 }
 
 TEST_F(PlugInLoadTest, ModuleKnowsItsOwnPath)
@@ -191,6 +203,20 @@ TEST_F(PlugInLoadTest, StringsTranslateInEveryLanguage)
     }
 }
 
+TEST_F(PlugInLoadTest, LocaleIndexPicksTheVariantOfTheFeatureSet)
+{
+    LoadBoth();
+    for (auto [featureSet, name] : {std::pair<uint16_t, uint32_t>{0xfffe, 10}, {0x100, 10}, {0x101, 11}}) {
+        SCOPED_TRACE(featureSet);
+        m_host.SetFeatureSet(featureSet);
+        const host::PlugInResource* view = m_host.FindLocalized(kGreeterPlugInID, 501, 2);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->name, name);
+    }
+    EXPECT_EQ(m_host.FindLocalized(kGreeterPlugInID, 501, 1), nullptr); // index 1 is for string tables
+    EXPECT_EQ(m_host.FindLocalized(kCallerPlugInID, 501, 2), nullptr);
+}
+
 TEST_F(PlugInLoadTest, ResourceAccessSelectsThePlugInsOwnStrings)
 {
     LoadBoth();
@@ -214,6 +240,10 @@ TEST_F(PlugInLoadTest, RefusesBadModulesWithAClearError)
     r = m_host.LoadPlugIn(FRAME_GREETER_MODULE);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("already loaded"), std::string::npos);
+
+    r = m_host.LoadPlugIn(MODULE_WITHOUT_RESOURCES);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("no PluginVersion resource"), std::string::npos) << r.error;
 
     // A file that is no module at all.
     const auto dir = std::filesystem::temp_directory_path() / ("frame-" + std::to_string(::getpid()));
@@ -271,6 +301,21 @@ TEST_F(PlugInLoadTest, DamagedResourceRefusesTheModuleBeforeItsCodeRuns)
         {"version.so", [](std::vector<char>& f, size_t at) { f[at + 4] = 2; }, "version 2"},
         // The first resource (PluginVersion) loses its last byte to the next one.
         {"short.so", [](std::vector<char>& f, size_t at) { f[at + 12 + 16] = 37; }, "119/1 (PluginVersion)"},
+        // The ELF headers around the section.
+        {"shoff.so", [](std::vector<char>& f, size_t) { f[offsetof(Elf64_Ehdr, e_shoff) + 6] = 0x7f; }, "not a readable ELF64"},
+        {"section-size.so",
+         [](std::vector<char>& f, size_t at) {
+             Elf64_Ehdr eh;
+             std::memcpy(&eh, f.data(), sizeof eh);
+             for (unsigned i = 0; i < eh.e_shnum; ++i) {
+                 char* sh = f.data() + eh.e_shoff + i * sizeof(Elf64_Shdr);
+                 Elf64_Off offset;
+                 std::memcpy(&offset, sh + offsetof(Elf64_Shdr, sh_offset), sizeof offset);
+                 if (offset == at)
+                     sh[offsetof(Elf64_Shdr, sh_size) + 7] = 0x7f; // about 2^63 bytes
+             }
+         },
+         "resource section lies outside the file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,6 +325,24 @@ TEST_F(PlugInLoadTest, DamagedResourceRefusesTheModuleBeforeItsCodeRuns)
     }
     EXPECT_TRUE(m_host.Model().RegistrationLog().empty());
     std::filesystem::remove_all(dir);
+}
+
+TEST(PlugInModule, ResourcesAreFoundInTheLoadedModule)
+{
+    win32::HMODULE module = win32::LoadLibraryA(FRAME_GREETER_MODULE);
+    ASSERT_NE(module, nullptr);
+    win32::HRSRC version = win32::FindResourceA(module, win32::MAKEINTRESOURCEA(1), win32::MAKEINTRESOURCEA(119));
+    ASSERT_NE(version, nullptr);
+    ASSERT_EQ(win32::SizeofResource(module, version), 38u);
+    const auto* bytes = static_cast<const uint8_t*>(win32::LockResource(win32::LoadResource(module, version)));
+    zelres::Decoded d = zelres::Decode(119, std::span<const uint8_t>(bytes, 38));
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(std::get<zelres::PluginVersion>(d.content).pluginID, kGreeterPlugInID.Get());
+
+    EXPECT_EQ(win32::FindResourceA(module, win32::MAKEINTRESOURCEA(2), win32::MAKEINTRESOURCEA(119)), nullptr);
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_RESOURCE_TYPE_NOT_FOUND);
+    EXPECT_EQ(win32::FindResourceA(module, "named", win32::MAKEINTRESOURCEA(119)), nullptr);
+    win32::FreeLibrary(module);
 }
 
 TEST(PlugInModule, ExportsOnlyItsEntryPoint)

@@ -188,3 +188,49 @@ TEST_F(PlugInTest, ResourceAccessSelectsTheModuleWhileItLives)
 }
 
 } // namespace
+
+namespace {
+
+// Host and plug-ins are built apart: the operations must sit in the slots
+// the interfaces give (Itanium C++ ABI: the table pointer leads the object).
+template <class R, class... A>
+R CallSlot(void* object, size_t slot, A... args)
+{
+    void** table = *static_cast<void***>(object);
+    return reinterpret_cast<R (*)(void*, A...)>(table[slot])(object, args...);
+}
+
+TEST_F(PlugInTest, OperationsSitInTheirSlots)
+{
+    ImplementationRecord a(0x7010, &CreateNothing, &DestroyNothing, nullptr);
+    RecordingHost host(true);
+    void* plugin = GetPlugIn();
+    EXPECT_EQ((CallSlot<bool16, IZelUnknown*>(plugin, 0, &host)), kTrue); // Load
+    EXPECT_EQ(gPlugInHost, &host);
+    EXPECT_EQ(CallSlot<bool16>(plugin, 1), kTrue); // Unload
+    EXPECT_EQ(gPlugInHost, nullptr);
+    EXPECT_EQ(CallSlot<bool16>(plugin, 2), kFalse); // HostQueryDefaultFalse
+    EXPECT_EQ(CallSlot<bool16>(plugin, 3), kTrue);  // HostQueryDefaultTrue
+    CallSlot<void, void*>(plugin, 4, nullptr);       // HostNotify
+    CallSlot<void, PluginID, IZelUnknown*>(plugin, 6, PluginID(0x7001), &host); // Register
+    EXPECT_EQ(gPlugInHost, &host);
+    ASSERT_EQ(host.model.calls.size(), 1u);
+
+    // IObjectModel: slot 3 takes boss creators, slot 4 implementations.
+    CallSlot<void, PluginID, ClassID, BossCreator>(&host.model, 3, PluginID(1), ClassID(2), &CreateNoBoss);
+    CallSlot<void, PluginID, ImplementationID, ImplementationCreator, ImplementationDestroyer,
+             ImplementationReadWriter>(&host.model, 4, PluginID(1), ImplementationID(3), &CreateNothing,
+                                       &DestroyNothing, nullptr);
+    ASSERT_EQ(host.model.calls.size(), 3u);
+    EXPECT_EQ(host.model.calls[1], (Call{"boss", 1, 2, false}));
+    EXPECT_EQ(host.model.calls[2], (Call{"impl", 1, 3, false}));
+    // IZelUnknown: slot 0 QueryInterface, 1 AddRef, 2 Release.
+    EXPECT_EQ((CallSlot<IZelUnknown*, ZelIID>(&host, 0, IID_IOBJECTMODEL)), &host.model);
+    CallSlot<void>(&host.model, 1);
+    EXPECT_EQ(host.model.refs, 2);
+    CallSlot<void>(&host.model, 2);
+    CallSlot<void>(&host.model, 2);
+    EXPECT_EQ(host.model.refs, 0);
+}
+
+} // namespace

@@ -5,9 +5,11 @@
 #include <iconv.h>
 
 #include <bit>
-#include <cerrno>
+#include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>

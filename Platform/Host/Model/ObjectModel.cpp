@@ -153,6 +153,14 @@ std::string ObjectModel::DefineClass(PluginID plugin, const zelres::ClassDescrip
     return {};
 }
 
+std::string ObjectModel::DefineHostClass(ClassID cls)
+{
+    if (!m_classes.emplace(cls, ClassDef{kInvalidPlugin, kInvalidClass, {}, true}).second)
+        return "class " + Hex(cls.Get()) + " is defined twice";
+    m_resolved.clear();
+    return {};
+}
+
 void ObjectModel::AddIn(PluginID plugin, const zelres::ClassDescription& addIn)
 {
     m_addIns[ClassID(addIn.classID)].push_back({plugin, ClassID(addIn.classID), addIn.pairs});
@@ -252,14 +260,19 @@ const ObjectModel::InterfaceMap* ObjectModel::Resolved(ClassID cls)
     InterfaceMap byIID;
     if (!Resolve(cls, byIID, 0))
         return nullptr;
-    for (auto& [interfaceID, impl] : byIID) {
-        const ImplementationID named = impl;
-        impl = ResolveAlias(impl);
-        if (!m_implementations.count(impl)) {
-            Fail("class " + Hex(cls.Get()) + " interface " + Hex(interfaceID) + ": implementation " +
-                 Hex(named.Get()) + " is not registered");
-            return nullptr;
+    const bool skipsMissing = m_classes.at(cls).skipsMissing;
+    for (auto it = byIID.begin(); it != byIID.end();) {
+        const ImplementationID named = it->second;
+        it->second = ResolveAlias(named);
+        if (m_implementations.count(it->second)) {
+            ++it;
+            continue;
         }
+        Fail("class " + Hex(cls.Get()) + " interface " + Hex(it->first) + ": implementation " +
+             Hex(named.Get()) + " is not registered");
+        if (!skipsMissing)
+            return nullptr;
+        it = byIID.erase(it);
     }
     return &m_resolved.emplace(cls, std::move(byIID)).first->second;
 }

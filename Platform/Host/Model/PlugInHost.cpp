@@ -109,7 +109,7 @@ std::string ReadPlugInResources(const std::string& path, std::vector<PlugInResou
 PlugInHost::PlugInHost() : m_gateway(std::make_unique<Gateway>(m_model))
 {
     for (ClassID cls : {kUtilsBoss, kApplicationBoss})
-        (void)m_model.DefineClass(kHostPlugIn, zelres::ClassDescription{cls.Get(), 0, {}});
+        (void)m_model.DefineHostClass(cls);
     SetHostRuntime(this);
 }
 
@@ -118,8 +118,7 @@ PlugInHost::~PlugInHost()
     m_gateway->Reset();
     while (!m_plugins.empty())
         UnloadPlugIn(m_plugins.back()->id);
-    for (win32::HMODULE module : m_keptModules)
-        win32::FreeLibrary(module);
+    // Modules in m_keptModules stay mapped: objects of theirs are still alive.
     if (GetHostRuntime() == this)
         SetHostRuntime(nullptr);
 }
@@ -269,6 +268,25 @@ bool PlugInHost::UnloadPlugIn(PluginID id)
         return true;
     }
     return false;
+}
+
+const PlugInResource* PlugInHost::FindLocalized(PluginID plugin, uint32_t type, uint32_t indexName) const
+{
+    const LoadedPlugIn* p = Find(plugin);
+    if (!p)
+        return nullptr;
+    auto find = [&](uint32_t t, uint32_t name) -> const PlugInResource* {
+        for (const auto& r : p->resources)
+            if (r.type == t && r.name == name)
+                return &r;
+        return nullptr;
+    };
+    const PlugInResource* index = find(zelres::kLocaleIndex, indexName);
+    if (!index || std::get<zelres::LocaleIndex>(index->content).type != type)
+        return nullptr;
+    auto name = ResolveLocaleIndex(std::get<zelres::LocaleIndex>(index->content).entries, m_featureSet, m_language,
+                                   [&](uint32_t n) { return find(type, n) != nullptr; });
+    return name ? find(type, *name) : nullptr;
 }
 
 IZelUnknown* PlugInHost::CreateObject(ClassID cls, ZelIID iid) { return m_model.CreateObject(cls, iid); }

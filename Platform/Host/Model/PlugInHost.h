@@ -59,13 +59,19 @@ public:
     // path must be absolute.
     LoadResult LoadPlugIn(const std::string& path);
     // Unload, forget its registrations and release the module. A module
-    // whose objects are still alive stays mapped until the host ends.
+    // whose objects are still alive keeps its registrations and stays mapped
+    // for the life of the process.
     bool UnloadPlugIn(PluginID id);
 
     // The object handed to plug-ins as their gateway (gPlugInHost).
     IZelUnknown* HostObject();
     ObjectModel& Model() { return m_model; }
     const LoadedPlugIn* Find(PluginID id) const;
+
+    // The plug-in's resource of the type that its locale index of that name
+    // gives for the current feature set and language; null when there is
+    // none.
+    const PlugInResource* FindLocalized(PluginID plugin, uint32_t type, uint32_t indexName) const;
 
     void SetLanguage(uint16_t language) { m_language = language; }
     void SetFeatureSet(uint16_t featureSet) { m_featureSet = featureSet; }

@@ -2,6 +2,17 @@
 
 namespace host {
 
+std::optional<uint32_t> ResolveLocaleIndex(std::span<const zelres::LocaleEntry> entries, uint16_t featureSet,
+                                           uint16_t language, const std::function<bool(uint32_t)>& exists)
+{
+    for (uint16_t lang : {language, zelres::kEveryLanguage})
+        for (uint16_t fs : {featureSet, zelres::kAnyFeatureSet})
+            for (const auto& e : entries)
+                if (e.language == lang && e.featureSet == fs && exists(e.name))
+                    return e.name;
+    return std::nullopt;
+}
+
 void StringCatalog::AddTable(uint32_t name, const zelres::StringTable& table)
 {
     Table& t = m_tables[name];
@@ -30,15 +41,8 @@ const StringCatalog::Table* StringCatalog::TableFor(uint16_t featureSet, uint16_
                 return table(name);
         return nullptr;
     }
-    // Best match first: this feature set and language, any feature set and
-    // this language, then the every-language entries in the same order.
-    for (uint16_t lang : {language, zelres::kEveryLanguage})
-        for (uint16_t fs : {featureSet, zelres::kAnyFeatureSet})
-            for (const auto& e : m_index)
-                if (e.language == lang && e.featureSet == fs)
-                    if (const Table* t = table(e.name))
-                        return t;
-    return nullptr;
+    auto name = ResolveLocaleIndex(m_index, featureSet, language, [&](uint32_t n) { return table(n) != nullptr; });
+    return name ? table(*name) : nullptr;
 }
 
 std::optional<std::string> StringCatalog::Translate(const std::string& key, uint16_t featureSet,

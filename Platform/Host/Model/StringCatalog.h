@@ -6,12 +6,21 @@
 
 #include "Public/PlugInResources.h"
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 
 namespace host {
+
+// The resource name a locale index gives for (feature set, language): the
+// entry for this feature set and language, then any feature set and this
+// language, then the every-language entries in the same order; entries whose
+// resource does not exist are passed over.
+std::optional<uint32_t> ResolveLocaleIndex(std::span<const zelres::LocaleEntry> entries, uint16_t featureSet,
+                                           uint16_t language, const std::function<bool(uint32_t)>& exists);
 
 class StringCatalog {
 public:
