@@ -38,7 +38,12 @@ uint16_t RationaliseFloats(TiffImage* image, TField* f)
         DoubleToRat(v, &pairs[2 * size_t(i)]);
     }
     TfUnlock(f);
-    const uint16_t type = (f->tag >= 32772 && f->tag <= 32778) ? 5 : 10;
+    // TIFF 6.0 §2 gives XResolution and its kin type RATIONAL: signed
+    // rationals only where a value is negative.
+    bool negative = false;
+    for (uint32_t i = 0; i < f->count; ++i)
+        negative = negative || pairs[2 * size_t(i)] < 0;
+    const uint16_t type = (f->tag >= 32772 && f->tag <= 32778) || !negative ? 5 : 10;
     return ImSetTagInternal(image, f->tag, type, f->count, pairs.data());
 }
 

@@ -111,3 +111,37 @@ DecodedImage DecodeTiff(const std::vector<uint8_t>& bytes, const ConversionOptio
 }
 
 } // namespace tagwell::tiff::testing
+
+namespace tagwell::tiff::testing {
+
+OpenedFile::OpenedFile(std::vector<uint8_t> bytes, uint16_t mode, bool create) : io(std::move(bytes))
+{
+    (void)ImLibOpen(&library);
+    (void)ImNewImageFileObject(&file);
+    const uint32_t lib = ImLibHandle(library);
+    const uint32_t createFlag = create ? 1 : 0;
+    (void)ImOpenSet(file, 1, &mode, 2);
+    (void)ImOpenSet(file, 2, &createFlag, 4);
+    (void)ImOpenSet(file, 3, &lib, 4);
+    (void)ImOpenSet(file, 4, &io.handle, 4);
+    error = static_cast<uint16_t>(ImOpenImageFile(file));
+    image = static_cast<TiffImage*>(file);
+    m_open = true;
+}
+
+uint16_t OpenedFile::Close(int write)
+{
+    if (!m_open)
+        return 0;
+    m_open = false;
+    return static_cast<uint16_t>(ImCloseImageFile(file, write));
+}
+
+OpenedFile::~OpenedFile()
+{
+    (void)Close(0);
+    (void)ImDisposeImageFileObject(file);
+    (void)ImLibClose(library);
+}
+
+} // namespace tagwell::tiff::testing

@@ -29,3 +29,34 @@ DecodedImage DecodeTiff(const std::vector<uint8_t>& bytes, const ConversionOptio
                         uint64_t maxPixels = uint64_t(1) << 26);
 
 } // namespace tagwell::tiff::testing
+
+#include "tiff/MemoryIO.h"
+
+namespace tagwell::tiff {
+struct TiffImage;
+}
+
+namespace tagwell::tiff::testing {
+
+// An image file object opened over bytes in memory; closed and disposed of at
+// scope end. `error` is the answer of ImOpenImageFile.
+class OpenedFile {
+public:
+    explicit OpenedFile(std::vector<uint8_t> bytes, uint16_t mode = 1, bool create = false);
+    ~OpenedFile();
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    // Closes now (writing directories when asked); answers ImCloseImageFile.
+    uint16_t Close(int write);
+
+    MemoryIO io;
+    void* library = nullptr;
+    void* file = nullptr;
+    TiffImage* image = nullptr;
+    uint16_t error = 0;
+
+private:
+    bool m_open = false;
+};
+
+} // namespace tagwell::tiff::testing
