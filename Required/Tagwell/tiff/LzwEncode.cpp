@@ -118,7 +118,9 @@ uint64_t LzwWorstCase(uint64_t n)
         k += take + 1;
         n -= take;
     }
-    return (9 * f + 10 * g + 11 * h + 12 * k + 19) / 8;
+    // Two bytes more than the classic bound, which is a byte short for an
+    // empty strip (Clear and End take 18 bits).
+    return (9 * f + 10 * g + 11 * h + 12 * k + 19) / 8 + 2;
 }
 
 uint16_t LzwEncodeStrip(LzwEncodeState& state, uint64_t count, const uint8_t* input, uint8_t* output,
