@@ -10,12 +10,12 @@ inline constexpr uint16_t kLzwClear = 256;
 inline constexpr uint16_t kLzwEnd = 257;
 inline constexpr uint32_t kLzwTableSize = 4096;
 
+// Each string of the table already stands in the strip's output: an entry
+// keeps where (offset) and how long, so expanding a code is one copy.
 struct LzwDecodeState {
     struct Entry {
-        uint16_t prefix;
-        uint16_t length;
-        uint8_t last;
-        uint8_t first;
+        uint32_t offset;
+        uint32_t length;
     } table[kLzwTableSize];
 };
 

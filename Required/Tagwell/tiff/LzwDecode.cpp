@@ -5,6 +5,8 @@
 
 #include "tiff/TiffErrors.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <new>
 
@@ -12,12 +14,7 @@ namespace tagwell::tiff {
 
 LzwDecodeState* LzwNewDecodeState()
 {
-    auto* s = new (std::nothrow) LzwDecodeState;
-    if (!s)
-        return nullptr;
-    for (uint32_t i = 0; i < 256; ++i)
-        s->table[i] = {0xFFFF, 1, static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
-    return s;
+    return new (std::nothrow) LzwDecodeState;
 }
 
 void LzwFreeDecodeState(LzwDecodeState* state)
@@ -37,24 +34,37 @@ uint16_t LzwDecodeStrip(const uint8_t* input, uint32_t count, LzwDecodeState& st
     LzwDecodeState::Entry* table = state.table;
     const uint64_t totalBits = uint64_t(count) * 8;
     uint64_t bitPos = 0;
-    uint64_t acc = 0;   // bits not yet consumed, right-aligned
+    uint64_t acc = 0; // bits not yet consumed, right-aligned
     unsigned accBits = 0;
     size_t inPos = 0;
     unsigned width = 9;
     uint32_t codesSeen = 258, limit = 512; // width schedule
     uint32_t next = 258;                   // next free table entry
     uint32_t prev = 0xFFFF;
+    uint64_t prevAt = 0, prevLength = 0;   // where the previous string was written
     bool first = true;
     uint64_t out = 0;
 
-    for (;;) {
+    while (out < capacity) {
         if (bitPos + width > totalBits)
             break; // input ran out: a code cut by the end is dropped
-        while (accBits < width) {
-            acc = (acc << 8) | input[inPos++];
-            accBits += 8;
+        if (accBits < width) {
+            if (inPos + 8 <= count) {
+                // Refill whole bytes at once, most significant first.
+                uint64_t word;
+                std::memcpy(&word, input + inPos, 8);
+                word = __builtin_bswap64(word);
+                const unsigned take = (64 - accBits) / 8;
+                acc = (take == 8 ? 0 : acc << (8 * take)) | (word >> (64 - 8 * take));
+                accBits += 8 * take;
+                inPos += take;
+            }
+            while (accBits <= 56 && inPos < count) {
+                acc = (acc << 8) | input[inPos++];
+                accBits += 8;
+            }
         }
-        const uint32_t code = static_cast<uint32_t>(acc >> (accBits - width)) & LzwCodeMask(width);
+        const uint32_t code = static_cast<uint32_t>(acc >> (accBits - width)) & ((1u << width) - 1);
         accBits -= width;
         bitPos += width;
 
@@ -82,36 +92,44 @@ uint16_t LzwDecodeStrip(const uint8_t* input, uint32_t count, LzwDecodeState& st
         if (prev == 0xFFFF) {
             if (code > 255)
                 return kImLzwDecode;
-            if (out < capacity)
-                output[out++] = static_cast<uint8_t>(code);
+            prevAt = out;
+            prevLength = 1;
+            output[out++] = static_cast<uint8_t>(code);
             prev = code;
             continue;
         }
-        if (code > next)
+        if (code > next || next >= kLzwTableSize)
             return kImLzwDecode;
-        if (next >= kLzwTableSize)
-            return kImLzwDecode;
-        // The new entry first: for code == next it is the string being written.
-        const uint8_t firstChar = code < next ? table[code].first : table[prev].first;
-        table[next] = {static_cast<uint16_t>(prev), static_cast<uint16_t>(table[prev].length + 1), firstChar,
-                       table[prev].first};
+        // The new entry: the previous string and the first byte of this one,
+        // which is where the previous string stands followed by this string.
+        table[next] = {static_cast<uint32_t>(prevAt), static_cast<uint32_t>(prevLength + 1)};
         ++next;
-        const uint32_t length = table[code].length;
-        if (out + length <= capacity) {
-            uint8_t* p = output + out + length;
-            for (uint32_t c = code; c != 0xFFFF; c = table[c].prefix)
-                *--p = table[c].last;
-            out += length;
-        } else if (out < capacity) {
-            // The string passes the end: keep the part that fits.
-            uint32_t c = code;
-            for (uint64_t skip = out + length - capacity; skip; --skip)
-                c = table[c].prefix;
-            uint8_t* p = output + capacity;
-            for (; c != 0xFFFF; c = table[c].prefix)
-                *--p = table[c].last;
-            out = capacity;
+        const uint64_t at = out;
+        if (code < 256) {
+            output[out++] = static_cast<uint8_t>(code);
+            prevLength = 1;
+        } else {
+            const LzwDecodeState::Entry e = table[code];
+            const uint64_t n = std::min<uint64_t>(e.length, capacity - out);
+            if (code == next - 1) {
+                // The string being defined: the previous string, then its first byte.
+                const uint64_t head = std::min<uint64_t>(n, e.length - 1);
+                std::memmove(output + out, output + e.offset, head);
+                if (n > head)
+                    output[out + head] = output[e.offset];
+            } else if (n <= 16 && out + 16 <= capacity && e.offset + 16 <= capacity) {
+                // Short strings: one 16-byte move; bytes past the string are
+                // rewritten by the strings that follow.
+                uint8_t block[16];
+                std::memcpy(block, output + e.offset, 16);
+                std::memcpy(output + out, block, 16);
+            } else {
+                std::memcpy(output + out, output + e.offset, n);
+            }
+            out += n;
+            prevLength = e.length;
         }
+        prevAt = at;
         prev = code;
     }
     *produced = out;

@@ -14,8 +14,10 @@ namespace tagwell::tiff {
 namespace {
 constexpr uint16_t kHeapMark = 0x4D45;
 constexpr uint16_t kObjectMark = 0x534D;
-constexpr size_t kHeapHeader = 8;
-constexpr size_t kObjectHeader = 4;
+constexpr size_t kHeapHeader = 16;
+// The mark and size sit in the first 4 bytes; the rest keeps the block
+// aligned for any object placed in it.
+constexpr size_t kObjectHeader = 16;
 
 MovableMemory* gMemory = nullptr;
 } // namespace
