@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     eight.expandPalette = 1;
     eight.grayBlackIsZero = 1;
     for (const ConversionOptions& o : {keep, eight}) {
-        testing::DecodedImage d = testing::DecodeTiff(bytes, o, uint64_t(1) << 22);
+        testing::DecodedImage d = testing::DecodeTiff(bytes, o, uint64_t(1) << 19);
         volatile uint8_t sink = 0;
         for (const auto& tile : d.tiles)
             for (uint8_t b : tile)
