@@ -159,7 +159,7 @@ uint16_t ConverterAllocate(SampleConverter& c, TiffImage* image)
         c.dropExtras = 0;
     const uint64_t widest = std::max<uint64_t>(std::max(c.in.channels, c.out.channels), 1) + 1;
     const uint64_t bytes = (std::max<uint64_t>(8, c.in.bits) * (uint64_t(c.pixelsPerRow) + 16) * widest + 7) / 8;
-    if (bytes > kMaxRowBytes * 4)
+    if (bytes > kMaxRowBytes)
         return kImNoMemory;
     c.workRowBytes = bytes;
     c.rowA = new (std::nothrow) uint8_t[bytes]();

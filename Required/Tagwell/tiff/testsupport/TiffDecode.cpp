@@ -6,6 +6,7 @@
 #include "tiff/StripLayout.h"
 #include "tiff/TiffErrors.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tagwell::tiff::testing {
@@ -56,7 +57,7 @@ DecodedImage DecodeTiff(const std::vector<uint8_t>& bytes, const ConversionOptio
     auto* image = static_cast<TiffImage*>(file);
     if (out.openError) {
         out.error = out.openError;
-    } else if (uint64_t(image->derived.width) * image->derived.length > maxPixels) {
+    } else if (uint64_t(image->derived.width) * image->derived.length * std::max<uint16_t>(image->derived.samplesPerPixel, 1) > maxPixels) {
         out.error = kImNotSupported;
     } else {
         image->viSet = options;

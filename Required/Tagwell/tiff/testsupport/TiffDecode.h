@@ -24,7 +24,7 @@ struct DecodedImage {
 };
 
 // Decodes with the given options on the virtual-image set; images of more
-// than maxPixels are opened but not decoded.
+// than maxPixels samples are opened but not decoded.
 DecodedImage DecodeTiff(const std::vector<uint8_t>& bytes, const ConversionOptions& options,
                         uint64_t maxPixels = uint64_t(1) << 26);
 
