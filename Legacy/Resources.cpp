@@ -6,7 +6,7 @@
 #include "Legacy/ResultCodes.h"
 
 #include "Win32/Registry.h"
-#include "Win32/ResourceData.h"
+#include "Win32/Resources.h"
 
 #include <strings.h>
 

@@ -3,7 +3,7 @@
 #include "Legacy/ResultCodes.h"
 
 #include "Win32/Registry.h"
-#include "Win32/ResourceData.h"
+#include "Win32/Resources.h"
 #include "Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using win32::ResourceEntry;
+using win32::ResourceLibraryEntry;
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
@@ -34,7 +34,7 @@ protected:
             table[i] = static_cast<uint8_t>(i >= 'a' && i <= 'z' ? i - 32 : i);
         table[0x80] = '/'; // an old character that becomes a forbidden one
         table[0x81] = 'e';
-        std::vector<ResourceEntry> entries = {
+        std::vector<ResourceLibraryEntry> entries = {
             {win32::RT_STRING, uint32_t{16384}, Bytes("Memory allocation failed.")},
             {win32::RT_STRING, uint32_t{2}, Bytes("The file was not found.")},
             {win32::RT_STRING, uint32_t{10000}, Bytes("Sans titre")},

@@ -1,5 +1,5 @@
 #include "Win32/ProfileFiles.h"
-#include "Win32/ResourceData.h"
+#include "Win32/Resources.h"
 #include "Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST(ProfileFiles, WindowsLookupRules)
 TEST(ResourceData, LibrariesRoundTripAndRefuseOtherFiles)
 {
     TempFolder dir;
-    std::vector<ResourceEntry> entries = {
+    std::vector<ResourceLibraryEntry> entries = {
         {RT_STRING, uint32_t{7}, {'h', 'e', 'l', 'l', 'o'}},
         {std::string("Tables"), std::string("Map"), {1, 2, 3}},
         {RT_RCDATA, uint32_t{1}, {}},

@@ -1,9 +1,14 @@
 #include "Win32/Resources.h"
+#include "Win32/Errors.h"
+#include "Win32/Paths.h"
 
 #include <elf.h>
+#include <strings.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -177,22 +182,210 @@ std::string ReadModuleResources(const std::string& path, std::vector<ResourceEnt
     return error.empty() ? error : path + ": " + error;
 }
 
-HRSRC FindResourceA(HMODULE module, const char* name, const char* type)
+namespace {
+
+
+struct ResourceLibrary {
+    std::vector<ResourceLibraryEntry> entries;
+};
+
+constexpr uint32_t kMaxEntries = 65536;
+
+std::mutex gMutex;
+std::set<const ResourceLibrary*>& Libraries()
 {
-    if (!IS_INTRESOURCE(name) || !IS_INTRESOURCE(type)) {
-        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    static std::set<const ResourceLibrary*> libraries;
+    return libraries;
+}
+
+const ResourceLibrary* AsLibrary(HMODULE module)
+{
+    std::lock_guard lock(gMutex);
+    auto* lib = static_cast<const ResourceLibrary*>(module);
+    return Libraries().count(lib) ? lib : nullptr;
+}
+
+struct Reader {
+    const std::vector<uint8_t>& bytes;
+    size_t pos = 0;
+    bool ok = true;
+
+    bool Take(void* out, size_t n)
+    {
+        if (!ok || bytes.size() - pos < n)
+            return ok = false;
+        std::memcpy(out, bytes.data() + pos, n);
+        pos += n;
+        return true;
+    }
+    uint32_t U32()
+    {
+        uint8_t b[4] = {};
+        Take(b, 4);
+        return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+    }
+    uint16_t U16()
+    {
+        uint8_t b[2] = {};
+        Take(b, 2);
+        return static_cast<uint16_t>(b[0] | b[1] << 8);
+    }
+    ResourceId Id()
+    {
+        uint16_t len = U16();
+        if (len == 0)
+            return U32();
+        std::string s(len, '\0');
+        Take(s.data(), len);
+        return s;
+    }
+};
+
+void PutU32(std::string& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void PutId(std::string& out, const ResourceId& id)
+{
+    if (auto* n = std::get_if<uint32_t>(&id)) {
+        out += '\0';
+        out += '\0';
+        PutU32(out, *n);
+        return;
+    }
+    const auto& s = std::get<std::string>(id);
+    out += static_cast<char>(s.size() & 0xFF);
+    out += static_cast<char>((s.size() >> 8) & 0xFF);
+    out += s;
+}
+
+bool SameId(const ResourceId& a, const ResourceId& b)
+{
+    if (a.index() != b.index())
+        return false;
+    if (auto* n = std::get_if<uint32_t>(&a))
+        return *n == std::get<uint32_t>(b);
+    return strcasecmp(std::get<std::string>(a).c_str(), std::get<std::string>(b).c_str()) == 0;
+}
+
+} // namespace
+
+HMODULE LoadResourceLibraryA(const char* path)
+{
+    if (!path) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    const ModuleResources& resources = ResourcesOf(module);
-    const auto wantedName = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(name));
-    const auto wantedType = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(type));
-    for (const auto& e : resources.entries)
-        if (e.type == wantedType && e.name == wantedName) {
+    std::ifstream in(ToNativePath(path), std::ios::binary);
+    if (!in) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Reader r{bytes};
+    char magic[4] = {};
+    r.Take(magic, 4);
+    uint32_t count = r.U32();
+    if (!r.ok || std::memcmp(magic, "VRES", 4) != 0 || count > kMaxEntries) {
+        SetLastError(ERROR_BAD_FORMAT);
+        return nullptr;
+    }
+    auto lib = std::make_unique<ResourceLibrary>();
+    for (uint32_t i = 0; i < count && r.ok; ++i) {
+        ResourceLibraryEntry e;
+        e.type = r.Id();
+        e.name = r.Id();
+        uint32_t size = r.U32();
+        if (!r.ok || size > bytes.size() - r.pos) {
+            r.ok = false;
+            break;
+        }
+        e.data.assign(bytes.begin() + static_cast<ptrdiff_t>(r.pos), bytes.begin() + static_cast<ptrdiff_t>(r.pos + size));
+        r.pos += size;
+        lib->entries.push_back(std::move(e));
+    }
+    if (!r.ok) {
+        SetLastError(ERROR_BAD_FORMAT);
+        return nullptr;
+    }
+    std::lock_guard lock(gMutex);
+    Libraries().insert(lib.get());
+    return lib.release();
+}
+
+bool FreeResourceLibrary(HMODULE module)
+{
+    std::unique_ptr<const ResourceLibrary> doomed;
+    {
+        std::lock_guard lock(gMutex);
+        auto* lib = static_cast<const ResourceLibrary*>(module);
+        if (!Libraries().erase(lib)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return false;
+        }
+        doomed.reset(lib);
+    }
+    return true;
+}
+
+bool IsResourceLibrary(HMODULE module) { return AsLibrary(module) != nullptr; }
+
+namespace {
+
+// A found resource is its entry's bytes, whichever kind of module holds it.
+using Bytes = std::vector<uint8_t>;
+
+const Bytes* FindInLibrary(const ResourceLibrary* lib, const ResourceId& name, const ResourceId& type)
+{
+    for (const auto& e : lib->entries)
+        if (SameId(e.type, type) && SameId(e.name, name))
+            return &e.data;
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+}
+
+const Bytes* FindInModule(HMODULE module, uint32_t name, uint32_t type)
+{
+    for (const auto& e : ResourcesOf(module).entries)
+        if (e.type == type && e.name == name) {
             SetLastError(ERROR_SUCCESS);
-            return &e;
+            return &e.data;
         }
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return nullptr;
+}
+
+ResourceId IdOf(const char* p)
+{
+    if (IS_INTRESOURCE(p))
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+    return std::string(p);
+}
+
+} // namespace
+
+HRSRC FindResourceA(HMODULE module, const ResourceId& name, const ResourceId& type)
+{
+    if (const ResourceLibrary* lib = AsLibrary(module))
+        return FindInLibrary(lib, name, type);
+    const uint32_t* n = std::get_if<uint32_t>(&name);
+    const uint32_t* t = std::get_if<uint32_t>(&type);
+    if (!n || !t) {
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND); // code modules carry numbered resources only
+        return nullptr;
+    }
+    return FindInModule(module, *n, *t);
+}
+
+HRSRC FindResourceA(HMODULE module, const char* name, const char* type)
+{
+    if (!name || !type) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return FindResourceA(module, IdOf(name), IdOf(type));
 }
 
 HGLOBAL LoadResource(HMODULE, HRSRC resource)
@@ -204,12 +397,59 @@ HGLOBAL LoadResource(HMODULE, HRSRC resource)
 
 const void* LockResource(HGLOBAL data)
 {
-    return data ? static_cast<const ResourceEntry*>(data)->data.data() : nullptr;
+    if (!data)
+        return nullptr;
+    const Bytes* bytes = static_cast<const Bytes*>(data);
+    // A zero-length resource still locks to an address; it is never read.
+    return bytes->empty() ? data : static_cast<const void*>(bytes->data());
 }
 
 uint32_t SizeofResource(HMODULE, HRSRC resource)
 {
-    return resource ? static_cast<uint32_t>(static_cast<const ResourceEntry*>(resource)->data.size()) : 0;
+    return resource ? static_cast<uint32_t>(static_cast<const Bytes*>(resource)->size()) : 0;
+}
+
+uint32_t LoadStringA(HMODULE module, uint32_t id, char* buffer, int32_t size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    const Bytes* r = static_cast<const Bytes*>(FindResourceA(module, ResourceId{id}, ResourceId{RT_STRING}));
+    if (!r)
+        return 0;
+    size_t n = std::min(r->size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, r->data(), n);
+    buffer[n] = '\0';
+    return static_cast<uint32_t>(n);
+}
+
+bool WriteResourceLibrary(const std::string& path, const std::vector<ResourceLibraryEntry>& entries)
+{
+    std::string out = "VRES";
+    PutU32(out, static_cast<uint32_t>(entries.size()));
+    for (const auto& e : entries) {
+        PutId(out, e.type);
+        PutId(out, e.name);
+        PutU32(out, static_cast<uint32_t>(e.data.size()));
+        out.append(reinterpret_cast<const char*>(e.data.data()), e.data.size());
+    }
+    const std::filesystem::path target = ToNativePath(path);
+    std::filesystem::path temp = target;
+    temp += ".new";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        f.write(out.data(), static_cast<std::streamsize>(out.size()));
+        if (!f.flush()) {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, target, ec);
+    if (ec)
+        std::filesystem::remove(temp, ec);
+    return !ec;
 }
 
 } // namespace win32
