@@ -334,8 +334,9 @@ SPOOLDEN_API SpErr FMTransFSpec(const FMFileSpec* folder, FMFileSpec* spec)
     if (!folder || !spec)
         return kErrNoFile;
     const uint8_t* table = S().translating ? S().table : nullptr;
-    // Only the name part is the old program's: its folders stay out of it.
-    std::string original(FMLocateName(spec->path) ? FMLocateName(spec->path) : "");
+    // The whole text is the old program's name, whose separators of that
+    // system ("/", ":") are only characters here and drop out below.
+    std::string original(spec->path, strnlen(spec->path, sizeof spec->path));
     std::string name;
     for (unsigned char c : original) {
         unsigned char t = table ? table[c] : c;

@@ -142,7 +142,8 @@ TEST_F(LanguageLibrary, FileNamesTranslateIntoTheTargetFolder)
         const char* translated;
     };
     const Case cases[] = {
-        {"/old/caf\x81 menu", "\\data\\converted\\CAFe MENU"},
+        {"caf\x81 menu", "\\data\\converted\\CAFe MENU"},
+        {"Q1/Q2: plan", "\\data\\converted\\Q1Q2 PLAN"},
         {"re\x80port?<1>", "\\data\\converted\\REPORT1"},
         {"??**||", "\\data\\converted\\Sans titre"},
     };
@@ -191,7 +192,7 @@ TEST(DefaultLanguageLibrary, CarriesTheResultTexts)
     FMFileSpec folder, s{};
     ASSERT_EQ(FMWInitFS(&folder, "/out/", "FOLD"), kOk);
     ASSERT_EQ(StartTranslation(&folder), kOk);
-    std::strcpy(s.path, "a?b*c");
+    std::strcpy(s.path, "a:b*c");
     ASSERT_EQ(TransFileSpec(&s), kOk);
     EXPECT_STREQ(s.path, "\\out\\abc");
     std::strcpy(s.path, "***");
