@@ -1,9 +1,14 @@
 #include "Win32/ResourceData.h"
 #include "Win32/Modules.h"
+#include "Win32/ResourceSection.h"
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -37,6 +42,58 @@ const ResourceLibrary* AsLibrary(HMODULE module)
     std::lock_guard lock(gMutex);
     auto* lib = static_cast<const ResourceLibrary*>(module);
     return Libraries().count(lib) ? lib : nullptr;
+}
+
+// Whether the handle names a loaded code module: null (the program), a base
+// address, or a dlopen handle (glibc's is its link map). Found by walking the
+// loader's list, so a stale or foreign pointer is never dereferenced.
+bool IsCodeModule(HMODULE module)
+{
+    if (!module)
+        return true;
+    Dl_info info{};
+    if (dladdr(module, &info) && info.dli_fbase == module)
+        return true;
+    void* program = dlopen(nullptr, RTLD_LAZY);
+    struct link_map* map = nullptr;
+    bool found = false;
+    if (program && dlinfo(program, RTLD_DI_LINKMAP, &map) == 0)
+        for (; map && !found; map = map->l_next)
+            found = static_cast<void*>(map) == module;
+    if (program)
+        dlclose(program);
+    return found;
+}
+
+// The resources built into a code module, read once per module file and
+// kept for the life of the process (handles to them stay valid). A module
+// without a section, or with a damaged one, has none.
+const ResourceLibrary* ModuleLibrary(HMODULE module)
+{
+    if (!IsCodeModule(module))
+        return nullptr;
+    const std::string path = GetModuleFileName(module);
+    if (path.empty())
+        return nullptr;
+    static std::map<std::string, std::unique_ptr<ResourceLibrary>> cache;
+    std::lock_guard lock(gMutex);
+    auto& slot = cache[path];
+    if (!slot) {
+        slot = std::make_unique<ResourceLibrary>();
+        std::vector<SectionResource> section;
+        if (ReadModuleResources(path, section).empty())
+            for (auto& e : section)
+                slot->entries.push_back({ResourceId{e.type}, ResourceId{e.name}, std::move(e.data)});
+    }
+    return slot.get();
+}
+
+// A resource library, else the code module behind the handle.
+const ResourceLibrary* LibraryOf(HMODULE module)
+{
+    if (const ResourceLibrary* lib = AsLibrary(module))
+        return lib;
+    return ModuleLibrary(module);
 }
 
 struct Reader {
@@ -168,7 +225,7 @@ bool IsResourceLibrary(HMODULE module) { return AsLibrary(module) != nullptr; }
 
 HRSRC FindResourceA(HMODULE module, const ResourceId& name, const ResourceId& type)
 {
-    const ResourceLibrary* lib = AsLibrary(module);
+    const ResourceLibrary* lib = LibraryOf(module);
     if (!lib) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
@@ -182,7 +239,7 @@ HRSRC FindResourceA(HMODULE module, const ResourceId& name, const ResourceId& ty
 
 const void* LoadResource(HMODULE module, HRSRC resource)
 {
-    if (!resource || !AsLibrary(module))
+    if (!resource || !LibraryOf(module))
         return nullptr;
     // A zero-length resource still loads; its address is never read.
     return resource->data.empty() ? static_cast<const void*>(resource) : resource->data.data();
@@ -192,7 +249,7 @@ const void* LockResource(const void* loaded) { return loaded; }
 
 uint32_t SizeofResource(HMODULE module, HRSRC resource)
 {
-    if (!resource || !AsLibrary(module))
+    if (!resource || !LibraryOf(module))
         return 0;
     return static_cast<uint32_t>(resource->data.size());
 }

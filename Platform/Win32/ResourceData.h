@@ -1,6 +1,8 @@
 // Resources as data: resource-only libraries are files of our own container
 // format, read whole and looked up in memory. Nothing in them is mapped or
-// run as code, so loading one cannot execute anything.
+// run as code, so loading one cannot execute anything. A handle of a loaded
+// code module (or null, the program) reads the resource section built into
+// that module (Win32/ResourceSection.h) the same way.
 //
 // Container: "VRES", uint32 count, then per entry: type and name (each a
 // uint16 length followed by that many characters, or length 0 and a uint32

@@ -1,12 +1,9 @@
-#include "Win32/Resources.h"
+#include "Win32/ResourceSection.h"
 
 #include <elf.h>
 
 #include <cstring>
 #include <fstream>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <set>
 #include <tuple>
 
@@ -86,33 +83,9 @@ std::string ReadElfSection(const std::string& path, const char* wanted, std::vec
     return {};
 }
 
-struct ModuleResources {
-    std::string error;
-    std::vector<ResourceEntry> entries;
-};
-
-// Resources of each module file read so far. Entries never move once read,
-// so the handles given out stay valid.
-const ModuleResources& ResourcesOf(HMODULE module)
-{
-    static std::mutex lock;
-    static std::map<std::string, std::unique_ptr<ModuleResources>> cache;
-    const std::string path = GetModuleFileName(module);
-    std::lock_guard guard(lock);
-    auto& slot = cache[path];
-    if (!slot) {
-        slot = std::make_unique<ModuleResources>();
-        if (path.empty())
-            slot->error = "unknown module";
-        else
-            slot->error = ReadModuleResources(path, slot->entries);
-    }
-    return *slot;
-}
-
 } // namespace
 
-std::vector<uint8_t> BuildResourceSection(const std::vector<ResourceEntry>& entries)
+std::vector<uint8_t> BuildResourceSection(const std::vector<SectionResource>& entries)
 {
     std::vector<uint8_t> out(kMagic, kMagic + 4);
     Put32(out, 1);
@@ -134,7 +107,7 @@ std::vector<uint8_t> BuildResourceSection(const std::vector<ResourceEntry>& entr
     return out;
 }
 
-std::string ParseResourceSection(std::span<const uint8_t> s, std::vector<ResourceEntry>& entries)
+std::string ParseResourceSection(std::span<const uint8_t> s, std::vector<SectionResource>& entries)
 {
     entries.clear();
     if (s.size() < kHeaderSize || std::memcmp(s.data(), kMagic, 4) != 0)
@@ -145,10 +118,10 @@ std::string ParseResourceSection(std::span<const uint8_t> s, std::vector<Resourc
     if (count > (s.size() - kHeaderSize) / kEntrySize)
         return "resource directory of " + std::to_string(count) + " entries runs past the section";
     std::set<std::tuple<uint32_t, uint32_t, uint16_t>> seen;
-    std::vector<ResourceEntry> result;
+    std::vector<SectionResource> result;
     for (uint64_t i = 0; i < count; ++i) {
         const size_t at = kHeaderSize + static_cast<size_t>(i) * kEntrySize;
-        ResourceEntry e;
+        SectionResource e;
         e.type = Get32(s, at);
         e.name = Get32(s, at + 4);
         e.language = static_cast<uint16_t>(s[at + 8] | s[at + 9] << 8);
@@ -165,7 +138,7 @@ std::string ParseResourceSection(std::span<const uint8_t> s, std::vector<Resourc
     return {};
 }
 
-std::string ReadModuleResources(const std::string& path, std::vector<ResourceEntry>& entries)
+std::string ReadModuleResources(const std::string& path, std::vector<SectionResource>& entries)
 {
     entries.clear();
     std::vector<uint8_t> section;
@@ -175,41 +148,6 @@ std::string ReadModuleResources(const std::string& path, std::vector<ResourceEnt
         return error;
     error = ParseResourceSection(section, entries);
     return error.empty() ? error : path + ": " + error;
-}
-
-HRSRC FindResourceA(HMODULE module, const char* name, const char* type)
-{
-    if (!IS_INTRESOURCE(name) || !IS_INTRESOURCE(type)) {
-        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
-        return nullptr;
-    }
-    const ModuleResources& resources = ResourcesOf(module);
-    const auto wantedName = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(name));
-    const auto wantedType = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(type));
-    for (const auto& e : resources.entries)
-        if (e.type == wantedType && e.name == wantedName) {
-            SetLastError(ERROR_SUCCESS);
-            return &e;
-        }
-    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
-    return nullptr;
-}
-
-HGLOBAL LoadResource(HMODULE, HRSRC resource)
-{
-    if (!resource)
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-    return resource;
-}
-
-const void* LockResource(HGLOBAL data)
-{
-    return data ? static_cast<const ResourceEntry*>(data)->data.data() : nullptr;
-}
-
-uint32_t SizeofResource(HMODULE, HRSRC resource)
-{
-    return resource ? static_cast<uint32_t>(static_cast<const ResourceEntry*>(resource)->data.size()) : 0;
 }
 
 } // namespace win32
