@@ -28,9 +28,9 @@ struct SectionResource {
 std::vector<uint8_t> BuildResourceSection(const std::vector<SectionResource>& entries);
 // Checks every offset and size first; a damaged section gives a text and no
 // entries. Empty text on success.
-std::string ParseResourceSection(std::span<const uint8_t> section, std::vector<SectionResource>& entries);
+[[nodiscard]] std::string ParseResourceSection(std::span<const uint8_t> section, std::vector<SectionResource>& entries);
 // Reads the resource section of a module file; a module without one has no
 // resources. Empty text on success.
-std::string ReadModuleResources(const std::string& path, std::vector<SectionResource>& entries);
+[[nodiscard]] std::string ReadModuleResources(const std::string& path, std::vector<SectionResource>& entries);
 
 } // namespace win32

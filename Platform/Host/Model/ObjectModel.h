@@ -50,13 +50,13 @@ public:
 
     // Class data of a plug-in's resources. Empty text on success; a class
     // defined twice is refused.
-    std::string DefineClass(PluginID plugin, const zelres::ClassDescription& cls);
+    [[nodiscard]] std::string DefineClass(PluginID plugin, const zelres::ClassDescription& cls);
     // A host class that many plug-ins add to (the application, the
     // utilities): an interface whose implementation nobody registered is
     // left out instead of failing the whole boss.
-    std::string DefineHostClass(ClassID cls);
+    [[nodiscard]] std::string DefineHostClass(ClassID cls);
     void AddIn(PluginID plugin, const zelres::ClassDescription& addIn);
-    std::string AddAlias(PluginID plugin, ImplementationID alias, ImplementationID provider);
+    [[nodiscard]] std::string AddAlias(PluginID plugin, ImplementationID alias, ImplementationID provider);
     void AddSuiteExtension(PluginID plugin, ClassID cls, const zelres::IDPair& pair);
     // Drops everything the plug-in registered or defined.
     void ForgetPlugIn(PluginID plugin);
