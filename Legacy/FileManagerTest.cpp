@@ -3,6 +3,7 @@
 #include "Legacy/ResultCodes.h"
 
 #include "Win32/GlobalMemory.h"
+#include "Win32/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,11 @@ protected:
     }
     static std::string ReadFile(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(win32::ToNativePath(path), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    static uint64_t SizeOnDisk(const std::string& path) { return fs::file_size(path); }
+    static uint64_t SizeOnDisk(const std::string& path) { return fs::file_size(win32::ToNativePath(path)); }
+    static bool Exists(const std::string& path) { return fs::exists(win32::ToNativePath(path)); }
 
     FMFileSpec Spec(const std::string& name, const char* tag = "TEXT")
     {
@@ -123,7 +125,7 @@ TEST_F(FileManager, ReadWriteSeekAndEndOfFile)
     EXPECT_FALSE(s.flags & kFMOpen);
     EXPECT_EQ(ReadFile(s.path), "hell");
     EXPECT_EQ(FMDelete(&s), kOk);
-    EXPECT_FALSE(fs::exists(s.path));
+    EXPECT_FALSE(Exists(s.path));
     EXPECT_EQ(FMDelete(&s), 2) << "the Windows error of a missing file";
 }
 
@@ -155,14 +157,14 @@ TEST_F(FileManager, UnnamedFilesGetTemporaryNames)
     ASSERT_EQ(FMOpenCreate(&s), kOk);
     std::string made = s.path;
     EXPECT_EQ(std::string(FMLocateName(made.c_str())).substr(0, 3), "ZQX");
-    EXPECT_TRUE(fs::exists(made));
+    EXPECT_TRUE(Exists(made));
     FMDelete(&s);
 
     FMFileSpec inFolder;
     ASSERT_EQ(FMWInitFS(&inFolder, (m_dir + "/").c_str(), "AB"), kOk);
     inFolder.flags |= kFMUnnamed;
     ASSERT_EQ(FMCreateTempName(&inFolder), kOk);
-    EXPECT_EQ(fs::path(inFolder.path).parent_path(), fs::path(m_dir));
+    EXPECT_EQ(fs::path(win32::ToNativePath(inFolder.path)).parent_path(), fs::path(m_dir));
     FMFileSpec named = Spec("x");
     EXPECT_EQ(FMCreateTempName(&named), kErrSystem);
 }
@@ -175,8 +177,8 @@ TEST_F(FileManager, RenameReplacesAndPhysicalSizeRoundsToClusters)
     ASSERT_EQ(FMOpen(&a, 1), kOk);
     ASSERT_EQ(FMRename(&a, &b), kOk);
     EXPECT_TRUE(a.flags & kFMOpen) << "reopened after the move";
-    EXPECT_EQ(std::string(a.path), Path("b"));
-    EXPECT_FALSE(fs::exists(Path("a")));
+    EXPECT_EQ(std::string(a.path), win32::ToWindowsPath(Path("b")));
+    EXPECT_FALSE(Exists(Path("a")));
     EXPECT_EQ(ReadFile(Path("b")), "A");
 
     uint32_t spc = 0, bps = 0, freeC = 0, total = 0;
@@ -250,7 +252,7 @@ TEST_F(FileManager, CopyKeepsTimeAndCleansUpOnFailure)
     Ctx::Seen() = &seen;
     FMFileSpec dst2 = Spec("dst2");
     EXPECT_EQ(FMCopyEx(&src, &dst2, &Ctx::StopSecond, 7), kErrSystem);
-    EXPECT_FALSE(fs::exists(Path("dst2"))) << "a stopped copy deletes its target";
+    EXPECT_FALSE(Exists(Path("dst2"))) << "a stopped copy deletes its target";
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], 0u);
     EXPECT_EQ(seen[1], 63488u);

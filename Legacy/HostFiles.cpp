@@ -1,6 +1,9 @@
 #include "Legacy/HostFiles.h"
 
+#include "Win32/Errors.h"
+#include "Win32/Files.h"
 #include "Win32/Modules.h"
+#include "Win32/Paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,72 +22,21 @@ namespace {
 
 int Fd(FileHandle h) { return static_cast<int>(h) - 1; }
 
-std::string Native(const std::string& path)
-{
-    std::string p = path;
-    for (char& c : p)
-        if (c == '\\')
-            c = '/';
-    return p;
-}
+std::string Native(const std::string& path) { return win32::ToNativePath(path); }
 
-uint32_t ToDos(time_t t)
+uint32_t ToDos(int64_t unixSeconds)
 {
-    struct tm lt;
-    if (!localtime_r(&t, &lt) || lt.tm_year < 80)
+    uint16_t date = 0, time = 0;
+    if (!win32::FileTimeToDosDateTime(win32::FileTimeFromUnix(unixSeconds), &date, &time))
         return 0;
-    uint32_t date = static_cast<uint32_t>((lt.tm_year - 80) << 9 | (lt.tm_mon + 1) << 5 | lt.tm_mday);
-    uint32_t time = static_cast<uint32_t>(lt.tm_hour << 11 | lt.tm_min << 5 | lt.tm_sec / 2);
-    return date << 16 | time;
-}
-
-time_t FromDos(uint32_t dos)
-{
-    struct tm lt = {};
-    uint32_t date = dos >> 16, time = dos & 0xFFFF;
-    lt.tm_year = static_cast<int>((date >> 9) + 80);
-    lt.tm_mon = static_cast<int>(((date >> 5) & 0x0F) - 1);
-    lt.tm_mday = static_cast<int>(date & 0x1F);
-    lt.tm_hour = static_cast<int>(time >> 11);
-    lt.tm_min = static_cast<int>((time >> 5) & 0x3F);
-    lt.tm_sec = static_cast<int>((time & 0x1F) * 2);
-    lt.tm_isdst = -1;
-    return mktime(&lt);
+    return uint32_t{date} << 16 | time;
 }
 
 } // namespace
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-uint32_t ErrorOfErrno(int e)
-{
-    switch (e) {
-    case 0:
-        return 0;
-    case ENOENT:
-        return kErrFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return kErrPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-        return kErrAccessDenied;
-    case EBADF:
-        return kErrInvalidHandle;
-    case EEXIST:
-        return kErrFileExists;
-    case ENOSPC:
-    case EFBIG:
-        return kErrDiskFull;
-    case EMFILE:
-    case ENFILE:
-        return 4; // ERROR_TOO_MANY_OPEN_FILES
-    default:
-        return kErrGeneral;
-    }
-}
+uint32_t ErrorOfErrno(int e) { return e == EFBIG ? kErrDiskFull : win32::ErrorFromErrno(e); }
 
 OpenResult Open(const std::string& path, bool write, bool create)
 {
@@ -150,18 +102,18 @@ uint32_t Sync(FileHandle h) { return fsync(Fd(h)) == 0 ? 0 : ErrorOfErrno(errno)
 
 uint32_t ModificationTime(const std::string& path)
 {
-    struct stat st;
-    if (stat(Native(path).c_str(), &st) != 0)
+    win32::FileStatus st;
+    if (!win32::Stat(path.c_str(), &st) || st.isDirectory)
         return 0;
-    return ToDos(st.st_mtime);
+    return ToDos(st.modificationTime);
 }
 
 uint32_t SetModificationTime(const std::string& path, uint32_t dosTime)
 {
-    time_t t = FromDos(dosTime);
-    if (t == static_cast<time_t>(-1))
+    win32::FILETIME ft;
+    if (!win32::DosDateTimeToFileTime(static_cast<uint16_t>(dosTime >> 16), static_cast<uint16_t>(dosTime), &ft))
         return kErrGeneral;
-    struct timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
+    struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(win32::UnixFromFileTime(ft)), 0}};
     return utimensat(AT_FDCWD, Native(path).c_str(), times, 0) == 0 ? 0 : ErrorOfErrno(errno);
 }
 
@@ -169,74 +121,63 @@ uint32_t CurrentDosTime() { return ToDos(time(nullptr)); }
 
 bool Exists(const std::string& path, uint32_t* error)
 {
-    struct stat st;
-    if (stat(Native(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+    uint32_t attributes = win32::GetFileAttributesA(path.c_str());
+    if (attributes != win32::INVALID_FILE_ATTRIBUTES && !(attributes & win32::FILE_ATTRIBUTE_DIRECTORY))
         return true;
     if (error)
-        *error = errno == 0 || errno == EEXIST ? kErrFileNotFound : ErrorOfErrno(errno);
+        *error = attributes == win32::INVALID_FILE_ATTRIBUTES ? win32::GetLastError() : kErrFileNotFound;
     return false;
 }
 
-uint32_t Delete(const std::string& path) { return ::unlink(Native(path).c_str()) == 0 ? 0 : ErrorOfErrno(errno); }
+uint32_t Delete(const std::string& path)
+{
+    return win32::DeleteFileA(path.c_str()) ? 0 : win32::GetLastError();
+}
 
 uint32_t Move(const std::string& from, const std::string& to)
 {
-    return ::rename(Native(from).c_str(), Native(to).c_str()) == 0 ? 0 : ErrorOfErrno(errno);
+    return win32::MoveFileExA(from.c_str(), to.c_str(), win32::MOVEFILE_REPLACE_EXISTING | win32::MOVEFILE_COPY_ALLOWED)
+               ? 0
+               : win32::GetLastError();
 }
 
 std::string FullPath(const std::string& path)
 {
-    std::string p = Native(path);
-    if (p.empty() || p[0] == '/')
-        return p;
-    char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd))
-        return p;
-    std::string full = cwd;
-    if (full.back() != '/')
-        full += '/';
-    return full + p;
+    std::string native = Native(path);
+    if (native.empty())
+        return native;
+    if (native[0] != '/') {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd))
+            native = std::string(cwd) + "/" + native;
+    }
+    return win32::ToWindowsPath(native);
 }
 
 std::string TempFolder()
 {
-    const char* env = std::getenv("TMPDIR");
-    std::string folder = env && *env ? env : "/tmp";
-    struct stat st;
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    char buffer[win32::MAX_PATH];
+    uint32_t n = win32::GetTempPathA(sizeof buffer, buffer);
+    if (n == 0 || n >= sizeof buffer)
         return {};
-    if (folder.back() != '/')
-        folder += '/';
-    return folder;
+    uint32_t attributes = win32::GetFileAttributesA(buffer);
+    if (attributes == win32::INVALID_FILE_ATTRIBUTES || !(attributes & win32::FILE_ATTRIBUTE_DIRECTORY))
+        return {};
+    return buffer;
 }
 
 std::string ProgramFolder()
 {
     std::string exe = win32::GetModuleFileName(nullptr);
     size_t slash = exe.rfind('/');
-    return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string() : win32::ToWindowsPath(exe.substr(0, slash)) + "\\";
 }
 
 std::string TempFileName(const std::string& folder, const std::string& prefix)
 {
-    std::string dir = Native(folder);
-    if (!dir.empty() && dir.back() != '/')
-        dir += '/';
-    std::string stem = prefix.substr(0, 3);
-    unsigned seed = static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(time(nullptr));
-    for (unsigned i = 0; i < 0x10000; ++i) {
-        char unique[8];
-        std::snprintf(unique, sizeof unique, "%X", (seed + i) & 0xFFFF);
-        std::string path = dir + stem + unique + ".TMP";
-        int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
+    char buffer[win32::MAX_PATH];
+    return win32::GetTempFileNameA(folder.c_str(), prefix.substr(0, 3).c_str(), 0, buffer) ? std::string(buffer)
+                                                                                         : std::string();
 }
 
 bool DiskFreeSpace(const std::string& path, DiskSpace* out)

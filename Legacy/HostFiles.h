@@ -1,8 +1,7 @@
-// The Windows file calls the file manager needs, with Win32 error numbers,
-// over POSIX descriptors. Kept private to this library until the shared
-// Win32 file layer takes its place.
-//
-// Paths accept '\' and '/' alike as separators.
+// The file calls the file manager needs, with Win32 error numbers. Names,
+// times, temporary names, moves and deletes go through the Win32 layer
+// (paths in its Windows form); open files are POSIX descriptors read and
+// written at explicit positions, which that layer does not offer.
 #pragma once
 
 #include <cstdint>

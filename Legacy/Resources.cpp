@@ -3,14 +3,15 @@
 // process-wide tables.
 #include "Legacy/Resources.h"
 #include "Legacy/FileManager.h"
-#include "Legacy/RegistryAccess.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/ResourceData.h"
+#include "Win32/Registry.h"
+#include "Win32/Resources.h"
 
 #include <strings.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 using win32::ResourceId;
@@ -224,12 +225,19 @@ SPOOLDEN_API int16_t VMBuildLangPath(const char* firstValue, const char* secondV
     target[0] = '\0';
     if (!firstValue || !secondValue)
         return 3;
-    auto& store = legacyreg::CurrentStore();
-    auto read = [&](const char* name) -> std::optional<std::string> {
-        for (auto root : {legacyreg::Root::CurrentUser, legacyreg::Root::LocalMachine}) {
-            auto v = store.Get(root, kLanguageKey, name);
-            if (v && std::holds_alternative<std::string>(*v))
-                return std::get<std::string>(*v);
+    auto read = [](const char* name) -> std::optional<std::string> {
+        for (win32::HKEY root : {win32::HKEY_CURRENT_USER, win32::HKEY_LOCAL_MACHINE}) {
+            win32::HKEY key = 0;
+            if (win32::RegOpenKeyExA(root, kLanguageKey, 0, win32::KEY_READ, &key) != win32::ERROR_SUCCESS)
+                continue;
+            char value[261];
+            uint32_t size = sizeof value, type = 0;
+            auto rc = win32::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<uint8_t*>(value), &size);
+            win32::RegCloseKey(key);
+            if (rc == win32::ERROR_SUCCESS && type == win32::REG_SZ && size > 0) {
+                value[size - 1] = '\0';
+                return std::string(value);
+            }
         }
         return std::nullopt;
     };

@@ -1,6 +1,6 @@
 // Resources, the language library and the translation of old file names.
 //
-// Resource libraries are data files (Win32/ResourceData.h) in the language
+// Resource libraries are data files (Win32/Resources.h) in the language
 // folder, loaded by plain name only: a name with a folder part is refused,
 // and nothing in a library runs as code.
 #pragma once

@@ -1,9 +1,10 @@
 #include "Legacy/FileManager.h"
-#include "Legacy/RegistryAccess.h"
 #include "Legacy/Resources.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/ResourceData.h"
+#include "Win32/Registry.h"
+#include "Win32/Resources.h"
+#include "Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using win32::ResourceEntry;
+using win32::ResourceLibraryEntry;
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
@@ -33,7 +34,7 @@ protected:
             table[i] = static_cast<uint8_t>(i >= 'a' && i <= 'z' ? i - 32 : i);
         table[0x80] = '/'; // an old character that becomes a forbidden one
         table[0x81] = 'e';
-        std::vector<ResourceEntry> entries = {
+        std::vector<ResourceLibraryEntry> entries = {
             {win32::RT_STRING, uint32_t{16384}, Bytes("Memory allocation failed.")},
             {win32::RT_STRING, uint32_t{2}, Bytes("The file was not found.")},
             {win32::RT_STRING, uint32_t{10000}, Bytes("Sans titre")},
@@ -141,9 +142,9 @@ TEST_F(LanguageLibrary, FileNamesTranslateIntoTheTargetFolder)
         const char* translated;
     };
     const Case cases[] = {
-        {"/old/caf\x81 menu", "/data/converted/CAFe MENU"},
-        {"re\x80port?<1>", "/data/converted/REPORT1"},
-        {"??**||", "/data/converted/Sans titre"},
+        {"/old/caf\x81 menu", "\\data\\converted\\CAFe MENU"},
+        {"re\x80port?<1>", "\\data\\converted\\REPORT1"},
+        {"??**||", "\\data\\converted\\Sans titre"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.oldName);
@@ -165,27 +166,35 @@ TEST_F(LanguageLibrary, FileNamesTranslateIntoTheTargetFolder)
     EXPECT_EQ(TransFileSpec(&s), kErrNoTranslation);
 }
 
+void SetText(win32::HKEY root, const char* name, const std::string& value)
+{
+    win32::HKEY key = 0;
+    ASSERT_EQ(win32::RegCreateKeyExA(root, "Software\\Veltrane\\Tarnwell65", 0, nullptr, 0, win32::KEY_ALL_ACCESS,
+                                     nullptr, &key, nullptr),
+              win32::ERROR_SUCCESS);
+    win32::RegSetValueExA(key, name, 0, win32::REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
+                          static_cast<uint32_t>(value.size() + 1));
+    win32::RegCloseKey(key);
+}
+
 TEST(LanguagePath, ReadFromTheRegistry)
 {
-    legacyreg::MemoryStore store;
-    legacyreg::SetCurrentStore(&store);
-    const char* key = "Software\\Veltrane\\Tarnwell65";
-    ASSERT_TRUE(store.CreateKey(legacyreg::Root::LocalMachine, key));
-    store.Set(legacyreg::Root::LocalMachine, key, "Root", std::string("C:\\Tarnwell"));
-    store.Set(legacyreg::Root::LocalMachine, key, "Lang", std::string("Machine"));
+    win32::TempFolder folder;
+    win32::SetRegistryFile(folder / "registry.reg");
+    SetText(win32::HKEY_LOCAL_MACHINE, "Root", "C:\\Tarnwell");
+    SetText(win32::HKEY_LOCAL_MACHINE, "Lang", "Machine");
     char path[64];
     EXPECT_EQ(VMBuildLangPath("Root", "Lang", path, sizeof path), 0);
     EXPECT_STREQ(path, "C:\\Tarnwell\\Machine");
-    ASSERT_TRUE(store.CreateKey(legacyreg::Root::CurrentUser, key));
-    store.Set(legacyreg::Root::CurrentUser, key, "lang", std::string("User"));
-    store.Set(legacyreg::Root::CurrentUser, key, "root", std::string("D:\\T"));
+    SetText(win32::HKEY_CURRENT_USER, "lang", "User");
+    SetText(win32::HKEY_CURRENT_USER, "root", "D:\\T");
     EXPECT_EQ(VMBuildLangPath("Root", "Lang", path, sizeof path), 0);
     EXPECT_STREQ(path, "D:\\T\\User");
     EXPECT_EQ(VMBuildLangPath("Root", "Missing", path, sizeof path), 3);
     EXPECT_STREQ(path, "");
     char small[6];
     EXPECT_EQ(VMBuildLangPath("Root", "Lang", small, sizeof small), 3);
-    legacyreg::SetCurrentStore(nullptr);
+    win32::SetRegistryFile("");
     EXPECT_EQ(VMRevision(), 0x0207FFFFu);
 }
 

@@ -5,7 +5,7 @@
 #include "Public/Utils.h"
 #include "Public/Zelcore.h"
 #include "TestInterfaces.h"
-#include "Win32/ResourceData.h"
+#include "Win32/Resources.h"
 
 #include <gtest/gtest.h>
 

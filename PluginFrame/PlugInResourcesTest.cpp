@@ -102,7 +102,7 @@ TEST(PlugInResources, EveryKindHasItsExactBytesAndReadsBack)
 {
     for (const auto& c : kKindCases) {
         SCOPED_TRACE(c.description);
-        std::vector<win32::SectionResource> entries;
+        std::vector<win32::ResourceEntry> entries;
         ASSERT_EQ(zelres::CompileDescription(c.description, "case", ".", entries), "");
         ASSERT_EQ(entries.size(), 1u);
         const auto& e = entries[0];
@@ -189,7 +189,7 @@ TEST(PlugInResources, DescriptionErrorsNameTheLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
-        std::vector<win32::SectionResource> entries;
+        std::vector<win32::ResourceEntry> entries;
         const std::string error = zelres::CompileDescription(c.description, "case", ".", entries);
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_TRUE(entries.empty());
@@ -198,9 +198,9 @@ TEST(PlugInResources, DescriptionErrorsNameTheLine)
 
 TEST(PlugInResources, SectionRoundTripsAndRejectsDamage)
 {
-    std::vector<win32::SectionResource> entries = {{119, 1, 1033, {1, 2, 3}}, {504, 7, 1033, {}}};
+    std::vector<win32::ResourceEntry> entries = {{119, 1, 1033, {1, 2, 3}}, {504, 7, 1033, {}}};
     const std::vector<uint8_t> section = win32::BuildResourceSection(entries);
-    std::vector<win32::SectionResource> back;
+    std::vector<win32::ResourceEntry> back;
     ASSERT_EQ(win32::ParseResourceSection(section, back), "");
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].data, entries[0].data);
@@ -212,7 +212,7 @@ TEST(PlugInResources, SectionRoundTripsAndRejectsDamage)
         EXPECT_NE(win32::ParseResourceSection(cut, back), "") << "cut to " << n;
         EXPECT_TRUE(back.empty());
     }
-    std::vector<win32::SectionResource> twice = {{119, 1, 1033, {}}, {119, 1, 1033, {}}};
+    std::vector<win32::ResourceEntry> twice = {{119, 1, 1033, {}}, {119, 1, 1033, {}}};
     EXPECT_NE(win32::ParseResourceSection(win32::BuildResourceSection(twice), back).find("occurs twice"),
               std::string::npos);
 }

@@ -43,7 +43,7 @@ enum LockMode : int {
     kLockEnable = 2,
 };
 
-constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyTimeoutMs = 30000;
 
 // One key segment: bytes [offset, offset + length) of the record, compared raw.
 struct KeySegment {

@@ -17,6 +17,7 @@ constexpr uint32_t ERROR_NOT_READY = 21;
 constexpr uint32_t ERROR_SHARING_VIOLATION = 32;
 constexpr uint32_t ERROR_NOT_SUPPORTED = 50;
 constexpr uint32_t ERROR_FILE_EXISTS = 80;
+constexpr uint32_t ERROR_BUFFER_OVERFLOW = 111;
 constexpr uint32_t ERROR_DISK_FULL = 112;
 constexpr uint32_t ERROR_INVALID_NAME = 123;
 constexpr uint32_t ERROR_DIR_NOT_EMPTY = 145;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,13 @@ bool Fail(uint32_t code)
 {
     SetLastError(code);
     return false;
+}
+
+// For calls that answer a count: 0 with the error set.
+uint32_t FailCount(uint32_t code)
+{
+    SetLastError(code);
+    return 0;
 }
 
 bool FailFromErrno()
@@ -203,8 +211,11 @@ FILETIME FileTimeFromUInt64(uint64_t value)
 FILETIME FileTimeFromUnix(int64_t seconds, uint32_t nanoseconds)
 {
     constexpr int64_t kFirst = -kFileTimeUnixEpoch / kFileTimeUnitsPerSecond;
+    constexpr int64_t kLast = INT64_MAX / kFileTimeUnitsPerSecond + kFirst - 1;
     if (seconds < kFirst)
         return FILETIME{};
+    if (seconds > kLast)
+        seconds = kLast;
     uint64_t units = static_cast<uint64_t>(seconds - kFirst) * kFileTimeUnitsPerSecond + nanoseconds / 100;
     return FileTimeFromUInt64(units);
 }
@@ -316,7 +327,7 @@ bool MoveFileExA(const char* source, const char* target, uint32_t flags)
         }
         if (!same && !(flags & MOVEFILE_REPLACE_EXISTING))
             return Fail(ERROR_ALREADY_EXISTS);
-        if (!same && (S_ISDIR(targetSt.st_mode) || S_ISDIR(st.st_mode)))
+        if (!same && (S_ISDIR(targetSt.st_mode) || S_ISDIR(st.st_mode) || IsReadOnly(targetSt)))
             return Fail(ERROR_ACCESS_DENIED);
     }
     if (::rename(from.c_str(), to.c_str()) == 0)
@@ -411,7 +422,7 @@ uint32_t GetTempPathA(uint32_t size, char* buffer)
 uint32_t GetTempFileNameA(const char* folder, const char* prefix, uint32_t unique, char* buffer)
 {
     if (!folder || !buffer)
-        return Fail(ERROR_INVALID_PARAMETER), 0;
+        return FailCount(ERROR_INVALID_PARAMETER);
     std::string base = folder;
     if (!base.empty() && base.back() != '\\' && base.back() != '/')
         base += '\\';
@@ -424,7 +435,7 @@ uint32_t GetTempFileNameA(const char* folder, const char* prefix, uint32_t uniqu
     if (unique != 0) {
         std::string name = build(unique);
         if (CopyToBuffer(name, buffer, MAX_PATH) != name.size())
-            return Fail(ERROR_FILENAME_EXCED_RANGE), 0;
+            return FailCount(ERROR_FILENAME_EXCED_RANGE);
         return unique & 0xFFFF;
     }
     uint32_t start = static_cast<uint32_t>(::getpid() ^ static_cast<uint32_t>(std::time(nullptr))) & 0xFFFF;
@@ -432,7 +443,7 @@ uint32_t GetTempFileNameA(const char* folder, const char* prefix, uint32_t uniqu
         uint32_t n = ((start + i) & 0xFFFF) ? (start + i) & 0xFFFF : 1;
         std::string name = build(n);
         if (name.size() + 1 > MAX_PATH)
-            return Fail(ERROR_FILENAME_EXCED_RANGE), 0;
+            return FailCount(ERROR_FILENAME_EXCED_RANGE);
         int fd = ::open(ToNativePath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
@@ -440,7 +451,7 @@ uint32_t GetTempFileNameA(const char* folder, const char* prefix, uint32_t uniqu
             return n;
         }
         if (errno != EEXIST)
-            return SetLastErrorFromErrno(), 0;
+            return FailCount(ErrorFromErrno(errno));
     }
     SetLastError(ERROR_FILE_EXISTS);
     return 0;

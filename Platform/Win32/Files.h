@@ -39,7 +39,7 @@ constexpr int64_t kFileTimeUnitsPerSecond = 10000000;
 uint64_t FileTimeToUInt64(const FILETIME& ft);
 FILETIME FileTimeFromUInt64(uint64_t value);
 // Seconds (and nanoseconds) since 1970 to FILETIME and back; times before
-// 1601 clamp to 0.
+// 1601 clamp to 0, times past the FILETIME range to its end.
 FILETIME FileTimeFromUnix(int64_t seconds, uint32_t nanoseconds = 0);
 int64_t UnixFromFileTime(const FILETIME& ft);
 
@@ -57,8 +57,9 @@ bool SetFileAttributesA(const char* path, uint32_t attributes);
 // (ERROR_ACCESS_DENIED), as is an existing one when failIfExists is set
 // (ERROR_FILE_EXISTS).
 bool CopyFileA(const char* source, const char* target, bool failIfExists);
-// Fails when the target exists (ERROR_ALREADY_EXISTS); moves files across
-// file systems by copy and delete.
+// Fails when the target exists (ERROR_ALREADY_EXISTS); MoveFileExA with
+// MOVEFILE_REPLACE_EXISTING replaces a target file unless it is read-only
+// (ERROR_ACCESS_DENIED). Files move across file systems by copy and delete.
 bool MoveFileA(const char* source, const char* target);
 bool MoveFileExA(const char* source, const char* target, uint32_t flags);
 // Refuses folders and read-only files (ERROR_ACCESS_DENIED).

@@ -75,6 +75,10 @@ TEST(Files, MoveRefusesAnExistingTargetUnlessAsked)
     std::string a = win32::ToWindowsPath(t / "a"), b = win32::ToWindowsPath(t / "b");
     EXPECT_FALSE(win32::MoveFileA(a.c_str(), b.c_str()));
     EXPECT_EQ(win32::GetLastError(), win32::ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(win32::SetFileAttributesA(b.c_str(), win32::FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(win32::MoveFileExA(a.c_str(), b.c_str(), win32::MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_ACCESS_DENIED);
+    ASSERT_TRUE(win32::SetFileAttributesA(b.c_str(), win32::FILE_ATTRIBUTE_NORMAL));
     EXPECT_TRUE(win32::MoveFileExA(a.c_str(), b.c_str(), win32::MOVEFILE_REPLACE_EXISTING));
     EXPECT_EQ(Read(t / "b"), "a");
     // A change of case only is a rename of the file onto itself.

@@ -1,5 +1,4 @@
 #include "Win32/GlobalMemory.h"
-#include "Win32/Modules.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -6,6 +6,7 @@
 // foreign handle fails cleanly instead of reaching freed memory.
 #pragma once
 
+#include "Win32/Errors.h"
 #include "Win32/HandleTable.h"
 
 #include <cstddef>
@@ -22,8 +23,6 @@ constexpr uint32_t GMEM_DISCARDABLE = 0x0100;
 constexpr uint32_t GMEM_DISCARDED = 0x4000;
 constexpr uint32_t GMEM_INVALID_HANDLE = 0x8000;
 constexpr uint32_t GMEM_LOCKCOUNT = 0x00FF;
-constexpr uint32_t ERROR_NOT_ENOUGH_MEMORY = 8;
-constexpr uint32_t ERROR_INVALID_HANDLE = 6;
 constexpr uint32_t ERROR_NOT_LOCKED = 158;
 
 // 0 on failure (GetLastError: ERROR_NOT_ENOUGH_MEMORY).

@@ -1,5 +1,4 @@
 #include "Win32/NotSupported.h"
-#include "Win32/Modules.h"
 
 namespace win32 {
 

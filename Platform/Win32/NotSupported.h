@@ -2,11 +2,12 @@
 // "not supported" failure so callers take their fallback path.
 #pragma once
 
+#include "Win32/Errors.h"
+
 #include <cstdint>
 
 namespace win32 {
 
-constexpr uint32_t ERROR_NOT_SUPPORTED = 50;
 constexpr int32_t STG_E_INVALIDFUNCTION = static_cast<int32_t>(0x80030001);
 
 struct FILETIME;

@@ -1,5 +1,6 @@
 #include "Win32/Process.h"
-#include "Win32/Modules.h"
+#include "Win32/Errors.h"
+#include "Win32/Paths.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,20 +37,7 @@ HandleTable& Table()
 
 uint32_t ErrorOfErrno(int e)
 {
-    switch (e) {
-    case ENOENT:
-    case ENOTDIR:
-        return ERROR_FILE_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-        return 5; // ERROR_ACCESS_DENIED
-    case ENOEXEC:
-        return 193; // ERROR_BAD_EXE_FORMAT
-    case ENOMEM:
-        return 8;
-    default:
-        return 31; // ERROR_GEN_FAILURE
-    }
+    return e == ENOEXEC ? 193 /* ERROR_BAD_EXE_FORMAT */ : ErrorFromErrno(e);
 }
 
 // Collects the exit status without blocking (or blocking when asked).
@@ -173,9 +161,7 @@ bool CreateProcessA(const char* applicationName, const char* commandLine, const 
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
-    for (char& c : program)
-        if (c == '\\')
-            c = '/';
+    program = ToNativePath(program);
     if (args.empty())
         args.push_back(program);
 
@@ -187,7 +173,7 @@ bool CreateProcessA(const char* applicationName, const char* commandLine, const 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (currentDirectory && *currentDirectory)
-        posix_spawn_file_actions_addchdir_np(&actions, currentDirectory);
+        posix_spawn_file_actions_addchdir_np(&actions, ToNativePath(currentDirectory).c_str());
     pid_t pid = 0;
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -217,7 +203,7 @@ uint32_t WaitForSingleObject(Handle32 process, uint32_t milliseconds)
 {
     auto p = Table().Get<ProcessEntry>(process);
     if (!p) {
-        SetLastError(6);
+        SetLastError(ERROR_INVALID_HANDLE);
         return WAIT_FAILED;
     }
     std::lock_guard lock(p->mutex);
@@ -236,7 +222,7 @@ bool GetExitCodeProcess(Handle32 process, uint32_t* exitCode)
 {
     auto p = Table().Get<ProcessEntry>(process);
     if (!p || !exitCode) {
-        SetLastError(6);
+        SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
     std::lock_guard lock(p->mutex);
@@ -252,7 +238,7 @@ bool GetExitCodeProcess(Handle32 process, uint32_t* exitCode)
 bool CloseProcessHandle(Handle32 handle)
 {
     if (!Table().Release(handle)) {
-        SetLastError(6);
+        SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
     return true;

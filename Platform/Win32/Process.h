@@ -4,7 +4,7 @@
 // group blanks, backslashes escape only before a quote), so a quoted path
 // stays one argument. The program is the application name when one is given,
 // else the first argument; it is never searched for by trying the prefixes
-// of an unquoted line. Backslashes in the program path read as '/'.
+// of an unquoted line. Paths are in the Windows form of Paths.h.
 #pragma once
 
 #include "Win32/HandleTable.h"

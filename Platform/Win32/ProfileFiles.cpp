@@ -1,4 +1,5 @@
 #include "Win32/ProfileFiles.h"
+#include "Win32/Paths.h"
 
 #include <cctype>
 #include <cstring>
@@ -29,7 +30,7 @@ std::optional<std::string> Lookup(const char* fileName, std::string_view section
 {
     if (!fileName)
         return std::nullopt;
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in(ToNativePath(fileName), std::ios::binary);
     if (!in)
         return std::nullopt;
     std::string raw;

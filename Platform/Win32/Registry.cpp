@@ -394,6 +394,9 @@ public:
             m_defaults = std::make_unique<Tree>();
             std::map<std::string, std::string, NoCaseLess> types;
             ReadMimeExtensions(types);
+            // Keys every system has.
+            m_defaults->hives[1].AddChild("Software");
+            m_defaults->hives[2].AddChild("SOFTWARE");
             Key& classes = m_defaults->hives[0];
             for (const auto& [ext, type] : types)
                 SetString(*classes.AddChild("." + ext), "Content Type", type);
@@ -602,150 +605,134 @@ LONG RegCloseKey(HKEY key)
     return store.handles.Release(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-LONG RegQueryValueExA(HKEY key, const char* name, uint32_t*, uint32_t* type, uint8_t* data, uint32_t* size)
+namespace {
+
+// Runs body(store, open key) under the store's lock once the handle is known
+// to be open with the rights needed.
+template <class Body>
+LONG WithKey(HKEY key, uint32_t rightsNeeded, Body body)
 {
     Store& store = Store::Get();
     std::lock_guard lock(store.mutex);
     OpenKey open;
     if (!Resolve(store, key, open))
         return ERROR_INVALID_HANDLE;
-    if (!(open.access & KEY_QUERY_VALUE))
+    if ((open.access & rightsNeeded) != rightsNeeded)
         return ERROR_ACCESS_DENIED;
-    Found f = Find(store, open);
-    if (!f)
-        return ERROR_KEY_DELETED;
-    std::string valueName = name ? name : "";
-    if (f.stored)
-        if (auto it = f.stored->values.find(valueName); it != f.stored->values.end())
-            return CopyOut(it->second, type, data, size);
-    if (f.defaults)
-        if (auto it = f.defaults->values.find(valueName); it != f.defaults->values.end())
-            return CopyOut(it->second, type, data, size);
-    return ERROR_FILE_NOT_FOUND;
+    return body(store, open);
+}
+
+} // namespace
+
+LONG RegQueryValueExA(HKEY key, const char* name, uint32_t*, uint32_t* type, uint8_t* data, uint32_t* size)
+{
+    return WithKey(key, KEY_QUERY_VALUE, [&](Store& store, const OpenKey& open) -> LONG {
+        Found f = Find(store, open);
+        if (!f)
+            return ERROR_KEY_DELETED;
+        std::string valueName = name ? name : "";
+        for (const Key* k : {static_cast<const Key*>(f.stored), f.defaults})
+            if (k)
+                if (auto it = k->values.find(valueName); it != k->values.end())
+                    return CopyOut(it->second, type, data, size);
+        return ERROR_FILE_NOT_FOUND;
+    });
 }
 
 LONG RegSetValueExA(HKEY key, const char* name, uint32_t, uint32_t type, const uint8_t* data, uint32_t size)
 {
     if (!data && size)
         return ERROR_INVALID_PARAMETER;
-    Store& store = Store::Get();
-    std::lock_guard lock(store.mutex);
-    OpenKey open;
-    if (!Resolve(store, key, open))
-        return ERROR_INVALID_HANDLE;
-    if (!(open.access & KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
-    if (!Find(store, open))
-        return ERROR_KEY_DELETED;
-    Value v;
-    v.name = name ? name : "";
-    v.type = type;
-    v.data.assign(data, data + size);
-    // A string stored without its terminator gets one, as Win32 does.
-    if ((type == REG_SZ || type == REG_EXPAND_SZ) && (v.data.empty() || v.data.back() != 0))
-        v.data.push_back(0);
-    return store.Mutate([&](Tree& tree) {
-        Key* k = &tree.hives[open.hive];
-        for (const std::string& part : open.path)
-            k = k->AddChild(part);
-        Value& slot = k->values[v.name];
-        if (!slot.name.empty())
-            v.name = slot.name;
-        slot = v;
-        return static_cast<LONG>(ERROR_SUCCESS);
+    return WithKey(key, KEY_SET_VALUE, [&](Store& store, const OpenKey& open) -> LONG {
+        if (!Find(store, open))
+            return ERROR_KEY_DELETED;
+        Value v;
+        v.name = name ? name : "";
+        v.type = type;
+        v.data.assign(data, data + size);
+        // A string stored without its terminator gets one, as Win32 does.
+        if ((type == REG_SZ || type == REG_EXPAND_SZ) && (v.data.empty() || v.data.back() != 0))
+            v.data.push_back(0);
+        return store.Mutate([&](Tree& tree) {
+            Key* k = &tree.hives[open.hive];
+            for (const std::string& part : open.path)
+                k = k->AddChild(part);
+            Value& slot = k->values[v.name];
+            if (!slot.name.empty())
+                v.name = slot.name;
+            slot = v;
+            return static_cast<LONG>(ERROR_SUCCESS);
+        });
     });
 }
 
 LONG RegDeleteValueA(HKEY key, const char* name)
 {
-    Store& store = Store::Get();
-    std::lock_guard lock(store.mutex);
-    OpenKey open;
-    if (!Resolve(store, key, open))
-        return ERROR_INVALID_HANDLE;
-    if (!(open.access & KEY_SET_VALUE))
-        return ERROR_ACCESS_DENIED;
-    std::string valueName = name ? name : "";
-    return store.Mutate([&](Tree& tree) {
-        Key* k = Walk(tree.hives[open.hive], open.path);
-        if (!k || !k->values.erase(valueName))
-            return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
-        return static_cast<LONG>(ERROR_SUCCESS);
+    return WithKey(key, KEY_SET_VALUE, [&](Store& store, const OpenKey& open) {
+        std::string valueName = name ? name : "";
+        return store.Mutate([&](Tree& tree) {
+            Key* k = Walk(tree.hives[open.hive], open.path);
+            return static_cast<LONG>(k && k->values.erase(valueName) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+        });
     });
 }
 
 LONG RegDeleteKeyA(HKEY key, const char* subKey)
 {
-    Store& store = Store::Get();
-    std::lock_guard lock(store.mutex);
-    OpenKey open;
-    if (!Resolve(store, key, open))
-        return ERROR_INVALID_HANDLE;
     std::vector<std::string> parts = SplitKeyPath(subKey);
     if (parts.empty())
         return ERROR_INVALID_PARAMETER;
-    for (std::string& part : parts)
-        open.path.push_back(std::move(part));
-    return store.Mutate([&](Tree& tree) {
-        std::vector<std::string> parentPath(open.path.begin(), open.path.end() - 1);
-        Key* parent = Walk(tree.hives[open.hive], parentPath);
-        Key* target = parent ? parent->Child(open.path.back()) : nullptr;
-        if (!target)
-            return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
-        if (!target->subkeys.empty())
-            return static_cast<LONG>(ERROR_ACCESS_DENIED);
-        parent->subkeys.erase(open.path.back());
-        return static_cast<LONG>(ERROR_SUCCESS);
+    return WithKey(key, 0, [&](Store& store, const OpenKey& open) {
+        std::vector<std::string> parentPath = open.path;
+        parentPath.insert(parentPath.end(), parts.begin(), parts.end() - 1);
+        return store.Mutate([&](Tree& tree) {
+            Key* parent = Walk(tree.hives[open.hive], parentPath);
+            Key* target = parent ? parent->Child(parts.back()) : nullptr;
+            if (!target)
+                return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+            if (!target->subkeys.empty())
+                return static_cast<LONG>(ERROR_ACCESS_DENIED);
+            parent->subkeys.erase(parts.back());
+            return static_cast<LONG>(ERROR_SUCCESS);
+        });
     });
 }
 
 LONG RegEnumKeyExA(HKEY key, uint32_t index, char* name, uint32_t* nameSize, uint32_t*, char*, uint32_t*, void*)
 {
-    Store& store = Store::Get();
-    std::lock_guard lock(store.mutex);
-    OpenKey open;
-    if (!Resolve(store, key, open))
-        return ERROR_INVALID_HANDLE;
-    if (!(open.access & KEY_ENUMERATE_SUB_KEYS))
-        return ERROR_ACCESS_DENIED;
-    Found f = Find(store, open);
-    if (!f)
-        return ERROR_KEY_DELETED;
-    std::map<std::string, std::string, NoCaseLess> names;
-    for (const Key* k : {static_cast<const Key*>(f.stored), f.defaults})
-        if (k)
-            for (const auto& [n, child] : k->subkeys)
-                names.emplace(n, child->name);
-    if (index >= names.size())
-        return ERROR_NO_MORE_ITEMS;
-    return CopyName(std::next(names.begin(), index)->second, name, nameSize);
+    return WithKey(key, KEY_ENUMERATE_SUB_KEYS, [&](Store& store, const OpenKey& open) -> LONG {
+        Found f = Find(store, open);
+        if (!f)
+            return ERROR_KEY_DELETED;
+        std::map<std::string, std::string, NoCaseLess> names;
+        for (const Key* k : {static_cast<const Key*>(f.stored), f.defaults})
+            if (k)
+                for (const auto& [n, child] : k->subkeys)
+                    names.emplace(n, child->name);
+        if (index >= names.size())
+            return ERROR_NO_MORE_ITEMS;
+        return CopyName(std::next(names.begin(), index)->second, name, nameSize);
+    });
 }
 
 LONG RegEnumValueA(HKEY key, uint32_t index, char* name, uint32_t* nameSize, uint32_t*, uint32_t* type, uint8_t* data,
                    uint32_t* dataSize)
 {
-    Store& store = Store::Get();
-    std::lock_guard lock(store.mutex);
-    OpenKey open;
-    if (!Resolve(store, key, open))
-        return ERROR_INVALID_HANDLE;
-    if (!(open.access & KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
-    Found f = Find(store, open);
-    if (!f)
-        return ERROR_KEY_DELETED;
-    std::map<std::string, const Value*, NoCaseLess> values;
-    for (const Key* k : {static_cast<const Key*>(f.stored), f.defaults})
-        if (k)
-            for (const auto& [n, v] : k->values)
-                values.emplace(n, &v);
-    if (index >= values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const Value& v = *std::next(values.begin(), index)->second;
-    LONG named = CopyName(v.name, name, nameSize);
-    if (named != ERROR_SUCCESS)
-        return named;
-    return CopyOut(v, type, data, dataSize);
+    return WithKey(key, KEY_QUERY_VALUE, [&](Store& store, const OpenKey& open) -> LONG {
+        Found f = Find(store, open);
+        if (!f)
+            return ERROR_KEY_DELETED;
+        std::map<std::string, const Value*, NoCaseLess> values;
+        for (const Key* k : {static_cast<const Key*>(f.stored), f.defaults})
+            if (k)
+                for (const auto& [n, v] : k->values)
+                    values.emplace(n, &v);
+        if (index >= values.size())
+            return ERROR_NO_MORE_ITEMS;
+        const Value& v = *std::next(values.begin(), index)->second;
+        LONG named = CopyName(v.name, name, nameSize);
+        return named != ERROR_SUCCESS ? named : CopyOut(v, type, data, dataSize);
+    });
 }
 
 void SetRegistryFile(std::string nativePath)

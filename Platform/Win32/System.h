@@ -14,7 +14,6 @@ constexpr uint32_t MAX_COMPUTERNAME_LENGTH = 15;
 // characters, as NetBIOS names are. *size holds the buffer's size on entry
 // and the length on return; too small a buffer gives false with
 // ERROR_BUFFER_OVERFLOW and the size needed.
-constexpr uint32_t ERROR_BUFFER_OVERFLOW = 111;
 bool GetComputerNameA(char* buffer, uint32_t* size);
 
 // Milliseconds since the system started, wrapping every 49.7 days: compare

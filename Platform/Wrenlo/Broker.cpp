@@ -131,12 +131,6 @@ WrenloProc Bootstrap(const char* iface, const char* method, const char* procName
     return Registry::Instance().Lookup(iface, method, procName);
 }
 
-template <class F>
-WrenloProc AsProc(F f)
-{
-    return reinterpret_cast<WrenloProc>(f);
-}
-
 void Registry::RegisterOwnLocked()
 {
     const BuiltinProc core[] = {

@@ -318,12 +318,6 @@ WrenloAtom GetSignature(const WrenloInstance* instance)
 int32_t* GetRefCountAddr(WrenloContainer container) { return container ? &container->refs : nullptr; }
 size_t GetOffsetToPrimaryInst() { return offsetof(WrenloInstance, signature); }
 
-template <class F>
-WrenloProc AsProc(F f)
-{
-    return reinterpret_cast<WrenloProc>(f);
-}
-
 constexpr const char* kMemory = "WrenloMemoryInterface";
 constexpr const char* kString = "WrenloStringInterface";
 constexpr const char* kError = "WrenloErrorInterface";

@@ -15,6 +15,12 @@ struct BuiltinProc {
     WrenloProc proc;
 };
 
+template <class F>
+WrenloProc AsProc(F f)
+{
+    return reinterpret_cast<WrenloProc>(f);
+}
+
 // Memory, string, error and container interfaces, in table order.
 std::span<const BuiltinProc> StandardInterfaces();
 

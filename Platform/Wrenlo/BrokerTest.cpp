@@ -171,7 +171,9 @@ TEST_F(Broker, AtomsAreInternedAndMemoryKnowsItsBlocks)
     WrenloAtom a = atom("KestrumInterface");
     WrenloAtom b = atom("KestrumInterface");
     EXPECT_EQ(a, b);
-    EXPECT_NE(a, atom("Other"));
+    WrenloAtom other = atom("Other");
+    EXPECT_NE(a, other);
+    drop(other);
     drop(a);
     drop(b);
 

@@ -326,7 +326,7 @@ private:
 } // namespace
 
 std::string CompileDescription(const std::string& text, const std::string& fileName, const std::string& baseDir,
-                               std::vector<win32::SectionResource>& out)
+                               std::vector<win32::ResourceEntry>& out)
 {
     out.clear();
     std::vector<Token> tokens;
@@ -372,7 +372,7 @@ std::string CompileDescription(const std::string& text, const std::string& fileN
         if (!reader.Ok())
             return fileName + ":" + reader.Error();
 
-        win32::SectionResource entry;
+        win32::ResourceEntry entry;
         entry.type = type;
         entry.name = name;
         error = Encode(content, entry.data);

@@ -18,7 +18,7 @@
 // relative to the description.
 #pragma once
 
-#include "Win32/ResourceSection.h"
+#include "Win32/Resources.h"
 
 #include <string>
 #include <vector>
@@ -28,6 +28,6 @@ namespace zelres {
 // Parses the description and encodes every resource; empty text on success,
 // else "file:line: what".
 [[nodiscard]] std::string CompileDescription(const std::string& text, const std::string& fileName, const std::string& baseDir,
-                               std::vector<win32::SectionResource>& out);
+                               std::vector<win32::ResourceEntry>& out);
 
 } // namespace zelres

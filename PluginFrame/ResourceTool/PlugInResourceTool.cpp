@@ -75,7 +75,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<win32::SectionResource> entries;
+    std::vector<win32::ResourceEntry> entries;
     const std::string baseDir = std::filesystem::path(description).parent_path().string();
     const std::string error = zelres::CompileDescription(text, description, baseDir.empty() ? "." : baseDir, entries);
     if (!error.empty()) {

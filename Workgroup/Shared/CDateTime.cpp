@@ -52,6 +52,16 @@ public:
         return 1;
     }
 
+    // hh:mm:ss, the separators unchecked.
+    void Time(int& hour, int& minute, int& second)
+    {
+        hour = Number(2);
+        Separator();
+        minute = Number(2);
+        Separator();
+        second = Number(2);
+    }
+
     void SkipLetters()
     {
         while (m_pos < m_text.size() && std::isalpha(static_cast<unsigned char>(m_text[m_pos])))
@@ -113,11 +123,7 @@ bool CDateTime::ParseHTTPDate(std::string_view text)
             year = y < 0 ? -1 : y < 30 ? 2000 + y : 1900 + y;
         } else
             year = r.Number(4);
-        hour = r.Number(2);
-        r.Separator();
-        minute = r.Number(2);
-        r.Separator();
-        second = r.Number(2);
+        r.Time(hour, minute, second);
     } else if (std::isdigit(static_cast<unsigned char>(text[0]))) {
         // YYYY-MM-DDThh:mm:ss, then an optional fraction and zone.
         if (text.find('T') == std::string_view::npos || text.size() < 19)
@@ -129,11 +135,7 @@ bool CDateTime::ParseHTTPDate(std::string_view text)
         r.Separator();
         day = r.Number(2);
         r.Separator();
-        hour = r.Number(2);
-        r.Separator();
-        minute = r.Number(2);
-        r.Separator();
-        second = r.Number(2);
+        r.Time(hour, minute, second);
     } else {
         std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
         if (rest.size() < 24)
@@ -142,11 +144,7 @@ bool CDateTime::ParseHTTPDate(std::string_view text)
         r.SkipLetters();
         month = r.Month();
         day = r.Number(2);
-        hour = r.Number(2);
-        r.Separator();
-        minute = r.Number(2);
-        r.Separator();
-        second = r.Number(2);
+        r.Time(hour, minute, second);
         year = r.Number(4);
     }
     if (second < 0 || second > 59 || minute < 0 || minute > 59 || hour < 0 || hour > 23 || day < 1 || day > 31 ||
@@ -187,10 +185,12 @@ std::string CDateTime::FormatNumeric() const
 
 void TimeToFileTime(int64_t seconds, win32::FILETIME& fileTime)
 {
-    fileTime = win32::FileTimeFromUInt64(static_cast<uint64_t>((seconds + kEpochDifference) * 10000000));
+    // In unsigned arithmetic, so out-of-range values wrap as the 64-bit form
+    // does instead of overflowing.
+    fileTime = win32::FileTimeFromUInt64((static_cast<uint64_t>(seconds) + kEpochDifference) * 10000000u);
 }
 
 void FileTimeToTime(const win32::FILETIME& fileTime, CDateTime& time)
 {
-    time.Set((static_cast<int64_t>(win32::FileTimeToUInt64(fileTime)) - 116444736000000000) / 10000000);
+    time.Set(static_cast<int64_t>(win32::FileTimeToUInt64(fileTime) - 116444736000000000u) / 10000000);
 }

@@ -198,16 +198,20 @@ const char* TruncateUTF8(const char* text, size_t limit)
     return text + length;
 }
 
-std::string UTF16ToUTF8(std::u16string_view text)
+namespace {
+
+// Runs a chunk converter over all of text through a fixed buffer.
+template <class Out, class In, class Chunk>
+std::basic_string<Out> ConvertAll(std::basic_string_view<In> text, Chunk chunk)
 {
-    std::string result;
-    char buffer[kChunk + 1];
-    const char16_t* p = text.data();
-    const char16_t* end = p + text.size();
+    std::basic_string<Out> result;
+    Out buffer[kChunk + 1];
+    const In* p = text.data();
+    const In* end = p + text.size();
     while (p < end) {
         int piece = static_cast<int>(std::min<ptrdiff_t>(end - p, INT_MAX));
-        const char16_t* next = UTF16ToUTF8Chunk(p, piece, buffer, kChunk);
-        result += buffer;
+        const In* next = chunk(p, piece, buffer, kChunk);
+        result += std::basic_string_view<Out>(buffer);
         if (next)
             p = next;
         else if (piece < end - p)
@@ -218,22 +222,8 @@ std::string UTF16ToUTF8(std::u16string_view text)
     return result;
 }
 
-std::u16string UTF8ToUTF16(std::string_view text)
-{
-    std::u16string result;
-    char16_t buffer[kChunk + 1];
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end) {
-        int piece = static_cast<int>(std::min<ptrdiff_t>(end - p, INT_MAX));
-        const char* next = UTF8ToUTF16Chunk(p, piece, buffer, kChunk);
-        result += std::u16string_view(buffer);
-        if (next)
-            p = next;
-        else if (piece < end - p)
-            p += piece;
-        else
-            break;
-    }
-    return result;
-}
+} // namespace
+
+std::string UTF16ToUTF8(std::u16string_view text) { return ConvertAll<char>(text, &UTF16ToUTF8Chunk); }
+
+std::u16string UTF8ToUTF16(std::string_view text) { return ConvertAll<char16_t>(text, &UTF8ToUTF16Chunk); }

@@ -115,7 +115,8 @@ void GetURLHost(std::string_view url, std::string& host)
     std::string_view rest = url;
     if (size_t scheme = rest.find("://"); scheme != std::string_view::npos)
         rest = rest.substr(scheme + 3);
-    rest = rest.substr(0, rest.find_first_of("/?#"));
+    // A backslash ends it too: browsers read it as a slash.
+    rest = rest.substr(0, rest.find_first_of("/?#\\"));
     if (size_t at = rest.rfind('@'); at != std::string_view::npos)
         rest = rest.substr(at + 1);
     if (!rest.empty() && rest[0] == '[') {

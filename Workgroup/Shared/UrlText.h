@@ -27,8 +27,9 @@ std::string Cp1252ToAnsi(std::string_view url);
 std::string LocalPathToURLPath(std::string_view path);
 
 // The host a connection to url reaches: after "://" when present, the
-// authority up to the first "/", "?" or "#", without user information (up to
-// the last "@") and without the port. An IPv6 literal keeps its brackets.
+// authority up to the first "/", "?", "#" or "\", without user information
+// (up to the last "@") and without the port. An IPv6 literal keeps its
+// brackets.
 void GetURLHost(std::string_view url, std::string& host);
 
 // True when the url's host (GetURLHost) ends with the trusted domain suffix,

@@ -445,7 +445,7 @@ void WrenloMemFree(void* block)
 
 void WrenloThrowBadAlloc()
 {
-    throw std::bad_alloc();
+    throw WrenloBadAlloc();
 }
 
 const WrenloContainerInterface* WrenloGetContainerInterface()
@@ -567,9 +567,30 @@ void WrenloThrowError(WrenloError error)
     if (error && errors && strings && errors->GetID()(error) == 1) {
         const char* component = strings->GetCString()(errors->GetComponent()(error));
         if (component && std::string_view(component) == "JVR")
-            throw std::bad_alloc();
+            WrenloThrowBadAlloc();
     }
     throw CWrenloError(error);
+}
+
+WrenloInstance* WrenloGetInstance(WrenloContainer container, WrenloAtom key)
+{
+    const WrenloContainerInterface* containers = WrenloGetContainerInterface();
+    if (!containers)
+        return nullptr;
+    WrenloError error = nullptr;
+    WrenloInstance* instance = containers->NGetInstance()(container, key, &error);
+    if (error) {
+        struct Drop {
+            WrenloError error;
+            ~Drop()
+            {
+                if (const WrenloErrorInterface* errors = WrenloGetErrorInterface())
+                    errors->Release()(error);
+            }
+        } drop{error};
+        WrenloThrowError(error);
+    }
+    return instance;
 }
 
 // Lazy termination.

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <string>
 
 struct WrenloMethodPair {
@@ -75,6 +76,12 @@ void WrenloReportError(const char* message);
 // does nothing.
 void* WrenloMemAlloc(size_t size);
 void WrenloMemFree(void* block);
+
+// The standard allocation exception, with the text "bad allocation".
+class WrenloBadAlloc : public std::bad_alloc {
+public:
+    const char* what() const noexcept override { return "bad allocation"; }
+};
 [[noreturn]] void WrenloThrowBadAlloc();
 
 // Standard interfaces, each a table of procedures in the broker's order;
@@ -107,7 +114,10 @@ struct WrenloErrorInterface {
 struct WrenloContainerInterface {
     WrenloProc slot[15];
     WrenloReleaseContainerFn Release() const { return reinterpret_cast<WrenloReleaseContainerFn>(slot[0]); }
+    WrenloNewContainerFn NewContainer() const { return reinterpret_cast<WrenloNewContainerFn>(slot[2]); }
+    WrenloRegisterInstanceFn RegisterInstance() const { return reinterpret_cast<WrenloRegisterInstanceFn>(slot[7]); }
     WrenloGetMethodFn GetMethod() const { return reinterpret_cast<WrenloGetMethodFn>(slot[8]); }
+    WrenloNGetInstanceFn NGetInstance() const { return reinterpret_cast<WrenloNGetInstanceFn>(slot[11]); }
     WrenloGetOffsetToPrimaryInstFn GetOffsetToPrimaryInstance() const
     {
         return reinterpret_cast<WrenloGetOffsetToPrimaryInstFn>(slot[14]);
@@ -167,9 +177,13 @@ private:
 // CWrenloError, core error 1 for std::bad_alloc, otherwise a new error of
 // component "JVR" with the exception's text. Null while unbound.
 WrenloError WrenloErrorFromException(const std::exception& e);
-// Throws std::bad_alloc for the error of component "JVR" with ID 1, else a
+// Throws WrenloBadAlloc for the error of component "JVR" with ID 1, else a
 // CWrenloError holding the handle.
 [[noreturn]] void WrenloThrowError(WrenloError error);
+
+// The container's instance under the key; a broker error (such as a missing
+// instance) is thrown as WrenloThrowError does. Null while unbound.
+WrenloInstance* WrenloGetInstance(WrenloContainer container, WrenloAtom key);
 
 // Objects told when the glue initialises and terminates. Constructing one puts
 // it on the list (in construction order); destroying it takes it off.

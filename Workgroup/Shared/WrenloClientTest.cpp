@@ -211,7 +211,12 @@ TEST_F(Glue, ReportsReachTheBrokerOnlyWhileBound)
     void* block = WrenloMemAlloc(32);
     EXPECT_NE(block, nullptr);
     WrenloMemFree(block);
-    EXPECT_THROW(WrenloThrowBadAlloc(), std::bad_alloc);
+    try {
+        WrenloThrowBadAlloc();
+        FAIL();
+    } catch (const std::bad_alloc& e) {
+        EXPECT_STREQ(e.what(), "bad allocation");
+    }
 
     WrenloClientTerminate();
     WrenloReportError("lost");
@@ -219,6 +224,26 @@ TEST_F(Glue, ReportsReachTheBrokerOnlyWhileBound)
     EXPECT_EQ(WrenloMemAlloc(32), nullptr);
     EXPECT_EQ(WrenloGetUnregisterCount(), 0u);
     EXPECT_FALSE(WrenloRegisterMethods(nullptr, 0, "Probe"));
+}
+
+TEST_F(Glue, GetInstanceRaisesTheBrokersError)
+{
+    const WrenloContainerInterface* containers = WrenloGetContainerInterface();
+    const WrenloStringInterface* strings = WrenloGetStringInterface();
+    WrenloContainer c = containers->NewContainer()();
+    WrenloAtom key = strings->NewStringAtom()("stream");
+    WrenloInstance instance{nullptr, "ProbeStream", nullptr};
+
+    try {
+        WrenloGetInstance(c, key);
+        FAIL();
+    } catch (const CWrenloError& e) {
+        EXPECT_STREQ(e.what(), "Missing Instance");
+    }
+    ASSERT_EQ(containers->RegisterInstance()(c, key, &instance), 1);
+    EXPECT_EQ(WrenloGetInstance(c, key), &instance);
+    strings->DeleteStringAtom()(key);
+    containers->Release()(c);
 }
 
 struct Lazy : LazyTerminate {
@@ -262,11 +287,15 @@ TEST(GlueStart, StartBindsAndStopUnbinds)
     WrenloBootstrap boot = WrenloStart(0, 0, nullptr);
     ASSERT_NE(boot, nullptr);
     EXPECT_TRUE(WrenloClientIsBound());
-    CWrenloError kept("kept past the stop", "JVR", 0, 0, 0);
+    {
+        CWrenloError kept("kept past the stop", "JVR", 0, 0, 0);
+        WrenloStop();
+        EXPECT_FALSE(WrenloClientIsBound());
+        EXPECT_EQ(boot("Wrenlo", "WrenloReportError", "WrenloReportError"), nullptr);
+        EXPECT_STREQ(kept.what(), "kept past the stop");
+        ASSERT_EQ(WrenloStart(0, 0, nullptr), boot); // so the error can still be released
+    }
     WrenloStop();
-    EXPECT_FALSE(WrenloClientIsBound());
-    EXPECT_EQ(boot("Wrenlo", "WrenloReportError", "WrenloReportError"), nullptr);
-    EXPECT_STREQ(kept.what(), "kept past the stop");
 }
 
 } // namespace

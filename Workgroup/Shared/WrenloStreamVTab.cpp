@@ -132,7 +132,7 @@ const WrenloProc* WrenloSetStreamVTab(WrenloInstance* stream, WrenloStreamKind k
     } else {
         node = static_cast<TWrenloVTab*>(WrenloMemAlloc(sizeof(TWrenloVTab)));
         if (!node)
-            throw std::bad_alloc();
+            WrenloThrowBadAlloc();
         const WrenloStringInterface* strings = WrenloGetStringInterface();
         *node = TWrenloVTab{list.first, nullptr, &list, strings ? strings->NewStringAtom()(signature) : nullptr,
                             signature, now, {}};

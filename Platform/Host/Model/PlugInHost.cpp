@@ -1,7 +1,7 @@
 #include "Host/Model/PlugInHost.h"
 
 #include "Public/WBaseResourceAccess.h"
-#include "Win32/ResourceSection.h"
+#include "Win32/Resources.h"
 
 #include <cstdio>
 
@@ -89,7 +89,7 @@ private:
 std::string ReadPlugInResources(const std::string& path, std::vector<PlugInResource>& out)
 {
     out.clear();
-    std::vector<win32::SectionResource> entries;
+    std::vector<win32::ResourceEntry> entries;
     std::string error = win32::ReadModuleResources(path, entries);
     if (!error.empty())
         return error;

@@ -2,7 +2,7 @@
 // resource decoded and written again. An input that is no section is read as
 // one resource: a uint16 type, then its bytes.
 #include "Public/PlugInResources.h"
-#include "Win32/ResourceSection.h"
+#include "Win32/Resources.h"
 
 #include <cstdlib>
 
@@ -22,7 +22,7 @@ void DecodeAndCheck(uint32_t type, std::span<const uint8_t> bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::span<const uint8_t> input(data, size);
-    std::vector<win32::SectionResource> entries;
+    std::vector<win32::ResourceEntry> entries;
     if (win32::ParseResourceSection(input, entries).empty()) {
         for (const auto& e : entries)
             DecodeAndCheck(e.type, e.data);

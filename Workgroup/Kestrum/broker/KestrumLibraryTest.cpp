@@ -325,6 +325,27 @@ TEST_F(KestrumLibrary, DatabaseObjectsFollowTheSameConvention)
     drop(d);
 }
 
+TEST_F(KestrumLibrary, AllocationFailureYieldsNullAndOneReport)
+{
+    Initialize();
+    auto newKestrum = Method<Handle32 (*)(const char*, const char*, const char*, const void*)>(
+        "KestrumInterface", "NewKestrum", "NewKestrumProc");
+    auto newNullAuth = Method<Handle32 (*)()>("KestrumAuthenticatorInterface", "NewNullAuth",
+                                              "KestrumAuthenticatorNewNullAuthProc");
+    // Without the broker's memory nothing that lives there can be made.
+    WrenloUnregisterInterface("WrenloMemoryInterface");
+    EXPECT_EQ(newKestrum("probe", "1.0", "en", nullptr), 0u);
+    EXPECT_EQ(newNullAuth(), 0u);
+    EXPECT_EQ(gReports, (std::vector<std::string>{"bad allocation", "bad allocation"}));
+
+    // Database objects come from the ordinary allocator.
+    auto newData = Method<Handle32 (*)()>("KestrumDataInterface", "NewKestrumData", "NewKestrumDataProc");
+    Handle32 d = newData();
+    EXPECT_NE(d, 0u);
+    Method<Handle32 (*)(Handle32)>("KestrumDataInterface", "AddRef", "KestrumDataAddRefProc")(d);
+    Method<void (*)(Handle32)>("KestrumDataInterface", "DeleteKestrumData", "DeleteKestrumDataProc")(d);
+}
+
 // A host's client data for the callback tests.
 struct Host {
     int released = 0;
@@ -378,12 +399,20 @@ TEST_F(KestrumLibrary, CallbackObjectsCountReferencesAndCallTheHost)
                          reinterpret_cast<void*>(&HostUnregistering), reinterpret_cast<void*>(&HostRelease));
     };
 
-    // Released without AddRef: the count goes negative and nothing is freed.
+    // Released without AddRef: the count goes to -1 and nothing is freed; it
+    // takes two AddRefs before a release frees it.
     Handle32 orphan = client();
     ASSERT_NE(orphan, 0u);
     release(orphan);
     EXPECT_EQ(host.released, 0);
     EXPECT_EQ(addRef(orphan), orphan);
+    release(orphan);
+    EXPECT_EQ(host.released, 0);
+    addRef(orphan);
+    addRef(orphan);
+    release(orphan);
+    EXPECT_EQ(host.released, 1);
+    host.released = 0;
 
     // AddRef then Release: the host's release runs once with its data.
     Handle32 a = client();
@@ -464,9 +493,15 @@ TEST_F(KestrumLibrary, ProgressAndCertificateErrorsAnswerOneOrZero)
     }
     releaseProgress(p);
     EXPECT_EQ(host.released, 1);
-    EXPECT_EQ(update(nullProgress(), nullptr), 1);
+    Handle32 np = nullProgress();
+    EXPECT_EQ(update(np, nullptr), 1);
+    addRef(np);
+    releaseProgress(np);
 
-    EXPECT_EQ(report(nullCert(), nullptr), 0) << "an unjudged certificate error is refused";
+    Handle32 nc = nullCert();
+    EXPECT_EQ(report(nc, nullptr), 0) << "an unjudged certificate error is refused";
+    addRef(nc);
+    releaseCert(nc);
     Host judge;
     judge.answer = 1;
     Handle32 c = newCert(&judge, reinterpret_cast<void*>(&HostUpdate), reinterpret_cast<void*>(&HostRelease));

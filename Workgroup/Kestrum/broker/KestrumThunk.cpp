@@ -3,6 +3,7 @@
 #include "Shared/WrenloClient.h"
 
 #include <exception>
+#include <new>
 
 namespace kestrum {
 
@@ -11,6 +12,8 @@ void ReportCurrentException() noexcept
     try {
         try {
             throw;
+        } catch (const std::bad_alloc&) {
+            WrenloReportError("bad allocation");
         } catch (const std::exception& e) {
             WrenloReportError(e.what());
         } catch (...) {

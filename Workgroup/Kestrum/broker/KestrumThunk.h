@@ -3,7 +3,8 @@
 //      zero bytes, the head of path buffers);
 //   2. turn texts into owned strings and int flags into booleans;
 //   3. run the operation; a standard exception is reported to the broker with
-//      its text, any other as "unknown Wrenlo error";
+//      its text (an allocation failure as "bad allocation"), any other as
+//      "unknown Wrenlo error";
 //   4. after a normal return write flag outs as 0 or 1 and return the result;
 //      after an exception return the method's failure value.
 // No exception leaves a thunk. MethodThunk derives the plain function from the

@@ -2,10 +2,10 @@
 // to the writer's own "A".
 #include "dav/DavRequestBodies.h"
 
-#include <sstream>
-
 #include "xml/NamespaceXmlWriter.h"
 #include "xml/XmlWriter.h"
+
+#include <sstream>
 
 namespace kestrum {
 

@@ -5,14 +5,14 @@
 // request cycle refuses to send.
 #pragma once
 
+#include "http/DavRecords.h"
+#include "xml/NamespaceName.h"
+#include "xml/PropertyRecord.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "http/DavRecords.h"
-#include "xml/NamespaceName.h"
-#include "xml/PropertyRecord.h"
 
 namespace kestrum {
 

@@ -1,13 +1,12 @@
 #include "dav/DavRequestBodies.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace kestrum {
 namespace {

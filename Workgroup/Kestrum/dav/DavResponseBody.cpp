@@ -1,8 +1,8 @@
 #include "dav/DavResponseBody.h"
 
-#include <vector>
-
 #include "xml/MultiStatus.h"
+
+#include <vector>
 
 namespace kestrum {
 
@@ -31,10 +31,7 @@ int32_t ReadResponseBody(std::string_view body, DavResponse& response)
         const MultiStatusResponse& multiStatus = parser.MultiStatus();
         if (response.statuses && !response.statuses->empty())
             response.statuses->front().SetDescription(multiStatus.GetDescription());
-        std::vector<const Response*> responses;
-        multiStatus.GetResponses(responses);
-        for (const Response* each : responses)
-            each->AddTo(response);
+        AddResponsesTo(multiStatus, response);
     }
 
     if (response.lock) {

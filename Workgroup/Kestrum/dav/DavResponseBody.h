@@ -2,10 +2,10 @@
 // refresh answer, into the caller's DavResponse.
 #pragma once
 
+#include "http/DavRecords.h"
+
 #include <cstdint>
 #include <string_view>
-
-#include "http/DavRecords.h"
 
 namespace kestrum {
 

@@ -1,21 +1,13 @@
 #include "dav/DavResponseBody.h"
 
-#include <fstream>
-#include <sstream>
+#include "xml/TestFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace kestrum {
 namespace {
-
-std::string Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(KESTRUM_XML_TESTDATA) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string HeaderValue(const std::string& line)
 {

@@ -3,17 +3,17 @@
 // DavResponse exist, and absent members are neither filled nor cleared.
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "http/NoCaseStringMap.h"
 #include "xml/HttpStatus.h"
 #include "xml/LockProps.h"
 #include "xml/PropertyRecord.h"
 #include "xml/XmlPropertyValue.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kestrum {
 

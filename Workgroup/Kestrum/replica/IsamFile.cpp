@@ -1,11 +1,13 @@
 #include "replica/IsamFile.h"
 
-#include "replica/ReplicaCodes.h"
+#include "broker/KestrumResult.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
+
+namespace kestrum {
 
 namespace {
 
@@ -95,7 +97,7 @@ int ToIsamRecord(const ReplicaRecord& record, IsamRecord& image)
         const std::string& key = record.key;
         // The key field is NUL-terminated text, so a NUL cannot be part of a key.
         if (key.empty() || key.size() > kMaxKeyLength || key.find('\0') != std::string::npos)
-            return replica::kIllegalUrl;
+            return kIllegalURL;
         const size_t fieldLength = std::min(key.size(), kKeyFieldText);
         const size_t headLength = key.size() - fieldLength;
         std::memcpy(image.fixed.data() + kKeyFieldOffset, key.data() + headLength, fieldLength);
@@ -112,10 +114,10 @@ int ToIsamRecord(const ReplicaRecord& record, IsamRecord& image)
             image.texts[kLockOwner] = record.lockOwner;
         if (!record.etag.empty())
             image.texts[kEtag] = record.etag;
-        return replica::kOk;
+        return kOK;
     } catch (const std::bad_alloc&) {
         image = IsamRecord{};
-        return replica::kMemoryFailure;
+        return kMemoryFailure;
     }
 }
 
@@ -373,3 +375,5 @@ int CIsamFile::Delete()
     const int freed = isam::Lock(MemberNumber(), isam::kLockFree);
     return rc != isam::kNoError ? rc : freed;
 }
+
+} // namespace kestrum

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace kestrum {
+
 inline constexpr size_t kIsamFixedLength = 176;
 inline constexpr size_t kKeyFieldOffset = 4;
 inline constexpr size_t kKeyFieldLength = 128;
@@ -88,3 +90,5 @@ private:
     int m_slot = -1;
     std::string m_damagedCopy;
 };
+
+} // namespace kestrum

@@ -1,6 +1,8 @@
 #include "replica/RecordStore.h"
 
-#include "replica/ReplicaCodes.h"
+#include "broker/KestrumResult.h"
+
+namespace kestrum {
 
 namespace {
 
@@ -9,7 +11,7 @@ int g_kitUsers = 0;
 
 int ToStoreResult(int fileResult)
 {
-    return fileResult == isam::kNoError ? replica::kOk : replica::kDatabaseFailure;
+    return fileResult == isam::kNoError ? kOK : kDatabaseFailure;
 }
 
 } // namespace
@@ -41,9 +43,9 @@ int CIsamRecordStore::Find(const std::string& key, ReplicaRecord& record)
     const int rc = m_file.Find(&image);
     if (rc == isam::kNoError) {
         FromIsamRecord(image, record);
-        return replica::kOk;
+        return kOK;
     }
-    return rc == isam::kNoRecord ? replica::kNoRecord : replica::kDatabaseFailure;
+    return rc == isam::kNoRecord ? kNotUnderControl : kDatabaseFailure;
 }
 
 int CIsamRecordStore::Rewrite(const ReplicaRecord& record)
@@ -66,3 +68,5 @@ int CIsamRecordStore::Delete()
 {
     return ToStoreResult(m_file.Delete());
 }
+
+} // namespace kestrum

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kestrum {
+
 class CRecordStore {
 public:
     virtual ~CRecordStore() = default;
@@ -40,3 +42,5 @@ private:
     CIsamFile m_file;
     bool m_kitUser = false;
 };
+
+} // namespace kestrum

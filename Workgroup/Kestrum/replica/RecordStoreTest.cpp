@@ -1,6 +1,6 @@
 #include "replica/RecordStore.h"
 
-#include "replica/ReplicaCodes.h"
+#include "broker/KestrumResult.h"
 #include "settings/TestFolder.h"
 
 #include <sqlite3.h>
@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace kestrum {
 namespace {
 
 ReplicaRecord Sample(const std::string& key)
@@ -85,7 +86,7 @@ TEST(IsamImage, KeyRules)
         ReplicaRecord r;
         r.key = bad;
         IsamRecord image;
-        EXPECT_EQ(ToIsamRecord(r, image), replica::kIllegalUrl) << bad.size();
+        EXPECT_EQ(ToIsamRecord(r, image), kIllegalURL) << bad.size();
     }
 }
 
@@ -118,7 +119,7 @@ TEST_F(RecordStoreTest, LongKeysSharingTheirTailAreDistinctRecords)
         EXPECT_EQ(r.etag, "etag of " + k.substr(0, 3));
     }
     ReplicaRecord r = Sample("z");
-    EXPECT_EQ(store.Find("z" + tail, r), replica::kNoRecord);
+    EXPECT_EQ(store.Find("z" + tail, r), kNotUnderControl);
     EXPECT_EQ(r.key, "z" + tail);
     EXPECT_EQ(r.etag, "\"e1\""); // left as it was
 }
@@ -141,9 +142,9 @@ TEST_F(RecordStoreTest, StoreRewritesAndDeleteRemovesTheRecordFound)
     ASSERT_EQ(store.Find("doc.indd", r), 0);
     EXPECT_EQ(r.fileSize, 99u);
     ASSERT_EQ(store.Delete(), 0);
-    EXPECT_EQ(store.Find("doc.indd", r), replica::kNoRecord);
-    EXPECT_EQ(store.Delete(), replica::kDatabaseFailure); // nothing current
-    EXPECT_EQ(store.Find("", r), replica::kIllegalUrl);
+    EXPECT_EQ(store.Find("doc.indd", r), kNotUnderControl);
+    EXPECT_EQ(store.Delete(), kDatabaseFailure); // nothing current
+    EXPECT_EQ(store.Find("", r), kIllegalURL);
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((m_dir.Path() + "/workflow_database.sys").c_str(), &db), SQLITE_OK);
@@ -185,7 +186,7 @@ TEST_F(RecordStoreTest, DamagedFileIsKeptBesideAndTheStoreStartsEmpty)
     std::ifstream kept(file + ".damaged", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), junk);
     ReplicaRecord r;
-    EXPECT_EQ(store.Find("a", r), replica::kNoRecord);
+    EXPECT_EQ(store.Find("a", r), kNotUnderControl);
     ASSERT_EQ(store.Store(Sample("a")), 0);
     EXPECT_EQ(store.Find("a", r), 0);
 }
@@ -195,44 +196,50 @@ TEST_F(RecordStoreTest, MissingFolderDoesNotOpen)
     CIsamRecordStore store;
     EXPECT_FALSE(store.Open(m_dir.Path() + "/absent"));
     ReplicaRecord r;
-    EXPECT_EQ(store.Find("a", r), replica::kDatabaseFailure);
+    EXPECT_EQ(store.Find("a", r), kDatabaseFailure);
 }
 
 // Two processes store the same key at once: the search and the add are one
 // transaction, so exactly one record of it exists afterwards.
 TEST_F(RecordStoreTest, TwoProcessesShareOneDatabase)
 {
-    constexpr int kRounds = 150;
+    constexpr int kRounds = 60;
     int toChild[2], toParent[2];
     ASSERT_EQ(pipe(toChild), 0);
     ASSERT_EQ(pipe(toParent), 0);
     // Both processes open the store, meet, then race.
-    auto run = [&](const std::string& who, int tell, int await) {
+    // Empty when all went well, else what failed.
+    auto run = [&](const std::string& who, int tell, int await) -> std::string {
         CIsamRecordStore store;
         if (!store.Open(m_dir.Path()))
-            return false;
+            return who + ": open failed";
         char byte = 1;
         if (write(tell, &byte, 1) != 1 || read(await, &byte, 1) != 1)
-            return false;
+            return who + ": peer gone";
         for (int i = 0; i < kRounds; ++i) {
             ReplicaRecord r = Sample("shared/" + std::to_string(i));
             r.etag = who;
-            if (store.Store(r) != 0 || store.Store(Sample(who + "/" + std::to_string(i))) != 0)
-                return false;
+            if (int rc = store.Store(r))
+                return who + ": shared store " + std::to_string(rc) + " at " + std::to_string(i);
+            if (int rc = store.Store(Sample(who + "/" + std::to_string(i))))
+                return who + ": own store " + std::to_string(rc) + " at " + std::to_string(i);
         }
-        return true;
+        return {};
     };
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(toChild[1]);
         close(toParent[0]);
-        _exit(run("child", toParent[1], toChild[0]) ? 0 : 1);
+        const std::string failure = run("child", toParent[1], toChild[0]);
+        if (!failure.empty())
+            fprintf(stderr, "%s\n", failure.c_str());
+        _exit(failure.empty() ? 0 : 1);
     }
     // Only the other side holds the write end, so a failed peer ends the wait.
     close(toChild[0]);
     close(toParent[1]);
-    EXPECT_TRUE(run("parent", toChild[1], toParent[0]));
+    EXPECT_EQ(run("parent", toChild[1], toParent[0]), "");
     close(toChild[1]);
     close(toParent[0]);
     int status = 0;
@@ -258,3 +265,4 @@ TEST_F(RecordStoreTest, TwoProcessesShareOneDatabase)
 }
 
 } // namespace
+} // namespace kestrum

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace kestrum {
+
 struct ReplicaRecord {
     std::string key;
     std::string lockToken;
@@ -18,3 +20,5 @@ struct ReplicaRecord {
 
     bool operator==(const ReplicaRecord&) const = default;
 };
+
+} // namespace kestrum

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -35,4 +37,30 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// Tests: the user's application data (and with it the Workflow folder and
+// the options file) in a fresh folder for the life of the object.
+class UserDataScope {
+public:
+    UserDataScope() : m_folder("userdata")
+    {
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            m_old = old;
+        setenv("XDG_DATA_HOME", m_folder.Path().c_str(), 1);
+    }
+    ~UserDataScope()
+    {
+        if (m_old)
+            setenv("XDG_DATA_HOME", m_old->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    const TestFolder& Folder() const { return m_folder; }
+    std::string WorkflowFolder() const { return m_folder / "Veltrane/Workflow"; }
+    std::string OptionsFile() const { return m_folder / "Veltrane/Workflow/Options.txt"; }
+
+private:
+    TestFolder m_folder;
+    std::optional<std::string> m_old;
 };

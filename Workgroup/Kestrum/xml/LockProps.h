@@ -5,16 +5,16 @@
 // "shared", "write"; depth and time-out as trimmed element text.
 #pragma once
 
+#include "xml/Prop.h"
+#include "xml/PropertyValue.h"
+#include "xml/XmlPropertyValue.h"
+
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "xml/Prop.h"
-#include "xml/PropertyValue.h"
-#include "xml/XmlPropertyValue.h"
 
 namespace kestrum {
 

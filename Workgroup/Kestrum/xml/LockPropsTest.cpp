@@ -1,10 +1,10 @@
 #include "xml/LockProps.h"
 
-#include <sstream>
+#include "xml/PropertyRecord.h"
 
 #include <gtest/gtest.h>
 
-#include "xml/PropertyRecord.h"
+#include <sstream>
 
 namespace kestrum {
 namespace {

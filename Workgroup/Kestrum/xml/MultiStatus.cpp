@@ -6,6 +6,8 @@
 #include "http/DavRecords.h"
 #include "xml/PropertyRecordParser.h"
 
+#include <utility>
+
 namespace kestrum {
 
 namespace {
@@ -254,9 +256,26 @@ void MultiStatusResponse::Clear()
 void MultiStatusResponse::ResetParseState()
 {
     m_current.reset();
+    DropCandidates();
+    m_pendingHref.clear();
+}
+
+void MultiStatusResponse::DropCandidates()
+{
     m_primaryProp.reset();
     m_secondaryProp.reset();
-    m_pendingHref.clear();
+    m_secondaryStart.reset();
+}
+
+Prop* MultiStatusResponse::SecondaryProp()
+{
+    if (m_secondaryStart) {
+        std::unique_ptr<StartEvent> start = std::move(m_secondaryStart);
+        m_secondaryProp = std::make_unique<XmlProp>(start->name);
+        if (!m_secondaryProp->StartElement(start->name, start->attributes, start->text, 4))
+            m_secondaryProp.reset();
+    }
+    return m_secondaryProp.get();
 }
 
 bool MultiStatusResponse::StartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes,
@@ -271,10 +290,9 @@ bool MultiStatusResponse::StartElement(const NamespaceName& name, const std::vec
             return true;
         if (!m_current) {
             if (name.IsDav("href") || name.IsDav("status"))
-                m_current = std::make_unique<HrefResponse>(std::move(m_pendingHref));
+                m_current = std::make_unique<HrefResponse>(std::exchange(m_pendingHref, std::string()));
             else if (name.IsDav("propstat"))
-                m_current = std::make_unique<PropStatResponse>(std::move(m_pendingHref));
-            m_pendingHref.clear();
+                m_current = std::make_unique<PropStatResponse>(std::exchange(m_pendingHref, std::string()));
         }
         return m_current && m_current->StartElement(name, depth);
     }
@@ -282,18 +300,17 @@ bool MultiStatusResponse::StartElement(const NamespaceName& name, const std::vec
         return m_current && m_current->StartElement(name, depth);
 
     if (depth == 4) {
-        m_primaryProp.reset();
-        m_secondaryProp.reset();
+        DropCandidates();
         if (PropFactory factory = FindPropFactory(name)) {
             m_primaryProp = factory(name);
         } else {
             m_primaryProp = std::make_unique<StringProp>(name);
-            m_secondaryProp = std::make_unique<XmlProp>(name);
+            m_secondaryStart = std::make_unique<StartEvent>(StartEvent{name, attributes, text});
         }
     }
     if (m_primaryProp && !m_primaryProp->StartElement(name, attributes, text, depth))
         m_primaryProp.reset();
-    if (m_secondaryProp && !m_secondaryProp->StartElement(name, attributes, text, depth))
+    if (depth > 4 && HasSecondaryProp() && !SecondaryProp()->StartElement(name, attributes, text, depth))
         m_secondaryProp.reset();
     if (depth == 5 && !m_primaryProp && m_secondaryProp)
         m_primaryProp = std::move(m_secondaryProp);
@@ -304,15 +321,16 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
 {
     if (depth >= 4) {
         bool accepted = m_primaryProp && m_primaryProp->EndElement(name, text, depth);
-        if (!accepted)
-            accepted = m_secondaryProp && m_secondaryProp->EndElement(name, text, depth);
+        if (!accepted && HasSecondaryProp()) {
+            Prop* secondary = SecondaryProp();
+            accepted = secondary && secondary->EndElement(name, text, depth);
+        }
         if (!accepted)
             return false;
         if (depth != 4)
             return true;
         if (m_primaryProp && m_current && m_current->EndElement(name, text, m_primaryProp.get(), 4)) {
-            m_primaryProp.reset();
-            m_secondaryProp.reset();
+            DropCandidates();
             return true;
         }
         return false;
@@ -352,6 +370,14 @@ void MultiStatusResponse::Dump(std::ostream& out) const
         m_responses[i]->Dump(out);
     }
     DumpDescription(out, "MultiStatusResponse::m_description = ", m_description);
+}
+
+void AddResponsesTo(const MultiStatusResponse& multiStatus, DavResponse& response)
+{
+    std::vector<const Response*> responses;
+    multiStatus.GetResponses(responses);
+    for (const Response* each : responses)
+        each->AddTo(response);
 }
 
 bool DavResponseParser::OnStartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes)

@@ -5,15 +5,15 @@
 // element is a property or property content.
 #pragma once
 
+#include "xml/LockProps.h"
+#include "xml/Prop.h"
+#include "xml/XmlParser.h"
+
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "xml/LockProps.h"
-#include "xml/Prop.h"
-#include "xml/XmlParser.h"
 
 namespace kestrum {
 
@@ -130,13 +130,31 @@ public:
     size_t ResponseCount() const { return m_responses.size(); }
 
 private:
+    // The XML candidate of a text property is made only once something
+    // needs it (a child element, or a text candidate that refuses), then
+    // given the property's start event it would have seen: most properties
+    // are text, and their XML capture would be thrown away.
+    Prop* SecondaryProp();
+    bool HasSecondaryProp() const { return m_secondaryProp || m_secondaryStart; }
+    void DropCandidates();
+
+    struct StartEvent {
+        NamespaceName name;
+        std::vector<XmlAttribute> attributes;
+        std::string text;
+    };
+
     std::vector<std::unique_ptr<Response>> m_responses;
     std::string m_description;
     std::unique_ptr<Response> m_current;
     std::unique_ptr<Prop> m_primaryProp;
     std::unique_ptr<Prop> m_secondaryProp;
+    std::unique_ptr<StartEvent> m_secondaryStart; // owed to the XML candidate not yet made
     std::string m_pendingHref; // the first href until the response's kind is known
 };
+
+// Calls AddTo of every response, in document order.
+void AddResponsesTo(const MultiStatusResponse& multiStatus, DavResponse& response);
 
 class DavResponseParser : public XmlParser {
 public:

@@ -1,11 +1,13 @@
 // Parsing a 10,000-member PROPFIND answer, alone and with the export into
-// response records that the request cycle does after it.
-#include <string>
-
-#include <benchmark/benchmark.h>
-
+// response records that the request cycle does after it; "expat" is expat
+// alone with empty handlers, the floor under ours.
 #include "http/DavRecords.h"
 #include "xml/MultiStatus.h"
+
+#include <benchmark/benchmark.h>
+#include <expat.h>
+
+#include <string>
 
 namespace {
 
@@ -46,6 +48,23 @@ void BM_MultiStatusParse(benchmark::State& state)
 }
 BENCHMARK(BM_MultiStatusParse)->Name("BM_MultiStatusParse/10000/ours")->Unit(benchmark::kMillisecond);
 
+void BM_MultiStatusParseExpat(benchmark::State& state)
+{
+    const std::string& body = Body();
+    for (auto _ : state) {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetElementHandler(
+            parser, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
+        XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
+        const bool ok = XML_Parse(parser, body.data(), static_cast<int>(body.size()), XML_TRUE) == XML_STATUS_OK;
+        XML_ParserFree(parser);
+        if (!ok)
+            state.SkipWithError("listing did not parse");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+}
+BENCHMARK(BM_MultiStatusParseExpat)->Name("BM_MultiStatusParse/10000/expat")->Unit(benchmark::kMillisecond);
+
 void BM_MultiStatusParseAndExport(benchmark::State& state)
 {
     const std::string& body = Body();
@@ -55,10 +74,7 @@ void BM_MultiStatusParseAndExport(benchmark::State& state)
         kestrum::DavResponse response;
         response.statuses.emplace(1);
         response.responses.emplace();
-        std::vector<const kestrum::Response*> responses;
-        parser.MultiStatus().GetResponses(responses);
-        for (const kestrum::Response* each : responses)
-            each->AddTo(response);
+        kestrum::AddResponsesTo(parser.MultiStatus(), response);
         benchmark::DoNotOptimize(response);
         if (!ok || response.responses->size() != 10000)
             state.SkipWithError("listing did not export");

@@ -1,13 +1,13 @@
 // Feeds one response body to the response-body reader and walks everything
 // it produced, as the request cycle would.
+#include "http/DavRecords.h"
+#include "xml/MultiStatus.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string_view>
 #include <vector>
-
-#include "http/DavRecords.h"
-#include "xml/MultiStatus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -17,10 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kestrum::DavResponse response;
     response.statuses.emplace(1);
     response.responses.emplace();
-    std::vector<const kestrum::Response*> responses;
-    parser.MultiStatus().GetResponses(responses);
-    for (const kestrum::Response* each : responses)
-        each->AddTo(response);
+    kestrum::AddResponsesTo(parser.MultiStatus(), response);
     std::ostringstream sink;
     parser.MultiStatus().Dump(sink);
     parser.LockDiscovery().Dump(sink);

@@ -1,23 +1,14 @@
 #include "xml/MultiStatus.h"
 
-#include <fstream>
-#include <sstream>
+#include "http/DavRecords.h"
+#include "xml/TestFixture.h"
 
 #include <gtest/gtest.h>
 
-#include "http/DavRecords.h"
+#include <sstream>
 
 namespace kestrum {
 namespace {
-
-std::string Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(KESTRUM_XML_TESTDATA) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Parses a body and adds every response to a record with both lists, the
 // status list starting with the response's own status line.
@@ -30,10 +21,7 @@ DavResponse Read(const std::string& body, bool* parsed = nullptr)
     DavResponse response;
     response.statuses.emplace(1, HttpStatus("HTTP/1.1 207 Multi-Status"));
     response.responses.emplace();
-    std::vector<const Response*> responses;
-    parser.MultiStatus().GetResponses(responses);
-    for (const Response* each : responses)
-        each->AddTo(response);
+    AddResponsesTo(parser.MultiStatus(), response);
     return response;
 }
 
@@ -230,16 +218,38 @@ TEST(MultiStatus, PropertyKindsAndDuplicates)
         "<D:getetag>\"1\"</D:getetag><D:getetag>\"2\"</D:getetag>"
         "<D:getcontenttype> text/plain </D:getcontenttype>"
         "<x:deep xmlns:x=\"urn:x:\"><x:a><x:b>t</x:b></x:a></x:deep>"
+        "<plain>p</plain><bare><child/></bare>"
         "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response></D:multistatus>");
     ASSERT_EQ(response.responses->size(), 1u);
     const ResourceProperties& entry = response.responses->front();
-    EXPECT_EQ(entry.properties.size(), 3u);
+    EXPECT_EQ(entry.properties.size(), 5u);
     EXPECT_EQ(Property(entry, "DAV:getetag").GetValue(), "\"1\""); // the first one kept
     EXPECT_EQ(Property(entry, "DAV:getcontenttype").GetValue(), "text/plain");
     const auto* deep = ValueOf<XmlPropertyValue>(Property(entry, "urn:x:deep"));
     ASSERT_NE(deep, nullptr);
     EXPECT_EQ(deep->Text(), "\r\n<A:deep xmlns:A=\"urn:x:\">\r\n\t<A:a>\r\n\t\t<A:b>t</A:b>\r\n\t</A:a>\r\n</A:deep>");
-    EXPECT_EQ(response.statuses->size(), 5u); // both getetag entries have a status
+    // Properties in no namespace keep their bare names.
+    EXPECT_EQ(Property(entry, "plain").GetValue(), "p");
+    EXPECT_EQ(Property(entry, "bare").GetXml(), "\r\n<bare>\r\n\t<child/>\r\n</bare>");
+    EXPECT_EQ(response.statuses->size(), 7u); // both getetag entries have a status
+}
+
+TEST(MultiStatus, UnknownElementsAreSkippedWithTheirContent)
+{
+    // RFC 4918 error and location elements hold hrefs of their own.
+    const DavResponse response = Read(
+        "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/f</D:href>"
+        "<D:location><D:href>/moved</D:href></D:location>"
+        "<D:propstat><D:prop><D:getetag>e</D:getetag></D:prop><D:status>HTTP/1.1 423 Locked</D:status>"
+        "<D:error><D:lock-token-submitted><D:href>/locked</D:href></D:lock-token-submitted></D:error>"
+        "</D:propstat><D:error><D:x><D:href>/other</D:href></D:x></D:error></D:response>"
+        "<D:extension><D:response><D:href>/inner</D:href><D:status>HTTP/1.1 200 OK</D:status></D:response>"
+        "</D:extension></D:multistatus>");
+    ASSERT_EQ(response.responses->size(), 1u);
+    EXPECT_EQ(response.responses->front().href, "/f");
+    ASSERT_EQ(response.statuses->size(), 2u);
+    EXPECT_EQ((*response.statuses)[1].statusCode, 423);
+    EXPECT_EQ((*response.statuses)[1].hrefs, std::vector<std::string>{"/f"});
 }
 
 TEST(MultiStatus, BodiesThatDoNotFitLeaveNothingBehind)

@@ -45,24 +45,26 @@ bool NamespaceScopes::ProcessAttribute(std::string_view name, std::string_view v
 
 NamespaceName NamespaceScopes::Resolve(std::string_view qualifiedName, bool isAttribute) const
 {
-    std::string prefix;
-    std::string local;
-    if (!SplitQName(qualifiedName, prefix, local))
+    // Split without copies: this runs for every element and attribute read.
+    const size_t colon = qualifiedName.find(':');
+    if (colon != qualifiedName.rfind(':'))
         return NamespaceName();
+    const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : qualifiedName.substr(0, colon);
+    const std::string_view local = colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
     if (prefix.empty() && isAttribute)
-        return NamespaceName(std::string(), std::move(local));
-    std::string uri;
+        return NamespaceName(std::string(), std::string(local));
+    const std::string* uri = nullptr;
     for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it) {
         if (it->m_prefix == prefix) {
-            uri = it->m_namespace;
+            uri = &it->m_namespace;
             break;
         }
     }
     if (prefix.empty())
-        return NamespaceName(std::move(uri), std::move(local));
-    if (uri.empty())
+        return NamespaceName(uri ? *uri : std::string(), std::string(local));
+    if (!uri || uri->empty())
         return NamespaceName();
-    return NamespaceName(std::move(uri), std::move(local));
+    return NamespaceName(*uri, std::string(local));
 }
 
 void NamespaceScopes::CollectBindings(std::vector<NamespacePrefix>& out) const

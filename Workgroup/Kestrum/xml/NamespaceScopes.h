@@ -3,13 +3,13 @@
 // namespace-aware writer to invent prefixes "A".."Z", "AA", "BB", ...
 #pragma once
 
+#include "xml/NamespaceName.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "xml/NamespaceName.h"
 
 namespace kestrum {
 

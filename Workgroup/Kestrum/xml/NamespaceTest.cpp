@@ -1,10 +1,10 @@
-#include <sstream>
-
-#include <gtest/gtest.h>
-
 #include "xml/NamespaceName.h"
 #include "xml/NamespaceScopes.h"
 #include "xml/NamespaceXmlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace kestrum {
 namespace {

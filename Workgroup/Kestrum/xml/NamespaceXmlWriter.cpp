@@ -27,6 +27,11 @@ NamespaceXmlWriter::~NamespaceXmlWriter() = default;
 
 std::string NamespaceXmlWriter::PrefixFor(std::string_view uri)
 {
+    // No namespace: an unprefixed name, since this writer never declares a
+    // default namespace (and "xmlns:p=\"\"" is not allowed, Namespaces in
+    // XML 1.0 §3).
+    if (uri.empty())
+        return std::string();
     bool created = false;
     std::string prefix = m_scopes.FindOrCreatePrefix(uri, &created);
     if (created) {

@@ -4,13 +4,13 @@
 // ready-made fragment so that its prefixes agree with the writer's.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "xml/NamespaceName.h"
 #include "xml/NamespaceScopes.h"
 #include "xml/XmlWriter.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace kestrum {
 
@@ -34,7 +34,8 @@ public:
     virtual void EndElement(const NamespaceName& name);
     virtual void WriteAttribute(std::string_view uri, std::string_view localPart, std::string_view value);
     virtual void WriteAttribute(const NamespaceName& name, std::string_view value);
-    // The prefix for the URI; a new one is queued for declaration.
+    // The prefix for the URI; a new one is queued for declaration. The empty
+    // URI has the empty prefix.
     virtual std::string PrefixFor(std::string_view uri);
     virtual std::string QualifiedName(std::string_view uri, std::string_view localPart);
     virtual void FlushNamespaceDeclarations();

@@ -1,9 +1,9 @@
 #include "xml/Prop.h"
 
-#include <map>
-
 #include "xml/PropertyRecord.h"
 #include "xml/XmlPropertyValue.h"
+
+#include <map>
 
 namespace kestrum {
 
@@ -87,12 +87,18 @@ void StringProp::Dump(std::ostream& out) const
     out << "StringProp::m_stringValue  = " << m_stringValue << '\n';
 }
 
-XmlProp::XmlProp(NamespaceName name)
-    : Prop(std::move(name)), m_writer(std::make_unique<NamespaceXmlWriter>(m_stream, true, true))
-{
-}
+XmlProp::XmlProp(NamespaceName name) : Prop(std::move(name)) {}
 
 XmlProp::~XmlProp() = default;
+
+NamespaceXmlWriter& XmlProp::Writer()
+{
+    if (!m_writer) {
+        m_stream = std::make_unique<std::ostringstream>();
+        m_writer = std::make_unique<NamespaceXmlWriter>(*m_stream, true, true);
+    }
+    return *m_writer;
+}
 
 bool XmlProp::StartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes,
                            const std::string& text, int32_t depth)
@@ -102,10 +108,11 @@ bool XmlProp::StartElement(const NamespaceName& name, const std::vector<XmlAttri
     if (depth < m_depth)
         return false;
     m_stringValue += text;
-    m_writer->SetText(text);
-    m_writer->StartElement(name);
+    NamespaceXmlWriter& writer = Writer();
+    writer.SetText(text);
+    writer.StartElement(name);
     for (const XmlAttribute& attribute : attributes)
-        m_writer->WriteAttribute(attribute.NameRef(), attribute.ValueRef());
+        writer.WriteAttribute(attribute.NameRef(), attribute.ValueRef());
     return true;
 }
 
@@ -114,11 +121,12 @@ bool XmlProp::EndElement(const NamespaceName& name, const std::string& text, int
     if (depth < m_depth)
         return false;
     m_stringValue += text;
-    m_writer->SetText(text);
-    m_writer->EndElement(name);
+    NamespaceXmlWriter& writer = Writer();
+    writer.SetText(text);
+    writer.EndElement(name);
     if (depth == m_depth) {
-        m_xmlValue = m_stream.str();
-        m_stream.str(std::string());
+        m_xmlValue = m_stream->str();
+        m_stream->str(std::string());
     }
     return true;
 }
@@ -137,8 +145,8 @@ void XmlProp::Assign(const XmlProp& other)
     m_nsName = other.m_nsName;
     m_stringValue = other.m_stringValue;
     m_xmlValue = other.m_xmlValue;
-    m_stream.str(std::string());
-    m_writer = std::make_unique<NamespaceXmlWriter>(m_stream, true, true);
+    m_writer.reset();
+    m_stream.reset();
     m_depth = 0;
 }
 

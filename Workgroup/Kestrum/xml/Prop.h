@@ -5,17 +5,17 @@
 // registry keyed by name.
 #pragma once
 
+#include "xml/NamespaceName.h"
+#include "xml/NamespaceScopes.h"
+#include "xml/NamespaceXmlWriter.h"
+#include "xml/PropertyValue.h"
+
 #include <cstdint>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "xml/NamespaceName.h"
-#include "xml/NamespaceScopes.h"
-#include "xml/NamespaceXmlWriter.h"
-#include "xml/PropertyValue.h"
 
 namespace kestrum {
 
@@ -86,8 +86,11 @@ public:
     virtual std::string GetXmlValue() const { return m_xmlValue; }
 
 private:
-    std::ostringstream m_stream;
-    std::unique_ptr<NamespaceXmlWriter> m_writer; // writes into m_stream
+    NamespaceXmlWriter& Writer();
+
+    // Made on first use: clones that are only stored never need them.
+    std::unique_ptr<std::ostringstream> m_stream;
+    std::unique_ptr<NamespaceXmlWriter> m_writer; // writes into *m_stream
     std::string m_xmlValue;
     int32_t m_depth = 0;
 };

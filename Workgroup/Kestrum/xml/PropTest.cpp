@@ -1,12 +1,13 @@
-#include <sstream>
-
-#include <gtest/gtest.h>
+#include "xml/Prop.h"
 
 #include "xml/LockProps.h"
-#include "xml/Prop.h"
 #include "xml/PropertyRecord.h"
 #include "xml/PropertyRecordParser.h"
 #include "xml/XmlPropertyValue.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace kestrum {
 namespace {

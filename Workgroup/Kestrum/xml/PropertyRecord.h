@@ -2,12 +2,12 @@
 // element as XML text and an optional typed value that the record owns.
 #pragma once
 
+#include "xml/NamespaceName.h"
+#include "xml/PropertyValue.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "xml/NamespaceName.h"
-#include "xml/PropertyValue.h"
 
 namespace kestrum {
 

@@ -3,11 +3,11 @@
 // capture run side by side; a property with child elements ends up XML.
 #pragma once
 
-#include <memory>
-
 #include "xml/Prop.h"
 #include "xml/PropertyRecord.h"
 #include "xml/XmlParser.h"
+
+#include <memory>
 
 namespace kestrum {
 

@@ -9,7 +9,7 @@ namespace kestrum {
 // deep; property values a few more.
 inline constexpr int kMaxXmlNesting = 256;
 
-// Pieces handed to expat at once (its length argument is an int).
-inline constexpr size_t kMaxXmlPiece = size_t(1) << 30;
+// Chunks handed to expat at once (its length argument is an int).
+inline constexpr size_t kMaxXmlChunk = size_t(1) << 30;
 
 } // namespace kestrum

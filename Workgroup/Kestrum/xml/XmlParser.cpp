@@ -1,12 +1,12 @@
 #include "xml/XmlParser.h"
 
-#include <algorithm>
-#include <fstream>
-#include <stdexcept>
+#include "xml/XmlLimits.h"
 
 #include <expat.h>
 
-#include "xml/XmlLimits.h"
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
 
 namespace kestrum {
 
@@ -85,6 +85,8 @@ void XmlParser::Abort(const char* why)
 void XmlParser::Reset()
 {
     m_accepted.clear();
+    m_skipping = false;
+    m_skipInner = 0;
     m_depth = 0;
     m_text.clear();
     m_scopes.Clear();
@@ -95,9 +97,9 @@ bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
     if (m_failed)
         return false;
     do {
-        const size_t piece = std::min(length, kMaxXmlPiece);
-        const bool last = piece == length;
-        if (XML_Parse(m_expatParser, bytes, static_cast<int>(piece), last && isFinal) != XML_STATUS_OK) {
+        const size_t chunk = std::min(length, kMaxXmlChunk);
+        const bool last = chunk == length;
+        if (XML_Parse(m_expatParser, bytes, static_cast<int>(chunk), last && isFinal) != XML_STATUS_OK) {
             if (m_error.empty()) {
                 m_error = XML_ErrorString(XML_GetErrorCode(m_expatParser));
                 m_error += " at line " + std::to_string(XML_GetCurrentLineNumber(m_expatParser));
@@ -105,8 +107,8 @@ bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
             m_failed = true;
             return false;
         }
-        bytes += piece;
-        length -= piece;
+        bytes += chunk;
+        length -= chunk;
     } while (length > 0);
     return true;
 }
@@ -116,12 +118,12 @@ bool XmlParser::ParseFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    constexpr size_t kPiece = 2048;
-    char buffer[kPiece];
+    constexpr size_t kChunk = 2048;
+    char buffer[kChunk];
     for (;;) {
-        in.read(buffer, kPiece);
+        in.read(buffer, kChunk);
         const size_t got = static_cast<size_t>(in.gcount());
-        const bool last = got < kPiece;
+        const bool last = got < kChunk;
         if (!Parse(buffer, got, last))
             return false;
         if (last)
@@ -131,6 +133,10 @@ bool XmlParser::ParseFile(const std::string& path)
 
 bool XmlParser::HandleStartElement(const char* rawName, const char** rawAttributes)
 {
+    if (m_skipping) {
+        ++m_skipInner;
+        return false;
+    }
     m_scopes.PushScope();
     TrimText();
     std::vector<const char*> ordinary;
@@ -147,8 +153,13 @@ bool XmlParser::HandleStartElement(const char* rawName, const char** rawAttribut
     const NamespaceName name = m_scopes.Resolve(rawName, false);
     const bool accepted = OnStartElement(name, attributes);
     m_accepted.push_back(accepted);
-    if (!accepted)
+    if (!accepted) {
+        // What a refused element holds is skipped whole (RFC 4918 §17:
+        // unknown elements are ignored with their content).
+        m_skipping = true;
+        m_skipInner = 0;
         return false;
+    }
     m_text.clear();
     ++m_depth;
     return true;
@@ -156,6 +167,13 @@ bool XmlParser::HandleStartElement(const char* rawName, const char** rawAttribut
 
 bool XmlParser::HandleEndElement(const char* rawName)
 {
+    if (m_skipping) {
+        if (m_skipInner > 0) {
+            --m_skipInner;
+            return false;
+        }
+        m_skipping = false; // the refused element itself ends
+    }
     // The end of an element whose start was refused keeps the depth of that
     // start, so a refused element never shifts the depth of what follows.
     const bool startAccepted = m_accepted.empty() || m_accepted.back();
@@ -177,7 +195,8 @@ bool XmlParser::HandleEndElement(const char* rawName)
 
 void XmlParser::HandleCharacterData(const char* bytes, int length)
 {
-    m_text.append(bytes, static_cast<size_t>(length));
+    if (!m_skipping)
+        m_text.append(bytes, static_cast<size_t>(length));
 }
 
 void XmlParser::TrimText()

@@ -4,18 +4,18 @@
 //
 // Trap: a hook that refuses an element changes neither the depth nor the
 // text, so the next event still sees that text; the depth counts accepted
-// starts only, and the end of a refused element comes at the depth of its
-// start. Hostile input (entity declarations, nesting beyond
+// starts only. The hooks never see what a refused element holds (its
+// elements and text); its end comes at the depth of its start. Hostile input (entity declarations, nesting beyond
 // kMaxXmlNesting) stops the parse with a failure.
 #pragma once
+
+#include "xml/NamespaceName.h"
+#include "xml/NamespaceScopes.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "xml/NamespaceName.h"
-#include "xml/NamespaceScopes.h"
 
 struct XML_ParserStruct;
 
@@ -33,10 +33,10 @@ public:
 
     // Clears this layer's state only; a failed parser stays failed.
     virtual void Reset();
-    // Reads the file in pieces of 2048 bytes; false when it cannot be opened
+    // Reads the file in chunks of 2048 bytes; false when it cannot be opened
     // or does not parse.
     virtual bool ParseFile(const std::string& path);
-    // Feeds one piece; false once expat rejects the input.
+    // Feeds one chunk; false once expat rejects the input.
     virtual bool Parse(const char* bytes, size_t length, bool isFinal);
     bool Parse(std::string_view bytes, bool isFinal) { return Parse(bytes.data(), bytes.size(), isFinal); }
 
@@ -63,6 +63,8 @@ private:
     NamespaceScopes m_scopes;
     std::string m_text;
     std::vector<bool> m_accepted; // per open element: did the start hook accept it
+    bool m_skipping = false;      // inside an element whose start was refused
+    int m_skipInner = 0;          // elements open inside it
     int m_nesting = 0;            // raw element nesting, accepted or not
     bool m_failed = false;
     std::string m_error;

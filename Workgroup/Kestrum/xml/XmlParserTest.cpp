@@ -1,15 +1,15 @@
 #include "xml/XmlParser.h"
 
+#include "xml/MultiStatus.h"
+#include "xml/XmlLimits.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "xml/MultiStatus.h"
-#include "xml/XmlLimits.h"
 
 namespace kestrum {
 namespace {
@@ -60,10 +60,8 @@ TEST(XmlParser, RefusedEventsKeepTextAndDepth)
     const std::vector<std::string> expected = {
         "start 0 r []",
         "start 1 x []",
-        // x was refused: its child comes at x's depth with x's text, and its
-        // end keeps that depth, so z is still at depth 1.
-        "start 1 urn:xy [t]",
-        "end 1 urn:xy []",
+        // x was refused: what it holds is skipped, its end keeps the depth
+        // of its start, so z is still at depth 1.
         "end 1 x []",
         // x's declaration ended with x.
         "start 1 urn:rz []",
@@ -80,7 +78,7 @@ TEST(XmlParser, TrimWhitespace)
     EXPECT_EQ(TrimWhitespace("\xa0x\xa0"), "\xa0x\xa0");
 }
 
-TEST(XmlParser, ParsesFilesInPieces)
+TEST(XmlParser, ParsesFilesInChunks)
 {
     const auto path = std::filesystem::temp_directory_path() / "kestrum-xml-2048.xml";
     for (size_t size : {size_t(2048), size_t(2047), size_t(5000)}) {

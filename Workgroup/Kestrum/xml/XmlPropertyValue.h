@@ -3,11 +3,11 @@
 // re-writes it (prefixes "A", "B", ...), so equal inputs compare equal.
 #pragma once
 
+#include "xml/PropertyValue.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "xml/PropertyValue.h"
 
 namespace kestrum {
 

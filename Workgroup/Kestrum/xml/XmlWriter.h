@@ -1,6 +1,6 @@
 // XmlWriter: turns element, attribute and text calls into XML text on a
 // stream. It knows nothing of namespaces and never checks well-formedness;
-// text is escaped, raw pieces are not. Text is bytes (UTF-8 passes through).
+// text is escaped, raw chunks are not. Text is bytes (UTF-8 passes through).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "xml/XmlWriter.h"
 
-#include <sstream>
-
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace kestrum {
 namespace {
@@ -77,7 +77,7 @@ TEST(XmlWriter, EmptyNamesAndUnbalancedCalls)
     EXPECT_EQ(out.str(), "\r\n</x>\r\n<y/>");
 }
 
-TEST(XmlWriter, RawPiecesStripAndStayUnescaped)
+TEST(XmlWriter, RawTextIsStrippedAndUnescaped)
 {
     std::ostringstream out;
     XmlWriter writer(out, true, true);

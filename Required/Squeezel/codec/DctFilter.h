@@ -1,0 +1,112 @@
+// Framework shared by the DCT decode and encode filters: memory procedures,
+// the error procedure protocol, recovery points and the frame checks.
+// Trap: an error procedure never returns; it unwinds to the innermost
+// recovery point, which is the running filter procedure's boundary.
+#pragma once
+
+#include "codec/JpegLimits.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace squeezel {
+
+struct MemProcs {
+    void* (*Allocate)(const MemProcs* const* procs, size_t size);
+    void* (*AllocateZeroed)(const MemProcs* const* procs, size_t count, size_t size);
+    void (*Free)(const MemProcs* const* procs, void* block);
+    void* (*AllocateOrUnwind)(const MemProcs* const* procs, size_t size);
+    void* (*AllocateZeroedOrUnwind)(const MemProcs* const* procs, size_t count, size_t size);
+};
+
+// operator new / delete; entries 4 and 5 unwind with 515 on failure.
+extern const MemProcs DefaultMemProcs;
+
+// The client's error procedure: must not return; it reports and calls Unwind.
+// message is a 100-byte scratch area the codec leaves unwritten.
+using ErrorProc = void (*)(int32_t code, void* clientData, const char* prefix, char* message);
+
+inline constexpr const char* kDecodePrefix = "JPEG open failed because ";
+inline constexpr const char* kEncodePrefix = "JPEG write failed because ";
+
+// Recovery frame contents handed to the frame that catches an unwind.
+struct RecoveryFrame {
+    int32_t code = 0;
+    int32_t detail = 0;
+};
+
+// Removes the innermost recovery point and resumes there with code.
+[[noreturn]] void Unwind(int32_t code, int32_t detail = 0);
+
+// The default error procedure: unwinds with 514.
+void DefaultErrorProc(int32_t code, void* clientData, const char* prefix, char* message);
+
+// Runs body as a recovery point: answers true when it ran to its end, false
+// when an unwind ended it (frame then holds code and detail).
+template <class Body>
+bool WithRecovery(RecoveryFrame& frame, Body&& body);
+
+// Error context of one filter.
+struct ErrorContext {
+    ErrorProc errorProc = DefaultErrorProc;
+    void* clientData = nullptr;
+    const char* prefix = kDecodePrefix;
+    char message[100] = {};
+};
+
+// Calls the error procedure and unwinds; an error procedure that returns
+// still ends the operation with code.
+[[noreturn]] void RaiseError(ErrorContext& context, int32_t code, int32_t detail = 0);
+
+// Blocks of work memory held by one filter, freed together.
+struct WorkMemory {
+    const MemProcs* procs = &DefaultMemProcs;
+    void* blocks[limits::kMaxWorkBlocks] = {};
+    int used = 0;
+
+    // Zeroed block of bytes; raises code 7 through context on failure.
+    void* Take(ErrorContext& context, size_t bytes);
+    void FreeAll();
+};
+
+// Frame record common to both filters.
+enum FrameKind : uint8_t { kFrameBaseline = 0, kFrameExtended = 1, kFrameProgressive = 2 };
+
+struct FrameComponent {
+    uint8_t id = 0;
+    uint8_t h = 0;
+    uint8_t v = 0;
+    uint8_t quantSelector = 0;
+    bool fullResolution = false;
+};
+
+struct Frame {
+    uint8_t kind = kFrameBaseline;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    int components = 0;
+    FrameComponent component[limits::kMaxComponents];
+    int maxH = 1;
+    int maxV = 1;
+    int blocksPerMcu = 0;
+    bool allowsLargeMcu = false;  // more than 10 blocks per MCU
+    int colourTransform = 0;      // resolved: 0 none, 1 YCbCr, 2 YCCK
+};
+
+// Runs the frame checks: sampling factors, blocks per MCU, maxima and
+// full-resolution marks, resolution of requestedTransform. Raises code 1
+// (encoding) or 12 (decoding) through context.
+void CheckFrame(ErrorContext& context, Frame& frame, int requestedTransform, bool encoding);
+
+// Layouts converted in one pass (0 = general): 1 three components with
+// component 0 at H 2 and no transform; 2 and 3 YCbCr with component 0 at H 1
+// or 2; 4 and 5 YCCK with components 0 and 3 at H 1 or 2. Components 1 and 2
+// always have H 1.
+int FusedKind(const Frame& frame);
+
+// Colour transform resolution without raising: -1 when not valid.
+int ResolveColourTransform(int requested, int components);
+
+} // namespace squeezel
+
+#include "codec/DctFilterRecovery.h"

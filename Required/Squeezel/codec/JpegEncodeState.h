@@ -1,0 +1,176 @@
+// State of one encode filter, shared by its stages (colour input, forward DCT
+// and quantisation, entropy coding, markers). The filter's own Stm comes first.
+#pragma once
+
+#include "codec/DctFilter.h"
+#include "codec/JpegEncodeFilter.h"
+#include "codec/JpegEncoderTables.h"
+
+#include <cstdint>
+
+namespace squeezel::encode {
+
+enum State : uint8_t { kBeforeHeaders = 0, kBeforeScan = 1, kTakingRows = 2, kRowsComplete = 3 };
+
+struct HuffmanSpec {
+    uint8_t counts[17] = {};  // counts[L], L = 1..16
+    uint8_t symbols[256] = {};
+    int symbolCount = 0;
+};
+
+struct HuffmanCode {
+    uint16_t code[256] = {};
+    uint8_t size[256] = {};  // 0: the symbol has no code
+};
+
+// One quantised block: zig-zag coefficients (DC as its value) and the number
+// of positions to code.
+struct QuantBlock {
+    int16_t coef[64];
+    int16_t count;
+};
+
+struct EncodeComponent {
+    int quantTable = 0;
+    int dcTable = 0;
+    int acTable = 0;
+    bool sixteen = false;      // 16-bit samples (sample x 256)
+    int rowSamples = 0;        // component row length
+    int validWidth = 0;        // samples covered by the image
+    int validHeight = 0;       // rows covered by the image, whole picture
+    void* rows = nullptr;      // 8 x V component rows (uint8 or uint16)
+    void* fullRows = nullptr;  // 8 x maxV full-resolution rows when subsampled
+    int blocksPerRow = 0;      // in the store: mcusPerRow x H (one component: ceil(width / 8))
+    int blockRows = 0;
+    QuantBlock* store = nullptr;
+    int32_t lastDc = 0;        // DC of the previous block transformed
+    int32_t prediction = 0;    // DC prediction of the entropy coder
+};
+
+struct EncodeState {
+    Stm stm;  // must stay first
+    Stm* target = nullptr;
+    bool closeTarget = false;
+    const MemProcs* stateMem = &DefaultMemProcs;
+    WorkMemory work;
+    ErrorContext error;
+    int32_t reserved = 0;
+    RecoveryFrame failure;
+    uint8_t state = kBeforeHeaders;
+    bool opened = false;
+    bool finished = false;
+
+    Frame frame;
+    int mode = 0;
+    float qFactor = 1.0f;
+    int maxQ = 85;
+    bool largeSet = false;
+    bool extended = false;
+    int quantTables = 1;
+    uint8_t written[2][64] = {};   // zig-zag
+    uint8_t uncapped[2][64] = {};
+    int32_t q[2][64] = {};
+    int32_t threshold[2][64] = {};
+
+    int dcTables = 1;
+    int acTables = 1;
+    HuffmanSpec dcSpec[limits::kTableSlots];
+    HuffmanSpec acSpec[limits::kTableSlots];
+    HuffmanCode dcCode[limits::kTableSlots];
+    HuffmanCode acCode[limits::kTableSlots];
+    int64_t dcFreq[limits::kTableSlots][257] = {};
+    int64_t acFreq[limits::kTableSlots][257] = {};
+
+    bool wholeImage = false;
+    bool optimise = false;
+    bool perComponent = false;
+    bool gathering = false;  // statistics pass: count, write nothing
+    int scriptNumber = 1;
+    ScanScript script{};
+    bool restartMarkers = false;
+    int restartInterval = 0;
+    int blockInMcu = 0;
+
+    EncodeComponent comp[limits::kMaxComponents];
+    int mcusPerRow = 0;
+    int mcuRows = 0;
+    int rowBytes = 0;
+    uint8_t* inputRow = nullptr;
+    int rowsTaken = 0;
+    int rowInMcu = 0;
+    int mcuRow = 0;
+
+    // Current scan.
+    int scanComponents = 0;
+    int scanComp[limits::kMaxComponents] = {};
+    int ss = 0, se = 63, ah = 0, al = 0;
+    int scanAcTable = 0;
+    int mcusInScan = 0;      // MCUs coded, for restarts
+    int restartNumber = 0;
+    bool headersWritten = false;
+    bool tablesWritten = false;
+
+    // Bit writer.
+    uint64_t bits = 0;
+    int bitCount = 0;
+    int64_t bytesOut = 0;
+
+    // Progressive end-of-band run with its buffered correction bits.
+    int32_t eobRun = 0;
+    uint8_t correction[256] = {};
+    int correctionBits = 0;
+
+    // Colour conversion tables.
+    uint32_t tA[256] = {}, tB[256] = {}, tC[256] = {}, tD[256] = {}, tE[256] = {}, tF[256] = {};
+
+    // Segments and APP14.
+    const SegmentRecord* callerSegments = nullptr;
+    bool jfifAllowed = false;
+    bool keepCallerJfif = false;
+    SegmentRecord* ownJfif = nullptr;
+    SegmentRecord* commentRecord = nullptr;
+    uint16_t app14Version = 0;
+    uint32_t app14Flags = 0;
+    char* app14Text = nullptr;
+    int app14TextLength = 0;
+    int markedScans = 0;
+    uint8_t markedNumbers[limits::kMaxScanTable] = {};
+    int32_t markedOffsets[limits::kMaxScanTable] = {};
+    int32_t tablePosition = -1;  // target position of the offsets, -1 unknown
+};
+
+inline EncodeState& StateOf(Stm* stm) { return *reinterpret_cast<EncodeState*>(stm); }
+
+[[noreturn]] inline void Fail(EncodeState& s, int32_t code, int32_t detail = 0)
+{
+    RaiseError(s.error, code, detail);
+}
+
+// Colour input (JpegColourIn.cpp).
+void BuildInputTables(EncodeState& s);
+void ConvertRow(EncodeState& s, const uint8_t* row, int subRow);
+void CompleteMcuRow(EncodeState& s, int rowsInMcu, bool lastMcuRow);
+
+// Forward DCT and quantisation (JpegFdct.cpp).
+void BuildScaledQuantisers(EncodeState& s);
+using BlockSink = void (*)(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& block);
+void TransformMcuRow(EncodeState& s, BlockSink sink);
+
+// Entropy coding (JpegHuffmanEncoder.cpp).
+void PutByte(EncodeState& s, int byte);
+void PadBits(EncodeState& s);
+void BuildHuffmanCode(EncodeState& s, const HuffmanSpec& spec, HuffmanCode& code);
+void BuildOptimalSpec(EncodeState& s, int64_t freq[257], HuffmanSpec& spec, bool ac);
+void BeginScanCoding(EncodeState& s);
+void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& block);
+void BeforeMcu(EncodeState& s);
+void EncodeScanFromStore(EncodeState& s);
+void EndScanCoding(EncodeState& s);
+
+// Markers (JpegMarkerWriter.cpp).
+void WriteMarker(EncodeState& s, int code);
+void WriteHeaders(EncodeState& s);
+void WriteScanHeader(EncodeState& s);
+void WriteEnd(EncodeState& s);
+
+} // namespace squeezel::encode

@@ -1,0 +1,244 @@
+// Encode filter against the reference tools: djpeg and jpegtran must accept
+// our streams in strict mode, and the pixels must come back within the
+// tolerance the quality implies.
+#include "codec/JpegTestSupport.h"
+
+#include "codec/CodecErrors.h"
+
+namespace squeezel::test {
+namespace {
+
+struct EncodeCase {
+    const char* name;
+    int width, height, channels;
+    uint8_t transform;
+    uint8_t mode;
+    float qFactor;
+    uint8_t h0, v0;           // factors of component 0 (others 1); 0 = all 1
+    uint8_t extended;
+    uint16_t passes;
+    uint16_t script;
+    int32_t noRestart;
+    double cmykTolerance;     // four components: mean absolute error allowed
+};
+
+// IJG quality whose table scaling equals qFactor (ITU-T T.81 K.1 tables).
+int EquivalentQuality(float q)
+{
+    return q <= 1.0f ? static_cast<int>(100 - 50 * q + 0.5f) : static_cast<int>(50 / q + 0.5f);
+}
+
+// Mean error of cjpeg at the equivalent quality and sampling on the same image.
+double ReferenceError(const TempDir& dir, const Image& source, const EncodeCase& c)
+{
+    WritePnm(dir / "src.pnm", source);
+    std::string sampling = c.h0 ? std::to_string(c.h0) + "x" + std::to_string(c.v0) : "1x1";
+    std::string options = "-quality " + std::to_string(EquivalentQuality(c.qFactor)) + " -sample " + sampling;
+    if (c.channels == 1)
+        options += " -grayscale";
+    EXPECT_EQ(Shell("cjpeg " + options + " -outfile " + dir / "ref.jpg " + dir / "src.pnm"), 0);
+    EXPECT_EQ(Shell("djpeg -nosmooth -outfile " + dir / "ref.pnm " + dir / "ref.jpg"), 0);
+    return Compare(ReadPnm(dir / "ref.pnm").pixels, source.pixels).mean;
+}
+
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+
+class EncodeAgainstDjpeg : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodeAgainstDjpeg, StrictToolsAcceptAndPixelsReturn)
+{
+    const EncodeCase& c = GetParam();
+    Image source = MakeImage(c.width, c.height, c.channels, 7);
+    DCTEncodeParams params;
+    params.qFactor = c.qFactor;
+    params.colourTransform = c.transform;
+    params.mode = c.mode;
+    params.extendedPrecision = c.extended;
+    params.optimisationPasses = c.passes;
+    params.progressiveScript = c.script;
+    params.noRestartMarkers = c.noRestart;
+    params.writeJfif = 1;
+    params.app14 = 1;
+    if (c.h0) {
+        params.h[0] = c.h0;
+        params.v[0] = c.v0;
+        for (int i = 1; i < 4; ++i)
+            params.h[i] = params.v[i] = 1;
+    }
+    Encoded ours = EncodeOurs(source, params);
+    ASSERT_TRUE(ours.opened) << "error " << ours.error;
+    ASSERT_EQ(ours.closeAnswer, 0) << "error " << ours.error;
+    TempDir dir;
+    WriteFile(dir / "ours.jpg", ours.jpeg);
+    EXPECT_EQ(Shell("jpegtran -strict -outfile " + dir / "copy.jpg " + dir / "ours.jpg"), 0);
+    // Three- and four-component streams without an Adobe segment are taken
+    // as YCbCr or CMYK by djpeg; we compare through our own decoder there.
+    // The quality implies the error cjpeg makes at the same table scaling:
+    // ours may be at most a quarter worse.
+    double tolerance = c.cmykTolerance;
+    if (c.channels != 4) {
+        tolerance = 1.25 * ReferenceError(dir, source, c) + 0.5;
+        ASSERT_EQ(Shell("djpeg -strict -nosmooth -outfile " + dir / "back.pnm " + dir / "ours.jpg"), 0);
+        Image back = ReadPnm(dir / "back.pnm");
+        EXPECT_LE(Compare(back.pixels, source.pixels).mean, tolerance);
+    }
+    Decoded mine = DecodeOurs(ours.jpeg);
+    ASSERT_TRUE(mine.opened) << mine.error;
+    EXPECT_FALSE(mine.errorFlag) << mine.error;
+    EXPECT_LE(Compare(mine.image.pixels, source.pixels).mean, tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ours, EncodeAgainstDjpeg,
+    ::testing::Values(
+        EncodeCase{"baselineRgb", 67, 45, 3, 1, 0, 1.0f, 0, 0, 0, 0, 1, 0, 6.0},
+        EncodeCase{"baselineFine", 64, 64, 3, 1, 0, 0.1f, 0, 0, 0, 0, 1, 0, 2.0},
+        EncodeCase{"baselineCoarse", 50, 30, 3, 1, 0, 2.5f, 0, 0, 0, 0, 1, 1, 10.0},
+        EncodeCase{"grey", 99, 61, 1, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 4.0},
+        EncodeCase{"extendedPrecision", 40, 40, 3, 1, 0, 0.5f, 0, 0, 1, 0, 1, 0, 4.0},
+        EncodeCase{"restartMarkers", 130, 33, 3, 1, 0, 1.0f, 0, 0, 0, 0, 1, 0, 6.0},
+        EncodeCase{"subsampled420", 101, 77, 3, 1, 1, 0.75f, 2, 2, 0, 0, 1, 1, 6.0},
+        EncodeCase{"subsampled422", 40, 21, 3, 1, 1, 0.75f, 2, 1, 0, 0, 1, 1, 6.0},
+        EncodeCase{"optimisedShared", 70, 70, 3, 1, 0, 1.0f, 0, 0, 0, 1, 1, 0, 6.0},
+        EncodeCase{"optimisedPerComponent", 70, 35, 3, 1, 1, 1.0f, 0, 0, 0, 2, 1, 0, 6.0},
+        EncodeCase{"progressive1", 123, 57, 3, 1, 2, 0.5f, 0, 0, 0, 0, 1, 1, 4.0},
+        EncodeCase{"progressive2", 64, 48, 3, 1, 2, 0.5f, 0, 0, 1, 0, 2, 1, 4.0},
+        EncodeCase{"progressive3", 33, 65, 3, 1, 2, 0.5f, 0, 0, 0, 0, 3, 1, 4.0},
+        EncodeCase{"progressive4", 48, 48, 3, 1, 2, 0.5f, 0, 0, 0, 0, 4, 1, 4.0},
+        EncodeCase{"progressiveGrey", 45, 31, 1, 0, 2, 0.25f, 0, 0, 0, 0, 3, 1, 3.0},
+        EncodeCase{"ycck", 37, 29, 4, 2, 1, 0.5f, 0, 0, 1, 0, 1, 0, 6.0},
+        EncodeCase{"cmykProgressive", 37, 29, 4, 0, 2, 0.5f, 0, 0, 0, 0, 2, 1, 4.0},
+        EncodeCase{"tiny", 1, 1, 3, 1, 0, 1.0f, 0, 0, 0, 0, 1, 0, 8.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EncodeFilter, MarkerOrder)
+{
+    const char comment[] = "made here";
+    DCTEncodeParams params;
+    params.colourTransform = 1;
+    params.writeJfif = 1;
+    params.app14 = 1;
+    params.comment = comment;
+    params.commentLength = sizeof comment - 1;
+    Encoded ours = EncodeOurs(MakeImage(20, 20, 3), params);
+    ASSERT_TRUE(ours.opened);
+    EXPECT_EQ(MarkerSequence(ours.jpeg),
+              (std::vector<int>{0xD8, 0xE0, 0xFE, 0xEE, 0xDB, 0xC0, 0xDD, 0xC4, 0xDA, 0xD0, 0xD1, 0xD9}));
+}
+
+TEST(EncodeFilter, QuantiserSelection)
+{
+    struct Case {
+        const char* name;
+        float q;
+        int width;
+        int dc, entry1, entry63;
+    } cases[] = {
+        {"unit", 1.0f, 16, 16, 11, 64},   // entry 63 capped: max(12, 85 x 0.75)
+        {"coarser", 1.5f, 16, 20, 17, 71}, // DC 16 + trunc(16 x 0.25 + 0.5); maxQ 94
+        {"largeImage", 1.0f, 1300, 16, 11, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DCTEncodeParams params;
+        params.qFactor = c.q;
+        Encoded ours = EncodeOurs(MakeImage(c.width, 8, 1), params);
+        ASSERT_TRUE(ours.opened);
+        Bytes dqt = SegmentPayload(ours.jpeg, 0xDB);
+        ASSERT_GE(dqt.size(), 65u);
+        EXPECT_EQ(dqt[1], c.dc);
+        EXPECT_EQ(dqt[2], c.entry1);
+        EXPECT_EQ(dqt[64], c.entry63);
+    }
+    // The large-image set differs from the normal one at zig-zag 3 (natural 8 vs 2).
+    DCTEncodeParams params;
+    Bytes normal = SegmentPayload(EncodeOurs(MakeImage(16, 8, 1), params).jpeg, 0xDB);
+    Bytes large = SegmentPayload(EncodeOurs(MakeImage(1300, 8, 1), params).jpeg, 0xDB);
+    EXPECT_EQ(normal[1 + 5], 11);
+    EXPECT_EQ(large[1 + 5], 17);
+}
+
+TEST(EncodeFilter, PreparedTablesByQuality)
+{
+    // QFactor 0.02 selects DC tables 6 and 7 and AC tables 8 and 9.
+    DCTEncodeParams params;
+    params.qFactor = 0.02f;
+    params.colourTransform = 1;
+    Encoded ours = EncodeOurs(MakeImage(16, 16, 3), params);
+    ASSERT_TRUE(ours.opened);
+    Bytes dht = SegmentPayload(ours.jpeg, 0xC4);
+    ASSERT_FALSE(dht.empty());
+    EXPECT_EQ(dht[0], 0x00);
+    const uint8_t dc6[16] = {0, 0, 6, 2, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(0, std::memcmp(dht.data() + 1, dc6, 16));
+    size_t pos = 17 + 12;
+    EXPECT_EQ(dht[pos], 0x01);
+    const uint8_t dc7[16] = {0, 0, 6, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(0, std::memcmp(dht.data() + pos + 1, dc7, 16));
+    pos += 17 + 12;
+    EXPECT_EQ(dht[pos], 0x10);
+    const uint8_t ac8[16] = {0, 2, 1, 3, 4, 1, 3, 3, 2, 3, 3, 3, 2, 6, 9, 117};
+    EXPECT_EQ(0, std::memcmp(dht.data() + pos + 1, ac8, 16));
+}
+
+TEST(EncodeFilter, RejectedParameters)
+{
+    static const char text[] = "abc";
+    struct Case {
+        const char* name;
+        void (*change)(DCTEncodeParams&);
+        int32_t code;
+    } cases[] = {
+        {"sampling factor 5", [](DCTEncodeParams& p) { p.h[0] = 5; p.v[0] = 1; p.h[1] = p.v[1] = p.h[2] = p.v[2] = 1; }, kErrInvalidParameter},
+        {"baseline above 10 blocks", [](DCTEncodeParams& p) { p.h[0] = 4; p.v[0] = 4; p.h[1] = p.v[1] = p.h[2] = p.v[2] = 1; }, kErrInvalidParameter},
+        {"transform 2 on three components", [](DCTEncodeParams& p) { p.colourTransform = 2; }, kErrInvalidParameter},
+        {"JFIF units 3", [](DCTEncodeParams& p) { p.writeJfif = 1; p.jfifUnits = 3; }, kErrInvalidParameter},
+        {"negative QFactor", [](DCTEncodeParams& p) { p.qFactor = -1; }, kErrInvalidParameter},
+        {"mode 3", [](DCTEncodeParams& p) { p.mode = 3; }, kErrInvalidParameter},
+        {"script 5", [](DCTEncodeParams& p) { p.mode = 2; p.progressiveScript = 5; }, kErrInvalidParameter},
+        {"comment too long", [](DCTEncodeParams& p) { p.comment = text; p.commentLength = 65534; }, kErrCommentTooLong},
+        {"APP14 text without APP14", [](DCTEncodeParams& p) { p.app14Text = text; p.app14TextLength = 3; }, kErrOptionCombination},
+        {"negative APP14 text length", [](DCTEncodeParams& p) { p.app14 = 1; p.app14TextLength = -1; }, kErrHuffmanTableTooLarge},
+        {"per-component tables in baseline", [](DCTEncodeParams& p) { p.optimisationPasses = 2; }, kErrOptionCombination},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DCTEncodeParams params;
+        params.colourTransform = 1;
+        c.change(params);
+        Encoded ours = EncodeOurs(MakeImage(16, 16, 3), params);
+        EXPECT_FALSE(ours.opened);
+        EXPECT_EQ(ours.error, c.code);
+    }
+    // Progressive two-component images have no script.
+    DCTEncodeParams params;
+    params.mode = 2;
+    Encoded two = EncodeOurs(MakeImage(16, 16, 2), params);
+    EXPECT_FALSE(two.opened);
+    EXPECT_EQ(two.error, kErrInvalidParameter);
+}
+
+TEST(EncodeFilter, CloseBeforeEveryRowIsAnError)
+{
+    int32_t error = 0;
+    MemoryTarget target;
+    uint8_t buffer[256];
+    Stm out;
+    InitAppStm(out, &target, buffer, sizeof buffer, true);
+    DCTEncodeParams params;
+    params.errorProc = RecordError;
+    params.clientData = &error;
+    params.width = 16;
+    params.height = 16;
+    params.components = 1;
+    Stm* filter = DCTEncodeOpen(&out, &params, nullptr, nullptr);
+    ASSERT_NE(filter, nullptr);
+    Image image = MakeImage(16, 15, 1);
+    ASSERT_EQ(filter->procedures->Write(image.pixels.data(), 1, static_cast<int32_t>(image.pixels.size()), filter),
+              static_cast<int32_t>(image.pixels.size()));
+    EXPECT_EQ(filter->procedures->Close(filter), -1);
+    EXPECT_EQ(error, kErrOutOfOrder);
+}
+
+} // namespace
+} // namespace squeezel::test

@@ -1,0 +1,198 @@
+// Forward DCT and quantisation of the encode filter. The row pass multiplies
+// (5 products for 8-bit samples), the column pass shifts and adds; the result
+// for frequency (u, v) is F(u, v) x s(u) x s(v) x 2^19 (ITU-T T.81 A.3.3).
+// Quantisation uses the written quantisers as divisors but the uncapped ones
+// as the dead zone, so a capped quantiser keeps its wider zero band.
+#include "codec/JpegEncodeState.h"
+#include "codec/JpegZigzag.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace squeezel::encode {
+
+namespace {
+
+inline int32_t A(int32_t v) { return (v + (v >> 2) + ((v + (v >> 2) + (v >> 4)) >> 3)) >> 1; }
+inline int32_t B(int32_t v) { return ((v - (v >> 2)) >> 1) + ((v - (v >> 6)) >> 7); }
+inline int32_t C(int32_t v) { return (v + (v >> 4) + ((v + ((v + (v >> 4)) >> 2)) >> 6)) >> 1; }
+inline int32_t D(int32_t v) { return (v >> 2) + (v >> 4) - ((v - (v >> 2)) >> 7); }
+
+template <class T>
+void RowPass8(const T* x, int32_t* y)
+{
+    constexpr int32_t K = 1 << 16;
+    const int32_t x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3], x4 = x[4], x5 = x[5], x6 = x[6], x7 = x[7];
+    const int32_t a = x0 + x7, f = x3 + x4;
+    y[0] = (a + f + x1 + x6 + x2 + x5) * K;
+    y[4] = (a + f - x1 - x6 - x2 - x5) * K;
+    const int32_t h = (x1 + x6 + a - x2 - x5 - f) * 46336;
+    y[2] = (a - f) * K + h;
+    y[6] = (a - f) * K - h;
+    const int32_t l = x0 - x7;
+    const int32_t m = (x2 + x1 - x5 - x6) * 46336;
+    const int32_t n = l * K - m;
+    const int32_t r = x2 + x3 - x5 - x4;
+    const int32_t t = (x1 + l - x6 - r) * 25080;
+    const int32_t r2 = r * 35464 - t;
+    y[3] = n - r2;
+    y[5] = n + r2;
+    const int32_t m2 = m + l * K;
+    const int32_t l2 = (x1 + l - x6) * 85632 - t;
+    y[1] = m2 + l2;
+    y[7] = m2 - l2;
+}
+
+void RowPass16(const uint16_t* x, int32_t* y)
+{
+    const int32_t x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3], x4 = x[4], x5 = x[5], x6 = x[6], x7 = x[7];
+    const int32_t o = x3 + x4, a = x0 + x7;
+    y[0] = (a + o + x1 + x6 + x2 + x5) * 256;
+    y[4] = (a + o - x1 - x6 - x2 - x5) * 256;
+    const int32_t t = (x1 + x6 + a - x2 - x5 - o) * 181;
+    y[2] = (a - o) * 256 + t;
+    y[6] = (a - o) * 256 - t;
+    const int32_t u = x1 + x0 - x6 - x7;
+    const int32_t v = x2 + x3 - x5 - x4;
+    const int32_t w = (x0 - x7) * 256;
+    const int32_t p = (x2 + x1 - x5 - x6) * 181;
+    const int32_t b = (u - v) * 98 - ((u - v) >> 5);
+    const int32_t vb = v * 138 + ((v * 17) >> 5) - b;
+    y[3] = w - p - vb;
+    y[5] = w + vb - p;
+    const int32_t u2 = u * 335 - (u >> 1) - b;
+    y[1] = w + p + u2;
+    y[7] = w + p - u2;
+}
+
+void ColumnPass(int32_t* x)
+{
+    const int32_t x0 = x[0], x1 = x[8], x2 = x[16], x3 = x[24], x4 = x[32], x5 = x[40], x6 = x[48], x7 = x[56];
+    const int32_t o = x0 + x7, r = x3 + x4;
+    x[0] = o + r + x1 + x6 + x2 + x5;
+    x[32] = o + r - x1 - x6 - x2 - x5;
+    const int32_t t = A(x1 + x6 + o - x2 - x5 - r);
+    x[16] = o - r + t;
+    x[48] = o - r - t;
+    const int32_t d0 = x0 - x7, d1 = x1 - x6, d2 = x2 - x5;
+    const int32_t u = A(d1 + d2);
+    const int32_t g = d1 + d0;
+    const int32_t l = d2 + x3 - x4;
+    const int32_t v = B(g - l);
+    const int32_t l2 = C(l) - v;
+    x[24] = d0 - u - l2;
+    x[40] = d0 + l2 - u;
+    const int32_t g2 = g + D(g) - v;
+    x[8] = d0 + u + g2;
+    x[56] = d0 + u - g2;
+}
+
+inline int16_t Quantise(int32_t d, int32_t q)
+{
+    const int64_t twice = 2 * static_cast<int64_t>(q);
+    const int64_t v = d >= 0 ? (static_cast<int64_t>(d) + q) / twice : (static_cast<int64_t>(d) - q) / twice;
+    return static_cast<int16_t>(v);
+}
+
+template <class T>
+void TransformBlock(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& out)
+{
+    const EncodeComponent& ec = s.comp[c];
+    int32_t d[64];
+    const T* base = static_cast<const T*>(ec.rows) + static_cast<size_t>(blockRow) * 8 * ec.rowSamples + blockCol * 8;
+    for (int r = 0; r < 8; ++r) {
+        const T* row = base + static_cast<size_t>(r) * ec.rowSamples;
+        if constexpr (sizeof(T) == 2) {
+            if (ec.sixteen && c < 3) {
+                RowPass16(row, d + r * 8);
+                continue;
+            }
+        }
+        RowPass8(row, d + r * 8);
+    }
+    for (int col = 0; col < 8; ++col)
+        ColumnPass(d + col);
+    d[0] -= 1 << 29;
+    const int32_t* q = s.q[ec.quantTable];
+    const int32_t* th = s.threshold[ec.quantTable];
+    int last = 0;
+    for (int k = 63; k >= 1; --k) {
+        const int32_t v = d[kZigzagToNatural[k]];
+        // |v| >= th as one unsigned comparison.
+        if (static_cast<uint32_t>(v + th[k]) >= static_cast<uint32_t>(2 * th[k])) {
+            last = k;
+            break;
+        }
+    }
+    out.coef[0] = Quantise(d[0], q[0]);
+    for (int k = 1; k <= last; ++k) {
+        const int32_t v = d[kZigzagToNatural[k]];
+        out.coef[k] = static_cast<uint32_t>(v + th[k]) >= static_cast<uint32_t>(2 * th[k]) ? Quantise(v, q[k]) : 0;
+    }
+    for (int k = last + 1; k < 64; ++k)
+        out.coef[k] = 0;
+    out.count = static_cast<int16_t>(last + 1);
+}
+
+void Transform(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& out)
+{
+    if (s.comp[c].sixteen)
+        TransformBlock<uint16_t>(s, c, blockRow, blockCol, out);
+    else
+        TransformBlock<uint8_t>(s, c, blockRow, blockCol, out);
+    s.comp[c].lastDc = out.coef[0];
+}
+
+} // namespace
+
+void BuildScaledQuantisers(EncodeState& s)
+{
+    auto scale = [](int j) { return j == 0 ? 1.0 : std::sqrt(2.0) * std::cos(j * M_PI / 16.0); };
+    for (int k = 0; k < 64; ++k) {
+        const int n = kZigzagToNatural[k];
+        const int u = n >> 3, v = n & 7;
+        int32_t factor = static_cast<int32_t>(std::lround(262144.0 * scale(u) * scale(v)));
+        if (u == 6 && v == 5)
+            factor = 111467;
+        for (int t = 0; t < s.quantTables; ++t) {
+            s.q[t][k] = s.written[t][k] * factor;
+            s.threshold[t][k] = s.uncapped[t][k] * factor;
+        }
+    }
+}
+
+void TransformMcuRow(EncodeState& s, BlockSink sink)
+{
+    const Frame& f = s.frame;
+    QuantBlock block;
+    if (f.components == 1) {
+        const int v = f.component[0].v;
+        const int blockRows = (f.height + 7) / 8;
+        const int blocksPerRow = (f.width + 7) / 8;
+        for (int by = 0; by < v && s.mcuRow * v + by < blockRows; ++by)
+            for (int bx = 0; bx < blocksPerRow; ++bx) {
+                Transform(s, 0, by, bx, block);
+                sink(s, 0, s.mcuRow * v + by, bx, block);
+            }
+        return;
+    }
+    for (int mx = 0; mx < s.mcusPerRow; ++mx)
+        for (int c = 0; c < f.components; ++c) {
+            const auto& fc = f.component[c];
+            for (int by = 0; by < fc.v; ++by)
+                for (int bx = 0; bx < fc.h; ++bx) {
+                    const int col = mx * fc.h + bx;
+                    if (col * 8 >= s.comp[c].validWidth) {
+                        for (auto& v : block.coef)
+                            v = 0;
+                        block.coef[0] = static_cast<int16_t>(s.comp[c].lastDc);
+                        block.count = 1;
+                    } else {
+                        Transform(s, c, by, col, block);
+                    }
+                    sink(s, c, s.mcuRow * fc.v + by, col, block);
+                }
+        }
+}
+
+} // namespace squeezel::encode

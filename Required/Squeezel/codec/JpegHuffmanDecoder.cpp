@@ -1,0 +1,475 @@
+// Huffman decoding of sequential and progressive scans (ITU-T T.81 F.2.2 and
+// G.2) with restart intervals. Trap: past a marker no byte is taken; zero bits
+// pad the buffer, and a code that reaches into them is code 12 (or 10 when the
+// source ended).
+#include "codec/CodecErrors.h"
+#include "codec/JpegDecodeState.h"
+#include "codec/JpegZigzag.h"
+
+#include <cstring>
+
+namespace squeezel::decode {
+
+namespace {
+
+// Natural row and column of zig-zag position k; the scratch slot counts as
+// (7, 7) so that such a block takes the full transform.
+struct RowCol {
+    uint8_t row[80];
+    uint8_t col[80];
+};
+
+constexpr RowCol MakeRowCol()
+{
+    RowCol rc{};
+    for (int k = 0; k < 80; ++k) {
+        int n = kZigzagToNatural[k];
+        rc.row[k] = n == 64 ? 7 : static_cast<uint8_t>(n >> 3);
+        rc.col[k] = n == 64 ? 7 : static_cast<uint8_t>(n & 7);
+    }
+    return rc;
+}
+
+constexpr RowCol kRowCol = MakeRowCol();
+
+void FillBits(DecodeState& s)
+{
+    while (s.bitCount <= 48) {
+        uint32_t b = 0;
+        if (s.markerHit) {
+            s.fakeBits += 8;
+        } else if (s.lookahead < 0) {
+            s.sourceEnded = true;
+            s.markerHit = true;
+            s.fakeBits += 8;
+        } else if (s.lookahead != 0xFF) {
+            b = static_cast<uint32_t>(s.lookahead);
+            s.lookahead = StmGetByte(s.source);
+        } else {
+            int32_t next = StmGetByte(s.source);
+            while (next == 0xFF)
+                next = StmGetByte(s.source);
+            if (next == 0) {
+                b = 0xFF;
+                s.lookahead = StmGetByte(s.source);
+            } else {
+                // A marker: keep 0xFF in the look-ahead for the marker reader.
+                if (next < 0)
+                    s.sourceEnded = true;
+                s.pending = next;
+                s.markerHit = true;
+                s.fakeBits += 8;
+            }
+        }
+        s.bits = (s.bits << 8) | b;
+        s.bitCount += 8;
+    }
+}
+
+inline void Consume(DecodeState& s, int n)
+{
+    s.bitCount -= n;
+    if (s.bitCount < s.fakeBits)
+        Fail(s, s.sourceEnded ? kErrUnexpectedEnd : kErrInvalidData, 80);
+}
+
+inline uint32_t Peek(DecodeState& s, int n)
+{
+    if (s.bitCount < n)
+        FillBits(s);
+    return static_cast<uint32_t>(s.bits >> (s.bitCount - n)) & ((1u << n) - 1);
+}
+
+inline int32_t Receive(DecodeState& s, int n)
+{
+    if (n == 0)
+        return 0;
+    int32_t r = static_cast<int32_t>(Peek(s, n));
+    Consume(s, n);
+    return r;
+}
+
+inline int32_t Extend(int32_t r, int n)
+{
+    return r < (1 << (n - 1)) ? r - (1 << n) + 1 : r;
+}
+
+inline int DecodeSymbol(DecodeState& s, const HuffmanTable& t)
+{
+    uint32_t v = Peek(s, 16);
+    uint32_t e = t.lookahead[v >> 9];
+    if ((e & 0xff) < 16) {
+        Consume(s, static_cast<int>(e & 0xff));
+        return static_cast<int>(e >> 8);
+    }
+    if (static_cast<int32_t>(v) >= t.limit)
+        Fail(s, kErrInvalidData, 81);
+    int len = static_cast<int>(e & 0xff) - 15;
+    while (t.maxcode[len] < static_cast<int32_t>(v))
+        ++len;
+    Consume(s, len);
+    return t.symbols[t.valueOffset[len] + static_cast<int32_t>(v >> (16 - len))];
+}
+
+// Before an MCU (or a block of a one-component scan).
+inline void HandleRestart(DecodeState& s)
+{
+    if (s.restartInterval == 0)
+        return;
+    if (--s.restartsToGo > 0)
+        return;
+    s.restartsToGo = s.restartInterval;
+    for (int i = 0; i < s.scanComponents; ++i)
+        s.scan[i].prediction = 0;
+    s.eobRun = 0;
+    NextMarker(s);  // consumed whatever its code
+    s.expectedRestart = (s.expectedRestart + 1) & 7;
+}
+
+// Sequential block, dequantised into natural order; block starts zeroed.
+void DecodeBlock(DecodeState& s, ScanComponent& sc, int32_t* block, const int32_t* dq, int& maxRow, int& maxCol)
+{
+    int t = DecodeSymbol(s, s.dc[sc.dcTable]);
+    if (t)
+        sc.prediction += Extend(Receive(s, t), t);
+    block[0] = sc.prediction * dq[0];
+    int mr = 0, mc = 0;
+    const HuffmanTable& act = s.ac[sc.acTable];
+    for (int k = 1; k < 64; ++k) {
+        int sym = DecodeSymbol(s, act);
+        int r = sym >> 4, size = sym & 15;
+        if (size) {
+            k += r;
+            int32_t v = Extend(Receive(s, size), size);
+            block[kZigzagToNatural[k]] = v * dq[k];
+            mc = mc > kRowCol.col[k] ? mc : kRowCol.col[k];
+            mr = mr > kRowCol.row[k] ? mr : kRowCol.row[k];
+        } else if (r == 15) {
+            k += 15;
+        } else {
+            break;
+        }
+    }
+    maxRow = mr;
+    maxCol = mc;
+}
+
+template <class Sample>
+void TransformInto(DecodeState& s, int c, int32_t* block, int maxRow, int maxCol, int blockRow, int blockCol)
+{
+    ComponentState& cs = s.comp[c];
+    Sample* out = static_cast<Sample*>(cs.sampleRows) + static_cast<size_t>(blockRow) * 8 * cs.rowSamples + blockCol * 8;
+    if constexpr (sizeof(Sample) == 2) {
+        if (cs.elevenBit)
+            InverseDct11(block, maxRow, maxCol, out, cs.rowSamples);
+        else
+            InverseDct8(block, maxRow, maxCol, out, cs.rowSamples);
+    } else {
+        InverseDct8(block, maxRow, maxCol, out, cs.rowSamples);
+    }
+}
+
+void DecodeAndTransform(DecodeState& s, ScanComponent& sc, int blockRow, int blockCol)
+{
+    int32_t block[65];
+    std::memset(block, 0, sizeof block);
+    int maxRow, maxCol;
+    DecodeBlock(s, sc, block, s.comp[sc.component].dequant, maxRow, maxCol);
+    if (s.extended)
+        TransformInto<uint16_t>(s, sc.component, block, maxRow, maxCol, blockRow, blockCol);
+    else
+        TransformInto<uint8_t>(s, sc.component, block, maxRow, maxCol, blockRow, blockCol);
+}
+
+inline int16_t* StoredBlock(DecodeState& s, int c, int row, int col)
+{
+    ComponentState& cs = s.comp[c];
+    return reinterpret_cast<int16_t*>(cs.coefficients) + (static_cast<size_t>(row) * cs.blocksPerRow + col) * 65;
+}
+
+inline void RaiseHighest(int16_t* b, int k)
+{
+    if (b[64] < k)
+        b[64] = static_cast<int16_t>(k);
+}
+
+void StoreSequential(DecodeState& s, ScanComponent& sc, int16_t* b)
+{
+    int t = DecodeSymbol(s, s.dc[sc.dcTable]);
+    if (t)
+        sc.prediction += Extend(Receive(s, t), t);
+    b[0] = static_cast<int16_t>(sc.prediction);
+    const HuffmanTable& act = s.ac[sc.acTable];
+    int last = 0;
+    for (int k = 1; k < 64; ++k) {
+        int sym = DecodeSymbol(s, act);
+        int r = sym >> 4, size = sym & 15;
+        if (size) {
+            k += r;
+            int32_t v = Extend(Receive(s, size), size);
+            if (k < 64) {
+                b[k] = static_cast<int16_t>(v);
+                last = k;
+            }
+        } else if (r == 15) {
+            k += 15;
+        } else {
+            break;
+        }
+    }
+    RaiseHighest(b, last);
+}
+
+void StoreDcFirst(DecodeState& s, ScanComponent& sc, int16_t* b)
+{
+    int t = DecodeSymbol(s, s.dc[sc.dcTable]);
+    if (t)
+        sc.prediction += Extend(Receive(s, t), t);
+    b[0] = static_cast<int16_t>(sc.prediction * (1 << s.al));
+}
+
+void StoreDcRefine(DecodeState& s, int16_t* b)
+{
+    if (Receive(s, 1))
+        b[0] = static_cast<int16_t>(b[0] | (1 << s.al));
+}
+
+void StoreAcFirst(DecodeState& s, ScanComponent& sc, int16_t* b)
+{
+    if (s.eobRun > 0) {
+        --s.eobRun;
+        return;
+    }
+    const HuffmanTable& act = s.ac[sc.acTable];
+    int k = s.ss;
+    for (; k <= s.se; ++k) {
+        int sym = DecodeSymbol(s, act);
+        int r = sym >> 4, size = sym & 15;
+        if (size) {
+            k += r;
+            if (k > s.se)
+                k = s.se;
+            b[k] = static_cast<int16_t>(Extend(Receive(s, size), size) * (1 << s.al));
+        } else if (r < 15) {
+            s.eobRun = (1 << r) - 1 + Receive(s, r);
+            break;
+        } else {
+            k += 15;
+            if (k > s.se)
+                k = s.se;
+        }
+    }
+    RaiseHighest(b, k > s.se ? s.se : k);
+}
+
+void StoreAcRefine(DecodeState& s, ScanComponent& sc, int16_t* b)
+{
+    const int p1 = 1 << s.al;
+    const int m1 = -p1;
+    int k = s.ss;
+    auto refine = [&](int16_t& coef) {
+        if (Receive(s, 1) && (coef & p1) == 0)
+            coef = static_cast<int16_t>(coef >= 0 ? coef + p1 : coef + m1);
+    };
+    if (s.eobRun == 0) {
+        const HuffmanTable& act = s.ac[sc.acTable];
+        for (; k <= s.se; ++k) {
+            int sym = DecodeSymbol(s, act);
+            int r = sym >> 4, size = sym & 15;
+            int value = 0;
+            if (size) {
+                if (size != 1)
+                    Fail(s, kErrInvalidData, 82);
+                value = Receive(s, 1) ? p1 : m1;
+            } else if (r != 15) {
+                s.eobRun = (1 << r) + Receive(s, r);
+                break;
+            }
+            while (k <= s.se) {
+                int16_t& coef = b[k];
+                if (coef != 0) {
+                    refine(coef);
+                } else {
+                    if (r == 0) {
+                        if (value)
+                            coef = static_cast<int16_t>(value);
+                        break;
+                    }
+                    --r;
+                }
+                ++k;
+            }
+            if (k > s.se) {
+                if (value)
+                    Fail(s, kErrInvalidData, 83);
+                break;
+            }
+            RaiseHighest(b, k);
+        }
+    }
+    if (s.eobRun > 0) {
+        for (; k <= s.se; ++k)
+            if (b[k] != 0)
+                refine(b[k]);
+        --s.eobRun;
+    }
+    RaiseHighest(b, s.se);
+}
+
+void StoreBlock(DecodeState& s, ScanComponent& sc, int16_t* b)
+{
+    if (s.frame.kind != kFrameProgressive)
+        StoreSequential(s, sc, b);
+    else if (s.ss == 0)
+        s.ah == 0 ? StoreDcFirst(s, sc, b) : StoreDcRefine(s, b);
+    else
+        s.ah == 0 ? StoreAcFirst(s, sc, b) : StoreAcRefine(s, sc, b);
+}
+
+template <class Sample>
+void StoredToSamples(DecodeState& s, int mcuRow)
+{
+    for (int c = 0; c < s.frame.components; ++c) {
+        ComponentState& cs = s.comp[c];
+        const int v = s.frame.component[c].v;
+        for (int by = 0; by < v; ++by) {
+            int row = mcuRow * v + by;
+            for (int bx = 0; bx < cs.blocksPerRow; ++bx) {
+                const int16_t* b = StoredBlock(s, c, row, bx);
+                int32_t block[65];
+                std::memset(block, 0, sizeof block);
+                int mr = 0, mc = 0;
+                for (int k = b[64]; k >= 0; --k) {
+                    if (b[k] == 0)
+                        continue;
+                    block[kZigzagToNatural[k]] = b[k] * cs.dequant[k];
+                    mr = mr > kRowCol.row[k] ? mr : kRowCol.row[k];
+                    mc = mc > kRowCol.col[k] ? mc : kRowCol.col[k];
+                }
+                TransformInto<Sample>(s, c, block, mr, mc, by, bx);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void BuildHuffmanTable(DecodeState& s, HuffmanTable& t, bool ac)
+{
+    (void)s;
+    (void)ac;
+    int32_t code = 0;
+    int index = 0;
+    int longest = 0;
+    for (int len = 1; len <= 16; ++len) {
+        int n = t.counts[len];
+        if (n) {
+            t.valueOffset[len] = index - code;
+            code += n;
+            index += n;
+            t.maxcode[len] = (code << (16 - len)) - 1;
+            longest = len;
+        } else {
+            t.maxcode[len] = -1;
+        }
+        code <<= 1;
+    }
+    t.maxcode[17] = 0x7fffffff;
+    t.limit = longest ? t.maxcode[longest] + 1 : 0;
+    // Look-ahead over the next 7 bits.
+    code = 0;
+    index = 0;
+    for (int p = 0; p < 128; ++p)
+        t.lookahead[p] = 0;
+    for (int len = 1; len <= 7; ++len) {
+        for (int i = 0; i < t.counts[len]; ++i, ++index, ++code) {
+            int first = code << (7 - len);
+            for (int j = 0; j < (1 << (7 - len)); ++j)
+                t.lookahead[first + j] = static_cast<uint16_t>((t.symbols[index] << 8) | len);
+        }
+        code <<= 1;
+    }
+    for (int p = 0; p < 128; ++p) {
+        if (t.lookahead[p] != 0)
+            continue;
+        int len = 8;
+        while (len <= 16 && t.maxcode[len] < (p << 9))
+            ++len;
+        t.lookahead[p] = static_cast<uint16_t>(16 + (len - 1));
+    }
+    t.defined = true;
+}
+
+void ResetBits(DecodeState& s)
+{
+    s.bits = 0;
+    s.bitCount = 0;
+    s.fakeBits = 0;
+    s.markerHit = false;
+}
+
+void DecodeMcuRow(DecodeState& s)
+{
+    const int row = s.mcuRow++;
+    if (s.scanComponents == 1) {
+        ScanComponent& sc = s.scan[0];
+        const int c = sc.component;
+        const int v = s.frame.component[c].v;
+        const int blocksPerRow = (s.frame.width * s.frame.component[c].h + 8 * s.frame.maxH - 1) / (8 * s.frame.maxH);
+        const int blockRows = (s.frame.height * v + 8 * s.frame.maxV - 1) / (8 * s.frame.maxV);
+        for (int by = 0; by < v && row * v + by < blockRows; ++by)
+            for (int bx = 0; bx < blocksPerRow; ++bx) {
+                HandleRestart(s);
+                DecodeAndTransform(s, sc, by, bx);
+            }
+        return;
+    }
+    for (int mx = 0; mx < s.mcusPerRow; ++mx) {
+        HandleRestart(s);
+        for (int i = 0; i < s.scanComponents; ++i) {
+            ScanComponent& sc = s.scan[i];
+            const auto& fc = s.frame.component[sc.component];
+            for (int by = 0; by < fc.v; ++by)
+                for (int bx = 0; bx < fc.h; ++bx)
+                    DecodeAndTransform(s, sc, by, mx * fc.h + bx);
+        }
+    }
+}
+
+void DecodeScanToStore(DecodeState& s)
+{
+    if (s.scanComponents == 1) {
+        ScanComponent& sc = s.scan[0];
+        const int c = sc.component;
+        const auto& fc = s.frame.component[c];
+        const int blocksPerRow = (s.frame.width * fc.h + 8 * s.frame.maxH - 1) / (8 * s.frame.maxH);
+        const int blockRows = (s.frame.height * fc.v + 8 * s.frame.maxV - 1) / (8 * s.frame.maxV);
+        for (int by = 0; by < blockRows; ++by)
+            for (int bx = 0; bx < blocksPerRow; ++bx) {
+                HandleRestart(s);
+                StoreBlock(s, sc, StoredBlock(s, c, by, bx));
+            }
+        return;
+    }
+    for (int my = 0; my < s.mcuRows; ++my)
+        for (int mx = 0; mx < s.mcusPerRow; ++mx) {
+            HandleRestart(s);
+            for (int i = 0; i < s.scanComponents; ++i) {
+                ScanComponent& sc = s.scan[i];
+                const auto& fc = s.frame.component[sc.component];
+                for (int by = 0; by < fc.v; ++by)
+                    for (int bx = 0; bx < fc.h; ++bx)
+                        StoreBlock(s, sc, StoredBlock(s, sc.component, my * fc.v + by, mx * fc.h + bx));
+            }
+        }
+}
+
+void StoredMcuRowToSamples(DecodeState& s, int mcuRow)
+{
+    if (s.extended)
+        StoredToSamples<uint16_t>(s, mcuRow);
+    else
+        StoredToSamples<uint8_t>(s, mcuRow);
+}
+
+} // namespace squeezel::decode

@@ -1,0 +1,395 @@
+// Huffman coding of the encode filter: sequential blocks (ITU-T T.81 F.1.2),
+// progressive scans from the coefficient store (G.1.2), the statistics pass
+// and optimal tables (K.2). Trap: in a statistics pass nothing reaches the
+// target, but restarts and predictions run exactly as in the output pass.
+#include "codec/CodecErrors.h"
+#include "codec/JpegEncodeState.h"
+
+#include <cstring>
+
+namespace squeezel::encode {
+
+namespace {
+
+inline int BitLength(uint32_t v)
+{
+    return v == 0 ? 0 : 32 - __builtin_clz(v);
+}
+
+inline void EmitBits(EncodeState& s, uint32_t code, int size)
+{
+    if (s.gathering || size == 0)
+        return;
+    s.bits = (s.bits << size) | (code & ((1u << size) - 1));
+    s.bitCount += size;
+    while (s.bitCount >= 8) {
+        const int byte = static_cast<int>((s.bits >> (s.bitCount - 8)) & 0xff);
+        PutByte(s, byte);
+        if (byte == 0xFF)
+            PutByte(s, 0);
+        s.bitCount -= 8;
+    }
+}
+
+inline void EmitSymbol(EncodeState& s, const HuffmanCode& code, int64_t* freq, int symbol)
+{
+    if (s.gathering) {
+        ++freq[symbol];
+        return;
+    }
+    if (code.size[symbol] == 0)
+        Fail(s, kErrEmptyBitField, symbol);
+    EmitBits(s, code.code[symbol], code.size[symbol]);
+}
+
+inline void EmitDc(EncodeState& s, int table, int32_t diff)
+{
+    const uint32_t magnitude = static_cast<uint32_t>(diff < 0 ? -diff : diff);
+    const int n = BitLength(magnitude);
+    EmitSymbol(s, s.dcCode[table], s.dcFreq[table], n);
+    EmitBits(s, static_cast<uint32_t>(diff < 0 ? diff - 1 : diff), n);
+}
+
+void EmitEobRun(EncodeState& s)
+{
+    if (s.eobRun > 0) {
+        const int n = BitLength(static_cast<uint32_t>(s.eobRun)) - 1;
+        EmitSymbol(s, s.acCode[s.scanAcTable], s.acFreq[s.scanAcTable], n << 4);
+        EmitBits(s, static_cast<uint32_t>(s.eobRun), n);
+        s.eobRun = 0;
+    }
+    for (int i = 0; i < s.correctionBits; ++i)
+        EmitBits(s, s.correction[i], 1);
+    s.correctionBits = 0;
+}
+
+void EncodeDcFirst(EncodeState& s, int c, const QuantBlock& b)
+{
+    const int32_t value = b.coef[0] >> s.al;
+    EmitDc(s, 0, value - s.comp[c].prediction);
+    s.comp[c].prediction = value;
+}
+
+void EncodeDcRefine(EncodeState& s, const QuantBlock& b)
+{
+    EmitBits(s, static_cast<uint32_t>(b.coef[0] >> s.al) & 1, 1);
+}
+
+void EncodeAcFirst(EncodeState& s, const QuantBlock& b)
+{
+    const int t = s.scanAcTable;
+    int r = 0;
+    for (int k = s.ss; k <= s.se; ++k) {
+        int32_t v = b.coef[k];
+        if (v == 0) {
+            ++r;
+            continue;
+        }
+        int32_t bits;
+        if (v < 0) {
+            v = -v >> s.al;
+            bits = ~v;
+        } else {
+            v >>= s.al;
+            bits = v;
+        }
+        if (v == 0) {
+            ++r;
+            continue;
+        }
+        if (s.eobRun > 0)
+            EmitEobRun(s);
+        while (r > 15) {
+            EmitSymbol(s, s.acCode[t], s.acFreq[t], 0xF0);
+            r -= 16;
+        }
+        const int n = BitLength(static_cast<uint32_t>(v));
+        EmitSymbol(s, s.acCode[t], s.acFreq[t], (r << 4) + n);
+        EmitBits(s, static_cast<uint32_t>(bits), n);
+        r = 0;
+    }
+    if (r > 0 && ++s.eobRun == 0x7FFF)
+        EmitEobRun(s);
+}
+
+void EncodeAcRefine(EncodeState& s, const QuantBlock& b)
+{
+    const int t = s.scanAcTable;
+    int absolute[64];
+    int eob = 0;
+    for (int k = s.ss; k <= s.se; ++k) {
+        const int v = b.coef[k];
+        absolute[k] = (v < 0 ? -v : v) >> s.al;
+        if (absolute[k] == 1)
+            eob = k;
+    }
+    uint8_t pending[64];
+    int pendingCount = 0;
+    auto emitPending = [&] {
+        for (int i = 0; i < pendingCount; ++i)
+            EmitBits(s, pending[i], 1);
+        pendingCount = 0;
+    };
+    int r = 0;
+    for (int k = s.ss; k <= s.se; ++k) {
+        const int v = absolute[k];
+        if (v == 0) {
+            ++r;
+            continue;
+        }
+        while (r > 15 && k <= eob) {
+            EmitEobRun(s);
+            EmitSymbol(s, s.acCode[t], s.acFreq[t], 0xF0);
+            r -= 16;
+            emitPending();
+        }
+        if (v > 1) {
+            pending[pendingCount++] = static_cast<uint8_t>(v & 1);
+            continue;
+        }
+        EmitEobRun(s);
+        EmitSymbol(s, s.acCode[t], s.acFreq[t], (r << 4) + 1);
+        EmitBits(s, b.coef[k] < 0 ? 0 : 1, 1);
+        emitPending();
+        r = 0;
+    }
+    if (r > 0 || pendingCount > 0) {
+        ++s.eobRun;
+        std::memcpy(s.correction + s.correctionBits, pending, static_cast<size_t>(pendingCount));
+        s.correctionBits += pendingCount;
+        if (s.eobRun == 0x7FFF || s.correctionBits > 256 - 63)
+            EmitEobRun(s);
+    }
+}
+
+void EncodeStoredBlock(EncodeState& s, int c, const QuantBlock& b)
+{
+    if (s.frame.kind != kFrameProgressive)
+        EncodeSequentialBlock(s, c, b);
+    else if (s.ss == 0)
+        s.ah == 0 ? EncodeDcFirst(s, c, b) : EncodeDcRefine(s, b);
+    else
+        s.ah == 0 ? EncodeAcFirst(s, b) : EncodeAcRefine(s, b);
+}
+
+} // namespace
+
+void PutByte(EncodeState& s, int byte)
+{
+    if (s.gathering)
+        return;
+    StmPutByte(byte, s.target);
+    ++s.bytesOut;
+}
+
+void PadBits(EncodeState& s)
+{
+    const int n = (8 - s.bitCount % 8) % 8;
+    EmitBits(s, (1u << n) - 1, n);
+    s.bitCount = 0;
+    s.bits = 0;
+}
+
+void BuildHuffmanCode(EncodeState& s, const HuffmanSpec& spec, HuffmanCode& code)
+{
+    code = HuffmanCode{};
+    int32_t space = 2;
+    int total = 0;
+    for (int len = 1; len <= 16; ++len) {
+        space = (space - spec.counts[len]) * 2;
+        if (space < 1)
+            Fail(s, kErrInvalidHuffmanTable, 1);
+        total += spec.counts[len];
+    }
+    if (total > 256 || total != spec.symbolCount)
+        Fail(s, kErrHuffmanTableTooLarge, 2);
+    uint32_t c = 0;
+    int k = 0;
+    for (int len = 1; len <= 16; ++len) {
+        for (int i = 0; i < spec.counts[len]; ++i, ++k, ++c) {
+            const int symbol = spec.symbols[k];
+            code.code[symbol] = static_cast<uint16_t>(c);
+            code.size[symbol] = static_cast<uint8_t>(len);
+        }
+        c <<= 1;
+    }
+}
+
+void BuildOptimalSpec(EncodeState& s, int64_t freqIn[257], HuffmanSpec& spec, bool ac)
+{
+    // Internal index: size x 16 + run for AC symbols, the value for DC; 256 is
+    // the reserved symbol that keeps the all-ones code free.
+    auto index = [ac](int symbol) { return ac ? ((symbol & 15) << 4) | (symbol >> 4) : symbol; };
+    int64_t freq[257] = {};
+    bool any = false;
+    for (int sym = 0; sym < 256; ++sym) {
+        if (freqIn[sym] >= (int64_t{1} << 31))
+            Fail(s, kErrInvalidHuffmanTable, 3);
+        freq[index(sym)] = freqIn[sym];
+        any = any || freqIn[sym] != 0;
+    }
+    if (!any)
+        freq[0] = 1;  // an unused table still needs one code
+    freq[256] = 1;
+    int codesize[257] = {};
+    int others[257];
+    for (int& o : others)
+        o = -1;
+    for (;;) {
+        int c1 = -1, c2 = -1;
+        int64_t v = INT64_MAX;
+        for (int i = 0; i <= 256; ++i)
+            if (freq[i] && freq[i] <= v) {
+                v = freq[i];
+                c1 = i;
+            }
+        v = INT64_MAX;
+        for (int i = 0; i <= 256; ++i)
+            if (freq[i] && freq[i] <= v && i != c1) {
+                v = freq[i];
+                c2 = i;
+            }
+        if (c2 < 0)
+            break;
+        if (freq[c2] > (int64_t{1} << 31))
+            for (auto& f : freq)
+                f = (f + 1) / 2;
+        freq[c1] += freq[c2];
+        freq[c2] = 0;
+        ++codesize[c1];
+        while (others[c1] >= 0) {
+            c1 = others[c1];
+            ++codesize[c1];
+        }
+        others[c1] = c2;
+        ++codesize[c2];
+        while (others[c2] >= 0) {
+            c2 = others[c2];
+            ++codesize[c2];
+        }
+    }
+    int bits[260] = {};
+    for (int i = 0; i <= 256; ++i)
+        if (codesize[i])
+            ++bits[codesize[i]];
+    for (int i = 259; i > 16; --i)
+        while (bits[i] > 0) {
+            int j = i - 2;
+            while (bits[j] == 0)
+                --j;
+            bits[i] -= 2;
+            bits[i - 1] += 1;
+            bits[j + 1] += 2;
+            bits[j] -= 1;
+        }
+    int longest = 16;
+    while (bits[longest] == 0)
+        --longest;
+    --bits[longest];  // the reserved symbol's code
+    spec = HuffmanSpec{};
+    for (int len = 1; len <= 16; ++len)
+        spec.counts[len] = static_cast<uint8_t>(bits[len]);
+    // Symbols by code length; equal lengths in internal-index order.
+    int k = 0;
+    for (int len = 1; len <= 259 && k < 256; ++len)
+        for (int i = 0; i < 256; ++i)
+            if (codesize[i] == len)
+                spec.symbols[k++] = static_cast<uint8_t>(ac ? ((i & 15) << 4) | (i >> 4) : i);
+    spec.symbolCount = 0;
+    for (int len = 1; len <= 16; ++len)
+        spec.symbolCount += spec.counts[len];
+}
+
+void BeginScanCoding(EncodeState& s)
+{
+    s.bits = 0;
+    s.bitCount = 0;
+    s.eobRun = 0;
+    s.correctionBits = 0;
+    s.mcusInScan = 0;
+    s.restartNumber = 0;
+    for (auto& c : s.comp)
+        c.prediction = 0;
+}
+
+void BeforeMcu(EncodeState& s)
+{
+    if (s.restartInterval && s.mcusInScan > 0 && s.mcusInScan % s.restartInterval == 0) {
+        EmitEobRun(s);
+        PadBits(s);
+        PutByte(s, 0xFF);
+        PutByte(s, 0xD0 + s.restartNumber);
+        s.restartNumber = (s.restartNumber + 1) & 7;
+        for (auto& c : s.comp)
+            c.prediction = 0;
+    }
+    ++s.mcusInScan;
+}
+
+void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& b)
+{
+    EncodeComponent& ec = s.comp[c];
+    EmitDc(s, ec.dcTable, b.coef[0] - ec.prediction);
+    ec.prediction = b.coef[0];
+    const HuffmanCode& code = s.acCode[ec.acTable];
+    int64_t* freq = s.acFreq[ec.acTable];
+    int r = 0;
+    const int last = b.count - 1;
+    for (int k = 1; k <= last; ++k) {
+        const int32_t v = b.coef[k];
+        if (v == 0) {
+            ++r;
+            continue;
+        }
+        while (r > 15) {
+            EmitSymbol(s, code, freq, 0xF0);
+            r -= 16;
+        }
+        const uint32_t magnitude = static_cast<uint32_t>(v < 0 ? -v : v);
+        const int n = BitLength(magnitude);
+        EmitSymbol(s, code, freq, (r << 4) + n);
+        EmitBits(s, static_cast<uint32_t>(v < 0 ? v - 1 : v), n);
+        r = 0;
+    }
+    if (last < 63)
+        EmitSymbol(s, code, freq, 0);
+}
+
+void EncodeScanFromStore(EncodeState& s)
+{
+    const Frame& f = s.frame;
+    if (s.scanComponents == 1) {
+        const int c = s.scanComp[0];
+        const auto& fc = f.component[c];
+        const EncodeComponent& ec = s.comp[c];
+        const int blocksPerRow = (f.width * fc.h + 8 * f.maxH - 1) / (8 * f.maxH);
+        const int blockRows = (f.height * fc.v + 8 * f.maxV - 1) / (8 * f.maxV);
+        for (int by = 0; by < blockRows; ++by)
+            for (int bx = 0; bx < blocksPerRow; ++bx) {
+                BeforeMcu(s);
+                EncodeStoredBlock(s, c, ec.store[static_cast<size_t>(by) * ec.blocksPerRow + bx]);
+            }
+        return;
+    }
+    for (int my = 0; my < s.mcuRows; ++my)
+        for (int mx = 0; mx < s.mcusPerRow; ++mx) {
+            BeforeMcu(s);
+            for (int i = 0; i < s.scanComponents; ++i) {
+                const int c = s.scanComp[i];
+                const auto& fc = f.component[c];
+                const EncodeComponent& ec = s.comp[c];
+                for (int by = 0; by < fc.v; ++by)
+                    for (int bx = 0; bx < fc.h; ++bx)
+                        EncodeStoredBlock(
+                            s, c, ec.store[static_cast<size_t>(my * fc.v + by) * ec.blocksPerRow + mx * fc.h + bx]);
+            }
+        }
+}
+
+void EndScanCoding(EncodeState& s)
+{
+    EmitEobRun(s);
+    PadBits(s);
+}
+
+} // namespace squeezel::encode

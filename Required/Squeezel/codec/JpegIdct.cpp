@@ -1,0 +1,111 @@
+// Multiplication-free inverse DCT: every constant product is a fixed sequence
+// of shifts and additions; columns beyond the last one holding a coefficient
+// are skipped and DC-only columns and rows are copied. Inputs are already
+// scaled by the dequantisation table (quantiser x M).
+#include "codec/JpegDecodeState.h"
+
+#include <cmath>
+
+namespace squeezel::decode {
+
+namespace {
+
+inline int32_t A(int32_t v) { return (v + (v >> 2) + ((v + (v >> 2) + (v >> 4)) >> 3)) >> 1; }
+inline int32_t B(int32_t v) { return ((v - (v >> 2)) >> 1) + ((v - (v >> 6)) >> 7); }
+inline int32_t C(int32_t v) { return (v + (v >> 4) + ((v + ((v + (v >> 4)) >> 2)) >> 6)) >> 1; }
+inline int32_t D(int32_t v) { return (v >> 2) + (v >> 4) - ((v - (v >> 2)) >> 7); }
+
+// One-dimensional transform of x[0], x[step], ... x[7 * step] in place.
+inline void Transform(int32_t* x, int step)
+{
+    const int32_t x0 = x[0], x1 = x[step], x2 = x[2 * step], x3 = x[3 * step];
+    const int32_t x4 = x[4 * step], x5 = x[5 * step], x6 = x[6 * step], x7 = x[7 * step];
+    const int32_t p = A(x2 - x6);
+    const int32_t q = x1 - x7, w = x3 - x5, s = x1 + x7, t = x3 + x5;
+    const int32_t u = A(s - t);
+    const int32_t z = B(q - w);
+    const int32_t q2 = q + D(q) - z;
+    const int32_t z2 = z - C(w);
+    const int32_t e0 = x0 - x4, e1 = x0 + x4, o = x6 + x2 + p;
+    x[0] = e1 + o + s + t + q2;
+    x[7 * step] = e1 + o - s - t - q2;
+    x[step] = e0 + p + q2 + u;
+    x[6 * step] = e0 + p - q2 - u;
+    x[2 * step] = e0 + u + z2 - p;
+    x[5 * step] = e0 - p - u - z2;
+    x[3 * step] = e1 + z2 - o;
+    x[4 * step] = e1 - o - z2;
+}
+
+template <int Shift, int Max, class Sample>
+inline Sample ToSample(int32_t v)
+{
+    if (static_cast<uint32_t>(v) < (1u << 26))
+        return static_cast<Sample>(v >> Shift);
+    return static_cast<Sample>(v < 0 ? 0 : Max);
+}
+
+template <int Shift, int Max, int32_t Bias, class Sample>
+void Idct(int32_t* block, int maxRow, int maxCol, Sample* out, int stride)
+{
+    block[0] += Bias;
+    for (int col = maxCol; col >= 0; --col) {
+        if (maxRow == 0) {
+            const int32_t v = block[col];
+            for (int r = 1; r < 8; ++r)
+                block[r * 8 + col] = v;
+        } else {
+            Transform(block + col, 8);
+        }
+    }
+    for (int r = 0; r < 8; ++r) {
+        int32_t* row = block + r * 8;
+        Sample* o = out + static_cast<ptrdiff_t>(r) * stride;
+        if (maxCol == 0) {
+            const Sample v = ToSample<Shift, Max, Sample>(row[0]);
+            for (int c = 0; c < 8; ++c)
+                o[c] = v;
+            continue;
+        }
+        Transform(row, 1);
+        for (int c = 0; c < 8; ++c)
+            o[c] = ToSample<Shift, Max, Sample>(row[c]);
+    }
+}
+
+} // namespace
+
+void InverseDct8(int32_t* block, int maxRow, int maxCol, uint8_t* out, int stride)
+{
+    Idct<18, 255, (1 << 25) + (1 << 17)>(block, maxRow, maxCol, out, stride);
+}
+
+void InverseDct8(int32_t* block, int maxRow, int maxCol, uint16_t* out, int stride)
+{
+    Idct<18, 255, (1 << 25) + (1 << 17)>(block, maxRow, maxCol, out, stride);
+}
+
+void InverseDct11(int32_t* block, int maxRow, int maxCol, uint16_t* out, int stride)
+{
+    Idct<15, 2047, (1 << 25) + (1 << 14)>(block, maxRow, maxCol, out, stride);
+}
+
+void BuildDequantTable(const uint16_t quant[64], int32_t out[80])
+{
+    static constexpr uint8_t kNatural[64] = {
+        0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+        41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+        30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
+    };
+    auto scale = [](int j) { return j == 0 ? 1.0 : std::sqrt(2.0) * std::cos(j * M_PI / 16.0); };
+    for (int k = 0; k < 64; ++k) {
+        const int n = kNatural[k];
+        const auto m = static_cast<int64_t>(std::lround(32768.0 / (scale(n >> 3) * scale(n & 7))));
+        // Wraps for crafted 16-bit quantisers; such pixels are garbage, not UB.
+        out[k] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(quant[k]) * m));
+    }
+    for (int k = 64; k < 80; ++k)
+        out[k] = 0;
+}
+
+} // namespace squeezel::decode

@@ -1,0 +1,311 @@
+// Test support: temp folders, the reference tools, PNM files, and running our
+// filters over memory.
+#pragma once
+
+#include "codec/JpegDecodeFilter.h"
+#include "codec/JpegEncodeFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace squeezel::test {
+
+using Bytes = std::vector<uint8_t>;
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "squeezel-XXXXXX").string();
+        m_path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(m_path); }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs a shell command; answers its exit status.
+inline int Shell(const std::string& command)
+{
+    return std::system((command + " 2>/dev/null").c_str());
+}
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    Bytes pixels;
+};
+
+// Smooth gradients with some texture: JPEG-friendly, but every channel varies.
+inline Image MakeImage(int width, int height, int channels, unsigned seed = 1)
+{
+    Image image{width, height, channels, Bytes(static_cast<size_t>(width) * height * channels)};
+    unsigned r = seed;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c) {
+                r = r * 1103515245u + 12345u;
+                int v = (x * (3 + c) + y * (5 - c) + c * 60) % 256;
+                v = (v + static_cast<int>((r >> 16) % 9) - 4 + 256) % 256;
+                if (((x / 16) + (y / 16) + c) % 3 == 0)
+                    v = 255 - v;
+                image.pixels[(static_cast<size_t>(y) * width + x) * channels + c] = static_cast<uint8_t>(v);
+            }
+    return image;
+}
+
+inline void WritePnm(const std::string& path, const Image& image)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << (image.channels == 1 ? "P5" : "P6") << "\n" << image.width << " " << image.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
+}
+
+inline Image ReadPnm(const std::string& path)
+{
+    Image image;
+    Bytes bytes = ReadFile(path);
+    size_t pos = 0;
+    auto token = [&] {
+        while (pos < bytes.size() && (isspace(bytes[pos]) || bytes[pos] == '#')) {
+            if (bytes[pos] == '#')
+                while (pos < bytes.size() && bytes[pos] != '\n')
+                    ++pos;
+            else
+                ++pos;
+        }
+        std::string t;
+        while (pos < bytes.size() && !isspace(bytes[pos]))
+            t += static_cast<char>(bytes[pos++]);
+        return t;
+    };
+    std::string magic = token();
+    if (magic != "P5" && magic != "P6")
+        return image;
+    image.channels = magic == "P5" ? 1 : 3;
+    image.width = std::stoi(token());
+    image.height = std::stoi(token());
+    token();
+    ++pos;
+    image.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.end());
+    return image;
+}
+
+class MemorySource : public IStmTransfer {
+public:
+    explicit MemorySource(const Bytes& bytes, size_t chunk = 4096) : m_bytes(bytes), m_chunk(chunk) {}
+    int32_t Transfer(uint8_t* buffer, int32_t count) override
+    {
+        size_t n = std::min({m_bytes.size() - m_pos, static_cast<size_t>(count), m_chunk});
+        std::memcpy(buffer, m_bytes.data() + m_pos, n);
+        m_pos += n;
+        return static_cast<int32_t>(n);
+    }
+
+private:
+    const Bytes& m_bytes;
+    size_t m_chunk;
+    size_t m_pos = 0;
+};
+
+class MemoryTarget : public IStmTransfer {
+public:
+    int32_t Transfer(uint8_t* buffer, int32_t count) override
+    {
+        bytes.insert(bytes.end(), buffer, buffer + count);
+        return count;
+    }
+    Bytes bytes;
+};
+
+// Error procedure that records the code in client data (an int32_t).
+inline void RecordError(int32_t code, void* clientData, const char*, char*)
+{
+    *static_cast<int32_t*>(clientData) = code;
+    Unwind(code);
+}
+
+struct Decoded {
+    int32_t error = 0;
+    bool opened = false;
+    bool errorFlag = false;
+    DCTDecodeInfo info;
+    Image image;
+};
+
+struct DecodeOptions {
+    uint16_t colourTransform = 1;
+    uint8_t extended = 0;
+    uint8_t buffered = 0;
+    MarkerProc markerProc = nullptr;
+    bool withInfo = true;
+};
+
+inline Decoded DecodeOurs(const Bytes& jpeg, const DecodeOptions& options = {})
+{
+    Decoded result;
+    MemorySource source(jpeg, 1000);
+    uint8_t buffer[1024];
+    Stm src;
+    InitAppStm(src, &source, buffer, sizeof buffer, false);
+    DCTDecodeParams params;
+    params.clientData = &result.error;
+    params.errorProc = RecordError;
+    params.markerProc = options.markerProc;
+    params.colourTransform = options.colourTransform;
+    params.extendedPrecision = options.extended;
+    params.wholeImageBuffering = options.buffered;
+    Stm* filter = DCTDecodeOpen(&src, &params, options.withInfo ? &result.info : nullptr, &DefaultMemProcs, nullptr);
+    if (!filter)
+        return result;
+    result.opened = true;
+    Bytes out;
+    uint8_t chunk[3000];
+    int32_t n;
+    while ((n = filter->procedures->Read(chunk, 1, sizeof chunk, filter)) > 0) {
+        out.insert(out.end(), chunk, chunk + n);
+        if (n < static_cast<int32_t>(sizeof chunk))
+            break;
+    }
+    result.errorFlag = (filter->flags & kStmError) != 0;
+    FreeSegmentList(&DefaultMemProcs, result.info.segments);
+    result.info.segments = nullptr;
+    if (result.info.app14Text)
+        ::operator delete(result.info.app14Text);
+    result.info.app14Text = nullptr;
+    filter->procedures->Close(filter);
+    result.image.width = result.info.width;
+    result.image.height = result.info.height;
+    result.image.channels = result.info.components;
+    result.image.pixels = std::move(out);
+    return result;
+}
+
+struct Difference {
+    int maximum = 0;
+    double mean = 0;
+};
+
+inline Difference Compare(const Bytes& a, const Bytes& b)
+{
+    Difference d;
+    if (a.size() != b.size() || a.empty()) {
+        d.maximum = 256;
+        return d;
+    }
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        int e = std::abs(a[i] - b[i]);
+        d.maximum = std::max(d.maximum, e);
+        sum += e;
+    }
+    d.mean = sum / static_cast<double>(a.size());
+    return d;
+}
+
+} // namespace squeezel::test
+
+namespace squeezel::test {
+
+struct Encoded {
+    int32_t error = 0;
+    bool opened = false;
+    int32_t closeAnswer = 0;
+    Bytes jpeg;
+};
+
+// Encodes image through the adapter; rows are written in uneven pieces.
+inline Encoded EncodeOurs(const Image& image, DCTEncodeParams params)
+{
+    Encoded result;
+    MemoryTarget target;
+    uint8_t buffer[777];
+    Stm out;
+    InitAppStm(out, &target, buffer, sizeof buffer, true);
+    params.clientData = &result.error;
+    params.errorProc = RecordError;
+    params.width = static_cast<uint16_t>(image.width);
+    params.height = static_cast<uint16_t>(image.height);
+    params.components = static_cast<uint8_t>(image.channels);
+    Stm* filter = DCTEncodeOpen(&out, &params, &DefaultMemProcs, nullptr);
+    if (!filter)
+        return result;
+    result.opened = true;
+    size_t pos = 0;
+    size_t piece = 1;
+    while (pos < image.pixels.size()) {
+        size_t n = std::min(piece, image.pixels.size() - pos);
+        if (filter->procedures->Write(image.pixels.data() + pos, 1, static_cast<int32_t>(n), filter) !=
+            static_cast<int32_t>(n))
+            break;
+        pos += n;
+        piece = piece * 3 + 1;
+    }
+    result.closeAnswer = filter->procedures->Close(filter);
+    out.procedures->Close(&out);
+    result.jpeg = std::move(target.bytes);
+    return result;
+}
+
+// Marker codes of a JPEG stream in order, entropy-coded data skipped.
+inline std::vector<int> MarkerSequence(const Bytes& jpeg)
+{
+    std::vector<int> markers;
+    size_t i = 0;
+    while (i + 1 < jpeg.size()) {
+        if (jpeg[i] != 0xFF || jpeg[i + 1] == 0 || jpeg[i + 1] == 0xFF) {
+            ++i;
+            continue;
+        }
+        int m = jpeg[i + 1];
+        markers.push_back(m);
+        if (m == 0xD8 || m == 0xD9 || (m >= 0xD0 && m <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (i + 3 >= jpeg.size())
+            break;
+        i += 2 + static_cast<size_t>((jpeg[i + 2] << 8) | jpeg[i + 3]);
+    }
+    return markers;
+}
+
+// Payload of the first segment with marker m (after the length), or empty.
+inline Bytes SegmentPayload(const Bytes& jpeg, int m)
+{
+    size_t i = 0;
+    while (i + 3 < jpeg.size()) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == m) {
+            size_t length = static_cast<size_t>((jpeg[i + 2] << 8) | jpeg[i + 3]);
+            return Bytes(jpeg.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                         jpeg.begin() + static_cast<std::ptrdiff_t>(std::min(jpeg.size(), i + 2 + length)));
+        }
+        ++i;
+    }
+    return {};
+}
+
+} // namespace squeezel::test
