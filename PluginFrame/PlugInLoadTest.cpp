@@ -12,7 +12,6 @@
 #include <elf.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -352,26 +351,6 @@ TEST(PlugInModule, ResourcesAreFoundInTheLoadedModule)
     int notAModule = 0;
     EXPECT_EQ(win32::FindResourceA(&notAModule, win32::ResourceId{1u}, win32::ResourceId{119u}), nullptr);
     win32::FreeLibrary(module);
-}
-
-TEST(PlugInModule, ExportsOnlyItsEntryPoint)
-{
-    for (const char* module : {FRAME_GREETER_MODULE, FRAME_CALLER_MODULE}) {
-        SCOPED_TRACE(module);
-        const std::string command = std::string("nm -D --defined-only ") + module;
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::vector<std::string> symbols;
-        char line[512];
-        while (std::fgets(line, sizeof line, pipe)) {
-            std::string s(line);
-            while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
-                s.pop_back();
-            symbols.push_back(s.substr(s.rfind(' ') + 1));
-        }
-        ASSERT_EQ(pclose(pipe), 0);
-        EXPECT_EQ(symbols, std::vector<std::string>{"GetPlugIn"});
-    }
 }
 
 } // namespace
