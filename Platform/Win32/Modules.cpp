@@ -35,11 +35,25 @@ std::string PathOfHandle(HMODULE module)
             return ProgramPath();
         return info.dli_fname;
     }
-    // A dlopen handle: find any symbol-bearing address through dlinfo.
+    // A dlopen handle (glibc's is the library's link map), looked up on the
+    // loader's list so that a pointer that is no handle is never followed.
+    void* program = dlopen(nullptr, RTLD_LAZY);
     struct link_map* map = nullptr;
-    if (dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name)
-        return map->l_name;
-    return {};
+    std::string path;
+    if (program && dlinfo(program, RTLD_DI_LINKMAP, &map) == 0) {
+        for (struct link_map* m = map; m; m = m->l_next) {
+            if (static_cast<void*>(m) != module)
+                continue;
+            if (m == map)
+                path = ProgramPath(); // the list starts with the program, whose name is empty
+            else if (m->l_name)
+                path = m->l_name;
+            break;
+        }
+    }
+    if (program)
+        dlclose(program);
+    return path;
 }
 } // namespace
 

@@ -2,9 +2,7 @@
 #include "Win32/Errors.h"
 #include "Win32/Paths.h"
 
-#include <dlfcn.h>
 #include <elf.h>
-#include <link.h>
 #include <strings.h>
 
 #include <cstring>
@@ -98,36 +96,12 @@ struct ModuleResources {
     std::vector<ResourceEntry> entries;
 };
 
-// Whether the handle names a loaded code module: null (the program), a base
-// address, or a dlopen handle (glibc's is its link map). Found by walking the
-// loader's list, so a stale or foreign pointer is never followed.
-bool IsCodeModule(HMODULE module)
-{
-    if (!module)
-        return true;
-    Dl_info info{};
-    if (dladdr(module, &info) && info.dli_fbase == module)
-        return true;
-    void* program = dlopen(nullptr, RTLD_LAZY);
-    struct link_map* map = nullptr;
-    bool found = false;
-    if (program && dlinfo(program, RTLD_DI_LINKMAP, &map) == 0)
-        for (; map && !found; map = map->l_next)
-            found = static_cast<void*>(map) == module;
-    if (program)
-        dlclose(program);
-    return found;
-}
-
 // Resources of each module file read so far. Entries never move once read,
 // so the handles given out stay valid.
 const ModuleResources& ResourcesOf(HMODULE module)
 {
     static std::mutex lock;
     static std::map<std::string, std::unique_ptr<ModuleResources>> cache;
-    static const ModuleResources none{"not a module", {}};
-    if (!IsCodeModule(module))
-        return none;
     const std::string path = GetModuleFileName(module);
     std::lock_guard guard(lock);
     auto& slot = cache[path];
