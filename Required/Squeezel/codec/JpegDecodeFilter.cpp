@@ -30,6 +30,7 @@ void SetUpWork(DecodeState& s)
     const int kind = FusedKind(f);
     const bool extendedAsked = (s.app14Flags & kApp14FlagExtendedPrecision) != 0;
     s.extended = extendedAsked && f.colourTransform != 0 && kind >= 2;
+    s.fused = kind >= 2;
     const size_t sampleSize = s.extended ? 2 : 1;
     const int mcusPerRow = CeilDiv(f.width, 8 * f.maxH);
     const int mcuRows = CeilDiv(f.height, 8 * f.maxV);

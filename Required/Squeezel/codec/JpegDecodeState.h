@@ -110,6 +110,7 @@ struct DecodeState {
 
     // Output.
     bool extended = false;  // 11-bit path in force
+    bool fused = false;     // a fused layout (kinds 2 to 5) converts in one pass
     int outputLine = 0;     // block line a
     int outputSub = 0;      // sub-row b
     int outputRowBytes = 0;

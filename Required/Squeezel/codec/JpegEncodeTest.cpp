@@ -240,5 +240,118 @@ TEST(EncodeFilter, CloseBeforeEveryRowIsAnError)
     EXPECT_EQ(error, kErrOutOfOrder);
 }
 
+// A target that can tell and seek: every byte goes through FlushBuffer.
+struct SeekableTarget {
+    Stm stm;
+    Bytes bytes;
+    size_t position = 0;
+
+    SeekableTarget()
+    {
+        static const StmProcs procs = {
+            StmAnswerMinusOne, Put, StmGenericRead, StmGenericWrite, StmGenericUnget,
+            StmAnswerZero, StmAnswerZero, StmAnswerMinusOne, StmAnswerMinusOne, StmAnswerMinusOne,
+            Seek, Tell, StmAnswerZero, "seekable"};
+        stm.procedures = &procs;
+        stm.flags = kStmWriting;
+        stm.client = this;
+    }
+    static SeekableTarget& Of(Stm* stm) { return *static_cast<SeekableTarget*>(stm->client); }
+    static int32_t Put(int32_t byte, Stm* stm)
+    {
+        SeekableTarget& t = Of(stm);
+        stm->count = 0;
+        if (t.position == t.bytes.size())
+            t.bytes.push_back(static_cast<uint8_t>(byte));
+        else
+            t.bytes[t.position] = static_cast<uint8_t>(byte);
+        ++t.position;
+        return byte & 0xff;
+    }
+    static int32_t Seek(Stm* stm, int32_t position, int32_t)
+    {
+        Of(stm).position = static_cast<size_t>(position);
+        return 0;
+    }
+    static int32_t Tell(Stm* stm) { return static_cast<int32_t>(Of(stm).position); }
+};
+
+TEST(EncodeFilter, App14ScanTableIsBackPatched)
+{
+    Image image = MakeImage(48, 40, 3);
+    SeekableTarget target;
+    int32_t error = 0;
+    DCTEncodeParams params;
+    params.errorProc = RecordError;
+    params.clientData = &error;
+    params.width = 48;
+    params.height = 40;
+    params.components = 3;
+    params.colourTransform = 1;
+    params.mode = 2;
+    params.progressiveScript = 1;
+    params.app14 = 1;
+    static const char text[] = "kept text";
+    params.app14Text = text;
+    params.app14TextLength = sizeof text - 1;
+    Stm* filter = DCTEncodeOpen(&target.stm, &params, nullptr, nullptr);
+    ASSERT_NE(filter, nullptr) << error;
+    ASSERT_EQ(filter->procedures->Write(image.pixels.data(), 1, static_cast<int32_t>(image.pixels.size()), filter),
+              static_cast<int32_t>(image.pixels.size()));
+    ASSERT_EQ(filter->procedures->Close(filter), 0) << error;
+    Decoded back = DecodeOurs(target.bytes);
+    ASSERT_TRUE(back.opened) << back.error;
+    EXPECT_EQ(back.info.app14Version, 100);
+    EXPECT_EQ(back.info.app14TextLength, sizeof text - 1);
+    // Script 1 for three components marks scans 3, 4 and 7.
+    ASSERT_EQ(back.info.scanTableCount, 3);
+    EXPECT_EQ(back.info.scanNumbers[0], 3);
+    EXPECT_EQ(back.info.scanNumbers[2], 7);
+    int32_t previous = 0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int32_t offset = back.info.scanOffsets[i];
+        EXPECT_GT(offset, previous);
+        ASSERT_LT(static_cast<size_t>(offset) + 1, target.bytes.size());
+        EXPECT_EQ(target.bytes[offset], 0xFF);  // a marker follows the scan's data
+        previous = offset;
+    }
+    EXPECT_EQ(static_cast<size_t>(previous) + 2, target.bytes.size());  // the last one ends before EOI
+}
+
+TEST(EncodeFilter, CallerSegmentsAndJfif)
+{
+    // The caller's JFIF record is kept only as the list's first record.
+    auto record = [](const Bytes& bytes) {
+        SegmentRecord* r = AllocateSegmentRecord(&DefaultMemProcs, static_cast<int32_t>(bytes.size()));
+        std::memcpy(r->Bytes(), bytes.data(), bytes.size());
+        return r;
+    };
+    const Bytes jfif = {0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    const Bytes app2 = {0xFF, 0xE2, 0, 4, 'x', 'y'};
+    for (bool jfifFirst : {true, false}) {
+        SCOPED_TRACE(jfifFirst ? "first" : "second");
+        SegmentRecord* a = record(jfifFirst ? jfif : app2);
+        SegmentRecord* b = record(jfifFirst ? app2 : jfif);
+        a->next = b;
+        DCTEncodeParams params;
+        params.segments = a;
+        params.writeJfif = 1;
+        Encoded ours = EncodeOurs(MakeImage(8, 8, 1), params);
+        ASSERT_TRUE(ours.opened);
+        std::vector<int> markers = MarkerSequence(ours.jpeg);
+        EXPECT_EQ(std::count(markers.begin(), markers.end(), 0xE0), 1);
+        Bytes app0 = SegmentPayload(ours.jpeg, 0xE0);
+        ASSERT_EQ(app0.size(), 14u);
+        // Ours writes version 1.02 and, without densities, units 0 with the image size.
+        EXPECT_EQ(app0[6], jfifFirst ? 1 : 2);
+        if (!jfifFirst) {
+            EXPECT_EQ(app0[9], 8);
+        }
+        EXPECT_FALSE(SegmentPayload(ours.jpeg, 0xE2).empty());
+        FreeSegmentList(&DefaultMemProcs, a);
+    }
+}
+
 } // namespace
 } // namespace squeezel::test

@@ -111,6 +111,40 @@ inline int DecodeSymbol(DecodeState& s, const HuffmanTable& t)
     return t.symbols[t.valueOffset[len] + static_cast<int32_t>(v >> (16 - len))];
 }
 
+// Symbol and the value bits that follow it, taken in one step: (symbol, value).
+// Needs at most 16 + 15 bits, so one fill check covers both.
+struct Coded {
+    int symbol;
+    int32_t value;
+};
+
+inline Coded DecodeCoded(DecodeState& s, const HuffmanTable& t)
+{
+    if (s.bitCount < 32)
+        FillBits(s);
+    const uint32_t v = static_cast<uint32_t>(s.bits >> (s.bitCount - 16)) & 0xffff;
+    const uint32_t e = t.lookahead[v >> 9];
+    int len, symbol;
+    if ((e & 0xff) < 16) {
+        len = static_cast<int>(e & 0xff);
+        symbol = static_cast<int>(e >> 8);
+    } else {
+        if (static_cast<int32_t>(v) >= t.limit)
+            Fail(s, kErrInvalidData, 81);
+        len = static_cast<int>(e & 0xff) - 15;
+        while (t.maxcode[len] < static_cast<int32_t>(v))
+            ++len;
+        symbol = t.symbols[t.valueOffset[len] + static_cast<int32_t>(v >> (16 - len))];
+    }
+    const int size = symbol & 15;
+    const int total = len + size;
+    const int32_t raw = static_cast<int32_t>(s.bits >> (s.bitCount - total)) & ((1 << size) - 1);
+    s.bitCount -= total;
+    if (s.bitCount < s.fakeBits)
+        Fail(s, s.sourceEnded ? kErrUnexpectedEnd : kErrInvalidData, 80);
+    return {symbol, size ? Extend(raw, size) : 0};
+}
+
 // Before an MCU (or a block of a one-component scan).
 inline void HandleRestart(DecodeState& s)
 {
@@ -129,19 +163,16 @@ inline void HandleRestart(DecodeState& s)
 // Sequential block, dequantised into natural order; block starts zeroed.
 void DecodeBlock(DecodeState& s, ScanComponent& sc, int32_t* block, const int32_t* dq, int& maxRow, int& maxCol)
 {
-    int t = DecodeSymbol(s, s.dc[sc.dcTable]);
-    if (t)
-        sc.prediction += Extend(Receive(s, t), t);
+    sc.prediction += DecodeCoded(s, s.dc[sc.dcTable]).value;
     block[0] = sc.prediction * dq[0];
     int mr = 0, mc = 0;
     const HuffmanTable& act = s.ac[sc.acTable];
     for (int k = 1; k < 64; ++k) {
-        int sym = DecodeSymbol(s, act);
-        int r = sym >> 4, size = sym & 15;
+        const Coded coded = DecodeCoded(s, act);
+        int r = coded.symbol >> 4, size = coded.symbol & 15;
         if (size) {
             k += r;
-            int32_t v = Extend(Receive(s, size), size);
-            block[kZigzagToNatural[k]] = v * dq[k];
+            block[kZigzagToNatural[k]] = coded.value * dq[k];
             mc = mc > kRowCol.col[k] ? mc : kRowCol.col[k];
             mr = mr > kRowCol.row[k] ? mr : kRowCol.row[k];
         } else if (r == 15) {
