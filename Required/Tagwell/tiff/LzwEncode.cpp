@@ -3,6 +3,7 @@
 // encoder clears after assigning entry 4093 so codes never need 13 bits.
 #include "tiff/Lzw.h"
 
+#include "tiff/CodeOutput.h"
 #include "tiff/TiffErrors.h"
 
 #include <algorithm>
@@ -14,47 +15,9 @@ namespace tagwell::tiff {
 namespace {
 constexpr unsigned kMaxSearchSteps = 1000;
 
-class BitWriter {
-public:
-    BitWriter(uint8_t* out, uint64_t capacity) : m_out(out), m_capacity(capacity) {}
-
-    bool Put(uint32_t code, unsigned width)
-    {
-        m_acc = (m_acc << width) | code;
-        m_bits += width;
-        while (m_bits >= 8) {
-            if (m_pos >= m_capacity)
-                return false;
-            m_bits -= 8;
-            m_out[m_pos++] = static_cast<uint8_t>(m_acc >> m_bits);
-        }
-        return true;
-    }
-
-    bool Flush()
-    {
-        if (m_bits) {
-            if (m_pos >= m_capacity)
-                return false;
-            m_out[m_pos++] = static_cast<uint8_t>(m_acc << (8 - m_bits));
-            m_bits = 0;
-        }
-        return true;
-    }
-
-    uint64_t Length() const { return m_pos; }
-
-private:
-    uint8_t* m_out;
-    uint64_t m_capacity;
-    uint64_t m_pos = 0;
-    uint64_t m_acc = 0;
-    unsigned m_bits = 0;
-};
-
 class CodeEmitter {
 public:
-    explicit CodeEmitter(BitWriter& w) : m_w(w) {}
+    explicit CodeEmitter(BitOutput& w) : m_w(w) {}
 
     uint16_t Emit(uint32_t code)
     {
@@ -74,7 +37,7 @@ public:
     }
 
 private:
-    BitWriter& m_w;
+    BitOutput& m_w;
     unsigned m_width = 9;
     uint32_t m_count = 258;
     uint32_t m_limit = 512;
@@ -127,7 +90,7 @@ uint16_t LzwEncodeStrip(LzwEncodeState& state, uint64_t count, const uint8_t* in
                         uint64_t capacity, uint64_t* length)
 {
     *length = 0;
-    BitWriter writer(output, capacity);
+    BitOutput writer(output, capacity);
     CodeEmitter emit(writer);
     LzwEncodeState::Entry* dict = state.dictionary;
     LzwInitTable(state);
@@ -169,7 +132,7 @@ uint16_t LzwEncodeStrip(LzwEncodeState& state, uint64_t count, const uint8_t* in
         err = emit.Emit(static_cast<uint32_t>(current));
     if (!err)
         err = emit.Emit(kLzwEnd);
-    if (!err && !writer.Flush())
+    if (!err && !writer.AlignByte())
         err = kImLzwEncode;
     if (err)
         return err;

@@ -79,6 +79,11 @@ bool FindLowRes(TiffImage* image, TiffImage* parentImage, void** result)
     }
     return false;
 }
+LibraryRecord* AsLibrary(void* p)
+{
+    auto* lib = static_cast<LibraryRecord*>(p);
+    return lib && lib->kind == kLibraryKind ? lib : nullptr;
+}
 } // namespace
 
 TiffImage* AsImage(void* p)
@@ -190,10 +195,8 @@ extern "C" {
 
 uint32_t ImLibHandle(void* library)
 {
-    auto* lib = static_cast<LibraryRecord*>(library);
-    if (!lib || lib->kind != kLibraryKind)
-        return 0;
-    return lib->handle;
+    LibraryRecord* lib = AsLibrary(library);
+    return lib ? lib->handle : 0;
 }
 
 uint32_t ImIOProcRegister(TIFFIOProcRecord* record)
@@ -244,8 +247,8 @@ int16_t ImLibClose(void* library)
 
 int16_t ImLibGetMaxVirtualImageMem(void* library, uint32_t* bytes)
 {
-    auto* lib = static_cast<LibraryRecord*>(library);
-    if (!lib || lib->kind != kLibraryKind)
+    LibraryRecord* lib = AsLibrary(library);
+    if (!lib)
         return kImWrongKind;
     *bytes = lib->maxVirtualMemory;
     return kImOk;
@@ -253,8 +256,8 @@ int16_t ImLibGetMaxVirtualImageMem(void* library, uint32_t* bytes)
 
 int16_t ImLibSetMaxVirtualImageMem(void* library, uint32_t* bytes)
 {
-    auto* lib = static_cast<LibraryRecord*>(library);
-    if (!lib || lib->kind != kLibraryKind)
+    LibraryRecord* lib = AsLibrary(library);
+    if (!lib)
         return kImWrongKind;
     lib->maxVirtualMemory = *bytes;
     return kImOk;
