@@ -47,8 +47,11 @@ private:
 LzwEncodeState* LzwNewEncodeState()
 {
     auto* s = new (std::nothrow) LzwEncodeState;
-    if (s)
+    if (s) {
+        std::memset(s->rootStamp, 0, sizeof s->rootStamp);
+        s->epoch = 0;
         LzwInitTable(*s);
+    }
     return s;
 }
 
@@ -60,6 +63,10 @@ void LzwFreeEncodeState(LzwEncodeState* state)
 void LzwInitTable(LzwEncodeState& state)
 {
     std::memset(state.dictionary, 0, sizeof state.dictionary);
+    if (++state.epoch == 0) {
+        std::memset(state.rootStamp, 0, sizeof state.rootStamp);
+        state.epoch = 1;
+    }
     for (uint32_t i = 0; i < 256; ++i)
         state.dictionary[i].character = static_cast<uint8_t>(i);
 }
@@ -97,10 +104,37 @@ uint16_t LzwEncodeStrip(LzwEncodeState& state, uint64_t count, const uint8_t* in
     uint16_t err = emit.Emit(kLzwClear);
     uint32_t next = 258;
     int32_t current = -1;
+    // Entry `next` extends the current string by c: emit the current code
+    // and go on from c; clear after entry 4093.
+    auto addEntry = [&](uint8_t c) -> uint16_t {
+        dict[next] = {c, 0, 0, 0};
+        uint16_t e = emit.Emit(static_cast<uint32_t>(current));
+        current = c;
+        if (++next == 4094 && !e) {
+            e = emit.Emit(static_cast<uint32_t>(current));
+            LzwInitTable(state);
+            if (!e)
+                e = emit.Emit(kLzwClear);
+            next = 258;
+            current = -1;
+        }
+        return e;
+    };
     for (uint64_t i = 0; i < count && !err; ++i) {
         const uint8_t c = input[i];
         if (current < 0) {
             current = c;
+            continue;
+        }
+        if (current < 256) {
+            const uint32_t slot = uint32_t(current) << 8 | c;
+            if (state.rootStamp[slot] == state.epoch) {
+                current = state.rootChild[slot];
+                continue;
+            }
+            state.rootStamp[slot] = state.epoch;
+            state.rootChild[slot] = static_cast<uint16_t>(next);
+            err = addEntry(c);
             continue;
         }
         // Find c among the children of the current code.
@@ -116,17 +150,7 @@ uint16_t LzwEncodeStrip(LzwEncodeState& state, uint64_t count, const uint8_t* in
             continue;
         }
         *link = static_cast<uint16_t>(next);
-        dict[next] = {c, 0, 0, 0};
-        err = emit.Emit(static_cast<uint32_t>(current));
-        current = c;
-        if (++next == 4094 && !err) {
-            err = emit.Emit(static_cast<uint32_t>(current));
-            LzwInitTable(state);
-            if (!err)
-                err = emit.Emit(kLzwClear);
-            next = 258;
-            current = -1;
-        }
+        err = addEntry(c);
     }
     if (!err && current >= 0)
         err = emit.Emit(static_cast<uint32_t>(current));
