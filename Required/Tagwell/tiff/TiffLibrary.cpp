@@ -4,6 +4,8 @@
 
 #include "tiff/Ccitt.h"
 #include "tiff/ImageObject.h"
+#include "tiff/RowPath.h"
+#include "tiff/StripLayout.h"
 #include "tiff/TiffErrors.h"
 
 #include "Win32/HandleTable.h"
@@ -161,16 +163,29 @@ TiffImage* NewImage()
     return image;
 }
 
+void FreeLayout(TiffImage* image)
+{
+    if (image->layout && image->layout->rowPath) {
+        const uint16_t order = image->byteOrder;
+        image->byteOrder = kOrderII; // the row-path state goes whatever the order
+        (void)RowPathStop(image);
+        image->byteOrder = order;
+    }
+    delete image->layout;
+    image->layout = nullptr;
+}
+
 void DisposeImage(TiffImage* image)
 {
     if (!image)
         return;
+    TileCodingStop(image);
+    FreeLayout(image);
     if (image->tags) {
         for (ListNode* node = image->tags->head; node; node = node->next)
             TfNuke(reinterpret_cast<TField*>(NodeData(node)));
         (void)ListDestroy(image->tags);
     }
-    delete image->layout;
     delete[] image->warnings;
     image->kind = 0;
     image->nodeMarker = 0;
@@ -183,8 +198,7 @@ void FreeLayouts(TiffImage* image)
         return;
     FreeLayouts(image->nextSibling);
     FreeLayouts(image->firstChild);
-    delete image->layout;
-    image->layout = nullptr;
+    FreeLayout(image);
 }
 
 } // namespace tagwell::tiff

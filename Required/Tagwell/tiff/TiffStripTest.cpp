@@ -221,7 +221,7 @@ TEST(RowPath, RawRowsWithPadding)
     ASSERT_EQ(f.error, 0);
     ASSERT_EQ(RowPathStart(f.image), 0);
     EXPECT_EQ(RawRowBytes(f.image), 2u);
-    uint8_t row[2];
+    uint8_t row[4];
     EXPECT_EQ(ReadRowBytes(f.image, 1, 0, 2, row), 0);
     EXPECT_EQ(row[0], 0x40);
     EXPECT_EQ(RowPathStop(f.image), 0);
