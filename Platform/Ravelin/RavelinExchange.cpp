@@ -193,14 +193,17 @@ CURLcode SetUpTls(CURL*, void* sslContext, void* user)
 // Cuts the header text into header lines; a line starting with a blank or a
 // tab continues the header before it and stays in the same entry, so a
 // folded value goes out exactly as written.
-curl_slist* HeaderList(const char* text, bool& hasContentType)
+curl_slist* HeaderList(const char* text)
 {
+    bool hasContentType = false, hasHost = false;
     curl_slist* list = nullptr;
     std::string current;
     auto flush = [&] {
         if (!current.empty()) {
             if (current.size() >= 13 && strncasecmp(current.c_str(), "Content-Type:", 13) == 0)
                 hasContentType = true;
+            if (current.size() >= 5 && strncasecmp(current.c_str(), "Host:", 5) == 0)
+                hasHost = true;
             list = curl_slist_append(list, current.c_str());
         }
         current.clear();
@@ -225,6 +228,8 @@ curl_slist* HeaderList(const char* text, bool& hasContentType)
     list = curl_slist_append(list, "Expect:");
     if (!hasContentType)
         list = curl_slist_append(list, "Content-Type:");
+    if (!hasHost)
+        list = curl_slist_append(list, "Host:");
     return list;
 }
 
@@ -325,8 +330,7 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
 
     CURL* easy = connection.easy;
     curl_easy_reset(easy);
-    bool hasContentType = false;
-    std::unique_ptr<curl_slist, SlistFree> headers(HeaderList(x.headerText, hasContentType));
+    std::unique_ptr<curl_slist, SlistFree> headers(HeaderList(x.headerText));
     TlsSetup tls{&x, TargetHost(target)};
 
     curl_easy_setopt(easy, CURLOPT_URL, target);

@@ -86,7 +86,10 @@ int32_t LowestMinor(int32_t version)
     return version >= 2 && version <= 6 ? minimum[version] : 0;
 }
 
-// 0 with the create entry point, or 100 / 101.
+int32_t FindEntryPoint(const std::string& path, int32_t version, ravelin::CreateInstanceFn& create);
+
+// 0 with the create entry point, or 100 / 101. A library that is refused is
+// unloaded again unless other instances hold it.
 int32_t LoadLibrary(int32_t version, ravelin::CreateInstanceFn& create)
 {
     std::string path = Ravelin::LibraryPath();
@@ -96,6 +99,16 @@ int32_t LoadLibrary(int32_t version, ravelin::CreateInstanceFn& create)
         if (!g_library)
             return kRavelinStatusLoadFailed;
     }
+    const int32_t status = FindEntryPoint(path, version, create);
+    if (status != 0 && g_instanceCount == 0) {
+        win32::FreeLibrary(g_library);
+        g_library = nullptr;
+    }
+    return status;
+}
+
+int32_t FindEntryPoint(const std::string& path, int32_t version, ravelin::CreateInstanceFn& create)
+{
     const char* name = IsSecondGeneration(version) ? "CreateRavelin_2_Instance" : "CreateRavelin_1_Instance";
     create = reinterpret_cast<ravelin::CreateInstanceFn>(win32::GetProcAddress(g_library, name));
     if (!create)
