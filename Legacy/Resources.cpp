@@ -161,7 +161,9 @@ SPOOLDEN_API int16_t vrGetShortInt(void* module, int32_t, uint32_t identifier, i
 
 SPOOLDEN_API void* VMGetDLLResHdl(const char* name)
 {
-    if (!PlainName(name))
+    // Without a language folder there is no place to load from: the current
+    // folder is never searched.
+    if (!PlainName(name) || S().folder.empty())
         return nullptr;
     auto& libs = S().libraries;
     for (auto& lib : libs)

@@ -91,6 +91,9 @@ TEST_F(LanguageLibrary, LibrariesLoadByPlainNameAsDataOnly)
     EXPECT_EQ(VMFreeDLLResHdl("code.rsl"), 2);
     EXPECT_EQ(VMFreeDLLResHdl(kLanguageLibrary), 0);
 
+    VMSetDLLLanguage(nullptr);
+    EXPECT_NE(VMGetDLLResHdl(kLanguageLibrary), nullptr) << "unloading keeps the folder";
+
     // A folder without the language library is refused and changes nothing.
     EXPECT_NE(VMSetDLLLanguage("/nonexistent-folder"), kOk);
     char text[64];
