@@ -1,6 +1,7 @@
 // Reads files made by tiffcp and ImageMagick and compares every decoded
 // sample with what libtiff decodes from the same file.
 #include "testsupport/TempDir.h"
+#include "testsupport/TiffBuilder.h"
 #include "testsupport/TiffDecode.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +332,70 @@ TEST(TiffOracle, ExpandedPalettesMatchLibtiffColours)
                     ++mismatches;
             }
         EXPECT_EQ(mismatches, 0u);
+    }
+}
+
+// The strips of a tiffcp-made file moved behind a directory of ours, so that
+// every cut of the file cuts strip data under an intact directory.
+std::vector<uint8_t> DirectoryFirst(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = ReadFile(path);
+    TIFF* t = TIFFOpen(path.c_str(), "r");
+    uint32_t w = 0, h = 0, rps = 0;
+    uint16_t bits = 0, spp = 0, compression = 0, photometric = 0;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetField(t, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetField(t, TIFFTAG_ROWSPERSTRIP, &rps);
+    TiffBuilder b(false, true);
+    std::vector<uint32_t> offsets, counts;
+    for (uint32_t s = 0; s < TIFFNumberOfStrips(t); ++s) {
+        const uint64_t at = TIFFGetStrileOffset(t, s), n = TIFFGetStrileByteCount(t, s);
+        offsets.push_back(b.AddBlob(std::vector<uint8_t>(bytes.begin() + long(at), bytes.begin() + long(at + n))));
+        counts.push_back(uint32_t(n));
+    }
+    TIFFClose(t);
+    b.Add(0, 256, 4, {w});
+    b.Add(0, 257, 4, {h});
+    b.Add(0, 258, 3, std::vector<uint32_t>(spp, bits));
+    b.Add(0, 259, 3, {compression});
+    b.Add(0, 262, 3, {photometric});
+    b.Add(0, 273, 4, offsets);
+    b.Add(0, 277, 3, {spp});
+    b.Add(0, 278, 4, {rps});
+    b.Add(0, 279, 4, counts);
+    return b.Build();
+}
+
+TEST(TiffOracle, CutFilesFailOrDecodeTheSame)
+{
+    TempDir dir;
+    ConversionOptions keep;
+    keep.keepBits = 1;
+    for (const char* codec : {"none", "lzw", "packbits", "zip"}) {
+        SCOPED_TRACE(codec);
+        const Base b = {"cut", PHOTOMETRIC_RGB, 8, 3, 0, 19, 11};
+        const std::string base = dir.File("cut.tif"), path = dir.File(std::string("cut-") + codec + ".tif");
+        WriteBase(b, base);
+        ASSERT_EQ(RunTool({"tiffcp", "-c", codec, "-r", "4", base, path}), 0);
+        const std::vector<uint8_t> bytes = DirectoryFirst(path);
+        const DecodedImage whole = DecodeTiff(bytes, keep);
+        ASSERT_EQ(whole.error, 0);
+        unsigned failedStrips = 0;
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            const DecodedImage cut = DecodeTiff(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)), keep);
+            for (size_t i = 0; i < cut.tiles.size(); ++i) {
+                if (cut.tileErrors[i] == 0) {
+                    ASSERT_EQ(cut.tiles[i], whole.tiles[i]) << "cut at " << n << ", strip " << i;
+                } else {
+                    ++failedStrips;
+                }
+            }
+        }
+        EXPECT_GT(failedStrips, 0u); // the cuts did reach the strips
     }
 }
 

@@ -236,7 +236,7 @@ TEST(RowPath, RawRowsWithPadding)
     EXPECT_EQ(RowPathStop(g.image), 0);
 }
 
-TEST(RowPath, FailedRowsShowThePattern)
+TEST(RowPath, FailedRowsShowThePatternAndFail)
 {
     // A bilevel CCITT image in one large strip, so that it is read row by row;
     // its data is damaged, so every row fails.
@@ -246,9 +246,9 @@ TEST(RowPath, FailedRowsShowThePattern)
     ASSERT_EQ(f.error, 0);
     ASSERT_EQ(RowPathStart(f.image), 0);
     uint8_t row[4];
-    EXPECT_EQ(FetchRow(f.image, 0, row, 0, 32), 0);
+    EXPECT_EQ(FetchRow(f.image, 0, row, 0, 32), kImBadCcittCode);
     EXPECT_EQ(row[0], 0x55);
-    EXPECT_EQ(FetchRow(f.image, 1, row, 0, 32), 0);
+    EXPECT_EQ(FetchRow(f.image, 1, row, 0, 32), kImBadCcittCode);
     EXPECT_EQ(row[3], 0xAA);
     EXPECT_EQ(FetchRow(f.image, 7, row, 0, 32), 0); // beyond the image: the pattern too
     EXPECT_EQ(row[0], 0xAA);
