@@ -82,6 +82,26 @@ void WriteBase(const Base& b, const std::string& path, const char* mode = "w")
     TIFFClose(t);
 }
 
+// The layout tags of the current directory, with libtiff's defaults.
+struct Layout {
+    uint32_t width = 0, length = 0, rowsPerStrip = 0;
+    uint16_t bits = 1, spp = 1, planar = 1, photometric = 0, compression = 1;
+};
+
+Layout LayoutOf(TIFF* t)
+{
+    Layout l;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &l.width);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &l.length);
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &l.bits);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &l.spp);
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &l.planar);
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &l.compression);
+    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &l.rowsPerStrip);
+    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &l.photometric);
+    return l;
+}
+
 struct Raster {
     uint16_t planes = 0;
     uint32_t rows = 0;
@@ -101,14 +121,9 @@ bool LibtiffRaster(const std::string& path, Raster& out, std::string& why)
         why = "libtiff cannot open";
         return false;
     }
-    uint32_t w = 0, h = 0;
-    uint16_t bits = 1, spp = 1, planar = 1, photometric = 0;
-    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
-    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+    const Layout layout = LayoutOf(t);
+    const uint32_t w = layout.width, h = layout.length;
+    const uint16_t bits = layout.bits, spp = layout.spp, planar = layout.planar, photometric = layout.photometric;
     const uint16_t perPlane = planar == 2 ? 1 : spp;
     const uint16_t planes = planar == 2 ? spp : 1;
     const uint64_t rowBytes = (uint64_t(bits) * w * perPlane + 7) / 8;
@@ -341,15 +356,9 @@ std::vector<uint8_t> DirectoryFirst(const std::string& path)
 {
     const std::vector<uint8_t> bytes = ReadFile(path);
     TIFF* t = TIFFOpen(path.c_str(), "r");
-    uint32_t w = 0, h = 0, rps = 0;
-    uint16_t bits = 0, spp = 0, compression = 0, photometric = 0;
-    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
-    TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetField(t, TIFFTAG_COMPRESSION, &compression);
-    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetField(t, TIFFTAG_ROWSPERSTRIP, &rps);
+    const Layout l = LayoutOf(t);
+    const uint32_t w = l.width, h = l.length, rps = l.rowsPerStrip;
+    const uint16_t bits = l.bits, spp = l.spp, compression = l.compression, photometric = l.photometric;
     TiffBuilder b(false, true);
     std::vector<uint32_t> offsets, counts;
     for (uint32_t s = 0; s < TIFFNumberOfStrips(t); ++s) {
