@@ -179,6 +179,7 @@ TEST_F(CycleTest, EndlessChallengesStopAfterOneHundredSends)
     EXPECT_EQ(statuses[0].statusCode, 401);
     EXPECT_EQ(statuses[1].statusCode, -9999);
     EXPECT_EQ(provider.lastAttempt, 99);
+    manager->SetChallengeAuthenticator(nullptr);
 }
 
 TEST_F(CycleTest, ChallengeToOwnAuthorizationOrWithoutSchemeIsNotRetried)
@@ -191,6 +192,7 @@ TEST_F(CycleTest, ChallengeToOwnAuthorizationOrWithoutSchemeIsNotRetried)
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_EQ(statuses[0].statusCode, 401);
     EXPECT_EQ(provider.asked, 0);
+    manager->SetChallengeAuthenticator(nullptr);
 }
 
 TEST(ResponseHeadersTest, RepeatedHeadersJoinAndContinuationLinesFold)
