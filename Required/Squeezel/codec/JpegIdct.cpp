@@ -3,8 +3,7 @@
 // are skipped and DC-only columns and rows are copied. Inputs are already
 // scaled by the dequantisation table (quantiser x M).
 #include "codec/JpegDecodeState.h"
-
-#include <cmath>
+#include "codec/JpegZigzag.h"
 
 namespace squeezel::decode {
 
@@ -15,11 +14,14 @@ inline int32_t B(int32_t v) { return ((v - (v >> 2)) >> 1) + ((v - (v >> 6)) >> 
 inline int32_t C(int32_t v) { return (v + (v >> 4) + ((v + ((v + (v >> 4)) >> 2)) >> 6)) >> 1; }
 inline int32_t D(int32_t v) { return (v >> 2) + (v >> 4) - ((v - (v >> 2)) >> 7); }
 
-// One-dimensional transform of x[0], x[step], ... x[7 * step] in place.
-inline void Transform(int32_t* x, int step)
+// One-dimensional transform of x[0], x[step], ... x[7 * step] in place;
+// inputs past index Last are zero, so each form computes exactly what the
+// full transform computes with those inputs missing.
+template <int Last> [[gnu::always_inline]] inline void Transform(int32_t* x, int step)
 {
-    const int32_t x0 = x[0], x1 = x[step], x2 = x[2 * step], x3 = x[3 * step];
-    const int32_t x4 = x[4 * step], x5 = x[5 * step], x6 = x[6 * step], x7 = x[7 * step];
+    auto in = [&](int i) { return i <= Last ? x[i * step] : 0; };
+    const int32_t x0 = in(0), x1 = in(1), x2 = in(2), x3 = in(3);
+    const int32_t x4 = in(4), x5 = in(5), x6 = in(6), x7 = in(7);
     const int32_t p = A(x2 - x6);
     const int32_t q = x1 - x7, w = x3 - x5, s = x1 + x7, t = x3 + x5;
     const int32_t u = A(s - t);
@@ -37,39 +39,65 @@ inline void Transform(int32_t* x, int step)
     x[4 * step] = e1 - o - z2;
 }
 
-template <int Shift, int Max, class Sample>
-inline Sample ToSample(int32_t v)
+template <int Shift, int Max, class Sample> inline Sample ToSample(int32_t v)
 {
     if (static_cast<uint32_t>(v) < (1u << 26))
         return static_cast<Sample>(v >> Shift);
     return static_cast<Sample>(v < 0 ? 0 : Max);
 }
 
-template <int Shift, int Max, int32_t Bias, class Sample>
-void Idct(int32_t* block, int maxRow, int maxCol, Sample* out, int stride)
+template <int LastRow> void Columns(int32_t* block, int maxCol)
 {
-    block[0] += Bias;
     for (int col = maxCol; col >= 0; --col) {
-        if (maxRow == 0) {
+        if constexpr (LastRow == 0) {
             const int32_t v = block[col];
             for (int r = 1; r < 8; ++r)
                 block[r * 8 + col] = v;
         } else {
-            Transform(block + col, 8);
+            Transform<LastRow>(block + col, 8);
         }
     }
+}
+
+template <int Shift, int Max, int LastCol, class Sample> void Rows(int32_t* block, Sample* out, int stride)
+{
     for (int r = 0; r < 8; ++r) {
         int32_t* row = block + r * 8;
         Sample* o = out + static_cast<ptrdiff_t>(r) * stride;
-        if (maxCol == 0) {
+        if constexpr (LastCol == 0) {
             const Sample v = ToSample<Shift, Max, Sample>(row[0]);
             for (int c = 0; c < 8; ++c)
                 o[c] = v;
-            continue;
+        } else {
+            Transform<LastCol>(row, 1);
+            for (int c = 0; c < 8; ++c)
+                o[c] = ToSample<Shift, Max, Sample>(row[c]);
         }
-        Transform(row, 1);
-        for (int c = 0; c < 8; ++c)
-            o[c] = ToSample<Shift, Max, Sample>(row[c]);
+    }
+}
+
+// Forms by the last index holding a value: 0 (a copy), 1, 2, 3, 4, 5, 6-7.
+template <int Shift, int Max, int32_t Bias, class Sample>
+void Idct(int32_t* block, int maxRow, int maxCol, Sample* out, int stride)
+{
+    block[0] += Bias;
+    switch (maxRow) {
+    case 0: Columns<0>(block, maxCol); break;
+    case 1: Columns<1>(block, maxCol); break;
+    case 2: Columns<2>(block, maxCol); break;
+    case 3: Columns<3>(block, maxCol); break;
+    case 4: Columns<4>(block, maxCol); break;
+    case 5: Columns<5>(block, maxCol); break;
+    default: Columns<7>(block, maxCol); break;
+    }
+    switch (maxCol) {
+    case 0: Rows<Shift, Max, 0>(block, out, stride); break;
+    case 1: Rows<Shift, Max, 1>(block, out, stride); break;
+    case 2: Rows<Shift, Max, 2>(block, out, stride); break;
+    case 3: Rows<Shift, Max, 3>(block, out, stride); break;
+    case 4: Rows<Shift, Max, 4>(block, out, stride); break;
+    case 5: Rows<Shift, Max, 5>(block, out, stride); break;
+    default: Rows<Shift, Max, 7>(block, out, stride); break;
     }
 }
 
@@ -92,15 +120,9 @@ void InverseDct11(int32_t* block, int maxRow, int maxCol, uint16_t* out, int str
 
 void BuildDequantTable(const uint16_t quant[64], int32_t out[80])
 {
-    static constexpr uint8_t kNatural[64] = {
-        0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-        41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-        30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
-    };
-    auto scale = [](int j) { return j == 0 ? 1.0 : std::sqrt(2.0) * std::cos(j * M_PI / 16.0); };
     for (int k = 0; k < 64; ++k) {
-        const int n = kNatural[k];
-        const auto m = static_cast<int64_t>(std::lround(32768.0 / (scale(n >> 3) * scale(n & 7))));
+        const int n = kZigzagToNatural[k];
+        const auto m = static_cast<int64_t>(std::lround(32768.0 / (DctScale(n >> 3) * DctScale(n & 7))));
         // Wraps for crafted 16-bit quantisers; such pixels are garbage, not UB.
         out[k] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(quant[k]) * m));
     }

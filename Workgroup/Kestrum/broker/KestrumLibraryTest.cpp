@@ -1,6 +1,7 @@
 // Kestrum as its hosts see it: the built library loaded by path, bound to our
 // broker, reached only through the broker by (method, procedure) name.
 #include "Shared/WrenloClient.h"
+#include "settings/TestFolder.h"
 #include "Win32/Modules.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +294,7 @@ TEST_F(KestrumLibrary, FailuresReachTheErrorReportWithTheDocumentedResult)
 
 TEST_F(KestrumLibrary, DatabaseObjectsFollowTheSameConvention)
 {
+    UserDataScope user; // the options file of a database object
     Initialize();
     auto make = Method<Handle32 (*)()>("KestrumDataInterface", "NewKestrumData", "NewKestrumDataProc");
     auto addRef = Method<Handle32 (*)(Handle32)>("KestrumDataInterface", "AddRef", "KestrumDataAddRefProc");
@@ -305,11 +307,11 @@ TEST_F(KestrumLibrary, DatabaseObjectsFollowTheSameConvention)
     const char* owner = "stale";
     auto getLock = Method<int32_t (*)(Handle32, const char*, const char**, const char**)>(
         "KestrumDataInterface", "GetLockInfo", "KestrumDataGetLockInfoProc");
-    EXPECT_EQ(getLock(d, "http://server.test/a", &token, &owner), -1);
-    EXPECT_EQ(token, nullptr);
-    EXPECT_EQ(owner, nullptr);
-    ASSERT_EQ(gReports.size(), 1u);
-    EXPECT_EQ(gReports[0], "Kestrum operation GetLockInfo is not available");
+    // No mount point covers the URL: a code, and the text outs are empty texts.
+    EXPECT_EQ(getLock(d, "http://server.test/a", &token, &owner), 16);
+    EXPECT_STREQ(token, "");
+    EXPECT_STREQ(owner, "");
+    EXPECT_TRUE(gReports.empty());
 
     auto uid = Method<int32_t (*)(Handle32, const char*, const char**)>("KestrumDataInterface", "GetDatabaseUID",
                                                                          "KestrumDataGetDatabaseUIDProc");

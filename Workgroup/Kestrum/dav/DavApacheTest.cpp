@@ -1,42 +1,17 @@
-// Our bodies against a real peer: Apache httpd with mod_dav, started on a
-// free loopback port from a config generated in a temporary folder, once for
-// this test binary.
+// Our bodies against a real peer: Apache httpd with mod_dav, once for this
+// test binary.
 #include "dav/DavRequestBodies.h"
 #include "dav/DavResponseBody.h"
+#include "Testing/ApacheDavServer.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace kestrum {
 namespace {
-
-namespace fs = std::filesystem;
-
-int FreePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(s);
-    return port;
-}
 
 struct Answer {
     long status = 0;
@@ -66,46 +41,18 @@ size_t CollectHeader(char* data, size_t size, size_t count, void* user)
 
 class Apache : public ::testing::Environment {
 public:
-    static inline std::string s_base;
+    static inline std::string s_base; // the server's unauthenticated DAV folder, without a trailing slash
 
     void SetUp() override
     {
-        m_root = fs::temp_directory_path() / ("kestrum-apache-" + std::to_string(::getpid()));
-        fs::create_directories(m_root / "docs");
-        fs::create_directories(m_root / "lock");
-        fs::permissions(m_root, fs::perms::all, fs::perm_options::add);
-        fs::permissions(m_root / "docs", fs::perms::all, fs::perm_options::add);
-        fs::permissions(m_root / "lock", fs::perms::all, fs::perm_options::add);
-        std::ofstream(m_root / "docs" / "a.txt") << "hello\n";
-        for (int attempt = 0; attempt < 5 && s_base.empty(); ++attempt) {
-            const int port = FreePort();
-            WriteConfig(port);
-            if (Run("-k start") != 0)
-                continue;
-            const std::string base = "http://127.0.0.1:" + std::to_string(port);
-            for (int wait = 0; wait < 100; ++wait) {
-                if (Request("OPTIONS", base + "/", "", {}).status != 0) {
-                    s_base = base;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            if (s_base.empty())
-                Run("-k stop");
-        }
-        ASSERT_FALSE(s_base.empty()) << "Apache httpd did not start";
+        m_server = wgtest::ApacheDavServer::Start();
+        s_base = m_server->BaseUrl() + "/dav";
+        // Made through the server, so that its files belong to the server.
+        ASSERT_EQ(Request("MKCOL", s_base + "/docs/", "", {}).status, 201);
+        ASSERT_EQ(Request("PUT", s_base + "/docs/a.txt", "hello\n", {}).status, 201);
     }
 
-    void TearDown() override
-    {
-        if (!s_base.empty())
-            Run("-k stop");
-        const fs::path pid = m_root / "httpd.pid";
-        for (int wait = 0; wait < 100 && fs::exists(pid); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
+    void TearDown() override { m_server.reset(); }
 
     static Answer Request(const std::string& method, const std::string& url, const std::string& body,
                           const std::vector<std::string>& headers)
@@ -135,30 +82,7 @@ public:
     }
 
 private:
-    void WriteConfig(int port)
-    {
-        std::ofstream conf(m_root / "httpd.conf");
-        conf << "ServerRoot /usr/lib/apache2\n"
-             << "PidFile " << (m_root / "httpd.pid").string() << "\n"
-             << "Listen 127.0.0.1:" << port << "\n"
-             << "ServerName 127.0.0.1\n"
-             << "ErrorLog " << (m_root / "error.log").string() << "\n"
-             << "LoadModule mpm_event_module modules/mod_mpm_event.so\n"
-             << "LoadModule authz_core_module modules/mod_authz_core.so\n"
-             << "LoadModule dav_module modules/mod_dav.so\n"
-             << "LoadModule dav_fs_module modules/mod_dav_fs.so\n"
-             << "DavLockDB " << (m_root / "lock" / "db").string() << "\n"
-             << "DocumentRoot " << m_root.string() << "\n"
-             << "<Directory " << m_root.string() << ">\n  Dav On\n  Require all granted\n</Directory>\n";
-    }
-
-    int Run(const std::string& action) const
-    {
-        const std::string command = "apache2 -f '" + (m_root / "httpd.conf").string() + "' " + action + " 2>&1";
-        return std::system(command.c_str());
-    }
-
-    fs::path m_root;
+    std::unique_ptr<wgtest::ApacheDavServer> m_server;
 };
 
 const auto* const g_apache = ::testing::AddGlobalTestEnvironment(new Apache);
@@ -245,7 +169,7 @@ TEST(DavApache, ListingAndCopyBodies)
     ASSERT_EQ(listed.status, 207);
     const DavResponse listing = Read(listed);
     EXPECT_GE(listing.responses->size(), 2u);
-    EXPECT_EQ(listing.responses->front().href, "/docs/");
+    EXPECT_EQ(listing.responses->front().href, "/dav/docs/");
 
     const Answer names = Apache::Request("PROPFIND", Apache::s_base + "/docs/",
                                          PropfindXml(PropfindXml::kPropName).GetText(), {"Depth: 0"});

@@ -17,6 +17,8 @@ std::string HeaderValue(const std::string& line)
     return value.substr(value.find_first_not_of(' '));
 }
 
+const std::string kUntouched = "-";
+
 DavResponse LockResponse(const char* lockToken)
 {
     DavResponse response;
@@ -65,7 +67,7 @@ TEST(ReadResponseBody, MatchesTheLockTokenHeader)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header ? c.header : "no header");
         DavResponse response = LockResponse(c.header);
-        response.lock->depth = "-";
+        response.lock->depth = kUntouched;
         EXPECT_EQ(ReadResponseBody(twoLocks, response), c.result);
         EXPECT_EQ(response.lock->depth, c.depth);
     }
@@ -76,9 +78,9 @@ TEST(ReadResponseBody, MatchesTheLockTokenHeader)
     noHeaders.lock.emplace();
     EXPECT_EQ(ReadResponseBody("<D:prop xmlns:D=\"DAV:\"/>", noHeaders), kDavNoActiveLock);
     DavResponse emptyModel = LockResponse("<urn:x>");
-    emptyModel.lock->depth = "-";
+    emptyModel.lock->depth = kUntouched;
     EXPECT_EQ(ReadResponseBody("<other/>", emptyModel), 0);
-    EXPECT_EQ(emptyModel.lock->depth, "-");
+    EXPECT_EQ(emptyModel.lock->depth, kUntouched);
 }
 
 TEST(ReadResponseBody, MultistatusAndBrokenBodies)

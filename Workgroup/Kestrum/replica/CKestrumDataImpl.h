@@ -6,8 +6,11 @@
 #pragma once
 
 #include "broker/KestrumTypes.h"
+#include "replica/CReplicaData.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kestrum {
 
@@ -43,6 +46,29 @@ public:
     int32_t GetMountCount(Handle32 enumeration);
     void ReleaseMountEnumeration(Handle32 enumeration);
     int32_t GetDatabaseUID(const TextArg& url, const char** identifier);
+
+    // The same operations with text objects, for the replica manager.
+    CReplicaData& Data() { return m_data; }
+
+private:
+    struct Enumeration {
+        Handle32 handle;
+        std::string urlList;
+    };
+    int32_t ReadState(const TextArg& url);
+
+    CReplicaData m_data;
+    std::string m_mountUrl, m_relativePath;
+    std::string m_suggestedUrl;
+    std::string m_matchedUrl, m_matchedRelativePath;
+    std::string m_lockToken, m_lockOwner;
+    std::string m_etag;
+    kestrum::ReplicaState m_state;
+    std::string m_stateEtag, m_stateLockToken, m_stateLockOwner;
+    std::string m_databaseUID;
+    std::string m_mountName;
+    std::vector<Enumeration> m_enumerations;
+    Handle32 m_nextEnumeration = 1;
 };
 
 } // namespace kestrum

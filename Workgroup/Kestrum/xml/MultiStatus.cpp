@@ -310,8 +310,11 @@ bool MultiStatusResponse::StartElement(const NamespaceName& name, const std::vec
     }
     if (m_primaryProp && !m_primaryProp->StartElement(name, attributes, text, depth))
         m_primaryProp.reset();
-    if (depth > 4 && HasSecondaryProp() && !SecondaryProp()->StartElement(name, attributes, text, depth))
-        m_secondaryProp.reset();
+    if (depth > 4 && HasSecondaryProp()) {
+        Prop* secondary = SecondaryProp();
+        if (secondary && !secondary->StartElement(name, attributes, text, depth))
+            m_secondaryProp.reset();
+    }
     if (depth == 5 && !m_primaryProp && m_secondaryProp)
         m_primaryProp = std::move(m_secondaryProp);
     return true;

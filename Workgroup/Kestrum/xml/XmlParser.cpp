@@ -140,9 +140,14 @@ bool XmlParser::HandleStartElement(const char* rawName, const char** rawAttribut
     m_scopes.PushScope();
     TrimText();
     std::vector<const char*> ordinary;
-    for (const char** pair = rawAttributes; pair && pair[0]; pair += 2)
-        if (!m_scopes.ProcessAttribute(pair[0], pair[1]))
-            ordinary.push_back(pair[0]), ordinary.push_back(pair[1]);
+    // Every declaration of the element applies to all of its attributes,
+    // whether it stands before or after them.
+    for (const char** pair = rawAttributes; pair && pair[0]; pair += 2) {
+        if (!m_scopes.ProcessAttribute(pair[0], pair[1])) {
+            ordinary.push_back(pair[0]);
+            ordinary.push_back(pair[1]);
+        }
+    }
     std::vector<XmlAttribute> attributes;
     attributes.reserve(ordinary.size() / 2);
     for (size_t i = 0; i < ordinary.size(); i += 2)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,11 @@ public:
 protected:
     bool OnStartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes) override
     {
-        std::string line = "start " + std::to_string(Depth()) + " " + name.FullName() + " [" + Text() + "]";
+        std::ostringstream line;
+        line << "start " << Depth() << " " << name.FullName() << " [" << Text() << "]";
         for (const XmlAttribute& a : attributes)
-            line += " " + a.NameRef().FullName() + "=" + a.ValueRef();
-        events.push_back(line);
+            line << " " << a.NameRef().FullName() << "=" << a.ValueRef();
+        events.push_back(line.str());
         return name.LocalPartRef() != refuse;
     }
     bool OnEndElement(const NamespaceName& name) override
