@@ -120,9 +120,10 @@ protected:
         m_worker.reset();
         CHistoryLogFile::SetLogPath("");
     }
-    static std::unique_ptr<CRunCommandStatus> Status(int32_t kind, const char* path, int32_t size = 0)
+    // Records outlive the worker, which may look at its queue until it ends.
+    CRunCommandStatus* Status(int32_t kind, const char* path, int32_t size = 0)
     {
-        auto status = std::make_unique<CRunCommandStatus>();
+        CRunCommandStatus* status = m_statuses.emplace_back(std::make_unique<CRunCommandStatus>()).get();
         status->kind = kind;
         status->localPath = path;
         status->url = std::string("http://dav.example.org/") + path;
@@ -140,6 +141,7 @@ protected:
 
     win32::TempFolder m_folder;
     CountingHooks m_hooks;
+    std::vector<std::unique_ptr<CRunCommandStatus>> m_statuses;
     std::unique_ptr<TestWorker> m_worker;
 };
 
@@ -156,9 +158,9 @@ TEST_F(OperationThread, RunsQueuedCommandsInOrderOnTheWorker)
     auto b = Status(CRunCommandStatus::kDownload, "b", 20);
     auto c = Status(CRunCommandStatus::kMakeCollection, "c");
     b->resultCode = 9; // a failed download still counts as done
-    m_worker->Enqueue(a.get());
-    m_worker->Enqueue(b.get());
-    m_worker->Enqueue(c.get());
+    m_worker->Enqueue(a);
+    m_worker->Enqueue(b);
+    m_worker->Enqueue(c);
     EXPECT_EQ(m_worker->QueuedBytes(), 30);
     ASSERT_TRUE(Eventually([&] { return m_worker->GetState() == CRunOperationThreadMi::kFinished; }));
     EXPECT_EQ(m_worker->ran, (std::vector<std::string>{"a", "b", "c"}));
@@ -181,18 +183,18 @@ TEST_F(OperationThread, CommandsQueuedAfterABatchEndedStillRun)
 {
     m_worker->Resume();
     auto a = Status(CRunCommandStatus::kUpload, "a");
-    m_worker->Enqueue(a.get());
+    m_worker->Enqueue(a);
     ASSERT_TRUE(Eventually([&] { return m_worker->GetState() == CRunOperationThreadMi::kFinished; }));
 
     auto b = Status(CRunCommandStatus::kUpload, "b");
-    m_worker->Enqueue(b.get());
+    m_worker->Enqueue(b);
     ASSERT_TRUE(Eventually([&] { return b->commandState == CRunCommandStatus::kCompleted; }));
 
     // Appended while the worker is held, then reset before it ran.
     m_worker->Hold();
     m_worker->SetRequested(CRunOperationThreadMi::kHeld);
     auto c = Status(CRunCommandStatus::kUpload, "c", 5);
-    m_worker->Enqueue(c.get());
+    m_worker->Enqueue(c);
     m_worker->Reset(CRunOperationThreadMi::kRunning);
     EXPECT_FALSE(m_worker->RanSomething());
     EXPECT_EQ(m_worker->QueuedBytes(), 5) << "only the waiting record stays";
@@ -212,7 +214,7 @@ TEST_F(OperationThread, HoldStopAndSynchronousRuns)
 
     // A synchronous run executes on the worker and returns 0.
     auto sync = Status(CRunCommandStatus::kUpload, "sync");
-    EXPECT_EQ(m_worker->RunSync(sync.get()), 0);
+    EXPECT_EQ(m_worker->RunSync(sync), 0);
     EXPECT_EQ(sync->commandState, CRunCommandStatus::kCompleted);
     EXPECT_TRUE(sync->synchronous);
     EXPECT_EQ(m_worker->GetRequested(), CRunOperationThreadMi::kRunning) << "the request before the run is back";
@@ -225,8 +227,8 @@ TEST_F(OperationThread, HoldStopAndSynchronousRuns)
     };
     auto slow = Status(CRunCommandStatus::kUpload, "slow");
     auto after = Status(CRunCommandStatus::kUpload, "after");
-    m_worker->Enqueue(slow.get());
-    m_worker->Enqueue(after.get());
+    m_worker->Enqueue(slow);
+    m_worker->Enqueue(after);
     ASSERT_TRUE(Eventually([&] { return gate.Entered(); }));
     std::thread opener([&] {
         Eventually([&] { return m_worker->GetRequested() == CRunOperationThreadMi::kStopped; });
@@ -242,7 +244,7 @@ TEST_F(OperationThread, HoldStopAndSynchronousRuns)
 
     // A stopped worker refuses a synchronous run with the requested state.
     auto refused = Status(CRunCommandStatus::kUpload, "refused");
-    EXPECT_EQ(m_worker->RunSync(refused.get()), CRunOperationThreadMi::kStopped);
+    EXPECT_EQ(m_worker->RunSync(refused), CRunOperationThreadMi::kStopped);
     EXPECT_EQ(refused->commandState, CRunCommandStatus::kNew);
 }
 
@@ -258,7 +260,7 @@ TEST_F(OperationThread, StopReleasesAWaitingSynchronousCommand)
 
     auto sync = Status(CRunCommandStatus::kUpload, "sync");
     int32_t result = -1;
-    std::thread main([&] { result = m_worker->RunSync(sync.get()); });
+    std::thread main([&] { result = m_worker->RunSync(sync); });
     ASSERT_TRUE(Eventually([&] { return sync->commandState == CRunCommandStatus::kSyncHandedOver; }));
     m_worker->SetRequestedLocked(CRunOperationThreadMi::kStopped);
     m_worker->Thread().ResumeThread();
@@ -275,7 +277,7 @@ TEST_F(OperationThread, TimeOutsRunOnTheTestClock)
     Gate gate;
     m_worker->script = [&](CRunCommandStatus*) { gate.Pass(); };
     auto busy = Status(CRunCommandStatus::kUpload, "busy");
-    m_worker->Enqueue(busy.get());
+    m_worker->Enqueue(busy);
     ASSERT_TRUE(Eventually([&] { return gate.Entered(); }));
     {
         ClockScope clock(60000); // each idle wait of the main thread passes a minute
@@ -339,7 +341,6 @@ TEST_F(OperationThread, ExecutionWritesHistoryByOutcome)
         {"check", CRunCommandStatus::kCheckConflict, 0, 5, false, 5, 0, ""},
         {"thrown", CRunCommandStatus::kUpload, 0, 0, true, 6, 4, "Upload Abnormal Termination "},
     };
-    std::vector<std::unique_ptr<CRunCommandStatus>> statuses;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto status = Status(c.kind, c.name);
@@ -352,7 +353,7 @@ TEST_F(OperationThread, ExecutionWritesHistoryByOutcome)
         };
         size_t before = History().size();
         size_t ranCount = m_worker->ran.size();
-        m_worker->Execute(status.get());
+        m_worker->Execute(status);
         EXPECT_EQ(status->commandState, c.state);
         EXPECT_EQ(m_worker->ran.size(), ranCount + (c.conflict == CRunCommandStatus::kSkip ? 0 : 1));
         std::vector<CHistoryLogEntry> history = History();
@@ -364,14 +365,13 @@ TEST_F(OperationThread, ExecutionWritesHistoryByOutcome)
             EXPECT_EQ(history.back().Status(), c.history);
             EXPECT_EQ(history.back().Detail(), c.detail);
         }
-        statuses.push_back(std::move(status));
     }
 
     // Records not queued are left alone.
     auto done = Status(CRunCommandStatus::kUpload, "done");
     done->commandState = CRunCommandStatus::kCompleted;
     size_t ranCount = m_worker->ran.size();
-    m_worker->Execute(done.get());
+    m_worker->Execute(done);
     EXPECT_EQ(m_worker->ran.size(), ranCount);
 }
 
@@ -425,7 +425,7 @@ TEST_F(OperationThread, ProgressUpdatesAreThrottledAndCarryStopAndSkip)
     progress.SetWindow(&window);
     auto status = Status(CRunCommandStatus::kUpload, "p", 1000);
     status->commandState = CRunCommandStatus::kRunning;
-    progress.SetCommand(status.get());
+    progress.SetCommand(status);
     carrowick::KestrumProgressInfo info{100, 1000, nullptr, nullptr, "PUT", nullptr, "p"};
 
     clock.Clock().Advance(15 * 17);
