@@ -222,6 +222,13 @@ void CRunOperationThreadMi::CreateServices()
         carrowick::ProgressAddRef(m_progressHandle);
         m_progress = progress;
     }
+    if (carrowick::KestrumClientCertError* reporter = MakeCertErrorReporter()) {
+        if (carrowick::Handle32 handle = carrowick::NewClientCertError(reporter)) {
+            carrowick::CertErrorAddRef(handle);
+            procs->SetCertErrorReporter(m_kestrum, handle);
+            carrowick::CertErrorRelease(handle);
+        }
+    }
     m_history = std::make_unique<CHistoryLogFile>();
     if (m_progressHandle)
         procs->SetProgressUpdater(m_kestrum, m_progressHandle);

@@ -181,6 +181,9 @@ public:
     carrowick::CKestrumBinding& Binding() { return m_binding; }
 
 protected:
+    // The certificate-error reporter handed to the library, or null for the
+    // library's own.
+    virtual carrowick::KestrumClientCertError* MakeCertErrorReporter() { return nullptr; }
     // The command object for a record's kind, or null for none.
     virtual std::unique_ptr<CRunCommand> MakeCommand(CRunCommandStatus* status);
     // Waits up to ms for the synchronous command's end; true when it ended.
