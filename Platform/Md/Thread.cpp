@@ -1,10 +1,18 @@
 #include "Md/Thread.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace md {
 
-WorkerThread::WorkerThread(std::function<uint32_t()> body)
+WorkerThread::WorkerThread(std::function<uint32_t()> body, bool lowestPriority)
 {
-    m_thread = std::thread([this, body = std::move(body)] {
+    m_thread = std::thread([this, body = std::move(body), lowestPriority] {
+        if (lowestPriority) {
+            // Linux keeps a nice value per thread; lowering it needs no privilege.
+            setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+        }
         PassBoundary();
         uint32_t code = body();
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -15,7 +15,8 @@ namespace md {
 class WorkerThread {
 public:
     // The thread starts suspended (count 1); body runs once it is resumed.
-    explicit WorkerThread(std::function<uint32_t()> body);
+    // With lowestPriority the thread yields to every other (nice 19).
+    explicit WorkerThread(std::function<uint32_t()> body, bool lowestPriority = false);
     // Joins the thread; the body must have been told to end before.
     ~WorkerThread();
     WorkerThread(const WorkerThread&) = delete;

@@ -36,11 +36,12 @@ void CRunCommandStatus::RecordSample(int32_t bytes)
 int32_t CRunCommandStatus::NewCommandID()
 {
     static std::mutex mutex;
-    static int32_t counter = 0;
+    // Counted unsigned, so the values run past 0x7FFFFFFF without overflow.
+    static uint32_t counter = 0;
     std::lock_guard<std::mutex> lock(mutex);
-    if (counter == -1)
+    if (counter == 0xFFFFFFFFu)
         throw kIdsExhausted;
-    return ++counter;
+    return static_cast<int32_t>(++counter);
 }
 
 const carrowick::KestrumProcs& CRunTransferFiles::Procs() const

@@ -692,7 +692,7 @@ CRunOperationThreadMd::CRunOperationThreadMd(CRunApplicationHooks* application) 
     m_thread = std::make_unique<md::WorkerThread>([this]() -> uint32_t {
         ThreadMain();
         return 0;
-    });
+    }, /*lowestPriority=*/true);
 }
 
 CRunOperationThreadMd::~CRunOperationThreadMd()

@@ -14,6 +14,7 @@
 #include "Carrowick/CRunCommandStatus.h"
 #include "Carrowick/KestrumBinding.h"
 
+#include "Md/MessageQueue.h"
 #include "Md/Sync.h"
 #include "Md/Thread.h"
 
@@ -26,7 +27,8 @@
 class CRunApplicationHooks {
 public:
     virtual ~CRunApplicationHooks() = default;
-    virtual void PumpMessages() {}
+    // Runs what other threads posted to the main thread.
+    virtual void PumpMessages() { md::MainThreadQueue().Pump(); }
     virtual void CheckFinished() {}
 };
 
