@@ -35,4 +35,17 @@ bool ComputeLocalFileDigest(const std::string& path, std::array<uint8_t, 16>& di
     return true;
 }
 
+bool LocalFileMatchesServer(const std::string& path, const std::array<uint8_t, 16>& serverDigest,
+                            bool serverHasDigest, int64_t serverSize)
+{
+    LocalFileStatistics stats;
+    if (ReadLocalFileStatistics(path, stats) != kOK || stats.missing ||
+        static_cast<int64_t>(stats.size) != serverSize)
+        return false;
+    if (serverSize == 0)
+        return true;
+    std::array<uint8_t, 16> local{};
+    return serverHasDigest && ComputeLocalFileDigest(path, local) && local == serverDigest;
+}
+
 } // namespace kestrum

@@ -17,16 +17,15 @@ std::string Suffix(const std::string& identifier, LockForm form)
     return form == LockForm::CheckOut ? " ([" + identifier + "])" : " (" + identifier + ")";
 }
 
-// The owner content as text: entities resolved. Empty when there is none.
-std::string OwnerContent(const std::string& ownerXml)
+} // namespace
+
+std::string LockOwnerContent(const std::string& ownerXml)
 {
     std::string content;
     if (!OwnerElementContent(ownerXml, content))
         return {};
     return UnescapeXmlText(content);
 }
-
-} // namespace
 
 std::string BuildLockOwnerXml(const std::string& user, const std::string& identifier, LockForm form)
 {
@@ -36,7 +35,7 @@ std::string BuildLockOwnerXml(const std::string& user, const std::string& identi
 OwnLock RecogniseOwnLock(const std::string& ownerXml, const std::string& databaseIdentifier,
                          const std::string& clientIdentifier)
 {
-    const std::string content = OwnerContent(ownerXml);
+    const std::string content = LockOwnerContent(ownerXml);
     for (const LockForm form : {LockForm::Plain, LockForm::CheckOut})
         for (const std::string* id : {&databaseIdentifier, &clientIdentifier})
             if (EndsWith(content, Suffix(*id, form)))

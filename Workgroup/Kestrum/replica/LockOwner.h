@@ -27,6 +27,9 @@ OwnLock RecogniseOwnLock(const std::string& ownerXml, const std::string& databas
 // removed); the whole content as the user when there is no " (...)" part.
 void ParseLockOwner(const std::string& ownerXml, std::string& user, std::string& identifier);
 
+// The owner content as text (entities resolved); empty without one.
+std::string LockOwnerContent(const std::string& ownerXml);
+
 // The client identity with everything but ASCII letters, digits and "()[]"
 // replaced by "_".
 std::string LockIdentifierOfClient(const std::string& clientIdentity);
