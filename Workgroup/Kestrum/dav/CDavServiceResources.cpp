@@ -5,6 +5,7 @@
 #include "dav/DavTrace.h"
 
 #include "Win32/Files.h"
+#include "Win32/Paths.h"
 
 namespace kestrum {
 
@@ -120,7 +121,7 @@ bool CDavService::GetFileFromURL(const std::string& url, const std::string& quer
         return Refuse("Bad parameters to CDavService::GetFileFromURL");
     ActiveScope active(this);
     // Received beside the target, so the rename stays on one file system.
-    const std::string partial = localPath + ".download";
+    const std::string partial = win32::ToNativePath(localPath) + ".download";
     std::vector<HttpStatus> statuses;
     NoCaseStringMap received;
     const bool sent = m_resourceManager->Get(partial, WithQuery(url, query), {}, &statuses, &received);
@@ -158,8 +159,8 @@ bool CDavService::PutFileToURL(const std::string& url, const std::string& query,
     std::vector<HttpStatus> statuses;
     NoCaseStringMap received;
     std::string body;
-    const bool sent = m_resourceManager->Put(localPath, WithQuery(url, query), headers, tokens, &statuses, &received,
-                                             &body);
+    const bool sent = m_resourceManager->Put(win32::ToNativePath(localPath), WithQuery(url, query), headers, tokens,
+                                             &statuses, &received, &body);
     const int32_t status = FirstStatus(statuses);
     const bool ok = Record(sent, statuses) && (status == 200 || status == 201 || status == 204);
     if (!ok) {
@@ -232,11 +233,11 @@ bool CDavService::Post(const std::string& url, const char* requestFile, const ch
         if (!(request && typed) && !response)
             return Refuse("Bad parameters to CDavService::Post");
         if (request)
-            sendFile = requestFile;
+            sendFile = win32::ToNativePath(requestFile);
         if (request && typed)
             headers.SetContentType(contentType);
         if (response)
-            receiveFile = responseFile;
+            receiveFile = win32::ToNativePath(responseFile);
     }
     std::vector<HttpStatus> statuses;
     NoCaseStringMap received;
