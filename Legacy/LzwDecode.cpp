@@ -35,6 +35,16 @@ void FillTable(uint32_t* table)
         table[i] = 0;
 }
 
+// Writes the string of code, length bytes long, walking prefixes from its
+// end back to its first byte.
+void WriteString(const uint32_t* table, uint32_t code, uint32_t length, uint8_t* out)
+{
+    for (uint32_t k = length; k-- > 0;) {
+        out[k] = ByteOf(table[code]);
+        code = PrefixOf(table[code]);
+    }
+}
+
 // Reads codes most significant bit first. Bits past the input's end read
 // as missing, so an odd size never reaches outside the block.
 SpErr Unpack(const uint8_t* in, uint32_t size, uint16_t* codes, size_t room, size_t* count)
@@ -133,32 +143,17 @@ SPOOLDEN_API SpErr LzwDeChunk(HGLOBAL32 inputHandle, uint32_t inputSize, HGLOBAL
         if (next >= kTableSize)
             return kErrLzwDamaged;
         const uint32_t prevLength = LengthOf(table[previous]);
-        uint8_t first;
-        if (code < next) {
-            uint32_t length = LengthOf(table[code]);
-            if (length == 0 || length > outRoom - outLen)
-                return kErrLzwDamaged;
-            uint32_t c = code;
-            for (uint32_t k = length; k-- > 0;) {
-                out[outLen + k] = ByteOf(table[c]);
-                c = PrefixOf(table[c]);
-            }
-            first = out[outLen];
-            outLen += length;
-        } else {
-            // The string being defined: the previous string and its own first byte.
-            uint32_t length = prevLength + 1;
-            if (length > outRoom - outLen)
-                return kErrLzwDamaged;
-            uint32_t c = previous;
-            for (uint32_t k = prevLength; k-- > 0;) {
-                out[outLen + k] = ByteOf(table[c]);
-                c = PrefixOf(table[c]);
-            }
-            first = out[outLen];
+        // A known string, or the one being defined: the previous string and
+        // its own first byte.
+        const bool known = code < next;
+        const uint32_t length = known ? LengthOf(table[code]) : prevLength + 1;
+        if (length == 0 || length > outRoom - outLen)
+            return kErrLzwDamaged;
+        WriteString(table, known ? code : previous, known ? length : prevLength, out + outLen);
+        const uint8_t first = out[outLen];
+        if (!known)
             out[outLen + prevLength] = first;
-            outLen += length;
-        }
+        outLen += length;
         table[next++] = Entry(first, prevLength + 1, previous);
         previous = code;
     }

@@ -177,6 +177,30 @@ void SetText(win32::HKEY root, const char* name, const std::string& value)
     win32::RegCloseKey(key);
 }
 
+TEST(DefaultLanguageLibrary, CarriesTheResultTexts)
+{
+    ASSERT_EQ(VMSetDLLLanguage(SPOOLDEN_LANGUAGE_FOLDER), kOk);
+    char text[128];
+    for (const auto& code : kResultCodes) {
+        if (code.value <= 0)
+            continue;
+        SCOPED_TRACE(code.name);
+        EXPECT_EQ(VMErrorStr(code.value, text, sizeof text), 1);
+        EXPECT_GT(std::strlen(text), 3u);
+    }
+    FMFileSpec folder, s{};
+    ASSERT_EQ(FMWInitFS(&folder, "/out/", "FOLD"), kOk);
+    ASSERT_EQ(StartTranslation(&folder), kOk);
+    std::strcpy(s.path, "a?b*c");
+    ASSERT_EQ(TransFileSpec(&s), kOk);
+    EXPECT_STREQ(s.path, "\\out\\abc");
+    std::strcpy(s.path, "***");
+    ASSERT_EQ(TransFileSpec(&s), kOk);
+    EXPECT_STREQ(s.path, "\\out\\Untitled");
+    EndTranslation();
+    VMSetDLLLanguage(nullptr);
+}
+
 TEST(LanguagePath, ReadFromTheRegistry)
 {
     win32::TempFolder folder;

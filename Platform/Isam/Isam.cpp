@@ -266,6 +266,17 @@ int Precheck(const FileDescription& d)
     return kNoError;
 }
 
+// The checks every open and create makes, then the connection to the disk file.
+int Connect(const FileDescription& d, bool create, OpenFile& f)
+{
+    if (int err = Precheck(d))
+        return err;
+    SplitName name = Split(d.name);
+    f.diskPath = name.diskPath;
+    f.member = name.member;
+    return Connect(f.diskPath, create, &f.db);
+}
+
 std::vector<uint8_t> KeyOf(const OpenFile& f, std::span<const uint8_t> record)
 {
     auto first = record.begin() + f.segment.offset;
@@ -322,13 +333,8 @@ bool IsStarted()
 
 int Open(FileDescription& d)
 {
-    if (int err = Precheck(d))
-        return err;
-    SplitName name = Split(d.name);
     OpenFile f;
-    f.diskPath = name.diskPath;
-    f.member = name.member;
-    if (int err = Connect(f.diskPath, false, &f.db))
+    if (int err = Connect(d, false, f))
         return err;
     int err = kNoError;
     if (!(d.fileMode & kOpenCorrupt)) {
@@ -345,13 +351,8 @@ int Open(FileDescription& d)
 
 int Create(FileDescription& d)
 {
-    if (int err = Precheck(d))
-        return err;
-    SplitName name = Split(d.name);
     OpenFile f;
-    f.diskPath = name.diskPath;
-    f.member = name.member;
-    if (int err = Connect(f.diskPath, true, &f.db))
+    if (int err = Connect(d, true, f))
         return err;
     int err = InTransaction(f, [&] {
         int e = kNoError;

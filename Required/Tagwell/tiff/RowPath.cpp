@@ -83,6 +83,47 @@ void WindowReaderStop(WindowReader& r)
     r.windowStart = -1;
 }
 
+uint16_t StripOffset(TiffImage* image, uint32_t index, uint32_t* offset)
+{
+    TField f;
+    (void)ImGetTag(image, tag::StripOffsets, &f);
+    if (!f.present || index >= f.count)
+        return kImRowOutside;
+    *offset = TfGetAsADWord(image, &f, int(index));
+    return kImOk;
+}
+
+uint32_t RowsPerStripOf(TiffImage* image)
+{
+    return image->derived.rowsPerStrip ? image->derived.rowsPerStrip : 1;
+}
+
+uint16_t SequentialRowsStart(TiffImage* image, SequentialRows& s, uint32_t rowBytes, uint64_t minimumWindow)
+{
+    if (minimumWindow > kMaxTileBytes)
+        return kImNotSupported;
+    s.rowBytes = rowBytes;
+    s.row = new (std::nothrow) uint8_t[size_t(rowBytes) + 129];
+    s.reader.io = image->io;
+    s.reader.multiplier = 4;
+    s.reader.minimum = static_cast<uint32_t>(minimumWindow);
+    if (!s.row)
+        return kImNoMemory;
+    const uint16_t err = WindowReaderStart(s.reader);
+    if (err) {
+        delete[] s.row;
+        s.row = nullptr;
+    }
+    return err;
+}
+
+void SequentialRowsStop(SequentialRows& s)
+{
+    WindowReaderStop(s.reader);
+    delete[] s.row;
+    s.row = nullptr;
+}
+
 uint64_t RawRowBytes(TiffImage* image)
 {
     const DerivedValues& d = image->derived;
@@ -137,15 +178,6 @@ void RawStop(RowPathState* s)
     s->rawPlanes = 0;
 }
 
-uint16_t StripOffset(TiffImage* image, uint32_t index, uint32_t* offset)
-{
-    TField f;
-    (void)ImGetTag(image, tag::StripOffsets, &f);
-    if (!f.present || index >= f.count)
-        return kImRowOutside;
-    *offset = TfGetAsADWord(image, &f, int(index));
-    return kImOk;
-}
 
 uint16_t RawRead(TiffImage* image, uint16_t plane, uint32_t row, uint64_t byteOffset, uint32_t length, uint8_t* dst)
 {

@@ -301,6 +301,39 @@ TEST(TiffOracle, TiffcpMatrixDecodesLikeLibtiff)
     EXPECT_GT(outcome.compared, 300u);
 }
 
+TEST(TiffOracle, ExpandedPalettesMatchLibtiffColours)
+{
+    TempDir dir;
+    for (const Base& b : {kBases[10], kBases[11]}) {
+        SCOPED_TRACE(b.name);
+        const std::string base = dir.File(std::string(b.name) + ".tif");
+        const std::string path = dir.File(std::string(b.name) + "-lzw.tif");
+        WriteBase(b, base);
+        ASSERT_EQ(RunTool({"tiffcp", "-c", "lzw", "-r", "7", base, path}), 0);
+        ConversionOptions expand;
+        expand.expandPalette = 1;
+        expand.force8Bits = 1;
+        const DecodedImage d = DecodeTiff(ReadFile(path), expand);
+        ASSERT_EQ(d.error, 0);
+        ASSERT_EQ(d.out.channels, 3);
+        TIFF* t = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(t, nullptr);
+        std::vector<uint32_t> rgba(size_t(b.width) * b.height);
+        ASSERT_EQ(TIFFReadRGBAImageOriented(t, b.width, b.height, rgba.data(), ORIENTATION_TOPLEFT, 0), 1);
+        TIFFClose(t);
+        unsigned mismatches = 0;
+        for (uint32_t y = 0; y < b.height; ++y)
+            for (uint32_t x = 0; x < b.width; ++x) {
+                const std::vector<uint8_t>& strip = d.tiles[y / d.tileHeight];
+                const uint8_t* px = &strip[(y % d.tileHeight) * d.cacheRowBytes + x * 3];
+                const uint32_t v = rgba[size_t(y) * b.width + x];
+                if (px[0] != (v & 0xFF) || px[1] != ((v >> 8) & 0xFF) || px[2] != ((v >> 16) & 0xFF))
+                    ++mismatches;
+            }
+        EXPECT_EQ(mismatches, 0u);
+    }
+}
+
 TEST(TiffOracle, LargeStripsTakeTheRowPath)
 {
     TempDir dir;

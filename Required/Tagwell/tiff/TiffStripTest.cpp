@@ -221,7 +221,7 @@ TEST(RowPath, RawRowsWithPadding)
     ASSERT_EQ(f.error, 0);
     ASSERT_EQ(RowPathStart(f.image), 0);
     EXPECT_EQ(RawRowBytes(f.image), 2u);
-    uint8_t row[2];
+    uint8_t row[4];
     EXPECT_EQ(ReadRowBytes(f.image, 1, 0, 2, row), 0);
     EXPECT_EQ(row[0], 0x40);
     EXPECT_EQ(RowPathStop(f.image), 0);
@@ -305,6 +305,81 @@ TEST(RowPath, LineWorkRowsRememberTheirStarts)
     ASSERT_EQ(ReadRowBytes(f.image, 3, 0, 40, row), 0);                // another strip reads again
     EXPECT_EQ(row[0], 3);
     EXPECT_EQ(RowPathStop(f.image), 0);
+}
+
+} // namespace
+} // namespace tagwell::tiff::testing
+
+namespace tagwell::tiff::testing {
+namespace {
+
+TEST(StripLayout, WrittenLineWorkReadsBackRowByRow)
+{
+    std::vector<uint8_t> bytes;
+    const uint32_t w = 50, h = 6;
+    {
+        OpenedFile f({}, 2, true);
+        ASSERT_EQ(f.error, 0);
+        const uint16_t eight = 8, lw = 32896, five = 5;
+        const uint32_t rps = 4;
+        std::vector<uint8_t> table(256 * 20, 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::ImageWidth, 4, 1, &w), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::ImageLength, 4, 1, &h), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::BitsPerSample, 3, 1, &eight), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::Compression, 3, 1, &lw), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::Photometric, 3, 1, &five), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::RowsPerStrip, 4, 1, &rps), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::ColorTable, 1, uint32_t(table.size()), table.data()), 0);
+        ASSERT_EQ(ImCalcDerivedValues(f.image), 0);
+        ASSERT_EQ(TileCodingStart(f.image, w, rps), 0);
+        MovableMemory& mem = GlobalMemory();
+        TileNode nodes[2];
+        for (uint32_t i = 0; i < 2; ++i) {
+            ASSERT_EQ(TileNodeInit(f.image, i, &nodes[i]), 0);
+            nodes[i].memory = mem.Alloc(f.image->virtualImage.cacheTileBytes);
+            auto* p = static_cast<uint8_t*>(mem.Lock(nodes[i].memory));
+            for (uint32_t k = 0; k < f.image->virtualImage.cacheTileBytes; ++k)
+                p[k] = uint8_t(i * 4 + k / w); // one index per row
+            mem.Unlock(nodes[i].memory);
+            ASSERT_EQ(WriteTileToFile(f.image, &nodes[i]), 0);
+        }
+        const uint32_t offsets[] = {nodes[0].offset, nodes[1].offset};
+        const uint32_t counts[] = {nodes[0].byteCount, nodes[1].byteCount};
+        ASSERT_EQ(ImSetTag(f.image, tag::StripOffsets, 4, 2, offsets), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::StripByteCounts, 4, 2, counts), 0);
+        for (TileNode& n : nodes)
+            mem.Free(n.memory);
+        TileCodingStop(f.image);
+        ASSERT_EQ(f.Close(1), 0);
+        bytes = f.io.bytes;
+    }
+    OpenedFile back(bytes);
+    ASSERT_EQ(back.error, 0);
+    EXPECT_FALSE(UsesDirectPath(back.image)); // line work read from a file goes row by row
+    ASSERT_EQ(RowPathStart(back.image), 0);
+    uint8_t row[50];
+    for (uint32_t r : {5u, 0u, 3u}) {
+        ASSERT_EQ(ReadRowBytes(back.image, r, 0, w, row), 0);
+        EXPECT_EQ(row[0], r);
+        EXPECT_EQ(row[49], r);
+    }
+    EXPECT_EQ(RowPathStop(back.image), 0);
+}
+
+TEST(TagStoreCopy, CopyNeedsBothImagesAndTheTag)
+{
+    void *a, *b;
+    ASSERT_EQ(ImNewSubImageObject(&a), 0);
+    ASSERT_EQ(ImNewSubImageObject(&b), 0);
+    const uint32_t v = 9;
+    ASSERT_EQ(ImSetTag(a, 300, 4, 1, &v), 0);
+    EXPECT_EQ(ImCopyTag(a, nullptr, 300), kImCopyTagNull);
+    EXPECT_EQ(ImCopyTag(a, b, 301), kImBadKey);
+    EXPECT_EQ(ImCopyTags(nullptr, b), kImCopyTagsNull);
+    EXPECT_EQ(ImCopyTag(a, b, 300), 0);
+    EXPECT_EQ(ImGetDWord(b, 300), 9u);
+    EXPECT_EQ(ImDisposeSubImageObject(a), 0);
+    EXPECT_EQ(ImDisposeSubImageObject(b), 0);
 }
 
 } // namespace
