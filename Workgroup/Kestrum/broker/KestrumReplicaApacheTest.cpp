@@ -319,8 +319,7 @@ TEST_F(KestrumReplicas, DownloadCheckOutChangeCheckIn)
     WriteFile(replica, "second version, longer\n");
     EXPECT_EQ(ReplicaState(m_kestrum, doc, lockToken.c_str()).modified, 1);
     int32_t uploaded = 0;
-    EXPECT_EQ(CheckIn(m_kestrum, doc, lockToken.c_str(), uploaded), 0);
-    { int32_t st = 0; K<int32_t (*)(Handle32, int32_t*)>("LastHTTPStatus")(m_kestrum, &st); ADD_FAILURE() << "DEBUG " << st; }
+    ASSERT_EQ(CheckIn(m_kestrum, doc, lockToken.c_str(), uploaded), 0);
     EXPECT_EQ(uploaded, 1);
     EXPECT_EQ(ReadFile(m_serverFolder / "doc.txt"), "second version, longer\n");
     EXPECT_TRUE(IsReadOnly(replica)) << "released: read-only again";
