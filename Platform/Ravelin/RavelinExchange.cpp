@@ -190,46 +190,28 @@ CURLcode SetUpTls(CURL*, void* sslContext, void* user)
     return CURLE_OK;
 }
 
-// Cuts the header text into header lines; a line starting with a blank or a
-// tab continues the header before it and stays in the same entry, so a
-// folded value goes out exactly as written.
+// The caller's header text goes out as one entry, so curl keeps its order
+// and its folded lines; curl would otherwise move "Host" to the front. Empty
+// entries keep curl from adding headers of its own.
 curl_slist* HeaderList(const char* text)
 {
-    bool hasContentType = false, hasHost = false;
-    curl_slist* list = nullptr;
-    std::string current;
-    auto flush = [&] {
-        if (!current.empty()) {
-            if (current.size() >= 13 && strncasecmp(current.c_str(), "Content-Type:", 13) == 0)
-                hasContentType = true;
-            if (current.size() >= 5 && strncasecmp(current.c_str(), "Host:", 5) == 0)
-                hasHost = true;
-            list = curl_slist_append(list, current.c_str());
-        }
-        current.clear();
-    };
-    std::string_view rest = text ? text : "";
-    while (!rest.empty()) {
-        size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!line.empty() && (line.front() == ' ' || line.front() == '\t') && !current.empty()) {
-            current += "\r\n";
-            current += line;
-        } else {
-            flush();
-            current = line;
-        }
+    std::string block = text ? text : "";
+    while (!block.empty() && (block.back() == '\n' || block.back() == '\r'))
+        block.pop_back();
+    bool hasContentLength = false;
+    for (size_t at = 0; at < block.size(); at = block.find('\n', at) + 1) {
+        if (block.compare(at, 15, "Content-Length:") == 0 || strncasecmp(block.c_str() + at, "Content-Length:", 15) == 0)
+            hasContentLength = true;
+        if (block.find('\n', at) == std::string::npos)
+            break;
     }
-    flush();
-    list = curl_slist_append(list, "Accept:");
-    list = curl_slist_append(list, "Expect:");
-    if (!hasContentType)
-        list = curl_slist_append(list, "Content-Type:");
-    if (!hasHost)
-        list = curl_slist_append(list, "Host:");
+    curl_slist* list = nullptr;
+    if (!block.empty())
+        list = curl_slist_append(list, block.c_str());
+    for (const char* removed : {"Host:", "Accept:", "Expect:", "Content-Type:"})
+        list = curl_slist_append(list, removed);
+    if (hasContentLength)
+        list = curl_slist_append(list, "Content-Length:");
     return list;
 }
 

@@ -257,9 +257,12 @@ int32_t DavResourceManager::BuildRequestHeaders(const DavRequest& request, DavRe
         } else if (code == kDavUnlock) {
             h.Set("Lock-Token", "<" + WithoutLineBreaks(request.lockTokens.front()) + ">");
         } else {
-            std::string value = "(<" + WithoutLineBreaks(request.lockTokens.front()) + ">)\r\n";
+            // One list per token, each further one on a folded line. No line
+            // break after the last: a folded line holding only white space
+            // is refused by servers (Apache answers 400).
+            std::string value = "(<" + WithoutLineBreaks(request.lockTokens.front()) + ">)";
             for (size_t i = 1; i < request.lockTokens.size(); ++i)
-                value += "\t(<" + WithoutLineBreaks(request.lockTokens[i]) + ">)\r\n";
+                value += "\r\n\t(<" + WithoutLineBreaks(request.lockTokens[i]) + ">)";
             h.Set("If", value);
         }
     }

@@ -15,6 +15,17 @@ DavRequest Request(int32_t method, const std::string& url, const NoCaseStringMap
     return r;
 }
 
+DavRequest CopyOrMove(int32_t method, const std::string& url, const std::string& destination,
+                      const NoCaseStringMap& headers, const std::vector<std::string>& tokens,
+                      const std::vector<std::string>& keepAlive)
+{
+    DavRequest r = Request(method, url, headers);
+    r.destination = destination;
+    r.lockTokens = tokens;
+    r.names = keepAlive;
+    return r;
+}
+
 template <class T>
 void MoveIn(std::optional<T>& member, T* caller)
 {
@@ -186,11 +197,7 @@ bool DavResourceManager::Copy(const std::string& url, const std::string& destina
                               const Tokens& tokens, const std::vector<std::string>& keepAlive, Statuses* statuses,
                               Headers* responseHeaders, std::string* body)
 {
-    DavRequest r = Request(kDavCopy, url, headers);
-    r.destination = destination;
-    r.lockTokens = tokens;
-    r.names = keepAlive;
-    return Run(r, {statuses, responseHeaders, body});
+    return Run(CopyOrMove(kDavCopy, url, destination, headers, tokens, keepAlive), {statuses, responseHeaders, body});
 }
 
 bool DavResourceManager::Copy(const std::string& url, const std::string& destination, const Headers& headers,
@@ -203,11 +210,7 @@ bool DavResourceManager::Move(const std::string& url, const std::string& destina
                               const Tokens& tokens, const std::vector<std::string>& keepAlive, Statuses* statuses,
                               Headers* responseHeaders, std::string* body)
 {
-    DavRequest r = Request(kDavMove, url, headers);
-    r.destination = destination;
-    r.lockTokens = tokens;
-    r.names = keepAlive;
-    return Run(r, {statuses, responseHeaders, body});
+    return Run(CopyOrMove(kDavMove, url, destination, headers, tokens, keepAlive), {statuses, responseHeaders, body});
 }
 
 bool DavResourceManager::Move(const std::string& url, const std::string& destination, const Headers& headers,

@@ -19,13 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadWholeFile;
 
 class RavelinTest : public ::testing::Test {
 protected:
@@ -76,7 +70,7 @@ TEST_F(RavelinTest, PendingUpdateReplacesTheLibraryBeforeLoading)
         transport.CloseHTTPConnection(connection);
     }
     EXPECT_FALSE(fs::exists(m_library + ".tmp"));
-    EXPECT_EQ(ReadFile(m_library), ReadFile(RAVELIN_MODULE));
+    EXPECT_EQ(ReadWholeFile(m_library), ReadWholeFile(RAVELIN_MODULE));
 }
 
 TEST_F(RavelinTest, PendingUpdateThatOthersMayWriteIsLeftAlone)
@@ -91,7 +85,7 @@ TEST_F(RavelinTest, PendingUpdateThatOthersMayWriteIsLeftAlone)
     }
     EXPECT_TRUE(fs::exists(m_library + ".tmp"));
     EXPECT_EQ(Ravelin::RefusedUpdate(), m_library + ".tmp");
-    EXPECT_EQ(ReadFile(m_library), ReadFile(RAVELIN_MODULE));
+    EXPECT_EQ(ReadWholeFile(m_library), ReadWholeFile(RAVELIN_MODULE));
 }
 
 TEST_F(RavelinTest, TooOldOrMissingLibraryFailsEveryOperation)
@@ -173,7 +167,7 @@ TEST_F(RavelinTest, BodiesStreamFromAndToFiles)
 
     ASSERT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/f", "GET", "", "", download, headers, body), 0);
     EXPECT_EQ(body, "") << "a body written to a file is not handed back";
-    EXPECT_EQ(ReadFile(download), content);
+    EXPECT_EQ(ReadWholeFile(download), content);
     EXPECT_EQ(x.transport.Request().responseBody, 0u);
 
     // "put" is not PUT: the file is ignored.
@@ -192,7 +186,7 @@ TEST_F(RavelinTest, PostSendsOneFileAndReceivesIntoAnother)
     ASSERT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/p", "POST", "Content-Length: 3\r\n", "",
                                        sent, answer, headers, body), 0);
     EXPECT_EQ(server.Requests().back(), "POST /p HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1");
-    EXPECT_EQ(ReadFile(answer), "thanks");
+    EXPECT_EQ(ReadWholeFile(answer), "thanks");
     EXPECT_EQ(body, "");
 }
 
@@ -223,7 +217,7 @@ TEST_F(RavelinTest, RefusedProgressCancelsAndKeepsTheOldFile)
     EXPECT_EQ(kRavelinStatusCancelled - 11000, -10988);
     EXPECT_GT(g_progressCalls, 0u);
     EXPECT_EQ(headers, "");
-    EXPECT_EQ(ReadFile(download), "previous");
+    EXPECT_EQ(ReadWholeFile(download), "previous");
     ASSERT_EQ(x.transport.RegisterHttpProgressProc(nullptr, 0), 0);
 }
 
