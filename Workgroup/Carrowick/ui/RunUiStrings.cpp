@@ -63,6 +63,28 @@ constexpr UiString kEnglish[] = {
     {3349, "Please try again."},
     {3350, "The Veltrane Carrowick needs more memory to download."},
     {3351, "Please use System Properties to change the settings for the virtual memory paging file on your computer."},
+    // Progress window.
+    {3200, "%d of %d"},
+    {3202, "%d hours "},
+    {3203, "%d minutes "},
+    {3204, "%d seconds"},
+    {3205, "%d hour "},
+    {3206, "%d minute "},
+    {3207, "%d second"},
+    {3208, "%s of %s - %d%%"},
+    {3209, "&OK"},
+    {3210, "&Cancel"},
+    {3212, "There are items to be transferred. Are you sure you want to stop?"},
+    {3213, "Files that have already been transferred will be unaffected, but those that have not been transferred will be purged from the queue."},
+    {3214, "Skipping:"},
+    {3215, "Uploading:"},
+    {3216, "Downloading:"},
+    {3217, "Creating:"},
+    {3218, "Seeking:"},
+    {3219, "Securely connected to \"%s\""},
+    {3220, "Connected to \"%s\""},
+    {3221, "Contacting \"%s\""},
+    {3301, "Unknown Server"},
 };
 
 } // namespace
