@@ -1,6 +1,7 @@
 #include "Carrowick/ui/CRunProgressWindow.h"
 
 #include "Carrowick/ui/CRunAlert.h"
+#include "Carrowick/ui/CRunLanguage.h"
 #include "Carrowick/ui/RunUiStrings.h"
 #include "Md/MessageQueue.h"
 #include "Shared/ByteSizeText.h"
@@ -392,6 +393,7 @@ ProgressSnapshot CRunProgressWindowMd::MakeSnapshot() const
 
 void CRunProgressWindowMd::Refresh()
 {
+    CRunSetLocalizedResourceMd().SetLanguage(m_language);
     if (std::this_thread::get_id() == m_mainThread) {
         m_drawnItem = m_current.load();
         CRunProgressWindowMi::Refresh();

@@ -1,6 +1,7 @@
 #include "Carrowick/ui/RunUiStrings.h"
 
 #include "Carrowick/RunStrings.h"
+#include "Carrowick/ui/CRunLanguage.h"
 
 #include <vector>
 
@@ -87,10 +88,44 @@ constexpr UiString kEnglish[] = {
     {3301, "Unknown Server"},
 };
 
+struct LocalizedString {
+    uint32_t locale;
+    uint32_t id;
+    const char* text;
+};
+
+// Translations; a text missing here is shown in English.
+constexpr LocalizedString kTranslated[] = {
+    {1036, 3200, "%d sur %d"},
+    {1036, 3202, "%d heures "},
+    {1036, 3203, "%d minutes "},
+    {1036, 3204, "%d secondes"},
+    {1036, 3205, "%d heure "},
+    {1036, 3206, "%d minute "},
+    {1036, 3207, "%d seconde"},
+    {1036, 3208, "%s sur %s - %d%%"},
+    {1036, 3209, "&OK"},
+    {1036, 3210, "&Annuler"},
+    {1036, 3212, "Des éléments restent à transférer. Voulez-vous vraiment arrêter ?"},
+    {1036, 3214, "Ignoré :"},
+    {1036, 3215, "Envoi :"},
+    {1036, 3216, "Téléchargement :"},
+    {1036, 3217, "Création :"},
+    {1036, 3218, "Recherche :"},
+    {1036, 3219, "Connexion sécurisée à \"%s\""},
+    {1036, 3220, "Connecté à \"%s\""},
+    {1036, 3221, "Contact de \"%s\""},
+    {1036, 3301, "Serveur inconnu"},
+};
+
 } // namespace
 
 std::string RunUiString(uint32_t id)
 {
+    if (uint32_t locale = ThreadLocale(); locale != kLocaleEnglish)
+        for (const LocalizedString& s : kTranslated)
+            if (s.locale == locale && s.id == id)
+                return s.text;
     std::string text = RunString(id);
     if (!text.empty())
         return text;
