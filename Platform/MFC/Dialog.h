@@ -61,6 +61,9 @@ public:
     // Shows the dialog until a visible button (or IDCANCEL: Escape, the close
     // box) closes it; answers that control's ID.
     virtual uint32_t RunModal(Dialog& dialog) = 0;
+    // Shows a modeless window as it stands now; hosts without a screen
+    // record or print it.
+    virtual void ShowModeless(const Dialog& dialog) {}
 };
 
 // The host every dialog of the program runs on. Without one set, dialogs are
