@@ -27,7 +27,7 @@ uint32_t CAuthenticationDialog::DoModal()
     prompt->text = text;
     m_dialog.Find(IDC_AUTH_USER)->text = userID;
     m_dialog.Find(IDC_AUTH_PASSWORD)->text = password;
-    uint32_t pressed = mfc::CurrentDialogHost().RunModal(m_dialog);
+    uint32_t pressed = mfc::RunModal(m_dialog);
     if (pressed != mfc::IDOK)
         return mfc::IDCANCEL;
     userID = m_dialog.Find(IDC_AUTH_USER)->text;
