@@ -105,6 +105,9 @@ public:
 
 protected:
     uint32_t WeightedRate() const;
+    void ComputePerMille();
+    // Buttons, bar, items, item texts, time and connection, in this order.
+    void ShowAll();
 
     CRunProgressOwner* m_owner;
     std::array<std::atomic<uint32_t>, kMaxSamples> m_samples{};
