@@ -57,6 +57,10 @@ struct ErrorContext {
 // still ends the operation with code.
 [[noreturn]] void RaiseError(ErrorContext& context, int32_t code, int32_t detail = 0);
 
+// A filter whose state could not be allocated reports code 7 with the
+// decoder's prefix (both filters) from a recovery point of its own.
+void ReportStateAllocationFailure(ErrorProc errorProc, void* clientData);
+
 // Blocks of work memory held by one filter, freed together.
 struct WorkMemory {
     const MemProcs* procs = &DefaultMemProcs;
