@@ -109,6 +109,10 @@ int FusedKind(const Frame& frame);
 
 inline int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
+// Blocks of component c in a one-component scan (ITU-T T.81 A.2.2).
+inline int ScanBlocksPerRow(const Frame& f, int c) { return CeilDiv(f.width * f.component[c].h, 8 * f.maxH); }
+inline int ScanBlockRows(const Frame& f, int c) { return CeilDiv(f.height * f.component[c].v, 8 * f.maxV); }
+
 // Colour transform resolution without raising: -1 when not valid.
 int ResolveColourTransform(int requested, int components);
 
