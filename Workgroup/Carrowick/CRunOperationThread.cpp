@@ -697,10 +697,14 @@ CRunOperationThreadMd::CRunOperationThreadMd(CRunApplicationHooks* application) 
 
 CRunOperationThreadMd::~CRunOperationThreadMd()
 {
-    // The worker ends at its next pass and is joined before anything it uses goes.
+    ShutDown();
+    ShutDownServices();
+}
+
+void CRunOperationThreadMd::ShutDown()
+{
     m_requested = kExiting;
     m_thread->Join();
-    ShutDownServices();
 }
 
 void CRunOperationThreadMd::SignalDone(bool set)

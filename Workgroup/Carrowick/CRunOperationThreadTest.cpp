@@ -78,6 +78,7 @@ struct CountingHooks : CRunApplicationHooks {
 class TestWorker : public CRunOperationThreadMd {
 public:
     explicit TestWorker(CountingHooks* hooks) : CRunOperationThreadMd(hooks) { m_history = std::make_unique<CHistoryLogFile>(); }
+    ~TestWorker() override { ShutDown(); }
 
     std::function<void(CRunCommandStatus*)> script = [](CRunCommandStatus*) {};
     std::mutex mutex;
