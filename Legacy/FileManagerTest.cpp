@@ -365,6 +365,29 @@ TEST(FileBufferingTest, WriteBehindReachesTheFileOnlyWhenItMust)
     FMUninstall(id);
 }
 
+TEST_F(FileManager, WriteBehindOnARealFile)
+{
+    FMFileSpec s = Spec("behind.bin");
+    ASSERT_EQ(FMOpenCreate(&s), kOk);
+    FMBufParms parms{512, 0, 0, 0};
+    ASSERT_EQ(FMBufRequestBuffering(&s, &parms), kOk);
+    std::string chunk(100, 'b');
+    for (uint32_t i = 0; i < 4; ++i)
+        ASSERT_EQ(FMWrite(&s, i * 100, 100, chunk.data()), kOk);
+    EXPECT_EQ(SizeOnDisk(s.path), 0u) << "still in the buffer";
+    EXPECT_EQ(FMGetEOF(&s), 400u);
+    ASSERT_EQ(FMFlush(&s), kOk);
+    EXPECT_EQ(SizeOnDisk(s.path), 400u);
+    ASSERT_EQ(FMWrite(&s, 400, 100, chunk.data()), kOk);
+    ASSERT_EQ(FMSetEOF(&s, 450), kOk) << "an end inside the buffered data writes it out first";
+    EXPECT_EQ(SizeOnDisk(s.path), 450u);
+    ASSERT_EQ(FMWrite(&s, 450, 50, chunk.data()), kOk);
+    EXPECT_EQ(SizeOnDisk(s.path), 450u);
+    FMClose(&s);
+    EXPECT_EQ(SizeOnDisk(s.path), 500u) << "close writes out";
+    EXPECT_EQ(ReadFile(s.path), std::string(500, 'b'));
+}
+
 TEST_F(FileManager, ReadCacheStaysCoherent)
 {
     WriteFile(Path("cache"), std::string(4096, 'r'));

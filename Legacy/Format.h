@@ -5,6 +5,9 @@
 // characters are written; a longer result is cut there, terminated, and
 // answered with -1. A nil target or format answers -1 and writes nothing.
 // "%s" and "%p" read this platform's pointers whether or not "l" is given.
+// A variadic call carries no count of its arguments, so a directive without
+// its argument cannot be told at run time; lsprintf is declared with the
+// printf format check so that compilers flag such calls in callers.
 #pragma once
 
 #include "Legacy/SpooldenApi.h"
@@ -14,7 +17,7 @@
 
 constexpr int32_t kFormatLimit = 1024;
 
-SPOOLDEN_API int32_t lsprintf(char* target, const char* format, ...);
+SPOOLDEN_API int32_t lsprintf(char* target, const char* format, ...) __attribute__((format(printf, 2, 3)));
 SPOOLDEN_API int32_t lvsprintf(char* target, const char* format, va_list arguments);
 // The DOS time (time word, then date word) as short date ", " time without
 // seconds; nothing beyond size - 1 characters. Answers 0.

@@ -35,27 +35,41 @@ void FillTable(uint32_t* table)
         table[i] = 0;
 }
 
+// Writes the string of code, length bytes long, walking prefixes from its
+// end back to its first byte.
+void WriteString(const uint32_t* table, uint32_t code, uint32_t length, uint8_t* out)
+{
+    for (uint32_t k = length; k-- > 0;) {
+        out[k] = ByteOf(table[code]);
+        code = PrefixOf(table[code]);
+    }
+}
+
 // Reads codes most significant bit first. Bits past the input's end read
 // as missing, so an odd size never reaches outside the block.
 SpErr Unpack(const uint8_t* in, uint32_t size, uint16_t* codes, size_t room, size_t* count)
 {
     CodeWidth width;
-    uint64_t bitPos = 0;
-    const uint64_t bitEnd = uint64_t{size} * 8;
+    uint64_t acc = 0;
+    unsigned bits = 0;
+    uint32_t pos = 0;
     *count = 0;
     while (true) {
         unsigned w = width.width > kMaxWidth ? kMaxWidth : width.width;
-        if (bitPos + w > bitEnd || *count >= room)
+        while (bits < w && pos < size) {
+            acc = acc << 8 | in[pos++];
+            bits += 8;
+        }
+        if (bits < w || *count >= room)
             return kErrLzwDamaged; // no end code before the input or block ran out
-        uint32_t code = 0;
-        for (unsigned i = 0; i < w; ++i, ++bitPos)
-            code = code << 1 | ((in[bitPos / 8] >> (7 - bitPos % 8)) & 1u);
+        auto code = static_cast<uint16_t>((acc >> (bits - w)) & ((1u << w) - 1));
+        bits -= w;
         if (width.width > kMaxWidth && code != kEndCode)
             return kErrLzwDamaged;
-        codes[(*count)++] = static_cast<uint16_t>(code);
+        codes[(*count)++] = code;
         if (code == kEndCode)
             return kOk;
-        width.After(static_cast<uint16_t>(code));
+        width.After(code);
     }
 }
 
@@ -133,32 +147,20 @@ SPOOLDEN_API SpErr LzwDeChunk(HGLOBAL32 inputHandle, uint32_t inputSize, HGLOBAL
         if (next >= kTableSize)
             return kErrLzwDamaged;
         const uint32_t prevLength = LengthOf(table[previous]);
-        uint8_t first;
-        if (code < next) {
-            uint32_t length = LengthOf(table[code]);
-            if (length == 0 || length > outRoom - outLen)
-                return kErrLzwDamaged;
-            uint32_t c = code;
-            for (uint32_t k = length; k-- > 0;) {
-                out[outLen + k] = ByteOf(table[c]);
-                c = PrefixOf(table[c]);
-            }
-            first = out[outLen];
-            outLen += length;
-        } else {
-            // The string being defined: the previous string and its own first byte.
-            uint32_t length = prevLength + 1;
-            if (length > outRoom - outLen)
-                return kErrLzwDamaged;
-            uint32_t c = previous;
-            for (uint32_t k = prevLength; k-- > 0;) {
-                out[outLen + k] = ByteOf(table[c]);
-                c = PrefixOf(table[c]);
-            }
-            first = out[outLen];
+        // A known string, or the one being defined: the previous string and
+        // its own first byte.
+        const bool known = code < next;
+        const uint32_t length = known ? LengthOf(table[code]) : prevLength + 1;
+        if (length == 0 || length > outRoom - outLen)
+            return kErrLzwDamaged;
+        if (code < 256)
+            out[outLen] = static_cast<uint8_t>(code); // most codes of noisy data
+        else
+            WriteString(table, known ? code : previous, known ? length : prevLength, out + outLen);
+        const uint8_t first = out[outLen];
+        if (!known)
             out[outLen + prevLength] = first;
-            outLen += length;
-        }
+        outLen += length;
         table[next++] = Entry(first, prevLength + 1, previous);
         previous = code;
     }

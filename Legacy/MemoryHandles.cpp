@@ -19,8 +19,15 @@ HGLOBAL HandleBefore(void* address)
     return h;
 }
 
-void* StoreHandle(HGLOBAL h, void* base)
+// Locks the block and stores its handle in front; a block that cannot be
+// locked is freed.
+void* LockWithHandle(HGLOBAL h)
 {
+    void* base = GlobalLock(h);
+    if (!base) {
+        GlobalFree(h);
+        return nullptr;
+    }
     std::memcpy(base, &h, sizeof h);
     return static_cast<uint8_t*>(base) + sizeof h;
 }
@@ -32,14 +39,7 @@ SPOOLDEN_API void* MMGlobalFixAlloc(uint32_t size)
     if (size > kFixBlockLimit)
         return nullptr;
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size + 4);
-    if (!h)
-        return nullptr;
-    void* base = GlobalLock(h);
-    if (!base) {
-        GlobalFree(h);
-        return nullptr;
-    }
-    return StoreHandle(h, base);
+    return h ? LockWithHandle(h) : nullptr;
 }
 
 SPOOLDEN_API void* MMGlobalFixReAlloc(void* address, uint32_t size)
@@ -50,12 +50,7 @@ SPOOLDEN_API void* MMGlobalFixReAlloc(void* address, uint32_t size)
     GlobalUnlock(h);
     if (!GlobalReAlloc(h, size + 4, GMEM_MOVEABLE))
         return nullptr;
-    void* base = GlobalLock(h);
-    if (!base) {
-        GlobalFree(h);
-        return nullptr;
-    }
-    return StoreHandle(h, base);
+    return LockWithHandle(h);
 }
 
 SPOOLDEN_API void MMGlobalFixFree(void* address)

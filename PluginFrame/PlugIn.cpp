@@ -96,7 +96,11 @@ int32_t DllMain(win32::HMODULE module, uint32_t reason, void*)
     if (reason != DLL_PROCESS_ATTACH)
         return 1;
     char buffer[260];
-    uint32_t length = win32::GetModuleFileNameA(module, buffer, sizeof buffer);
+    const uint32_t length = win32::GetModuleFileNameA(module, buffer, sizeof buffer);
+    if (length == 0) {
+        SetPlugInResourceFile(nullptr); // no path known: the record says so
+        return 1;
+    }
     ZelString path;
     if (length == sizeof buffer - 1)
         path.SetCString(win32::GetModuleFileName(module).c_str(), 0); // a cut path would name another file

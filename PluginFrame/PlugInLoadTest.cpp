@@ -12,7 +12,6 @@
 #include <elf.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -331,7 +330,7 @@ TEST(PlugInModule, ResourcesAreFoundInTheLoadedModule)
 {
     win32::HMODULE module = win32::LoadLibraryA(FRAME_GREETER_MODULE);
     ASSERT_NE(module, nullptr);
-    win32::HRSRC version = win32::FindResourceA(module, win32::MAKEINTRESOURCEA(1), win32::MAKEINTRESOURCEA(119));
+    win32::HRSRC version = win32::FindResourceA(module, win32::ResourceId{1u}, win32::ResourceId{119u});
     ASSERT_NE(version, nullptr);
     ASSERT_EQ(win32::SizeofResource(module, version), 38u);
     const auto* bytes = static_cast<const uint8_t*>(win32::LockResource(win32::LoadResource(module, version)));
@@ -339,30 +338,19 @@ TEST(PlugInModule, ResourcesAreFoundInTheLoadedModule)
     ASSERT_TRUE(d.ok) << d.error;
     EXPECT_EQ(std::get<zelres::PluginVersion>(d.content).pluginID, kGreeterPlugInID.Get());
 
-    EXPECT_EQ(win32::FindResourceA(module, win32::MAKEINTRESOURCEA(2), win32::MAKEINTRESOURCEA(119)), nullptr);
-    EXPECT_EQ(win32::GetLastError(), win32::ERROR_RESOURCE_TYPE_NOT_FOUND);
-    EXPECT_EQ(win32::FindResourceA(module, "named", win32::MAKEINTRESOURCEA(119)), nullptr);
-    win32::FreeLibrary(module);
-}
+    EXPECT_EQ(win32::FindResourceA(module, win32::ResourceId{2u}, win32::ResourceId{119u}), nullptr);
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_RESOURCE_NAME_NOT_FOUND);
+    EXPECT_EQ(win32::FindResourceA(module, win32::ResourceId{"named"}, win32::ResourceId{119u}), nullptr);
 
-TEST(PlugInModule, ExportsOnlyItsEntryPoint)
-{
-    for (const char* module : {FRAME_GREETER_MODULE, FRAME_CALLER_MODULE}) {
-        SCOPED_TRACE(module);
-        const std::string command = std::string("nm -D --defined-only ") + module;
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::vector<std::string> symbols;
-        char line[512];
-        while (std::fgets(line, sizeof line, pipe)) {
-            std::string s(line);
-            while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
-                s.pop_back();
-            symbols.push_back(s.substr(s.rfind(' ') + 1));
-        }
-        ASSERT_EQ(pclose(pipe), 0);
-        EXPECT_EQ(symbols, std::vector<std::string>{"GetPlugIn"});
-    }
+    // The same through the module's base address, as code inside it finds it.
+    win32::HMODULE base =
+        win32::GetModuleHandleFromAddress(reinterpret_cast<const void*>(win32::GetProcAddress(module, "GetPlugIn")));
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(win32::FindResourceA(base, win32::ResourceId{1u}, win32::ResourceId{119u}), version);
+    // A pointer that is no module finds nothing and is not followed.
+    int notAModule = 0;
+    EXPECT_EQ(win32::FindResourceA(&notAModule, win32::ResourceId{1u}, win32::ResourceId{119u}), nullptr);
+    win32::FreeLibrary(module);
 }
 
 } // namespace

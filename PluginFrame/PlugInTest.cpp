@@ -169,6 +169,12 @@ TEST_F(PlugInTest, ProcessAttachStoresTheModulePathAndNothingElseDoes)
     SetPlugInResourceFile(nullptr);
     EXPECT_TRUE(gPlugInResourceFile.fNotSet);
     EXPECT_EQ(GetPlugIn()->GetPlugInFile().GetPlatformString(), "");
+
+    // A handle the loader does not know leaves the path unknown.
+    SetPlugInResourceFile(&other);
+    int notAModule = 0;
+    EXPECT_EQ(DllMain(static_cast<win32::HMODULE>(&notAModule), DLL_PROCESS_ATTACH, nullptr), 1);
+    EXPECT_TRUE(gPlugInResourceFile.fNotSet);
 }
 
 TEST_F(PlugInTest, ResourceAccessSelectsTheModuleWhileItLives)

@@ -5,7 +5,7 @@
 # stays), the plug-in frame, and the resource section built from the
 # description by PlugInResourceTool. RESOURCE_FILES names files the
 # description includes (rebuilt when they change). The module exports
-# GetPlugIn only.
+# GetPlugIn only; the test <name>.exports checks the built module.
 set(VELTRANE_PLUGIN_FRAME_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
 
 function(veltrane_plugin name)
@@ -24,6 +24,7 @@ function(veltrane_plugin name)
     VERBATIM)
 
   set(map ${VELTRANE_PLUGIN_FRAME_DIR}/PlugIn.map)
+  set(exports ${VELTRANE_PLUGIN_FRAME_DIR}/PlugIn.exports)
   add_library(${name} MODULE ${P_SOURCES} ${gen}/Resources.cpp)
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,PluginFrame>" ${P_LIBS})
   target_link_options(${name} PRIVATE "LINKER:--version-script=${map}" "LINKER:--no-undefined")
@@ -35,4 +36,7 @@ function(veltrane_plugin name)
   if(P_OUTPUT_DIRECTORY)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIRECTORY})
   endif()
+  add_test(NAME ${name}.exports
+           COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${name}> -DEXPORTS=${exports}
+                   -P ${CMAKE_SOURCE_DIR}/cmake/SharedLibraryExports.cmake)
 endfunction()

@@ -42,7 +42,8 @@ function(veltrane_fuzzer name)
 endfunction()
 
 # veltrane_benchmark(<name> SOURCES ... LIBS ...): Google Benchmark target, run
-# briefly by CTest so it keeps building and working.
+# briefly by CTest so it keeps building and working; that run sets
+# VELTRANE_BENCH_SMOKE=1 so a benchmark may use a smaller input.
 function(veltrane_benchmark name)
   if(NOT VELTRANE_BENCHMARKS)
     return()
@@ -51,6 +52,8 @@ function(veltrane_benchmark name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0.01)
+  # A smoke run only shows the benchmark still works: set-up may shrink.
+  set_tests_properties(${name}.smoke PROPERTIES ENVIRONMENT VELTRANE_BENCH_SMOKE=1)
 endfunction()
 
 # veltrane_component(<lib> [LIBS ...]): a static library of every *.cpp in the

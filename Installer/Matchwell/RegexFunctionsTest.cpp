@@ -1,5 +1,6 @@
 #include "Installer/Matchwell/RegexFunctions.h"
 
+#include "Win32/Modules.h"
 #include "Win32/TempFolder.h"
 
 #include <boost/regex.hpp>
@@ -105,6 +106,18 @@ TEST(RegexFiles, FailedRewriteIsReportedAndChangesNothing)
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(regexDll_FileRegExpUpdate("/proc/self/comm", ".", "x"), -1);
     EXPECT_EQ(ReadFile("/proc/self/comm"), before);
+}
+
+TEST(MatchwellLibrary, ExportsLoadByName)
+{
+    win32::HMODULE lib = win32::LoadLibraryA(MATCHWELL_LIBRARY);
+    ASSERT_NE(lib, nullptr) << win32::GetModuleLoadError();
+    using Match = int32_t (*)(const char*, const char*);
+    auto match = reinterpret_cast<Match>(win32::GetProcAddress(lib, "regexDll_Match"));
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match("setup.exe", "\\w+\\.exe"), 1);
+    EXPECT_EQ(match("setup.exe", "(("), -1);
+    win32::FreeLibrary(lib);
 }
 
 } // namespace

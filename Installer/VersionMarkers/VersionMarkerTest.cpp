@@ -2,6 +2,7 @@
 #include "Installer/VersionMarkers/FileVersion.h"
 #include "Installer/VersionMarkers/VersionMarker.h"
 
+#include "Win32/Modules.h"
 #include "Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -47,7 +49,7 @@ TEST(CMapVersions, Comparisons)
     EXPECT_EQ(CompCMapVers(Fixture("cmap-1001").c_str(), Fixture("cmap-none").c_str()), -9);
 }
 
-TEST(CMapVersions, LongLinesArriveInPieces)
+TEST(CMapVersions, LongLinesArriveInChunks)
 {
     win32::TempFolder dir;
     {
@@ -57,7 +59,7 @@ TEST(CMapVersions, LongLinesArriveInPieces)
     }
     char text[21];
     EXPECT_EQ(GetCMapVer((dir / "long").c_str(), text), 0);
-    EXPECT_STREQ(text, "4.2") << "the second piece of the line starts at the marker";
+    EXPECT_STREQ(text, "4.2") << "the second chunk of the line starts at the marker";
     {
         std::ofstream f(dir / "wide");
         f << "/CMapVersion " << std::string(40, '7') << "\n";
@@ -113,6 +115,23 @@ TEST(VersionNumbers, LeadingDecimalNumber)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_FLOAT_EQ(versionmarker::LeadingNumber(c.text), c.value);
+    }
+}
+
+TEST(VersionLibraries, EachServesItsOwnPair)
+{
+    using GetText = int32_t (*)(const char*, char*);
+    for (auto [path, own, other] : {std::tuple{CODELEDGER_LIBRARY, "GetCMapVer", "GetVer"},
+                                    std::tuple{STAMPWISE_LIBRARY, "GetVer", "GetCMapVer"}}) {
+        SCOPED_TRACE(path);
+        win32::HMODULE lib = win32::LoadLibraryA(path);
+        ASSERT_NE(lib, nullptr) << win32::GetModuleLoadError();
+        auto get = reinterpret_cast<GetText>(win32::GetProcAddress(lib, own));
+        ASSERT_NE(get, nullptr);
+        EXPECT_EQ(win32::GetProcAddress(lib, other), nullptr);
+        char text[21];
+        EXPECT_EQ(get(Fixture("fonts.db").c_str(), text), std::string(own) == "GetVer" ? 0 : -9);
+        win32::FreeLibrary(lib);
     }
 }
 

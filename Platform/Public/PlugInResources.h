@@ -311,7 +311,7 @@ struct Decoded {
 // Parses one resource of the type; the bytes must be exactly one resource.
 Decoded Decode(uint32_t type, std::span<const uint8_t> bytes);
 // Empty error on success.
-std::string Encode(const Content& content, std::vector<uint8_t>& out);
+[[nodiscard]] std::string Encode(const Content& content, std::vector<uint8_t>& out);
 
 // ---- field order of every kind ----
 

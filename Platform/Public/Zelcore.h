@@ -10,6 +10,6 @@
 void* ZelcoreAllocate(std::size_t size) noexcept;
 void ZelcoreFree(void* p) noexcept;
 
-// Makes the allocation after `count` more succeed-calls fail, once; a
-// negative count switches injection off.
+// Lets `count` more allocations succeed and fails the next one, once; a
+// negative count switches the injection off.
 void ZelcoreFailAfter(long count) noexcept;

@@ -348,12 +348,17 @@ const Bytes* FindInLibrary(const ResourceLibrary* lib, const ResourceId& name, c
 
 const Bytes* FindInModule(HMODULE module, uint32_t name, uint32_t type)
 {
-    for (const auto& e : ResourcesOf(module).entries)
-        if (e.type == type && e.name == name) {
+    bool typeFound = false;
+    for (const auto& e : ResourcesOf(module).entries) {
+        if (e.type != type)
+            continue;
+        typeFound = true;
+        if (e.name == name) {
             SetLastError(ERROR_SUCCESS);
             return &e.data;
         }
-    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    }
+    SetLastError(typeFound ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
     return nullptr;
 }
 

@@ -27,7 +27,7 @@ namespace zelres {
 
 // Parses the description and encodes every resource; empty text on success,
 // else "file:line: what".
-std::string CompileDescription(const std::string& text, const std::string& fileName, const std::string& baseDir,
+[[nodiscard]] std::string CompileDescription(const std::string& text, const std::string& fileName, const std::string& baseDir,
                                std::vector<win32::ResourceEntry>& out);
 
 } // namespace zelres

@@ -23,12 +23,21 @@ public:
         ImplementationDestroyer destroy;
     };
 
-    Boss(ObjectModel& model, ClassID cls) : m_model(model), m_class(cls) { m_model.m_bosses.insert(this); }
+    // Bosses are linked into the model's list of live bosses.
+    Boss(ObjectModel& model, ClassID cls) : m_model(model), m_class(cls), m_next(model.m_firstBoss)
+    {
+        if (m_next)
+            m_next->m_prev = this;
+        m_model.m_firstBoss = this;
+        ++m_model.m_liveBosses;
+    }
 
     IZelUnknown* QueryInterface(ZelIID iid) override
     {
-        auto it = m_byIID.find(iid.Get());
-        if (it == m_byIID.end())
+        // m_byIID is sorted by IID (it is built from an ordered map).
+        auto it = std::lower_bound(m_byIID.begin(), m_byIID.end(), iid.Get(),
+                                   [](const auto& entry, uint32_t wanted) { return entry.first < wanted; });
+        if (it == m_byIID.end() || it->first != iid.Get())
             return nullptr;
         AddRef();
         return m_parts[it->second].object;
@@ -40,15 +49,17 @@ public:
             Destroy();
     }
 
-    // Builds every implementation; false (with nothing left behind) when one
-    // cannot be made.
+    // Builds every implementation, one object per implementation ID however
+    // many IIDs it serves; false (with nothing left behind once destroyed)
+    // when one cannot be made.
     bool Build(const std::map<uint32_t, ImplementationID>& byIID)
     {
-        std::map<ImplementationID, size_t> made;
+        m_parts.reserve(byIID.size());
+        m_byIID.reserve(byIID.size());
         for (const auto& [iid, implID] : byIID) {
-            auto found = made.find(implID);
-            if (found != made.end()) {
-                m_byIID[iid] = found->second;
+            auto made = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return p.id == implID; });
+            if (made != m_parts.end()) {
+                m_byIID.emplace_back(iid, made - m_parts.begin());
                 continue;
             }
             const auto& impl = m_model.m_implementations.at(implID);
@@ -60,8 +71,7 @@ public:
             }
             m_parts.push_back({implID, impl.plugin, object, impl.destroy});
             m_model.m_ownerOf[object] = this;
-            made[implID] = m_parts.size() - 1;
-            m_byIID[iid] = m_parts.size() - 1;
+            m_byIID.emplace_back(iid, m_parts.size() - 1);
         }
         return true;
     }
@@ -72,7 +82,10 @@ public:
             m_model.m_ownerOf.erase(it->object);
             it->destroy(it->object);
         }
-        m_model.m_bosses.erase(this);
+        (m_prev ? m_prev->m_next : m_model.m_firstBoss) = m_next;
+        if (m_next)
+            m_next->m_prev = m_prev;
+        --m_model.m_liveBosses;
         delete this;
     }
 
@@ -88,8 +101,10 @@ public:
     ClassID m_class;
     long m_count = 1;
     std::vector<Part> m_parts;
-    std::map<uint32_t, size_t> m_byIID;
+    std::vector<std::pair<uint32_t, size_t>> m_byIID; // IID -> index in m_parts
     std::unordered_set<ImplementationID> m_dirty;
+    Boss* m_prev = nullptr;
+    Boss* m_next;
 };
 
 ObjectModel::ObjectModel() = default;
@@ -205,7 +220,7 @@ void ObjectModel::ForgetPlugIn(PluginID plugin)
 size_t ObjectModel::LiveObjectsOf(PluginID plugin) const
 {
     size_t n = 0;
-    for (const Boss* boss : m_bosses)
+    for (const Boss* boss = m_firstBoss; boss; boss = boss->m_next)
         n += std::count_if(boss->m_parts.begin(), boss->m_parts.end(),
                            [&](const Boss::Part& p) { return p.plugin == plugin; });
     return n;
@@ -325,7 +340,7 @@ bool ObjectModel::IsDirty(IZelUnknown* object, ImplementationID impl) const
     auto it = m_ownerOf.find(object);
     if (it != m_ownerOf.end())
         return it->second->m_dirty.count(impl) != 0;
-    for (const Boss* boss : m_bosses)
+    for (const Boss* boss = m_firstBoss; boss; boss = boss->m_next)
         if (boss == object)
             return boss->m_dirty.count(impl) != 0;
     return false;

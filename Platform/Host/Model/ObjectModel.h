@@ -50,13 +50,13 @@ public:
 
     // Class data of a plug-in's resources. Empty text on success; a class
     // defined twice is refused.
-    std::string DefineClass(PluginID plugin, const zelres::ClassDescription& cls);
+    [[nodiscard]] std::string DefineClass(PluginID plugin, const zelres::ClassDescription& cls);
     // A host class that many plug-ins add to (the application, the
     // utilities): an interface whose implementation nobody registered is
     // left out instead of failing the whole boss.
-    std::string DefineHostClass(ClassID cls);
+    [[nodiscard]] std::string DefineHostClass(ClassID cls);
     void AddIn(PluginID plugin, const zelres::ClassDescription& addIn);
-    std::string AddAlias(PluginID plugin, ImplementationID alias, ImplementationID provider);
+    [[nodiscard]] std::string AddAlias(PluginID plugin, ImplementationID alias, ImplementationID provider);
     void AddSuiteExtension(PluginID plugin, ClassID cls, const zelres::IDPair& pair);
     // Drops everything the plug-in registered or defined.
     void ForgetPlugIn(PluginID plugin);
@@ -73,7 +73,7 @@ public:
     bool IsRegistered(ImplementationID impl) const { return m_implementations.count(impl) != 0; }
     const std::vector<Registration>& RegistrationLog() const { return m_log; }
     std::vector<zelres::IDPair> SuiteExtensions(ClassID cls) const;
-    size_t LiveBosses() const { return m_bosses.size(); }
+    size_t LiveBosses() const { return m_liveBosses; }
     size_t LiveObjectsOf(PluginID plugin) const;
     const std::string& LastError() const { return m_lastError; }
     // The registrations of the plug-in that were refused (a repeated ID, a
@@ -125,7 +125,8 @@ private:
     std::unordered_map<ImplementationID, Alias> m_aliases;
     std::vector<Extension> m_extensions;
     std::vector<Registration> m_log;
-    std::unordered_set<Boss*> m_bosses;
+    Boss* m_firstBoss = nullptr; // the live bosses, linked through the bosses
+    size_t m_liveBosses = 0;
     std::unordered_map<const IZelUnknown*, Boss*> m_ownerOf; // implementation object -> its boss
     std::unordered_map<ClassID, InterfaceMap> m_resolved; // cleared on every change of the above
     std::vector<std::pair<PluginID, std::string>> m_refused;

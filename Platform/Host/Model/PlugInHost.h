@@ -47,7 +47,7 @@ struct LoadResult {
 
 // Reads and checks every resource of a module file without loading it.
 // Empty text on success.
-std::string ReadPlugInResources(const std::string& path, std::vector<PlugInResource>& out);
+[[nodiscard]] std::string ReadPlugInResources(const std::string& path, std::vector<PlugInResource>& out);
 
 class PlugInHost final : private IHostRuntime {
 public:

@@ -17,7 +17,7 @@ constexpr CodecErrorEntry kTable[] = {
     {kErrOutOfOrder, "encoder used out of order"},
     {kErrCannotReposition, "target cannot be repositioned"},
     {kErrInvalidHuffmanTable, "invalid Huffman table"},
-    {kErrHuffmanTableTooLarge, "Huffman table too large"},
+    {kErrHuffmanTableTooLarge, "Huffman table too large or negative text length"},
     {kErrNoErrorProc, "error without error procedure"},
     {kErrAllocationUnwind, "allocation failed"},
 };

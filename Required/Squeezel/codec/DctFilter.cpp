@@ -11,10 +11,7 @@ namespace squeezel {
 
 namespace {
 
-void* Allocate(const MemProcs* const*, size_t size)
-{
-    return ::operator new(size == 0 ? 1 : size, std::nothrow);
-}
+void* Allocate(const MemProcs* const*, size_t size) { return ::operator new(size == 0 ? 1 : size, std::nothrow); }
 
 void* AllocateZeroed(const MemProcs* const* procs, size_t count, size_t size)
 {
@@ -79,18 +76,14 @@ void WorkMemory::FreeAll()
 int ResolveColourTransform(int requested, int components)
 {
     switch (requested) {
-    case 0:
-        return 0;
-    case 0x3fff:
-        return components == 3 ? 1 : 0;
+    case 0: return 0;
+    case 0x3fff: return components == 3 ? 1 : 0;
     case 1:
         if (components == 4)
             return 2;
         return components < 3 ? 0 : 1;
-    case 2:
-        return components == 4 ? 2 : -1;
-    default:
-        return -1;
+    case 2: return components == 4 ? 2 : -1;
+    default: return -1;
     }
 }
 

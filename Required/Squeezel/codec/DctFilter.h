@@ -43,8 +43,7 @@ void DefaultErrorProc(int32_t code, void* clientData, const char* prefix, char* 
 
 // Runs body as a recovery point: answers true when it ran to its end, false
 // when an unwind ended it (frame then holds code and detail).
-template <class Body>
-bool WithRecovery(RecoveryFrame& frame, Body&& body);
+template <class Body> bool WithRecovery(RecoveryFrame& frame, Body&& body);
 
 // Error context of one filter.
 struct ErrorContext {
@@ -89,8 +88,8 @@ struct Frame {
     int maxH = 1;
     int maxV = 1;
     int blocksPerMcu = 0;
-    bool allowsLargeMcu = false;  // more than 10 blocks per MCU
-    int colourTransform = 0;      // resolved: 0 none, 1 YCbCr, 2 YCCK
+    bool allowsLargeMcu = false; // more than 10 blocks per MCU
+    int colourTransform = 0; // resolved: 0 none, 1 YCbCr, 2 YCCK
 };
 
 // Runs the frame checks: sampling factors, blocks per MCU, maxima and
@@ -103,6 +102,8 @@ void CheckFrame(ErrorContext& context, Frame& frame, int requestedTransform, boo
 // or 2; 4 and 5 YCCK with components 0 and 3 at H 1 or 2. Components 1 and 2
 // always have H 1.
 int FusedKind(const Frame& frame);
+
+inline int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 // Colour transform resolution without raising: -1 when not valid.
 int ResolveColourTransform(int requested, int components);

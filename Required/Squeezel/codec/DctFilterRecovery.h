@@ -10,8 +10,7 @@ struct CodecUnwind {
     int32_t detail;
 };
 
-template <class Body>
-bool WithRecovery(RecoveryFrame& frame, Body&& body)
+template <class Body> bool WithRecovery(RecoveryFrame& frame, Body&& body)
 {
     try {
         body();

@@ -11,7 +11,10 @@ namespace {
 // Host stream that takes at most limit bytes in all.
 class ShortTarget : public IStmTransfer {
 public:
-    explicit ShortTarget(size_t limit) : m_limit(limit) {}
+    explicit ShortTarget(size_t limit)
+        : m_limit(limit)
+    {
+    }
     int32_t Transfer(uint8_t* buffer, int32_t count) override
     {
         size_t n = std::min(m_limit - bytes.size(), static_cast<size_t>(count));
@@ -95,7 +98,7 @@ TEST(Recovery, SecondErrorReachesTheOuterPoint)
         bool innerOk = WithRecovery(inner, [] { Unwind(kErrInvalidData, 1); });
         EXPECT_FALSE(innerOk);
         EXPECT_EQ(inner.code, kErrInvalidData);
-        Unwind(kErrOutOfMemory, 2);  // raised while handling the first
+        Unwind(kErrOutOfMemory, 2); // raised while handling the first
     });
     EXPECT_FALSE(outerOk);
     EXPECT_EQ(outer.code, kErrOutOfMemory);
@@ -120,8 +123,8 @@ TEST(FrameChecks, ColourTransformResolution)
 {
     struct Case {
         int requested, components, resolved;
-    } cases[] = {{0, 3, 0},      {0x3fff, 3, 1}, {0x3fff, 1, 0}, {0x3fff, 4, 0}, {1, 4, 2}, {1, 1, 0},
-                 {1, 2, 0},      {1, 3, 1},      {2, 4, 2},      {2, 3, -1},     {3, 3, -1}, {0x4000, 3, -1}};
+    } cases[] = {{0, 3, 0}, {0x3fff, 3, 1}, {0x3fff, 1, 0}, {0x3fff, 4, 0}, {1, 4, 2}, {1, 1, 0}, {1, 2, 0}, {1, 3, 1},
+        {2, 4, 2}, {2, 3, -1}, {3, 3, -1}, {0x4000, 3, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.requested << "/" << c.components);
         EXPECT_EQ(ResolveColourTransform(c.requested, c.components), c.resolved);
@@ -221,7 +224,7 @@ struct FailingMemory {
 int FailingMemory::s_left = 0;
 
 const MemProcs kFailing = {FailingMemory::Allocate, FailingMemory::AllocateZeroed, FailingMemory::Free,
-                           DefaultMemProcs.AllocateOrUnwind, DefaultMemProcs.AllocateZeroedOrUnwind};
+    DefaultMemProcs.AllocateOrUnwind, DefaultMemProcs.AllocateZeroedOrUnwind};
 
 int32_t Keep(const uint8_t*, int32_t, int32_t) { return 1; }
 

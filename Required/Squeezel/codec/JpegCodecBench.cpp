@@ -4,6 +4,7 @@
 // 4:2:0 on decode, RGB in and out. bench_ratios.py turns the JSON into ratios.
 #include "codec/JpegDecodeFilter.h"
 #include "codec/JpegEncodeFilter.h"
+#include "codec/JpegMemoryStreams.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@
 namespace {
 
 using namespace squeezel;
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
@@ -31,8 +32,8 @@ const Bytes& Picture()
             for (int x = 0; x < kWidth; ++x)
                 for (int c = 0; c < 3; ++c) {
                     r = r * 1103515245u + 12345u;
-                    p[(static_cast<size_t>(y) * kWidth + x) * 3 + c] =
-                        static_cast<uint8_t>((x / 7 + y / 5 + c * 80 + ((x ^ y) & 15) + (r >> 28)) & 255);
+                    p[(static_cast<size_t>(y) * kWidth + x) * 3 + c]
+                        = static_cast<uint8_t>((x / 7 + y / 5 + c * 80 + ((x ^ y) & 15) + (r >> 28)) & 255);
                 }
         return p;
     }();
@@ -76,31 +77,8 @@ const Bytes& Jpeg420()
     return jpeg;
 }
 
-class MemorySource : public IStmTransfer {
-public:
-    explicit MemorySource(const Bytes& bytes) : m_bytes(bytes) {}
-    int32_t Transfer(uint8_t* buffer, int32_t count) override
-    {
-        size_t n = std::min(m_bytes.size() - m_pos, static_cast<size_t>(count));
-        std::memcpy(buffer, m_bytes.data() + m_pos, n);
-        m_pos += n;
-        return static_cast<int32_t>(n);
-    }
-
-private:
-    const Bytes& m_bytes;
-    size_t m_pos = 0;
-};
-
-class MemoryTarget : public IStmTransfer {
-public:
-    int32_t Transfer(uint8_t* buffer, int32_t count) override
-    {
-        bytes.insert(bytes.end(), buffer, buffer + count);
-        return count;
-    }
-    Bytes bytes;
-};
+using test::MemorySource;
+using test::MemoryTarget;
 
 void BM_JpegDecode_Ours(benchmark::State& state)
 {
@@ -113,8 +91,9 @@ void BM_JpegDecode_Ours(benchmark::State& state)
         InitAppStm(src, &source, buffer.data(), static_cast<int32_t>(buffer.size()), false);
         DCTDecodeInfo info;
         Stm* filter = DCTDecodeOpen(&src, nullptr, &info, nullptr, nullptr);
-        if (!filter || filter->procedures->Read(out.data(), 1, static_cast<int32_t>(out.size()), filter) !=
-                           static_cast<int32_t>(out.size())) {
+        if (!filter
+            || filter->procedures->Read(out.data(), 1, static_cast<int32_t>(out.size()), filter)
+                != static_cast<int32_t>(out.size())) {
             state.SkipWithError("decode failed");
             break;
         }
@@ -164,13 +143,14 @@ void BM_JpegEncode_Ours(benchmark::State& state)
         params.height = kHeight;
         params.components = 3;
         params.colourTransform = 1;
-        params.qFactor = 1.0f;  // the base tables, as quality 50 scales Annex K's
+        params.qFactor = 1.0f; // the base tables, as quality 50 scales Annex K's
         params.noRestartMarkers = 1;
         params.extendedPrecision = static_cast<uint8_t>(state.range(0));
         Stm* filter = DCTEncodeOpen(&out, &params, nullptr, nullptr);
-        if (!filter || filter->procedures->Write(picture.data(), 1, static_cast<int32_t>(picture.size()), filter) !=
-                           static_cast<int32_t>(picture.size()) ||
-            filter->procedures->Close(filter) != 0) {
+        if (!filter
+            || filter->procedures->Write(picture.data(), 1, static_cast<int32_t>(picture.size()), filter)
+                != static_cast<int32_t>(picture.size())
+            || filter->procedures->Close(filter) != 0) {
             state.SkipWithError("encode failed");
             break;
         }
@@ -192,7 +172,7 @@ void BM_JpegEncode_Turbo(benchmark::State& state)
 
 // Names by backend: BM_JpegDecode/24MP/ours, BM_JpegDecode/24MP/libjpeg-turbo.
 const int kRegistered = [] {
-    setenv("JSIMD_FORCENONE", "1", 1);  // before libjpeg-turbo first looks
+    setenv("JSIMD_FORCENONE", "1", 1); // before libjpeg-turbo first looks
     benchmark::RegisterBenchmark("BM_JpegDecode/24MP/ours", BM_JpegDecode_Ours)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_JpegDecode/24MP/libjpeg-turbo", BM_JpegDecode_Turbo)
         ->Unit(benchmark::kMillisecond);

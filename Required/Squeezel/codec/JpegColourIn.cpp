@@ -15,14 +15,12 @@ constexpr int kMirror[8] = {0, 0, 1, 0, 3, 2, 1, 0};
 
 inline uint32_t U(int64_t v) { return static_cast<uint32_t>(v); }
 
-template <class T>
-T* RowOf(void* rows, int row, int samples)
+template <class T> T* RowOf(void* rows, int row, int samples)
 {
     return static_cast<T*>(rows) + static_cast<size_t>(row) * samples;
 }
 
-template <class T>
-void Downsample(EncodeState& s, int c, int rowsInMcu)
+template <class T> void Downsample(EncodeState& s, int c, int rowsInMcu)
 {
     EncodeComponent& ec = s.comp[c];
     const Frame& f = s.frame;
@@ -46,8 +44,7 @@ void Downsample(EncodeState& s, int c, int rowsInMcu)
     }
 }
 
-template <class T>
-void FillEdges(EncodeState& s, int c, bool last)
+template <class T> void FillEdges(EncodeState& s, int c, bool last)
 {
     EncodeComponent& ec = s.comp[c];
     const int v = s.frame.component[c].v;
@@ -69,15 +66,14 @@ void FillEdges(EncodeState& s, int c, bool last)
     const int start = rows - kv;
     if (kv != 0)
         for (int j = kv; j < 8; ++j)
-            std::memcpy(RowOf<T>(ec.rows, start + j, ec.rowSamples), RowOf<T>(ec.rows, start + kMirror[j], ec.rowSamples),
-                        sizeof(T) * ec.rowSamples);
+            std::memcpy(RowOf<T>(ec.rows, start + j, ec.rowSamples),
+                RowOf<T>(ec.rows, start + kMirror[j], ec.rowSamples), sizeof(T) * ec.rowSamples);
     const int covered = kv ? start + 8 : rows;
     for (int y = covered; y < 8 * v; ++y)
         std::memset(RowOf<T>(ec.rows, y, ec.rowSamples), 0, sizeof(T) * ec.rowSamples);
 }
 
-template <class T>
-T* TargetRow(EncodeState& s, int c, int subRow)
+template <class T> T* TargetRow(EncodeState& s, int c, int subRow)
 {
     EncodeComponent& ec = s.comp[c];
     if (ec.fullRows)
@@ -85,8 +81,7 @@ T* TargetRow(EncodeState& s, int c, int subRow)
     return RowOf<T>(ec.rows, subRow, ec.rowSamples);
 }
 
-template <class T>
-void ReplicateRight(EncodeState& s, int c, T* row)
+template <class T> void ReplicateRight(EncodeState& s, int c, T* row)
 {
     if (!s.comp[c].fullRows)
         return;

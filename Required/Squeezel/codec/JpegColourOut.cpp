@@ -28,8 +28,7 @@ int SourceRow(int maxV, int v, int a, int b)
     return a * v + k;
 }
 
-template <class T>
-void Expand(const T* in, T* out, int width, int h, int maxH)
+template <class T> void Expand(const T* in, T* out, int width, int h, int maxH)
 {
     int x = 0;
     for (int g = 0; x < width; ++g, in += h) {
@@ -47,7 +46,7 @@ void Expand(const T* in, T* out, int width, int h, int maxH)
             group[0] = group[1] = in[0];
             group[2] = group[3] = in[1];
             break;
-        default:  // 4 from 3
+        default: // 4 from 3
             group[0] = in[0];
             group[1] = group[2] = in[1];
             group[3] = in[2];
@@ -62,7 +61,8 @@ void Expand(const T* in, T* out, int width, int h, int maxH)
 // sums of both precisions with room to spare.
 struct RangeLimit {
     uint8_t table[2048];
-    constexpr RangeLimit() : table()
+    constexpr RangeLimit()
+        : table()
     {
         for (int i = 0; i < 2048; ++i) {
             const int v = i - 1024;
@@ -75,6 +75,22 @@ inline uint8_t Limit(int32_t v) { return kRange.table[(v + 1024) & 2047]; }
 
 // Fused kinds 2 to 5: each chroma sample (and K at H0) serves H0 luma samples
 // of the same output row, so its two table reads are shared.
+template <bool Ycck, bool Extended, class T>
+[[gnu::always_inline]] inline void Pixel(uint8_t* out, int32_t l, int32_t red, int32_t green, int32_t blue, const T* k)
+{
+    constexpr int finalShift = Extended ? 3 : 0;
+    if constexpr (!Ycck) {
+        out[0] = Limit((l + red) >> finalShift);
+        out[1] = Limit((l - green) >> finalShift);
+        out[2] = Limit((l + blue) >> finalShift);
+    } else {
+        out[0] = Limit((-l - red) >> finalShift);
+        out[1] = Limit((green - l) >> finalShift);
+        out[2] = Limit((-l - blue) >> finalShift);
+        out[3] = static_cast<uint8_t>(*k);
+    }
+}
+
 template <class T, int H0, bool Ycck, bool Extended>
 void ProduceFused(DecodeState& s, const T* y, const T* cb, const T* cr, const T* k, uint8_t* out)
 {
@@ -83,30 +99,20 @@ void ProduceFused(DecodeState& s, const T* y, const T* cb, const T* cr, const T*
     const int width = s.frame.width;
     constexpr int n = Ycck ? 4 : 3;
     constexpr int greenShift = Extended ? 17 : 20;
-    constexpr int finalShift = Extended ? 3 : 0;
-    for (int x = 0; x < width;) {
-        const int32_t p = P[*cb++], q = Q[*cr++];
+    const int groups = (width + H0 - 1) / H0;
+    for (int g = 0; g < groups; ++g) {
+        const int32_t p = P[cb[g]], q = Q[cr[g]];
         const int32_t red = Extended ? Low15(q) : Low11(q);
         const int32_t blue = Extended ? Low15(p) : Low11(p);
         const int32_t green = (p + q) >> greenShift;
-        for (int i = 0; i < H0 && x < width; ++i, ++x, out += n) {
-            const int32_t l = y[x];
-            if constexpr (!Ycck) {
-                out[0] = Limit((l + red) >> finalShift);
-                out[1] = Limit((l - green) >> finalShift);
-                out[2] = Limit((l + blue) >> finalShift);
-            } else {
-                out[0] = Limit((-l - red) >> finalShift);
-                out[1] = Limit((green - l) >> finalShift);
-                out[2] = Limit((-l - blue) >> finalShift);
-                out[3] = static_cast<uint8_t>(k[x]);
-            }
-        }
+        const int x = g * H0;
+        const int count = (H0 == 1 || x + H0 <= width) ? H0 : width - x;
+        for (int i = 0; i < count; ++i)
+            Pixel<Ycck, Extended>(out + (x + i) * n, y[x + i], red, green, blue, Ycck ? k + x + i : nullptr);
     }
 }
 
-template <class T>
-bool TryFused(DecodeState& s, const T* const* rows)
+template <class T> bool TryFused(DecodeState& s, const T* const* rows)
 {
     const Frame& f = s.frame;
     const int kind = FusedKind(f);
@@ -130,13 +136,11 @@ bool TryFused(DecodeState& s, const T* const* rows)
         ext ? ProduceFused<T, 2, true, true>(s, rows[0], rows[1], rows[2], k, out)
             : ProduceFused<T, 2, true, false>(s, rows[0], rows[1], rows[2], k, out);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-template <class T>
-void Produce(DecodeState& s)
+template <class T> void Produce(DecodeState& s)
 {
     const Frame& f = s.frame;
     const int width = f.width;
@@ -144,8 +148,8 @@ void Produce(DecodeState& s)
     for (int c = 0; c < f.components; ++c) {
         const ComponentState& cs = s.comp[c];
         const auto& fc = f.component[c];
-        const T* src = static_cast<const T*>(cs.sampleRows) +
-                       static_cast<size_t>(SourceRow(f.maxV, fc.v, s.outputLine, s.outputSub)) * cs.rowSamples;
+        const T* src = static_cast<const T*>(cs.sampleRows)
+            + static_cast<size_t>(SourceRow(f.maxV, fc.v, s.outputLine, s.outputSub)) * cs.rowSamples;
         if (fc.h != f.maxH && !s.fused) {
             T* out = static_cast<T*>(s.expandRow) + static_cast<size_t>(c) * width;
             Expand(src, out, width, fc.h, f.maxH);

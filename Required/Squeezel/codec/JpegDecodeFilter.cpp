@@ -22,8 +22,6 @@ int32_t NoFlush(int32_t, Stm*) { return -1; }
 int32_t NoWrite(const void*, int32_t, int32_t, Stm*) { return 0; }
 int32_t NoSeek(Stm*, int32_t, int32_t) { return -1; }
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
-
 void SetUpWork(DecodeState& s)
 {
     Frame& f = s.frame;
@@ -34,10 +32,77 @@ void SetUpWork(DecodeState& s)
     const size_t sampleSize = s.extended ? 2 : 1;
     const int mcusPerRow = CeilDiv(f.width, 8 * f.maxH);
     const int mcuRows = CeilDiv(f.height, 8 * f.maxV);
+    // One byte per stored coefficient where the quantiser guarantees it fits.
+    static constexpr uint8_t kByteThreshold[64] = {
+        9,
+        8,
+        8,
+        8,
+        7,
+        8,
+        8,
+        7,
+        7,
+        8,
+        9,
+        7,
+        7,
+        7,
+        9,
+        8,
+        8,
+        7,
+        7,
+        8,
+        8,
+        8,
+        7,
+        8,
+        7,
+        8,
+        7,
+        8,
+        8,
+        7,
+        7,
+        8,
+        8,
+        7,
+        7,
+        8,
+        7,
+        7,
+        7,
+        9,
+        7,
+        7,
+        7,
+        7,
+        7,
+        8,
+        8,
+        7,
+        7,
+        7,
+        8,
+        7,
+        8,
+        7,
+        8,
+        7,
+        7,
+        8,
+        7,
+        7,
+        7,
+        7,
+        7,
+        7,
+    };
     size_t storeBytes = 0;
     for (int c = 0; c < f.components; ++c)
         if (f.component[c].quantSelector >= s.definedQuantTables)
-            Fail(s, kErrInvalidData, 89);  // components outside this scan too
+            Fail(s, kErrInvalidData, 89); // components outside this scan too
     for (int c = 0; c < f.components; ++c) {
         ComponentState& cs = s.comp[c];
         const auto& fc = f.component[c];
@@ -45,7 +110,12 @@ void SetUpWork(DecodeState& s)
         cs.blocksPerRow = mcusPerRow * fc.h;
         cs.blockRows = mcuRows * fc.v;
         cs.elevenBit = s.extended && c < 3;
-        storeBytes += static_cast<size_t>(cs.blocksPerRow) * cs.blockRows * 65 * sizeof(int16_t);
+        cs.byteCoefficients = true;
+        for (int k = 0; k < 64; ++k)
+            if (s.quant[fc.quantSelector][k] < kByteThreshold[k])
+                cs.byteCoefficients = false;
+        cs.blockBytes = cs.byteCoefficients ? 65 : 130;
+        storeBytes += static_cast<size_t>(cs.blocksPerRow) * cs.blockRows * cs.blockBytes;
     }
     if (s.wholeImage && storeBytes > limits::kMaxCoefficientBytes)
         Fail(s, kErrOutOfMemory, 90);
@@ -54,8 +124,8 @@ void SetUpWork(DecodeState& s)
         const auto& fc = f.component[c];
         cs.sampleRows = s.work.Take(s.error, static_cast<size_t>(8 * fc.v) * cs.rowSamples * sampleSize);
         if (s.wholeImage)
-            cs.coefficients = static_cast<uint8_t*>(s.work.Take(
-                s.error, static_cast<size_t>(cs.blocksPerRow) * cs.blockRows * 65 * sizeof(int16_t)));
+            cs.coefficients = static_cast<uint8_t*>(
+                s.work.Take(s.error, static_cast<size_t>(cs.blocksPerRow) * cs.blockRows * cs.blockBytes));
         BuildDequantTable(s.quant[fc.quantSelector], s.dequant[fc.quantSelector]);
         cs.dequant = s.dequant[fc.quantSelector];
     }
@@ -75,11 +145,11 @@ void StartScan(DecodeState& s)
     const Frame& f = s.frame;
     if (!s.sosSeen) {
         if (s.scanComponents < f.components)
-            s.wholeImage = true;  // components in separate scans need the store
+            s.wholeImage = true; // components in separate scans need the store
         SetUpWork(s);
         s.sosSeen = true;
     } else if (!s.wholeImage) {
-        Fail(s, kErrInvalidData, 91);  // rows come from the first scan alone
+        Fail(s, kErrInvalidData, 91); // rows come from the first scan alone
     }
     s.mcusPerRow = CeilDiv(f.width, 8 * f.maxH);
     s.mcuRows = CeilDiv(f.height, 8 * f.maxV);
@@ -114,13 +184,19 @@ void SegmentLoop(DecodeState& s)
             if (s.scansDelivered >= s.scanCount && (s.wholeImage || s.state != kScanReady))
                 s.state = kFinished;
             return;
-        case SegmentEffect::kSos:
-            StartScan(s);
-            return;
-        case SegmentEffect::kContinue:
-            break;
+        case SegmentEffect::kSos: StartScan(s); return;
+        case SegmentEffect::kContinue: break;
         }
     }
+}
+
+// Frees the work memory; the Stm's buffer moves to the spare byte so that an
+// Unget after the end never writes into freed rows.
+void ReleaseWork(DecodeState& s)
+{
+    s.work.FreeAll();
+    s.stm.base = s.stm.position = &s.spareByte;
+    s.stm.count = 0;
 }
 
 void EnterFailed(DecodeState& s)
@@ -160,7 +236,7 @@ int32_t DecoderFill(Stm* stm)
             s.state = kDelivering;
         }
         if (s.state < kScanReady) {
-            s.work.FreeAll();
+            ReleaseWork(s);
             StmGenericMarkEnd(stm);
             return;
         }
@@ -206,9 +282,20 @@ int32_t DecoderClose(Stm* stm)
 } // namespace
 
 const StmProcs DCTDecodeFilterProcs = {
-    DecoderFill,     NoFlush,         StmGenericRead,    NoWrite, StmGenericUnget,
-    StmGenericFlush, DecoderClose,    StmAnswerMinusOne, StmAnswerMinusOne, StmAnswerMinusOne,
-    NoSeek,          StmAnswerMinusOne, StmAnswerZero,   "!DCTDecodeFilter",
+    DecoderFill,
+    NoFlush,
+    StmGenericRead,
+    NoWrite,
+    StmGenericUnget,
+    StmGenericFlush,
+    DecoderClose,
+    StmAnswerMinusOne,
+    StmAnswerMinusOne,
+    StmAnswerMinusOne,
+    NoSeek,
+    StmAnswerMinusOne,
+    StmAnswerZero,
+    "!DCTDecodeFilter",
 };
 
 int32_t DCTDecodeAdvance(Stm* filter)
@@ -233,7 +320,7 @@ int32_t DCTDecodeAdvance(Stm* filter)
             break;
         case kFinished:
         case kFailed:
-            s.work.FreeAll();
+            ReleaseWork(s);
             ready = true;
             return;
         default:
@@ -290,8 +377,8 @@ float EstimateQFactor(const uint16_t table[64])
     }
 }
 
-Stm* DCTDecodeOpen(Stm* source, const DCTDecodeParams* params, DCTDecodeInfo* info, const MemProcs* stateMem,
-                   const MemProcs* workMem)
+Stm* DCTDecodeOpen(
+    Stm* source, const DCTDecodeParams* params, DCTDecodeInfo* info, const MemProcs* stateMem, const MemProcs* workMem)
 {
     if (!source)
         return nullptr;
@@ -314,6 +401,7 @@ Stm* DCTDecodeOpen(Stm* source, const DCTDecodeParams* params, DCTDecodeInfo* in
     auto* s = new (block) DecodeState;
     s->stm.procedures = &DCTDecodeFilterProcs;
     s->stm.flags = kStmReading;
+    s->stm.base = s->stm.position = &s->spareByte;
     s->stm.client = source;
     s->source = source;
     s->closeSource = p.closeSource != 0;

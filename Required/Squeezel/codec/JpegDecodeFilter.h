@@ -22,7 +22,7 @@ struct DCTDecodeParams {
     ErrorProc errorProc = nullptr;
     int32_t reserved = 0;
     MarkerProc markerProc = nullptr;
-    uint16_t colourTransform = 1;  // 0 none, 1 YCbCr, 2 YCCK, 0x3fff by component count
+    uint16_t colourTransform = 1; // 0 none, 1 YCbCr, 2 YCCK, 0x3fff by component count
     uint8_t extendedPrecision = 0;
     uint8_t wholeImageBuffering = 0;
 };
@@ -37,10 +37,10 @@ struct DCTDecodeInfo {
     uint8_t extendedPrecision = 0;
     uint8_t h[limits::kMaxComponents] = {};
     uint8_t v[limits::kMaxComponents] = {};
-    SegmentRecord* segments = nullptr;  // owned by the caller (free with the state MemProcs)
+    SegmentRecord* segments = nullptr; // owned by the caller (free with the state MemProcs)
     uint16_t app14Version = 0;
     uint16_t app14TextLength = 0;
-    char* app14Text = nullptr;          // owned by the caller, zero-terminated
+    char* app14Text = nullptr; // owned by the caller, zero-terminated
     int32_t scanTableCount = 0;
     int32_t scanOffsets[limits::kMaxScanTable] = {};
     uint8_t scanNumbers[limits::kMaxScanTable] = {};
@@ -52,8 +52,8 @@ extern const StmProcs DCTDecodeFilterProcs;
 // Opens a decode filter over source. With info the header is read at once and
 // info filled (null when that fails). Null params select the defaults;
 // workMem null uses stateMem. Returns null on failure.
-Stm* DCTDecodeOpen(Stm* source, const DCTDecodeParams* params, DCTDecodeInfo* info,
-                   const MemProcs* stateMem, const MemProcs* workMem);
+Stm* DCTDecodeOpen(
+    Stm* source, const DCTDecodeParams* params, DCTDecodeInfo* info, const MemProcs* stateMem, const MemProcs* workMem);
 
 // 0: progress, call again; -1: ready to deliver rows, at the end, or failed.
 int32_t DCTDecodeAdvance(Stm* filter);

@@ -1,6 +1,7 @@
 // Fuzz target: the decode filter over arbitrary bytes, every output byte read.
 // Work memory is capped so that crafted sizes fail with code 7, not by OOM.
 #include "codec/JpegDecodeFilter.h"
+#include "codec/JpegMemoryStreams.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,24 +31,9 @@ void* CappedAllocateZeroed(const MemProcs* const* procs, size_t count, size_t si
 void Free(const MemProcs* const*, void* block) { ::operator delete(block); }
 
 const MemProcs kCapped = {CappedAllocate, CappedAllocateZeroed, Free, DefaultMemProcs.AllocateOrUnwind,
-                          DefaultMemProcs.AllocateZeroedOrUnwind};
+    DefaultMemProcs.AllocateZeroedOrUnwind};
 
-class MemorySource : public IStmTransfer {
-public:
-    MemorySource(const uint8_t* data, size_t size) : m_data(data), m_left(size) {}
-    int32_t Transfer(uint8_t* buffer, int32_t count) override
-    {
-        size_t n = m_left < static_cast<size_t>(count) ? m_left : static_cast<size_t>(count);
-        __builtin_memcpy(buffer, m_data, n);
-        m_data += n;
-        m_left -= n;
-        return static_cast<int32_t>(n);
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_left;
-};
+using test::MemorySource;
 
 void IgnoreError(int32_t code, void*, const char*, char*) { Unwind(code); }
 int32_t KeepSegment(const uint8_t*, int32_t, int32_t) { return 1; }

@@ -20,9 +20,9 @@ enum State : uint8_t {
 
 struct HuffmanTable {
     bool defined = false;
-    uint8_t counts[17] = {};    // counts[L], L = 1..16
+    uint8_t counts[17] = {}; // counts[L], L = 1..16
     uint8_t symbols[limits::kMaxHuffmanSymbols] = {};
-    int32_t maxcode[18] = {};   // left-aligned 16-bit, -1 for no code; [17] sentinel
+    int32_t maxcode[18] = {}; // left-aligned 16-bit, -1 for no code; [17] sentinel
     int32_t valueOffset[17] = {};
     int32_t limit = 0;
     // Next 7 bits: (symbol << 8) | length for short codes, else 16 + (L - 1)
@@ -32,19 +32,20 @@ struct HuffmanTable {
     HuffmanTable()
     {
         for (auto& e : lookahead)
-            e = 32;  // no code: the search starts past length 16
+            e = 32; // no code: the search starts past length 16
     }
 };
 
 struct ComponentState {
-    int rowSamples = 0;          // samples per sample row
-    int blocksPerRow = 0;        // in the coefficient store
+    int rowSamples = 0; // samples per sample row
+    int blocksPerRow = 0; // in the coefficient store
     int blockRows = 0;
-    bool elevenBit = false;      // 11-bit samples in the sample rows
-    void* sampleRows = nullptr;  // 8 x V rows of rowSamples (uint8 or uint16)
+    bool elevenBit = false; // 11-bit samples in the sample rows
+    void* sampleRows = nullptr; // 8 x V rows of rowSamples (uint8 or uint16)
     uint8_t* coefficients = nullptr;
-    bool byteCoefficients = false;
-    int32_t* dequant = nullptr;  // zig-zag order, 80 entries
+    bool byteCoefficients = false; // 65 bytes per block, else 65 x int16
+    int blockBytes = 130;
+    int32_t* dequant = nullptr; // zig-zag order, 80 entries
 };
 
 struct ScanComponent {
@@ -55,7 +56,7 @@ struct ScanComponent {
 };
 
 struct DecodeState {
-    Stm stm;  // must stay first
+    Stm stm; // must stay first
     Stm* source = nullptr;
     bool closeSource = false;
     const MemProcs* stateMem = &DefaultMemProcs;
@@ -79,7 +80,7 @@ struct DecodeState {
     bool dqtSeen = false;
     bool dhtSeen = false;
     bool sosSeen = false;
-    int scanCount = 0;       // scans decoded (buffered) or started
+    int scanCount = 0; // scans decoded (buffered) or started
     int scansDelivered = 0;
     int rowsProduced = 0;
 
@@ -89,33 +90,34 @@ struct DecodeState {
     HuffmanTable dc[limits::kTableSlots];
     HuffmanTable ac[limits::kTableSlots];
     ComponentState comp[limits::kMaxComponents];
-    int32_t dequant[limits::kTableSlots][80] = {};  // zero past 63
+    int32_t dequant[limits::kTableSlots][80] = {}; // zero past 63
 
     // Current scan.
     int scanComponents = 0;
     ScanComponent scan[limits::kMaxComponents];
     int ss = 0, se = 63, ah = 0, al = 0;
-    int mcusPerRow = 0, mcuRows = 0;  // MCU geometry of the current scan
-    int mcuRow = 0;                   // next MCU row to decode (unbuffered)
+    int mcusPerRow = 0, mcuRows = 0; // MCU geometry of the current scan
+    int mcuRow = 0; // next MCU row to decode (unbuffered)
     int32_t eobRun = 0;
 
     // Entropy reader: look-ahead byte (-1 at end) and bit buffer.
     int32_t lookahead = -1;
-    int32_t pending = -1;   // marker code met in entropy data, read next
+    int32_t pending = -1; // marker code met in entropy data, read next
     uint64_t bits = 0;
     int bitCount = 0;
-    int fakeBits = 0;       // zero bits padded after a marker or the end
+    int fakeBits = 0; // zero bits padded after a marker or the end
     bool markerHit = false;
     bool sourceEnded = false;
 
     // Output.
-    bool extended = false;  // 11-bit path in force
-    bool fused = false;     // a fused layout (kinds 2 to 5) converts in one pass
-    int outputLine = 0;     // block line a
-    int outputSub = 0;      // sub-row b
+    bool extended = false; // 11-bit path in force
+    bool fused = false; // a fused layout (kinds 2 to 5) converts in one pass
+    int outputLine = 0; // block line a
+    int outputSub = 0; // sub-row b
     int outputRowBytes = 0;
     uint8_t* outputRow = nullptr;
-    void* expandRow = nullptr;  // width samples of one component (uint8 or uint16)
+    uint8_t spareByte = 0;  // the Stm's buffer while no row is held
+    void* expandRow = nullptr; // width samples of one component (uint8 or uint16)
     int32_t* colourP = nullptr;
     int32_t* colourQ = nullptr;
 
@@ -133,10 +135,7 @@ struct DecodeState {
 
 inline DecodeState& StateOf(Stm* stm) { return *reinterpret_cast<DecodeState*>(stm); }
 
-[[noreturn]] inline void Fail(DecodeState& s, int32_t code, int32_t detail = 0)
-{
-    RaiseError(s.error, code, detail);
-}
+[[noreturn]] inline void Fail(DecodeState& s, int32_t code, int32_t detail = 0) { RaiseError(s.error, code, detail); }
 
 // Markers and segments (JpegMarkerReader.cpp).
 int32_t ReadByte(DecodeState& s);
@@ -146,10 +145,10 @@ enum class SegmentEffect { kContinue, kSoi, kEoi, kSos };
 SegmentEffect ReadSegment(DecodeState& s, int marker);
 
 // Entropy decoding (JpegHuffmanDecoder.cpp).
-void BuildHuffmanTable(DecodeState& s, HuffmanTable& table, bool ac);
+void BuildHuffmanTable(HuffmanTable& table);
 void ResetBits(DecodeState& s);
-void DecodeMcuRow(DecodeState& s);        // unbuffered: into the sample rows
-void DecodeScanToStore(DecodeState& s);   // whole-image buffering
+void DecodeMcuRow(DecodeState& s); // unbuffered: into the sample rows
+void DecodeScanToStore(DecodeState& s); // whole-image buffering
 void StoredMcuRowToSamples(DecodeState& s, int mcuRow);
 
 // Inverse DCT (JpegIdct.cpp): block of 65 entries in natural order, modified.
@@ -160,6 +159,6 @@ void BuildDequantTable(const uint16_t quant[64], int32_t out[80]);
 
 // Colour output (JpegColourOut.cpp).
 void BuildColourTables(DecodeState& s);
-void ProduceRow(DecodeState& s);  // output row of block line a, sub-row b
+void ProduceRow(DecodeState& s); // output row of block line a, sub-row b
 
 } // namespace squeezel::decode

@@ -6,6 +6,7 @@
 
 #include "codec/CodecErrors.h"
 #include "codec/JpegEncodeState.h"
+#include "codec/JpegZigzag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@ namespace squeezel {
 using namespace encode;
 
 namespace {
-
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 SegmentRecord* MakeRecord(EncodeState& s, int marker, const uint8_t* payload, int length)
 {
@@ -42,33 +41,29 @@ SegmentRecord* MakeJfif(EncodeState& s, const DCTEncodeParams& p)
         x = p.width;
         y = p.height;
     }
-    const uint8_t payload[14] = {'J', 'F', 'I', 'F', 0, 1, 2, static_cast<uint8_t>(units),
-                                 static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(x),
-                                 static_cast<uint8_t>(y >> 8), static_cast<uint8_t>(y), 0, 0};
+    const uint8_t payload[14] = {'J', 'F', 'I', 'F', 0, 1, 2, static_cast<uint8_t>(units), static_cast<uint8_t>(x >> 8),
+        static_cast<uint8_t>(x), static_cast<uint8_t>(y >> 8), static_cast<uint8_t>(y), 0, 0};
     return MakeRecord(s, 0xE0, payload, sizeof payload);
 }
 
 void LoadQuantisers(EncodeState& s)
 {
     const Frame& f = s.frame;
-    static constexpr uint8_t kNatural[64] = {
-        0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-        41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-        30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
-    };
     const bool subsampled = f.maxH + f.maxV >= 3;
     for (int t = 0; t < s.quantTables; ++t) {
-        const uint8_t* base = t == 0 ? (s.largeSet ? kL1 : kL0)
-                                     : (subsampled ? (s.largeSet ? kC3 : kC2) : (s.largeSet ? kC1 : kC0));
+        const uint8_t* base
+            = t == 0 ? (s.largeSet ? kL1 : kL0) : (subsampled ? (s.largeSet ? kC3 : kC2) : (s.largeSet ? kC1 : kC0));
         const uint8_t* cap = t == 0 ? kLuminanceCap : kChrominanceCap;
         for (int k = 0; k < 64; ++k) {
-            const double b = base[kNatural[k]];
-            int a = (k == 0 && s.qFactor > 1.0f) ? static_cast<int>(b) + static_cast<int>(b * (s.qFactor - 1.0) * 0.5 + 0.5)
-                                                : static_cast<int>(s.qFactor * b + 0.5);
-            a = std::clamp(a, 1, s.maxQ);
+            const double b = base[kZigzagToNatural[k]];
+            // Truncations as written, in double and clamped before conversion so
+            // that a huge QFactor cannot overflow an int.
+            const double raw = (k == 0 && s.qFactor > 1.0f) ? b + std::trunc(b * (s.qFactor - 1.0) * 0.5 + 0.5)
+                                                            : std::trunc(s.qFactor * b + 0.5);
+            const int a = static_cast<int>(std::clamp(raw, 1.0, static_cast<double>(s.maxQ)));
             s.uncapped[t][k] = static_cast<uint8_t>(a);
-            s.written[t][k] =
-                static_cast<uint8_t>(a <= cap[k] ? a : std::max<int>(cap[k], static_cast<int>(a * 0.75 + 0.5)));
+            s.written[t][k]
+                = static_cast<uint8_t>(a <= cap[k] ? a : std::max<int>(cap[k], static_cast<int>(a * 0.75 + 0.5)));
         }
     }
 }
@@ -105,9 +100,9 @@ void Setup(EncodeState& s, const DCTEncodeParams& p)
     CheckFrame(s.error, f, p.colourTransform, true);
     for (int c = 0; c < f.components; ++c)
         if (f.maxH % f.component[c].h != 0 || f.maxV % f.component[c].v != 0)
-            Fail(s, kErrInvalidParameter, 10);  // averaging needs whole groups
-    s.extended = p.extendedPrecision != 0 && f.colourTransform != 0 &&
-                 (f.blocksPerMcu == f.components || FusedKind(f) >= 2);
+            Fail(s, kErrInvalidParameter, 10); // averaging needs whole groups
+    s.extended
+        = p.extendedPrecision != 0 && f.colourTransform != 0 && (f.blocksPerMcu == f.components || FusedKind(f) >= 2);
     s.app14Flags = kApp14FlagAveraging | (s.extended ? kApp14FlagExtendedPrecision : 0u);
 
     if (s.restartMarkers)
@@ -116,8 +111,8 @@ void Setup(EncodeState& s, const DCTEncodeParams& p)
     // Quantisation and Huffman table per component.
     s.quantTables = 1;
     for (int c = 0; c < f.components; ++c) {
-        const bool chroma = f.colourTransform != 0 ? (c == 1 || c == 2)
-                                                   : (f.component[c].h < f.maxH || f.component[c].v < f.maxV);
+        const bool chroma
+            = f.colourTransform != 0 ? (c == 1 || c == 2) : (f.component[c].h < f.maxH || f.component[c].v < f.maxV);
         f.component[c].quantSelector = chroma ? 1 : 0;
         if (chroma)
             s.quantTables = 2;
@@ -139,7 +134,7 @@ void Setup(EncodeState& s, const DCTEncodeParams& p)
     if (f.kind == kFrameProgressive) {
         s.script = ProgressiveScript(s.scriptNumber, f.components);
         if (!s.script.entries)
-            Fail(s, kErrInvalidParameter, 12);  // no script for this component count
+            Fail(s, kErrInvalidParameter, 12); // no script for this component count
         s.dcTables = 1;
         s.acTables = s.script.acTables;
         s.markedScans = 0;
@@ -295,10 +290,7 @@ void TakeRow(EncodeState& s)
         Finish(s);
 }
 
-bool RowPending(const EncodeState& s)
-{
-    return s.inputRow && s.stm.position == s.inputRow + s.rowBytes;
-}
+bool RowPending(const EncodeState& s) { return s.inputRow && s.stm.position == s.inputRow + s.rowBytes; }
 
 int32_t EncoderFlushBuffer(int32_t byte, Stm* stm)
 {
@@ -311,7 +303,7 @@ int32_t EncoderFlushBuffer(int32_t byte, Stm* stm)
         if (byte == -1)
             return;
         if (s.finished)
-            Fail(s, kErrOutOfOrder, 23);  // more bytes than the image holds
+            Fail(s, kErrOutOfOrder, 23); // more bytes than the image holds
         stm->position = stm->base = s.inputRow;
         *stm->position++ = static_cast<uint8_t>(byte);
         stm->count = s.rowBytes - 1;
@@ -352,7 +344,7 @@ int32_t EncoderClose(Stm* stm)
             if (RowPending(s))
                 TakeRow(s);
             if (!s.finished)
-                Fail(s, kErrOutOfOrder, 24);  // rows still missing
+                Fail(s, kErrOutOfOrder, 24); // rows still missing
         });
         if (!ok)
             StmSetError(stm);
@@ -412,7 +404,7 @@ void Open(EncodeState& s, const DCTEncodeParams& p)
     if (passes >= 1) {
         s.optimise = true;
         s.perComponent = passes >= 2;
-        s.wholeImage = true;  // the statistics pass reads the store; rows come once
+        s.wholeImage = true; // the statistics pass reads the store; rows come once
     }
     s.restartMarkers = p.mode != 2 && !p.noRestartMarkers;
     s.callerSegments = p.segments;
@@ -420,8 +412,8 @@ void Open(EncodeState& s, const DCTEncodeParams& p)
     if (p.segments) {
         const SegmentRecord* r = p.segments;
         const uint8_t* b = r->Bytes();
-        const bool jfif = r->length >= 9 && b[1] == 0xE0 && ((b[2] << 8) | b[3]) >= 11 &&
-                          std::memcmp(b + 4, "JFIF", 5) == 0;
+        const bool jfif
+            = r->length >= 9 && b[1] == 0xE0 && ((b[2] << 8) | b[3]) >= 11 && std::memcmp(b + 4, "JFIF", 5) == 0;
         s.keepCallerJfif = jfif && s.jfifAllowed;
     }
     if (p.comment && p.commentLength > 0)
@@ -439,8 +431,6 @@ void Open(EncodeState& s, const DCTEncodeParams& p)
     s.state = kBeforeHeaders;
     if (!s.optimise)
         WriteHeaders(s);
-    FreeSegmentList(s.stateMem, s.ownJfif);
-    s.ownJfif = nullptr;
     if (!s.wholeImage)
         StartScan(s, 0);
     else
@@ -450,9 +440,20 @@ void Open(EncodeState& s, const DCTEncodeParams& p)
 } // namespace
 
 const StmProcs DCTEncodeFilterProcs = {
-    NoFill,          EncoderFlushBuffer, NoRead,           StmGenericWrite,   NoUnget,
-    EncoderFlushAll, EncoderClose,       StmAnswerMinusOne, StmAnswerMinusOne, StmAnswerMinusOne,
-    NoSeek,          StmAnswerMinusOne,  StmAnswerZero,    "!DCTEncodeFilter",
+    NoFill,
+    EncoderFlushBuffer,
+    NoRead,
+    StmGenericWrite,
+    NoUnget,
+    EncoderFlushAll,
+    EncoderClose,
+    StmAnswerMinusOne,
+    StmAnswerMinusOne,
+    StmAnswerMinusOne,
+    NoSeek,
+    StmAnswerMinusOne,
+    StmAnswerZero,
+    "!DCTEncodeFilter",
 };
 
 Stm* DCTEncodeOpen(Stm* target, const DCTEncodeParams* params, const MemProcs* stateMem, const MemProcs* workMem)
@@ -497,7 +498,7 @@ Stm* DCTEncodeOpen(Stm* target, const DCTEncodeParams* params, const MemProcs* s
     s->largeSet = p.width >= 1300 || p.height >= 1300 || p.qFactor > 1.31f;
     s->maxQ = 85;
     if (p.qFactor > 1.01f)
-        s->maxQ = std::min(255, static_cast<int>((p.qFactor - 1.0f) * 18.0f + 85.0f));
+        s->maxQ = static_cast<int>(std::min(255.0, std::trunc((p.qFactor - 1.0) * 18.0 + 85.0)));
     bool ok = WithRecovery(s->failure, [&] { Open(*s, p); });
     if (!ok) {
         StmSetError(&s->stm);

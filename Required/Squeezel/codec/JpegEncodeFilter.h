@@ -17,22 +17,22 @@ struct DCTEncodeParams {
     void* clientData = nullptr;
     ErrorProc errorProc = nullptr;
     int32_t reserved = 0;
-    float qFactor = 1.0f;            // 1.0 = the base tables; smaller is finer
+    float qFactor = 1.0f; // 1.0 = the base tables; smaller is finer
     uint16_t width = 0;
     uint16_t height = 0;
-    uint8_t components = 0;          // 1 to 4
-    uint8_t colourTransform = 0;     // 0 none, 1 YCbCr, 2 YCCK
-    uint8_t mode = 0;                // 0 baseline, 1 baseline or extended, 2 progressive
+    uint8_t components = 0; // 1 to 4
+    uint8_t colourTransform = 0; // 0 none, 1 YCbCr, 2 YCCK
+    uint8_t mode = 0; // 0 baseline, 1 baseline or extended, 2 progressive
     uint8_t extendedPrecision = 0;
-    uint8_t h[limits::kMaxComponents] = {};  // first 0: every factor 1
+    uint8_t h[limits::kMaxComponents] = {}; // first 0: every factor 1
     uint8_t v[limits::kMaxComponents] = {};
-    const SegmentRecord* segments = nullptr;  // written after SOI; stay the caller's
+    const SegmentRecord* segments = nullptr; // written after SOI; stay the caller's
     uint16_t app14 = 0;
     int16_t app14TextLength = 0;
     const char* app14Text = nullptr;
     const char* comment = nullptr;
     uint16_t commentLength = 0;
-    uint16_t progressiveScript = 1;  // 1 to 4
+    uint16_t progressiveScript = 1; // 1 to 4
     uint16_t wholeImageBuffering = 0;
     uint16_t optimisationPasses = 0;
     uint16_t writeJfif = 0;

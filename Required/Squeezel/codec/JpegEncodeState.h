@@ -13,14 +13,14 @@ namespace squeezel::encode {
 enum State : uint8_t { kBeforeHeaders = 0, kBeforeScan = 1, kTakingRows = 2, kRowsComplete = 3 };
 
 struct HuffmanSpec {
-    uint8_t counts[17] = {};  // counts[L], L = 1..16
+    uint8_t counts[17] = {}; // counts[L], L = 1..16
     uint8_t symbols[256] = {};
     int symbolCount = 0;
 };
 
 struct HuffmanCode {
     uint16_t code[256] = {};
-    uint8_t size[256] = {};  // 0: the symbol has no code
+    uint8_t size[256] = {}; // 0: the symbol has no code
 };
 
 // One quantised block: zig-zag coefficients (DC as its value) and the number
@@ -34,21 +34,21 @@ struct EncodeComponent {
     int quantTable = 0;
     int dcTable = 0;
     int acTable = 0;
-    bool sixteen = false;      // 16-bit samples (sample x 256)
-    int rowSamples = 0;        // component row length
-    int validWidth = 0;        // samples covered by the image
-    int validHeight = 0;       // rows covered by the image, whole picture
-    void* rows = nullptr;      // 8 x V component rows (uint8 or uint16)
-    void* fullRows = nullptr;  // 8 x maxV full-resolution rows when subsampled
-    int blocksPerRow = 0;      // in the store: mcusPerRow x H (one component: ceil(width / 8))
+    bool sixteen = false; // 16-bit samples (sample x 256)
+    int rowSamples = 0; // component row length
+    int validWidth = 0; // samples covered by the image
+    int validHeight = 0; // rows covered by the image, whole picture
+    void* rows = nullptr; // 8 x V component rows (uint8 or uint16)
+    void* fullRows = nullptr; // 8 x maxV full-resolution rows when subsampled
+    int blocksPerRow = 0; // in the store: mcusPerRow x H (one component: ceil(width / 8))
     int blockRows = 0;
     QuantBlock* store = nullptr;
-    int32_t lastDc = 0;        // DC of the previous block transformed
-    int32_t prediction = 0;    // DC prediction of the entropy coder
+    int32_t lastDc = 0; // DC of the previous block transformed
+    int32_t prediction = 0; // DC prediction of the entropy coder
 };
 
 struct EncodeState {
-    Stm stm;  // must stay first
+    Stm stm; // must stay first
     Stm* target = nullptr;
     bool closeTarget = false;
     const MemProcs* stateMem = &DefaultMemProcs;
@@ -67,7 +67,7 @@ struct EncodeState {
     bool largeSet = false;
     bool extended = false;
     int quantTables = 1;
-    uint8_t written[2][64] = {};   // zig-zag
+    uint8_t written[2][64] = {}; // zig-zag
     uint8_t uncapped[2][64] = {};
     int32_t q[2][64] = {};
     int32_t threshold[2][64] = {};
@@ -84,7 +84,7 @@ struct EncodeState {
     bool wholeImage = false;
     bool optimise = false;
     bool perComponent = false;
-    bool gathering = false;  // statistics pass: count, write nothing
+    bool gathering = false; // statistics pass: count, write nothing
     int scriptNumber = 1;
     ScanScript script{};
     bool restartMarkers = false;
@@ -105,7 +105,7 @@ struct EncodeState {
     int scanComp[limits::kMaxComponents] = {};
     int ss = 0, se = 63, ah = 0, al = 0;
     int scanAcTable = 0;
-    int mcusInScan = 0;      // MCUs coded, for restarts
+    int mcusInScan = 0; // MCUs coded, for restarts
     int restartNumber = 0;
     bool headersWritten = false;
     bool tablesWritten = false;
@@ -136,15 +136,12 @@ struct EncodeState {
     int markedScans = 0;
     uint8_t markedNumbers[limits::kMaxScanTable] = {};
     int32_t markedOffsets[limits::kMaxScanTable] = {};
-    int32_t tablePosition = -1;  // target position of the offsets, -1 unknown
+    int32_t tablePosition = -1; // target position of the offsets, -1 unknown
 };
 
 inline EncodeState& StateOf(Stm* stm) { return *reinterpret_cast<EncodeState*>(stm); }
 
-[[noreturn]] inline void Fail(EncodeState& s, int32_t code, int32_t detail = 0)
-{
-    RaiseError(s.error, code, detail);
-}
+[[noreturn]] inline void Fail(EncodeState& s, int32_t code, int32_t detail = 0) { RaiseError(s.error, code, detail); }
 
 // Colour input (JpegColourIn.cpp).
 void BuildInputTables(EncodeState& s);

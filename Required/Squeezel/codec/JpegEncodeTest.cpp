@@ -14,12 +14,12 @@ struct EncodeCase {
     uint8_t transform;
     uint8_t mode;
     float qFactor;
-    uint8_t h0, v0;           // factors of component 0 (others 1); 0 = all 1
+    uint8_t h0, v0; // factors of component 0 (others 1); 0 = all 1
     uint8_t extended;
     uint16_t passes;
     uint16_t script;
     int32_t noRestart;
-    double cmykTolerance;     // four components: mean absolute error allowed
+    double cmykTolerance; // four components: mean absolute error allowed
 };
 
 // IJG quality whose table scaling equals qFactor (ITU-T T.81 K.1 tables).
@@ -43,7 +43,7 @@ double ReferenceError(const TempDir& dir, const Image& source, const EncodeCase&
 
 void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
 
-class EncodeAgainstDjpeg : public ::testing::TestWithParam<EncodeCase> {};
+class EncodeAgainstDjpeg : public ::testing::TestWithParam<EncodeCase> { };
 
 TEST_P(EncodeAgainstDjpeg, StrictToolsAcceptAndPixelsReturn)
 {
@@ -88,10 +88,8 @@ TEST_P(EncodeAgainstDjpeg, StrictToolsAcceptAndPixelsReturn)
     EXPECT_LE(Compare(mine.image.pixels, source.pixels).mean, tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ours, EncodeAgainstDjpeg,
-    ::testing::Values(
-        EncodeCase{"baselineRgb", 67, 45, 3, 1, 0, 1.0f, 0, 0, 0, 0, 1, 0, 6.0},
+INSTANTIATE_TEST_SUITE_P(Ours, EncodeAgainstDjpeg,
+    ::testing::Values(EncodeCase{"baselineRgb", 67, 45, 3, 1, 0, 1.0f, 0, 0, 0, 0, 1, 0, 6.0},
         EncodeCase{"baselineFine", 64, 64, 3, 1, 0, 0.1f, 0, 0, 0, 0, 1, 0, 2.0},
         EncodeCase{"baselineCoarse", 50, 30, 3, 1, 0, 2.5f, 0, 0, 0, 0, 1, 1, 10.0},
         EncodeCase{"grey", 99, 61, 1, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 4.0},
@@ -123,7 +121,22 @@ TEST(EncodeFilter, MarkerOrder)
     Encoded ours = EncodeOurs(MakeImage(20, 20, 3), params);
     ASSERT_TRUE(ours.opened);
     EXPECT_EQ(MarkerSequence(ours.jpeg),
-              (std::vector<int>{0xD8, 0xE0, 0xFE, 0xEE, 0xDB, 0xC0, 0xDD, 0xC4, 0xDA, 0xD0, 0xD1, 0xD9}));
+        (std::vector<int>{0xD8, 0xE0, 0xFE, 0xEE, 0xDB, 0xC0, 0xDD, 0xC4, 0xDA, 0xD0, 0xD1, 0xD9}));
+    // With a statistics pass first the headers come after it, JFIF still first.
+    params.optimisationPasses = 1;
+    params.noRestartMarkers = 1;
+    Encoded optimised = EncodeOurs(MakeImage(20, 20, 3), params);
+    ASSERT_TRUE(optimised.opened);
+    EXPECT_EQ(MarkerSequence(optimised.jpeg), (std::vector<int>{0xD8, 0xE0, 0xFE, 0xEE, 0xDB, 0xC0, 0xC4, 0xDA, 0xD9}));
+    // A progressive stream: one DHT before the first of its scans.
+    params.mode = 2;
+    Encoded progressive = EncodeOurs(MakeImage(20, 20, 3), params);
+    ASSERT_TRUE(progressive.opened);
+    std::vector<int> markers = MarkerSequence(progressive.jpeg);
+    EXPECT_EQ(
+        std::vector<int>(markers.begin(), markers.begin() + 6), (std::vector<int>{0xD8, 0xFE, 0xEE, 0xDB, 0xC2, 0xC4}));
+    EXPECT_EQ(std::count(markers.begin(), markers.end(), 0xDA), 7); // script 1 for three components
+    EXPECT_EQ(std::count(markers.begin(), markers.end(), 0xC4), 1);
 }
 
 TEST(EncodeFilter, QuantiserSelection)
@@ -134,8 +147,9 @@ TEST(EncodeFilter, QuantiserSelection)
         int width;
         int dc, entry1, entry63;
     } cases[] = {
-        {"unit", 1.0f, 16, 16, 11, 64},   // entry 63 capped: max(12, 85 x 0.75)
+        {"unit", 1.0f, 16, 16, 11, 64}, // entry 63 capped: max(12, 85 x 0.75)
         {"coarser", 1.5f, 16, 20, 17, 71}, // DC 16 + trunc(16 x 0.25 + 0.5); maxQ 94
+        {"huge", 1e30f, 16, 255, 191, 191}, // every quantiser at maxQ 255, then max(cap, 191)
         {"largeImage", 1.0f, 1300, 16, 11, 64},
     };
     for (const Case& c : cases) {
@@ -189,17 +203,55 @@ TEST(EncodeFilter, RejectedParameters)
         void (*change)(DCTEncodeParams&);
         int32_t code;
     } cases[] = {
-        {"sampling factor 5", [](DCTEncodeParams& p) { p.h[0] = 5; p.v[0] = 1; p.h[1] = p.v[1] = p.h[2] = p.v[2] = 1; }, kErrInvalidParameter},
-        {"baseline above 10 blocks", [](DCTEncodeParams& p) { p.h[0] = 4; p.v[0] = 4; p.h[1] = p.v[1] = p.h[2] = p.v[2] = 1; }, kErrInvalidParameter},
+        {"sampling factor 5",
+            [](DCTEncodeParams& p) {
+                p.h[0] = 5;
+                p.v[0] = 1;
+                p.h[1] = p.v[1] = p.h[2] = p.v[2] = 1;
+            },
+            kErrInvalidParameter},
+        {"baseline above 10 blocks",
+            [](DCTEncodeParams& p) {
+                p.h[0] = 4;
+                p.v[0] = 4;
+                p.h[1] = p.v[1] = p.h[2] = p.v[2] = 1;
+            },
+            kErrInvalidParameter},
         {"transform 2 on three components", [](DCTEncodeParams& p) { p.colourTransform = 2; }, kErrInvalidParameter},
-        {"JFIF units 3", [](DCTEncodeParams& p) { p.writeJfif = 1; p.jfifUnits = 3; }, kErrInvalidParameter},
+        {"JFIF units 3",
+            [](DCTEncodeParams& p) {
+                p.writeJfif = 1;
+                p.jfifUnits = 3;
+            },
+            kErrInvalidParameter},
         {"negative QFactor", [](DCTEncodeParams& p) { p.qFactor = -1; }, kErrInvalidParameter},
         {"mode 3", [](DCTEncodeParams& p) { p.mode = 3; }, kErrInvalidParameter},
-        {"script 5", [](DCTEncodeParams& p) { p.mode = 2; p.progressiveScript = 5; }, kErrInvalidParameter},
-        {"comment too long", [](DCTEncodeParams& p) { p.comment = text; p.commentLength = 65534; }, kErrCommentTooLong},
-        {"APP14 text without APP14", [](DCTEncodeParams& p) { p.app14Text = text; p.app14TextLength = 3; }, kErrOptionCombination},
-        {"negative APP14 text length", [](DCTEncodeParams& p) { p.app14 = 1; p.app14TextLength = -1; }, kErrHuffmanTableTooLarge},
-        {"per-component tables in baseline", [](DCTEncodeParams& p) { p.optimisationPasses = 2; }, kErrOptionCombination},
+        {"script 5",
+            [](DCTEncodeParams& p) {
+                p.mode = 2;
+                p.progressiveScript = 5;
+            },
+            kErrInvalidParameter},
+        {"comment too long",
+            [](DCTEncodeParams& p) {
+                p.comment = text;
+                p.commentLength = 65534;
+            },
+            kErrCommentTooLong},
+        {"APP14 text without APP14",
+            [](DCTEncodeParams& p) {
+                p.app14Text = text;
+                p.app14TextLength = 3;
+            },
+            kErrOptionCombination},
+        {"negative APP14 text length",
+            [](DCTEncodeParams& p) {
+                p.app14 = 1;
+                p.app14TextLength = -1;
+            },
+            kErrHuffmanTableTooLarge},
+        {"per-component tables in baseline", [](DCTEncodeParams& p) { p.optimisationPasses = 2; },
+            kErrOptionCombination},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +287,7 @@ TEST(EncodeFilter, CloseBeforeEveryRowIsAnError)
     ASSERT_NE(filter, nullptr);
     Image image = MakeImage(16, 15, 1);
     ASSERT_EQ(filter->procedures->Write(image.pixels.data(), 1, static_cast<int32_t>(image.pixels.size()), filter),
-              static_cast<int32_t>(image.pixels.size()));
+        static_cast<int32_t>(image.pixels.size()));
     EXPECT_EQ(filter->procedures->Close(filter), -1);
     EXPECT_EQ(error, kErrOutOfOrder);
 }
@@ -248,10 +300,9 @@ struct SeekableTarget {
 
     SeekableTarget()
     {
-        static const StmProcs procs = {
-            StmAnswerMinusOne, Put, StmGenericRead, StmGenericWrite, StmGenericUnget,
-            StmAnswerZero, StmAnswerZero, StmAnswerMinusOne, StmAnswerMinusOne, StmAnswerMinusOne,
-            Seek, Tell, StmAnswerZero, "seekable"};
+        static const StmProcs procs
+            = {StmAnswerMinusOne, Put, StmGenericRead, StmGenericWrite, StmGenericUnget, StmAnswerZero, StmAnswerZero,
+                StmAnswerMinusOne, StmAnswerMinusOne, StmAnswerMinusOne, Seek, Tell, StmAnswerZero, "seekable"};
         stm.procedures = &procs;
         stm.flags = kStmWriting;
         stm.client = this;
@@ -297,7 +348,7 @@ TEST(EncodeFilter, App14ScanTableIsBackPatched)
     Stm* filter = DCTEncodeOpen(&target.stm, &params, nullptr, nullptr);
     ASSERT_NE(filter, nullptr) << error;
     ASSERT_EQ(filter->procedures->Write(image.pixels.data(), 1, static_cast<int32_t>(image.pixels.size()), filter),
-              static_cast<int32_t>(image.pixels.size()));
+        static_cast<int32_t>(image.pixels.size()));
     ASSERT_EQ(filter->procedures->Close(filter), 0) << error;
     Decoded back = DecodeOurs(target.bytes);
     ASSERT_TRUE(back.opened) << back.error;
@@ -313,10 +364,34 @@ TEST(EncodeFilter, App14ScanTableIsBackPatched)
         const int32_t offset = back.info.scanOffsets[i];
         EXPECT_GT(offset, previous);
         ASSERT_LT(static_cast<size_t>(offset) + 1, target.bytes.size());
-        EXPECT_EQ(target.bytes[offset], 0xFF);  // a marker follows the scan's data
+        EXPECT_EQ(target.bytes[offset], 0xFF); // a marker follows the scan's data
         previous = offset;
     }
-    EXPECT_EQ(static_cast<size_t>(previous) + 2, target.bytes.size());  // the last one ends before EOI
+    EXPECT_EQ(static_cast<size_t>(previous) + 2, target.bytes.size()); // the last one ends before EOI
+}
+
+TEST(EncodeFilter, App14TransformOverridesTheDecodeRequest)
+{
+    Image image = MakeImage(24, 16, 3);
+    for (uint16_t app14 : {0, 1}) {
+        SCOPED_TRACE(app14);
+        DCTEncodeParams params;
+        params.colourTransform = 1;
+        params.app14 = app14;
+        Encoded ours = EncodeOurs(image, params);
+        ASSERT_TRUE(ours.opened);
+        DecodeOptions asStored;
+        asStored.colourTransform = 0;
+        Decoded back = DecodeOurs(ours.jpeg, asStored);
+        ASSERT_TRUE(back.opened);
+        EXPECT_EQ(back.info.colourTransform, app14 ? 1 : 0);
+        const double error = Compare(back.image.pixels, image.pixels).mean;
+        if (app14) {
+            EXPECT_LT(error, 12.0);  // converted back to RGB
+        } else {
+            EXPECT_GT(error, 20.0);  // left as YCbCr
+        }
+    }
 }
 
 TEST(EncodeFilter, CallerSegmentsAndJfif)

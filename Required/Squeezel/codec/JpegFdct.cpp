@@ -18,8 +18,7 @@ inline int32_t B(int32_t v) { return ((v - (v >> 2)) >> 1) + ((v - (v >> 6)) >> 
 inline int32_t C(int32_t v) { return (v + (v >> 4) + ((v + ((v + (v >> 4)) >> 2)) >> 6)) >> 1; }
 inline int32_t D(int32_t v) { return (v >> 2) + (v >> 4) - ((v - (v >> 2)) >> 7); }
 
-template <class T>
-void RowPass8(const T* x, int32_t* y)
+template <class T> void RowPass8(const T* x, int32_t* y)
 {
     constexpr int32_t K = 1 << 16;
     const int32_t x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3], x4 = x[4], x5 = x[5], x6 = x[6], x7 = x[7];
@@ -94,8 +93,7 @@ inline int16_t Quantise(int32_t d, int32_t q)
     return static_cast<int16_t>(v);
 }
 
-template <class T>
-void TransformBlock(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& out)
+template <class T> void TransformBlock(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& out)
 {
     const EncodeComponent& ec = s.comp[c];
     int32_t d[64];
@@ -147,11 +145,10 @@ void Transform(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& ou
 
 void BuildScaledQuantisers(EncodeState& s)
 {
-    auto scale = [](int j) { return j == 0 ? 1.0 : std::sqrt(2.0) * std::cos(j * M_PI / 16.0); };
     for (int k = 0; k < 64; ++k) {
         const int n = kZigzagToNatural[k];
         const int u = n >> 3, v = n & 7;
-        int32_t factor = static_cast<int32_t>(std::lround(262144.0 * scale(u) * scale(v)));
+        int32_t factor = static_cast<int32_t>(std::lround(262144.0 * DctScale(u) * DctScale(v)));
         if (u == 6 && v == 5)
             factor = 111467;
         for (int t = 0; t < s.quantTables; ++t) {

@@ -34,6 +34,20 @@ constexpr RowCol kRowCol = MakeRowCol();
 
 void FillBits(DecodeState& s)
 {
+    // Fast path: bytes straight from the source buffer while none is 0xFF.
+    Stm* src = s.source;
+    if (!s.markerHit && s.lookahead >= 0 && s.lookahead != 0xFF) {
+        while (s.bitCount <= 48 && src->count > 0) {
+            const uint32_t next = *src->position;
+            s.bits = (s.bits << 8) | static_cast<uint32_t>(s.lookahead);
+            s.bitCount += 8;
+            ++src->position;
+            --src->count;
+            s.lookahead = static_cast<int32_t>(next);
+            if (next == 0xFF)
+                break;
+        }
+    }
     while (s.bitCount <= 48) {
         uint32_t b = 0;
         if (s.markerHit) {
@@ -89,10 +103,7 @@ inline int32_t Receive(DecodeState& s, int n)
     return r;
 }
 
-inline int32_t Extend(int32_t r, int n)
-{
-    return r < (1 << (n - 1)) ? r - (1 << n) + 1 : r;
-}
+inline int32_t Extend(int32_t r, int n) { return r < (1 << (n - 1)) ? r - (1 << n) + 1 : r; }
 
 inline int DecodeSymbol(DecodeState& s, const HuffmanTable& t)
 {
@@ -156,7 +167,7 @@ inline void HandleRestart(DecodeState& s)
     for (int i = 0; i < s.scanComponents; ++i)
         s.scan[i].prediction = 0;
     s.eobRun = 0;
-    NextMarker(s);  // consumed whatever its code
+    NextMarker(s); // consumed whatever its code
     s.expectedRestart = (s.expectedRestart + 1) & 7;
 }
 
@@ -189,7 +200,8 @@ template <class Sample>
 void TransformInto(DecodeState& s, int c, int32_t* block, int maxRow, int maxCol, int blockRow, int blockCol)
 {
     ComponentState& cs = s.comp[c];
-    Sample* out = static_cast<Sample*>(cs.sampleRows) + static_cast<size_t>(blockRow) * 8 * cs.rowSamples + blockCol * 8;
+    Sample* out
+        = static_cast<Sample*>(cs.sampleRows) + static_cast<size_t>(blockRow) * 8 * cs.rowSamples + blockCol * 8;
     if constexpr (sizeof(Sample) == 2) {
         if (cs.elevenBit)
             InverseDct11(block, maxRow, maxCol, out, cs.rowSamples);
@@ -212,24 +224,24 @@ void DecodeAndTransform(DecodeState& s, ScanComponent& sc, int blockRow, int blo
         TransformInto<uint8_t>(s, sc.component, block, maxRow, maxCol, blockRow, blockCol);
 }
 
-inline int16_t* StoredBlock(DecodeState& s, int c, int row, int col)
+template <class C> inline C* StoredBlock(DecodeState& s, int c, int row, int col)
 {
     ComponentState& cs = s.comp[c];
-    return reinterpret_cast<int16_t*>(cs.coefficients) + (static_cast<size_t>(row) * cs.blocksPerRow + col) * 65;
+    return reinterpret_cast<C*>(cs.coefficients) + (static_cast<size_t>(row) * cs.blocksPerRow + col) * 65;
 }
 
-inline void RaiseHighest(int16_t* b, int k)
+template <class C> inline void RaiseHighest(C* b, int k)
 {
     if (b[64] < k)
-        b[64] = static_cast<int16_t>(k);
+        b[64] = static_cast<C>(k);
 }
 
-void StoreSequential(DecodeState& s, ScanComponent& sc, int16_t* b)
+template <class C> void StoreSequential(DecodeState& s, ScanComponent& sc, C* b)
 {
     int t = DecodeSymbol(s, s.dc[sc.dcTable]);
     if (t)
         sc.prediction += Extend(Receive(s, t), t);
-    b[0] = static_cast<int16_t>(sc.prediction);
+    b[0] = static_cast<C>(sc.prediction);
     const HuffmanTable& act = s.ac[sc.acTable];
     int last = 0;
     for (int k = 1; k < 64; ++k) {
@@ -239,7 +251,7 @@ void StoreSequential(DecodeState& s, ScanComponent& sc, int16_t* b)
             k += r;
             int32_t v = Extend(Receive(s, size), size);
             if (k < 64) {
-                b[k] = static_cast<int16_t>(v);
+                b[k] = static_cast<C>(v);
                 last = k;
             }
         } else if (r == 15) {
@@ -251,21 +263,21 @@ void StoreSequential(DecodeState& s, ScanComponent& sc, int16_t* b)
     RaiseHighest(b, last);
 }
 
-void StoreDcFirst(DecodeState& s, ScanComponent& sc, int16_t* b)
+template <class C> void StoreDcFirst(DecodeState& s, ScanComponent& sc, C* b)
 {
     int t = DecodeSymbol(s, s.dc[sc.dcTable]);
     if (t)
         sc.prediction += Extend(Receive(s, t), t);
-    b[0] = static_cast<int16_t>(sc.prediction * (1 << s.al));
+    b[0] = static_cast<C>(sc.prediction * (1 << s.al));
 }
 
-void StoreDcRefine(DecodeState& s, int16_t* b)
+template <class C> void StoreDcRefine(DecodeState& s, C* b)
 {
     if (Receive(s, 1))
-        b[0] = static_cast<int16_t>(b[0] | (1 << s.al));
+        b[0] = static_cast<C>(b[0] | (1 << s.al));
 }
 
-void StoreAcFirst(DecodeState& s, ScanComponent& sc, int16_t* b)
+template <class C> void StoreAcFirst(DecodeState& s, ScanComponent& sc, C* b)
 {
     if (s.eobRun > 0) {
         --s.eobRun;
@@ -280,7 +292,7 @@ void StoreAcFirst(DecodeState& s, ScanComponent& sc, int16_t* b)
             k += r;
             if (k > s.se)
                 k = s.se;
-            b[k] = static_cast<int16_t>(Extend(Receive(s, size), size) * (1 << s.al));
+            b[k] = static_cast<C>(Extend(Receive(s, size), size) * (1 << s.al));
         } else if (r < 15) {
             s.eobRun = (1 << r) - 1 + Receive(s, r);
             break;
@@ -293,14 +305,14 @@ void StoreAcFirst(DecodeState& s, ScanComponent& sc, int16_t* b)
     RaiseHighest(b, k > s.se ? s.se : k);
 }
 
-void StoreAcRefine(DecodeState& s, ScanComponent& sc, int16_t* b)
+template <class C> void StoreAcRefine(DecodeState& s, ScanComponent& sc, C* b)
 {
     const int p1 = 1 << s.al;
     const int m1 = -p1;
     int k = s.ss;
-    auto refine = [&](int16_t& coef) {
+    auto refine = [&](C& coef) {
         if (Receive(s, 1) && (coef & p1) == 0)
-            coef = static_cast<int16_t>(coef >= 0 ? coef + p1 : coef + m1);
+            coef = static_cast<C>(coef >= 0 ? coef + p1 : coef + m1);
     };
     if (s.eobRun == 0) {
         const HuffmanTable& act = s.ac[sc.acTable];
@@ -317,13 +329,13 @@ void StoreAcRefine(DecodeState& s, ScanComponent& sc, int16_t* b)
                 break;
             }
             while (k <= s.se) {
-                int16_t& coef = b[k];
+                C& coef = b[k];
                 if (coef != 0) {
                     refine(coef);
                 } else {
                     if (r == 0) {
                         if (value)
-                            coef = static_cast<int16_t>(value);
+                            coef = static_cast<C>(value);
                         break;
                     }
                     --r;
@@ -347,26 +359,25 @@ void StoreAcRefine(DecodeState& s, ScanComponent& sc, int16_t* b)
     RaiseHighest(b, s.se);
 }
 
-void StoreBlock(DecodeState& s, ScanComponent& sc, int16_t* b)
+template <class C> void StoreBlock(DecodeState& s, ScanComponent& sc, C* b)
 {
     if (s.frame.kind != kFrameProgressive)
-        StoreSequential(s, sc, b);
+        StoreSequential<C>(s, sc, b);
     else if (s.ss == 0)
-        s.ah == 0 ? StoreDcFirst(s, sc, b) : StoreDcRefine(s, b);
+        s.ah == 0 ? StoreDcFirst<C>(s, sc, b) : StoreDcRefine<C>(s, b);
     else
-        s.ah == 0 ? StoreAcFirst(s, sc, b) : StoreAcRefine(s, sc, b);
+        s.ah == 0 ? StoreAcFirst<C>(s, sc, b) : StoreAcRefine<C>(s, sc, b);
 }
 
-template <class Sample>
-void StoredToSamples(DecodeState& s, int mcuRow)
+template <class Sample, class C> void StoredComponentToSamples(DecodeState& s, int c, int mcuRow)
 {
-    for (int c = 0; c < s.frame.components; ++c) {
+    {
         ComponentState& cs = s.comp[c];
         const int v = s.frame.component[c].v;
         for (int by = 0; by < v; ++by) {
             int row = mcuRow * v + by;
             for (int bx = 0; bx < cs.blocksPerRow; ++bx) {
-                const int16_t* b = StoredBlock(s, c, row, bx);
+                const C* b = StoredBlock<C>(s, c, row, bx);
                 int32_t block[65];
                 std::memset(block, 0, sizeof block);
                 int mr = 0, mc = 0;
@@ -383,12 +394,33 @@ void StoredToSamples(DecodeState& s, int mcuRow)
     }
 }
 
+template <class Sample> void StoredToSamples(DecodeState& s, int mcuRow)
+{
+    for (int c = 0; c < s.frame.components; ++c) {
+        if (s.comp[c].byteCoefficients)
+            StoredComponentToSamples<Sample, int8_t>(s, c, mcuRow);
+        else
+            StoredComponentToSamples<Sample, int16_t>(s, c, mcuRow);
+    }
+}
+
+template <class C> void StoreAt(DecodeState& s, ScanComponent& sc, int row, int col)
+{
+    StoreBlock<C>(s, sc, StoredBlock<C>(s, sc.component, row, col));
+}
+
+inline void Store(DecodeState& s, ScanComponent& sc, int row, int col)
+{
+    if (s.comp[sc.component].byteCoefficients)
+        StoreAt<int8_t>(s, sc, row, col);
+    else
+        StoreAt<int16_t>(s, sc, row, col);
+}
+
 } // namespace
 
-void BuildHuffmanTable(DecodeState& s, HuffmanTable& t, bool ac)
+void BuildHuffmanTable(HuffmanTable& t)
 {
-    (void)s;
-    (void)ac;
     int32_t code = 0;
     int index = 0;
     int longest = 0;
@@ -478,7 +510,7 @@ void DecodeScanToStore(DecodeState& s)
         for (int by = 0; by < blockRows; ++by)
             for (int bx = 0; bx < blocksPerRow; ++bx) {
                 HandleRestart(s);
-                StoreBlock(s, sc, StoredBlock(s, c, by, bx));
+                Store(s, sc, by, bx);
             }
         return;
     }
@@ -490,7 +522,7 @@ void DecodeScanToStore(DecodeState& s)
                 const auto& fc = s.frame.component[sc.component];
                 for (int by = 0; by < fc.v; ++by)
                     for (int bx = 0; bx < fc.h; ++bx)
-                        StoreBlock(s, sc, StoredBlock(s, sc.component, my * fc.v + by, mx * fc.h + bx));
+                        Store(s, sc, my * fc.v + by, mx * fc.h + bx);
             }
         }
 }

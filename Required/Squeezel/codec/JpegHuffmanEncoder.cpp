@@ -11,10 +11,7 @@ namespace squeezel::encode {
 
 namespace {
 
-inline int BitLength(uint32_t v)
-{
-    return v == 0 ? 0 : 32 - __builtin_clz(v);
-}
+inline int BitLength(uint32_t v) { return v == 0 ? 0 : 32 - __builtin_clz(v); }
 
 inline void EmitBits(EncodeState& s, uint32_t code, int size)
 {
@@ -229,7 +226,7 @@ void BuildOptimalSpec(EncodeState& s, int64_t freqIn[257], HuffmanSpec& spec, bo
         any = any || freqIn[sym] != 0;
     }
     if (!any)
-        freq[0] = 1;  // an unused table still needs one code
+        freq[0] = 1; // an unused table still needs one code
     freq[256] = 1;
     int codesize[257] = {};
     int others[257];
@@ -285,7 +282,7 @@ void BuildOptimalSpec(EncodeState& s, int64_t freqIn[257], HuffmanSpec& spec, bo
     int longest = 16;
     while (bits[longest] == 0)
         --longest;
-    --bits[longest];  // the reserved symbol's code
+    --bits[longest]; // the reserved symbol's code
     spec = HuffmanSpec{};
     for (int len = 1; len <= 16; ++len)
         spec.counts[len] = static_cast<uint8_t>(bits[len]);

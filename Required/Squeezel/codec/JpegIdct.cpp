@@ -3,8 +3,7 @@
 // are skipped and DC-only columns and rows are copied. Inputs are already
 // scaled by the dequantisation table (quantiser x M).
 #include "codec/JpegDecodeState.h"
-
-#include <cmath>
+#include "codec/JpegZigzag.h"
 
 namespace squeezel::decode {
 
@@ -18,8 +17,7 @@ inline int32_t D(int32_t v) { return (v >> 2) + (v >> 4) - ((v - (v >> 2)) >> 7)
 // One-dimensional transform of x[0], x[step], ... x[7 * step] in place;
 // inputs past index Last are zero, so each form computes exactly what the
 // full transform computes with those inputs missing.
-template <int Last>
-[[gnu::always_inline]] inline void Transform(int32_t* x, int step)
+template <int Last> [[gnu::always_inline]] inline void Transform(int32_t* x, int step)
 {
     auto in = [&](int i) { return i <= Last ? x[i * step] : 0; };
     const int32_t x0 = in(0), x1 = in(1), x2 = in(2), x3 = in(3);
@@ -41,16 +39,14 @@ template <int Last>
     x[4 * step] = e1 - o - z2;
 }
 
-template <int Shift, int Max, class Sample>
-inline Sample ToSample(int32_t v)
+template <int Shift, int Max, class Sample> inline Sample ToSample(int32_t v)
 {
     if (static_cast<uint32_t>(v) < (1u << 26))
         return static_cast<Sample>(v >> Shift);
     return static_cast<Sample>(v < 0 ? 0 : Max);
 }
 
-template <int LastRow>
-void Columns(int32_t* block, int maxCol)
+template <int LastRow> void Columns(int32_t* block, int maxCol)
 {
     for (int col = maxCol; col >= 0; --col) {
         if constexpr (LastRow == 0) {
@@ -63,8 +59,7 @@ void Columns(int32_t* block, int maxCol)
     }
 }
 
-template <int Shift, int Max, int LastCol, class Sample>
-void Rows(int32_t* block, Sample* out, int stride)
+template <int Shift, int Max, int LastCol, class Sample> void Rows(int32_t* block, Sample* out, int stride)
 {
     for (int r = 0; r < 8; ++r) {
         int32_t* row = block + r * 8;
@@ -125,15 +120,9 @@ void InverseDct11(int32_t* block, int maxRow, int maxCol, uint16_t* out, int str
 
 void BuildDequantTable(const uint16_t quant[64], int32_t out[80])
 {
-    static constexpr uint8_t kNatural[64] = {
-        0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-        41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-        30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
-    };
-    auto scale = [](int j) { return j == 0 ? 1.0 : std::sqrt(2.0) * std::cos(j * M_PI / 16.0); };
     for (int k = 0; k < 64; ++k) {
-        const int n = kNatural[k];
-        const auto m = static_cast<int64_t>(std::lround(32768.0 / (scale(n >> 3) * scale(n & 7))));
+        const int n = kZigzagToNatural[k];
+        const auto m = static_cast<int64_t>(std::lround(32768.0 / (DctScale(n >> 3) * DctScale(n & 7))));
         // Wraps for crafted 16-bit quantisers; such pixels are garbage, not UB.
         out[k] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(quant[k]) * m));
     }

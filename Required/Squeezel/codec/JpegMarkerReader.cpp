@@ -101,8 +101,8 @@ int32_t ReadHuffmanTables(DecodeState& s)
             if (space < 1)
                 Fail(s, kErrInvalidData, 42);
         }
-        const int most = !ac ? limits::kMaxDcSymbols
-                             : (progressive ? limits::kMaxAcSymbolsProgressive : limits::kMaxAcSymbols);
+        const int most
+            = !ac ? limits::kMaxDcSymbols : (progressive ? limits::kMaxAcSymbolsProgressive : limits::kMaxAcSymbols);
         if (total > most)
             Fail(s, kErrOutOfRange, 43);
         for (int i = 0; i < total; ++i) {
@@ -119,7 +119,7 @@ int32_t ReadHuffmanTables(DecodeState& s)
             }
             fresh.symbols[i] = static_cast<uint8_t>(sym);
         }
-        BuildHuffmanTable(s, fresh, ac);
+        BuildHuffmanTable(fresh);
         t = fresh;
         left -= 17 + total;
     }
@@ -196,6 +196,13 @@ int32_t ReadApp14Extension(DecodeState& s, int32_t n)
         Fail(s, kErrInvalidData, 60);
     s.requestedTransform = transform;
     s.app14Seen = true;
+    if (s.frameSeen) {
+        // After the frame header: resolve again for the frame read.
+        const int resolved = ResolveColourTransform(transform, s.frame.components);
+        if (resolved < 0)
+            Fail(s, kErrInvalidData, 67);
+        s.frame.colourTransform = resolved;
+    }
     n -= 7;
     while (n >= 4) {
         int tag = ReadByte(s);
@@ -308,15 +315,14 @@ int NextMarker(DecodeState& s)
     s.fakeBits = 0;
     s.bits = 0;
     s.markerHit = false;
-    while (ReadByte(s) != 0xFF) {
-    }
+    while (ReadByte(s) != 0xFF) { }
     while (s.lookahead == 0xFF)
         ReadByte(s);
     int marker = s.lookahead;
     if (marker < 0)
         Fail(s, kErrUnexpectedEnd, 2);
     if (marker == 0xD9)
-        s.lookahead = -1;  // nothing more is read after EOI
+        s.lookahead = -1; // nothing more is read after EOI
     else
         ReadByte(s);
     return marker;

@@ -21,7 +21,7 @@ Bytes Join(std::initializer_list<Bytes> parts)
 Bytes Seg(int m, const Bytes& payload)
 {
     Bytes out = {0xFF, static_cast<uint8_t>(m), static_cast<uint8_t>((payload.size() + 2) >> 8),
-                 static_cast<uint8_t>(payload.size() + 2)};
+        static_cast<uint8_t>(payload.size() + 2)};
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
 }
@@ -42,9 +42,9 @@ Bytes Dqt(int pqtq = 0, int value = 1)
 
 Bytes Sof(int marker = 0xC0, int width = 8, int height = 8, int sampling = 0x11, int quant = 0)
 {
-    return Seg(marker, {8, static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height),
-                        static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width), 1, 1,
-                        static_cast<uint8_t>(sampling), static_cast<uint8_t>(quant)});
+    return Seg(marker,
+        {8, static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height), static_cast<uint8_t>(width >> 8),
+            static_cast<uint8_t>(width), 1, 1, static_cast<uint8_t>(sampling), static_cast<uint8_t>(quant)});
 }
 
 // One code of length 1 for symbol: counts {1, 0...}.
@@ -70,10 +70,7 @@ Bytes Sos(Bytes payload = {1, 1, 0x00, 0, 63, 0}) { return Seg(0xDA, payload); }
 // DC size 0 ('0'), EOB ('0'), padded with 1-bits.
 const Bytes kData = {0x3F};
 
-Bytes Valid()
-{
-    return Join({kSoi, Dqt(), Sof(), Dht(0x00), Dht(0x10), Sos(), kData, kEoi});
-}
+Bytes Valid() { return Join({kSoi, Dqt(), Sof(), Dht(0x00), Dht(0x10), Sos(), kData, kEoi}); }
 
 Bytes Cut(const Bytes& whole, size_t n) { return Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)); }
 
@@ -132,48 +129,47 @@ TEST(JpegMarkers, RejectedSegments)
         {"DHT without a free all-ones code", Join({kSoi, DhtWith(0x00, {2}, {0, 1})}), kErrInvalidData},
         {"DC table of 13 symbols", Join({kSoi, DhtWith(0x00, {0, 0, 0, 0, 13}, Bytes(13, 0))}), kErrOutOfRange},
         {"AC table of 163 symbols", Join({kSoi, Dqt(), Sof(), DhtWith(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 163}, a163)}),
-         kErrOutOfRange},
+            kErrOutOfRange},
         {"DC symbol 12", Join({kSoi, Dht(0x00, 12)}), kErrInvalidData},
         {"AC size 11", Join({kSoi, Dht(0x10, 0x0B)}), kErrInvalidData},
         {"AC run 1 size 0 in a sequential frame", Join({kSoi, Dht(0x10, 0x10)}), kErrInvalidData},
         {"SOS before the tables", Join({kSoi, Dqt(), Sof(), Sos()}), kErrInvalidData},
         {"SOS of no components", Join({kSoi, Dqt(), Sof(), Dht(0), Dht(0x10), Sos({0, 0, 63, 0})}), kErrInvalidData},
         {"SOS of two components in a one-component frame",
-         Join({kSoi, Dqt(), Sof(), Dht(0), Dht(0x10), Sos({2, 1, 0, 1, 0, 0, 63, 0})}), kErrInvalidData},
+            Join({kSoi, Dqt(), Sof(), Dht(0), Dht(0x10), Sos({2, 1, 0, 1, 0, 0, 63, 0})}), kErrInvalidData},
         {"SOS shorter than its components", Join({kSoi, Dqt(), Sof(), Dht(0), Dht(0x10), Seg(0xDA, {1, 1, 0})}),
-         kErrInvalidData},
-        {"SOS naming no frame component",
-         Join({kSoi, Dqt(), Sof(), Dht(0), Dht(0x10), Sos({1, 9, 0x00, 0, 63, 0})}), kErrInvalidData},
+            kErrInvalidData},
+        {"SOS naming no frame component", Join({kSoi, Dqt(), Sof(), Dht(0), Dht(0x10), Sos({1, 9, 0x00, 0, 63, 0})}),
+            kErrInvalidData},
         {"SOS component with an undefined quantisation table",
-         Join({kSoi, Dqt(), Sof(0xC0, 8, 8, 0x11, 1), Dht(0), Dht(0x10), Sos()}), kErrInvalidData},
+            Join({kSoi, Dqt(), Sof(0xC0, 8, 8, 0x11, 1), Dht(0), Dht(0x10), Sos()}), kErrInvalidData},
         {"SOS table selector 4", Join({kSoi, Dqt(), Sof(), Dht(0), Dht(0x10), Sos({1, 1, 0x04, 0, 63, 0})}),
-         kErrInvalidData},
+            kErrInvalidData},
         {"progressive Se 64", Join({kSoi, Dqt(), Sof(0xC2), Dht(0), Sos({1, 1, 0, 1, 64, 0})}), kErrInvalidData},
         {"progressive Ss above Se", Join({kSoi, Dqt(), Sof(0xC2), Dht(0), Sos({1, 1, 0, 5, 4, 0})}), kErrInvalidData},
         {"progressive DC scan with Se 5", Join({kSoi, Dqt(), Sof(0xC2), Dht(0), Sos({1, 1, 0, 0, 5, 0})}),
-         kErrInvalidData},
+            kErrInvalidData},
         {"progressive Al not below Ah", Join({kSoi, Dqt(), Sof(0xC2), Dht(0), Sos({1, 1, 0, 0, 0, 0x22})}),
-         kErrInvalidData},
+            kErrInvalidData},
         {"progressive Al 12", Join({kSoi, Dqt(), Sof(0xC2), Dht(0), Sos({1, 1, 0, 0, 0, 0x0C})}), kErrInvalidData},
         {"progressive AC scan of two components",
-         Join({kSoi, Dqt(), Seg(0xC2, {8, 0, 8, 0, 8, 2, 1, 0x11, 0, 2, 0x11, 0}), Dht(0),
-               Sos({2, 1, 0, 2, 0, 1, 5, 0})}),
-         kErrInvalidData},
+            Join({kSoi, Dqt(), Seg(0xC2, {8, 0, 8, 0, 8, 2, 1, 0x11, 0, 2, 0x11, 0}), Dht(0),
+                Sos({2, 1, 0, 2, 0, 1, 5, 0})}),
+            kErrInvalidData},
         {"segment shorter than its contents", Join({kSoi, Seg(0xDD, {}), kEoi}), kErrInvalidData},
         {"DQT after the first progressive scan",
-         Join({kSoi, Dqt(), Sof(0xC2), Dht(0), Sos({1, 1, 0, 0, 0, 0}), Bytes{0x3F}, Dqt()}), kErrInvalidData},
+            Join({kSoi, Dqt(), Sof(0xC2), Dht(0), Sos({1, 1, 0, 0, 0, 0}), Bytes{0x3F}, Dqt()}), kErrInvalidData},
         {"APP14 after the first scan", Join({kSoi, Dqt(), Sof(), Dht(0), Dht(0x10), Sos(), kData, App14({})}),
-         kErrInvalidData},
+            kErrInvalidData},
         {"APP14 scan table of 33", Join({kSoi, App14(Join({{3, 0, 200, 33}, Bytes(199, 0)}))}), kErrOutOfRange},
         {"APP14 scan table record below 5", Join({kSoi, App14({3, 0, 4, 1, 0, 0, 0})}), kErrInvalidData},
         {"APP14 scan table shorter than its count", Join({kSoi, App14({3, 0, 6, 2, 0, 0, 0, 0, 0})}), kErrInvalidData},
         {"APP14 record past the segment", Join({kSoi, App14({9, 0, 9, 0, 0})}), kErrInvalidData},
         {"APP14 text above 32767", Join({kSoi, App14(Join({{4, 0x80, 0x00}, Bytes(32768, 'x')}))}), kErrOutOfRange},
         {"end inside a segment", Cut(Valid(), 30), kErrUnexpectedEnd},
-        {"scan ends before its last code", Join({kSoi, Dqt(), Sof(), Dht(0), Dht(0x10), Sos(), kEoi}),
-         kErrInvalidData},
+        {"scan ends before its last code", Join({kSoi, Dqt(), Sof(), Dht(0), Dht(0x10), Sos(), kEoi}), kErrInvalidData},
         {"end inside entropy data", Join({kSoi, Dqt(), Sof(0xC0, 64, 64), Dht(0), Dht(0x10), Sos(), Bytes(4, 0)}),
-         kErrUnexpectedEnd},
+            kErrUnexpectedEnd},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,11 +201,12 @@ TEST(JpegMarkers, AcceptedVariants)
     } cases[] = {
         {"junk before SOI", Join({{0x12, 0x34, 0x00}, Valid()})},
         {"RST7 between segments", Join({kSoi, Dqt(), Bytes{0xFF, 0xD7}, Sof(), Dht(0), Dht(0x10), Sos(), kData, kEoi})},
-        {"fill bytes before a marker", Join({kSoi, Bytes{0xFF, 0xFF}, Dqt(), Sof(), Dht(0), Dht(0x10), Sos(), kData, kEoi})},
+        {"fill bytes before a marker",
+            Join({kSoi, Bytes{0xFF, 0xFF}, Dqt(), Sof(), Dht(0), Dht(0x10), Sos(), kData, kEoi})},
         {"16-bit then 8-bit tables in one DQT", Join({kSoi, dqtMixed, Sof(), Dht(0), Dht(0x10), Sos(), kData, kEoi})},
         {"176 AC symbols in a progressive frame",
-         Join({kSoi, Dqt(), Sof(0xC2), Dht(0), DhtWith(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 176}, symbols),
-               Sos({1, 1, 0, 0, 0, 0}), kData, kEoi})},
+            Join({kSoi, Dqt(), Sof(0xC2), Dht(0), DhtWith(0x10, {0, 0, 0, 0, 0, 0, 0, 0, 176}, symbols),
+                Sos({1, 1, 0, 0, 0, 0}), kData, kEoi})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +216,7 @@ TEST(JpegMarkers, AcceptedVariants)
         EXPECT_EQ(d.image.pixels.size(), 64u);
     }
     Decoded mixed = DecodeOurs(Join({kSoi, dqtMixed, Sof(), Dht(0), Dht(0x10), Sos(), kData, kEoi}));
-    EXPECT_FLOAT_EQ(mixed.info.qFactor, 0.25f);  // table 0 read with one-byte values
+    EXPECT_FLOAT_EQ(mixed.info.qFactor, 0.25f); // table 0 read with one-byte values
 }
 
 TEST(JpegMarkers, ApplicationSegmentsReachTheMarkerProc)
@@ -258,7 +255,7 @@ TEST(JpegMarkers, QFactorEstimate)
         int dc, last;
         float expected;
     } cases[] = {{16, 1, 0.0f}, {16, 20, 0.25f}, {16, 13, 0.16504854f}, {24, 103, 2.0f}, {16, 103, 1.0f},
-                 {200, 103, 4.0f}, {10, 103, 0.625f}};
+        {200, 103, 4.0f}, {10, 103, 0.625f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
         uint16_t table[64] = {};

@@ -30,8 +30,8 @@ void PutRecord(EncodeState& s, const SegmentRecord* r)
 bool IsJfif(const SegmentRecord* r)
 {
     const uint8_t* b = r->Bytes();
-    return r->length >= 9 && b[1] == 0xE0 && ((b[2] << 8) | b[3]) >= 11 && b[4] == 'J' && b[5] == 'F' &&
-           b[6] == 'I' && b[7] == 'F' && b[8] == 0;
+    return r->length >= 9 && b[1] == 0xE0 && ((b[2] << 8) | b[3]) >= 11 && b[4] == 'J' && b[5] == 'F' && b[6] == 'I'
+        && b[7] == 'F' && b[8] == 0;
 }
 
 void WriteApp14(EncodeState& s)
@@ -114,6 +114,9 @@ void WriteHeaders(EncodeState& s)
         Put16(s, s.restartInterval);
     }
     s.headersWritten = true;
+    // The records put in front of the caller's are ours; they go once written.
+    FreeSegmentList(s.stateMem, s.ownJfif);
+    s.ownJfif = nullptr;
 }
 
 void WriteScanHeader(EncodeState& s)

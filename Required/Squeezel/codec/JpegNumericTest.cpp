@@ -19,7 +19,7 @@ TEST(InverseDct, DcOnlyBlockIsFlat)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.c << " x " << c.q);
         int32_t block[65] = {};
-        block[0] = c.c * c.q * 32768;  // M[0] = 32768
+        block[0] = c.c * c.q * 32768; // M[0] = 32768
         uint8_t out[64];
         decode::InverseDct8(block, 0, 0, out, 8);
         const int expected = std::clamp(static_cast<int>(std::floor(c.c * c.q / 8.0 + 128.5)), 0, 255);
@@ -62,8 +62,7 @@ TEST(InverseDct, SingleAcGivesIdenticalRowsOrColumns)
 
 // A decode state producing one pixel from the given component samples.
 std::unique_ptr<decode::DecodeState> OnePixelState(int components, int transform, bool extended,
-                                                   std::vector<uint16_t>& samples, std::vector<int32_t>& tables,
-                                                   Bytes& output)
+    std::vector<uint16_t>& samples, std::vector<int32_t>& tables, Bytes& output)
 {
     auto s = std::make_unique<decode::DecodeState>();
     s->frame.width = 1;
@@ -96,8 +95,8 @@ Bytes ConvertPixel(int transform, bool extended, const std::vector<int>& pixel)
     for (int c = 0; c < n; ++c) {
         narrow[c * 8] = static_cast<uint8_t>(pixel[c]);
         samples[c * 8] = static_cast<uint16_t>(extended && c < 3 ? pixel[c] * 8 : pixel[c]);
-        s->comp[c].sampleRows = extended ? static_cast<void*>(samples.data() + c * 8)
-                                         : static_cast<void*>(narrow.data() + c * 8);
+        s->comp[c].sampleRows
+            = extended ? static_cast<void*>(samples.data() + c * 8) : static_cast<void*>(narrow.data() + c * 8);
     }
     decode::ProduceRow(*s);
     return output;
@@ -126,6 +125,31 @@ TEST(ColourOutput, KnownPixels)
                 EXPECT_NEAR(got[i], c.out[i], extended ? 1 : 0) << i;
         }
     }
+}
+
+TEST(ColourOutput, ThreeToTwoUpsamplingAveragesTheMiddle)
+{
+    // H factors 3, 2, 1: component 1 gives s0, (s0 + s1 + 1) >> 1, s1 per group.
+    decode::DecodeState s;
+    s.frame.width = 6;
+    s.frame.height = 1;
+    s.frame.components = 3;
+    s.frame.maxH = 3;
+    s.frame.maxV = 1;
+    const uint8_t h[3] = {3, 2, 1};
+    uint8_t rows[3][24] = {{10, 20, 30, 40, 50, 60}, {40, 61, 100, 0}, {90, 7}};
+    for (int c = 0; c < 3; ++c) {
+        s.frame.component[c] = {static_cast<uint8_t>(c + 1), h[c], 1, 0, c == 0};
+        s.comp[c].rowSamples = 8 * h[c];
+        s.comp[c].sampleRows = rows[c];
+    }
+    uint8_t expand[3 * 6];
+    uint8_t out[3 * 6];
+    s.expandRow = expand;
+    s.outputRow = out;
+    decode::ProduceRow(s);
+    EXPECT_EQ(Bytes(out, out + 18),
+              (Bytes{10, 40, 90, 20, 51, 90, 30, 61, 90, 40, 100, 7, 50, 50, 7, 60, 0, 7}));
 }
 
 // An encode state over a width x 1 image of the given layout.
@@ -187,6 +211,47 @@ TEST(ColourInput, PartlyCoveredBlockMirrorsItsSamples)
     const auto* samples = static_cast<const uint8_t*>(s->comp[0].rows);
     EXPECT_EQ(Bytes(samples + 8, samples + 16), (Bytes{80, 90, 90, 80, 80, 90, 90, 80}));
     s->work.FreeAll();
+}
+
+encode::QuantBlock g_captured;
+
+void Capture(encode::EncodeState&, int, int, int, encode::QuantBlock& block) { g_captured = block; }
+
+TEST(ForwardDct, UncappedQuantiserKeepsItsDeadZone)
+{
+    // A horizontal cosine of amplitude a gives F(0, 1) near 8a / sqrt 2. With
+    // the written quantiser capped at 12 but the uncapped one at 64, |F| below
+    // 32 (half the uncapped quantiser) is coded 0 although F / 12 rounds to 2.
+    struct Case {
+        double amplitude;
+        int coded;
+    } cases[] = {{5.3, 0}, {6.0, 3}, {-6.0, -3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amplitude);
+        encode::EncodeState s;
+        s.frame.width = s.frame.height = 8;
+        s.frame.components = 1;
+        s.frame.component[0] = {1, 1, 1, 0, true};
+        s.mcusPerRow = 1;
+        s.quantTables = 1;
+        for (int k = 0; k < 64; ++k) {
+            s.written[0][k] = k == 1 ? 12 : 16;
+            s.uncapped[0][k] = k == 1 ? 64 : 16;
+        }
+        encode::BuildScaledQuantisers(s);
+        uint8_t rows[64];
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                rows[y * 8 + x] = static_cast<uint8_t>(std::lround(128 + c.amplitude * std::cos((2 * x + 1) * M_PI / 16)));
+        auto& ec = s.comp[0];
+        ec.rows = rows;
+        ec.rowSamples = 8;
+        ec.validWidth = ec.validHeight = 8;
+        encode::TransformMcuRow(s, Capture);
+        EXPECT_EQ(g_captured.coef[0], 0);
+        EXPECT_EQ(g_captured.coef[1], c.coded);
+        EXPECT_EQ(g_captured.count, c.coded ? 2 : 1);
+    }
 }
 
 TEST(EncodeFilter, FlatBlocksComeBackExactly)

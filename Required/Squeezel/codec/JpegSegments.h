@@ -10,7 +10,7 @@ namespace squeezel {
 
 struct SegmentRecord {
     SegmentRecord* next = nullptr;
-    int32_t length = 0;  // bytes from the marker's 0xFF to the end of the segment
+    int32_t length = 0; // bytes from the marker's 0xFF to the end of the segment
 
     uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(this + 1); }
     const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(this + 1); }

@@ -4,6 +4,7 @@
 
 #include "codec/JpegDecodeFilter.h"
 #include "codec/JpegEncodeFilter.h"
+#include "codec/JpegMemoryStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +48,7 @@ inline void WriteFile(const std::string& path, const Bytes& bytes)
 }
 
 // Runs a shell command; answers its exit status.
-inline int Shell(const std::string& command)
-{
-    return std::system((command + " 2>/dev/null").c_str());
-}
+inline int Shell(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()); }
 
 struct Image {
     int width = 0;
@@ -113,33 +111,6 @@ inline Image ReadPnm(const std::string& path)
     image.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.end());
     return image;
 }
-
-class MemorySource : public IStmTransfer {
-public:
-    explicit MemorySource(const Bytes& bytes, size_t chunk = 4096) : m_bytes(bytes), m_chunk(chunk) {}
-    int32_t Transfer(uint8_t* buffer, int32_t count) override
-    {
-        size_t n = std::min({m_bytes.size() - m_pos, static_cast<size_t>(count), m_chunk});
-        std::memcpy(buffer, m_bytes.data() + m_pos, n);
-        m_pos += n;
-        return static_cast<int32_t>(n);
-    }
-
-private:
-    const Bytes& m_bytes;
-    size_t m_chunk;
-    size_t m_pos = 0;
-};
-
-class MemoryTarget : public IStmTransfer {
-public:
-    int32_t Transfer(uint8_t* buffer, int32_t count) override
-    {
-        bytes.insert(bytes.end(), buffer, buffer + count);
-        return count;
-    }
-    Bytes bytes;
-};
 
 // Error procedure that records the code in client data (an int32_t).
 inline void RecordError(int32_t code, void* clientData, const char*, char*)
@@ -258,8 +229,8 @@ inline Encoded EncodeOurs(const Image& image, DCTEncodeParams params)
     size_t piece = 1;
     while (pos < image.pixels.size()) {
         size_t n = std::min(piece, image.pixels.size() - pos);
-        if (filter->procedures->Write(image.pixels.data() + pos, 1, static_cast<int32_t>(n), filter) !=
-            static_cast<int32_t>(n))
+        if (filter->procedures->Write(image.pixels.data() + pos, 1, static_cast<int32_t>(n), filter)
+            != static_cast<int32_t>(n))
             break;
         pos += n;
         piece = piece * 3 + 1;
@@ -301,7 +272,7 @@ inline Bytes SegmentPayload(const Bytes& jpeg, int m)
         if (jpeg[i] == 0xFF && jpeg[i + 1] == m) {
             size_t length = static_cast<size_t>((jpeg[i + 2] << 8) | jpeg[i + 3]);
             return Bytes(jpeg.begin() + static_cast<std::ptrdiff_t>(i + 4),
-                         jpeg.begin() + static_cast<std::ptrdiff_t>(std::min(jpeg.size(), i + 2 + length)));
+                jpeg.begin() + static_cast<std::ptrdiff_t>(std::min(jpeg.size(), i + 2 + length)));
         }
         ++i;
     }

@@ -1,6 +1,7 @@
-// Zig-zag order of ITU-T T.81 Figure A.6.
+// Zig-zag order of ITU-T T.81 Figure A.6 and the DCT scale factors.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace squeezel {
@@ -8,9 +9,90 @@ namespace squeezel {
 // Natural (row-major) index of zig-zag position k. Positions 64 to 79 lead to
 // a 65th scratch slot, so a run overshooting position 63 lands harmlessly.
 inline constexpr uint8_t kZigzagToNatural[80] = {
-    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13,
-    6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31,
-    39, 46, 53, 60, 61, 54, 47, 55, 62, 63, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64,
+    0,
+    1,
+    8,
+    16,
+    9,
+    2,
+    3,
+    10,
+    17,
+    24,
+    32,
+    25,
+    18,
+    11,
+    4,
+    5,
+    12,
+    19,
+    26,
+    33,
+    40,
+    48,
+    41,
+    34,
+    27,
+    20,
+    13,
+    6,
+    7,
+    14,
+    21,
+    28,
+    35,
+    42,
+    49,
+    56,
+    57,
+    50,
+    43,
+    36,
+    29,
+    22,
+    15,
+    23,
+    30,
+    37,
+    44,
+    51,
+    58,
+    59,
+    52,
+    45,
+    38,
+    31,
+    39,
+    46,
+    53,
+    60,
+    61,
+    54,
+    47,
+    55,
+    62,
+    63,
+    64,
+    64,
+    64,
+    64,
+    64,
+    64,
+    64,
+    64,
+    64,
+    64,
+    64,
+    64,
+    64,
+    64,
+    64,
+    64,
 };
+
+// s(0) = 1, s(j) = sqrt(2) cos(j pi / 16): the scale factors of the row and
+// column transforms (ITU-T T.81 A.3.3 with the AAN factorisation).
+inline double DctScale(int j) { return j == 0 ? 1.0 : std::sqrt(2.0) * std::cos(j * M_PI / 16.0); }
 
 } // namespace squeezel

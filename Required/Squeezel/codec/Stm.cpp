@@ -163,17 +163,13 @@ int32_t StmGenericFlush(Stm* stm)
         return 0;
     }
     if (stm->flags & kStmReading) {
-        while (StmGetByte(stm) != -1) {
-        }
+        while (StmGetByte(stm) != -1) { }
         return (stm->flags & kStmError) ? -1 : 0;
     }
     return -1;
 }
 
-int32_t StmGenericAvailable(Stm* stm)
-{
-    return stm->count > 0 ? stm->count : -1;
-}
+int32_t StmGenericAvailable(Stm* stm) { return stm->count > 0 ? stm->count : -1; }
 
 int32_t StmGenericMarkEnd(Stm* stm)
 {
@@ -184,9 +180,20 @@ int32_t StmGenericMarkEnd(Stm* stm)
 }
 
 const StmProcs AppStmProcs = {
-    AdapterFill,        AdapterFlush,      StmGenericRead,   StmGenericWrite, StmGenericUnget,
-    StmGenericFlush,    AdapterClose,      StmGenericAvailable, StmAnswerMinusOne, StmGenericMarkEnd,
-    NoSeek,             StmAnswerMinusOne, StmAnswerZero,    "!AppStmProcs",
+    AdapterFill,
+    AdapterFlush,
+    StmGenericRead,
+    StmGenericWrite,
+    StmGenericUnget,
+    StmGenericFlush,
+    AdapterClose,
+    StmGenericAvailable,
+    StmAnswerMinusOne,
+    StmGenericMarkEnd,
+    NoSeek,
+    StmAnswerMinusOne,
+    StmAnswerZero,
+    "!AppStmProcs",
 };
 
 void InitAppStm(Stm& stm, IStmTransfer* transfer, uint8_t* buffer, int32_t size, bool writing)

@@ -35,13 +35,13 @@ enum StmFlags : uint32_t {
 };
 
 struct Stm {
-    int32_t count = 0;          // reading: unread bytes; writing: free bytes
+    int32_t count = 0; // reading: unread bytes; writing: free bytes
     uint8_t* position = nullptr;
     uint8_t* base = nullptr;
     uint32_t flags = 0;
     const StmProcs* procedures = nullptr;
     void* client = nullptr;
-    int32_t size = 0;           // buffer size (adapter)
+    int32_t size = 0; // buffer size (adapter)
 };
 
 // What the host stream adapter needs of the host stream: its byte-block

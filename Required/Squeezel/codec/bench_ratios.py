@@ -12,7 +12,9 @@ def main(path):
         runs = json.load(f)["benchmarks"]
     rates = {}
     for run in runs:
-        name = run["name"].split("/")
+        if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
+            continue
+        name = run.get("run_name", run["name"]).split("/")
         group, backend = "/".join(name[:2]), name[2]
         rates.setdefault(group, {})[backend] = run.get("bytes_per_second", 0)
     for group, backends in sorted(rates.items()):

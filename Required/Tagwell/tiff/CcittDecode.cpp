@@ -94,12 +94,7 @@ uint16_t CcittDecodeStrip(const CcittTables& t, const uint8_t* input, uint64_t i
 
 struct CcittRowState {
     const CcittTables* tables = nullptr;
-    uint8_t* row = nullptr;
-    uint32_t rowBytes = 0;
-    WindowReader reader;
-    uint32_t nextRow = 0xFFFFFFFF;
-    uint64_t offset = 0;
-    uint32_t strip = 0xFFFFFFFF;
+    SequentialRows rows;
 };
 
 uint16_t CcittRowPathStart(TiffImage* image)
@@ -113,17 +108,12 @@ uint16_t CcittRowPathStart(TiffImage* image)
     auto* s = new (std::nothrow) CcittRowState;
     if (!s)
         return kImNoMemory;
-    const uint32_t width = image->derived.width;
+    const uint64_t width = image->derived.width;
     s->tables = t;
-    s->rowBytes = static_cast<uint32_t>((uint64_t(width) + 7) / 8);
-    s->row = new (std::nothrow) uint8_t[s->rowBytes];
-    s->reader.io = image->io;
-    s->reader.multiplier = 4;
-    s->reader.minimum = static_cast<uint32_t>(((9 * uint64_t(width) + 1) / 2 + 7) / 8);
-    if (!s->row || (err = WindowReaderStart(s->reader))) {
-        delete[] s->row;
+    err = SequentialRowsStart(image, s->rows, static_cast<uint32_t>((width + 7) / 8), ((9 * width + 1) / 2 + 7) / 8);
+    if (err) {
         delete s;
-        return err ? err : static_cast<uint16_t>(kImNoMemory);
+        return err;
     }
     image->layout->rowPath->ccitt = s;
     return kImOk;
@@ -134,8 +124,7 @@ void CcittRowPathStop(TiffImage* image)
     CcittRowState*& s = image->layout->rowPath->ccitt;
     if (!s)
         return;
-    WindowReaderStop(s->reader);
-    delete[] s->row;
+    SequentialRowsStop(s->rows);
     delete s;
     s = nullptr;
 }
@@ -143,39 +132,16 @@ void CcittRowPathStop(TiffImage* image)
 uint16_t CcittReadRow(TiffImage* image, uint32_t row, uint32_t byteOffset, uint32_t length, uint8_t* destination)
 {
     CcittRowState* s = image->layout->rowPath->ccitt;
-    if (!s || uint64_t(byteOffset) + length > s->rowBytes)
+    if (!s)
         return kImBadArgument;
-    const uint32_t rps = image->derived.rowsPerStrip;
-    const uint32_t strip = row / rps;
-    if (strip != s->strip || row < s->nextRow || s->nextRow == 0xFFFFFFFF) {
-        TField f;
-        (void)ImGetTag(image, tag::StripOffsets, &f);
-        if (!f.present || strip >= f.count)
-            return kImRowOutside;
-        s->nextRow = strip * rps;
-        s->offset = TfGetAsADWord(image, &f, int(strip));
-        s->strip = strip;
-    }
-    while (s->nextRow <= row) {
-        s->reader.position = s->offset;
-        uint16_t err = WindowReaderFill(s->reader);
-        if (err)
-            return err;
-        const uint8_t* in = s->reader.buffer + s->reader.offset;
-        const uint8_t* start = in;
-        const bool wanted = s->nextRow == row;
-        if (wanted)
-            std::memset(s->row, 0, s->rowBytes);
-        err = CcittDecodeRow(*s->tables, &in, s->reader.buffer + s->reader.valid, s->row, image->derived.width, wanted);
-        if (err) {
-            s->strip = 0xFFFFFFFF;
-            return err;
-        }
-        s->offset += uint64_t(in - start);
-        ++s->nextRow;
-    }
-    std::memcpy(destination, s->row + byteOffset, length);
-    return kImOk;
+    const CcittTables& t = *s->tables;
+    const uint32_t width = image->derived.width, rowBytes = s->rows.rowBytes;
+    return ReadSequentialRow(image, s->rows, row, byteOffset, length, destination,
+                             [&](const uint8_t** in, const uint8_t* end, uint8_t* out, bool wanted) {
+                                 if (wanted)
+                                     std::memset(out, 0, rowBytes);
+                                 return CcittDecodeRow(t, in, end, out, width, wanted);
+                             });
 }
 
 } // namespace tagwell::tiff

@@ -3,6 +3,7 @@
 // a byte boundary.
 #include "tiff/Ccitt.h"
 
+#include "tiff/CodeOutput.h"
 #include "tiff/TiffErrors.h"
 
 #include <cstring>
@@ -10,42 +11,6 @@
 namespace tagwell::tiff {
 
 namespace {
-class BitOut {
-public:
-    BitOut(uint8_t* out, uint64_t capacity) : m_out(out), m_capacity(capacity) {}
-    bool Put(uint32_t value, unsigned length)
-    {
-        for (unsigned i = length; i-- > 0;) {
-            if (m_bit == 0) {
-                if (m_pos >= m_capacity)
-                    return false;
-                m_out[m_pos] = 0;
-            }
-            if ((value >> i) & 1)
-                m_out[m_pos] |= static_cast<uint8_t>(0x80 >> m_bit);
-            if (++m_bit == 8) {
-                m_bit = 0;
-                ++m_pos;
-            }
-        }
-        return true;
-    }
-    void AlignByte()
-    {
-        if (m_bit) {
-            m_bit = 0;
-            ++m_pos;
-        }
-    }
-    uint64_t Length() const { return m_pos; }
-
-private:
-    uint8_t* m_out;
-    uint64_t m_capacity;
-    uint64_t m_pos = 0;
-    unsigned m_bit = 0;
-};
-
 uint32_t RunLength(const uint8_t* row, uint32_t from, uint32_t width, bool black)
 {
     uint32_t x = from;
@@ -66,7 +31,7 @@ uint16_t CcittEncodeStrip(const CcittTables& t, uint32_t rows, uint32_t width, c
     *length = 0;
     if (capacity)
         std::memset(output, 0, capacity);
-    BitOut out(output, capacity);
+    BitOutput out(output, capacity);
     for (uint32_t r = 0; r < rows; ++r) {
         const uint8_t* row = input + uint64_t(r) * rowStride;
         bool black = false;
@@ -91,7 +56,8 @@ uint16_t CcittEncodeStrip(const CcittTables& t, uint32_t rows, uint32_t width, c
             if (width == 0)
                 break;
         }
-        out.AlignByte();
+        if (!out.AlignByte())
+            return kImCcittOverflow;
     }
     *length = out.Length();
     return kImOk;

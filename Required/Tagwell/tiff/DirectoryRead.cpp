@@ -181,7 +181,7 @@ uint16_t ReadEntries(TiffImage* image, Reader& r, uint32_t offset, uint16_t* ent
 uint16_t ReadDirectory(TiffImage* image, Reader& r, uint32_t offset, unsigned depth)
 {
     r.visited.insert(offset);
-    delete image->layout;
+    FreeLayout(image);
     image->layout = new (std::nothrow) StripLayout;
     if (!image->layout)
         return kImNoMemory;
@@ -195,8 +195,7 @@ uint16_t ReadDirectory(TiffImage* image, Reader& r, uint32_t offset, unsigned de
             (void)ListRemove(image->tags, node);
             node = next;
         }
-        delete image->layout;
-        image->layout = nullptr;
+        FreeLayout(image);
         return err;
     }
     ConvertClipPath(image);

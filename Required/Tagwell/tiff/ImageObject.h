@@ -208,6 +208,7 @@ void AddWarning(TiffImage* image, uint16_t code);
 // Creates an image object with its tag store; null when memory runs out.
 TiffImage* NewImage();
 void DisposeImage(TiffImage* image);
+void FreeLayout(TiffImage* image);  // with its row-path state
 void FreeLayouts(TiffImage* image); // the whole subtree, siblings included
 uint16_t ImSetTagInternal(TiffImage* image, uint16_t tag, uint16_t type, uint32_t count, const void* values);
 

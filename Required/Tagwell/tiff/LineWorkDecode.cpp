@@ -92,7 +92,7 @@ uint16_t LineWorkRowPathStart(TiffImage* image)
 {
     const uint32_t width = image->derived.width;
     const uint32_t length = image->derived.length;
-    if (width > kMaxRowBytes || length > kMaxStripCount * 16)
+    if (width > kMaxRowBytes || length > kMaxStripCount)
         return kImNotSupported;
     auto* s = new (std::nothrow) LineWorkRowState;
     if (!s)

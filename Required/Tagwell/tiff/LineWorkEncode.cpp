@@ -3,6 +3,7 @@
 // big-endian count; both markers written as 0x00 0x00.
 #include "tiff/LineWork.h"
 
+#include "tiff/CodeOutput.h"
 #include "tiff/TiffErrors.h"
 
 namespace tagwell::tiff {
@@ -16,13 +17,8 @@ uint16_t LineWorkEncodeStrip(const uint8_t* input, uint8_t* output, uint64_t cap
                              uint32_t rowLength, uint32_t inputStride, uint64_t* length)
 {
     *length = 0;
-    uint64_t pos = 0;
-    auto put = [&](uint8_t b) {
-        if (pos >= capacity)
-            return false;
-        output[pos++] = b;
-        return true;
-    };
+    ByteOutput out(output, capacity);
+    auto put = [&](uint8_t b) { return out.Byte(b); };
     for (uint32_t r = 0; r < rows; ++r) {
         const uint8_t* row = input + uint64_t(r) * inputStride;
         if (!put(0) || !put(0))
@@ -47,7 +43,7 @@ uint16_t LineWorkEncodeStrip(const uint8_t* input, uint8_t* output, uint64_t cap
         if (!put(0) || !put(0))
             return kImNotSupported;
     }
-    *length = pos;
+    *length = out.Length();
     return kImOk;
 }
 

@@ -26,6 +26,11 @@ struct LzwEncodeState {
         uint16_t smaller;
         uint16_t larger;
     } dictionary[kLzwTableSize];
+    // Two-byte strings are looked up directly: child of root r with byte c
+    // at r * 256 + c, valid while its stamp equals the table's epoch.
+    uint16_t rootChild[256 * 256];
+    uint32_t rootStamp[256 * 256];
+    uint32_t epoch;
 };
 
 LzwDecodeState* LzwNewDecodeState();

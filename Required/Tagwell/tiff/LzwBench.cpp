@@ -92,25 +92,30 @@ TIFF* OpenMem(MemFile& m, const char* mode)
     return TIFFClientOpen("mem", mode, &m, MemRead, MemWrite, MemSeek, MemClose, MemSize, MemMap, MemUnmap);
 }
 
-// The LZW file, written by libtiff once.
+// The image written as LZW strips by libtiff.
+void WriteWithLibtiff(MemFile& m)
+{
+    TIFF* t = OpenMem(m, "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kRowsPerStrip);
+    const std::vector<uint8_t>& p = Pixels();
+    for (uint32_t s = 0; s < kHeight / kRowsPerStrip; ++s)
+        TIFFWriteEncodedStrip(t, s, const_cast<uint8_t*>(&p[s * kRowsPerStrip * kRowBytes]),
+                              tsize_t(kRowsPerStrip * kRowBytes));
+    TIFFClose(t);
+}
+
 const std::vector<uint8_t>& LzwFile()
 {
     static const std::vector<uint8_t> file = [] {
         MemFile m;
-        TIFF* t = OpenMem(m, "w");
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kWidth);
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, kHeight);
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kRowsPerStrip);
-        const std::vector<uint8_t>& p = Pixels();
-        for (uint32_t s = 0; s < kHeight / kRowsPerStrip; ++s)
-            TIFFWriteEncodedStrip(t, s, const_cast<uint8_t*>(&p[s * kRowsPerStrip * kRowBytes]),
-                                  tsize_t(kRowsPerStrip * kRowBytes));
-        TIFFClose(t);
+        WriteWithLibtiff(m);
         return m.bytes;
     }();
     return file;
@@ -172,18 +177,7 @@ void BM_LzwEncode_libtiff(benchmark::State& state)
     uint64_t total = 0;
     for (auto _ : state) {
         MemFile m;
-        TIFF* t = OpenMem(m, "w");
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kWidth);
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, kHeight);
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kRowsPerStrip);
-        for (uint32_t s = 0; s < kHeight / kRowsPerStrip; ++s)
-            TIFFWriteEncodedStrip(t, s, const_cast<uint8_t*>(&p[s * kRowsPerStrip * kRowBytes]),
-                                  tsize_t(kRowsPerStrip * kRowBytes));
-        TIFFClose(t);
+        WriteWithLibtiff(m);
         total += m.bytes.size();
         benchmark::DoNotOptimize(m.bytes.data());
     }

@@ -3,6 +3,7 @@
 // encoder clears after assigning entry 4093 so codes never need 13 bits.
 #include "tiff/Lzw.h"
 
+#include "tiff/CodeOutput.h"
 #include "tiff/TiffErrors.h"
 
 #include <algorithm>
@@ -14,47 +15,9 @@ namespace tagwell::tiff {
 namespace {
 constexpr unsigned kMaxSearchSteps = 1000;
 
-class BitWriter {
-public:
-    BitWriter(uint8_t* out, uint64_t capacity) : m_out(out), m_capacity(capacity) {}
-
-    bool Put(uint32_t code, unsigned width)
-    {
-        m_acc = (m_acc << width) | code;
-        m_bits += width;
-        while (m_bits >= 8) {
-            if (m_pos >= m_capacity)
-                return false;
-            m_bits -= 8;
-            m_out[m_pos++] = static_cast<uint8_t>(m_acc >> m_bits);
-        }
-        return true;
-    }
-
-    bool Flush()
-    {
-        if (m_bits) {
-            if (m_pos >= m_capacity)
-                return false;
-            m_out[m_pos++] = static_cast<uint8_t>(m_acc << (8 - m_bits));
-            m_bits = 0;
-        }
-        return true;
-    }
-
-    uint64_t Length() const { return m_pos; }
-
-private:
-    uint8_t* m_out;
-    uint64_t m_capacity;
-    uint64_t m_pos = 0;
-    uint64_t m_acc = 0;
-    unsigned m_bits = 0;
-};
-
 class CodeEmitter {
 public:
-    explicit CodeEmitter(BitWriter& w) : m_w(w) {}
+    explicit CodeEmitter(BitOutput& w) : m_w(w) {}
 
     uint16_t Emit(uint32_t code)
     {
@@ -74,7 +37,7 @@ public:
     }
 
 private:
-    BitWriter& m_w;
+    BitOutput& m_w;
     unsigned m_width = 9;
     uint32_t m_count = 258;
     uint32_t m_limit = 512;
@@ -84,8 +47,11 @@ private:
 LzwEncodeState* LzwNewEncodeState()
 {
     auto* s = new (std::nothrow) LzwEncodeState;
-    if (s)
+    if (s) {
+        std::memset(s->rootStamp, 0, sizeof s->rootStamp);
+        s->epoch = 0;
         LzwInitTable(*s);
+    }
     return s;
 }
 
@@ -97,6 +63,10 @@ void LzwFreeEncodeState(LzwEncodeState* state)
 void LzwInitTable(LzwEncodeState& state)
 {
     std::memset(state.dictionary, 0, sizeof state.dictionary);
+    if (++state.epoch == 0) {
+        std::memset(state.rootStamp, 0, sizeof state.rootStamp);
+        state.epoch = 1;
+    }
     for (uint32_t i = 0; i < 256; ++i)
         state.dictionary[i].character = static_cast<uint8_t>(i);
 }
@@ -127,17 +97,44 @@ uint16_t LzwEncodeStrip(LzwEncodeState& state, uint64_t count, const uint8_t* in
                         uint64_t capacity, uint64_t* length)
 {
     *length = 0;
-    BitWriter writer(output, capacity);
+    BitOutput writer(output, capacity);
     CodeEmitter emit(writer);
     LzwEncodeState::Entry* dict = state.dictionary;
     LzwInitTable(state);
     uint16_t err = emit.Emit(kLzwClear);
     uint32_t next = 258;
     int32_t current = -1;
+    // Entry `next` extends the current string by c: emit the current code
+    // and go on from c; clear after entry 4093.
+    auto addEntry = [&](uint8_t c) -> uint16_t {
+        dict[next] = {c, 0, 0, 0};
+        uint16_t e = emit.Emit(static_cast<uint32_t>(current));
+        current = c;
+        if (++next == 4094 && !e) {
+            e = emit.Emit(static_cast<uint32_t>(current));
+            LzwInitTable(state);
+            if (!e)
+                e = emit.Emit(kLzwClear);
+            next = 258;
+            current = -1;
+        }
+        return e;
+    };
     for (uint64_t i = 0; i < count && !err; ++i) {
         const uint8_t c = input[i];
         if (current < 0) {
             current = c;
+            continue;
+        }
+        if (current < 256) {
+            const uint32_t slot = uint32_t(current) << 8 | c;
+            if (state.rootStamp[slot] == state.epoch) {
+                current = state.rootChild[slot];
+                continue;
+            }
+            state.rootStamp[slot] = state.epoch;
+            state.rootChild[slot] = static_cast<uint16_t>(next);
+            err = addEntry(c);
             continue;
         }
         // Find c among the children of the current code.
@@ -153,23 +150,13 @@ uint16_t LzwEncodeStrip(LzwEncodeState& state, uint64_t count, const uint8_t* in
             continue;
         }
         *link = static_cast<uint16_t>(next);
-        dict[next] = {c, 0, 0, 0};
-        err = emit.Emit(static_cast<uint32_t>(current));
-        current = c;
-        if (++next == 4094 && !err) {
-            err = emit.Emit(static_cast<uint32_t>(current));
-            LzwInitTable(state);
-            if (!err)
-                err = emit.Emit(kLzwClear);
-            next = 258;
-            current = -1;
-        }
+        err = addEntry(c);
     }
     if (!err && current >= 0)
         err = emit.Emit(static_cast<uint32_t>(current));
     if (!err)
         err = emit.Emit(kLzwEnd);
-    if (!err && !writer.Flush())
+    if (!err && !writer.AlignByte())
         err = kImLzwEncode;
     if (err)
         return err;

@@ -58,31 +58,23 @@ uint16_t PackBitsDecodeStrip(const uint8_t* input, uint64_t inputBytes, uint8_t*
 }
 
 struct PackBitsRowState {
-    WindowReader reader;
-    uint8_t* row = nullptr;
-    uint32_t rowBytes = 0;
-    uint32_t nextRow = 0xFFFFFFFF;
-    uint64_t offset = 0;
-    uint32_t strip = 0xFFFFFFFF;
+    SequentialRows rows;
 };
 
 uint16_t PackBitsRowPathStart(TiffImage* image)
 {
-    const uint64_t rowBytes = (uint64_t(image->derived.bits) * image->derived.width * image->derived.samplesPerPixel + 7) / 8;
+    const uint64_t rowBytes =
+        (uint64_t(image->derived.bits) * image->derived.width * image->derived.samplesPerPixel + 7) / 8;
     if (rowBytes > kMaxRowBytes)
         return kImNotSupported;
     auto* s = new (std::nothrow) PackBitsRowState;
     if (!s)
         return kImNoMemory;
-    s->rowBytes = static_cast<uint32_t>(rowBytes);
-    s->row = new (std::nothrow) uint8_t[rowBytes + 129];
-    s->reader.io = image->io;
-    s->reader.multiplier = 4;
-    s->reader.minimum = static_cast<uint32_t>(rowBytes + (rowBytes + 31) / 32 + 128);
-    if (!s->row || WindowReaderStart(s->reader)) {
-        delete[] s->row;
+    const uint16_t err =
+        SequentialRowsStart(image, s->rows, static_cast<uint32_t>(rowBytes), rowBytes + (rowBytes + 31) / 32 + 128);
+    if (err) {
         delete s;
-        return kImNoMemory;
+        return err;
     }
     image->layout->rowPath->packBits = s;
     return kImOk;
@@ -93,8 +85,7 @@ void PackBitsRowPathStop(TiffImage* image)
     PackBitsRowState*& s = image->layout->rowPath->packBits;
     if (!s)
         return;
-    WindowReaderStop(s->reader);
-    delete[] s->row;
+    SequentialRowsStop(s->rows);
     delete s;
     s = nullptr;
 }
@@ -104,40 +95,11 @@ uint16_t PackBitsReadRow(TiffImage* image, uint32_t row, uint32_t byteOffset, ui
     PackBitsRowState* s = image->layout->rowPath->packBits;
     if (!s)
         return kImBadArgument;
-    if (uint64_t(byteOffset) + length > s->rowBytes)
-        return kImBadArgument;
-    const uint32_t rps = image->derived.rowsPerStrip ? image->derived.rowsPerStrip : 1;
-    const uint32_t strip = row / rps;
-    if (strip != s->strip || row < s->nextRow || s->nextRow == 0xFFFFFFFF) {
-        if (strip >= static_cast<uint32_t>(ImGetTagSize(image, tag::StripOffsets) / 4 + 1))
-            return kImRowOutside;
-        s->nextRow = strip * rps;
-        TField f;
-        (void)ImGetTag(image, tag::StripOffsets, &f);
-        if (!f.present || strip >= f.count)
-            return kImRowOutside;
-        s->offset = TfGetAsADWord(image, &f, int(strip));
-        s->strip = strip;
-    }
-    while (s->nextRow <= row) {
-        s->reader.position = s->offset;
-        uint16_t err = WindowReaderFill(s->reader);
-        if (err)
-            return err;
-        const uint8_t* in = s->reader.buffer + s->reader.offset;
-        const uint8_t* end = s->reader.buffer + s->reader.valid;
-        const uint8_t* start = in;
-        uint8_t* out = s->row;
-        err = PackBitsDecodeRow(&in, end, &out, s->rowBytes);
-        if (err) {
-            s->strip = 0xFFFFFFFF;
-            return err;
-        }
-        s->offset += uint64_t(in - start);
-        ++s->nextRow;
-    }
-    std::memcpy(destination, s->row + byteOffset, length);
-    return kImOk;
+    const uint32_t rowBytes = s->rows.rowBytes;
+    return ReadSequentialRow(image, s->rows, row, byteOffset, length, destination,
+                             [rowBytes](const uint8_t** in, const uint8_t* end, uint8_t* out, bool) {
+                                 return PackBitsDecodeRow(in, end, &out, rowBytes);
+                             });
 }
 
 } // namespace tagwell::tiff

@@ -3,6 +3,7 @@
 // literals, and runs of 2 stay repeats unless a literal can absorb them.
 #include "tiff/PackBits.h"
 
+#include "tiff/CodeOutput.h"
 #include "tiff/TiffErrors.h"
 
 #include <cstring>
@@ -11,39 +12,13 @@
 namespace tagwell::tiff {
 
 namespace {
-class Output {
-public:
-    Output(uint8_t* out, uint64_t capacity) : m_out(out), m_capacity(capacity) {}
-    bool Byte(uint8_t b)
-    {
-        if (m_pos >= m_capacity)
-            return false;
-        m_out[m_pos++] = b;
-        return true;
-    }
-    bool Bytes(const uint8_t* p, uint32_t n)
-    {
-        if (m_pos + n > m_capacity)
-            return false;
-        std::memcpy(m_out + m_pos, p, n);
-        m_pos += n;
-        return true;
-    }
-    uint64_t Length() const { return m_pos; }
-
-private:
-    uint8_t* m_out;
-    uint64_t m_capacity;
-    uint64_t m_pos = 0;
-};
-
-bool Repeat(Output& out, uint8_t value, uint32_t run)
+bool Repeat(ByteOutput& out, uint8_t value, uint32_t run)
 {
     return out.Byte(static_cast<uint8_t>(1 - int(run))) && out.Byte(value);
 }
 
 // One chunk of at most 127 bytes.
-bool EncodeChunk(Output& out, const uint8_t* p, uint32_t n)
+bool EncodeChunk(ByteOutput& out, const uint8_t* p, uint32_t n)
 {
     enum { kNone, kLiteral, kPairs } state = kNone;
     uint8_t literal[128];
@@ -126,7 +101,7 @@ uint16_t PackBitsEncodeStrip(const uint8_t* input, uint8_t* output, uint64_t cap
                              uint32_t rowBytes, uint32_t inputStride, uint64_t* length)
 {
     *length = 0;
-    Output out(output, capacity);
+    ByteOutput out(output, capacity);
     for (uint32_t r = 0; r < rows; ++r) {
         const uint8_t* row = input + uint64_t(r) * inputStride;
         for (uint32_t done = 0; done < rowBytes;) {

@@ -32,6 +32,14 @@ uint16_t WindowReaderStart(WindowReader& r)
         return kImNoMemory;
     r.windowStart = -1;
     r.valid = 0;
+    uint32_t size = 0;
+    const uint16_t err = static_cast<uint16_t>(r.io->proc(3, r.io, 0, 0, nullptr, &size));
+    if (err) {
+        delete[] r.buffer;
+        r.buffer = nullptr;
+        return err;
+    }
+    r.fileSize = size;
     return kImOk;
 }
 
@@ -70,9 +78,10 @@ uint16_t WindowReaderFill(WindowReader& r)
             r.windowStart = -1;
             return err;
         }
-        r.valid = r.windowSize;
     }
-    r.offset = static_cast<uint32_t>(p - uint64_t(r.windowStart));
+    const uint64_t start = uint64_t(r.windowStart);
+    r.valid = static_cast<uint32_t>(r.fileSize > start ? std::min<uint64_t>(r.fileSize - start, r.windowSize) : 0);
+    r.offset = static_cast<uint32_t>(p - start);
     return kImOk;
 }
 
@@ -81,6 +90,47 @@ void WindowReaderStop(WindowReader& r)
     delete[] r.buffer;
     r.buffer = nullptr;
     r.windowStart = -1;
+}
+
+uint16_t StripOffset(TiffImage* image, uint32_t index, uint32_t* offset)
+{
+    TField f;
+    (void)ImGetTag(image, tag::StripOffsets, &f);
+    if (!f.present || index >= f.count)
+        return kImRowOutside;
+    *offset = TfGetAsADWord(image, &f, int(index));
+    return kImOk;
+}
+
+uint32_t RowsPerStripOf(TiffImage* image)
+{
+    return image->derived.rowsPerStrip ? image->derived.rowsPerStrip : 1;
+}
+
+uint16_t SequentialRowsStart(TiffImage* image, SequentialRows& s, uint32_t rowBytes, uint64_t minimumWindow)
+{
+    if (minimumWindow > kMaxTileBytes)
+        return kImNotSupported;
+    s.rowBytes = rowBytes;
+    s.row = new (std::nothrow) uint8_t[size_t(rowBytes) + 129];
+    s.reader.io = image->io;
+    s.reader.multiplier = 4;
+    s.reader.minimum = static_cast<uint32_t>(minimumWindow);
+    if (!s.row)
+        return kImNoMemory;
+    const uint16_t err = WindowReaderStart(s.reader);
+    if (err) {
+        delete[] s.row;
+        s.row = nullptr;
+    }
+    return err;
+}
+
+void SequentialRowsStop(SequentialRows& s)
+{
+    WindowReaderStop(s.reader);
+    delete[] s.row;
+    s.row = nullptr;
 }
 
 uint64_t RawRowBytes(TiffImage* image)
@@ -137,15 +187,6 @@ void RawStop(RowPathState* s)
     s->rawPlanes = 0;
 }
 
-uint16_t StripOffset(TiffImage* image, uint32_t index, uint32_t* offset)
-{
-    TField f;
-    (void)ImGetTag(image, tag::StripOffsets, &f);
-    if (!f.present || index >= f.count)
-        return kImRowOutside;
-    *offset = TfGetAsADWord(image, &f, int(index));
-    return kImOk;
-}
 
 uint16_t RawRead(TiffImage* image, uint16_t plane, uint32_t row, uint64_t byteOffset, uint32_t length, uint8_t* dst)
 {
@@ -163,6 +204,8 @@ uint16_t RawRead(TiffImage* image, uint16_t plane, uint32_t row, uint64_t byteOf
     err = WindowReaderFill(r);
     if (err)
         return err;
+    if (uint64_t(r.offset) + length > r.valid)
+        return kImEndOfData; // the row lies past the end of the file
     std::memcpy(dst, r.buffer + r.offset, length);
     return kImOk;
 }
@@ -297,9 +340,12 @@ uint16_t FetchRow(TiffImage* image, uint32_t row, uint8_t* destination, uint32_t
     else
         err = ReadRowBytes(image, row, static_cast<uint32_t>(startBit / 8), static_cast<uint32_t>(length), destination);
     if (err) {
+        // The row shows the fill pattern (50 % gray for bilevel images); rows
+        // beyond the image are only padding, but a row whose data cannot be
+        // read is an error for the band, not a silent gray row.
         const uint8_t fill = image->derived.bits == 1 ? ((row & 1) ? 0xAA : 0x55) : 0;
         std::memset(destination, fill, length);
-        return kImOk;
+        return err == kImRowOutside ? kImOk : err;
     }
     if (e) {
         for (uint64_t i = 0; i < length; ++i) {

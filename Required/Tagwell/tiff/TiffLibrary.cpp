@@ -4,6 +4,8 @@
 
 #include "tiff/Ccitt.h"
 #include "tiff/ImageObject.h"
+#include "tiff/RowPath.h"
+#include "tiff/StripLayout.h"
 #include "tiff/TiffErrors.h"
 
 #include "Win32/HandleTable.h"
@@ -78,6 +80,11 @@ bool FindLowRes(TiffImage* image, TiffImage* parentImage, void** result)
             return true;
     }
     return false;
+}
+LibraryRecord* AsLibrary(void* p)
+{
+    auto* lib = static_cast<LibraryRecord*>(p);
+    return lib && lib->kind == kLibraryKind ? lib : nullptr;
 }
 } // namespace
 
@@ -156,16 +163,29 @@ TiffImage* NewImage()
     return image;
 }
 
+void FreeLayout(TiffImage* image)
+{
+    if (image->layout && image->layout->rowPath) {
+        const uint16_t order = image->byteOrder;
+        image->byteOrder = kOrderII; // the row-path state goes whatever the order
+        (void)RowPathStop(image);
+        image->byteOrder = order;
+    }
+    delete image->layout;
+    image->layout = nullptr;
+}
+
 void DisposeImage(TiffImage* image)
 {
     if (!image)
         return;
+    TileCodingStop(image);
+    FreeLayout(image);
     if (image->tags) {
         for (ListNode* node = image->tags->head; node; node = node->next)
             TfNuke(reinterpret_cast<TField*>(NodeData(node)));
         (void)ListDestroy(image->tags);
     }
-    delete image->layout;
     delete[] image->warnings;
     image->kind = 0;
     image->nodeMarker = 0;
@@ -178,8 +198,7 @@ void FreeLayouts(TiffImage* image)
         return;
     FreeLayouts(image->nextSibling);
     FreeLayouts(image->firstChild);
-    delete image->layout;
-    image->layout = nullptr;
+    FreeLayout(image);
 }
 
 } // namespace tagwell::tiff
@@ -190,10 +209,8 @@ extern "C" {
 
 uint32_t ImLibHandle(void* library)
 {
-    auto* lib = static_cast<LibraryRecord*>(library);
-    if (!lib || lib->kind != kLibraryKind)
-        return 0;
-    return lib->handle;
+    LibraryRecord* lib = AsLibrary(library);
+    return lib ? lib->handle : 0;
 }
 
 uint32_t ImIOProcRegister(TIFFIOProcRecord* record)
@@ -244,8 +261,8 @@ int16_t ImLibClose(void* library)
 
 int16_t ImLibGetMaxVirtualImageMem(void* library, uint32_t* bytes)
 {
-    auto* lib = static_cast<LibraryRecord*>(library);
-    if (!lib || lib->kind != kLibraryKind)
+    LibraryRecord* lib = AsLibrary(library);
+    if (!lib)
         return kImWrongKind;
     *bytes = lib->maxVirtualMemory;
     return kImOk;
@@ -253,8 +270,8 @@ int16_t ImLibGetMaxVirtualImageMem(void* library, uint32_t* bytes)
 
 int16_t ImLibSetMaxVirtualImageMem(void* library, uint32_t* bytes)
 {
-    auto* lib = static_cast<LibraryRecord*>(library);
-    if (!lib || lib->kind != kLibraryKind)
+    LibraryRecord* lib = AsLibrary(library);
+    if (!lib)
         return kImWrongKind;
     lib->maxVirtualMemory = *bytes;
     return kImOk;

@@ -390,11 +390,20 @@ TEST(TiffDirectory, WrittenTreeReadsBack)
             static_cast<TiffImage*>(kids[k])->layout = new StripLayout;
             const uint32_t kw = 1u + uint32_t(k), one = 1;
             ASSERT_EQ(ImSetTag(kids[k], tag::ImageWidth, 4, 1, &kw), 0);
+            ASSERT_EQ(ImSetTag(kids[k], tag::ImageLength, 4, 1, &one), 0);
             ASSERT_EQ(ImSetTag(kids[k], tag::NewSubfileType, 4, 1, &one), 0);
+            ASSERT_EQ(ImSetTag(kids[k], tag::StripOffsets, 4, 1, &off), 0);
+            ASSERT_EQ(ImSetTag(kids[k], tag::StripByteCounts, 4, 1, &kw), 0);
         }
         ASSERT_EQ(f.Close(1), 0);
         bytes = f.io.bytes;
     }
+    TempDir dir;
+    WriteFile(dir.File("tree.tif"), bytes);
+    std::string log;
+    EXPECT_EQ(RunTool({"tiffinfo", "-D", dir.File("tree.tif")}, &log), 0) << log;
+    EXPECT_NE(log.find("SubIFD"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     OpenedFile back(bytes);
     ASSERT_EQ(back.error, 0);
     EXPECT_EQ(ImGetDWord(back.image, tag::ImageWidth), 2u);

@@ -221,7 +221,7 @@ TEST(RowPath, RawRowsWithPadding)
     ASSERT_EQ(f.error, 0);
     ASSERT_EQ(RowPathStart(f.image), 0);
     EXPECT_EQ(RawRowBytes(f.image), 2u);
-    uint8_t row[2];
+    uint8_t row[4];
     EXPECT_EQ(ReadRowBytes(f.image, 1, 0, 2, row), 0);
     EXPECT_EQ(row[0], 0x40);
     EXPECT_EQ(RowPathStop(f.image), 0);
@@ -236,7 +236,7 @@ TEST(RowPath, RawRowsWithPadding)
     EXPECT_EQ(RowPathStop(g.image), 0);
 }
 
-TEST(RowPath, FailedRowsShowThePattern)
+TEST(RowPath, FailedRowsShowThePatternAndFail)
 {
     // A bilevel CCITT image in one large strip, so that it is read row by row;
     // its data is damaged, so every row fails.
@@ -246,9 +246,9 @@ TEST(RowPath, FailedRowsShowThePattern)
     ASSERT_EQ(f.error, 0);
     ASSERT_EQ(RowPathStart(f.image), 0);
     uint8_t row[4];
-    EXPECT_EQ(FetchRow(f.image, 0, row, 0, 32), 0);
+    EXPECT_EQ(FetchRow(f.image, 0, row, 0, 32), kImBadCcittCode);
     EXPECT_EQ(row[0], 0x55);
-    EXPECT_EQ(FetchRow(f.image, 1, row, 0, 32), 0);
+    EXPECT_EQ(FetchRow(f.image, 1, row, 0, 32), kImBadCcittCode);
     EXPECT_EQ(row[3], 0xAA);
     EXPECT_EQ(FetchRow(f.image, 7, row, 0, 32), 0); // beyond the image: the pattern too
     EXPECT_EQ(row[0], 0xAA);
@@ -305,6 +305,147 @@ TEST(RowPath, LineWorkRowsRememberTheirStarts)
     ASSERT_EQ(ReadRowBytes(f.image, 3, 0, 40, row), 0);                // another strip reads again
     EXPECT_EQ(row[0], 3);
     EXPECT_EQ(RowPathStop(f.image), 0);
+}
+
+} // namespace
+} // namespace tagwell::tiff::testing
+
+namespace tagwell::tiff::testing {
+namespace {
+
+TEST(StripLayout, WrittenLineWorkReadsBackRowByRow)
+{
+    std::vector<uint8_t> bytes;
+    const uint32_t w = 50, h = 6;
+    {
+        OpenedFile f({}, 2, true);
+        ASSERT_EQ(f.error, 0);
+        const uint16_t eight = 8, lw = 32896, five = 5;
+        const uint32_t rps = 4;
+        std::vector<uint8_t> table(256 * 20, 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::ImageWidth, 4, 1, &w), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::ImageLength, 4, 1, &h), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::BitsPerSample, 3, 1, &eight), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::Compression, 3, 1, &lw), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::Photometric, 3, 1, &five), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::RowsPerStrip, 4, 1, &rps), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::ColorTable, 1, uint32_t(table.size()), table.data()), 0);
+        ASSERT_EQ(ImCalcDerivedValues(f.image), 0);
+        ASSERT_EQ(TileCodingStart(f.image, w, rps), 0);
+        MovableMemory& mem = GlobalMemory();
+        TileNode nodes[2];
+        for (uint32_t i = 0; i < 2; ++i) {
+            ASSERT_EQ(TileNodeInit(f.image, i, &nodes[i]), 0);
+            nodes[i].memory = mem.Alloc(f.image->virtualImage.cacheTileBytes);
+            auto* p = static_cast<uint8_t*>(mem.Lock(nodes[i].memory));
+            for (uint32_t k = 0; k < f.image->virtualImage.cacheTileBytes; ++k)
+                p[k] = uint8_t(i * 4 + k / w); // one index per row
+            mem.Unlock(nodes[i].memory);
+            ASSERT_EQ(WriteTileToFile(f.image, &nodes[i]), 0);
+        }
+        const uint32_t offsets[] = {nodes[0].offset, nodes[1].offset};
+        const uint32_t counts[] = {nodes[0].byteCount, nodes[1].byteCount};
+        ASSERT_EQ(ImSetTag(f.image, tag::StripOffsets, 4, 2, offsets), 0);
+        ASSERT_EQ(ImSetTag(f.image, tag::StripByteCounts, 4, 2, counts), 0);
+        for (TileNode& n : nodes)
+            mem.Free(n.memory);
+        TileCodingStop(f.image);
+        ASSERT_EQ(f.Close(1), 0);
+        bytes = f.io.bytes;
+    }
+    OpenedFile back(bytes);
+    ASSERT_EQ(back.error, 0);
+    EXPECT_FALSE(UsesDirectPath(back.image)); // line work read from a file goes row by row
+    ASSERT_EQ(RowPathStart(back.image), 0);
+    uint8_t row[50];
+    for (uint32_t r : {5u, 0u, 3u}) {
+        ASSERT_EQ(ReadRowBytes(back.image, r, 0, w, row), 0);
+        EXPECT_EQ(row[0], r);
+        EXPECT_EQ(row[49], r);
+    }
+    EXPECT_EQ(RowPathStop(back.image), 0);
+}
+
+TEST(TagStoreCopy, CopyNeedsBothImagesAndTheTag)
+{
+    void *a, *b;
+    ASSERT_EQ(ImNewSubImageObject(&a), 0);
+    ASSERT_EQ(ImNewSubImageObject(&b), 0);
+    const uint32_t v = 9;
+    ASSERT_EQ(ImSetTag(a, 300, 4, 1, &v), 0);
+    EXPECT_EQ(ImCopyTag(a, nullptr, 300), kImCopyTagNull);
+    EXPECT_EQ(ImCopyTag(a, b, 301), kImBadKey);
+    EXPECT_EQ(ImCopyTags(nullptr, b), kImCopyTagsNull);
+    EXPECT_EQ(ImCopyTag(a, b, 300), 0);
+    EXPECT_EQ(ImGetDWord(b, 300), 9u);
+    EXPECT_EQ(ImDisposeSubImageObject(a), 0);
+    EXPECT_EQ(ImDisposeSubImageObject(b), 0);
+}
+
+} // namespace
+} // namespace tagwell::tiff::testing
+
+namespace tagwell::tiff::testing {
+namespace {
+
+// Movable memory that refuses its n-th allocation.
+class FailingMemory final : public MovableMemory {
+public:
+    explicit FailingMemory(unsigned failAt) : m_failAt(failAt) {}
+    MemHandle Alloc(size_t n) override { return m_count++ == m_failAt ? 0 : m_heap.Alloc(n); }
+    void* Lock(MemHandle h) override { return m_heap.Lock(h); }
+    void Unlock(MemHandle h) override { m_heap.Unlock(h); }
+    void Free(MemHandle h) override { m_heap.Free(h); }
+    void SetDiscardable(MemHandle h, bool d) override { m_heap.SetDiscardable(h, d); }
+    bool IsDiscarded(MemHandle h) override { return m_heap.IsDiscarded(h); }
+    bool Revive(MemHandle h) override { return m_heap.Revive(h); }
+    size_t Size(MemHandle h) override { return m_heap.Size(h); }
+    uint64_t Available() override { return m_heap.Available(); }
+    unsigned Count() const { return m_count; }
+    size_t Outstanding() const { return m_heap.Outstanding(); }
+
+private:
+    HeapMovableMemory m_heap;
+    unsigned m_failAt;
+    unsigned m_count = 0;
+};
+
+TEST(Memory, EveryMovableAllocationMayFail)
+{
+    // A Deflate strip image with a tag value large enough for a movable block,
+    // read through a converter (Predictor 2) so that every buffer is made.
+    std::vector<uint8_t> pixels(40 * 30);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t(i / 7);
+    std::vector<uint8_t> z(2048);
+    uLongf zn = z.size();
+    ASSERT_EQ(compress(z.data(), &zn, pixels.data(), pixels.size()), Z_OK);
+    z.resize(zn);
+    TiffBuilder b = Striped(40, 30, 30, 8, {z});
+    b.Add(0, tag::Predictor, 3, {2});
+    b.AddRaw(0, 700, 7, 9000, std::vector<uint8_t>(9000, 1));
+    const std::vector<uint8_t> file = b.Build();
+    const DecodedImage whole = DecodeTiff(file, ConversionOptions{});
+    ASSERT_EQ(whole.error, 0);
+    unsigned tried = 0;
+    for (unsigned failAt = 0;; ++failAt, ++tried) {
+        FailingMemory memory(failAt);
+        SetGlobalMemory(&memory);
+        const DecodedImage d = DecodeTiff(file, ConversionOptions{});
+        SetGlobalMemory(nullptr);
+        EXPECT_EQ(memory.Outstanding(), 0u) << "leak when allocation " << failAt << " fails";
+        if (failAt >= memory.Count()) {
+            EXPECT_EQ(d.error, 0);
+            EXPECT_GE(tried, 4u); // tag block, compressed, decoded and tile memory
+            break;
+        }
+        EXPECT_NE(d.error, 0) << failAt;
+        for (size_t i = 0; i < d.tiles.size(); ++i) {
+            if (d.tileErrors[i] == 0) {
+                EXPECT_EQ(d.tiles[i], whole.tiles[i]);
+            }
+        }
+    }
 }
 
 } // namespace

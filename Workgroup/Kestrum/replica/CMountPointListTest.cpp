@@ -176,7 +176,7 @@ TEST_F(CMountPointListTest, Root)
     // "root" is never handed out as a mount point's id.
     ASSERT_EQ(list.Mount("http://h/a/", Folder("a")), kOK);
     EXPECT_EQ(list.GetMountPoint(0)->id, "mp0");
-    fs::remove_all(m_user.Folder() / "replicas/root");
+    fs::remove(m_user.WorkflowFolder() + "/root.lnk");
     EXPECT_EQ(list.GetRoot(folder), kNoMountPointRoot);
     EXPECT_EQ(Options(), "MountPointName_mp0: mp0\r\nMountPointURL_mp0_0000: http://h/a/\r\n");
 }

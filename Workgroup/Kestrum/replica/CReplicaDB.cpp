@@ -44,13 +44,18 @@ int32_t CReplicaDB::LoadDatabaseUID()
     return rc;
 }
 
-template <class Change>
-int32_t CReplicaDB::Update(const std::string& key, Change change)
+int32_t CReplicaDB::Refuse(const std::string& key) const
 {
     if (!m_isOpen)
         return kDatabaseFailure;
-    if (key.empty())
-        return kIllegalURL;
+    return key.empty() ? kIllegalURL : kOK;
+}
+
+template <class Change>
+int32_t CReplicaDB::Update(const std::string& key, Change change)
+{
+    if (int32_t refused = Refuse(key))
+        return refused;
     ReplicaRecord record;
     const int32_t rc = m_store->Find(key, record);
     if (rc == kOK) {
@@ -75,10 +80,8 @@ int32_t CReplicaDB::SetLockInfo(const std::string& key, const std::string& lockT
 int32_t CReplicaDB::SetETagMD5(const std::string& key, const std::string& localPath, const std::string& etag,
                                const std::array<uint8_t, 16>& digest)
 {
-    if (!m_isOpen)
-        return kDatabaseFailure;
-    if (key.empty())
-        return kIllegalURL;
+    if (int32_t refused = Refuse(key))
+        return refused;
     LocalFileStatistics stats;
     if (int32_t rc = ReadLocalFileStatistics(localPath, stats))
         return rc;
@@ -94,10 +97,8 @@ int32_t CReplicaDB::SetETagMD5(const std::string& key, const std::string& localP
 
 int32_t CReplicaDB::SetMetadataChanged(const std::string& key, const std::string& localPath)
 {
-    if (!m_isOpen)
-        return kDatabaseFailure;
-    if (key.empty())
-        return kIllegalURL;
+    if (int32_t refused = Refuse(key))
+        return refused;
     LocalFileStatistics stats;
     if (ReadLocalFileStatistics(localPath, stats) != kOK || stats.missing)
         return kFileOpenFailure;
@@ -114,10 +115,8 @@ int32_t CReplicaDB::GetState(const std::string& key, const std::string& localPat
 {
     state = ReplicaState{};
     m_current = ReplicaRecord{};
-    if (!m_isOpen)
-        return kDatabaseFailure;
-    if (key.empty())
-        return kIllegalURL;
+    if (int32_t refused = Refuse(key))
+        return refused;
     LocalFileStatistics stats;
     // An entry that cannot be read counts as present, with size and time zero.
     const bool statsRead = ReadLocalFileStatistics(localPath, stats) == kOK;
@@ -149,10 +148,8 @@ int32_t CReplicaDB::GetState(const std::string& key, const std::string& localPat
 
 int32_t CReplicaDB::DeleteRecord(const std::string& key)
 {
-    if (!m_isOpen)
-        return kDatabaseFailure;
-    if (key.empty())
-        return kIllegalURL;
+    if (int32_t refused = Refuse(key))
+        return refused;
     ReplicaRecord record;
     const int32_t rc = m_store->Find(key, record);
     return rc == kOK ? m_store->Delete() : rc;

@@ -52,6 +52,8 @@ public:
 
 private:
     int32_t LoadDatabaseUID();
+    // -6661 while closed, -6666 for an empty key, else 0.
+    int32_t Refuse(const std::string& key) const;
     template <class Change>
     int32_t Update(const std::string& key, Change change);
 
