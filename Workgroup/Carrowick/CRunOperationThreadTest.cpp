@@ -203,6 +203,24 @@ TEST_F(OperationThread, CommandsQueuedAfterABatchEndedStillRun)
     EXPECT_EQ(m_worker->ran, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+TEST_F(OperationThread, PausedWorkerWaitsAtAPassBoundary)
+{
+    m_worker->Resume();
+    ASSERT_TRUE(Eventually([&] { return m_worker->GetState() == CRunOperationThreadMi::kIdle; }));
+    m_worker->Pause();
+    EXPECT_TRUE(m_worker->IsSuspended());
+    ASSERT_TRUE(Eventually([&] { return m_worker->Thread().IsParked(); }));
+    auto a = Status(CRunCommandStatus::kUpload, "a");
+    m_worker->Enqueue(a);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(a->commandState, CRunCommandStatus::kQueued) << "nothing runs while suspended";
+    m_worker->Pause();
+    m_worker->Resume();
+    EXPECT_FALSE(m_worker->IsSuspended());
+    EXPECT_EQ(m_worker->Thread().SuspendCount(), 0u) << "one resume undoes every pause";
+    ASSERT_TRUE(Eventually([&] { return a->commandState == CRunCommandStatus::kCompleted; }));
+}
+
 TEST_F(OperationThread, HoldStopAndSynchronousRuns)
 {
     m_worker->Resume();
