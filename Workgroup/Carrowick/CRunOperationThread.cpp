@@ -399,8 +399,11 @@ int32_t CRunOperationThreadMi::RunSync(CRunCommandStatus* status)
     m_inSyncRun = true;
     Resume();
     int32_t requested = GetRequested();
-    Hold();
-    if (GetState() != kHeld) {
+    bool locked = false;
+    HoldInternal(locked);
+    if (!locked)
+        LockState();
+    if (m_state != kHeld) {
         SetRequested(requested);
         m_inSyncRun = false;
         return requested;

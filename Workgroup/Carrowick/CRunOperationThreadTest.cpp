@@ -316,6 +316,25 @@ TEST_F(OperationThread, TimeOutsRunOnTheTestClock)
         << "no lock was left behind";
 }
 
+TEST_F(OperationThread, SynchronousRunGivesUpAfterTenMinutes)
+{
+    m_worker->Resume();
+    ASSERT_TRUE(Eventually([&] { return m_worker->GetState() == CRunOperationThreadMi::kIdle; }));
+    Gate gate;
+    m_worker->script = [&](CRunCommandStatus*) { gate.Pass(); };
+    auto sync = Status(CRunCommandStatus::kUpload, "sync");
+    {
+        ClockScope clock(60000);
+        std::thread waiter([&] { Eventually([&] { return gate.Entered(); }); });
+        EXPECT_THROW(m_worker->RunSync(sync), CRunLoopTimer::tRunLoopTimerException);
+        waiter.join();
+        EXPECT_GT(m_hooks.checks, 0) << "the wait runs the idle check";
+        EXPECT_EQ(m_worker->GetRequested(), CRunOperationThreadMi::kRunning);
+    }
+    gate.Open();
+    ASSERT_TRUE(Eventually([&] { return sync->commandState == CRunCommandStatus::kCompleted; }));
+}
+
 TEST_F(OperationThread, LockWaitsGiveUpAfterTenMinutes)
 {
     ClockScope clock(100000);
