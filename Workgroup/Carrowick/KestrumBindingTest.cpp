@@ -3,6 +3,7 @@
 #include "Carrowick/CRunOperationThread.h"
 #include "Shared/SharedTestSupport.h"
 #include "Testing/ApacheDavServer.h"
+#include "transport/Ravelin.h"
 #include "Win32/Paths.h"
 #include "Win32/TempFolder.h"
 
@@ -33,6 +34,18 @@ protected:
         std::string target = win32::ToNativePath(carrowick::CKestrumBinding::LibraryPath());
         std::filesystem::create_directories(std::filesystem::path(target).parent_path());
         std::filesystem::copy_file(library, target, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // The client library sends through the web transport component, which
+    // it looks for among the same shared components.
+    void InstallTransport()
+    {
+        const std::filesystem::path target = kestrum::Ravelin::LibraryPath();
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(RAVELIN_MODULE, target, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(target, std::filesystem::perms::owner_all | std::filesystem::perms::group_read
+                | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
+                | std::filesystem::perms::others_exec);
     }
 
     win32::TempFolder m_root;
@@ -139,6 +152,7 @@ TEST_F(SharedFolderTest, RealLibraryBindsAndMakesItsObjects)
 TEST_F(SharedFolderTest, UploadCommandPutsAFileOnTheServer)
 {
     Install(KESTRUM_LIBRARY);
+    InstallTransport();
     std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
     CHistoryLogFile::SetLogPath(win32::ToWindowsPath(m_root / "Quorvex_History.log"));
     {
