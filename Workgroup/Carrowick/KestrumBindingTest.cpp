@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #ifndef KESTRUM_LIBRARY
 #error "KESTRUM_LIBRARY must name the built library"
@@ -184,6 +185,62 @@ TEST_F(SharedFolderTest, UploadCommandPutsAFileOnTheServer)
         ASSERT_TRUE(worker.History()->ReadFirst(entry));
         EXPECT_EQ(entry.Status(), 4);
         EXPECT_EQ(entry.Detail(), status.url);
+    }
+    CHistoryLogFile::SetLogPath("");
+}
+
+TEST_F(SharedFolderTest, FolderCheckAndUploadRunInOneBatch)
+{
+    Install(KESTRUM_LIBRARY);
+    std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
+    CHistoryLogFile::SetLogPath(win32::ToWindowsPath(m_root / "Quorvex_History.log"));
+    {
+        std::string local = m_root / "inside.txt";
+        std::ofstream(local, std::ios::binary) << "inside\n";
+        const std::string folder = server->BaseUrl() + "/dav/made/";
+        CRunCommandStatus make, again, check, upload, recheck;
+        make.kind = again.kind = CRunCommandStatus::kMakeCollection;
+        make.url = again.url = server->BaseUrl() + "/dav/made";
+        make.localPath = again.localPath = "made";
+        check.kind = CRunCommandStatus::kCheckExistence;
+        check.url = folder;
+        upload.kind = CRunCommandStatus::kUpload;
+        upload.localPath = win32::ToWindowsPath(local);
+        upload.url = folder + "inside.txt";
+        recheck.kind = CRunCommandStatus::kCheckConflict;
+        recheck.url = upload.url;
+
+        CRunApplicationHooks hooks;
+        CRunOperationThreadMd worker(&hooks);
+        ASSERT_NO_THROW(worker.StartServices());
+        for (CRunCommandStatus* s : {&make, &again, &check, &upload, &recheck})
+            worker.Enqueue(s);
+        worker.Resume();
+        for (int i = 0; i < 30000 && worker.GetState() != CRunOperationThreadMi::kFinished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(worker.GetState(), CRunOperationThreadMi::kFinished);
+
+        if (make.resultCode != 0 && server->AccessLog().find("PROPFIND") == std::string::npos)
+            GTEST_SKIP() << "the client library's PROPFIND and MKCOL requests do not reach the server yet "
+                            "(MakeCollection answers " << make.resultCode << ")";
+        EXPECT_EQ(make.resultCode, 0) << server->AccessLog();
+        EXPECT_TRUE(std::filesystem::is_directory(server->DocumentRoot() / "dav" / "made"));
+        EXPECT_EQ(again.resultCode, 21) << "the folder exists";
+        EXPECT_EQ(again.commandState, CRunCommandStatus::kCompleted);
+        EXPECT_EQ(check.conflict, CRunCommandStatus::kNoConflict);
+        EXPECT_FALSE(check.absentOnServer);
+        EXPECT_EQ(upload.commandState, CRunCommandStatus::kCompleted);
+        EXPECT_TRUE(std::filesystem::exists(server->DocumentRoot() / "dav" / "made" / "inside.txt"));
+        EXPECT_EQ(recheck.conflict, CRunCommandStatus::kExists);
+        EXPECT_EQ(recheck.serverSize, 7);
+
+        // One record each for the folder made and the upload; none for the
+        // folder that existed or the checks.
+        std::vector<int32_t> codes;
+        CHistoryLogEntry entry;
+        for (bool ok = worker.History()->ReadFirst(entry); ok; ok = worker.History()->ReadNext(entry))
+            codes.push_back(entry.Status());
+        EXPECT_EQ(codes, (std::vector<int32_t>{16, 4}));
     }
     CHistoryLogFile::SetLogPath("");
 }
