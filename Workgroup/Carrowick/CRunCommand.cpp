@@ -1,11 +1,9 @@
 #include "Carrowick/CRunCommand.h"
 
 #include "Carrowick/CRunFile.h"
-#include "Md/Clock.h"
 #include "Shared/UrlText.h"
 
 #include <cstdio>
-#include <mutex>
 
 namespace {
 

@@ -15,7 +15,9 @@ void CRunCommandStatus::RecordSample(int32_t bytes)
     }
     lastStepBytes = bytes - bytesDone;
     bytesDone = bytes;
-    lastStepTicks = lastSampleTick < now ? now - lastSampleTick : now - lastSampleTick - 1;
+    // A sample within the same tick (or across the counter's wrap) is a step
+    // of no time, never one of four billion ticks.
+    lastStepTicks = lastSampleTick < now ? now - lastSampleTick : 0;
     lastSampleTick = now;
 }
 
