@@ -1,12 +1,11 @@
 // Replicas against a real peer, Apache httpd with mod_dav, driven the way the
 // hosts drive Kestrum: the built library loaded by path, reached only through
 // the broker's KestrumInterface.
-#include "Shared/WrenloClient.h"
+#include "broker/LoadedKestrum.h"
 #include "Testing/ApacheDavServer.h"
 #include "Testing/LoopbackServers.h"
 #include "settings/TestFolder.h"
 #include "transport/RavelinTestSupport.h"
-#include "Win32/Modules.h"
 #include "Win32/Paths.h"
 
 #include <gtest/gtest.h>
@@ -48,22 +47,13 @@ public:
 };
 const auto* const kApache = ::testing::AddGlobalTestEnvironment(new Apache);
 
-std::vector<std::string> gReports;
-void Log(const char*, int32_t, const char* message) { gReports.push_back(message); }
-
 class KestrumReplicas : public ::testing::Test {
 protected:
     void SetUp() override
     {
         kestrum::testing::InstallRavelin(RAVELIN_MODULE);
-        gReports.clear();
-        m_broker = WrenloStart(0, 0, &Log);
-        ASSERT_NE(m_broker, nullptr);
-        m_module = win32::LoadLibraryA(KESTRUM_LIBRARY);
-        ASSERT_NE(m_module, nullptr) << win32::GetModuleLoadError();
-        auto initialize = reinterpret_cast<int32_t (*)(WrenloBootstrap)>(
-            win32::GetProcAddress(m_module, "KestrumInitialize"));
-        ASSERT_EQ(initialize(m_broker), 1);
+        m_library = std::make_unique<LoadedKestrum>();
+        ASSERT_TRUE(m_library->IsLoaded());
         m_kestrum = New();
         // Each test its own server folder.
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -73,21 +63,16 @@ protected:
     }
     void TearDown() override
     {
-        for (Handle32 h : m_objects)
-            Method<void (*)(Handle32)>("DeleteKestrum", "DeleteKestrumProc")(h);
-        if (m_module) {
-            reinterpret_cast<void (*)()>(win32::GetProcAddress(m_module, "KestrumTerminate"))();
-            win32::FreeLibrary(m_module);
-        }
-        WrenloStop();
+        if (m_library && m_library->IsLoaded())
+            for (Handle32 h : m_objects)
+                Method<void (*)(Handle32)>("DeleteKestrum", "DeleteKestrumProc")(h);
+        m_library.reset();
     }
 
     template <class F>
     F Method(const char* method, const char* proc)
     {
-        auto fn = reinterpret_cast<F>(m_broker("KestrumInterface", method, proc));
-        EXPECT_NE(fn, nullptr) << method;
-        return fn;
+        return m_library->Method<F>("KestrumInterface", method, proc);
     }
     template <class F>
     F K(const char* method)
@@ -211,8 +196,7 @@ protected:
 
     UserDataScope m_user;
     TestFolder m_local{"replicas"};
-    WrenloBootstrap m_broker = nullptr;
-    win32::HMODULE m_module = nullptr;
+    std::unique_ptr<LoadedKestrum> m_library;
     Handle32 m_kestrum = 0;
     std::vector<Handle32> m_objects;
     std::string m_collection;

@@ -57,18 +57,7 @@ int32_t CKestrumImpl::FetchFile(const std::string& url, const std::string& query
             plt::CFilePath(localPath).Delete();
         return kNoContent;
     }
-    switch (status) {
-    case 401:
-        return AuthenticationAnswer();
-    case 403:
-        return kAccessRefused;
-    case 404:
-        return kNoSuchResource;
-    case 409:
-        return kServerBusy;
-    default:
-        return MapHTTPStatus(status);
-    }
+    return FailureCode(status, {{403, kAccessRefused}, {404, kNoSuchResource}, {409, kServerBusy}});
 }
 
 int32_t CKestrumImpl::PutFile(const std::string& url, const std::string& query, const std::string& localPath,
@@ -94,24 +83,13 @@ int32_t CKestrumImpl::PutFile(const std::string& url, const std::string& query, 
         if (status != 409)
             break;
     }
-    switch (status) {
-    case 401:
-        return AuthenticationAnswer();
-    case 403:
-        return kPermissionDenied;
-    case 409:
-        return kNoSuchParent;
-    case 423:
-        if (!useLock)
-            return kLockedElsewhere;
+    if (status == 423 && useLock) {
         RefreshLockInfo(url);
         UpdateReplicaWritability(url, false);
         return kLockRevoked;
-    case 500:
-        return kServerError;
-    default:
-        return MapHTTPStatus(status);
     }
+    return FailureCode(status, {{403, kPermissionDenied}, {409, kNoSuchParent}, {423, kLockedElsewhere},
+                                {500, kServerError}});
 }
 
 int32_t CKestrumImpl::CopyIntoReplica(const std::string& url, const std::string& replicaPath,
@@ -288,27 +266,17 @@ int32_t CKestrumImpl::AcquireLock(const std::string& url, bool checkOut, int32_t
         const bool ok = m_dav->Lock(url, owner, token, timeout, requested);
         const int32_t lockStatus = NoteStatus();
         if (!ok) {
-            switch (lockStatus) {
-            case 401:
-                return AuthenticationAnswer();
-            case 403:
-                return kPermissionDenied;
-            case 404:
-                return kNoSuchResource;
-            case 409:
-                return kNoSuchParent;
-            case 423: {
+            if (lockStatus == 423) {
                 LockStatus now;
                 const int32_t code = GetLockStatus(url, nullptr, now);
                 if (code != kOK)
                     return code;
                 return now.locked && now.ours ? kLockedByOtherOwner : kLockedElsewhere;
             }
-            default:
-                if (lockStatus >= 200 && lockStatus <= 299)
-                    ReleaseUnusableLock(url, owner);
-                return MapHTTPStatus(lockStatus);
-            }
+            if (lockStatus >= 200 && lockStatus <= 299)
+                ReleaseUnusableLock(url, owner);
+            return FailureCode(lockStatus,
+                               {{403, kPermissionDenied}, {404, kNoSuchResource}, {409, kNoSuchParent}});
         }
         m_lastHTTPStatus = lockStatus;
     }
@@ -521,20 +489,8 @@ int32_t CKestrumImpl::PokeServer(const TextArg& url, const TextArg& requestFile,
     SetText(responseContentType, m_pokeContentType);
     if (ok)
         return kOK;
-    switch (status) {
-    case 400:
-        return kIllegalURL;
-    case 401:
-        return AuthenticationAnswer();
-    case 403:
-        return kPermissionDenied;
-    case 404:
-        return kNoSuchResource;
-    case 405:
-        return kAccessRefused;
-    default:
-        return MapHTTPStatus(status);
-    }
+    return FailureCode(status, {{400, kIllegalURL}, {403, kPermissionDenied}, {404, kNoSuchResource},
+                                {405, kAccessRefused}});
 }
 
 } // namespace kestrum
