@@ -396,4 +396,89 @@ TEST_F(KestrumReplicas, FailedDownloadsKeepWhatWasThere)
     EXPECT_EQ(Upload(m_collection + "no/such/file.txt", "x"), 15);
 }
 
+TEST_F(KestrumReplicas, CaptureAndEditBrackets)
+{
+    int32_t status = 7;
+    K<int32_t (*)(Handle32, int32_t*)>("LastHTTPStatus")(New(), &status);
+    EXPECT_EQ(status, 0) << "no request yet";
+
+    ASSERT_EQ(Mount(m_kestrum, m_collection, m_local / "mount"), 0);
+    const std::string doc = m_collection + "capture.txt";
+    ASSERT_EQ(Upload(doc, "same bytes\n"), 0);
+    auto capture = K<int32_t (*)(Handle32, const char*, const char*, int32_t*, int32_t, int32_t, int32_t,
+                                 const char*)>("CaptureReplica");
+    const std::string differing = m_local / "differing.txt";
+    WriteFile(differing, "other bytes\n");
+    int32_t captured = 0;
+    // No replica yet: the file is copied in, then found not to match.
+    EXPECT_EQ(capture(m_kestrum, doc.c_str(), differing.c_str(), &captured, false, false, true, nullptr), 23);
+    const std::string matching = m_local / "matching.txt";
+    WriteFile(matching, "same bytes\n");
+    EXPECT_EQ(capture(m_kestrum, doc.c_str(), matching.c_str(), &captured, true, false, true, nullptr), 23)
+        << "Apache sends no Content-MD5: a non-empty file cannot be shown to match";
+
+    // Edit brackets make a replica writable and read-only again.
+    ASSERT_EQ(Download(m_kestrum, doc, true, true), 0);
+    const std::string replica = ReplicaPath(m_kestrum, doc);
+    ASSERT_TRUE(IsReadOnly(replica));
+    auto bracket = [&](const char* name) { return K<int32_t (*)(Handle32, const char*)>(name)(m_kestrum, doc.c_str()); };
+    EXPECT_EQ(bracket("BeginMetadataEdit"), 0);
+    EXPECT_FALSE(IsReadOnly(replica));
+    WriteFile(replica, "edited\n");
+    EXPECT_EQ(bracket("EndMetadataEdit"), 0);
+    EXPECT_TRUE(IsReadOnly(replica));
+    EXPECT_EQ(ReplicaState(m_kestrum, doc).metadataChanged, 1);
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*)>("BeginContentEdit")(m_kestrum, (m_collection + "none").c_str()),
+              11);
+
+    // Uploaded without a lock: the server takes the edited bytes.
+    int32_t uploaded = 0;
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*, int32_t*, int32_t, const char*)>("UploadReplica")(
+                  m_kestrum, doc.c_str(), "text/plain", &uploaded, false, nullptr),
+              0);
+    EXPECT_EQ(ReadFile(m_serverFolder / "capture.txt"), "edited\n");
+}
+
+TEST_F(KestrumReplicas, URLsUnderMountPoints)
+{
+    ASSERT_EQ(Mount(m_kestrum, m_collection, m_local / "mount"), 0);
+    const std::string other = Apache::s_server->BaseUrl() + "/dav/elsewhere/";
+    ASSERT_EQ(Mount(m_kestrum, other, m_local / "elsewhere"), 0);
+    int32_t same = 0;
+    auto compare = K<int32_t (*)(Handle32, const char*, const char*, int32_t*)>("CompareURLs");
+    EXPECT_EQ(compare(m_kestrum, (m_collection + "a/b").c_str(), (m_collection + "a/b").c_str(), &same), 0);
+    EXPECT_EQ(same, 1);
+    EXPECT_EQ(compare(m_kestrum, (m_collection + "a/b").c_str(), (other + "a/b").c_str(), &same), 19);
+    EXPECT_EQ(compare(m_kestrum, "http://unmounted.test/x", (other + "a").c_str(), &same), 16);
+
+    const char* link = nullptr;
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*, const char**)>("RelativizeLink")(
+                  m_kestrum, (m_collection + "a/b/doc").c_str(), (m_collection + "a/c/img").c_str(), &link),
+              0);
+    EXPECT_STREQ(link, "../c/img");
+
+    auto relink = K<int32_t (*)(Handle32, const char*, const char*, const char*, const char**)>("RelinkRelative");
+    const char* target = nullptr;
+    EXPECT_EQ(relink(m_kestrum, "http://h/x/y/doc", (m_collection + "z/doc").c_str(), "http://h/x/y/pics/p", &target),
+              0);
+    EXPECT_EQ(std::string(target), m_collection + "z/pics/p");
+    EXPECT_EQ(relink(m_kestrum, "http://h/x/y/doc", (m_collection + "doc").c_str(), "http://h/x/p", &target), 19);
+    EXPECT_EQ(relink(m_kestrum, "http://h/x/doc", (m_collection + "doc").c_str(), "http://other/x/p", &target), 19);
+}
+
+TEST_F(KestrumReplicas, UploadRefusedWithConflictIsSentTwice)
+{
+    wgtest::ScriptedHttpServer server({wgtest::ScriptedHttpServer::Text(409, "Conflict", "")});
+    const std::string source = m_local / "file.txt";
+    WriteFile(source, "x");
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*, const char*, const char*)>("UploadFile")(
+                  m_kestrum, (server.BaseUrl() + "/p/f").c_str(), source.c_str(), "text/plain", nullptr),
+              15);
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*, const char*, const char*)>("UploadFile")(
+                  m_kestrum, (server.BaseUrl() + "/p/f").c_str(), "", "text/plain", nullptr),
+              -6653);
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
 } // namespace
