@@ -481,4 +481,86 @@ TEST_F(KestrumReplicas, UploadRefusedWithConflictIsSentTwice)
     EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+// A server that takes locks as scripted: the owner the client sent comes
+// back in its lock discovery, and the requests are kept.
+struct LockingServer {
+    enum class LockAnswer { Usable, Unusable };
+    LockAnswer answer;
+    std::string owner; // the content of the owner element of the last LOCK
+    std::unique_ptr<wgtest::ScriptedHttpServer> server;
+
+    explicit LockingServer(LockAnswer a) : answer(a)
+    {
+        server = std::make_unique<wgtest::ScriptedHttpServer>([this](const std::string& request) {
+            using wgtest::ScriptedHttpServer;
+            const std::string lock = "<D:activelock><D:locktype><D:write/></D:locktype><D:lockscope><D:exclusive/>"
+                                     "</D:lockscope><D:depth>0</D:depth><D:owner>" + owner +
+                                     "</D:owner><D:timeout>Second-600</D:timeout><D:locktoken><D:href>urn:x"
+                                     "</D:href></D:locktoken></D:activelock>";
+            if (request.rfind("LOCK ", 0) == 0) {
+                const size_t start = request.find('>', request.find(":owner")) + 1;
+                owner = request.substr(start, request.find("</", start) - start);
+                if (answer == LockAnswer::Unusable)
+                    return ScriptedHttpServer::Text(200, "OK", "");
+                return ScriptedHttpServer::Text(200, "OK",
+                                                "<?xml version=\"1.0\"?><D:prop xmlns:D=\"DAV:\"><D:lockdiscovery>" +
+                                                    lock + "</D:lockdiscovery></D:prop>",
+                                                "Lock-Token: <urn:x>\r\nContent-Type: text/xml\r\n");
+            }
+            if (request.rfind("PROPFIND ", 0) == 0)
+                return ScriptedHttpServer::Text(
+                    207, "Multi-Status",
+                    "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/p/f</D:href>"
+                    "<D:propstat><D:prop><D:lockdiscovery>" + (owner.empty() ? "" : lock) +
+                        "</D:lockdiscovery></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+                        "</D:multistatus>",
+                    "Content-Type: text/xml\r\n");
+            if (request.rfind("UNLOCK ", 0) == 0) {
+                owner.clear();
+                return ScriptedHttpServer::Text(204, "No Content", "");
+            }
+            if (request.rfind("HEAD ", 0) == 0)
+                return ScriptedHttpServer::Text(200, "OK", "", "ETag: \"e\"\r\n");
+            return ScriptedHttpServer::Text(500, "Broken", "");
+        });
+    }
+    size_t Count(const std::string& method) const
+    {
+        size_t n = 0;
+        for (const std::string& r : server->Requests())
+            n += r.rfind(method + " ", 0) == 0;
+        return n;
+    }
+};
+
+TEST_F(KestrumReplicas, LocksThatCannotBeUsedAreGivenBack)
+{
+    {
+        LockingServer locking(LockingServer::LockAnswer::Unusable);
+        const std::string mount = locking.server->BaseUrl() + "/p/";
+        ASSERT_EQ(Mount(m_kestrum, mount, m_local / "unusable"), 0);
+        EXPECT_EQ(ObtainLock(m_kestrum, mount + "f"), -6641) << "a 200 without a lock in it";
+        EXPECT_EQ(locking.Count("UNLOCK"), 1u) << "the lock the server took is released";
+        EXPECT_TRUE(locking.owner.empty());
+    }
+    {
+        LockingServer locking(LockingServer::LockAnswer::Usable);
+        const std::string mount = locking.server->BaseUrl() + "/p/";
+        ASSERT_EQ(Mount(m_kestrum, mount, m_local / "failing"), 0);
+        const char* token = nullptr;
+        int32_t timeout = 0;
+        EXPECT_EQ(CheckOut(m_kestrum, mount + "f", token, timeout), -6662) << "the download met a 500";
+        EXPECT_EQ(locking.Count("LOCK"), 1u);
+        EXPECT_EQ(locking.Count("UNLOCK"), 1u) << "the check-out gives back its lock";
+        int32_t locked = 1, ours = 1, here = 1;
+        const char *recorded, *user, *id, *current, *database;
+        EXPECT_EQ(K<int32_t (*)(Handle32, const char*, int32_t*, int32_t*, int32_t*, const char**, const char**,
+                                const char**, const char**, const char**, const char*)>("LockState")(
+                      m_kestrum, (mount + "f").c_str(), &locked, &ours, &here, &recorded, &user, &id, &current,
+                      &database, nullptr),
+                  0);
+        EXPECT_EQ(locked, 0);
+    }
+}
+
 } // namespace
