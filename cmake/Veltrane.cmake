@@ -14,6 +14,10 @@ endif()
 if(VELTRANE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "VELTRANE_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
 endif()
+if(VELTRANE_FUZZ)
+  # Coverage for the libraries a fuzz target links, not just its own file.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # veltrane_test(<name> SOURCES ... LIBS ...): one GoogleTest binary per folder.
 function(veltrane_test name)
