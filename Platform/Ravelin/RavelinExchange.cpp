@@ -2,7 +2,7 @@
 // they are, curl adds none of its own (Accept, Expect, a bodiless POST's
 // Content-Type), and curl's own authentication, redirects and proxies stay
 // off. Bodies stream from and to files; a received body replaces the named
-// file only once the exchange is complete. The server's certificate is
+// file only once the exchange is complete and the status is 2xx. The server's certificate is
 // decided inside the TLS handshake: a problem goes to the registered
 // certificate callback, and without one the certificate is refused.
 #include "Ravelin/RavelinComponent.h"
@@ -183,6 +183,7 @@ CURLcode SetUpTls(CURL*, void* sslContext, void* user)
     auto* setup = static_cast<TlsSetup*>(user);
     auto* ctx = static_cast<SSL_CTX*>(sslContext);
     SSL_CTX_set_ex_data(ctx, g_exchangeIndex, setup->exchange);
+    SSL_CTX_set_default_verify_paths(ctx); // the system's trusted roots
     X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ctx);
     if (X509_VERIFY_PARAM_set1_ip_asc(param, setup->host.c_str()) != 1)
         X509_VERIFY_PARAM_set1_host(param, setup->host.c_str(), setup->host.size());
@@ -361,7 +362,12 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
         dropTemp();
         return status;
     }
-    if (outFile) {
+    long httpStatus = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &httpStatus);
+    if (outFile && (httpStatus < 200 || httpStatus > 299)) {
+        // An error page never replaces the caller's file.
+        dropTemp();
+    } else if (outFile) {
         bool ok = fflush(outFile.get()) == 0;
         ok = fclose(outFile.release()) == 0 && ok;
         if (!ok || rename(tempName.c_str(), outName.c_str()) != 0) {
