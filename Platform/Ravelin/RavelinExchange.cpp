@@ -200,11 +200,12 @@ curl_slist* HeaderList(const char* text)
     while (!block.empty() && (block.back() == '\n' || block.back() == '\r'))
         block.pop_back();
     bool hasContentLength = false;
-    for (size_t at = 0; at < block.size(); at = block.find('\n', at) + 1) {
-        if (block.compare(at, 15, "Content-Length:") == 0 || strncasecmp(block.c_str() + at, "Content-Length:", 15) == 0)
+    for (size_t at = 0; at != std::string::npos && at < block.size();) {
+        if (strncasecmp(block.c_str() + at, "Content-Length:", 15) == 0)
             hasContentLength = true;
-        if (block.find('\n', at) == std::string::npos)
-            break;
+        at = block.find('\n', at);
+        if (at != std::string::npos)
+            ++at;
     }
     curl_slist* list = nullptr;
     if (!block.empty())
