@@ -242,7 +242,7 @@ SpErr RawEOF(FMFileSpec* s, uint32_t* size)
 
 } // namespace fm
 
-// ---- Naming and specifications
+// ---- Naming and records
 
 SPOOLDEN_API SpErr FMWInitFS(FMFileSpec* s, const char* path, const char* tag)
 {

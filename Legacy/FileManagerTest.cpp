@@ -43,7 +43,7 @@ protected:
     static uint64_t SizeOnDisk(const std::string& path) { return fs::file_size(win32::ToNativePath(path)); }
     static bool Exists(const std::string& path) { return fs::exists(win32::ToNativePath(path)); }
 
-    FMFileSpec Spec(const std::string& name, const char* tag = "TEXT")
+    FMFileSpec Record(const std::string& name, const char* tag = "TEXT")
     {
         FMFileSpec s;
         EXPECT_EQ(FMWInitFS(&s, Path(name).c_str(), tag), kOk);
@@ -92,7 +92,7 @@ TEST_F(FileManager, NamesOfPaths)
 
 TEST_F(FileManager, ReadWriteSeekAndEndOfFile)
 {
-    FMFileSpec s = Spec("data.bin");
+    FMFileSpec s = Record("data.bin");
     ASSERT_EQ(FMOpenCreate(&s), kOk);
     EXPECT_TRUE(s.flags & kFMOpen);
     ASSERT_EQ(FMWrite(&s, 0, 5, "hello"), kOk);
@@ -131,13 +131,13 @@ TEST_F(FileManager, ReadWriteSeekAndEndOfFile)
 
 TEST_F(FileManager, OpenModesAndMissingFiles)
 {
-    FMFileSpec s = Spec("missing");
+    FMFileSpec s = Record("missing");
     EXPECT_EQ(FMOpen(&s, 0), kErrOpen);
     SpErr why = 0;
     EXPECT_FALSE(FMFileExists(&s, &why));
     EXPECT_EQ(why, 2);
     WriteFile(Path("ro"), "abc");
-    FMFileSpec r = Spec("ro");
+    FMFileSpec r = Record("ro");
     ASSERT_EQ(FMOpen(&r, 0), kOk);
     EXPECT_FALSE(r.flags & kFMWrite);
     EXPECT_NE(FMWrite(&r, 0, 1, "x"), kOk);
@@ -165,7 +165,7 @@ TEST_F(FileManager, UnnamedFilesGetTemporaryNames)
     inFolder.flags |= kFMUnnamed;
     ASSERT_EQ(FMCreateTempName(&inFolder), kOk);
     EXPECT_EQ(fs::path(win32::ToNativePath(inFolder.path)).parent_path(), fs::path(m_dir));
-    FMFileSpec named = Spec("x");
+    FMFileSpec named = Record("x");
     EXPECT_EQ(FMCreateTempName(&named), kErrSystem);
 }
 
@@ -173,7 +173,7 @@ TEST_F(FileManager, RenameReplacesAndPhysicalSizeRoundsToClusters)
 {
     WriteFile(Path("a"), "A");
     WriteFile(Path("b"), "old content");
-    FMFileSpec a = Spec("a"), b = Spec("b");
+    FMFileSpec a = Record("a"), b = Record("b");
     ASSERT_EQ(FMOpen(&a, 1), kOk);
     ASSERT_EQ(FMRename(&a, &b), kOk);
     EXPECT_TRUE(a.flags & kFMOpen) << "reopened after the move";
@@ -186,7 +186,7 @@ TEST_F(FileManager, RenameReplacesAndPhysicalSizeRoundsToClusters)
     EXPECT_EQ(FMGetPhysSize(&a), spc * bps);
     FMClose(&a);
     WriteFile(Path("empty"), "");
-    FMFileSpec e = Spec("empty"), gone = Spec("gone");
+    FMFileSpec e = Record("empty"), gone = Record("gone");
     EXPECT_EQ(FMGetPhysSize(&e), 0u);
     EXPECT_EQ(FMGetPhysSize(&gone), 0u);
     EXPECT_TRUE(FMSameFile(&a, &b));
@@ -196,7 +196,7 @@ TEST_F(FileManager, RenameReplacesAndPhysicalSizeRoundsToClusters)
 TEST_F(FileManager, TimesAndHandlesNotHeld)
 {
     WriteFile(Path("t"), "12345");
-    FMFileSpec s = Spec("t");
+    FMFileSpec s = Record("t");
     const uint32_t stamp = (uint32_t{(2020 - 1980) << 9 | 6 << 5 | 15} << 16) | (10 << 11 | 30 << 5 | 4);
     EXPECT_EQ(FMISetTime(&s, stamp), kOk);
     uint32_t t = 0;
@@ -214,7 +214,7 @@ TEST_F(FileManager, TimesAndHandlesNotHeld)
     EXPECT_EQ(s.handle, 0u) << "closed again after the access";
     // Someone else changes the file meanwhile.
     WriteFile(Path("t"), "changed");
-    FMFileSpec other = Spec("t");
+    FMFileSpec other = Record("t");
     ASSERT_EQ(FMISetTime(&other, stamp + (1u << 16)), kOk); // one day later
     EXPECT_EQ(FMRead(&s, 0, 5, buf), kErrFileChanged);
     FMClose(&s);
@@ -226,7 +226,7 @@ TEST_F(FileManager, CopyKeepsTimeAndCleansUpOnFailure)
     for (size_t i = 0; i < content.size(); i += 7)
         content[i] = static_cast<char>('a' + i % 26);
     WriteFile(Path("src"), content);
-    FMFileSpec src = Spec("src"), dst = Spec("dst");
+    FMFileSpec src = Record("src"), dst = Record("dst");
     const uint32_t stamp = (uint32_t{(2019 - 1980) << 9 | 1 << 5 | 2} << 16) | (8 << 11);
     ASSERT_EQ(FMISetTime(&src, stamp), kOk);
     ASSERT_EQ(FMCopy(&src, &dst), kOk);
@@ -250,16 +250,16 @@ TEST_F(FileManager, CopyKeepsTimeAndCleansUpOnFailure)
         }
     };
     Ctx::Seen() = &seen;
-    FMFileSpec dst2 = Spec("dst2");
+    FMFileSpec dst2 = Record("dst2");
     EXPECT_EQ(FMCopyEx(&src, &dst2, &Ctx::StopSecond, 7), kErrSystem);
     EXPECT_FALSE(Exists(Path("dst2"))) << "a stopped copy deletes its target";
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], 0u);
     EXPECT_EQ(seen[1], 63488u);
 
-    FMFileSpec again = Spec("src");
+    FMFileSpec again = Record("src");
     EXPECT_EQ(FMCopy(&src, &again), kErrCopyOntoItself);
-    FMFileSpec missing = Spec("nothing");
+    FMFileSpec missing = Record("nothing");
     EXPECT_EQ(FMCopy(&missing, &dst2), kErrCopySourceMissing);
 }
 
@@ -367,7 +367,7 @@ TEST(FileBufferingTest, WriteBehindReachesTheFileOnlyWhenItMust)
 
 TEST_F(FileManager, WriteBehindOnARealFile)
 {
-    FMFileSpec s = Spec("behind.bin");
+    FMFileSpec s = Record("behind.bin");
     ASSERT_EQ(FMOpenCreate(&s), kOk);
     FMBufParms parms{512, 0, 0, 0};
     ASSERT_EQ(FMBufRequestBuffering(&s, &parms), kOk);
@@ -391,7 +391,7 @@ TEST_F(FileManager, WriteBehindOnARealFile)
 TEST_F(FileManager, ReadCacheStaysCoherent)
 {
     WriteFile(Path("cache"), std::string(4096, 'r'));
-    FMFileSpec s = Spec("cache");
+    FMFileSpec s = Record("cache");
     FMBufParms parms{0, 1024, 2, 0};
     ASSERT_EQ(FMOpen(&s, 1), kOk);
     ASSERT_EQ(FMBufRequestBuffering(&s, &parms), kOk);

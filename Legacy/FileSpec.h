@@ -1,4 +1,4 @@
-// The file specification record (292 bytes, laid out as callers pass it)
+// The file record FMFileSpec (292 bytes, laid out as callers pass it)
 // and the procedure table of an installable file system.
 #pragma once
 
@@ -51,16 +51,16 @@ constexpr size_t kFSFieldsOffset = 48; // an installed system's fields in the re
 
 // Procedures of an installable file system, in their table order.
 struct FMProcs {
-    SpErr (*makeSpec)(FMFileSpec* spec, va_list* extra);
-    SpErr (*create)(FMFileSpec* spec);
-    SpErr (*open)(FMFileSpec* spec, int16_t mode);
-    SpErr (*remove)(FMFileSpec* spec);
-    SpErr (*close)(FMFileSpec* spec);
-    SpErr (*read)(FMFileSpec* spec, uint32_t position, uint16_t count, void* buffer);
-    SpErr (*write)(FMFileSpec* spec, uint32_t position, uint16_t count, const void* buffer);
-    SpErr (*flush)(FMFileSpec* spec);
-    SpErr (*setEOF)(FMFileSpec* spec, uint32_t size);
-    uint32_t (*getEOF)(FMFileSpec* spec);
+    SpErr (*makeSpec)(FMFileSpec* rec, va_list* extra);
+    SpErr (*create)(FMFileSpec* rec);
+    SpErr (*open)(FMFileSpec* rec, int16_t mode);
+    SpErr (*remove)(FMFileSpec* rec);
+    SpErr (*close)(FMFileSpec* rec);
+    SpErr (*read)(FMFileSpec* rec, uint32_t position, uint16_t count, void* buffer);
+    SpErr (*write)(FMFileSpec* rec, uint32_t position, uint16_t count, const void* buffer);
+    SpErr (*flush)(FMFileSpec* rec);
+    SpErr (*setEOF)(FMFileSpec* rec, uint32_t size);
+    uint32_t (*getEOF)(FMFileSpec* rec);
     int16_t (*sameFile)(FMFileSpec* a, FMFileSpec* b);
 };
 

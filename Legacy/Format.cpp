@@ -37,7 +37,7 @@ private:
     bool m_overflow = false;
 };
 
-struct Spec {
+struct Directive {
     bool left = false;
     bool zero = false;
     int width = 0;
@@ -45,21 +45,21 @@ struct Spec {
     bool isLong = false;
 };
 
-void Pad(Output& out, const std::string& body, const Spec& spec, bool numeric)
+void Pad(Output& out, const std::string& body, const Directive& directive, bool numeric)
 {
-    int fill = spec.width - static_cast<int>(body.size());
-    bool zeros = numeric && spec.zero && !spec.left;
+    int fill = directive.width - static_cast<int>(body.size());
+    bool zeros = numeric && directive.zero && !directive.left;
     size_t start = 0;
     if (zeros && fill > 0 && !body.empty() && body[0] == '-') {
         out.Converted('-');
         start = 1;
     }
-    if (!spec.left)
+    if (!directive.left)
         for (int i = 0; i < fill; ++i)
             out.Converted(zeros ? '0' : ' ');
     for (size_t i = start; i < body.size(); ++i)
         out.Converted(body[i]);
-    if (spec.left)
+    if (directive.left)
         for (int i = 0; i < fill; ++i)
             out.Converted(' ');
 }
@@ -109,33 +109,33 @@ SPOOLDEN_API int32_t lvsprintf(char* target, const char* format, va_list args)
             out.Literal(*p);
             continue;
         }
-        const char* directive = p;
-        Spec spec;
+        const char* start = p;
+        Directive directive;
         ++p;
         if (*p == '-') {
-            spec.left = true;
+            directive.left = true;
             ++p;
         }
         if (*p == '+')
             ++p;
         if (*p == '0') {
-            spec.zero = true;
+            directive.zero = true;
             ++p;
         }
-        while (*p >= '0' && *p <= '9' && spec.width < 10000)
-            spec.width = spec.width * 10 + (*p++ - '0');
+        while (*p >= '0' && *p <= '9' && directive.width < 10000)
+            directive.width = directive.width * 10 + (*p++ - '0');
         if (*p == '.') {
-            spec.precision = 0;
+            directive.precision = 0;
             for (++p; *p >= '0' && *p <= '9'; ++p)
-                if (spec.precision < 10000)
-                    spec.precision = spec.precision * 10 + (*p - '0');
+                if (directive.precision < 10000)
+                    directive.precision = directive.precision * 10 + (*p - '0');
         }
         if (*p == 'l') {
-            spec.isLong = true;
+            directive.isLong = true;
             ++p;
         }
         if (!*p) { // a directive cut off by the end of the format
-            for (const char* q = directive; *q; ++q)
+            for (const char* q = start; *q; ++q)
                 out.Literal(*q);
             break;
         }
@@ -144,33 +144,33 @@ SPOOLDEN_API int32_t lvsprintf(char* target, const char* format, va_list args)
             out.Converted(static_cast<char>(va_arg(args, int)));
             break;
         case 'd':
-            Pad(out, std::to_string(va_arg(args, int32_t)), spec, true);
+            Pad(out, std::to_string(va_arg(args, int32_t)), directive, true);
             break;
         case 'u':
-            Pad(out, std::to_string(va_arg(args, uint32_t)), spec, true);
+            Pad(out, std::to_string(va_arg(args, uint32_t)), directive, true);
             break;
         case 'x':
         case 'o':
-            Pad(out, Hex(va_arg(args, uint32_t), 1), spec, true);
+            Pad(out, Hex(va_arg(args, uint32_t), 1), directive, true);
             break;
         case 'e':
         case 'f':
         case 'g':
-            Pad(out, Fixed(va_arg(args, double), spec.precision), spec, true);
+            Pad(out, Fixed(va_arg(args, double), directive.precision), directive, true);
             break;
         case 's': {
             const char* s = va_arg(args, const char*);
             std::string text = s ? s : "(null)";
-            if (spec.precision >= 0 && static_cast<size_t>(spec.precision) < text.size())
-                text.resize(static_cast<size_t>(spec.precision));
-            Pad(out, text, spec, false);
+            if (directive.precision >= 0 && static_cast<size_t>(directive.precision) < text.size())
+                text.resize(static_cast<size_t>(directive.precision));
+            Pad(out, text, directive, false);
             break;
         }
         case 'p': {
             // One pointer of this platform; "l" shows it in its segment:offset
             // form, here the high and low 32 bits.
             auto v = reinterpret_cast<uintptr_t>(va_arg(args, void*));
-            std::string text = spec.isLong ? Hex(static_cast<uint64_t>(v) >> 32, 4) + ":" + Hex(v & 0xFFFFFFFFu, 4)
+            std::string text = directive.isLong ? Hex(static_cast<uint64_t>(v) >> 32, 4) + ":" + Hex(v & 0xFFFFFFFFu, 4)
                                            : Hex(v, 4);
             for (char c : text)
                 out.Converted(c);

@@ -4,19 +4,17 @@
 // written at explicit positions, which that layer does not offer.
 #pragma once
 
+#include "Win32/Errors.h"
+
 #include <cstdint>
 #include <string>
 
 namespace hostfiles {
 
-constexpr uint32_t kErrFileNotFound = 2;
-constexpr uint32_t kErrPathNotFound = 3;
-constexpr uint32_t kErrAccessDenied = 5;
-constexpr uint32_t kErrInvalidHandle = 6;
-constexpr uint32_t kErrHandleEof = 38;
-constexpr uint32_t kErrFileExists = 80;
-constexpr uint32_t kErrDiskFull = 112;
-constexpr uint32_t kErrGeneral = 31;
+constexpr uint32_t kErrFileNotFound = win32::ERROR_FILE_NOT_FOUND;
+constexpr uint32_t kErrAccessDenied = win32::ERROR_ACCESS_DENIED;
+constexpr uint32_t kErrDiskFull = win32::ERROR_DISK_FULL;
+constexpr uint32_t kErrGeneral = 31; // ERROR_GEN_FAILURE
 
 // A descriptor kept in a 32-bit field: descriptor + 1, 0 for none.
 using FileHandle = uint32_t;

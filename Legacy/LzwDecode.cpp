@@ -50,22 +50,26 @@ void WriteString(const uint32_t* table, uint32_t code, uint32_t length, uint8_t*
 SpErr Unpack(const uint8_t* in, uint32_t size, uint16_t* codes, size_t room, size_t* count)
 {
     CodeWidth width;
-    uint64_t bitPos = 0;
-    const uint64_t bitEnd = uint64_t{size} * 8;
+    uint64_t acc = 0;
+    unsigned bits = 0;
+    uint32_t pos = 0;
     *count = 0;
     while (true) {
         unsigned w = width.width > kMaxWidth ? kMaxWidth : width.width;
-        if (bitPos + w > bitEnd || *count >= room)
+        while (bits < w && pos < size) {
+            acc = acc << 8 | in[pos++];
+            bits += 8;
+        }
+        if (bits < w || *count >= room)
             return kErrLzwDamaged; // no end code before the input or block ran out
-        uint32_t code = 0;
-        for (unsigned i = 0; i < w; ++i, ++bitPos)
-            code = code << 1 | ((in[bitPos / 8] >> (7 - bitPos % 8)) & 1u);
+        auto code = static_cast<uint16_t>((acc >> (bits - w)) & ((1u << w) - 1));
+        bits -= w;
         if (width.width > kMaxWidth && code != kEndCode)
             return kErrLzwDamaged;
-        codes[(*count)++] = static_cast<uint16_t>(code);
+        codes[(*count)++] = code;
         if (code == kEndCode)
             return kOk;
-        width.After(static_cast<uint16_t>(code));
+        width.After(code);
     }
 }
 
@@ -149,7 +153,10 @@ SPOOLDEN_API SpErr LzwDeChunk(HGLOBAL32 inputHandle, uint32_t inputSize, HGLOBAL
         const uint32_t length = known ? LengthOf(table[code]) : prevLength + 1;
         if (length == 0 || length > outRoom - outLen)
             return kErrLzwDamaged;
-        WriteString(table, known ? code : previous, known ? length : prevLength, out + outLen);
+        if (code < 256)
+            out[outLen] = static_cast<uint8_t>(code); // most codes of noisy data
+        else
+            WriteString(table, known ? code : previous, known ? length : prevLength, out + outLen);
         const uint8_t first = out[outLen];
         if (!known)
             out[outLen + prevLength] = first;

@@ -16,7 +16,7 @@ constexpr size_t kCFOwnerOffset = 58;
 // owner window (HGLOBAL32-sized window ID).
 SPOOLDEN_API SpErr MFInstallSFM(int16_t* identifier);
 SPOOLDEN_API void MFUninstallSFM();
-SPOOLDEN_API HGLOBAL32 MFHandle(const FMFileSpec* spec);
+SPOOLDEN_API HGLOBAL32 MFHandle(const FMFileSpec* rec);
 SPOOLDEN_API SpErr CFInstallSFM(int16_t* identifier);
 SPOOLDEN_API void CFUninstallSFM();
-SPOOLDEN_API uint16_t CFFormat(const FMFileSpec* spec);
+SPOOLDEN_API uint16_t CFFormat(const FMFileSpec* rec);

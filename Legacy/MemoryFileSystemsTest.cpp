@@ -82,6 +82,23 @@ TEST_F(MemoryFiles, UseCountAndRecordQueries)
     EXPECT_EQ(MFHandle(&win), 0u);
 }
 
+TEST_F(MemoryFiles, RenameChangesTheNameAndSizesComeFromTheBlock)
+{
+    FMFileSpec s, other;
+    ASSERT_EQ(FMCreateSpec(&s, m_id, "MEM", "before", HGLOBAL32{0}), kOk);
+    ASSERT_EQ(FMOpenCreate(&s), kOk);
+    ASSERT_EQ(FMWrite(&s, 0, 7, "content"), kOk);
+    ASSERT_EQ(FMCreateSpec(&other, m_id, "MEM", "a new name that runs past thirty-one characters", HGLOBAL32{0}), kOk);
+    ASSERT_EQ(FMRename(&s, &other), kOk);
+    EXPECT_EQ(std::string(s.path), std::string("a new name that runs past thirty-one characters").substr(0, 31));
+    EXPECT_TRUE(s.flags & kFMOpen) << "only the name changed";
+    EXPECT_EQ(FMGetEOF(&s), 7u);
+    FMClose(&s);
+    EXPECT_EQ(FMGetPhysSize(&s), 7u) << "opened and closed for the purpose";
+    EXPECT_FALSE(s.flags & kFMOpen);
+    FMDelete(&s);
+}
+
 TEST_F(MemoryFiles, SlotsRunOutAfterTwoHundredFiftyFive)
 {
     std::vector<FMFileSpec> files(fmbuf::kSlots + 1);

@@ -161,7 +161,9 @@ SPOOLDEN_API int16_t vrGetShortInt(void* module, int32_t, uint32_t identifier, i
 
 SPOOLDEN_API void* VMGetDLLResHdl(const char* name)
 {
-    if (!PlainName(name))
+    // Without a language folder there is no place to load from: the current
+    // folder is never searched.
+    if (!PlainName(name) || S().folder.empty())
         return nullptr;
     auto& libs = S().libraries;
     for (auto& lib : libs)
@@ -322,20 +324,21 @@ SPOOLDEN_API SpErr TransText(const void* source, void* target, uint32_t count)
     return kOk;
 }
 
-SPOOLDEN_API SpErr TransFileSpec(FMFileSpec* spec)
+SPOOLDEN_API SpErr TransFileSpec(FMFileSpec* rec)
 {
     if (!S().translating)
         return kErrNoTranslation;
-    return FMTransFSpec(&S().targetFolder, spec);
+    return FMTransFSpec(&S().targetFolder, rec);
 }
 
-SPOOLDEN_API SpErr FMTransFSpec(const FMFileSpec* folder, FMFileSpec* spec)
+SPOOLDEN_API SpErr FMTransFSpec(const FMFileSpec* folder, FMFileSpec* rec)
 {
-    if (!folder || !spec)
+    if (!folder || !rec)
         return kErrNoFile;
     const uint8_t* table = S().translating ? S().table : nullptr;
-    // Only the name part is the old program's: its folders stay out of it.
-    std::string original(FMLocateName(spec->path) ? FMLocateName(spec->path) : "");
+    // The whole text is the old program's name, whose separators of that
+    // system ("/", ":") are only characters here and drop out below.
+    std::string original(rec->path, strnlen(rec->path, sizeof rec->path));
     std::string name;
     for (unsigned char c : original) {
         unsigned char t = table ? table[c] : c;
@@ -350,14 +353,14 @@ SPOOLDEN_API SpErr FMTransFSpec(const FMFileSpec* folder, FMFileSpec* spec)
     std::string base(folder->path, strnlen(folder->path, sizeof folder->path));
     const char* namePart = FMLocateName(base.c_str());
     base.resize(static_cast<size_t>(namePart - base.c_str()));
-    if (base.size() + name.size() >= sizeof spec->path)
-        name.resize(sizeof spec->path - 1 - std::min(base.size(), sizeof spec->path - 1));
+    if (base.size() + name.size() >= sizeof rec->path)
+        name.resize(sizeof rec->path - 1 - std::min(base.size(), sizeof rec->path - 1));
     std::string path = base + name;
-    std::memset(spec->path, 0, sizeof spec->path);
-    std::memcpy(spec->path, path.data(), std::min(path.size(), sizeof spec->path - 1));
-    std::memset(spec, 0, 6);
-    spec->flags &= static_cast<uint16_t>(~(kFMNotHeld | kFMWrite | kFMUnnamed | kFMOpen | kFMBit5 | kFMShared | kFMSlotMask));
-    spec->handle = 0;
-    spec->position = 0;
+    std::memset(rec->path, 0, sizeof rec->path);
+    std::memcpy(rec->path, path.data(), std::min(path.size(), sizeof rec->path - 1));
+    std::memset(rec, 0, 6);
+    rec->flags &= static_cast<uint16_t>(~(kFMNotHeld | kFMWrite | kFMUnnamed | kFMOpen | kFMBit5 | kFMShared | kFMSlotMask));
+    rec->handle = 0;
+    rec->position = 0;
     return kOk;
 }

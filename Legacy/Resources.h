@@ -34,5 +34,5 @@ SPOOLDEN_API int16_t VMGetSystemVersion();
 SPOOLDEN_API SpErr StartTranslation(const FMFileSpec* targetFolder);
 SPOOLDEN_API void EndTranslation();
 SPOOLDEN_API SpErr TransText(const void* source, void* target, uint32_t count);
-SPOOLDEN_API SpErr TransFileSpec(FMFileSpec* spec);
-SPOOLDEN_API SpErr FMTransFSpec(const FMFileSpec* folder, FMFileSpec* spec);
+SPOOLDEN_API SpErr TransFileSpec(FMFileSpec* rec);
+SPOOLDEN_API SpErr FMTransFSpec(const FMFileSpec* folder, FMFileSpec* rec);

@@ -91,6 +91,9 @@ TEST_F(LanguageLibrary, LibrariesLoadByPlainNameAsDataOnly)
     EXPECT_EQ(VMFreeDLLResHdl("code.rsl"), 2);
     EXPECT_EQ(VMFreeDLLResHdl(kLanguageLibrary), 0);
 
+    VMSetDLLLanguage(nullptr);
+    EXPECT_NE(VMGetDLLResHdl(kLanguageLibrary), nullptr) << "unloading keeps the folder";
+
     // A folder without the language library is refused and changes nothing.
     EXPECT_NE(VMSetDLLLanguage("/nonexistent-folder"), kOk);
     char text[64];
@@ -142,7 +145,8 @@ TEST_F(LanguageLibrary, FileNamesTranslateIntoTheTargetFolder)
         const char* translated;
     };
     const Case cases[] = {
-        {"/old/caf\x81 menu", "\\data\\converted\\CAFe MENU"},
+        {"caf\x81 menu", "\\data\\converted\\CAFe MENU"},
+        {"Q1/Q2: plan", "\\data\\converted\\Q1Q2 PLAN"},
         {"re\x80port?<1>", "\\data\\converted\\REPORT1"},
         {"??**||", "\\data\\converted\\Sans titre"},
     };
@@ -191,7 +195,7 @@ TEST(DefaultLanguageLibrary, CarriesTheResultTexts)
     FMFileSpec folder, s{};
     ASSERT_EQ(FMWInitFS(&folder, "/out/", "FOLD"), kOk);
     ASSERT_EQ(StartTranslation(&folder), kOk);
-    std::strcpy(s.path, "a?b*c");
+    std::strcpy(s.path, "a:b*c");
     ASSERT_EQ(TransFileSpec(&s), kOk);
     EXPECT_STREQ(s.path, "\\out\\abc");
     std::strcpy(s.path, "***");

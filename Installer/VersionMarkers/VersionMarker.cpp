@@ -17,14 +17,14 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-enum class Piece { Line, Unterminated, End, Error };
+enum class Chunk { Line, Unterminated, End, Error };
 
-// One piece: up to 111 characters, CR LF read as LF, ending after a line
+// One chunk: up to 111 characters, CR LF read as LF, ending after a line
 // feed when one comes first.
-Piece NextPiece(std::FILE* f, std::string& piece)
+Chunk NextChunk(std::FILE* f, std::string& chunk)
 {
-    piece.clear();
-    while (piece.size() < kPieceLimit) {
+    chunk.clear();
+    while (chunk.size() < kChunkLimit) {
         int c = std::getc(f);
         if (c == EOF)
             break;
@@ -35,15 +35,15 @@ Piece NextPiece(std::FILE* f, std::string& piece)
             else if (next != EOF)
                 std::ungetc(next, f);
         }
-        piece += static_cast<char>(c);
+        chunk += static_cast<char>(c);
         if (c == '\n')
-            return Piece::Line;
+            return Chunk::Line;
     }
     if (std::ferror(f))
-        return Piece::Error;
-    if (piece.size() == kPieceLimit)
-        return Piece::Line;
-    return piece.empty() ? Piece::End : Piece::Unterminated;
+        return Chunk::Error;
+    if (chunk.size() == kChunkLimit)
+        return Chunk::Line;
+    return chunk.empty() ? Chunk::End : Chunk::Unterminated;
 }
 
 std::string Lower(std::string s)
@@ -103,14 +103,14 @@ int32_t ReadMarker(const std::string& path, const std::string& marker, ValueRule
     File f(std::fopen(win32::ToNativePath(path).c_str(), "rb"));
     if (!f)
         return kCannotOpen;
-    std::string piece;
+    std::string chunk;
     while (true) {
-        Piece kind = NextPiece(f.get(), piece);
-        if (kind == Piece::Error)
+        Chunk kind = NextChunk(f.get(), chunk);
+        if (kind == Chunk::Error)
             return kReadError;
-        if (kind != Piece::Line)
+        if (kind != Chunk::Line)
             return kNoMarker;
-        std::string line = Lower(piece);
+        std::string line = Lower(chunk);
         size_t at = marker.empty() ? std::string::npos : line.find(marker);
         if (at == std::string::npos)
             continue;

@@ -1,4 +1,4 @@
-// Reading the version marker of a text file: the first piece of at most
+// Reading the version marker of a text file: the first chunk of at most
 // 111 characters that holds the marker (compared in lower case) is the
 // marker line; a last line without its line end is never examined.
 #pragma once
@@ -16,13 +16,13 @@ constexpr int32_t kCannotOpen = -1;
 constexpr int32_t kReadError = -8;
 constexpr int32_t kNoMarker = -9;
 
-constexpr size_t kPieceLimit = 111;
+constexpr size_t kChunkLimit = 111;
 constexpr size_t kTextLimit = 20;
 constexpr size_t kPathLimit = 255;
 
 enum class ValueRule {
     FromColumn14,     // character-map files: from the line's 14th character to a blank
-    AfterMarkerSkip1, // one character after the marker to the end of the piece
+    AfterMarkerSkip1, // one character after the marker to the end of the chunk
 };
 
 struct Reading {

@@ -49,7 +49,7 @@ TEST(CMapVersions, Comparisons)
     EXPECT_EQ(CompCMapVers(Fixture("cmap-1001").c_str(), Fixture("cmap-none").c_str()), -9);
 }
 
-TEST(CMapVersions, LongLinesArriveInPieces)
+TEST(CMapVersions, LongLinesArriveInChunks)
 {
     win32::TempFolder dir;
     {
@@ -59,7 +59,7 @@ TEST(CMapVersions, LongLinesArriveInPieces)
     }
     char text[21];
     EXPECT_EQ(GetCMapVer((dir / "long").c_str(), text), 0);
-    EXPECT_STREQ(text, "4.2") << "the second piece of the line starts at the marker";
+    EXPECT_STREQ(text, "4.2") << "the second chunk of the line starts at the marker";
     {
         std::ofstream f(dir / "wide");
         f << "/CMapVersion " << std::string(40, '7') << "\n";

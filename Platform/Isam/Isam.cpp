@@ -55,7 +55,17 @@ public:
     {
         m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    // A statement kept by its file: reset after use instead of finalized.
+    explicit Statement(sqlite3_stmt* kept, int rc) : m_stmt(kept), m_rc(rc), m_kept(true) {}
+    ~Statement()
+    {
+        if (!m_kept) {
+            sqlite3_finalize(m_stmt);
+        } else if (m_stmt) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -87,6 +97,7 @@ public:
 private:
     sqlite3_stmt* m_stmt = nullptr;
     int m_rc = SQLITE_OK;
+    bool m_kept = false;
 };
 
 struct OpenFile {
@@ -101,6 +112,27 @@ struct OpenFile {
     std::vector<uint8_t> currentBody;
     std::vector<uint8_t> setKey; // key set walked by FirstInSet/NextInSet
     int64_t setPos = 0;
+    std::map<const char*, sqlite3_stmt*> statements; // prepared once, by their text's address
+
+    Statement Prepared(const char* sql)
+    {
+        sqlite3_stmt*& kept = statements[sql];
+        int rc = SQLITE_OK;
+        if (!kept)
+            rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr);
+        return Statement(kept, rc);
+    }
+    void Disconnect()
+    {
+        for (auto& [sql, stmt] : statements)
+            sqlite3_finalize(stmt);
+        statements.clear();
+        if (lockDepth > 0)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        lockDepth = 0;
+        sqlite3_close(db);
+        db = nullptr;
+    }
 };
 
 struct Kit {
@@ -317,11 +349,8 @@ int Start(int, int, int)
 
 void Stop()
 {
-    for (auto& [number, f] : TheKit().files) {
-        if (f.lockDepth > 0)
-            Exec(f.db, "ROLLBACK");
-        sqlite3_close(f.db);
-    }
+    for (auto& [number, f] : TheKit().files)
+        f.Disconnect();
     TheKit().files.clear();
     TheKit().started = false;
 }
@@ -397,9 +426,7 @@ int Close(FileDescription& d)
     OpenFile* f = Find(d.fileNumber);
     if (!f)
         return kFileNotOpen;
-    if (f->lockDepth > 0)
-        Exec(f->db, "ROLLBACK");
-    sqlite3_close(f->db);
+    f->Disconnect();
     TheKit().files.erase(d.fileNumber);
     return kNoError;
 }
@@ -465,7 +492,7 @@ int FirstInSet(int indexNumber, std::span<const uint8_t> target, std::span<uint8
         return kBadDescription;
     f->setKey.assign(target.begin(), target.begin() + significant);
     f->setPos = 0;
-    Statement s(f->db, "SELECT pos, body FROM isam_record WHERE member = ?1 AND key = ?2 ORDER BY pos LIMIT 1");
+    Statement s = f->Prepared("SELECT pos, body FROM isam_record WHERE member = ?1 AND key = ?2 ORDER BY pos LIMIT 1");
     s.Bind(1, f->member);
     s.Bind(2, std::span<const uint8_t>(f->setKey));
     return LoadSetRecord(*f, s, fixedPart);
@@ -478,8 +505,8 @@ int NextInSet(int indexNumber, std::span<uint8_t> fixedPart)
         return kFileNotOpen;
     if (f->setKey.empty())
         return kNoCurrentRecord;
-    Statement s(f->db, "SELECT pos, body FROM isam_record WHERE member = ?1 AND key = ?2 AND pos > ?3"
-                       " ORDER BY pos LIMIT 1");
+    Statement s = f->Prepared("SELECT pos, body FROM isam_record WHERE member = ?1 AND key = ?2 AND pos > ?3"
+                              " ORDER BY pos LIMIT 1");
     s.Bind(1, f->member);
     s.Bind(2, std::span<const uint8_t>(f->setKey));
     s.Bind(3, f->setPos);
@@ -514,7 +541,7 @@ int AddRecord(int fileNumber, std::span<const uint8_t> record)
         return err;
     int64_t pos = 0;
     int err = InTransaction(*f, [&] {
-        Statement s(f->db, "INSERT INTO isam_record(member, key, body) VALUES (?1, ?2, ?3)");
+        Statement s = f->Prepared("INSERT INTO isam_record(member, key, body) VALUES (?1, ?2, ?3)");
         s.Bind(1, f->member);
         s.Bind(2, std::span<const uint8_t>(KeyOf(*f, record)));
         s.Bind(3, record);
@@ -539,7 +566,7 @@ int RewriteCurrent(int fileNumber, std::span<const uint8_t> record)
     if (int err = CheckRecord(*f, record))
         return err;
     int err = InTransaction(*f, [&] {
-        Statement s(f->db, "UPDATE isam_record SET key = ?1, body = ?2 WHERE pos = ?3 AND member = ?4");
+        Statement s = f->Prepared("UPDATE isam_record SET key = ?1, body = ?2 WHERE pos = ?3 AND member = ?4");
         s.Bind(1, std::span<const uint8_t>(KeyOf(*f, record)));
         s.Bind(2, record);
         s.Bind(3, f->current);
@@ -563,7 +590,7 @@ int DeleteCurrent(int fileNumber)
     if (!f->current)
         return kNoCurrentRecord;
     int err = InTransaction(*f, [&] {
-        Statement s(f->db, "DELETE FROM isam_record WHERE pos = ?1 AND member = ?2");
+        Statement s = f->Prepared("DELETE FROM isam_record WHERE pos = ?1 AND member = ?2");
         s.Bind(1, f->current);
         s.Bind(2, f->member);
         int rc = s.Step();

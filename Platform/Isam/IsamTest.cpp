@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +194,26 @@ TEST_F(IsamTest, DamagedFilesAreReportedAndSetAside)
     ASSERT_EQ(isam::SetAside(d, &moved), isam::kNoError);
     EXPECT_EQ(moved, DiskPath() + ".damaged1");
     EXPECT_EQ(isam::SetAside(d, &moved), isam::kNoFile);
+}
+
+// Another process (here: another connection) holds the file for a while:
+// the write waits for it instead of failing.
+TEST_F(IsamTest, AWriteWaitsOutABusyFile)
+{
+    auto d = Member();
+    ASSERT_EQ(isam::Create(d), isam::kNoError);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DiskPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    // Without the wait this would answer kLocked at once.
+    EXPECT_EQ(isam::AddRecord(kFile, Record("keyA", 1)), isam::kNoError);
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(Walk("keyA"), std::vector<int>{1});
 }
 
 TEST(IsamKit, CallsBeforeStartFail)

@@ -38,6 +38,7 @@ struct Link {
     uint64_t device = 0;
     uint64_t inode = 0;
     uint64_t size = 0;
+    uint64_t born = 0; // birth time in ns where the file system keeps one, else 0
 };
 
 std::string Escape(const std::string& s)
@@ -88,10 +89,25 @@ std::string Absolute(const std::string& native)
 
 const char* KindOf(const struct stat& st) { return S_ISDIR(st.st_mode) ? "folder" : "file"; }
 
-bool SameIdentity(const struct stat& st, const Link& link)
+// The birth time of path in ns; 0 when the file system keeps none.
+uint64_t BirthTime(const std::string& path)
 {
-    return link.inode != 0 && static_cast<uint64_t>(st.st_dev) == link.device &&
-           static_cast<uint64_t>(st.st_ino) == link.inode && link.kind == KindOf(st);
+    struct statx stx;
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &stx) != 0 || !(stx.stx_mask & STATX_BTIME))
+        return 0;
+    return static_cast<uint64_t>(stx.stx_btime.tv_sec) * 1000000000u + stx.stx_btime.tv_nsec;
+}
+
+// An inode number is reused once its entry is deleted: where both birth
+// times are known they must agree too, so a new entry is not taken for the
+// one that went away.
+bool SameIdentity(const std::string& path, const struct stat& st, const Link& link)
+{
+    if (link.inode == 0 || static_cast<uint64_t>(st.st_dev) != link.device ||
+        static_cast<uint64_t>(st.st_ino) != link.inode || link.kind != KindOf(st))
+        return false;
+    const uint64_t born = link.born ? BirthTime(path) : 0;
+    return born == 0 || born == link.born;
 }
 
 bool KindMatches(const struct stat& st, const Link& link) { return link.kind.empty() || link.kind == KindOf(st); }
@@ -121,6 +137,7 @@ bool ReadLink(const std::string& native, Link& link, HRESULT& error)
     link.device = std::strtoull(fields["Device"].c_str(), nullptr, 10);
     link.inode = std::strtoull(fields["Inode"].c_str(), nullptr, 10);
     link.size = std::strtoull(fields["Size"].c_str(), nullptr, 10);
+    link.born = std::strtoull(fields["Born"].c_str(), nullptr, 10);
     if (link.target.empty()) {
         error = E_FAIL;
         return false;
@@ -138,7 +155,8 @@ HRESULT WriteLink(const std::string& native, const Link& link)
          << "Kind=" << link.kind << "\n"
          << "Device=" << link.device << "\n"
          << "Inode=" << link.inode << "\n"
-         << "Size=" << link.size << "\n";
+         << "Size=" << link.size << "\n"
+         << "Born=" << link.born << "\n";
     std::string temp = native + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
@@ -173,6 +191,7 @@ Link Describe(const std::string& linkNative, const std::string& target, const st
         link.device = static_cast<uint64_t>(st.st_dev);
         link.inode = static_cast<uint64_t>(st.st_ino);
         link.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+        link.born = BirthTime(targetNative);
     }
     return link;
 }
@@ -201,7 +220,7 @@ bool SearchBelow(const std::string& root, const std::string& skip, const Link& l
             struct stat st;
             if (::lstat(path.c_str(), &st) != 0)
                 continue;
-            if (SameIdentity(st, link)) {
+            if (SameIdentity(path, st, link)) {
                 found = path;
                 closedir(dir);
                 return true;
@@ -284,7 +303,7 @@ HRESULT ResolveShellLink(const char* linkPath, uint32_t flags, char* buffer, uin
         struct stat st;
         if (::stat(targetNative.c_str(), &st) == 0 && KindMatches(st, link))
             found = targetNative;
-        else if (!relativeNative.empty() && ::stat(relativeNative.c_str(), &st) == 0 && SameIdentity(st, link))
+        else if (!relativeNative.empty() && ::stat(relativeNative.c_str(), &st) == 0 && SameIdentity(relativeNative, st, link))
             found = relativeNative;
         else if (!searched) {
             searched = true;

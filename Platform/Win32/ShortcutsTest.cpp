@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 namespace {
@@ -70,6 +72,36 @@ TEST_F(ShortcutsTest, FollowsATargetWhoseFolderMoved)
     ASSERT_EQ(std::rename((t / "moved").c_str(), (t / "box/moved").c_str()), 0);
     EXPECT_EQ(Resolve(win32::ToWindowsPath(t / "box/links/mp1.lnk"), kNoUiUpdate | (100u << 16)),
               win32::ToWindowsPath(t / "box/moved/replica"));
+}
+
+// A deleted target's inode number can come back on a new entry: the birth
+// time tells them apart, so the link does not lead into an unrelated folder.
+TEST_F(ShortcutsTest, AReusedInodeIsNotTakenForTheTarget)
+{
+    std::ifstream in(t / "links/mp1.lnk");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t born = text.find("Born=");
+    ASSERT_NE(born, std::string::npos);
+    const std::string realBorn = text.substr(born + 5, text.find('\n', born) - born - 5);
+    if (realBorn == "0")
+        GTEST_SKIP() << "no birth times on this file system";
+    // The link now names a target that went away, with the identity of the
+    // folder that still exists.
+    const std::string gone = win32::ToWindowsPath(t / "data/gone");
+    auto rewrite = [&](const std::string& bornValue) {
+        std::string edited = text;
+        edited.replace(edited.find("Target=") + 7, folder.size(), gone);
+        const size_t rel = edited.find("Relative=");
+        edited.erase(rel + 9, edited.find('\n', rel) - rel - 9);
+        const size_t b = edited.find("Born=");
+        edited.replace(b + 5, edited.find('\n', b) - b - 5, bornValue);
+        std::ofstream(t / "links/mp1.lnk", std::ios::trunc) << edited;
+    };
+    rewrite(std::to_string(std::stoull(realBorn) + 1));
+    EXPECT_EQ(Resolve(link, win32::SLR_NO_UI | (50u << 16)), "<unresolved>");
+    rewrite(realBorn);
+    EXPECT_EQ(Resolve(link, win32::SLR_NO_UI | (50u << 16)), folder);
 }
 
 TEST_F(ShortcutsTest, WaitsOutABriefAbsenceAndSurvivesALongerOne)

@@ -231,6 +231,7 @@ LoadResult PlugInHost::LoadPlugIn(const std::string& path)
     }
     if (!result.error.empty()) {
         p->plugin->Unload();
+        m_gateway->Reset(); // host bosses made meanwhile may hold its objects
         m_model.ForgetPlugIn(p->id);
         ReleaseModule(*p);
         return result;
@@ -258,6 +259,7 @@ bool PlugInHost::UnloadPlugIn(PluginID id)
         m_gateway->Reset();
         LoadedPlugIn& p = **it;
         p.plugin->Unload();
+        m_gateway->Reset(); // its Unload may have asked the host object again
         const bool live = m_model.LiveObjectsOf(id) != 0;
         // Objects still alive keep their destroy functions: the registrations
         // go only with the last of them.

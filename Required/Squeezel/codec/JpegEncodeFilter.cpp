@@ -56,10 +56,11 @@ void LoadQuantisers(EncodeState& s)
         const uint8_t* cap = t == 0 ? kLuminanceCap : kChrominanceCap;
         for (int k = 0; k < 64; ++k) {
             const double b = base[kZigzagToNatural[k]];
-            int a = (k == 0 && s.qFactor > 1.0f)
-                ? static_cast<int>(b) + static_cast<int>(b * (s.qFactor - 1.0) * 0.5 + 0.5)
-                : static_cast<int>(s.qFactor * b + 0.5);
-            a = std::clamp(a, 1, s.maxQ);
+            // Truncations as written, in double and clamped before conversion so
+            // that a huge QFactor cannot overflow an int.
+            const double raw = (k == 0 && s.qFactor > 1.0f) ? b + std::trunc(b * (s.qFactor - 1.0) * 0.5 + 0.5)
+                                                            : std::trunc(s.qFactor * b + 0.5);
+            const int a = static_cast<int>(std::clamp(raw, 1.0, static_cast<double>(s.maxQ)));
             s.uncapped[t][k] = static_cast<uint8_t>(a);
             s.written[t][k]
                 = static_cast<uint8_t>(a <= cap[k] ? a : std::max<int>(cap[k], static_cast<int>(a * 0.75 + 0.5)));
@@ -497,7 +498,7 @@ Stm* DCTEncodeOpen(Stm* target, const DCTEncodeParams* params, const MemProcs* s
     s->largeSet = p.width >= 1300 || p.height >= 1300 || p.qFactor > 1.31f;
     s->maxQ = 85;
     if (p.qFactor > 1.01f)
-        s->maxQ = std::min(255, static_cast<int>((p.qFactor - 1.0f) * 18.0f + 85.0f));
+        s->maxQ = static_cast<int>(std::min(255.0, std::trunc((p.qFactor - 1.0) * 18.0 + 85.0)));
     bool ok = WithRecovery(s->failure, [&] { Open(*s, p); });
     if (!ok) {
         StmSetError(&s->stm);

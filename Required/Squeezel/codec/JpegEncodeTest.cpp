@@ -149,6 +149,7 @@ TEST(EncodeFilter, QuantiserSelection)
     } cases[] = {
         {"unit", 1.0f, 16, 16, 11, 64}, // entry 63 capped: max(12, 85 x 0.75)
         {"coarser", 1.5f, 16, 20, 17, 71}, // DC 16 + trunc(16 x 0.25 + 0.5); maxQ 94
+        {"huge", 1e30f, 16, 255, 191, 191}, // every quantiser at maxQ 255, then max(cap, 191)
         {"largeImage", 1.0f, 1300, 16, 11, 64},
     };
     for (const Case& c : cases) {

@@ -22,6 +22,5 @@ inline constexpr int kMaxWorkBlocks = 48; // work memory blocks held by one filt
 // Largest coefficient store a decode filter may allocate: bounds the memory a
 // small crafted header can demand.
 inline constexpr size_t kMaxCoefficientBytes = size_t{1} << 31;
-inline constexpr int kMaxProgressiveScans = 18; // longest built-in script
 
 } // namespace squeezel::limits

@@ -213,6 +213,47 @@ TEST(ColourInput, PartlyCoveredBlockMirrorsItsSamples)
     s->work.FreeAll();
 }
 
+encode::QuantBlock g_captured;
+
+void Capture(encode::EncodeState&, int, int, int, encode::QuantBlock& block) { g_captured = block; }
+
+TEST(ForwardDct, UncappedQuantiserKeepsItsDeadZone)
+{
+    // A horizontal cosine of amplitude a gives F(0, 1) near 8a / sqrt 2. With
+    // the written quantiser capped at 12 but the uncapped one at 64, |F| below
+    // 32 (half the uncapped quantiser) is coded 0 although F / 12 rounds to 2.
+    struct Case {
+        double amplitude;
+        int coded;
+    } cases[] = {{5.3, 0}, {6.0, 3}, {-6.0, -3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amplitude);
+        encode::EncodeState s;
+        s.frame.width = s.frame.height = 8;
+        s.frame.components = 1;
+        s.frame.component[0] = {1, 1, 1, 0, true};
+        s.mcusPerRow = 1;
+        s.quantTables = 1;
+        for (int k = 0; k < 64; ++k) {
+            s.written[0][k] = k == 1 ? 12 : 16;
+            s.uncapped[0][k] = k == 1 ? 64 : 16;
+        }
+        encode::BuildScaledQuantisers(s);
+        uint8_t rows[64];
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                rows[y * 8 + x] = static_cast<uint8_t>(std::lround(128 + c.amplitude * std::cos((2 * x + 1) * M_PI / 16)));
+        auto& ec = s.comp[0];
+        ec.rows = rows;
+        ec.rowSamples = 8;
+        ec.validWidth = ec.validHeight = 8;
+        encode::TransformMcuRow(s, Capture);
+        EXPECT_EQ(g_captured.coef[0], 0);
+        EXPECT_EQ(g_captured.coef[1], c.coded);
+        EXPECT_EQ(g_captured.count, c.coded ? 2 : 1);
+    }
+}
+
 TEST(EncodeFilter, FlatBlocksComeBackExactly)
 {
     for (int value : {128, 200, 17}) {

@@ -32,6 +32,14 @@ uint16_t WindowReaderStart(WindowReader& r)
         return kImNoMemory;
     r.windowStart = -1;
     r.valid = 0;
+    uint32_t size = 0;
+    const uint16_t err = static_cast<uint16_t>(r.io->proc(3, r.io, 0, 0, nullptr, &size));
+    if (err) {
+        delete[] r.buffer;
+        r.buffer = nullptr;
+        return err;
+    }
+    r.fileSize = size;
     return kImOk;
 }
 
@@ -70,9 +78,10 @@ uint16_t WindowReaderFill(WindowReader& r)
             r.windowStart = -1;
             return err;
         }
-        r.valid = r.windowSize;
     }
-    r.offset = static_cast<uint32_t>(p - uint64_t(r.windowStart));
+    const uint64_t start = uint64_t(r.windowStart);
+    r.valid = static_cast<uint32_t>(r.fileSize > start ? std::min<uint64_t>(r.fileSize - start, r.windowSize) : 0);
+    r.offset = static_cast<uint32_t>(p - start);
     return kImOk;
 }
 
@@ -195,6 +204,8 @@ uint16_t RawRead(TiffImage* image, uint16_t plane, uint32_t row, uint64_t byteOf
     err = WindowReaderFill(r);
     if (err)
         return err;
+    if (uint64_t(r.offset) + length > r.valid)
+        return kImEndOfData; // the row lies past the end of the file
     std::memcpy(dst, r.buffer + r.offset, length);
     return kImOk;
 }
@@ -329,9 +340,12 @@ uint16_t FetchRow(TiffImage* image, uint32_t row, uint8_t* destination, uint32_t
     else
         err = ReadRowBytes(image, row, static_cast<uint32_t>(startBit / 8), static_cast<uint32_t>(length), destination);
     if (err) {
+        // The row shows the fill pattern (50 % gray for bilevel images); rows
+        // beyond the image are only padding, but a row whose data cannot be
+        // read is an error for the band, not a silent gray row.
         const uint8_t fill = image->derived.bits == 1 ? ((row & 1) ? 0xAA : 0x55) : 0;
         std::memset(destination, fill, length);
-        return kImOk;
+        return err == kImRowOutside ? kImOk : err;
     }
     if (e) {
         for (uint64_t i = 0; i < length; ++i) {

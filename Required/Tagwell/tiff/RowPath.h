@@ -22,13 +22,15 @@ struct WindowReader {
     uint32_t offset = 0;      // of position within the buffer
     uint32_t blockSize = 0;
     uint32_t windowSize = 0;
-    uint32_t valid = 0;       // bytes of the buffer holding file data or zeros past its end
+    uint32_t valid = 0;       // bytes of the buffer that hold file data
     int64_t windowStart = -1;
+    uint64_t fileSize = 0;    // asked of the I/O procedure at start
 };
 
 [[nodiscard]] uint16_t WindowReaderStart(WindowReader& r);
-// Makes at least `minimum` bytes from `position` available at buffer + offset
-// (bytes past the end of the file read as zeros).
+// Makes at least `minimum` bytes from `position` available at buffer + offset.
+// Only `valid` bytes of the buffer are file data: readers must not decode past
+// them, so a cut file is an error rather than zeros.
 [[nodiscard]] uint16_t WindowReaderFill(WindowReader& r);
 void WindowReaderStop(WindowReader& r);
 
@@ -76,9 +78,10 @@ uint16_t RowPathStop(TiffImage* image);
                                     uint8_t* destination);
 [[nodiscard]] uint16_t ReadPlaneRowBytes(TiffImage* image, uint16_t plane, uint32_t row, uint32_t byteOffset,
                                          uint32_t length, uint8_t* destination);
-// Chunky rows: always succeeds; a row that cannot be read is filled with a
-// 50 % pattern (bilevel) or zeros.
-uint16_t FetchRow(TiffImage* image, uint32_t row, uint8_t* destination, uint32_t firstPixel, uint32_t endPixel);
+// Chunky rows. A row that cannot be read is filled with a 50 % pattern
+// (bilevel) or zeros; a row beyond the image answers 0, a damaged one its
+// error.
+[[nodiscard]] uint16_t FetchRow(TiffImage* image, uint32_t row, uint8_t* destination, uint32_t firstPixel, uint32_t endPixel);
 [[nodiscard]] uint16_t FetchPlaneRow(TiffImage* image, uint16_t plane, uint32_t row, uint32_t firstPixel,
                                      uint32_t endPixel, uint8_t* destination);
 // Fills a band (rows node->top .. of the virtual image's tile height) into

@@ -1,6 +1,7 @@
 // Reads files made by tiffcp and ImageMagick and compares every decoded
 // sample with what libtiff decodes from the same file.
 #include "testsupport/TempDir.h"
+#include "testsupport/TiffBuilder.h"
 #include "testsupport/TiffDecode.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,26 @@ void WriteBase(const Base& b, const std::string& path, const char* mode = "w")
     TIFFClose(t);
 }
 
+// The layout tags of the current directory, with libtiff's defaults.
+struct Layout {
+    uint32_t width = 0, length = 0, rowsPerStrip = 0;
+    uint16_t bits = 1, spp = 1, planar = 1, photometric = 0, compression = 1;
+};
+
+Layout LayoutOf(TIFF* t)
+{
+    Layout l;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &l.width);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &l.length);
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &l.bits);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &l.spp);
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &l.planar);
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &l.compression);
+    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &l.rowsPerStrip);
+    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &l.photometric);
+    return l;
+}
+
 struct Raster {
     uint16_t planes = 0;
     uint32_t rows = 0;
@@ -100,14 +121,9 @@ bool LibtiffRaster(const std::string& path, Raster& out, std::string& why)
         why = "libtiff cannot open";
         return false;
     }
-    uint32_t w = 0, h = 0;
-    uint16_t bits = 1, spp = 1, planar = 1, photometric = 0;
-    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
-    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+    const Layout layout = LayoutOf(t);
+    const uint32_t w = layout.width, h = layout.length;
+    const uint16_t bits = layout.bits, spp = layout.spp, planar = layout.planar, photometric = layout.photometric;
     const uint16_t perPlane = planar == 2 ? 1 : spp;
     const uint16_t planes = planar == 2 ? spp : 1;
     const uint64_t rowBytes = (uint64_t(bits) * w * perPlane + 7) / 8;
@@ -331,6 +347,64 @@ TEST(TiffOracle, ExpandedPalettesMatchLibtiffColours)
                     ++mismatches;
             }
         EXPECT_EQ(mismatches, 0u);
+    }
+}
+
+// The strips of a tiffcp-made file moved behind a directory of ours, so that
+// every cut of the file cuts strip data under an intact directory.
+std::vector<uint8_t> DirectoryFirst(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = ReadFile(path);
+    TIFF* t = TIFFOpen(path.c_str(), "r");
+    const Layout l = LayoutOf(t);
+    const uint32_t w = l.width, h = l.length, rps = l.rowsPerStrip;
+    const uint16_t bits = l.bits, spp = l.spp, compression = l.compression, photometric = l.photometric;
+    TiffBuilder b(false, true);
+    std::vector<uint32_t> offsets, counts;
+    for (uint32_t s = 0; s < TIFFNumberOfStrips(t); ++s) {
+        const uint64_t at = TIFFGetStrileOffset(t, s), n = TIFFGetStrileByteCount(t, s);
+        offsets.push_back(b.AddBlob(std::vector<uint8_t>(bytes.begin() + long(at), bytes.begin() + long(at + n))));
+        counts.push_back(uint32_t(n));
+    }
+    TIFFClose(t);
+    b.Add(0, 256, 4, {w});
+    b.Add(0, 257, 4, {h});
+    b.Add(0, 258, 3, std::vector<uint32_t>(spp, bits));
+    b.Add(0, 259, 3, {compression});
+    b.Add(0, 262, 3, {photometric});
+    b.Add(0, 273, 4, offsets);
+    b.Add(0, 277, 3, {spp});
+    b.Add(0, 278, 4, {rps});
+    b.Add(0, 279, 4, counts);
+    return b.Build();
+}
+
+TEST(TiffOracle, CutFilesFailOrDecodeTheSame)
+{
+    TempDir dir;
+    ConversionOptions keep;
+    keep.keepBits = 1;
+    for (const char* codec : {"none", "lzw", "packbits", "zip"}) {
+        SCOPED_TRACE(codec);
+        const Base b = {"cut", PHOTOMETRIC_RGB, 8, 3, 0, 19, 11};
+        const std::string base = dir.File("cut.tif"), path = dir.File(std::string("cut-") + codec + ".tif");
+        WriteBase(b, base);
+        ASSERT_EQ(RunTool({"tiffcp", "-c", codec, "-r", "4", base, path}), 0);
+        const std::vector<uint8_t> bytes = DirectoryFirst(path);
+        const DecodedImage whole = DecodeTiff(bytes, keep);
+        ASSERT_EQ(whole.error, 0);
+        unsigned failedStrips = 0;
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            const DecodedImage cut = DecodeTiff(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)), keep);
+            for (size_t i = 0; i < cut.tiles.size(); ++i) {
+                if (cut.tileErrors[i] == 0) {
+                    ASSERT_EQ(cut.tiles[i], whole.tiles[i]) << "cut at " << n << ", strip " << i;
+                } else {
+                    ++failedStrips;
+                }
+            }
+        }
+        EXPECT_GT(failedStrips, 0u); // the cuts did reach the strips
     }
 }
 

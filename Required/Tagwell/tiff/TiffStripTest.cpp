@@ -236,7 +236,7 @@ TEST(RowPath, RawRowsWithPadding)
     EXPECT_EQ(RowPathStop(g.image), 0);
 }
 
-TEST(RowPath, FailedRowsShowThePattern)
+TEST(RowPath, FailedRowsShowThePatternAndFail)
 {
     // A bilevel CCITT image in one large strip, so that it is read row by row;
     // its data is damaged, so every row fails.
@@ -246,9 +246,9 @@ TEST(RowPath, FailedRowsShowThePattern)
     ASSERT_EQ(f.error, 0);
     ASSERT_EQ(RowPathStart(f.image), 0);
     uint8_t row[4];
-    EXPECT_EQ(FetchRow(f.image, 0, row, 0, 32), 0);
+    EXPECT_EQ(FetchRow(f.image, 0, row, 0, 32), kImBadCcittCode);
     EXPECT_EQ(row[0], 0x55);
-    EXPECT_EQ(FetchRow(f.image, 1, row, 0, 32), 0);
+    EXPECT_EQ(FetchRow(f.image, 1, row, 0, 32), kImBadCcittCode);
     EXPECT_EQ(row[3], 0xAA);
     EXPECT_EQ(FetchRow(f.image, 7, row, 0, 32), 0); // beyond the image: the pattern too
     EXPECT_EQ(row[0], 0xAA);
@@ -380,6 +380,72 @@ TEST(TagStoreCopy, CopyNeedsBothImagesAndTheTag)
     EXPECT_EQ(ImGetDWord(b, 300), 9u);
     EXPECT_EQ(ImDisposeSubImageObject(a), 0);
     EXPECT_EQ(ImDisposeSubImageObject(b), 0);
+}
+
+} // namespace
+} // namespace tagwell::tiff::testing
+
+namespace tagwell::tiff::testing {
+namespace {
+
+// Movable memory that refuses its n-th allocation.
+class FailingMemory final : public MovableMemory {
+public:
+    explicit FailingMemory(unsigned failAt) : m_failAt(failAt) {}
+    MemHandle Alloc(size_t n) override { return m_count++ == m_failAt ? 0 : m_heap.Alloc(n); }
+    void* Lock(MemHandle h) override { return m_heap.Lock(h); }
+    void Unlock(MemHandle h) override { m_heap.Unlock(h); }
+    void Free(MemHandle h) override { m_heap.Free(h); }
+    void SetDiscardable(MemHandle h, bool d) override { m_heap.SetDiscardable(h, d); }
+    bool IsDiscarded(MemHandle h) override { return m_heap.IsDiscarded(h); }
+    bool Revive(MemHandle h) override { return m_heap.Revive(h); }
+    size_t Size(MemHandle h) override { return m_heap.Size(h); }
+    uint64_t Available() override { return m_heap.Available(); }
+    unsigned Count() const { return m_count; }
+    size_t Outstanding() const { return m_heap.Outstanding(); }
+
+private:
+    HeapMovableMemory m_heap;
+    unsigned m_failAt;
+    unsigned m_count = 0;
+};
+
+TEST(Memory, EveryMovableAllocationMayFail)
+{
+    // A Deflate strip image with a tag value large enough for a movable block,
+    // read through a converter (Predictor 2) so that every buffer is made.
+    std::vector<uint8_t> pixels(40 * 30);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t(i / 7);
+    std::vector<uint8_t> z(2048);
+    uLongf zn = z.size();
+    ASSERT_EQ(compress(z.data(), &zn, pixels.data(), pixels.size()), Z_OK);
+    z.resize(zn);
+    TiffBuilder b = Striped(40, 30, 30, 8, {z});
+    b.Add(0, tag::Predictor, 3, {2});
+    b.AddRaw(0, 700, 7, 9000, std::vector<uint8_t>(9000, 1));
+    const std::vector<uint8_t> file = b.Build();
+    const DecodedImage whole = DecodeTiff(file, ConversionOptions{});
+    ASSERT_EQ(whole.error, 0);
+    unsigned tried = 0;
+    for (unsigned failAt = 0;; ++failAt, ++tried) {
+        FailingMemory memory(failAt);
+        SetGlobalMemory(&memory);
+        const DecodedImage d = DecodeTiff(file, ConversionOptions{});
+        SetGlobalMemory(nullptr);
+        EXPECT_EQ(memory.Outstanding(), 0u) << "leak when allocation " << failAt << " fails";
+        if (failAt >= memory.Count()) {
+            EXPECT_EQ(d.error, 0);
+            EXPECT_GE(tried, 4u); // tag block, compressed, decoded and tile memory
+            break;
+        }
+        EXPECT_NE(d.error, 0) << failAt;
+        for (size_t i = 0; i < d.tiles.size(); ++i) {
+            if (d.tileErrors[i] == 0) {
+                EXPECT_EQ(d.tiles[i], whole.tiles[i]);
+            }
+        }
+    }
 }
 
 } // namespace

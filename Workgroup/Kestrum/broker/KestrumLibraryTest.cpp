@@ -227,17 +227,18 @@ TEST_F(KestrumLibrary, FailuresReachTheErrorReportWithTheDocumentedResult)
 {
     Initialize();
     Handle32 h = NewKestrum();
+    const Handle32 bad = h + 1000; // names no object: every operation on it raises
 
     // An operation that raises: -1, outs cleared, one report with its text.
     int32_t exists = 7, isCollection = 7;
     auto existsFn = K<int32_t (*)(Handle32, const char*, int32_t*, int32_t*)>("Exists");
-    EXPECT_EQ(existsFn(h, "http://server.test/a", &exists, &isCollection), -1);
+    EXPECT_EQ(existsFn(bad, "http://server.test/a", &exists, &isCollection), -1);
     EXPECT_EQ(exists, 0);
     EXPECT_EQ(isCollection, 0);
     ASSERT_EQ(gReports.size(), 1u);
-    EXPECT_EQ(gReports[0], "Kestrum operation Exists is not available");
+    EXPECT_EQ(gReports[0], "invalid Kestrum object handle");
     // Null outs are skipped.
-    EXPECT_EQ(existsFn(h, "http://server.test/a", nullptr, nullptr), -1);
+    EXPECT_EQ(existsFn(bad, "http://server.test/a", nullptr, nullptr), -1);
 
     // Every kind of out is cleared.
     const char* etag = "stale";
@@ -248,7 +249,7 @@ TEST_F(KestrumLibrary, FailuresReachTheErrorReportWithTheDocumentedResult)
     int32_t size = 99;
     auto serverState = K<int32_t (*)(Handle32, const char*, const char**, uint8_t*, const char**, const char**,
                                      int32_t*)>("ServerState");
-    EXPECT_EQ(serverState(h, "http://server.test/a", &etag, digest, &modified, &type, &size), -1);
+    EXPECT_EQ(serverState(bad, "http://server.test/a", &etag, digest, &modified, &type, &size), -1);
     EXPECT_EQ(etag, nullptr);
     EXPECT_EQ(modified, nullptr);
     EXPECT_EQ(type, nullptr);
@@ -261,13 +262,13 @@ TEST_F(KestrumLibrary, FailuresReachTheErrorReportWithTheDocumentedResult)
     const char* url = "stale";
     const char* rel = "stale";
     auto mountInfo = K<int32_t (*)(Handle32, const char*, int32_t*, const char**, const char**, char*)>("MountInfo");
-    EXPECT_EQ(mountInfo(h, "http://server.test/a", &mounted, &url, &rel, folder), -1);
+    EXPECT_EQ(mountInfo(bad, "http://server.test/a", &mounted, &url, &rel, folder), -1);
     EXPECT_EQ(mounted, 0);
     EXPECT_STREQ(folder, "");
 
     // Each method's own failure value.
-    EXPECT_EQ(K<Handle32 (*)(Handle32, const char*)>("EnumerateCollection")(h, "http://server.test/"), 0u);
-    EXPECT_EQ(K<Handle32 (*)(Handle32)>("EnumerateMountPoints")(h), 0xFFFFFFFFu);
+    EXPECT_EQ(K<Handle32 (*)(Handle32, const char*)>("EnumerateCollection")(bad, "http://server.test/"), 0u);
+    EXPECT_EQ(K<Handle32 (*)(Handle32)>("EnumerateMountPoints")(bad), 0xFFFFFFFFu);
     EXPECT_EQ(K<int32_t (*)(Handle32, Handle32)>("GetMountCount")(h, 1), 0);
     EXPECT_EQ(K<int32_t (*)(Handle32, Handle32)>("GetCollectionCount")(h, 1), 0);
 

@@ -4,37 +4,12 @@
 #include "replica/CKestrumDataImpl.h"
 
 #include "broker/KestrumResult.h"
+#include "replica/KestrumOuts.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace kestrum {
-namespace {
-
-void SetText(const char** out, const std::string& text)
-{
-    if (out)
-        *out = text.c_str();
-}
-
-void SetFlag(KestrumFlag* out, bool value)
-{
-    if (out)
-        out->value = value ? 1 : 0;
-}
-
-// False when the path does not fit the buffer with its terminator.
-bool SetPath(KestrumPathBuffer* out, const std::string& path)
-{
-    if (!out)
-        return true;
-    if (path.size() >= kPathBufferSize)
-        return false;
-    std::memcpy(out->text, path.c_str(), path.size() + 1);
-    return true;
-}
-
-} // namespace
 
 CKestrumDataImpl::CKestrumDataImpl() {}
 

@@ -1,322 +1,348 @@
-// Until the replica manager is built, every operation checks the arguments
-// that its method table makes required and then reports that it is not
-// available; none claims success.
+// The replica manager: the object, its authentication and settings, URLs,
+// collection listings and mount points. Mounting and states are in
+// CKestrumImplStates.cpp, transfers and locks in CKestrumImplTransfers.cpp.
 #include "replica/CKestrumImpl.h"
 
 #include "broker/KestrumResult.h"
-#include "replica/NotAvailable.h"
+#include "replica/HttpStatusMap.h"
+#include "replica/KestrumOuts.h"
+#include "replica/RelativeLinks.h"
+#include "settings/OptionsFile.h"
+
+#include "Shared/CFilePath.h"
+
+#include <algorithm>
 
 namespace kestrum {
 
-CKestrumImpl::CKestrumImpl(const TextArg&, const TextArg&, const TextArg&) {}
+CKestrumImpl::CKestrumImpl(const TextArg& product, const TextArg& version, const TextArg& language)
+    : m_dav(std::make_unique<CDavService>(product.CStr(), version.CStr(), language.CStr()))
+{
+}
+
+int32_t CKestrumImpl::NoteStatus()
+{
+    m_lastHTTPStatus = m_dav->LastHTTPStatus();
+    return m_lastHTTPStatus;
+}
 
 int32_t CKestrumImpl::LastHTTPStatus(int32_t* status)
 {
-    ThrowNotAvailable("LastHTTPStatus");
+    SetInt(status, m_lastHTTPStatus);
+    return kOK;
 }
 
 int32_t CKestrumImpl::GetAuthentication(const char** user, const char** realm, KestrumFlag* authenticated)
 {
-    ThrowNotAvailable("GetAuthentication");
+    SetFlag(authenticated, m_dav->GetAuthentication(m_user, m_realm));
+    SetText(user, m_user);
+    SetText(realm, m_realm);
+    return kOK;
 }
 
 int32_t CKestrumImpl::SetAuthentication(const TextArg& user, const TextArg& password)
 {
-    ThrowNotAvailable("SetAuthentication");
+    m_dav->SetAuthentication(user.IsNull() ? nullptr : user.CStr(), password.IsNull() ? nullptr : password.CStr(),
+                             nullptr);
+    return kOK;
 }
 
-int32_t CKestrumImpl::SetTemporaryAuthentication(const TextArg& user, const TextArg& loginName, const TextArg& password)
+int32_t CKestrumImpl::SetTemporaryAuthentication(const TextArg& user, const TextArg& loginName,
+                                                 const TextArg& password)
 {
-    ThrowNotAvailable("SetTemporaryAuthentication");
+    m_dav->SetAuthentication(user.IsNull() ? nullptr : user.CStr(), password.IsNull() ? nullptr : password.CStr(),
+                             loginName.IsNull() ? "" : loginName.CStr());
+    return kOK;
 }
 
 void CKestrumImpl::SetChallengeAuthentication(const KestrumAuthenticatorRef& authenticator)
 {
-    ThrowNotAvailable("SetChallengeAuthentication");
+    m_dav->SetChallengeAuthenticator(authenticator.Get());
 }
 
 void CKestrumImpl::SetProgressUpdater(const KestrumProgressRef& progress)
 {
-    ThrowNotAvailable("SetProgressUpdater");
+    m_dav->SetProgressUpdater(progress.Get());
 }
 
 void CKestrumImpl::SetCertErrorReporter(const KestrumCertErrorRef& reporter)
 {
-    ThrowNotAvailable("SetCertErrorReporter");
+    m_dav->SetCertErrorReporter(reporter.Get());
 }
 
 int32_t CKestrumImpl::DoCertErrorDialog(const void* request, uint8_t* answer)
 {
-    ThrowNotAvailable("DoCertErrorDialog");
+    return m_dav->DoCertErrorDialog(request, answer) ? kOK : kThunkFailure;
 }
 
-int32_t CKestrumImpl::GetURLAuthentication(const TextArg& url, const char** user, const char** realm, KestrumFlag* known)
+int32_t CKestrumImpl::GetURLAuthentication(const TextArg& url, const char** user, const char** realm,
+                                           KestrumFlag* known)
 {
-    ThrowNotAvailable("GetURLAuthentication");
+    m_urlUser.clear();
+    m_urlRealm.clear();
+    SetFlag(known, m_dav->GetURLAuthentication(url.Str(), m_urlUser, m_urlRealm));
+    SetText(user, m_urlUser);
+    SetText(realm, m_urlRealm);
+    return kOK;
 }
 
 int32_t CKestrumImpl::GetWorkflowOption(const TextArg& key, const char** value)
 {
-    ThrowNotAvailable("GetWorkflowOption");
+    if (!GetOption(key.Str(), m_optionValue))
+        m_optionValue.clear();
+    SetText(value, m_optionValue);
+    return kOK;
 }
 
 int32_t CKestrumImpl::SetWorkflowOption(const TextArg& key, const TextArg& value)
 {
-    ThrowNotAvailable("SetWorkflowOption");
+    return SetOption(key.Str(), value.Str()) ? kOK : kDatabaseFailure;
 }
 
 int32_t CKestrumImpl::OpenBrowser(const TextArg& url)
 {
-    ThrowNotAvailable("OpenBrowser");
+    return m_dav->OpenBrowser(url.Str()) ? kOK : kThunkFailure;
 }
 
-int32_t CKestrumImpl::Exists(const TextArg& url, KestrumFlag* exists, KestrumFlag* isCollection)
+int32_t CKestrumImpl::LookupTwo(const std::string& first, const std::string& second, MountLookup& a,
+                                MountLookup& b)
 {
-    ThrowNotAvailable("Exists");
-}
-
-int32_t CKestrumImpl::MountInfo(const TextArg& url, KestrumFlag* isMounted, const char** mountPointURL, const char** relativePath, KestrumPathBuffer* mountFolder)
-{
-    ThrowNotAvailable("MountInfo");
-}
-
-int32_t CKestrumImpl::Mount(const TextArg& url, const TextArg& localFolder)
-{
-    ThrowNotAvailable("Mount");
-}
-
-int32_t CKestrumImpl::MountNamed(const TextArg& url, const TextArg& name)
-{
-    ThrowNotAvailable("MountNamed");
-}
-
-int32_t CKestrumImpl::ReplicaPath(const TextArg& url, KestrumPathBuffer* replicaPath)
-{
-    if (!replicaPath)
-        return kBadParameter;
-    ThrowNotAvailable("ReplicaPath");
-}
-
-int32_t CKestrumImpl::ResourcePath(const TextArg& localPath, const char** url)
-{
-    if (!url)
-        return kBadParameter;
-    ThrowNotAvailable("ResourcePath");
-}
-
-int32_t CKestrumImpl::ServerState(const TextArg& url, const char** etag, KestrumDigest* digest, const char** lastModified, const char** contentType, int32_t* size)
-{
-    ThrowNotAvailable("ServerState");
-}
-
-int32_t CKestrumImpl::ReplicaState(const TextArg& url, KestrumFlag* exists, const char** etag, KestrumDigest* digest, KestrumFlag* modified, KestrumFlag* metadataChanged, KestrumFlag* checkedOutHere, const TextArg& lockToken)
-{
-    ThrowNotAvailable("ReplicaState");
-}
-
-int32_t CKestrumImpl::LockState(const TextArg& url, KestrumFlag* locked, KestrumFlag* lockedByThisClient, KestrumFlag* heldHere, const char** lockToken, const char** ownerUser, const char** ownerIdentifier, const char** currentUser, const char** databaseIdentifier, const TextArg& lockTokenIn)
-{
-    ThrowNotAvailable("LockState");
-}
-
-int32_t CKestrumImpl::VerifyReplicaState(const TextArg& url, KestrumFlag* current, KestrumFlag* checkedOutHere, const TextArg& lockToken)
-{
-    ThrowNotAvailable("VerifyReplicaState");
-}
-
-int32_t CKestrumImpl::DownloadReplica(const TextArg& url, KestrumFlag* downloaded, const char** contentType, bool overwriteCurrent, bool overwriteLocked, bool overwriteModified, const TextArg& lockToken)
-{
-    ThrowNotAvailable("DownloadReplica");
-}
-
-int32_t CKestrumImpl::CaptureReplica(const TextArg& url, const TextArg& sourcePath, KestrumFlag* captured, bool allowCurrent, bool allowLocked, bool allowModified, const TextArg& lockToken)
-{
-    ThrowNotAvailable("CaptureReplica");
-}
-
-int32_t CKestrumImpl::ObtainLocalLock(const TextArg& url, int32_t* grantedTimeout, int32_t requestedTimeout, KestrumTextInOut* lockToken)
-{
-    ThrowNotAvailable("ObtainLocalLock");
-}
-
-int32_t CKestrumImpl::CheckOutReplica(const TextArg& url, KestrumFlag* lockRefreshed, int32_t* grantedTimeout, KestrumFlag* downloaded, const char** contentType, int32_t requestedTimeout, bool overwriteCurrent, bool overwriteLocked, bool overwriteModified, KestrumTextInOut* lockToken)
-{
-    ThrowNotAvailable("CheckOutReplica");
-}
-
-int32_t CKestrumImpl::UploadReplica(const TextArg& url, const TextArg& contentType, KestrumFlag* uploaded, bool force, const TextArg& lockToken)
-{
-    ThrowNotAvailable("UploadReplica");
-}
-
-int32_t CKestrumImpl::ReleaseLocalLock(const TextArg& url, const TextArg& lockToken)
-{
-    ThrowNotAvailable("ReleaseLocalLock");
-}
-
-int32_t CKestrumImpl::CheckInReplica(const TextArg& url, const TextArg& contentType, KestrumFlag* uploaded, bool force, const TextArg& lockToken)
-{
-    ThrowNotAvailable("CheckInReplica");
-}
-
-int32_t CKestrumImpl::CancelLocalLock(const TextArg& url, const TextArg& lockToken)
-{
-    ThrowNotAvailable("CancelLocalLock");
-}
-
-int32_t CKestrumImpl::BeginMetadataEdit(const TextArg& url)
-{
-    ThrowNotAvailable("BeginMetadataEdit");
-}
-
-int32_t CKestrumImpl::EndMetadataEdit(const TextArg& url)
-{
-    ThrowNotAvailable("EndMetadataEdit");
-}
-
-int32_t CKestrumImpl::BeginContentEdit(const TextArg& url)
-{
-    ThrowNotAvailable("BeginContentEdit");
-}
-
-int32_t CKestrumImpl::EndContentEdit(const TextArg& url)
-{
-    ThrowNotAvailable("EndContentEdit");
-}
-
-int32_t CKestrumImpl::UploadFile(const TextArg& url, const TextArg& localPath, const TextArg& contentType, const TextArg& query)
-{
-    if (localPath.IsEmpty())
-        return kBadParameter;
-    ThrowNotAvailable("UploadFile");
-}
-
-int32_t CKestrumImpl::DownloadFile(const TextArg& url, const TextArg& localPath, const char** contentType, const TextArg& query)
-{
-    if (localPath.IsEmpty())
-        return kBadParameter;
-    ThrowNotAvailable("DownloadFile");
-}
-
-int32_t CKestrumImpl::DownloadFilePath(const TextArg& url, const TextArg& localPath, bool createFolder, const char** contentType, const TextArg& query)
-{
-    ThrowNotAvailable("DownloadFilePath");
-}
-
-int32_t CKestrumImpl::PokeServer(const TextArg& url, const TextArg& requestFile, const TextArg& contentType, const TextArg& responseFile, const char** responseContentType)
-{
-    ThrowNotAvailable("PokeServer");
+    if (int32_t rc = LookupMount(first, a))
+        return rc;
+    if (int32_t rc = LookupMount(second, b))
+        return rc;
+    try {
+        if (!plt::CFilePath(a.mountFolder).IsSamePath(plt::CFilePath(b.mountFolder)))
+            return kMountPointsDiffer;
+    } catch (...) {
+        return kMountPointsDiffer;
+    }
+    return kOK;
 }
 
 int32_t CKestrumImpl::CompareURLs(const TextArg& first, const TextArg& second, KestrumFlag* same)
 {
-    ThrowNotAvailable("CompareURLs");
+    MountLookup a, b;
+    if (int32_t rc = LookupTwo(first.Str(), second.Str(), a, b))
+        return rc;
+    SetFlag(same, a.relativePath == b.relativePath);
+    return kOK;
 }
 
 int32_t CKestrumImpl::CanonicalizeURL(const TextArg& first, const TextArg& second, const char** result)
 {
-    ThrowNotAvailable("CanonicalizeURL");
+    MountLookup a, b;
+    if (int32_t rc = LookupTwo(first.Str(), second.Str(), a, b))
+        return rc;
+    m_canonicalUrl = a.mountUrl + b.relativePath;
+    SetText(result, m_canonicalUrl);
+    return kOK;
 }
 
 int32_t CKestrumImpl::RelativizeLink(const TextArg& base, const TextArg& target, const char** relativeLink)
 {
-    ThrowNotAvailable("RelativizeLink");
+    MountLookup a, b;
+    if (int32_t rc = LookupTwo(base.Str(), target.Str(), a, b))
+        return rc;
+    const auto link = RelativeLinkPath(a.relativePath, b.relativePath);
+    if (!link)
+        return kIllegalURL;
+    m_relativeLink = *link;
+    SetText(relativeLink, m_relativeLink);
+    return kOK;
 }
 
-int32_t CKestrumImpl::RelinkRelative(const TextArg& oldBase, const TextArg& newBase, const TextArg& target, const char** newTarget)
+int32_t CKestrumImpl::RelinkRelative(const TextArg& oldBase, const TextArg& newBase, const TextArg& target,
+                                     const char** newTarget)
 {
-    ThrowNotAvailable("RelinkRelative");
+    UrlSplit oldParts, targetParts;
+    if (!SplitURL(oldBase.Str(), oldParts) || !SplitURL(target.Str(), targetParts))
+        return kIllegalURL;
+    if (oldParts.scheme != targetParts.scheme || oldParts.host != targetParts.host)
+        return kMountPointsDiffer;
+    const auto link = RelativeLinkPath(oldParts.path, targetParts.path);
+    if (!link)
+        return kIllegalURL;
+    MountLookup mount;
+    if (int32_t rc = LookupMount(newBase.Str(), mount))
+        return rc;
+    const auto path = ApplyRelativeLink(mount.relativePath, *link);
+    if (!path)
+        return kMountPointsDiffer;
+    m_newTarget = mount.mountUrl + *path;
+    SetText(newTarget, m_newTarget);
+    return kOK;
 }
 
-Handle32 CKestrumImpl::EnumerateCollection(const TextArg& url)
+CKestrumImpl::Enumeration* CKestrumImpl::FindEnumeration(Handle32 handle)
 {
-    ThrowNotAvailable("EnumerateCollection");
-}
-
-int32_t CKestrumImpl::GetCollectionStampwise(Handle32 enumeration, int32_t index, const char** url, const char** text2, const char** text3, const char** text4, KestrumFlag* flag1, KestrumFlag* flag2)
-{
-    ThrowNotAvailable("GetCollectionStampwise");
-}
-
-int32_t CKestrumImpl::GetCollectionCount(Handle32 enumeration)
-{
-    ThrowNotAvailable("GetCollectionCount");
-}
-
-void CKestrumImpl::ReleaseCollection(Handle32 enumeration)
-{
-    ThrowNotAvailable("ReleaseCollection");
+    for (const auto& e : m_enumerations)
+        if (handle && e->handle == handle)
+            return e.get();
+    return nullptr;
 }
 
 int32_t CKestrumImpl::EnumerateCollection2(const TextArg& url, Handle32* enumeration)
 {
     if (!enumeration)
         return kRequestError;
-    ThrowNotAvailable("EnumerateCollection2");
+    *enumeration = 0;
+    auto made = std::make_unique<Enumeration>();
+    made->handle = m_nextEnumeration++;
+    if (m_nextEnumeration == 0)
+        m_nextEnumeration = 1;
+    const bool ok = m_dav->EnumerateCollection(url.Str(), made->entries);
+    const int32_t status = NoteStatus();
+    if (!ok) {
+        if (status == 401)
+            return AuthenticationAnswer();
+        return status == 404 ? kNoSuchResource : MapHTTPStatus(status);
+    }
+    *enumeration = made->handle;
+    m_enumerations.push_back(std::move(made));
+    return kOK;
 }
 
-int32_t CKestrumImpl::GetCollectionStampwise2(Handle32 enumeration, int32_t index, const char** url, const char** text2, const char** text3, const char** text4, KestrumFlag* flag1, KestrumFlag* flag2, const char** text5, const char** text6)
+Handle32 CKestrumImpl::EnumerateCollection(const TextArg& url)
 {
-    ThrowNotAvailable("GetCollectionStampwise2");
+    Handle32 handle = 0;
+    return EnumerateCollection2(url, &handle) == kOK ? handle : 0;
 }
 
-int32_t CKestrumImpl::GetCollectionStampwise3(Handle32 enumeration, int32_t index, const char** url, const char** text2, const char** text3, const char** text4, KestrumFlag* flag1, KestrumFlag* flag2, const char** text5, const char** text6, const char** text7, int32_t* number)
+int32_t CKestrumImpl::GetCollectionCount(Handle32 enumeration)
 {
-    ThrowNotAvailable("GetCollectionStampwise3");
+    const Enumeration* e = FindEnumeration(enumeration);
+    return e ? static_cast<int32_t>(std::min<size_t>(e->entries.size(), INT32_MAX)) : 0;
+}
+
+void CKestrumImpl::ReleaseCollection(Handle32 enumeration)
+{
+    std::erase_if(m_enumerations, [&](const auto& e) { return enumeration && e->handle == enumeration; });
+}
+
+int32_t CKestrumImpl::Stampwise(Handle32 enumeration, int32_t index, const char** url, const char** text2,
+                                const char** text3, const char** text4, KestrumFlag* flag1, KestrumFlag* flag2,
+                                const char** text5, const char** text6, const char** text7, int32_t* number)
+{
+    const Enumeration* e = FindEnumeration(enumeration);
+    if (!e || index < 0 || static_cast<size_t>(index) >= e->entries.size())
+        return 0;
+    const KestrumResourceInfo& info = e->entries[static_cast<size_t>(index)];
+    SetText(url, info.url);
+    SetText(text2, info.contentLength);
+    SetText(text3, info.contentType);
+    SetText(text4, info.lastModified);
+    SetFlag(flag1, info.isLocked);
+    SetFlag(flag2, info.isCollection);
+    SetText(text5, info.lockOwner);
+    SetText(text6, info.displayName);
+    SetText(text7, info.modifiedText);
+    SetInt(number, info.modifiedTime);
+    return 1;
+}
+
+int32_t CKestrumImpl::GetCollectionStampwise(Handle32 enumeration, int32_t index, const char** url,
+                                             const char** text2, const char** text3, const char** text4,
+                                             KestrumFlag* flag1, KestrumFlag* flag2)
+{
+    return Stampwise(enumeration, index, url, text2, text3, text4, flag1, flag2, nullptr, nullptr, nullptr, nullptr);
+}
+
+int32_t CKestrumImpl::GetCollectionStampwise2(Handle32 enumeration, int32_t index, const char** url,
+                                              const char** text2, const char** text3, const char** text4,
+                                              KestrumFlag* flag1, KestrumFlag* flag2, const char** text5,
+                                              const char** text6)
+{
+    return Stampwise(enumeration, index, url, text2, text3, text4, flag1, flag2, text5, text6, nullptr, nullptr);
+}
+
+int32_t CKestrumImpl::GetCollectionStampwise3(Handle32 enumeration, int32_t index, const char** url,
+                                              const char** text2, const char** text3, const char** text4,
+                                              KestrumFlag* flag1, KestrumFlag* flag2, const char** text5,
+                                              const char** text6, const char** text7, int32_t* number)
+{
+    return Stampwise(enumeration, index, url, text2, text3, text4, flag1, flag2, text5, text6, text7, number);
 }
 
 int32_t CKestrumImpl::MakeCollection(const TextArg& url)
 {
-    ThrowNotAvailable("MakeCollection");
+    UrlSplit parts;
+    if (!SplitURL(url.Str(), parts) || parts.path.empty())
+        return kIllegalURL;
+    std::string target = url.Str();
+    if (parts.path.back() == '/')
+        target.pop_back();
+    KestrumFlag exists{0}, isCollection{0};
+    if (int32_t rc = Exists(TextArg(target.c_str()), &exists, &isCollection))
+        return rc;
+    if (exists.value)
+        return isCollection.value ? kCollectionExists : kResourceExists;
+    const bool ok = m_dav->MakeCollection(target);
+    const int32_t status = NoteStatus();
+    if (ok)
+        return kOK;
+    switch (status) {
+    case 400:
+        return kIllegalURL;
+    case 401:
+        return AuthenticationAnswer();
+    case 403:
+        return kPermissionDenied;
+    case 409:
+        return kNoSuchParent;
+    default:
+        return MapHTTPStatus(status);
+    }
 }
 
 int32_t CKestrumImpl::NameMountPoint(const TextArg& displayName, const TextArg& mountFolder)
 {
-    ThrowNotAvailable("NameMountPoint");
+    return m_data.NameMountPoint(displayName, mountFolder);
 }
 
 int32_t CKestrumImpl::Unmount(const TextArg& url)
 {
-    ThrowNotAvailable("Unmount");
+    return m_data.Unmount(url);
 }
 
 int32_t CKestrumImpl::ForgetMountPoint(const TextArg& displayName)
 {
-    ThrowNotAvailable("ForgetMountPoint");
+    return m_data.ForgetMountPoint(displayName);
 }
 
 int32_t CKestrumImpl::GetMountPointRoot(KestrumPathBuffer* rootFolder)
 {
     if (!rootFolder)
         return kBadParameter;
-    ThrowNotAvailable("GetMountPointRoot");
+    return m_data.GetMountPointRoot(rootFolder);
 }
 
 int32_t CKestrumImpl::SetMountPointRoot(const TextArg& rootFolder)
 {
     if (rootFolder.IsNull())
         return kBadParameter;
-    ThrowNotAvailable("SetMountPointRoot");
+    return m_data.SetMountPointRoot(rootFolder);
 }
 
 Handle32 CKestrumImpl::EnumerateMountPoints()
 {
-    ThrowNotAvailable("EnumerateMountPoints");
+    return m_data.EnumerateMountPoints();
 }
 
-int32_t CKestrumImpl::GetMountPointInfo(Handle32 enumeration, int32_t index, const char** name, KestrumPathBuffer* folder, const char** urlList)
+int32_t CKestrumImpl::GetMountPointInfo(Handle32 enumeration, int32_t index, const char** name,
+                                        KestrumPathBuffer* folder, const char** urlList)
 {
-    ThrowNotAvailable("GetMountPointInfo");
+    return m_data.GetMountPointInfo(enumeration, index, name, folder, urlList);
 }
 
 int32_t CKestrumImpl::GetMountCount(Handle32 enumeration)
 {
-    ThrowNotAvailable("GetMountCount");
+    return m_data.GetMountCount(enumeration);
 }
 
 void CKestrumImpl::ReleaseMountEnumeration(Handle32 enumeration)
 {
-    ThrowNotAvailable("ReleaseMountEnumeration");
+    m_data.ReleaseMountEnumeration(enumeration);
 }
 
 } // namespace kestrum

@@ -11,8 +11,15 @@
 
 #include "broker/KestrumRef.h"
 #include "broker/KestrumTypes.h"
+#include "dav/CDavService.h"
+#include "replica/CKestrumDataImpl.h"
+#include "replica/LockOwner.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace kestrum {
 
@@ -114,6 +121,91 @@ public:
                               const char** urlList);
     int32_t GetMountCount(Handle32 enumeration);
     void ReleaseMountEnumeration(Handle32 enumeration);
+
+    CDavService& Dav() { return *m_dav; }
+
+private:
+    struct MountLookup {
+        std::string mountUrl, relativePath, mountFolder, replicaPath;
+    };
+    struct ServerInfo {
+        std::string etag;
+        std::array<uint8_t, 16> digest{}; // all zero when the server sent none
+        bool hasDigest = false;
+        std::string lastModified, contentType;
+        int64_t size = 0;
+    };
+    struct LockStatus {
+        bool locked = false, ours = false, exact = false;
+    };
+    struct ReplicaInfo {
+        bool checkedOutHere = false;
+        std::string path;
+        kestrum::ReplicaState state;
+    };
+    struct Current {
+        bool current = false;
+        ServerInfo server;
+    };
+    struct Enumeration {
+        Handle32 handle = 0;
+        std::vector<KestrumResourceInfo> entries;
+    };
+    using Token = const std::string*; // null: no token given
+
+    CReplicaData& Data() { return m_data.Data(); }
+    int32_t NoteStatus();
+    int32_t AuthenticationAnswer() const { return m_dav->LastAuthenticationResult(); }
+
+    // Mounting and states.
+    int32_t LookupMount(const std::string& url, MountLookup& mount);
+    int32_t GetReplicaPath(const std::string& url, std::string& path);
+    int32_t QueryServerState(const std::string& url, ServerInfo& info);
+    int32_t RefreshLockInfo(const std::string& url);
+    std::string DatabaseIdentifier(const std::string& url);
+    std::string LockUser(const std::string& url);
+    std::string BuildLockOwner(const std::string& url, LockForm form, bool clientIdentifier);
+    int32_t GetLockStatus(const std::string& url, Token token, LockStatus& status);
+    int32_t IsCheckedOutHere(const std::string& url, Token token, bool& here);
+    int32_t ReadReplicaInfo(const std::string& url, Token token, ReplicaInfo& info);
+    int32_t IsReplicaCurrent(const std::string& url, Current& current);
+    int32_t UpdateReplicaWritability(const std::string& url, bool forceWritable);
+
+    // Transfers and locks.
+    int32_t FetchFile(const std::string& url, const std::string& query, const std::string& localPath,
+                      ServerInfo& received);
+    int32_t PutFile(const std::string& url, const std::string& query, const std::string& localPath,
+                    const std::string& contentType, bool useLock, ServerInfo& stored);
+    int32_t CopyIntoReplica(const std::string& url, const std::string& replicaPath, const std::string& source);
+    int32_t CheckClobber(const std::string& url, bool allowCurrent, bool allowLocked, bool allowModified,
+                         Token token, const std::string* captureSource, ServerInfo& server);
+    int32_t CheckLockClobber(const std::string& url, bool allowLocked, Token token);
+    int32_t AcquireLock(const std::string& url, bool checkOut, int32_t requestedTimeout, KestrumTextInOut* tokenOut,
+                        bool& refreshed, int32_t& granted);
+    void ReleaseUnusableLock(const std::string& url, const std::string& owner);
+    int32_t ReleaseLock(const std::string& url, bool undoCheckOut, Token token);
+    int32_t Download(const std::string& url, KestrumFlag* downloaded, const char** contentType, bool overwriteCurrent,
+                     bool overwriteLocked, bool overwriteModified, Token token);
+    int32_t RecordServerVersion(const std::string& url, const ServerInfo& info);
+
+    // URLs and collections.
+    int32_t LookupTwo(const std::string& first, const std::string& second, MountLookup& a, MountLookup& b);
+    Enumeration* FindEnumeration(Handle32 handle);
+    int32_t Stampwise(Handle32 enumeration, int32_t index, const char** url, const char** text2, const char** text3,
+                      const char** text4, KestrumFlag* flag1, KestrumFlag* flag2, const char** text5,
+                      const char** text6, const char** text7, int32_t* number);
+
+    int32_t m_lastHTTPStatus = 0;
+    std::unique_ptr<CDavService> m_dav;
+    CKestrumDataImpl m_data;
+    // Result texts, one per out, valid until the same operation runs again.
+    std::string m_user, m_realm, m_urlUser, m_urlRealm, m_mountUrl, m_relativePath, m_resourceUrl;
+    std::string m_serverETag, m_lastModified, m_serverContentType, m_replicaETag, m_lockToken;
+    std::string m_ownerUser, m_ownerIdentifier, m_currentUser, m_databaseIdentifier, m_downloadContentType;
+    std::string m_canonicalUrl, m_relativeLink, m_newTarget, m_optionValue, m_pokeContentType;
+    std::string m_lockTokenResult;
+    std::vector<std::unique_ptr<Enumeration>> m_enumerations;
+    Handle32 m_nextEnumeration = 1;
 };
 
 } // namespace kestrum

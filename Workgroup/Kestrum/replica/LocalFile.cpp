@@ -1,14 +1,13 @@
 #include "replica/LocalFile.h"
 
 #include "broker/KestrumResult.h"
+#include "dav/ContentDigest.h"
 
 #include "Win32/FileAttributesEx.h"
 #include "Win32/Paths.h"
 
-#include <md5.h>
-
-#include <cstdio>
-#include <memory>
+#include <algorithm>
+#include <vector>
 
 namespace kestrum {
 
@@ -29,21 +28,24 @@ int32_t ReadLocalFileStatistics(const std::string& path, LocalFileStatistics& st
 
 bool ComputeLocalFileDigest(const std::string& path, std::array<uint8_t, 16>& digest)
 {
-    if (path.empty())
+    const std::vector<uint8_t> bytes = ContentDigestOfFile(path);
+    if (bytes.size() != digest.size())
         return false;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(win32::ToNativePath(path).c_str(), "rb"), &std::fclose);
-    if (!file)
-        return false;
-    MD5_CTX md5;
-    MD5Init(&md5);
-    uint8_t chunk[1024];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        MD5Update(&md5, chunk, n);
-    if (std::ferror(file.get()))
-        return false;
-    MD5Final(digest.data(), &md5);
+    std::copy(bytes.begin(), bytes.end(), digest.begin());
     return true;
+}
+
+bool LocalFileMatchesServer(const std::string& path, const std::array<uint8_t, 16>& serverDigest,
+                            bool serverHasDigest, int64_t serverSize)
+{
+    LocalFileStatistics stats;
+    if (ReadLocalFileStatistics(path, stats) != kOK || stats.missing ||
+        static_cast<int64_t>(stats.size) != serverSize)
+        return false;
+    if (serverSize == 0)
+        return true;
+    std::array<uint8_t, 16> local{};
+    return serverHasDigest && ComputeLocalFileDigest(path, local) && local == serverDigest;
 }
 
 } // namespace kestrum

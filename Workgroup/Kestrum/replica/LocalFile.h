@@ -22,4 +22,9 @@ struct LocalFileStatistics {
 // cannot be read.
 [[nodiscard]] bool ComputeLocalFileDigest(const std::string& path, std::array<uint8_t, 16>& digest);
 
+// True when the file exists with the server's size and, unless it is
+// empty, the server's digest (which must be known).
+bool LocalFileMatchesServer(const std::string& path, const std::array<uint8_t, 16>& serverDigest,
+                            bool serverHasDigest, int64_t serverSize);
+
 } // namespace kestrum

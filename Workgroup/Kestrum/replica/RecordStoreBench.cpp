@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -13,12 +14,12 @@ namespace {
 class Database {
 public:
     explicit Database(const std::string& keyPrefix)
-        : m_folder(std::filesystem::temp_directory_path() / ("recordstore-bench-" + std::to_string(getpid())))
+        : m_folder(std::filesystem::temp_directory_path() / ("recordstore-bench-" + std::to_string(getpid()) + "-" + std::to_string(keyPrefix.size())))
     {
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
         m_store.Open(m_folder.string());
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < Count(); ++i) {
             kestrum::ReplicaRecord r;
             r.key = Key(keyPrefix, i);
             r.etag = "\"etag-" + std::to_string(i) + "\"";
@@ -27,6 +28,8 @@ public:
         }
     }
     ~Database() { std::filesystem::remove_all(m_folder); }
+    // Every store is a durable transaction: the smoke run fills fewer.
+    static int Count() { return std::getenv("VELTRANE_BENCH_SMOKE") ? 100 : 1000; }
     static std::string Key(const std::string& prefix, int i) { return prefix + "folder/document-" + std::to_string(i); }
     kestrum::CIsamRecordStore& Store() { return m_store; }
 
@@ -43,7 +46,7 @@ void BM_RecordStoreFind(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(db.Store().Find(Database::Key(prefix, i), r));
-        i = (i + 7) % 1000;
+        i = (i + 7) % Database::Count();
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -59,7 +62,7 @@ void BM_RecordStoreFindAndRewrite(benchmark::State& state)
             r.fileSize++;
             benchmark::DoNotOptimize(db.Store().Rewrite(r));
         }
-        i = (i + 7) % 1000;
+        i = (i + 7) % Database::Count();
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 namespace kestrum {
 namespace {
@@ -25,6 +27,43 @@ TEST(SpecialFolders, WorkflowFolderIsMadeBelowTheUsersData)
     fs::remove_all(user.Folder() / "Veltrane");
     std::ofstream(user.Folder() / "Veltrane") << "in the way";
     EXPECT_FALSE(GetWorkflowFolder(folder));
+}
+
+// Sets environment variables for the life of the object.
+class Environment {
+public:
+    void Set(const char* name, const std::string& value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name, value.c_str(), 1);
+    }
+    ~Environment()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST(SpecialFolders, WithoutAnApplicationDataFolderTheCommonFilesServe)
+{
+    TestFolder dir("nofolder");
+    std::ofstream(dir / "file") << "x";
+    Environment env;
+    env.Set("XDG_DATA_HOME", dir / "file/sub"); // the shell cannot make it
+    env.Set("VELTRANE_REGISTRY", dir / "registry");
+    env.Set("VELTRANE_DRIVES", dir / "drives");
+    std::string folder;
+    ASSERT_TRUE(GetWorkflowFolder(folder));
+    EXPECT_EQ(folder, "C:\\Program Files\\Common Files\\Veltrane\\Workflow");
+    EXPECT_TRUE(fs::is_directory(dir / "drives/c/Program Files/Common Files/Veltrane/Workflow"));
 }
 
 TEST(SpecialFolders, PrepareLocalPathBuffer)

@@ -10,6 +10,7 @@
 namespace tagwell::tiff::testing {
 
 inline constexpr uint32_t kIfdRef = 0xF0000000u;
+inline constexpr uint32_t kBlobRef = 0xE0000000u;
 inline uint32_t IfdOffset(uint32_t k)
 {
     return kIfdRef + k;
@@ -17,7 +18,12 @@ inline uint32_t IfdOffset(uint32_t k)
 
 class TiffBuilder {
 public:
-    explicit TiffBuilder(bool bigEndian = false) : m_big(bigEndian) { m_ifds.emplace_back(); }
+    // With dataLast the directories come first and the blobs after them, so
+    // that cutting the file cuts the data, not the directories.
+    explicit TiffBuilder(bool bigEndian = false, bool dataLast = false) : m_big(bigEndian), m_dataLast(dataLast)
+    {
+        m_ifds.emplace_back();
+    }
 
     uint32_t AddIfd()
     {
@@ -39,14 +45,15 @@ public:
         m_ifds[ifd].entries.push_back(Entry{tag, type, count, std::move(bytes), {}});
     }
 
-    // Data placed right after the header; answers its offset.
+    // Data placed right after the header (or after the directories); answers
+    // its offset, or with dataLast a value that Build() resolves to it.
     uint32_t AddBlob(const std::vector<uint8_t>& bytes)
     {
-        const uint32_t at = 8 + static_cast<uint32_t>(m_blobs.size());
+        const uint32_t at = static_cast<uint32_t>(m_blobs.size());
         m_blobs.insert(m_blobs.end(), bytes.begin(), bytes.end());
         if (m_blobs.size() & 1)
             m_blobs.push_back(0);
-        return at;
+        return m_dataLast ? kBlobRef + at : 8 + at;
     }
 
     void SetNext(uint32_t ifd, uint32_t value) { m_ifds[ifd].next = value; }
@@ -55,7 +62,7 @@ public:
     std::vector<uint8_t> Build() const
     {
         std::vector<uint32_t> at(m_ifds.size());
-        uint32_t pos = 8 + static_cast<uint32_t>(m_blobs.size());
+        uint32_t pos = 8 + (m_dataLast ? 0 : static_cast<uint32_t>(m_blobs.size()));
         for (size_t i = 0; i < m_ifds.size(); ++i) {
             at[i] = pos;
             pos += 2 + 12 * static_cast<uint32_t>(m_ifds[i].entries.size()) + 4;
@@ -70,7 +77,9 @@ public:
         out.push_back(m_big ? 'M' : 'I');
         Put16(out, 42);
         Put32(out, at[m_first]);
-        out.insert(out.end(), m_blobs.begin(), m_blobs.end());
+        m_blobStart = m_dataLast ? pos : 8;
+        if (!m_dataLast)
+            out.insert(out.end(), m_blobs.begin(), m_blobs.end());
         for (size_t i = 0; i < m_ifds.size(); ++i) {
             const Ifd& d = m_ifds[i];
             std::vector<uint8_t> external;
@@ -94,6 +103,8 @@ public:
             Put32(out, Resolve(d.next, at));
             out.insert(out.end(), external.begin(), external.end());
         }
+        if (m_dataLast)
+            out.insert(out.end(), m_blobs.begin(), m_blobs.end());
         return out;
     }
 
@@ -119,9 +130,13 @@ private:
         }
     }
     static uint32_t ValueBytes(const Entry& e) { return e.raw.empty() ? ElementBytes(e.type) * e.count : uint32_t(e.raw.size()); }
-    static uint32_t Resolve(uint32_t v, const std::vector<uint32_t>& at)
+    uint32_t Resolve(uint32_t v, const std::vector<uint32_t>& at) const
     {
-        return v >= kIfdRef && v - kIfdRef < at.size() ? at[v - kIfdRef] : v;
+        if (v >= kIfdRef && v - kIfdRef < at.size())
+            return at[v - kIfdRef];
+        if (m_dataLast && v >= kBlobRef && v < kIfdRef)
+            return m_blobStart + (v - kBlobRef);
+        return v;
     }
 
     std::vector<uint8_t> Value(const Entry& e, const std::vector<uint32_t>& at) const
@@ -164,6 +179,8 @@ private:
     }
 
     bool m_big;
+    bool m_dataLast;
+    mutable uint32_t m_blobStart = 8;
     std::vector<Ifd> m_ifds;
     std::vector<uint8_t> m_blobs;
     uint32_t m_first = 0;
