@@ -563,4 +563,68 @@ TEST_F(KestrumReplicas, LocksThatCannotBeUsedAreGivenBack)
     }
 }
 
+// A host's authenticator: answers with the test user, or declines.
+struct HostAuthenticator {
+    int32_t answer = 0;
+    int calls = 0;
+    static int32_t Authenticate(void* data, const char*, const char*, const char* realm, int32_t, const char** user,
+                                const char** password, const char** loginName)
+    {
+        auto* self = static_cast<HostAuthenticator*>(data);
+        ++self->calls;
+        EXPECT_STREQ(realm, wgtest::ApacheDavServer::kRealm);
+        *user = wgtest::ApacheDavServer::kUser;
+        *password = wgtest::ApacheDavServer::kPassword;
+        *loginName = nullptr;
+        return self->answer;
+    }
+    static void Notify(void*) {}
+};
+
+TEST_F(KestrumReplicas, ChallengesGoToTheHostsAuthenticator)
+{
+    HostAuthenticator host;
+    auto newAuth = m_library->Method<Handle32 (*)(void*, void*, void*, void*, void*)>(
+        "KestrumAuthenticatorInterface", "NewClientAuth", "KestrumAuthenticatorNewClientAuthProc");
+    const Handle32 auth = newAuth(&host, reinterpret_cast<void*>(&HostAuthenticator::Authenticate),
+                                  reinterpret_cast<void*>(&HostAuthenticator::Notify),
+                                  reinterpret_cast<void*>(&HostAuthenticator::Notify),
+                                  reinterpret_cast<void*>(&HostAuthenticator::Notify));
+    ASSERT_NE(auth, 0u);
+    K<void (*)(Handle32, Handle32)>("SetChallengeAuthentication")(m_kestrum, auth);
+
+    const std::string basic = Apache::s_server->BaseUrl() + "/basic/auth/";
+    host.answer = 1;
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*)>("MakeCollection")(m_kestrum, basic.c_str()), 1)
+        << "the authenticator declined";
+    host.answer = 0;
+    ASSERT_EQ(K<int32_t (*)(Handle32, const char*)>("MakeCollection")(m_kestrum, basic.c_str()), 0);
+    ASSERT_EQ(Mount(m_kestrum, basic, m_local / "basic"), 0);
+    ASSERT_EQ(Upload(basic + "doc.txt", "secret\n"), 0);
+    const char* token = nullptr;
+    int32_t timeout = 0;
+    ASSERT_EQ(CheckOut(m_kestrum, basic + "doc.txt", token, timeout), 0);
+
+    const char *user = nullptr, *realm = nullptr;
+    int32_t authenticated = 0;
+    K<int32_t (*)(Handle32, const char**, const char**, int32_t*)>("GetAuthentication")(m_kestrum, &user, &realm,
+                                                                                       &authenticated);
+    EXPECT_STREQ(user, "alice");
+    EXPECT_STREQ(realm, wgtest::ApacheDavServer::kRealm);
+    EXPECT_EQ(authenticated, 1);
+    int32_t locked = 0, ours = 0, here = 0;
+    const char *recorded, *owner, *id, *current, *database;
+    ASSERT_EQ(K<int32_t (*)(Handle32, const char*, int32_t*, int32_t*, int32_t*, const char**, const char**,
+                            const char**, const char**, const char**, const char*)>("LockState")(
+                  m_kestrum, (basic + "doc.txt").c_str(), &locked, &ours, &here, &recorded, &owner, &id, &current,
+                  &database, token),
+              0);
+    EXPECT_STREQ(owner, "alice") << "the lock names the user that was accepted";
+    EXPECT_EQ(here, 1);
+    EXPECT_EQ(std::string(id), database);
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*)>("CancelLocalLock")(m_kestrum, (basic + "doc.txt").c_str(),
+                                                                                    token),
+              0);
+}
+
 } // namespace
