@@ -627,4 +627,43 @@ TEST_F(KestrumReplicas, ChallengesGoToTheHostsAuthenticator)
               0);
 }
 
+// A host's progress object: counts reports and cancels when told to.
+struct HostProgress {
+    bool goOn = true;
+    int updates = 0;
+    static int32_t Update(void* data, const void*)
+    {
+        auto* self = static_cast<HostProgress*>(data);
+        ++self->updates;
+        return self->goOn ? 1 : 0;
+    }
+    static void Release(void*) {}
+};
+
+TEST_F(KestrumReplicas, ProgressReachesTheHostAndCanCancel)
+{
+    HostProgress host;
+    auto newProgress = m_library->Method<Handle32 (*)(void*, void*, void*)>(
+        "KestrumProgressInterface", "NewClientProgress", "KestrumProgressNewClientProgressProc");
+    const Handle32 progress = newProgress(&host, reinterpret_cast<void*>(&HostProgress::Update),
+                                          reinterpret_cast<void*>(&HostProgress::Release));
+    ASSERT_NE(progress, 0u);
+    K<void (*)(Handle32, Handle32)>("SetProgressUpdater")(m_kestrum, progress);
+
+    const std::string doc = m_collection + "big.bin";
+    ASSERT_EQ(Upload(doc, std::string(256 * 1024, 'b')), 0);
+    EXPECT_GT(host.updates, 0) << "the upload reported its progress";
+
+    const std::string local = m_local / "big.bin";
+    WriteFile(local, "before");
+    const char* type = nullptr;
+    auto downloadFile = K<int32_t (*)(Handle32, const char*, const char*, const char**, const char*)>("DownloadFile");
+    host.goOn = false;
+    EXPECT_EQ(downloadFile(m_kestrum, doc.c_str(), local.c_str(), &type, nullptr), 1) << "cancelled: declined";
+    EXPECT_EQ(ReadFile(local), "before");
+    host.goOn = true;
+    EXPECT_EQ(downloadFile(m_kestrum, doc.c_str(), local.c_str(), &type, nullptr), 0);
+    EXPECT_EQ(fs::file_size(local), 256u * 1024);
+}
+
 } // namespace
