@@ -392,6 +392,14 @@ TEST_F(KestrumReplicas, FailedDownloadsKeepWhatWasThere)
     for (const auto& entry : fs::directory_iterator(m_local.Path()))
         EXPECT_EQ(entry.path().string().find(".download"), std::string::npos) << "no partial file left";
 
+    // A folder made for the download when asked.
+    const std::string nested = m_local / "made/inner/kept.txt";
+    auto downloadPath = K<int32_t (*)(Handle32, const char*, const char*, int32_t, const char**, const char*)>(
+        "DownloadFilePath");
+    ASSERT_EQ(Upload(m_collection + "here.txt", "here\n"), 0);
+    EXPECT_EQ(downloadPath(m_kestrum, (m_collection + "here.txt").c_str(), nested.c_str(), true, &type, nullptr), 0);
+    EXPECT_EQ(ReadFile(nested), "here\n");
+
     // An upload into a missing collection: the server's 409.
     EXPECT_EQ(Upload(m_collection + "no/such/file.txt", "x"), 15);
 }

@@ -11,6 +11,8 @@
 
 #include "Shared/CFilePath.h"
 
+#include <algorithm>
+
 namespace kestrum {
 
 namespace {
@@ -23,15 +25,20 @@ void DecodeDigest(const std::string& text, std::array<uint8_t, 16>& digest, bool
     hasDigest = bytes.size() >= digest.size();
 }
 
-// The folder a replica goes into; nested collections have folders of their own.
-void EnsureParentFolder(const std::string& path)
+// The folder a file goes into, made when missing (nested collections have
+// folders of their own). The Windows form takes either separator. False
+// when the folder still does not exist.
+bool EnsureParentFolder(const std::string& path)
 {
     const size_t cut = path.find_last_of("\\/");
-    if (cut != std::string::npos && cut > 0) {
-        plt::CFilePath folder(path.substr(0, cut));
-        if (!folder.Exists())
-            folder.CreateDirectories();
-    }
+    if (cut == std::string::npos || cut == 0)
+        return true;
+    std::string text = path.substr(0, cut);
+    std::replace(text.begin(), text.end(), '/', '\\'); // the path class splits at backslashes
+    plt::CFilePath folder(text);
+    if (!folder.Exists())
+        folder.CreateDirectories();
+    return folder.Exists();
 }
 
 bool IsFileEmpty(const std::string& path)
@@ -467,15 +474,8 @@ int32_t CKestrumImpl::DownloadFile(const TextArg& url, const TextArg& localPath,
 int32_t CKestrumImpl::DownloadFilePath(const TextArg& url, const TextArg& localPath, bool createFolder,
                                        const char** contentType, const TextArg& query)
 {
-    const std::string& path = localPath.Str();
-    const size_t cut = path.rfind('\\');
-    if (createFolder && cut != std::string::npos && cut > 0) {
-        plt::CFilePath folder(path.substr(0, cut));
-        if (!folder.Exists())
-            folder.CreateDirectories();
-        if (!folder.Exists())
-            return kFolderNotFound;
-    }
+    if (createFolder && !EnsureParentFolder(localPath.Str()))
+        return kFolderNotFound;
     return DownloadFile(url, localPath, contentType, query);
 }
 
