@@ -126,6 +126,9 @@ int Progress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTota
     return goOn ? 0 : 1;
 }
 
+// Large uploads go out in bigger pieces than curl's 64 KiB default.
+constexpr long kUploadBufferSize = 512 * 1024;
+
 int g_exchangeIndex = -1; // SSL_CTX ex-data slot holding the Exchanging
 
 int VerifyCertificate(int preverified, X509_STORE_CTX* store)
@@ -354,6 +357,7 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
         curl_easy_setopt(easy, CURLOPT_READFUNCTION, ReadBody);
         curl_easy_setopt(easy, CURLOPT_READDATA, &x);
         curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, bodySize);
+        curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
     }
 
     CURLcode code = curl_easy_perform(easy);

@@ -466,11 +466,7 @@ Stm* DCTEncodeOpen(Stm* target, const DCTEncodeParams* params, const MemProcs* s
     ErrorProc errorProc = p.errorProc ? p.errorProc : DefaultErrorProc;
     void* block = stateMem->Allocate(&stateMem, sizeof(EncodeState));
     if (!block) {
-        RecoveryFrame frame;
-        (void)WithRecovery(frame, [&] {
-            char message[100];
-            errorProc(kErrOutOfMemory, p.clientData, kDecodePrefix, message);
-        });
+        ReportStateAllocationFailure(errorProc, p.clientData);
         return nullptr;
     }
     auto* s = new (block) EncodeState;

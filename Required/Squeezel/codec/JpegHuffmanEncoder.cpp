@@ -357,10 +357,9 @@ void EncodeScanFromStore(EncodeState& s)
     const Frame& f = s.frame;
     if (s.scanComponents == 1) {
         const int c = s.scanComp[0];
-        const auto& fc = f.component[c];
         const EncodeComponent& ec = s.comp[c];
-        const int blocksPerRow = (f.width * fc.h + 8 * f.maxH - 1) / (8 * f.maxH);
-        const int blockRows = (f.height * fc.v + 8 * f.maxV - 1) / (8 * f.maxV);
+        const int blocksPerRow = ScanBlocksPerRow(f, c);
+        const int blockRows = ScanBlockRows(f, c);
         for (int by = 0; by < blockRows; ++by)
             for (int bx = 0; bx < blocksPerRow; ++bx) {
                 BeforeMcu(s);

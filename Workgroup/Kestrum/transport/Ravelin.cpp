@@ -335,14 +335,22 @@ uint32_t Ravelin::ShareBuffer(const void* data, uint32_t size)
 {
     if (!m_instance)
         return 0;
-    return ravelin::Slot<ravelin::ShareBufferFn>(m_instance, ravelin::kSlotShareBuffer)(m_instance, data, size);
+    try {
+        return ravelin::Slot<ravelin::ShareBufferFn>(m_instance, ravelin::kSlotShareBuffer)(m_instance, data, size);
+    } catch (...) {
+        return 0;
+    }
 }
 
 bool Ravelin::BufferData(uint32_t buffer, const void** data, uint32_t* size)
 {
     if (!m_instance)
         return false;
-    return ravelin::Slot<ravelin::BufferDataFn>(m_instance, ravelin::kSlotBufferData)(m_instance, buffer, data, size);
+    try {
+        return ravelin::Slot<ravelin::BufferDataFn>(m_instance, ravelin::kSlotBufferData)(m_instance, buffer, data, size);
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace kestrum
