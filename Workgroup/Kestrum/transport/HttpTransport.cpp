@@ -61,13 +61,20 @@ int32_t RavelinTransport::DoURLRequest(uint32_t connection, const std::string& t
         m_request.requestBodyLength = static_cast<uint32_t>(body.size());
     }
     if (!file.empty()) {
-        if (method == "PUT" || method == "POST")
+        if (method == "PUT" || method == "POST") {
+            if (m_request.requestBody) // never both: the file wins
+                r.URLCleanupRequest(m_request.requestBody);
             m_request.requestBody = lend(file);
+            m_request.requestBodyLength = 0;
+        }
         else if (method == "GET")
             m_request.responseBody = lend(file);
     }
-    if (!postResponseFile.empty() && method == "POST")
+    if (!postResponseFile.empty() && method == "POST") {
+        if (m_request.responseBody)
+            r.URLCleanupRequest(m_request.responseBody);
         m_request.responseBody = lend(postResponseFile);
+    }
     const uint32_t lentHeaders = m_request.requestHeaders;
     const uint32_t lentBody = m_request.requestBody;
     const uint32_t lentResponseFile = m_request.responseBody;
