@@ -14,6 +14,10 @@ endif()
 if(VELTRANE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "VELTRANE_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
 endif()
+if(VELTRANE_FUZZ)
+  # Coverage for the libraries a fuzz target links, not just its own file.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # veltrane_test(<name> SOURCES ... LIBS ...): one GoogleTest binary per folder.
 function(veltrane_test name)
@@ -42,7 +46,8 @@ function(veltrane_fuzzer name)
 endfunction()
 
 # veltrane_benchmark(<name> SOURCES ... LIBS ...): Google Benchmark target, run
-# briefly by CTest so it keeps building and working.
+# briefly by CTest so it keeps building and working; that run sets
+# VELTRANE_BENCH_SMOKE=1 so a benchmark may use a smaller input.
 function(veltrane_benchmark name)
   if(NOT VELTRANE_BENCHMARKS)
     return()
@@ -51,6 +56,8 @@ function(veltrane_benchmark name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0.01)
+  # A smoke run only shows the benchmark still works: set-up may shrink.
+  set_tests_properties(${name}.smoke PROPERTIES ENVIRONMENT VELTRANE_BENCH_SMOKE=1)
 endfunction()
 
 # veltrane_component(<lib> [LIBS ...]): a static library of every *.cpp in the

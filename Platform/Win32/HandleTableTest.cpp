@@ -15,8 +15,8 @@ struct Counted {
 
 TEST(HandleTable, AddGetReleaseAndStaleHandles)
 {
+    int live = 0; // outlives the table, whose entries count down into it
     win32::HandleTable table;
-    int live = 0;
     win32::Handle32 h = table.Add(std::make_shared<Counted>(&live));
     ASSERT_NE(h, 0u);
     EXPECT_EQ(live, 1);
@@ -38,8 +38,8 @@ TEST(HandleTable, AddGetReleaseAndStaleHandles)
 
 TEST(HandleTable, BorrowedReferenceOutlivesRelease)
 {
+    int live = 0; // outlives the table, whose entries count down into it
     win32::HandleTable table;
-    int live = 0;
     win32::Handle32 h = table.Add(std::make_shared<Counted>(&live));
     auto held = table.Get<Counted>(h);
     table.Release(h);

@@ -16,21 +16,44 @@ thread_local std::string tLoadError;
 // A dlopen handle and the module an address lives in are two views of one
 // library; GetModuleHandleFromAddress answers dladdr's base, which dlopen
 // handles do not give, so both kinds are accepted by the path query.
+std::string ProgramPath()
+{
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
 std::string PathOfHandle(HMODULE module)
 {
-    if (!module) {
-        char buf[PATH_MAX];
-        ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-        return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-    }
+    if (!module)
+        return ProgramPath();
     Dl_info info{};
-    if (dladdr(module, &info) && info.dli_fname && info.dli_fbase == module)
+    if (dladdr(module, &info) && info.dli_fname && info.dli_fbase == module) {
+        // Libraries carry their full path; the program's own name is as it
+        // was started, possibly relative, so the kernel's full path stands.
+        if (info.dli_fname[0] != '/')
+            return ProgramPath();
         return info.dli_fname;
-    // A dlopen handle: find any symbol-bearing address through dlinfo.
+    }
+    // A dlopen handle (glibc's is the library's link map), looked up on the
+    // loader's list so that a pointer that is no handle is never followed.
+    void* program = dlopen(nullptr, RTLD_LAZY);
     struct link_map* map = nullptr;
-    if (dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name)
-        return map->l_name;
-    return {};
+    std::string path;
+    if (program && dlinfo(program, RTLD_DI_LINKMAP, &map) == 0) {
+        for (struct link_map* m = map; m; m = m->l_next) {
+            if (static_cast<void*>(m) != module)
+                continue;
+            if (m == map)
+                path = ProgramPath(); // the list starts with the program, whose name is empty
+            else if (m->l_name)
+                path = m->l_name;
+            break;
+        }
+    }
+    if (program)
+        dlclose(program);
+    return path;
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "Win32/Modules.h"
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +54,18 @@ TEST(Modules, ModuleFileNameCutsToBufferLikeWin32)
     EXPECT_EQ(buf[7], '\0');
     EXPECT_EQ(win32::GetLastError(), win32::ERROR_INSUFFICIENT_BUFFER);
     EXPECT_EQ(win32::GetModuleFileNameA(nullptr, buf, 0), 0u);
+}
+
+TEST(Modules, OnlyLoadedModulesHaveAPath)
+{
+    // A pointer that is no module, and the handle of the program itself.
+    int notAModule = 0;
+    char buf[64];
+    EXPECT_EQ(win32::GetModuleFileNameA(&notAModule, buf, sizeof buf), 0u);
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_MOD_NOT_FOUND);
+    void* program = dlopen(nullptr, RTLD_LAZY);
+    EXPECT_EQ(win32::GetModuleFileName(program), win32::GetModuleFileName(nullptr));
+    dlclose(program);
 }
 
 } // namespace

@@ -1,0 +1,323 @@
+#include "Host/Model/PlugInHost.h"
+
+#include "Public/WBaseResourceAccess.h"
+#include "Win32/Resources.h"
+
+#include <cstdio>
+
+namespace host {
+
+namespace {
+
+constexpr PluginID kHostPlugIn{0};
+
+std::string Hex(uint32_t v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%x", v);
+    return buf;
+}
+
+const zelres::PluginVersion* FindVersion(const std::vector<PlugInResource>& resources)
+{
+    for (const auto& r : resources)
+        if (r.type == zelres::kPluginVersion && r.name == 1)
+            return &std::get<zelres::PluginVersion>(r.content);
+    return nullptr;
+}
+
+// A host boss answering for the host object or the utilities: built on
+// first use from the class with the add-ins loaded so far, dropped whenever
+// the set of plug-ins changes.
+class HostSingleton {
+public:
+    explicit HostSingleton(ClassID cls) : m_class(cls) {}
+    ~HostSingleton() { Reset(); }
+
+    IZelUnknown* Query(ObjectModel& model, ZelIID iid)
+    {
+        if (!m_boss) {
+            // Any interface will do to hold the boss; ask for the wanted one.
+            m_boss = model.CreateObject(m_class, iid);
+            return m_boss ? QueryInterfaceOrNil(m_boss, iid) : nullptr;
+        }
+        return QueryInterfaceOrNil(m_boss, iid);
+    }
+    void Reset()
+    {
+        if (m_boss)
+            m_boss->Release();
+        m_boss = nullptr;
+    }
+
+private:
+    ClassID m_class;
+    IZelUnknown* m_boss = nullptr;
+};
+
+} // namespace
+
+class PlugInHost::Gateway final : public IZelUnknown {
+public:
+    explicit Gateway(ObjectModel& model) : m_model(model) {}
+
+    IZelUnknown* QueryInterface(ZelIID iid) override
+    {
+        if (iid == IID_IOBJECTMODEL) {
+            m_model.AddRef();
+            return &m_model;
+        }
+        return m_application.Query(m_model, iid);
+    }
+    // The host object lives as long as the host.
+    void AddRef() override {}
+    void Release() override {}
+
+    IZelUnknown* QueryUtils(ZelIID iid) { return m_utils.Query(m_model, iid); }
+    void Reset()
+    {
+        m_application.Reset();
+        m_utils.Reset();
+    }
+
+private:
+    ObjectModel& m_model;
+    HostSingleton m_application{kApplicationBoss};
+    HostSingleton m_utils{kUtilsBoss};
+};
+
+std::string ReadPlugInResources(const std::string& path, std::vector<PlugInResource>& out)
+{
+    out.clear();
+    std::vector<win32::ResourceEntry> entries;
+    std::string error = win32::ReadModuleResources(path, entries);
+    if (!error.empty())
+        return error;
+    for (const auto& e : entries) {
+        zelres::Decoded d = zelres::Decode(e.type, e.data);
+        if (!d.ok) {
+            const char* kind = zelres::KindName(e.type);
+            out.clear();
+            return path + ": resource " + std::to_string(e.type) + "/" + std::to_string(e.name) +
+                   (kind ? std::string(" (") + kind + ")" : std::string()) + ": " + d.error;
+        }
+        out.push_back({e.type, e.name, std::move(d.content)});
+    }
+    return {};
+}
+
+PlugInHost::PlugInHost() : m_gateway(std::make_unique<Gateway>(m_model))
+{
+    for (ClassID cls : {kUtilsBoss, kApplicationBoss})
+        (void)m_model.DefineHostClass(cls);
+    SetHostRuntime(this);
+}
+
+PlugInHost::~PlugInHost()
+{
+    m_gateway->Reset();
+    while (!m_plugins.empty())
+        UnloadPlugIn(m_plugins.back()->id);
+    // Modules in m_keptModules stay mapped: objects of theirs are still alive.
+    if (GetHostRuntime() == this)
+        SetHostRuntime(nullptr);
+}
+
+IZelUnknown* PlugInHost::HostObject() { return m_gateway.get(); }
+
+const LoadedPlugIn* PlugInHost::Find(PluginID id) const
+{
+    for (const auto& p : m_plugins)
+        if (p->id == id)
+            return p.get();
+    return nullptr;
+}
+
+std::string PlugInHost::DefineClasses(const LoadedPlugIn& p)
+{
+    for (const auto& r : p.resources) {
+        std::string error;
+        switch (r.type) {
+        case zelres::kClassDescriptionTable:
+            error = m_model.DefineClass(p.id, std::get<zelres::ClassDescription>(r.content));
+            break;
+        case zelres::kAddInTable:
+            m_model.AddIn(p.id, std::get<zelres::ClassDescription>(r.content));
+            break;
+        case zelres::kClassAndAddInTable:
+            for (const auto& rec : std::get<zelres::ClassAndAddInTable>(r.content).records) {
+                zelres::ClassDescription cls{rec.classID, rec.parent, rec.pairs};
+                if (rec.kind == zelres::ClassAndAddInRecord::kClassDefinition)
+                    error = m_model.DefineClass(p.id, cls);
+                else if (rec.kind == zelres::ClassAndAddInRecord::kAddIn)
+                    m_model.AddIn(p.id, cls);
+                else
+                    error = "class record of kind " + std::to_string(rec.kind) + " for class " + Hex(rec.classID);
+                if (!error.empty())
+                    break;
+            }
+            break;
+        case zelres::kImplementationAliasTable:
+            for (const auto& a : std::get<zelres::ImplementationAliasTable>(r.content).aliases)
+                if (error.empty())
+                    error = m_model.AddAlias(p.id, ImplementationID(a.first), ImplementationID(a.second));
+            break;
+        case zelres::kSuiteExtensionTable: {
+            const auto& t = std::get<zelres::SuiteExtensionTable>(r.content);
+            for (const auto& pair : t.pairs)
+                m_model.AddSuiteExtension(p.id, ClassID(t.classID), pair);
+            break;
+        }
+        default:
+            break;
+        }
+        if (!error.empty())
+            return p.path + ": " + error;
+    }
+    return {};
+}
+
+LoadResult PlugInHost::LoadPlugIn(const std::string& path)
+{
+    LoadResult result;
+    auto p = std::make_unique<LoadedPlugIn>();
+    p->path = path;
+    if (path.empty() || path[0] != '/') {
+        result.error = "plug-in path must be absolute: " + path;
+        return result;
+    }
+    result.error = ReadPlugInResources(path, p->resources);
+    if (!result.error.empty())
+        return result;
+    const zelres::PluginVersion* version = FindVersion(p->resources);
+    if (!version) {
+        result.error = path + ": no PluginVersion resource (type 119, name 1)";
+        return result;
+    }
+    p->id = PluginID(version->pluginID);
+    if (p->id == kHostPlugIn || Find(p->id)) {
+        result.error = path + ": plug-in ID " + Hex(p->id.Get()) + " is invalid or already loaded";
+        return result;
+    }
+    for (const auto& r : p->resources) {
+        if (r.type == zelres::kStringTable)
+            p->strings.AddTable(r.name, std::get<zelres::StringTable>(r.content));
+        else if (r.type == zelres::kLocaleIndex)
+            p->strings.AddIndex(std::get<zelres::LocaleIndex>(r.content));
+    }
+
+    p->module = win32::LoadLibraryA(path.c_str());
+    if (!p->module) {
+        result.error = path + ": " + win32::GetModuleLoadError();
+        return result;
+    }
+    auto entry = reinterpret_cast<GetPlugInProc>(win32::GetProcAddress(p->module, kGetPlugInName));
+    p->plugin = entry ? entry() : nullptr;
+    if (!p->plugin) {
+        result.error = path + (entry ? ": GetPlugIn answered null" : ": no GetPlugIn entry point");
+        win32::FreeLibrary(p->module);
+        return result;
+    }
+
+    m_gateway->Reset();
+    result.error = DefineClasses(*p);
+    if (result.error.empty()) {
+        p->plugin->Register(p->id, HostObject());
+        const auto refused = m_model.Refused(p->id);
+        if (!refused.empty())
+            result.error = path + ": registration refused: " + refused.front();
+        else if (!p->plugin->Load(HostObject()))
+            result.error = path + ": the plug-in refused to load";
+    }
+    if (!result.error.empty()) {
+        p->plugin->Unload();
+        m_gateway->Reset(); // host bosses made meanwhile may hold its objects
+        m_model.ForgetPlugIn(p->id);
+        ReleaseModule(*p);
+        return result;
+    }
+    result.ok = true;
+    result.id = p->id;
+    m_plugins.push_back(std::move(p));
+    return result;
+}
+
+void PlugInHost::ReleaseModule(LoadedPlugIn& p)
+{
+    if (m_model.LiveObjectsOf(p.id) == 0)
+        win32::FreeLibrary(p.module);
+    else
+        m_keptModules.push_back(p.module);
+    p.module = nullptr;
+}
+
+bool PlugInHost::UnloadPlugIn(PluginID id)
+{
+    for (auto it = m_plugins.begin(); it != m_plugins.end(); ++it) {
+        if ((*it)->id != id)
+            continue;
+        m_gateway->Reset();
+        LoadedPlugIn& p = **it;
+        p.plugin->Unload();
+        m_gateway->Reset(); // its Unload may have asked the host object again
+        const bool live = m_model.LiveObjectsOf(id) != 0;
+        // Objects still alive keep their destroy functions: the registrations
+        // go only with the last of them.
+        if (!live)
+            m_model.ForgetPlugIn(id);
+        ReleaseModule(p);
+        m_plugins.erase(it);
+        return true;
+    }
+    return false;
+}
+
+const PlugInResource* PlugInHost::FindLocalized(PluginID plugin, uint32_t type, uint32_t indexName) const
+{
+    const LoadedPlugIn* p = Find(plugin);
+    if (!p)
+        return nullptr;
+    auto find = [&](uint32_t t, uint32_t name) -> const PlugInResource* {
+        for (const auto& r : p->resources)
+            if (r.type == t && r.name == name)
+                return &r;
+        return nullptr;
+    };
+    const PlugInResource* index = find(zelres::kLocaleIndex, indexName);
+    if (!index || std::get<zelres::LocaleIndex>(index->content).type != type)
+        return nullptr;
+    auto name = ResolveLocaleIndex(std::get<zelres::LocaleIndex>(index->content).entries, m_featureSet, m_language,
+                                   [&](uint32_t n) { return find(type, n) != nullptr; });
+    return name ? find(type, *name) : nullptr;
+}
+
+IZelUnknown* PlugInHost::CreateObject(ClassID cls, ZelIID iid) { return m_model.CreateObject(cls, iid); }
+
+IZelUnknown* PlugInHost::QueryUtils(ZelIID iid) { return m_gateway->QueryUtils(iid); }
+
+void PlugInHost::Dirty(IZelUnknown* implementation, ImplementationID impl, bool16 undoRelevant)
+{
+    m_model.Dirty(implementation, impl, undoRelevant);
+}
+
+IZelUnknown* PlugInHost::Instantiate(IDataBase*, UID, ZelIID)
+{
+    return nullptr; // no document database yet
+}
+
+std::optional<std::string> PlugInHost::Translate(const std::string& key)
+{
+    // The plug-in whose resources are selected comes first.
+    const SysFile* current = WBaseResourceAccess::CurrentResourceFile();
+    if (current)
+        for (const auto& p : m_plugins)
+            if (p->path == current->GetPath())
+                if (auto t = p->strings.Translate(key, m_featureSet, m_language))
+                    return t;
+    for (const auto& p : m_plugins)
+        if (auto t = p->strings.Translate(key, m_featureSet, m_language))
+            return t;
+    return std::nullopt;
+}
+
+} // namespace host

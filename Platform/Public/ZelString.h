@@ -1,0 +1,44 @@
+// ZelString: the host's 8-bit string, in the code page of the current
+// language. Translate replaces a key by its translation from the plug-in
+// string tables of the current language; a key without an entry is kept.
+// Format strings mark substitutions with ^1 to ^9 (ReplaceStringParameters).
+#pragma once
+
+#include "Public/IDType.h"
+
+#include <string>
+#include <string_view>
+
+class ZelString {
+public:
+    ZelString() = default;
+    ZelString(const char* text) : m_text(text ? text : "") {}
+    ZelString(std::string text) : m_text(std::move(text)) {}
+
+    // translatable 0: the text is shown as it stands (paths, numbers).
+    void SetCString(const char* text, int16_t translatable = 0);
+    const char* GrabCString() const { return m_text.c_str(); }
+    const std::string& GetPlatformString() const { return m_text; }
+    size_t CharCount() const { return m_text.size(); }
+    bool IsEmpty() const { return m_text.empty(); }
+    void Clear() { m_text.clear(); }
+    void Append(std::string_view text) { m_text.append(text); }
+
+    bool16 GetTranslatable() const { return m_translatable; }
+    void SetTranslatable(bool16 translatable) { m_translatable = translatable; }
+
+    // Looks the text up as a key; on a hit the text becomes its translation
+    // and the string is no longer translatable.
+    void Translate();
+
+    bool operator==(const ZelString& other) const { return m_text == other.m_text; }
+
+private:
+    std::string m_text;
+    bool16 m_translatable = kFalse;
+};
+
+// Replaces each ^n (n = 1..4) with the text of parameter n; a null parameter
+// leaves its marker. Parameter texts are not scanned again.
+void ReplaceStringParameters(ZelString* s, const ZelString* p1, const ZelString* p2 = nullptr,
+                             const ZelString* p3 = nullptr, const ZelString* p4 = nullptr);

@@ -1,0 +1,115 @@
+// The web transport component's binary face: the records it is handed, the
+// slots of its instance table and the callbacks it calls. Shared by the
+// component module and by the library that loads it; nothing here links.
+//
+// Addresses travel in 32-bit fields as handles of the component's buffer
+// table: a caller lends its own bytes with ShareBuffer and reads the
+// component's with BufferData; URLCleanupRequest gives a handle back.
+#pragma once
+
+#include <cstdint>
+
+namespace ravelin {
+
+struct RavelinSettings {
+    int32_t version = 0;     // interface version requested
+    int32_t application = 0; // names the calling application
+    char name[32] = {};
+    int32_t language = 0;
+    char text64[64] = {};
+    char text256[256] = {};
+    int32_t reserved[3] = {};
+};
+static_assert(sizeof(RavelinSettings) == 376);
+
+struct RavelinRequest {
+    uint32_t requestHeaders;     // lent NUL-terminated header lines, or 0
+    uint32_t responseHeaders;    // the component's header text
+    uint32_t requestBody;        // lent bytes (length > 0) or a file name
+    uint32_t requestBodyLength;  // 0 when requestBody names a file
+    uint32_t responseBody;       // in: lent file name or 0; out: component bytes
+    uint32_t responseBodyLength; // bytes in responseBody; 0 when written to a file
+};
+static_assert(sizeof(RavelinRequest) == 24);
+
+// What the progress callback is given: 32-bit counts (clamped, never
+// wrapped), then five texts, any of which may be null: the target URL, the
+// server, the method, the header text and the local file.
+struct RavelinProgressInfo {
+    uint32_t bytesDone;
+    uint32_t bytesTotal;
+    const char* texts[5];
+};
+
+// What the certificate-error callback is given: the third field holds the
+// X.509 verification result of the certificate at `depth`.
+struct RavelinCertificateError {
+    uint32_t size;
+    uint32_t depth;
+    int32_t errorCode;
+    const char* subject;
+};
+
+// A registered callback sets *answer: true to go on (or accept), false to
+// cancel the transfer (or refuse the certificate).
+using RavelinCallback = void (*)(const void* event, bool* answer);
+
+// Statuses of the component; 0 is success.
+inline constexpr int32_t kRavelinError = 10;           // the component failed inside
+inline constexpr int32_t kRavelinCancelled = 12;       // a progress callback refused
+inline constexpr int32_t kRavelinFileError = 102;      // a local file could not be read or written
+inline constexpr int32_t kRavelinConnectFailed = 110;  // no connection to the server
+inline constexpr int32_t kRavelinNetworkError = 111;   // sending or receiving failed
+inline constexpr int32_t kRavelinBadUrl = 122;         // the target cannot be used
+inline constexpr int32_t kRavelinCertificate = 139;    // the server's certificate was refused
+inline constexpr int32_t kRavelinBadHandle = 152;      // unknown connection or buffer
+inline constexpr int32_t kRavelinNoMemory = 18;
+
+struct RavelinInstance;
+using RavelinEntry = void (*)();
+
+// Slots of the instance table.
+enum RavelinSlot : int {
+    kSlotInitialize = 0,
+    kSlotGoToURL = 3,
+    kSlotInitHTTPConnection = 24,
+    kSlotDoURLRequest = 25,
+    kSlotURLCleanupRequest = 26,
+    kSlotCloseHTTPConnection = 27,
+    kSlotRegisterHttpProgressProc = 40,
+    kSlotRegisterCertificateErrorProc = 41,
+    kSlotDoCertificteErrorDialog = 42,
+    kSlotShareBuffer = 43,
+    kSlotBufferData = 44,
+    kSlotCount = 45,
+};
+
+struct RavelinInstance {
+    const RavelinEntry* table;
+};
+
+using InitializeFn = int32_t (*)(RavelinInstance*, const RavelinSettings*, const void* record8, const void* record16);
+using GoToURLFn = int32_t (*)(RavelinInstance*, int32_t, const char* url);
+using InitHTTPConnectionFn = int32_t (*)(RavelinInstance*, const char* server, int32_t port, uint32_t* connection);
+using DoURLRequestFn = int32_t (*)(RavelinInstance*, const char* target, RavelinRequest*, const char* method,
+                                   uint32_t connection);
+using URLCleanupRequestFn = void (*)(RavelinInstance*, uint32_t buffer);
+using CloseHTTPConnectionFn = void (*)(RavelinInstance*, uint32_t connection);
+using RegisterProcFn = int32_t (*)(RavelinInstance*, RavelinCallback, int32_t value);
+using DoCertificteErrorDialogFn = int32_t (*)(RavelinInstance*, const void* request, void* answer);
+// Lends size bytes at data (not copied; valid until handed back); 0 when the
+// table is full.
+using ShareBufferFn = uint32_t (*)(RavelinInstance*, const void* data, uint32_t size);
+// The bytes behind a handle and their count; false for an unknown handle.
+using BufferDataFn = bool (*)(RavelinInstance*, uint32_t buffer, const void** data, uint32_t* size);
+
+using CreateInstanceFn = RavelinInstance* (*)();
+using DestroyInstanceFn = void (*)(RavelinInstance*);
+
+template <class Fn>
+Fn Slot(const RavelinInstance* instance, RavelinSlot slot)
+{
+    return reinterpret_cast<Fn>(instance->table[slot]);
+}
+
+} // namespace ravelin

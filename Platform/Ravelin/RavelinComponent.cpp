@@ -1,0 +1,238 @@
+// The exports and the instance table of the web transport component.
+#include "Ravelin/RavelinComponent.h"
+
+#include "Win32/VersionStamp.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <new>
+#include <stdexcept>
+#include <string_view>
+#include <unistd.h>
+
+#ifndef RAVELIN_FILE_VERSION
+#define RAVELIN_FILE_VERSION "2.8.0.0"
+#endif
+
+#ifndef RAVELIN_UNSTAMPED
+VELTRANE_VERSION_STAMP(RAVELIN_FILE_VERSION);
+#endif
+
+extern char** environ;
+
+namespace ravelin {
+
+namespace {
+
+// Next non-zero handle not in use.
+template <class Map>
+uint32_t NextHandle(uint32_t& last, const Map& map)
+{
+    for (;;) {
+        ++last;
+        if (last != 0 && map.find(last) == map.end())
+            return last;
+    }
+}
+
+Component& Self(RavelinInstance* instance) { return *static_cast<Component*>(instance); }
+
+int32_t Initialize(RavelinInstance* instance, const RavelinSettings* settings, const void*, const void*)
+{
+    if (settings)
+        Self(instance).settings = *settings;
+    return 0;
+}
+
+// Opens the URL in the user's browser through xdg-open, without a shell.
+int32_t GoToURL(RavelinInstance*, int32_t, const char* url)
+{
+    if (!url || !*url || *url == '-') // a leading "-" would be read as an option
+        return kRavelinBadUrl;
+    char program[] = "xdg-open";
+    char* argv[] = {program, const_cast<char*>(url), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+        return kRavelinError;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return kRavelinError;
+    return 0;
+}
+
+int32_t InitHTTPConnection(RavelinInstance* instance, const char* server, int32_t port, uint32_t* connection)
+{
+    if (!connection)
+        return kRavelinBadHandle;
+    *connection = 0;
+    Component& self = Self(instance);
+    CURL* easy = curl_easy_init();
+    if (!easy)
+        return kRavelinNoMemory;
+    uint32_t handle = NextHandle(self.lastConnection, self.connections);
+    Connection& c = self.connections[handle];
+    c.server = server ? server : "";
+    c.port = port;
+    c.easy = easy;
+    *connection = handle;
+    return 0;
+}
+
+int32_t DoURLRequest(RavelinInstance* instance, const char* target, RavelinRequest* request, const char* method,
+                     uint32_t connection)
+{
+    Component& self = Self(instance);
+    auto it = self.connections.find(connection);
+    if (!request || it == self.connections.end())
+        return kRavelinBadHandle;
+    if (!target || !method || !*method)
+        return kRavelinBadUrl;
+#ifdef RAVELIN_FAULT_INJECTION
+    // The loader's tests: a component that moves the working folder and fails.
+    if (std::string_view(method) == "FAULT") {
+        if (chdir("/") != 0)
+            return kRavelinError;
+        throw std::runtime_error("injected fault");
+    }
+#endif
+    return Exchange(self, it->second, target, *request, method);
+}
+
+void URLCleanupRequest(RavelinInstance* instance, uint32_t buffer) { Self(instance).Release(buffer); }
+
+void CloseHTTPConnection(RavelinInstance* instance, uint32_t connection)
+{
+    Component& self = Self(instance);
+    auto it = self.connections.find(connection);
+    if (it == self.connections.end())
+        return;
+    curl_easy_cleanup(it->second.easy);
+    self.connections.erase(it);
+}
+
+int32_t RegisterHttpProgressProc(RavelinInstance* instance, RavelinCallback callback, int32_t)
+{
+    Self(instance).progress = callback;
+    return 0;
+}
+
+int32_t RegisterCertificateErrorProc(RavelinInstance* instance, RavelinCallback callback, int32_t)
+{
+    Self(instance).certificate = callback;
+    return 0;
+}
+
+// There is no dialog without a user interface: the answer is "do not trust".
+int32_t DoCertificteErrorDialog(RavelinInstance*, const void* request, void* answer)
+{
+    if (!request || !answer)
+        return kRavelinError;
+    *static_cast<int32_t*>(answer) = 0;
+    return 0;
+}
+
+uint32_t ShareBuffer(RavelinInstance* instance, const void* data, uint32_t size)
+{
+    return Self(instance).Lend(data, size);
+}
+
+bool BufferData(RavelinInstance* instance, uint32_t handle, const void** data, uint32_t* size)
+{
+    const Buffer* buffer = Self(instance).FindBuffer(handle);
+    if (!buffer)
+        return false;
+    if (data)
+        *data = buffer->data;
+    if (size)
+        *size = buffer->size;
+    return true;
+}
+
+const RavelinEntry* Table()
+{
+    static const auto table = [] {
+        static RavelinEntry entries[kSlotCount] = {};
+        auto put = [](RavelinSlot slot, auto fn) { entries[slot] = reinterpret_cast<RavelinEntry>(fn); };
+        put(kSlotInitialize, &Initialize);
+        put(kSlotGoToURL, &GoToURL);
+        put(kSlotInitHTTPConnection, &InitHTTPConnection);
+        put(kSlotDoURLRequest, &DoURLRequest);
+        put(kSlotURLCleanupRequest, &URLCleanupRequest);
+        put(kSlotCloseHTTPConnection, &CloseHTTPConnection);
+        put(kSlotRegisterHttpProgressProc, &RegisterHttpProgressProc);
+        put(kSlotRegisterCertificateErrorProc, &RegisterCertificateErrorProc);
+        put(kSlotDoCertificteErrorDialog, &DoCertificteErrorDialog);
+        put(kSlotShareBuffer, &ShareBuffer);
+        put(kSlotBufferData, &BufferData);
+        return entries;
+    }();
+    return table;
+}
+
+RavelinInstance* Create()
+{
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        return nullptr;
+    auto* component = new (std::nothrow) Component();
+    if (!component) {
+        curl_global_cleanup();
+        return nullptr;
+    }
+    component->table = Table();
+    return component;
+}
+
+void Destroy(RavelinInstance* instance)
+{
+    if (!instance)
+        return;
+    Component* self = static_cast<Component*>(instance);
+    for (auto& [handle, connection] : self->connections)
+        curl_easy_cleanup(connection.easy);
+    delete self;
+    curl_global_cleanup();
+}
+
+} // namespace
+
+uint32_t Component::Lend(const void* data, uint32_t size)
+{
+    uint32_t handle = NextHandle(lastBuffer, buffers);
+    Buffer& b = buffers[handle];
+    b.data = data;
+    b.size = size;
+    b.lent = true;
+    return handle;
+}
+
+uint32_t Component::Keep(std::string bytes)
+{
+    uint32_t handle = NextHandle(lastBuffer, buffers);
+    Buffer& b = buffers[handle];
+    b.owned = std::move(bytes);
+    b.data = b.owned.c_str();
+    b.size = static_cast<uint32_t>(b.owned.size());
+    return handle;
+}
+
+const Buffer* Component::FindBuffer(uint32_t handle) const
+{
+    auto it = buffers.find(handle);
+    return it == buffers.end() ? nullptr : &it->second;
+}
+
+const char* Component::Text(uint32_t handle) const
+{
+    const Buffer* b = FindBuffer(handle);
+    return b ? static_cast<const char*>(b->data) : nullptr;
+}
+
+} // namespace ravelin
+
+extern "C" {
+__attribute__((visibility("default"))) ravelin::RavelinInstance* CreateRavelin_1_Instance() { return ravelin::Create(); }
+__attribute__((visibility("default"))) ravelin::RavelinInstance* CreateRavelin_2_Instance() { return ravelin::Create(); }
+__attribute__((visibility("default"))) void DestroyRavelin_1_Instance(ravelin::RavelinInstance* i) { ravelin::Destroy(i); }
+__attribute__((visibility("default"))) void DestroyRavelin_2_Instance(ravelin::RavelinInstance* i) { ravelin::Destroy(i); }
+}

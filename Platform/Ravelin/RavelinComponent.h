@@ -1,0 +1,49 @@
+// The component's instance: its buffer table, its connections and the
+// registered callbacks. One instance serves one caller at a time.
+#pragma once
+
+#include "Ravelin/Ravelin.h"
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace ravelin {
+
+struct Buffer {
+    const void* data = nullptr;
+    uint32_t size = 0;
+    std::string owned; // the component's own bytes; data points into it
+    bool lent = false;
+};
+
+struct Connection {
+    std::string server; // host alone for http, else scheme "//" host
+    int32_t port = 0;
+    CURL* easy = nullptr;
+};
+
+struct Component : RavelinInstance {
+    RavelinSettings settings;
+    std::map<uint32_t, Buffer> buffers;
+    std::map<uint32_t, Connection> connections;
+    uint32_t lastBuffer = 0;
+    uint32_t lastConnection = 0;
+    RavelinCallback progress = nullptr;
+    RavelinCallback certificate = nullptr;
+
+    uint32_t Lend(const void* data, uint32_t size);
+    uint32_t Keep(std::string bytes);
+    const Buffer* FindBuffer(uint32_t handle) const;
+    // The NUL-terminated text of a lent buffer; null for an unknown handle.
+    const char* Text(uint32_t handle) const;
+    void Release(uint32_t handle) { buffers.erase(handle); }
+};
+
+// The HTTP exchange of one request over the connection's easy handle.
+int32_t Exchange(Component& component, Connection& connection, const char* target, RavelinRequest& request,
+                 const char* method);
+
+} // namespace ravelin

@@ -1,0 +1,66 @@
+#include "Win32/CodePages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CodePages, Windows1252RoundTrip)
+{
+    // Euro sign, curly quotes, e acute; 0x81 is unassigned and maps to U+0081.
+    const char bytes[] = "\x80\x93x\x94\xE9\x81";
+    std::u16string wide;
+    EXPECT_FALSE(win32::FromCodePage(1252, std::string_view(bytes, 6), wide)); // the strict form refuses 0x81
+    char16_t out[16];
+    int n = win32::MultiByteToWideChar(1252, 0, bytes, 6, out, 16);
+    ASSERT_EQ(n, 6);
+    EXPECT_EQ(std::u16string(out, 6), u"\u20AC\u201Cx\u201D\u00E9\u0081");
+    EXPECT_EQ(win32::MultiByteToWideChar(1252, win32::MB_ERR_INVALID_CHARS, bytes, 6, out, 16), 0);
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_NO_UNICODE_TRANSLATION);
+
+    std::string back;
+    ASSERT_TRUE(win32::ToCodePage(1252, u"\u20AC\u201Cx\u201D\u00E9", back));
+    EXPECT_EQ(back, std::string(bytes, 5));
+    EXPECT_FALSE(win32::ToCodePage(1252, u"\u4E2D", back)); // no such character in 1252
+}
+
+TEST(CodePages, DefaultCharacterAndSizes)
+{
+    const char16_t text[] = u"a\u4E2Db";
+    bool used = false;
+    char out[8];
+    EXPECT_EQ(win32::WideCharToMultiByte(1252, 0, text, -1, nullptr, 0, nullptr, nullptr), 4); // with terminator
+    EXPECT_EQ(win32::WideCharToMultiByte(1252, 0, text, -1, out, sizeof out, "*", &used), 4);
+    EXPECT_STREQ(out, "a*b");
+    EXPECT_TRUE(used);
+    EXPECT_EQ(win32::WideCharToMultiByte(1252, 0, text, 3, out, 2, nullptr, nullptr), 0);
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_INSUFFICIENT_BUFFER);
+    // UTF-8 takes no default character.
+    EXPECT_EQ(win32::WideCharToMultiByte(win32::CP_UTF8, 0, text, 3, out, 8, nullptr, &used), 0);
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(win32::MultiByteToWideChar(4242, 0, "x", 1, nullptr, 0), 0);
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_INVALID_PARAMETER);
+}
+
+TEST(CodePages, Utf8AndTheSystemCodePage)
+{
+    std::u16string wide;
+    ASSERT_TRUE(win32::FromCodePage(win32::CP_UTF8, "\xF0\x9F\x98\x80\xC3\xA9", wide));
+    EXPECT_EQ(wide, u"\U0001F600\u00E9");
+    char16_t out[8];
+    EXPECT_EQ(win32::MultiByteToWideChar(win32::CP_UTF8, 0, "a\xFF" "b", 3, out, 8), 3);
+    EXPECT_EQ(out[1], u'\uFFFD');
+    const char16_t lone[] = {u'a', 0xD800, u'b'};
+    char bytes[16];
+    int n = win32::WideCharToMultiByte(win32::CP_UTF8, 0, lone, 3, bytes, 16, nullptr, nullptr);
+    EXPECT_EQ(std::string(bytes, static_cast<size_t>(n)), "a\xEF\xBF\xBD" "b");
+
+    win32::SetACP(1252);
+    EXPECT_EQ(win32::GetACP(), 1252u);
+    std::string ansi;
+    ASSERT_TRUE(win32::ToCodePage(win32::CP_ACP, u"\u00E9", ansi));
+    EXPECT_EQ(ansi, "\xE9");
+    win32::SetACP(0);
+    EXPECT_NE(win32::GetACP(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "Win32/GlobalMemory.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace win32 {
+
+namespace {
+
+struct Block {
+    std::mutex mutex;
+    std::unique_ptr<uint8_t[], decltype(&std::free)> data{nullptr, &std::free};
+    size_t size = 0;
+    uint32_t locks = 0;
+    bool discarded = false;
+};
+
+HandleTable& Table()
+{
+    static HandleTable table;
+    return table;
+}
+
+std::atomic<uint64_t> gLimit{0};
+std::atomic<uint64_t> gInUse{0};
+
+// Reserves bytes against the limit; false when they do not fit.
+bool Reserve(size_t grow)
+{
+    uint64_t limit = gLimit.load();
+    uint64_t now = gInUse.fetch_add(grow) + grow;
+    if (limit != 0 && now > limit) {
+        gInUse.fetch_sub(grow);
+        return false;
+    }
+    return true;
+}
+
+uint8_t* Allocate(size_t bytes, bool zero)
+{
+    // malloc(0) may answer null; a zero-sized block still needs an address.
+    void* p = zero ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
+    return static_cast<uint8_t*>(p);
+}
+
+} // namespace
+
+HGLOBAL GlobalAlloc(uint32_t flags, size_t bytes)
+{
+    if (!Reserve(bytes)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    auto block = std::make_shared<Block>();
+    block->data.reset(Allocate(bytes, (flags & GMEM_ZEROINIT) != 0));
+    if (!block->data) {
+        gInUse.fetch_sub(bytes);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    block->size = bytes;
+    HGLOBAL h = Table().Add(block);
+    if (!h) {
+        gInUse.fetch_sub(bytes);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    return h;
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL handle, size_t bytes, uint32_t flags)
+{
+    auto block = Table().Get<Block>(handle);
+    if (!block) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    std::lock_guard lock(block->mutex);
+    if (bytes == 0 && (flags & GMEM_MOVEABLE)) {
+        gInUse.fetch_sub(block->size);
+        block->data.reset();
+        block->size = 0;
+        block->discarded = true;
+        return handle;
+    }
+    if (bytes > block->size && !Reserve(bytes - block->size)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    void* moved = std::realloc(block->data.get(), bytes ? bytes : 1);
+    if (!moved) {
+        if (bytes > block->size)
+            gInUse.fetch_sub(bytes - block->size);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    block->data.release();
+    block->data.reset(static_cast<uint8_t*>(moved));
+    if (bytes > block->size && (flags & GMEM_ZEROINIT))
+        std::memset(block->data.get() + block->size, 0, bytes - block->size);
+    if (bytes < block->size)
+        gInUse.fetch_sub(block->size - bytes);
+    block->size = bytes;
+    block->discarded = false;
+    return handle;
+}
+
+HGLOBAL GlobalFree(HGLOBAL handle)
+{
+    auto block = Table().Get<Block>(handle);
+    if (!block || !Table().Release(handle)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return handle;
+    }
+    std::lock_guard lock(block->mutex);
+    gInUse.fetch_sub(block->size);
+    block->size = 0;
+    return 0;
+}
+
+void* GlobalLock(HGLOBAL handle)
+{
+    auto block = Table().Get<Block>(handle);
+    if (!block) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    std::lock_guard lock(block->mutex);
+    if (block->discarded || !block->data)
+        return nullptr;
+    if (block->locks < GMEM_LOCKCOUNT)
+        ++block->locks;
+    return block->data.get();
+}
+
+bool GlobalUnlock(HGLOBAL handle)
+{
+    auto block = Table().Get<Block>(handle);
+    if (!block) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    std::lock_guard lock(block->mutex);
+    if (block->locks == 0) {
+        SetLastError(ERROR_NOT_LOCKED);
+        return false;
+    }
+    --block->locks;
+    SetLastError(0);
+    return block->locks != 0;
+}
+
+size_t GlobalSize(HGLOBAL handle)
+{
+    auto block = Table().Get<Block>(handle);
+    if (!block) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    std::lock_guard lock(block->mutex);
+    return block->size;
+}
+
+uint32_t GlobalFlags(HGLOBAL handle)
+{
+    auto block = Table().Get<Block>(handle);
+    if (!block)
+        return GMEM_INVALID_HANDLE;
+    std::lock_guard lock(block->mutex);
+    return block->locks | (block->discarded ? GMEM_DISCARDED : 0);
+}
+
+HGLOBAL GlobalDiscard(HGLOBAL handle)
+{
+    return GlobalReAlloc(handle, 0, GMEM_MOVEABLE);
+}
+
+void SetGlobalMemoryLimit(uint64_t bytes) { gLimit.store(bytes); }
+uint64_t GlobalBytesInUse() { return gInUse.load(); }
+
+} // namespace win32

@@ -1,0 +1,186 @@
+#include "Win32/LocalTime.h"
+
+#include <locale.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace win32 {
+
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's
+// days_from_civil).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    int64_t era = (y >= 0 ? y : y - 399) / 400;
+    unsigned yoe = static_cast<unsigned>(y - era * 400);
+    unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d)
+{
+    z += 719468;
+    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    unsigned doe = static_cast<unsigned>(z - era * 146097);
+    unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<int64_t>(yoe) + era * 400;
+    unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+}
+
+constexpr int64_t kUnitsPerDay = 864000000000;
+constexpr int64_t kDaysFrom1601To1970 = 134774;
+
+bool Invalid()
+{
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+}
+
+// The offset of local time from UTC at the UTC instant t, in seconds.
+bool OffsetAt(int64_t t, long& offset)
+{
+    time_t tt = static_cast<time_t>(t);
+    struct tm local;
+    if (!localtime_r(&tt, &local))
+        return false;
+    offset = local.tm_gmtoff;
+    return true;
+}
+
+int Format(const char* pattern, uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const char* format, char* buffer,
+           int size)
+{
+    if ((locale != LOCALE_USER_DEFAULT && locale != LOCALE_SYSTEM_DEFAULT && locale != 0) || format || flags ||
+        size < 0 || (size > 0 && !buffer)) {
+        Invalid();
+        return 0;
+    }
+    struct tm fields{};
+    if (st) {
+        if (st->wMonth < 1 || st->wMonth > 12 || st->wDay < 1 || st->wDay > 31 || st->wHour > 23 || st->wMinute > 59 ||
+            st->wSecond > 59) {
+            Invalid();
+            return 0;
+        }
+        fields.tm_year = st->wYear - 1900;
+        fields.tm_mon = st->wMonth - 1;
+        fields.tm_mday = st->wDay;
+        fields.tm_hour = st->wHour;
+        fields.tm_min = st->wMinute;
+        fields.tm_sec = st->wSecond;
+        fields.tm_wday = (static_cast<int>(DaysFromCivil(st->wYear, st->wMonth, st->wDay) % 7) + 11) % 7;
+    } else {
+        time_t now = std::time(nullptr);
+        localtime_r(&now, &fields);
+    }
+    locale_t loc = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
+    if (!loc)
+        loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    char text[256];
+    size_t n = loc ? strftime_l(text, sizeof text, pattern, &fields, loc) : 0;
+    if (loc)
+        freelocale(loc);
+    if (n == 0) {
+        Invalid();
+        return 0;
+    }
+    int needed = static_cast<int>(n + 1);
+    if (size == 0)
+        return needed;
+    if (size < needed) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::memcpy(buffer, text, n + 1);
+    return needed;
+}
+
+} // namespace
+
+bool FileTimeToSystemTime(const FILETIME& ft, SYSTEMTIME* st)
+{
+    uint64_t units = FileTimeToUInt64(ft);
+    if (!st || units >= 0x8000000000000000ull)
+        return Invalid();
+    int64_t days = static_cast<int64_t>(units / kUnitsPerDay) - kDaysFrom1601To1970;
+    uint64_t rest = units % kUnitsPerDay;
+    int64_t y;
+    unsigned m, d;
+    CivilFromDays(days, y, m, d);
+    st->wYear = static_cast<uint16_t>(y);
+    st->wMonth = static_cast<uint16_t>(m);
+    st->wDay = static_cast<uint16_t>(d);
+    st->wDayOfWeek = static_cast<uint16_t>(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
+    st->wHour = static_cast<uint16_t>(rest / 36000000000ull);
+    st->wMinute = static_cast<uint16_t>(rest / 600000000ull % 60);
+    st->wSecond = static_cast<uint16_t>(rest / 10000000ull % 60);
+    st->wMilliseconds = static_cast<uint16_t>(rest / 10000ull % 1000);
+    return true;
+}
+
+bool SystemTimeToFileTime(const SYSTEMTIME& st, FILETIME* ft)
+{
+    static const unsigned kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (!ft || st.wYear < 1601 || st.wYear > 30827 || st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 ||
+        st.wDay > kDays[st.wMonth - 1] || st.wHour > 23 || st.wMinute > 59 || st.wSecond > 59 ||
+        st.wMilliseconds > 999)
+        return Invalid();
+    bool leap = (st.wYear % 4 == 0 && st.wYear % 100 != 0) || st.wYear % 400 == 0;
+    if (st.wMonth == 2 && st.wDay == 29 && !leap)
+        return Invalid();
+    int64_t days = DaysFromCivil(st.wYear, st.wMonth, st.wDay) + kDaysFrom1601To1970;
+    uint64_t units = static_cast<uint64_t>(days) * kUnitsPerDay +
+                     ((st.wHour * 3600ull + st.wMinute * 60ull + st.wSecond) * 1000ull + st.wMilliseconds) * 10000ull;
+    *ft = FileTimeFromUInt64(units);
+    return true;
+}
+
+bool FileTimeToLocalFileTime(const FILETIME& utc, FILETIME* local)
+{
+    long offset = 0;
+    if (!local || !OffsetAt(UnixFromFileTime(utc), offset))
+        return Invalid();
+    *local = FileTimeFromUInt64(FileTimeToUInt64(utc) + static_cast<uint64_t>(static_cast<int64_t>(offset) * kFileTimeUnitsPerSecond));
+    return true;
+}
+
+bool LocalFileTimeToFileTime(const FILETIME& local, FILETIME* utc)
+{
+    // The offset that applies at the UTC instant the local time names: one
+    // correction step from the offset at the local value read as UTC.
+    int64_t seconds = UnixFromFileTime(local);
+    long offset = 0;
+    if (!utc || !OffsetAt(seconds, offset) || !OffsetAt(seconds - offset, offset))
+        return Invalid();
+    *utc = FileTimeFromUInt64(FileTimeToUInt64(local) - static_cast<uint64_t>(static_cast<int64_t>(offset) * kFileTimeUnitsPerSecond));
+    return true;
+}
+
+bool SystemTimeToTzSpecificLocalTime(const void* timeZone, const SYSTEMTIME& utc, SYSTEMTIME* local)
+{
+    FILETIME ft, lft;
+    if (timeZone || !local)
+        return Invalid();
+    return SystemTimeToFileTime(utc, &ft) && FileTimeToLocalFileTime(ft, &lft) && FileTimeToSystemTime(lft, local);
+}
+
+int GetDateFormatA(uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const char* format, char* buffer, int size)
+{
+    return Format("%x", locale, flags, st, format, buffer, size);
+}
+
+int GetTimeFormatA(uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const char* format, char* buffer, int size)
+{
+    return Format("%X", locale, flags, st, format, buffer, size);
+}
+
+} // namespace win32

@@ -1,0 +1,42 @@
+// Times: SYSTEMTIME and FILETIME conversions, local time in the process's
+// time zone (TZ), and dates and times in the user's locale format
+// (GetDateFormatA and GetTimeFormatA over strftime_l: %x and %X of the
+// locale the environment names).
+#pragma once
+
+#include "Win32/Files.h"
+
+#include <cstdint>
+
+namespace win32 {
+
+struct SYSTEMTIME {
+    uint16_t wYear = 0;
+    uint16_t wMonth = 0; // 1 to 12
+    uint16_t wDayOfWeek = 0; // 0 Sunday
+    uint16_t wDay = 0;
+    uint16_t wHour = 0;
+    uint16_t wMinute = 0;
+    uint16_t wSecond = 0;
+    uint16_t wMilliseconds = 0;
+};
+
+constexpr uint32_t LOCALE_SYSTEM_DEFAULT = 0x0800;
+constexpr uint32_t LOCALE_USER_DEFAULT = 0x0400;
+
+// Years 1601 to 30827, as on Windows; false (ERROR_INVALID_PARAMETER)
+// outside.
+bool FileTimeToSystemTime(const FILETIME& ft, SYSTEMTIME* st);
+bool SystemTimeToFileTime(const SYSTEMTIME& st, FILETIME* ft);
+// The time zone argument must be null: the process's own zone.
+bool SystemTimeToTzSpecificLocalTime(const void* timeZone, const SYSTEMTIME& utc, SYSTEMTIME* local);
+bool FileTimeToLocalFileTime(const FILETIME& utc, FILETIME* local);
+bool LocalFileTimeToFileTime(const FILETIME& local, FILETIME* utc);
+
+// The date or time of st (null: now, local) in the locale's default form.
+// Only the default locales and a null format are known. Returns the size
+// written with the terminator, the size needed when size is 0, 0 on failure.
+int GetDateFormatA(uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const char* format, char* buffer, int size);
+int GetTimeFormatA(uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const char* format, char* buffer, int size);
+
+} // namespace win32

@@ -1,0 +1,247 @@
+#include "Win32/Process.h"
+#include "Win32/Errors.h"
+#include "Win32/Paths.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+extern char** environ;
+
+namespace win32 {
+
+namespace {
+
+struct ProcessEntry {
+    std::mutex mutex;
+    pid_t pid = 0;
+    bool ended = false;
+    int status = 0;
+};
+
+struct ThreadEntry {
+    uint32_t id = 0;
+};
+
+HandleTable& Table()
+{
+    static HandleTable table;
+    return table;
+}
+
+uint32_t ErrorOfErrno(int e)
+{
+    return e == ENOEXEC ? 193 /* ERROR_BAD_EXE_FORMAT */ : ErrorFromErrno(e);
+}
+
+// Collects the exit status without blocking (or blocking when asked).
+bool Reap(ProcessEntry& p, bool block)
+{
+    if (p.ended)
+        return true;
+    int status = 0;
+    pid_t r;
+    do {
+        r = waitpid(p.pid, &status, block ? 0 : WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == p.pid) {
+        p.ended = true;
+        p.status = status;
+    }
+    return p.ended;
+}
+
+} // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view line)
+{
+    std::vector<std::string> args;
+    size_t i = 0, n = line.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (i < n && blank(line[i]))
+        ++i;
+    if (i >= n)
+        return args;
+    // The program name: up to the closing quote or the first blank, no escapes.
+    std::string program;
+    if (line[i] == '"') {
+        ++i;
+        while (i < n && line[i] != '"')
+            program += line[i++];
+        if (i < n)
+            ++i;
+    } else {
+        while (i < n && !blank(line[i]))
+            program += line[i++];
+    }
+    args.push_back(std::move(program));
+    while (true) {
+        while (i < n && blank(line[i]))
+            ++i;
+        if (i >= n)
+            break;
+        std::string arg;
+        bool quoted = false;
+        while (i < n && (quoted || !blank(line[i]))) {
+            size_t slashes = 0;
+            while (i < n && line[i] == '\\') {
+                ++slashes;
+                ++i;
+            }
+            if (i < n && line[i] == '"') {
+                arg.append(slashes / 2, '\\');
+                if (slashes % 2) {
+                    arg += '"';
+                    ++i;
+                } else if (quoted && i + 1 < n && line[i + 1] == '"') {
+                    arg += '"';
+                    i += 2;
+                } else {
+                    quoted = !quoted;
+                    ++i;
+                }
+            } else {
+                arg.append(slashes, '\\');
+                if (i < n && (quoted || !blank(line[i])))
+                    arg += line[i++];
+            }
+        }
+        args.push_back(std::move(arg));
+    }
+    return args;
+}
+
+std::string QuoteArgument(std::string_view arg)
+{
+    if (!arg.empty() && arg.find_first_of(" \t\"") == std::string_view::npos)
+        return std::string(arg);
+    std::string out = "\"";
+    size_t slashes = 0;
+    for (char c : arg) {
+        if (c == '\\') {
+            ++slashes;
+            continue;
+        }
+        if (c == '"') {
+            out.append(slashes * 2 + 1, '\\');
+        } else {
+            out.append(slashes, '\\');
+        }
+        slashes = 0;
+        out += c;
+    }
+    out.append(slashes * 2, '\\');
+    out += '"';
+    return out;
+}
+
+std::string JoinCommandLine(const std::vector<std::string>& arguments)
+{
+    std::string line;
+    for (const auto& a : arguments) {
+        if (!line.empty())
+            line += ' ';
+        line += QuoteArgument(a);
+    }
+    return line;
+}
+
+bool CreateProcessA(const char* applicationName, const char* commandLine, const char* currentDirectory,
+                    PROCESS_INFORMATION* info)
+{
+    std::vector<std::string> args = SplitCommandLine(commandLine ? commandLine : "");
+    std::string program = applicationName && *applicationName ? applicationName : (args.empty() ? "" : args[0]);
+    if (program.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    program = ToNativePath(program);
+    if (args.empty())
+        args.push_back(program);
+
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (currentDirectory && *currentDirectory)
+        posix_spawn_file_actions_addchdir_np(&actions, ToNativePath(currentDirectory).c_str());
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        SetLastError(ErrorOfErrno(rc));
+        return false;
+    }
+    auto entry = std::make_shared<ProcessEntry>();
+    entry->pid = pid;
+    auto thread = std::make_shared<ThreadEntry>();
+    thread->id = static_cast<uint32_t>(pid);
+    PROCESS_INFORMATION pi;
+    pi.hProcess = Table().Add(entry);
+    pi.hThread = Table().Add(thread);
+    pi.dwProcessId = static_cast<uint32_t>(pid);
+    pi.dwThreadId = static_cast<uint32_t>(pid);
+    if (info)
+        *info = pi;
+    else {
+        Table().Release(pi.hProcess);
+        Table().Release(pi.hThread);
+    }
+    return true;
+}
+
+uint32_t WaitForSingleObject(Handle32 process, uint32_t milliseconds)
+{
+    auto p = Table().Get<ProcessEntry>(process);
+    if (!p) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
+    std::lock_guard lock(p->mutex);
+    if (milliseconds == INFINITE)
+        return Reap(*p, true) ? WAIT_OBJECT_0 : WAIT_FAILED;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!Reap(*p, false)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return WAIT_TIMEOUT;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return WAIT_OBJECT_0;
+}
+
+bool GetExitCodeProcess(Handle32 process, uint32_t* exitCode)
+{
+    auto p = Table().Get<ProcessEntry>(process);
+    if (!p || !exitCode) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    std::lock_guard lock(p->mutex);
+    if (!Reap(*p, false))
+        *exitCode = STILL_ACTIVE;
+    else if (WIFEXITED(p->status))
+        *exitCode = static_cast<uint32_t>(WEXITSTATUS(p->status));
+    else
+        *exitCode = 0xC0000000u | static_cast<uint32_t>(WTERMSIG(p->status));
+    return true;
+}
+
+bool CloseProcessHandle(Handle32 handle)
+{
+    if (!Table().Release(handle)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    return true;
+}
+
+} // namespace win32

@@ -1,0 +1,113 @@
+#include "Win32/HeadlessDialog.h"
+#include "Win32/NotSupported.h"
+#include "Win32/Process.h"
+#include "Win32/Security.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace win32;
+
+TEST(CommandLines, SplitAndQuoteByTheWindowsRules)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"prog a b", {"prog", "a", "b"}},
+        {"\"C:\\Program Files\\x.exe\" -s", {"C:\\Program Files\\x.exe", "-s"}},
+        {"p \"two words\" three", {"p", "two words", "three"}},
+        {"p a\\\\\\\"b", {"p", "a\\\"b"}},
+        {"p a\\\\\"b c\"", {"p", "a\\b c"}},
+        {"p C:\\dir\\ x", {"p", "C:\\dir\\", "x"}},
+        {"p \"say \"\"hi\"\"\"", {"p", "say \"hi\""}},
+        {"  p   \t ", {"p"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(SplitCommandLine(c.line), c.args);
+    }
+    const std::vector<std::string> roundTrip = {"p", "", "a b", "end\\", "q\"q", "x\\\\\"y", "C:\\dir with\\"};
+    EXPECT_EQ(SplitCommandLine(JoinCommandLine(roundTrip)), roundTrip);
+}
+
+uint32_t RunAndWait(const char* app, const char* line)
+{
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessA(app, line, nullptr, &pi))
+        return 0xFFFF;
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, INFINITE), WAIT_OBJECT_0);
+    uint32_t code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+    CloseProcessHandle(pi.hThread);
+    CloseProcessHandle(pi.hProcess);
+    return code;
+}
+
+TEST(Processes, ArgumentsArriveWholeAndNoShellRuns)
+{
+    // test(1) answers 0 only when its operands arrive as written.
+    EXPECT_EQ(RunAndWait("\\usr\\bin\\test", "test \"a b\" = \"a b\""), 0u);
+    EXPECT_EQ(RunAndWait("/usr/bin/test", "test \"a b\" = a"), 1u);
+    EXPECT_EQ(RunAndWait(nullptr, "/usr/bin/test \"$(id);x\" = \"$(id);x\""), 0u);
+    EXPECT_EQ(RunAndWait(nullptr, "/usr/bin/test \"$HOME\" = \"$HOME\" -a 1 -eq 2"), 1u);
+    PROCESS_INFORMATION pi;
+    EXPECT_FALSE(CreateProcessA("/no/such/program", "x", nullptr, &pi));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    // The search of unquoted prefixes that Windows does is never done.
+    EXPECT_FALSE(CreateProcessA(nullptr, "/usr/bin/te st", nullptr, &pi));
+    EXPECT_EQ(WaitForSingleObject(12345, INFINITE), WAIT_FAILED);
+}
+
+TEST(Processes, TimedWaitAndExitCodes)
+{
+    PROCESS_INFORMATION pi;
+    ASSERT_TRUE(CreateProcessA("/bin/sleep", "sleep 0.2", nullptr, &pi));
+    uint32_t code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+    EXPECT_EQ(code, STILL_ACTIVE);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, INFINITE), WAIT_OBJECT_0);
+    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(CloseProcessHandle(pi.hProcess));
+    EXPECT_FALSE(CloseProcessHandle(pi.hProcess));
+    CloseProcessHandle(pi.hThread);
+}
+
+TEST(TokenGroups, AdministratorsCountOnlyWhenEnabledForUse)
+{
+    std::vector<TokenGroup> groups = GetTokenGroups();
+    EXPECT_TRUE(TokenGroupsGrant(groups, kUsersSid));
+    EXPECT_EQ(TokenGroupsGrant(groups, kAdministratorsSid), geteuid() == 0);
+    EXPECT_FALSE(TokenGroupsGrant({{kAdministratorsSid, SE_GROUP_ENABLED | SE_GROUP_USE_FOR_DENY_ONLY}},
+                                  kAdministratorsSid));
+    EXPECT_FALSE(TokenGroupsGrant({{kAdministratorsSid, SE_GROUP_MANDATORY}}, kAdministratorsSid));
+    EXPECT_TRUE(TokenGroupsGrant({{kAdministratorsSid, SE_GROUP_ENABLED}}, kAdministratorsSid));
+}
+
+TEST(MessageTexts, EscapesOfTheMessageFormatter)
+{
+    EXPECT_EQ(FormatMessageFromString("one%ntwo%tthree"), "one\r\ntwo\tthree");
+    EXPECT_EQ(FormatMessageFromString("100%% sure%."), "100% sure.");
+    EXPECT_EQ(FormatMessageFromString("kept %1 insert"), "kept %1 insert");
+    EXPECT_EQ(FormatMessageFromString("stop%0 here"), "stop");
+    EXPECT_EQ(FormatMessageFromString("trailing %"), "trailing %");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ShowMessageDialog(7, "Title", "a\r\nb", "OK"), IDOK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[dialog 7] Title\na\nb\n[OK]\n");
+}
+
+TEST(NotSupported, AnswersItsFailure)
+{
+    EXPECT_EQ(WNetAddConnectionA("\\\\server\\share", nullptr, "a:"), ERROR_NOT_SUPPORTED);
+    EXPECT_EQ(WNetCancelConnectionA("a:", true), ERROR_NOT_SUPPORTED);
+    EXPECT_EQ(StgSetTimes("x", nullptr, nullptr, nullptr), STG_E_INVALIDFUNCTION);
+}
+
+} // namespace

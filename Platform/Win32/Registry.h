@@ -1,0 +1,82 @@
+// The registry: a key tree with the hives HKEY_LOCAL_MACHINE,
+// HKEY_CURRENT_USER and HKEY_CLASSES_ROOT, kept in one text file in the
+// REGEDIT4 format ($VELTRANE_REGISTRY, else
+// $XDG_CONFIG_HOME/Veltrane/registry.reg). Every change rewrites the file
+// through a temporary and a rename under an exclusive lock, after taking in
+// what other processes wrote, so no writer loses another's change; readers
+// take in a changed file before they look.
+//
+// Beneath the stored keys lie read-only defaults, which a stored value
+// overrides: HKEY_CLASSES_ROOT\.<ext> "Content Type" from the system MIME
+// table (/etc/mime.types), and "CommonFilesDir" of
+// HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion, the common
+// files folder of ShellFolders.h.
+//
+// Key and value names compare without regard to ASCII case. Results are
+// Win32 error numbers (ERROR_SUCCESS, ERROR_FILE_NOT_FOUND, ERROR_MORE_DATA,
+// ERROR_ACCESS_DENIED when a key opened without the right is written or the
+// file cannot be written, ERROR_CANTWRITE when saving fails).
+#pragma once
+
+#include "Win32/Errors.h"
+
+#include <cstdint>
+#include <string>
+
+namespace win32 {
+
+using HKEY = uint32_t;
+using LONG = int32_t;
+
+constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000;
+constexpr HKEY HKEY_CURRENT_USER = 0x80000001;
+constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002;
+
+constexpr uint32_t KEY_QUERY_VALUE = 0x0001;
+constexpr uint32_t KEY_SET_VALUE = 0x0002;
+constexpr uint32_t KEY_CREATE_SUB_KEY = 0x0004;
+constexpr uint32_t KEY_ENUMERATE_SUB_KEYS = 0x0008;
+constexpr uint32_t KEY_READ = 0x20019;
+constexpr uint32_t KEY_WRITE = 0x20006;
+constexpr uint32_t KEY_ALL_ACCESS = 0xF003F;
+
+constexpr uint32_t REG_NONE = 0;
+constexpr uint32_t REG_SZ = 1;
+constexpr uint32_t REG_EXPAND_SZ = 2;
+constexpr uint32_t REG_BINARY = 3;
+constexpr uint32_t REG_DWORD = 4;
+constexpr uint32_t REG_MULTI_SZ = 7;
+
+constexpr uint32_t REG_OPTION_NON_VOLATILE = 0;
+constexpr uint32_t REG_CREATED_NEW_KEY = 1;
+constexpr uint32_t REG_OPENED_EXISTING_KEY = 2;
+
+constexpr LONG ERROR_KEY_DELETED = 1018;
+
+LONG RegOpenKeyExA(HKEY key, const char* subKey, uint32_t options, uint32_t access, HKEY* result);
+LONG RegCreateKeyExA(HKEY key, const char* subKey, uint32_t reserved, char* keyClass, uint32_t options,
+                     uint32_t access, const void* security, HKEY* result, uint32_t* disposition);
+LONG RegCloseKey(HKEY key);
+
+// Win32 rules: data may be null to ask the size; a string value's size
+// counts its terminator; *size too small gives ERROR_MORE_DATA and the size
+// needed.
+LONG RegQueryValueExA(HKEY key, const char* name, uint32_t* reserved, uint32_t* type, uint8_t* data, uint32_t* size);
+// A null or empty name is the key's default value.
+LONG RegSetValueExA(HKEY key, const char* name, uint32_t reserved, uint32_t type, const uint8_t* data, uint32_t size);
+LONG RegDeleteValueA(HKEY key, const char* name);
+// Refuses a key that has subkeys (ERROR_ACCESS_DENIED), as Win32 does.
+LONG RegDeleteKeyA(HKEY key, const char* subKey);
+
+// Subkeys and values in name order; ERROR_NO_MORE_ITEMS past the end.
+LONG RegEnumKeyExA(HKEY key, uint32_t index, char* name, uint32_t* nameSize, uint32_t* reserved = nullptr,
+                   char* keyClass = nullptr, uint32_t* classSize = nullptr, void* lastWrite = nullptr);
+LONG RegEnumValueA(HKEY key, uint32_t index, char* name, uint32_t* nameSize, uint32_t* reserved, uint32_t* type,
+                   uint8_t* data, uint32_t* dataSize);
+
+// The registry's file (native path); an empty path restores the default.
+// Open keys stay valid across a change of file and name the same path in it.
+void SetRegistryFile(std::string nativePath);
+std::string GetRegistryFile();
+
+} // namespace win32

@@ -1,0 +1,54 @@
+#include "Win32/Security.h"
+
+#include <grp.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace win32 {
+
+namespace {
+
+bool IsAdministrativeGroup(gid_t gid)
+{
+    struct group g;
+    struct group* found = nullptr;
+    char buffer[4096];
+    if (getgrgid_r(gid, &g, buffer, sizeof buffer, &found) != 0 || !found || !g.gr_name)
+        return false;
+    return std::strcmp(g.gr_name, "sudo") == 0 || std::strcmp(g.gr_name, "wheel") == 0 ||
+           std::strcmp(g.gr_name, "admin") == 0;
+}
+
+} // namespace
+
+std::vector<TokenGroup> GetTokenGroups()
+{
+    std::vector<TokenGroup> groups;
+    constexpr uint32_t kOn = SE_GROUP_MANDATORY | SE_GROUP_ENABLED_BY_DEFAULT | SE_GROUP_ENABLED;
+    groups.push_back({kUsersSid, kOn});
+    if (geteuid() == 0) {
+        groups.push_back({kAdministratorsSid, kOn});
+        return groups;
+    }
+    int n = getgroups(0, nullptr);
+    std::vector<gid_t> gids(n > 0 ? static_cast<size_t>(n) : 0);
+    if (n > 0)
+        n = getgroups(n, gids.data());
+    bool adminMember = IsAdministrativeGroup(getegid());
+    for (int i = 0; i < n && !adminMember; ++i)
+        adminMember = IsAdministrativeGroup(gids[static_cast<size_t>(i)]);
+    if (adminMember)
+        groups.push_back({kAdministratorsSid, SE_GROUP_USE_FOR_DENY_ONLY});
+    return groups;
+}
+
+bool TokenGroupsGrant(const std::vector<TokenGroup>& groups, const std::string& sid)
+{
+    for (const auto& g : groups)
+        if (g.sid == sid && (g.attributes & SE_GROUP_ENABLED) && !(g.attributes & SE_GROUP_USE_FOR_DENY_ONLY))
+            return true;
+    return false;
+}
+
+} // namespace win32

@@ -1,0 +1,274 @@
+// The transfer commands' library calls, against a stand-in of the client
+// library registered with the broker under the library's own names.
+#include "Carrowick/CRunCommand.h"
+
+#include "Carrowick/CRunFile.h"
+#include "Md/Clock.h"
+#include "Shared/WrenloClient.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gCalls;
+std::deque<int32_t> gAnswers; // answers of the status calls, in order; 0 when empty
+int32_t gExists = 0, gIsCollection = 0, gSize = 0;
+
+int32_t Next()
+{
+    if (gAnswers.empty())
+        return 0;
+    int32_t r = gAnswers.front();
+    gAnswers.pop_front();
+    return r;
+}
+
+void Unused() {}
+int32_t SetAuthentication(uint32_t, const char* user, const char* password)
+{
+    gCalls.push_back(std::string("auth ") + user + ":" + password);
+    return 0;
+}
+int32_t Exists(uint32_t, const char* url, int32_t* exists, int32_t* isCollection)
+{
+    gCalls.push_back(std::string("exists ") + url);
+    *exists = gExists;
+    *isCollection = gIsCollection;
+    return Next();
+}
+int32_t ServerState(uint32_t, const char* url, const char**, uint8_t*, const char**, const char**, int32_t* size)
+{
+    gCalls.push_back(std::string("state ") + url);
+    *size = gSize;
+    return Next();
+}
+int32_t UploadFile(uint32_t, const char* url, const char* local, const char* type, const char*)
+{
+    gCalls.push_back(std::string("upload ") + url + " " + local + " " + type);
+    return Next();
+}
+int32_t MakeCollection(uint32_t, const char* url)
+{
+    gCalls.push_back(std::string("mkcol ") + url);
+    return Next();
+}
+int32_t PokeServer(uint32_t, const char* url, const char* body, const char* type, const char*, const char** response)
+{
+    EXPECT_EQ(body, nullptr);
+    EXPECT_STREQ(type, "application/x-www-form-urlencoded");
+    *response = "ok";
+    gCalls.push_back(std::string("poke ") + url);
+    return 0;
+}
+int32_t OpenBrowser(uint32_t, const char* url)
+{
+    gCalls.push_back(std::string("browse ") + url);
+    return 0;
+}
+
+WrenloProc ProcFor(const std::string& method)
+{
+    if (method == "SetAuthentication") return reinterpret_cast<WrenloProc>(&SetAuthentication);
+    if (method == "Exists") return reinterpret_cast<WrenloProc>(&Exists);
+    if (method == "ServerState") return reinterpret_cast<WrenloProc>(&ServerState);
+    if (method == "UploadFile") return reinterpret_cast<WrenloProc>(&UploadFile);
+    if (method == "MakeCollection") return reinterpret_cast<WrenloProc>(&MakeCollection);
+    if (method == "PokeServer") return reinterpret_cast<WrenloProc>(&PokeServer);
+    if (method == "OpenBrowser") return reinterpret_cast<WrenloProc>(&OpenBrowser);
+    return &Unused;
+}
+
+class Credentials : public CRunReAuthenticator {
+public:
+    std::string user = "alice", password = "first";
+    std::deque<bool> answers;
+    std::string UserName() const override { return user; }
+    std::string Password() const override { return password; }
+    bool Ask() override
+    {
+        bool given = !answers.empty() && answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        if (given)
+            password = "again";
+        return given;
+    }
+};
+
+class TransferCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(WrenloStart(0, 0, nullptr), nullptr);
+        std::vector<std::string> procs;
+        for (size_t i = 0; i < carrowick::kKestrumInterfaceSize; ++i)
+            procs.push_back(carrowick::KestrumInterfaceProc(i));
+        std::vector<WrenloMethodTriple> triples;
+        for (size_t i = 0; i < carrowick::kKestrumInterfaceSize; ++i)
+            triples.push_back({carrowick::KestrumInterfaceMethod(i), procs[i].c_str(),
+                               ProcFor(carrowick::KestrumInterfaceMethod(i))});
+        ASSERT_TRUE(WrenloRegisterMethods(triples.data(), triples.size(), "KestrumInterface"));
+        gCalls.clear();
+        gAnswers.clear();
+        gExists = gIsCollection = gSize = 0;
+        m_status.reAuthenticator = &m_credentials;
+        m_status.request = &m_request;
+    }
+    void TearDown() override
+    {
+        WrenloUnregisterInterface("KestrumInterface");
+        WrenloStop();
+    }
+
+    Credentials m_credentials;
+    CQWFRequestParams m_request;
+    CRunCommandStatus m_status;
+};
+
+} // namespace
+
+TEST_F(TransferCommands, UploadOfTheOnlyFileNotifiesInOrder)
+{
+    m_request = CQWFRequestParams("UploadFiles", {{"urlPokeBegin", "http://p/begin?id=7"},
+                                                  {"urlPokeFileBegin", "http://p/file"},
+                                                  {"urlPokeFileEnd", "http://p/fileend"},
+                                                  {"urlPokeEnd", "http://p/end"},
+                                                  {"urlBrowseEnd", "http://p/done"}});
+    m_status.kind = CRunCommandStatus::kUpload;
+    m_status.batchPosition = CRunCommandStatus::kOnly;
+    m_status.batchFileCount = 1;
+    m_status.batchTotalBytes = 12;
+    m_status.size = 12;
+    m_status.localPath = "C:\\My Docs\\a&b.txt";
+    m_status.fileType = ".txt";
+    m_status.url = "http://dav.example.org/in/a%26b.txt";
+    gAnswers = {2, 0}; // refused once, then accepted with new credentials
+    m_credentials.answers = {true};
+    CRunUploadFiles(1, &m_status).Run();
+    std::string type = CRunFileMd(m_status.localPath).ContentType();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{
+                          "poke http://p/begin?id=7&numFiles=1&totalSize=12",
+                          "poke http://p/file&localPath=C%3A%5CMy%20Docs%5Ca%26b.txt&length=12&macFileType=.txt&macCreator=",
+                          "upload http://dav.example.org/in/a%26b.txt C:\\My Docs\\a&b.txt " + type,
+                          "auth alice:again",
+                          "upload http://dav.example.org/in/a%26b.txt C:\\My Docs\\a&b.txt " + type,
+                          "poke http://p/fileend&status=completed",
+                          "poke http://p/end",
+                          "browse http://p/done",
+                      }));
+    EXPECT_EQ(m_status.resultCode, 0);
+}
+
+TEST_F(TransferCommands, UploadOutcomesAndMissingNotifications)
+{
+    struct Case {
+        const char* name;
+        std::deque<int32_t> answers;
+        std::deque<bool> asks;
+        int32_t result;
+        const char* status;
+    } cases[] = {
+        {"failed", {5}, {}, 5, "failed"},
+        {"cancelled", {1}, {}, 1, "cancelled"},
+        {"credentials refused", {2}, {false}, 2, "cancelled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCalls.clear();
+        gAnswers = c.answers;
+        m_credentials.answers = c.asks;
+        m_request = CQWFRequestParams("UploadFiles", {{"urlPokeFileEnd", "http://p/e"}});
+        m_status.batchPosition = CRunCommandStatus::kMiddle;
+        m_status.localPath = "C:\\a";
+        m_status.url = "http://d/a";
+        CRunUploadFiles(1, &m_status).Run();
+        EXPECT_EQ(m_status.resultCode, c.result);
+        ASSERT_FALSE(gCalls.empty());
+        EXPECT_EQ(gCalls.back(), std::string("poke http://p/e&status=") + c.status);
+        EXPECT_EQ(gCalls.front().rfind("upload ", 0), 0u) << "no begin notification without its key";
+    }
+}
+
+TEST_F(TransferCommands, ConflictChecksForFilesAndFolders)
+{
+    struct Case {
+        const char* name;
+        const char* url;
+        int32_t answer;
+        int32_t exists, isCollection;
+        int32_t conflict;
+        int32_t result;
+        bool absent;
+    } cases[] = {
+        {"file absent", "http://d/a.txt", 3, 0, 0, CRunCommandStatus::kNoConflict, 0, true},
+        {"file present", "http://d/a.txt", 0, 0, 0, CRunCommandStatus::kExists, 0, false},
+        {"no content", "http://d/a.txt", 4, 0, 0, CRunCommandStatus::kConflictNone, 4, false},
+        {"file is a folder", "http://d/a.txt", -6663, 0, 0, CRunCommandStatus::kOtherKind, 0, false},
+        {"folder is a file", "http://d/a/", 0, 1, 0, CRunCommandStatus::kOtherKind, 0, false},
+        {"folder present", "http://d/a/", 0, 1, 1, CRunCommandStatus::kNoConflict, 0, false},
+        {"folder absent", "http://d/a/", 0, 0, 0, CRunCommandStatus::kNoConflict, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRunCommandStatus status;
+        status.url = c.url;
+        gAnswers = {c.answer};
+        gExists = c.exists;
+        gIsCollection = c.isCollection;
+        gSize = 77;
+        gCalls.clear();
+        CRunCheckConflict(1, &status).Run();
+        EXPECT_EQ(status.conflict, c.conflict);
+        EXPECT_EQ(status.resultCode, c.result);
+        EXPECT_EQ(status.absentOnServer, c.absent);
+        if (c.conflict == CRunCommandStatus::kExists) {
+            EXPECT_EQ(status.serverSize, 77);
+        }
+        if (std::string(c.url).back() == '/') {
+            EXPECT_EQ(gCalls.back(), "exists http://d/a") << "the trailing slash is removed";
+        }
+    }
+}
+
+TEST_F(TransferCommands, MakeCollectionAnswers)
+{
+    struct Case {
+        int32_t answer;
+        int32_t conflict;
+    } cases[] = {{0, CRunCommandStatus::kNoConflict}, {21, CRunCommandStatus::kExists},
+                 {22, CRunCommandStatus::kExists}, {5, CRunCommandStatus::kConflictNone}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        CRunCommandStatus status;
+        status.url = "http://d/new";
+        gAnswers = {c.answer};
+        CRunMakeCollection(1, &status).Run();
+        EXPECT_EQ(status.resultCode, c.answer);
+        EXPECT_EQ(status.conflict, c.conflict);
+    }
+    CRunCommandStatus status;
+    EXPECT_THROW(CRunMakeCollection(0, &status).Run(), CRunCommand::tRunException) << "no Kestrum object";
+}
+
+TEST(CommandStatus, SamplesMeasureEachStep)
+{
+    md::TestClock clock(17 * 100);
+    md::SetClock(&clock);
+    CRunCommandStatus status;
+    status.RecordSample(100);
+    EXPECT_EQ(status.bytesDone, 100) << "the first sample only starts the count";
+    EXPECT_EQ(status.lastStepBytes, 0);
+    clock.Advance(17 * 5);
+    status.RecordSample(350);
+    EXPECT_EQ(status.lastStepBytes, 250);
+    EXPECT_EQ(status.lastStepTicks, 5u);
+    EXPECT_EQ(status.bytesDone, 350);
+    status.RecordSample(400); // within the same tick
+    EXPECT_EQ(status.lastStepTicks, 0u);
+    EXPECT_EQ(status.lastStepBytes, 50);
+    md::SetClock(nullptr);
+}

@@ -1,0 +1,156 @@
+// The one calling convention of every function Kestrum hands the broker:
+//   1. clear each given out (texts to null, flags and ints to 0, digests to
+//      zero bytes, the head of path buffers);
+//   2. turn texts into owned strings and int flags into booleans;
+//   3. run the operation; a standard exception is reported to the broker with
+//      its text (an allocation failure as "bad allocation"), any other as
+//      "unknown Wrenlo error";
+//   4. after a normal return write flag outs as 0 or 1 and return the result;
+//      after an exception return the method's failure value.
+// No exception leaves a thunk. MethodThunk derives the plain function from the
+// operation's own signature, so a table entry is one line.
+#pragma once
+
+#include "broker/KestrumObjects.h"
+#include "broker/KestrumRef.h"
+#include "broker/KestrumResult.h"
+#include "broker/KestrumTypes.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace kestrum {
+
+// Reports the exception being handled; never throws.
+void ReportCurrentException() noexcept;
+
+// Runs the body; after an exception reports it and answers Fail (nothing for
+// a body without a result).
+template <auto Fail, class Body>
+auto Guarded(Body&& body) noexcept -> decltype(body())
+{
+    using R = decltype(body());
+    try {
+        return body();
+    } catch (...) {
+        ReportCurrentException();
+    }
+    if constexpr (!std::is_void_v<R>)
+        return static_cast<R>(Fail);
+}
+
+// Step 1, by out type; anything else is an input and stays as it is.
+template <class T>
+void ClearOut(const T&)
+{
+}
+inline void ClearOut(int32_t* p)
+{
+    if (p)
+        *p = 0;
+}
+inline void ClearOut(uint32_t* p)
+{
+    if (p)
+        *p = 0;
+}
+inline void ClearOut(KestrumFlag* p)
+{
+    if (p)
+        p->value = 0;
+}
+inline void ClearOut(const char** p)
+{
+    if (p)
+        *p = nullptr;
+}
+inline void ClearOut(KestrumDigest* p)
+{
+    if (p)
+        std::memset(p->bytes, 0, sizeof p->bytes);
+}
+// Callers read the buffer as a text (some as a first word), never beyond it.
+inline void ClearOut(KestrumPathBuffer* p)
+{
+    if (p)
+        std::memset(p->text, 0, 4);
+}
+
+// Step 4 for flags.
+template <class T>
+void FinishOut(const T&)
+{
+}
+inline void FinishOut(KestrumFlag* p)
+{
+    if (p)
+        p->value = p->value != 0;
+}
+
+// Step 2: the plain type a host passes for each operation parameter.
+template <class T>
+struct CParam {
+    using type = T;
+    static T Convert(T value) { return value; }
+};
+template <>
+struct CParam<bool> {
+    using type = int32_t;
+    static bool Convert(int32_t value) { return value != 0; }
+};
+template <>
+struct CParam<const TextArg&> {
+    using type = const char*;
+    static TextArg Convert(const char* text) { return TextArg(text); }
+};
+// A callback handle is held for the length of the call.
+template <class Ref>
+struct CParamRef {
+    using type = Handle32;
+    static Ref Convert(Handle32 handle) { return Ref(handle); }
+};
+template <>
+struct CParam<const KestrumAuthenticatorRef&> : CParamRef<KestrumAuthenticatorRef> {};
+template <>
+struct CParam<const KestrumProgressRef&> : CParamRef<KestrumProgressRef> {};
+template <>
+struct CParam<const KestrumCertErrorRef&> : CParamRef<KestrumCertErrorRef> {};
+
+template <auto Method, auto Fail>
+struct MethodThunk;
+
+template <class Impl, class R, class... A, R (Impl::*Method)(A...), auto Fail>
+struct MethodThunk<Method, Fail> {
+    static R Call(Handle32 handle, typename CParam<A>::type... args) noexcept
+    {
+        (ClearOut(args), ...);
+        return Guarded<Fail>([&]() -> R {
+            auto object = ResolveKestrumObject<Impl>(handle);
+            if constexpr (std::is_void_v<R>) {
+                (object->impl.*Method)(CParam<A>::Convert(args)...);
+                (FinishOut(args), ...);
+            } else {
+                R result = (object->impl.*Method)(CParam<A>::Convert(args)...);
+                (FinishOut(args), ...);
+                return result;
+            }
+        });
+    }
+};
+
+// The plain function of an operation; Fail is its value after an exception
+// (a code method's -1 by default).
+template <auto Method, auto Fail = kThunkFailure>
+inline constexpr auto Thunk = &MethodThunk<Method, Fail>::Call;
+
+// AddRef of the replica-manager and database objects: one function for both
+// interfaces. Answers the handle, 0 for one that names no object.
+Handle32 KestrumObjectAddRef(Handle32 handle) noexcept;
+
+template <class F>
+WrenloProc AsProc(F f)
+{
+    return reinterpret_cast<WrenloProc>(f);
+}
+
+} // namespace kestrum

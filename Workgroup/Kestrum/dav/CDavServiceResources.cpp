@@ -1,0 +1,251 @@
+// Resource operations of CDavService: HEAD, one-property PROPFIND, GET into
+// a file, PUT from a file, collection listing, MKCOL and POST.
+#include "dav/CDavService.h"
+
+#include "dav/DavTrace.h"
+
+#include "Win32/Files.h"
+#include "Win32/Paths.h"
+
+namespace kestrum {
+
+namespace {
+
+constexpr int kMaxSlashRedirects = 8;
+constexpr const char* kDefaultContentType = "application/octet-stream";
+
+int32_t FirstStatus(const std::vector<HttpStatus>& statuses)
+{
+    return statuses.empty() ? 0 : statuses.front().statusCode;
+}
+
+// The request cycle records its own failures (-9999 to -9992) as later
+// entries; such an answer is no success even when its status line was 2xx
+// (a 207 whose body could not be read).
+bool CycleFailed(const std::vector<HttpStatus>& statuses)
+{
+    for (size_t i = 1; i < statuses.size(); ++i)
+        if (statuses[i].statusCode >= -9999 && statuses[i].statusCode <= -9992)
+            return true;
+    return false;
+}
+
+std::string WithQuery(const std::string& url, const std::string& query)
+{
+    return query.empty() ? url : url + "?" + query;
+}
+
+std::string ContentTypeOf(const NoCaseStringMap& headers)
+{
+    std::string type;
+    return headers.GetContentType(type) ? type : kDefaultContentType;
+}
+
+} // namespace
+
+bool CDavService::Record(bool ok, const std::vector<HttpStatus>& statuses)
+{
+    SetLastHTTPStatus(FirstStatus(statuses));
+    return ok && !CycleFailed(statuses);
+}
+
+bool CDavService::Refuse(const char* message)
+{
+    DavTrace(false, message);
+    SetLastHTTPStatus(kDavBadParameters);
+    return false;
+}
+
+bool CDavService::Head(const std::string& url, int64_t& size, std::string& contentType, std::string& etag,
+                       std::string& digest, std::string& lastModified)
+{
+    contentType.clear();
+    etag.clear();
+    digest.clear();
+    lastModified.clear();
+    size = 0;
+    if (url.empty() || !m_resourceManager)
+        return Refuse("Bad parameters to CDavService::Head");
+    ActiveScope active(this);
+    std::vector<HttpStatus> statuses;
+    NoCaseStringMap received;
+    const bool sent = m_resourceManager->Head(url, {}, &statuses, &received);
+    const int32_t status = FirstStatus(statuses);
+    if (!Record(sent, statuses) || (status != 200 && status != 204))
+        return false;
+    contentType = ContentTypeOf(received);
+    extractETag(received, etag);
+    extractContentMD5(received, digest);
+    extractLastModified(received, lastModified);
+    if (!extractSize(received, size))
+        size = 0;
+    return true;
+}
+
+bool CDavService::FindOneProp(const std::string& url, const std::string& name, std::string& value)
+{
+    value.clear();
+    if (url.empty() || name.empty() || !m_resourceManager)
+        return Refuse("Bad parameters to CDavService::FindOneProp");
+    ActiveScope active(this);
+    NoCaseStringMap headers;
+    headers.SetDepth(0);
+    std::string target = url;
+    std::vector<ResourceProperties> responses;
+    std::vector<HttpStatus> statuses;
+    bool ok = false;
+    for (int redirects = 0;; ++redirects) {
+        NoCaseStringMap received;
+        std::string body;
+        responses.clear();
+        ok = m_resourceManager->PropFind(target, headers, {name}, &responses, &statuses, &received, &body);
+        if (redirects == kMaxSlashRedirects || !followSlashRedirect(target, FirstStatus(statuses), received))
+            break;
+    }
+    if (!Record(ok, statuses) || FirstStatus(statuses) != 207 || responses.empty())
+        return false;
+    const auto found = responses.front().properties.find(name);
+    if (found == responses.front().properties.end())
+        return false;
+    value = found->second.GetXml();
+    return true;
+}
+
+bool CDavService::GetFileFromURL(const std::string& url, const std::string& query, const std::string& localPath,
+                                 std::string& contentType, std::string& etag, std::string& digest)
+{
+    contentType.clear();
+    etag.clear();
+    digest.clear();
+    if (url.empty() || localPath.empty() || !m_resourceManager)
+        return Refuse("Bad parameters to CDavService::GetFileFromURL");
+    ActiveScope active(this);
+    // Received beside the target, so the rename stays on one file system.
+    const std::string partial = win32::ToNativePath(localPath) + ".download";
+    std::vector<HttpStatus> statuses;
+    NoCaseStringMap received;
+    const bool sent = m_resourceManager->Get(partial, WithQuery(url, query), {}, &statuses, &received);
+    const int32_t status = FirstStatus(statuses);
+    bool ok = Record(sent, statuses) && (status == 200 || status == 204);
+    if (ok && status == 200)
+        ok = win32::MoveFileExA(partial.c_str(), localPath.c_str(), win32::MOVEFILE_REPLACE_EXISTING);
+    win32::DeleteFileA(partial.c_str());
+    if (!ok) {
+        if (status == 200)
+            SetLastHTTPStatus(kCycleLocalFile);
+        return false;
+    }
+    contentType = ContentTypeOf(received);
+    extractETag(received, etag);
+    extractContentMD5(received, digest);
+    return true;
+}
+
+bool CDavService::PutFileToURL(const std::string& url, const std::string& query, const std::string& localPath,
+                               const std::string& contentType, std::string& etag, std::string& digest,
+                               const std::string& lockToken)
+{
+    if (url.empty() || localPath.empty() || contentType.empty() || !m_resourceManager) {
+        etag.clear();
+        digest.clear();
+        return Refuse("Bad parameters to CDavService::PutFileToURL");
+    }
+    ActiveScope active(this);
+    NoCaseStringMap headers;
+    headers.SetContentType(contentType);
+    std::vector<std::string> tokens;
+    if (!lockToken.empty())
+        tokens.push_back(lockToken);
+    std::vector<HttpStatus> statuses;
+    NoCaseStringMap received;
+    std::string body;
+    const bool sent = m_resourceManager->Put(win32::ToNativePath(localPath), WithQuery(url, query), headers, tokens,
+                                             &statuses, &received, &body);
+    const int32_t status = FirstStatus(statuses);
+    const bool ok = Record(sent, statuses) && (status == 200 || status == 201 || status == 204);
+    if (!ok) {
+        etag.clear();
+        return false;
+    }
+    if (extractETag(received, etag)) {
+        if (!extractContentMD5(received, digest))
+            digest.clear();
+    } else {
+        DavTrace(false, "Server didn't return etag in CDavService::PutFileToURL");
+        int64_t size = 0;
+        std::string type, modified;
+        Head(url, size, type, etag, digest, modified);
+    }
+    SetLastHTTPStatus(status);
+    return true;
+}
+
+bool CDavService::EnumerateCollection(const std::string& url, std::vector<KestrumResourceInfo>& entries)
+{
+    if (!m_resourceManager)
+        return Refuse("Bad parameters to CDavService::EnumerateCollection");
+    ActiveScope active(this);
+    NoCaseStringMap headers;
+    headers.SetDepth(1);
+    std::vector<ResourceProperties> responses;
+    std::vector<HttpStatus> statuses;
+    NoCaseStringMap received;
+    std::string body;
+    const bool sent = m_resourceManager->PropFind(url, headers, ResourceInfoPropertyNames(), &responses, &statuses,
+                                                  &received, &body);
+    if (!Record(sent, statuses))
+        return false;
+    AppendResourceInfo(ServerRootOf(url), responses, entries);
+    return true;
+}
+
+bool CDavService::MakeCollection(const std::string& url)
+{
+    if (!m_resourceManager)
+        return Refuse("Bad parameters to CDavService::MakeCollection");
+    ActiveScope active(this);
+    std::vector<HttpStatus> statuses;
+    NoCaseStringMap received;
+    const bool sent = m_resourceManager->MakeCollection(url, {}, {}, &statuses, &received, nullptr);
+    return Record(sent, statuses);
+}
+
+bool CDavService::Post(const std::string& url, const char* requestFile, const char* contentType,
+                       const char* responseFile, std::string& contentTypeOut)
+{
+    contentTypeOut.clear();
+    if (url.empty() || !m_resourceManager)
+        return Refuse(requestFile || responseFile ? "Bad parameters to CDavService::Post"
+                                                  : "Bad parameters to CDavService::Post (PokeServer)");
+    ActiveScope active(this);
+    NoCaseStringMap headers;
+    std::string sendFile;
+    std::string receiveFile;
+    if (!requestFile && !responseFile) {
+        if (contentType && *contentType)
+            headers.SetContentType(contentType);
+    } else {
+        // A request file needs its content type; a response file alone
+        // fetches an answer without a body of ours.
+        const bool request = requestFile && *requestFile;
+        const bool typed = contentType && *contentType;
+        const bool response = responseFile && *responseFile;
+        if (!(request && typed) && !response)
+            return Refuse("Bad parameters to CDavService::Post");
+        if (request)
+            sendFile = win32::ToNativePath(requestFile);
+        if (request && typed)
+            headers.SetContentType(contentType);
+        if (response)
+            receiveFile = win32::ToNativePath(responseFile);
+    }
+    std::vector<HttpStatus> statuses;
+    NoCaseStringMap received;
+    const bool sent = m_resourceManager->Post(sendFile, receiveFile, url, headers, {}, &statuses, &received);
+    if (!Record(sent, statuses))
+        return false;
+    contentTypeOut = ContentTypeOf(received);
+    return true;
+}
+
+} // namespace kestrum

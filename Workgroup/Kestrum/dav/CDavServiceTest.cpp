@@ -1,0 +1,220 @@
+#include "dav/CDavService.h"
+
+#include "settings/TestFolder.h"
+#include "transport/RavelinTestSupport.h"
+
+#include "Testing/LoopbackServers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace kestrum {
+namespace {
+
+using wgtest::ScriptedHttpServer;
+
+std::string RequestLine(const std::string& request)
+{
+    return request.substr(0, request.find("\r\n"));
+}
+
+std::string Header(const std::string& request, const std::string& name)
+{
+    const std::string key = "\r\n" + name + ": ";
+    const size_t at = request.find(key);
+    if (at == std::string::npos)
+        return "<none>";
+    const size_t from = at + key.size();
+    return request.substr(from, request.find("\r\n", from) - from);
+}
+
+std::string Raw(const std::string& statusLine, const std::string& headers, const std::string& body = "")
+{
+    return "HTTP/1.1 " + statusLine + "\r\n" + headers + "Content-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::string kResourceType =
+    "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/c/</D:href><D:propstat><D:prop>"
+    "<D:resourcetype><D:collection/></D:resourcetype></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat>"
+    "</D:response></D:multistatus>";
+
+class DavServiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testing::InstallRavelin(RAVELIN_MODULE); }
+    CDavService service{"", nullptr, ""};
+    TestFolder folder{"davservice"};
+};
+
+TEST_F(DavServiceTest, HeadReadsTheResponseHeaders)
+{
+    ScriptedHttpServer server({{Raw("404 Not Found", "")},
+                               {"HTTP/1.1 200 OK\r\nETag: W/\"abc\"\r\nContent-MD5: AAA=\r\n\r\n"}});
+    int64_t size = 9;
+    std::string type = "x", etag = "x", digest = "x", modified = "x";
+    EXPECT_FALSE(service.Head(server.BaseUrl() + "/r", size, type, etag, digest, modified));
+    EXPECT_EQ(service.LastHTTPStatus(), 404);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(type + etag + digest + modified, "");
+
+    EXPECT_TRUE(service.Head(server.BaseUrl() + "/r", size, type, etag, digest, modified));
+    EXPECT_EQ(etag, "abc");
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(type, "application/octet-stream");
+    EXPECT_EQ(digest, "AAA=");
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(RequestLine(server.Requests()[0]), "HEAD /r HTTP/1.1");
+    EXPECT_EQ(Header(server.Requests()[0], "User-Agent").rfind("Kestrum/2.8.1.19", 0), 0u)
+        << Header(server.Requests()[0], "User-Agent");
+}
+
+TEST_F(DavServiceTest, FindOnePropFollowsOnlyTheSlashRedirect)
+{
+    std::string value;
+    ScriptedHttpServer probe({ScriptedHttpServer::Text(207, "Multi-Status", kResourceType)});
+    ASSERT_TRUE(service.FindOneProp(probe.BaseUrl() + "/c/", "DAV:resourcetype", value));
+    EXPECT_NE(value.find("collection"), std::string::npos);
+
+    // The Location names the server's own port, known once it listens.
+    uint16_t port = 0;
+    ScriptedHttpServer redirecting([&port](const std::string& request) {
+        if (request.rfind("PROPFIND /c HTTP", 0) == 0)
+            return ScriptedHttpServer::Text(301, "Moved", "",
+                                            "Location: http://127.0.0.1:" + std::to_string(port) + "/c/\r\n");
+        if (request.rfind("PROPFIND /d HTTP", 0) == 0)
+            return ScriptedHttpServer::Text(301, "Moved", "", "Location: http://elsewhere/d/\r\n");
+        return ScriptedHttpServer::Text(207, "Multi-Status", kResourceType);
+    });
+    port = redirecting.Port();
+    ASSERT_TRUE(service.FindOneProp(redirecting.BaseUrl() + "/c", "DAV:resourcetype", value));
+    EXPECT_EQ(service.LastHTTPStatus(), 207);
+    ASSERT_EQ(redirecting.Requests().size(), 2u);
+    EXPECT_EQ(RequestLine(redirecting.Requests()[1]), "PROPFIND /c/ HTTP/1.1");
+    EXPECT_EQ(Header(redirecting.Requests()[1], "Depth"), "0");
+
+    EXPECT_FALSE(service.FindOneProp(redirecting.BaseUrl() + "/d", "DAV:resourcetype", value));
+    EXPECT_EQ(service.LastHTTPStatus(), 301);
+    EXPECT_EQ(value, "");
+
+    const size_t sent = redirecting.Requests().size();
+    EXPECT_FALSE(service.FindOneProp(redirecting.BaseUrl() + "/c", "", value));
+    EXPECT_EQ(service.LastHTTPStatus(), kDavBadParameters);
+    EXPECT_EQ(redirecting.Requests().size(), sent);
+}
+
+TEST_F(DavServiceTest, UnreadableMultistatusIsAFailure)
+{
+    ScriptedHttpServer server({ScriptedHttpServer::Text(207, "Multi-Status", "<D:multistatus xmlns:D=\"DAV:\"><oops")});
+    std::string value;
+    EXPECT_FALSE(service.FindOneProp(server.BaseUrl() + "/c/", "DAV:resourcetype", value));
+    std::vector<KestrumResourceInfo> entries;
+    EXPECT_FALSE(service.EnumerateCollection(server.BaseUrl() + "/c/", entries));
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST_F(DavServiceTest, DownloadsReplaceTheTargetOnlyOnSuccess)
+{
+    const std::string target = folder / "file.txt";
+    std::ofstream(target) << "old";
+    ScriptedHttpServer server({ScriptedHttpServer::Text(404, "Not Found", "gone"),
+                               ScriptedHttpServer::Text(204, "No Content", ""),
+                               ScriptedHttpServer::Text(200, "OK", "new", "ETag: \"e1\"\r\nContent-Type: text/plain\r\n")});
+    std::string type, etag, digest;
+    EXPECT_FALSE(service.GetFileFromURL(server.BaseUrl() + "/f", "a=1", target, type, etag, digest));
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_TRUE(service.GetFileFromURL(server.BaseUrl() + "/f", "", target, type, etag, digest));
+    EXPECT_EQ(service.LastHTTPStatus(), 204);
+    EXPECT_EQ(ReadFile(target), "old") << "no content replaces nothing";
+    EXPECT_TRUE(service.GetFileFromURL(server.BaseUrl() + "/f", "", target, type, etag, digest));
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(etag, "e1");
+    EXPECT_EQ(type, "text/plain");
+    EXPECT_EQ(RequestLine(server.Requests()[0]), "GET /f?a=1 HTTP/1.1");
+
+    EXPECT_FALSE(service.GetFileFromURL(server.BaseUrl() + "/f", "", "", type, etag, digest));
+    EXPECT_EQ(service.LastHTTPStatus(), kDavBadParameters);
+}
+
+TEST_F(DavServiceTest, UploadWithoutEntityTagAsksWithHead)
+{
+    const std::string source = folder / "up.txt";
+    std::ofstream(source) << "body";
+    ScriptedHttpServer server({ScriptedHttpServer::Text(201, "Created", ""),
+                               ScriptedHttpServer::Text(200, "OK", "", "ETag: \"after\"\r\n")});
+    std::string etag, digest = "kept";
+    ASSERT_TRUE(service.PutFileToURL(server.BaseUrl() + "/u", "", source, "text/plain", etag, digest, "urn:t1"));
+    EXPECT_EQ(etag, "after");
+    EXPECT_EQ(service.LastHTTPStatus(), 201);
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(Header(server.Requests()[0], "If"), "(<urn:t1>)");
+    EXPECT_EQ(Header(server.Requests()[0], "Content-Type"), "text/plain");
+    EXPECT_EQ(RequestLine(server.Requests()[1]), "HEAD /u HTTP/1.1");
+
+    EXPECT_FALSE(service.PutFileToURL(server.BaseUrl() + "/u", "", source, "", etag, digest, ""));
+    EXPECT_EQ(service.LastHTTPStatus(), kDavBadParameters);
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST_F(DavServiceTest, LockHeadersAndArguments)
+{
+    EXPECT_EQ(LockTimeoutHeader(0), "Infinite, Second-2147483648");
+    EXPECT_EQ(LockTimeoutHeader(3600), "Second-3600");
+
+    ScriptedHttpServer server({ScriptedHttpServer::Text(423, "Locked", ""),
+                               ScriptedHttpServer::Text(204, "No Content", "")});
+    std::string token = "x";
+    uint32_t timeout = 5;
+    EXPECT_FALSE(service.Lock(server.BaseUrl() + "/r", "<D:owner xmlns:D=\"DAV:\">a</D:owner>", token, timeout, 0));
+    EXPECT_EQ(service.LastHTTPStatus(), 423);
+    EXPECT_EQ(Header(server.Requests()[0], "Timeout"), "Infinite, Second-2147483648");
+    EXPECT_EQ(token, "");
+    EXPECT_EQ(timeout, 0u);
+
+    EXPECT_FALSE(service.Lock(server.BaseUrl() + "/r", "<owner>unclosed", token, timeout, 60));
+    EXPECT_EQ(service.LastHTTPStatus(), kDavBadParameters);
+    timeout = 77;
+    EXPECT_FALSE(service.RefreshLock(server.BaseUrl() + "/r", "", timeout, 60));
+    EXPECT_EQ(timeout, 77u);
+    EXPECT_EQ(server.Requests().size(), 1u);
+
+    EXPECT_TRUE(service.Unlock(server.BaseUrl() + "/r", "urn:t", true));
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(Header(server.Requests()[1], "Lock-Token"), "<urn:t>");
+    EXPECT_EQ(Header(server.Requests()[1], "X-Veltrane-undo-checkout"), "TRUE");
+}
+
+TEST_F(DavServiceTest, PendingCredentialsAnswerOneChallenge)
+{
+    std::string user, realm;
+    EXPECT_FALSE(service.GetAuthentication(user, realm));
+    EXPECT_EQ(user + realm, "");
+    EXPECT_FALSE(service.GetURLAuthentication("no-scheme", user, realm));
+    EXPECT_FALSE(service.GetURLAuthentication("http:///path", user, realm));
+
+    const auto challenge = ScriptedHttpServer::Text(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"R\"\r\n");
+    ScriptedHttpServer server({challenge, challenge, challenge});
+    service.SetAuthentication("u", nullptr, nullptr);
+    int64_t size;
+    std::string a, b, c, d;
+    EXPECT_FALSE(service.Head(server.BaseUrl() + "/r", size, a, b, c, d));
+    EXPECT_EQ(service.LastHTTPStatus(), 401);
+    ASSERT_GE(server.Requests().size(), 2u);
+    EXPECT_EQ(Header(server.Requests()[1], "Authorization"), "Basic dTo="); // "u:"
+    // The second challenge asked the host, which has no authenticator: 2.
+    EXPECT_EQ(service.LastAuthenticationResult(), 2);
+    EXPECT_TRUE(service.GetAuthentication(user, realm) == false);
+    EXPECT_EQ(realm, "R");
+}
+
+} // namespace
+} // namespace kestrum

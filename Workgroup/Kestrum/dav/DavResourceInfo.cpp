@@ -1,0 +1,110 @@
+#include "dav/DavResourceInfo.h"
+
+#include "dav/XmlText.h"
+#include "xml/LockProps.h"
+
+#include "Shared/CDateTime.h"
+#include "Shared/UrlText.h"
+
+#include <limits>
+
+namespace kestrum {
+
+namespace {
+
+std::string DisplayNameOf(const std::string& url)
+{
+    const size_t slash = url.rfind('/');
+    if (slash == std::string::npos)
+        return url;
+    if (slash + 1 == url.size()) {
+        const size_t before = slash == 0 ? std::string::npos : url.rfind('/', slash - 1);
+        const size_t from = before == std::string::npos ? 0 : before + 1;
+        return url.substr(from, slash - from);
+    }
+    return url.substr(slash + 1);
+}
+
+int32_t ClampToInt32(int64_t seconds)
+{
+    if (seconds > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (seconds < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(seconds);
+}
+
+KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const ResourceProperties& entry)
+{
+    KestrumResourceInfo info;
+    info.url = entry.href.find(':') == std::string::npos ? serverRoot + entry.href : entry.href;
+    info.lockOwner = ExtractLockOwnerName(entry);
+    for (const auto& [name, record] : entry.properties) {
+        if (name.find("getcontentlength") != std::string::npos)
+            info.contentLength = record.GetValue();
+        else if (name.find("getlastmodified") != std::string::npos)
+            info.lastModified = record.GetValue();
+        else if (name.find("getcontenttype") != std::string::npos)
+            info.contentType = record.GetValue();
+        else if (name.find("lockdiscovery") != std::string::npos)
+            info.isLocked = !record.GetValue().empty();
+        else if (name.find("resourcetype") != std::string::npos)
+            info.isCollection = record.GetXml().find("collection") != std::string::npos;
+    }
+    info.displayName = Cp1252ToAnsi(DisplayNameOf(info.url));
+    CDateTime modified(0);
+    if (modified.ParseHTTPDate(info.lastModified)) {
+        info.modifiedText = modified.FormatLocal();
+        info.modifiedTime = ClampToInt32(modified.Get());
+    }
+    return info;
+}
+
+} // namespace
+
+const std::vector<std::string>& ResourceInfoPropertyNames()
+{
+    static const std::vector<std::string> kNames = {"DAV:getcontentlength", "DAV:getlastmodified",
+                                                    "DAV:getcontenttype", "DAV:lockdiscovery", "DAV:resourcetype"};
+    return kNames;
+}
+
+std::string ServerRootOf(const std::string& url)
+{
+    size_t at = std::string::npos;
+    for (int i = 0; i < 3; ++i) {
+        at = url.find('/', at == std::string::npos ? 0 : at + 1);
+        if (at == std::string::npos)
+            return {};
+    }
+    return url.substr(0, at);
+}
+
+std::string ExtractLockOwnerName(const ResourceProperties& entry)
+{
+    const auto found = entry.properties.find("DAV:lockdiscovery");
+    if (found == entry.properties.end())
+        return {};
+    std::vector<ActiveLock> locks;
+    LockDiscoveryPropertyValue::FromXml(found->second.GetXml())->GetActiveLocks(locks);
+    if (locks.size() != 1)
+        return {};
+    std::string content;
+    if (!OwnerElementContent(locks[0].owner.Text(), content))
+        return {};
+    const size_t open = content.find(" (");
+    const size_t close = content.rfind(')');
+    std::string name = content;
+    if (open != std::string::npos && close != std::string::npos && close > open + 2)
+        name = content.substr(0, open);
+    return UnescapeXmlText(name);
+}
+
+void AppendResourceInfo(const std::string& serverRoot, const std::vector<ResourceProperties>& responses,
+                        std::vector<KestrumResourceInfo>& entries)
+{
+    for (const ResourceProperties& entry : responses)
+        entries.push_back(ResourceInfoOf(serverRoot, entry));
+}
+
+} // namespace kestrum

@@ -1,0 +1,44 @@
+// One member of a collection listing as the replica manager hands it out,
+// built from the properties of a depth-1 PROPFIND (RFC 4918 §9.1). Hrefs are
+// kept as the server sent them (not decoded); a relative one gets the
+// server root in front.
+#pragma once
+
+#include "http/DavRecords.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrum {
+
+struct KestrumResourceInfo {
+    std::string url;
+    bool isCollection = false;
+    bool isLocked = false;
+    std::string lastModified;  // DAV:getlastmodified as sent
+    std::string contentType;
+    std::string contentLength; // DAV:getcontentlength as text
+    std::string lockOwner;     // the name part of the only lock's owner
+    std::string displayName;   // the last segment of url, in the ANSI code page
+    std::string modifiedText;  // lastModified as local date and time; empty when it does not parse
+    int32_t modifiedTime = 0;  // lastModified in seconds since 1970 UTC; 0 when it does not parse
+};
+
+// The properties a listing asks for, in request order.
+const std::vector<std::string>& ResourceInfoPropertyNames();
+
+// The URL before its third "/" (scheme, "//", host and port); empty when it
+// has fewer than three.
+std::string ServerRootOf(const std::string& url);
+
+// The owner content of the resource's only active lock, up to " (" when a
+// parenthesised identifier follows; "" without exactly one lock. XML
+// character references are resolved, so the name reads as the user typed it.
+std::string ExtractLockOwnerName(const ResourceProperties& entry);
+
+// Appends one entry per response, in order.
+void AppendResourceInfo(const std::string& serverRoot, const std::vector<ResourceProperties>& responses,
+                        std::vector<KestrumResourceInfo>& entries);
+
+} // namespace kestrum

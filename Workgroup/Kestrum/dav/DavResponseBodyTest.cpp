@@ -1,0 +1,112 @@
+#include "dav/DavResponseBody.h"
+
+#include "xml/TestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace kestrum {
+namespace {
+
+std::string HeaderValue(const std::string& line)
+{
+    std::string value = line.substr(line.find(':') + 1);
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+        value.pop_back();
+    return value.substr(value.find_first_not_of(' '));
+}
+
+const std::string kUntouched = "-";
+
+DavResponse LockResponse(const char* lockToken)
+{
+    DavResponse response;
+    response.statuses.emplace(1, HttpStatus("HTTP/1.1 200 OK"));
+    response.headers.emplace();
+    if (lockToken)
+        response.headers->Set("lock-token", lockToken);
+    response.lock.emplace();
+    return response;
+}
+
+TEST(ReadResponseBody, LockAnswersOfRealServers)
+{
+    for (const char* server : {"apache", "lighttpd"}) {
+        SCOPED_TRACE(server);
+        const std::string header = HeaderValue(Fixture(std::string(server) + "/lock-token.txt"));
+        DavResponse response = LockResponse(header.c_str());
+        ASSERT_EQ(ReadResponseBody(Fixture(std::string(server) + "/lock.xml"), response), 0);
+        ASSERT_EQ(response.lock->lockToken.size(), 1u);
+        EXPECT_EQ("<" + response.lock->lockToken[0] + ">", header);
+        EXPECT_EQ(response.lock->lockEntry.lockScope, "exclusive");
+        EXPECT_EQ(response.lock->timeout, "Second-600");
+    }
+}
+
+TEST(ReadResponseBody, MatchesTheLockTokenHeader)
+{
+    const std::string twoLocks =
+        "<D:prop xmlns:D=\"DAV:\"><D:lockdiscovery>"
+        "<D:activelock><D:lockscope><D:shared/></D:lockscope><D:locktype><D:write/></D:locktype><D:depth>0</D:depth>"
+        "<D:locktoken><D:href>urn:one</D:href></D:locktoken></D:activelock>"
+        "<D:activelock><D:lockscope><D:shared/></D:lockscope><D:locktype><D:write/></D:locktype><D:depth>1</D:depth>"
+        "<D:locktoken><D:href>urn:two</D:href></D:locktoken></D:activelock>"
+        "</D:lockdiscovery></D:prop>";
+    struct Case {
+        const char* header; // null: no header
+        int32_t result;
+        const char* depth; // of the lock member afterwards; "-" untouched
+    };
+    const Case cases[] = {
+        {"<urn:two>", 0, "1"},
+        {"urn:two", 0, "-"},
+        {"<urn:three>", 0, "-"},
+        {nullptr, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header ? c.header : "no header");
+        DavResponse response = LockResponse(c.header);
+        response.lock->depth = kUntouched;
+        EXPECT_EQ(ReadResponseBody(twoLocks, response), c.result);
+        EXPECT_EQ(response.lock->depth, c.depth);
+    }
+
+    DavResponse noLocks = LockResponse(nullptr);
+    EXPECT_EQ(ReadResponseBody("<D:prop xmlns:D=\"DAV:\"><D:lockdiscovery/></D:prop>", noLocks), kDavNoActiveLock);
+    DavResponse noHeaders;
+    noHeaders.lock.emplace();
+    EXPECT_EQ(ReadResponseBody("<D:prop xmlns:D=\"DAV:\"/>", noHeaders), kDavNoActiveLock);
+    DavResponse emptyModel = LockResponse("<urn:x>");
+    emptyModel.lock->depth = kUntouched;
+    EXPECT_EQ(ReadResponseBody("<other/>", emptyModel), 0);
+    EXPECT_EQ(emptyModel.lock->depth, kUntouched);
+}
+
+TEST(ReadResponseBody, MultistatusAndBrokenBodies)
+{
+    DavResponse response;
+    response.statuses.emplace(1, HttpStatus("HTTP/1.1 207 Multi-Status"));
+    response.responses.emplace();
+    ASSERT_EQ(ReadResponseBody("<multistatus xmlns=\"DAV:\"><response><href>/a</href><propstat><prop><getetag>e"
+                               "</getetag></prop><status>HTTP/1.1 200 OK</status></propstat></response>"
+                               "<responsedescription>all fine</responsedescription></multistatus>",
+                               response),
+              0);
+    EXPECT_EQ(response.statuses->front().description, "all fine");
+    ASSERT_EQ(response.statuses->size(), 2u);
+    EXPECT_EQ((*response.statuses)[1].propertyName, "DAV:getetag");
+    ASSERT_EQ(response.responses->size(), 1u);
+
+    DavResponse broken;
+    broken.statuses.emplace(1, HttpStatus("HTTP/1.1 207 Multi-Status"));
+    broken.responses.emplace();
+    EXPECT_EQ(ReadResponseBody("<multistatus xmlns=\"DAV:\"><response>", broken), kDavBadResponseXml);
+    EXPECT_EQ(broken.statuses->size(), 1u);
+    EXPECT_TRUE(broken.responses->empty());
+    DavResponse silent;
+    EXPECT_EQ(ReadResponseBody("not xml", silent), 0);
+}
+
+} // namespace
+} // namespace kestrum

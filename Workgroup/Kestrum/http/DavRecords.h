@@ -1,0 +1,53 @@
+// The records of one WebDAV request and its outcome. Plain values: the
+// resource manager fills DavRequest; the caller decides which members of
+// DavResponse exist, and absent members are neither filled nor cleared.
+#pragma once
+
+#include "http/NoCaseStringMap.h"
+#include "xml/HttpStatus.h"
+#include "xml/LockProps.h"
+#include "xml/PropertyRecord.h"
+#include "xml/XmlPropertyValue.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrum {
+
+struct LockRequest {
+    LockEntry lockEntry;    // scope ("exclusive") and type ("write")
+    XmlPropertyValue owner; // a DAV:owner element
+};
+
+struct DavRequest {
+    int32_t method = 0;
+    std::string url;
+    std::string destination; // COPY and MOVE
+    NoCaseStringMap headers;
+    std::string localFile;        // receives a GET body, or is sent by PUT and POST
+    std::string postResponseFile; // receives a POST response body
+    std::vector<std::string> lockTokens; // without angle brackets
+    std::vector<std::string> names;      // PROPFIND names, or the COPY/MOVE keep-alive list
+    std::vector<PropertyRecord> propertyUpdates;
+    LockRequest lockRequest;
+};
+
+struct ResourceProperties {
+    std::string href; // as the server wrote it: trimmed, entities expanded, not decoded
+    std::map<std::string, PropertyRecord> properties; // by full name; the first one read is kept
+};
+
+struct DavResponse {
+    // First entry: the response's status line; then one entry per property
+    // or per href response of a multistatus body, and one per failure.
+    std::optional<std::vector<HttpStatus>> statuses;
+    std::optional<NoCaseStringMap> headers;
+    std::optional<std::string> body;
+    std::optional<std::vector<ResourceProperties>> responses;
+    std::optional<ActiveLock> lock;
+};
+
+} // namespace kestrum

@@ -1,0 +1,217 @@
+// The interface form of the replica database: C texts in, pointers into the
+// object's own result texts out (valid until the same operation runs again),
+// path buffers of 260 bytes. The work is CReplicaData's.
+#include "replica/CKestrumDataImpl.h"
+
+#include "broker/KestrumResult.h"
+#include "replica/KestrumOuts.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestrum {
+
+CKestrumDataImpl::CKestrumDataImpl() {}
+
+int32_t CKestrumDataImpl::MountPointAndPath(const TextArg& url, KestrumPathBuffer* mountFolder,
+                                            KestrumPathBuffer* replicaPath, const char** mountPointURL,
+                                            const char** relativePath)
+{
+    std::string folder, path;
+    m_mountUrl.clear();
+    m_relativePath.clear();
+    int32_t rc = m_data.MountPointAndPath(url.Str(), folder, path, m_mountUrl, m_relativePath);
+    if (rc == kOK && (!SetPath(mountFolder, folder) || !SetPath(replicaPath, path)))
+        rc = kDiskFailure;
+    SetText(mountPointURL, m_mountUrl);
+    SetText(relativePath, m_relativePath);
+    return rc;
+}
+
+int32_t CKestrumDataImpl::MountCollection(const TextArg& url, const TextArg& localFolder)
+{
+    return m_data.MountCollection(url.Str(), localFolder.Str());
+}
+
+int32_t CKestrumDataImpl::MountNamed(const TextArg& url, const TextArg& name)
+{
+    return m_data.MountNamed(url.Str(), name.Str());
+}
+
+int32_t CKestrumDataImpl::SuggestMountPoint(const TextArg& url, KestrumPathBuffer* folder, const char** mountPointURL)
+{
+    std::string suggested;
+    int32_t rc = m_data.SuggestMountPoint(url.Str(), suggested, m_suggestedUrl);
+    if (rc == kOK && !SetPath(folder, suggested))
+        rc = kDiskFailure;
+    SetText(mountPointURL, m_suggestedUrl);
+    return rc;
+}
+
+int32_t CKestrumDataImpl::MatchMountPoint(const TextArg& localPath, const char** mountPointURL,
+                                          const char** relativePath)
+{
+    const int32_t rc = m_data.MatchMountPoint(localPath.Str(), m_matchedUrl, m_matchedRelativePath);
+    SetText(mountPointURL, m_matchedUrl);
+    SetText(relativePath, m_matchedRelativePath);
+    return rc;
+}
+
+int32_t CKestrumDataImpl::SetLockInfo(const TextArg& url, const TextArg& lockToken, const TextArg& lockOwner)
+{
+    return m_data.SetLockInfo(url.Str(), lockToken.Str(), lockOwner.Str());
+}
+
+int32_t CKestrumDataImpl::ReadState(const TextArg& url)
+{
+    return m_data.ReplicaState(url.Str(), m_state);
+}
+
+int32_t CKestrumDataImpl::GetLockInfo(const TextArg& url, const char** lockToken, const char** lockOwner)
+{
+    const int32_t rc = ReadState(url);
+    m_lockToken = m_state.lockToken;
+    m_lockOwner = m_state.lockOwner;
+    SetText(lockToken, m_lockToken);
+    SetText(lockOwner, m_lockOwner);
+    return rc;
+}
+
+int32_t CKestrumDataImpl::SetETagMD5(const TextArg& url, const TextArg& etag, const uint8_t* digest)
+{
+    std::array<uint8_t, 16> bytes{};
+    if (digest)
+        std::copy_n(digest, bytes.size(), bytes.begin());
+    return m_data.SetETagMD5(url.Str(), etag.Str(), bytes);
+}
+
+int32_t CKestrumDataImpl::GetETagMD5(const TextArg& url, const char** etag, uint8_t* digest)
+{
+    const int32_t rc = ReadState(url);
+    m_etag = m_state.etag;
+    SetText(etag, m_etag);
+    if (rc == kOK && digest)
+        std::copy(m_state.digest.begin(), m_state.digest.end(), digest);
+    return rc;
+}
+
+int32_t CKestrumDataImpl::GetModificationState(const TextArg& url, KestrumFlag* modified, KestrumFlag* metadataChanged)
+{
+    const int32_t rc = ReadState(url);
+    SetFlag(modified, m_state.modified);
+    SetFlag(metadataChanged, m_state.metadataChanged);
+    return rc;
+}
+
+int32_t CKestrumDataImpl::SetMetadataChanged(const TextArg& url)
+{
+    return m_data.SetMetadataChanged(url.Str());
+}
+
+int32_t CKestrumDataImpl::ReplicaState(const TextArg& url, KestrumFlag* localFileExists, const char** etag,
+                                       KestrumDigest* digest, KestrumFlag* modified, KestrumFlag* metadataChanged,
+                                       const char** lockToken, const char** lockOwner)
+{
+    const int32_t rc = ReadState(url);
+    m_stateEtag = m_state.etag;
+    m_stateLockToken = m_state.lockToken;
+    m_stateLockOwner = m_state.lockOwner;
+    SetFlag(localFileExists, m_state.localFileExists);
+    SetText(etag, m_stateEtag);
+    if (digest)
+        std::copy(m_state.digest.begin(), m_state.digest.end(), digest->bytes);
+    SetFlag(modified, m_state.modified);
+    SetFlag(metadataChanged, m_state.metadataChanged);
+    SetText(lockToken, m_stateLockToken);
+    SetText(lockOwner, m_stateLockOwner);
+    return rc;
+}
+
+int32_t CKestrumDataImpl::DeleteOldRecord(const TextArg& url)
+{
+    return m_data.DeleteOldRecord(url.Str());
+}
+
+int32_t CKestrumDataImpl::NameMountPoint(const TextArg& displayName, const TextArg& mountFolder)
+{
+    return m_data.MountPoints().NameMountPoint(displayName.Str(), mountFolder.Str());
+}
+
+int32_t CKestrumDataImpl::Unmount(const TextArg& url)
+{
+    return m_data.MountPoints().Unmount(url.Str());
+}
+
+int32_t CKestrumDataImpl::ForgetMountPoint(const TextArg& displayName)
+{
+    return m_data.MountPoints().Forget(displayName.Str());
+}
+
+int32_t CKestrumDataImpl::GetMountPointRoot(KestrumPathBuffer* rootFolder)
+{
+    if (!rootFolder)
+        return kBadParameter;
+    std::string root;
+    int32_t rc = m_data.MountPoints().GetRoot(root);
+    if (rc == kOK && !SetPath(rootFolder, root))
+        rc = kDiskFailure;
+    return rc;
+}
+
+int32_t CKestrumDataImpl::SetMountPointRoot(const TextArg& rootFolder)
+{
+    if (rootFolder.IsNull())
+        return kBadParameter;
+    return m_data.MountPoints().SetRoot(rootFolder.Str());
+}
+
+Handle32 CKestrumDataImpl::EnumerateMountPoints()
+{
+    const Handle32 handle = m_nextEnumeration++;
+    if (m_nextEnumeration == 0 || m_nextEnumeration == static_cast<Handle32>(-1))
+        m_nextEnumeration = 1;
+    m_enumerations.push_back({handle, {}});
+    return handle;
+}
+
+int32_t CKestrumDataImpl::GetMountPointInfo(Handle32 enumeration, int32_t index, const char** name,
+                                            KestrumPathBuffer* folder, const char** urlList)
+{
+    auto it = std::find_if(m_enumerations.begin(), m_enumerations.end(),
+                           [&](const Enumeration& e) { return e.handle == enumeration; });
+    if (it == m_enumerations.end() || index < 0 || index >= m_data.MountPoints().GetCount())
+        return 0;
+    const MountPoint* point = m_data.MountPoints().GetMountPoint(index);
+    if (!point || !SetPath(folder, point->folder))
+        return 0;
+    m_mountName = point->name;
+    it->urlList.clear();
+    for (const std::string& url : point->urls)
+        it->urlList.append(url).push_back('\0');
+    it->urlList.push_back('\0');
+    SetText(name, m_mountName);
+    if (urlList)
+        *urlList = it->urlList.data();
+    return 1;
+}
+
+int32_t CKestrumDataImpl::GetMountCount(Handle32 enumeration)
+{
+    return m_data.MountPoints().GetCount();
+}
+
+void CKestrumDataImpl::ReleaseMountEnumeration(Handle32 enumeration)
+{
+    std::erase_if(m_enumerations, [&](const Enumeration& e) { return e.handle == enumeration; });
+}
+
+int32_t CKestrumDataImpl::GetDatabaseUID(const TextArg& url, const char** identifier)
+{
+    if (url.IsNull() || !identifier)
+        return kBadParameter;
+    const int32_t rc = m_data.GetDatabaseUID(url.Str(), m_databaseUID);
+    SetText(identifier, m_databaseUID);
+    return rc;
+}
+
+} // namespace kestrum

@@ -1,0 +1,66 @@
+// Tests: a fresh folder under the temporary folder, removed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+class TestFolder {
+public:
+    explicit TestFolder(const std::string& tag)
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = tag + "-" + std::to_string(::getpid());
+        if (test)
+            name += std::string("-") + test->test_suite_name() + "-" + test->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        m_path = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~TestFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    std::string Path() const { return m_path.string(); }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Tests: the user's application data (and with it the Workflow folder and
+// the options file) in a fresh folder for the life of the object.
+class UserDataScope {
+public:
+    UserDataScope() : m_folder("userdata")
+    {
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            m_old = old;
+        setenv("XDG_DATA_HOME", m_folder.Path().c_str(), 1);
+    }
+    ~UserDataScope()
+    {
+        if (m_old)
+            setenv("XDG_DATA_HOME", m_old->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    const TestFolder& Folder() const { return m_folder; }
+    std::string WorkflowFolder() const { return m_folder / "Veltrane/Workflow"; }
+    std::string OptionsFile() const { return m_folder / "Veltrane/Workflow/Options.txt"; }
+
+private:
+    TestFolder m_folder;
+    std::optional<std::string> m_old;
+};

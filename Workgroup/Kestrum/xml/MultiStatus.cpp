@@ -1,0 +1,410 @@
+// Within one response the first href waits in m_pendingHref until a status,
+// a propstat or a second href says which kind of response it is. Within one
+// property two candidates (typed or text, and XML) run until one refuses.
+#include "xml/MultiStatus.h"
+
+#include "http/DavRecords.h"
+#include "xml/PropertyRecordParser.h"
+
+#include <utility>
+
+namespace kestrum {
+
+namespace {
+
+const std::string kStars(45, '*');
+const std::string kDashes(45, '-');
+
+void DumpDescription(std::ostream& out, const char* label, const std::string& description)
+{
+    if (!description.empty())
+        out << label << '"' << description << '"' << '\n';
+}
+
+} // namespace
+
+void Response::Dump(std::ostream& out) const
+{
+    out << "Response::m_href = " << m_href << '\n';
+    DumpDescription(out, "Response::m_description = ", m_description);
+}
+
+void PropStat::Assign(const PropStat& other)
+{
+    if (this == &other)
+        return;
+    m_status = other.m_status;
+    m_description = other.m_description;
+    DeleteProps();
+    AddClones(other.m_props);
+}
+
+void PropStat::GetProps(std::vector<const Prop*>& out) const
+{
+    out.clear();
+    for (const auto& prop : m_props)
+        out.push_back(prop.get());
+}
+
+void PropStat::AddClones(const std::vector<std::unique_ptr<Prop>>& props)
+{
+    for (const auto& prop : props)
+        m_props.push_back(prop->Clone());
+}
+
+void PropStat::Dump(std::ostream& out) const
+{
+    for (size_t i = 0; i < m_props.size(); ++i) {
+        out << "PropStat::m_props[" << i << "]" << '\n';
+        m_props[i]->Dump(out);
+    }
+    out << "PropStat::m_status = " << m_status << '\n';
+    DumpDescription(out, "PropStat::m_description = ", m_description);
+}
+
+bool PropStatResponse::StartElement(const NamespaceName& name, int32_t depth)
+{
+    if (depth == 2) {
+        if (name.IsDav("propstat")) {
+            m_propStat.emplace_back();
+            return true;
+        }
+        return name.IsDav("href") || name.IsDav("responsedescription");
+    }
+    if (depth == 3)
+        return name.IsDav("prop") || name.IsDav("status") || name.IsDav("responsedescription");
+    return false;
+}
+
+bool PropStatResponse::EndElement(const NamespaceName& name, const std::string& text, const Prop* property,
+                                  int32_t depth)
+{
+    if (m_propStat.empty())
+        return false;
+    PropStat& last = m_propStat.back();
+    if (depth == 4) {
+        if (!property)
+            return false;
+        last.AddProp(*property);
+        return true;
+    }
+    if (depth == 3) {
+        if (name.IsDav("prop"))
+            return true;
+        if (name.IsDav("status")) {
+            last.SetStatus(text);
+            return true;
+        }
+        if (name.IsDav("responsedescription")) {
+            last.SetDescription(text);
+            return true;
+        }
+        return false;
+    }
+    if (depth == 2) {
+        if (name.IsDav("propstat"))
+            return last.PropCount() > 0 && !last.GetStatus().empty();
+        if (name.IsDav("href")) {
+            m_href = text;
+            return true;
+        }
+        if (name.IsDav("responsedescription")) {
+            m_description = text;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<Response> PropStatResponse::Clone() const
+{
+    return std::make_unique<PropStatResponse>(*this);
+}
+
+void PropStatResponse::AddTo(DavResponse& response) const
+{
+    if (!response.responses)
+        return;
+    response.responses->push_back(ResourceProperties{m_href, {}});
+    ResourceProperties& entry = response.responses->back();
+    std::vector<const Prop*> props;
+    for (const PropStat& propStat : m_propStat) {
+        propStat.GetProps(props);
+        for (const Prop* prop : props) {
+            PropertyRecord record;
+            prop->Export(record);
+            std::string fullName = record.m_name;
+            if (response.statuses) {
+                HttpStatus status(propStat.GetStatus(), fullName, propStat.GetDescription());
+                status.hrefs.push_back(m_href);
+                response.statuses->push_back(std::move(status));
+            }
+            entry.properties.emplace(std::move(fullName), std::move(record));
+        }
+    }
+}
+
+void PropStatResponse::Dump(std::ostream& out) const
+{
+    Response::Dump(out);
+    for (size_t i = 0; i < m_propStat.size(); ++i) {
+        out << kDashes << '\n' << "PropStatResponse::m_propStat[" << i << "]" << '\n' << kDashes << '\n';
+        m_propStat[i].Dump(out);
+    }
+}
+
+bool HrefResponse::StartElement(const NamespaceName& name, int32_t depth)
+{
+    return depth == 2 && (name.IsDav("href") || name.IsDav("status") || name.IsDav("responsedescription"));
+}
+
+bool HrefResponse::EndElement(const NamespaceName& name, const std::string& text, const Prop*, int32_t depth)
+{
+    if (depth != 2)
+        return false;
+    if (name.IsDav("href")) {
+        if (m_href.empty())
+            m_href = text;
+        else
+            m_hrefs.push_back(text);
+        return true;
+    }
+    if (name.IsDav("status")) {
+        m_status = text;
+        return true;
+    }
+    if (name.IsDav("responsedescription")) {
+        m_description = text;
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<Response> HrefResponse::Clone() const
+{
+    return std::make_unique<HrefResponse>(*this);
+}
+
+void HrefResponse::AddTo(DavResponse& response) const
+{
+    if (!response.statuses)
+        return;
+    HttpStatus status(m_status, std::string(), m_description);
+    status.hrefs.push_back(m_href);
+    status.hrefs.insert(status.hrefs.end(), m_hrefs.begin(), m_hrefs.end());
+    response.statuses->push_back(std::move(status));
+}
+
+void HrefResponse::Dump(std::ostream& out) const
+{
+    Response::Dump(out);
+    for (size_t i = 0; i < m_hrefs.size(); ++i)
+        out << "HrefResponse::m_hrefs[" << i << "] = " << m_hrefs[i] << '\n';
+    out << "HrefResponse::m_status = " << m_status << '\n';
+}
+
+MultiStatusResponse::MultiStatusResponse()
+{
+    // Thread-safe once per process.
+    static const bool registered = (RegisterLockProps(), true);
+    (void)registered;
+}
+
+MultiStatusResponse::MultiStatusResponse(const MultiStatusResponse& other) : MultiStatusResponse()
+{
+    Assign(other);
+}
+
+MultiStatusResponse& MultiStatusResponse::operator=(const MultiStatusResponse& other)
+{
+    Assign(other);
+    return *this;
+}
+
+MultiStatusResponse::~MultiStatusResponse() = default;
+
+void MultiStatusResponse::Assign(const MultiStatusResponse& other)
+{
+    if (this == &other)
+        return;
+    DeleteResponses();
+    AddClones(other.m_responses);
+    m_description = other.m_description;
+    ResetParseState();
+}
+
+void MultiStatusResponse::GetResponses(std::vector<const Response*>& out) const
+{
+    out.clear();
+    for (const auto& response : m_responses)
+        out.push_back(response.get());
+}
+
+void MultiStatusResponse::AddClones(const std::vector<std::unique_ptr<Response>>& responses)
+{
+    for (const auto& response : responses)
+        m_responses.push_back(response->Clone());
+}
+
+void MultiStatusResponse::Clear()
+{
+    DeleteResponses();
+    m_description.clear();
+    ResetParseState();
+}
+
+void MultiStatusResponse::ResetParseState()
+{
+    m_current.reset();
+    DropCandidates();
+    m_pendingHref.clear();
+}
+
+void MultiStatusResponse::DropCandidates()
+{
+    m_primaryProp.reset();
+    m_secondaryProp.reset();
+    m_secondaryStart.reset();
+}
+
+Prop* MultiStatusResponse::SecondaryProp()
+{
+    if (m_secondaryStart) {
+        std::unique_ptr<StartEvent> start = std::move(m_secondaryStart);
+        m_secondaryProp = std::make_unique<XmlProp>(start->name);
+        if (!m_secondaryProp->StartElement(start->name, start->attributes, start->text, 4))
+            m_secondaryProp.reset();
+    }
+    return m_secondaryProp.get();
+}
+
+bool MultiStatusResponse::StartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes,
+                                       const std::string& text, int32_t depth)
+{
+    if (depth == 0)
+        return name.IsDav("multistatus");
+    if (depth == 1)
+        return name.IsDav("response") || name.IsDav("responsedescription");
+    if (depth == 2) {
+        if (name.IsDav("href") && m_pendingHref.empty())
+            return true;
+        if (!m_current) {
+            if (name.IsDav("href") || name.IsDav("status"))
+                m_current = std::make_unique<HrefResponse>(std::exchange(m_pendingHref, std::string()));
+            else if (name.IsDav("propstat"))
+                m_current = std::make_unique<PropStatResponse>(std::exchange(m_pendingHref, std::string()));
+        }
+        return m_current && m_current->StartElement(name, depth);
+    }
+    if (depth == 3)
+        return m_current && m_current->StartElement(name, depth);
+
+    if (depth == 4) {
+        DropCandidates();
+        if (PropFactory factory = FindPropFactory(name)) {
+            m_primaryProp = factory(name);
+        } else {
+            m_primaryProp = std::make_unique<StringProp>(name);
+            m_secondaryStart = std::make_unique<StartEvent>(StartEvent{name, attributes, text});
+        }
+    }
+    if (m_primaryProp && !m_primaryProp->StartElement(name, attributes, text, depth))
+        m_primaryProp.reset();
+    if (depth > 4 && HasSecondaryProp()) {
+        Prop* secondary = SecondaryProp();
+        if (secondary && !secondary->StartElement(name, attributes, text, depth))
+            m_secondaryProp.reset();
+    }
+    if (depth == 5 && !m_primaryProp && m_secondaryProp)
+        m_primaryProp = std::move(m_secondaryProp);
+    return true;
+}
+
+bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::string& text, int32_t depth)
+{
+    if (depth >= 4) {
+        bool accepted = m_primaryProp && m_primaryProp->EndElement(name, text, depth);
+        if (!accepted && HasSecondaryProp()) {
+            Prop* secondary = SecondaryProp();
+            accepted = secondary && secondary->EndElement(name, text, depth);
+        }
+        if (!accepted)
+            return false;
+        if (depth != 4)
+            return true;
+        if (m_primaryProp && m_current && m_current->EndElement(name, text, m_primaryProp.get(), 4)) {
+            DropCandidates();
+            return true;
+        }
+        return false;
+    }
+    if (depth == 3)
+        return m_current && m_current->EndElement(name, text, m_primaryProp.get(), 3);
+    if (depth == 2) {
+        if (name.IsDav("href") && !m_current) {
+            m_pendingHref = text;
+            return true;
+        }
+        return m_current && m_current->EndElement(name, text, m_primaryProp.get(), 2);
+    }
+    if (depth == 1) {
+        if (name.IsDav("response")) {
+            // A response that cannot be added is dropped here, so that
+            // nothing of it leaks into the next response.
+            const bool added = m_current && !m_current->GetHref().empty();
+            if (added)
+                m_responses.push_back(std::move(m_current));
+            ResetParseState();
+            return added;
+        }
+        if (name.IsDav("responsedescription")) {
+            m_description = text;
+            return true;
+        }
+        return false;
+    }
+    return name.IsDav("multistatus") && !m_responses.empty();
+}
+
+void MultiStatusResponse::Dump(std::ostream& out) const
+{
+    for (size_t i = 0; i < m_responses.size(); ++i) {
+        out << kStars << '\n' << "MultiStatusResponse::m_responses[" << i << "]" << '\n' << kStars << '\n';
+        m_responses[i]->Dump(out);
+    }
+    DumpDescription(out, "MultiStatusResponse::m_description = ", m_description);
+}
+
+void AddResponsesTo(const MultiStatusResponse& multiStatus, DavResponse& response)
+{
+    std::vector<const Response*> responses;
+    multiStatus.GetResponses(responses);
+    for (const Response* each : responses)
+        each->AddTo(response);
+}
+
+bool DavResponseParser::OnStartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes)
+{
+    const int32_t depth = Depth();
+    if (depth == 0)
+        m_sawMultiStatus = name.IsDav("multistatus");
+    if (m_sawMultiStatus)
+        return m_multiStatus.StartElement(name, attributes, Text(), depth);
+    if (depth == 0)
+        return name.IsDav("prop");
+    if (depth == 1)
+        m_lockDiscovery.SetName(name);
+    return m_lockDiscovery.StartElement(name, attributes, Text(), depth);
+}
+
+bool DavResponseParser::OnEndElement(const NamespaceName& name)
+{
+    const int32_t depth = Depth();
+    if (m_sawMultiStatus)
+        return m_multiStatus.EndElement(name, Text(), depth);
+    if (depth == 0)
+        return name.IsDav("prop");
+    return m_lockDiscovery.EndElement(name, Text(), depth);
+}
+
+} // namespace kestrum

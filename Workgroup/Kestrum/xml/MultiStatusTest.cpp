@@ -1,0 +1,327 @@
+#include "xml/MultiStatus.h"
+
+#include "http/DavRecords.h"
+#include "xml/TestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace kestrum {
+namespace {
+
+// Parses a body and adds every response to a record with both lists, the
+// status list starting with the response's own status line.
+DavResponse Read(const std::string& body, bool* parsed = nullptr)
+{
+    DavResponseParser parser;
+    const bool ok = parser.Parse(body, true);
+    if (parsed)
+        *parsed = ok;
+    DavResponse response;
+    response.statuses.emplace(1, HttpStatus("HTTP/1.1 207 Multi-Status"));
+    response.responses.emplace();
+    AddResponsesTo(parser.MultiStatus(), response);
+    return response;
+}
+
+const PropertyRecord& Property(const ResourceProperties& entry, const std::string& name)
+{
+    static const PropertyRecord missing;
+    auto it = entry.properties.find(name);
+    EXPECT_NE(it, entry.properties.end()) << name;
+    return it == entry.properties.end() ? missing : it->second;
+}
+
+template <class Value>
+const Value* ValueOf(const PropertyRecord& record)
+{
+    return dynamic_cast<const Value*>(record.m_valueObject.get());
+}
+
+std::vector<LockEntry> SupportedLocks(const PropertyRecord& record)
+{
+    std::vector<LockEntry> entries;
+    if (auto* value = ValueOf<SupportedLockPropertyValue>(record))
+        value->GetSupportedLocks(entries);
+    return entries;
+}
+
+TEST(MultiStatus, ReadsCollectionListingsOfRealServers)
+{
+    struct Server {
+        const char* fixture;
+        const char* fileHref;
+        size_t propertiesOfFile;
+    };
+    const Server servers[] = {
+        {"apache/propfind-allprop.xml", "/docs/b%20&%20c.txt", 8},
+        {"lighttpd/propfind-allprop.xml", "/docs/b%20%26%20c.txt", 6},
+    };
+    for (const Server& server : servers) {
+        SCOPED_TRACE(server.fixture);
+        bool parsed = false;
+        const DavResponse response = Read(Fixture(server.fixture), &parsed);
+        ASSERT_TRUE(parsed);
+        ASSERT_EQ(response.responses->size(), 4u);
+        const ResourceProperties& folder = (*response.responses)[0];
+        EXPECT_EQ(folder.href, "/docs/");
+        const ResourceProperties* file = nullptr;
+        for (const ResourceProperties& entry : *response.responses)
+            if (entry.href == server.fileHref)
+                file = &entry;
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->properties.size(), server.propertiesOfFile);
+
+        // Text properties carry no value object; element content is XML.
+        EXPECT_EQ(Property(*file, "DAV:getcontentlength").GetValue(), "14");
+        EXPECT_EQ(Property(*file, "DAV:getcontentlength").m_valueObject, nullptr);
+        EXPECT_EQ(Property(*file, "DAV:getlastmodified").GetValue(), "Mon, 21 Dec 2026 12:07:39 GMT");
+        const auto* folderType = ValueOf<XmlPropertyValue>(Property(folder, "DAV:resourcetype"));
+        ASSERT_NE(folderType, nullptr);
+        EXPECT_NE(folderType->Text().find("<A:collection/>"), std::string::npos);
+
+        const std::vector<LockEntry> locks = SupportedLocks(Property(*file, "DAV:supportedlock"));
+        ASSERT_EQ(locks.size(), 2u);
+        EXPECT_EQ(locks[0].lockScope, "exclusive");
+        EXPECT_EQ(locks[1].lockScope, "shared");
+        EXPECT_EQ(locks[1].lockType, "write");
+        auto* discovery = ValueOf<LockDiscoveryPropertyValue>(Property(*file, "DAV:lockdiscovery"));
+        ASSERT_NE(discovery, nullptr);
+        EXPECT_FALSE(discovery->IsValid()); // no locks held
+
+        // One status per property behind the response's own line.
+        size_t properties = 0;
+        for (const ResourceProperties& entry : *response.responses)
+            properties += entry.properties.size();
+        ASSERT_EQ(response.statuses->size(), 1 + properties);
+        const HttpStatus& second = (*response.statuses)[1];
+        EXPECT_EQ(second.statusCode, 200);
+        EXPECT_EQ(second.hrefs, std::vector<std::string>{"/docs/"});
+        EXPECT_FALSE(second.propertyName.empty());
+    }
+}
+
+TEST(MultiStatus, ReadsLockDiscoveryOfRealServers)
+{
+    struct Server {
+        const char* fixture;
+        const char* tokenFile;
+        const char* depth;
+        bool ownerKept;
+    };
+    const Server servers[] = {
+        {"apache/propfind-locks.xml", "apache/lock-token.txt", "infinity", true},
+        {"lighttpd/propfind-locks.xml", "lighttpd/lock-token.txt", "0", false},
+    };
+    for (const Server& server : servers) {
+        SCOPED_TRACE(server.fixture);
+        const DavResponse response = Read(Fixture(server.fixture));
+        ASSERT_EQ(response.responses->size(), 1u);
+        const ResourceProperties& file = response.responses->front();
+        EXPECT_EQ(file.href, "/docs/a.txt");
+        auto* discovery = ValueOf<LockDiscoveryPropertyValue>(Property(file, "DAV:lockdiscovery"));
+        ASSERT_NE(discovery, nullptr);
+        std::vector<ActiveLock> locks;
+        discovery->GetActiveLocks(locks);
+        ASSERT_EQ(locks.size(), 1u);
+        const std::string header = Fixture(server.tokenFile);
+        const std::string token = header.substr(header.find('<') + 1, header.rfind('>') - header.find('<') - 1);
+        EXPECT_EQ(locks[0].lockToken, std::vector<std::string>{token});
+        EXPECT_EQ(locks[0].lockEntry.lockScope, "exclusive");
+        EXPECT_EQ(locks[0].lockEntry.lockType, "write");
+        EXPECT_EQ(locks[0].depth, server.depth);
+        EXPECT_EQ(locks[0].timeout, "Second-600");
+        if (server.ownerKept) {
+            EXPECT_EQ(locks[0].owner.Text(), "\r\n<A:owner xmlns:A=\"DAV:\">j&amp;d &lt;x&gt; (MountID:1234)</A:owner>");
+        }
+        EXPECT_EQ(SupportedLocks(Property(file, "DAV:supportedlock")).size(), 2u);
+
+        // The unknown property comes back in a 404 propstat under its own
+        // namespace.
+        const HttpStatus* missing = nullptr;
+        for (const HttpStatus& status : *response.statuses)
+            if (status.propertyName == "urn:x:missing")
+                missing = &status;
+        ASSERT_NE(missing, nullptr);
+        EXPECT_EQ(missing->statusCode, 404);
+        EXPECT_EQ(missing->reasonPhrase, "Not Found");
+        EXPECT_EQ(Property(file, "urn:x:missing").m_xml, "\r\n<A:missing xmlns:A=\"urn:x:\"/>");
+    }
+}
+
+TEST(MultiStatus, LockAnswerGoesToTheLockDiscovery)
+{
+    for (const char* fixture : {"apache/lock.xml", "lighttpd/lock.xml"}) {
+        SCOPED_TRACE(fixture);
+        DavResponseParser parser;
+        ASSERT_TRUE(parser.Parse(Fixture(fixture), true));
+        EXPECT_FALSE(parser.IsMultiStatus());
+        EXPECT_EQ(parser.GetMultiStatus().ResponseCount(), 0u);
+        const LockDiscoveryProp discovery = parser.GetLockDiscovery();
+        ASSERT_EQ(discovery.ActiveLocks().size(), 1u);
+        EXPECT_EQ(discovery.ActiveLocks()[0].lockToken.size(), 1u);
+    }
+
+    // Written back: owner raw without line breaks, under the writer's prefix.
+    DavResponseParser parser;
+    ASSERT_TRUE(parser.Parse(Fixture("apache/lock.xml"), true));
+    std::ostringstream out;
+    NamespaceXmlWriter writer(out, true, false);
+    parser.LockDiscovery().Write(writer);
+    EXPECT_EQ(out.str(), "<A:lockdiscovery xmlns:A=\"DAV:\"><A:activelock><A:lockscope><A:exclusive/></A:lockscope>"
+                         "<A:locktype><A:write/></A:locktype><A:depth>infinity</A:depth>"
+                         "<A:owner xmlns:A=\"DAV:\">j&amp;d &lt;x&gt; (MountID:1234)</A:owner>"
+                         "<A:timeout>Second-600</A:timeout><A:locktoken>"
+                         "<A:href>opaquelocktoken:f6dfe25e-ffd8-489d-885b-0a275f6f3a07</A:href>"
+                         "</A:locktoken></A:activelock></A:lockdiscovery>");
+}
+
+TEST(MultiStatus, HrefResponsesAndDescriptions)
+{
+    DavResponseParser parser;
+    ASSERT_TRUE(parser.Parse("<multistatus xmlns=\"DAV:\">"
+                             "<response><href>/a</href><href> /b </href><status>HTTP/1.1 423 Locked</status>"
+                             "<responsedescription>busy &amp; locked</responsedescription></response>"
+                             "<response><href>/c</href><status>HTTP/1.1 424 Failed Dependency</status></response>"
+                             "<responsedescription>partial</responsedescription></multistatus>",
+                             true));
+    ASSERT_TRUE(parser.IsMultiStatus());
+    EXPECT_EQ(parser.MultiStatus().GetDescription(), "partial");
+    std::vector<const Response*> responses;
+    parser.MultiStatus().GetResponses(responses);
+    ASSERT_EQ(responses.size(), 2u);
+    auto* first = dynamic_cast<const HrefResponse*>(responses[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetHref(), "/a");
+    std::vector<std::string> hrefs;
+    first->GetHrefs(hrefs);
+    EXPECT_EQ(hrefs, std::vector<std::string>{"/b"});
+    EXPECT_EQ(first->GetDescription(), "busy & locked");
+
+    const DavResponse response = Read("<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/a</D:href>"
+                                      "<D:href>/b</D:href><D:status>HTTP/1.1 423 Locked</D:status>"
+                                      "</D:response><D:response><D:href>/c</D:href>"
+                                      "<D:status>HTTP/1.1 404 Gone</D:status></D:response></D:multistatus>");
+    EXPECT_TRUE(response.responses->empty());
+    ASSERT_EQ(response.statuses->size(), 3u);
+    EXPECT_EQ((*response.statuses)[1].statusCode, 423);
+    EXPECT_EQ((*response.statuses)[1].hrefs, (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_TRUE((*response.statuses)[1].propertyName.empty());
+    EXPECT_EQ((*response.statuses)[2].hrefs, std::vector<std::string>{"/c"});
+}
+
+TEST(MultiStatus, PropertyKindsAndDuplicates)
+{
+    const DavResponse response = Read(
+        "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/f</D:href><D:propstat><D:prop>"
+        "<D:getetag>\"1\"</D:getetag><D:getetag>\"2\"</D:getetag>"
+        "<D:getcontenttype> text/plain </D:getcontenttype>"
+        "<x:deep xmlns:x=\"urn:x:\"><x:a><x:b>t</x:b></x:a></x:deep>"
+        "<plain>p</plain><bare><child/></bare>"
+        "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response></D:multistatus>");
+    ASSERT_EQ(response.responses->size(), 1u);
+    const ResourceProperties& entry = response.responses->front();
+    EXPECT_EQ(entry.properties.size(), 5u);
+    EXPECT_EQ(Property(entry, "DAV:getetag").GetValue(), "\"1\""); // the first one kept
+    EXPECT_EQ(Property(entry, "DAV:getcontenttype").GetValue(), "text/plain");
+    const auto* deep = ValueOf<XmlPropertyValue>(Property(entry, "urn:x:deep"));
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->Text(), "\r\n<A:deep xmlns:A=\"urn:x:\">\r\n\t<A:a>\r\n\t\t<A:b>t</A:b>\r\n\t</A:a>\r\n</A:deep>");
+    // Properties in no namespace keep their bare names.
+    EXPECT_EQ(Property(entry, "plain").GetValue(), "p");
+    EXPECT_EQ(Property(entry, "bare").GetXml(), "\r\n<bare>\r\n\t<child/>\r\n</bare>");
+    EXPECT_EQ(response.statuses->size(), 7u); // both getetag entries have a status
+}
+
+TEST(MultiStatus, UnknownElementsAreSkippedWithTheirContent)
+{
+    // RFC 4918 error and location elements hold hrefs of their own.
+    const DavResponse response = Read(
+        "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/f</D:href>"
+        "<D:location><D:href>/moved</D:href></D:location>"
+        "<D:propstat><D:prop><D:getetag>e</D:getetag></D:prop><D:status>HTTP/1.1 423 Locked</D:status>"
+        "<D:error><D:lock-token-submitted><D:href>/locked</D:href></D:lock-token-submitted></D:error>"
+        "</D:propstat><D:error><D:x><D:href>/other</D:href></D:x></D:error></D:response>"
+        "<D:extension><D:response><D:href>/inner</D:href><D:status>HTTP/1.1 200 OK</D:status></D:response>"
+        "</D:extension></D:multistatus>");
+    ASSERT_EQ(response.responses->size(), 1u);
+    EXPECT_EQ(response.responses->front().href, "/f");
+    ASSERT_EQ(response.statuses->size(), 2u);
+    EXPECT_EQ((*response.statuses)[1].statusCode, 423);
+    EXPECT_EQ((*response.statuses)[1].hrefs, std::vector<std::string>{"/f"});
+}
+
+TEST(MultiStatus, BodiesThatDoNotFitLeaveNothingBehind)
+{
+    const struct {
+        const char* what;
+        const char* body;
+        size_t responses;
+    } cases[] = {
+        {"other namespace root", "<m:multistatus xmlns:m=\"urn:m\"><m:response><m:href>/a</m:href>"
+                                 "<m:status>HTTP/1.1 200 OK</m:status></m:response></m:multistatus>",
+         0},
+        {"no namespace", "<multistatus><response><href>/a</href><status>HTTP/1.1 200 OK</status></response>"
+                         "</multistatus>",
+         0},
+        {"dav: in lower case", "<multistatus xmlns=\"dav:\"><response><href>/a</href>"
+                               "<status>HTTP/1.1 200 OK</status></response></multistatus>",
+         0},
+        // A response without an href is dropped and lends nothing to the next.
+        {"empty href", "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:propstat><D:prop><D:getetag>x</D:getetag>"
+                       "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+                       "<D:response><D:href>/b</D:href><D:status>HTTP/1.1 404 No</D:status></D:response>"
+                       "</D:multistatus>",
+         0},
+        {"lone href", "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/a</D:href></D:response>"
+                      "<D:response><D:href>/b</D:href><D:status>HTTP/1.1 404 No</D:status></D:response>"
+                      "</D:multistatus>",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool parsed = false;
+        const DavResponse response = Read(c.body, &parsed);
+        EXPECT_TRUE(parsed);
+        EXPECT_EQ(response.responses->size(), c.responses);
+    }
+    // The last two: the second response stands alone.
+    for (size_t i = 3; i < 5; ++i) {
+        const DavResponse response = Read(cases[i].body);
+        ASSERT_EQ(response.statuses->size(), 2u);
+        EXPECT_EQ((*response.statuses)[1].hrefs, std::vector<std::string>{"/b"});
+    }
+}
+
+TEST(MultiStatus, AddToFillsOnlyTheMembersPresent)
+{
+    DavResponseParser parser;
+    ASSERT_TRUE(parser.Parse(Fixture("apache/propfind-locks.xml"), true));
+    std::vector<const Response*> responses;
+    parser.MultiStatus().GetResponses(responses);
+    ASSERT_EQ(responses.size(), 1u);
+
+    DavResponse statusesOnly;
+    statusesOnly.statuses.emplace();
+    responses[0]->AddTo(statusesOnly);
+    EXPECT_TRUE(statusesOnly.statuses->empty()); // needs the responses list
+    DavResponse responsesOnly;
+    responsesOnly.responses.emplace();
+    responses[0]->AddTo(responsesOnly);
+    EXPECT_EQ(responsesOnly.responses->size(), 1u);
+
+    // Copies are deep and carry no parse state.
+    const MultiStatusResponse copy = parser.GetMultiStatus();
+    std::vector<const Response*> copied;
+    copy.GetResponses(copied);
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_NE(copied[0], responses[0]);
+    std::ostringstream dump;
+    copy.Dump(dump);
+    EXPECT_NE(dump.str().find("MultiStatusResponse::m_responses[0]"), std::string::npos);
+    EXPECT_NE(dump.str().find("PropStat::m_status = HTTP/1.1 404 Not Found"), std::string::npos);
+}
+
+} // namespace
+} // namespace kestrum

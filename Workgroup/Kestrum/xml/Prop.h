@@ -1,0 +1,106 @@
+// Prop: one WebDAV property as it arrives in a server's XML, fed the parse
+// events of its element and everything inside it. StringProp keeps a text
+// property, XmlProp captures the element as XML through its own writer.
+// Special properties (the lock ones) are found in a process-wide factory
+// registry keyed by name.
+#pragma once
+
+#include "xml/NamespaceName.h"
+#include "xml/NamespaceScopes.h"
+#include "xml/NamespaceXmlWriter.h"
+#include "xml/PropertyValue.h"
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kestrum {
+
+class PropertyRecord;
+
+class Prop {
+public:
+    explicit Prop(NamespaceName name) : m_nsName(std::move(name)) {}
+    virtual ~Prop() = default;
+
+    virtual void SetName(const NamespaceName& name) { m_nsName = name; }
+    virtual NamespaceName GetName() const { return m_nsName; }
+    virtual std::string GetStringValue() const { return m_stringValue; }
+    // `text` is the trimmed character data since the previous element
+    // event; `depth` counts from 0 at the document root. True: accepted.
+    virtual bool StartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes,
+                              const std::string& text, int32_t depth) = 0;
+    virtual bool EndElement(const NamespaceName& name, const std::string& text, int32_t depth) = 0;
+    virtual bool HasValue() const = 0;
+    virtual std::unique_ptr<Prop> Clone() const = 0;
+    // Writes this property as XML and reads that back into the record.
+    virtual void Export(PropertyRecord& record) const;
+    // Null for a plain-text property.
+    virtual std::unique_ptr<PropertyValue> CreatePropertyValue() const { return nullptr; }
+    virtual void Write(NamespaceXmlWriter& writer) const = 0;
+    virtual void Dump(std::ostream& out) const;
+
+protected:
+    Prop(const Prop&) = default;
+    Prop& operator=(const Prop&) = default;
+
+    NamespaceName m_nsName;
+    std::string m_stringValue;
+};
+
+std::ostream& operator<<(std::ostream& out, const Prop& prop);
+
+class StringProp : public Prop {
+public:
+    explicit StringProp(NamespaceName name) : Prop(std::move(name)) {}
+
+    bool StartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes, const std::string& text,
+                      int32_t depth) override;
+    bool EndElement(const NamespaceName& name, const std::string& text, int32_t depth) override;
+    bool HasValue() const override { return !m_stringValue.empty(); }
+    std::unique_ptr<Prop> Clone() const override;
+    void Write(NamespaceXmlWriter& writer) const override;
+    void Dump(std::ostream& out) const override;
+
+private:
+    int32_t m_depth = 0;
+};
+
+class XmlProp : public Prop {
+public:
+    explicit XmlProp(NamespaceName name);
+    ~XmlProp() override;
+
+    bool StartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes, const std::string& text,
+                      int32_t depth) override;
+    bool EndElement(const NamespaceName& name, const std::string& text, int32_t depth) override;
+    bool HasValue() const override { return !m_xmlValue.empty(); }
+    std::unique_ptr<Prop> Clone() const override;
+    std::unique_ptr<PropertyValue> CreatePropertyValue() const override;
+    void Write(NamespaceXmlWriter& writer) const override;
+    void Dump(std::ostream& out) const override;
+    virtual void Assign(const XmlProp& other);
+    virtual std::string GetXmlValue() const { return m_xmlValue; }
+
+private:
+    NamespaceXmlWriter& Writer();
+
+    // Made on first use: clones that are only stored never need them.
+    std::unique_ptr<std::ostringstream> m_stream;
+    std::unique_ptr<NamespaceXmlWriter> m_writer; // writes into *m_stream
+    std::string m_xmlValue;
+    int32_t m_depth = 0;
+};
+
+// Returns a new, empty parser for the property of the given name.
+using PropFactory = std::unique_ptr<Prop> (*)(const NamespaceName& name);
+
+// Replaces an earlier factory of the same name.
+void RegisterPropFactory(const NamespaceName& name, PropFactory factory);
+// Null when none is registered; names compare byte for byte.
+PropFactory FindPropFactory(const NamespaceName& name);
+
+} // namespace kestrum

@@ -1,0 +1,213 @@
+#include "xml/XmlParser.h"
+
+#include "xml/XmlLimits.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+namespace kestrum {
+
+namespace {
+
+bool IsXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+} // namespace
+
+std::string TrimWhitespace(std::string_view text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsXmlSpace(text[begin]))
+        ++begin;
+    while (end > begin && IsXmlSpace(text[end - 1]))
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+struct XmlParser::Callbacks {
+    static void Start(void* userData, const XML_Char* name, const XML_Char** attributes)
+    {
+        auto* self = static_cast<XmlParser*>(userData);
+        if (++self->m_nesting > kMaxXmlNesting) {
+            self->Abort("elements nested too deeply");
+            return;
+        }
+        self->HandleStartElement(name, attributes);
+    }
+    static void End(void* userData, const XML_Char* name)
+    {
+        auto* self = static_cast<XmlParser*>(userData);
+        --self->m_nesting;
+        self->HandleEndElement(name);
+    }
+    static void Characters(void* userData, const XML_Char* bytes, int length)
+    {
+        static_cast<XmlParser*>(userData)->HandleCharacterData(bytes, length);
+    }
+    // WebDAV bodies never need entity declarations; refusing them rules out
+    // entity expansion attacks (and external entities) altogether.
+    static void EntityDeclaration(void* userData, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                  const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        static_cast<XmlParser*>(userData)->Abort("entity declarations are not accepted");
+    }
+};
+
+XmlParser::XmlParser() : m_expatParser(XML_ParserCreate(nullptr))
+{
+    if (!m_expatParser)
+        throw std::bad_alloc();
+    XML_SetUserData(m_expatParser, this);
+    XML_SetElementHandler(m_expatParser, &Callbacks::Start, &Callbacks::End);
+    XML_SetCharacterDataHandler(m_expatParser, &Callbacks::Characters);
+    XML_SetEntityDeclHandler(m_expatParser, &Callbacks::EntityDeclaration);
+}
+
+XmlParser::~XmlParser()
+{
+    XML_ParserFree(m_expatParser);
+}
+
+void XmlParser::Abort(const char* why)
+{
+    if (m_error.empty())
+        m_error = why;
+    m_failed = true;
+    XML_StopParser(m_expatParser, XML_FALSE);
+}
+
+void XmlParser::Reset()
+{
+    m_accepted.clear();
+    m_skipping = false;
+    m_skipInner = 0;
+    m_depth = 0;
+    m_text.clear();
+    m_scopes.Clear();
+}
+
+bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
+{
+    if (m_failed)
+        return false;
+    do {
+        const size_t chunk = std::min(length, kMaxXmlChunk);
+        const bool last = chunk == length;
+        if (XML_Parse(m_expatParser, bytes, static_cast<int>(chunk), last && isFinal) != XML_STATUS_OK) {
+            if (m_error.empty()) {
+                m_error = XML_ErrorString(XML_GetErrorCode(m_expatParser));
+                m_error += " at line " + std::to_string(XML_GetCurrentLineNumber(m_expatParser));
+            }
+            m_failed = true;
+            return false;
+        }
+        bytes += chunk;
+        length -= chunk;
+    } while (length > 0);
+    return true;
+}
+
+bool XmlParser::ParseFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    constexpr size_t kChunk = 2048;
+    char buffer[kChunk];
+    for (;;) {
+        in.read(buffer, kChunk);
+        const size_t got = static_cast<size_t>(in.gcount());
+        const bool last = got < kChunk;
+        if (!Parse(buffer, got, last))
+            return false;
+        if (last)
+            return true;
+    }
+}
+
+bool XmlParser::HandleStartElement(const char* rawName, const char** rawAttributes)
+{
+    if (m_skipping) {
+        ++m_skipInner;
+        return false;
+    }
+    m_scopes.PushScope();
+    TrimText();
+    std::vector<const char*> ordinary;
+    // Every declaration of the element applies to all of its attributes,
+    // whether it stands before or after them.
+    for (const char** pair = rawAttributes; pair && pair[0]; pair += 2) {
+        if (!m_scopes.ProcessAttribute(pair[0], pair[1])) {
+            ordinary.push_back(pair[0]);
+            ordinary.push_back(pair[1]);
+        }
+    }
+    std::vector<XmlAttribute> attributes;
+    attributes.reserve(ordinary.size() / 2);
+    for (size_t i = 0; i < ordinary.size(); i += 2)
+        attributes.emplace_back(m_scopes.Resolve(ordinary[i], true), ordinary[i + 1]);
+    // Stable, so equal names keep their document order.
+    std::stable_sort(attributes.begin(), attributes.end(),
+                     [](const XmlAttribute& a, const XmlAttribute& b) { return a.NameRef() < b.NameRef(); });
+    const NamespaceName name = m_scopes.Resolve(rawName, false);
+    const bool accepted = OnStartElement(name, attributes);
+    m_accepted.push_back(accepted);
+    if (!accepted) {
+        // What a refused element holds is skipped whole (RFC 4918 §17:
+        // unknown elements are ignored with their content).
+        m_skipping = true;
+        m_skipInner = 0;
+        return false;
+    }
+    m_text.clear();
+    ++m_depth;
+    return true;
+}
+
+bool XmlParser::HandleEndElement(const char* rawName)
+{
+    if (m_skipping) {
+        if (m_skipInner > 0) {
+            --m_skipInner;
+            return false;
+        }
+        m_skipping = false; // the refused element itself ends
+    }
+    // The end of an element whose start was refused keeps the depth of that
+    // start, so a refused element never shifts the depth of what follows.
+    const bool startAccepted = m_accepted.empty() || m_accepted.back();
+    if (!m_accepted.empty())
+        m_accepted.pop_back();
+    if (startAccepted)
+        --m_depth;
+    TrimText();
+    const NamespaceName name = m_scopes.Resolve(rawName, false);
+    const bool accepted = OnEndElement(name);
+    // Declarations end with their element (Namespaces in XML 1.0 §6.1),
+    // whatever the hook said.
+    m_scopes.PopScope();
+    if (!accepted)
+        return false;
+    m_text.clear();
+    return true;
+}
+
+void XmlParser::HandleCharacterData(const char* bytes, int length)
+{
+    if (!m_skipping)
+        m_text.append(bytes, static_cast<size_t>(length));
+}
+
+void XmlParser::TrimText()
+{
+    if (!m_text.empty())
+        m_text = TrimWhitespace(m_text);
+}
+
+} // namespace kestrum

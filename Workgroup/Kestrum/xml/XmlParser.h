@@ -1,0 +1,73 @@
+// XmlParser: expat without its namespace processing, plus our own: names
+// resolved through NamespaceScopes, attributes sorted by name, character data
+// trimmed and a depth counter. Derived parsers implement the two hooks.
+//
+// Trap: a hook that refuses an element changes neither the depth nor the
+// text, so the next event still sees that text; the depth counts accepted
+// starts only. The hooks never see what a refused element holds (its
+// elements and text); its end comes at the depth of its start. Hostile input (entity declarations, nesting beyond
+// kMaxXmlNesting) stops the parse with a failure.
+#pragma once
+
+#include "xml/NamespaceName.h"
+#include "xml/NamespaceScopes.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct XML_ParserStruct;
+
+namespace kestrum {
+
+// Text without leading and trailing space, tab, LF, VT, FF and CR.
+std::string TrimWhitespace(std::string_view text);
+
+class XmlParser {
+public:
+    XmlParser();
+    XmlParser(const XmlParser&) = delete;
+    XmlParser& operator=(const XmlParser&) = delete;
+    virtual ~XmlParser();
+
+    // Clears this layer's state only; a failed parser stays failed.
+    virtual void Reset();
+    // Reads the file in chunks of 2048 bytes; false when it cannot be opened
+    // or does not parse.
+    virtual bool ParseFile(const std::string& path);
+    // Feeds one chunk; false once expat rejects the input.
+    virtual bool Parse(const char* bytes, size_t length, bool isFinal);
+    bool Parse(std::string_view bytes, bool isFinal) { return Parse(bytes.data(), bytes.size(), isFinal); }
+
+    // Why the last parse failed, for diagnostics; empty after success.
+    const std::string& ErrorText() const { return m_error; }
+
+protected:
+    virtual bool OnStartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes) = 0;
+    virtual bool HandleStartElement(const char* rawName, const char** rawAttributes);
+    virtual bool OnEndElement(const NamespaceName& name) = 0;
+    virtual bool HandleEndElement(const char* rawName);
+    virtual void HandleCharacterData(const char* bytes, int length);
+    virtual void TrimText();
+
+    int32_t Depth() const { return m_depth; }
+    const std::string& Text() const { return m_text; }
+
+private:
+    struct Callbacks;
+    void Abort(const char* why);
+
+    XML_ParserStruct* m_expatParser;
+    int32_t m_depth = 0;
+    NamespaceScopes m_scopes;
+    std::string m_text;
+    std::vector<bool> m_accepted; // per open element: did the start hook accept it
+    bool m_skipping = false;      // inside an element whose start was refused
+    int m_skipInner = 0;          // elements open inside it
+    int m_nesting = 0;            // raw element nesting, accepted or not
+    bool m_failed = false;
+    std::string m_error;
+};
+
+} // namespace kestrum

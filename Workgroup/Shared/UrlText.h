@@ -1,0 +1,43 @@
+// URL text: escaping of path segments, unescaping, local names from URL
+// text and back, and the host test for trusted servers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every byte below 0x20 or above 0x7E and each of  "#$%&/:;<=>?@[\]^_`{|}~
+// and space becomes %XX (upper-case hexadecimal); all other bytes stay.
+std::string EscapeURLSegment(std::string_view bytes);
+
+// Each %XX (either case) becomes its byte; a "%" without two hexadecimal
+// digits after it stays as it is. With keepSlash, %2F and %2f stay escaped.
+std::string UnescapeURL(std::string_view text, bool keepSlash);
+
+// Text in the system's ANSI code page to escaped UTF-8.
+std::string AnsiToEscapedUTF8(std::string_view text);
+
+// URL text to a local name in the ANSI code page: unescaped, read as UTF-8
+// when the unescaped bytes are valid UTF-8 and as Windows-1252 otherwise;
+// the empty text when a character has no equivalent in the code page.
+std::string Cp1252ToAnsi(std::string_view url);
+
+// A relative local path (backslash-separated, ANSI) to a URL path: each
+// component escaped, joined with "/"; a leading or doubled backslash gives a
+// slash of its own.
+std::string LocalPathToURLPath(std::string_view path);
+
+// The host a connection to url reaches: after "://" when present, the
+// authority up to the first "/", "?", "#" or "\", without user information
+// (up to the last "@") and without the port. An IPv6 literal keeps its
+// brackets.
+void GetURLHost(std::string_view url, std::string& host);
+
+// True when the url's host (GetURLHost) ends with the trusted domain suffix,
+// compared case-sensitively. A host equal to the domain without its leading
+// dot does not match; without a configured suffix nothing matches.
+bool HostHasDomainSuffix(std::string_view url);
+
+// The trusted domain suffix, a dot followed by a domain name (".example.org");
+// a setting of the program, empty until it is set.
+void SetTrustedDomainSuffix(std::string suffix);
+std::string GetTrustedDomainSuffix();
