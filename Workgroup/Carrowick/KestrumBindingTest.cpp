@@ -58,6 +58,13 @@ protected:
     shared_test::EnvScope m_home{"XDG_DATA_HOME", m_root / "home"};
 };
 
+// One Apache peer for the whole binary, started on first use.
+wgtest::ApacheDavServer& Server()
+{
+    static std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
+    return *server;
+}
+
 class AskOnce : public CRunReAuthenticator {
 public:
     int asked = 0;
@@ -172,7 +179,7 @@ TEST_F(SharedFolderTest, UploadCommandPutsAFileOnTheServer)
 {
     Install(KESTRUM_LIBRARY);
     InstallTransport();
-    std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
+    wgtest::ApacheDavServer* server = &Server();
     CHistoryLogFile::SetLogPath(win32::ToWindowsPath(m_root / "Quorvex_History.log"));
     {
         CRunCommandStatus status;
@@ -208,7 +215,7 @@ TEST_F(SharedFolderTest, UploadCommandPutsAFileOnTheServer)
 TEST_F(SharedFolderTest, FolderCheckAndUploadRunInOneBatch)
 {
     Install(KESTRUM_LIBRARY);
-    std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
+    wgtest::ApacheDavServer* server = &Server();
     CHistoryLogFile::SetLogPath(win32::ToWindowsPath(m_root / "Quorvex_History.log"));
     {
         std::string local = m_root / "inside.txt";
@@ -261,7 +268,7 @@ TEST_F(SharedFolderTest, FolderCheckAndUploadRunInOneBatch)
 TEST_F(SharedFolderTest, RefusedUploadRetriesWithTheCredentialsAskedFor)
 {
     Install(KESTRUM_LIBRARY);
-    std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
+    wgtest::ApacheDavServer* server = &Server();
     CHistoryLogFile::SetLogPath(win32::ToWindowsPath(m_root / "Quorvex_History.log"));
     {
         std::string local = m_root / "secret.txt";
