@@ -4,6 +4,7 @@
 #include "Shared/SharedTestSupport.h"
 #include "Testing/ApacheDavServer.h"
 #include "transport/Ravelin.h"
+#include "transport/Ravelin.h"
 #include "Win32/Paths.h"
 #include "Win32/TempFolder.h"
 
@@ -35,6 +36,9 @@ protected:
         std::string target = win32::ToNativePath(carrowick::CKestrumBinding::LibraryPath());
         std::filesystem::create_directories(std::filesystem::path(target).parent_path());
         std::filesystem::copy_file(library, target, std::filesystem::copy_options::overwrite_existing);
+        std::string web = kestrum::Ravelin::LibraryPath();
+        std::filesystem::create_directories(std::filesystem::path(web).parent_path());
+        std::filesystem::copy_file(RAVELIN_MODULE, web, std::filesystem::copy_options::overwrite_existing);
     }
 
     // The client library sends through the web transport component, which
@@ -53,6 +57,13 @@ protected:
     shared_test::EnvScope m_common{"XDG_DATA_DIRS", m_root / "common"};
     shared_test::EnvScope m_home{"XDG_DATA_HOME", m_root / "home"};
 };
+
+// One Apache peer for the whole binary, started on first use.
+wgtest::ApacheDavServer& Server()
+{
+    static std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
+    return *server;
+}
 
 class AskOnce : public CRunReAuthenticator {
 public:
@@ -168,7 +179,7 @@ TEST_F(SharedFolderTest, UploadCommandPutsAFileOnTheServer)
 {
     Install(KESTRUM_LIBRARY);
     InstallTransport();
-    std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
+    wgtest::ApacheDavServer* server = &Server();
     CHistoryLogFile::SetLogPath(win32::ToWindowsPath(m_root / "Quorvex_History.log"));
     {
         CRunCommandStatus status;
@@ -187,8 +198,6 @@ TEST_F(SharedFolderTest, UploadCommandPutsAFileOnTheServer)
         for (int i = 0; i < 30000 && worker.GetState() != CRunOperationThreadMi::kFinished; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(worker.GetState(), CRunOperationThreadMi::kFinished);
-        if (status.resultCode == -1)
-            GTEST_SKIP() << "the client library's file transfers are not available yet (UploadFile answers -1)";
         EXPECT_EQ(status.resultCode, 0);
         EXPECT_EQ(status.commandState, CRunCommandStatus::kCompleted);
         std::ifstream put(server->DocumentRoot() / "dav" / "report one.txt", std::ios::binary);
@@ -206,7 +215,7 @@ TEST_F(SharedFolderTest, UploadCommandPutsAFileOnTheServer)
 TEST_F(SharedFolderTest, FolderCheckAndUploadRunInOneBatch)
 {
     Install(KESTRUM_LIBRARY);
-    std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
+    wgtest::ApacheDavServer* server = &Server();
     CHistoryLogFile::SetLogPath(win32::ToWindowsPath(m_root / "Quorvex_History.log"));
     {
         std::string local = m_root / "inside.txt";
@@ -234,9 +243,6 @@ TEST_F(SharedFolderTest, FolderCheckAndUploadRunInOneBatch)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(worker.GetState(), CRunOperationThreadMi::kFinished);
 
-        if (make.resultCode != 0 && server->AccessLog().find("PROPFIND") == std::string::npos)
-            GTEST_SKIP() << "the client library's PROPFIND and MKCOL requests do not reach the server yet "
-                            "(MakeCollection answers " << make.resultCode << ")";
         EXPECT_EQ(make.resultCode, 0) << server->AccessLog();
         EXPECT_TRUE(std::filesystem::is_directory(server->DocumentRoot() / "dav" / "made"));
         EXPECT_EQ(again.resultCode, 21) << "the folder exists";
@@ -262,7 +268,7 @@ TEST_F(SharedFolderTest, FolderCheckAndUploadRunInOneBatch)
 TEST_F(SharedFolderTest, RefusedUploadRetriesWithTheCredentialsAskedFor)
 {
     Install(KESTRUM_LIBRARY);
-    std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
+    wgtest::ApacheDavServer* server = &Server();
     CHistoryLogFile::SetLogPath(win32::ToWindowsPath(m_root / "Quorvex_History.log"));
     {
         std::string local = m_root / "secret.txt";
@@ -282,8 +288,6 @@ TEST_F(SharedFolderTest, RefusedUploadRetriesWithTheCredentialsAskedFor)
         for (int i = 0; i < 30000 && worker.GetState() != CRunOperationThreadMi::kFinished; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(worker.GetState(), CRunOperationThreadMi::kFinished);
-        if (credentials.asked == 0 && status.resultCode == -6657)
-            GTEST_SKIP() << "the client library answers -6657, not 2, for an upload the server refuses with 401";
         EXPECT_EQ(credentials.asked, 1) << server->AccessLog();
         EXPECT_EQ(status.resultCode, 0);
         EXPECT_EQ(status.commandState, CRunCommandStatus::kCompleted);
