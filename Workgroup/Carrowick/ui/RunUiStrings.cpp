@@ -13,6 +13,7 @@ struct UiString {
 };
 
 constexpr UiString kEnglish[] = {
+    {3000, "&OK"},
     // Alerts and conflict dialogs.
     {3110, "&New Version"},
     {3111, "&Skip File"},
