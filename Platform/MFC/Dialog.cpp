@@ -66,7 +66,8 @@ std::string Dialog::Transcript() const
             out += "********\n";
             break;
         case ControlKind::Button:
-            buttons += (buttons.empty() ? "" : " ") + std::string("[") + StripAccelerator(c.text) + "]";
+            buttons += (buttons.empty() ? "" : " ") + std::string(c.enabled ? "[" : "(") + StripAccelerator(c.text) +
+                       (c.enabled ? "]" : ")");
             break;
         case ControlKind::Icon:
             break;

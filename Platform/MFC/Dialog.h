@@ -19,6 +19,7 @@ struct Control {
     ControlKind kind = ControlKind::Static;
     std::string text;
     bool visible = true;
+    bool enabled = true;  // a disabled control is shown but cannot be used
     bool checked = false;
 };
 
@@ -41,7 +42,8 @@ public:
     std::vector<Control>& Controls() { return m_controls; }
 
     // What the user would read: title, then each visible static, edit and
-    // check box text, then the visible buttons, one per line.
+    // check box text, then the visible buttons (disabled ones in
+    // parentheses), one per line.
     std::string Transcript() const;
 
 private:

@@ -21,6 +21,7 @@ mfc::Dialog SampleDialog()
     d.Add(mfc::IDOK, mfc::ControlKind::Button, "&OK");
     d.Add(mfc::IDCANCEL, mfc::ControlKind::Button, "&Cancel");
     d.Add(14, mfc::ControlKind::Button, "&Hidden").visible = false;
+    d.Add(15, mfc::ControlKind::Button, "&Later").enabled = false;
     d.SetDefaultButton(mfc::IDOK);
     return d;
 }
@@ -28,7 +29,7 @@ mfc::Dialog SampleDialog()
 TEST(Dialog, TranscriptHidesPasswordsAndAccelerators)
 {
     EXPECT_EQ(SampleDialog().Transcript(),
-              "[Sign In]\nWelcome & more\nName\n********\n[ ] Remember\n[OK] [Cancel]\n");
+              "[Sign In]\nWelcome & more\nName\n********\n[ ] Remember\n[OK] [Cancel] (Later)\n");
     EXPECT_EQ(mfc::StripAccelerator("Fish && &Chips&"), "Fish & Chips");
 }
 
@@ -36,15 +37,17 @@ TEST(ScriptedDialogHost, AnswersInOrderAndFlagsMismatches)
 {
     mfc::ScriptedDialogHost host;
     host.Expect({77, mfc::IDOK, {{13, true}}, {{11, "alice"}}});
+    host.Press(77, 15);         // disabled: cannot be pressed
     host.Press(99, mfc::IDOK);  // another template: not taken by dialog 77
     mfc::Dialog d = SampleDialog();
     EXPECT_EQ(host.RunModal(d), mfc::IDOK);
     EXPECT_TRUE(d.Find(13)->checked);
     EXPECT_EQ(d.Find(11)->text, "alice");
     EXPECT_EQ(host.RunModal(d), mfc::IDCANCEL);
-    EXPECT_EQ(host.Unexpected(), 1u);
+    EXPECT_EQ(host.RunModal(d), mfc::IDCANCEL);
+    EXPECT_EQ(host.Unexpected(), 2u);
     EXPECT_EQ(host.StepsLeft(), 1u);
-    ASSERT_EQ(host.Shown().size(), 2u);
+    ASSERT_EQ(host.Shown().size(), 3u);
     EXPECT_EQ(host.Shown()[0].transcript.find("alice"), std::string::npos);  // as shown, before the answer
 }
 
@@ -61,7 +64,7 @@ TEST(TerminalDialogHost, ReadsFieldsTogglesAndPresses)
     const TerminalCase cases[] = {
         {"bob\npw\nr\nO\n", mfc::IDOK, true, "bob", "pw"},
         {"bob\npw\n\n", mfc::IDOK, false, "bob", "pw"},      // Enter takes the default
-        {"bob\npw\nh\nzz\n3\n", mfc::IDCANCEL, false, "bob", "pw"},  // hidden and unknown keys ignored; by number
+        {"bob\npw\nh\nl\nzz\n3\n", mfc::IDCANCEL, false, "bob", "pw"},  // hidden, disabled, unknown ignored
         {"bob\n", mfc::IDCANCEL, false, "bob", "secret"},  // end of input cancels
     };
     for (const TerminalCase& c : cases) {

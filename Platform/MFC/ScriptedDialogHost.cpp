@@ -27,8 +27,9 @@ uint32_t ScriptedDialogHost::RunModal(Dialog& dialog)
             if (Control* c = dialog.Find(id))
                 c->text = text;
         const Control* target = dialog.Find(step.press);
-        // A hidden button cannot be pressed.
-        if (step.press == IDCANCEL || (target && target->visible && target->kind == ControlKind::Button))
+        // A hidden or disabled button cannot be pressed.
+        if (step.press == IDCANCEL ||
+            (target && target->visible && target->enabled && target->kind == ControlKind::Button))
             pressed = step.press;
         else
             ++m_unexpected;

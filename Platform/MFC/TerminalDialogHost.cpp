@@ -79,7 +79,7 @@ uint32_t TerminalDialogHost::RunModal(Dialog& dialog)
         std::vector<const Control*> choices;
         std::string prompt;
         for (const Control& c : dialog.Controls()) {
-            if (!c.visible || (c.kind != ControlKind::Button && c.kind != ControlKind::CheckBox))
+            if (!c.visible || !c.enabled || (c.kind != ControlKind::Button && c.kind != ControlKind::CheckBox))
                 continue;
             choices.push_back(&c);
             char key = AcceleratorOf(c.text);

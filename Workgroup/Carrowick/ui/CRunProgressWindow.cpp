@@ -489,9 +489,8 @@ void CRunProgressWindowMd::ShowTimeRemaining()
 
 void CRunProgressWindowMd::EnableButtons()
 {
-    // A disabled button is shown as hidden on this layer.
-    m_dialog.Find(IDC_PROGRESS_SKIP)->visible = m_drawing ? m_drawing->canSkip : CanSkip();
-    m_dialog.Find(IDC_PROGRESS_STOP)->visible = m_drawing ? m_drawing->canStop : CanStop();
+    m_dialog.Find(IDC_PROGRESS_SKIP)->enabled = m_drawing ? m_drawing->canSkip : CanSkip();
+    m_dialog.Find(IDC_PROGRESS_STOP)->enabled = m_drawing ? m_drawing->canStop : CanStop();
 }
 
 void CRunProgressWindowMd::ShowHistoryBox() { m_dialog.Find(IDC_PROGRESS_SHOW_HISTORY)->checked = GetShowHistory(); }

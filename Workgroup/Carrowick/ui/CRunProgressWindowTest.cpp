@@ -160,7 +160,7 @@ TEST(ProgressWindow, StopAsksFirstAndHistoryBoxIsASetting)
     w.OnCommand(IDC_PROGRESS_STOP);
     EXPECT_EQ(owner.cancels, 1);
     EXPECT_TRUE(w.IsStopRequested());
-    EXPECT_FALSE(w.Window().Find(IDC_PROGRESS_STOP)->visible);
+    EXPECT_FALSE(w.Window().Find(IDC_PROGRESS_STOP)->enabled);
     auto shown = host.Shown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].transcript,
