@@ -87,6 +87,7 @@ constexpr UiString kEnglish[] = {
     {3220, "Connected to \"%s\""},
     {3221, "Contacting \"%s\""},
     {3301, "Unknown Server"},
+    {3300, "Choose a location to save files from \"%s\""},
     // History window.
     {7100, "Unknown status"},
     {7101, "Operation skipped"},

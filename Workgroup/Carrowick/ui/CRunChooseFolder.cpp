@@ -1,0 +1,39 @@
+#include "Carrowick/ui/CRunChooseFolder.h"
+
+#include "Carrowick/ui/RunUiStrings.h"
+#include "MFC/Dialog.h"
+#include "Win32/Files.h"
+
+namespace {
+
+bool IsFolder(const std::string& windowsPath)
+{
+    uint32_t attributes = win32::GetFileAttributesA(windowsPath.c_str());
+    return attributes != win32::INVALID_FILE_ATTRIBUTES && (attributes & win32::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+std::optional<std::string> ChooseFolder(const std::string& serverName)
+{
+    std::string name = serverName.empty() ? RunUiString(3301) : serverName;
+    mfc::Dialog dialog(IDD_CHOOSE_FOLDER, FormatRunText(RunUiString(3300), {name}));
+    // The edit's text is its prompt until the user replaces it.
+    dialog.Add(IDC_CHOOSE_FOLDER_PATH, mfc::ControlKind::Edit);
+    dialog.Add(mfc::IDOK, mfc::ControlKind::Button, "&OK");
+    dialog.Add(mfc::IDCANCEL, mfc::ControlKind::Button, "&Cancel");
+    dialog.SetDefaultButton(mfc::IDOK);
+    // Asked again until a folder that exists is given.
+    for (int tries = 0; tries < 100; ++tries) {
+        dialog.Find(IDC_CHOOSE_FOLDER_PATH)->text = "&Folder";
+        if (mfc::RunModal(dialog) != mfc::IDOK)
+            return std::nullopt;
+        std::string folder = dialog.Find(IDC_CHOOSE_FOLDER_PATH)->text;
+        if (folder.empty() || !IsFolder(folder))
+            continue;
+        if (folder.back() != '\\')
+            folder += '\\';
+        return folder;
+    }
+    return std::nullopt;
+}
