@@ -1,8 +1,8 @@
 #include "Carrowick/ui/CRunAlert.h"
 
+#include "Carrowick/ui/RunUiFiles.h"
 #include "Carrowick/ui/RunUiStrings.h"
 #include "Shared/ByteSizeText.h"
-#include "Shared/UrlText.h"
 
 #include <memory>
 
@@ -67,14 +67,6 @@ std::string UpToLast(const std::string& text, char separator)
 {
     size_t at = text.rfind(separator);
     return at == std::string::npos ? std::string() : text.substr(0, at + 1);
-}
-
-std::string HostOf(const std::string& url)
-{
-    std::string host;
-    if (!url.empty())
-        GetURLHost(url, host);
-    return host;
 }
 
 int32_t ResultOfButton(uint32_t control)
@@ -253,11 +245,11 @@ void CRunOpErrorAlertContents::Build(OpErrorTable table, int32_t direction, int3
         break;
     }
     case kHost:
-        m_bold = FormatRunText(bold, {HostOf(url)});
+        m_bold = FormatRunText(bold, {URLHostOf(url)});
         break;
     case kNameCount:
     case kNameBytes: {
-        std::string who = name.empty() ? HostOf(url) : name;
+        std::string who = name.empty() ? URLHostOf(url) : name;
         std::string amount = row.kind == kNameBytes ? FormatByteSize(number) : std::to_string(number);
         m_bold = FormatRunText(bold, {who, amount});
         break;

@@ -1,18 +1,8 @@
 #include "Carrowick/ui/CRunChooseFolder.h"
 
+#include "Carrowick/ui/RunUiFiles.h"
 #include "Carrowick/ui/RunUiStrings.h"
 #include "MFC/Dialog.h"
-#include "Win32/Files.h"
-
-namespace {
-
-bool IsFolder(const std::string& windowsPath)
-{
-    uint32_t attributes = win32::GetFileAttributesA(windowsPath.c_str());
-    return attributes != win32::INVALID_FILE_ATTRIBUTES && (attributes & win32::FILE_ATTRIBUTE_DIRECTORY);
-}
-
-} // namespace
 
 std::optional<std::string> ChooseFolder(const std::string& serverName)
 {
@@ -29,7 +19,7 @@ std::optional<std::string> ChooseFolder(const std::string& serverName)
         if (mfc::RunModal(dialog) != mfc::IDOK)
             return std::nullopt;
         std::string folder = dialog.Find(IDC_CHOOSE_FOLDER_PATH)->text;
-        if (folder.empty() || !IsFolder(folder))
+        if (folder.empty() || !IsExistingFolder(folder))
             continue;
         if (folder.back() != '\\')
             folder += '\\';

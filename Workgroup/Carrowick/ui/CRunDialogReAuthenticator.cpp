@@ -1,24 +1,12 @@
 #include "Carrowick/ui/CRunDialogReAuthenticator.h"
 
 #include "Carrowick/ui/CAuthenticationDialog.h"
+#include "Carrowick/ui/RunUiFiles.h"
 #include "Shared/NoCaseText.h"
-#include "Shared/UrlText.h"
-
-namespace {
-
-std::string HostOf(const std::string& url)
-{
-    std::string host;
-    if (!url.empty())
-        GetURLHost(url, host);
-    return host;
-}
-
-} // namespace
 
 CRunDialogReAuthenticator::CRunDialogReAuthenticator(std::string userName, std::string password,
                                                      std::string serverURL) :
-    m_userName(std::move(userName)), m_password(std::move(password)), m_host(HostOf(serverURL))
+    m_userName(std::move(userName)), m_password(std::move(password)), m_host(URLHostOf(serverURL))
 {
 }
 
@@ -26,7 +14,7 @@ bool CRunDialogReAuthenticator::ForThisServer() const
 {
     if (!m_status)
         return true;
-    std::string host = HostOf(m_status->url);
+    std::string host = URLHostOf(m_status->url);
     if (m_host.empty())
         m_host = host;  // the first server talked to keeps them
     return EqualNoCase(host, m_host);
@@ -43,13 +31,13 @@ bool CRunDialogReAuthenticator::Ask()
     if (m_status && m_status->request)
         dialog.serverName = m_status->request->GetDecoded("service", found);
     if (dialog.serverName.empty() && m_status)
-        dialog.serverName = HostOf(m_status->url);
+        dialog.serverName = URLHostOf(m_status->url);
     if (dialog.DoModal() != mfc::IDOK)
         return false;
     m_userName = dialog.userID;
     m_password = dialog.password;
     // Entered for this server: bound to it from now on.
     if (m_status)
-        m_host = HostOf(m_status->url);
+        m_host = URLHostOf(m_status->url);
     return true;
 }

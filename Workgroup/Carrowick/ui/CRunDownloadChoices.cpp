@@ -1,17 +1,7 @@
 #include "Carrowick/ui/CRunDownloadChoices.h"
 
 #include "Carrowick/ui/CRunAlert.h"
-#include "Win32/Files.h"
-
-namespace {
-
-bool IsFile(const std::string& windowsPath)
-{
-    uint32_t attributes = win32::GetFileAttributesA(windowsPath.c_str());
-    return attributes != win32::INVALID_FILE_ATTRIBUTES && !(attributes & win32::FILE_ATTRIBUTE_DIRECTORY);
-}
-
-} // namespace
+#include "Carrowick/ui/RunUiFiles.h"
 
 bool CRunDownloadChoices::ShouldOpenLocal(const CQWFRequestParams& params, int32_t downloadCount,
                                           const std::string& localPath)
@@ -44,7 +34,7 @@ bool CRunDownloadChoices::CheckLocalConflict(CRunCommandStatus& status, const CQ
     status.conflict = CRunCommandStatus::kConflictNone;
     if (!(m_remembered & kConflictApplyToAll))
         current = 0;
-    if (!IsFile(status.localPath))
+    if (!IsExistingFile(status.localPath))
         return true;
     if (current == 0) {
         int32_t answer = 0;
