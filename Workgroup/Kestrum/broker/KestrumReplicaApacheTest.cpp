@@ -489,6 +489,46 @@ TEST_F(KestrumReplicas, UploadRefusedWithConflictIsSentTwice)
     EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+TEST_F(KestrumReplicas, ServerAnswersBecomeCodes)
+{
+    using wgtest::ScriptedHttpServer;
+    ScriptedHttpServer server([](const std::string& request) {
+        const std::string line = request.substr(0, request.find("\r\n"));
+        if (line == "HEAD /empty HTTP/1.1")
+            return ScriptedHttpServer::Reply{"HTTP/1.1 204 No Content\r\nETag: \"e204\"\r\n\r\n"};
+        if (line == "HEAD /method HTTP/1.1")
+            return ScriptedHttpServer::Text(405, "Method Not Allowed", "");
+        if (line == "PROPFIND /forbidden HTTP/1.1")
+            return ScriptedHttpServer::Text(403, "Forbidden", "");
+        if (line == "POST /poke HTTP/1.1")
+            return ScriptedHttpServer::Text(200, "OK", "done", "Content-Type: text/x-answer\r\n");
+        return ScriptedHttpServer::Text(418, "Teapot", "");
+    });
+    Server state = ServerState(m_kestrum, server.BaseUrl() + "/empty");
+    EXPECT_EQ(state.rc, 4);
+    EXPECT_EQ(state.etag, "e204");
+    EXPECT_EQ(ServerState(m_kestrum, server.BaseUrl() + "/method").rc, 3);
+    EXPECT_EQ(ServerState(m_kestrum, server.BaseUrl() + "/teapot").rc, -6662);
+    int32_t status = 0;
+    K<int32_t (*)(Handle32, int32_t*)>("LastHTTPStatus")(m_kestrum, &status);
+    EXPECT_EQ(status, 418);
+
+    int32_t exists = 0, isCollection = 0;
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, int32_t*, int32_t*)>("Exists")(
+                  m_kestrum, (server.BaseUrl() + "/forbidden").c_str(), &exists, &isCollection),
+              -6665);
+
+    const std::string form = m_local / "form.txt", answer = m_local / "answer.txt";
+    WriteFile(form, "a=1");
+    const char* type = nullptr;
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*, const char*, const char*, const char**)>(
+                  "PokeServer")(m_kestrum, (server.BaseUrl() + "/poke").c_str(), form.c_str(),
+                                "application/x-www-form-urlencoded", answer.c_str(), &type),
+              0);
+    EXPECT_STREQ(type, "text/x-answer");
+    EXPECT_EQ(ReadFile(answer), "done");
+}
+
 // A server that takes locks as scripted: the owner the client sent comes
 // back in its lock discovery, and the requests are kept.
 struct LockingServer {
