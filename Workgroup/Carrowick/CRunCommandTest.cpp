@@ -3,6 +3,7 @@
 #include "Carrowick/CRunCommand.h"
 
 #include "Carrowick/CRunFile.h"
+#include "Md/Clock.h"
 #include "Shared/WrenloClient.h"
 
 #include <gtest/gtest.h>
@@ -251,4 +252,23 @@ TEST_F(TransferCommands, MakeCollectionAnswers)
     }
     CRunCommandStatus status;
     EXPECT_THROW(CRunMakeCollection(0, &status).Run(), CRunCommand::tRunException) << "no Kestrum object";
+}
+
+TEST(CommandStatus, SamplesMeasureEachStep)
+{
+    md::TestClock clock(17 * 100);
+    md::SetClock(&clock);
+    CRunCommandStatus status;
+    status.RecordSample(100);
+    EXPECT_EQ(status.bytesDone, 100) << "the first sample only starts the count";
+    EXPECT_EQ(status.lastStepBytes, 0);
+    clock.Advance(17 * 5);
+    status.RecordSample(350);
+    EXPECT_EQ(status.lastStepBytes, 250);
+    EXPECT_EQ(status.lastStepTicks, 5u);
+    EXPECT_EQ(status.bytesDone, 350);
+    status.RecordSample(400); // within the same tick
+    EXPECT_EQ(status.lastStepTicks, 0u);
+    EXPECT_EQ(status.lastStepBytes, 50);
+    md::SetClock(nullptr);
 }

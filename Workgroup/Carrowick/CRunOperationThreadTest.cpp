@@ -163,7 +163,10 @@ TEST_F(OperationThread, RunsQueuedCommandsInOrderOnTheWorker)
     m_worker->Enqueue(b);
     m_worker->Enqueue(c);
     EXPECT_EQ(m_worker->QueuedBytes(), 30);
-    ASSERT_TRUE(Eventually([&] { return m_worker->GetState() == CRunOperationThreadMi::kFinished; }));
+    // The worker may finish a batch between two appends; it ends with c.
+    ASSERT_TRUE(Eventually([&] {
+        return c->commandState != CRunCommandStatus::kQueued && m_worker->GetState() == CRunOperationThreadMi::kFinished;
+    }));
     EXPECT_EQ(m_worker->ran, (std::vector<std::string>{"a", "b", "c"}));
     for (std::thread::id id : m_worker->threads)
         EXPECT_NE(id, std::this_thread::get_id());

@@ -305,6 +305,23 @@ TEST_F(RavelinTest, CertificateDialogAnswersDoNotTrust)
     EXPECT_EQ(answer, 0);
 }
 
+TEST_F(RavelinTest, BrowserGetsTheUrlAsOneArgumentWithoutAShell)
+{
+    // A stand-in opener first on the search path records its arguments.
+    const fs::path bin = fs::path(testing::RavelinCommonFolder()) / "bin";
+    fs::create_directories(bin);
+    const fs::path record = bin / "opened.txt";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << record.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms(0755));
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    RavelinTransport transport;
+    const std::string url = "http://h/a b;touch $(echo x)&c";
+    EXPECT_EQ(transport.GoToURL(url), 0);
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(ReadWholeFile(record.string()), "1|" + url + "|");
+}
+
 TEST_F(RavelinTest, BrowserRefusesOptionLikeUrls)
 {
     RavelinTransport transport;
