@@ -193,6 +193,39 @@ TEST_F(DavServiceTest, LockHeadersAndArguments)
     EXPECT_EQ(Header(server.Requests()[1], "X-Veltrane-undo-checkout"), "TRUE");
 }
 
+TEST_F(DavServiceTest, GrantedLockTimeouts)
+{
+    auto answer = [](const std::string& timeout, const std::string& token) {
+        return ScriptedHttpServer::Text(
+            200, "OK",
+            "<?xml version=\"1.0\"?><D:prop xmlns:D=\"DAV:\"><D:lockdiscovery><D:activelock><D:locktype><D:write/>"
+            "</D:locktype><D:lockscope><D:exclusive/></D:lockscope><D:depth>0</D:depth><D:owner>me</D:owner>"
+            "<D:timeout>" + timeout + "</D:timeout><D:locktoken><D:href>" + token +
+                "</D:href></D:locktoken></D:activelock></D:lockdiscovery></D:prop>",
+            "Lock-Token: <" + token + ">\r\nContent-Type: text/xml\r\n");
+    };
+    ScriptedHttpServer server({answer("Second-604800", "urn:a"), answer("Infinite", "urn:b")});
+    const std::string owner = "<D:owner xmlns:D=\"DAV:\">me</D:owner>";
+    std::string token;
+    uint32_t timeout = 1;
+    ASSERT_TRUE(service.Lock(server.BaseUrl() + "/a", owner, token, timeout, 3600));
+    EXPECT_EQ(token, "urn:a");
+    EXPECT_EQ(timeout, 604800u);
+    EXPECT_EQ(Header(server.Requests()[0], "Timeout"), "Second-3600");
+    ASSERT_TRUE(service.Lock(server.BaseUrl() + "/b", owner, token, timeout, 0));
+    EXPECT_EQ(token, "urn:b");
+    EXPECT_EQ(timeout, 0u);
+
+    std::string discovered, discoveredOwner;
+    ScriptedHttpServer none({ScriptedHttpServer::Text(
+        207, "Multi-Status",
+        "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/r</D:href><D:propstat>"
+        "<D:prop><D:lockdiscovery/></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+        "</D:multistatus>")});
+    EXPECT_TRUE(service.DiscoverLocks(none.BaseUrl() + "/r", discovered, discoveredOwner));
+    EXPECT_EQ(discovered + discoveredOwner, "") << "an unlocked resource";
+}
+
 TEST_F(DavServiceTest, PendingCredentialsAnswerOneChallenge)
 {
     std::string user, realm;
