@@ -159,6 +159,7 @@ bool DavResourceManager::RunRequest(const DavRequest& request, DavResponse& resp
         AddStatusEntry(code, response);
         return false;
     }
+    m_auth.OnRequest(AuthOrigin(context.url));
     code = SendWithAuthentication(request, context, response);
     if (code != 0)
         AddStatusEntry(code, response);

@@ -155,8 +155,8 @@ TEST_F(CycleTest, UnreadableMultistatusStillSucceedsWithTheFailureRecorded)
 
 class AlwaysYes : public CredentialProvider {
 public:
-    bool OnChallenge(const std::string&, const DavAuthRealm&, std::string& user, std::string& password,
-                     int32_t attempt) override
+    bool OnChallenge(const std::string&, const std::string&, const DavAuthRealm&, std::string& user,
+                     std::string& password, int32_t attempt) override
     {
         user = ApacheUser;
         password = ApachePassword;
@@ -403,10 +403,10 @@ TEST_F(ApacheCycleTest, LogsInWithBasicAndDigestAndSendsAheadAfterwards)
 TEST_F(ApacheCycleTest, WrongPasswordEndsWhenTheProviderGivesUp)
 {
     struct Twice : AlwaysYes {
-        bool OnChallenge(const std::string& rest, const DavAuthRealm& realm, std::string& user, std::string& password,
-                         int32_t attempt) override
+        bool OnChallenge(const std::string& origin, const std::string& rest, const DavAuthRealm& realm,
+                         std::string& user, std::string& password, int32_t attempt) override
         {
-            AlwaysYes::OnChallenge(rest, realm, user, password, attempt);
+            AlwaysYes::OnChallenge(origin, rest, realm, user, password, attempt);
             password = "wrong";
             return attempt < 1;
         }
