@@ -145,6 +145,33 @@ TEST_F(DavServiceTest, DownloadsReplaceTheTargetOnlyOnSuccess)
     EXPECT_EQ(service.LastHTTPStatus(), kDavBadParameters);
 }
 
+TEST_F(DavServiceTest, PostWritesTheAnswerToTheResponseFile)
+{
+    ScriptedHttpServer server({ScriptedHttpServer::Text(200, "OK", "answer", "Content-Type: text/x-answer\r\n")});
+    const std::string body = folder / "body.xml";
+    std::ofstream(body) << "<ask/>";
+    struct Case {
+        const char* what;
+        const char* requestFile;
+        const char* contentType;
+        const char* sentLength;
+    } cases[] = {
+        {"only a response file", nullptr, nullptr, "0"},
+        {"an empty request file name", "", nullptr, "0"},
+        {"a request file too", body.c_str(), "text/xml", "6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string answer = folder / (std::string(c.what) + ".txt");
+        std::string type;
+        ASSERT_TRUE(service.Post(server.BaseUrl() + "/poke", c.requestFile, c.contentType, answer.c_str(), type));
+        EXPECT_EQ(ReadFile(answer), "answer");
+        EXPECT_EQ(type, "text/x-answer");
+        EXPECT_EQ(RequestLine(server.Requests().back()), "POST /poke HTTP/1.1");
+        EXPECT_EQ(Header(server.Requests().back(), "Content-Length"), c.sentLength);
+    }
+}
+
 TEST_F(DavServiceTest, UploadWithoutEntityTagAsksWithHead)
 {
     const std::string source = folder / "up.txt";

@@ -76,7 +76,11 @@ TEST_F(CycleTest, HeaderRulesOfTheMethods)
          [&] { return manager->Head(url, ownLength, nullptr, nullptr); }, {"Host: "}, {"Content-Length"}},
         {"UNLOCK with an empty token", [&] { return manager->Unlock(url, none, "", nullptr, nullptr, nullptr); },
          {"Lock-Token: <>\r\n"}, {"If:"}},
-        {"POST without a file", [&] { return manager->Post("", "ignored", url, none, {}, nullptr, nullptr); },
+        {"POST without a file",
+         [&] {
+             const std::string answer = (file.parent_path() / "answer.txt").string();
+             return manager->Post("", answer, url, none, {}, nullptr, nullptr);
+         },
          {"Content-Length: 0\r\n"}, {}},
         {"server values carry no line break",
          [&] { return manager->Delete(url, none, {"t\r\nX-Injected: 1"}, nullptr, nullptr, nullptr); },
