@@ -627,17 +627,20 @@ struct HostAuthenticator {
         return self->answer;
     }
     static void Notify(void*) {}
+    // The library's authenticator object over this one.
+    Handle32 NewClientAuth(LoadedKestrum& library)
+    {
+        auto newAuth = library.Method<Handle32 (*)(void*, void*, void*, void*, void*)>(
+            "KestrumAuthenticatorInterface", "NewClientAuth", "KestrumAuthenticatorNewClientAuthProc");
+        return newAuth(this, reinterpret_cast<void*>(&Authenticate), reinterpret_cast<void*>(&Notify),
+                       reinterpret_cast<void*>(&Notify), reinterpret_cast<void*>(&Notify));
+    }
 };
 
 TEST_F(KestrumReplicas, ChallengesGoToTheHostsAuthenticator)
 {
     HostAuthenticator host;
-    auto newAuth = m_library->Method<Handle32 (*)(void*, void*, void*, void*, void*)>(
-        "KestrumAuthenticatorInterface", "NewClientAuth", "KestrumAuthenticatorNewClientAuthProc");
-    const Handle32 auth = newAuth(&host, reinterpret_cast<void*>(&HostAuthenticator::Authenticate),
-                                  reinterpret_cast<void*>(&HostAuthenticator::Notify),
-                                  reinterpret_cast<void*>(&HostAuthenticator::Notify),
-                                  reinterpret_cast<void*>(&HostAuthenticator::Notify));
+    const Handle32 auth = host.NewClientAuth(*m_library);
     ASSERT_NE(auth, 0u);
     K<void (*)(Handle32, Handle32)>("SetChallengeAuthentication")(m_kestrum, auth);
 
@@ -690,12 +693,7 @@ TEST_F(KestrumReplicas, PendingCredentialsAnswerOnlyTheirServer)
         return ScriptedHttpServer::Text(404, "Not Found", "");
     });
     HostAuthenticator host;
-    auto newAuth = m_library->Method<Handle32 (*)(void*, void*, void*, void*, void*)>(
-        "KestrumAuthenticatorInterface", "NewClientAuth", "KestrumAuthenticatorNewClientAuthProc");
-    const Handle32 auth = newAuth(&host, reinterpret_cast<void*>(&HostAuthenticator::Authenticate),
-                                  reinterpret_cast<void*>(&HostAuthenticator::Notify),
-                                  reinterpret_cast<void*>(&HostAuthenticator::Notify),
-                                  reinterpret_cast<void*>(&HostAuthenticator::Notify));
+    const Handle32 auth = host.NewClientAuth(*m_library);
     ASSERT_NE(auth, 0u);
     K<void (*)(Handle32, Handle32)>("SetChallengeAuthentication")(m_kestrum, auth);
     const auto makeCollection = K<int32_t (*)(Handle32, const char*)>("MakeCollection");
