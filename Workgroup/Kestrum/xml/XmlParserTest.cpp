@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace kestrum {
 namespace {
@@ -82,7 +83,8 @@ TEST(XmlParser, TrimWhitespace)
 
 TEST(XmlParser, ParsesFilesInChunks)
 {
-    const auto path = std::filesystem::temp_directory_path() / "kestrum-xml-2048.xml";
+    // Named per process: other test runs may share the temporary folder.
+    const auto path = std::filesystem::temp_directory_path() / ("kestrum-xml-" + std::to_string(::getpid()) + ".xml");
     for (size_t size : {size_t(2048), size_t(2047), size_t(5000)}) {
         SCOPED_TRACE(size);
         std::string body = "<r>";
