@@ -8,26 +8,27 @@ namespace md {
 
 uint32_t NamedMutex::Wait(uint32_t timeoutMs)
 {
-    bool got = WaitWithTimeout(timeoutMs == INFINITE ? 0xFFFFFFFEu : timeoutMs,
-                               [this](std::chrono::milliseconds slice) { return m_mutex.try_lock_for(slice); });
-    if (!got)
-        return WAIT_TIMEOUT;
-    std::lock_guard<std::mutex> lock(m_countGuard);
-    m_owner = std::this_thread::get_id();
-    ++m_depth;
-    return WAIT_OBJECT_0;
+    const std::thread::id me = std::this_thread::get_id();
+    bool got = WaitWithTimeout(timeoutMs == INFINITE ? 0xFFFFFFFEu : timeoutMs, [&](std::chrono::milliseconds slice) {
+        std::unique_lock<std::mutex> lock(m_guard);
+        if (!m_released.wait_for(lock, slice, [&] { return m_depth == 0 || m_owner == me; }))
+            return false;
+        m_owner = me;
+        ++m_depth;
+        return true;
+    });
+    return got ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
 bool NamedMutex::Release()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_countGuard);
-        if (m_depth == 0 || m_owner != std::this_thread::get_id())
-            return false;
-        if (--m_depth == 0)
-            m_owner = {};
+    std::lock_guard<std::mutex> lock(m_guard);
+    if (m_depth == 0 || m_owner != std::this_thread::get_id())
+        return false;
+    if (--m_depth == 0) {
+        m_owner = {};
+        m_released.notify_all();
     }
-    m_mutex.unlock();
     return true;
 }
 

@@ -29,8 +29,8 @@ public:
 
 private:
     std::string m_name;
-    std::recursive_timed_mutex m_mutex;
-    std::mutex m_countGuard;
+    std::mutex m_guard;
+    std::condition_variable m_released;
     std::thread::id m_owner;
     uint32_t m_depth = 0;
 };

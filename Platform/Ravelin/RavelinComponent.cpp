@@ -7,12 +7,17 @@
 #include <sys/wait.h>
 
 #include <new>
+#include <stdexcept>
+#include <string_view>
+#include <unistd.h>
 
 #ifndef RAVELIN_FILE_VERSION
 #define RAVELIN_FILE_VERSION "2.8.0.0"
 #endif
 
+#ifndef RAVELIN_UNSTAMPED
 VELTRANE_VERSION_STAMP(RAVELIN_FILE_VERSION);
+#endif
 
 extern char** environ;
 
@@ -83,6 +88,14 @@ int32_t DoURLRequest(RavelinInstance* instance, const char* target, RavelinReque
         return kRavelinBadHandle;
     if (!target || !method || !*method)
         return kRavelinBadUrl;
+#ifdef RAVELIN_FAULT_INJECTION
+    // The loader's tests: a component that moves the working folder and fails.
+    if (std::string_view(method) == "FAULT") {
+        if (chdir("/") != 0)
+            return kRavelinError;
+        throw std::runtime_error("injected fault");
+    }
+#endif
     return Exchange(self, it->second, target, *request, method);
 }
 

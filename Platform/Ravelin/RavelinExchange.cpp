@@ -2,7 +2,7 @@
 // they are, curl adds none of its own (Accept, Expect, a bodiless POST's
 // Content-Type), and curl's own authentication, redirects and proxies stay
 // off. Bodies stream from and to files; a received body replaces the named
-// file only once the exchange is complete. The server's certificate is
+// file only once the exchange is complete and the status is 2xx. The server's certificate is
 // decided inside the TLS handshake: a problem goes to the registered
 // certificate callback, and without one the certificate is refused.
 #include "Ravelin/RavelinComponent.h"
@@ -126,6 +126,9 @@ int Progress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTota
     return goOn ? 0 : 1;
 }
 
+// Large uploads go out in bigger pieces than curl's 64 KiB default.
+constexpr long kUploadBufferSize = 512 * 1024;
+
 int g_exchangeIndex = -1; // SSL_CTX ex-data slot holding the Exchanging
 
 int VerifyCertificate(int preverified, X509_STORE_CTX* store)
@@ -183,6 +186,7 @@ CURLcode SetUpTls(CURL*, void* sslContext, void* user)
     auto* setup = static_cast<TlsSetup*>(user);
     auto* ctx = static_cast<SSL_CTX*>(sslContext);
     SSL_CTX_set_ex_data(ctx, g_exchangeIndex, setup->exchange);
+    SSL_CTX_set_default_verify_paths(ctx); // the system's trusted roots
     X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ctx);
     if (X509_VERIFY_PARAM_set1_ip_asc(param, setup->host.c_str()) != 1)
         X509_VERIFY_PARAM_set1_host(param, setup->host.c_str(), setup->host.size());
@@ -199,11 +203,12 @@ curl_slist* HeaderList(const char* text)
     while (!block.empty() && (block.back() == '\n' || block.back() == '\r'))
         block.pop_back();
     bool hasContentLength = false;
-    for (size_t at = 0; at < block.size(); at = block.find('\n', at) + 1) {
-        if (block.compare(at, 15, "Content-Length:") == 0 || strncasecmp(block.c_str() + at, "Content-Length:", 15) == 0)
+    for (size_t at = 0; at != std::string::npos && at < block.size();) {
+        if (strncasecmp(block.c_str() + at, "Content-Length:", 15) == 0)
             hasContentLength = true;
-        if (block.find('\n', at) == std::string::npos)
-            break;
+        at = block.find('\n', at);
+        if (at != std::string::npos)
+            ++at;
     }
     curl_slist* list = nullptr;
     if (!block.empty())
@@ -352,6 +357,7 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
         curl_easy_setopt(easy, CURLOPT_READFUNCTION, ReadBody);
         curl_easy_setopt(easy, CURLOPT_READDATA, &x);
         curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, bodySize);
+        curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
     }
 
     CURLcode code = curl_easy_perform(easy);
@@ -361,7 +367,12 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
         dropTemp();
         return status;
     }
-    if (outFile) {
+    long httpStatus = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &httpStatus);
+    if (outFile && (httpStatus < 200 || httpStatus > 299)) {
+        // An error page never replaces the caller's file.
+        dropTemp();
+    } else if (outFile) {
         bool ok = fflush(outFile.get()) == 0;
         ok = fclose(outFile.release()) == 0 && ok;
         if (!ok || rename(tempName.c_str(), outName.c_str()) != 0) {

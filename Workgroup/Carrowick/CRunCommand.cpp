@@ -1,11 +1,9 @@
 #include "Carrowick/CRunCommand.h"
 
 #include "Carrowick/CRunFile.h"
-#include "Md/Clock.h"
 #include "Shared/UrlText.h"
 
 #include <cstdio>
-#include <mutex>
 
 namespace {
 
@@ -17,32 +15,6 @@ std::string Format(const char* format, long a, long b = 0)
 }
 
 } // namespace
-
-void CRunCommandStatus::RecordSample(int32_t bytes)
-{
-    uint32_t now = md::GetTickCount() / 17;
-    if (!sampled) {
-        sampled = true;
-        lastSampleTick = now;
-        bytesDone = bytes;
-        return;
-    }
-    lastStepBytes = bytes - bytesDone;
-    bytesDone = bytes;
-    lastStepTicks = lastSampleTick < now ? now - lastSampleTick : now - lastSampleTick - 1;
-    lastSampleTick = now;
-}
-
-int32_t CRunCommandStatus::NewCommandID()
-{
-    static std::mutex mutex;
-    // Counted unsigned, so the values run past 0x7FFFFFFF without overflow.
-    static uint32_t counter = 0;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (counter == 0xFFFFFFFFu)
-        throw kIdsExhausted;
-    return static_cast<int32_t>(++counter);
-}
 
 const carrowick::KestrumProcs& CRunTransferFiles::Procs() const
 {

@@ -3,6 +3,7 @@
 #include "Carrowick/CRunCommand.h"
 
 #include "Carrowick/CRunFile.h"
+#include "Md/Clock.h"
 #include "Shared/WrenloClient.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kMethods[] = {
-    "NewKestrum", "DeleteKestrum", "AddRef", "LastHTTPStatus", "GetAuthentication", "SetAuthentication",
-    "SetTemporaryAuthentication", "SetChallengeAuthentication", "SetProgressUpdater", "Exists", "MountInfo",
-    "Mount", "MountNamed", "ReplicaPath", "ResourcePath", "ServerState", "ReplicaState", "LockState",
-    "VerifyReplicaState", "DownloadReplica", "CaptureReplica", "ObtainLocalLock", "CheckOutReplica",
-    "UploadReplica", "ReleaseLocalLock", "CheckInReplica", "CancelLocalLock", "BeginMetadataEdit",
-    "EndMetadataEdit", "BeginContentEdit", "EndContentEdit", "CompareURLs", "CanonicalizeURL", "RelativizeLink",
-    "RelinkRelative", "UploadFile", "DownloadFile", "GetWorkflowOption", "SetWorkflowOption",
-    "EnumerateCollection", "GetCollectionStampwise", "GetCollectionCount", "ReleaseCollection",
-    "EnumerateCollection2", "GetCollectionStampwise2", "MakeCollection", "NameMountPoint", "Unmount",
-    "ForgetMountPoint", "GetMountPointRoot", "SetMountPointRoot", "EnumerateMountPoints", "GetMountPointInfo",
-    "GetMountCount", "ReleaseMountEnumeration", "PokeServer", "OpenBrowser", "DownloadFilePath",
-    "SetCertErrorReporter", "DoCertErrorDialog", "GetCollectionStampwise3", "GetURLAuthentication"};
 
 std::vector<std::string> gCalls;
 std::deque<int32_t> gAnswers; // answers of the status calls, in order; 0 when empty
@@ -118,13 +105,12 @@ protected:
     {
         ASSERT_NE(WrenloStart(0, 0, nullptr), nullptr);
         std::vector<std::string> procs;
-        for (const char* m : kMethods)
-            procs.push_back(std::string(m) == "NewKestrum"      ? "NewKestrumProc"
-                            : std::string(m) == "DeleteKestrum" ? "DeleteKestrumProc"
-                                                                : std::string("Kestrum") + m + "Proc");
+        for (size_t i = 0; i < carrowick::kKestrumInterfaceSize; ++i)
+            procs.push_back(carrowick::KestrumInterfaceProc(i));
         std::vector<WrenloMethodTriple> triples;
-        for (size_t i = 0; i < std::size(kMethods); ++i)
-            triples.push_back({kMethods[i], procs[i].c_str(), ProcFor(kMethods[i])});
+        for (size_t i = 0; i < carrowick::kKestrumInterfaceSize; ++i)
+            triples.push_back({carrowick::KestrumInterfaceMethod(i), procs[i].c_str(),
+                               ProcFor(carrowick::KestrumInterfaceMethod(i))});
         ASSERT_TRUE(WrenloRegisterMethods(triples.data(), triples.size(), "KestrumInterface"));
         gCalls.clear();
         gAnswers.clear();
@@ -266,4 +252,23 @@ TEST_F(TransferCommands, MakeCollectionAnswers)
     }
     CRunCommandStatus status;
     EXPECT_THROW(CRunMakeCollection(0, &status).Run(), CRunCommand::tRunException) << "no Kestrum object";
+}
+
+TEST(CommandStatus, SamplesMeasureEachStep)
+{
+    md::TestClock clock(17 * 100);
+    md::SetClock(&clock);
+    CRunCommandStatus status;
+    status.RecordSample(100);
+    EXPECT_EQ(status.bytesDone, 100) << "the first sample only starts the count";
+    EXPECT_EQ(status.lastStepBytes, 0);
+    clock.Advance(17 * 5);
+    status.RecordSample(350);
+    EXPECT_EQ(status.lastStepBytes, 250);
+    EXPECT_EQ(status.lastStepTicks, 5u);
+    EXPECT_EQ(status.bytesDone, 350);
+    status.RecordSample(400); // within the same tick
+    EXPECT_EQ(status.lastStepTicks, 0u);
+    EXPECT_EQ(status.lastStepBytes, 50);
+    md::SetClock(nullptr);
 }

@@ -399,8 +399,11 @@ int32_t CRunOperationThreadMi::RunSync(CRunCommandStatus* status)
     m_inSyncRun = true;
     Resume();
     int32_t requested = GetRequested();
-    Hold();
-    if (GetState() != kHeld) {
+    bool locked = false;
+    HoldInternal(locked);
+    if (!locked)
+        LockState();
+    if (m_state != kHeld) {
         SetRequested(requested);
         m_inSyncRun = false;
         return requested;
@@ -697,10 +700,14 @@ CRunOperationThreadMd::CRunOperationThreadMd(CRunApplicationHooks* application) 
 
 CRunOperationThreadMd::~CRunOperationThreadMd()
 {
-    // The worker ends at its next pass and is joined before anything it uses goes.
+    ShutDown();
+    ShutDownServices();
+}
+
+void CRunOperationThreadMd::ShutDown()
+{
     m_requested = kExiting;
     m_thread->Join();
-    ShutDownServices();
 }
 
 void CRunOperationThreadMd::SignalDone(bool set)

@@ -202,8 +202,8 @@ protected:
     CRunOpQueue m_queue;
     CRunOpQueue::Node m_current;
     bool m_hasCurrent = false;
-    bool m_ranSomething = false;
-    int64_t m_queuedBytes = 0;
+    std::atomic<bool> m_ranSomething{false};
+    std::atomic<int64_t> m_queuedBytes{0};
     CRunRMClientProgress* m_progress = nullptr;
     std::atomic<CRunCommandStatus*> m_syncCommand{nullptr};
     std::atomic<bool> m_inSyncRun{false};
@@ -225,6 +225,11 @@ public:
 
     explicit CRunOperationThreadMd(CRunApplicationHooks* application);
     ~CRunOperationThreadMd() override;
+
+    // Ends the worker at its next pass and joins it. A subclass that overrides
+    // what the worker calls runs it first thing in its destructor, so the
+    // worker never reaches a half-destroyed object.
+    void ShutDown();
 
     void SignalDone(bool set) override;
     void WaitHook() override;

@@ -78,6 +78,7 @@ struct CountingHooks : CRunApplicationHooks {
 class TestWorker : public CRunOperationThreadMd {
 public:
     explicit TestWorker(CountingHooks* hooks) : CRunOperationThreadMd(hooks) { m_history = std::make_unique<CHistoryLogFile>(); }
+    ~TestWorker() override { ShutDown(); }
 
     std::function<void(CRunCommandStatus*)> script = [](CRunCommandStatus*) {};
     std::mutex mutex;
@@ -162,7 +163,10 @@ TEST_F(OperationThread, RunsQueuedCommandsInOrderOnTheWorker)
     m_worker->Enqueue(b);
     m_worker->Enqueue(c);
     EXPECT_EQ(m_worker->QueuedBytes(), 30);
-    ASSERT_TRUE(Eventually([&] { return m_worker->GetState() == CRunOperationThreadMi::kFinished; }));
+    // The worker may finish a batch between two appends; it ends with c.
+    ASSERT_TRUE(Eventually([&] {
+        return c->commandState != CRunCommandStatus::kQueued && m_worker->GetState() == CRunOperationThreadMi::kFinished;
+    }));
     EXPECT_EQ(m_worker->ran, (std::vector<std::string>{"a", "b", "c"}));
     for (std::thread::id id : m_worker->threads)
         EXPECT_NE(id, std::this_thread::get_id());
@@ -200,6 +204,24 @@ TEST_F(OperationThread, CommandsQueuedAfterABatchEndedStillRun)
     EXPECT_EQ(m_worker->QueuedBytes(), 5) << "only the waiting record stays";
     ASSERT_TRUE(Eventually([&] { return c->commandState == CRunCommandStatus::kCompleted; }));
     EXPECT_EQ(m_worker->ran, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(OperationThread, PausedWorkerWaitsAtAPassBoundary)
+{
+    m_worker->Resume();
+    ASSERT_TRUE(Eventually([&] { return m_worker->GetState() == CRunOperationThreadMi::kIdle; }));
+    m_worker->Pause();
+    EXPECT_TRUE(m_worker->IsSuspended());
+    ASSERT_TRUE(Eventually([&] { return m_worker->Thread().IsParked(); }));
+    auto a = Status(CRunCommandStatus::kUpload, "a");
+    m_worker->Enqueue(a);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(a->commandState, CRunCommandStatus::kQueued) << "nothing runs while suspended";
+    m_worker->Pause();
+    m_worker->Resume();
+    EXPECT_FALSE(m_worker->IsSuspended());
+    EXPECT_EQ(m_worker->Thread().SuspendCount(), 0u) << "one resume undoes every pause";
+    ASSERT_TRUE(Eventually([&] { return a->commandState == CRunCommandStatus::kCompleted; }));
 }
 
 TEST_F(OperationThread, HoldStopAndSynchronousRuns)
@@ -295,6 +317,25 @@ TEST_F(OperationThread, TimeOutsRunOnTheTestClock)
     gate.Open();
     ASSERT_TRUE(Eventually([&] { return m_worker->GetState() == CRunOperationThreadMi::kFinished; }))
         << "no lock was left behind";
+}
+
+TEST_F(OperationThread, SynchronousRunGivesUpAfterTenMinutes)
+{
+    m_worker->Resume();
+    ASSERT_TRUE(Eventually([&] { return m_worker->GetState() == CRunOperationThreadMi::kIdle; }));
+    Gate gate;
+    m_worker->script = [&](CRunCommandStatus*) { gate.Pass(); };
+    auto sync = Status(CRunCommandStatus::kUpload, "sync");
+    {
+        ClockScope clock(60000);
+        std::thread waiter([&] { Eventually([&] { return gate.Entered(); }); });
+        EXPECT_THROW(m_worker->RunSync(sync), CRunLoopTimer::tRunLoopTimerException);
+        waiter.join();
+        EXPECT_GT(m_hooks.checks, 0) << "the wait runs the idle check";
+        EXPECT_EQ(m_worker->GetRequested(), CRunOperationThreadMi::kRunning);
+    }
+    gate.Open();
+    ASSERT_TRUE(Eventually([&] { return sync->commandState == CRunCommandStatus::kCompleted; }));
 }
 
 TEST_F(OperationThread, LockWaitsGiveUpAfterTenMinutes)

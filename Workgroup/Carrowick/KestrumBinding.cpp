@@ -20,7 +20,7 @@ constexpr const char* kKestrumInterfaceName = "KestrumInterface";
 
 // The interface's methods in their order; procedures are "Kestrum" + method +
 // "Proc" except for the first two.
-constexpr std::array<const char*, 62> kKestrumMethods = {
+constexpr std::array<const char*, kKestrumInterfaceSize> kKestrumMethods = {
     "NewKestrum", "DeleteKestrum", "AddRef", "LastHTTPStatus", "GetAuthentication", "SetAuthentication",
     "SetTemporaryAuthentication", "SetChallengeAuthentication", "SetProgressUpdater", "Exists", "MountInfo",
     "Mount", "MountNamed", "ReplicaPath", "ResourcePath", "ServerState", "ReplicaState", "LockState",
@@ -41,9 +41,7 @@ struct ProcNames {
     {
         procs.reserve(kKestrumMethods.size());
         for (size_t i = 0; i < kKestrumMethods.size(); ++i)
-            procs.push_back(i == 0   ? "NewKestrumProc"
-                            : i == 1 ? "DeleteKestrumProc"
-                                     : std::string("Kestrum") + kKestrumMethods[i] + "Proc");
+            procs.push_back(KestrumInterfaceProc(i));
         for (size_t i = 0; i < kKestrumMethods.size(); ++i)
             pairs.push_back({kKestrumMethods[i], procs[i].c_str()});
     }
@@ -106,6 +104,18 @@ extern "C" void ReleaseCertErrorThunk(void* object)
 }
 
 } // namespace
+
+const char* KestrumInterfaceMethod(size_t index)
+{
+    return index < kKestrumMethods.size() ? kKestrumMethods[index] : nullptr;
+}
+
+std::string KestrumInterfaceProc(size_t index)
+{
+    if (index >= kKestrumMethods.size())
+        return {};
+    return index == 0 ? "NewKestrumProc" : index == 1 ? "DeleteKestrumProc" : std::string("Kestrum") + kKestrumMethods[index] + "Proc";
+}
 
 const KestrumProcs* LookupKestrumInterface()
 {

@@ -116,6 +116,12 @@ struct KestrumProcs {
     int32_t (*DoCertErrorDialog)(Handle32, const void* record, uint8_t* decision);
 };
 
+// The interface's method names in their order, and each one's procedure name
+// ("Kestrum" + method + "Proc", "NewKestrumProc" and "DeleteKestrumProc").
+constexpr size_t kKestrumInterfaceSize = 62;
+const char* KestrumInterfaceMethod(size_t index);
+std::string KestrumInterfaceProc(size_t index);
+
 // The KestrumInterface procedures, or null when the interface is absent.
 const KestrumProcs* LookupKestrumInterface();
 // True when the progress or certificate-error interface can be had.

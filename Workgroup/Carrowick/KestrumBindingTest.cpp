@@ -4,6 +4,7 @@
 #include "Shared/SharedTestSupport.h"
 #include "Testing/ApacheDavServer.h"
 #include "transport/Ravelin.h"
+#include "transport/Ravelin.h"
 #include "Win32/Paths.h"
 #include "Win32/TempFolder.h"
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #ifndef KESTRUM_LIBRARY
 #error "KESTRUM_LIBRARY must name the built library"
@@ -34,6 +36,9 @@ protected:
         std::string target = win32::ToNativePath(carrowick::CKestrumBinding::LibraryPath());
         std::filesystem::create_directories(std::filesystem::path(target).parent_path());
         std::filesystem::copy_file(library, target, std::filesystem::copy_options::overwrite_existing);
+        std::string web = kestrum::Ravelin::LibraryPath();
+        std::filesystem::create_directories(std::filesystem::path(web).parent_path());
+        std::filesystem::copy_file(RAVELIN_MODULE, web, std::filesystem::copy_options::overwrite_existing);
     }
 
     // The client library sends through the web transport component, which
@@ -51,6 +56,27 @@ protected:
     win32::TempFolder m_root;
     shared_test::EnvScope m_common{"XDG_DATA_DIRS", m_root / "common"};
     shared_test::EnvScope m_home{"XDG_DATA_HOME", m_root / "home"};
+};
+
+// One Apache peer for the whole binary, started on first use.
+wgtest::ApacheDavServer& Server()
+{
+    static std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
+    return *server;
+}
+
+class AskOnce : public CRunReAuthenticator {
+public:
+    int asked = 0;
+    bool given = false;
+    std::string UserName() const override { return given ? wgtest::ApacheDavServer::kUser : ""; }
+    std::string Password() const override { return given ? wgtest::ApacheDavServer::kPassword : ""; }
+    bool Ask() override
+    {
+        ++asked;
+        given = true;
+        return true;
+    }
 };
 
 class CountedProgress : public carrowick::KestrumClientProgress {
@@ -153,7 +179,7 @@ TEST_F(SharedFolderTest, UploadCommandPutsAFileOnTheServer)
 {
     Install(KESTRUM_LIBRARY);
     InstallTransport();
-    std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
+    wgtest::ApacheDavServer* server = &Server();
     CHistoryLogFile::SetLogPath(win32::ToWindowsPath(m_root / "Quorvex_History.log"));
     {
         CRunCommandStatus status;
@@ -172,8 +198,6 @@ TEST_F(SharedFolderTest, UploadCommandPutsAFileOnTheServer)
         for (int i = 0; i < 30000 && worker.GetState() != CRunOperationThreadMi::kFinished; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(worker.GetState(), CRunOperationThreadMi::kFinished);
-        if (status.resultCode == -1)
-            GTEST_SKIP() << "the client library's file transfers are not available yet (UploadFile answers -1)";
         EXPECT_EQ(status.resultCode, 0);
         EXPECT_EQ(status.commandState, CRunCommandStatus::kCompleted);
         std::ifstream put(server->DocumentRoot() / "dav" / "report one.txt", std::ios::binary);
@@ -184,6 +208,90 @@ TEST_F(SharedFolderTest, UploadCommandPutsAFileOnTheServer)
         ASSERT_TRUE(worker.History()->ReadFirst(entry));
         EXPECT_EQ(entry.Status(), 4);
         EXPECT_EQ(entry.Detail(), status.url);
+    }
+    CHistoryLogFile::SetLogPath("");
+}
+
+TEST_F(SharedFolderTest, FolderCheckAndUploadRunInOneBatch)
+{
+    Install(KESTRUM_LIBRARY);
+    wgtest::ApacheDavServer* server = &Server();
+    CHistoryLogFile::SetLogPath(win32::ToWindowsPath(m_root / "Quorvex_History.log"));
+    {
+        std::string local = m_root / "inside.txt";
+        std::ofstream(local, std::ios::binary) << "inside\n";
+        const std::string folder = server->BaseUrl() + "/dav/made/";
+        CRunCommandStatus make, again, check, upload, recheck;
+        make.kind = again.kind = CRunCommandStatus::kMakeCollection;
+        make.url = again.url = server->BaseUrl() + "/dav/made";
+        make.localPath = again.localPath = "made";
+        check.kind = CRunCommandStatus::kCheckExistence;
+        check.url = folder;
+        upload.kind = CRunCommandStatus::kUpload;
+        upload.localPath = win32::ToWindowsPath(local);
+        upload.url = folder + "inside.txt";
+        recheck.kind = CRunCommandStatus::kCheckConflict;
+        recheck.url = upload.url;
+
+        CRunApplicationHooks hooks;
+        CRunOperationThreadMd worker(&hooks);
+        ASSERT_NO_THROW(worker.StartServices());
+        for (CRunCommandStatus* s : {&make, &again, &check, &upload, &recheck})
+            worker.Enqueue(s);
+        worker.Resume();
+        for (int i = 0; i < 30000 && worker.GetState() != CRunOperationThreadMi::kFinished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(worker.GetState(), CRunOperationThreadMi::kFinished);
+
+        EXPECT_EQ(make.resultCode, 0) << server->AccessLog();
+        EXPECT_TRUE(std::filesystem::is_directory(server->DocumentRoot() / "dav" / "made"));
+        EXPECT_EQ(again.resultCode, 21) << "the folder exists";
+        EXPECT_EQ(again.commandState, CRunCommandStatus::kCompleted);
+        EXPECT_EQ(check.conflict, CRunCommandStatus::kNoConflict);
+        EXPECT_FALSE(check.absentOnServer);
+        EXPECT_EQ(upload.commandState, CRunCommandStatus::kCompleted);
+        EXPECT_TRUE(std::filesystem::exists(server->DocumentRoot() / "dav" / "made" / "inside.txt"));
+        EXPECT_EQ(recheck.conflict, CRunCommandStatus::kExists);
+        EXPECT_EQ(recheck.serverSize, 7);
+
+        // One record each for the folder made and the upload; none for the
+        // folder that existed or the checks.
+        std::vector<int32_t> codes;
+        CHistoryLogEntry entry;
+        for (bool ok = worker.History()->ReadFirst(entry); ok; ok = worker.History()->ReadNext(entry))
+            codes.push_back(entry.Status());
+        EXPECT_EQ(codes, (std::vector<int32_t>{16, 4}));
+    }
+    CHistoryLogFile::SetLogPath("");
+}
+
+TEST_F(SharedFolderTest, RefusedUploadRetriesWithTheCredentialsAskedFor)
+{
+    Install(KESTRUM_LIBRARY);
+    wgtest::ApacheDavServer* server = &Server();
+    CHistoryLogFile::SetLogPath(win32::ToWindowsPath(m_root / "Quorvex_History.log"));
+    {
+        std::string local = m_root / "secret.txt";
+        std::ofstream(local, std::ios::binary) << "behind basic\n";
+        AskOnce credentials;
+        CRunCommandStatus status;
+        status.kind = CRunCommandStatus::kUpload;
+        status.localPath = win32::ToWindowsPath(local);
+        status.url = server->BaseUrl() + "/basic/secret.txt";
+        status.reAuthenticator = &credentials;
+
+        CRunApplicationHooks hooks;
+        CRunOperationThreadMd worker(&hooks);
+        ASSERT_NO_THROW(worker.StartServices());
+        worker.Enqueue(&status);
+        worker.Resume();
+        for (int i = 0; i < 30000 && worker.GetState() != CRunOperationThreadMi::kFinished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(worker.GetState(), CRunOperationThreadMi::kFinished);
+        EXPECT_EQ(credentials.asked, 1) << server->AccessLog();
+        EXPECT_EQ(status.resultCode, 0);
+        EXPECT_EQ(status.commandState, CRunCommandStatus::kCompleted);
+        EXPECT_TRUE(std::filesystem::exists(server->DocumentRoot() / "basic" / "secret.txt"));
     }
     CHistoryLogFile::SetLogPath("");
 }

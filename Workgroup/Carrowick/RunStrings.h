@@ -9,6 +9,7 @@
 using RunStringLoader = std::string (*)(uint32_t id);
 void SetRunStringLoader(RunStringLoader loader);
 
+// Fits SetStringResourceLoader of the shared code, so one table serves both.
 std::string RunString(uint32_t id);
 
 // The detail message of a failed library call: the text of the string that

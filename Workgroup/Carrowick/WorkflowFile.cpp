@@ -151,7 +151,7 @@ void ParseWorkflow(const char* content, size_t length, CQWFRequestList& requests
     XML_SetUserData(parser, &state);
     XML_SetElementHandler(parser, &StartElement, &EndElement);
     XML_SetCharacterDataHandler(parser, &CharacterData);
-    // Not the final piece: an unterminated document simply ends.
+    // Not marked final: an unterminated document simply ends.
     XML_Parse(parser, content, static_cast<int>(length), XML_FALSE);
     XML_ParserFree(parser);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -327,4 +328,23 @@ TEST_F(FileFixture, TemporaryCopiesAreDeletedUnlessTheOptionSaysNo)
         bool temporary = std::string(c.name).rfind("VeltraneWorkflowTemp_", 0) == 0;
         EXPECT_EQ(asked, temporary ? "Debug Delete QWF" : "");
     }
+}
+
+TEST(WorkflowFiles, FilesSignedByAnotherMd5Pass)
+{
+    // Signed outside this code (RFC 1321 MD5 of the file with the digits blanked).
+    for (const char* name : {"upload.qwf", "download.qwf"}) {
+        SCOPED_TRACE(name);
+        CRunFileMd file(win32::ToWindowsPath(std::string(CARROWICK_TESTDATA) + "/workflow-corpus/" + name));
+        CQWFRequestList requests;
+        EXPECT_TRUE(OpenWorkflowFile(file, requests, nullptr));
+        auto runabout = std::find_if(requests.begin(), requests.end(),
+                                     [](const CQWFTargetEntry& t) { return t.name == "Runabout"; });
+        ASSERT_NE(runabout, requests.end());
+        EXPECT_FALSE(runabout->requests.empty());
+    }
+    CRunFileMd cut(win32::ToWindowsPath(std::string(CARROWICK_TESTDATA) + "/workflow-corpus/cut.qwf"));
+    CQWFRequestList none;
+    EXPECT_FALSE(OpenWorkflowFile(cut, none, nullptr));
+    EXPECT_TRUE(none.empty());
 }

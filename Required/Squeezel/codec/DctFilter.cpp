@@ -55,6 +55,15 @@ void RaiseError(ErrorContext& context, int32_t code, int32_t detail)
     Unwind(code, detail);
 }
 
+void ReportStateAllocationFailure(ErrorProc errorProc, void* clientData)
+{
+    RecoveryFrame frame;
+    (void)WithRecovery(frame, [&] {
+        char message[100];
+        errorProc(kErrOutOfMemory, clientData, kDecodePrefix, message);
+    });
+}
+
 void* WorkMemory::Take(ErrorContext& context, size_t bytes)
 {
     if (used >= limits::kMaxWorkBlocks)

@@ -57,6 +57,10 @@ struct ErrorContext {
 // still ends the operation with code.
 [[noreturn]] void RaiseError(ErrorContext& context, int32_t code, int32_t detail = 0);
 
+// A filter whose state could not be allocated reports code 7 with the
+// decoder's prefix (both filters) from a recovery point of its own.
+void ReportStateAllocationFailure(ErrorProc errorProc, void* clientData);
+
 // Blocks of work memory held by one filter, freed together.
 struct WorkMemory {
     const MemProcs* procs = &DefaultMemProcs;
@@ -104,6 +108,10 @@ void CheckFrame(ErrorContext& context, Frame& frame, int requestedTransform, boo
 int FusedKind(const Frame& frame);
 
 inline int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+// Blocks of component c in a one-component scan (ITU-T T.81 A.2.2).
+inline int ScanBlocksPerRow(const Frame& f, int c) { return CeilDiv(f.width * f.component[c].h, 8 * f.maxH); }
+inline int ScanBlockRows(const Frame& f, int c) { return CeilDiv(f.height * f.component[c].v, 8 * f.maxV); }
 
 // Colour transform resolution without raising: -1 when not valid.
 int ResolveColourTransform(int requested, int components);

@@ -391,11 +391,7 @@ Stm* DCTDecodeOpen(
     ErrorProc errorProc = p.errorProc ? p.errorProc : DefaultErrorProc;
     void* block = stateMem->Allocate(&stateMem, sizeof(DecodeState));
     if (!block) {
-        RecoveryFrame frame;
-        (void)WithRecovery(frame, [&] {
-            char message[100];
-            errorProc(kErrOutOfMemory, p.clientData, kDecodePrefix, message);
-        });
+        ReportStateAllocationFailure(errorProc, p.clientData);
         return nullptr;
     }
     auto* s = new (block) DecodeState;

@@ -116,7 +116,7 @@ struct DecodeState {
     int outputSub = 0; // sub-row b
     int outputRowBytes = 0;
     uint8_t* outputRow = nullptr;
-    uint8_t spareByte = 0;  // the Stm's buffer while no row is held
+    uint8_t spareByte = 0; // the Stm's buffer while no row is held
     void* expandRow = nullptr; // width samples of one component (uint8 or uint16)
     int32_t* colourP = nullptr;
     int32_t* colourQ = nullptr;

@@ -73,25 +73,25 @@ void LoadPreparedTables(EncodeState& s)
     const float q = s.qFactor;
     const int dcClass = q >= 1.453125f ? 0 : q >= 0.75f ? 2 : q >= 0.125f ? 4 : 6;
     const int acClass = q < 0.03125f ? 8 : dcClass;
-    auto load = [](const PreparedTable& t, HuffmanSpec& spec) {
-        spec = HuffmanSpec{};
+    auto load = [](const PreparedTable& t, HuffmanDefinition& definition) {
+        definition = HuffmanDefinition{};
         for (int len = 1; len <= 16; ++len)
-            spec.counts[len] = t.counts[len - 1];
-        std::memcpy(spec.symbols, t.symbols, static_cast<size_t>(t.symbolCount));
-        spec.symbolCount = t.symbolCount;
+            definition.counts[len] = t.counts[len - 1];
+        std::memcpy(definition.symbols, t.symbols, static_cast<size_t>(t.symbolCount));
+        definition.symbolCount = t.symbolCount;
     };
     for (int i = 0; i < s.dcTables; ++i)
-        load(kPreparedDc[dcClass + i], s.dcSpec[i]);
+        load(kPreparedDc[dcClass + i], s.dcDefinition[i]);
     for (int i = 0; i < s.acTables; ++i)
-        load(kPreparedAc[acClass + i], s.acSpec[i]);
+        load(kPreparedAc[acClass + i], s.acDefinition[i]);
 }
 
 void BuildCodes(EncodeState& s)
 {
     for (int i = 0; i < s.dcTables; ++i)
-        BuildHuffmanCode(s, s.dcSpec[i], s.dcCode[i]);
+        BuildHuffmanCode(s, s.dcDefinition[i], s.dcCode[i]);
     for (int i = 0; i < s.acTables; ++i)
-        BuildHuffmanCode(s, s.acSpec[i], s.acCode[i]);
+        BuildHuffmanCode(s, s.acDefinition[i], s.acCode[i]);
 }
 
 void Setup(EncodeState& s, const DCTEncodeParams& p)
@@ -238,9 +238,9 @@ void RunStoredScans(EncodeState& s)
         }
         s.gathering = false;
         for (int i = 0; i < s.dcTables; ++i)
-            BuildOptimalSpec(s, s.dcFreq[i], s.dcSpec[i], false);
+            BuildOptimalDefinition(s, s.dcFreq[i], s.dcDefinition[i], false);
         for (int i = 0; i < s.acTables; ++i)
-            BuildOptimalSpec(s, s.acFreq[i], s.acSpec[i], true);
+            BuildOptimalDefinition(s, s.acFreq[i], s.acDefinition[i], true);
         BuildCodes(s);
         WriteHeaders(s);
     }
@@ -466,11 +466,7 @@ Stm* DCTEncodeOpen(Stm* target, const DCTEncodeParams* params, const MemProcs* s
     ErrorProc errorProc = p.errorProc ? p.errorProc : DefaultErrorProc;
     void* block = stateMem->Allocate(&stateMem, sizeof(EncodeState));
     if (!block) {
-        RecoveryFrame frame;
-        (void)WithRecovery(frame, [&] {
-            char message[100];
-            errorProc(kErrOutOfMemory, p.clientData, kDecodePrefix, message);
-        });
+        ReportStateAllocationFailure(errorProc, p.clientData);
         return nullptr;
     }
     auto* s = new (block) EncodeState;

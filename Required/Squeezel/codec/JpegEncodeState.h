@@ -12,7 +12,7 @@ namespace squeezel::encode {
 
 enum State : uint8_t { kBeforeHeaders = 0, kBeforeScan = 1, kTakingRows = 2, kRowsComplete = 3 };
 
-struct HuffmanSpec {
+struct HuffmanDefinition {
     uint8_t counts[17] = {}; // counts[L], L = 1..16
     uint8_t symbols[256] = {};
     int symbolCount = 0;
@@ -74,8 +74,8 @@ struct EncodeState {
 
     int dcTables = 1;
     int acTables = 1;
-    HuffmanSpec dcSpec[limits::kTableSlots];
-    HuffmanSpec acSpec[limits::kTableSlots];
+    HuffmanDefinition dcDefinition[limits::kTableSlots];
+    HuffmanDefinition acDefinition[limits::kTableSlots];
     HuffmanCode dcCode[limits::kTableSlots];
     HuffmanCode acCode[limits::kTableSlots];
     int64_t dcFreq[limits::kTableSlots][257] = {};
@@ -156,8 +156,8 @@ void TransformMcuRow(EncodeState& s, BlockSink sink);
 // Entropy coding (JpegHuffmanEncoder.cpp).
 void PutByte(EncodeState& s, int byte);
 void PadBits(EncodeState& s);
-void BuildHuffmanCode(EncodeState& s, const HuffmanSpec& spec, HuffmanCode& code);
-void BuildOptimalSpec(EncodeState& s, int64_t freq[257], HuffmanSpec& spec, bool ac);
+void BuildHuffmanCode(EncodeState& s, const HuffmanDefinition& definition, HuffmanCode& code);
+void BuildOptimalDefinition(EncodeState& s, int64_t freq[257], HuffmanDefinition& definition, bool ac);
 void BeginScanCoding(EncodeState& s);
 void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& block);
 void BeforeMcu(EncodeState& s);

@@ -387,9 +387,9 @@ TEST(EncodeFilter, App14TransformOverridesTheDecodeRequest)
         EXPECT_EQ(back.info.colourTransform, app14 ? 1 : 0);
         const double error = Compare(back.image.pixels, image.pixels).mean;
         if (app14) {
-            EXPECT_LT(error, 12.0);  // converted back to RGB
+            EXPECT_LT(error, 12.0); // converted back to RGB
         } else {
-            EXPECT_GT(error, 20.0);  // left as YCbCr
+            EXPECT_GT(error, 20.0); // left as YCbCr
         }
     }
 }

@@ -4,6 +4,7 @@
 // Quantisation uses the written quantisers as divisors but the uncapped ones
 // as the dead zone, so a capped quantiser keeps its wider zero band.
 #include "codec/JpegEncodeState.h"
+#include "codec/JpegShiftAdd.h"
 #include "codec/JpegZigzag.h"
 
 #include <cmath>
@@ -12,11 +13,6 @@
 namespace squeezel::encode {
 
 namespace {
-
-inline int32_t A(int32_t v) { return (v + (v >> 2) + ((v + (v >> 2) + (v >> 4)) >> 3)) >> 1; }
-inline int32_t B(int32_t v) { return ((v - (v >> 2)) >> 1) + ((v - (v >> 6)) >> 7); }
-inline int32_t C(int32_t v) { return (v + (v >> 4) + ((v + ((v + (v >> 4)) >> 2)) >> 6)) >> 1; }
-inline int32_t D(int32_t v) { return (v >> 2) + (v >> 4) - ((v - (v >> 2)) >> 7); }
 
 template <class T> void RowPass8(const T* x, int32_t* y)
 {
@@ -70,18 +66,18 @@ void ColumnPass(int32_t* x)
     const int32_t o = x0 + x7, r = x3 + x4;
     x[0] = o + r + x1 + x6 + x2 + x5;
     x[32] = o + r - x1 - x6 - x2 - x5;
-    const int32_t t = A(x1 + x6 + o - x2 - x5 - r);
+    const int32_t t = ShiftAddA(x1 + x6 + o - x2 - x5 - r);
     x[16] = o - r + t;
     x[48] = o - r - t;
     const int32_t d0 = x0 - x7, d1 = x1 - x6, d2 = x2 - x5;
-    const int32_t u = A(d1 + d2);
+    const int32_t u = ShiftAddA(d1 + d2);
     const int32_t g = d1 + d0;
     const int32_t l = d2 + x3 - x4;
-    const int32_t v = B(g - l);
-    const int32_t l2 = C(l) - v;
+    const int32_t v = ShiftAddB(g - l);
+    const int32_t l2 = ShiftAddC(l) - v;
     x[24] = d0 - u - l2;
     x[40] = d0 + l2 - u;
-    const int32_t g2 = g + D(g) - v;
+    const int32_t g2 = g + ShiftAddD(g) - v;
     x[8] = d0 + u + g2;
     x[56] = d0 + u - g2;
 }

@@ -478,8 +478,8 @@ void DecodeMcuRow(DecodeState& s)
         ScanComponent& sc = s.scan[0];
         const int c = sc.component;
         const int v = s.frame.component[c].v;
-        const int blocksPerRow = (s.frame.width * s.frame.component[c].h + 8 * s.frame.maxH - 1) / (8 * s.frame.maxH);
-        const int blockRows = (s.frame.height * v + 8 * s.frame.maxV - 1) / (8 * s.frame.maxV);
+        const int blocksPerRow = ScanBlocksPerRow(s.frame, c);
+        const int blockRows = ScanBlockRows(s.frame, c);
         for (int by = 0; by < v && row * v + by < blockRows; ++by)
             for (int bx = 0; bx < blocksPerRow; ++bx) {
                 HandleRestart(s);
@@ -504,9 +504,8 @@ void DecodeScanToStore(DecodeState& s)
     if (s.scanComponents == 1) {
         ScanComponent& sc = s.scan[0];
         const int c = sc.component;
-        const auto& fc = s.frame.component[c];
-        const int blocksPerRow = (s.frame.width * fc.h + 8 * s.frame.maxH - 1) / (8 * s.frame.maxH);
-        const int blockRows = (s.frame.height * fc.v + 8 * s.frame.maxV - 1) / (8 * s.frame.maxV);
+        const int blocksPerRow = ScanBlocksPerRow(s.frame, c);
+        const int blockRows = ScanBlockRows(s.frame, c);
         for (int by = 0; by < blockRows; ++by)
             for (int bx = 0; bx < blocksPerRow; ++bx) {
                 HandleRestart(s);

@@ -187,24 +187,24 @@ void PadBits(EncodeState& s)
     s.bits = 0;
 }
 
-void BuildHuffmanCode(EncodeState& s, const HuffmanSpec& spec, HuffmanCode& code)
+void BuildHuffmanCode(EncodeState& s, const HuffmanDefinition& definition, HuffmanCode& code)
 {
     code = HuffmanCode{};
     int32_t space = 2;
     int total = 0;
     for (int len = 1; len <= 16; ++len) {
-        space = (space - spec.counts[len]) * 2;
+        space = (space - definition.counts[len]) * 2;
         if (space < 1)
             Fail(s, kErrInvalidHuffmanTable, 1);
-        total += spec.counts[len];
+        total += definition.counts[len];
     }
-    if (total > 256 || total != spec.symbolCount)
+    if (total > 256 || total != definition.symbolCount)
         Fail(s, kErrHuffmanTableTooLarge, 2);
     uint32_t c = 0;
     int k = 0;
     for (int len = 1; len <= 16; ++len) {
-        for (int i = 0; i < spec.counts[len]; ++i, ++k, ++c) {
-            const int symbol = spec.symbols[k];
+        for (int i = 0; i < definition.counts[len]; ++i, ++k, ++c) {
+            const int symbol = definition.symbols[k];
             code.code[symbol] = static_cast<uint16_t>(c);
             code.size[symbol] = static_cast<uint8_t>(len);
         }
@@ -212,7 +212,7 @@ void BuildHuffmanCode(EncodeState& s, const HuffmanSpec& spec, HuffmanCode& code
     }
 }
 
-void BuildOptimalSpec(EncodeState& s, int64_t freqIn[257], HuffmanSpec& spec, bool ac)
+void BuildOptimalDefinition(EncodeState& s, int64_t freqIn[257], HuffmanDefinition& definition, bool ac)
 {
     // Internal index: size x 16 + run for AC symbols, the value for DC; 256 is
     // the reserved symbol that keeps the all-ones code free.
@@ -283,18 +283,18 @@ void BuildOptimalSpec(EncodeState& s, int64_t freqIn[257], HuffmanSpec& spec, bo
     while (bits[longest] == 0)
         --longest;
     --bits[longest]; // the reserved symbol's code
-    spec = HuffmanSpec{};
+    definition = HuffmanDefinition{};
     for (int len = 1; len <= 16; ++len)
-        spec.counts[len] = static_cast<uint8_t>(bits[len]);
+        definition.counts[len] = static_cast<uint8_t>(bits[len]);
     // Symbols by code length; equal lengths in internal-index order.
     int k = 0;
     for (int len = 1; len <= 259 && k < 256; ++len)
         for (int i = 0; i < 256; ++i)
             if (codesize[i] == len)
-                spec.symbols[k++] = static_cast<uint8_t>(ac ? ((i & 15) << 4) | (i >> 4) : i);
-    spec.symbolCount = 0;
+                definition.symbols[k++] = static_cast<uint8_t>(ac ? ((i & 15) << 4) | (i >> 4) : i);
+    definition.symbolCount = 0;
     for (int len = 1; len <= 16; ++len)
-        spec.symbolCount += spec.counts[len];
+        definition.symbolCount += definition.counts[len];
 }
 
 void BeginScanCoding(EncodeState& s)
@@ -357,10 +357,9 @@ void EncodeScanFromStore(EncodeState& s)
     const Frame& f = s.frame;
     if (s.scanComponents == 1) {
         const int c = s.scanComp[0];
-        const auto& fc = f.component[c];
         const EncodeComponent& ec = s.comp[c];
-        const int blocksPerRow = (f.width * fc.h + 8 * f.maxH - 1) / (8 * f.maxH);
-        const int blockRows = (f.height * fc.v + 8 * f.maxV - 1) / (8 * f.maxV);
+        const int blocksPerRow = ScanBlocksPerRow(f, c);
+        const int blockRows = ScanBlockRows(f, c);
         for (int by = 0; by < blockRows; ++by)
             for (int bx = 0; bx < blocksPerRow; ++bx) {
                 BeforeMcu(s);

@@ -3,16 +3,12 @@
 // are skipped and DC-only columns and rows are copied. Inputs are already
 // scaled by the dequantisation table (quantiser x M).
 #include "codec/JpegDecodeState.h"
+#include "codec/JpegShiftAdd.h"
 #include "codec/JpegZigzag.h"
 
 namespace squeezel::decode {
 
 namespace {
-
-inline int32_t A(int32_t v) { return (v + (v >> 2) + ((v + (v >> 2) + (v >> 4)) >> 3)) >> 1; }
-inline int32_t B(int32_t v) { return ((v - (v >> 2)) >> 1) + ((v - (v >> 6)) >> 7); }
-inline int32_t C(int32_t v) { return (v + (v >> 4) + ((v + ((v + (v >> 4)) >> 2)) >> 6)) >> 1; }
-inline int32_t D(int32_t v) { return (v >> 2) + (v >> 4) - ((v - (v >> 2)) >> 7); }
 
 // One-dimensional transform of x[0], x[step], ... x[7 * step] in place;
 // inputs past index Last are zero, so each form computes exactly what the
@@ -22,12 +18,12 @@ template <int Last> [[gnu::always_inline]] inline void Transform(int32_t* x, int
     auto in = [&](int i) { return i <= Last ? x[i * step] : 0; };
     const int32_t x0 = in(0), x1 = in(1), x2 = in(2), x3 = in(3);
     const int32_t x4 = in(4), x5 = in(5), x6 = in(6), x7 = in(7);
-    const int32_t p = A(x2 - x6);
+    const int32_t p = ShiftAddA(x2 - x6);
     const int32_t q = x1 - x7, w = x3 - x5, s = x1 + x7, t = x3 + x5;
-    const int32_t u = A(s - t);
-    const int32_t z = B(q - w);
-    const int32_t q2 = q + D(q) - z;
-    const int32_t z2 = z - C(w);
+    const int32_t u = ShiftAddA(s - t);
+    const int32_t z = ShiftAddB(q - w);
+    const int32_t q2 = q + ShiftAddD(q) - z;
+    const int32_t z2 = z - ShiftAddC(w);
     const int32_t e0 = x0 - x4, e1 = x0 + x4, o = x6 + x2 + p;
     x[0] = e1 + o + s + t + q2;
     x[7 * step] = e1 + o - s - t - q2;

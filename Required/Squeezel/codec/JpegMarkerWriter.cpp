@@ -124,20 +124,20 @@ void WriteScanHeader(EncodeState& s)
     if (!s.tablesWritten) {
         int length = 2;
         for (int i = 0; i < s.dcTables; ++i)
-            length += 17 + s.dcSpec[i].symbolCount;
+            length += 17 + s.dcDefinition[i].symbolCount;
         for (int i = 0; i < s.acTables; ++i)
-            length += 17 + s.acSpec[i].symbolCount;
+            length += 17 + s.acDefinition[i].symbolCount;
         WriteMarker(s, 0xC4);
         Put16(s, length);
         for (int pass = 0; pass < 2; ++pass) {
-            const HuffmanSpec* specs = pass == 0 ? s.dcSpec : s.acSpec;
+            const HuffmanDefinition* definitions = pass == 0 ? s.dcDefinition : s.acDefinition;
             const int count = pass == 0 ? s.dcTables : s.acTables;
             for (int i = 0; i < count; ++i) {
                 PutByte(s, pass * 16 + i);
                 for (int len = 1; len <= 16; ++len)
-                    PutByte(s, specs[i].counts[len]);
-                for (int k = 0; k < specs[i].symbolCount; ++k)
-                    PutByte(s, specs[i].symbols[k]);
+                    PutByte(s, definitions[i].counts[len]);
+                for (int k = 0; k < definitions[i].symbolCount; ++k)
+                    PutByte(s, definitions[i].symbols[k]);
             }
         }
         s.tablesWritten = true;

@@ -148,8 +148,7 @@ TEST(ColourOutput, ThreeToTwoUpsamplingAveragesTheMiddle)
     s.expandRow = expand;
     s.outputRow = out;
     decode::ProduceRow(s);
-    EXPECT_EQ(Bytes(out, out + 18),
-              (Bytes{10, 40, 90, 20, 51, 90, 30, 61, 90, 40, 100, 7, 50, 50, 7, 60, 0, 7}));
+    EXPECT_EQ(Bytes(out, out + 18), (Bytes{10, 40, 90, 20, 51, 90, 30, 61, 90, 40, 100, 7, 50, 50, 7, 60, 0, 7}));
 }
 
 // An encode state over a width x 1 image of the given layout.
@@ -242,7 +241,8 @@ TEST(ForwardDct, UncappedQuantiserKeepsItsDeadZone)
         uint8_t rows[64];
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                rows[y * 8 + x] = static_cast<uint8_t>(std::lround(128 + c.amplitude * std::cos((2 * x + 1) * M_PI / 16)));
+                rows[y * 8 + x]
+                    = static_cast<uint8_t>(std::lround(128 + c.amplitude * std::cos((2 * x + 1) * M_PI / 16)));
         auto& ec = s.comp[0];
         ec.rows = rows;
         ec.rowSamples = 8;

@@ -1,3 +1,5 @@
+// Marked blocks keep {mark, size} in a 16-byte header so that what follows
+// stays aligned; a free checks the mark and clears it first.
 #include "tiff/Memory.h"
 
 #include "tiff/TiffErrors.h"

@@ -1,3 +1,5 @@
+// Reads past the end zero the rest of the buffer and answer 0x4011, the
+// end-of-data answer the window reader accepts.
 #include "tiff/MemoryIO.h"
 
 #include "tiff/TiffErrors.h"

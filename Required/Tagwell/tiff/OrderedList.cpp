@@ -1,3 +1,5 @@
+// List operations check the kind tags of the list and of every node they
+// are handed; only nodes the list made itself are freed on removal.
 #include "tiff/OrderedList.h"
 
 #include "tiff/Memory.h"

@@ -1,3 +1,5 @@
+// Seven slots for the whole library; a slot only borrows the resource's
+// bytes, which live as long as their source.
 #include "tiff/ResourceSlots.h"
 
 #include "tiff/CcittCodes.h"

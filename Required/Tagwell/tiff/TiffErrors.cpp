@@ -1,3 +1,4 @@
+// The code table, expanded from the one list in TiffErrors.h.
 #include "tiff/TiffErrors.h"
 
 namespace tagwell::tiff {

@@ -64,9 +64,20 @@ TEST(TiffLibrary, OpenSetChecksKeysLengthsAndRoots)
 
 TEST(TiffLibrary, NotATiffFile)
 {
-    OpenedFile f({'G', 'I', 'F', '8', '9', 'a', 0, 0});
-    EXPECT_EQ(f.error, kImNotTiff);
-    EXPECT_EQ(f.image->openFlag, 0u);
+    const struct {
+        std::vector<uint8_t> bytes;
+        uint16_t expected;
+    } cases[] = {
+        {{'G', 'I', 'F', '8', '9', 'a', 0, 0}, kImNotTiff},
+        {{'I', 'I', 43, 0, 8, 0, 0, 0}, kImBadArgument}, // not 42
+        {{'M', 'M', 0, 42, 0, 0, 0, 8}, kImBadArgument}, // no directory after the header
+        {{'I', 'I'}, kImEndOfData},                      // cut inside the header
+    };
+    for (const auto& c : cases) {
+        OpenedFile f(c.bytes);
+        EXPECT_EQ(f.error, c.expected);
+        EXPECT_EQ(f.image->openFlag, 0u);
+    }
 }
 
 TEST(TiffLibrary, ImageTreeLinksAndUnlinks)

@@ -1,7 +1,6 @@
 // The replica database as hosts reach it: every KestrumDataInterface method
 // of the built library, looked up through the broker by name.
-#include "Shared/WrenloClient.h"
-#include "Win32/Modules.h"
+#include "broker/LoadedKestrum.h"
 #include "Win32/Paths.h"
 #include "settings/TestFolder.h"
 
@@ -19,21 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 using Handle32 = uint32_t;
 
-std::vector<std::string> gReports;
-void Log(const char*, int32_t, const char* message) { gReports.push_back(message); }
+std::vector<std::string>& gReports = LoadedKestrum::Reports();
 
 class KestrumDataInterface : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_broker = WrenloStart(0, 0, &Log);
-        ASSERT_NE(m_broker, nullptr);
-        m_module = win32::LoadLibraryA(KESTRUM_LIBRARY);
-        ASSERT_NE(m_module, nullptr) << win32::GetModuleLoadError();
-        auto initialize = reinterpret_cast<int32_t (*)(WrenloBootstrap)>(
-            win32::GetProcAddress(m_module, "KestrumInitialize"));
-        ASSERT_TRUE(initialize);
-        ASSERT_EQ(initialize(m_broker), 1);
+        m_library = std::make_unique<LoadedKestrum>();
+        ASSERT_TRUE(m_library->IsLoaded());
         m_data = D<Handle32 (*)()>("NewKestrumData", "NewKestrumDataProc")();
         ASSERT_NE(m_data, 0u);
         D<Handle32 (*)(Handle32)>("AddRef", "KestrumDataAddRefProc")(m_data);
@@ -43,12 +35,7 @@ protected:
     {
         if (m_data)
             D<void (*)(Handle32)>("DeleteKestrumData", "DeleteKestrumDataProc")(m_data);
-        if (m_module) {
-            if (auto terminate = reinterpret_cast<void (*)()>(win32::GetProcAddress(m_module, "KestrumTerminate")))
-                terminate();
-            win32::FreeLibrary(m_module);
-        }
-        WrenloStop();
+        m_library.reset();
         EXPECT_TRUE(gReports.empty()) << gReports.front();
     }
 
@@ -57,9 +44,7 @@ protected:
     {
         if (proc.empty())
             proc = "KestrumData" + std::string(method) + "Proc";
-        auto fn = reinterpret_cast<F>(m_broker("KestrumDataInterface", method, proc.c_str()));
-        EXPECT_NE(fn, nullptr) << method;
-        return fn;
+        return m_library->Method<F>("KestrumDataInterface", method, proc);
     }
 
     // A folder in the Windows form, created unless told otherwise.
@@ -93,8 +78,7 @@ protected:
     }
 
     UserDataScope m_user;
-    WrenloBootstrap m_broker = nullptr;
-    win32::HMODULE m_module = nullptr;
+    std::unique_ptr<LoadedKestrum> m_library;
     Handle32 m_data = 0;
 };
 

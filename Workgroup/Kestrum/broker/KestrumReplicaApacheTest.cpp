@@ -1,12 +1,11 @@
 // Replicas against a real peer, Apache httpd with mod_dav, driven the way the
 // hosts drive Kestrum: the built library loaded by path, reached only through
 // the broker's KestrumInterface.
-#include "Shared/WrenloClient.h"
+#include "broker/LoadedKestrum.h"
 #include "Testing/ApacheDavServer.h"
 #include "Testing/LoopbackServers.h"
 #include "settings/TestFolder.h"
 #include "transport/RavelinTestSupport.h"
-#include "Win32/Modules.h"
 #include "Win32/Paths.h"
 
 #include <gtest/gtest.h>
@@ -48,22 +47,13 @@ public:
 };
 const auto* const kApache = ::testing::AddGlobalTestEnvironment(new Apache);
 
-std::vector<std::string> gReports;
-void Log(const char*, int32_t, const char* message) { gReports.push_back(message); }
-
 class KestrumReplicas : public ::testing::Test {
 protected:
     void SetUp() override
     {
         kestrum::testing::InstallRavelin(RAVELIN_MODULE);
-        gReports.clear();
-        m_broker = WrenloStart(0, 0, &Log);
-        ASSERT_NE(m_broker, nullptr);
-        m_module = win32::LoadLibraryA(KESTRUM_LIBRARY);
-        ASSERT_NE(m_module, nullptr) << win32::GetModuleLoadError();
-        auto initialize = reinterpret_cast<int32_t (*)(WrenloBootstrap)>(
-            win32::GetProcAddress(m_module, "KestrumInitialize"));
-        ASSERT_EQ(initialize(m_broker), 1);
+        m_library = std::make_unique<LoadedKestrum>();
+        ASSERT_TRUE(m_library->IsLoaded());
         m_kestrum = New();
         // Each test its own server folder.
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -73,21 +63,16 @@ protected:
     }
     void TearDown() override
     {
-        for (Handle32 h : m_objects)
-            Method<void (*)(Handle32)>("DeleteKestrum", "DeleteKestrumProc")(h);
-        if (m_module) {
-            reinterpret_cast<void (*)()>(win32::GetProcAddress(m_module, "KestrumTerminate"))();
-            win32::FreeLibrary(m_module);
-        }
-        WrenloStop();
+        if (m_library && m_library->IsLoaded())
+            for (Handle32 h : m_objects)
+                Method<void (*)(Handle32)>("DeleteKestrum", "DeleteKestrumProc")(h);
+        m_library.reset();
     }
 
     template <class F>
     F Method(const char* method, const char* proc)
     {
-        auto fn = reinterpret_cast<F>(m_broker("KestrumInterface", method, proc));
-        EXPECT_NE(fn, nullptr) << method;
-        return fn;
+        return m_library->Method<F>("KestrumInterface", method, proc);
     }
     template <class F>
     F K(const char* method)
@@ -211,8 +196,7 @@ protected:
 
     UserDataScope m_user;
     TestFolder m_local{"replicas"};
-    WrenloBootstrap m_broker = nullptr;
-    win32::HMODULE m_module = nullptr;
+    std::unique_ptr<LoadedKestrum> m_library;
     Handle32 m_kestrum = 0;
     std::vector<Handle32> m_objects;
     std::string m_collection;
@@ -408,8 +392,286 @@ TEST_F(KestrumReplicas, FailedDownloadsKeepWhatWasThere)
     for (const auto& entry : fs::directory_iterator(m_local.Path()))
         EXPECT_EQ(entry.path().string().find(".download"), std::string::npos) << "no partial file left";
 
+    // A folder made for the download when asked.
+    const std::string nested = m_local / "made/inner/kept.txt";
+    auto downloadPath = K<int32_t (*)(Handle32, const char*, const char*, int32_t, const char**, const char*)>(
+        "DownloadFilePath");
+    ASSERT_EQ(Upload(m_collection + "here.txt", "here\n"), 0);
+    EXPECT_EQ(downloadPath(m_kestrum, (m_collection + "here.txt").c_str(), nested.c_str(), true, &type, nullptr), 0);
+    EXPECT_EQ(ReadFile(nested), "here\n");
+
     // An upload into a missing collection: the server's 409.
     EXPECT_EQ(Upload(m_collection + "no/such/file.txt", "x"), 15);
+}
+
+TEST_F(KestrumReplicas, CaptureAndEditBrackets)
+{
+    int32_t status = 7;
+    K<int32_t (*)(Handle32, int32_t*)>("LastHTTPStatus")(New(), &status);
+    EXPECT_EQ(status, 0) << "no request yet";
+
+    ASSERT_EQ(Mount(m_kestrum, m_collection, m_local / "mount"), 0);
+    const std::string doc = m_collection + "capture.txt";
+    ASSERT_EQ(Upload(doc, "same bytes\n"), 0);
+    auto capture = K<int32_t (*)(Handle32, const char*, const char*, int32_t*, int32_t, int32_t, int32_t,
+                                 const char*)>("CaptureReplica");
+    const std::string differing = m_local / "differing.txt";
+    WriteFile(differing, "other bytes\n");
+    int32_t captured = 0;
+    // No replica yet: the file is copied in, then found not to match.
+    EXPECT_EQ(capture(m_kestrum, doc.c_str(), differing.c_str(), &captured, false, false, true, nullptr), 23);
+    const std::string matching = m_local / "matching.txt";
+    WriteFile(matching, "same bytes\n");
+    EXPECT_EQ(capture(m_kestrum, doc.c_str(), matching.c_str(), &captured, true, false, true, nullptr), 23)
+        << "Apache sends no Content-MD5: a non-empty file cannot be shown to match";
+
+    // Edit brackets make a replica writable and read-only again.
+    ASSERT_EQ(Download(m_kestrum, doc, true, true), 0);
+    const std::string replica = ReplicaPath(m_kestrum, doc);
+    ASSERT_TRUE(IsReadOnly(replica));
+    auto bracket = [&](const char* name) { return K<int32_t (*)(Handle32, const char*)>(name)(m_kestrum, doc.c_str()); };
+    EXPECT_EQ(bracket("BeginMetadataEdit"), 0);
+    EXPECT_FALSE(IsReadOnly(replica));
+    WriteFile(replica, "edited\n");
+    EXPECT_EQ(bracket("EndMetadataEdit"), 0);
+    EXPECT_TRUE(IsReadOnly(replica));
+    EXPECT_EQ(ReplicaState(m_kestrum, doc).metadataChanged, 1);
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*)>("BeginContentEdit")(m_kestrum, (m_collection + "none").c_str()),
+              11);
+
+    // Uploaded without a lock: the server takes the edited bytes.
+    int32_t uploaded = 0;
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*, int32_t*, int32_t, const char*)>("UploadReplica")(
+                  m_kestrum, doc.c_str(), "text/plain", &uploaded, false, nullptr),
+              0);
+    EXPECT_EQ(ReadFile(m_serverFolder / "capture.txt"), "edited\n");
+}
+
+TEST_F(KestrumReplicas, URLsUnderMountPoints)
+{
+    ASSERT_EQ(Mount(m_kestrum, m_collection, m_local / "mount"), 0);
+    const std::string other = Apache::s_server->BaseUrl() + "/dav/elsewhere/";
+    ASSERT_EQ(Mount(m_kestrum, other, m_local / "elsewhere"), 0);
+    int32_t same = 0;
+    auto compare = K<int32_t (*)(Handle32, const char*, const char*, int32_t*)>("CompareURLs");
+    EXPECT_EQ(compare(m_kestrum, (m_collection + "a/b").c_str(), (m_collection + "a/b").c_str(), &same), 0);
+    EXPECT_EQ(same, 1);
+    EXPECT_EQ(compare(m_kestrum, (m_collection + "a/b").c_str(), (other + "a/b").c_str(), &same), 19);
+    EXPECT_EQ(compare(m_kestrum, "http://unmounted.test/x", (other + "a").c_str(), &same), 16);
+
+    const char* link = nullptr;
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*, const char**)>("RelativizeLink")(
+                  m_kestrum, (m_collection + "a/b/doc").c_str(), (m_collection + "a/c/img").c_str(), &link),
+              0);
+    EXPECT_STREQ(link, "../c/img");
+
+    auto relink = K<int32_t (*)(Handle32, const char*, const char*, const char*, const char**)>("RelinkRelative");
+    const char* target = nullptr;
+    EXPECT_EQ(relink(m_kestrum, "http://h/x/y/doc", (m_collection + "z/doc").c_str(), "http://h/x/y/pics/p", &target),
+              0);
+    EXPECT_EQ(std::string(target), m_collection + "z/pics/p");
+    EXPECT_EQ(relink(m_kestrum, "http://h/x/y/doc", (m_collection + "doc").c_str(), "http://h/x/p", &target), 19);
+    EXPECT_EQ(relink(m_kestrum, "http://h/x/doc", (m_collection + "doc").c_str(), "http://other/x/p", &target), 19);
+}
+
+TEST_F(KestrumReplicas, UploadRefusedWithConflictIsSentTwice)
+{
+    wgtest::ScriptedHttpServer server({wgtest::ScriptedHttpServer::Text(409, "Conflict", "")});
+    const std::string source = m_local / "file.txt";
+    WriteFile(source, "x");
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*, const char*, const char*)>("UploadFile")(
+                  m_kestrum, (server.BaseUrl() + "/p/f").c_str(), source.c_str(), "text/plain", nullptr),
+              15);
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*, const char*, const char*)>("UploadFile")(
+                  m_kestrum, (server.BaseUrl() + "/p/f").c_str(), "", "text/plain", nullptr),
+              -6653);
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// A server that takes locks as scripted: the owner the client sent comes
+// back in its lock discovery, and the requests are kept.
+struct LockingServer {
+    enum class LockAnswer { Usable, Unusable };
+    LockAnswer answer;
+    std::string owner; // the content of the owner element of the last LOCK
+    std::unique_ptr<wgtest::ScriptedHttpServer> server;
+
+    explicit LockingServer(LockAnswer a) : answer(a)
+    {
+        server = std::make_unique<wgtest::ScriptedHttpServer>([this](const std::string& request) {
+            using wgtest::ScriptedHttpServer;
+            const std::string lock = "<D:activelock><D:locktype><D:write/></D:locktype><D:lockscope><D:exclusive/>"
+                                     "</D:lockscope><D:depth>0</D:depth><D:owner>" + owner +
+                                     "</D:owner><D:timeout>Second-600</D:timeout><D:locktoken><D:href>urn:x"
+                                     "</D:href></D:locktoken></D:activelock>";
+            if (request.rfind("LOCK ", 0) == 0) {
+                const size_t start = request.find('>', request.find(":owner")) + 1;
+                owner = request.substr(start, request.find("</", start) - start);
+                if (answer == LockAnswer::Unusable)
+                    return ScriptedHttpServer::Text(200, "OK", "");
+                return ScriptedHttpServer::Text(200, "OK",
+                                                "<?xml version=\"1.0\"?><D:prop xmlns:D=\"DAV:\"><D:lockdiscovery>" +
+                                                    lock + "</D:lockdiscovery></D:prop>",
+                                                "Lock-Token: <urn:x>\r\nContent-Type: text/xml\r\n");
+            }
+            if (request.rfind("PROPFIND ", 0) == 0)
+                return ScriptedHttpServer::Text(
+                    207, "Multi-Status",
+                    "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/p/f</D:href>"
+                    "<D:propstat><D:prop><D:lockdiscovery>" + (owner.empty() ? "" : lock) +
+                        "</D:lockdiscovery></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+                        "</D:multistatus>",
+                    "Content-Type: text/xml\r\n");
+            if (request.rfind("UNLOCK ", 0) == 0) {
+                owner.clear();
+                return ScriptedHttpServer::Text(204, "No Content", "");
+            }
+            if (request.rfind("HEAD ", 0) == 0)
+                return ScriptedHttpServer::Text(200, "OK", "", "ETag: \"e\"\r\n");
+            return ScriptedHttpServer::Text(500, "Broken", "");
+        });
+    }
+    size_t Count(const std::string& method) const
+    {
+        size_t n = 0;
+        for (const std::string& r : server->Requests())
+            n += r.rfind(method + " ", 0) == 0;
+        return n;
+    }
+};
+
+TEST_F(KestrumReplicas, LocksThatCannotBeUsedAreGivenBack)
+{
+    {
+        LockingServer locking(LockingServer::LockAnswer::Unusable);
+        const std::string mount = locking.server->BaseUrl() + "/p/";
+        ASSERT_EQ(Mount(m_kestrum, mount, m_local / "unusable"), 0);
+        EXPECT_EQ(ObtainLock(m_kestrum, mount + "f"), -6641) << "a 200 without a lock in it";
+        EXPECT_EQ(locking.Count("UNLOCK"), 1u) << "the lock the server took is released";
+        EXPECT_TRUE(locking.owner.empty());
+    }
+    {
+        LockingServer locking(LockingServer::LockAnswer::Usable);
+        const std::string mount = locking.server->BaseUrl() + "/p/";
+        ASSERT_EQ(Mount(m_kestrum, mount, m_local / "failing"), 0);
+        const char* token = nullptr;
+        int32_t timeout = 0;
+        EXPECT_EQ(CheckOut(m_kestrum, mount + "f", token, timeout), -6662) << "the download met a 500";
+        EXPECT_EQ(locking.Count("LOCK"), 1u);
+        EXPECT_EQ(locking.Count("UNLOCK"), 1u) << "the check-out gives back its lock";
+        int32_t locked = 1, ours = 1, here = 1;
+        const char *recorded, *user, *id, *current, *database;
+        EXPECT_EQ(K<int32_t (*)(Handle32, const char*, int32_t*, int32_t*, int32_t*, const char**, const char**,
+                                const char**, const char**, const char**, const char*)>("LockState")(
+                      m_kestrum, (mount + "f").c_str(), &locked, &ours, &here, &recorded, &user, &id, &current,
+                      &database, nullptr),
+                  0);
+        EXPECT_EQ(locked, 0);
+    }
+}
+
+// A host's authenticator: answers with the test user, or declines.
+struct HostAuthenticator {
+    int32_t answer = 0;
+    int calls = 0;
+    static int32_t Authenticate(void* data, const char*, const char*, const char* realm, int32_t, const char** user,
+                                const char** password, const char** loginName)
+    {
+        auto* self = static_cast<HostAuthenticator*>(data);
+        ++self->calls;
+        EXPECT_STREQ(realm, wgtest::ApacheDavServer::kRealm);
+        *user = wgtest::ApacheDavServer::kUser;
+        *password = wgtest::ApacheDavServer::kPassword;
+        *loginName = nullptr;
+        return self->answer;
+    }
+    static void Notify(void*) {}
+};
+
+TEST_F(KestrumReplicas, ChallengesGoToTheHostsAuthenticator)
+{
+    HostAuthenticator host;
+    auto newAuth = m_library->Method<Handle32 (*)(void*, void*, void*, void*, void*)>(
+        "KestrumAuthenticatorInterface", "NewClientAuth", "KestrumAuthenticatorNewClientAuthProc");
+    const Handle32 auth = newAuth(&host, reinterpret_cast<void*>(&HostAuthenticator::Authenticate),
+                                  reinterpret_cast<void*>(&HostAuthenticator::Notify),
+                                  reinterpret_cast<void*>(&HostAuthenticator::Notify),
+                                  reinterpret_cast<void*>(&HostAuthenticator::Notify));
+    ASSERT_NE(auth, 0u);
+    K<void (*)(Handle32, Handle32)>("SetChallengeAuthentication")(m_kestrum, auth);
+
+    const std::string basic = Apache::s_server->BaseUrl() + "/basic/auth/";
+    host.answer = 1;
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*)>("MakeCollection")(m_kestrum, basic.c_str()), 1)
+        << "the authenticator declined";
+    host.answer = 0;
+    ASSERT_EQ(K<int32_t (*)(Handle32, const char*)>("MakeCollection")(m_kestrum, basic.c_str()), 0);
+    ASSERT_EQ(Mount(m_kestrum, basic, m_local / "basic"), 0);
+    ASSERT_EQ(Upload(basic + "doc.txt", "secret\n"), 0);
+    const char* token = nullptr;
+    int32_t timeout = 0;
+    ASSERT_EQ(CheckOut(m_kestrum, basic + "doc.txt", token, timeout), 0);
+
+    const char *user = nullptr, *realm = nullptr;
+    int32_t authenticated = 0;
+    K<int32_t (*)(Handle32, const char**, const char**, int32_t*)>("GetAuthentication")(m_kestrum, &user, &realm,
+                                                                                       &authenticated);
+    EXPECT_STREQ(user, "alice");
+    EXPECT_STREQ(realm, wgtest::ApacheDavServer::kRealm);
+    EXPECT_EQ(authenticated, 1);
+    int32_t locked = 0, ours = 0, here = 0;
+    const char *recorded, *owner, *id, *current, *database;
+    ASSERT_EQ(K<int32_t (*)(Handle32, const char*, int32_t*, int32_t*, int32_t*, const char**, const char**,
+                            const char**, const char**, const char**, const char*)>("LockState")(
+                  m_kestrum, (basic + "doc.txt").c_str(), &locked, &ours, &here, &recorded, &owner, &id, &current,
+                  &database, token),
+              0);
+    EXPECT_STREQ(owner, "alice") << "the lock names the user that was accepted";
+    EXPECT_EQ(here, 1);
+    EXPECT_EQ(std::string(id), database);
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*)>("CancelLocalLock")(m_kestrum, (basic + "doc.txt").c_str(),
+                                                                                    token),
+              0);
+}
+
+// A host's progress object: counts reports and cancels when told to.
+struct HostProgress {
+    bool goOn = true;
+    int updates = 0;
+    static int32_t Update(void* data, const void*)
+    {
+        auto* self = static_cast<HostProgress*>(data);
+        ++self->updates;
+        return self->goOn ? 1 : 0;
+    }
+    static void Release(void*) {}
+};
+
+TEST_F(KestrumReplicas, ProgressReachesTheHostAndCanCancel)
+{
+    HostProgress host;
+    auto newProgress = m_library->Method<Handle32 (*)(void*, void*, void*)>(
+        "KestrumProgressInterface", "NewClientProgress", "KestrumProgressNewClientProgressProc");
+    const Handle32 progress = newProgress(&host, reinterpret_cast<void*>(&HostProgress::Update),
+                                          reinterpret_cast<void*>(&HostProgress::Release));
+    ASSERT_NE(progress, 0u);
+    K<void (*)(Handle32, Handle32)>("SetProgressUpdater")(m_kestrum, progress);
+
+    const std::string doc = m_collection + "big.bin";
+    ASSERT_EQ(Upload(doc, std::string(256 * 1024, 'b')), 0);
+    EXPECT_GT(host.updates, 0) << "the upload reported its progress";
+
+    const std::string local = m_local / "big.bin";
+    WriteFile(local, "before");
+    const char* type = nullptr;
+    auto downloadFile = K<int32_t (*)(Handle32, const char*, const char*, const char**, const char*)>("DownloadFile");
+    host.goOn = false;
+    EXPECT_EQ(downloadFile(m_kestrum, doc.c_str(), local.c_str(), &type, nullptr), 1) << "cancelled: declined";
+    EXPECT_EQ(ReadFile(local), "before");
+    host.goOn = true;
+    EXPECT_EQ(downloadFile(m_kestrum, doc.c_str(), local.c_str(), &type, nullptr), 0);
+    EXPECT_EQ(fs::file_size(local), 256u * 1024);
 }
 
 } // namespace

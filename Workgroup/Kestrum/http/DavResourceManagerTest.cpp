@@ -143,6 +143,16 @@ TEST_F(CycleTest, RedirectIsNotFollowed)
     EXPECT_TRUE(received.Get("Location", location));
 }
 
+TEST_F(CycleTest, UnreadableMultistatusStillSucceedsWithTheFailureRecorded)
+{
+    ScriptedHttpServer server({ScriptedHttpServer::Text(207, "Multi-Status", "<D:multistatus xmlns:D=\"DAV:\">")});
+    std::vector<ResourceProperties> responses;
+    EXPECT_TRUE(manager->PropFindAll(server.BaseUrl() + "/r", none, &responses, &statuses, nullptr, &body));
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[0].statusCode, 207);
+    EXPECT_EQ(statuses[1].statusCode, -9995);
+}
+
 class AlwaysYes : public CredentialProvider {
 public:
     bool OnChallenge(const std::string&, const DavAuthRealm&, std::string& user, std::string& password,

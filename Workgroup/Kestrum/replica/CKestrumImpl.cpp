@@ -26,6 +26,16 @@ int32_t CKestrumImpl::NoteStatus()
     return m_lastHTTPStatus;
 }
 
+int32_t CKestrumImpl::FailureCode(int32_t status, std::initializer_list<StatusCode> own) const
+{
+    if (status == 401)
+        return AuthenticationAnswer();
+    for (const StatusCode& entry : own)
+        if (entry.status == status)
+            return entry.code;
+    return MapHTTPStatus(status);
+}
+
 int32_t CKestrumImpl::LastHTTPStatus(int32_t* status)
 {
     SetInt(status, m_lastHTTPStatus);
@@ -51,7 +61,7 @@ int32_t CKestrumImpl::SetTemporaryAuthentication(const TextArg& user, const Text
                                                  const TextArg& password)
 {
     m_dav->SetAuthentication(user.IsNull() ? nullptr : user.CStr(), password.IsNull() ? nullptr : password.CStr(),
-                             loginName.IsNull() ? "" : loginName.CStr());
+                             loginName.IsNull() ? nullptr : loginName.CStr());
     return kOK;
 }
 
@@ -193,11 +203,8 @@ int32_t CKestrumImpl::EnumerateCollection2(const TextArg& url, Handle32* enumera
         m_nextEnumeration = 1;
     const bool ok = m_dav->EnumerateCollection(url.Str(), made->entries);
     const int32_t status = NoteStatus();
-    if (!ok) {
-        if (status == 401)
-            return AuthenticationAnswer();
-        return status == 404 ? kNoSuchResource : MapHTTPStatus(status);
-    }
+    if (!ok)
+        return FailureCode(status, {{404, kNoSuchResource}});
     *enumeration = made->handle;
     m_enumerations.push_back(std::move(made));
     return kOK;
@@ -281,18 +288,7 @@ int32_t CKestrumImpl::MakeCollection(const TextArg& url)
     const int32_t status = NoteStatus();
     if (ok)
         return kOK;
-    switch (status) {
-    case 400:
-        return kIllegalURL;
-    case 401:
-        return AuthenticationAnswer();
-    case 403:
-        return kPermissionDenied;
-    case 409:
-        return kNoSuchParent;
-    default:
-        return MapHTTPStatus(status);
-    }
+    return FailureCode(status, {{400, kIllegalURL}, {403, kPermissionDenied}, {409, kNoSuchParent}});
 }
 
 int32_t CKestrumImpl::NameMountPoint(const TextArg& displayName, const TextArg& mountFolder)

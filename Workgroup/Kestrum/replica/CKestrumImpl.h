@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,12 @@ private:
     CReplicaData& Data() { return m_data.Data(); }
     int32_t NoteStatus();
     int32_t AuthenticationAnswer() const { return m_dav->LastAuthenticationResult(); }
+    struct StatusCode {
+        int32_t status, code;
+    };
+    // The code of a failed request: 401 the authenticator's last answer, the
+    // operation's own codes, else MapHTTPStatus.
+    int32_t FailureCode(int32_t status, std::initializer_list<StatusCode> own) const;
 
     // Mounting and states.
     int32_t LookupMount(const std::string& url, MountLookup& mount);

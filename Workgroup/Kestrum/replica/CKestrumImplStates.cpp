@@ -55,18 +55,12 @@ int32_t CKestrumImpl::Exists(const TextArg& url, KestrumFlag* exists, KestrumFla
                                   value.find("Collection") != std::string::npos);
         return kOK;
     }
-    switch (status) {
-    case 401:
-        return AuthenticationAnswer();
-    case 403:
-        return kAccessRefused;
-    case 404:
+    if (status == 404) {
         SetFlag(exists, false);
         SetFlag(isCollection, false);
         return kOK;
-    default:
-        return MapHTTPStatus(status);
     }
+    return FailureCode(status, {{403, kAccessRefused}});
 }
 
 int32_t CKestrumImpl::MountInfo(const TextArg& url, KestrumFlag* isMounted, const char** mountPointURL,
@@ -136,15 +130,7 @@ int32_t CKestrumImpl::QueryServerState(const std::string& url, ServerInfo& info)
         }
         return status == 200 ? kOK : kNoContent;
     }
-    switch (status) {
-    case 401:
-        return AuthenticationAnswer();
-    case 404:
-    case 405:
-        return kNoSuchResource;
-    default:
-        return MapHTTPStatus(status);
-    }
+    return FailureCode(status, {{404, kNoSuchResource}, {405, kNoSuchResource}});
 }
 
 int32_t CKestrumImpl::ServerState(const TextArg& url, const char** etag, KestrumDigest* digest,
@@ -170,20 +156,12 @@ int32_t CKestrumImpl::RefreshLockInfo(const std::string& url)
     const int32_t status = NoteStatus();
     if (ok)
         return Data().SetLockInfo(url, token, owner);
-    switch (status) {
-    case 301:
-        return kRedirected;
-    case 401:
-        return AuthenticationAnswer();
-    case 403:
-        return kAccessRefused;
-    case 404:
+    if (status == 404) {
         if (int32_t rc = Data().SetLockInfo(url, "", ""))
             return rc;
         return kNoSuchResource;
-    default:
-        return MapHTTPStatus(status);
     }
+    return FailureCode(status, {{301, kRedirected}, {403, kAccessRefused}});
 }
 
 std::string CKestrumImpl::DatabaseIdentifier(const std::string& url)

@@ -11,6 +11,8 @@
 
 #include "Shared/CFilePath.h"
 
+#include <algorithm>
+
 namespace kestrum {
 
 namespace {
@@ -23,15 +25,20 @@ void DecodeDigest(const std::string& text, std::array<uint8_t, 16>& digest, bool
     hasDigest = bytes.size() >= digest.size();
 }
 
-// The folder a replica goes into; nested collections have folders of their own.
-void EnsureParentFolder(const std::string& path)
+// The folder a file goes into, made when missing (nested collections have
+// folders of their own). The Windows form takes either separator. False
+// when the folder still does not exist.
+bool EnsureParentFolder(const std::string& path)
 {
     const size_t cut = path.find_last_of("\\/");
-    if (cut != std::string::npos && cut > 0) {
-        plt::CFilePath folder(path.substr(0, cut));
-        if (!folder.Exists())
-            folder.CreateDirectories();
-    }
+    if (cut == std::string::npos || cut == 0)
+        return true;
+    std::string text = path.substr(0, cut);
+    std::replace(text.begin(), text.end(), '/', '\\'); // the path class splits at backslashes
+    plt::CFilePath folder(text);
+    if (!folder.Exists())
+        folder.CreateDirectories();
+    return folder.Exists();
 }
 
 bool IsFileEmpty(const std::string& path)
@@ -57,18 +64,7 @@ int32_t CKestrumImpl::FetchFile(const std::string& url, const std::string& query
             plt::CFilePath(localPath).Delete();
         return kNoContent;
     }
-    switch (status) {
-    case 401:
-        return AuthenticationAnswer();
-    case 403:
-        return kAccessRefused;
-    case 404:
-        return kNoSuchResource;
-    case 409:
-        return kServerBusy;
-    default:
-        return MapHTTPStatus(status);
-    }
+    return FailureCode(status, {{403, kAccessRefused}, {404, kNoSuchResource}, {409, kServerBusy}});
 }
 
 int32_t CKestrumImpl::PutFile(const std::string& url, const std::string& query, const std::string& localPath,
@@ -94,24 +90,13 @@ int32_t CKestrumImpl::PutFile(const std::string& url, const std::string& query, 
         if (status != 409)
             break;
     }
-    switch (status) {
-    case 401:
-        return AuthenticationAnswer();
-    case 403:
-        return kPermissionDenied;
-    case 409:
-        return kNoSuchParent;
-    case 423:
-        if (!useLock)
-            return kLockedElsewhere;
+    if (status == 423 && useLock) {
         RefreshLockInfo(url);
         UpdateReplicaWritability(url, false);
         return kLockRevoked;
-    case 500:
-        return kServerError;
-    default:
-        return MapHTTPStatus(status);
     }
+    return FailureCode(status, {{403, kPermissionDenied}, {409, kNoSuchParent}, {423, kLockedElsewhere},
+                                {500, kServerError}});
 }
 
 int32_t CKestrumImpl::CopyIntoReplica(const std::string& url, const std::string& replicaPath,
@@ -288,27 +273,17 @@ int32_t CKestrumImpl::AcquireLock(const std::string& url, bool checkOut, int32_t
         const bool ok = m_dav->Lock(url, owner, token, timeout, requested);
         const int32_t lockStatus = NoteStatus();
         if (!ok) {
-            switch (lockStatus) {
-            case 401:
-                return AuthenticationAnswer();
-            case 403:
-                return kPermissionDenied;
-            case 404:
-                return kNoSuchResource;
-            case 409:
-                return kNoSuchParent;
-            case 423: {
+            if (lockStatus == 423) {
                 LockStatus now;
                 const int32_t code = GetLockStatus(url, nullptr, now);
                 if (code != kOK)
                     return code;
                 return now.locked && now.ours ? kLockedByOtherOwner : kLockedElsewhere;
             }
-            default:
-                if (lockStatus >= 200 && lockStatus <= 299)
-                    ReleaseUnusableLock(url, owner);
-                return MapHTTPStatus(lockStatus);
-            }
+            if (lockStatus >= 200 && lockStatus <= 299)
+                ReleaseUnusableLock(url, owner);
+            return FailureCode(lockStatus,
+                               {{403, kPermissionDenied}, {404, kNoSuchResource}, {409, kNoSuchParent}});
         }
         m_lastHTTPStatus = lockStatus;
     }
@@ -499,15 +474,8 @@ int32_t CKestrumImpl::DownloadFile(const TextArg& url, const TextArg& localPath,
 int32_t CKestrumImpl::DownloadFilePath(const TextArg& url, const TextArg& localPath, bool createFolder,
                                        const char** contentType, const TextArg& query)
 {
-    const std::string& path = localPath.Str();
-    const size_t cut = path.rfind('\\');
-    if (createFolder && cut != std::string::npos && cut > 0) {
-        plt::CFilePath folder(path.substr(0, cut));
-        if (!folder.Exists())
-            folder.CreateDirectories();
-        if (!folder.Exists())
-            return kFolderNotFound;
-    }
+    if (createFolder && !EnsureParentFolder(localPath.Str()))
+        return kFolderNotFound;
     return DownloadFile(url, localPath, contentType, query);
 }
 
@@ -521,20 +489,8 @@ int32_t CKestrumImpl::PokeServer(const TextArg& url, const TextArg& requestFile,
     SetText(responseContentType, m_pokeContentType);
     if (ok)
         return kOK;
-    switch (status) {
-    case 400:
-        return kIllegalURL;
-    case 401:
-        return AuthenticationAnswer();
-    case 403:
-        return kPermissionDenied;
-    case 404:
-        return kNoSuchResource;
-    case 405:
-        return kAccessRefused;
-    default:
-        return MapHTTPStatus(status);
-    }
+    return FailureCode(status, {{400, kIllegalURL}, {403, kPermissionDenied}, {404, kNoSuchResource},
+                                {405, kAccessRefused}});
 }
 
 } // namespace kestrum

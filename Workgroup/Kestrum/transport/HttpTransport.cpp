@@ -48,7 +48,12 @@ int32_t RavelinTransport::DoURLRequest(uint32_t connection, const std::string& t
     m_request = {};
     // The component reads our texts in place through lent handles, given
     // back once the call returns.
-    auto lend = [&](const std::string& text) { return r.ShareBuffer(text.c_str(), static_cast<uint32_t>(text.size())); };
+    bool lendFailed = false;
+    auto lend = [&](const std::string& text) {
+        const uint32_t handle = r.ShareBuffer(text.c_str(), static_cast<uint32_t>(text.size()));
+        lendFailed = lendFailed || handle == 0;
+        return handle;
+    };
     if (!requestHeaders.empty())
         m_request.requestHeaders = lend(requestHeaders);
     if (!body.empty()) {
@@ -56,18 +61,26 @@ int32_t RavelinTransport::DoURLRequest(uint32_t connection, const std::string& t
         m_request.requestBodyLength = static_cast<uint32_t>(body.size());
     }
     if (!file.empty()) {
-        if (method == "PUT" || method == "POST")
+        if (method == "PUT" || method == "POST") {
+            if (m_request.requestBody) // never both: the file wins
+                r.URLCleanupRequest(m_request.requestBody);
             m_request.requestBody = lend(file);
+            m_request.requestBodyLength = 0;
+        }
         else if (method == "GET")
             m_request.responseBody = lend(file);
     }
-    if (!postResponseFile.empty() && method == "POST")
+    if (!postResponseFile.empty() && method == "POST") {
+        if (m_request.responseBody)
+            r.URLCleanupRequest(m_request.responseBody);
         m_request.responseBody = lend(postResponseFile);
+    }
     const uint32_t lentHeaders = m_request.requestHeaders;
     const uint32_t lentBody = m_request.requestBody;
     const uint32_t lentResponseFile = m_request.responseBody;
-
-    int32_t status = r.DoURLRequest(target.c_str(), &m_request, method.c_str(), connection);
+    // A text the component could not be lent is never silently left out.
+    int32_t status = !lendFailed ? r.DoURLRequest(target.c_str(), &m_request, method.c_str(), connection)
+                             : kRavelinStatusError;
 
     for (uint32_t lent : {lentHeaders, lentBody, lentResponseFile})
         if (lent)

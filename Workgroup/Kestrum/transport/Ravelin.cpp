@@ -122,6 +122,17 @@ int32_t FindEntryPoint(const std::string& path, int32_t version, ravelin::Create
     return 0;
 }
 
+// The create entry point gave no instance: nothing to destroy, and the
+// library goes when no other instance holds it. The wrapper reports 10.
+void ForgetEmptyInstance(int32_t& loadStatus)
+{
+    if (--g_instanceCount == 0 && g_library) {
+        win32::FreeLibrary(g_library);
+        g_library = nullptr;
+    }
+    loadStatus = kRavelinStatusError;
+}
+
 int32_t LowestVersion(ravelin::RavelinSlot slot)
 {
     switch (slot) {
@@ -183,7 +194,7 @@ Ravelin::Ravelin(const ravelin::RavelinSettings* settings, const void* record8, 
                 ravelin::Slot<ravelin::InitializeFn>(m_instance, ravelin::kSlotInitialize)(
                     m_instance, &m_settings, record8 ? m_record8 : nullptr, record16 ? m_record16 : nullptr);
             else
-                --g_instanceCount, m_loadStatus = kRavelinStatusError;
+                ForgetEmptyInstance(m_loadStatus);
         }
         // The load failure message is shown on Windows 98 and Me only.
     } catch (...) {
@@ -324,14 +335,22 @@ uint32_t Ravelin::ShareBuffer(const void* data, uint32_t size)
 {
     if (!m_instance)
         return 0;
-    return ravelin::Slot<ravelin::ShareBufferFn>(m_instance, ravelin::kSlotShareBuffer)(m_instance, data, size);
+    try {
+        return ravelin::Slot<ravelin::ShareBufferFn>(m_instance, ravelin::kSlotShareBuffer)(m_instance, data, size);
+    } catch (...) {
+        return 0;
+    }
 }
 
 bool Ravelin::BufferData(uint32_t buffer, const void** data, uint32_t* size)
 {
     if (!m_instance)
         return false;
-    return ravelin::Slot<ravelin::BufferDataFn>(m_instance, ravelin::kSlotBufferData)(m_instance, buffer, data, size);
+    try {
+        return ravelin::Slot<ravelin::BufferDataFn>(m_instance, ravelin::kSlotBufferData)(m_instance, buffer, data, size);
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace kestrum

@@ -57,6 +57,42 @@ TEST_F(RavelinTest, LoadsOnFirstInstanceAndUnloadsWithTheLast)
     EXPECT_FALSE(Ravelin::IsLoaded());
 }
 
+TEST_F(RavelinTest, VersionStampGatesOnlySecondMajorVersions)
+{
+    struct Case {
+        const char* module;
+        int32_t status;
+    } cases[] = {{RAVELIN_OLD_MODULE, -10899}, {RAVELIN_NEXT_MODULE, 0}, {RAVELIN_UNSTAMPED_MODULE, 0},
+                 {RAVELIN_MODULE, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
+        testing::InstallRavelin(c.module);
+        RavelinTransport transport;
+        uint32_t connection = 0;
+        EXPECT_EQ(transport.InitHTTPConnection("127.0.0.1", 1, connection), c.status);
+        transport.CloseHTTPConnection(connection);
+    }
+}
+
+TEST_F(RavelinTest, ErrorInsideTheComponentIsStatusTenWithTheFolderRestored)
+{
+    testing::InstallRavelin(RAVELIN_FAULTY_MODULE);
+    const fs::path before = fs::current_path();
+    {
+        RavelinTransport transport;
+        uint32_t connection = 0;
+        ASSERT_EQ(transport.InitHTTPConnection("127.0.0.1", 1, connection), 0);
+        std::string headers = "x", body = "y";
+        EXPECT_EQ(transport.DoURLRequest(connection, "http://127.0.0.1:1/", "FAULT", "A: b\r\n", "xml", "", headers,
+                                         body), -10990);
+        EXPECT_EQ(headers, "");
+        EXPECT_EQ(body, "");
+        EXPECT_EQ(fs::current_path(), before);
+        transport.CloseHTTPConnection(connection);
+    }
+    testing::InstallRavelin(RAVELIN_MODULE);
+}
+
 TEST_F(RavelinTest, PendingUpdateReplacesTheLibraryBeforeLoading)
 {
     // The installed file is too old; the waiting copy is current.
@@ -153,6 +189,8 @@ TEST_F(RavelinTest, BodiesStreamFromAndToFiles)
     std::ofstream(download, std::ios::binary) << "old replica";
 
     wgtest::ScriptedHttpServer server([&](const std::string& request) {
+        if (request.rfind("GET /missing", 0) == 0)
+            return wgtest::ScriptedHttpServer::Text(404, "Not Found", "error page");
         if (request.rfind("GET", 0) == 0)
             return wgtest::ScriptedHttpServer::Text(200, "OK", content);
         if (request.rfind("put", 0) == 0)
@@ -169,6 +207,12 @@ TEST_F(RavelinTest, BodiesStreamFromAndToFiles)
     EXPECT_EQ(body, "") << "a body written to a file is not handed back";
     EXPECT_EQ(ReadWholeFile(download), content);
     EXPECT_EQ(x.transport.Request().responseBody, 0u);
+
+    // An error page is read but never replaces the file.
+    ASSERT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/missing", "GET", "", "", download, headers,
+                                       body), 0);
+    EXPECT_EQ(headers.rfind("HTTP/1.1 404", 0), 0u);
+    EXPECT_EQ(ReadWholeFile(download), content);
 
     // "put" is not PUT: the file is ignored.
     ASSERT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/f", "put", "", "", upload, headers, body), 0);
@@ -259,6 +303,23 @@ TEST_F(RavelinTest, CertificateDialogAnswersDoNotTrust)
     int32_t answer = 7;
     EXPECT_EQ(transport.DoCertificteErrorDialog(request, &answer), 0);
     EXPECT_EQ(answer, 0);
+}
+
+TEST_F(RavelinTest, BrowserGetsTheUrlAsOneArgumentWithoutAShell)
+{
+    // A stand-in opener first on the search path records its arguments.
+    const fs::path bin = fs::path(testing::RavelinCommonFolder()) / "bin";
+    fs::create_directories(bin);
+    const fs::path record = bin / "opened.txt";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << record.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms(0755));
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    RavelinTransport transport;
+    const std::string url = "http://h/a b;touch $(echo x)&c";
+    EXPECT_EQ(transport.GoToURL(url), 0);
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(ReadWholeFile(record.string()), "1|" + url + "|");
 }
 
 TEST_F(RavelinTest, BrowserRefusesOptionLikeUrls)

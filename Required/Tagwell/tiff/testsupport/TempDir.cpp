@@ -1,3 +1,5 @@
+// Tools run through posix_spawnp with their output in a temporary file;
+// no shell ever sees an argument.
 #include "testsupport/TempDir.h"
 
 #include <cstdio>

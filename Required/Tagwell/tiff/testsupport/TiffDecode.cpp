@@ -1,3 +1,5 @@
+// Strips and tiles go through ReadTileFromFile, other images through the
+// row path in bands of 16 rows, as the virtual image manager will do it.
 #include "testsupport/TiffDecode.h"
 
 #include "tiff/ImageObject.h"

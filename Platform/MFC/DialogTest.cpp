@@ -1,0 +1,89 @@
+#include "MFC/Dialog.h"
+#include "MFC/ScriptedDialogHost.h"
+#include "MFC/TerminalDialogHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+mfc::Dialog SampleDialog()
+{
+    mfc::Dialog d(77, "Sign In");
+    d.Add(10, mfc::ControlKind::Static, "Welcome & more");
+    d.Add(11, mfc::ControlKind::Edit, "&Name");
+    d.Add(12, mfc::ControlKind::Password, "secret");
+    d.Add(13, mfc::ControlKind::CheckBox, "&Remember");
+    d.Add(mfc::IDOK, mfc::ControlKind::Button, "&OK");
+    d.Add(mfc::IDCANCEL, mfc::ControlKind::Button, "&Cancel");
+    d.Add(14, mfc::ControlKind::Button, "&Hidden").visible = false;
+    d.SetDefaultButton(mfc::IDOK);
+    return d;
+}
+
+TEST(Dialog, TranscriptHidesPasswordsAndAccelerators)
+{
+    EXPECT_EQ(SampleDialog().Transcript(),
+              "[Sign In]\nWelcome & more\nName\n********\n[ ] Remember\n[OK] [Cancel]\n");
+    EXPECT_EQ(mfc::StripAccelerator("Fish && &Chips&"), "Fish & Chips");
+}
+
+TEST(ScriptedDialogHost, AnswersInOrderAndFlagsMismatches)
+{
+    mfc::ScriptedDialogHost host;
+    host.Expect({77, mfc::IDOK, {{13, true}}, {{11, "alice"}}});
+    host.Press(99, mfc::IDOK);  // another template: not taken by dialog 77
+    mfc::Dialog d = SampleDialog();
+    EXPECT_EQ(host.RunModal(d), mfc::IDOK);
+    EXPECT_TRUE(d.Find(13)->checked);
+    EXPECT_EQ(d.Find(11)->text, "alice");
+    EXPECT_EQ(host.RunModal(d), mfc::IDCANCEL);
+    EXPECT_EQ(host.Unexpected(), 1u);
+    EXPECT_EQ(host.StepsLeft(), 1u);
+    ASSERT_EQ(host.Shown().size(), 2u);
+    EXPECT_EQ(host.Shown()[0].transcript.find("alice"), std::string::npos);  // as shown, before the answer
+}
+
+struct TerminalCase {
+    const char* input;
+    uint32_t pressed;
+    bool checked;
+    const char* name;
+    const char* password;
+};
+
+TEST(TerminalDialogHost, ReadsFieldsTogglesAndPresses)
+{
+    const TerminalCase cases[] = {
+        {"bob\npw\nr\nO\n", mfc::IDOK, true, "bob", "pw"},
+        {"bob\npw\n\n", mfc::IDOK, false, "bob", "pw"},      // Enter takes the default
+        {"bob\npw\nh\nzz\n3\n", mfc::IDCANCEL, false, "bob", "pw"},  // hidden and unknown keys ignored; by number
+        {"bob\n", mfc::IDCANCEL, false, "bob", "secret"},  // end of input cancels
+    };
+    for (const TerminalCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        std::string input = c.input;
+        std::FILE* in = fmemopen(input.data(), input.size(), "r");
+        char* outText = nullptr;
+        size_t outSize = 0;
+        std::FILE* out = open_memstream(&outText, &outSize);
+        mfc::TerminalDialogHost host(in, out);
+        mfc::Dialog d = SampleDialog();
+        EXPECT_EQ(host.RunModal(d), c.pressed);
+        EXPECT_EQ(d.Find(13)->checked, c.checked);
+        EXPECT_EQ(d.Find(11)->text, c.name);
+        EXPECT_EQ(d.Find(12)->text, c.password);
+        std::fclose(in);
+        std::fclose(out);
+        std::string shown(outText, outSize);
+        std::free(outText);
+        if (c.password != std::string("secret")) {
+            EXPECT_NE(shown.find("r=Remember, o=OK (Enter), c=Cancel> "), std::string::npos) << shown;
+        }
+        EXPECT_EQ(shown.find("Hidden"), std::string::npos);
+    }
+}
+
+} // namespace

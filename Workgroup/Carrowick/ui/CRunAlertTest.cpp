@@ -1,0 +1,173 @@
+#include "Carrowick/ui/CRunAlert.h"
+
+#include "Carrowick/ui/RunUiStrings.h"
+#include "MFC/ScriptedDialogHost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AlertTest : public ::testing::Test {
+protected:
+    void SetUp() override { mfc::SetDialogHost(&m_host); }
+    void TearDown() override { mfc::SetDialogHost(nullptr); }
+
+    const mfc::Control& Shown(uint32_t id, size_t dialog = 0)
+    {
+        m_shown = m_host.Shown();
+        for (const mfc::Control& c : m_shown.at(dialog).controls)
+            if (c.id == id)
+                return c;
+        throw std::runtime_error("no control");
+    }
+
+    mfc::ScriptedDialogHost m_host;
+    std::vector<mfc::ShownDialog> m_shown;
+};
+
+TEST_F(AlertTest, ResStringAlertHidesButtonsWithoutString)
+{
+    m_host.Press(IDD_RUN_ALERT, IDC_ALERT_MIDDLE);
+    // 9999 has no string: the left button is not shown.
+    CRunResStringAlertContents contents(3311, 3313, 9999, 3136, 3137, kAlertRight);
+    EXPECT_EQ(RunAlert(contents), kAlertMiddle);
+    EXPECT_TRUE(Shown(IDC_ALERT_RIGHT).visible);
+    EXPECT_EQ(Shown(IDC_ALERT_RIGHT).text, "&Yes");
+    EXPECT_TRUE(Shown(IDC_ALERT_MIDDLE).visible);
+    EXPECT_FALSE(Shown(IDC_ALERT_LEFT).visible);
+    EXPECT_EQ(Shown(IDC_ALERT_BOLD).text, "The upload could not be completed because there was a network problem.");
+    EXPECT_EQ(m_host.Shown()[0].transcript,
+              "[Veltrane Carrowick]\n"
+              "The upload could not be completed because there was a network problem.\n"
+              "Please try again or contact your server administrator.\n"
+              "[No] [Yes]\n");
+}
+
+TEST_F(AlertTest, HiddenButtonCannotBePressedAndEscapeFallsToCancellingButton)
+{
+    m_host.Press(IDD_RUN_ALERT, IDC_ALERT_LEFT);  // hidden: treated as closing the alert
+    m_host.Press(IDD_RUN_ALERT, mfc::IDCANCEL);
+    EXPECT_EQ(RunAlert(CRunOpenLocalAlertContents(1, "a.txt")), kAlertMiddle);  // No
+    EXPECT_FALSE(AskOpenAfterDownload(3, ""));
+    EXPECT_EQ(m_host.Unexpected(), 1u);
+    EXPECT_EQ(Shown(IDC_ALERT_BOLD, 1).text, "Do you want to open 3 files after downloading?");
+}
+
+TEST_F(AlertTest, OpenLocalQuestionDefaultsToYes)
+{
+    mfc::SetDialogHost(nullptr);  // unanswered dialogs take their default button
+    EXPECT_TRUE(AskOpenAfterDownload(1, "report.pdf"));
+}
+
+TEST(ConflictWrap, ContinuationKeepsIndent)
+{
+    std::string line = "    " + std::string(116, 'x');
+    std::string wrapped = WrapConflictText("head\n" + line + "\n", 50);
+    EXPECT_EQ(wrapped, "head\n" + line.substr(0, 50) + "\n    " + std::string(46, 'x') + "\n    " +
+                           std::string(24, 'x') + "\n");
+    // Exactly the width is left alone; an indent to the width cannot wrap.
+    EXPECT_EQ(WrapConflictText(std::string(50, 'y'), 50), std::string(50, 'y'));
+    std::string deep = std::string(60, ' ') + "z";
+    EXPECT_EQ(WrapConflictText(deep, 50), deep);
+}
+
+TEST_F(AlertTest, ConflictChoices)
+{
+    struct Case {
+        bool upload;
+        uint32_t press;
+        bool applyAll;
+        int32_t choice;
+        bool proceed;
+    };
+    const Case cases[] = {
+        {true, IDC_ALERT_MIDDLE, true, 5, true},   {false, IDC_ALERT_RIGHT, true, 6, true},
+        {false, IDC_ALERT_MIDDLE, false, 1, true}, {true, IDC_ALERT_RIGHT, false, 2, true},
+        {true, IDC_ALERT_LEFT, true, 0, false},    {false, mfc::IDCANCEL, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        m_host.Expect({IDD_RUN_CONFLICT, c.press, {{IDC_APPLY_TO_ALL, c.applyAll}}, {}});
+        int32_t choice = -1;
+        EXPECT_EQ(RunConflictDialog("C:\\Work\\a.txt", "http://h/dav/a.txt", c.upload, choice), c.proceed);
+        EXPECT_EQ(choice, c.choice);
+    }
+    EXPECT_EQ(m_host.Unexpected(), 0u);
+}
+
+TEST_F(AlertTest, ConflictTextsNameFileAndBothFolders)
+{
+    m_host.Press(IDD_RUN_CONFLICT, IDC_ALERT_MIDDLE);
+    m_host.Press(IDD_RUN_CONFLICT, IDC_ALERT_MIDDLE);
+    int32_t choice = 0;
+    (void)RunConflictDialog("C:\\Work\\a.txt", "http://h/dav/a.txt", true, choice);
+    (void)RunConflictDialog("C:\\Work\\a.txt", "http://h/dav/a.txt", false, choice);
+    EXPECT_EQ(Shown(IDC_ALERT_BOLD, 0).text,
+              "A file named \"a.txt\" from:\n    \"C:\\Work\\\" \nalready exists at:\n    \"http://h/dav/\"\n");
+    EXPECT_EQ(Shown(IDC_ALERT_RIGHT, 0).text, "&New Version");
+    EXPECT_EQ(Shown(IDC_APPLY_TO_ALL, 0).text, "&Apply this to all files");
+    EXPECT_EQ(Shown(IDC_ALERT_BOLD, 1).text,
+              "A file named \"a.txt\" from:\n    \"http://h/dav/\"\nalready exists at:\n    \"C:\\Work\\\"\n");
+    EXPECT_EQ(Shown(IDC_ALERT_RIGHT, 1).text, "&Replace");
+    EXPECT_EQ(Shown(IDC_ALERT_PLAIN, 1).text, RunUiString(3324));
+}
+
+TEST(OpErrorAlert, TableLookup)
+{
+    struct Case {
+        OpErrorTable table;
+        int32_t direction;
+        int32_t code;
+        const char* bold;
+        uint32_t plain;
+    };
+    const Case cases[] = {
+        {OpErrorTable::kTransfer, 0, -6658, "The upload could not be completed because there was a network problem.",
+         3137},
+        {OpErrorTable::kTransfer, 0, 77, "The upload could not be completed because an error of type 77 occurred.",
+         3139},
+        {OpErrorTable::kTransfer, 1, -6665, "There was a problem contacting the server.  Please check your proxy settings.",
+         3343},
+        {OpErrorTable::kTransfer, 1, 12, "The file \"b.doc\" was locked or in use and could not be downloaded.", 3337},
+        {OpErrorTable::kTransfer, 1, -42, "The download could not be completed because an error of type -42 occurred.",
+         3349},
+        {OpErrorTable::kTransfer, 0, -6664, "The server \"srv.example\" is not responding.", 3133},
+        {OpErrorTable::kSelection, 0, 5,
+         "The file \"b.doc\" cannot be uploaded because a folder of that same name already exists at the chosen "
+         "location.",
+         3129},
+        {OpErrorTable::kSelection, 2, 5, "The upload could not be completed because an error of type 5 occurred.",
+         3139},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CRunOpErrorAlertContents contents(c.table, c.direction, c.code, "D:\\in\\b.doc", "http://srv.example/x/b.doc");
+        EXPECT_EQ(contents.BoldText(), c.bold);
+        EXPECT_EQ(contents.PlainText(), RunUiString(c.plain));
+        EXPECT_EQ(contents.RightButtonText(), "OK");
+        EXPECT_EQ(contents.LeftButtonText(), "");
+    }
+    // Without a local path the file name is the URL's last segment.
+    EXPECT_EQ(CRunOpErrorAlertContents(OpErrorTable::kTransfer, 1, 21, "", "http://h/a/c.txt").BoldText(),
+              "The file \"c.txt\" cannot be downloaded because a folder of that same name already exists at the "
+              "chosen location.");
+}
+
+TEST(OpErrorAlert, UploadLimits)
+{
+    EXPECT_EQ(CRunOpErrorAlertContents(13, "", 40, "http://limits.example/dav/").BoldText(),
+              "limits.example will not accept more than 40 items.");
+    EXPECT_EQ(CRunOpErrorAlertContents(13, "Server", 40).PlainText(), "");
+    std::string bytes = CRunOpErrorAlertContents(11, "Server", 1024).BoldText();
+    EXPECT_EQ(bytes.rfind("Server will not accept a file larger than ", 0), 0u) << bytes;
+    EXPECT_EQ(bytes.find("1024"), std::string::npos) << bytes;
+}
+
+TEST(RunUiStrings, FormatInsertsNeverActAsDirectives)
+{
+    EXPECT_EQ(FormatRunText("%s and %d, %ld%%", {"%s", "7", "8"}), "%s and 7, 8%");
+    EXPECT_EQ(FormatRunText("%s/%s", {"a"}), "a/");
+    EXPECT_EQ(FormatRunText("100%", {}), "100%");
+}
+
+} // namespace
