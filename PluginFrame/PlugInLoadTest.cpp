@@ -6,6 +6,7 @@
 #include "Public/Zelcore.h"
 #include "TestInterfaces.h"
 #include "Win32/Resources.h"
+#include "Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -245,14 +246,12 @@ TEST_F(PlugInLoadTest, RefusesBadModulesWithAClearError)
     EXPECT_NE(r.error.find("no PluginVersion resource"), std::string::npos) << r.error;
 
     // A file that is no module at all.
-    const auto dir = std::filesystem::temp_directory_path() / ("frame-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto junk = dir / "junk.so";
+    const win32::TempFolder dir;
+    const auto junk = std::filesystem::path(dir / "junk.so");
     std::ofstream(junk) << "not a module";
     r = m_host.LoadPlugIn(junk.string());
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("ELF"), std::string::npos) << r.error;
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PlugInLoadTest, RepeatedImplementationIDRefusesTheLaterPlugIn)
@@ -287,8 +286,8 @@ std::string DamagedCopy(const std::filesystem::path& dir, const char* name,
 
 TEST_F(PlugInLoadTest, DamagedResourceRefusesTheModuleBeforeItsCodeRuns)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("frame-damaged-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const win32::TempFolder folder;
+    const std::filesystem::path dir = folder.Path();
     struct Case {
         const char* name;
         void (*damage)(std::vector<char>&, size_t);
@@ -323,7 +322,6 @@ TEST_F(PlugInLoadTest, DamagedResourceRefusesTheModuleBeforeItsCodeRuns)
         EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
     }
     EXPECT_TRUE(m_host.Model().RegistrationLog().empty());
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PlugInModule, ResourcesAreFoundInTheLoadedModule)

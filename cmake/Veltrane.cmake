@@ -9,6 +9,14 @@ add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${VELTRANE_WARNINGS}>")
 if(VELTRANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang links its runtime into programs only, which leaves shared libraries
+    # and modules with undefined __asan symbols (refused by --no-undefined).
+    # One shared runtime serves a program and everything it loads, as with g++.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir
+                    OUTPUT_VARIABLE VELTRANE_SANITIZER_RUNTIME_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+    add_link_options(-shared-libsan "LINKER:-rpath,${VELTRANE_SANITIZER_RUNTIME_DIR}")
+  endif()
 endif()
 
 if(VELTRANE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -1,5 +1,7 @@
 #include "Isam/Isam.h"
 
+#include "Win32/TempFolder.h"
+
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -22,16 +24,13 @@ class IsamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("isam-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        ASSERT_FALSE(m_folder.Path().empty());
+        m_dir = m_folder.Path();
         ASSERT_EQ(isam::Start(8, 20, 8), isam::kNoError);
     }
     void TearDown() override
     {
         isam::Stop();
-        fs::remove_all(m_dir);
     }
 
     std::string DiskPath() const { return (m_dir / "store.db").string(); }
@@ -73,6 +72,7 @@ protected:
         return tags;
     }
 
+    win32::TempFolder m_folder;
     fs::path m_dir;
 };
 

@@ -249,7 +249,7 @@ bool CMountPointList::WriteOptions()
             continue;
         const int count = std::min<int>(static_cast<int>(point->urls.size()), kMaxUrlsPerMountPoint);
         for (int i = 0; i < count; ++i) {
-            char index[8];
+            char index[12];
             std::snprintf(index, sizeof index, "%04d", i);
             options.Set(kUrlKey + point->id + "_" + index, point->urls[i]);
         }

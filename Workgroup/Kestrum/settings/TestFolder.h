@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -11,18 +12,21 @@
 
 class TestFolder {
 public:
+    // Made by mkdtemp: the temporary folder may be shared with test runs whose
+    // process ids repeat ours, so a pid does not make a name unique.
     explicit TestFolder(const std::string& tag)
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = tag + "-" + std::to_string(::getpid());
+        std::string name = tag;
         if (test)
             name += std::string("-") + test->test_suite_name() + "-" + test->name();
         for (char& c : name)
             if (c == '/')
                 c = '_';
-        m_path = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
+        std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::filesystem::filesystem_error("mkdtemp", pattern, std::error_code(errno, std::generic_category()));
+        m_path = pattern;
     }
     ~TestFolder()
     {

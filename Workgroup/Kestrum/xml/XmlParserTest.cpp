@@ -3,6 +3,8 @@
 #include "xml/MultiStatus.h"
 #include "xml/XmlLimits.h"
 
+#include "Win32/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -82,7 +84,9 @@ TEST(XmlParser, TrimWhitespace)
 
 TEST(XmlParser, ParsesFilesInChunks)
 {
-    const auto path = std::filesystem::temp_directory_path() / "kestrum-xml-2048.xml";
+    const win32::TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::filesystem::path path = folder / "chunks.xml";
     for (size_t size : {size_t(2048), size_t(2047), size_t(5000)}) {
         SCOPED_TRACE(size);
         std::string body = "<r>";
@@ -95,9 +99,8 @@ TEST(XmlParser, ParsesFilesInChunks)
         ASSERT_EQ(parser.events.size(), 2u);
         EXPECT_EQ(parser.events[1], "end 0 r [" + std::string(size - 8, 'x') + "]");
     }
-    std::filesystem::remove(path);
     Recorder missing;
-    EXPECT_FALSE(missing.ParseFile((std::filesystem::temp_directory_path() / "kestrum-no-such.xml").string()));
+    EXPECT_FALSE(missing.ParseFile(folder / "no-such.xml"));
 }
 
 TEST(XmlParser, HostileBodiesFailClearly)
