@@ -195,3 +195,30 @@ TEST(ProgressWindow, WorkerUpdatesAreDrawnOnTheMainThreadInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProgressWindow, TerminalLineShowsShareItemsActionAndRate)
+{
+    FakeOwner owner;
+    CRunProgressWindowMd w(&owner);
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    w.SetLineOutput(out);
+    CRunCommandStatus item;
+    item.kind = CRunCommandStatus::kDownload;
+    item.localPath = "C:\\In\\big.iso";
+    item.url = "http://h/big.iso";
+    FeedSteadyRate(w);  // 4096 bytes a tick: 240 KB/s
+    w.SetCurrentItem(&item);
+    w.SetCounts(1, 2, 500, 1000);
+    w.SetLineOutput(nullptr);
+    std::fclose(out);
+    std::string line(text, size);
+    std::free(text);
+    EXPECT_NE(line.find("\r[##########          ]  50%  1 of 2  Downloading: big.iso  240KB/s"), std::string::npos)
+        << line;
+}
+
+} // namespace
