@@ -1,6 +1,11 @@
 #include "MFC/Dialog.h"
 
+#include "Md/MessageQueue.h"
+
 #include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace mfc {
 
@@ -94,5 +99,36 @@ DialogHost& CurrentDialogHost()
 }
 
 void SetDialogHost(DialogHost* host) { gHost = host; }
+
+namespace {
+
+std::mutex gMainMutex;
+std::thread::id gMainThread;
+
+bool OnMainThread()
+{
+    std::lock_guard lock(gMainMutex);
+    if (gMainThread == std::thread::id())
+        gMainThread = std::this_thread::get_id();
+    return gMainThread == std::this_thread::get_id();
+}
+
+} // namespace
+
+void SetMainThread()
+{
+    std::lock_guard lock(gMainMutex);
+    gMainThread = std::this_thread::get_id();
+}
+
+uint32_t RunModal(Dialog& dialog)
+{
+    if (OnMainThread())
+        return CurrentDialogHost().RunModal(dialog);
+    auto done = std::make_shared<std::promise<uint32_t>>();
+    std::future<uint32_t> answer = done->get_future();
+    md::MainThreadQueue().Post([&dialog, done] { done->set_value(CurrentDialogHost().RunModal(dialog)); });
+    return answer.get();
+}
 
 } // namespace mfc

@@ -61,7 +61,18 @@ public:
     // Shows the dialog until a visible button (or IDCANCEL: Escape, the close
     // box) closes it; answers that control's ID.
     virtual uint32_t RunModal(Dialog& dialog) = 0;
+    // Shows a modeless window as it stands now; hosts without a screen
+    // record or print it.
+    virtual void ShowModeless(const Dialog& dialog) {}
 };
+
+// Runs the dialog on the current host, on the main thread: a call from any
+// other thread is posted there (Md's main-thread queue) and waits until the
+// main thread has pumped it and the dialog has closed.
+uint32_t RunModal(Dialog& dialog);
+// Names the calling thread as the main thread (the first caller of
+// RunModal otherwise).
+void SetMainThread();
 
 // The host every dialog of the program runs on. Without one set, dialogs are
 // answered with their default button (IDCANCEL when there is none).

@@ -1,11 +1,13 @@
 #include "MFC/Dialog.h"
 #include "MFC/ScriptedDialogHost.h"
 #include "MFC/TerminalDialogHost.h"
+#include "Md/MessageQueue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -84,6 +86,28 @@ TEST(TerminalDialogHost, ReadsFieldsTogglesAndPresses)
         }
         EXPECT_EQ(shown.find("Hidden"), std::string::npos);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RunModal, WorkerDialogsRunOnTheMainThread)
+{
+    mfc::SetMainThread();
+    mfc::ScriptedDialogHost host;
+    mfc::SetDialogHost(&host);
+    host.Press(77, mfc::IDOK);
+    mfc::Dialog d = SampleDialog();
+    uint32_t pressed = 0;
+    std::thread worker([&] { pressed = mfc::RunModal(d); });
+    // The worker waits until the main thread pumps.
+    while (md::MainThreadQueue().Pump() == 0)
+        std::this_thread::yield();
+    worker.join();
+    EXPECT_EQ(pressed, mfc::IDOK);
+    EXPECT_EQ(host.Shown().size(), 1u);
+    mfc::SetDialogHost(nullptr);
 }
 
 } // namespace

@@ -39,6 +39,12 @@ uint32_t ScriptedDialogHost::RunModal(Dialog& dialog)
     return pressed;
 }
 
+void ScriptedDialogHost::ShowModeless(const Dialog& dialog)
+{
+    std::lock_guard lock(m_mutex);
+    m_shown.push_back({dialog.TemplateId(), dialog.Transcript(), dialog.Controls(), 0});
+}
+
 std::vector<ShownDialog> ScriptedDialogHost::Shown() const
 {
     std::lock_guard lock(m_mutex);

@@ -36,6 +36,8 @@ public:
     // A dialog with no step left, or one whose template differs from the
     // step's, is closed with IDCANCEL and counted as unexpected.
     uint32_t RunModal(Dialog& dialog) override;
+    // Kept among the shown dialogs with pressed 0.
+    void ShowModeless(const Dialog& dialog) override;
 
     std::vector<ShownDialog> Shown() const;
     size_t Unexpected() const;

@@ -53,6 +53,13 @@ bool TerminalDialogHost::ReadLine(std::string& line, bool secret)
     return any;
 }
 
+void TerminalDialogHost::ShowModeless(const Dialog& dialog)
+{
+    std::lock_guard lock(m_mutex);
+    std::fputs(dialog.Transcript().c_str(), m_out);
+    std::fflush(m_out);
+}
+
 uint32_t TerminalDialogHost::RunModal(Dialog& dialog)
 {
     std::lock_guard lock(m_mutex);

@@ -16,6 +16,7 @@ class TerminalDialogHost final : public DialogHost {
 public:
     TerminalDialogHost(std::FILE* in = stdin, std::FILE* out = stderr) : m_in(in), m_out(out) {}
     uint32_t RunModal(Dialog& dialog) override;
+    void ShowModeless(const Dialog& dialog) override;
 
 private:
     bool ReadLine(std::string& line, bool secret);

@@ -60,7 +60,8 @@ void CRunTransferFiles::Poke(const char* key, const std::string& body)
         return;
     bool found = false;
     std::string url = m_status->request->Get(key, found);
-    if (!found)
+    // Notifications go only to the trusted server domain, like every request.
+    if (!found || !HostHasDomainSuffix(url))
         return;
     url += body;
     const char* response = nullptr;
@@ -72,7 +73,7 @@ void CRunTransferFiles::BrowseEnd()
     const carrowick::KestrumProcs& procs = Procs();
     bool found = false;
     std::string url = m_status->request ? m_status->request->Get("urlBrowseEnd", found) : std::string();
-    if (found)
+    if (found && HostHasDomainSuffix(url))
         procs.OpenBrowser(m_kestrum, url.c_str());
 }
 

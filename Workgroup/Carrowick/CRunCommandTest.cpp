@@ -4,6 +4,7 @@
 
 #include "Carrowick/CRunFile.h"
 #include "Md/Clock.h"
+#include "Shared/UrlText.h"
 #include "Shared/WrenloClient.h"
 
 #include <gtest/gtest.h>
@@ -117,9 +118,11 @@ protected:
         gExists = gIsCollection = gSize = 0;
         m_status.reAuthenticator = &m_credentials;
         m_status.request = &m_request;
+        SetTrustedDomainSuffix(".example.org");
     }
     void TearDown() override
     {
+        SetTrustedDomainSuffix("");
         WrenloUnregisterInterface("KestrumInterface");
         WrenloStop();
     }
@@ -133,11 +136,11 @@ protected:
 
 TEST_F(TransferCommands, UploadOfTheOnlyFileNotifiesInOrder)
 {
-    m_request = CQWFRequestParams("UploadFiles", {{"urlPokeBegin", "http://p/begin?id=7"},
-                                                  {"urlPokeFileBegin", "http://p/file"},
-                                                  {"urlPokeFileEnd", "http://p/fileend"},
-                                                  {"urlPokeEnd", "http://p/end"},
-                                                  {"urlBrowseEnd", "http://p/done"}});
+    m_request = CQWFRequestParams("UploadFiles", {{"urlPokeBegin", "http://p.example.org/begin?id=7"},
+                                                  {"urlPokeFileBegin", "http://p.example.org/file"},
+                                                  {"urlPokeFileEnd", "http://p.example.org/fileend"},
+                                                  {"urlPokeEnd", "http://p.example.org/end"},
+                                                  {"urlBrowseEnd", "http://p.example.org/done"}});
     m_status.kind = CRunCommandStatus::kUpload;
     m_status.batchPosition = CRunCommandStatus::kOnly;
     m_status.batchFileCount = 1;
@@ -151,15 +154,31 @@ TEST_F(TransferCommands, UploadOfTheOnlyFileNotifiesInOrder)
     CRunUploadFiles(1, &m_status).Run();
     std::string type = CRunFileMd(m_status.localPath).ContentType();
     EXPECT_EQ(gCalls, (std::vector<std::string>{
-                          "poke http://p/begin?id=7&numFiles=1&totalSize=12",
-                          "poke http://p/file&localPath=C%3A%5CMy%20Docs%5Ca%26b.txt&length=12&macFileType=.txt&macCreator=",
+                          "poke http://p.example.org/begin?id=7&numFiles=1&totalSize=12",
+                          "poke http://p.example.org/file&localPath=C%3A%5CMy%20Docs%5Ca%26b.txt&length=12&macFileType=.txt&macCreator=",
                           "upload http://dav.example.org/in/a%26b.txt C:\\My Docs\\a&b.txt " + type,
                           "auth alice:again",
                           "upload http://dav.example.org/in/a%26b.txt C:\\My Docs\\a&b.txt " + type,
-                          "poke http://p/fileend&status=completed",
-                          "poke http://p/end",
-                          "browse http://p/done",
+                          "poke http://p.example.org/fileend&status=completed",
+                          "poke http://p.example.org/end",
+                          "browse http://p.example.org/done",
                       }));
+    EXPECT_EQ(m_status.resultCode, 0);
+}
+
+TEST_F(TransferCommands, NotificationsAndPagesOutsideTheTrustedDomainAreNotSent)
+{
+    m_request = CQWFRequestParams("UploadFiles", {{"urlPokeBegin", "http://evil.test/begin"},
+                                                  {"urlPokeEnd", "http://p.example.org.evil.test/end"},
+                                                  {"urlBrowseEnd", "http://evil.test/done"}});
+    m_status.kind = CRunCommandStatus::kUpload;
+    m_status.batchPosition = CRunCommandStatus::kOnly;
+    m_status.localPath = "C:\a.txt";
+    m_status.url = "http://dav.example.org/in/a.txt";
+    gAnswers = {0};
+    CRunUploadFiles(1, &m_status).Run();
+    for (const std::string& call : gCalls)
+        EXPECT_EQ(call.find("evil"), std::string::npos) << call;
     EXPECT_EQ(m_status.resultCode, 0);
 }
 
@@ -181,14 +200,14 @@ TEST_F(TransferCommands, UploadOutcomesAndMissingNotifications)
         gCalls.clear();
         gAnswers = c.answers;
         m_credentials.answers = c.asks;
-        m_request = CQWFRequestParams("UploadFiles", {{"urlPokeFileEnd", "http://p/e"}});
+        m_request = CQWFRequestParams("UploadFiles", {{"urlPokeFileEnd", "http://p.example.org/e"}});
         m_status.batchPosition = CRunCommandStatus::kMiddle;
         m_status.localPath = "C:\\a";
         m_status.url = "http://d/a";
         CRunUploadFiles(1, &m_status).Run();
         EXPECT_EQ(m_status.resultCode, c.result);
         ASSERT_FALSE(gCalls.empty());
-        EXPECT_EQ(gCalls.back(), std::string("poke http://p/e&status=") + c.status);
+        EXPECT_EQ(gCalls.back(), std::string("poke http://p.example.org/e&status=") + c.status);
         EXPECT_EQ(gCalls.front().rfind("upload ", 0), 0u) << "no begin notification without its key";
     }
 }

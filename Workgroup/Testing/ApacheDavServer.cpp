@@ -14,6 +14,7 @@
 #include <md5.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -240,6 +241,10 @@ bool ApacheDavServer::TryStart(uint16_t port, std::string& why)
         why = "cannot run " + std::string(kHttpd);
         return false;
     }
+    // Ready once our own server has bound the port: it writes its pid file
+    // after opening its listeners. A connection alone could reach another
+    // test's server that took the port between the probe and our start.
+    const fs::path pidFile = m_root / "run/httpd.pid";
     auto deadline = std::chrono::steady_clock::now() + kReadyTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
@@ -248,7 +253,7 @@ bool ApacheDavServer::TryStart(uint16_t port, std::string& why)
             why = ReadFile(console) + ErrorLog();
             return false; // most often the port was taken meanwhile
         }
-        if (CanConnect(port))
+        if (std::atoi(ReadFile(pidFile).c_str()) == m_pid && CanConnect(port))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

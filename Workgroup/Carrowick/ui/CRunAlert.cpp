@@ -138,7 +138,7 @@ void CRunAlertMd::SetDefaultButton(int32_t button)
 
 int32_t CRunAlertMd::Show()
 {
-    int32_t result = ResultOfButton(mfc::CurrentDialogHost().RunModal(m_dialog));
+    int32_t result = ResultOfButton(mfc::RunModal(m_dialog));
     if (result >= 0)
         return result;
     for (uint32_t id : {IDC_ALERT_LEFT, IDC_ALERT_MIDDLE, IDC_ALERT_RIGHT})

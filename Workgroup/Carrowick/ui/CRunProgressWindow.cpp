@@ -1,6 +1,7 @@
 #include "Carrowick/ui/CRunProgressWindow.h"
 
 #include "Carrowick/ui/CRunAlert.h"
+#include "Carrowick/ui/CRunLanguage.h"
 #include "Carrowick/ui/RunUiStrings.h"
 #include "Md/MessageQueue.h"
 #include "Shared/ByteSizeText.h"
@@ -128,7 +129,7 @@ void CRunProgressWindowMi::Stop()
     m_stopping = false;
 }
 
-void CRunProgressWindowMi::Refresh()
+void CRunProgressWindowMi::ComputePerMille()
 {
     uint64_t total = m_totalBytes;
     uint64_t done = m_doneBytes;
@@ -138,12 +139,22 @@ void CRunProgressWindowMi::Refresh()
         m_perMille = static_cast<int32_t>(done * 1000 / total);
     else
         m_perMille = static_cast<int32_t>(static_cast<double>(done) * 1000.0 / static_cast<double>(total));
+}
+
+void CRunProgressWindowMi::ShowAll()
+{
     EnableButtons();
     ShowProgressBar();
     ShowItemsRemaining();
     ShowItemTexts();
     ShowTimeRemaining();
     ShowConnection();
+}
+
+void CRunProgressWindowMi::Refresh()
+{
+    ComputePerMille();
+    ShowAll();
     m_forceRefresh = false;
 }
 
@@ -392,6 +403,7 @@ ProgressSnapshot CRunProgressWindowMd::MakeSnapshot() const
 
 void CRunProgressWindowMd::Refresh()
 {
+    CRunSetLocalizedResourceMd().SetLanguage(m_language);
     if (std::this_thread::get_id() == m_mainThread) {
         m_drawnItem = m_current.load();
         CRunProgressWindowMi::Refresh();
@@ -399,9 +411,7 @@ void CRunProgressWindowMd::Refresh()
         return;
     }
     // Computed here; drawn on the main thread.
-    uint64_t total = m_totalBytes;
-    uint64_t done = m_doneBytes;
-    m_perMille = total == 0 ? 0 : static_cast<int32_t>(static_cast<double>(done) * 1000.0 / static_cast<double>(total));
+    ComputePerMille();
     m_forceRefresh = false;
     {
         std::lock_guard lock(m_posted->mutex);
@@ -431,12 +441,7 @@ void CRunProgressWindowMd::Drain()
 void CRunProgressWindowMd::Draw(const ProgressSnapshot& s)
 {
     m_drawing = &s;
-    EnableButtons();
-    ShowProgressBar();
-    ShowItemsRemaining();
-    ShowItemTexts();
-    ShowTimeRemaining();
-    ShowConnection();
+    ShowAll();
     m_drawnItem = s.item;
     m_drawing = nullptr;
     PrintLine(s);

@@ -105,6 +105,9 @@ public:
 
 protected:
     uint32_t WeightedRate() const;
+    void ComputePerMille();
+    // Buttons, bar, items, item texts, time and connection, in this order.
+    void ShowAll();
 
     CRunProgressOwner* m_owner;
     std::array<std::atomic<uint32_t>, kMaxSamples> m_samples{};
@@ -163,6 +166,8 @@ public:
     // A button or the check box of the window, as the user would press it.
     void OnCommand(uint32_t control);
 
+    // The application's language; each update builds its texts in it.
+    void SetLanguageIndex(int32_t index) { m_language = index; }
     void SetLineOutput(std::FILE* out) { m_lineOutput = out; }
     const mfc::Dialog& Window() const { return m_dialog; }
     // Snapshots posted and not yet drawn.
@@ -183,6 +188,7 @@ private:
     struct Posted;
     std::shared_ptr<Posted> m_posted;
     std::atomic<int32_t> m_pending{0};
+    std::atomic<int32_t> m_language{10};
 };
 
 // Creates the window; null when it cannot be made.

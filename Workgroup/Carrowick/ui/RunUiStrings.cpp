@@ -1,6 +1,7 @@
 #include "Carrowick/ui/RunUiStrings.h"
 
 #include "Carrowick/RunStrings.h"
+#include "Carrowick/ui/CRunLanguage.h"
 
 #include <vector>
 
@@ -12,6 +13,7 @@ struct UiString {
 };
 
 constexpr UiString kEnglish[] = {
+    {3000, "&OK"},
     // Alerts and conflict dialogs.
     {3110, "&New Version"},
     {3111, "&Skip File"},
@@ -85,12 +87,73 @@ constexpr UiString kEnglish[] = {
     {3220, "Connected to \"%s\""},
     {3221, "Contacting \"%s\""},
     {3301, "Unknown Server"},
+    // History window.
+    {7100, "Unknown status"},
+    {7101, "Operation skipped"},
+    {7102, "Operation cancelled"},
+    {7103, "File uploaded to"},
+    {7104, "Error uploading"},
+    {7105, "Upload stopped"},
+    {7106, "File downloaded to"},
+    {7107, "Error downloading"},
+    {7108, "Download stopped"},
+    {7109, "Folder created in"},
+    {7110, "Error creating folder"},
+    {7111, "Authentication succeeded"},
+    {7112, "Authentication error"},
+    {7113, "Check conflict succeeded"},
+    {7114, "Check conflict error"},
+    {7115, "Revert succeeded"},
+    {7116, "Error reverting"},
+    {7117, "Revert stopped"},
+    {7118, "Upload skipped"},
+    {7119, "Download skipped"},
+    {7120, "Revert skipped"},
+    {7134, " @ "},
+    {7135, "Item"},
+    {7136, "Size"},
+    {7137, "Date"},
+    {7138, "Status"},
+};
+
+struct LocalizedString {
+    uint32_t locale;
+    uint32_t id;
+    const char* text;
+};
+
+// Translations; a text missing here is shown in English.
+constexpr LocalizedString kTranslated[] = {
+    {1036, 3200, "%d sur %d"},
+    {1036, 3202, "%d heures "},
+    {1036, 3203, "%d minutes "},
+    {1036, 3204, "%d secondes"},
+    {1036, 3205, "%d heure "},
+    {1036, 3206, "%d minute "},
+    {1036, 3207, "%d seconde"},
+    {1036, 3208, "%s sur %s - %d%%"},
+    {1036, 3209, "&OK"},
+    {1036, 3210, "&Annuler"},
+    {1036, 3212, "Des éléments restent à transférer. Voulez-vous vraiment arrêter ?"},
+    {1036, 3214, "Ignoré :"},
+    {1036, 3215, "Envoi :"},
+    {1036, 3216, "Téléchargement :"},
+    {1036, 3217, "Création :"},
+    {1036, 3218, "Recherche :"},
+    {1036, 3219, "Connexion sécurisée à \"%s\""},
+    {1036, 3220, "Connecté à \"%s\""},
+    {1036, 3221, "Contact de \"%s\""},
+    {1036, 3301, "Serveur inconnu"},
 };
 
 } // namespace
 
 std::string RunUiString(uint32_t id)
 {
+    if (uint32_t locale = ThreadLocale(); locale != kLocaleEnglish)
+        for (const LocalizedString& s : kTranslated)
+            if (s.locale == locale && s.id == id)
+                return s.text;
     std::string text = RunString(id);
     if (!text.empty())
         return text;

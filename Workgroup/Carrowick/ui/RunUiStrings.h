@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-// The program's text for the number (its loader, then the core's English
-// table), else this table's English text; empty for an unknown number.
+// The text for the number in the calling thread's language, else the
+// program's (its loader, then the core's English table), else this table's
+// English text; empty for an unknown number.
 std::string RunUiString(uint32_t id);
 
 // Replaces "%s", "%d", "%ld" and "%u" in order with the given texts and "%%"

@@ -489,6 +489,46 @@ TEST_F(KestrumReplicas, UploadRefusedWithConflictIsSentTwice)
     EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+TEST_F(KestrumReplicas, ServerAnswersBecomeCodes)
+{
+    using wgtest::ScriptedHttpServer;
+    ScriptedHttpServer server([](const std::string& request) {
+        const std::string line = request.substr(0, request.find("\r\n"));
+        if (line == "HEAD /empty HTTP/1.1")
+            return ScriptedHttpServer::Reply{"HTTP/1.1 204 No Content\r\nETag: \"e204\"\r\n\r\n"};
+        if (line == "HEAD /method HTTP/1.1")
+            return ScriptedHttpServer::Text(405, "Method Not Allowed", "");
+        if (line == "PROPFIND /forbidden HTTP/1.1")
+            return ScriptedHttpServer::Text(403, "Forbidden", "");
+        if (line == "POST /poke HTTP/1.1")
+            return ScriptedHttpServer::Text(200, "OK", "done", "Content-Type: text/x-answer\r\n");
+        return ScriptedHttpServer::Text(418, "Teapot", "");
+    });
+    Server state = ServerState(m_kestrum, server.BaseUrl() + "/empty");
+    EXPECT_EQ(state.rc, 4);
+    EXPECT_EQ(state.etag, "e204");
+    EXPECT_EQ(ServerState(m_kestrum, server.BaseUrl() + "/method").rc, 3);
+    EXPECT_EQ(ServerState(m_kestrum, server.BaseUrl() + "/teapot").rc, -6662);
+    int32_t status = 0;
+    K<int32_t (*)(Handle32, int32_t*)>("LastHTTPStatus")(m_kestrum, &status);
+    EXPECT_EQ(status, 418);
+
+    int32_t exists = 0, isCollection = 0;
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, int32_t*, int32_t*)>("Exists")(
+                  m_kestrum, (server.BaseUrl() + "/forbidden").c_str(), &exists, &isCollection),
+              -6665);
+
+    const std::string form = m_local / "form.txt", answer = m_local / "answer.txt";
+    WriteFile(form, "a=1");
+    const char* type = nullptr;
+    EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*, const char*, const char*, const char**)>(
+                  "PokeServer")(m_kestrum, (server.BaseUrl() + "/poke").c_str(), form.c_str(),
+                                "application/x-www-form-urlencoded", answer.c_str(), &type),
+              0);
+    EXPECT_STREQ(type, "text/x-answer");
+    EXPECT_EQ(ReadFile(answer), "done");
+}
+
 // A server that takes locks as scripted: the owner the client sent comes
 // back in its lock discovery, and the requests are kept.
 struct LockingServer {
@@ -587,17 +627,20 @@ struct HostAuthenticator {
         return self->answer;
     }
     static void Notify(void*) {}
+    // The library's authenticator object over this one.
+    Handle32 NewClientAuth(LoadedKestrum& library)
+    {
+        auto newAuth = library.Method<Handle32 (*)(void*, void*, void*, void*, void*)>(
+            "KestrumAuthenticatorInterface", "NewClientAuth", "KestrumAuthenticatorNewClientAuthProc");
+        return newAuth(this, reinterpret_cast<void*>(&Authenticate), reinterpret_cast<void*>(&Notify),
+                       reinterpret_cast<void*>(&Notify), reinterpret_cast<void*>(&Notify));
+    }
 };
 
 TEST_F(KestrumReplicas, ChallengesGoToTheHostsAuthenticator)
 {
     HostAuthenticator host;
-    auto newAuth = m_library->Method<Handle32 (*)(void*, void*, void*, void*, void*)>(
-        "KestrumAuthenticatorInterface", "NewClientAuth", "KestrumAuthenticatorNewClientAuthProc");
-    const Handle32 auth = newAuth(&host, reinterpret_cast<void*>(&HostAuthenticator::Authenticate),
-                                  reinterpret_cast<void*>(&HostAuthenticator::Notify),
-                                  reinterpret_cast<void*>(&HostAuthenticator::Notify),
-                                  reinterpret_cast<void*>(&HostAuthenticator::Notify));
+    const Handle32 auth = host.NewClientAuth(*m_library);
     ASSERT_NE(auth, 0u);
     K<void (*)(Handle32, Handle32)>("SetChallengeAuthentication")(m_kestrum, auth);
 
@@ -633,6 +676,40 @@ TEST_F(KestrumReplicas, ChallengesGoToTheHostsAuthenticator)
     EXPECT_EQ(K<int32_t (*)(Handle32, const char*, const char*)>("CancelLocalLock")(m_kestrum, (basic + "doc.txt").c_str(),
                                                                                     token),
               0);
+}
+
+TEST_F(KestrumReplicas, PendingCredentialsAnswerOnlyTheirServer)
+{
+    using wgtest::ScriptedHttpServer;
+    // Another server that asks for the same realm, and then lets anyone
+    // create a collection.
+    ScriptedHttpServer other([](const std::string& request) {
+        if (request.find("\r\nAuthorization: ") == std::string::npos)
+            return ScriptedHttpServer::Text(401, "Unauthorized", "",
+                                            std::string("WWW-Authenticate: Basic realm=\"") +
+                                                wgtest::ApacheDavServer::kRealm + "\"\r\n");
+        if (request.rfind("MKCOL ", 0) == 0)
+            return ScriptedHttpServer::Text(201, "Created", "");
+        return ScriptedHttpServer::Text(404, "Not Found", "");
+    });
+    HostAuthenticator host;
+    const Handle32 auth = host.NewClientAuth(*m_library);
+    ASSERT_NE(auth, 0u);
+    K<void (*)(Handle32, Handle32)>("SetChallengeAuthentication")(m_kestrum, auth);
+    const auto makeCollection = K<int32_t (*)(Handle32, const char*)>("MakeCollection");
+
+    // Given for Apache: its origin is that of the request that follows.
+    ASSERT_EQ(K<int32_t (*)(Handle32, const char*, const char*)>("SetAuthentication")(
+                  m_kestrum, wgtest::ApacheDavServer::kUser, wgtest::ApacheDavServer::kPassword),
+              0);
+    ASSERT_EQ(makeCollection(m_kestrum, (m_collection + "first/").c_str()), 0);
+    ASSERT_EQ(makeCollection(m_kestrum, (other.BaseUrl() + "/elsewhere/").c_str()), 0);
+    EXPECT_EQ(host.calls, 1) << "the other server's challenge went to the host";
+    ASSERT_FALSE(other.Requests().empty());
+    EXPECT_EQ(other.Requests()[0].find("Authorization"), std::string::npos);
+
+    ASSERT_EQ(makeCollection(m_kestrum, (Apache::s_server->BaseUrl() + "/basic/pending/").c_str()), 0);
+    EXPECT_EQ(host.calls, 1) << "Apache's challenge took the pending credentials";
 }
 
 // A host's progress object: counts reports and cancels when told to.

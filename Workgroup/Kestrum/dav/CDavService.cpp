@@ -105,10 +105,9 @@ void CDavService::SetAuthentication(const char* user, const char* password, cons
         m_pendingUser = user;
         m_pendingPassword = password ? password : "";
         m_pendingLoginName = loginName ? loginName : user;
+        m_pendingOrigin.clear();
     } else {
-        m_pendingUser.clear();
-        m_pendingPassword.clear();
-        m_pendingLoginName.clear();
+        ClearPending();
     }
     if (m_resourceManager)
         m_resourceManager->Reset();
@@ -133,8 +132,23 @@ bool CDavService::OpenBrowser(const std::string& url)
     return transport && transport->GoToURL(url) == 0;
 }
 
-bool CDavAuthenticator::OnChallenge(const std::string& rest, const DavAuthRealm& realm, std::string& userName,
-                                    std::string& password, int32_t attempt)
+void CDavService::ClearPending()
+{
+    m_pendingUser.clear();
+    m_pendingPassword.clear();
+    m_pendingLoginName.clear();
+    m_pendingOrigin.clear();
+}
+
+void CDavAuthenticator::OnRequest(const std::string& origin)
+{
+    CDavService& s = m_service;
+    if (!s.m_pendingUser.empty() && s.m_pendingOrigin.empty())
+        s.m_pendingOrigin = origin;
+}
+
+bool CDavAuthenticator::OnChallenge(const std::string& origin, const std::string& rest, const DavAuthRealm& realm,
+                                    std::string& userName, std::string& password, int32_t attempt)
 {
     CDavService& s = m_service;
     g_attemptCounter = attempt == 0 ? 0 : g_attemptCounter + 1;
@@ -142,14 +156,12 @@ bool CDavAuthenticator::OnChallenge(const std::string& rest, const DavAuthRealm&
     s.m_authenticated = false;
     s.m_lastAuthenticationResult = 2;
 
-    if (!s.m_pendingUser.empty()) {
+    if (!s.m_pendingUser.empty() && !s.m_pendingOrigin.empty() && NoCaseEqual(origin, s.m_pendingOrigin)) {
         s.m_userName = s.m_pendingUser;
         s.m_authenticated = true;
         userName = s.m_pendingLoginName;
         password = s.m_pendingPassword;
-        s.m_pendingUser.clear();
-        s.m_pendingPassword.clear();
-        s.m_pendingLoginName.clear();
+        s.ClearPending();
         s.m_lastAuthenticationResult = 0;
         return true;
     }

@@ -30,8 +30,9 @@ class CDavService;
 class CDavAuthenticator final : public CredentialProvider {
 public:
     explicit CDavAuthenticator(CDavService& service) : m_service(service) {}
-    bool OnChallenge(const std::string& rest, const DavAuthRealm& realm, std::string& userName, std::string& password,
-                     int32_t attempt) override;
+    void OnRequest(const std::string& origin) override;
+    bool OnChallenge(const std::string& origin, const std::string& rest, const DavAuthRealm& realm,
+                     std::string& userName, std::string& password, int32_t attempt) override;
     void Detach() override {}
 
 private:
@@ -54,9 +55,11 @@ public:
 
     bool GetAuthentication(std::string& user, std::string& realm) const;
     bool GetURLAuthentication(const std::string& url, std::string& user, std::string& realm);
-    // Credentials for the next challenge only; a null or empty user clears
-    // them. A null login name means the user. Remembered realms and open
-    // connections are dropped either way.
+    // Credentials for one challenge from the origin of the next request sent,
+    // the server they were given for; challenges from other origins go to the
+    // host's authenticator. A null or empty user clears them. A null login
+    // name means the user. Remembered realms and open connections are
+    // dropped either way.
     void SetAuthentication(const char* user, const char* password, const char* loginName);
     void SetChallengeAuthenticator(Handle32 authenticator);
     void SetProgressUpdater(Handle32 progress) { m_progress.Set(progress); }
@@ -114,6 +117,7 @@ private:
     static void CertErrorProc(const void* event, bool* answer);
     bool Record(bool ok, const std::vector<HttpStatus>& statuses);
     bool Refuse(const char* message);
+    void ClearPending();
 
     std::unique_ptr<DavResourceManager> m_resourceManager;
     std::unique_ptr<DavLockManager> m_lockManager;
@@ -128,6 +132,7 @@ private:
     std::string m_pendingUser;
     std::string m_pendingPassword;
     std::string m_pendingLoginName;
+    std::string m_pendingOrigin; // empty until the next request is sent
     bool m_requireSameUser = false;
     int32_t m_lastAuthenticationResult = 2;
 };

@@ -145,6 +145,33 @@ TEST_F(DavServiceTest, DownloadsReplaceTheTargetOnlyOnSuccess)
     EXPECT_EQ(service.LastHTTPStatus(), kDavBadParameters);
 }
 
+TEST_F(DavServiceTest, PostWritesTheAnswerToTheResponseFile)
+{
+    ScriptedHttpServer server({ScriptedHttpServer::Text(200, "OK", "answer", "Content-Type: text/x-answer\r\n")});
+    const std::string body = folder / "body.xml";
+    std::ofstream(body) << "<ask/>";
+    struct Case {
+        const char* what;
+        const char* requestFile;
+        const char* contentType;
+        const char* sentLength;
+    } cases[] = {
+        {"only a response file", nullptr, nullptr, "0"},
+        {"an empty request file name", "", nullptr, "0"},
+        {"a request file too", body.c_str(), "text/xml", "6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string answer = folder / (std::string(c.what) + ".txt");
+        std::string type;
+        ASSERT_TRUE(service.Post(server.BaseUrl() + "/poke", c.requestFile, c.contentType, answer.c_str(), type));
+        EXPECT_EQ(ReadFile(answer), "answer");
+        EXPECT_EQ(type, "text/x-answer");
+        EXPECT_EQ(RequestLine(server.Requests().back()), "POST /poke HTTP/1.1");
+        EXPECT_EQ(Header(server.Requests().back(), "Content-Length"), c.sentLength);
+    }
+}
+
 TEST_F(DavServiceTest, UploadWithoutEntityTagAsksWithHead)
 {
     const std::string source = folder / "up.txt";
@@ -193,6 +220,39 @@ TEST_F(DavServiceTest, LockHeadersAndArguments)
     EXPECT_EQ(Header(server.Requests()[1], "X-Veltrane-undo-checkout"), "TRUE");
 }
 
+TEST_F(DavServiceTest, GrantedLockTimeouts)
+{
+    auto answer = [](const std::string& timeout, const std::string& token) {
+        return ScriptedHttpServer::Text(
+            200, "OK",
+            "<?xml version=\"1.0\"?><D:prop xmlns:D=\"DAV:\"><D:lockdiscovery><D:activelock><D:locktype><D:write/>"
+            "</D:locktype><D:lockscope><D:exclusive/></D:lockscope><D:depth>0</D:depth><D:owner>me</D:owner>"
+            "<D:timeout>" + timeout + "</D:timeout><D:locktoken><D:href>" + token +
+                "</D:href></D:locktoken></D:activelock></D:lockdiscovery></D:prop>",
+            "Lock-Token: <" + token + ">\r\nContent-Type: text/xml\r\n");
+    };
+    ScriptedHttpServer server({answer("Second-604800", "urn:a"), answer("Infinite", "urn:b")});
+    const std::string owner = "<D:owner xmlns:D=\"DAV:\">me</D:owner>";
+    std::string token;
+    uint32_t timeout = 1;
+    ASSERT_TRUE(service.Lock(server.BaseUrl() + "/a", owner, token, timeout, 3600));
+    EXPECT_EQ(token, "urn:a");
+    EXPECT_EQ(timeout, 604800u);
+    EXPECT_EQ(Header(server.Requests()[0], "Timeout"), "Second-3600");
+    ASSERT_TRUE(service.Lock(server.BaseUrl() + "/b", owner, token, timeout, 0));
+    EXPECT_EQ(token, "urn:b");
+    EXPECT_EQ(timeout, 0u);
+
+    std::string discovered, discoveredOwner;
+    ScriptedHttpServer none({ScriptedHttpServer::Text(
+        207, "Multi-Status",
+        "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/r</D:href><D:propstat>"
+        "<D:prop><D:lockdiscovery/></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+        "</D:multistatus>")});
+    EXPECT_TRUE(service.DiscoverLocks(none.BaseUrl() + "/r", discovered, discoveredOwner));
+    EXPECT_EQ(discovered + discoveredOwner, "") << "an unlocked resource";
+}
+
 TEST_F(DavServiceTest, PendingCredentialsAnswerOneChallenge)
 {
     std::string user, realm;
@@ -214,6 +274,44 @@ TEST_F(DavServiceTest, PendingCredentialsAnswerOneChallenge)
     EXPECT_EQ(service.LastAuthenticationResult(), 2);
     EXPECT_TRUE(service.GetAuthentication(user, realm) == false);
     EXPECT_EQ(realm, "R");
+}
+
+TEST_F(DavServiceTest, PendingCredentialsStayWithTheServerOfTheNextRequest)
+{
+    const auto challenge = ScriptedHttpServer::Text(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"R\"\r\n");
+    const auto ok = ScriptedHttpServer::Text(200, "OK", "");
+    ScriptedHttpServer other({challenge, challenge, ok});
+    ScriptedHttpServer given({ScriptedHttpServer::Text(301, "Moved", "", "Location: " + other.BaseUrl() + "/r\r\n"),
+                              challenge, ok});
+    int64_t size;
+    std::string a, b, c, d, user, realm;
+
+    service.SetAuthentication("u", "p", nullptr);
+    EXPECT_FALSE(service.Head(given.BaseUrl() + "/r", size, a, b, c, d));
+    EXPECT_EQ(service.LastHTTPStatus(), 301);
+    // The redirect leads to another server: its challenge goes to the host
+    // (none here, so refused) and the credentials are neither sent nor spent.
+    EXPECT_FALSE(service.Head(other.BaseUrl() + "/r", size, a, b, c, d));
+    EXPECT_EQ(service.LastHTTPStatus(), 401);
+    ASSERT_EQ(other.Requests().size(), 1u);
+    EXPECT_EQ(Header(other.Requests()[0], "Authorization"), "<none>");
+    EXPECT_EQ(service.LastAuthenticationResult(), 2);
+    EXPECT_FALSE(service.GetAuthentication(user, realm));
+
+    EXPECT_TRUE(service.Head(given.BaseUrl() + "/r", size, a, b, c, d));
+    ASSERT_EQ(given.Requests().size(), 3u);
+    EXPECT_EQ(Header(given.Requests()[2], "Authorization"), "Basic dTpw"); // "u:p"
+    EXPECT_EQ(service.LastAuthenticationResult(), 0);
+    EXPECT_TRUE(service.GetAuthentication(user, realm));
+    EXPECT_EQ(user, "u");
+
+    // New credentials belong to the server of the request that follows them.
+    service.SetAuthentication("v", "q", nullptr);
+    EXPECT_TRUE(service.Head(other.BaseUrl() + "/r", size, a, b, c, d));
+    ASSERT_EQ(other.Requests().size(), 3u);
+    EXPECT_EQ(Header(other.Requests()[2], "Authorization"), "Basic djpx"); // "v:q"
+    EXPECT_TRUE(service.GetAuthentication(user, realm));
+    EXPECT_EQ(user, "v");
 }
 
 } // namespace

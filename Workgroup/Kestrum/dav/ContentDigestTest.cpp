@@ -11,7 +11,7 @@
 namespace kestrum {
 namespace {
 
-std::vector<uint8_t> OnePieceMD5(const std::string& bytes)
+std::vector<uint8_t> SinglePassMD5(const std::string& bytes)
 {
     MD5_CTX md5;
     MD5Init(&md5);
@@ -21,7 +21,7 @@ std::vector<uint8_t> OnePieceMD5(const std::string& bytes)
     return digest;
 }
 
-TEST(ContentDigestOfFile, MatchesOnePieceDigest)
+TEST(ContentDigestOfFile, MatchesSinglePassDigest)
 {
     TestFolder folder("digest");
     for (const size_t size : {0u, 16u, 17u, 1000u, 40000u}) {
@@ -31,7 +31,7 @@ TEST(ContentDigestOfFile, MatchesOnePieceDigest)
             bytes[i] = static_cast<char>(i * 7 + (i >> 8)); // line ends and NULs included
         const std::string path = folder / ("f" + std::to_string(size));
         std::ofstream(path, std::ios::binary) << bytes;
-        EXPECT_EQ(ContentDigestOfFile(path), OnePieceMD5(bytes));
+        EXPECT_EQ(ContentDigestOfFile(path), SinglePassMD5(bytes));
     }
     // MD5 of no input: d41d8cd98f00b204e9800998ecf8427e; its sixth byte is 0.
     const std::vector<uint8_t> empty = ContentDigestOfFile(folder / "f0");

@@ -271,7 +271,7 @@ bool DavAuthManager::OnChallenge(const std::string& challenge, const std::string
     auto it = realms.find(parsed.realm);
     if (it == realms.end()) {
         std::string user, password;
-        if (!m_provider->OnChallenge(rest, parsed, user, password, attempt))
+        if (!m_provider->OnChallenge(origin, rest, parsed, user, password, attempt))
             return false;
         DavAuthRealm remembered = parsed;
         remembered.userName = user;
@@ -286,7 +286,7 @@ bool DavAuthManager::OnChallenge(const std::string& challenge, const std::string
         if (parsed.scheme == DavAuthRealm::kDigest)
             realm.UpdateFromChallenge(parsed);
         if (!(parsed.scheme == DavAuthRealm::kDigest && parsed.stale)) {
-            if (!m_provider->OnChallenge(rest, realm, realm.userName, realm.password, attempt)) {
+            if (!m_provider->OnChallenge(origin, rest, realm, realm.userName, realm.password, attempt)) {
                 realms.erase(it);
                 return false;
             }

@@ -60,10 +60,12 @@ inline std::string AuthOrigin(const UrlParts& url) { return url.scheme + "//" + 
 class CredentialProvider {
 public:
     virtual ~CredentialProvider() = default;
-    // Fills user name and password; false gives up. attempt counts the
-    // challenges already answered during this request.
-    virtual bool OnChallenge(const std::string& rest, const DavAuthRealm& realm, std::string& userName,
-                             std::string& password, int32_t attempt) = 0;
+    // Told the origin (AuthOrigin) of every request about to be sent.
+    virtual void OnRequest(const std::string& /*origin*/) {}
+    // Fills user name and password for a challenge from origin; false gives
+    // up. attempt counts the challenges already answered during this request.
+    virtual bool OnChallenge(const std::string& origin, const std::string& rest, const DavAuthRealm& realm,
+                             std::string& userName, std::string& password, int32_t attempt) = 0;
     virtual void Detach() = 0;
 };
 
@@ -77,6 +79,12 @@ public:
     // Not owned. A previous provider is detached and every realm forgotten.
     void SetProvider(CredentialProvider* provider);
     void Forget();
+    // Passes the origin of a request about to be sent to the provider.
+    void OnRequest(const std::string& origin)
+    {
+        if (m_provider)
+            m_provider->OnRequest(origin);
+    }
 
     // origin: AuthOrigin of the URL; rest: the
     // URL text after "//".

@@ -82,8 +82,8 @@ struct Asked {
 
 class FakeProvider : public CredentialProvider {
 public:
-    bool OnChallenge(const std::string& rest, const DavAuthRealm& realm, std::string& user, std::string& password,
-                     int32_t attempt) override
+    bool OnChallenge(const std::string&, const std::string& rest, const DavAuthRealm& realm, std::string& user,
+                     std::string& password, int32_t attempt) override
     {
         asked.push_back({rest, realm.realm, attempt});
         user = "alice";

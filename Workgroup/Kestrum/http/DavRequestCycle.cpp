@@ -159,6 +159,7 @@ bool DavResourceManager::RunRequest(const DavRequest& request, DavResponse& resp
         AddStatusEntry(code, response);
         return false;
     }
+    m_auth.OnRequest(AuthOrigin(context.url));
     code = SendWithAuthentication(request, context, response);
     if (code != 0)
         AddStatusEntry(code, response);
@@ -179,6 +180,8 @@ int32_t DavResourceManager::PrepareLocalFile(const DavRequest& request, DavReque
     switch (request.method) {
     case kDavPut:
     case kDavPost: {
+        if (request.method == kDavPost)
+            context.postResponseFile = request.postResponseFile;
         if (request.localFile.empty())
             return request.method == kDavPut ? kCycleLocalFile : 0;
         std::ifstream in(request.localFile, std::ios::binary | std::ios::ate);
@@ -191,7 +194,6 @@ int32_t DavResourceManager::PrepareLocalFile(const DavRequest& request, DavReque
             return kCycleLocalFile;
         context.contentLength = static_cast<int64_t>(end - begin);
         context.localFile = request.localFile;
-        context.postResponseFile = request.method == kDavPost ? request.postResponseFile : std::string();
         return 0;
     }
     case kDavGet:

@@ -76,7 +76,11 @@ TEST_F(CycleTest, HeaderRulesOfTheMethods)
          [&] { return manager->Head(url, ownLength, nullptr, nullptr); }, {"Host: "}, {"Content-Length"}},
         {"UNLOCK with an empty token", [&] { return manager->Unlock(url, none, "", nullptr, nullptr, nullptr); },
          {"Lock-Token: <>\r\n"}, {"If:"}},
-        {"POST without a file", [&] { return manager->Post("", "ignored", url, none, {}, nullptr, nullptr); },
+        {"POST without a file",
+         [&] {
+             const std::string answer = (file.parent_path() / "answer.txt").string();
+             return manager->Post("", answer, url, none, {}, nullptr, nullptr);
+         },
          {"Content-Length: 0\r\n"}, {}},
         {"server values carry no line break",
          [&] { return manager->Delete(url, none, {"t\r\nX-Injected: 1"}, nullptr, nullptr, nullptr); },
@@ -155,8 +159,8 @@ TEST_F(CycleTest, UnreadableMultistatusStillSucceedsWithTheFailureRecorded)
 
 class AlwaysYes : public CredentialProvider {
 public:
-    bool OnChallenge(const std::string&, const DavAuthRealm&, std::string& user, std::string& password,
-                     int32_t attempt) override
+    bool OnChallenge(const std::string&, const std::string&, const DavAuthRealm&, std::string& user,
+                     std::string& password, int32_t attempt) override
     {
         user = ApacheUser;
         password = ApachePassword;
@@ -403,10 +407,10 @@ TEST_F(ApacheCycleTest, LogsInWithBasicAndDigestAndSendsAheadAfterwards)
 TEST_F(ApacheCycleTest, WrongPasswordEndsWhenTheProviderGivesUp)
 {
     struct Twice : AlwaysYes {
-        bool OnChallenge(const std::string& rest, const DavAuthRealm& realm, std::string& user, std::string& password,
-                         int32_t attempt) override
+        bool OnChallenge(const std::string& origin, const std::string& rest, const DavAuthRealm& realm,
+                         std::string& user, std::string& password, int32_t attempt) override
         {
-            AlwaysYes::OnChallenge(rest, realm, user, password, attempt);
+            AlwaysYes::OnChallenge(origin, rest, realm, user, password, attempt);
             password = "wrong";
             return attempt < 1;
         }
