@@ -57,7 +57,8 @@ public:
         m_parts.reserve(byIID.size());
         m_byIID.reserve(byIID.size());
         for (const auto& [iid, implID] : byIID) {
-            auto made = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return p.id == implID; });
+            const ImplementationID id = implID; // clang before 16 cannot capture a structured binding
+            auto made = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return p.id == id; });
             if (made != m_parts.end()) {
                 m_byIID.emplace_back(iid, made - m_parts.begin());
                 continue;

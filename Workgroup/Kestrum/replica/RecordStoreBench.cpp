@@ -2,23 +2,20 @@
 // thousand, short keys and keys past the 127-character key field.
 #include "replica/RecordStore.h"
 
+#include "Win32/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 class Database {
 public:
     explicit Database(const std::string& keyPrefix)
-        : m_folder(std::filesystem::temp_directory_path() / ("recordstore-bench-" + std::to_string(getpid()) + "-" + std::to_string(keyPrefix.size())))
     {
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        m_store.Open(m_folder.string());
+        m_store.Open(m_folder.Path());
         for (int i = 0; i < Count(); ++i) {
             kestrum::ReplicaRecord r;
             r.key = Key(keyPrefix, i);
@@ -27,14 +24,13 @@ public:
             (void)m_store.Store(r);
         }
     }
-    ~Database() { std::filesystem::remove_all(m_folder); }
     // Every store is a durable transaction: the smoke run fills fewer.
     static int Count() { return std::getenv("VELTRANE_BENCH_SMOKE") ? 100 : 1000; }
     static std::string Key(const std::string& prefix, int i) { return prefix + "folder/document-" + std::to_string(i); }
     kestrum::CIsamRecordStore& Store() { return m_store; }
 
 private:
-    std::filesystem::path m_folder;
+    win32::TempFolder m_folder; // outlives the store
     kestrum::CIsamRecordStore m_store;
 };
 
