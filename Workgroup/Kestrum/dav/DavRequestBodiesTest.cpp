@@ -1,4 +1,5 @@
 #include "dav/DavRequestBodies.h"
+#include "Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,11 +17,11 @@ const std::string kDecl = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
 // xmllint must accept the body as well-formed XML.
 void ExpectWellFormed(const std::string& body)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("kestrum-body-" + std::to_string(::getpid()) + ".xml");
+    win32::TempFolder folder;
+    const auto path = std::filesystem::path(folder.Path()) / "body.xml";
     std::ofstream(path, std::ios::binary) << body;
     const std::string command = "xmllint --noout --nonet '" + path.string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << body;
-    std::filesystem::remove(path);
 }
 
 PropertyRecord Removal(const std::string& name)
