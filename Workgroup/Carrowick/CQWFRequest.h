@@ -67,6 +67,7 @@ public:
     void Attach(std::list<CQWFRequest>* requests);
     bool IsDone() const;
     bool IsWaiting() const { return m_waiting; }
+    const std::string& TargetName() const { return m_targetName; }
     // True while a request waits; false when every request is done.
     bool Run();
 

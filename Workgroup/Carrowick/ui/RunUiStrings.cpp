@@ -14,6 +14,27 @@ struct UiString {
 
 constexpr UiString kEnglish[] = {
     {3000, "&OK"},
+    // Start-up failures.
+    {3002, "The Veltrane Carrowick could not be launched."},
+    {3003, "Please reinstall the application and try again."},
+    {3004, "There was a problem with the provided file name."},
+    {3005, "Please check for problematic characters and try again."},
+    {3006, "The file could not be opened."},
+    {3008, "The file name provided is too long."},
+    {3009, "Please shorten the name and try again."},
+    {3010, "There was a problem launching the Veltrane Carrowick application."},
+    {3011, "Please reinstall the application and try again."},
+    {3100, "Select multiple items by control-clicking."},
+    {3101, "&Upload"},
+    {3102, "Select items to Upload..."},
+    {7126, "There was a problem retrieving the folder you requested."},
+    {7127, " "},
+    {7128, "There was a problem retrieving the folder you requested."},
+    {7129, " "},
+    {7130, "There was a problem with the folder you requested."},
+    {7131, "Please try again."},
+    {7132, "(disk full error)."},
+    {7133, " "},
     // Alerts and conflict dialogs.
     {3110, "&New Version"},
     {3111, "&Skip File"},
