@@ -2,141 +2,16 @@
 // server, and the pieces of its start-up that are pure text handling.
 #include "Carrowick/app/AnswerScript.h"
 #include "Carrowick/app/CRunApplication.h"
-
-#include "Carrowick/CRunFile.h"
-#include "Carrowick/WorkflowFile.h"
-#include "Carrowick/KestrumBinding.h"
-#include "Shared/SharedTestSupport.h"
-#include "Testing/ApacheDavServer.h"
-#include "transport/Ravelin.h"
-#include "Win32/Paths.h"
-#include "Win32/TempFolder.h"
+#include "Carrowick/app/testing/ProgramTest.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// A workflow file holding inner, signed.
-std::string SignedWorkflow(const std::string& inner)
-{
-    constexpr char kBlank[] = "<Signature>                                </Signature>";
-    std::string text = std::string("<?xml version=\"1.0\"?>\r\n<VeltraneWorkflow>") + kBlank + "\r\n" + inner +
-                       "</VeltraneWorkflow>\r\n";
-    size_t at = text.find("<Signature>");
-    std::string digest = WorkflowDigest(text.data(), text.size());
-    text.replace(at + 11, 32, digest);
-    return text;
-}
-
-// One Apache peer for the whole binary, started on first use.
-wgtest::ApacheDavServer& Server()
-{
-    static std::unique_ptr<wgtest::ApacheDavServer> server = wgtest::ApacheDavServer::Start();
-    return *server;
-}
-
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-// The shared folders, the user's data and the runtime folder in a temporary
-// folder, the client library and the transport installed there.
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        fs::create_directories(Root() / "run");
-        ::chmod((Root() / "run").c_str(), 0700);
-        Install(KESTRUM_LIBRARY, win32::ToNativePath(carrowick::CKestrumBinding::LibraryPath()));
-        Install(RAVELIN_MODULE, kestrum::Ravelin::LibraryPath());
-    }
-
-    static void Install(const std::string& from, const std::string& to)
-    {
-        fs::create_directories(fs::path(to).parent_path());
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    }
-
-    // Runs the program with the given arguments and answer script (none: no
-    // dialog may come up); stdout is collected.
-    RunResult Run(std::vector<std::string> arguments, const std::string& answers = "")
-    {
-        fs::path script = Root() / "answers.txt";
-        WriteAll(script, answers);
-        shared_test::EnvScope scripted("CARROWICK_ANSWERS", script.string());
-        fs::path out = Root() / "stdout.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        std::vector<std::string> all{CARROWICK_PROGRAM};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        RunResult result;
-        if (posix_spawn(&pid, CARROWICK_PROGRAM, &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        result.output = ReadAll(out);
-        return result;
-    }
-
-    std::string Workflow(const std::string& name, const std::string& runabout)
-    {
-        fs::path path = Root() / name;
-        WriteAll(path, SignedWorkflow("<Runabout>" + runabout + "</Runabout>\r\n"));
-        return path.string();
-    }
-
-    static std::string Upload(const std::string& url, const fs::path& local, const std::string& extra = "")
-    {
-        return "<UploadFiles><url>" + url + "</url><filePath>" + win32::ToWindowsPath(local.string()) +
-               "</filePath>" + extra + "</UploadFiles>";
-    }
-
-    fs::path Root() const { return m_root.Path(); }
-
-    win32::TempFolder m_root;
-    shared_test::EnvScope m_common{"XDG_DATA_DIRS", m_root / "common"};
-    shared_test::EnvScope m_home{"XDG_DATA_HOME", m_root / "home"};
-    shared_test::EnvScope m_config{"XDG_CONFIG_HOME", m_root / "config"};
-    shared_test::EnvScope m_runtime{"XDG_RUNTIME_DIR", m_root / "run"};
-    shared_test::EnvScope m_trusted{"CARROWICK_TRUSTED_DOMAIN", ".0.0.1"};
-};
+using namespace carrowick_testing;
 
 TEST_F(ProgramTest, UploadsAFolderTreeAndEndsByItself)
 {

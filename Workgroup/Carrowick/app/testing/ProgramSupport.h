@@ -1,0 +1,33 @@
+// What runs of the built `carrowick` need around them: signed workflow
+// files, the client library and its transport installed where the program
+// looks for them, and a way to start the program and collect its output.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace carrowick_testing {
+
+std::string ReadAll(const std::filesystem::path& path);
+// Writes text to path, making its folders.
+void WriteAll(const std::filesystem::path& path, const std::string& text);
+
+// A workflow file holding inner (target elements), signed.
+std::string SignedWorkflow(const std::string& inner);
+
+// Copies the client library and the web transport to the places the
+// program loads them from under the current XDG folders.
+void InstallClientLibraries(const std::string& kestrumLibrary, const std::string& transportModule);
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+// Runs program with arguments; stdin is /dev/null, stdout goes to outPath
+// and is read back; stderr is inherited.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::filesystem::path& outPath);
+
+} // namespace carrowick_testing
