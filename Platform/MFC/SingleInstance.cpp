@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -116,62 +117,104 @@ std::unique_ptr<InstanceServer> InstanceServer::Listen(const std::string& path)
     mode_t old = ::umask(0077);
     bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::umask(old);
-    if (!bound || ::listen(fd, 8) != 0) {
+    int wake[2] = {-1, -1};
+    if (!bound || ::listen(fd, 8) != 0 || ::pipe2(wake, O_CLOEXEC) != 0) {
+        if (bound)
+            ::unlink(path.c_str());
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<InstanceServer>(new InstanceServer(fd, path));
+    return std::unique_ptr<InstanceServer>(new InstanceServer(fd, wake[0], wake[1], path));
 }
 
-InstanceServer::~InstanceServer()
+InstanceServer::InstanceServer(int fd, int wake, int wakeWriter, std::string path) :
+    m_fd(fd), m_wake(wake), m_wakeWriter(wakeWriter), m_path(std::move(path))
 {
-    ::close(m_fd);
+    m_thread = std::thread([this] { Serve(); });
+}
+
+InstanceServer::~InstanceServer() { Close(); }
+
+void InstanceServer::Close()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return;
+        m_closed = true;
+    }
+    char stop = 0;
+    while (::write(m_wakeWriter, &stop, 1) < 0 && errno == EINTR) {
+    }
+    m_thread.join();
+    // Peers still waiting in the backlog are not answered: they go on alone.
     ::unlink(m_path.c_str());
+    ::close(m_fd);
+    ::close(m_wake);
+    ::close(m_wakeWriter);
+}
+
+void InstanceServer::Serve()
+{
+    for (;;) {
+        pollfd pfds[2] = {{m_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
+        if (::poll(pfds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (pfds[1].revents)
+            return;
+        if (!(pfds[0].revents & POLLIN))
+            continue;
+        int peer = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer >= 0)
+            TakeOne(peer);
+    }
+}
+
+void InstanceServer::TakeOne(int peer)
+{
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    bool ok = ::getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
+    InstanceMessage message;
+    uint32_t length = 0;
+    ok = ok && ReadAll(peer, &message.showCommand, sizeof message.showCommand) &&
+         ReadAll(peer, &length, sizeof length) && length >= 1 && length <= kMaxText;
+    if (ok) {
+        message.text.resize(length);
+        ok = ReadAll(peer, message.text.data(), length) && message.text.back() == '\0';
+    }
+    if (!ok) {
+        char refusal = 0;
+        (void)WriteAll(peer, &refusal, 1);
+        ::close(peer);
+        ++m_refused;
+        return;
+    }
+    message.text.pop_back();
+    char ack = 1;
+    bool answered = WriteAll(peer, &ack, 1);
+    ::close(peer);
+    // A peer that could not be told yes carries out its files itself. Close
+    // waits for this thread, so a message answered here is always kept.
+    if (!answered)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_taken.push_back(std::move(message));
+    }
+    m_arrived.notify_all();
 }
 
 bool InstanceServer::Receive(int timeoutMs, InstanceMessage& message)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (ReceiveOne(timeoutMs, message))
-            return true;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        timeoutMs = static_cast<int>(left.count());
-    }
-}
-
-bool InstanceServer::ReceiveOne(int timeoutMs, InstanceMessage& message)
-{
-    pollfd pfd{m_fd, POLLIN, 0};
-    if (::poll(&pfd, 1, timeoutMs) <= 0)
+    std::unique_lock lock(m_mutex);
+    if (!m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_taken.empty(); }))
         return false;
-    int peer = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (peer < 0)
-        return false;
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    bool ok = ::getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
-    int32_t show = 0;
-    uint32_t length = 0;
-    std::string text;
-    ok = ok && ReadAll(peer, &show, sizeof show) && ReadAll(peer, &length, sizeof length) && length >= 1 &&
-         length <= kMaxText;
-    if (ok) {
-        text.resize(length);
-        ok = ReadAll(peer, text.data(), length) && text.back() == '\0';
-    }
-    char ack = ok ? 1 : 0;
-    (void)WriteAll(peer, &ack, 1);
-    ::close(peer);
-    if (!ok) {
-        ++m_refused;
-        return false;
-    }
-    text.pop_back();
-    message.showCommand = show;
-    message.text = std::move(text);
+    message = std::move(m_taken.front());
+    m_taken.pop_front();
     return true;
 }
 

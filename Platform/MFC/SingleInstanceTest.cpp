@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -35,6 +36,58 @@ TEST(SingleInstance, SecondInstanceHandsItsFileOver)
     first.reset();  // gone: the socket file is removed, a new instance may start
     EXPECT_FALSE(mfc::HandOver(path, {1, "x"}));
     EXPECT_TRUE(mfc::InstanceServer::Listen(path));
+}
+
+// The first instance may be busy (in a dialog) for as long as it likes: a
+// hand-over is answered at once and waits to be received; closing keeps
+// what was answered and turns later hand-overs away.
+TEST(SingleInstance, HandOversAreTakenWhileTheFirstIsBusy)
+{
+    std::string path = TestSocket() + ".busy";
+    auto first = mfc::InstanceServer::Listen(path);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(mfc::HandOver(path, {1, "/a.qwf"}));
+    EXPECT_TRUE(mfc::HandOver(path, {1, "/b.qwf"}));
+    first->Close();
+    EXPECT_FALSE(mfc::HandOver(path, {1, "/c.qwf"}));
+    mfc::InstanceMessage message;
+    ASSERT_TRUE(first->Receive(0, message));
+    EXPECT_EQ(message.text, "/a.qwf");
+    ASSERT_TRUE(first->Receive(0, message));
+    EXPECT_EQ(message.text, "/b.qwf");
+    EXPECT_FALSE(first->Receive(0, message));
+    EXPECT_TRUE(mfc::InstanceServer::Listen(path));  // the socket went with Close
+}
+
+// Even when the socket can be reached by others (here: made so on purpose),
+// only peers of our own user id are heard.
+TEST(SingleInstance, AHandOverFromAnotherUserIsRefused)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to hand over as another user";
+    std::string path = TestSocket() + ".other";
+    auto first = mfc::InstanceServer::Listen(path);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    const mfc::InstanceMessage fromOther{1, "/from/other.qwf"};
+    pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        bool handed = ::setgid(65534) == 0 && ::setuid(65534) == 0 && mfc::HandOver(path, fromOther);
+        ::_exit(handed ? 0 : 1);
+    }
+    // Once the other user's attempt is over, one of our own comes.
+    std::thread own([&] {
+        int status = 0;
+        ::waitpid(other, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the other user was not turned away";
+        EXPECT_TRUE(mfc::HandOver(path, {1, "/own.qwf"}));
+    });
+    mfc::InstanceMessage message;
+    EXPECT_TRUE(first->Receive(60000, message));
+    own.join();
+    EXPECT_EQ(message.text, "/own.qwf");
+    EXPECT_EQ(first->Refused(), 1u);
 }
 
 TEST(SingleInstance, StaleSocketIsReplaced)

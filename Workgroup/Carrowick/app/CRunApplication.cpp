@@ -398,14 +398,14 @@ CRunApplicationMd::~CRunApplicationMd() = default;
 
 bool CRunApplicationMd::InitInstance(const std::vector<std::string>& arguments)
 {
-    std::string socket = mfc::InstanceSocketPath("carrowick");
-    if (!socket.empty()) {
-        m_instance = mfc::InstanceServer::Listen(socket);
+    m_socket = mfc::InstanceSocketPath("carrowick");
+    if (!m_socket.empty()) {
+        m_instance = mfc::InstanceServer::Listen(m_socket);
         if (!m_instance) {
             std::string text = HandOverText(arguments);
             if (text.empty())
                 return false;
-            if (mfc::HandOver(socket, {1, text}))
+            if (mfc::HandOver(m_socket, {1, text}))
                 return false;
             // Nobody took the files: this instance carries them out itself.
         }
@@ -467,7 +467,23 @@ int CRunApplicationMd::Run()
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        if (!OnIdle())
+        if (!OnIdle() && !TakeLastHandOvers())
             return 0;
     }
+}
+
+bool CRunApplicationMd::TakeLastHandOvers()
+{
+    if (!m_instance)
+        return false;
+    m_instance->Close();
+    mfc::InstanceMessage message;
+    bool taken = false;
+    while (m_instance->Receive(0, message)) {
+        OnCopyData(message.text);
+        taken = true;
+    }
+    // Going on: listen again for later starts, unless one of them is first now.
+    m_instance = taken ? mfc::InstanceServer::Listen(m_socket) : nullptr;
+    return taken;
 }

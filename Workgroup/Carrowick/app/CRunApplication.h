@@ -110,6 +110,11 @@ public:
     bool OnIdle();
 
 private:
+    // At the end: stops taking hand-overs and opens those taken meanwhile;
+    // true when there were any (the program goes on).
+    bool TakeLastHandOvers();
+
+    std::string m_socket;
     std::unique_ptr<mfc::InstanceServer> m_instance;
 };
 
