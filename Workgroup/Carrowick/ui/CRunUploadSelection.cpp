@@ -155,6 +155,7 @@ public:
     {
         for (size_t i = 0; i < m_order.size(); ++i)
             Check(i);
+        SetBatchPositions();
         for (CRunFileTree::Node* node : m_order)
             QueueNode(*node);
     }
@@ -183,9 +184,6 @@ private:
         node.status = &s;
         s.kind = CRunCommandStatus::kCheckConflict;
         s.request = m_request;
-        bool more = index + 1 < m_order.size();
-        s.batchPosition = index == 0 ? (more ? CRunCommandStatus::kFirst : CRunCommandStatus::kOnly)
-                                     : (more ? CRunCommandStatus::kMiddle : CRunCommandStatus::kLast);
         s.localPath = node.localPath;
         s.size = node.isFolder ? 0 : static_cast<int32_t>(std::min<uint64_t>(node.size, INT32_MAX));
         if (!node.isFolder) {
@@ -227,6 +225,23 @@ private:
         if (s.conflict != CRunCommandStatus::kSkip && !node.isFolder) {
             ++m_files;
             m_bytes += node.size;
+        }
+    }
+
+    // First and last are the first and last file sent: the batch's begin and
+    // end notifications go with them, and folders or skipped files send none.
+    void SetBatchPositions()
+    {
+        std::vector<CRunCommandStatus*> sent;
+        for (CRunFileTree::Node* node : m_order) {
+            node->status->batchPosition = CRunCommandStatus::kMiddle;
+            if (!node->isFolder && node->status->conflict != CRunCommandStatus::kSkip)
+                sent.push_back(node->status);
+        }
+        for (size_t i = 0; i < sent.size(); ++i) {
+            bool more = i + 1 < sent.size();
+            sent[i]->batchPosition = i == 0 ? (more ? CRunCommandStatus::kFirst : CRunCommandStatus::kOnly)
+                                            : (more ? CRunCommandStatus::kMiddle : CRunCommandStatus::kLast);
         }
     }
 

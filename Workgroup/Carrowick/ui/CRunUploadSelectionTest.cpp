@@ -158,14 +158,67 @@ TEST_F(UploadSelectionTest, WalkPositionsUrlsAndKinds)
         byUrl[s->url] = s;
     ASSERT_TRUE(byUrl.count("http://h/dav/tree/a%20b.txt"));
     ASSERT_TRUE(byUrl.count("http://h/dav/tree/sub/c.txt"));
-    EXPECT_EQ(target.queued.front()->batchPosition, CRunCommandStatus::kFirst);
-    EXPECT_EQ(target.queued.back()->batchPosition, CRunCommandStatus::kLast);
     EXPECT_EQ(byUrl["http://h/dav/tree/"]->kind, CRunCommandStatus::kMakeCollection);
     EXPECT_EQ(byUrl["http://h/dav/tree/sub/"]->conflict, CRunCommandStatus::kReplace);
     EXPECT_EQ(byUrl["http://h/dav/tree/sub/c.txt"]->kind, CRunCommandStatus::kUpload);
     EXPECT_EQ(byUrl["http://h/dav/tree/sub/c.txt"]->fileType, ".txt");
     EXPECT_EQ(target.queued.front()->batchFileCount, 2);
     EXPECT_EQ(target.queued.front()->batchTotalBytes, 12);
+}
+
+// The batch begins with the first file sent and ends with the last one:
+// folders and skipped files are in its middle.
+TEST_F(UploadSelectionTest, BatchPositionsGoToTheFilesSent)
+{
+    using S = CRunCommandStatus;
+    struct Case {
+        const char* name;
+        std::vector<std::string> items;  // a trailing "/" makes a folder
+        std::vector<std::string> existing;  // skipped, by URL
+        std::map<std::string, int32_t> positions;  // by URL
+    };
+    const Case cases[] = {
+        {"one file", {"a.txt"}, {}, {{"http://h/a.txt", S::kOnly}}},
+        {"three files",
+         {"a.txt", "b.txt", "c.txt"},
+         {},
+         {{"http://h/a.txt", S::kFirst}, {"http://h/b.txt", S::kMiddle}, {"http://h/c.txt", S::kLast}}},
+        {"a folder first and an empty one last",
+         {"d/", "d/x.txt", "y.txt", "e/"},
+         {},
+         {{"http://h/d/", S::kMiddle},
+          {"http://h/d/x.txt", S::kFirst},
+          {"http://h/y.txt", S::kLast},
+          {"http://h/e/", S::kMiddle}}},
+        {"the first and the last file skipped",
+         {"a.txt", "b.txt", "c.txt", "f.txt"},
+         {"http://h/a.txt", "http://h/f.txt"},
+         {{"http://h/a.txt", S::kMiddle},
+          {"http://h/b.txt", S::kFirst},
+          {"http://h/c.txt", S::kLast},
+          {"http://h/f.txt", S::kMiddle}}},
+        {"everything skipped", {"a.txt"}, {"http://h/a.txt"}, {{"http://h/a.txt", S::kMiddle}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> top;
+        for (const std::string& item : c.items) {
+            std::string path = item.back() == '/' ? Folder(c.name + std::string("/") + item.substr(0, item.size() - 1))
+                                                  : File(c.name + std::string("/") + item);
+            if (item.find('/') == std::string::npos || item.find('/') == item.size() - 1)
+                top.push_back(path);
+        }
+        CRunUploadSelection selection({}, "S");
+        ASSERT_EQ(selection.AddFiles(top), -1);
+        FakeTarget target;
+        for (const std::string& url : c.existing)
+            target.existing[url] = S::kExists;
+        ASSERT_TRUE(UploadSelection(selection.Tree(), "http://h/", 1, target));
+        std::map<std::string, int32_t> positions;
+        for (CRunCommandStatus* s : target.queued)
+            positions[s->url] = s->batchPosition;
+        EXPECT_EQ(positions, c.positions);
+    }
 }
 
 TEST_F(UploadSelectionTest, SkipAllAsksOnceAndChildrenOfSkippedFoldersAreChecked)
