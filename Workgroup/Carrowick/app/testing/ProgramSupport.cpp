@@ -6,8 +6,10 @@
 #include "Win32/Paths.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -83,6 +85,124 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     posix_spawn_file_actions_destroy(&actions);
     result.output = ReadAll(outPath);
     return result;
+}
+
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
+                               const fs::path& outPath) :
+    m_outPath(outPath)
+{
+    int input[2] = {-1, -1}, errors[2] = {-1, -1};
+    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+    std::vector<std::string> all{program};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    ::close(errors[1]);
+    m_input = input[1];
+    m_errors = errors[0];
+    m_errorReader = std::thread([this] { ReadErrors(); });
+    if (m_pid < 0) {
+        std::lock_guard lock(m_mutex);
+        m_exited = true;
+        return;
+    }
+    m_waiter = std::thread([this] {
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        std::lock_guard lock(m_mutex);
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        m_exited = true;
+        m_changed.notify_all();
+    });
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (m_input >= 0)
+        ::close(m_input);
+    if (!WaitForExit(std::chrono::seconds(0)) && m_pid > 0)
+        ::kill(m_pid, SIGKILL);
+    if (m_waiter.joinable())
+        m_waiter.join();
+    if (m_errorReader.joinable())
+        m_errorReader.join();
+    if (m_errors >= 0)
+        ::close(m_errors);
+}
+
+void RunningProgram::ReadErrors()
+{
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(m_errors, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        std::lock_guard lock(m_mutex);
+        if (n <= 0) {
+            m_errorsEnded = true;
+            m_changed.notify_all();
+            return;
+        }
+        m_errorText.append(buffer, static_cast<size_t>(n));
+        m_changed.notify_all();
+    }
+}
+
+void RunningProgram::Write(const std::string& text)
+{
+    size_t done = 0;
+    while (m_input >= 0 && done < text.size()) {
+        ssize_t n = ::write(m_input, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+bool RunningProgram::WaitForError(const std::string& text, std::chrono::seconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [&] {
+        return m_errorText.find(text) != std::string::npos || m_errorsEnded;
+    }) && m_errorText.find(text) != std::string::npos;
+}
+
+bool RunningProgram::WaitForExit(std::chrono::seconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [&] { return m_exited; });
+}
+
+RunResult RunningProgram::Result() const
+{
+    RunResult result;
+    {
+        std::lock_guard lock(m_mutex);
+        result.status = m_status;
+    }
+    result.output = ReadAll(m_outPath);
+    return result;
+}
+
+std::string RunningProgram::Errors() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_errorText;
 }
 
 } // namespace carrowick_testing

@@ -3,9 +3,15 @@
 // looks for them, and a way to start the program and collect its output.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace carrowick_testing {
 
@@ -29,5 +35,42 @@ struct RunResult {
 // and is read back; stderr is inherited.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                      const std::filesystem::path& outPath);
+
+// A program running beside the test: its stdin is a pipe the test writes,
+// its stdout goes to a file, its stderr is collected as it comes.
+class RunningProgram {
+public:
+    RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& outPath);
+    // Ends the program (killed when it still runs) and its readers.
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    void Write(const std::string& text);
+    // Waits until stderr holds text or the program ended; true when it holds it.
+    bool WaitForError(const std::string& text, std::chrono::seconds limit);
+    // Waits for the end; false when the program still runs after limit.
+    bool WaitForExit(std::chrono::seconds limit);
+    // After the end: the exit status and stdout.
+    RunResult Result() const;
+    std::string Errors() const;
+
+private:
+    void ReadErrors();
+
+    pid_t m_pid = -1;
+    int m_input = -1;
+    int m_errors = -1;
+    std::filesystem::path m_outPath;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::string m_errorText;
+    bool m_errorsEnded = false;
+    bool m_exited = false;
+    int m_status = -1;
+    std::thread m_errorReader;
+    std::thread m_waiter;
+};
 
 } // namespace carrowick_testing

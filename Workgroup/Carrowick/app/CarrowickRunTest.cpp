@@ -1,0 +1,243 @@
+// Whole runs of the built program: the notifications a workflow file asks
+// for around its uploads, the pages it opens, and a second start handing its
+// file to the running instance.
+#include "Carrowick/app/testing/ProgramTest.h"
+#include "Testing/LoopbackServers.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace carrowick_testing;
+using std::chrono::seconds;
+
+// A listener taking notifications: every request is answered 200.
+class PokeListener {
+public:
+    PokeListener() :
+        m_server([](const std::string&) { return wgtest::ScriptedHttpServer::Text(200, "OK", ""); })
+    {
+    }
+
+    std::string Url(const std::string& path) const { return m_server.BaseUrl() + path; }
+    uint16_t Port() const { return m_server.Port(); }
+    size_t RequestCount() const { return m_server.Requests().size(); }
+
+    // The request target of every POST, in arrival order.
+    std::vector<std::string> Posts() const
+    {
+        std::vector<std::string> targets;
+        for (const std::string& request : m_server.Requests()) {
+            if (request.rfind("POST ", 0) != 0)
+                continue;
+            size_t end = request.find(' ', 5);
+            targets.push_back(request.substr(5, end - 5));
+        }
+        return targets;
+    }
+
+private:
+    wgtest::ScriptedHttpServer m_server;
+};
+
+std::string Decoded(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The "&name=value" pairs after prefix, decoded; empty when target does not
+// begin with prefix.
+std::map<std::string, std::string> FieldsAfter(const std::string& target, const std::string& prefix)
+{
+    std::map<std::string, std::string> fields;
+    if (target.rfind(prefix, 0) != 0)
+        return fields;
+    std::string rest = target.substr(prefix.size());
+    std::istringstream in(rest);
+    std::string pair;
+    while (std::getline(in, pair, '&')) {
+        if (pair.empty())
+            continue;
+        size_t equals = pair.find('=');
+        fields[pair.substr(0, equals)] = equals == std::string::npos ? "" : Decoded(pair.substr(equals + 1));
+    }
+    return fields;
+}
+
+// Runs with a browser that only writes down the pages it is asked to open.
+class RunTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        fs::create_directories(Root() / "bin");
+        WriteAll(Root() / "bin" / "xdg-open",
+                 "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + (Root() / "opened.txt").string() + "'\n");
+        fs::permissions(Root() / "bin" / "xdg-open", fs::perms(0755));
+    }
+
+    std::vector<std::string> Opened() const
+    {
+        std::vector<std::string> pages;
+        std::istringstream in(ReadAll(Root() / "opened.txt"));
+        for (std::string line; std::getline(in, line);)
+            pages.push_back(line);
+        return pages;
+    }
+
+    // The notification and page parameters of an upload request, each at
+    // base + its own path with a "?job=7" query.
+    static std::string Notifications(const std::string& base)
+    {
+        return "<urlPokeBegin>" + base + "/begin?job=7</urlPokeBegin><urlPokeFileBegin>" + base +
+               "/file?job=7</urlPokeFileBegin><urlPokeFileEnd>" + base +
+               "/fileend?job=7</urlPokeFileEnd><urlPokeEnd>" + base + "/end?job=7</urlPokeEnd><urlBrowseEnd>" +
+               base + "/done?job=7</urlBrowseEnd>";
+    }
+
+    shared_test::EnvScope m_path{"PATH", (Root() / "bin").string() + ":" + std::getenv("PATH")};
+};
+
+TEST_F(RunTest, EveryFileOfAFolderUploadIsAnnouncedAndTheEndPageOpened)
+{
+    const std::map<std::string, std::string> files = {
+        {"tree/a.txt", "alpha\n"},
+        {"tree/b.txt", "bravo two\n"},
+        {"tree/sub/README", "charlie\n"},
+    };
+    std::map<std::string, std::string> typeOf;
+    for (const auto& [name, text] : files) {
+        WriteAll(Root() / name, text);
+        typeOf[win32::ToWindowsPath((Root() / name).string())] =
+            fs::path(name).has_extension() ? fs::path(name).extension().string() : "application/octet-stream";
+    }
+    PokeListener listener;
+    wgtest::ApacheDavServer& server = Server();
+    std::string file =
+        Workflow("pokes.qwf", Upload(server.BaseUrl() + "/dav/", Root() / "tree", Notifications(listener.Url(""))));
+    RunResult run = Run({file});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    for (const auto& [name, text] : files)
+        EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / name), text) << name;
+
+    std::vector<std::string> posts = listener.Posts();
+    ASSERT_EQ(posts.size(), 2 + 2 * files.size()) << ::testing::PrintToString(posts);
+    EXPECT_EQ(posts.front(), "/begin?job=7&numFiles=3&totalSize=24");
+    EXPECT_EQ(posts.back(), "/end?job=7");
+    std::set<std::string> announced;
+    for (size_t i = 1; i + 1 < posts.size(); i += 2) {
+        std::map<std::string, std::string> begin = FieldsAfter(posts[i], "/file?job=7");
+        ASSERT_EQ(begin.size(), 4u) << posts[i];
+        const std::string& path = begin["localPath"];
+        ASSERT_TRUE(typeOf.count(path)) << posts[i];
+        EXPECT_TRUE(announced.insert(path).second) << "announced twice: " << path;
+        std::string name = fs::relative(win32::ToNativePath(path), Root()).string();
+        EXPECT_EQ(begin["length"], std::to_string(files.at(name).size())) << posts[i];
+        EXPECT_EQ(begin["macFileType"], typeOf[path]) << posts[i];
+        EXPECT_EQ(begin["macCreator"], "") << posts[i];
+        EXPECT_EQ(posts[i + 1], "/fileend?job=7&status=completed");
+    }
+    EXPECT_EQ(Opened(), std::vector<std::string>{listener.Url("/done?job=7")});
+}
+
+TEST_F(RunTest, TheOnlyFileOfAnUploadReportsItsOutcome)
+{
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"stored", "/dav/", "completed"},
+        {"refused by the server", "/dav/missing/folder/", "failed"},
+    };
+    WriteAll(Root() / "only.txt", "just one\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Root() / "opened.txt");
+        PokeListener listener;
+        std::string file = Workflow("only.qwf", Upload(Server().BaseUrl() + c.folder, Root() / "only.txt",
+                                                       Notifications(listener.Url(""))));
+        RunResult run = Run({file});
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::vector<std::string> posts = listener.Posts();
+        ASSERT_EQ(posts.size(), 4u) << ::testing::PrintToString(posts);
+        EXPECT_EQ(posts[0], "/begin?job=7&numFiles=1&totalSize=9");
+        EXPECT_EQ(FieldsAfter(posts[1], "/file?job=7")["localPath"],
+                  win32::ToWindowsPath((Root() / "only.txt").string()));
+        EXPECT_EQ(posts[2], std::string("/fileend?job=7&status=") + c.status);
+        EXPECT_EQ(posts[3], "/end?job=7");
+        EXPECT_EQ(Opened(), std::vector<std::string>{listener.Url("/done?job=7")});
+    }
+}
+
+TEST_F(RunTest, NotificationsAndPagesOutsideTheTrustedDomainAreRefused)
+{
+    WriteAll(Root() / "quiet.txt", "no news\n");
+    PokeListener listener;
+    // The same listener, named by a host outside the trusted domain.
+    std::string untrusted = "http://localhost:" + std::to_string(listener.Port());
+    wgtest::ApacheDavServer& server = Server();
+    std::string file =
+        Workflow("untrusted.qwf", "<SetBehavior><urlBrowseBegin>" + untrusted +
+                                      "/hello</urlBrowseBegin></SetBehavior>" +
+                                      Upload(server.BaseUrl() + "/dav/", Root() / "quiet.txt", Notifications(untrusted)));
+    RunResult run = Run({file});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / "quiet.txt"), "no news\n");
+    EXPECT_EQ(listener.RequestCount(), 0u);
+    EXPECT_EQ(Opened(), std::vector<std::string>{});
+}
+
+// The first start asks for credentials on the terminal (its stdin is held
+// by the test) while a second start hands its file over.
+TEST_F(RunTest, ASecondStartHandsItsFileToTheRunningOne)
+{
+    WriteAll(Root() / "secret.txt", "for alice\n");
+    WriteAll(Root() / "second.txt", "handed over\n");
+    wgtest::ApacheDavServer& server = Server();
+    std::string first = Workflow("first.qwf", Upload(server.BaseUrl() + "/basic/", Root() / "secret.txt"));
+    std::string second = Workflow("second.qwf", Upload(server.BaseUrl() + "/dav/", Root() / "second.txt"));
+    shared_test::EnvScope terminal("CARROWICK_ANSWERS", "");
+
+    RunningProgram running(CARROWICK_PROGRAM, {first}, Root() / "first-out.txt");
+    running.Write("alice\n");
+    ASSERT_TRUE(running.WaitForError(" (hidden): ", seconds(60))) << running.Errors();
+
+    RunningProgram handing(CARROWICK_PROGRAM, {second}, Root() / "second-out.txt");
+    bool handedAtOnce = handing.WaitForExit(seconds(60));
+    EXPECT_TRUE(handedAtOnce) << "the second start waits for the first one's dialog";
+    EXPECT_FALSE(running.WaitForExit(seconds(0)));
+    running.Write("looking-glass\no\n");
+    ASSERT_TRUE(handing.WaitForExit(seconds(60)));
+    EXPECT_EQ(handing.Result().status, 0);
+    EXPECT_EQ(handing.Result().output, "");
+    EXPECT_EQ(handing.Errors(), "") << "no dialog in the second start";
+
+    ASSERT_TRUE(running.WaitForExit(seconds(120))) << running.Errors();
+    EXPECT_EQ(running.Result().status, 0) << running.Errors();
+    EXPECT_EQ(ReadAll(server.DocumentRoot() / "basic" / "secret.txt"), "for alice\n");
+    EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / "second.txt"), "handed over\n");
+}
+
+} // namespace
