@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -58,15 +60,72 @@ TEST_F(ProgramTest, ExistingFilesFollowTheConflictChoice)
     EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / "replaced.txt"), "local\n");
 }
 
+// One stored and one failed upload: both are written to the shared history
+// log, and the history window shown at the end lists them newest first.
 TEST_F(ProgramTest, AFailedTransferShowsTheHistory)
 {
+    WriteAll(Root() / "recorded.txt", "arrives\n");
     WriteAll(Root() / "lost.txt", "no parent\n");
     wgtest::ApacheDavServer& server = Server();
-    std::string file = Workflow("fails.qwf", Upload(server.BaseUrl() + "/dav/missing/folder/", Root() / "lost.txt"));
+    std::string keptUrl = server.BaseUrl() + "/dav/recorded.txt";
+    std::string file = Workflow("fails.qwf", Upload(server.BaseUrl() + "/dav/", Root() / "recorded.txt") +
+                                                 Upload(server.BaseUrl() + "/dav/missing/folder/", Root() / "lost.txt"));
+    auto before = static_cast<uint64_t>(std::time(nullptr));
     RunResult run = Run({file});
+    auto after = static_cast<uint64_t>(std::time(nullptr));
     EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / "recorded.txt"), "arrives\n");
     EXPECT_FALSE(fs::exists(server.DocumentRoot() / "dav" / "missing"));
-    EXPECT_NE(run.output.find("lost.txt"), std::string::npos) << run.output;
+
+    std::string log = ReadAll(Root() / "common" / "Veltrane" / "Workflow" / "Quorvex_History.log");
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(log.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 3u + 2 * 7) << log;
+    size_t lineBytes = 0;
+    for (const std::string& line : lines)
+        lineBytes += line.size() + 2;
+    EXPECT_EQ(lineBytes, log.size()) << "every line ends with CR LF";
+    EXPECT_EQ(log.find("<HistoryLogRecord>"), 44u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::string>{"<HistoryLogFile>", "<Version 01>", "         2"}));
+    struct Record {
+        std::string item;
+        int status;
+        std::string detail;
+    };
+    std::vector<Record> records;
+    for (size_t r = 3; r + 7 <= lines.size(); r += 7) {
+        EXPECT_EQ(lines[r], "<HistoryLogRecord>");
+        EXPECT_EQ(lines[r + 1], std::to_string(lines[r + 2].size()));
+        uint64_t written = std::stoull(lines[r + 3]);
+        EXPECT_TRUE(written >= before && written <= after) << lines[r + 3];
+        EXPECT_EQ(lines[r + 5], std::to_string(lines[r + 6].size()));
+        records.push_back({lines[r + 2], std::stoi(lines[r + 4]), lines[r + 6]});
+    }
+    std::map<std::string, Record> byItem;
+    for (const Record& record : records)
+        byItem[record.item] = record;
+    std::string kept = win32::ToWindowsPath((Root() / "recorded.txt").string());
+    std::string lost = win32::ToWindowsPath((Root() / "lost.txt").string());
+    ASSERT_EQ(byItem.count(kept), 1u) << log;
+    ASSERT_EQ(byItem.count(lost), 1u) << log;
+    EXPECT_EQ(byItem[kept].status, 4);  // uploaded
+    EXPECT_EQ(byItem[kept].detail, keptUrl);
+    EXPECT_EQ(byItem[lost].status, 5);  // error uploading
+    EXPECT_FALSE(byItem[lost].detail.empty());
+
+    // The window's rows, newest (last written) first.
+    size_t keptRow = run.output.find("  recorded.txt\t");
+    size_t lostRow = run.output.find("! lost.txt\t");
+    ASSERT_NE(run.output.find("[History]"), std::string::npos) << run.output;
+    ASSERT_NE(keptRow, std::string::npos) << run.output;
+    ASSERT_NE(lostRow, std::string::npos) << run.output;
+    EXPECT_EQ(lostRow < keptRow, records.back().item == lost) << run.output;
+    std::string keptLine = run.output.substr(keptRow, run.output.find('\n', keptRow) - keptRow);
+    std::string lostLine = run.output.substr(lostRow, run.output.find('\n', lostRow) - lostRow);
+    EXPECT_NE(keptLine.find("File uploaded to " + keptUrl), std::string::npos) << keptLine;
+    EXPECT_NE(lostLine.find("Error uploading"), std::string::npos) << lostLine;
 }
 
 TEST_F(ProgramTest, EndsAtOnceWithoutWork)
