@@ -4,6 +4,7 @@
 #include "Win32/VersionStamp.h"
 
 #include <spawn.h>
+#include <strings.h>
 #include <sys/wait.h>
 
 #include <new>
@@ -45,10 +46,17 @@ int32_t Initialize(RavelinInstance* instance, const RavelinSettings* settings, c
     return 0;
 }
 
+// Only web pages go to the browser: the opener would hand other schemes
+// (file:, smb:, ...) to whatever program claims them.
+bool IsWebPage(const char* url)
+{
+    return strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0;
+}
+
 // Opens the URL in the user's browser through xdg-open, without a shell.
 int32_t GoToURL(RavelinInstance*, int32_t, const char* url)
 {
-    if (!url || !*url || *url == '-') // a leading "-" would be read as an option
+    if (!url || !IsWebPage(url))
         return kRavelinBadUrl;
     char program[] = "xdg-open";
     char* argv[] = {program, const_cast<char*>(url), nullptr};

@@ -322,11 +322,14 @@ TEST_F(RavelinTest, BrowserGetsTheUrlAsOneArgumentWithoutAShell)
     EXPECT_EQ(ReadWholeFile(record.string()), "1|" + url + "|");
 }
 
-TEST_F(RavelinTest, BrowserRefusesOptionLikeUrls)
+TEST_F(RavelinTest, BrowserRefusesOptionLikeUrlsAndOtherSchemes)
 {
     RavelinTransport transport;
-    EXPECT_EQ(transport.GoToURL("--help"), 19);
-    EXPECT_EQ(transport.GoToURL(""), 19);
+    for (const char* url : {"--help", "", "file:///etc/passwd", "smb://h/share", "javascript:alert(1)", "httpx://h/",
+                            "h/page.html"}) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(transport.GoToURL(url), 19);
+    }
 }
 
 } // namespace
