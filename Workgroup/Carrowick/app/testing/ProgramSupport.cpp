@@ -54,6 +54,19 @@ void Install(const std::string& from, const std::string& to)
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
+// Starts program with arguments and the test's environment.
+bool Spawn(pid_t& pid, const std::string& program, const std::vector<std::string>& arguments,
+           const posix_spawn_file_actions_t& actions)
+{
+    std::vector<std::string> all{program};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+}
+
 } // namespace
 
 void InstallClientLibraries(const std::string& kestrumLibrary, const std::string& transportModule)
@@ -68,15 +81,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    std::vector<std::string> all{program};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     pid_t pid = 0;
     RunResult result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (Spawn(pid, program, arguments, actions)) {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
@@ -99,13 +106,7 @@ RunningProgram::RunningProgram(const std::string& program, const std::vector<std
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-    std::vector<std::string> all{program};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    if (!Spawn(m_pid, program, arguments, actions))
         m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
