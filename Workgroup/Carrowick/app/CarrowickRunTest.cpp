@@ -95,6 +95,14 @@ protected:
         fs::permissions(Root() / "bin" / "xdg-open", fs::perms(0755));
     }
 
+    // Removes what an earlier run left on the shared server at these paths
+    // below its document root, so that nothing is in conflict.
+    static void ClearOnServer(const std::vector<std::string>& paths)
+    {
+        for (const std::string& path : paths)
+            fs::remove_all(Server().DocumentRoot() / path);
+    }
+
     std::vector<std::string> Opened() const
     {
         std::vector<std::string> pages;
@@ -130,6 +138,7 @@ TEST_F(RunTest, EveryFileOfAFolderUploadIsAnnouncedAndTheEndPageOpened)
         typeOf[win32::ToWindowsPath((Root() / name).string())] =
             fs::path(name).has_extension() ? fs::path(name).extension().string() : "application/octet-stream";
     }
+    ClearOnServer({"dav/tree"});
     PokeListener listener;
     wgtest::ApacheDavServer& server = Server();
     std::string file =
@@ -175,6 +184,7 @@ TEST_F(RunTest, TheOnlyFileOfAnUploadReportsItsOutcome)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(Root() / "opened.txt");
+        ClearOnServer({"dav/only.txt"});
         PokeListener listener;
         std::string file = Workflow("only.qwf", Upload(Server().BaseUrl() + c.folder, Root() / "only.txt",
                                                        Notifications(listener.Url(""))));
@@ -194,6 +204,7 @@ TEST_F(RunTest, TheOnlyFileOfAnUploadReportsItsOutcome)
 TEST_F(RunTest, NotificationsAndPagesOutsideTheTrustedDomainAreRefused)
 {
     WriteAll(Root() / "quiet.txt", "no news\n");
+    ClearOnServer({"dav/quiet.txt"});
     PokeListener listener;
     // The same listener, named by a host outside the trusted domain.
     std::string untrusted = "http://localhost:" + std::to_string(listener.Port());
@@ -215,6 +226,7 @@ TEST_F(RunTest, ASecondStartHandsItsFileToTheRunningOne)
 {
     WriteAll(Root() / "secret.txt", "for alice\n");
     WriteAll(Root() / "second.txt", "handed over\n");
+    ClearOnServer({"basic/secret.txt", "dav/second.txt"});
     wgtest::ApacheDavServer& server = Server();
     std::string first = Workflow("first.qwf", Upload(server.BaseUrl() + "/basic/", Root() / "secret.txt"));
     std::string second = Workflow("second.qwf", Upload(server.BaseUrl() + "/dav/", Root() / "second.txt"));
