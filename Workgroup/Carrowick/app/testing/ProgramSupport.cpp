@@ -9,8 +9,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 extern char** environ;
 
@@ -60,12 +63,25 @@ void InstallClientLibraries(const std::string& kestrumLibrary, const std::string
     Install(transportModule, kestrum::Ravelin::LibraryPath());
 }
 
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments, const fs::path& outPath)
+void UseOwnFolders(const fs::path& root)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const std::pair<const char*, const char*> folders[] = {
+        {"XDG_DATA_DIRS", "common"}, {"XDG_DATA_HOME", "home"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_RUNTIME_DIR", "run"}};
+    for (const auto& [variable, name] : folders) {
+        fs::create_directories(root / name);
+        ::setenv(variable, (root / name).c_str(), 1);
+    }
+    fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("CARROWICK_TRUSTED_DOMAIN", ".0.0.1", 1);
+}
+
+namespace {
+
+// Starts program with arguments and the given file actions; returns its
+// exit status (128 + signal when it was killed), -1 when it did not start.
+int SpawnAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                 const posix_spawn_file_actions_t* actions)
+{
     std::vector<std::string> all{program};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -73,16 +89,32 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    RunResult result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (posix_spawn(&pid, program.c_str(), actions, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments, const fs::path& outPath)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    RunResult result;
+    result.status = SpawnAndWait(program, arguments, &actions);
     posix_spawn_file_actions_destroy(&actions);
     result.output = ReadAll(outPath);
     return result;
+}
+
+int RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments)
+{
+    return SpawnAndWait(program, arguments, nullptr);
 }
 
 } // namespace carrowick_testing
