@@ -72,17 +72,20 @@ TEST_F(DownloadTest, ExistingLocalFilesFollowTheConflictChoice)
     struct Case {
         const char* name;
         const char* onConflict;  // null: ask
-        const char* expected;
+        bool localBefore;
+        const char* after;
     } cases[] = {
-        {"skipped.txt", "skip", "local\n"},
-        {"replaced.txt", "replace", "server\n"},
-        {"asked-replace.txt", nullptr, "server\n"},
-        {"asked-skip.txt", nullptr, "local\n"},
+        {"skipped.txt", "skip", true, "local\n"},
+        {"new-with-skip.txt", "skip", false, "server\n"},
+        {"replaced.txt", "replace", true, "server\n"},
+        {"asked-replace.txt", nullptr, true, "server\n"},
+        {"asked-skip.txt", nullptr, true, "local\n"},
     };
     std::string requests;
     for (const Case& c : cases) {
         WriteAll(server.DocumentRoot() / "dav" / "conflicts" / c.name, "server\n");
-        WriteAll(DriveD() / "in" / c.name, "local\n");
+        if (c.localBefore)
+            WriteAll(DriveD() / "in" / c.name, "local\n");
         std::string extra = Element("filePath", "D:\\in\\") + Element("openLocal", "no");
         if (c.onConflict)
             extra += Element("onConflict", c.onConflict);
@@ -92,7 +95,7 @@ TEST_F(DownloadTest, ExistingLocalFilesFollowTheConflictChoice)
     EXPECT_EQ(run.status, 0) << run.output;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadAll(DriveD() / "in" / c.name), c.expected);
+        EXPECT_EQ(ReadAll(DriveD() / "in" / c.name), c.after);
         EXPECT_FALSE(fs::exists(DriveD() / "in" / (std::string(c.name) + ".download")));
     }
     EXPECT_NE(run.output.find("A file named \"asked-replace.txt\" from:"), std::string::npos) << run.output;
