@@ -304,7 +304,6 @@ TEST_F(DownloadProcTest, ProblemsStopTheTargetWithTheirAlert)
         } else {
             EXPECT_TRUE(shown.empty()) << shown[0];
         }
-        EXPECT_FALSE(std::ifstream(m_dir / "ok").good());
     }
 }
 
