@@ -624,6 +624,7 @@ std::unique_ptr<CRunCommand> CRunOperationThreadMi::MakeCommand(CRunCommandStatu
 {
     switch (status->kind) {
     case CRunCommandStatus::kUpload: return std::make_unique<CRunUploadFiles>(m_kestrum, status);
+    case CRunCommandStatus::kDownload: return std::make_unique<CRunDownloadFiles>(m_kestrum, status);
     case CRunCommandStatus::kCheckConflict:
     case CRunCommandStatus::kCheckExistence: return std::make_unique<CRunCheckConflict>(m_kestrum, status);
     case CRunCommandStatus::kMakeCollection: return std::make_unique<CRunMakeCollection>(m_kestrum, status);
