@@ -1,9 +1,11 @@
-// Whole-run speed of one large upload through the built `carrowick` (process
-// start to end: reading the workflow file, binding the client library, the
-// conflict check and the upload), beside curl moving the same file to and
-// from the same local Apache httpd with mod_dav. Each iteration is timed by
-// hand; the server copy is removed before it, outside the timing.
+// Whole-run speed of one large upload and one large download through the
+// built `carrowick` (process start to end: reading the workflow file, binding
+// the client library, the existence checks and the transfer), beside curl
+// moving the same file to and from the same local Apache httpd with mod_dav.
+// Each iteration is timed by hand; the copy it makes is removed before it,
+// outside the timing.
 #include "Carrowick/app/testing/ProgramSupport.h"
+#include "Shared/UrlText.h"
 #include "Testing/ApacheDavServer.h"
 #include "Win32/Paths.h"
 #include "Win32/TempFolder.h"
@@ -64,15 +66,30 @@ public:
         m_server = wgtest::ApacheDavServer::Start();
 
         WriteSample(Local());
-        WriteAll(Workflow(), SignedWorkflow("<Runabout><UploadFiles><url>" + m_server->BaseUrl() +
-                                            "/dav/</url><filePath>" + win32::ToWindowsPath(Local().string()) +
-                                            "</filePath></UploadFiles></Runabout>\r\n"));
+        WriteAll(UploadWorkflow(), SignedWorkflow("<Runabout><UploadFiles><url>" + m_server->BaseUrl() +
+                                                  "/dav/</url><filePath>" + win32::ToWindowsPath(Local().string()) +
+                                                  "</filePath></UploadFiles></Runabout>\r\n"));
+        // Into a folder of drive D: (an absolute path ending in "\\"), unopened: no dialog.
+        WriteAll(DownloadWorkflow(),
+                 SignedWorkflow("<Runabout><DownloadFile><url>" + Url(kServed) + "</url><filePath>" +
+                                EscapeURLSegment(win32::ToWindowsPath(DownloadFolder().string()) + "\\") +
+                                "</filePath><openLocal>no</openLocal></DownloadFile></Runabout>\r\n"));
+    }
+
+    // The file the downloads fetch; put on the server on first use.
+    static constexpr const char* kServed = "download.bin";
+    bool PutServed()
+    {
+        return FileSize(OnServer(kServed)) == m_size ||
+               wgtest::RunProgram(kCurl, {"-sS", "-f", "-T", Local().string(), Url(kServed)}) == 0;
     }
 
     fs::path Root() const { return m_root.Path(); }
     int64_t Size() const { return m_size; }
     fs::path Local() const { return Root() / "sample.bin"; }
-    fs::path Workflow() const { return Root() / "upload.qwf"; }
+    fs::path UploadWorkflow() const { return Root() / "upload.qwf"; }
+    fs::path DownloadWorkflow() const { return Root() / "download.qwf"; }
+    fs::path DownloadFolder() const { return fs::path(win32::GetDriveRoot('d')) / "bench"; }
     fs::path OnServer(const std::string& name) const { return m_server->DocumentRoot() / "dav" / name; }
     std::string Url(const std::string& name) const { return m_server->BaseUrl() + "/dav/" + name; }
 
@@ -127,7 +144,23 @@ void CarrowickUpload(benchmark::State& state)
     Timed(
         state, onServer, [&] { Remove(onServer); },
         [&] {
-            RunResult run = RunProgram(CARROWICK_PROGRAM, {bench.Workflow().string()}, bench.Root() / "stdout.txt");
+            RunResult run = RunProgram(CARROWICK_PROGRAM, {bench.UploadWorkflow().string()}, bench.Root() / "stdout.txt");
+            return run.status == 0 && run.output.empty();
+        });
+}
+
+void CarrowickDownload(benchmark::State& state)
+{
+    Bench& bench = Shared();
+    fs::path local = bench.DownloadFolder() / Bench::kServed;
+    if (!bench.PutServed()) {
+        state.SkipWithError("the file to download could not be put on the server");
+        return;
+    }
+    Timed(
+        state, local, [&] { Remove(local); },
+        [&] {
+            RunResult run = RunProgram(CARROWICK_PROGRAM, {bench.DownloadWorkflow().string()}, bench.Root() / "stdout.txt");
             return run.status == 0 && run.output.empty();
         });
 }
@@ -145,14 +178,13 @@ void CurlDownload(benchmark::State& state)
 {
     Bench& bench = Shared();
     fs::path local = bench.Root() / "downloaded.bin";
-    if (FileSize(bench.OnServer("download.bin")) != bench.Size()
-        && wgtest::RunProgram(kCurl, {"-sS", "-f", "-T", bench.Local().string(), bench.Url("download.bin")}) != 0) {
+    if (!bench.PutServed()) {
         state.SkipWithError("the file to download could not be put on the server");
         return;
     }
     Timed(
         state, local, [&] { Remove(local); },
-        [&] { return wgtest::RunProgram(kCurl, {"-sS", "-f", "-o", local.string(), bench.Url("download.bin")}) == 0; });
+        [&] { return wgtest::RunProgram(kCurl, {"-sS", "-f", "-o", local.string(), bench.Url(Bench::kServed)}) == 0; });
 }
 
 void Configure(benchmark::internal::Benchmark* b)
@@ -164,6 +196,7 @@ void Configure(benchmark::internal::Benchmark* b)
 
 BENCHMARK(CarrowickUpload)->Apply(Configure);
 BENCHMARK(CurlUpload)->Apply(Configure);
+BENCHMARK(CarrowickDownload)->Apply(Configure);
 BENCHMARK(CurlDownload)->Apply(Configure);
 
 } // namespace
