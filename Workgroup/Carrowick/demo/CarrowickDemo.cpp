@@ -45,9 +45,10 @@ std::string SampleWorkflow(const std::string& serverFolder, const fs::path& tree
                           "</Runabout>\r\n");
 }
 
-// Downloads url into folder. The path is read percent-decoded; a trailing
-// "\" makes it a folder, so no location dialog comes up, and "openLocal"
-// "no" leaves the file unopened without asking.
+// Downloads url into folder, which must lie on a drive of the program: the
+// path is read percent-decoded, and absolute with a trailing "\" it names
+// the folder, so no location dialog comes up; "openLocal" "no" leaves the
+// file unopened without asking.
 std::string FetchWorkflow(const std::string& url, const fs::path& folder)
 {
     return SignedWorkflow("<Runabout>\r\n"
