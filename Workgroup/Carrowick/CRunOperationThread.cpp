@@ -659,6 +659,9 @@ void CRunOperationThreadMi::Execute(CRunCommandStatus* status)
                 int32_t code = HistoryCode(status->kind, result);
                 if (result == 0) {
                     status->commandState = CRunCommandStatus::kCompleted;
+                    // The last progress report may come before the end.
+                    if (status->IsTransfer())
+                        status->bytesDone = status->size;
                     std::string text = code == 4 ? status->url
                                        : code == 8 || code == 12 || code == 16 ? status->localPath
                                                                                 : std::string();
