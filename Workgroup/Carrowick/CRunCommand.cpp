@@ -1,6 +1,8 @@
 #include "Carrowick/CRunCommand.h"
 
 #include "Carrowick/CRunFile.h"
+#include "Shared/FileUtilities.h"
+#include "Shared/NoCaseText.h"
 #include "Shared/UrlText.h"
 
 #include <cstdio>
@@ -12,6 +14,11 @@ std::string Format(const char* format, long a, long b = 0)
     char text[64];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
+}
+
+const char* OutcomeText(int32_t result)
+{
+    return result == 0 ? "&status=completed" : result == 1 ? "&status=cancelled" : "&status=failed";
 }
 
 } // namespace
@@ -159,7 +166,7 @@ void CRunUploadFiles::Run()
                 return result;
             },
             &cancelled);
-        const char* outcome = r == 0 ? "&status=completed" : r == 1 || cancelled ? "&status=cancelled" : "&status=failed";
+        const char* outcome = cancelled ? "&status=cancelled" : OutcomeText(r);
         Poke("urlPokeFileEnd", outcome);
     } catch (...) {
         // The outcome is in the result code; the history records it.
@@ -167,5 +174,48 @@ void CRunUploadFiles::Run()
     if (m_status->IsLastOfBatch()) {
         Poke("urlPokeEnd", "");
         BrowseEnd();
+    }
+}
+
+void CRunDownloadFiles::Run()
+{
+    const carrowick::KestrumProcs& procs = Procs();
+    ApplyAuthentication();
+    char local[plt::kPathBufferSize] = {};
+    bool ready = false;
+    try {
+        ready = plt::FileUtilities::EnsureParentFolder(m_status->localPath, true, local);
+    } catch (...) {
+        ready = false;
+    }
+    try {
+        if (!ready) {
+            m_status->resultCode = -6654;
+        } else {
+            if (m_status->IsFirstOfBatch())
+                Poke("urlPokeBegin", "&localPath=" + EscapeURLSegment(m_status->localPath));
+            std::string url = m_status->url;
+            int32_t r = WithAuthenticationRetry([&] {
+                int32_t result = procs.DownloadFile(m_kestrum, url.c_str(), local, nullptr, nullptr);
+                m_status->resultCode = result;
+                return result;
+            });
+            // File type and creator have no place in this file system.
+            bool found = false;
+            std::string open = m_status->request ? m_status->request->Get("openLocal", found) : std::string();
+            if (r == 0 && found && EqualNoCase(open, "yes")) {
+                try {
+                    (void)plt::CFilePath(m_status->localPath).OpenFileInApp();
+                } catch (...) {
+                    // Not being able to open it does not undo the download.
+                }
+            }
+        }
+        if (m_status->IsLastOfBatch()) {
+            Poke("urlPokeEnd", OutcomeText(m_status->resultCode));
+            BrowseEnd();
+        }
+    } catch (...) {
+        // The outcome is in the result code; the history records it.
     }
 }

@@ -54,3 +54,13 @@ public:
     using CRunTransferFiles::CRunTransferFiles;
     void Run() override;
 };
+
+// Fetches the status's URL to its local path, creating the path's folder.
+// The library writes beside the target and renames on success, so a failed
+// transfer leaves an existing local file as it was. The file is opened
+// afterwards only when the transfer succeeded and "openLocal" says "yes".
+class CRunDownloadFiles final : public CRunTransferFiles {
+public:
+    using CRunTransferFiles::CRunTransferFiles;
+    void Run() override;
+};

@@ -6,10 +6,20 @@
 #include "Md/Clock.h"
 #include "Shared/UrlText.h"
 #include "Shared/WrenloClient.h"
+#include "Win32/Paths.h"
+#include "Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -52,6 +62,17 @@ int32_t UploadFile(uint32_t, const char* url, const char* local, const char* typ
     gCalls.push_back(std::string("upload ") + url + " " + local + " " + type);
     return Next();
 }
+// Writes the file as the library does, only on success.
+int32_t DownloadFile(uint32_t, const char* url, const char* local, const char** etag, const char* extra)
+{
+    EXPECT_EQ(etag, nullptr);
+    EXPECT_EQ(extra, nullptr);
+    gCalls.push_back(std::string("download ") + url + " " + local);
+    int32_t r = Next();
+    if (r == 0)
+        std::ofstream(win32::ToNativePath(local)) << "from " << url;
+    return r;
+}
 int32_t MakeCollection(uint32_t, const char* url)
 {
     gCalls.push_back(std::string("mkcol ") + url);
@@ -78,6 +99,7 @@ WrenloProc ProcFor(const std::string& method)
     if (method == "ServerState") return reinterpret_cast<WrenloProc>(&ServerState);
     if (method == "UploadFile") return reinterpret_cast<WrenloProc>(&UploadFile);
     if (method == "MakeCollection") return reinterpret_cast<WrenloProc>(&MakeCollection);
+    if (method == "DownloadFile") return reinterpret_cast<WrenloProc>(&DownloadFile);
     if (method == "PokeServer") return reinterpret_cast<WrenloProc>(&PokeServer);
     if (method == "OpenBrowser") return reinterpret_cast<WrenloProc>(&OpenBrowser);
     return &Unused;
@@ -271,6 +293,136 @@ TEST_F(TransferCommands, MakeCollectionAnswers)
     }
     CRunCommandStatus status;
     EXPECT_THROW(CRunMakeCollection(0, &status).Run(), CRunCommand::tRunException) << "no Kestrum object";
+}
+
+TEST_F(TransferCommands, DownloadOfTheOnlyFileMakesItsFolderAndNotifiesInOrder)
+{
+    win32::TempFolder dir;
+    std::string local = win32::ToWindowsPath(dir / "new/sub/f x.txt");
+    m_request = CQWFRequestParams("DownloadFile", {{"urlPokeBegin", "http://p.example.org/begin?id=7"},
+                                                   {"urlPokeEnd", "http://p.example.org/end"},
+                                                   {"urlBrowseEnd", "http://p.example.org/done"},
+                                                   {"openLocal", "no"}});
+    m_status.kind = CRunCommandStatus::kDownload;
+    m_status.batchPosition = CRunCommandStatus::kOnly;
+    m_status.localPath = local;
+    m_status.url = "http://dav.example.org/a/f%20x.txt";
+    gAnswers = {2, 0};
+    m_credentials.answers = {true};
+    CRunDownloadFiles(1, &m_status).Run();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{
+                          "auth alice:first",
+                          "poke http://p.example.org/begin?id=7&localPath=" + EscapeURLSegment(local),
+                          "download http://dav.example.org/a/f%20x.txt " + local,
+                          "auth alice:again",
+                          "download http://dav.example.org/a/f%20x.txt " + local,
+                          "poke http://p.example.org/end&status=completed",
+                          "browse http://p.example.org/done",
+                      }));
+    EXPECT_EQ(m_status.resultCode, 0);
+    std::ifstream in(dir / "new/sub/f x.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "from http://dav.example.org/a/f%20x.txt");
+}
+
+TEST_F(TransferCommands, DownloadOutcomesReachTheEndNotification)
+{
+    win32::TempFolder dir;
+    std::ofstream(dir / "blocker") << "a file where a folder should be";
+    struct Case {
+        const char* name;
+        const char* local;  // below dir
+        std::deque<int32_t> answers;
+        std::deque<bool> asks;
+        int32_t result;
+        const char* status;
+        bool downloads;
+    } cases[] = {
+        {"completed", "a.txt", {0}, {}, 0, "completed", true},
+        {"cancelled", "a.txt", {1}, {}, 1, "cancelled", true},
+        {"credentials refused", "a.txt", {2}, {false}, 2, "failed", true},
+        {"server error", "a.txt", {7}, {}, 7, "failed", true},
+        {"folder cannot be made", "blocker/a.txt", {0}, {}, -6654, "failed", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCalls.clear();
+        gAnswers = c.answers;
+        m_credentials.answers = c.asks;
+        m_request = CQWFRequestParams("DownloadFile", {{"urlPokeBegin", "http://p.example.org/b"},
+                                                       {"urlPokeEnd", "http://p.example.org/e"}});
+        CRunCommandStatus status;
+        status.kind = CRunCommandStatus::kDownload;
+        status.batchPosition = CRunCommandStatus::kLast;  // no begin notification
+        status.request = &m_request;
+        status.reAuthenticator = &m_credentials;
+        status.localPath = win32::ToWindowsPath(dir / c.local);
+        status.url = "http://dav.example.org/a.txt";
+        CRunDownloadFiles(1, &status).Run();
+        EXPECT_EQ(status.resultCode, c.result);
+        bool downloaded = false;
+        for (const std::string& call : gCalls) {
+            downloaded = downloaded || call.rfind("download ", 0) == 0;
+            EXPECT_EQ(call.find("/b"), std::string::npos) << call;
+        }
+        EXPECT_EQ(downloaded, c.downloads);
+        ASSERT_FALSE(gCalls.empty());
+        EXPECT_EQ(gCalls.back(), std::string("poke http://p.example.org/e&status=") + c.status);
+    }
+}
+
+// A stand-in opener first on PATH appends each file it is given to a log.
+TEST_F(TransferCommands, DownloadOpensOnlyASuccessfulFileWhenAskedTo)
+{
+    win32::TempFolder dir;
+    ASSERT_EQ(::mkdir((dir / "bin").c_str(), 0777), 0);
+    std::ofstream(dir / "bin/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << dir / "opened" << "\"\n";
+    ASSERT_EQ(::chmod((dir / "bin/xdg-open").c_str(), 0755), 0);
+    const char* oldPath = std::getenv("PATH");
+    std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", (dir / "bin:" + saved).c_str(), 1);
+
+    struct Case {
+        const char* name;
+        const char* openLocal;  // null: absent
+        int32_t answer;
+    } cases[] = {
+        {"absent", nullptr, 0},
+        {"no", "no", 0},
+        {"failed download of an existing file", "yes", 5},
+        {"yes in capitals", "YES", 0},  // the only one opened, last
+    };
+    std::string opened;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name = std::string(c.name) + ".txt";
+        std::ofstream(dir / name) << "old";
+        CQWFParamMap params;
+        if (c.openLocal)
+            params["openLocal"] = c.openLocal;
+        m_request = CQWFRequestParams("DownloadFile", params);
+        CRunCommandStatus status;
+        status.kind = CRunCommandStatus::kDownload;
+        status.batchPosition = CRunCommandStatus::kMiddle;
+        status.request = &m_request;
+        status.localPath = win32::ToWindowsPath(dir / name);
+        status.url = "http://dav.example.org/x.txt";
+        gAnswers = {c.answer};
+        CRunDownloadFiles(1, &status).Run();
+        opened = dir / name + "\n";
+    }
+    setenv("PATH", saved.c_str(), 1);
+    std::string log;
+    for (int i = 0; i < 500 && log.empty(); ++i) {
+        std::ifstream in(dir / "opened");
+        std::stringstream text;
+        text << in.rdbuf();
+        log = text.str();
+        if (log.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(log, opened);
 }
 
 TEST(CommandStatus, SamplesMeasureEachStep)

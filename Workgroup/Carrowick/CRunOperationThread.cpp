@@ -624,6 +624,7 @@ std::unique_ptr<CRunCommand> CRunOperationThreadMi::MakeCommand(CRunCommandStatu
 {
     switch (status->kind) {
     case CRunCommandStatus::kUpload: return std::make_unique<CRunUploadFiles>(m_kestrum, status);
+    case CRunCommandStatus::kDownload: return std::make_unique<CRunDownloadFiles>(m_kestrum, status);
     case CRunCommandStatus::kCheckConflict:
     case CRunCommandStatus::kCheckExistence: return std::make_unique<CRunCheckConflict>(m_kestrum, status);
     case CRunCommandStatus::kMakeCollection: return std::make_unique<CRunMakeCollection>(m_kestrum, status);
@@ -658,6 +659,9 @@ void CRunOperationThreadMi::Execute(CRunCommandStatus* status)
                 int32_t code = HistoryCode(status->kind, result);
                 if (result == 0) {
                     status->commandState = CRunCommandStatus::kCompleted;
+                    // The last progress report may come before the end.
+                    if (status->IsTransfer())
+                        status->bytesDone = status->size;
                     std::string text = code == 4 ? status->url
                                        : code == 8 || code == 12 || code == 16 ? status->localPath
                                                                                 : std::string();

@@ -181,6 +181,7 @@ TEST_F(OperationThread, RunsQueuedCommandsInOrderOnTheWorker)
     EXPECT_EQ(count, 2) << "make-collection commands are not counted";
     EXPECT_EQ(done, 2);
     EXPECT_EQ(bytesTotal, 30);
+    EXPECT_EQ(bytesDone, 10) << "a completed transfer counts whole, a failed one only as far as it got";
 }
 
 TEST_F(OperationThread, CommandsQueuedAfterABatchEndedStillRun)

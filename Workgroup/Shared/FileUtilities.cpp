@@ -59,7 +59,9 @@ bool EnsureParentFolder(const std::string& path, bool create, char* buffer)
             CFilePath folder(path.substr(0, cut));
             if (!folder.Exists())
                 folder.CreateDirectories();
-            if (!folder.Exists())
+            // A file of the folder's name is no folder to write into.
+            uint32_t attributes = win32::GetFileAttributesA(folder.GetCString());
+            if (attributes == win32::INVALID_FILE_ATTRIBUTES || !(attributes & win32::FILE_ATTRIBUTE_DIRECTORY))
                 return false;
         }
     }

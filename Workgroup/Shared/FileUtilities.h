@@ -25,7 +25,7 @@ void SetCurrentWorkingDirectory(const IFilePath& path);
 void GetFreeDiskSpace(const IFilePath& path, uint32_t& low, uint32_t& high);
 
 // With create set, makes the folder before path's last backslash unless it
-// exists, and fails when it still does not; then copies path into buffer
+// exists, and fails when it still is no folder; then copies path into buffer
 // (kPathBufferSize). False as well when path does not fit.
 bool EnsureParentFolder(const std::string& path, bool create, char* buffer);
 

@@ -2,6 +2,7 @@
 
 #include "Shared/SharedTestSupport.h"
 #include "Win32/Files.h"
+#include "Win32/Paths.h"
 
 #include <cstring>
 #include <fstream>
@@ -132,6 +133,8 @@ TEST_F(FileUtilitiesTest, WorkingFolderSpaceAndParents)
     EXPECT_TRUE(plt::FileUtilities::EnsureParentFolder("C:\\q1\\f.txt", false, buffer));
     EXPECT_FALSE(IsFolder("C:\\q1"));
     EXPECT_FALSE(plt::FileUtilities::EnsureParentFolder("C:\\" + std::string(300, 'n'), false, buffer));
+    std::ofstream(m_root / "plain") << "a file, not a folder";
+    EXPECT_FALSE(plt::FileUtilities::EnsureParentFolder(win32::ToWindowsPath(m_root / "plain/f.txt"), true, buffer));
 }
 
 } // namespace

@@ -187,6 +187,16 @@ void CRunApplicationMi::NewRequestTarget()
     };
     handlers.openBrowser = [this](const std::string& url) { m_worker->OpenBrowser(url.c_str()); };
     handlers.uploadFiles = [this](CRunRequestTarget& target, CRunRequestItem& item) { return UploadFiles(target, item); };
+    handlers.beginDownloads = [this](CRunRequestTarget& target) {
+        if (!target.DownloadProc())
+            target.SetDownloadProc(
+                std::make_unique<CRunDownloadProc>(target, std::make_unique<CRunWorkerDownloadServices>(*m_worker)));
+        target.DownloadProc()->Reset();
+    };
+    handlers.downloadFile = [](CRunRequestTarget& target, CRunRequestItem& item) {
+        if (CRunDownloadProc* downloads = target.DownloadProc())
+            downloads->HandleDownloadFile(item);
+    };
     handlers.enqueue = [this](CRunCommandStatus* status) { m_worker->Enqueue(status); };
     m_requestTarget = std::make_unique<CRunRequestTarget>(std::move(handlers));
     m_requestTarget->ResetCredentials();

@@ -28,7 +28,8 @@ bool CRunDownloadChoices::CheckLocalConflict(CRunCommandStatus& status, const CQ
         return true;
     }
     if (onConflict == "skip") {
-        status.conflict = CRunCommandStatus::kSkip;
+        // Only a file that is there can be kept; a new one is fetched.
+        status.conflict = IsExistingFile(status.localPath) ? CRunCommandStatus::kSkip : CRunCommandStatus::kConflictNone;
         return true;
     }
     status.conflict = CRunCommandStatus::kConflictNone;

@@ -17,7 +17,8 @@ public:
     bool ShouldOpenLocal(const CQWFRequestParams& params, int32_t downloadCount, const std::string& localPath);
 
     // Sets the status's conflict decision from "onConflict" or the user's
-    // answer when its local path exists; false when the user cancelled.
+    // answer when its local path exists ("skip" keeps only a file that is
+    // there); false when the user cancelled.
     bool CheckLocalConflict(CRunCommandStatus& status, const CQWFRequestParams& params);
 
 private:

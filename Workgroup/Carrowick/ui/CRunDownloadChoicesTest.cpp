@@ -67,6 +67,12 @@ TEST_F(DownloadChoicesTest, ParameterDecidesAndCancelStops)
     status.localPath = Existing("c.txt");
     EXPECT_TRUE(m_choices.CheckLocalConflict(status, CQWFRequestParams("D", {{"onConflict", "replace"}})));
     EXPECT_EQ(status.conflict, CRunCommandStatus::kReplace);
+    EXPECT_TRUE(m_choices.CheckLocalConflict(status, CQWFRequestParams("D", {{"onConflict", "skip"}})));
+    EXPECT_EQ(status.conflict, CRunCommandStatus::kSkip);
+    CRunCommandStatus fresh;
+    fresh.localPath = win32::ToWindowsPath(m_dir.Path() + "/new.txt");
+    EXPECT_TRUE(m_choices.CheckLocalConflict(fresh, CQWFRequestParams("D", {{"onConflict", "skip"}})));
+    EXPECT_EQ(fresh.conflict, CRunCommandStatus::kConflictNone) << "nothing to keep: it is fetched";
     m_host.Press(IDD_RUN_CONFLICT, IDC_ALERT_LEFT);
     EXPECT_FALSE(m_choices.CheckLocalConflict(status, CQWFRequestParams("D", {})));
     EXPECT_TRUE(m_host.Shown().size() == 1u);

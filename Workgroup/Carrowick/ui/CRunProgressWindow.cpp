@@ -375,6 +375,7 @@ CRunProgressWindowMd::CRunProgressWindowMd(CRunProgressOwner* owner) :
 
 CRunProgressWindowMd::~CRunProgressWindowMd()
 {
+    EndLine();
     std::lock_guard lock(m_posted->mutex);
     m_posted->window = nullptr;
     m_posted->snapshots.clear();
@@ -528,6 +529,22 @@ void CRunProgressWindowMd::PrintLine(const ProgressSnapshot& s)
     std::fprintf(m_lineOutput, "\r[%s] %3d%%  %s  %s %s  %s  %s\033[K", bar.c_str(), s.perMille / 10,
                  s.items.c_str(), s.actionLabel.c_str(), s.itemName.c_str(), rate.c_str(), s.timeRemaining.c_str());
     std::fflush(m_lineOutput);
+    m_lineOpen = true;
+}
+
+void CRunProgressWindowMd::EndLine()
+{
+    if (m_lineOutput && m_lineOpen) {
+        std::fputc('\n', m_lineOutput);
+        std::fflush(m_lineOutput);
+    }
+    m_lineOpen = false;
+}
+
+void CRunProgressWindowMd::SetLineOutput(std::FILE* out)
+{
+    EndLine();
+    m_lineOutput = out;
 }
 
 std::unique_ptr<CRunProgressWindowMd> CreateProgressWindow(CRunProgressOwner* owner)

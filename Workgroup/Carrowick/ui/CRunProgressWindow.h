@@ -168,7 +168,9 @@ public:
 
     // The application's language; each update builds its texts in it.
     void SetLanguageIndex(int32_t index) { m_language = index; }
-    void SetLineOutput(std::FILE* out) { m_lineOutput = out; }
+    // A line drawn on the old output is ended with a newline first, as it is
+    // when the window is destroyed, so what follows starts on a line of its own.
+    void SetLineOutput(std::FILE* out);
     const mfc::Dialog& Window() const { return m_dialog; }
     // Snapshots posted and not yet drawn.
     int32_t PendingSnapshots() const { return m_pending; }
@@ -179,12 +181,14 @@ private:
     ProgressSnapshot MakeSnapshot() const;
     void Draw(const ProgressSnapshot& s);
     void PrintLine(const ProgressSnapshot& s);
+    void EndLine();
 
     mfc::Dialog m_dialog;
     std::thread::id m_mainThread;
     const ProgressSnapshot* m_drawing = nullptr;
     std::atomic<const CRunCommandStatus*> m_drawnItem{nullptr};
     std::FILE* m_lineOutput = nullptr;
+    bool m_lineOpen = false;
     struct Posted;
     std::shared_ptr<Posted> m_posted;
     std::atomic<int32_t> m_pending{0};

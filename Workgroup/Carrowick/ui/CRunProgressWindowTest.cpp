@@ -219,6 +219,36 @@ TEST(ProgressWindow, TerminalLineShowsShareItemsActionAndRate)
     std::free(text);
     EXPECT_NE(line.find("\r[##########          ]  50%  1 of 2  Downloading: big.iso  240KB/s"), std::string::npos)
         << line;
+    // The line is ended when its output goes away, once.
+    EXPECT_EQ(line.back(), '\n') << line;
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+}
+
+// What a window leaves on its terminal output when it is destroyed.
+std::string LeftByWindow(bool drawn)
+{
+    FakeOwner owner;
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    {
+        CRunProgressWindowMd w(&owner);
+        w.SetLineOutput(out);
+        if (drawn)
+            w.SetCounts(1, 2, 500, 1000);
+    }
+    std::fclose(out);
+    std::string line(text, size);
+    std::free(text);
+    return line;
+}
+
+TEST(ProgressWindow, TerminalLineEndsWithTheWindow)
+{
+    std::string drawn = LeftByWindow(true);
+    EXPECT_TRUE(drawn.ends_with("\033[K\n")) << drawn;
+    EXPECT_EQ(drawn.find('\n'), drawn.size() - 1) << drawn;
+    EXPECT_EQ(LeftByWindow(false), "");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Carrowick/CQWFRequest.h"
 #include "Carrowick/CRunCommandStatus.h"
 #include "Carrowick/ui/CRunDialogReAuthenticator.h"
+#include "Carrowick/ui/CRunDownloadProc.h"
 
 #include <functional>
 #include <memory>
@@ -66,6 +67,9 @@ public:
     bool ShowHistory() const { return m_showHistory; }
     int32_t DownloadRequestCount() const { return m_downloadCount; }
     size_t PendingCount() const { return m_pending.size(); }
+    // The download processor, made on the first target with downloads.
+    CRunDownloadProc* DownloadProc() const { return m_downloads.get(); }
+    void SetDownloadProc(std::unique_ptr<CRunDownloadProc> downloads) { m_downloads = std::move(downloads); }
 
 private:
     void SetBehavior(CRunRequestItem& item);
@@ -74,6 +78,7 @@ private:
     std::vector<std::unique_ptr<CRunDialogReAuthenticator>> m_reAuthenticators;
     std::vector<std::unique_ptr<CRunRequestItem>> m_items;
     std::vector<CRunCommandStatus*> m_pending;
+    std::unique_ptr<CRunDownloadProc> m_downloads;
     int32_t m_downloadCount = 0;
     std::string m_service;
     bool m_behaviourSet = false;

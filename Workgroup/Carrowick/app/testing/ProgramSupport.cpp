@@ -11,8 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 extern char** environ;
 
@@ -56,7 +59,7 @@ void Install(const std::string& from, const std::string& to)
 
 // Starts program with arguments and the test's environment.
 bool Spawn(pid_t& pid, const std::string& program, const std::vector<std::string>& arguments,
-           const posix_spawn_file_actions_t& actions)
+           const posix_spawn_file_actions_t* actions)
 {
     std::vector<std::string> all{program};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -64,7 +67,7 @@ bool Spawn(pid_t& pid, const std::string& program, const std::vector<std::string
     for (std::string& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    return posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    return posix_spawn(&pid, program.c_str(), actions, nullptr, argv.data(), environ) == 0;
 }
 
 } // namespace
@@ -75,20 +78,44 @@ void InstallClientLibraries(const std::string& kestrumLibrary, const std::string
     Install(transportModule, kestrum::Ravelin::LibraryPath());
 }
 
+void UseOwnFolders(const fs::path& root)
+{
+    const std::pair<const char*, const char*> folders[] = {
+        {"XDG_DATA_DIRS", "common"}, {"XDG_DATA_HOME", "home"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_RUNTIME_DIR", "run"}};
+    for (const auto& [variable, name] : folders) {
+        fs::create_directories(root / name);
+        ::setenv(variable, (root / name).c_str(), 1);
+    }
+    fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("CARROWICK_TRUSTED_DOMAIN", ".0.0.1", 1);
+}
+
+namespace {
+
+// Starts program with arguments and the given file actions; returns its
+// exit status (128 + signal when it was killed), -1 when it did not start.
+int SpawnAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                 const posix_spawn_file_actions_t* actions)
+{
+    pid_t pid = 0;
+    if (!Spawn(pid, program, arguments, actions))
+        return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments, const fs::path& outPath)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
     RunResult result;
-    if (Spawn(pid, program, arguments, actions)) {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    result.status = SpawnAndWait(program, arguments, &actions);
     posix_spawn_file_actions_destroy(&actions);
     result.output = ReadAll(outPath);
     return result;
@@ -106,7 +133,7 @@ RunningProgram::RunningProgram(const std::string& program, const std::vector<std
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-    if (!Spawn(m_pid, program, arguments, actions))
+    if (!Spawn(m_pid, program, arguments, &actions))
         m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
@@ -204,6 +231,11 @@ std::string RunningProgram::Errors() const
 {
     std::lock_guard lock(m_mutex);
     return m_errorText;
+}
+
+int RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments)
+{
+    return SpawnAndWait(program, arguments, nullptr);
 }
 
 } // namespace carrowick_testing

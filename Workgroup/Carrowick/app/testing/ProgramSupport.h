@@ -26,6 +26,12 @@ std::string SignedWorkflow(const std::string& inner);
 // program loads them from under the current XDG folders.
 void InstallClientLibraries(const std::string& kestrumLibrary, const std::string& transportModule);
 
+// Points this process and the programs it starts at folders of their own
+// under root (shared files, user data, settings, a private runtime folder)
+// and trusts the loopback server 127.0.0.1. For the whole process: nothing
+// is restored.
+void UseOwnFolders(const std::filesystem::path& root);
+
 struct RunResult {
     int status = -1;
     std::string output;
@@ -35,6 +41,10 @@ struct RunResult {
 // and is read back; stderr is inherited.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                      const std::filesystem::path& outPath);
+
+// Runs program with arguments on this process's stdin, stdout and stderr;
+// returns its exit status, -1 when it could not be started.
+int RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments);
 
 // A program running beside the test: its stdin is a pipe the test writes,
 // its stdout goes to a file, its stderr is collected as it comes.
