@@ -73,7 +73,8 @@ public:
 // main thread has pumped it and the dialog has closed.
 uint32_t RunModal(Dialog& dialog);
 // Names the calling thread as the main thread (the first caller of
-// RunModal otherwise).
+// RunModal otherwise). A program whose other threads show dialogs calls it
+// before it starts them, or the first of them to ask becomes the main thread.
 void SetMainThread();
 
 // The host every dialog of the program runs on. Without one set, dialogs are

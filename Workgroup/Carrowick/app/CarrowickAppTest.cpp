@@ -43,6 +43,21 @@ TEST_F(ProgramTest, RefusedCredentialsAreAskedForThroughTheDialog)
     EXPECT_EQ(run.output.find("looking-glass"), std::string::npos) << run.output;
 }
 
+// The credentials question comes from the worker, the conflict question
+// after it from the main thread: both reach the one dialog host.
+TEST_F(ProgramTest, ACredentialsQuestionThenAConflictQuestion)
+{
+    wgtest::ApacheDavServer& server = Server();
+    WriteAll(server.DocumentRoot() / "basic" / "asked.txt", "on the server\n");
+    WriteAll(Root() / "asked.txt", "local\n");
+    std::string file = Workflow("asked.qwf", Upload(server.BaseUrl() + "/basic/", Root() / "asked.txt"));
+    RunResult run = Run({file}, "136 1 e1700=alice e1701=looking-glass\n134 1201\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[Authentication]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[pressed 1201]"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadAll(server.DocumentRoot() / "basic" / "asked.txt"), "on the server\n");
+}
+
 TEST_F(ProgramTest, ExistingFilesFollowTheConflictChoice)
 {
     wgtest::ApacheDavServer& server = Server();

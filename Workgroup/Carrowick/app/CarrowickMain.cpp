@@ -18,6 +18,8 @@
 
 int main(int argc, char** argv)
 {
+    // Dialogs asked for on the worker run here, between its waits.
+    mfc::SetMainThread();
     SetStringResourceLoader(&RunUiString);
     if (const char* domain = std::getenv("CARROWICK_TRUSTED_DOMAIN"))
         SetTrustedDomainSuffix(domain);
