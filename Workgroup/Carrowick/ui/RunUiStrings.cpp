@@ -9,7 +9,8 @@
 namespace {
 
 constexpr const RunLanguageTexts* kTranslations[] = {
-    &kRunTextsFra,
+    &kRunTextsChs, &kRunTextsCht, &kRunTextsDan, &kRunTextsDut, &kRunTextsFin, &kRunTextsFra, &kRunTextsDeu,
+    &kRunTextsIta, &kRunTextsJpn, &kRunTextsKor, &kRunTextsNor, &kRunTextsPtb, &kRunTextsSpa, &kRunTextsSve,
 };
 
 const char* Find(std::span<const RunText> texts, uint32_t id)

@@ -14,7 +14,8 @@ struct RunLanguageTexts {
     std::span<const RunText> texts;
 };
 
-extern const RunLanguageTexts kRunTextsFra;
+extern const RunLanguageTexts kRunTextsChs, kRunTextsCht, kRunTextsDan, kRunTextsDut, kRunTextsFin, kRunTextsFra,
+    kRunTextsDeu, kRunTextsIta, kRunTextsJpn, kRunTextsKor, kRunTextsNor, kRunTextsPtb, kRunTextsSpa, kRunTextsSve;
 
 // The English texts of the dialogs and windows.
 std::span<const RunText> RunUiEnglishTexts();
