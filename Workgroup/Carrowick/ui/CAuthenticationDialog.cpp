@@ -21,7 +21,8 @@ std::string FirstCharacters(const std::string& text, size_t limit)
 
 } // namespace
 
-CAuthenticationDialog::CAuthenticationDialog(const void* /*parent*/) : m_dialog(IDD_AUTHENTICATION, RunUiString(kTextAuthTitle))
+CAuthenticationDialog::CAuthenticationDialog(const void* /*parent*/) :
+    m_dialog(IDD_AUTHENTICATION, RunUiString(kTextAuthTitle))
 {
     m_dialog.Add(IDC_AUTH_PROMPT, mfc::ControlKind::Static, RunUiString(kTextAuthPrompt));
     m_dialog.Add(0, mfc::ControlKind::Static, RunUiString(kTextAuthUserID));

@@ -177,10 +177,9 @@ TEST(RunTexts, AuthenticationDialogShowsTheWholeTranslatedPrompt)
         dialog.DoModal();
         std::string prompt = RunUiString(kTextAuthPrompt);
         prompt.replace(prompt.find("^0"), 2, "dav.example");
-        const std::string shown = host.Shown().back().transcript;
-        EXPECT_EQ(shown.rfind("[" + RunUiString(kTextAuthTitle) + "]\n" + prompt + "\n" + RunUiString(kTextAuthUserID), 0),
-                  0u)
-            << shown;
+        const std::string expected =
+            "[" + RunUiString(kTextAuthTitle) + "]\n" + prompt + "\n" + RunUiString(kTextAuthUserID) + "\n";
+        EXPECT_EQ(host.Shown().back().transcript.substr(0, expected.size()), expected);
     }
     mfc::SetDialogHost(nullptr);
 }
