@@ -6,12 +6,7 @@ namespace {
 
 std::atomic<RunStringLoader> gLoader{nullptr};
 
-struct EnglishString {
-    uint32_t id;
-    const char* text;
-};
-
-constexpr EnglishString kEnglish[] = {
+constexpr RunText kEnglish[] = {
     {7139, "Check Conflict "},
     {7140, "Upload "},
     {7141, "Make Collection "},
@@ -87,11 +82,13 @@ std::string RunString(uint32_t id)
         if (!text.empty())
             return text;
     }
-    for (const EnglishString& s : kEnglish)
+    for (const RunText& s : kEnglish)
         if (s.id == id)
             return s.text;
     return {};
 }
+
+std::span<const RunText> RunEnglishTexts() { return kEnglish; }
 
 uint32_t ResultMessageID(int32_t result)
 {

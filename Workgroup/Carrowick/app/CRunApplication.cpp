@@ -111,7 +111,7 @@ void Browse(CRunUploadSelection& selection)
     dialog.Add(IDC_UPLOAD_BROWSE_HINT, mfc::ControlKind::Static, RunUiString(3100));
     dialog.Add(IDC_UPLOAD_BROWSE_PATH, mfc::ControlKind::Edit);
     dialog.Add(mfc::IDOK, mfc::ControlKind::Button, RunUiString(3101));
-    dialog.Add(mfc::IDCANCEL, mfc::ControlKind::Button, "&Cancel");
+    dialog.Add(mfc::IDCANCEL, mfc::ControlKind::Button, RunUiString(kTextPromptCancel));
     dialog.SetDefaultButton(mfc::IDOK);
     for (;;) {
         dialog.Find(IDC_UPLOAD_BROWSE_PATH)->text.clear();

@@ -2,6 +2,7 @@
 // are prompts on the terminal; with CARROWICK_ANSWERS naming an answer
 // script they are answered from it instead. CARROWICK_TRUSTED_DOMAIN is the
 // domain suffix (".example.org") of the servers the program may talk to.
+#include "Carrowick/RunStrings.h"
 #include "Carrowick/app/AnswerScript.h"
 #include "Carrowick/app/CRunApplication.h"
 #include "Carrowick/ui/RunUiStrings.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     // Dialogs asked for on the worker run here, between its waits.
     mfc::SetMainThread();
     SetStringResourceLoader(&RunUiString);
+    SetRunStringLoader(&LocalizedRunString);
     if (const char* domain = std::getenv("CARROWICK_TRUSTED_DOMAIN"))
         SetTrustedDomainSuffix(domain);
 

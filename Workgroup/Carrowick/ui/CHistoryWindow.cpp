@@ -145,7 +145,7 @@ HistoryRow DrawHistoryRow(const CHistoryListItem& item)
 }
 
 CHistoryWindow::CHistoryWindow(std::function<void()> onClosed) :
-    m_dialog(IDD_HISTORY, "History"), m_onClosed(std::move(onClosed))
+    m_dialog(IDD_HISTORY, RunUiString(kTextHistoryTitle)), m_onClosed(std::move(onClosed))
 {
     try {
         CHistoryLogFile log;

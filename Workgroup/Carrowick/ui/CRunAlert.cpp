@@ -102,7 +102,7 @@ CRunAlertMd::CRunAlertMd(uint32_t templateId) : m_dialog(templateId, kAlertTitle
     m_dialog.Add(IDC_ALERT_BOLD, mfc::ControlKind::Static);
     m_dialog.Add(IDC_ALERT_PLAIN, mfc::ControlKind::Static);
     if (templateId == IDD_RUN_CONFLICT)
-        m_dialog.Add(IDC_APPLY_TO_ALL, mfc::ControlKind::CheckBox, "&Apply this to all files");
+        m_dialog.Add(IDC_APPLY_TO_ALL, mfc::ControlKind::CheckBox, RunUiString(kTextConflictApplyToAll));
     // Left to right as they stand.
     m_dialog.Add(IDC_ALERT_LEFT, mfc::ControlKind::Button, "&Left");
     m_dialog.Add(IDC_ALERT_MIDDLE, mfc::ControlKind::Button, "&Middle");

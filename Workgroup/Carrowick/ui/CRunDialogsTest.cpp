@@ -41,16 +41,24 @@ class NoOwner : public CRunProgressOwner {
 
 TEST(Language, WorkerBuildsProgressTextsInTheApplicationsLanguage)
 {
-    md::MainThreadQueue().Pump();
-    NoOwner owner;
-    CRunProgressWindowMd window(&owner);
-    CRunSetLocalizedResourceMd language;
-    window.SetLanguageIndex(language.SetLanguageCode("fra"));
-    SetThreadLocale(kLocaleEnglish);  // the main thread's own locale does not matter
-    std::thread worker([&] { window.SetCounts(1, 3, 0, 0); });
-    worker.join();
-    md::MainThreadQueue().Pump();
-    EXPECT_EQ(window.Window().Find(IDC_PROGRESS_ITEMS)->text, "2 sur 3");
+    struct Case {
+        const char* code;
+        const char* items;
+    };
+    const Case cases[] = {{"fra", "2 sur 3"}, {"jpn", "2 件 / 3 件"}, {"xyz", "2 of 3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        md::MainThreadQueue().Pump();
+        NoOwner owner;
+        CRunProgressWindowMd window(&owner);
+        CRunSetLocalizedResourceMd language;
+        window.SetLanguageIndex(language.SetLanguageCode(c.code));
+        SetThreadLocale(kLocaleEnglish);  // the main thread's own locale does not matter
+        std::thread worker([&] { window.SetCounts(1, 3, 0, 0); });
+        worker.join();
+        md::MainThreadQueue().Pump();
+        EXPECT_EQ(window.Window().Find(IDC_PROGRESS_ITEMS)->text, c.items);
+    }
     SetThreadLocale(kLocaleEnglish);
 }
 

@@ -347,28 +347,28 @@ struct CRunProgressWindowMd::Posted {
 };
 
 CRunProgressWindowMd::CRunProgressWindowMd(CRunProgressOwner* owner) :
-    CRunProgressWindowMi(owner), m_dialog(IDD_RUN_PROGRESS, "Transfer Progress"),
+    CRunProgressWindowMi(owner), m_dialog(IDD_RUN_PROGRESS, RunUiString(kTextProgressTitle)),
     m_mainThread(std::this_thread::get_id()), m_posted(std::make_shared<Posted>())
 {
     using mfc::ControlKind;
     m_dialog.Add(IDC_PROGRESS_ICON, ControlKind::Icon);
     m_dialog.Add(IDC_PROGRESS_CONNECTION, ControlKind::Static);
-    m_dialog.Add(0, ControlKind::Static, "Items remaining:");
+    m_dialog.Add(0, ControlKind::Static, RunUiString(kTextProgressItems));
     m_dialog.Add(IDC_PROGRESS_ITEMS, ControlKind::Static);
     m_dialog.Add(IDC_PROGRESS_BAR, ControlKind::Static, "0");
-    m_dialog.Add(IDC_PROGRESS_TIME_LABEL, ControlKind::Static, "Time Remaining: ");
+    m_dialog.Add(IDC_PROGRESS_TIME_LABEL, ControlKind::Static, RunUiString(kTextProgressTime));
     m_dialog.Add(IDC_PROGRESS_TIME, ControlKind::Static);
-    m_dialog.Add(IDC_PROGRESS_ACTION, ControlKind::Static, "Transferring:");
+    m_dialog.Add(IDC_PROGRESS_ACTION, ControlKind::Static, RunUiString(kTextProgressAction));
     m_dialog.Add(IDC_PROGRESS_NAME, ControlKind::Static);
-    m_dialog.Add(0, ControlKind::Static, "From:");
+    m_dialog.Add(0, ControlKind::Static, RunUiString(kTextProgressFrom));
     m_dialog.Add(IDC_PROGRESS_SOURCE, ControlKind::Static);
-    m_dialog.Add(0, ControlKind::Static, "To:");
+    m_dialog.Add(0, ControlKind::Static, RunUiString(kTextProgressTo));
     m_dialog.Add(IDC_PROGRESS_DESTINATION, ControlKind::Static);
-    m_dialog.Add(0, ControlKind::Static, "Bytes Copied:");
+    m_dialog.Add(0, ControlKind::Static, RunUiString(kTextProgressBytes));
     m_dialog.Add(IDC_PROGRESS_BYTES, ControlKind::Static);
-    m_dialog.Add(IDC_PROGRESS_SHOW_HISTORY, ControlKind::CheckBox, "Show &History when finished");
-    m_dialog.Add(IDC_PROGRESS_SKIP, ControlKind::Button, "S&kip File");
-    m_dialog.Add(IDC_PROGRESS_STOP, ControlKind::Button, "&Stop");
+    m_dialog.Add(IDC_PROGRESS_SHOW_HISTORY, ControlKind::CheckBox, RunUiString(kTextProgressShowHistory));
+    m_dialog.Add(IDC_PROGRESS_SKIP, ControlKind::Button, RunUiString(kTextProgressSkip));
+    m_dialog.Add(IDC_PROGRESS_STOP, ControlKind::Button, RunUiString(kTextProgressStop));
     m_posted->window = this;
     Reset();
 }

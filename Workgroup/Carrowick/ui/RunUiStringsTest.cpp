@@ -1,0 +1,187 @@
+#include "Carrowick/ui/RunUiStrings.h"
+
+#include "Carrowick/RunStrings.h"
+#include "Carrowick/ui/CAuthenticationDialog.h"
+#include "Carrowick/ui/CRunLanguage.h"
+#include "Carrowick/ui/strings/RunTextTables.h"
+#include "MFC/ScriptedDialogHost.h"
+#include "Shared/ByteSizeText.h"
+#include "Shared/UnicodeText.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The codes of the language table other than English.
+constexpr const char* kTranslatedCodes[] = {"chs", "cht", "dan", "dut", "fin", "fra", "deu",
+                                            "ita", "jpn", "kor", "nor", "ptb", "spa", "sve"};
+
+std::map<uint32_t, std::string> AllEnglish()
+{
+    std::map<uint32_t, std::string> english;
+    for (const RunText& t : RunEnglishTexts())
+        english[t.id] = t.text;
+    for (const RunText& t : RunUiEnglishTexts())
+        EXPECT_TRUE(english.emplace(t.id, t.text).second) << "number " << t.id << " in both English tables";
+    return english;
+}
+
+std::vector<std::string> Directives(const std::string& text)
+{
+    static const std::regex directive("%(%|ld|s|d|u)");
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), directive); it != std::sregex_iterator(); ++it)
+        found.push_back(it->str());
+    return found;
+}
+
+size_t CountOf(const std::string& text, char c) { return static_cast<size_t>(std::count(text.begin(), text.end(), c)); }
+
+std::string Leading(const std::string& text) { return text.substr(0, text.find_first_not_of(" \n")); }
+
+std::string Trailing(const std::string& text)
+{
+    size_t last = text.find_last_not_of(" \n");
+    return last == std::string::npos ? text : text.substr(last + 1);
+}
+
+size_t Characters(const std::string& text)
+{
+    size_t n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+struct LocaleScope {
+    explicit LocaleScope(uint32_t locale) { SetThreadLocale(locale); }
+    ~LocaleScope() { SetThreadLocale(kLocaleEnglish); }
+};
+
+TEST(RunTexts, EveryTranslationKeepsTheShapeOfEveryEnglishText)
+{
+    const std::map<uint32_t, std::string> english = AllEnglish();
+    std::set<uint32_t> locales;
+    ASSERT_EQ(RunTranslations().size(), std::size(kTranslatedCodes));
+    for (const RunLanguageTexts* language : RunTranslations()) {
+        SCOPED_TRACE(language->locale);
+        EXPECT_TRUE(locales.insert(language->locale).second) << "locale twice";
+        std::map<uint32_t, std::string> texts;
+        for (const RunText& t : language->texts) {
+            EXPECT_TRUE(texts.emplace(t.id, t.text).second) << "number " << t.id << " twice";
+            EXPECT_TRUE(english.count(t.id)) << "number " << t.id << " has no English text";
+        }
+        for (const auto& [id, en] : english) {
+            SCOPED_TRACE(id);
+            auto it = texts.find(id);
+            if (it == texts.end()) {
+                ADD_FAILURE() << "missing";
+                continue;
+            }
+            const std::string& text = it->second;
+            EXPECT_TRUE(IsValidUTF8(text));
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(Directives(text), Directives(en)) << text;
+            EXPECT_EQ(CountOf(text, '&'), CountOf(en, '&')) << text;
+            EXPECT_EQ(Leading(text), Leading(en)) << text;
+            EXPECT_EQ(Trailing(text), Trailing(en)) << text;
+            EXPECT_EQ(CountOf(text, '\n'), CountOf(en, '\n')) << text;
+        }
+        // The dialog reads at most 49 characters of its prompt, then puts
+        // the server's name in place of "^0".
+        const std::string& prompt = texts[kTextAuthPrompt];
+        EXPECT_LE(Characters(prompt), 49u) << prompt;
+        EXPECT_NE(prompt.find("^0"), std::string::npos) << prompt;
+    }
+}
+
+TEST(RunTexts, ByteUnitsAreTwoCharactersSoAWholeNumberLosesItsDecimal)
+{
+    SetStringResourceLoader(&RunUiString);
+    for (const RunLanguageTexts* language : RunTranslations()) {
+        SCOPED_TRACE(language->locale);
+        LocaleScope scope(language->locale);
+        for (uint32_t id : {7149u, 7150u, 7151u}) {
+            std::string unit = RunUiString(id);
+            EXPECT_EQ(unit.size(), 2u) << unit;
+            EXPECT_EQ(Characters(unit), 2u) << unit;
+        }
+        EXPECT_EQ(FormatByteSize(12ull << 30), "12 " + RunUiString(7149));
+        EXPECT_EQ(FormatByteSize(3ull << 20), "3 " + RunUiString(7150));
+        EXPECT_EQ(FormatByteSize(1024), "1 " + RunUiString(7151));
+    }
+    SetStringResourceLoader(nullptr);
+}
+
+TEST(RunTexts, EveryLanguageCodeReachesItsTranslationAndOthersEnglish)
+{
+    const std::string english = "There are items to be transferred. Are you sure you want to stop?";
+    for (const char* code : kTranslatedCodes) {
+        SCOPED_TRACE(code);
+        CRunSetLocalizedResourceMd language;
+        language.SetLanguageCode(code);
+        EXPECT_FALSE(LocalizedRunString(3212).empty());
+        EXPECT_NE(RunUiString(3212), english);
+    }
+    for (const char* code : {"enu", "ENU", "", "xyz", "fr"}) {
+        SCOPED_TRACE(code);
+        CRunSetLocalizedResourceMd language;
+        language.SetLanguageCode(code);
+        EXPECT_EQ(LocalizedRunString(3212), "");
+        EXPECT_EQ(RunUiString(3212), english);
+        EXPECT_EQ(RunUiString(7140), "Upload ");
+        EXPECT_EQ(RunUiString(kTextProgressSkip), "S&kip File");
+    }
+    SetThreadLocale(kLocaleEnglish);
+}
+
+TEST(RunTexts, CoreTextsFollowTheThreadsLanguageOnceTheLoaderIsInstalled)
+{
+    auto onWorker = [](const char* code) {
+        std::string name, message;
+        std::thread worker([&] {
+            CRunSetLocalizedResourceMd().SetLanguageCode(code);
+            name = RunString(7142);
+            message = ResultMessage(5);
+        });
+        worker.join();
+        return std::make_pair(name, message);
+    };
+    EXPECT_EQ(onWorker("deu"), std::make_pair(std::string("Download "), std::string("Permission Denied")));
+    SetRunStringLoader(&LocalizedRunString);
+    EXPECT_EQ(onWorker("deu"), std::make_pair(std::string("Herunterladen "), std::string("Zugriff verweigert")));
+    EXPECT_EQ(onWorker("jpn"), std::make_pair(std::string("ダウンロード "), std::string("アクセスが拒否されました")));
+    EXPECT_EQ(onWorker("xyz"), std::make_pair(std::string("Download "), std::string("Permission Denied")));
+    SetRunStringLoader(nullptr);
+}
+
+TEST(RunTexts, AuthenticationDialogShowsTheWholeTranslatedPrompt)
+{
+    mfc::ScriptedDialogHost host;
+    mfc::SetDialogHost(&host);
+    std::vector<uint32_t> locales{kLocaleEnglish};
+    for (const RunLanguageTexts* language : RunTranslations())
+        locales.push_back(language->locale);
+    for (uint32_t locale : locales) {
+        SCOPED_TRACE(locale);
+        LocaleScope scope(locale);
+        host.Expect({IDD_AUTHENTICATION, mfc::IDCANCEL, {}, {}});
+        CAuthenticationDialog dialog;
+        dialog.serverName = "dav.example";
+        dialog.DoModal();
+        std::string prompt = RunUiString(kTextAuthPrompt);
+        prompt.replace(prompt.find("^0"), 2, "dav.example");
+        const std::string expected =
+            "[" + RunUiString(kTextAuthTitle) + "]\n" + prompt + "\n" + RunUiString(kTextAuthUserID) + "\n";
+        EXPECT_EQ(host.Shown().back().transcript.substr(0, expected.size()), expected);
+    }
+    mfc::SetDialogHost(nullptr);
+}
+
+} // namespace
