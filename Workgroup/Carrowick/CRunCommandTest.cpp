@@ -6,6 +6,7 @@
 #include "Md/Clock.h"
 #include "Shared/UrlText.h"
 #include "Shared/WrenloClient.h"
+#include "Win32/FakeOpener.h"
 #include "Win32/Paths.h"
 #include "Win32/TempFolder.h"
 
@@ -372,16 +373,10 @@ TEST_F(TransferCommands, DownloadOutcomesReachTheEndNotification)
     }
 }
 
-// A stand-in opener first on PATH appends each file it is given to a log.
 TEST_F(TransferCommands, DownloadOpensOnlyASuccessfulFileWhenAskedTo)
 {
     win32::TempFolder dir;
-    ASSERT_EQ(::mkdir((dir / "bin").c_str(), 0777), 0);
-    std::ofstream(dir / "bin/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << dir / "opened" << "\"\n";
-    ASSERT_EQ(::chmod((dir / "bin/xdg-open").c_str(), 0755), 0);
-    const char* oldPath = std::getenv("PATH");
-    std::string saved = oldPath ? oldPath : "";
-    setenv("PATH", (dir / "bin:" + saved).c_str(), 1);
+    win32::FakeOpener opener;
 
     struct Case {
         const char* name;
@@ -410,19 +405,9 @@ TEST_F(TransferCommands, DownloadOpensOnlyASuccessfulFileWhenAskedTo)
         status.url = "http://dav.example.org/x.txt";
         gAnswers = {c.answer};
         CRunDownloadFiles(1, &status).Run();
-        opened = dir / name + "\n";
+        opened = dir / name;
     }
-    setenv("PATH", saved.c_str(), 1);
-    std::string log;
-    for (int i = 0; i < 500 && log.empty(); ++i) {
-        std::ifstream in(dir / "opened");
-        std::stringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        if (log.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(log, opened);
+    EXPECT_EQ(opener.Opened(1), std::vector<std::string>{opened});
 }
 
 TEST(CommandStatus, SamplesMeasureEachStep)

@@ -4,15 +4,12 @@
 #include "Carrowick/app/testing/ProgramTest.h"
 #include "Shared/UrlText.h"
 #include "Testing/LoopbackServers.h"
+#include "Win32/FakeOpener.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -131,7 +128,6 @@ TEST_F(DownloadTest, AMissingServerFileShowsTheAlertAndTransfersNothing)
     EXPECT_FALSE(fs::exists(DriveD() / "missing" / "absent.txt"));
 }
 
-// A stand-in opener on PATH records what it is asked to open.
 TEST_F(DownloadTest, NotificationsReachTheListenerAndTheFileIsOpened)
 {
     wgtest::ScriptedHttpServer listener(
@@ -139,11 +135,7 @@ TEST_F(DownloadTest, NotificationsReachTheListenerAndTheFileIsOpened)
     wgtest::ApacheDavServer& server = Server();
     WriteAll(server.DocumentRoot() / "dav" / "poked" / "a.txt", "a\n");
     WriteAll(server.DocumentRoot() / "dav" / "poked" / "b.txt", "b\n");
-    fs::path bin = Root() / "bin";
-    WriteAll(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + (Root() / "opened").string() + "\"\n");
-    ::chmod((bin / "xdg-open").c_str(), 0755);
-    const char* path = std::getenv("PATH");
-    shared_test::EnvScope opener("PATH", bin.string() + ":" + (path ? path : ""));
+    win32::FakeOpener opener;
 
     std::string extra = Element("filePath", "D:\\poked\\") + Element("openLocal", "yes") +
                         Element("urlPokeBegin", listener.BaseUrl() + "/begin?id=7") +
@@ -162,16 +154,10 @@ TEST_F(DownloadTest, NotificationsReachTheListenerAndTheFileIsOpened)
     EXPECT_NE(requests[1].find("/end?id=7&status=completed "), std::string::npos) << requests[1];
 
     // Each downloaded file is opened, exactly as it was written.
-    const std::string a = (DriveD() / "poked" / "a.txt").string() + "\n";
-    const std::string b = (DriveD() / "poked" / "b.txt").string() + "\n";
-    std::string opened;
-    for (int i = 0; i < 500; ++i) {
-        opened = fs::exists(Root() / "opened") ? ReadAll(Root() / "opened") : "";
-        if (opened.size() == a.size() + b.size())
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(opened == a + b || opened == b + a) << opened;
+    std::vector<std::string> opened = opener.Opened(2);
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{(DriveD() / "poked" / "a.txt").string(),
+                                                (DriveD() / "poked" / "b.txt").string()}));
 }
 
 // A server that answers every name: HEAD with the size, GET with the body.

@@ -3,6 +3,7 @@
 // file to the running instance.
 #include "Carrowick/app/testing/ProgramTest.h"
 #include "Testing/LoopbackServers.h"
+#include "Win32/FakeOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -86,14 +87,6 @@ std::map<std::string, std::string> FieldsAfter(const std::string& target, const 
 // Runs with a browser that only writes down the pages it is asked to open.
 class RunTest : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        fs::create_directories(Root() / "bin");
-        WriteAll(Root() / "bin" / "xdg-open",
-                 "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + (Root() / "opened.txt").string() + "'\n");
-        fs::permissions(Root() / "bin" / "xdg-open", fs::perms(0755));
-    }
 
     // Removes what an earlier run left on the shared server at these paths
     // below its document root, so that nothing is in conflict.
@@ -103,14 +96,8 @@ protected:
             fs::remove_all(Server().DocumentRoot() / path);
     }
 
-    std::vector<std::string> Opened() const
-    {
-        std::vector<std::string> pages;
-        std::istringstream in(ReadAll(Root() / "opened.txt"));
-        for (std::string line; std::getline(in, line);)
-            pages.push_back(line);
-        return pages;
-    }
+    // The pages opened, once at least count of them were.
+    std::vector<std::string> Opened(size_t count) const { return m_opener.Opened(count); }
 
     // The notification and page parameters of an upload request, each at
     // base + its own path with a "?job=7" query.
@@ -122,7 +109,7 @@ protected:
                base + "/done?job=7</urlBrowseEnd>";
     }
 
-    shared_test::EnvScope m_path{"PATH", (Root() / "bin").string() + ":" + std::getenv("PATH")};
+    win32::FakeOpener m_opener;
 };
 
 TEST_F(RunTest, EveryFileOfAFolderUploadIsAnnouncedAndTheEndPageOpened)
@@ -166,7 +153,7 @@ TEST_F(RunTest, EveryFileOfAFolderUploadIsAnnouncedAndTheEndPageOpened)
         EXPECT_EQ(begin["macCreator"], "") << posts[i];
         EXPECT_EQ(posts[i + 1], "/fileend?job=7&status=completed");
     }
-    EXPECT_EQ(Opened(), std::vector<std::string>{listener.Url("/done?job=7")});
+    EXPECT_EQ(Opened(1), std::vector<std::string>{listener.Url("/done?job=7")});
 }
 
 TEST_F(RunTest, TheOnlyFileOfAnUploadReportsItsOutcome)
@@ -183,7 +170,7 @@ TEST_F(RunTest, TheOnlyFileOfAnUploadReportsItsOutcome)
     WriteAll(Root() / "only.txt", "just one\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(Root() / "opened.txt");
+        m_opener.Clear();
         ClearOnServer({"dav/only.txt"});
         PokeListener listener;
         std::string file = Workflow("only.qwf", Upload(Server().BaseUrl() + c.folder, Root() / "only.txt",
@@ -197,7 +184,7 @@ TEST_F(RunTest, TheOnlyFileOfAnUploadReportsItsOutcome)
                   win32::ToWindowsPath((Root() / "only.txt").string()));
         EXPECT_EQ(posts[2], std::string("/fileend?job=7&status=") + c.status);
         EXPECT_EQ(posts[3], "/end?job=7");
-        EXPECT_EQ(Opened(), std::vector<std::string>{listener.Url("/done?job=7")});
+        EXPECT_EQ(Opened(1), std::vector<std::string>{listener.Url("/done?job=7")});
     }
 }
 
@@ -217,7 +204,7 @@ TEST_F(RunTest, NotificationsAndPagesOutsideTheTrustedDomainAreRefused)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / "quiet.txt"), "no news\n");
     EXPECT_EQ(listener.RequestCount(), 0u);
-    EXPECT_EQ(Opened(), std::vector<std::string>{});
+    EXPECT_EQ(Opened(0), std::vector<std::string>{});
 }
 
 // The first start asks for credentials on the terminal (its stdin is held

@@ -4,6 +4,7 @@
 
 #include "Testing/ApacheDavServer.h"
 #include "Testing/LoopbackServers.h"
+#include "Win32/FakeOpener.h"
 
 #include <gtest/gtest.h>
 #include <openssl/x509_vfy.h>
@@ -307,19 +308,11 @@ TEST_F(RavelinTest, CertificateDialogAnswersDoNotTrust)
 
 TEST_F(RavelinTest, BrowserGetsTheUrlAsOneArgumentWithoutAShell)
 {
-    // A stand-in opener first on the search path records its arguments.
-    const fs::path bin = fs::path(testing::RavelinCommonFolder()) / "bin";
-    fs::create_directories(bin);
-    const fs::path record = bin / "opened.txt";
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << record.string() << "'\n";
-    fs::permissions(bin / "xdg-open", fs::perms(0755));
-    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    win32::FakeOpener opener;
     RavelinTransport transport;
     const std::string url = "http://h/a b;touch $(echo x)&c";
     EXPECT_EQ(transport.GoToURL(url), 0);
-    setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_EQ(ReadWholeFile(record.string()), "1|" + url + "|");
+    EXPECT_EQ(opener.Opened(1), std::vector<std::string>{url});
 }
 
 TEST_F(RavelinTest, BrowserRefusesOptionLikeUrlsAndOtherSchemes)
