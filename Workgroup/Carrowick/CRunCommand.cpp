@@ -180,7 +180,6 @@ void CRunUploadFiles::Run()
 void CRunDownloadFiles::Run()
 {
     const carrowick::KestrumProcs& procs = Procs();
-    ApplyAuthentication();
     char local[plt::kPathBufferSize] = {};
     bool ready = false;
     try {
@@ -194,6 +193,9 @@ void CRunDownloadFiles::Run()
         } else {
             if (m_status->IsFirstOfBatch())
                 Poke("urlPokeBegin", "&localPath=" + EscapeURLSegment(m_status->localPath));
+            // Given credentials answer the next server that asks: set them
+            // after the notification, so they can only go to the download's.
+            ApplyAuthentication();
             std::string url = m_status->url;
             int32_t r = WithAuthenticationRetry([&] {
                 int32_t result = procs.DownloadFile(m_kestrum, url.c_str(), local, nullptr, nullptr);

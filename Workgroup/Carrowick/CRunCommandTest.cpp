@@ -312,8 +312,8 @@ TEST_F(TransferCommands, DownloadOfTheOnlyFileMakesItsFolderAndNotifiesInOrder)
     m_credentials.answers = {true};
     CRunDownloadFiles(1, &m_status).Run();
     EXPECT_EQ(gCalls, (std::vector<std::string>{
-                          "auth alice:first",
                           "poke http://p.example.org/begin?id=7&localPath=" + EscapeURLSegment(local),
+                          "auth alice:first",
                           "download http://dav.example.org/a/f%20x.txt " + local,
                           "auth alice:again",
                           "download http://dav.example.org/a/f%20x.txt " + local,

@@ -113,6 +113,29 @@ TEST_F(DownloadTest, RefusedCredentialsAreAskedForThroughTheDialog)
     EXPECT_EQ(run.output.find("looking-glass"), std::string::npos) << run.output;
 }
 
+// The notification server asks for credentials too: the ones the workflow
+// file gives are for the file's server and never reach it.
+TEST_F(DownloadTest, GivenCredentialsGoOnlyToTheServerOfTheFile)
+{
+    wgtest::ScriptedHttpServer listener([](const std::string&) {
+        return wgtest::ScriptedHttpServer::Text(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"Elsewhere\"\r\n");
+    });
+    wgtest::ApacheDavServer& server = Server();
+    WriteAll(server.DocumentRoot() / "basic" / "given.txt", "for alice\n");
+    std::string credentials = "<SetAuthentication><username>alice</username><password>looking-glass</password>"
+                              "</SetAuthentication>";
+    std::string extra = Element("filePath", "D:\\given\\") + Element("openLocal", "no") +
+                        Element("urlPokeBegin", listener.BaseUrl() + "/begin?id=7");
+    RunResult run = Run({Workflow("given.qwf", credentials + Download(server.BaseUrl() + "/basic/given.txt", extra))});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadAll(DriveD() / "given" / "given.txt"), "for alice\n");
+    EXPECT_EQ(run.output, "") << "no question: the given credentials served";
+    std::vector<std::string> requests = listener.Requests();
+    EXPECT_FALSE(requests.empty());
+    for (const std::string& request : requests)
+        EXPECT_EQ(request.find("Authorization"), std::string::npos) << request;
+}
+
 TEST_F(DownloadTest, AMissingServerFileShowsTheAlertAndTransfersNothing)
 {
     wgtest::ApacheDavServer& server = Server();
