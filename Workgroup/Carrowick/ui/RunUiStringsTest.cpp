@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
-#include <regex>
 #include <set>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -32,12 +34,20 @@ std::map<uint32_t, std::string> AllEnglish()
     return english;
 }
 
+// The printf directives of text in order: %%, %ld, %s, %d and %u.
 std::vector<std::string> Directives(const std::string& text)
 {
-    static const std::regex directive("%(%|ld|s|d|u)");
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), directive); it != std::sregex_iterator(); ++it)
-        found.push_back(it->str());
+    for (size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size(); at = text.find('%', at)) {
+        size_t length = 1;
+        if (text.compare(at + 1, 2, "ld") == 0)
+            length = 3;
+        else if (std::string_view("%sdu").find(text[at + 1]) != std::string_view::npos)
+            length = 2;
+        if (length > 1)
+            found.push_back(text.substr(at, length));
+        at += length;
+    }
     return found;
 }
 
