@@ -31,3 +31,18 @@ int32_t CRunCommandStatus::NewCommandID()
         throw kIdsExhausted;
     return static_cast<int32_t>(++counter);
 }
+
+void SetBatchPositions(const std::vector<CRunCommandStatus*>& batch)
+{
+    std::vector<CRunCommandStatus*> sent;
+    for (CRunCommandStatus* status : batch) {
+        status->batchPosition = CRunCommandStatus::kMiddle;
+        if (status->conflict != CRunCommandStatus::kSkip)
+            sent.push_back(status);
+    }
+    for (size_t i = 0; i < sent.size(); ++i) {
+        bool more = i + 1 < sent.size();
+        sent[i]->batchPosition = i == 0 ? (more ? CRunCommandStatus::kFirst : CRunCommandStatus::kOnly)
+                                        : (more ? CRunCommandStatus::kMiddle : CRunCommandStatus::kLast);
+    }
+}

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The credentials holder of a request target.
 class CRunReAuthenticator {
@@ -84,3 +85,9 @@ public:
     uint8_t certDecision = 0;
     bool absentOnServer = false;
 };
+
+// Gives the batch's begin and end notifications to the first and the last of
+// its records that will be carried out: those are first and last (or the
+// only one); skipped records, which send nothing, and the rest are middle.
+void SetBatchPositions(const std::vector<CRunCommandStatus*>& batch);
+

@@ -17,6 +17,7 @@
 #include <climits>
 #include <fstream>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -161,19 +162,31 @@ TEST_F(DownloadProcTest, BatchPositionsFollowTheTargetsDownloads)
     m_sizes[url] = 5;
     struct Case {
         int count;
+        std::set<int> skipped;  // files already there, kept by "onConflict" "skip"
         std::vector<int32_t> positions;
     } cases[] = {
-        {1, {CRunCommandStatus::kOnly}},
-        {2, {CRunCommandStatus::kFirst, CRunCommandStatus::kLast}},
-        {4, {CRunCommandStatus::kFirst, CRunCommandStatus::kMiddle, CRunCommandStatus::kMiddle, CRunCommandStatus::kLast}},
+        {1, {}, {CRunCommandStatus::kOnly}},
+        {2, {}, {CRunCommandStatus::kFirst, CRunCommandStatus::kLast}},
+        {4, {}, {CRunCommandStatus::kFirst, CRunCommandStatus::kMiddle, CRunCommandStatus::kMiddle, CRunCommandStatus::kLast}},
+        // The notifications go with the first and last files carried out.
+        {3, {0, 2}, {CRunCommandStatus::kMiddle, CRunCommandStatus::kOnly, CRunCommandStatus::kMiddle}},
+        {3, {2}, {CRunCommandStatus::kFirst, CRunCommandStatus::kLast, CRunCommandStatus::kMiddle}},
+        {2, {0, 1}, {CRunCommandStatus::kMiddle, CRunCommandStatus::kMiddle}},
     };
+    int run = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.count);
+        SCOPED_TRACE(run);
         std::list<CQWFRequest> requests = {{"SetBehavior", {{"service", "Team"}}}};
-        for (int i = 0; i < c.count; ++i)
-            requests.push_back(Download(url, {{"filePath", m_folder + std::to_string(i) + ".txt"},
-                                              {"openLocal", "no"},
-                                              {"macFileType", "TEXT%20"}}));
+        for (int i = 0; i < c.count; ++i) {
+            std::string name = std::to_string(run) + "-" + std::to_string(i) + ".txt";
+            CQWFParamMap params = {{"filePath", m_folder + name}, {"openLocal", "no"}, {"macFileType", "TEXT%20"}};
+            if (c.skipped.count(i)) {
+                std::ofstream(m_dir / name) << "local";
+                params["onConflict"] = "skip";
+            }
+            requests.push_back(Download(url, params));
+        }
+        ++run;
         ASSERT_FALSE(Run(requests));
         std::vector<int32_t> positions;
         for (const CRunCommandStatus* s : m_queued) {

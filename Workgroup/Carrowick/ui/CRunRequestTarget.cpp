@@ -140,6 +140,14 @@ void CRunRequestTarget::SetBehavior(CRunRequestItem& item)
 
 void CRunRequestTarget::Finish()
 {
+    // The target's downloads are one batch; which of them are skipped is
+    // known only now.
+    std::vector<CRunCommandStatus*> downloads;
+    for (CRunCommandStatus* status : m_pending)
+        if (status->kind == CRunCommandStatus::kDownload)
+            downloads.push_back(status);
+    if (!downloads.empty())
+        SetBatchPositions(downloads);
     if (!m_stopped && m_handlers.enqueue)
         for (CRunCommandStatus* status : m_pending)
             m_handlers.enqueue(status);

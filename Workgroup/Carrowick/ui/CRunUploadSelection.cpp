@@ -232,17 +232,13 @@ private:
     // end notifications go with them, and folders or skipped files send none.
     void SetBatchPositions()
     {
-        std::vector<CRunCommandStatus*> sent;
+        std::vector<CRunCommandStatus*> files;
         for (CRunFileTree::Node* node : m_order) {
             node->status->batchPosition = CRunCommandStatus::kMiddle;
-            if (!node->isFolder && node->status->conflict != CRunCommandStatus::kSkip)
-                sent.push_back(node->status);
+            if (!node->isFolder)
+                files.push_back(node->status);
         }
-        for (size_t i = 0; i < sent.size(); ++i) {
-            bool more = i + 1 < sent.size();
-            sent[i]->batchPosition = i == 0 ? (more ? CRunCommandStatus::kFirst : CRunCommandStatus::kOnly)
-                                            : (more ? CRunCommandStatus::kMiddle : CRunCommandStatus::kLast);
-        }
+        ::SetBatchPositions(files);
     }
 
     void QueueNode(CRunFileTree::Node& node)
