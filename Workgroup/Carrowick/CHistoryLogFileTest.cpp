@@ -1,5 +1,7 @@
 #include "Carrowick/CHistoryLogFile.h"
 
+#include "Testing/TestFiles.h"
+
 #include "Win32/Paths.h"
 #include "Win32/TempFolder.h"
 
@@ -17,15 +19,9 @@
 
 namespace {
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using wgtest::ReadFile;
 
-std::string Golden(const char* name) { return Slurp(std::string(CARROWICK_TESTDATA) + "/history/" + name); }
+std::string Golden(const char* name) { return ReadFile(std::string(CARROWICK_TESTDATA) + "/history/" + name); }
 
 class HistoryLog : public ::testing::Test {
 protected:
@@ -50,8 +46,8 @@ TEST_F(HistoryLog, NewLogAndAppendedRecordsMatchTheGoldenBytes)
 {
     {
         CHistoryLogFile log;
-        EXPECT_EQ(Slurp(Native()), Golden("new.log"));
-        EXPECT_EQ(Slurp(Native()).size(), 44u);
+        EXPECT_EQ(ReadFile(Native()), Golden("new.log"));
+        EXPECT_EQ(ReadFile(Native()).size(), 44u);
         EXPECT_EQ(log.GetCount(), 0);
         EXPECT_TRUE(log.Append(Entry("C:\\My Docs\\a b.txt", 4, "http://dav.example.org/in/", 1700000000)));
     }
@@ -60,7 +56,7 @@ TEST_F(HistoryLog, NewLogAndAppendedRecordsMatchTheGoldenBytes)
         CHistoryLogFile log;
         EXPECT_TRUE(log.Append(Entry("C:\\x\\y.bin", 5, " - Permission Denied", 1700000060)));
     }
-    EXPECT_EQ(Slurp(Native()), Golden("two-records.log"));
+    EXPECT_EQ(ReadFile(Native()), Golden("two-records.log"));
 }
 
 TEST_F(HistoryLog, ReadsRecordsBackAndStopsAtDamage)
@@ -103,7 +99,7 @@ TEST_F(HistoryLog, ForeignHeadersAreReplacedByAnEmptyLog)
             CHistoryLogFile log;
             EXPECT_EQ(log.GetCount(), 0);
         }
-        EXPECT_EQ(Slurp(Native()), Golden("new.log"));
+        EXPECT_EQ(ReadFile(Native()), Golden("new.log"));
     }
 }
 
@@ -129,7 +125,7 @@ TEST_F(HistoryLog, TrimKeepsTheNewestNineHundred)
         EXPECT_EQ(read, 900);
         EXPECT_EQ(entry.Item(), "<InvalidRecord>");
         EXPECT_FALSE(std::ifstream(Native() + ".tmp").good());
-        EXPECT_EQ(Slurp(Native()).substr(32, 12), "       900\r\n");
+        EXPECT_EQ(ReadFile(Native()).substr(32, 12), "       900\r\n");
     }
 }
 
@@ -138,16 +134,16 @@ TEST_F(HistoryLog, TrimStopsAtADamagedRecordAndChangesNothing)
     CHistoryLogFile log;
     for (int32_t i = 1; i <= 1001; ++i)
         ASSERT_TRUE(log.Append(Entry("x", 4, "", 1)));
-    std::string before = Slurp(Native());
+    std::string before = ReadFile(Native());
     {
         // Claim one record more than there are.
         std::fstream patch(Native(), std::ios::in | std::ios::out | std::ios::binary);
         patch.seekp(32);
         patch << "      1002\r\n";
     }
-    before = Slurp(Native());
+    before = ReadFile(Native());
     EXPECT_FALSE(log.Trim());
-    EXPECT_EQ(Slurp(Native()), before);
+    EXPECT_EQ(ReadFile(Native()), before);
 }
 
 TEST_F(HistoryLog, AppendsFromTwoThreadsTearNothing)

@@ -4,6 +4,7 @@
 #include "broker/LoadedKestrum.h"
 #include "Testing/ApacheDavServer.h"
 #include "Testing/LoopbackServers.h"
+#include "Testing/TestFiles.h"
 #include "settings/TestFolder.h"
 #include "transport/RavelinTestSupport.h"
 #include "Win32/Paths.h"
@@ -21,18 +22,8 @@ namespace {
 using Handle32 = uint32_t;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using wgtest::ReadFile;
+using wgtest::WriteFile;
 
 bool IsReadOnly(const fs::path& path)
 {

@@ -4,6 +4,7 @@
 #include "transport/RavelinTestSupport.h"
 
 #include "Testing/LoopbackServers.h"
+#include "Testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +37,7 @@ std::string Raw(const std::string& statusLine, const std::string& headers, const
            "\r\n\r\n" + body;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using wgtest::ReadFile;
 
 const std::string kResourceType =
     "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/c/</D:href><D:propstat><D:prop>"

@@ -3,6 +3,7 @@
 #include "Carrowick/KestrumBinding.h"
 #include "Carrowick/WorkflowFile.h"
 #include "transport/Ravelin.h"
+#include "Testing/TestFiles.h"
 #include "Win32/Paths.h"
 
 #include <fcntl.h>
@@ -25,17 +26,14 @@ namespace fs = std::filesystem;
 
 std::string ReadAll(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return wgtest::ReadFile(path);
 }
 
 void WriteAll(const fs::path& path, const std::string& text)
 {
     if (path.has_parent_path())
         fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    wgtest::WriteFile(path, text);
 }
 
 std::string SignedWorkflow(const std::string& inner)
