@@ -279,6 +279,25 @@ OpenFile* FindIndexed(int indexNumber)
     return f && f->hasIndex ? f : nullptr;
 }
 
+// The open file with a current record, or the error that there is none.
+int FindCurrent(int fileNumber, OpenFile*& f)
+{
+    f = Find(fileNumber);
+    if (!f)
+        return kFileNotOpen;
+    return f->current ? kNoError : kNoCurrentRecord;
+}
+
+// Steps a statement aimed at the current record; touching no row means the
+// record is gone.
+int StepOnCurrent(OpenFile& f, Statement& s)
+{
+    int rc = s.Step();
+    if (rc == SQLITE_DONE && sqlite3_changes(f.db) == 0)
+        return kNoCurrentRecord;
+    return FromSqlite(rc);
+}
+
 int Register(FileDescription& d, OpenFile f)
 {
     f.recordLength = d.recordLength;
@@ -521,11 +540,9 @@ int64_t CurrentLength(int fileNumber)
 
 int ReadCurrent(int fileNumber, std::span<uint8_t> buffer)
 {
-    OpenFile* f = Find(fileNumber);
-    if (!f)
-        return kFileNotOpen;
-    if (!f->current)
-        return kNoCurrentRecord;
+    OpenFile* f = nullptr;
+    if (int err = FindCurrent(fileNumber, f))
+        return err;
     if (buffer.size() < f->currentBody.size())
         return kBadRecord;
     std::memcpy(buffer.data(), f->currentBody.data(), f->currentBody.size());
@@ -558,11 +575,9 @@ int AddRecord(int fileNumber, std::span<const uint8_t> record)
 
 int RewriteCurrent(int fileNumber, std::span<const uint8_t> record)
 {
-    OpenFile* f = Find(fileNumber);
-    if (!f)
-        return kFileNotOpen;
-    if (!f->current)
-        return kNoCurrentRecord;
+    OpenFile* f = nullptr;
+    if (int err = FindCurrent(fileNumber, f))
+        return err;
     if (int err = CheckRecord(*f, record))
         return err;
     int err = InTransaction(*f, [&] {
@@ -571,10 +586,7 @@ int RewriteCurrent(int fileNumber, std::span<const uint8_t> record)
         s.Bind(2, record);
         s.Bind(3, f->current);
         s.Bind(4, f->member);
-        int rc = s.Step();
-        if (rc == SQLITE_DONE && sqlite3_changes(f->db) == 0)
-            return kNoCurrentRecord;
-        return FromSqlite(rc);
+        return StepOnCurrent(*f, s);
     });
     if (err)
         return err;
@@ -584,19 +596,14 @@ int RewriteCurrent(int fileNumber, std::span<const uint8_t> record)
 
 int DeleteCurrent(int fileNumber)
 {
-    OpenFile* f = Find(fileNumber);
-    if (!f)
-        return kFileNotOpen;
-    if (!f->current)
-        return kNoCurrentRecord;
+    OpenFile* f = nullptr;
+    if (int err = FindCurrent(fileNumber, f))
+        return err;
     int err = InTransaction(*f, [&] {
         Statement s = f->Prepared("DELETE FROM isam_record WHERE pos = ?1 AND member = ?2");
         s.Bind(1, f->current);
         s.Bind(2, f->member);
-        int rc = s.Step();
-        if (rc == SQLITE_DONE && sqlite3_changes(f->db) == 0)
-            return kNoCurrentRecord;
-        return FromSqlite(rc);
+        return StepOnCurrent(*f, s);
     });
     if (err)
         return err;
