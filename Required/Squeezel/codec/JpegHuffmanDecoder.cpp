@@ -471,6 +471,25 @@ void ResetBits(DecodeState& s)
     s.markerHit = false;
 }
 
+namespace {
+
+// One interleaved MCU at column mx: the restart check, then each scan
+// component's blocks, given by block row within the MCU and block column.
+template <class Block>
+void ForEachMcuBlock(DecodeState& s, int mx, Block&& block)
+{
+    HandleRestart(s);
+    for (int i = 0; i < s.scanComponents; ++i) {
+        ScanComponent& sc = s.scan[i];
+        const auto& fc = s.frame.component[sc.component];
+        for (int by = 0; by < fc.v; ++by)
+            for (int bx = 0; bx < fc.h; ++bx)
+                block(sc, by, mx * fc.h + bx);
+    }
+}
+
+} // namespace
+
 void DecodeMcuRow(DecodeState& s)
 {
     const int row = s.mcuRow++;
@@ -487,16 +506,8 @@ void DecodeMcuRow(DecodeState& s)
             }
         return;
     }
-    for (int mx = 0; mx < s.mcusPerRow; ++mx) {
-        HandleRestart(s);
-        for (int i = 0; i < s.scanComponents; ++i) {
-            ScanComponent& sc = s.scan[i];
-            const auto& fc = s.frame.component[sc.component];
-            for (int by = 0; by < fc.v; ++by)
-                for (int bx = 0; bx < fc.h; ++bx)
-                    DecodeAndTransform(s, sc, by, mx * fc.h + bx);
-        }
-    }
+    for (int mx = 0; mx < s.mcusPerRow; ++mx)
+        ForEachMcuBlock(s, mx, [&](ScanComponent& sc, int by, int bx) { DecodeAndTransform(s, sc, by, bx); });
 }
 
 void DecodeScanToStore(DecodeState& s)
@@ -514,16 +525,10 @@ void DecodeScanToStore(DecodeState& s)
         return;
     }
     for (int my = 0; my < s.mcuRows; ++my)
-        for (int mx = 0; mx < s.mcusPerRow; ++mx) {
-            HandleRestart(s);
-            for (int i = 0; i < s.scanComponents; ++i) {
-                ScanComponent& sc = s.scan[i];
-                const auto& fc = s.frame.component[sc.component];
-                for (int by = 0; by < fc.v; ++by)
-                    for (int bx = 0; bx < fc.h; ++bx)
-                        Store(s, sc, my * fc.v + by, mx * fc.h + bx);
-            }
-        }
+        for (int mx = 0; mx < s.mcusPerRow; ++mx)
+            ForEachMcuBlock(s, mx, [&](ScanComponent& sc, int by, int bx) {
+                Store(s, sc, my * s.frame.component[sc.component].v + by, bx);
+            });
 }
 
 void StoredMcuRowToSamples(DecodeState& s, int mcuRow)
