@@ -37,14 +37,6 @@ private:
     std::optional<std::string> m_old;
 };
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(ClientIdentityTest, IdentityIsSeededOnceFromTheComputerName)
 {
     UserDataScope user;

@@ -18,12 +18,6 @@
 namespace kestrum {
 namespace {
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string Golden(const std::string& name)
 {
     return Slurp(std::string(KESTRUM_SETTINGS_TESTDATA) + "/options/" + name);

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -42,6 +44,13 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// Tests: a file's bytes, empty when it cannot be opened.
+inline std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // Tests: the user's application data (and with it the Workflow folder and
 // the options file) in a fresh folder for the life of the object.
