@@ -15,13 +15,18 @@
 
 namespace shared_test {
 
+// Sets (or, given no value, clears) an environment variable for one scope.
 class EnvScope {
 public:
-    EnvScope(const char* name, const std::string& value) : m_name(name)
+    EnvScope(const char* name, const std::string& value) : EnvScope(name, value.c_str()) {}
+    EnvScope(const char* name, const char* value) : m_name(name)
     {
         if (const char* old = std::getenv(name))
             m_old = old;
-        setenv(name, value.c_str(), 1);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvScope()
     {

@@ -3,6 +3,7 @@
 #include "http/DavResourceManager.h"
 #include "settings/OptionsFile.h"
 #include "settings/TestFolder.h"
+#include "Shared/SharedTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +13,7 @@
 namespace kestrum {
 namespace {
 
-// Sets or clears an environment variable for one scope.
-class EnvScope {
-public:
-    EnvScope(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvScope()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using shared_test::EnvScope;
 
 TEST(ClientIdentityTest, IdentityIsSeededOnceFromTheComputerName)
 {
