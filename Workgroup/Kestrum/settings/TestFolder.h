@@ -1,6 +1,8 @@
 // Tests: a fresh folder under the temporary folder, removed afterwards.
 #pragma once
 
+#include "Shared/SharedTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -56,24 +57,12 @@ inline std::string Slurp(const std::string& path)
 // the options file) in a fresh folder for the life of the object.
 class UserDataScope {
 public:
-    UserDataScope() : m_folder("userdata")
-    {
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            m_old = old;
-        setenv("XDG_DATA_HOME", m_folder.Path().c_str(), 1);
-    }
-    ~UserDataScope()
-    {
-        if (m_old)
-            setenv("XDG_DATA_HOME", m_old->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
+    UserDataScope() : m_folder("userdata"), m_dataHome("XDG_DATA_HOME", m_folder.Path()) {}
     const TestFolder& Folder() const { return m_folder; }
     std::string WorkflowFolder() const { return m_folder / "Veltrane/Workflow"; }
     std::string OptionsFile() const { return m_folder / "Veltrane/Workflow/Options.txt"; }
 
 private:
     TestFolder m_folder;
-    std::optional<std::string> m_old;
+    shared_test::EnvScope m_dataHome;
 };
