@@ -1,5 +1,8 @@
 #include "Carrowick/CQWFRequest.h"
 
+#include "Shared/UrlText.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -46,15 +49,10 @@ void CQWFRequestParams::SetLong(const std::string& key, int32_t value)
 
 namespace {
 
+// A character that is no hexadecimal digit counts as 0.
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
+    return std::max(0, HexDigitValue(c));
 }
 
 } // namespace

@@ -14,7 +14,9 @@ constexpr char kEscaped[] = " \"#$%&/:;<=>?@[\\]^_`{|}~";
 std::mutex gSuffixMutex;
 std::string gSuffix;
 
-int HexValue(char c)
+} // namespace
+
+int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -24,8 +26,6 @@ int HexValue(char c)
         return c - 'a' + 10;
     return -1;
 }
-
-} // namespace
 
 std::string EscapeURLSegment(std::string_view bytes)
 {
@@ -49,7 +49,7 @@ std::string UnescapeURL(std::string_view text, bool keepSlash)
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
-            int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
+            int hi = HexDigitValue(text[i + 1]), lo = HexDigitValue(text[i + 2]);
             if (hi >= 0 && lo >= 0) {
                 if (keepSlash && hi == 2 && (text[i + 2] == 'F' || text[i + 2] == 'f')) {
                     out.append(text.substr(i, 3));

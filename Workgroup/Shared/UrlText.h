@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
+
 // Every byte below 0x20 or above 0x7E and each of  "#$%&/:;<=>?@[\]^_`{|}~
 // and space becomes %XX (upper-case hexadecimal); all other bytes stay.
 std::string EscapeURLSegment(std::string_view bytes);
