@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace squeezel {
 
@@ -115,6 +116,31 @@ inline int ScanBlockRows(const Frame& f, int c) { return CeilDiv(f.height * f.co
 
 // Colour transform resolution without raising: -1 when not valid.
 int ResolveColourTransform(int requested, int components);
+
+// A filter's state (a State with stateMem, work, error and reserved) built in
+// memory from stateMem (the default one when null), with its error context
+// and memory taken from the open parameters p; null, reported through the
+// error procedure, when the memory is not there.
+template <class State, class Params>
+State* NewFilterState(const Params& p, const MemProcs* stateMem, const MemProcs* workMem, const char* prefix)
+{
+    if (!stateMem)
+        stateMem = &DefaultMemProcs;
+    ErrorProc errorProc = p.errorProc ? p.errorProc : DefaultErrorProc;
+    void* block = stateMem->Allocate(&stateMem, sizeof(State));
+    if (!block) {
+        ReportStateAllocationFailure(errorProc, p.clientData);
+        return nullptr;
+    }
+    auto* s = new (block) State;
+    s->stateMem = stateMem;
+    s->work.procs = workMem ? workMem : stateMem;
+    s->error.errorProc = errorProc;
+    s->error.clientData = p.clientData;
+    s->error.prefix = prefix;
+    s->reserved = p.reserved;
+    return s;
+}
 
 } // namespace squeezel
 

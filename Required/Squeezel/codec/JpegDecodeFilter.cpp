@@ -386,27 +386,15 @@ Stm* DCTDecodeOpen(
     const DCTDecodeParams& p = params ? *params : defaults;
     if (p.colourTransform != 0x3fff && p.colourTransform >= 3)
         return nullptr;
-    if (!stateMem)
-        stateMem = &DefaultMemProcs;
-    ErrorProc errorProc = p.errorProc ? p.errorProc : DefaultErrorProc;
-    void* block = stateMem->Allocate(&stateMem, sizeof(DecodeState));
-    if (!block) {
-        ReportStateAllocationFailure(errorProc, p.clientData);
+    auto* s = NewFilterState<DecodeState>(p, stateMem, workMem, kDecodePrefix);
+    if (!s)
         return nullptr;
-    }
-    auto* s = new (block) DecodeState;
     s->stm.procedures = &DCTDecodeFilterProcs;
     s->stm.flags = kStmReading;
     s->stm.base = s->stm.position = &s->spareByte;
     s->stm.client = source;
     s->source = source;
     s->closeSource = p.closeSource != 0;
-    s->stateMem = stateMem;
-    s->work.procs = workMem ? workMem : stateMem;
-    s->error.errorProc = errorProc;
-    s->error.clientData = p.clientData;
-    s->error.prefix = kDecodePrefix;
-    s->reserved = p.reserved;
     s->markerProc = p.markerProc;
     s->requestedTransform = p.colourTransform;
     s->extendedAsked = p.extendedPrecision != 0;

@@ -461,26 +461,14 @@ Stm* DCTEncodeOpen(Stm* target, const DCTEncodeParams* params, const MemProcs* s
     if (!target || !params)
         return nullptr;
     const DCTEncodeParams& p = *params;
-    if (!stateMem)
-        stateMem = &DefaultMemProcs;
-    ErrorProc errorProc = p.errorProc ? p.errorProc : DefaultErrorProc;
-    void* block = stateMem->Allocate(&stateMem, sizeof(EncodeState));
-    if (!block) {
-        ReportStateAllocationFailure(errorProc, p.clientData);
+    auto* s = NewFilterState<EncodeState>(p, stateMem, workMem, kEncodePrefix);
+    if (!s)
         return nullptr;
-    }
-    auto* s = new (block) EncodeState;
     s->stm.procedures = &DCTEncodeFilterProcs;
     s->stm.flags = kStmWriting;
     s->stm.client = target;
     s->target = target;
     s->closeTarget = p.closeTarget != 0;
-    s->stateMem = stateMem;
-    s->work.procs = workMem ? workMem : stateMem;
-    s->error.errorProc = errorProc;
-    s->error.clientData = p.clientData;
-    s->error.prefix = kEncodePrefix;
-    s->reserved = p.reserved;
     Frame& f = s->frame;
     f.width = p.width;
     f.height = p.height;
