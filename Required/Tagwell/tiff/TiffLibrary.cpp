@@ -42,6 +42,18 @@ void DisposeTree(TiffImage* image, TiffImage* root)
         DisposeImage(image);
 }
 
+// Drops what an open file holds: its tree of images below the root and its
+// list of written blocks.
+void DropOpenTree(TiffImage* image)
+{
+    DisposeTree(image->firstChild, image);
+    image->firstChild = nullptr;
+    if (image->writtenBlocks) {
+        (void)ListDestroy(image->writtenBlocks);
+        image->writtenBlocks = nullptr;
+    }
+}
+
 void CalcTree(TiffImage* image, TiffImage* root, uint16_t* rootResult)
 {
     if (!image)
@@ -386,12 +398,7 @@ int16_t ImOpenImageFile(void* p)
     if (err) {
         if (ValidByteOrder(image))
             FreeLayouts(image);
-        DisposeTree(image->firstChild, image);
-        image->firstChild = nullptr;
-        if (image->writtenBlocks) {
-            (void)ListDestroy(image->writtenBlocks);
-            image->writtenBlocks = nullptr;
-        }
+        DropOpenTree(image);
         image->openFlag = 0;
         return static_cast<int16_t>(err == kImNotTiffOrder ? kImNotTiff : err);
     }
@@ -407,12 +414,7 @@ int16_t ImCloseImageFile(void* p, int write)
     if (write && image->openMode == 2 && image->openFlag)
         first = WriteDirectoryTree(image);
     FreeLayouts(image);
-    DisposeTree(image->firstChild, image);
-    image->firstChild = nullptr;
-    if (image->writtenBlocks) {
-        (void)ListDestroy(image->writtenBlocks);
-        image->writtenBlocks = nullptr;
-    }
+    DropOpenTree(image);
     RemoveFromOpenList(image);
     image->openFlag = 0;
     return static_cast<int16_t>(first);
