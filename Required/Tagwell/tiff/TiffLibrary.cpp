@@ -175,6 +175,20 @@ TiffImage* NewImage()
     return image;
 }
 
+// Answers a new image object in *image (null when there is no memory), set up
+// by setUp first.
+template <class SetUp>
+int16_t HandOutNewImage(void** image, SetUp setUp)
+{
+    *image = nullptr;
+    TiffImage* img = NewImage();
+    if (!img)
+        return kImNoMemory;
+    setUp(img);
+    *image = img;
+    return kImOk;
+}
+
 void FreeLayout(TiffImage* image)
 {
     if (image->layout && image->layout->rowPath) {
@@ -296,24 +310,12 @@ uint32_t IMRevision()
 
 int16_t ImNewImageFileObject(void** image)
 {
-    *image = nullptr;
-    TiffImage* img = NewImage();
-    if (!img)
-        return kImNoMemory;
-    img->root = img;
-    *image = img;
-    return kImOk;
+    return HandOutNewImage(image, [](TiffImage* img) { img->root = img; });
 }
 
 int16_t ImNewSubImageObject(void** image)
 {
-    *image = nullptr;
-    TiffImage* img = NewImage();
-    if (!img)
-        return kImNoMemory;
-    img->newImage = true;
-    *image = img;
-    return kImOk;
+    return HandOutNewImage(image, [](TiffImage* img) { img->newImage = true; });
 }
 
 int16_t ImOpenSet(void* p, uint16_t key, const void* value, uint32_t length)
