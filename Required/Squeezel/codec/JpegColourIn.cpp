@@ -120,6 +120,33 @@ void BuildInputTables(EncodeState& s)
     }
 }
 
+namespace {
+
+// One row through the colour tables into components 0 to 2: each sample is
+// its table sum shifted right by its shift and cut to Sample.
+template <class Sample, int YShift, int CbShift, int CrShift>
+void TransformRow(EncodeState& s, const uint8_t* in, int subRow, bool ycck)
+{
+    const int width = s.frame.width;
+    const int n = s.frame.components;
+    Sample* y = TargetRow<Sample>(s, 0, subRow);
+    Sample* cb = TargetRow<Sample>(s, 1, subRow);
+    Sample* cr = TargetRow<Sample>(s, 2, subRow);
+    int x = 0;
+    for (const uint8_t* p = in; x < width; ++x, p += n) {
+        const uint32_t l = ycck ? s.tA[p[0]] - s.tB[p[1]] - s.tC[p[2]] : s.tA[p[0]] + s.tB[p[1]] + s.tC[p[2]];
+        const uint32_t h = s.tD[p[0]] + s.tE[p[1]] + s.tF[p[2]];
+        y[x] = static_cast<Sample>(l >> YShift);
+        cb[x] = static_cast<Sample>(h >> CbShift);
+        cr[x] = static_cast<Sample>(h >> CrShift);
+    }
+    ReplicateRight(s, 0, y);
+    ReplicateRight(s, 1, cb);
+    ReplicateRight(s, 2, cr);
+}
+
+} // namespace
+
 void ConvertRow(EncodeState& s, const uint8_t* in, int subRow)
 {
     const Frame& f = s.frame;
@@ -135,37 +162,10 @@ void ConvertRow(EncodeState& s, const uint8_t* in, int subRow)
         return;
     }
     const bool ycck = f.colourTransform == 2;
-    if (!s.extended) {
-        uint8_t* y = TargetRow<uint8_t>(s, 0, subRow);
-        uint8_t* cb = TargetRow<uint8_t>(s, 1, subRow);
-        uint8_t* cr = TargetRow<uint8_t>(s, 2, subRow);
-        int x = 0;
-        for (const uint8_t* p = in; x < width; ++x, p += n) {
-            const uint32_t l = ycck ? s.tA[p[0]] - s.tB[p[1]] - s.tC[p[2]] : s.tA[p[0]] + s.tB[p[1]] + s.tC[p[2]];
-            const uint32_t h = s.tD[p[0]] + s.tE[p[1]] + s.tF[p[2]];
-            y[x] = static_cast<uint8_t>(l >> 16);
-            cb[x] = static_cast<uint8_t>(h >> 24);
-            cr[x] = static_cast<uint8_t>(h >> 8);
-        }
-        ReplicateRight(s, 0, y);
-        ReplicateRight(s, 1, cb);
-        ReplicateRight(s, 2, cr);
-    } else {
-        uint16_t* y = TargetRow<uint16_t>(s, 0, subRow);
-        uint16_t* cb = TargetRow<uint16_t>(s, 1, subRow);
-        uint16_t* cr = TargetRow<uint16_t>(s, 2, subRow);
-        int x = 0;
-        for (const uint8_t* p = in; x < width; ++x, p += n) {
-            const uint32_t l = ycck ? s.tA[p[0]] - s.tB[p[1]] - s.tC[p[2]] : s.tA[p[0]] + s.tB[p[1]] + s.tC[p[2]];
-            const uint32_t h = s.tD[p[0]] + s.tE[p[1]] + s.tF[p[2]];
-            y[x] = static_cast<uint16_t>(l);
-            cb[x] = static_cast<uint16_t>(h >> 16);
-            cr[x] = static_cast<uint16_t>(h);
-        }
-        ReplicateRight(s, 0, y);
-        ReplicateRight(s, 1, cb);
-        ReplicateRight(s, 2, cr);
-    }
+    if (!s.extended)
+        TransformRow<uint8_t, 16, 24, 8>(s, in, subRow, ycck);
+    else
+        TransformRow<uint16_t, 0, 16, 0>(s, in, subRow, ycck);
     if (ycck) {
         uint8_t* k = TargetRow<uint8_t>(s, 3, subRow);
         for (int x = 0; x < width; ++x)
