@@ -4,6 +4,7 @@
 
 #include "Testing/ApacheDavServer.h"
 #include "Testing/LoopbackServers.h"
+#include "Testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using wgtest::ScriptedHttpServer;
 
-using testing::ReadWholeFile;
+using wgtest::ReadFile;
 
 // The header block of a request, without the request line.
 std::string HeadersOf(const std::string& request)
@@ -354,7 +355,7 @@ TEST_F(ApacheCycleTest, EveryMethodReachesApacheWithItsHeaderSet)
             EXPECT_GT(statuses[0].statusCode, 0) << "an answer was read";
         }
     }
-    EXPECT_EQ(ReadWholeFile(download), "hello, server");
+    EXPECT_EQ(ReadFile(download), "hello, server");
     EXPECT_EQ(manager->OpenConnections(), 1u) << "one connection served every request";
 
     const std::vector<std::string> expected = {
@@ -393,7 +394,7 @@ TEST_F(ApacheCycleTest, LogsInWithBasicAndDigestAndSendsAheadAfterwards)
         EXPECT_EQ(provider.asked, 1);
         const std::string copy = file.string() + ".back";
         ASSERT_TRUE(fresh->Get(copy, url, none, &statuses, nullptr));
-        EXPECT_EQ(ReadWholeFile(copy), collection);
+        EXPECT_EQ(ReadFile(copy), collection);
         EXPECT_EQ(provider.asked, 1) << "the second request went with the remembered credentials";
         std::string realm, user;
         EXPECT_TRUE(fresh->GetAuthenticationInfo(url, &realm, &user));

@@ -4,6 +4,7 @@
 
 #include "Testing/ApacheDavServer.h"
 #include "Testing/LoopbackServers.h"
+#include "Testing/TestFiles.h"
 #include "Win32/FakeOpener.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::ReadWholeFile;
+using wgtest::ReadFile;
 
 class RavelinTest : public ::testing::Test {
 protected:
@@ -107,7 +108,7 @@ TEST_F(RavelinTest, PendingUpdateReplacesTheLibraryBeforeLoading)
         transport.CloseHTTPConnection(connection);
     }
     EXPECT_FALSE(fs::exists(m_library + ".tmp"));
-    EXPECT_EQ(ReadWholeFile(m_library), ReadWholeFile(RAVELIN_MODULE));
+    EXPECT_EQ(ReadFile(m_library), ReadFile(RAVELIN_MODULE));
 }
 
 TEST_F(RavelinTest, PendingUpdateThatOthersMayWriteIsLeftAlone)
@@ -122,7 +123,7 @@ TEST_F(RavelinTest, PendingUpdateThatOthersMayWriteIsLeftAlone)
     }
     EXPECT_TRUE(fs::exists(m_library + ".tmp"));
     EXPECT_EQ(Ravelin::RefusedUpdate(), m_library + ".tmp");
-    EXPECT_EQ(ReadWholeFile(m_library), ReadWholeFile(RAVELIN_MODULE));
+    EXPECT_EQ(ReadFile(m_library), ReadFile(RAVELIN_MODULE));
 }
 
 TEST_F(RavelinTest, TooOldOrMissingLibraryFailsEveryOperation)
@@ -206,14 +207,14 @@ TEST_F(RavelinTest, BodiesStreamFromAndToFiles)
 
     ASSERT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/f", "GET", "", "", download, headers, body), 0);
     EXPECT_EQ(body, "") << "a body written to a file is not handed back";
-    EXPECT_EQ(ReadWholeFile(download), content);
+    EXPECT_EQ(ReadFile(download), content);
     EXPECT_EQ(x.transport.Request().responseBody, 0u);
 
     // An error page is read but never replaces the file.
     ASSERT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/missing", "GET", "", "", download, headers,
                                        body), 0);
     EXPECT_EQ(headers.rfind("HTTP/1.1 404", 0), 0u);
-    EXPECT_EQ(ReadWholeFile(download), content);
+    EXPECT_EQ(ReadFile(download), content);
 
     // "put" is not PUT: the file is ignored.
     ASSERT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/f", "put", "", "", upload, headers, body), 0);
@@ -231,7 +232,7 @@ TEST_F(RavelinTest, PostSendsOneFileAndReceivesIntoAnother)
     ASSERT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/p", "POST", "Content-Length: 3\r\n", "",
                                        sent, answer, headers, body), 0);
     EXPECT_EQ(server.Requests().back(), "POST /p HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1");
-    EXPECT_EQ(ReadWholeFile(answer), "thanks");
+    EXPECT_EQ(ReadFile(answer), "thanks");
     EXPECT_EQ(body, "");
 }
 
@@ -262,7 +263,7 @@ TEST_F(RavelinTest, RefusedProgressCancelsAndKeepsTheOldFile)
     EXPECT_EQ(kRavelinStatusCancelled - 11000, -10988);
     EXPECT_GT(g_progressCalls, 0u);
     EXPECT_EQ(headers, "");
-    EXPECT_EQ(ReadWholeFile(download), "previous");
+    EXPECT_EQ(ReadFile(download), "previous");
     ASSERT_EQ(x.transport.RegisterHttpProgressProc(nullptr, 0), 0);
 }
 

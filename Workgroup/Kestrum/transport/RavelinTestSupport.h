@@ -7,8 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace kestrum::testing {
@@ -44,14 +42,6 @@ inline std::string InstallRavelin(const std::string& module)
     std::filesystem::permissions(path + ".new", std::filesystem::perms(0755));
     std::filesystem::rename(path + ".new", path);
     return path;
-}
-
-inline std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 } // namespace kestrum::testing
