@@ -31,6 +31,17 @@ protected:
         std::error_code ec;
         fs::remove(m_library + ".tmp", ec);
     }
+    // A transport's first connection (to 127.0.0.1:1), closed again with the
+    // transport; the status it was opened with.
+    static int32_t ConnectOnce()
+    {
+        RavelinTransport transport;
+        uint32_t connection = 0;
+        const int32_t status = transport.InitHTTPConnection("127.0.0.1", 1, connection);
+        transport.CloseHTTPConnection(connection);
+        return status;
+    }
+
     std::string m_library;
 };
 
@@ -69,10 +80,7 @@ TEST_F(RavelinTest, VersionStampGatesOnlySecondMajorVersions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);
         testing::InstallRavelin(c.module);
-        RavelinTransport transport;
-        uint32_t connection = 0;
-        EXPECT_EQ(transport.InitHTTPConnection("127.0.0.1", 1, connection), c.status);
-        transport.CloseHTTPConnection(connection);
+        EXPECT_EQ(ConnectOnce(), c.status);
     }
 }
 
@@ -101,12 +109,7 @@ TEST_F(RavelinTest, PendingUpdateReplacesTheLibraryBeforeLoading)
     testing::InstallRavelin(RAVELIN_OLD_MODULE);
     fs::copy_file(RAVELIN_MODULE, m_library + ".tmp");
     fs::permissions(m_library + ".tmp", fs::perms(0755));
-    {
-        RavelinTransport transport;
-        uint32_t connection = 0;
-        EXPECT_EQ(transport.InitHTTPConnection("127.0.0.1", 1, connection), 0);
-        transport.CloseHTTPConnection(connection);
-    }
+    EXPECT_EQ(ConnectOnce(), 0);
     EXPECT_FALSE(fs::exists(m_library + ".tmp"));
     EXPECT_EQ(ReadFile(m_library), ReadFile(RAVELIN_MODULE));
 }
@@ -115,12 +118,7 @@ TEST_F(RavelinTest, PendingUpdateThatOthersMayWriteIsLeftAlone)
 {
     fs::copy_file(RAVELIN_OLD_MODULE, m_library + ".tmp");
     fs::permissions(m_library + ".tmp", fs::perms(0775));
-    {
-        RavelinTransport transport;
-        uint32_t connection = 0;
-        EXPECT_EQ(transport.InitHTTPConnection("127.0.0.1", 1, connection), 0);
-        transport.CloseHTTPConnection(connection);
-    }
+    EXPECT_EQ(ConnectOnce(), 0);
     EXPECT_TRUE(fs::exists(m_library + ".tmp"));
     EXPECT_EQ(Ravelin::RefusedUpdate(), m_library + ".tmp");
     EXPECT_EQ(ReadFile(m_library), ReadFile(RAVELIN_MODULE));
