@@ -91,6 +91,38 @@ TEST(TerminalDialogHost, ReadsFieldsTogglesAndPresses)
     }
 }
 
+// Fields labelled by the static text before them, as the program's own
+// dialogs lay them out: the context comes first, a value given beforehand
+// stays on Enter.
+TEST(TerminalDialogHost, LabelledFieldsShowTheirContextFirst)
+{
+    mfc::Dialog d(136, "Authentication");
+    d.Add(1800, mfc::ControlKind::Static, "Connect to \"h\" as:");
+    d.Add(0, mfc::ControlKind::Static, "User ID:");
+    d.Add(1700, mfc::ControlKind::Edit, "carol");
+    d.Add(0, mfc::ControlKind::Static, "Password :");
+    d.Add(1701, mfc::ControlKind::Password);
+    d.Add(mfc::IDOK, mfc::ControlKind::Button, "&OK");
+    d.Add(mfc::IDCANCEL, mfc::ControlKind::Button, "&Cancel");
+    d.SetDefaultButton(mfc::IDOK);
+    std::string input = "\npw\n\n";
+    std::FILE* in = fmemopen(input.data(), input.size(), "r");
+    char* outText = nullptr;
+    size_t outSize = 0;
+    std::FILE* out = open_memstream(&outText, &outSize);
+    mfc::TerminalDialogHost host(in, out);
+    EXPECT_EQ(host.RunModal(d), mfc::IDOK);
+    std::fclose(in);
+    std::fclose(out);
+    std::string shown(outText, outSize);
+    std::free(outText);
+    EXPECT_EQ(d.Find(1700)->text, "carol");
+    EXPECT_EQ(d.Find(1701)->text, "pw");
+    EXPECT_EQ(shown.rfind("[Authentication]\nConnect to \"h\" as:\nUser ID [carol]: Password (hidden): ", 0), 0u)
+        << shown;
+    EXPECT_EQ(shown.find("pw"), std::string::npos) << shown;
+}
+
 } // namespace
 
 namespace {

@@ -24,6 +24,17 @@ char AcceleratorOf(const std::string& caption)
     return 0;
 }
 
+bool IsField(const Control& c) { return c.kind == ControlKind::Edit || c.kind == ControlKind::Password; }
+
+// A static text that ends in a colon names the field after it.
+bool IsLabel(const Control& c)
+{
+    if (c.kind != ControlKind::Static)
+        return false;
+    size_t end = c.text.find_last_not_of(' ');
+    return end != std::string::npos && c.text[end] == ':';
+}
+
 } // namespace
 
 bool TerminalDialogHost::ReadLine(std::string& line, bool secret)
@@ -64,15 +75,37 @@ uint32_t TerminalDialogHost::RunModal(Dialog& dialog)
 {
     std::lock_guard lock(m_mutex);
     std::string line;
-    for (Control& c : dialog.Controls()) {
-        if (!c.visible || (c.kind != ControlKind::Edit && c.kind != ControlKind::Password))
-            continue;
-        std::fprintf(m_out, "%s%s: ", StripAccelerator(c.text).c_str(),
-                     c.kind == ControlKind::Password ? " (hidden)" : "");
-        std::fflush(m_out);
-        if (!ReadLine(line, c.kind == ControlKind::Password))
-            return IDCANCEL;
-        c.text = line;
+    std::vector<Control>& controls = dialog.Controls();
+    bool fields = false;
+    for (const Control& c : controls)
+        fields = fields || (c.visible && IsField(c));
+    if (fields) {
+        // The texts around the fields first, so each question has its context.
+        std::fprintf(m_out, "[%s]\n", dialog.Title().c_str());
+        for (size_t i = 0; i < controls.size(); ++i) {
+            Control& c = controls[i];
+            if (!c.visible)
+                continue;
+            bool labelsNext = i + 1 < controls.size() && IsLabel(c) && controls[i + 1].visible && IsField(controls[i + 1]);
+            if (c.kind == ControlKind::Static && !labelsNext && !c.text.empty())
+                std::fprintf(m_out, "%s\n", c.text.c_str());
+            if (!IsField(c))
+                continue;
+            bool hidden = c.kind == ControlKind::Password;
+            const Control* label = i > 0 && IsLabel(controls[i - 1]) && controls[i - 1].visible ? &controls[i - 1] : nullptr;
+            // A field with a label of its own holds a value (kept on Enter);
+            // without one its text names it.
+            std::string name = StripAccelerator(label ? label->text : c.text);
+            if (label)
+                name.erase(name.find_last_not_of(" :") + 1);
+            std::fprintf(m_out, "%s%s%s: ", name.c_str(), hidden ? " (hidden)" : "",
+                         label && !hidden && !c.text.empty() ? (" [" + c.text + "]").c_str() : "");
+            std::fflush(m_out);
+            if (!ReadLine(line, hidden))
+                return IDCANCEL;
+            if (!label || !line.empty() || hidden)
+                c.text = line;
+        }
     }
     for (;;) {
         std::fputs(dialog.Transcript().c_str(), m_out);
