@@ -22,6 +22,7 @@ mfc::Dialog SampleDialog()
     d.Add(mfc::IDCANCEL, mfc::ControlKind::Button, "&Cancel");
     d.Add(14, mfc::ControlKind::Button, "&Hidden").visible = false;
     d.Add(15, mfc::ControlKind::Button, "&Later").enabled = false;
+    d.Add(16, mfc::ControlKind::Button, "&Rename");
     d.SetDefaultButton(mfc::IDOK);
     return d;
 }
@@ -29,7 +30,7 @@ mfc::Dialog SampleDialog()
 TEST(Dialog, TranscriptHidesPasswordsAndAccelerators)
 {
     EXPECT_EQ(SampleDialog().Transcript(),
-              "[Sign In]\nWelcome & more\nName\n********\n[ ] Remember\n[OK] [Cancel] (Later)\n");
+              "[Sign In]\nWelcome & more\nName\n********\n[ ] Remember\n[OK] [Cancel] (Later) [Rename]\n");
     EXPECT_EQ(mfc::StripAccelerator("Fish && &Chips&"), "Fish & Chips");
 }
 
@@ -66,6 +67,7 @@ TEST(TerminalDialogHost, ReadsFieldsTogglesAndPresses)
         {"bob\npw\n\n", mfc::IDOK, false, "bob", "pw"},      // Enter takes the default
         {"bob\npw\nh\nl\nzz\n3\n", mfc::IDCANCEL, false, "bob", "pw"},  // hidden, disabled, unknown ignored
         {"bob\n", mfc::IDCANCEL, false, "bob", "secret"},  // end of input cancels
+        {"bob\npw\n4\n", 16, false, "bob", "pw"},  // a letter taken already: by number
     };
     for (const TerminalCase& c : cases) {
         SCOPED_TRACE(c.input);
@@ -85,7 +87,7 @@ TEST(TerminalDialogHost, ReadsFieldsTogglesAndPresses)
         std::string shown(outText, outSize);
         std::free(outText);
         if (c.password != std::string("secret")) {
-            EXPECT_NE(shown.find("r=Remember, o=OK (Enter), c=Cancel> "), std::string::npos) << shown;
+            EXPECT_NE(shown.find("r=Remember, o=OK (Enter), c=Cancel, 4=Rename> "), std::string::npos) << shown;
         }
         EXPECT_EQ(shown.find("Hidden"), std::string::npos);
     }

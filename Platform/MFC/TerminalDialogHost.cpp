@@ -1,5 +1,6 @@
 #include "MFC/TerminalDialogHost.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <termios.h>
@@ -110,12 +111,17 @@ uint32_t TerminalDialogHost::RunModal(Dialog& dialog)
     for (;;) {
         std::fputs(dialog.Transcript().c_str(), m_out);
         std::vector<const Control*> choices;
+        std::vector<char> keys;  // 0: chosen by its number
         std::string prompt;
         for (const Control& c : dialog.Controls()) {
             if (!c.visible || !c.enabled || (c.kind != ControlKind::Button && c.kind != ControlKind::CheckBox))
                 continue;
             choices.push_back(&c);
+            // A letter another choice already has would never reach this one.
             char key = AcceleratorOf(c.text);
+            if (std::find(keys.begin(), keys.end(), key) != keys.end())
+                key = 0;
+            keys.push_back(key);
             prompt += (prompt.empty() ? "" : ", ") + (key ? std::string(1, key) : std::to_string(choices.size())) +
                       "=" + StripAccelerator(c.text);
             if (c.id == dialog.DefaultButton())
@@ -129,7 +135,7 @@ uint32_t TerminalDialogHost::RunModal(Dialog& dialog)
             return dialog.DefaultButton();
         Control* chosen = nullptr;
         for (size_t i = 0; i < choices.size() && !chosen; ++i) {
-            char key = AcceleratorOf(choices[i]->text);
+            char key = keys[i];
             bool byKey = line.size() == 1 && key && std::tolower(static_cast<unsigned char>(line[0])) == key;
             if (byKey || line == std::to_string(i + 1))
                 chosen = dialog.Find(choices[i]->id);
