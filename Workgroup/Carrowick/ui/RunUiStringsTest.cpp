@@ -173,14 +173,20 @@ TEST(RunTexts, CoreTextsFollowTheThreadsLanguageOnceTheLoaderIsInstalled)
     SetRunStringLoader(nullptr);
 }
 
+// English and every language with a table of its own.
+std::vector<uint32_t> AllLocales()
+{
+    std::vector<uint32_t> locales{kLocaleEnglish};
+    for (const RunLanguageTexts* language : RunTranslations())
+        locales.push_back(language->locale);
+    return locales;
+}
+
 TEST(RunTexts, AuthenticationDialogShowsTheWholeTranslatedPrompt)
 {
     mfc::ScriptedDialogHost host;
     mfc::SetDialogHost(&host);
-    std::vector<uint32_t> locales{kLocaleEnglish};
-    for (const RunLanguageTexts* language : RunTranslations())
-        locales.push_back(language->locale);
-    for (uint32_t locale : locales) {
+    for (uint32_t locale : AllLocales()) {
         SCOPED_TRACE(locale);
         LocaleScope scope(locale);
         host.Expect({IDD_AUTHENTICATION, mfc::IDCANCEL, {}, {}});
@@ -232,10 +238,7 @@ class NoOwner : public CRunProgressOwner {
 
 TEST(RunTexts, NoTwoControlsOfADialogShareAnAccelerator)
 {
-    std::vector<uint32_t> locales{kLocaleEnglish};
-    for (const RunLanguageTexts* language : RunTranslations())
-        locales.push_back(language->locale);
-    for (uint32_t locale : locales) {
+    for (uint32_t locale : AllLocales()) {
         SCOPED_TRACE(locale);
         LocaleScope scope(locale);
         mfc::ScriptedDialogHost host;
