@@ -22,6 +22,7 @@ mfc::Dialog SampleDialog()
     d.Add(mfc::IDCANCEL, mfc::ControlKind::Button, "&Cancel");
     d.Add(14, mfc::ControlKind::Button, "&Hidden").visible = false;
     d.Add(15, mfc::ControlKind::Button, "&Later").enabled = false;
+    d.Add(16, mfc::ControlKind::Button, "&Rename");
     d.SetDefaultButton(mfc::IDOK);
     return d;
 }
@@ -29,7 +30,7 @@ mfc::Dialog SampleDialog()
 TEST(Dialog, TranscriptHidesPasswordsAndAccelerators)
 {
     EXPECT_EQ(SampleDialog().Transcript(),
-              "[Sign In]\nWelcome & more\nName\n********\n[ ] Remember\n[OK] [Cancel] (Later)\n");
+              "[Sign In]\nWelcome & more\nName\n********\n[ ] Remember\n[OK] [Cancel] (Later) [Rename]\n");
     EXPECT_EQ(mfc::StripAccelerator("Fish && &Chips&"), "Fish & Chips");
 }
 
@@ -66,6 +67,7 @@ TEST(TerminalDialogHost, ReadsFieldsTogglesAndPresses)
         {"bob\npw\n\n", mfc::IDOK, false, "bob", "pw"},      // Enter takes the default
         {"bob\npw\nh\nl\nzz\n3\n", mfc::IDCANCEL, false, "bob", "pw"},  // hidden, disabled, unknown ignored
         {"bob\n", mfc::IDCANCEL, false, "bob", "secret"},  // end of input cancels
+        {"bob\npw\n4\n", 16, false, "bob", "pw"},  // a letter taken already: by number
     };
     for (const TerminalCase& c : cases) {
         SCOPED_TRACE(c.input);
@@ -85,10 +87,42 @@ TEST(TerminalDialogHost, ReadsFieldsTogglesAndPresses)
         std::string shown(outText, outSize);
         std::free(outText);
         if (c.password != std::string("secret")) {
-            EXPECT_NE(shown.find("r=Remember, o=OK (Enter), c=Cancel> "), std::string::npos) << shown;
+            EXPECT_NE(shown.find("r=Remember, o=OK (Enter), c=Cancel, 4=Rename> "), std::string::npos) << shown;
         }
         EXPECT_EQ(shown.find("Hidden"), std::string::npos);
     }
+}
+
+// Fields labelled by the static text before them, as the program's own
+// dialogs lay them out: the context comes first, a value given beforehand
+// stays on Enter.
+TEST(TerminalDialogHost, LabelledFieldsShowTheirContextFirst)
+{
+    mfc::Dialog d(136, "Authentication");
+    d.Add(1800, mfc::ControlKind::Static, "Connect to \"h\" as:");
+    d.Add(0, mfc::ControlKind::Static, "User ID:");
+    d.Add(1700, mfc::ControlKind::Edit, "carol");
+    d.Add(0, mfc::ControlKind::Static, "Password :");
+    d.Add(1701, mfc::ControlKind::Password);
+    d.Add(mfc::IDOK, mfc::ControlKind::Button, "&OK");
+    d.Add(mfc::IDCANCEL, mfc::ControlKind::Button, "&Cancel");
+    d.SetDefaultButton(mfc::IDOK);
+    std::string input = "\npw\n\n";
+    std::FILE* in = fmemopen(input.data(), input.size(), "r");
+    char* outText = nullptr;
+    size_t outSize = 0;
+    std::FILE* out = open_memstream(&outText, &outSize);
+    mfc::TerminalDialogHost host(in, out);
+    EXPECT_EQ(host.RunModal(d), mfc::IDOK);
+    std::fclose(in);
+    std::fclose(out);
+    std::string shown(outText, outSize);
+    std::free(outText);
+    EXPECT_EQ(d.Find(1700)->text, "carol");
+    EXPECT_EQ(d.Find(1701)->text, "pw");
+    EXPECT_EQ(shown.rfind("[Authentication]\nConnect to \"h\" as:\nUser ID [carol]: Password (hidden): ", 0), 0u)
+        << shown;
+    EXPECT_EQ(shown.find("pw"), std::string::npos) << shown;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ravelin {
@@ -35,6 +36,26 @@ using FilePtr = std::unique_ptr<FILE, FileCloser>;
 struct SlistFree {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
+
+// The mode a file made now gets, from the process's umask: read from the
+// kernel's status file, since asking umask() for it would change it for
+// every thread meanwhile.
+mode_t NewFileMode()
+{
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            unsigned value = 0;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
 
 uint32_t Clamp32(curl_off_t value)
 {
@@ -299,6 +320,8 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
         int fd = mkstemp(tempName.data());
         if (fd < 0)
             return kRavelinFileError;
+        // A received file is the user's like any other, not private to us.
+        (void)fchmod(fd, NewFileMode());
         outFile.reset(fdopen(fd, "wb"));
         if (!outFile) {
             close(fd);

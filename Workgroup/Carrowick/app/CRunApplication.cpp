@@ -133,6 +133,7 @@ void Browse(CRunUploadSelection& selection)
 
 std::unique_ptr<CRunCommand> CRunAppOperationThread::MakeCommand(CRunCommandStatus* status)
 {
+    CRunSetLocalizedResourceMd().SetLanguage(m_language);
     // Credentials go only to the server of the status being carried out.
     if (auto* dialog = dynamic_cast<CRunDialogReAuthenticator*>(status->reAuthenticator))
         dialog->SetStatus(status);
@@ -159,7 +160,8 @@ void CRunApplicationMi::Start()
 {
     try {
         m_language.SetLanguage(SystemLanguage());
-        m_worker = std::make_unique<CRunAppOperationThread>(this);
+        m_languageIndex = m_language.Language();
+        m_worker = std::make_unique<CRunAppOperationThread>(this, m_languageIndex);
         m_worker->StartServices();
         m_worker->Pause();
         m_worker->Hold();
@@ -182,6 +184,7 @@ void CRunApplicationMi::NewRequestTarget()
     CRunRequestHandlers handlers;
     handlers.setLanguage = [this](const std::string& code) {
         int32_t index = m_language.SetLanguageCode(code);
+        m_languageIndex = index;
         if (m_progress)
             m_progress->SetLanguageIndex(index);
     };
@@ -312,9 +315,8 @@ bool CRunApplicationMi::IsStillNeeded()
     if (!m_worker->IsQueueIdle()) {
         CloseHistoryWindow();
         if (!m_progress) {
-            m_progress = CreateProgressWindow(this);
+            m_progress = CreateProgressWindow(this, m_language.Language());
             if (m_progress) {
-                m_progress->SetLanguageIndex(m_language.Language());
                 m_progress->SetLineOutput(m_progressLine);
                 if (m_worker->Progress())
                     m_worker->Progress()->SetWindow(m_progress.get());

@@ -12,6 +12,7 @@
 #include "Carrowick/ui/CRunProgressWindow.h"
 #include "Carrowick/ui/CRunRequestTarget.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -24,14 +25,22 @@ class InstanceServer;
 }
 
 // The worker of the program: each command it makes talks to the server of
-// its own status, so credentials are bound before they are applied.
+// its own status, so credentials are bound before they are applied, and
+// builds its texts (questions for credentials among them) in the program's
+// language.
 class CRunAppOperationThread : public CRunOperationThreadMd {
 public:
-    using CRunOperationThreadMd::CRunOperationThreadMd;
+    CRunAppOperationThread(CRunApplicationHooks* application, const std::atomic<int32_t>& language) :
+        CRunOperationThreadMd(application), m_language(language)
+    {
+    }
     ~CRunAppOperationThread() override { ShutDown(); }
 
 protected:
     std::unique_ptr<CRunCommand> MakeCommand(CRunCommandStatus* status) override;
+
+private:
+    const std::atomic<int32_t>& m_language;
 };
 
 class CRunApplicationMi : public CRunApplicationHooks, public CRunProgressOwner {
@@ -90,6 +99,8 @@ protected:
     std::map<std::string, std::string> m_settings;
     std::FILE* m_progressLine = nullptr;
     CRunSetLocalizedResourceMd m_language;
+    // m_language's index for the worker thread.
+    std::atomic<int32_t> m_languageIndex{kLanguageEnglish};
 };
 
 class CRunApplicationMd : public CRunApplicationMi {

@@ -44,16 +44,19 @@ TEST_F(ProgramTest, RefusedCredentialsAreAskedForThroughTheDialog)
 }
 
 // The credentials question comes from the worker, the conflict question
-// after it from the main thread: both reach the one dialog host.
+// after it from the main thread: both reach the one dialog host, both in the
+// workflow file's language.
 TEST_F(ProgramTest, ACredentialsQuestionThenAConflictQuestion)
 {
     wgtest::ApacheDavServer& server = Server();
     WriteAll(server.DocumentRoot() / "basic" / "asked.txt", "on the server\n");
     WriteAll(Root() / "asked.txt", "local\n");
-    std::string file = Workflow("asked.qwf", Upload(server.BaseUrl() + "/basic/", Root() / "asked.txt"));
+    std::string file = Workflow("asked.qwf", "<SetBehavior><language>fra</language></SetBehavior>" +
+                                                 Upload(server.BaseUrl() + "/basic/", Root() / "asked.txt"));
     RunResult run = Run({file}, "136 1 e1700=alice e1701=looking-glass\n134 1201\n");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("[Authentication]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[Authentification]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[Ignorer le fichier]"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[pressed 1201]"), std::string::npos) << run.output;
     EXPECT_EQ(ReadAll(server.DocumentRoot() / "basic" / "asked.txt"), "on the server\n");
 }

@@ -2,6 +2,7 @@
 #include "Carrowick/ui/CRunLanguage.h"
 #include "Carrowick/ui/CRunProgressWindow.h"
 #include "Carrowick/ui/CRunTextCtrl.h"
+#include "Carrowick/ui/RunUiStrings.h"
 #include "MFC/ScriptedDialogHost.h"
 #include "Md/MessageQueue.h"
 
@@ -59,6 +60,21 @@ TEST(Language, WorkerBuildsProgressTextsInTheApplicationsLanguage)
         md::MainThreadQueue().Pump();
         EXPECT_EQ(window.Window().Find(IDC_PROGRESS_ITEMS)->text, c.items);
     }
+    SetThreadLocale(kLocaleEnglish);
+}
+
+// The window made while the program runs in French: the main thread's
+// later texts (a conflict question, say) stay French.
+TEST(Language, MakingTheProgressWindowKeepsTheProgramsLanguage)
+{
+    CRunSetLocalizedResourceMd language;
+    int32_t french = language.SetLanguageCode("fra");
+    NoOwner owner;
+    auto window = CreateProgressWindow(&owner, french);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(ThreadLocale(), 1036u);
+    EXPECT_EQ(RunUiString(3210), "&Annuler");
+    CloseProgressWindow(std::move(window));
     SetThreadLocale(kLocaleEnglish);
 }
 

@@ -346,9 +346,9 @@ struct CRunProgressWindowMd::Posted {
     }
 };
 
-CRunProgressWindowMd::CRunProgressWindowMd(CRunProgressOwner* owner) :
+CRunProgressWindowMd::CRunProgressWindowMd(CRunProgressOwner* owner, int32_t language) :
     CRunProgressWindowMi(owner), m_dialog(IDD_RUN_PROGRESS, RunUiString(kTextProgressTitle)),
-    m_mainThread(std::this_thread::get_id()), m_posted(std::make_shared<Posted>())
+    m_mainThread(std::this_thread::get_id()), m_posted(std::make_shared<Posted>()), m_language(language)
 {
     using mfc::ControlKind;
     m_dialog.Add(IDC_PROGRESS_ICON, ControlKind::Icon);
@@ -547,10 +547,10 @@ void CRunProgressWindowMd::SetLineOutput(std::FILE* out)
     m_lineOutput = out;
 }
 
-std::unique_ptr<CRunProgressWindowMd> CreateProgressWindow(CRunProgressOwner* owner)
+std::unique_ptr<CRunProgressWindowMd> CreateProgressWindow(CRunProgressOwner* owner, int32_t language)
 {
     try {
-        return std::make_unique<CRunProgressWindowMd>(owner);
+        return std::make_unique<CRunProgressWindowMd>(owner, language);
     } catch (...) {
         return nullptr;
     }

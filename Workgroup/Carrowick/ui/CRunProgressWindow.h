@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Carrowick/CRunOperationThread.h"
+#include "Carrowick/ui/CRunLanguage.h"
 #include "MFC/Dialog.h"
 
 #include <array>
@@ -150,7 +151,9 @@ struct ProgressSnapshot {
 // the window).
 class CRunProgressWindowMd : public CRunProgressWindowMi {
 public:
-    explicit CRunProgressWindowMd(CRunProgressOwner* owner);
+    // language: the program's language index, applied before each update
+    // (the first one included) on whichever thread makes it.
+    explicit CRunProgressWindowMd(CRunProgressOwner* owner, int32_t language = kLanguageEnglish);
     ~CRunProgressWindowMd() override;
 
     void Refresh() override;
@@ -192,10 +195,10 @@ private:
     struct Posted;
     std::shared_ptr<Posted> m_posted;
     std::atomic<int32_t> m_pending{0};
-    std::atomic<int32_t> m_language{10};
+    std::atomic<int32_t> m_language{kLanguageEnglish};
 };
 
 // Creates the window; null when it cannot be made.
-std::unique_ptr<CRunProgressWindowMd> CreateProgressWindow(CRunProgressOwner* owner);
+std::unique_ptr<CRunProgressWindowMd> CreateProgressWindow(CRunProgressOwner* owner, int32_t language = kLanguageEnglish);
 // Draws the snapshots still queued for the window, then destroys it.
 void CloseProgressWindow(std::unique_ptr<CRunProgressWindowMd> window);

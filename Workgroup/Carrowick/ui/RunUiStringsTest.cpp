@@ -2,7 +2,9 @@
 
 #include "Carrowick/RunStrings.h"
 #include "Carrowick/ui/CAuthenticationDialog.h"
+#include "Carrowick/ui/CRunAlert.h"
 #include "Carrowick/ui/CRunLanguage.h"
+#include "Carrowick/ui/CRunProgressWindow.h"
 #include "Carrowick/ui/strings/RunTextTables.h"
 #include "MFC/ScriptedDialogHost.h"
 #include "Shared/ByteSizeText.h"
@@ -171,14 +173,20 @@ TEST(RunTexts, CoreTextsFollowTheThreadsLanguageOnceTheLoaderIsInstalled)
     SetRunStringLoader(nullptr);
 }
 
+// English and every language with a table of its own.
+std::vector<uint32_t> AllLocales()
+{
+    std::vector<uint32_t> locales{kLocaleEnglish};
+    for (const RunLanguageTexts* language : RunTranslations())
+        locales.push_back(language->locale);
+    return locales;
+}
+
 TEST(RunTexts, AuthenticationDialogShowsTheWholeTranslatedPrompt)
 {
     mfc::ScriptedDialogHost host;
     mfc::SetDialogHost(&host);
-    std::vector<uint32_t> locales{kLocaleEnglish};
-    for (const RunLanguageTexts* language : RunTranslations())
-        locales.push_back(language->locale);
-    for (uint32_t locale : locales) {
+    for (uint32_t locale : AllLocales()) {
         SCOPED_TRACE(locale);
         LocaleScope scope(locale);
         host.Expect({IDD_AUTHENTICATION, mfc::IDCANCEL, {}, {}});
@@ -192,6 +200,64 @@ TEST(RunTexts, AuthenticationDialogShowsTheWholeTranslatedPrompt)
         EXPECT_EQ(host.Shown().back().transcript.substr(0, expected.size()), expected);
     }
     mfc::SetDialogHost(nullptr);
+}
+
+// The letter after a single "&" of text, lower-cased; 0 for none.
+char Accelerator(const std::string& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&' && text[i + 1] == '&')
+            ++i;
+        else if (text[i] == '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
+}
+
+// The pressable controls of one dialog as shown, by accelerator: no two may
+// share one, or a key would reach only the first.
+void ExpectDistinctAccelerators(const std::vector<mfc::Control>& controls, const std::string& dialog)
+{
+    std::map<char, std::string> taken;
+    for (const mfc::Control& c : controls) {
+        if (!c.visible || (c.kind != mfc::ControlKind::Button && c.kind != mfc::ControlKind::CheckBox))
+            continue;
+        char key = Accelerator(c.text);
+        if (!key)
+            continue;
+        auto [at, fresh] = taken.emplace(key, c.text);
+        EXPECT_TRUE(fresh) << dialog << ": \"" << c.text << "\" and \"" << at->second << "\" share '" << key << "'";
+    }
+}
+
+class NoOwner : public CRunProgressOwner {
+    std::string GetSetting(const std::string&) override { return {}; }
+    void SetSetting(const std::string&, const std::string&) override {}
+    void CancelQueue() override {}
+};
+
+TEST(RunTexts, NoTwoControlsOfADialogShareAnAccelerator)
+{
+    for (uint32_t locale : AllLocales()) {
+        SCOPED_TRACE(locale);
+        LocaleScope scope(locale);
+        mfc::ScriptedDialogHost host;
+        mfc::SetDialogHost(&host);
+        int32_t choice = 0;
+        RunConflictDialog("C:\\a.txt", "http://dav.example/a.txt", true, choice);
+        RunConflictDialog("C:\\a.txt", "http://dav.example/a.txt", false, choice);
+        AskOpenAfterDownload(3, "a.txt");
+        RunAlert(CRunResStringAlertContents(3209, 3210, 3211, 3212, 3213, kAlertMiddle));
+        CAuthenticationDialog authentication;
+        authentication.DoModal();
+        for (const mfc::ShownDialog& shown : host.Shown())
+            ExpectDistinctAccelerators(shown.controls, shown.transcript);
+        mfc::SetDialogHost(nullptr);
+        NoOwner owner;
+        CRunProgressWindowMd progress(&owner);
+        ExpectDistinctAccelerators(progress.Window().Controls(), "progress window");
+        progress.Drain();
+    }
 }
 
 } // namespace

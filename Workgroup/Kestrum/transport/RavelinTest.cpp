@@ -203,9 +203,14 @@ TEST_F(RavelinTest, BodiesStreamFromAndToFiles)
     ASSERT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/f", "PUT", length, "", upload, headers, body), 0);
     EXPECT_EQ(server.Requests().back(), "PUT /f HTTP/1.1\r\n" + length + "\r\n" + content);
 
+    const mode_t mask = ::umask(027);
     ASSERT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/f", "GET", "", "", download, headers, body), 0);
+    ::umask(mask);
     EXPECT_EQ(body, "") << "a body written to a file is not handed back";
     EXPECT_EQ(ReadFile(download), content);
+    struct stat st {};
+    ASSERT_EQ(::stat(download.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "a received file gets the mode the umask gives";
     EXPECT_EQ(x.transport.Request().responseBody, 0u);
 
     // An error page is read but never replaces the file.

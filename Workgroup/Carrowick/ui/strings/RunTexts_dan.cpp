@@ -203,7 +203,7 @@ constexpr RunText kTexts[] = {
     {kTextProgressShowHistory, "Vis &historik, når der er færdigt"},
     {kTextProgressSkip, "&Spring fil over"},
     {kTextProgressStop, "S&top"},
-    {kTextConflictApplyToAll, "&Anvend på alle filer"},
+    {kTextConflictApplyToAll, "Anvend på alle &filer"},
     {kTextHistoryTitle, "Historik"},
     {kTextAuthTitle, "Godkendelse"},
     {kTextAuthPrompt, "Opret forbindelse til \"^0\" som:"},

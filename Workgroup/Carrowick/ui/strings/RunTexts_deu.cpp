@@ -203,7 +203,7 @@ constexpr RunText kTexts[] = {
     {kTextProgressShowHistory, "&Verlauf nach Abschluss anzeigen"},
     {kTextProgressSkip, "Datei über&springen"},
     {kTextProgressStop, "&Anhalten"},
-    {kTextConflictApplyToAll, "&Auf alle Dateien anwenden"},
+    {kTextConflictApplyToAll, "Auf alle &Dateien anwenden"},
     {kTextHistoryTitle, "Verlauf"},
     {kTextAuthTitle, "Authentifizierung"},
     {kTextAuthPrompt, "Verbindung mit \"^0\" herstellen als:"},

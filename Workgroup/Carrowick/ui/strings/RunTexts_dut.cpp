@@ -203,7 +203,7 @@ constexpr RunText kTexts[] = {
     {kTextProgressShowHistory, "&Geschiedenis tonen na afloop"},
     {kTextProgressSkip, "Bestand &overslaan"},
     {kTextProgressStop, "&Stoppen"},
-    {kTextConflictApplyToAll, "&Op alle bestanden toepassen"},
+    {kTextConflictApplyToAll, "Op alle bestanden &toepassen"},
     {kTextHistoryTitle, "Geschiedenis"},
     {kTextAuthTitle, "Verificatie"},
     {kTextAuthPrompt, "Verbinden met \"^0\" als:"},

@@ -203,7 +203,7 @@ constexpr RunText kTexts[] = {
     {kTextProgressShowHistory, "Näytä &historia lopuksi"},
     {kTextProgressSkip, "&Ohita tiedosto"},
     {kTextProgressStop, "&Pysäytä"},
-    {kTextConflictApplyToAll, "&Käytä kaikkiin tiedostoihin"},
+    {kTextConflictApplyToAll, "Käytä kaikkiin &tiedostoihin"},
     {kTextHistoryTitle, "Historia"},
     {kTextAuthTitle, "Todennus"},
     {kTextAuthPrompt, "Muodosta yhteys kohteeseen \"^0\" nimellä:"},

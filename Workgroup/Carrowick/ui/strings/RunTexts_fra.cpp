@@ -203,7 +203,7 @@ constexpr RunText kTexts[] = {
     {kTextProgressShowHistory, "Afficher l'&historique à la fin"},
     {kTextProgressSkip, "&Ignorer le fichier"},
     {kTextProgressStop, "Arrê&ter"},
-    {kTextConflictApplyToAll, "&Appliquer à tous les fichiers"},
+    {kTextConflictApplyToAll, "Appliquer à &tous les fichiers"},
     {kTextHistoryTitle, "Historique"},
     {kTextAuthTitle, "Authentification"},
     {kTextAuthPrompt, "Se connecter à \"^0\" en tant que :"},
