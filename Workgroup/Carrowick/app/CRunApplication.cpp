@@ -71,6 +71,19 @@ void Trim(std::string& text)
     text.erase(at == std::string::npos ? 0 : at + 1);
 }
 
+// Set while a call runs, so that what message pumping calls back meanwhile
+// does not enter it again.
+class ReentryGuard {
+public:
+    explicit ReentryGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~ReentryGuard() { m_flag = false; }
+    ReentryGuard(const ReentryGuard&) = delete;
+    ReentryGuard& operator=(const ReentryGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 // The upload walk over the application's worker and the request's target.
 class AppUploadTarget final : public CRunUploadTarget {
 public:
@@ -247,11 +260,7 @@ bool CRunApplicationMi::ProcessRequests()
 {
     if (m_inProcessRequests || !m_requests)
         return false;
-    m_inProcessRequests = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{m_inProcessRequests};
+    ReentryGuard guard(m_inProcessRequests);
 
     if (!m_working) {
         m_entry = m_requests->begin();
@@ -306,11 +315,7 @@ bool CRunApplicationMi::IsStillNeeded()
 {
     if (m_inCheckFinished || !m_worker)
         return true;
-    m_inCheckFinished = true;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{m_inCheckFinished};
+    ReentryGuard guard(m_inCheckFinished);
 
     if (!m_worker->IsQueueIdle()) {
         CloseHistoryWindow();
