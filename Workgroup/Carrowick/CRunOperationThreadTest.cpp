@@ -328,8 +328,14 @@ TEST_F(OperationThread, SynchronousRunGivesUpAfterTenMinutes)
     m_worker->script = [&](CRunCommandStatus*) { gate.Pass(); };
     auto sync = Status(CRunCommandStatus::kUpload, "sync");
     {
-        ClockScope clock(60000);
-        std::thread waiter([&] { Eventually([&] { return gate.Entered(); }); });
+        // The hand-over waits in real time, however slow the worker is to
+        // come to a hold; once the worker is inside the command, each wait
+        // of the main thread passes a minute.
+        ClockScope clock(0);
+        std::thread waiter([&] {
+            Eventually([&] { return gate.Entered(); });
+            clock.Clock().SetStep(60000);
+        });
         EXPECT_THROW(m_worker->RunSync(sync), CRunLoopTimer::tRunLoopTimerException);
         waiter.join();
         EXPECT_GT(m_hooks.checks, 0) << "the wait runs the idle check";
