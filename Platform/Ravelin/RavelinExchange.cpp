@@ -147,8 +147,12 @@ int Progress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTota
     return goOn ? 0 : 1;
 }
 
-// Large uploads go out in bigger pieces than curl's 64 KiB default.
+// Large uploads go out in bigger pieces than curl's 64 KiB default; large
+// downloads come in, and go to their file, in bigger pieces than curl's
+// 16 KiB and stdio's 4 KiB.
 constexpr long kUploadBufferSize = 512 * 1024;
+constexpr long kReceiveBufferSize = 512 * 1024;
+constexpr size_t kFileBufferSize = 1024 * 1024;
 
 int g_exchangeIndex = -1; // SSL_CTX ex-data slot holding the Exchanging
 
@@ -328,6 +332,7 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
             unlink(tempName.c_str());
             return kRavelinFileError;
         }
+        std::setvbuf(outFile.get(), nullptr, _IOFBF, kFileBufferSize);
         x.bodyOut = outFile.get();
         if (!x.localFile)
             x.localFile = outName.c_str();
@@ -374,6 +379,8 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
     } else {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method);
     }
+    if (outFile)
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
     if (bodySize >= 0) {
         x.uploading = true;
         curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
