@@ -202,22 +202,23 @@ bool ReadQuoted(const std::string& s, size_t& pos, std::string& text)
     return false;
 }
 
-bool ParseValue(const std::string& spec, Value& v)
+// A value as the file writes it: "text", dword:<hex> or hex[(<type>)]:<bytes>.
+bool ParseValue(const std::string& written, Value& v)
 {
     size_t pos = 0;
-    if (!spec.empty() && spec[0] == '"') {
+    if (!written.empty() && written[0] == '"') {
         std::string text;
-        if (!ReadQuoted(spec, pos, text))
+        if (!ReadQuoted(written, pos, text))
             return false;
         v.type = REG_SZ;
         v.data.assign(text.begin(), text.end());
         v.data.push_back(0);
         return true;
     }
-    if (spec.compare(0, 6, "dword:") == 0) {
+    if (written.compare(0, 6, "dword:") == 0) {
         char* end = nullptr;
-        unsigned long d = std::strtoul(spec.c_str() + 6, &end, 16);
-        if (end == spec.c_str() + 6)
+        unsigned long d = std::strtoul(written.c_str() + 6, &end, 16);
+        if (end == written.c_str() + 6)
             return false;
         uint32_t d32 = static_cast<uint32_t>(d);
         v.type = REG_DWORD;
@@ -225,33 +226,33 @@ bool ParseValue(const std::string& spec, Value& v)
         std::memcpy(v.data.data(), &d32, 4);
         return true;
     }
-    if (spec.compare(0, 3, "hex") != 0)
+    if (written.compare(0, 3, "hex") != 0)
         return false;
     pos = 3;
     v.type = REG_BINARY;
-    if (pos < spec.size() && spec[pos] == '(') {
+    if (pos < written.size() && written[pos] == '(') {
         char* end = nullptr;
-        v.type = static_cast<uint32_t>(std::strtoul(spec.c_str() + pos + 1, &end, 16));
-        pos = static_cast<size_t>(end - spec.c_str());
-        if (pos >= spec.size() || spec[pos] != ')')
+        v.type = static_cast<uint32_t>(std::strtoul(written.c_str() + pos + 1, &end, 16));
+        pos = static_cast<size_t>(end - written.c_str());
+        if (pos >= written.size() || written[pos] != ')')
             return false;
         ++pos;
     }
-    if (pos >= spec.size() || spec[pos] != ':')
+    if (pos >= written.size() || written[pos] != ':')
         return false;
     ++pos;
     v.data.clear();
-    while (pos < spec.size()) {
-        while (pos < spec.size() && (spec[pos] == ',' || spec[pos] == ' ' || spec[pos] == '\t'))
+    while (pos < written.size()) {
+        while (pos < written.size() && (written[pos] == ',' || written[pos] == ' ' || written[pos] == '\t'))
             ++pos;
-        if (pos >= spec.size())
+        if (pos >= written.size())
             break;
         char* end = nullptr;
-        unsigned long b = std::strtoul(spec.c_str() + pos, &end, 16);
-        if (end == spec.c_str() + pos || b > 0xFF)
+        unsigned long b = std::strtoul(written.c_str() + pos, &end, 16);
+        if (end == written.c_str() + pos || b > 0xFF)
             return false;
         v.data.push_back(static_cast<uint8_t>(b));
-        pos = static_cast<size_t>(end - spec.c_str());
+        pos = static_cast<size_t>(end - written.c_str());
     }
     return true;
 }
