@@ -123,8 +123,10 @@ void CRunDownloadProc::HandleDownloadFile(CRunRequestItem& item)
     m_bytesAccepted += static_cast<uint64_t>(std::max<int32_t>(0, m_status->serverSize));
     m_status->resultCode = 0;
     m_status->kind = CRunCommandStatus::kDownload;
-    if (!m_choices.CheckLocalConflict(*m_status, params))
+    if (!m_choices.CheckLocalConflict(*m_status, params)) {
         m_target.Stop();
+        return;
+    }
     if (m_bytesAccepted > m_freeSpace) {
         ShowError(OpErrorTable::kSelection, kNotEnoughSpace, m_status->localPath, decoded);
         m_target.Stop();
