@@ -73,7 +73,6 @@ void CRunDownloadProc::Reset()
 {
     m_item = nullptr;
     m_status = nullptr;
-    m_accepted = 0;
     m_choices.Reset();
     m_freeSpaceKnown = false;
     m_freeSpace = 0;
@@ -134,7 +133,6 @@ void CRunDownloadProc::HandleDownloadFile(CRunRequestItem& item)
     }
     if (m_target.IsStopped())
         return;
-    ++m_accepted;
     m_status->RecordSample(0);
     m_target.AddCommand(m_status);
 }
@@ -146,11 +144,8 @@ void CRunDownloadProc::SetUpStatus()
     status.kind = CRunCommandStatus::kDownload;
     status.reAuthenticator = m_target.LatestReAuthenticator();
     status.commandID = CRunCommandStatus::NewCommandID();
-    bool last = m_target.DownloadRequestCount() == m_accepted + 1;
-    if (m_accepted == 0)
-        status.batchPosition = last ? CRunCommandStatus::kOnly : CRunCommandStatus::kFirst;
-    else
-        status.batchPosition = last ? CRunCommandStatus::kLast : CRunCommandStatus::kMiddle;
+    // The batch position is given when the target finishes, once it is known
+    // which downloads are skipped.
     PrepareLocalPath();
     if (m_target.IsStopped())
         return;

@@ -82,7 +82,6 @@ private:
     CRunCommandStatus* m_status = nullptr;
     std::string m_folder;
     bool m_folderChosen = false;
-    int32_t m_accepted = 0;
     bool m_freeSpaceKnown = false;
     uint64_t m_freeSpace = 0;
     uint64_t m_bytesAccepted = 0;
