@@ -5,7 +5,7 @@
 #include "Legacy/FileBuffering.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/GlobalMemory.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <algorithm>
 #include <array>

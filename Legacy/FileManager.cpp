@@ -9,7 +9,7 @@
 #include "Legacy/MemoryHandles.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/NotSupported.h"
+#include "Platform/Win32/NotSupported.h"
 
 #include <strings.h>
 

@@ -2,8 +2,8 @@
 #include "Legacy/FileManager.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/GlobalMemory.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/GlobalMemory.h"
+#include "Platform/Win32/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "Legacy/HostFiles.h"
 
-#include "Win32/Errors.h"
-#include "Win32/Files.h"
-#include "Win32/Modules.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/Errors.h"
+#include "Platform/Win32/Files.h"
+#include "Platform/Win32/Modules.h"
+#include "Platform/Win32/Paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 // written at explicit positions, which that layer does not offer.
 #pragma once
 
-#include "Win32/Errors.h"
+#include "Platform/Win32/Errors.h"
 
 #include <cstdint>
 #include <string>

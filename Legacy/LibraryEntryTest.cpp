@@ -2,8 +2,8 @@
 
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/GlobalMemory.h"
-#include "Win32/Modules.h"
+#include "Platform/Win32/GlobalMemory.h"
+#include "Platform/Win32/Modules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Scope guard that keeps a movable block locked while its address is used.
 #pragma once
 
-#include "Win32/GlobalMemory.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 // includes writing or reading a small header).
 #include "Legacy/Lzw.h"
 
-#include "Win32/GlobalMemory.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <benchmark/benchmark.h>
 #include <tiffio.h>

@@ -2,7 +2,7 @@
 // its blocks and leave the input as it was.
 #include "Legacy/Lzw.h"
 
-#include "Win32/GlobalMemory.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <cstdlib>
 #include <cstring>

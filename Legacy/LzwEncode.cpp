@@ -6,7 +6,7 @@
 #include "Legacy/LzwLimits.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/GlobalMemory.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <cstring>
 

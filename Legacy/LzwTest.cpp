@@ -1,7 +1,7 @@
 #include "Legacy/Lzw.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/GlobalMemory.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "Legacy/Lzw.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/GlobalMemory.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/GlobalMemory.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>

@@ -8,7 +8,7 @@
 #include "Legacy/MemoryHandles.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/Clipboard.h"
+#include "Platform/Win32/Clipboard.h"
 
 namespace {
 

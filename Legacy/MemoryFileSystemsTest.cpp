@@ -3,8 +3,8 @@
 #include "Legacy/MemoryFileSystems.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/Clipboard.h"
-#include "Win32/GlobalMemory.h"
+#include "Platform/Win32/Clipboard.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Legacy/MemoryHandles.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/GlobalMemory.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 // closes the key; the next key line is then looked for.
 #include "Legacy/RegistryScript.h"
 
-#include "Win32/Modules.h"
-#include "Win32/Paths.h"
-#include "Win32/Registry.h"
+#include "Platform/Win32/Modules.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/Registry.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,9 @@
 // Any bytes as a registry script, imported into a registry file of its own.
 #include "Legacy/RegistryScript.h"
 
-#include "Win32/Paths.h"
-#include "Win32/Registry.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/Registry.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <fstream>
 

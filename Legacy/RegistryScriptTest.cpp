@@ -1,8 +1,8 @@
 #include "Legacy/RegistryScript.h"
 
-#include "Win32/Paths.h"
-#include "Win32/Registry.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/Registry.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "Legacy/FileManager.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/Registry.h"
-#include "Win32/Resources.h"
+#include "Platform/Win32/Registry.h"
+#include "Platform/Win32/Resources.h"
 
 #include <strings.h>
 

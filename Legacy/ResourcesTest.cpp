@@ -2,9 +2,9 @@
 #include "Legacy/Resources.h"
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/Registry.h"
-#include "Win32/Resources.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/Registry.h"
+#include "Platform/Win32/Resources.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

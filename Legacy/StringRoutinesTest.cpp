@@ -2,7 +2,7 @@
 #include "Legacy/ResultCodes.h"
 #include "Legacy/StringRoutines.h"
 
-#include "Win32/GlobalMemory.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <gtest/gtest.h>
 

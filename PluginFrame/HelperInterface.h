@@ -9,8 +9,8 @@
 //     };
 #pragma once
 
-#include "Public/IZelUnknown.h"
-#include "Public/Utils.h"
+#include "Platform/Public/IZelUnknown.h"
+#include "Platform/Public/Utils.h"
 
 class BossPointer {
 public:

@@ -1,10 +1,10 @@
 // The interface helpers: null tolerance, reference counts, forwarding to the
 // boss, and the value operations on points.
 #include "PluginFrame/HelperInterface.h"
-#include "Public/HostRuntime.h"
-#include "Public/InterfacePtr.h"
-#include "Public/ZelGeometry.h"
-#include "Public/ZelString.h"
+#include "Platform/Public/HostRuntime.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ZelGeometry.h"
+#include "Platform/Public/ZelString.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 // dropped by the linker.
 #pragma once
 
-#include "Public/IObjectModel.h"
-#include "Public/Zelcore.h"
+#include "Platform/Public/IObjectModel.h"
+#include "Platform/Public/Zelcore.h"
 
 #include <cstddef>
 #include <new>

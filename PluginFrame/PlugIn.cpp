@@ -1,6 +1,6 @@
 #include "PluginFrame/PlugIn.h"
 
-#include "Public/InterfacePtr.h"
+#include "Platform/Public/InterfacePtr.h"
 
 IZelUnknown* gPlugInHost = nullptr;
 ImplementationRecord* gImplementationRecords = nullptr;

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "PluginFrame/ImplementationRecord.h"
-#include "Public/IPlugIn.h"
-#include "Public/WBaseResourceAccess.h"
-#include "Win32/Modules.h"
+#include "Platform/Public/IPlugIn.h"
+#include "Platform/Public/WBaseResourceAccess.h"
+#include "Platform/Win32/Modules.h"
 
 // The host object last handed to Load or Register; null before and after
 // Unload. The frame takes no reference on it.

@@ -1,10 +1,10 @@
 // The object model's hot paths with the greeter test plug-in loaded:
 // creating and releasing a boss, asking a boss for an interface, and reading
 // a large string table.
-#include "Host/Model/PlugInHost.h"
-#include "Public/InterfacePtr.h"
-#include "Public/Utils.h"
-#include "TestInterfaces.h"
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "PluginFrame/testdata/TestInterfaces.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // The test plug-ins loaded into the host: registration, bosses, forwarding,
 // resources, translation, and one plug-in reaching another through the host.
-#include "Host/Model/PlugInHost.h"
-#include "Public/InterfacePtr.h"
-#include "Public/Utils.h"
-#include "Public/Zelcore.h"
-#include "TestInterfaces.h"
-#include "Win32/Resources.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/Zelcore.h"
+#include "PluginFrame/testdata/TestInterfaces.h"
+#include "Platform/Win32/Resources.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

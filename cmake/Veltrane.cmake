@@ -69,8 +69,8 @@ function(veltrane_benchmark name)
 endfunction()
 
 # veltrane_component(<lib> [LIBS ...]): a static library of every *.cpp in the
-# calling folder (except *Test.cpp, *Fuzz.cpp, *Bench.cpp), public include
-# root <folder>/.., and a test binary <lib>Test of the folder's *Test.cpp.
+# calling folder (except *Test.cpp, *Fuzz.cpp, *Bench.cpp) and a test binary
+# <lib>Test of the folder's *Test.cpp. Includes resolve from the tree's root.
 function(veltrane_component lib)
   cmake_parse_arguments(C "" "" "LIBS;TEST_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -84,11 +84,9 @@ function(veltrane_component lib)
   endif()
   if(sources)
     add_library(${lib} STATIC ${sources})
-    target_include_directories(${lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
     target_link_libraries(${lib} PUBLIC ${C_LIBS})
   else()
     add_library(${lib} INTERFACE)
-    target_include_directories(${lib} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/..)
     target_link_libraries(${lib} INTERFACE ${C_LIBS})
   endif()
   if(tests)

@@ -1,6 +1,6 @@
 #include "Installer/Matchwell/RegexFunctions.h"
 
-#include "Win32/Paths.h"
+#include "Platform/Win32/Paths.h"
 
 #include <boost/regex.hpp>
 

@@ -1,7 +1,7 @@
 #include "Installer/Matchwell/RegexFunctions.h"
 
-#include "Win32/Modules.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/Modules.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <boost/regex.hpp>
 #include <gtest/gtest.h>

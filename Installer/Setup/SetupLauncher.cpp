@@ -1,9 +1,9 @@
 #include "Installer/Setup/SetupLauncher.h"
 
-#include "Win32/HeadlessDialog.h"
-#include "Win32/Paths.h"
-#include "Win32/Process.h"
-#include "Win32/ProfileFiles.h"
+#include "Platform/Win32/HeadlessDialog.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/Process.h"
+#include "Platform/Win32/ProfileFiles.h"
 
 #include <cstdlib>
 #include <fstream>

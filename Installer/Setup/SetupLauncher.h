@@ -7,7 +7,7 @@
 // is enabled and not for denial only.
 #pragma once
 
-#include "Win32/Security.h"
+#include "Platform/Win32/Security.h"
 
 #include <string>
 #include <vector>

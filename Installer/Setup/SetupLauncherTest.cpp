@@ -1,9 +1,9 @@
 #include "Installer/Setup/SetupLauncher.h"
 #include "Installer/Setup/SystemLanguage.h"
 
-#include "Win32/Paths.h"
-#include "Win32/Process.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/Process.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

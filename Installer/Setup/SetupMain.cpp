@@ -3,9 +3,9 @@
 #include "Installer/Setup/SetupLauncher.h"
 #include "Installer/Setup/SystemLanguage.h"
 
-#include "Win32/Modules.h"
-#include "Win32/Paths.h"
-#include "Win32/Process.h"
+#include "Platform/Win32/Modules.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/Process.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 #include "Installer/VersionMarkers/VersionMarker.h"
 
-#include "Win32/Paths.h"
+#include "Platform/Win32/Paths.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,7 +1,7 @@
 // Any bytes as a file holding a version marker, read by both rules.
 #include "Installer/VersionMarkers/VersionMarker.h"
 
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <fstream>
 

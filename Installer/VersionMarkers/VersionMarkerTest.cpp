@@ -2,8 +2,8 @@
 #include "Installer/VersionMarkers/FileVersion.h"
 #include "Installer/VersionMarkers/VersionMarker.h"
 
-#include "Win32/Modules.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/Modules.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

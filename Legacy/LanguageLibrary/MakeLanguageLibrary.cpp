@@ -4,7 +4,7 @@
 //   MakeLanguageLibrary <output path>
 #include "Legacy/ResultCodes.h"
 
-#include "Win32/Resources.h"
+#include "Platform/Win32/Resources.h"
 
 #include <cctype>
 #include <cstdio>

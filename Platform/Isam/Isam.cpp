@@ -3,9 +3,9 @@
 // (member, key bytes, position). Keys and records are always bound as
 // parameters. A file whose header, integrity check or schema is not ours
 // opens as kCorruptFile or kBadDescription, never as an empty store.
-#include "Isam/Isam.h"
+#include "Platform/Isam/Isam.h"
 
-#include "Win32/Paths.h"
+#include "Platform/Win32/Paths.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "Isam/Isam.h"
+#include "Platform/Isam/Isam.h"
 
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <sqlite3.h>
 

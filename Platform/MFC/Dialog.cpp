@@ -1,6 +1,6 @@
-#include "MFC/Dialog.h"
+#include "Platform/MFC/Dialog.h"
 
-#include "Md/MessageQueue.h"
+#include "Platform/Md/MessageQueue.h"
 
 #include <atomic>
 #include <future>

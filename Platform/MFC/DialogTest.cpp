@@ -1,7 +1,7 @@
-#include "MFC/Dialog.h"
-#include "MFC/ScriptedDialogHost.h"
-#include "MFC/TerminalDialogHost.h"
-#include "Md/MessageQueue.h"
+#include "Platform/MFC/Dialog.h"
+#include "Platform/MFC/ScriptedDialogHost.h"
+#include "Platform/MFC/TerminalDialogHost.h"
+#include "Platform/Md/MessageQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MFC/ScriptedDialogHost.h"
+#include "Platform/MFC/ScriptedDialogHost.h"
 
 namespace mfc {
 

@@ -4,7 +4,7 @@
 // read, so tests check both the question and the answer.
 #pragma once
 
-#include "MFC/Dialog.h"
+#include "Platform/MFC/Dialog.h"
 
 #include <deque>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "MFC/SingleInstance.h"
+#include "Platform/MFC/SingleInstance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MFC/TerminalDialogHost.h"
+#include "Platform/MFC/TerminalDialogHost.h"
 
 #include <algorithm>
 #include <cctype>

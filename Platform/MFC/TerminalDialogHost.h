@@ -5,7 +5,7 @@
 // IDCANCEL.
 #pragma once
 
-#include "MFC/Dialog.h"
+#include "Platform/MFC/Dialog.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "Md/Clock.h"
+#include "Platform/Md/Clock.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "Md/Clock.h"
-#include "Md/MessageQueue.h"
-#include "Md/Sync.h"
-#include "Md/Thread.h"
+#include "Platform/Md/Clock.h"
+#include "Platform/Md/MessageQueue.h"
+#include "Platform/Md/Sync.h"
+#include "Platform/Md/Thread.h"
 
 #include <gtest/gtest.h>
 

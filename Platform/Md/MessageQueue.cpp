@@ -1,4 +1,4 @@
-#include "Md/MessageQueue.h"
+#include "Platform/Md/MessageQueue.h"
 
 namespace md {
 

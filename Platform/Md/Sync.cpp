@@ -1,6 +1,6 @@
-#include "Md/Sync.h"
+#include "Platform/Md/Sync.h"
 
-#include "Md/Clock.h"
+#include "Platform/Md/Clock.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "Md/Thread.h"
+#include "Platform/Md/Thread.h"
 
 #include <sys/resource.h>
 #include <sys/syscall.h>

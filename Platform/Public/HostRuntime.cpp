@@ -1,7 +1,7 @@
-#include "Public/HostRuntime.h"
+#include "Platform/Public/HostRuntime.h"
 
-#include "Public/IDataBase.h"
-#include "Public/Utils.h"
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/Utils.h"
 
 namespace {
 IHostRuntime* gRuntime = nullptr;

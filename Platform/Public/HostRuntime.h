@@ -4,7 +4,7 @@
 // installed they answer null or leave the value unchanged.
 #pragma once
 
-#include "Public/IZelUnknown.h"
+#include "Platform/Public/IZelUnknown.h"
 
 #include <optional>
 #include <string>

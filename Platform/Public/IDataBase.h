@@ -4,7 +4,7 @@
 // its table of operations stays the database layer's to fix.
 #pragma once
 
-#include "Public/IZelUnknown.h"
+#include "Platform/Public/IZelUnknown.h"
 
 class IDataBase {
 public:

@@ -2,7 +2,7 @@
 // implementation classes of a plug-in at registration.
 #pragma once
 
-#include "Public/IZelUnknown.h"
+#include "Platform/Public/IZelUnknown.h"
 
 class IZelStream;
 

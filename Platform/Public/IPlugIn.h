@@ -2,8 +2,8 @@
 // plug-in module, answers it. Slot order is part of the ABI.
 #pragma once
 
-#include "Public/IZelUnknown.h"
-#include "Public/ZelString.h"
+#include "Platform/Public/IZelUnknown.h"
+#include "Platform/Public/ZelString.h"
 
 class IPlugIn {
 public:

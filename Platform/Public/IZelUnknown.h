@@ -7,7 +7,7 @@
 // holding it in an InterfacePtr. A null object never causes a call.
 #pragma once
 
-#include "Public/IDType.h"
+#include "Platform/Public/IDType.h"
 
 class IZelUnknown {
 public:

@@ -3,8 +3,8 @@
 // an interface ID use T::kDefaultIID.
 #pragma once
 
-#include "Public/IDataBase.h"
-#include "Public/IZelUnknown.h"
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IZelUnknown.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "Public/PlugInResources.h"
+#include "Platform/Public/PlugInResources.h"
 
 #include <bit>
 #include <cstring>

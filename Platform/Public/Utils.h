@@ -2,7 +2,7 @@
 // persistent data as changed.
 #pragma once
 
-#include "Public/IZelUnknown.h"
+#include "Platform/Public/IZelUnknown.h"
 
 // A new, not persistent object of the class under the interface, with one
 // reference; null when the class is unknown, lacks the interface or cannot

@@ -1,4 +1,4 @@
-#include "Public/WBaseResourceAccess.h"
+#include "Platform/Public/WBaseResourceAccess.h"
 
 namespace {
 const WBaseResourceAccess* gInnermost = nullptr;

@@ -4,7 +4,7 @@
 // on the stack of one call on the host's thread.
 #pragma once
 
-#include "Public/ZelString.h"
+#include "Platform/Public/ZelString.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "Public/ZelString.h"
+#include "Platform/Public/ZelString.h"
 
-#include "Public/HostRuntime.h"
+#include "Platform/Public/HostRuntime.h"
 
 void ZelString::SetCString(const char* text, int16_t translatable)
 {

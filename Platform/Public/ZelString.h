@@ -4,7 +4,7 @@
 // Format strings mark substitutions with ^1 to ^9 (ReplaceStringParameters).
 #pragma once
 
-#include "Public/IDType.h"
+#include "Platform/Public/IDType.h"
 
 #include <string>
 #include <string_view>

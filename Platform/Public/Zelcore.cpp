@@ -1,4 +1,4 @@
-#include "Public/Zelcore.h"
+#include "Platform/Public/Zelcore.h"
 
 #include <atomic>
 #include <cstdlib>

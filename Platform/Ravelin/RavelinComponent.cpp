@@ -1,7 +1,7 @@
 // The exports and the instance table of the web transport component.
-#include "Ravelin/RavelinComponent.h"
+#include "Platform/Ravelin/RavelinComponent.h"
 
-#include "Win32/VersionStamp.h"
+#include "Platform/Win32/VersionStamp.h"
 
 #include <spawn.h>
 #include <strings.h>

@@ -2,7 +2,7 @@
 // registered callbacks. One instance serves one caller at a time.
 #pragma once
 
-#include "Ravelin/Ravelin.h"
+#include "Platform/Ravelin/Ravelin.h"
 
 #include <curl/curl.h>
 

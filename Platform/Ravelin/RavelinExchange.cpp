@@ -5,7 +5,7 @@
 // file only once the exchange is complete and the status is 2xx. The server's certificate is
 // decided inside the TLS handshake: a problem goes to the registered
 // certificate callback, and without one the certificate is refused.
-#include "Ravelin/RavelinComponent.h"
+#include "Platform/Ravelin/RavelinComponent.h"
 
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>

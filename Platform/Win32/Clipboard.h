@@ -2,7 +2,7 @@
 // format as movable global memory that the clipboard owns once set.
 #pragma once
 
-#include "Win32/GlobalMemory.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <cstdint>
 

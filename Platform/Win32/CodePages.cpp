@@ -1,4 +1,4 @@
-#include "Win32/CodePages.h"
+#include "Platform/Win32/CodePages.h"
 
 #include <iconv.h>
 #include <langinfo.h>

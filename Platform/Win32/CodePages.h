@@ -7,7 +7,7 @@
 // program that must act like a given Windows system).
 #pragma once
 
-#include "Win32/Errors.h"
+#include "Platform/Win32/Errors.h"
 
 #include <cstdint>
 #include <string>

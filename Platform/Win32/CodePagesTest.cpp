@@ -1,4 +1,4 @@
-#include "Win32/CodePages.h"
+#include "Platform/Win32/CodePages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Win32/Errors.h"
+#include "Platform/Win32/Errors.h"
 
 #include <cerrno>
 

@@ -2,7 +2,7 @@
 // errno to them that every call of the layer uses for GetLastError.
 #pragma once
 
-#include "Win32/Modules.h"
+#include "Platform/Win32/Modules.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // see exactly what was opened, also by programs it starts.
 #pragma once
 
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <sys/stat.h>
 

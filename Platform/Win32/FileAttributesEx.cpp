@@ -1,7 +1,7 @@
-#include "Win32/FileAttributesEx.h"
+#include "Platform/Win32/FileAttributesEx.h"
 
-#include "Win32/Errors.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/Errors.h"
+#include "Platform/Win32/Paths.h"
 
 #include <sys/stat.h>
 

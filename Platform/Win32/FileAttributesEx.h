@@ -2,7 +2,7 @@
 // without opening the file, with the times at full 100 ns precision.
 #pragma once
 
-#include "Win32/Files.h"
+#include "Platform/Win32/Files.h"
 
 #include <cstdint>
 

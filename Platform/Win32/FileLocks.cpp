@@ -1,7 +1,7 @@
-#include "Win32/FileLocks.h"
+#include "Platform/Win32/FileLocks.h"
 
-#include "Win32/Errors.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/Errors.h"
+#include "Platform/Win32/Paths.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "Win32/Files.h"
+#include "Platform/Win32/Files.h"
 
-#include "Win32/HandleTable.h"
+#include "Platform/Win32/HandleTable.h"
 
 #include <dirent.h>
 #include <fcntl.h>

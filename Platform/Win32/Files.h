@@ -9,8 +9,8 @@
 // and setting or clearing it is accepted without effect.
 #pragma once
 
-#include "Win32/Errors.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/Errors.h"
+#include "Platform/Win32/Paths.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Win32/Files.h"
+#include "Platform/Win32/Files.h"
 
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

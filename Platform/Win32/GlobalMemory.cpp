@@ -1,4 +1,4 @@
-#include "Win32/GlobalMemory.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 // foreign handle fails cleanly instead of reaching freed memory.
 #pragma once
 
-#include "Win32/Errors.h"
-#include "Win32/HandleTable.h"
+#include "Platform/Win32/Errors.h"
+#include "Platform/Win32/HandleTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "Win32/Clipboard.h"
-#include "Win32/GlobalMemory.h"
+#include "Platform/Win32/Clipboard.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <gtest/gtest.h>
 

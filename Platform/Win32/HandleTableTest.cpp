@@ -1,4 +1,4 @@
-#include "Win32/HandleTable.h"
+#include "Platform/Win32/HandleTable.h"
 
 #include <gtest/gtest.h>
 

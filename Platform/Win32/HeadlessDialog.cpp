@@ -1,4 +1,4 @@
-#include "Win32/HeadlessDialog.h"
+#include "Platform/Win32/HeadlessDialog.h"
 
 #include <cctype>
 #include <cstdio>

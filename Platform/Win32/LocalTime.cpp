@@ -1,4 +1,4 @@
-#include "Win32/LocalTime.h"
+#include "Platform/Win32/LocalTime.h"
 
 #include <locale.h>
 

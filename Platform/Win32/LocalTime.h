@@ -4,7 +4,7 @@
 // locale the environment names).
 #pragma once
 
-#include "Win32/Files.h"
+#include "Platform/Win32/Files.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-#include "Win32/LocalTime.h"
-#include "Win32/System.h"
+#include "Platform/Win32/LocalTime.h"
+#include "Platform/Win32/System.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Win32/Modules.h"
+#include "Platform/Win32/Modules.h"
 
 #include <dlfcn.h>
 

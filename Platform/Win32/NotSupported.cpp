@@ -1,4 +1,4 @@
-#include "Win32/NotSupported.h"
+#include "Platform/Win32/NotSupported.h"
 
 namespace win32 {
 

@@ -2,7 +2,7 @@
 // "not supported" failure so callers take their fallback path.
 #pragma once
 
-#include "Win32/Errors.h"
+#include "Platform/Win32/Errors.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Win32/Paths.h"
+#include "Platform/Win32/Paths.h"
 
 #include <dirent.h>
 #include <pwd.h>

@@ -1,6 +1,6 @@
-#include "Win32/Paths.h"
+#include "Platform/Win32/Paths.h"
 
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Win32/Process.h"
-#include "Win32/Errors.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/Process.h"
+#include "Platform/Win32/Errors.h"
+#include "Platform/Win32/Paths.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

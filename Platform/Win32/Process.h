@@ -7,7 +7,7 @@
 // of an unquoted line. Paths are in the Windows form of Paths.h.
 #pragma once
 
-#include "Win32/HandleTable.h"
+#include "Platform/Win32/HandleTable.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "Win32/HeadlessDialog.h"
-#include "Win32/NotSupported.h"
-#include "Win32/Process.h"
-#include "Win32/Security.h"
+#include "Platform/Win32/HeadlessDialog.h"
+#include "Platform/Win32/NotSupported.h"
+#include "Platform/Win32/Process.h"
+#include "Platform/Win32/Security.h"
 
 #include <gtest/gtest.h>
 

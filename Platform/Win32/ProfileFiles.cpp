@@ -1,5 +1,5 @@
-#include "Win32/ProfileFiles.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/ProfileFiles.h"
+#include "Platform/Win32/Paths.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "Win32/ProfileFiles.h"
-#include "Win32/Resources.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/ProfileFiles.h"
+#include "Platform/Win32/Resources.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

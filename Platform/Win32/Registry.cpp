@@ -1,8 +1,8 @@
-#include "Win32/Registry.h"
+#include "Platform/Win32/Registry.h"
 
-#include "Win32/HandleTable.h"
-#include "Win32/Paths.h"
-#include "Win32/ShellFolders.h"
+#include "Platform/Win32/HandleTable.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/ShellFolders.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -18,7 +18,7 @@
 // file cannot be written, ERROR_CANTWRITE when saving fails).
 #pragma once
 
-#include "Win32/Errors.h"
+#include "Platform/Win32/Errors.h"
 
 #include <cstdint>
 #include <string>

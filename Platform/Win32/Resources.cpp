@@ -1,6 +1,6 @@
-#include "Win32/Resources.h"
-#include "Win32/Errors.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/Resources.h"
+#include "Platform/Win32/Errors.h"
+#include "Platform/Win32/Paths.h"
 
 #include <elf.h>
 #include <strings.h>

@@ -15,7 +15,7 @@
 // length 0 and a uint32 number), uint32 size, the bytes.
 #pragma once
 
-#include "Win32/Modules.h"
+#include "Platform/Win32/Modules.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "Win32/Security.h"
+#include "Platform/Win32/Security.h"
 
 #include <grp.h>
 #include <unistd.h>

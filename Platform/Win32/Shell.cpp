@@ -1,7 +1,7 @@
-#include "Win32/Shell.h"
+#include "Platform/Win32/Shell.h"
 
-#include "Win32/Errors.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/Errors.h"
+#include "Platform/Win32/Paths.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -2,7 +2,7 @@
 // callers need them.
 #pragma once
 
-#include "Win32/ShellFolders.h"
+#include "Platform/Win32/ShellFolders.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "Win32/ShellFolders.h"
+#include "Platform/Win32/ShellFolders.h"
 
-#include "Win32/Errors.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/Errors.h"
+#include "Platform/Win32/Paths.h"
 
 #include <sys/stat.h>
 

@@ -1,9 +1,9 @@
-#include "Win32/Shell.h"
+#include "Platform/Win32/Shell.h"
 
-#include "Win32/Errors.h"
-#include "Win32/FakeOpener.h"
-#include "Win32/Paths.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/Errors.h"
+#include "Platform/Win32/FakeOpener.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Win32/Shortcuts.h"
+#include "Platform/Win32/Shortcuts.h"
 
-#include "Win32/Errors.h"
-#include "Win32/Paths.h"
-#include "Win32/System.h"
+#include "Platform/Win32/Errors.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/System.h"
 
 #include <dirent.h>
 #include <fcntl.h>

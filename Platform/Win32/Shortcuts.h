@@ -8,8 +8,8 @@
 // neither.
 #pragma once
 
-#include "Win32/Errors.h"
-#include "Win32/ShellFolders.h"
+#include "Platform/Win32/Errors.h"
+#include "Platform/Win32/ShellFolders.h"
 
 #include <cstdint>
 #include <string>

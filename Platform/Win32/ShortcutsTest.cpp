@@ -1,7 +1,7 @@
-#include "Win32/Shortcuts.h"
+#include "Platform/Win32/Shortcuts.h"
 
-#include "Win32/Paths.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

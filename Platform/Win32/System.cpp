@@ -1,4 +1,4 @@
-#include "Win32/System.h"
+#include "Platform/Win32/System.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // clock can be replaced (tests drive time-outs with it).
 #pragma once
 
-#include "Win32/Errors.h"
+#include "Platform/Win32/Errors.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Win32/VersionStamp.h"
+#include "Platform/Win32/VersionStamp.h"
 
 #include <algorithm>
 #include <cstring>

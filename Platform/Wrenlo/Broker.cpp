@@ -1,9 +1,9 @@
 // The registry of named procedures, the broker's core procedures, and the
 // start and stop entries. One registry per process, behind one lock: lookups
 // share it, registration and unregistration take it alone.
-#include "Wrenlo/Wrenlo.h"
+#include "Platform/Wrenlo/Wrenlo.h"
 
-#include "Wrenlo/BrokerObjects.h"
+#include "Platform/Wrenlo/BrokerObjects.h"
 
 #include <atomic>
 #include <map>

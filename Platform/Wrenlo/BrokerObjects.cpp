@@ -1,6 +1,6 @@
 // The broker's standard objects: memory blocks, interned string atoms,
 // reference-counted errors and containers of instances.
-#include "Wrenlo/BrokerObjects.h"
+#include "Platform/Wrenlo/BrokerObjects.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // per (interface, method, procedure). Internal to the broker.
 #pragma once
 
-#include "Wrenlo/Wrenlo.h"
+#include "Platform/Wrenlo/Wrenlo.h"
 
 #include <span>
 

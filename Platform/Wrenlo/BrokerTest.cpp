@@ -1,4 +1,4 @@
-#include "Wrenlo/Wrenlo.h"
+#include "Platform/Wrenlo/Wrenlo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PluginFrame/ResourceTool/Description.h"
 
-#include "Public/PlugInResources.h"
+#include "Platform/Public/PlugInResources.h"
 
 #include <iconv.h>
 

@@ -18,7 +18,7 @@
 // relative to the description.
 #pragma once
 
-#include "Win32/Resources.h"
+#include "Platform/Win32/Resources.h"
 
 #include <string>
 #include <vector>

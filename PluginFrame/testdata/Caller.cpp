@@ -3,8 +3,8 @@
 #include "PluginFrame/HelperInterface.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
-#include "Public/InterfacePtr.h"
-#include "TestInterfaces.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "PluginFrame/testdata/TestInterfaces.h"
 
 namespace {
 

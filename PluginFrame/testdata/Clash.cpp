@@ -1,7 +1,7 @@
 // Test plug-in: registers an implementation ID that the greeter owns.
 #include "PluginFrame/HelperInterface.h"
 #include "PluginFrame/ImplementationRecord.h"
-#include "TestInterfaces.h"
+#include "PluginFrame/testdata/TestInterfaces.h"
 
 namespace {
 class CNoteClash : public CZelImplementation<INote> {

@@ -3,7 +3,7 @@
 #include "PluginFrame/HelperInterface.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
-#include "TestInterfaces.h"
+#include "PluginFrame/testdata/TestInterfaces.h"
 
 namespace {
 

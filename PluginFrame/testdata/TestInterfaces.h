@@ -2,8 +2,8 @@
 // the caller reaches the greeter through the host, by ID.
 #pragma once
 
-#include "Public/IZelUnknown.h"
-#include "Public/ZelString.h"
+#include "Platform/Public/IZelUnknown.h"
+#include "Platform/Public/ZelString.h"
 
 // Greeter: plug-in 0x7e01, IDs 0x7e00-0x7eff.
 constexpr PluginID kGreeterPlugInID{0x7e01};

@@ -1,8 +1,8 @@
-#include "Carrowick/CHistoryLogFile.h"
+#include "Workgroup/Carrowick/CHistoryLogFile.h"
 
-#include "Shared/FileUtilities.h"
-#include "Win32/Files.h"
-#include "Win32/Paths.h"
+#include "Workgroup/Shared/FileUtilities.h"
+#include "Platform/Win32/Files.h"
+#include "Platform/Win32/Paths.h"
 
 #include <cstdio>
 #include <cstdlib>

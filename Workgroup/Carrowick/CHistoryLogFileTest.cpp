@@ -1,9 +1,9 @@
-#include "Carrowick/CHistoryLogFile.h"
+#include "Workgroup/Carrowick/CHistoryLogFile.h"
 
-#include "Testing/TestFiles.h"
+#include "Workgroup/Testing/TestFiles.h"
 
-#include "Win32/Paths.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Carrowick/CQWFRequest.h"
+#include "Workgroup/Carrowick/CQWFRequest.h"
 
-#include "Shared/UrlText.h"
+#include "Workgroup/Shared/UrlText.h"
 
 #include <algorithm>
 #include <cstdio>

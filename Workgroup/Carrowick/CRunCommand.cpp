@@ -1,9 +1,9 @@
-#include "Carrowick/CRunCommand.h"
+#include "Workgroup/Carrowick/CRunCommand.h"
 
-#include "Carrowick/CRunFile.h"
-#include "Shared/FileUtilities.h"
-#include "Shared/NoCaseText.h"
-#include "Shared/UrlText.h"
+#include "Workgroup/Carrowick/CRunFile.h"
+#include "Workgroup/Shared/FileUtilities.h"
+#include "Workgroup/Shared/NoCaseText.h"
+#include "Workgroup/Shared/UrlText.h"
 
 #include <cstdio>
 

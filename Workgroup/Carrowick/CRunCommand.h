@@ -3,8 +3,8 @@
 // set of new credentials the user gives on a refusal.
 #pragma once
 
-#include "Carrowick/CRunCommandStatus.h"
-#include "Carrowick/KestrumBinding.h"
+#include "Workgroup/Carrowick/CRunCommandStatus.h"
+#include "Workgroup/Carrowick/KestrumBinding.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "Carrowick/CRunCommandStatus.h"
+#include "Workgroup/Carrowick/CRunCommandStatus.h"
 
-#include "Md/Clock.h"
+#include "Platform/Md/Clock.h"
 
 #include <mutex>
 

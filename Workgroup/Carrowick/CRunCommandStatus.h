@@ -2,7 +2,7 @@
 // kind, paths, conflict decision, state, outcome and transfer counters.
 #pragma once
 
-#include "Carrowick/CQWFRequest.h"
+#include "Workgroup/Carrowick/CQWFRequest.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,14 +1,14 @@
 // The transfer commands' library calls, against a stand-in of the client
 // library registered with the broker under the library's own names.
-#include "Carrowick/CRunCommand.h"
+#include "Workgroup/Carrowick/CRunCommand.h"
 
-#include "Carrowick/CRunFile.h"
-#include "Md/Clock.h"
-#include "Shared/UrlText.h"
-#include "Shared/WrenloClient.h"
-#include "Win32/FakeOpener.h"
-#include "Win32/Paths.h"
-#include "Win32/TempFolder.h"
+#include "Workgroup/Carrowick/CRunFile.h"
+#include "Platform/Md/Clock.h"
+#include "Workgroup/Shared/UrlText.h"
+#include "Workgroup/Shared/WrenloClient.h"
+#include "Platform/Win32/FakeOpener.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Carrowick/CRunFile.h"
+#include "Workgroup/Carrowick/CRunFile.h"
 
-#include "Shared/ShortcutFiles.h"
-#include "Win32/Files.h"
-#include "Win32/Paths.h"
-#include "Win32/Registry.h"
+#include "Workgroup/Shared/ShortcutFiles.h"
+#include "Platform/Win32/Files.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/Registry.h"
 
 #include <cstring>
 #include <fstream>

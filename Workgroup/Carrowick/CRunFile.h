@@ -4,7 +4,7 @@
 // CRunFileMd answers them from the file system.
 #pragma once
 
-#include "Shared/CFilePath.h"
+#include "Workgroup/Shared/CFilePath.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "Carrowick/CRunFile.h"
+#include "Workgroup/Carrowick/CRunFile.h"
 
-#include "Win32/Paths.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Carrowick/CRunOperationThread.h"
+#include "Workgroup/Carrowick/CRunOperationThread.h"
 
-#include "Carrowick/RunStrings.h"
-#include "Md/Clock.h"
+#include "Workgroup/Carrowick/RunStrings.h"
+#include "Platform/Md/Clock.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -9,14 +9,14 @@
 // main thread never does, so the two cannot deadlock.
 #pragma once
 
-#include "Carrowick/CHistoryLogFile.h"
-#include "Carrowick/CRunCommand.h"
-#include "Carrowick/CRunCommandStatus.h"
-#include "Carrowick/KestrumBinding.h"
+#include "Workgroup/Carrowick/CHistoryLogFile.h"
+#include "Workgroup/Carrowick/CRunCommand.h"
+#include "Workgroup/Carrowick/CRunCommandStatus.h"
+#include "Workgroup/Carrowick/KestrumBinding.h"
 
-#include "Md/MessageQueue.h"
-#include "Md/Sync.h"
-#include "Md/Thread.h"
+#include "Platform/Md/MessageQueue.h"
+#include "Platform/Md/Sync.h"
+#include "Platform/Md/Thread.h"
 
 #include <cstdint>
 #include <list>

@@ -1,9 +1,9 @@
-#include "Carrowick/CRunOperationThread.h"
+#include "Workgroup/Carrowick/CRunOperationThread.h"
 
-#include "Carrowick/RunStrings.h"
-#include "Md/Clock.h"
-#include "Win32/Paths.h"
-#include "Win32/TempFolder.h"
+#include "Workgroup/Carrowick/RunStrings.h"
+#include "Platform/Md/Clock.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Carrowick/KestrumBinding.h"
+#include "Workgroup/Carrowick/KestrumBinding.h"
 
-#include "broker/KestrumRef.h"
+#include "Workgroup/Kestrum/broker/KestrumRef.h"
 
-#include "Shared/FileUtilities.h"
-#include "Win32/Paths.h"
+#include "Workgroup/Shared/FileUtilities.h"
+#include "Platform/Win32/Paths.h"
 
 #include <array>
 #include <mutex>

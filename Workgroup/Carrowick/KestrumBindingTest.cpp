@@ -1,12 +1,12 @@
-#include "Carrowick/KestrumBinding.h"
+#include "Workgroup/Carrowick/KestrumBinding.h"
 
-#include "Carrowick/CRunOperationThread.h"
-#include "Shared/SharedTestSupport.h"
-#include "Testing/ApacheDavServer.h"
-#include "transport/Ravelin.h"
-#include "transport/Ravelin.h"
-#include "Win32/Paths.h"
-#include "Win32/TempFolder.h"
+#include "Workgroup/Carrowick/CRunOperationThread.h"
+#include "Workgroup/Shared/SharedTestSupport.h"
+#include "Workgroup/Testing/ApacheDavServer.h"
+#include "Workgroup/Kestrum/transport/Ravelin.h"
+#include "Workgroup/Kestrum/transport/Ravelin.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

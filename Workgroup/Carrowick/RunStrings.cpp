@@ -1,4 +1,4 @@
-#include "Carrowick/RunStrings.h"
+#include "Workgroup/Carrowick/RunStrings.h"
 
 #include <atomic>
 

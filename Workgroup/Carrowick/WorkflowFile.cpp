@@ -1,6 +1,6 @@
-#include "Carrowick/WorkflowFile.h"
+#include "Workgroup/Carrowick/WorkflowFile.h"
 
-#include "Carrowick/CRunFile.h"
+#include "Workgroup/Carrowick/CRunFile.h"
 
 #include <expat.h>
 #include <md5.h>

@@ -3,7 +3,7 @@
 // entries. A file that fails either yields no requests, silently.
 #pragma once
 
-#include "Carrowick/CQWFRequest.h"
+#include "Workgroup/Carrowick/CQWFRequest.h"
 
 #include <cstddef>
 #include <functional>

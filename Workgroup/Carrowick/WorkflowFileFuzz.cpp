@@ -1,6 +1,6 @@
 // Workflow files from outside: the signature check and the parser must take
 // any bytes; the parser also runs on unsigned input so it is reached at all.
-#include "Carrowick/WorkflowFile.h"
+#include "Workgroup/Carrowick/WorkflowFile.h"
 
 #include <cstddef>
 #include <cstdint>

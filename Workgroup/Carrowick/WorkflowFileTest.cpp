@@ -1,8 +1,8 @@
-#include "Carrowick/WorkflowFile.h"
+#include "Workgroup/Carrowick/WorkflowFile.h"
 
-#include "Carrowick/CRunFile.h"
-#include "Win32/Paths.h"
-#include "Win32/TempFolder.h"
+#include "Workgroup/Carrowick/CRunFile.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

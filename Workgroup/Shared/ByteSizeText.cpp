@@ -1,6 +1,6 @@
-#include "Shared/ByteSizeText.h"
+#include "Workgroup/Shared/ByteSizeText.h"
 
-#include "Shared/NoCaseText.h"
+#include "Workgroup/Shared/NoCaseText.h"
 
 #include <atomic>
 #include <cinttypes>

@@ -1,6 +1,6 @@
-#include "Shared/CDateTime.h"
+#include "Workgroup/Shared/CDateTime.h"
 
-#include "Win32/LocalTime.h"
+#include "Platform/Win32/LocalTime.h"
 
 #include <cctype>
 #include <cstdio>

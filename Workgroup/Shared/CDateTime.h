@@ -5,7 +5,7 @@
 // 32-bit field clamps it there.
 #pragma once
 
-#include "Win32/Files.h"
+#include "Platform/Win32/Files.h"
 
 #include <cstdint>
 #include <string>

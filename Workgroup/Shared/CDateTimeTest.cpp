@@ -1,4 +1,4 @@
-#include "Shared/CDateTime.h"
+#include "Workgroup/Shared/CDateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // gen::CError; the rest answer false.
 #pragma once
 
-#include "Shared/CError.h"
+#include "Workgroup/Shared/CError.h"
 
 #include <cstdint>
 #include <string>

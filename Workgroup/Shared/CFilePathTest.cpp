@@ -1,8 +1,8 @@
-#include "Shared/CFilePath.h"
-#include "Shared/CFileStatistics.h"
+#include "Workgroup/Shared/CFilePath.h"
+#include "Workgroup/Shared/CFileStatistics.h"
 
-#include "Shared/SharedTestSupport.h"
-#include "Win32/Files.h"
+#include "Workgroup/Shared/SharedTestSupport.h"
+#include "Platform/Win32/Files.h"
 
 #include <fstream>
 

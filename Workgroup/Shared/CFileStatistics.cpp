@@ -1,4 +1,4 @@
-#include "Shared/CFileStatistics.h"
+#include "Workgroup/Shared/CFileStatistics.h"
 
 namespace plt {
 

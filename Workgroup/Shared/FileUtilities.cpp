@@ -1,6 +1,6 @@
-#include "Shared/FileUtilities.h"
+#include "Workgroup/Shared/FileUtilities.h"
 
-#include "Win32/Files.h"
+#include "Platform/Win32/Files.h"
 
 #include <cctype>
 #include <cstring>

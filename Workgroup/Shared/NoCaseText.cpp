@@ -1,4 +1,4 @@
-#include "Shared/NoCaseText.h"
+#include "Workgroup/Shared/NoCaseText.h"
 
 #include <ctype.h>
 

@@ -1,5 +1,5 @@
-#include "Shared/ByteSizeText.h"
-#include "Shared/NoCaseText.h"
+#include "Workgroup/Shared/ByteSizeText.h"
+#include "Workgroup/Shared/NoCaseText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // variables set for one test.
 #pragma once
 
-#include "Win32/Paths.h"
-#include "Win32/Registry.h"
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/Registry.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // link files of Win32/Shortcuts.h, which follow a moved target.
 #pragma once
 
-#include "Win32/ShellFolders.h"
+#include "Platform/Win32/ShellFolders.h"
 
 #include <string>
 

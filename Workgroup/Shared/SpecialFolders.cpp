@@ -1,8 +1,8 @@
 // The shell's folder query and the registry's home value behind
 // FileUtilities' well-known folders.
-#include "Shared/FileUtilities.h"
+#include "Workgroup/Shared/FileUtilities.h"
 
-#include "Win32/Registry.h"
+#include "Platform/Win32/Registry.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "Shared/UnicodeText.h"
+#include "Workgroup/Shared/UnicodeText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Shared/UrlText.h"
+#include "Workgroup/Shared/UrlText.h"
 
-#include "Shared/UnicodeText.h"
-#include "Win32/CodePages.h"
+#include "Workgroup/Shared/UnicodeText.h"
+#include "Platform/Win32/CodePages.h"
 
 #include <cstring>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "Shared/UrlText.h"
+#include "Workgroup/Shared/UrlText.h"
 
-#include "Win32/CodePages.h"
+#include "Platform/Win32/CodePages.h"
 
 #include <gtest/gtest.h>
 

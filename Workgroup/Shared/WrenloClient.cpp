@@ -2,7 +2,7 @@
 // errors and the lazy-termination list. State changes are serialised by one
 // recursive lock, since a lookup that fails can raise an error that needs the
 // error table again.
-#include "WrenloClient.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 #include <algorithm>
 #include <mutex>

@@ -9,7 +9,7 @@
 // failed lookup answers null and is retried on the next call.
 #pragma once
 
-#include "Wrenlo/Wrenlo.h"
+#include "Platform/Wrenlo/Wrenlo.h"
 
 #include <cstddef>
 #include <cstdint>

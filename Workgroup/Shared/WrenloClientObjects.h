@@ -6,7 +6,7 @@
 // travel through outs.
 #pragma once
 
-#include "WrenloClient.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "WrenloClientObjects.h"
+#include "Workgroup/Shared/WrenloClientObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WrenloClient.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 #include <gtest/gtest.h>
 

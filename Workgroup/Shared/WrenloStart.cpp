@@ -1,7 +1,7 @@
 // Starting and stopping the broker, for the programs that run it. Kept apart
 // from the binding so that a library which only adopts its caller's broker
 // links no broker of its own.
-#include "WrenloClient.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 namespace {
 uint32_t gStartCount = 0;

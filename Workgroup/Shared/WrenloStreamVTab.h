@@ -6,7 +6,7 @@
 // freed when the glue terminates.
 #pragma once
 
-#include "WrenloClient.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 enum class WrenloStreamKind { Simple, Rewindable, Positionable };
 

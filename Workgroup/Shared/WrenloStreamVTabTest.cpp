@@ -1,4 +1,4 @@
-#include "WrenloStreamVTab.h"
+#include "Workgroup/Shared/WrenloStreamVTab.h"
 
 #include <gtest/gtest.h>
 

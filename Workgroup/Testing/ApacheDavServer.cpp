@@ -1,6 +1,6 @@
-#include "Testing/ApacheDavServer.h"
+#include "Workgroup/Testing/ApacheDavServer.h"
 
-#include "Testing/TestFiles.h"
+#include "Workgroup/Testing/TestFiles.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

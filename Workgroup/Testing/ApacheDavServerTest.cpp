@@ -1,5 +1,5 @@
-#include "Testing/ApacheDavServer.h"
-#include "Testing/LoopbackServers.h"
+#include "Workgroup/Testing/ApacheDavServer.h"
+#include "Workgroup/Testing/LoopbackServers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Testing/LoopbackServers.h"
+#include "Workgroup/Testing/LoopbackServers.h"
 
-#include "Testing/ApacheDavServer.h"
+#include "Workgroup/Testing/ApacheDavServer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "Testing/TestFiles.h"
+#include "Workgroup/Testing/TestFiles.h"
 
 #include <fstream>
 #include <sstream>

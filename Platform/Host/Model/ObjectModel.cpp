@@ -1,4 +1,4 @@
-#include "Host/Model/ObjectModel.h"
+#include "Platform/Host/Model/ObjectModel.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,8 +8,8 @@
 // functions registered with them. Host's thread only.
 #pragma once
 
-#include "Public/IObjectModel.h"
-#include "Public/PlugInResources.h"
+#include "Platform/Public/IObjectModel.h"
+#include "Platform/Public/PlugInResources.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 // The object model on its own: class resolution, aliases, boss creators and
 // the lifetime of bosses, with implementations made by the test.
-#include "Host/Model/ObjectModel.h"
+#include "Platform/Host/Model/ObjectModel.h"
 
 #include <gtest/gtest.h>
 

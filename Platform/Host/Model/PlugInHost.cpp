@@ -1,7 +1,7 @@
-#include "Host/Model/PlugInHost.h"
+#include "Platform/Host/Model/PlugInHost.h"
 
-#include "Public/WBaseResourceAccess.h"
-#include "Win32/Resources.h"
+#include "Platform/Public/WBaseResourceAccess.h"
+#include "Platform/Win32/Resources.h"
 
 #include <cstdio>
 

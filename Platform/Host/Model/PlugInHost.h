@@ -9,11 +9,11 @@
 // plug-in object is called: Register(id, host), then Load(host).
 #pragma once
 
-#include "Host/Model/ObjectModel.h"
-#include "Host/Model/StringCatalog.h"
-#include "Public/HostRuntime.h"
-#include "Public/IPlugIn.h"
-#include "Win32/Modules.h"
+#include "Platform/Host/Model/ObjectModel.h"
+#include "Platform/Host/Model/StringCatalog.h"
+#include "Platform/Public/HostRuntime.h"
+#include "Platform/Public/IPlugIn.h"
+#include "Platform/Win32/Modules.h"
 
 #include <memory>
 #include <string>

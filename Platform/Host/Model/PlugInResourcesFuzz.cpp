@@ -1,8 +1,8 @@
 // Fuzz target: a module's resource section as the host reads it, every
 // resource decoded and written again. An input that is no section is read as
 // one resource: a uint16 type, then its bytes.
-#include "Public/PlugInResources.h"
-#include "Win32/Resources.h"
+#include "Platform/Public/PlugInResources.h"
+#include "Platform/Win32/Resources.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "Host/Model/StringCatalog.h"
+#include "Platform/Host/Model/StringCatalog.h"
 
 namespace host {
 

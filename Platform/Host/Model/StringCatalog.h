@@ -4,7 +4,7 @@
 // the language it names.
 #pragma once
 
-#include "Public/PlugInResources.h"
+#include "Platform/Public/PlugInResources.h"
 
 #include <functional>
 #include <map>

@@ -1,5 +1,5 @@
 // Error code table of the codec.
-#include "codec/CodecErrors.h"
+#include "Required/Squeezel/codec/CodecErrors.h"
 
 namespace squeezel {
 

@@ -1,7 +1,7 @@
 // Memory procedures, error raising and the frame checks of both filters.
-#include "codec/DctFilter.h"
+#include "Required/Squeezel/codec/DctFilter.h"
 
-#include "codec/CodecErrors.h"
+#include "Required/Squeezel/codec/CodecErrors.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // recovery point, which is the running filter procedure's boundary.
 #pragma once
 
-#include "codec/JpegLimits.h"
+#include "Required/Squeezel/codec/JpegLimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -144,4 +144,4 @@ State* NewFilterState(const Params& p, const MemProcs* stateMem, const MemProcs*
 
 } // namespace squeezel
 
-#include "codec/DctFilterRecovery.h"
+#include "Required/Squeezel/codec/DctFilterRecovery.h"

@@ -1,9 +1,9 @@
 // Stream framework: generic procedures, the host stream adapter, recovery
 // points, error codes and the frame checks.
-#include "codec/DctFilter.h"
+#include "Required/Squeezel/codec/DctFilter.h"
 
-#include "codec/CodecErrors.h"
-#include "codec/JpegTestSupport.h"
+#include "Required/Squeezel/codec/CodecErrors.h"
+#include "Required/Squeezel/codec/JpegTestSupport.h"
 
 namespace squeezel::test {
 namespace {

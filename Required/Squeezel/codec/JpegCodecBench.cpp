@@ -2,9 +2,9 @@
 // same settings: fast integer DCT, no fancy upsampling, SIMD off
 // (JSIMD_FORCENONE), baseline with the standard tables, 4:4:4 on encode and
 // 4:2:0 on decode, RGB in and out. bench_ratios.py turns the JSON into ratios.
-#include "codec/JpegDecodeFilter.h"
-#include "codec/JpegEncodeFilter.h"
-#include "codec/JpegMemoryStreams.h"
+#include "Required/Squeezel/codec/JpegDecodeFilter.h"
+#include "Required/Squeezel/codec/JpegEncodeFilter.h"
+#include "Required/Squeezel/codec/JpegMemoryStreams.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // tables (Y from three, Cb and Cr packed into one 32-bit sum from the other
 // three), averaging downsampling, and filling of partly covered blocks.
 // Trap: the Cr halves of the packed sums never carry into the Cb half.
-#include "codec/JpegEncodeState.h"
+#include "Required/Squeezel/codec/JpegEncodeState.h"
 
 #include <cstring>
 

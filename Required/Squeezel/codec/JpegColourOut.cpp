@@ -2,7 +2,7 @@
 // upsampling and colour conversion through two tables whose entries carry the
 // blue or red term in their low bits and part of the green term above.
 // Trap: in 11-bit (extended) mode the K channel stays an 8-bit sample.
-#include "codec/JpegDecodeState.h"
+#include "Required/Squeezel/codec/JpegDecodeState.h"
 
 #include <cstring>
 

@@ -2,10 +2,10 @@
 // memory set-up at the first scan, and close. Every procedure that can fail
 // is a recovery point: on an error the filter enters its failed state, sets
 // its error flag and answers -1 (or null).
-#include "codec/JpegDecodeFilter.h"
+#include "Required/Squeezel/codec/JpegDecodeFilter.h"
 
-#include "codec/CodecErrors.h"
-#include "codec/JpegDecodeState.h"
+#include "Required/Squeezel/codec/CodecErrors.h"
+#include "Required/Squeezel/codec/JpegDecodeState.h"
 
 #include <cstring>
 #include <new>

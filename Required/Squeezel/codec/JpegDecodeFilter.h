@@ -4,9 +4,9 @@
 // answers -1 (or open null) and the filter stays in error.
 #pragma once
 
-#include "codec/DctFilter.h"
-#include "codec/JpegSegments.h"
-#include "codec/Stm.h"
+#include "Required/Squeezel/codec/DctFilter.h"
+#include "Required/Squeezel/codec/JpegSegments.h"
+#include "Required/Squeezel/codec/Stm.h"
 
 #include <cstdint>
 

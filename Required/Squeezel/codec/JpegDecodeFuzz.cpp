@@ -1,7 +1,7 @@
 // Fuzz target: the decode filter over arbitrary bytes, every output byte read.
 // Work memory is capped so that crafted sizes fail with code 7, not by OOM.
-#include "codec/JpegDecodeFilter.h"
-#include "codec/JpegMemoryStreams.h"
+#include "Required/Squeezel/codec/JpegDecodeFilter.h"
+#include "Required/Squeezel/codec/JpegMemoryStreams.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // DCT, colour output). The filter's own Stm comes first.
 #pragma once
 
-#include "codec/DctFilter.h"
-#include "codec/JpegDecodeFilter.h"
+#include "Required/Squeezel/codec/DctFilter.h"
+#include "Required/Squeezel/codec/JpegDecodeFilter.h"
 
 #include <cstdint>
 

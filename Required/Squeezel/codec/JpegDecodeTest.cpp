@@ -1,9 +1,9 @@
 // Decode filter against the reference tools: files made by cjpeg and
 // ImageMagick, pixels compared with djpeg's.
-#include "codec/JpegTestSupport.h"
+#include "Required/Squeezel/codec/JpegTestSupport.h"
 
-#include "codec/CodecErrors.h"
-#include "codec/JpegDecodeState.h"
+#include "Required/Squeezel/codec/CodecErrors.h"
+#include "Required/Squeezel/codec/JpegDecodeState.h"
 
 namespace squeezel::test {
 namespace {

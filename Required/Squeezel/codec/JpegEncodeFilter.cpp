@@ -2,11 +2,11 @@
 // FlushBuffer, the encode steps (headers, scans, statistics pass, finish) and
 // close. Every procedure that can fail is a recovery point: on an error the
 // filter sets its error flag and answers -1 (or null).
-#include "codec/JpegEncodeFilter.h"
+#include "Required/Squeezel/codec/JpegEncodeFilter.h"
 
-#include "codec/CodecErrors.h"
-#include "codec/JpegEncodeState.h"
-#include "codec/JpegZigzag.h"
+#include "Required/Squeezel/codec/CodecErrors.h"
+#include "Required/Squeezel/codec/JpegEncodeState.h"
+#include "Required/Squeezel/codec/JpegZigzag.h"
 
 #include <algorithm>
 #include <cmath>

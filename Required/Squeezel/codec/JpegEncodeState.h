@@ -2,9 +2,9 @@
 // and quantisation, entropy coding, markers). The filter's own Stm comes first.
 #pragma once
 
-#include "codec/DctFilter.h"
-#include "codec/JpegEncodeFilter.h"
-#include "codec/JpegEncoderTables.h"
+#include "Required/Squeezel/codec/DctFilter.h"
+#include "Required/Squeezel/codec/JpegEncodeFilter.h"
+#include "Required/Squeezel/codec/JpegEncoderTables.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // Encode filter against the reference tools: djpeg and jpegtran must accept
 // our streams in strict mode, and the pixels must come back within the
 // tolerance the quality implies.
-#include "codec/JpegTestSupport.h"
+#include "Required/Squeezel/codec/JpegTestSupport.h"
 
-#include "codec/CodecErrors.h"
+#include "Required/Squeezel/codec/CodecErrors.h"
 
 namespace squeezel::test {
 namespace {

@@ -1,6 +1,6 @@
 // Constant tables of the encode filter: base quantisation tables, caps,
 // prepared Huffman tables and the progressive scan scripts.
-#include "codec/JpegEncoderTables.h"
+#include "Required/Squeezel/codec/JpegEncoderTables.h"
 
 namespace squeezel::encode {
 

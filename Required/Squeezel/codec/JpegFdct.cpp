@@ -3,9 +3,9 @@
 // for frequency (u, v) is F(u, v) x s(u) x s(v) x 2^19 (ITU-T T.81 A.3.3).
 // Quantisation uses the written quantisers as divisors but the uncapped ones
 // as the dead zone, so a capped quantiser keeps its wider zero band.
-#include "codec/JpegEncodeState.h"
-#include "codec/JpegShiftAdd.h"
-#include "codec/JpegZigzag.h"
+#include "Required/Squeezel/codec/JpegEncodeState.h"
+#include "Required/Squeezel/codec/JpegShiftAdd.h"
+#include "Required/Squeezel/codec/JpegZigzag.h"
 
 #include <cmath>
 #include <cstdlib>

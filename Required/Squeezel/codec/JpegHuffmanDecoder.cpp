@@ -2,9 +2,9 @@
 // G.2) with restart intervals. Trap: past a marker no byte is taken; zero bits
 // pad the buffer, and a code that reaches into them is code 12 (or 10 when the
 // source ended).
-#include "codec/CodecErrors.h"
-#include "codec/JpegDecodeState.h"
-#include "codec/JpegZigzag.h"
+#include "Required/Squeezel/codec/CodecErrors.h"
+#include "Required/Squeezel/codec/JpegDecodeState.h"
+#include "Required/Squeezel/codec/JpegZigzag.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // progressive scans from the coefficient store (G.1.2), the statistics pass
 // and optimal tables (K.2). Trap: in a statistics pass nothing reaches the
 // target, but restarts and predictions run exactly as in the output pass.
-#include "codec/CodecErrors.h"
-#include "codec/JpegEncodeState.h"
+#include "Required/Squeezel/codec/CodecErrors.h"
+#include "Required/Squeezel/codec/JpegEncodeState.h"
 
 #include <cstring>
 

@@ -2,9 +2,9 @@
 // of shifts and additions; columns beyond the last one holding a coefficient
 // are skipped and DC-only columns and rows are copied. Inputs are already
 // scaled by the dequantisation table (quantiser x M).
-#include "codec/JpegDecodeState.h"
-#include "codec/JpegShiftAdd.h"
-#include "codec/JpegZigzag.h"
+#include "Required/Squeezel/codec/JpegDecodeState.h"
+#include "Required/Squeezel/codec/JpegShiftAdd.h"
+#include "Required/Squeezel/codec/JpegZigzag.h"
 
 namespace squeezel::decode {
 

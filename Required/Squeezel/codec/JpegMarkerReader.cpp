@@ -1,9 +1,9 @@
 // Marker and segment parsing of the decode filter (ITU-T T.81 Annex B).
 // Trap: the reader holds a one-byte look-ahead; after EOI nothing more is
 // taken from the source, and the end of the source inside a segment is code 10.
-#include "codec/CodecErrors.h"
-#include "codec/JpegDecodeState.h"
-#include "codec/JpegLimits.h"
+#include "Required/Squeezel/codec/CodecErrors.h"
+#include "Required/Squeezel/codec/JpegDecodeState.h"
+#include "Required/Squeezel/codec/JpegLimits.h"
 
 #include <cstring>
 

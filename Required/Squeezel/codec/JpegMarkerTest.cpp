@@ -1,8 +1,8 @@
 // Marker and segment parsing of the decode filter: a minimal one-block
 // stream, and that stream with one segment changed per case.
-#include "codec/JpegTestSupport.h"
+#include "Required/Squeezel/codec/JpegTestSupport.h"
 
-#include "codec/CodecErrors.h"
+#include "Required/Squeezel/codec/CodecErrors.h"
 
 #include <initializer_list>
 

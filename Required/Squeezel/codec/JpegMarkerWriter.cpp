@@ -2,8 +2,8 @@
 // this order: SOI, the segment list (JFIF first, comment last), the APP14
 // segment, DQT, SOFn, DRI; before the first scan one DHT with every table;
 // SOS before each scan; EOI.
-#include "codec/CodecErrors.h"
-#include "codec/JpegEncodeState.h"
+#include "Required/Squeezel/codec/CodecErrors.h"
+#include "Required/Squeezel/codec/JpegEncodeState.h"
 
 namespace squeezel::encode {
 

@@ -2,7 +2,7 @@
 // bytes in chunks of at most chunk bytes, and a target collecting them.
 #pragma once
 
-#include "codec/Stm.h"
+#include "Required/Squeezel/codec/Stm.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Numeric stages in isolation: inverse DCT, colour output, colour input and
 // edge filling, and the constant tables of the encoder.
-#include "codec/JpegDecodeState.h"
-#include "codec/JpegEncodeState.h"
-#include "codec/JpegTestSupport.h"
+#include "Required/Squeezel/codec/JpegDecodeState.h"
+#include "Required/Squeezel/codec/JpegEncodeState.h"
+#include "Required/Squeezel/codec/JpegTestSupport.h"
 
 #include <algorithm>
 #include <cmath>

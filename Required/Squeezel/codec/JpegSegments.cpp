@@ -1,5 +1,5 @@
 // Segment record allocation shared by both filters.
-#include "codec/JpegSegments.h"
+#include "Required/Squeezel/codec/JpegSegments.h"
 
 #include <new>
 

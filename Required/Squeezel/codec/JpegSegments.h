@@ -2,7 +2,7 @@
 // stream (0xFF, marker, 16-bit length, payload), chained in a list.
 #pragma once
 
-#include "codec/DctFilter.h"
+#include "Required/Squeezel/codec/DctFilter.h"
 
 #include <cstdint>
 

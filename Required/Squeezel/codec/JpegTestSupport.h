@@ -2,9 +2,9 @@
 // filters over memory.
 #pragma once
 
-#include "codec/JpegDecodeFilter.h"
-#include "codec/JpegEncodeFilter.h"
-#include "codec/JpegMemoryStreams.h"
+#include "Required/Squeezel/codec/JpegDecodeFilter.h"
+#include "Required/Squeezel/codec/JpegEncodeFilter.h"
+#include "Required/Squeezel/codec/JpegMemoryStreams.h"
 
 #include <gtest/gtest.h>
 

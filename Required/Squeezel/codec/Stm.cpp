@@ -1,5 +1,5 @@
 // Generic stream procedures and the adapter over a host stream.
-#include "codec/Stm.h"
+#include "Required/Squeezel/codec/Stm.h"
 
 #include <algorithm>
 #include <cstring>

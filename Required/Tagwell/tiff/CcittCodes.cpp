@@ -1,4 +1,4 @@
-#include "tiff/CcittCodes.h"
+#include "Required/Tagwell/tiff/CcittCodes.h"
 
 #include <array>
 

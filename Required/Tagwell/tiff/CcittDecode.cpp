@@ -1,11 +1,11 @@
 // Modified Huffman decoding (ITU-T T.4 §4.1.1): a 13-bit window indexes the
 // lookup table of the current colour, one lookup per code. Bits past the end
 // of the data read as zeros, which no code matches.
-#include "tiff/Ccitt.h"
+#include "Required/Tagwell/tiff/Ccitt.h"
 
-#include "tiff/ImageObject.h"
-#include "tiff/RowPath.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/RowPath.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstring>
 #include <new>

@@ -1,10 +1,10 @@
 // Modified Huffman encoding (ITU-T T.4 §4.1.1) of bilevel rows, 1 = black.
 // Each row starts with a white run (0 when the row starts black) and ends on
 // a byte boundary.
-#include "tiff/Ccitt.h"
+#include "Required/Tagwell/tiff/Ccitt.h"
 
-#include "tiff/CodeOutput.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/CodeOutput.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // The Modified Huffman code tables, loaded from the plug-in's resources into
 // the library record, and their 13-bit lookup tables.
-#include "tiff/Ccitt.h"
+#include "Required/Tagwell/tiff/Ccitt.h"
 
-#include "tiff/CcittCodes.h"
-#include "tiff/ImageObject.h"
-#include "tiff/ResourceSlots.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/CcittCodes.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/ResourceSlots.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstring>
 #include <new>

@@ -1,8 +1,8 @@
 // ImCalcDerivedValues: the layout values of an image taken from its tags once,
 // checked, with two repairs (Indexed added to palette images, ColorMap removed
 // from gray ones).
-#include "tiff/ImageObject.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstring>
 #include <vector>

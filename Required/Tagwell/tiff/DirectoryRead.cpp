@@ -4,8 +4,8 @@
 // and size comes from the file and is checked against the file size; SubIFD
 // nesting and chains are bounded and a directory offset seen twice ends the
 // chain.
-#include "tiff/ImageObject.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <bit>
 #include <cstring>

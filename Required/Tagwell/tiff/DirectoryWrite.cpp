@@ -3,8 +3,8 @@
 // depth first: next siblings, then sub-images, then the image itself, so that
 // every next-directory and SubIFDs offset is known when its directory is
 // written.
-#include "tiff/ImageObject.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,11 +3,11 @@
 // pixel-side coding state. Internal to the library and its tests.
 #pragma once
 
-#include "tiff/Memory.h"
-#include "tiff/OrderedList.h"
-#include "tiff/SampleConverter.h"
-#include "tiff/TiffLibrary.h"
-#include "tiff/TiffLimits.h"
+#include "Required/Tagwell/tiff/Memory.h"
+#include "Required/Tagwell/tiff/OrderedList.h"
+#include "Required/Tagwell/tiff/SampleConverter.h"
+#include "Required/Tagwell/tiff/TiffLibrary.h"
+#include "Required/Tagwell/tiff/TiffLimits.h"
 
 #include <cstdint>
 #include <memory>

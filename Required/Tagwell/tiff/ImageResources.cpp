@@ -1,8 +1,8 @@
 // Image resource blocks (tag 34377) and the conversion of a named clipping
 // path (resource 2999 naming one of the paths 2000..2998) into ClipPath (343)
 // and XClipPathUnits (344). All numbers inside the blocks are big-endian.
-#include "tiff/ImageObject.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstring>
 #include <vector>

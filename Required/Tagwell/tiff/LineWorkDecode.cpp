@@ -1,11 +1,11 @@
 // Line-work decoding, the ColorTable-to-ColorMap conversion, and the row-path
 // reader, which remembers where every decoded row starts so that going back
 // costs only the rows since the nearest known start.
-#include "tiff/LineWork.h"
+#include "Required/Tagwell/tiff/LineWork.h"
 
-#include "tiff/ImageObject.h"
-#include "tiff/RowPath.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/RowPath.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstring>
 #include <new>

@@ -1,10 +1,10 @@
 // Line-work encoding: runs of equal indices in pieces of at most 65535, a
 // piece under 256 as index and count, a longer one as index, 0 and a 16-bit
 // big-endian count; both markers written as 0x00 0x00.
-#include "tiff/LineWork.h"
+#include "Required/Tagwell/tiff/LineWork.h"
 
-#include "tiff/CodeOutput.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/CodeOutput.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 namespace tagwell::tiff {
 

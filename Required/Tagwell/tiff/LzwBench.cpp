@@ -1,9 +1,9 @@
 // LZW decode and encode of one large image, ours beside libtiff on the same
 // bytes: BM_LzwDecode/ours, BM_LzwDecode/libtiff, BM_LzwEncode/... with bytes
 // processed set so the rates compare.
-#include "testsupport/TiffDecode.h"
+#include "Required/Tagwell/tiff/testsupport/TiffDecode.h"
 
-#include "tiff/Lzw.h"
+#include "Required/Tagwell/tiff/Lzw.h"
 
 #include <benchmark/benchmark.h>
 #include <tiffio.h>

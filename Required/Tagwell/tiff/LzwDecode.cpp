@@ -1,9 +1,9 @@
 // LZW decoding (TIFF 6.0 §13). Codes are read most significant bit first; the
 // width grows one code early, when the count of codes since Clear reaches
 // 512, 1024 and 2048. Strings are written backwards along their prefix chain.
-#include "tiff/Lzw.h"
+#include "Required/Tagwell/tiff/Lzw.h"
 
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <algorithm>
 

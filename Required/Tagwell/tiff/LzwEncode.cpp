@@ -1,10 +1,10 @@
 // LZW encoding (TIFF 6.0 §13). The dictionary is a tree: each code's children
 // hang off its first-child link as a search tree ordered by character. The
 // encoder clears after assigning entry 4093 so codes never need 13 bits.
-#include "tiff/Lzw.h"
+#include "Required/Tagwell/tiff/Lzw.h"
 
-#include "tiff/CodeOutput.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/CodeOutput.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <algorithm>
 #include <cstring>

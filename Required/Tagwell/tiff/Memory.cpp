@@ -1,8 +1,8 @@
 // Marked blocks keep {mark, size} in a 16-byte header so that what follows
 // stays aligned; a free checks the mark and clears it first.
-#include "tiff/Memory.h"
+#include "Required/Tagwell/tiff/Memory.h"
 
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstdlib>
 #include <cstring>

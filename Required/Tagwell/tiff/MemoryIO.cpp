@@ -1,8 +1,8 @@
 // Reads past the end zero the rest of the buffer and answer 0x4011, the
 // end-of-data answer the window reader accepts.
-#include "tiff/MemoryIO.h"
+#include "Required/Tagwell/tiff/MemoryIO.h"
 
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstring>
 

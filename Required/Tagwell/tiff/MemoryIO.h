@@ -3,7 +3,7 @@
 // zeros. Used where a whole file is at hand (tests, fuzzing, benchmarks).
 #pragma once
 
-#include "tiff/TiffLibrary.h"
+#include "Required/Tagwell/tiff/TiffLibrary.h"
 
 #include <cstdint>
 #include <vector>

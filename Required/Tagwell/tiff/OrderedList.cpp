@@ -1,9 +1,9 @@
 // List operations check the kind tags of the list and of every node they
 // are handed; only nodes the list made itself are freed on removal.
-#include "tiff/OrderedList.h"
+#include "Required/Tagwell/tiff/OrderedList.h"
 
-#include "tiff/Memory.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/Memory.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstring>
 #include <new>

@@ -1,10 +1,10 @@
 // PackBits decoding (TIFF 6.0 §9) of strips in memory, and the row-path
 // reader that decodes packed rows straight from the file through a window.
-#include "tiff/PackBits.h"
+#include "Required/Tagwell/tiff/PackBits.h"
 
-#include "tiff/ImageObject.h"
-#include "tiff/RowPath.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/RowPath.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstring>
 

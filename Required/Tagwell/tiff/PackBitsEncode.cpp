@@ -1,10 +1,10 @@
 // PackBits encoding (TIFF 6.0 §9): each row cut into chunks of at most 127
 // bytes; within a chunk, runs of 3 or more become repeats, single bytes
 // literals, and runs of 2 stay repeats unless a literal can absorb them.
-#include "tiff/PackBits.h"
+#include "Required/Tagwell/tiff/PackBits.h"
 
-#include "tiff/CodeOutput.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/CodeOutput.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstring>
 #include <vector>

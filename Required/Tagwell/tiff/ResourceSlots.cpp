@@ -1,9 +1,9 @@
 // Seven slots for the whole library; a slot only borrows the resource's
 // bytes, which live as long as their source.
-#include "tiff/ResourceSlots.h"
+#include "Required/Tagwell/tiff/ResourceSlots.h"
 
-#include "tiff/CcittCodes.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/CcittCodes.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 namespace tagwell::tiff {
 

@@ -1,13 +1,13 @@
 // Row path set-up, the raw row readers (Compression 1, 32771, 32895), row
 // fetching with its fill pattern, band filling and the window reader.
-#include "tiff/RowPath.h"
+#include "Required/Tagwell/tiff/RowPath.h"
 
-#include "tiff/Ccitt.h"
-#include "tiff/ImageObject.h"
-#include "tiff/LineWork.h"
-#include "tiff/PackBits.h"
-#include "tiff/StripLayout.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/Ccitt.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/LineWork.h"
+#include "Required/Tagwell/tiff/PackBits.h"
+#include "Required/Tagwell/tiff/StripLayout.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // WindowReader is the sliding window of file bytes those readers share.
 #pragma once
 
-#include "tiff/TiffLibrary.h"
+#include "Required/Tagwell/tiff/TiffLibrary.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Sample conversion between the file format, the cache format and the
 // caller's format. Work happens one row at a time in two work rows, one byte
 // per sample, then packs back to the output bit depth.
-#include "tiff/SampleConverter.h"
+#include "Required/Tagwell/tiff/SampleConverter.h"
 
-#include "tiff/ImageObject.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <algorithm>
 #include <cstring>

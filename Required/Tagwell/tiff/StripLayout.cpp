@@ -1,10 +1,10 @@
 // Layout checks, buffer sizing and the coding state of the direct path.
-#include "tiff/StripLayout.h"
+#include "Required/Tagwell/tiff/StripLayout.h"
 
-#include "tiff/Ccitt.h"
-#include "tiff/ImageObject.h"
-#include "tiff/Lzw.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/Ccitt.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/Lzw.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <algorithm>
 #include <new>

@@ -1,8 +1,8 @@
 // Tag store of an image: TField records in ascending tag order, in an
 // OrderedList. Values up to 4 bytes live in the record, up to 8000 bytes in a
 // heap block, larger ones in a movable block.
-#include "tiff/ImageObject.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <algorithm>
 #include <cstring>

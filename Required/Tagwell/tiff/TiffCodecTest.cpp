@@ -1,14 +1,14 @@
 // LZW, PackBits, Modified Huffman and line-work codecs, and the sample
 // converter.
-#include "testsupport/TiffDecode.h"
+#include "Required/Tagwell/tiff/testsupport/TiffDecode.h"
 
-#include "tiff/Ccitt.h"
-#include "tiff/CcittCodes.h"
-#include "tiff/ImageObject.h"
-#include "tiff/LineWork.h"
-#include "tiff/Lzw.h"
-#include "tiff/PackBits.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/Ccitt.h"
+#include "Required/Tagwell/tiff/CcittCodes.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/LineWork.h"
+#include "Required/Tagwell/tiff/Lzw.h"
+#include "Required/Tagwell/tiff/PackBits.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The code table, expanded from the one list in TiffErrors.h.
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 namespace tagwell::tiff {
 

@@ -1,14 +1,14 @@
 // Library record, image objects and their tree, opening and closing an image
 // file, options, warnings and the small exported utilities.
-#include "tiff/TiffLibrary.h"
+#include "Required/Tagwell/tiff/TiffLibrary.h"
 
-#include "tiff/Ccitt.h"
-#include "tiff/ImageObject.h"
-#include "tiff/RowPath.h"
-#include "tiff/StripLayout.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/Ccitt.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/RowPath.h"
+#include "Required/Tagwell/tiff/StripLayout.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
-#include "Win32/HandleTable.h"
+#include "Platform/Win32/HandleTable.h"
 
 #include <cstdio>
 #include <cstring>

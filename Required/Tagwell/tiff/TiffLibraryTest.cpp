@@ -1,11 +1,11 @@
 // Library record, image tree, tag store, directory reading and writing,
 // derived values and clipping paths.
-#include "testsupport/TempDir.h"
-#include "testsupport/TiffBuilder.h"
-#include "testsupport/TiffDecode.h"
+#include "Required/Tagwell/tiff/testsupport/TempDir.h"
+#include "Required/Tagwell/tiff/testsupport/TiffBuilder.h"
+#include "Required/Tagwell/tiff/testsupport/TiffDecode.h"
 
-#include "tiff/ImageObject.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <gtest/gtest.h>
 

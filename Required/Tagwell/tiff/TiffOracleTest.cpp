@@ -1,8 +1,8 @@
 // Reads files made by tiffcp and ImageMagick and compares every decoded
 // sample with what libtiff decodes from the same file.
-#include "testsupport/TempDir.h"
-#include "testsupport/TiffBuilder.h"
-#include "testsupport/TiffDecode.h"
+#include "Required/Tagwell/tiff/testsupport/TempDir.h"
+#include "Required/Tagwell/tiff/testsupport/TiffBuilder.h"
+#include "Required/Tagwell/tiff/testsupport/TiffDecode.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>

@@ -1,6 +1,6 @@
 // Fuzzes the reader: directories, tags, image resources, and decoding of every
 // strip, tile or band in two conversion settings.
-#include "testsupport/TiffDecode.h"
+#include "Required/Tagwell/tiff/testsupport/TiffDecode.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,15 +1,15 @@
 // Strip layout, strip placement, the row path and the support services.
-#include "testsupport/TiffBuilder.h"
-#include "testsupport/TiffDecode.h"
+#include "Required/Tagwell/tiff/testsupport/TiffBuilder.h"
+#include "Required/Tagwell/tiff/testsupport/TiffDecode.h"
 
-#include "tiff/ImageObject.h"
-#include "tiff/LineWork.h"
-#include "tiff/Memory.h"
-#include "tiff/OrderedList.h"
-#include "tiff/ResourceSlots.h"
-#include "tiff/RowPath.h"
-#include "tiff/StripLayout.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/LineWork.h"
+#include "Required/Tagwell/tiff/Memory.h"
+#include "Required/Tagwell/tiff/OrderedList.h"
+#include "Required/Tagwell/tiff/ResourceSlots.h"
+#include "Required/Tagwell/tiff/RowPath.h"
+#include "Required/Tagwell/tiff/StripLayout.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

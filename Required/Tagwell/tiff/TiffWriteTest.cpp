@@ -1,11 +1,11 @@
 // Files we write: read a tiffcp-made source with our reader, write a copy
 // with our writer, and let tiffinfo, tiffdump and tiffcmp judge it.
-#include "testsupport/TempDir.h"
+#include "Required/Tagwell/tiff/testsupport/TempDir.h"
 
-#include "tiff/ImageObject.h"
-#include "tiff/MemoryIO.h"
-#include "tiff/StripLayout.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/MemoryIO.h"
+#include "Required/Tagwell/tiff/StripLayout.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Loading one strip or tile: read the stored bytes, decompress, convert to the
 // cache format. Every decoder must fill the whole tile: a strip that decodes
 // short or fails is an error and the tile stays on file.
-#include "tiff/StripLayout.h"
+#include "Required/Tagwell/tiff/StripLayout.h"
 
-#include "tiff/Ccitt.h"
-#include "tiff/ImageObject.h"
-#include "tiff/LineWork.h"
-#include "tiff/Lzw.h"
-#include "tiff/PackBits.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/Ccitt.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/LineWork.h"
+#include "Required/Tagwell/tiff/Lzw.h"
+#include "Required/Tagwell/tiff/PackBits.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <zlib.h>
 

@@ -2,14 +2,14 @@
 // the strip a place in the file, write it. Strips are kept in an extents list
 // ordered by offset; a strip whose length changed moves to the nearest gap
 // that holds it, searching outward from its old place.
-#include "tiff/StripLayout.h"
+#include "Required/Tagwell/tiff/StripLayout.h"
 
-#include "tiff/Ccitt.h"
-#include "tiff/ImageObject.h"
-#include "tiff/LineWork.h"
-#include "tiff/Lzw.h"
-#include "tiff/PackBits.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/Ccitt.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/LineWork.h"
+#include "Required/Tagwell/tiff/Lzw.h"
+#include "Required/Tagwell/tiff/PackBits.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstring>
 

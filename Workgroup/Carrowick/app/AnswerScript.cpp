@@ -1,4 +1,4 @@
-#include "Carrowick/app/AnswerScript.h"
+#include "Workgroup/Carrowick/app/AnswerScript.h"
 
 #include <charconv>
 #include <fstream>

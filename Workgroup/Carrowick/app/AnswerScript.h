@@ -4,7 +4,7 @@
 // 0 answers any dialog; blank lines and lines starting with "#" are skipped.
 #pragma once
 
-#include "MFC/ScriptedDialogHost.h"
+#include "Platform/MFC/ScriptedDialogHost.h"
 
 #include <string>
 

@@ -5,12 +5,12 @@
 // start-up, the single-instance hand-over and the main loop.
 #pragma once
 
-#include "Carrowick/CQWFRequest.h"
-#include "Carrowick/CRunOperationThread.h"
-#include "Carrowick/ui/CHistoryWindow.h"
-#include "Carrowick/ui/CRunLanguage.h"
-#include "Carrowick/ui/CRunProgressWindow.h"
-#include "Carrowick/ui/CRunRequestTarget.h"
+#include "Workgroup/Carrowick/CQWFRequest.h"
+#include "Workgroup/Carrowick/CRunOperationThread.h"
+#include "Workgroup/Carrowick/ui/CHistoryWindow.h"
+#include "Workgroup/Carrowick/ui/CRunLanguage.h"
+#include "Workgroup/Carrowick/ui/CRunProgressWindow.h"
+#include "Workgroup/Carrowick/ui/CRunRequestTarget.h"
 
 #include <atomic>
 #include <cstdint>

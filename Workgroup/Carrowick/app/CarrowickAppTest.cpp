@@ -1,8 +1,8 @@
 // The built program run on signed workflow files against a real WebDAV
 // server, and the pieces of its start-up that are pure text handling.
-#include "Carrowick/app/AnswerScript.h"
-#include "Carrowick/app/CRunApplication.h"
-#include "Carrowick/app/testing/ProgramTest.h"
+#include "Workgroup/Carrowick/app/AnswerScript.h"
+#include "Workgroup/Carrowick/app/CRunApplication.h"
+#include "Workgroup/Carrowick/app/testing/ProgramTest.h"
 
 #include <gtest/gtest.h>
 

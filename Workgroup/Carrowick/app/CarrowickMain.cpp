@@ -2,14 +2,14 @@
 // are prompts on the terminal; with CARROWICK_ANSWERS naming an answer
 // script they are answered from it instead. CARROWICK_TRUSTED_DOMAIN is the
 // domain suffix (".example.org") of the servers the program may talk to.
-#include "Carrowick/RunStrings.h"
-#include "Carrowick/app/AnswerScript.h"
-#include "Carrowick/app/CRunApplication.h"
-#include "Carrowick/ui/RunUiStrings.h"
-#include "MFC/ScriptedDialogHost.h"
-#include "MFC/TerminalDialogHost.h"
-#include "Shared/ByteSizeText.h"
-#include "Shared/UrlText.h"
+#include "Workgroup/Carrowick/RunStrings.h"
+#include "Workgroup/Carrowick/app/AnswerScript.h"
+#include "Workgroup/Carrowick/app/CRunApplication.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
+#include "Platform/MFC/ScriptedDialogHost.h"
+#include "Platform/MFC/TerminalDialogHost.h"
+#include "Workgroup/Shared/ByteSizeText.h"
+#include "Workgroup/Shared/UrlText.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "Carrowick/ui/CAuthenticationDialog.h"
+#include "Workgroup/Carrowick/ui/CAuthenticationDialog.h"
 
-#include "Carrowick/ui/RunUiStrings.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
 
 namespace {
 

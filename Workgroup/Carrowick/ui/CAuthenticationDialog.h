@@ -3,7 +3,7 @@
 // edits back, Cancel leaves the values as they were.
 #pragma once
 
-#include "MFC/Dialog.h"
+#include "Platform/MFC/Dialog.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
 
-#include "Carrowick/ui/RunUiFiles.h"
-#include "Carrowick/ui/RunUiStrings.h"
-#include "Shared/ByteSizeText.h"
+#include "Workgroup/Carrowick/ui/RunUiFiles.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
+#include "Workgroup/Shared/ByteSizeText.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 // whether to open downloaded files. An empty text hides its button or line.
 #pragma once
 
-#include "MFC/Dialog.h"
+#include "Platform/MFC/Dialog.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
 
-#include "Carrowick/ui/RunUiStrings.h"
-#include "MFC/ScriptedDialogHost.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
+#include "Platform/MFC/ScriptedDialogHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Carrowick/ui/CRunCertErrorDefaultDialog.h"
+#include "Workgroup/Carrowick/ui/CRunCertErrorDefaultDialog.h"
 
 #include <cstring>
 

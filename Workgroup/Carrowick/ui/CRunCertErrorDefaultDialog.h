@@ -3,8 +3,8 @@
 // user's decision so the progress window can show it.
 #pragma once
 
-#include "Carrowick/CRunOperationThread.h"
-#include "Carrowick/KestrumBinding.h"
+#include "Workgroup/Carrowick/CRunOperationThread.h"
+#include "Workgroup/Carrowick/KestrumBinding.h"
 
 #include <cstdint>
 

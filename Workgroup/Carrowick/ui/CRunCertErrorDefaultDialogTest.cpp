@@ -1,6 +1,6 @@
-#include "Carrowick/ui/CRunCertErrorDefaultDialog.h"
+#include "Workgroup/Carrowick/ui/CRunCertErrorDefaultDialog.h"
 
-#include "Shared/WrenloClient.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Carrowick/ui/CRunChooseFolder.h"
+#include "Workgroup/Carrowick/ui/CRunChooseFolder.h"
 
-#include "MFC/ScriptedDialogHost.h"
-#include "Win32/Paths.h"
-#include "Win32/TempFolder.h"
+#include "Platform/MFC/ScriptedDialogHost.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Carrowick/ui/CRunDialogReAuthenticator.h"
+#include "Workgroup/Carrowick/ui/CRunDialogReAuthenticator.h"
 
-#include "Carrowick/ui/CAuthenticationDialog.h"
-#include "Carrowick/ui/RunUiFiles.h"
-#include "Shared/NoCaseText.h"
+#include "Workgroup/Carrowick/ui/CAuthenticationDialog.h"
+#include "Workgroup/Carrowick/ui/RunUiFiles.h"
+#include "Workgroup/Shared/NoCaseText.h"
 
 CRunDialogReAuthenticator::CRunDialogReAuthenticator(std::string userName, std::string password,
                                                      std::string serverURL) :

@@ -4,7 +4,7 @@
 // the holder answers empty credentials, so they never travel elsewhere.
 #pragma once
 
-#include "Carrowick/CRunCommandStatus.h"
+#include "Workgroup/Carrowick/CRunCommandStatus.h"
 
 #include <string>
 

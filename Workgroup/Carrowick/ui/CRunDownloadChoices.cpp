@@ -1,7 +1,7 @@
-#include "Carrowick/ui/CRunDownloadChoices.h"
+#include "Workgroup/Carrowick/ui/CRunDownloadChoices.h"
 
-#include "Carrowick/ui/CRunAlert.h"
-#include "Carrowick/ui/RunUiFiles.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Carrowick/ui/RunUiFiles.h"
 
 bool CRunDownloadChoices::ShouldOpenLocal(const CQWFRequestParams& params, int32_t downloadCount,
                                           const std::string& localPath)

@@ -3,8 +3,8 @@
 // already exist (remembered with "&Apply this to all files").
 #pragma once
 
-#include "Carrowick/CQWFRequest.h"
-#include "Carrowick/CRunCommandStatus.h"
+#include "Workgroup/Carrowick/CQWFRequest.h"
+#include "Workgroup/Carrowick/CRunCommandStatus.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "Carrowick/ui/CRunDownloadPath.h"
+#include "Workgroup/Carrowick/ui/CRunDownloadPath.h"
 
-#include "Shared/UrlText.h"
+#include "Workgroup/Shared/UrlText.h"
 
 #include <cctype>
 #include <vector>

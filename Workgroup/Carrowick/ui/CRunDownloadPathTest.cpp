@@ -1,4 +1,4 @@
-#include "Carrowick/ui/CRunDownloadPath.h"
+#include "Workgroup/Carrowick/ui/CRunDownloadPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "Carrowick/ui/CRunDownloadProc.h"
+#include "Workgroup/Carrowick/ui/CRunDownloadProc.h"
 
-#include "Carrowick/CRunOperationThread.h"
-#include "Carrowick/ui/CRunAlert.h"
-#include "Carrowick/ui/CRunChooseFolder.h"
-#include "Carrowick/ui/CRunDownloadPath.h"
-#include "Carrowick/ui/CRunRequestTarget.h"
-#include "Carrowick/ui/RunUiFiles.h"
-#include "Shared/FileUtilities.h"
-#include "Shared/UrlText.h"
+#include "Workgroup/Carrowick/CRunOperationThread.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Carrowick/ui/CRunChooseFolder.h"
+#include "Workgroup/Carrowick/ui/CRunDownloadPath.h"
+#include "Workgroup/Carrowick/ui/CRunRequestTarget.h"
+#include "Workgroup/Carrowick/ui/RunUiFiles.h"
+#include "Workgroup/Shared/FileUtilities.h"
+#include "Workgroup/Shared/UrlText.h"
 
 #include <algorithm>
 

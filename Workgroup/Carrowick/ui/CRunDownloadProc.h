@@ -6,8 +6,8 @@
 // batch is queued whole or not at all.
 #pragma once
 
-#include "Carrowick/CRunCommandStatus.h"
-#include "Carrowick/ui/CRunDownloadChoices.h"
+#include "Workgroup/Carrowick/CRunCommandStatus.h"
+#include "Workgroup/Carrowick/ui/CRunDownloadChoices.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,14 +1,14 @@
 // The download processor over a request target, with the worker's check and
 // the disk replaced by a small stand-in and the dialogs answered by script.
-#include "Carrowick/ui/CRunDownloadProc.h"
+#include "Workgroup/Carrowick/ui/CRunDownloadProc.h"
 
-#include "Carrowick/ui/CRunAlert.h"
-#include "Carrowick/ui/CRunChooseFolder.h"
-#include "Carrowick/ui/CRunRequestTarget.h"
-#include "MFC/ScriptedDialogHost.h"
-#include "Shared/UrlText.h"
-#include "Win32/Paths.h"
-#include "Win32/TempFolder.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Carrowick/ui/CRunChooseFolder.h"
+#include "Workgroup/Carrowick/ui/CRunRequestTarget.h"
+#include "Platform/MFC/ScriptedDialogHost.h"
+#include "Workgroup/Shared/UrlText.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

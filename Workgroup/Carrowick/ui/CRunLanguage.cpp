@@ -1,4 +1,4 @@
-#include "Carrowick/ui/CRunLanguage.h"
+#include "Workgroup/Carrowick/ui/CRunLanguage.h"
 
 #include <cstdlib>
 #include <strings.h>

@@ -1,11 +1,11 @@
-#include "Carrowick/ui/CRunProgressWindow.h"
+#include "Workgroup/Carrowick/ui/CRunProgressWindow.h"
 
-#include "Carrowick/ui/CRunAlert.h"
-#include "Carrowick/ui/CRunLanguage.h"
-#include "Carrowick/ui/RunUiStrings.h"
-#include "Md/MessageQueue.h"
-#include "Shared/ByteSizeText.h"
-#include "Shared/UrlText.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Carrowick/ui/CRunLanguage.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
+#include "Platform/Md/MessageQueue.h"
+#include "Workgroup/Shared/ByteSizeText.h"
+#include "Workgroup/Shared/UrlText.h"
 
 #include <algorithm>
 #include <deque>

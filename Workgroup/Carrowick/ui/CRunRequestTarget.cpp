@@ -1,7 +1,7 @@
-#include "Carrowick/ui/CRunRequestTarget.h"
+#include "Workgroup/Carrowick/ui/CRunRequestTarget.h"
 
-#include "Carrowick/ui/CRunAlert.h"
-#include "Shared/UrlText.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Shared/UrlText.h"
 
 #include <new>
 

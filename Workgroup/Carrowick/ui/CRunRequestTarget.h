@@ -4,10 +4,10 @@
 // are done. A stopped target queues nothing.
 #pragma once
 
-#include "Carrowick/CQWFRequest.h"
-#include "Carrowick/CRunCommandStatus.h"
-#include "Carrowick/ui/CRunDialogReAuthenticator.h"
-#include "Carrowick/ui/CRunDownloadProc.h"
+#include "Workgroup/Carrowick/CQWFRequest.h"
+#include "Workgroup/Carrowick/CRunCommandStatus.h"
+#include "Workgroup/Carrowick/ui/CRunDialogReAuthenticator.h"
+#include "Workgroup/Carrowick/ui/CRunDownloadProc.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "Carrowick/ui/CRunRequestTarget.h"
+#include "Workgroup/Carrowick/ui/CRunRequestTarget.h"
 
-#include "Shared/UrlText.h"
+#include "Workgroup/Shared/UrlText.h"
 
 #include <gtest/gtest.h>
 

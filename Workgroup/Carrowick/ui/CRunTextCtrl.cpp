@@ -1,4 +1,4 @@
-#include "Carrowick/ui/CRunTextCtrl.h"
+#include "Workgroup/Carrowick/ui/CRunTextCtrl.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "Carrowick/ui/CRunUploadSelection.h"
+#include "Workgroup/Carrowick/ui/CRunUploadSelection.h"
 
-#include "Carrowick/CRunFile.h"
-#include "Carrowick/ui/CRunAlert.h"
-#include "Shared/CFilePath.h"
-#include "Shared/UrlText.h"
-#include "Win32/Files.h"
-#include "Win32/Paths.h"
+#include "Workgroup/Carrowick/CRunFile.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Shared/CFilePath.h"
+#include "Workgroup/Shared/UrlText.h"
+#include "Platform/Win32/Files.h"
+#include "Platform/Win32/Paths.h"
 
 #include <cstdio>
 #include <cstdlib>

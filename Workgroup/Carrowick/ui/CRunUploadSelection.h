@@ -4,7 +4,7 @@
 // to queue an upload or make-collection command per item.
 #pragma once
 
-#include "Carrowick/CRunCommandStatus.h"
+#include "Workgroup/Carrowick/CRunCommandStatus.h"
 
 #include <cstdint>
 #include <memory>

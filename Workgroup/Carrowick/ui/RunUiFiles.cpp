@@ -1,7 +1,7 @@
-#include "Carrowick/ui/RunUiFiles.h"
+#include "Workgroup/Carrowick/ui/RunUiFiles.h"
 
-#include "Shared/UrlText.h"
-#include "Win32/Files.h"
+#include "Workgroup/Shared/UrlText.h"
+#include "Platform/Win32/Files.h"
 
 std::string URLHostOf(const std::string& url)
 {

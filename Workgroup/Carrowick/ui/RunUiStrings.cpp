@@ -1,8 +1,8 @@
-#include "Carrowick/ui/RunUiStrings.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
 
-#include "Carrowick/RunStrings.h"
-#include "Carrowick/ui/CRunLanguage.h"
-#include "Carrowick/ui/strings/RunTextTables.h"
+#include "Workgroup/Carrowick/RunStrings.h"
+#include "Workgroup/Carrowick/ui/CRunLanguage.h"
+#include "Workgroup/Carrowick/ui/strings/RunTextTables.h"
 
 #include <span>
 

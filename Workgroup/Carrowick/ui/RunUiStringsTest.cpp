@@ -1,14 +1,14 @@
-#include "Carrowick/ui/RunUiStrings.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
 
-#include "Carrowick/RunStrings.h"
-#include "Carrowick/ui/CAuthenticationDialog.h"
-#include "Carrowick/ui/CRunAlert.h"
-#include "Carrowick/ui/CRunLanguage.h"
-#include "Carrowick/ui/CRunProgressWindow.h"
-#include "Carrowick/ui/strings/RunTextTables.h"
-#include "MFC/ScriptedDialogHost.h"
-#include "Shared/ByteSizeText.h"
-#include "Shared/UnicodeText.h"
+#include "Workgroup/Carrowick/RunStrings.h"
+#include "Workgroup/Carrowick/ui/CAuthenticationDialog.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Carrowick/ui/CRunLanguage.h"
+#include "Workgroup/Carrowick/ui/CRunProgressWindow.h"
+#include "Workgroup/Carrowick/ui/strings/RunTextTables.h"
+#include "Platform/MFC/ScriptedDialogHost.h"
+#include "Workgroup/Shared/ByteSizeText.h"
+#include "Workgroup/Shared/UnicodeText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // broker's memory that carry the host's data pointer and functions, reached by
 // handle. The count starts at 0; the release that brings it from 1 to 0 calls
 // the host's release function once and frees the block.
-#include "broker/KestrumInterfaces.h"
+#include "Workgroup/Kestrum/broker/KestrumInterfaces.h"
 
-#include "broker/KestrumRef.h"
-#include "broker/KestrumThunk.h"
+#include "Workgroup/Kestrum/broker/KestrumRef.h"
+#include "Workgroup/Kestrum/broker/KestrumThunk.h"
 
 #include <atomic>
 #include <new>

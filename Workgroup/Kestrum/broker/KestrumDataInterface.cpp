@@ -1,10 +1,10 @@
 // KestrumDataInterface: the replica database's 26 methods. Procedure names
 // are "KestrumData" + method + "Proc", except the constructor and destructor.
 // Database objects come from the ordinary allocator.
-#include "broker/KestrumInterfaces.h"
+#include "Workgroup/Kestrum/broker/KestrumInterfaces.h"
 
-#include "broker/KestrumThunk.h"
-#include "replica/CKestrumDataImpl.h"
+#include "Workgroup/Kestrum/broker/KestrumThunk.h"
+#include "Workgroup/Kestrum/replica/CKestrumDataImpl.h"
 
 namespace kestrum {
 

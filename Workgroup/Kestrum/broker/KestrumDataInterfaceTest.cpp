@@ -1,8 +1,8 @@
 // The replica database as hosts reach it: every KestrumDataInterface method
 // of the built library, looked up through the broker by name.
-#include "broker/LoadedKestrum.h"
-#include "Win32/Paths.h"
-#include "settings/TestFolder.h"
+#include "Workgroup/Kestrum/broker/LoadedKestrum.h"
+#include "Platform/Win32/Paths.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
 
 #include <gtest/gtest.h>
 

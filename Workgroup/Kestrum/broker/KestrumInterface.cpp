@@ -1,9 +1,9 @@
 // KestrumInterface: the replica manager's 62 methods. Procedure names are
 // "Kestrum" + method + "Proc", except the constructor and destructor.
-#include "broker/KestrumInterfaces.h"
+#include "Workgroup/Kestrum/broker/KestrumInterfaces.h"
 
-#include "broker/KestrumThunk.h"
-#include "replica/CKestrumImpl.h"
+#include "Workgroup/Kestrum/broker/KestrumThunk.h"
+#include "Workgroup/Kestrum/replica/CKestrumImpl.h"
 
 namespace kestrum {
 

@@ -2,7 +2,7 @@
 // (method name, procedure name, function) in registration order.
 #pragma once
 
-#include "Shared/WrenloClient.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 #include <span>
 

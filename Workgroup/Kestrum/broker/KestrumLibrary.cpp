@@ -1,9 +1,9 @@
 // Library start and stop: the glue is bound to the caller's broker, then the
 // five interfaces are registered in their fixed order. A failed start leaves
 // registered what was registered, as the hosts expect.
-#include "broker/KestrumInterfaces.h"
+#include "Workgroup/Kestrum/broker/KestrumInterfaces.h"
 
-#include "broker/KestrumRef.h"
+#include "Workgroup/Kestrum/broker/KestrumRef.h"
 
 namespace kestrum {
 

@@ -1,6 +1,6 @@
-#include "broker/KestrumObjects.h"
+#include "Workgroup/Kestrum/broker/KestrumObjects.h"
 
-#include "Shared/WrenloClient.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -5,9 +5,9 @@
 // it fails cleanly instead of reaching freed memory.
 #pragma once
 
-#include "broker/KestrumTypes.h"
+#include "Workgroup/Kestrum/broker/KestrumTypes.h"
 
-#include "Win32/HandleTable.h"
+#include "Platform/Win32/HandleTable.h"
 
 #include <memory>
 #include <new>

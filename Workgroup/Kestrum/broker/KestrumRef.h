@@ -10,9 +10,9 @@
 // every Kestrum layer can hold callback objects.
 #pragma once
 
-#include "broker/KestrumTypes.h"
+#include "Workgroup/Kestrum/broker/KestrumTypes.h"
 
-#include "Shared/WrenloClient.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The holders and cached callback tables the replica manager uses, against a
 // stand-in provider of the callback interfaces registered with our broker.
-#include "broker/KestrumRef.h"
+#include "Workgroup/Kestrum/broker/KestrumRef.h"
 
 #include <gtest/gtest.h>
 

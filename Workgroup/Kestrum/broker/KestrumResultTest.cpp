@@ -1,4 +1,4 @@
-#include "broker/KestrumResult.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
 
 #include <gtest/gtest.h>
 

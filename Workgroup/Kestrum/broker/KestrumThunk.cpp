@@ -1,6 +1,6 @@
-#include "broker/KestrumThunk.h"
+#include "Workgroup/Kestrum/broker/KestrumThunk.h"
 
-#include "Shared/WrenloClient.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 #include <exception>
 #include <new>

@@ -11,10 +11,10 @@
 // operation's own signature, so a table entry is one line.
 #pragma once
 
-#include "broker/KestrumObjects.h"
-#include "broker/KestrumRef.h"
-#include "broker/KestrumResult.h"
-#include "broker/KestrumTypes.h"
+#include "Workgroup/Kestrum/broker/KestrumObjects.h"
+#include "Workgroup/Kestrum/broker/KestrumRef.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/broker/KestrumTypes.h"
 
 #include <cstring>
 #include <type_traits>

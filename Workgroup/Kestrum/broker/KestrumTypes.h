@@ -5,7 +5,7 @@
 // Header-only, so every Kestrum layer can use it.
 #pragma once
 
-#include "Win32/HandleTable.h"
+#include "Platform/Win32/HandleTable.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "dav/CDavService.h"
+#include "Workgroup/Kestrum/dav/CDavService.h"
 
-#include "dav/DavTrace.h"
-#include "settings/ClientIdentity.h"
+#include "Workgroup/Kestrum/dav/DavTrace.h"
+#include "Workgroup/Kestrum/settings/ClientIdentity.h"
 
 namespace kestrum {
 

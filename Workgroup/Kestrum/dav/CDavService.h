@@ -10,11 +10,11 @@
 // request cycle or transport, or kDavBadParameters for refused arguments).
 #pragma once
 
-#include "broker/KestrumRef.h"
-#include "dav/DavLockManager.h"
-#include "dav/DavResourceInfo.h"
-#include "dav/DavResponseValues.h"
-#include "http/DavResourceManager.h"
+#include "Workgroup/Kestrum/broker/KestrumRef.h"
+#include "Workgroup/Kestrum/dav/DavLockManager.h"
+#include "Workgroup/Kestrum/dav/DavResourceInfo.h"
+#include "Workgroup/Kestrum/dav/DavResponseValues.h"
+#include "Workgroup/Kestrum/http/DavResourceManager.h"
 
 #include <cstdint>
 #include <memory>

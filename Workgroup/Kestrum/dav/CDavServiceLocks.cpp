@@ -1,8 +1,8 @@
 // Lock operations of CDavService: exclusive write locks taken, refreshed,
 // released and discovered (RFC 4918 §9.10, §9.11, §15.8).
-#include "dav/CDavService.h"
+#include "Workgroup/Kestrum/dav/CDavService.h"
 
-#include "dav/DavTrace.h"
+#include "Workgroup/Kestrum/dav/DavTrace.h"
 
 namespace kestrum {
 

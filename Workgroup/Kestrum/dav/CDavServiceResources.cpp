@@ -1,11 +1,11 @@
 // Resource operations of CDavService: HEAD, one-property PROPFIND, GET into
 // a file, PUT from a file, collection listing, MKCOL and POST.
-#include "dav/CDavService.h"
+#include "Workgroup/Kestrum/dav/CDavService.h"
 
-#include "dav/DavTrace.h"
+#include "Workgroup/Kestrum/dav/DavTrace.h"
 
-#include "Win32/Files.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/Files.h"
+#include "Platform/Win32/Paths.h"
 
 namespace kestrum {
 

@@ -1,10 +1,10 @@
-#include "dav/CDavService.h"
+#include "Workgroup/Kestrum/dav/CDavService.h"
 
-#include "settings/TestFolder.h"
-#include "transport/RavelinTestSupport.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
+#include "Workgroup/Kestrum/transport/RavelinTestSupport.h"
 
-#include "Testing/LoopbackServers.h"
-#include "Testing/TestFiles.h"
+#include "Workgroup/Testing/LoopbackServers.h"
+#include "Workgroup/Testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "dav/ContentDigest.h"
+#include "Workgroup/Kestrum/dav/ContentDigest.h"
 
-#include "Win32/Paths.h"
+#include "Platform/Win32/Paths.h"
 
 #include <md5.h>
 

@@ -1,6 +1,6 @@
 // The digest of a replica beside one MD5 pass over the same bytes in memory:
 // what streaming the file through a fixed buffer costs.
-#include "dav/ContentDigest.h"
+#include "Workgroup/Kestrum/dav/ContentDigest.h"
 
 #include <benchmark/benchmark.h>
 #include <md5.h>

@@ -1,6 +1,6 @@
-#include "dav/ContentDigest.h"
+#include "Workgroup/Kestrum/dav/ContentDigest.h"
 
-#include "settings/TestFolder.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
 
 #include <md5.h>
 

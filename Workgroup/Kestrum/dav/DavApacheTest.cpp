@@ -1,8 +1,8 @@
 // Our bodies against a real peer: Apache httpd with mod_dav, once for this
 // test binary.
-#include "dav/DavRequestBodies.h"
-#include "dav/DavResponseBody.h"
-#include "Testing/ApacheDavServer.h"
+#include "Workgroup/Kestrum/dav/DavRequestBodies.h"
+#include "Workgroup/Kestrum/dav/DavResponseBody.h"
+#include "Workgroup/Testing/ApacheDavServer.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>

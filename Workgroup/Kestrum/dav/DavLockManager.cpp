@@ -1,4 +1,4 @@
-#include "dav/DavLockManager.h"
+#include "Workgroup/Kestrum/dav/DavLockManager.h"
 
 #include <new>
 

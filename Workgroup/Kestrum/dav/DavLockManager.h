@@ -4,9 +4,9 @@
 // byte for byte; only a lock's first token is indexed.
 #pragma once
 
-#include "http/DavResourceManager.h"
-#include "xml/HttpStatus.h"
-#include "xml/LockProps.h"
+#include "Workgroup/Kestrum/http/DavResourceManager.h"
+#include "Workgroup/Kestrum/xml/HttpStatus.h"
+#include "Workgroup/Kestrum/xml/LockProps.h"
 
 #include <map>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "dav/DavLockManager.h"
+#include "Workgroup/Kestrum/dav/DavLockManager.h"
 
-#include "transport/RavelinTestSupport.h"
+#include "Workgroup/Kestrum/transport/RavelinTestSupport.h"
 
-#include "Testing/ApacheDavServer.h"
-#include "Testing/LoopbackServers.h"
+#include "Workgroup/Testing/ApacheDavServer.h"
+#include "Workgroup/Testing/LoopbackServers.h"
 
 #include <gtest/gtest.h>
 

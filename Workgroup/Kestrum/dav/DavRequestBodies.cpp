@@ -1,9 +1,9 @@
 // Fixed bodies use the prefix "D" and go through WriteRaw, which rewrites it
 // to the writer's own "A".
-#include "dav/DavRequestBodies.h"
+#include "Workgroup/Kestrum/dav/DavRequestBodies.h"
 
-#include "xml/NamespaceXmlWriter.h"
-#include "xml/XmlWriter.h"
+#include "Workgroup/Kestrum/xml/NamespaceXmlWriter.h"
+#include "Workgroup/Kestrum/xml/XmlWriter.h"
 
 #include <sstream>
 

@@ -5,9 +5,9 @@
 // request cycle refuses to send.
 #pragma once
 
-#include "http/DavRecords.h"
-#include "xml/NamespaceName.h"
-#include "xml/PropertyRecord.h"
+#include "Workgroup/Kestrum/http/DavRecords.h"
+#include "Workgroup/Kestrum/xml/NamespaceName.h"
+#include "Workgroup/Kestrum/xml/PropertyRecord.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,10 +1,10 @@
-#include "dav/DavResourceInfo.h"
+#include "Workgroup/Kestrum/dav/DavResourceInfo.h"
 
-#include "dav/XmlText.h"
-#include "xml/LockProps.h"
+#include "Workgroup/Kestrum/dav/XmlText.h"
+#include "Workgroup/Kestrum/xml/LockProps.h"
 
-#include "Shared/CDateTime.h"
-#include "Shared/UrlText.h"
+#include "Workgroup/Shared/CDateTime.h"
+#include "Workgroup/Shared/UrlText.h"
 
 #include <limits>
 

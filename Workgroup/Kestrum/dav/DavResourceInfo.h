@@ -4,7 +4,7 @@
 // server root in front.
 #pragma once
 
-#include "http/DavRecords.h"
+#include "Workgroup/Kestrum/http/DavRecords.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "dav/DavResourceInfo.h"
+#include "Workgroup/Kestrum/dav/DavResourceInfo.h"
 
-#include "dav/DavResponseBody.h"
-#include "dav/XmlText.h"
+#include "Workgroup/Kestrum/dav/DavResponseBody.h"
+#include "Workgroup/Kestrum/dav/XmlText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "dav/DavResponseBody.h"
+#include "Workgroup/Kestrum/dav/DavResponseBody.h"
 
-#include "xml/MultiStatus.h"
+#include "Workgroup/Kestrum/xml/MultiStatus.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // refresh answer, into the caller's DavResponse.
 #pragma once
 
-#include "http/DavRecords.h"
+#include "Workgroup/Kestrum/http/DavRecords.h"
 
 #include <cstdint>
 #include <string_view>

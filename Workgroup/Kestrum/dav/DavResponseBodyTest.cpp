@@ -1,6 +1,6 @@
-#include "dav/DavResponseBody.h"
+#include "Workgroup/Kestrum/dav/DavResponseBody.h"
 
-#include "xml/TestFixture.h"
+#include "Workgroup/Kestrum/xml/TestFixture.h"
 
 #include <gtest/gtest.h>
 

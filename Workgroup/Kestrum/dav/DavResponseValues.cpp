@@ -1,9 +1,9 @@
-#include "dav/DavResponseValues.h"
+#include "Workgroup/Kestrum/dav/DavResponseValues.h"
 
-#include "dav/DavTrace.h"
-#include "http/HttpTokenScanner.h"
+#include "Workgroup/Kestrum/dav/DavTrace.h"
+#include "Workgroup/Kestrum/http/HttpTokenScanner.h"
 
-#include "Shared/NoCaseText.h"
+#include "Workgroup/Shared/NoCaseText.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // once reads as its values joined with ",".
 #pragma once
 
-#include "http/NoCaseStringMap.h"
+#include "Workgroup/Kestrum/http/NoCaseStringMap.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "dav/DavResponseValues.h"
+#include "Workgroup/Kestrum/dav/DavResponseValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dav/XmlText.h"
+#include "Workgroup/Kestrum/dav/XmlText.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "http/Base64.h"
+#include "Workgroup/Kestrum/http/Base64.h"
 
 #include <gtest/gtest.h>
 

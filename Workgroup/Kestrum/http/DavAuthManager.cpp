@@ -1,8 +1,8 @@
-#include "http/DavAuthManager.h"
+#include "Workgroup/Kestrum/http/DavAuthManager.h"
 
-#include "http/Base64.h"
-#include "http/HttpTokenScanner.h"
-#include "http/UrlParts.h"
+#include "Workgroup/Kestrum/http/Base64.h"
+#include "Workgroup/Kestrum/http/HttpTokenScanner.h"
+#include "Workgroup/Kestrum/http/UrlParts.h"
 
 #include <md5.h>
 #include <sys/random.h>

@@ -7,8 +7,8 @@
 // Digest header gets a fresh random client nonce.
 #pragma once
 
-#include "http/NoCaseStringMap.h"
-#include "http/UrlParts.h"
+#include "Workgroup/Kestrum/http/NoCaseStringMap.h"
+#include "Workgroup/Kestrum/http/UrlParts.h"
 
 #include <cstdint>
 #include <functional>

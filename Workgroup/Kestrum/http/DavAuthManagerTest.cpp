@@ -1,4 +1,4 @@
-#include "http/DavAuthManager.h"
+#include "Workgroup/Kestrum/http/DavAuthManager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // DavResponse exist, and absent members are neither filled nor cleared.
 #pragma once
 
-#include "http/NoCaseStringMap.h"
-#include "xml/HttpStatus.h"
-#include "xml/LockProps.h"
-#include "xml/PropertyRecord.h"
-#include "xml/XmlPropertyValue.h"
+#include "Workgroup/Kestrum/http/NoCaseStringMap.h"
+#include "Workgroup/Kestrum/xml/HttpStatus.h"
+#include "Workgroup/Kestrum/xml/LockProps.h"
+#include "Workgroup/Kestrum/xml/PropertyRecord.h"
+#include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
 
 #include <cstdint>
 #include <map>

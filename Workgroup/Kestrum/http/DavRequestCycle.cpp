@@ -2,11 +2,11 @@
 // DavResponse. Values that come from servers or workflow files (lock tokens,
 // destinations, header values) never carry a line break into the request:
 // only the "If" header built here spans lines, folded per RFC 2616 §2.2.
-#include "http/DavResourceManager.h"
+#include "Workgroup/Kestrum/http/DavResourceManager.h"
 
-#include "dav/DavRequestBodies.h"
-#include "dav/DavResponseBody.h"
-#include "http/HttpTokenScanner.h"
+#include "Workgroup/Kestrum/dav/DavRequestBodies.h"
+#include "Workgroup/Kestrum/dav/DavResponseBody.h"
+#include "Workgroup/Kestrum/http/HttpTokenScanner.h"
 
 #include <fstream>
 #include <sstream>

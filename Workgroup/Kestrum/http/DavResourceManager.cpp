@@ -1,4 +1,4 @@
-#include "http/DavResourceManager.h"
+#include "Workgroup/Kestrum/http/DavResourceManager.h"
 
 #include <new>
 #include <utility>

@@ -6,11 +6,11 @@
 // failures of the cycle itself are status entries with the codes below.
 #pragma once
 
-#include "http/DavAuthManager.h"
-#include "http/DavRecords.h"
-#include "http/NoCaseStringMap.h"
-#include "http/UrlParts.h"
-#include "transport/HttpTransport.h"
+#include "Workgroup/Kestrum/http/DavAuthManager.h"
+#include "Workgroup/Kestrum/http/DavRecords.h"
+#include "Workgroup/Kestrum/http/NoCaseStringMap.h"
+#include "Workgroup/Kestrum/http/UrlParts.h"
+#include "Workgroup/Kestrum/transport/HttpTransport.h"
 
 #include <cstdint>
 #include <map>

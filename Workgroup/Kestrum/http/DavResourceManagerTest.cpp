@@ -1,10 +1,10 @@
-#include "http/DavResourceManager.h"
+#include "Workgroup/Kestrum/http/DavResourceManager.h"
 
-#include "transport/RavelinTestSupport.h"
+#include "Workgroup/Kestrum/transport/RavelinTestSupport.h"
 
-#include "Testing/ApacheDavServer.h"
-#include "Testing/LoopbackServers.h"
-#include "Testing/TestFiles.h"
+#include "Workgroup/Testing/ApacheDavServer.h"
+#include "Workgroup/Testing/LoopbackServers.h"
+#include "Workgroup/Testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 

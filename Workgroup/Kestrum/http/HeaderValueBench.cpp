@@ -1,7 +1,7 @@
 // Header text: Base64 both ways and the token scanner over a Digest
 // challenge, with bytes processed so rates compare.
-#include "http/Base64.h"
-#include "http/HttpTokenScanner.h"
+#include "Workgroup/Kestrum/http/Base64.h"
+#include "Workgroup/Kestrum/http/HttpTokenScanner.h"
 
 #include <benchmark/benchmark.h>
 

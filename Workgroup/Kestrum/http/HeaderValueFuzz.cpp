@@ -1,8 +1,8 @@
 // Header text from servers: the token scanner with every flag setting, the
 // tolerant Base64 decoder, and the header table's typed readers.
-#include "http/Base64.h"
-#include "http/HttpTokenScanner.h"
-#include "http/NoCaseStringMap.h"
+#include "Workgroup/Kestrum/http/Base64.h"
+#include "Workgroup/Kestrum/http/HttpTokenScanner.h"
+#include "Workgroup/Kestrum/http/NoCaseStringMap.h"
 
 #include <cstdint>
 #include <cstdlib>

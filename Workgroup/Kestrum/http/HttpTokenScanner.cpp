@@ -1,4 +1,4 @@
-#include "http/HttpTokenScanner.h"
+#include "Workgroup/Kestrum/http/HttpTokenScanner.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "http/NoCaseStringMap.h"
+#include "Workgroup/Kestrum/http/NoCaseStringMap.h"
 
 #include <gtest/gtest.h>
 

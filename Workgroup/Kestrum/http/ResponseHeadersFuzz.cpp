@@ -2,8 +2,8 @@
 // request cycle's header reader and the challenge parser with the Digest
 // answer built from what it parsed. A header written for any challenge
 // never carries a line break.
-#include "http/DavAuthManager.h"
-#include "http/DavResourceManager.h"
+#include "Workgroup/Kestrum/http/DavAuthManager.h"
+#include "Workgroup/Kestrum/http/DavResourceManager.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,10 +4,10 @@
 // and to files, so the resident set must not grow with the file:
 // "rss_growth_MiB" is the growth of the process's peak over the run.
 // KESTRUM_BENCH_MIB sets the file size (256 by default).
-#include "http/DavResourceManager.h"
-#include "transport/RavelinTestSupport.h"
+#include "Workgroup/Kestrum/http/DavResourceManager.h"
+#include "Workgroup/Kestrum/transport/RavelinTestSupport.h"
 
-#include "Testing/ApacheDavServer.h"
+#include "Workgroup/Testing/ApacheDavServer.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>

@@ -1,4 +1,4 @@
-#include "http/UrlParts.h"
+#include "Workgroup/Kestrum/http/UrlParts.h"
 
 #include <gtest/gtest.h>
 

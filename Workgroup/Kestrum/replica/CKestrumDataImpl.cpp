@@ -1,10 +1,10 @@
 // The interface form of the replica database: C texts in, pointers into the
 // object's own result texts out (valid until the same operation runs again),
 // path buffers of 260 bytes. The work is CReplicaData's.
-#include "replica/CKestrumDataImpl.h"
+#include "Workgroup/Kestrum/replica/CKestrumDataImpl.h"
 
-#include "broker/KestrumResult.h"
-#include "replica/KestrumOuts.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/replica/KestrumOuts.h"
 
 #include <algorithm>
 #include <cstring>

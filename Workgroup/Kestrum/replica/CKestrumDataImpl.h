@@ -5,8 +5,8 @@
 // before the call. Text outs point into strings the object owns.
 #pragma once
 
-#include "broker/KestrumTypes.h"
-#include "replica/CReplicaData.h"
+#include "Workgroup/Kestrum/broker/KestrumTypes.h"
+#include "Workgroup/Kestrum/replica/CReplicaData.h"
 
 #include <cstdint>
 #include <string>

@@ -1,15 +1,15 @@
 // The replica manager: the object, its authentication and settings, URLs,
 // collection listings and mount points. Mounting and states are in
 // CKestrumImplStates.cpp, transfers and locks in CKestrumImplTransfers.cpp.
-#include "replica/CKestrumImpl.h"
+#include "Workgroup/Kestrum/replica/CKestrumImpl.h"
 
-#include "broker/KestrumResult.h"
-#include "replica/HttpStatusMap.h"
-#include "replica/KestrumOuts.h"
-#include "replica/RelativeLinks.h"
-#include "settings/OptionsFile.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/replica/HttpStatusMap.h"
+#include "Workgroup/Kestrum/replica/KestrumOuts.h"
+#include "Workgroup/Kestrum/replica/RelativeLinks.h"
+#include "Workgroup/Kestrum/settings/OptionsFile.h"
 
-#include "Shared/CFilePath.h"
+#include "Workgroup/Shared/CFilePath.h"
 
 #include <algorithm>
 

@@ -9,11 +9,11 @@
 // again or the object goes.
 #pragma once
 
-#include "broker/KestrumRef.h"
-#include "broker/KestrumTypes.h"
-#include "dav/CDavService.h"
-#include "replica/CKestrumDataImpl.h"
-#include "replica/LockOwner.h"
+#include "Workgroup/Kestrum/broker/KestrumRef.h"
+#include "Workgroup/Kestrum/broker/KestrumTypes.h"
+#include "Workgroup/Kestrum/dav/CDavService.h"
+#include "Workgroup/Kestrum/replica/CKestrumDataImpl.h"
+#include "Workgroup/Kestrum/replica/LockOwner.h"
 
 #include <array>
 #include <cstdint>

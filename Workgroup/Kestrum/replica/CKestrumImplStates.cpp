@@ -1,16 +1,16 @@
 // The replica manager's mounting and state questions: where a URL's replica
 // lives, what the server says of it, what the replica database recorded,
 // whose lock it carries, and when the replica file is writable.
-#include "replica/CKestrumImpl.h"
+#include "Workgroup/Kestrum/replica/CKestrumImpl.h"
 
-#include "broker/KestrumResult.h"
-#include "http/Base64.h"
-#include "replica/HttpStatusMap.h"
-#include "replica/KestrumOuts.h"
-#include "replica/LocalFile.h"
-#include "settings/ClientIdentity.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/http/Base64.h"
+#include "Workgroup/Kestrum/replica/HttpStatusMap.h"
+#include "Workgroup/Kestrum/replica/KestrumOuts.h"
+#include "Workgroup/Kestrum/replica/LocalFile.h"
+#include "Workgroup/Kestrum/settings/ClientIdentity.h"
 
-#include "Shared/CFilePath.h"
+#include "Workgroup/Shared/CFilePath.h"
 
 namespace kestrum {
 

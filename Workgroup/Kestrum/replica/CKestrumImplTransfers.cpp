@@ -1,15 +1,15 @@
 // The replica manager's transfers and locks: downloads and captures of
 // replicas, local locks and check-outs, uploads and check-ins, releases,
 // the edit brackets, and plain file transfers past the replica database.
-#include "replica/CKestrumImpl.h"
+#include "Workgroup/Kestrum/replica/CKestrumImpl.h"
 
-#include "broker/KestrumResult.h"
-#include "http/Base64.h"
-#include "replica/HttpStatusMap.h"
-#include "replica/KestrumOuts.h"
-#include "replica/LocalFile.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/http/Base64.h"
+#include "Workgroup/Kestrum/replica/HttpStatusMap.h"
+#include "Workgroup/Kestrum/replica/KestrumOuts.h"
+#include "Workgroup/Kestrum/replica/LocalFile.h"
 
-#include "Shared/CFilePath.h"
+#include "Workgroup/Shared/CFilePath.h"
 
 #include <algorithm>
 

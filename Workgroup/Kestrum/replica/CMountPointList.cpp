@@ -1,15 +1,15 @@
-#include "replica/CMountPointList.h"
+#include "Workgroup/Kestrum/replica/CMountPointList.h"
 
-#include "broker/KestrumResult.h"
-#include "http/NoCaseStringMap.h"
-#include "settings/OptionsFile.h"
-#include "settings/SpecialFolders.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/http/NoCaseStringMap.h"
+#include "Workgroup/Kestrum/settings/OptionsFile.h"
+#include "Workgroup/Kestrum/settings/SpecialFolders.h"
 
-#include "Shared/CFilePath.h"
-#include "Shared/ShortcutFiles.h"
-#include "Shared/UrlText.h"
-#include "Win32/FileAttributesEx.h"
-#include "Win32/Shortcuts.h"
+#include "Workgroup/Shared/CFilePath.h"
+#include "Workgroup/Shared/ShortcutFiles.h"
+#include "Workgroup/Shared/UrlText.h"
+#include "Platform/Win32/FileAttributesEx.h"
+#include "Platform/Win32/Shortcuts.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "replica/CMountPointList.h"
+#include "Workgroup/Kestrum/replica/CMountPointList.h"
 
-#include "broker/KestrumResult.h"
-#include "settings/TestFolder.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
 
-#include "Shared/ShortcutFiles.h"
-#include "Win32/Paths.h"
+#include "Workgroup/Shared/ShortcutFiles.h"
+#include "Platform/Win32/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "replica/CReplicaDB.h"
+#include "Workgroup/Kestrum/replica/CReplicaDB.h"
 
-#include "replica/LocalFile.h"
+#include "Workgroup/Kestrum/replica/LocalFile.h"
 
-#include "broker/KestrumResult.h"
-#include "settings/Uuid.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/settings/Uuid.h"
 
 namespace kestrum {
 

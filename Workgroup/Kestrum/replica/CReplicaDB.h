@@ -5,7 +5,7 @@
 // answers -6661 while the database is not open.
 #pragma once
 
-#include "replica/RecordStore.h"
+#include "Workgroup/Kestrum/replica/RecordStore.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "replica/CReplicaDB.h"
+#include "Workgroup/Kestrum/replica/CReplicaDB.h"
 
-#include "broker/KestrumResult.h"
-#include "settings/TestFolder.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "replica/CReplicaData.h"
+#include "Workgroup/Kestrum/replica/CReplicaData.h"
 
-#include "broker/KestrumResult.h"
-#include "settings/SpecialFolders.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/settings/SpecialFolders.h"
 
-#include "Shared/CFilePath.h"
-#include "Shared/UrlText.h"
+#include "Workgroup/Shared/CFilePath.h"
+#include "Workgroup/Shared/UrlText.h"
 
 #include <cctype>
 

@@ -11,8 +11,8 @@
 // only when the result is 0.
 #pragma once
 
-#include "replica/CMountPointList.h"
-#include "replica/CReplicaDB.h"
+#include "Workgroup/Kestrum/replica/CMountPointList.h"
+#include "Workgroup/Kestrum/replica/CReplicaDB.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "replica/CReplicaData.h"
+#include "Workgroup/Kestrum/replica/CReplicaData.h"
 
-#include "broker/KestrumResult.h"
-#include "settings/OptionsFile.h"
-#include "settings/TestFolder.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/settings/OptionsFile.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
 
-#include "Win32/Paths.h"
+#include "Platform/Win32/Paths.h"
 
 #include <gtest/gtest.h>
 

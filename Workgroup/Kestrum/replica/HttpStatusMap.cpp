@@ -1,6 +1,6 @@
-#include "replica/HttpStatusMap.h"
+#include "Workgroup/Kestrum/replica/HttpStatusMap.h"
 
-#include "broker/KestrumResult.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
 
 namespace kestrum {
 

@@ -1,6 +1,6 @@
-#include "replica/IsamFile.h"
+#include "Workgroup/Kestrum/replica/IsamFile.h"
 
-#include "broker/KestrumResult.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
 
 #include <algorithm>
 #include <cstring>

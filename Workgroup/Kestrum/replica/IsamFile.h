@@ -7,9 +7,9 @@
 // 127 characters share one index entry and are told apart by the key head.
 #pragma once
 
-#include "replica/ReplicaRecord.h"
+#include "Workgroup/Kestrum/replica/ReplicaRecord.h"
 
-#include "Isam/Isam.h"
+#include "Platform/Isam/Isam.h"
 
 #include <array>
 #include <cstdint>

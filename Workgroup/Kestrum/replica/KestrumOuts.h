@@ -2,7 +2,7 @@
 // is optional (null skipped); texts point into strings the object owns.
 #pragma once
 
-#include "broker/KestrumTypes.h"
+#include "Workgroup/Kestrum/broker/KestrumTypes.h"
 
 #include <algorithm>
 #include <array>

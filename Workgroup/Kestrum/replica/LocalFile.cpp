@@ -1,10 +1,10 @@
-#include "replica/LocalFile.h"
+#include "Workgroup/Kestrum/replica/LocalFile.h"
 
-#include "broker/KestrumResult.h"
-#include "dav/ContentDigest.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/dav/ContentDigest.h"
 
-#include "Win32/FileAttributesEx.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/FileAttributesEx.h"
+#include "Platform/Win32/Paths.h"
 
 #include <algorithm>
 #include <vector>

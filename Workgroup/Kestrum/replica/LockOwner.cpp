@@ -1,7 +1,7 @@
-#include "replica/LockOwner.h"
+#include "Workgroup/Kestrum/replica/LockOwner.h"
 
-#include "dav/XmlText.h"
-#include "xml/XmlPropertyValue.h"
+#include "Workgroup/Kestrum/dav/XmlText.h"
+#include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
 
 namespace kestrum {
 

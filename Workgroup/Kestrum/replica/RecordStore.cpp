@@ -1,6 +1,6 @@
-#include "replica/RecordStore.h"
+#include "Workgroup/Kestrum/replica/RecordStore.h"
 
-#include "broker/KestrumResult.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
 
 namespace kestrum {
 

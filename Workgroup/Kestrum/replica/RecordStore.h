@@ -2,8 +2,8 @@
 // database per replica folder.
 #pragma once
 
-#include "replica/IsamFile.h"
-#include "replica/ReplicaRecord.h"
+#include "Workgroup/Kestrum/replica/IsamFile.h"
+#include "Workgroup/Kestrum/replica/ReplicaRecord.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // Record store: finding and rewriting replica records in a database of a
 // thousand, short keys and keys past the 127-character key field.
-#include "replica/RecordStore.h"
+#include "Workgroup/Kestrum/replica/RecordStore.h"
 
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 

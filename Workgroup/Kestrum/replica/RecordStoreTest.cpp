@@ -1,7 +1,7 @@
-#include "replica/RecordStore.h"
+#include "Workgroup/Kestrum/replica/RecordStore.h"
 
-#include "broker/KestrumResult.h"
-#include "settings/TestFolder.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
 
 #include <sqlite3.h>
 

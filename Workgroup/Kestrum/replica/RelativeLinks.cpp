@@ -1,4 +1,4 @@
-#include "replica/RelativeLinks.h"
+#include "Workgroup/Kestrum/replica/RelativeLinks.h"
 
 #include <algorithm>
 

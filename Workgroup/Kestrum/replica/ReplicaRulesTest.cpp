@@ -1,8 +1,8 @@
-#include "replica/HttpStatusMap.h"
-#include "replica/LockOwner.h"
-#include "replica/RelativeLinks.h"
+#include "Workgroup/Kestrum/replica/HttpStatusMap.h"
+#include "Workgroup/Kestrum/replica/LockOwner.h"
+#include "Workgroup/Kestrum/replica/RelativeLinks.h"
 
-#include "broker/KestrumResult.h"
+#include "Workgroup/Kestrum/broker/KestrumResult.h"
 
 #include <gtest/gtest.h>
 

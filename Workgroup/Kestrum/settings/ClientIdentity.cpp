@@ -1,8 +1,8 @@
-#include "settings/ClientIdentity.h"
+#include "Workgroup/Kestrum/settings/ClientIdentity.h"
 
-#include "Win32/System.h"
-#include "http/DavResourceManager.h"
-#include "settings/OptionsFile.h"
+#include "Platform/Win32/System.h"
+#include "Workgroup/Kestrum/http/DavResourceManager.h"
+#include "Workgroup/Kestrum/settings/OptionsFile.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "settings/ClientIdentity.h"
+#include "Workgroup/Kestrum/settings/ClientIdentity.h"
 
-#include "http/DavResourceManager.h"
-#include "settings/OptionsFile.h"
-#include "settings/TestFolder.h"
-#include "Shared/SharedTestSupport.h"
+#include "Workgroup/Kestrum/http/DavResourceManager.h"
+#include "Workgroup/Kestrum/settings/OptionsFile.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
+#include "Workgroup/Shared/SharedTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "settings/OptionsFile.h"
+#include "Workgroup/Kestrum/settings/OptionsFile.h"
 
-#include "settings/SpecialFolders.h"
+#include "Workgroup/Kestrum/settings/SpecialFolders.h"
 
-#include "Win32/FileLocks.h"
-#include "Win32/Files.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/FileLocks.h"
+#include "Platform/Win32/Files.h"
+#include "Platform/Win32/Paths.h"
 
 #include <fstream>
 #include <iterator>

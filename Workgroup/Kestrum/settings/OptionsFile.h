@@ -9,7 +9,7 @@
 // no lock. Every operation answers false on failure and raises nothing.
 #pragma once
 
-#include "http/NoCaseStringMap.h"
+#include "Workgroup/Kestrum/http/NoCaseStringMap.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // Options-file lines from disk: parsing, unquoting, and the round trip of a
 // value through the writer's quoting.
-#include "settings/OptionsFile.h"
+#include "Workgroup/Kestrum/settings/OptionsFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,10 +1,10 @@
-#include "settings/OptionsFile.h"
+#include "Workgroup/Kestrum/settings/OptionsFile.h"
 
-#include "settings/SpecialFolders.h"
-#include "settings/TestFolder.h"
+#include "Workgroup/Kestrum/settings/SpecialFolders.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
 
-#include "Win32/FileLocks.h"
-#include "Win32/Paths.h"
+#include "Platform/Win32/FileLocks.h"
+#include "Platform/Win32/Paths.h"
 
 #include <gtest/gtest.h>
 

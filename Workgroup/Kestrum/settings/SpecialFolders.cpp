@@ -1,4 +1,4 @@
-#include "settings/SpecialFolders.h"
+#include "Workgroup/Kestrum/settings/SpecialFolders.h"
 
 namespace kestrum {
 

@@ -4,8 +4,8 @@
 // the shell names no folder), and small path helpers over CFilePath.
 #pragma once
 
-#include "Shared/CFilePath.h"
-#include "Shared/FileUtilities.h"
+#include "Workgroup/Shared/CFilePath.h"
+#include "Workgroup/Shared/FileUtilities.h"
 
 #include <string>
 

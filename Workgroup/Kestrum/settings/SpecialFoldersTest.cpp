@@ -1,8 +1,8 @@
-#include "settings/SpecialFolders.h"
+#include "Workgroup/Kestrum/settings/SpecialFolders.h"
 
-#include "settings/TestFolder.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
 
-#include "Win32/Paths.h"
+#include "Platform/Win32/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests: a fresh folder under the temporary folder, removed afterwards.
 #pragma once
 
-#include "Shared/SharedTestSupport.h"
+#include "Workgroup/Shared/SharedTestSupport.h"
 
 #include <gtest/gtest.h>
 

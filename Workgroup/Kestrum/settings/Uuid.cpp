@@ -1,7 +1,7 @@
-#include "settings/Uuid.h"
+#include "Workgroup/Kestrum/settings/Uuid.h"
 
-#include "Win32/Files.h"
-#include "Win32/System.h"
+#include "Platform/Win32/Files.h"
+#include "Platform/Win32/System.h"
 
 #include <md5.h>
 

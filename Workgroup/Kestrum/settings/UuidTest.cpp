@@ -1,4 +1,4 @@
-#include "settings/Uuid.h"
+#include "Workgroup/Kestrum/settings/Uuid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "transport/HttpTransport.h"
+#include "Workgroup/Kestrum/transport/HttpTransport.h"
 
-#include "transport/Ravelin.h"
+#include "Workgroup/Kestrum/transport/Ravelin.h"
 
 #include <limits>
 #include <new>

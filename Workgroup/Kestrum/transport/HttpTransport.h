@@ -4,7 +4,7 @@
 // status unchanged and give 10 when there is no wrapper.
 #pragma once
 
-#include "Ravelin/Ravelin.h"
+#include "Platform/Ravelin/Ravelin.h"
 
 #include <cstdint>
 #include <memory>

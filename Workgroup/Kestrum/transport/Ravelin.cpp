@@ -1,10 +1,10 @@
-#include "transport/Ravelin.h"
+#include "Workgroup/Kestrum/transport/Ravelin.h"
 
-#include "Shared/FileUtilities.h"
-#include "Win32/Modules.h"
-#include "Win32/Paths.h"
-#include "Win32/VersionStamp.h"
-#include "settings/SpecialFolders.h"
+#include "Workgroup/Shared/FileUtilities.h"
+#include "Platform/Win32/Modules.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/VersionStamp.h"
+#include "Workgroup/Kestrum/settings/SpecialFolders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 // may write; any other copy is left where it is (see RefusedUpdate).
 #pragma once
 
-#include "Ravelin/Ravelin.h"
+#include "Platform/Ravelin/Ravelin.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
-#include "transport/HttpTransport.h"
-#include "transport/Ravelin.h"
-#include "transport/RavelinTestSupport.h"
+#include "Workgroup/Kestrum/transport/HttpTransport.h"
+#include "Workgroup/Kestrum/transport/Ravelin.h"
+#include "Workgroup/Kestrum/transport/RavelinTestSupport.h"
 
-#include "Testing/ApacheDavServer.h"
-#include "Testing/LoopbackServers.h"
-#include "Testing/TestFiles.h"
-#include "Win32/FakeOpener.h"
+#include "Workgroup/Testing/ApacheDavServer.h"
+#include "Workgroup/Testing/LoopbackServers.h"
+#include "Workgroup/Testing/TestFiles.h"
+#include "Platform/Win32/FakeOpener.h"
 
 #include <gtest/gtest.h>
 #include <openssl/x509_vfy.h>

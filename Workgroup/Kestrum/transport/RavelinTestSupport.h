@@ -3,7 +3,7 @@
 // per test process.
 #pragma once
 
-#include "transport/Ravelin.h"
+#include "Workgroup/Kestrum/transport/Ravelin.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Status line "HTTP/1.1 207 Multi-Status": protocol up to the first blank,
 // code between the blanks, reason after the second. A missing blank makes the
 // whole line stand in for the missing text.
-#include "xml/HttpStatus.h"
+#include "Workgroup/Kestrum/xml/HttpStatus.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "xml/HttpStatus.h"
+#include "Workgroup/Kestrum/xml/HttpStatus.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // property element (d): d+1 activelock or lockentry, d+2 their parts, d+3 the
 // scope and type words and lock-token hrefs. DAV:owner content is captured
 // as XML whatever it holds.
-#include "xml/LockProps.h"
+#include "Workgroup/Kestrum/xml/LockProps.h"
 
-#include "xml/PropertyRecord.h"
-#include "xml/PropertyRecordParser.h"
+#include "Workgroup/Kestrum/xml/PropertyRecord.h"
+#include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 
 namespace kestrum {
 

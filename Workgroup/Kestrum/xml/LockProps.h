@@ -5,9 +5,9 @@
 // "shared", "write"; depth and time-out as trimmed element text.
 #pragma once
 
-#include "xml/Prop.h"
-#include "xml/PropertyValue.h"
-#include "xml/XmlPropertyValue.h"
+#include "Workgroup/Kestrum/xml/Prop.h"
+#include "Workgroup/Kestrum/xml/PropertyValue.h"
+#include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
 
 #include <cstdint>
 #include <memory>

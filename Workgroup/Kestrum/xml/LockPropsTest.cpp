@@ -1,6 +1,6 @@
-#include "xml/LockProps.h"
+#include "Workgroup/Kestrum/xml/LockProps.h"
 
-#include "xml/PropertyRecord.h"
+#include "Workgroup/Kestrum/xml/PropertyRecord.h"
 
 #include <gtest/gtest.h>
 

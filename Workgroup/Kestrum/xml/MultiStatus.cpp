@@ -1,10 +1,10 @@
 // Within one response the first href waits in m_pendingHref until a status,
 // a propstat or a second href says which kind of response it is. Within one
 // property two candidates (typed or text, and XML) run until one refuses.
-#include "xml/MultiStatus.h"
+#include "Workgroup/Kestrum/xml/MultiStatus.h"
 
-#include "http/DavRecords.h"
-#include "xml/PropertyRecordParser.h"
+#include "Workgroup/Kestrum/http/DavRecords.h"
+#include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 
 #include <utility>
 

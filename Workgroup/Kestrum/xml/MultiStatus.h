@@ -5,9 +5,9 @@
 // element is a property or property content.
 #pragma once
 
-#include "xml/LockProps.h"
-#include "xml/Prop.h"
-#include "xml/XmlParser.h"
+#include "Workgroup/Kestrum/xml/LockProps.h"
+#include "Workgroup/Kestrum/xml/Prop.h"
+#include "Workgroup/Kestrum/xml/XmlParser.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 // Parsing a 10,000-member PROPFIND answer, alone and with the export into
 // response records that the request cycle does after it; "expat" is expat
 // alone with empty handlers, the floor under ours.
-#include "http/DavRecords.h"
-#include "xml/MultiStatus.h"
+#include "Workgroup/Kestrum/http/DavRecords.h"
+#include "Workgroup/Kestrum/xml/MultiStatus.h"
 
 #include <benchmark/benchmark.h>
 #include <expat.h>

@@ -1,7 +1,7 @@
 // Feeds one response body to the response-body reader and walks everything
 // it produced, as the request cycle would.
-#include "http/DavRecords.h"
-#include "xml/MultiStatus.h"
+#include "Workgroup/Kestrum/http/DavRecords.h"
+#include "Workgroup/Kestrum/xml/MultiStatus.h"
 
 #include <cstddef>
 #include <cstdint>

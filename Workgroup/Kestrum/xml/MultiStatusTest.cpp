@@ -1,7 +1,7 @@
-#include "xml/MultiStatus.h"
+#include "Workgroup/Kestrum/xml/MultiStatus.h"
 
-#include "http/DavRecords.h"
-#include "xml/TestFixture.h"
+#include "Workgroup/Kestrum/http/DavRecords.h"
+#include "Workgroup/Kestrum/xml/TestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "xml/NamespaceName.h"
+#include "Workgroup/Kestrum/xml/NamespaceName.h"
 
 namespace kestrum {
 

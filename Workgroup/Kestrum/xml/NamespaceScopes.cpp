@@ -1,4 +1,4 @@
-#include "xml/NamespaceScopes.h"
+#include "Workgroup/Kestrum/xml/NamespaceScopes.h"
 
 namespace kestrum {
 

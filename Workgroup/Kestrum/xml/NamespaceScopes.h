@@ -3,7 +3,7 @@
 // namespace-aware writer to invent prefixes "A".."Z", "AA", "BB", ...
 #pragma once
 
-#include "xml/NamespaceName.h"
+#include "Workgroup/Kestrum/xml/NamespaceName.h"
 
 #include <cstdint>
 #include <ostream>

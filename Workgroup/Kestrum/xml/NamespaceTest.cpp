@@ -1,6 +1,6 @@
-#include "xml/NamespaceName.h"
-#include "xml/NamespaceScopes.h"
-#include "xml/NamespaceXmlWriter.h"
+#include "Workgroup/Kestrum/xml/NamespaceName.h"
+#include "Workgroup/Kestrum/xml/NamespaceScopes.h"
+#include "Workgroup/Kestrum/xml/NamespaceXmlWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "xml/NamespaceXmlWriter.h"
+#include "Workgroup/Kestrum/xml/NamespaceXmlWriter.h"
 
 namespace kestrum {
 

@@ -4,9 +4,9 @@
 // ready-made fragment so that its prefixes agree with the writer's.
 #pragma once
 
-#include "xml/NamespaceName.h"
-#include "xml/NamespaceScopes.h"
-#include "xml/XmlWriter.h"
+#include "Workgroup/Kestrum/xml/NamespaceName.h"
+#include "Workgroup/Kestrum/xml/NamespaceScopes.h"
+#include "Workgroup/Kestrum/xml/XmlWriter.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "xml/Prop.h"
+#include "Workgroup/Kestrum/xml/Prop.h"
 
-#include "xml/PropertyRecord.h"
-#include "xml/XmlPropertyValue.h"
+#include "Workgroup/Kestrum/xml/PropertyRecord.h"
+#include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
 
 #include <map>
 

@@ -5,10 +5,10 @@
 // registry keyed by name.
 #pragma once
 
-#include "xml/NamespaceName.h"
-#include "xml/NamespaceScopes.h"
-#include "xml/NamespaceXmlWriter.h"
-#include "xml/PropertyValue.h"
+#include "Workgroup/Kestrum/xml/NamespaceName.h"
+#include "Workgroup/Kestrum/xml/NamespaceScopes.h"
+#include "Workgroup/Kestrum/xml/NamespaceXmlWriter.h"
+#include "Workgroup/Kestrum/xml/PropertyValue.h"
 
 #include <cstdint>
 #include <memory>

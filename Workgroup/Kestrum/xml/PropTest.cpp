@@ -1,9 +1,9 @@
-#include "xml/Prop.h"
+#include "Workgroup/Kestrum/xml/Prop.h"
 
-#include "xml/LockProps.h"
-#include "xml/PropertyRecord.h"
-#include "xml/PropertyRecordParser.h"
-#include "xml/XmlPropertyValue.h"
+#include "Workgroup/Kestrum/xml/LockProps.h"
+#include "Workgroup/Kestrum/xml/PropertyRecord.h"
+#include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
+#include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
 
 #include <gtest/gtest.h>
 

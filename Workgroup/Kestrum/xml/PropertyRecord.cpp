@@ -1,6 +1,6 @@
-#include "xml/PropertyRecord.h"
+#include "Workgroup/Kestrum/xml/PropertyRecord.h"
 
-#include "xml/PropertyRecordParser.h"
+#include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 
 namespace kestrum {
 

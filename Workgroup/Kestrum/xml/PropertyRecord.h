@@ -2,8 +2,8 @@
 // element as XML text and an optional typed value that the record owns.
 #pragma once
 
-#include "xml/NamespaceName.h"
-#include "xml/PropertyValue.h"
+#include "Workgroup/Kestrum/xml/NamespaceName.h"
+#include "Workgroup/Kestrum/xml/PropertyValue.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "xml/PropertyRecordParser.h"
+#include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 
-#include "xml/LockProps.h"
+#include "Workgroup/Kestrum/xml/LockProps.h"
 
 namespace kestrum {
 

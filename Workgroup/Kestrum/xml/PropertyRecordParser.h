@@ -3,9 +3,9 @@
 // capture run side by side; a property with child elements ends up XML.
 #pragma once
 
-#include "xml/Prop.h"
-#include "xml/PropertyRecord.h"
-#include "xml/XmlParser.h"
+#include "Workgroup/Kestrum/xml/Prop.h"
+#include "Workgroup/Kestrum/xml/PropertyRecord.h"
+#include "Workgroup/Kestrum/xml/XmlParser.h"
 
 #include <memory>
 

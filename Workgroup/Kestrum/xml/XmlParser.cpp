@@ -1,6 +1,6 @@
-#include "xml/XmlParser.h"
+#include "Workgroup/Kestrum/xml/XmlParser.h"
 
-#include "xml/XmlLimits.h"
+#include "Workgroup/Kestrum/xml/XmlLimits.h"
 
 #include <expat.h>
 

@@ -9,8 +9,8 @@
 // kMaxXmlNesting) stops the parse with a failure.
 #pragma once
 
-#include "xml/NamespaceName.h"
-#include "xml/NamespaceScopes.h"
+#include "Workgroup/Kestrum/xml/NamespaceName.h"
+#include "Workgroup/Kestrum/xml/NamespaceScopes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "xml/XmlParser.h"
+#include "Workgroup/Kestrum/xml/XmlParser.h"
 
-#include "xml/MultiStatus.h"
-#include "xml/XmlLimits.h"
+#include "Workgroup/Kestrum/xml/MultiStatus.h"
+#include "Workgroup/Kestrum/xml/XmlLimits.h"
 
-#include "Win32/TempFolder.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

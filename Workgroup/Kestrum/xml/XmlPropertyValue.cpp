@@ -1,8 +1,8 @@
-#include "xml/XmlPropertyValue.h"
+#include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
 
-#include "xml/NamespaceName.h"
-#include "xml/PropertyRecordParser.h"
-#include "xml/XmlWriter.h"
+#include "Workgroup/Kestrum/xml/NamespaceName.h"
+#include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
+#include "Workgroup/Kestrum/xml/XmlWriter.h"
 
 namespace kestrum {
 

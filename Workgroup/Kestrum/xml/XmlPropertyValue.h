@@ -3,7 +3,7 @@
 // re-writes it (prefixes "A", "B", ...), so equal inputs compare equal.
 #pragma once
 
-#include "xml/PropertyValue.h"
+#include "Workgroup/Kestrum/xml/PropertyValue.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 // XmlWriter: pending text is written only when the element ends or a child
 // starts, so text before a child lands on its own line.
-#include "xml/XmlWriter.h"
+#include "Workgroup/Kestrum/xml/XmlWriter.h"
 
 namespace kestrum {
 

@@ -1,4 +1,4 @@
-#include "xml/XmlWriter.h"
+#include "Workgroup/Kestrum/xml/XmlWriter.h"
 
 #include <gtest/gtest.h>
 

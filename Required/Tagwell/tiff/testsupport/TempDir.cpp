@@ -1,6 +1,6 @@
 // Tools run through posix_spawnp with their output in a temporary file;
 // no shell ever sees an argument.
-#include "testsupport/TempDir.h"
+#include "Required/Tagwell/tiff/testsupport/TempDir.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,12 +1,12 @@
 // Strips and tiles go through ReadTileFromFile, other images through the
 // row path in bands of 16 rows, as the virtual image manager will do it.
-#include "testsupport/TiffDecode.h"
+#include "Required/Tagwell/tiff/testsupport/TiffDecode.h"
 
-#include "tiff/ImageObject.h"
-#include "tiff/MemoryIO.h"
-#include "tiff/RowPath.h"
-#include "tiff/StripLayout.h"
-#include "tiff/TiffErrors.h"
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/MemoryIO.h"
+#include "Required/Tagwell/tiff/RowPath.h"
+#include "Required/Tagwell/tiff/StripLayout.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // band into the cache format, the way the virtual image manager will.
 #pragma once
 
-#include "tiff/SampleConverter.h"
+#include "Required/Tagwell/tiff/SampleConverter.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +30,7 @@ DecodedImage DecodeTiff(const std::vector<uint8_t>& bytes, const ConversionOptio
 
 } // namespace tagwell::tiff::testing
 
-#include "tiff/MemoryIO.h"
+#include "Required/Tagwell/tiff/MemoryIO.h"
 
 namespace tagwell::tiff {
 struct TiffImage;

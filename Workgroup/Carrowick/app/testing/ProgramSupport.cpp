@@ -1,10 +1,10 @@
-#include "Carrowick/app/testing/ProgramSupport.h"
+#include "Workgroup/Carrowick/app/testing/ProgramSupport.h"
 
-#include "Carrowick/KestrumBinding.h"
-#include "Carrowick/WorkflowFile.h"
-#include "transport/Ravelin.h"
-#include "Testing/TestFiles.h"
-#include "Win32/Paths.h"
+#include "Workgroup/Carrowick/KestrumBinding.h"
+#include "Workgroup/Carrowick/WorkflowFile.h"
+#include "Workgroup/Kestrum/transport/Ravelin.h"
+#include "Workgroup/Testing/TestFiles.h"
+#include "Platform/Win32/Paths.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -4,7 +4,7 @@
 // lacks is shown in English.
 #pragma once
 
-#include "Carrowick/RunStrings.h"
+#include "Workgroup/Carrowick/RunStrings.h"
 
 #include <cstdint>
 #include <span>

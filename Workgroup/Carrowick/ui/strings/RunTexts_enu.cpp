@@ -1,7 +1,7 @@
 // English texts of Carrowick's dialogs and windows.
-#include "Carrowick/ui/strings/RunTextTables.h"
+#include "Workgroup/Carrowick/ui/strings/RunTextTables.h"
 
-#include "Carrowick/ui/RunUiStrings.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Finnish texts of Carrowick (locale 1035).
-#include "Carrowick/ui/strings/RunTextTables.h"
+#include "Workgroup/Carrowick/ui/strings/RunTextTables.h"
 
-#include "Carrowick/ui/RunUiStrings.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // French texts of Carrowick (locale 1036).
-#include "Carrowick/ui/strings/RunTextTables.h"
+#include "Workgroup/Carrowick/ui/strings/RunTextTables.h"
 
-#include "Carrowick/ui/RunUiStrings.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Italian texts of Carrowick (locale 1040).
-#include "Carrowick/ui/strings/RunTextTables.h"
+#include "Workgroup/Carrowick/ui/strings/RunTextTables.h"
 
-#include "Carrowick/ui/RunUiStrings.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
 
 namespace {
 

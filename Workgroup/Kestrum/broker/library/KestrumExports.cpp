@@ -1,7 +1,7 @@
 // Kestrum's only exports. Everything else is reached through the broker.
-#include "broker/KestrumInterfaces.h"
-#include "broker/KestrumThunk.h"
-#include "broker/KestrumTypes.h"
+#include "Workgroup/Kestrum/broker/KestrumInterfaces.h"
+#include "Workgroup/Kestrum/broker/KestrumThunk.h"
+#include "Workgroup/Kestrum/broker/KestrumTypes.h"
 
 #define KESTRUM_EXPORT extern "C" __attribute__((visibility("default")))
 
