@@ -42,15 +42,14 @@ public:
 
 protected:
     // Marks this implementation's persistent data changed (kInvalidImpl:
-    // this implementation itself).
+    // this implementation itself), through its own boss.
     void ZelUnknownDirty(ImplementationID impl = kInvalidImpl, bool16 undoRelevant = kTrue)
     {
-        ::Dirty(this, impl, undoRelevant);
+        ::Dirty(m_boss.Get(), this, impl, undoRelevant);
     }
     void MarkDirty(ImplementationID impl = kInvalidImpl, bool16 undoRelevant = kTrue)
     {
-        const ImplementationID copy = impl;
-        ::Dirty(this, copy, undoRelevant);
+        ::Dirty(m_boss.Get(), this, impl, undoRelevant);
     }
     IZelUnknown* Boss() const { return m_boss.Get(); }
 
