@@ -241,6 +241,14 @@ public:
     void Destroy();
     // Drops one slot's object so the next query builds (and reads) it anew.
     void Unbuild(size_t slot);
+    // Cuts the boss from its home (its object was deleted, or the home
+    // closes while the boss is held): it lives on as a plain boss.
+    void Orphan()
+    {
+        m_home = nullptr;
+        m_uid = kInvalidUID;
+        m_dirty.clear();
+    }
 
 private:
     ~Boss() = default;
