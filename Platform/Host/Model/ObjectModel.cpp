@@ -507,6 +507,23 @@ IZelUnknown* ObjectModel::CreateObject(ClassID cls, ZelIID iid)
     return result;
 }
 
+std::vector<ClassID> ObjectModel::ClassesWith(ZelIID iid)
+{
+    std::vector<ClassID> result;
+    std::vector<ClassID> all;
+    for (const auto& [cls, def] : m_classes)
+        all.push_back(cls);
+    const std::string kept = m_lastError; // classes that do not resolve are passed over quietly
+    for (ClassID cls : all) {
+        const ClassLayout* layout = Layout(cls);
+        if (layout && layout->SlotOf(iid) >= 0)
+            result.push_back(cls);
+    }
+    m_lastError = kept;
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
 bool ObjectModel::IsDirty(IZelUnknown* object, ImplementationID impl) const
 {
     auto* identity = static_cast<IBossIdentity*>(QueryInterfaceOrNil(object, IID_IBOSSIDENTITY));

@@ -127,6 +127,8 @@ public:
     // The resolved layout of a class, or null (and LastError).
     const ClassLayout* Layout(ClassID cls);
 
+    // The classes whose resolved interfaces include iid, ascending.
+    std::vector<ClassID> ClassesWith(ZelIID iid);
     // Whether the implementation of the boss behind `object` is marked changed.
     bool IsDirty(IZelUnknown* object, ImplementationID impl) const;
 

@@ -1,6 +1,9 @@
 #include "Platform/Host/Model/PlugInHost.h"
 
 #include "Platform/Host/Model/Guarded.h"
+#include "Platform/Host/Model/HostLink.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ZelImplementation.h"
 #include "Platform/Public/IGRUser.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Win32/Resources.h"
@@ -27,6 +30,24 @@ const zelres::PluginVersion* FindVersion(const std::vector<PlugInResource>& reso
 }
 
 } // namespace
+
+namespace {
+class CHostLink : public CZelImplementation<IHostLink> {
+public:
+    explicit CHostLink(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetHost(PlugInHost* host) override { m_host = host; }
+    PlugInHost* GetHost() override { return m_host; }
+
+private:
+    PlugInHost* m_host = nullptr;
+};
+} // namespace
+
+PlugInHost* HostOf(IZelUnknown* sessionObject)
+{
+    InterfacePtr<IHostLink> link(sessionObject, IHostLink::kDefaultIID);
+    return link ? link->GetHost() : nullptr;
+}
 
 std::string HostRegistrar::Class(ClassID cls, ClassID parent, std::vector<zelres::IDPair> pairs)
 {
@@ -69,6 +90,10 @@ public:
                 return "host class " + Hex(cls.Get()) + ": " + model.LastError();
             *slot = boss;
         }
+        InterfacePtr<IHostLink> link(m_session, IHostLink::kDefaultIID);
+        if (!link)
+            return "the session has no host link: " + model.LastError();
+        link->SetHost(&m_host);
         return {};
     }
     void Reset()
@@ -112,6 +137,11 @@ PlugInHost::PlugInHost() : m_gateway(std::make_unique<Gateway>(*this))
 {
     for (ClassID cls : {kUtilsBoss, kApplicationBoss, kSessionBoss})
         (void)m_model.DefineHostClass(cls);
+    (void)RegisterHostPart([](HostRegistrar& r) {
+        r.Implementation<CHostLink>(kHostLinkImpl);
+        r.AddIn(kSessionBoss, {{IHostLink::kDefaultIID.Get(), kHostLinkImpl.Get()}});
+        return std::string();
+    });
     SetHostRuntime(this);
 }
 
