@@ -54,6 +54,8 @@ TEST_F(PlugInLoadTest, RegistersBossCreatorsFirstThenImplementationsInReverseCon
     };
     std::vector<std::pair<Registration::Kind, uint32_t>> got;
     for (const auto& reg : m_host.Model().RegistrationLog()) {
+        if (reg.plugin == host::kHostPlugIn)
+            continue; // the host's own, registered when the host was made
         EXPECT_EQ(reg.plugin, kGreeterPlugInID);
         got.emplace_back(reg.kind, reg.id);
     }
@@ -382,7 +384,8 @@ TEST_F(PlugInLoadTest, DamagedResourceRefusesTheModuleBeforeItsCodeRuns)
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
     }
-    EXPECT_TRUE(m_host.Model().RegistrationLog().empty());
+    for (const auto& reg : m_host.Model().RegistrationLog())
+        EXPECT_EQ(reg.plugin, host::kHostPlugIn) << "no plug-in code ran";
 }
 
 TEST(PlugInModule, ResourcesAreFoundInTheLoadedModule)

@@ -1,7 +1,8 @@
-// IHostLink (host-private IID 0xfe06, on the session boss): how the host's
+// IHostLink (host-private IID 0xfe06, on the session, application and
+// utilities bosses): how the host's
 // own implementations reach the running host (its object model and plug-in
-// list) without a process-wide pointer. StartUp sets it on the session boss
-// it builds; it is null before.
+// list) without a process-wide pointer. StartUp sets it on the bosses it
+// builds; it is null before and after.
 #pragma once
 
 #include "Platform/Public/IZelUnknown.h"
@@ -22,8 +23,8 @@ protected:
 
 constexpr ImplementationID kHostLinkImpl{0xfe06};
 
-// The host of the session boss behind any of its interfaces; null when the
-// object is not the session's or the host has not started.
+// The host of the session, application or utilities boss behind any of its
+// interfaces; null for other objects or while the host is not started.
 PlugInHost* HostOf(IZelUnknown* sessionObject);
 
 } // namespace host

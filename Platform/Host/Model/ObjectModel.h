@@ -133,6 +133,12 @@ public:
     bool IsDirty(IZelUnknown* object, ImplementationID impl) const;
 
     bool IsRegistered(ImplementationID impl) const { return m_implementations.count(impl) != 0; }
+    // The plug-in that registered the implementation; 0 for the host's own or none.
+    PluginID PlugInOf(ImplementationID impl) const
+    {
+        auto it = m_implementations.find(impl);
+        return it == m_implementations.end() ? kInvalidPlugin : it->second.plugin;
+    }
     const std::vector<Registration>& RegistrationLog() const { return m_log; }
     std::vector<zelres::IDPair> SuiteExtensions(ClassID cls) const;
     size_t LiveBosses() const { return m_liveBosses; }

@@ -90,14 +90,19 @@ public:
                 return "host class " + Hex(cls.Get()) + ": " + model.LastError();
             *slot = boss;
         }
-        InterfacePtr<IHostLink> link(m_session, IHostLink::kDefaultIID);
-        if (!link)
-            return "the session has no host link: " + model.LastError();
-        link->SetHost(&m_host);
+        for (IZelUnknown* boss : {m_utils, m_application, m_session}) {
+            InterfacePtr<IHostLink> link(boss, IHostLink::kDefaultIID);
+            if (!link)
+                return "a host boss has no host link: " + model.LastError();
+            link->SetHost(&m_host);
+        }
         return {};
     }
     void Reset()
     {
+        for (IZelUnknown* boss : {m_session, m_application, m_utils})
+            if (InterfacePtr<IHostLink> link{boss, IHostLink::kDefaultIID})
+                link->SetHost(nullptr);
         for (IZelUnknown** slot : {&m_session, &m_application, &m_utils}) {
             if (*slot)
                 (*slot)->Release();
@@ -139,7 +144,8 @@ PlugInHost::PlugInHost() : m_gateway(std::make_unique<Gateway>(*this))
         (void)m_model.DefineHostClass(cls);
     (void)RegisterHostPart([](HostRegistrar& r) {
         r.Implementation<CHostLink>(kHostLinkImpl);
-        r.AddIn(kSessionBoss, {{IHostLink::kDefaultIID.Get(), kHostLinkImpl.Get()}});
+        for (ClassID cls : {kSessionBoss, kApplicationBoss, kUtilsBoss})
+            r.AddIn(cls, {{IHostLink::kDefaultIID.Get(), kHostLinkImpl.Get()}});
         return std::string();
     });
     SetHostRuntime(this);
@@ -156,6 +162,8 @@ PlugInHost::~PlugInHost()
 }
 
 IZelUnknown* PlugInHost::HostObject() { return m_gateway.get(); }
+
+IZelUnknown* PlugInHost::ApplicationObject() { return m_gateway->Application(); }
 
 const LoadedPlugIn* PlugInHost::Find(PluginID id) const
 {
@@ -272,6 +280,8 @@ LoadResult PlugInHost::LoadPlugIn(const std::string& path)
         return result;
     }
     p->id = PluginID(version->pluginID);
+    p->formatMajor = version->formatMajor;
+    p->formatMinor = version->formatMinor;
     if (p->id == kHostPlugIn || Find(p->id)) {
         result.error = path + ": plug-in ID " + Hex(p->id.Get()) + " is invalid or already loaded";
         return result;

@@ -66,6 +66,8 @@ struct PlugInResource {
 
 struct LoadedPlugIn {
     PluginID id;
+    uint32_t formatMajor = 0; // the version of its persistent data (PluginVersion)
+    uint32_t formatMinor = 0;
     std::string path;
     win32::HMODULE module = nullptr;
     IPlugIn* plugin = nullptr;
@@ -110,6 +112,9 @@ public:
     // IObjectModel and IGRUser always, and the session boss's interfaces once
     // started.
     IZelUnknown* HostObject();
+    // The application boss (class 0x102) once started, else null; no
+    // reference is added.
+    IZelUnknown* ApplicationObject();
     // The broker bootstrap handed to plug-ins (GRUser::GetInitCookie); set by
     // the program that runs the broker.
     void SetBrokerCookie(void* cookie) { m_brokerCookie = cookie; }
