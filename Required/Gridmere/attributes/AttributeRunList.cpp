@@ -89,8 +89,13 @@ void AttributeRunList::Insert(int32_t pos, int32_t count, const AttributeBossLis
 {
     if (count <= 0 || pos < 0)
         return;
-    Changed();
     const int32_t total = TotalLength();
+    InsertRun(pos, count, list, mode, total);
+    Changed();
+}
+
+void AttributeRunList::InsertRun(int32_t pos, int32_t count, const AttributeBossList* list, InheritMode mode, int32_t total)
+{
     if (mode == kNoInherit || total == 0) {
         if (pos >= total)
             return Append(list, count);
@@ -128,12 +133,12 @@ void AttributeRunList::Edit(int32_t pos, int32_t count, Op op)
 {
     if (count <= 0 || pos < 0 || int64_t(pos) + count > TotalLength())
         return;
-    Changed();
     const int32_t first = SplitAt(pos);
     const int32_t end = SplitAt(pos + count); // the run after the range
     for (int32_t i = first; i < end; ++i)
         op(m_runs[size_t(i)]);
     MergeWindow(first - 1, end);
+    Changed();
 }
 
 void AttributeRunList::MergeWindow(int32_t lo, int32_t hi)
@@ -155,11 +160,11 @@ void AttributeRunList::Delete(int32_t pos, int32_t count)
 {
     if (count <= 0 || pos < 0 || int64_t(pos) + count > TotalLength())
         return;
-    Changed();
     const int32_t first = SplitAt(pos);
     const int32_t end = SplitAt(pos + count);
     m_runs.erase(m_runs.begin() + first, m_runs.begin() + end);
     MergeWindow(first - 1, first);
+    Changed();
 }
 
 void AttributeRunList::Apply(int32_t pos, int32_t count, const AttributeBossList* list)
@@ -280,6 +285,7 @@ void AttributeRunList::ReadWrite(IZelStream* s)
         }
         m_runs.emplace_back(std::move(list), length);
     }
+    Changed();
     if (s->GetStreamState() == kStreamStateFailed)
         Clear();
 }

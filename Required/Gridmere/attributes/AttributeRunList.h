@@ -85,11 +85,14 @@ private:
     {
         return list ? std::make_unique<AttributeBossList>(*list) : nullptr;
     }
-    // A run boundary at pos (0 < pos < total); the index of the run starting there.
+    // A run boundary at pos (0 < pos < total); the index of the run starting
+    // there. The total does not change. Every edit that changes a length
+    // drops the cached total once it is done.
     int32_t SplitAt(int32_t pos);
     template <class Op>
     void Edit(int32_t pos, int32_t count, Op op);
     void MergeWindow(int32_t lo, int32_t hi);
+    void InsertRun(int32_t pos, int32_t count, const AttributeBossList* list, InheritMode mode, int32_t total);
     void Changed() { m_totalValid = false; }
     void Append(const AttributeBossList* list, int32_t count);
 

@@ -51,8 +51,10 @@ UIDRef GridmereTestHost::NewTable(IDataBase* db, int32_t rows, int32_t columns)
     registry->AddAttributeStore(cells);
     registry->AddAttributeStore(ids);
     UndoerRequest& none = UndoerRequest::kNotRequired;
-    Grid(ref).InsertRows(0, rows, kFalse, kTrue, kTrue, none, ref);
-    Grid(ref).InsertColumns(0, columns, kFalse, kTrue, kTrue, none, ref);
+    if (GridAccess grid{ref}) {
+        grid->InsertRows(0, rows, kFalse, kTrue, kTrue, none, ref);
+        grid->InsertColumns(0, columns, kFalse, kTrue, kTrue, none, ref);
+    }
     for (int32_t i = 0; i < registry->GetAttributeStoreCount(); ++i) {
         InterfacePtr<ITableSubStore> store(registry->QueryAttributeStore(i));
         store->InsertRows({0, rows}, kFalse, nullptr, none);
