@@ -82,6 +82,9 @@ struct Pattern {
     int32_t Which(int32_t i) const { return (i - start) % (first + second) < first ? 0 : 1; }
 };
 
+// The block of IDs holding the table's attribute classes.
+constexpr uint32_t kTableAttrClassBase = 0xb600;
+
 class CTableCellStore : public CZelImplementation<ITableCellStore> {
 public:
     explicit CTableCellStore(IZelUnknown* boss) : CZelImplementation(boss), m_db(::GetDataBase(boss)) {}
@@ -125,23 +128,10 @@ public:
     {
         if (cls == kInvalidClass)
             return nullptr;
-        if (m_cellDirty || !m_cellBlock.Contains(at)) {
-            CellRecordRef ref;
-            GridArea block;
-            if (InterfacePtr<ITableSubStore> cells = Cells())
-                cells->GetCellAttributes(ref, at, &block);
-            else
-                block = GridArea(at, GridSpan(1, 1));
-            m_cellList.ClearAllOverrides();
-            if (ref.attributes)
-                m_cellList.ApplyAttributes(ref.attributes);
-            m_cellBlock = block;
-            m_cellDirty = false;
-            ++m_cellReads;
-        }
+        CellBlock& block = CellBlockAt(at);
         if (uniform)
-            *uniform = {at.row, at.col, m_cellBlock.bottomRow, m_cellBlock.rightCol};
-        return m_cellList.QueryByClassID(cls, iid);
+            *uniform = {at.row, at.col, block.area.bottomRow, block.area.rightCol};
+        return block.list.QueryByClassID(cls, iid);
     }
     void GetCellAttributes(CellRecordRef& out, const GridAddress& at, GridArea* uniform) override
     {
@@ -220,6 +210,9 @@ public:
         if (cls == kInvalidClass)
             return nullptr;
         const AttributeBossList* list = GetTableAttributes();
+        const uint32_t slot = cls.Get() - kTableAttrClassBase;
+        if (slot < m_tableByClass.size() && m_tableByClass[slot])
+            return m_tableByClass[slot]->QueryInterface(iid);
         if (IZelUnknown* found = list->QueryByClassID(cls, iid))
             return found;
         // A class the lists lack answers its initial value.
@@ -227,6 +220,7 @@ public:
         if (!initial)
             return nullptr;
         m_tableList.ApplyAttribute(initial);
+        IndexTableList();
         return initial->QueryInterface(iid);
     }
 
@@ -244,6 +238,7 @@ public:
             m_tableList.ApplyAttributes(holder->GetList());
         if (InterfacePtr<ITableAttrList> own{QueryTableAttributeHolder()})
             m_tableList.ApplyAttributes(own->GetList());
+        IndexTableList();
         m_tableDirty = false;
         return &m_tableList;
     }
@@ -416,11 +411,13 @@ public:
 
     void InvalidateCaches() override
     {
+        m_tableByClass.fill(nullptr);
         m_tableList.ClearAllOverrides();
         m_tableDirty = true;
         m_fillDirty = true;
         m_strokeDirty = true;
-        m_cellDirty = true;
+        for (CellBlock& block : m_cellBlocks)
+            block.valid = false;
         m_columnStarts.clear();
         m_lastEnd = -1;
     }
@@ -463,6 +460,51 @@ private:
     }
 
     IZelUnknown* TableAttribute(ClassID cls) { return QueryTableAttribute(cls, IID_IZELUNKNOWN); }
+
+    // The table list's members by class, for the classes of the table's own
+    // block of IDs: the list holds them.
+    void IndexTableList()
+    {
+        m_tableByClass.fill(nullptr);
+        for (int32_t n = 0; n < m_tableList.CountBosses(); ++n) {
+            const uint32_t slot = m_tableList.GetClassN(n).Get() - kTableAttrClassBase;
+            if (slot < m_tableByClass.size()) {
+                InterfacePtr<IZelUnknown> member(m_tableList.QueryBossN(n, IID_IZELUNKNOWN));
+                m_tableByClass[slot] = member.get();
+            }
+        }
+    }
+
+    // The cached block holding a cell, read from the cell list on a miss.
+    // A side looks at its cell and at the neighbour across the line, so a
+    // few blocks are kept; each holds a copy of its list, which the cell
+    // list's later edits cannot change under it.
+    struct CellBlock {
+        GridArea area;
+        AttributeBossList list;
+        bool valid = false;
+    };
+    CellBlock& CellBlockAt(const GridAddress& at)
+    {
+        for (CellBlock& block : m_cellBlocks)
+            if (block.valid && block.area.Contains(at))
+                return block;
+        CellBlock& block = m_cellBlocks[m_nextBlock];
+        m_nextBlock = (m_nextBlock + 1) % m_cellBlocks.size();
+        CellRecordRef ref;
+        GridArea area;
+        if (InterfacePtr<ITableSubStore> cells = Cells())
+            cells->GetCellAttributes(ref, at, &area);
+        else
+            area = GridArea(at, GridSpan(1, 1));
+        block.list.ClearAllOverrides();
+        if (ref.attributes)
+            block.list.ApplyAttributes(ref.attributes);
+        block.area = area;
+        block.valid = true;
+        ++m_cellReads;
+        return block;
+    }
 
     void RefreshStrokePatterns()
     {
@@ -628,9 +670,9 @@ private:
     Pattern m_rowFills, m_columnFills;
     bool m_strokeDirty = true;
     Pattern m_rowStrokes, m_columnStrokes;
-    AttributeBossList m_cellList;
-    GridArea m_cellBlock;
-    bool m_cellDirty = true;
+    std::array<IZelUnknown*, 256> m_tableByClass{};
+    std::array<CellBlock, 3> m_cellBlocks;
+    size_t m_nextBlock = 0;
     int32_t m_cellReads = 0;
     std::unordered_map<int32_t, double> m_columnStarts;
     double m_lastEnd = -1;
