@@ -395,8 +395,13 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
     m_recording = false;
     auto applyOne = [&](const StoredChange& c) {
         const uint32_t i = c.uid.Get();
-        if (i == 0 || i >= m_records.size())
+        if (i == 0)
             return;
+        if (i >= m_records.size()) {
+            if (c.kind == StoredChange::kSection)
+                return;
+            m_records.resize(size_t(i) + 1); // a creation redone after its undo shortened the table
+        }
         Record& r = m_records[i];
         switch (c.kind) {
         case StoredChange::kSection: {
@@ -438,12 +443,19 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
         }
         }
     };
-    if (undo)
+    if (undo) {
         for (auto it = set.changes.rbegin(); it != set.changes.rend(); ++it)
             applyOne(*it);
-    else
+        // UIDs made by the step and now gone again leave the end of the table,
+        // so the database is what it was before the step, file bytes included.
+        for (auto it = set.changes.rbegin(); it != set.changes.rend(); ++it)
+            if (it->kind == StoredChange::kCreated && it->uid.Get() + 1 == m_records.size() &&
+                m_records.back().cls == kInvalidClass)
+                m_records.pop_back();
+    } else {
         for (const auto& c : set.changes)
             applyOne(c);
+    }
     m_modified = true;
     m_recording = wasRecording;
 }

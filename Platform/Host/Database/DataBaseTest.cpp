@@ -142,7 +142,7 @@ TEST_F(DataBaseTest, DamagedFilesAreRefusedWithTheirReason)
 TEST_F(DataBaseTest, AChangeSetHoldsWhatChangedAndPutsEitherSideBack)
 {
     auto db = Make(1000);
-    db->WriteBackAll();
+    ASSERT_TRUE(db->SaveAs(SysFile(Path("before.doc"))));
     std::vector<uint8_t> before, after;
     ASSERT_TRUE(db->StoredSection(UID(500), kItemImpl, before));
 
@@ -169,6 +169,8 @@ TEST_F(DataBaseTest, AChangeSetHoldsWhatChangedAndPutsEitherSideBack)
     EXPECT_FALSE(db->IsValidUID(created));
     ASSERT_TRUE(db->IsValidUID(UID(7)));
     EXPECT_EQ(InterfacePtr<IItem>(db.get(), UID(7), IItem::kDefaultIID)->Value(), 6);
+    ASSERT_TRUE(db->SaveAs(SysFile(Path("undone.doc"))));
+    EXPECT_EQ(ReadAll(Path("undone.doc")), ReadAll(Path("before.doc"))) << "undone, the file is byte for byte the same";
 
     db->Apply(set, false);
     EXPECT_EQ(held->Value(), -1);

@@ -61,6 +61,10 @@ struct RenditionPatternCache {
 // pattern is "**suppress**" (neither option set) or holds another "%" form.
 bool16 BuildRenditionURL(IKestrumSession* session, RenditionPatternCache& cache, const ZelString& documentURL,
                          const ZelString& renditionName, std::string& url);
+// The same with the option read by readOption (name, value out) -> status.
+using WorkflowOptionReader = int32_t (*)(void* context, const ZelString& name, ZelString& value);
+bool16 BuildRenditionURL(WorkflowOptionReader readOption, void* context, RenditionPatternCache& cache,
+                         const ZelString& documentURL, const ZelString& renditionName, std::string& url);
 
 // The path with every "/" replaced by "-".
 ZelString DashedPath(const ZelString& path);
