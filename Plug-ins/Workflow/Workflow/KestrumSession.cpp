@@ -12,6 +12,7 @@
 #include "Plug-ins/Workflow/Shared/WorkflowURLText.h"
 #include "Plug-ins/Workflow/Workflow/KestrumTables.h"
 #include "Plug-ins/Workflow/Workflow/WorkflowIDs.h"
+#include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
@@ -875,5 +876,7 @@ int32_t CKestrumSession::MountNamed(const ZelString& url, const ZelString& name)
 }
 
 bool16 CKestrumSession::IsConnected() { return Handle() != 0 ? kTrue : kFalse; }
+
+ZEL_REGISTER_IMPLEMENTATION(CKestrumSession, kKestrumSessionImpl)
 
 } // namespace workflow
