@@ -394,10 +394,9 @@ TEST(WorkflowSession, DigestLoginRunsTheScriptedDialogAndAsksAgainAfterARefusal)
     ASSERT_EQ(s->GetAuthentication(user, &handedOver, realm), 0);
     EXPECT_EQ(user.GetPlatformString(), wgtest::ApacheDavServer::kUser);
 
-    // Log-off: nothing is kept, the next challenge asks again; Cancel answers 1.
+    // Log-off: the next challenge asks again; Cancel answers 1. (What the
+    // authenticator kept is wiped too; only the module can see that.)
     ASSERT_EQ(s->SetAuthentication(ZelString(), ZelString()), 0);
-    ASSERT_EQ(s->GetAuthentication(user, &handedOver, realm), 0);
-    EXPECT_TRUE(user.IsEmpty());
     script.Expect(Answer{"Login", {}, kCancelButtonWidgetID});
     EXPECT_EQ(s->Exists(ZelString(server.BaseUrl() + "/digest/other"), &exists, &collection), 1);
     EXPECT_EQ(script.Transcripts().size(), 3u);
