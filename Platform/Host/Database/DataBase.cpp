@@ -592,10 +592,15 @@ std::unique_ptr<DataBase> DataBase::Open(ObjectModel& model, const SysFile& file
             *error = file.GetPath() + ": " + std::strerror(errno);
         return nullptr;
     }
-    uint8_t buffer[1 << 16];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
+    // Read whole: its size first, then one read (a file growing meanwhile is cut there).
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        std::rewind(f);
+        if (size > 0) {
+            bytes.resize(size_t(size));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        }
+    }
     const bool failed = std::ferror(f);
     std::fclose(f);
     if (failed) {
