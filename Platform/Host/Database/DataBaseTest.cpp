@@ -180,6 +180,29 @@ TEST_F(DataBaseTest, AChangeSetHoldsWhatChangedAndPutsEitherSideBack)
     EXPECT_FALSE(db->IsValidUID(UID(7)));
 }
 
+TEST_F(DataBaseTest, CopiedObjectsKeepTheirReferencesToEachOther)
+{
+    auto source = Make(5); // item k links to item k-1 (UIDs 2..6)
+    auto target = Make(2); // UIDs 2, 3 taken already
+    target->BeginChanges("Paste");
+    const std::vector<UID> copies = target->CopyObjects(*source, {UID(4), UID(5), UID(6)});
+    host::ChangeSet set = target->EndChanges();
+    ASSERT_EQ(copies.size(), 3u);
+    auto item = [&](UID uid) { return InterfacePtr<IItem>(target.get(), uid, IItem::kDefaultIID); };
+    EXPECT_EQ(item(copies[2])->Value(), 5);
+    EXPECT_EQ(item(copies[2])->Text().GetUTF8(), "item 5");
+    EXPECT_EQ(item(copies[2])->Link(), copies[1]) << "a reference among the copied objects follows them";
+    EXPECT_EQ(item(copies[1])->Link(), copies[0]);
+    EXPECT_EQ(item(copies[0])->Link(), UID(3)) << "one to an object not copied stays as it was";
+    EXPECT_EQ(InterfacePtr<IItem>(source.get(), UID(6), IItem::kDefaultIID)->Link(), UID(5)) << "the source is unchanged";
+
+    target->Apply(set, true);
+    EXPECT_FALSE(target->IsValidUID(copies[0]));
+    target->Apply(set, false);
+    EXPECT_EQ(item(copies[2])->Link(), copies[1]) << "redone whole";
+    EXPECT_TRUE(target->CopyObjects(*source, {UID(99)}).empty());
+}
+
 TEST_F(DataBaseTest, TheValue32NamesTheDatabaseWhileItIsOpen)
 {
     auto a = Make(0);
