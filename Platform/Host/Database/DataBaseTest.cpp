@@ -103,6 +103,37 @@ TEST_F(DataBaseTest, SavedDocumentReopensWithTheSameRecordsAndBytes)
     EXPECT_EQ(ReadAll(Path("b.doc")), bytes) << "what was read is written back unchanged";
 }
 
+// The plug-in's data format as its resources would give it.
+class Schemas final : public host::SchemaSource {
+public:
+    explicit Schemas(int16_t major) : m_major(major) {}
+    VersionID CurrentVersion(ImplementationID) const override { return {PluginID(0xfe00), m_major, 0}; }
+
+private:
+    int16_t m_major;
+};
+
+TEST_F(DataBaseTest, ReadWriteSeesTheFormatItsDataWereWrittenIn)
+{
+    const Schemas old(3), now(4);
+    {
+        host::DataBase db(m_model, ClassID(0xfe72), &old);
+        const UID uid = db.NewUID(kItemBoss);
+        InterfacePtr<IItem>(&db, uid, IItem::kDefaultIID)->SetValue(1);
+        ASSERT_TRUE(db.SaveAs(SysFile(Path("old.doc"))));
+    }
+    std::string error;
+    auto db = DataBase::Open(m_model, SysFile(Path("old.doc")), &now, &error);
+    ASSERT_TRUE(db) << error;
+    ASSERT_TRUE(InterfacePtr<IItem>(db.get(), UID(2), IItem::kDefaultIID));
+    EXPECT_EQ(gLastReadVersion, (VersionID{PluginID(0xfe00), 3, 0})) << "as written, not as now";
+    InterfacePtr<IItem>(db.get(), UID(2), IItem::kDefaultIID)->SetValue(2);
+    ASSERT_TRUE(db->SaveAs(SysFile(Path("new.doc"))));
+    auto again = DataBase::Open(m_model, SysFile(Path("new.doc")), &now, &error);
+    ASSERT_TRUE(InterfacePtr<IItem>(again.get(), UID(2), IItem::kDefaultIID));
+    EXPECT_EQ(gLastReadVersion.major, 4) << "saved again: the current format";
+}
+
 TEST_F(DataBaseTest, DamagedFilesAreRefusedWithTheirReason)
 {
     auto db = Make(4);
