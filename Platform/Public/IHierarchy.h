@@ -8,6 +8,8 @@
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ZelGeometry.h"
 
+#include <string>
+
 constexpr ClassID kSpreadBoss{0xfe50};
 constexpr ClassID kPageBoss{0xfe51};
 constexpr ClassID kGraphicFrameBoss{0xfe52};
@@ -53,4 +55,34 @@ public:
 
 protected:
     ~IGraphicFrameData() = default;
+};
+
+// The link resource (class 0x8c0b, ILinkResource 0x8c0d): a file a link
+// names, as far as the built Parts ask it. The link manager, links and data
+// links (0x8c0a, 0x8c0c, 0x8c0f, 0x8c01) are not built yet.
+constexpr ClassID kLinkResourceBoss{0x8c0b};
+
+class ILinkResource : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x8c0d};
+    virtual int32_t SetFilePath(const std::string& path) = 0;  // 3: 0, or 5 for an empty path
+    virtual int32_t GetFilePath(std::string& path) = 0;        // 4: 0, or 6 without a path
+    virtual bool16 Exists() = 0;                               // 5
+    virtual bool16 IsLocked() = 0;                             // 6: another process holds a write lock
+    virtual bool16 IsReadOnly() = 0;                           // 7: it exists and cannot be written
+
+protected:
+    ~ILinkResource() = default;
+};
+
+// The host's database table (0xfeaa, on the utilities boss): the database of
+// a 32-bit value (IDataBase::GetValue32), for Parts that pass a database in
+// an int32; null for a value no open database has.
+class IDataBaseTable : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfeaa};
+    virtual IDataBase* FromValue32(int32_t value) = 0;
+
+protected:
+    ~IDataBaseTable() = default;
 };

@@ -395,8 +395,13 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
     m_recording = false;
     auto applyOne = [&](const StoredChange& c) {
         const uint32_t i = c.uid.Get();
-        if (i == 0 || i >= m_records.size())
+        if (i == 0)
             return;
+        if (i >= m_records.size()) {
+            if (c.kind == StoredChange::kSection)
+                return;
+            m_records.resize(size_t(i) + 1); // a creation redone after its undo shortened the table
+        }
         Record& r = m_records[i];
         switch (c.kind) {
         case StoredChange::kSection: {
@@ -438,12 +443,19 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
         }
         }
     };
-    if (undo)
+    if (undo) {
         for (auto it = set.changes.rbegin(); it != set.changes.rend(); ++it)
             applyOne(*it);
-    else
+        // UIDs made by the step and now gone again leave the end of the table,
+        // so the database is what it was before the step, file bytes included.
+        for (auto it = set.changes.rbegin(); it != set.changes.rend(); ++it)
+            if (it->kind == StoredChange::kCreated && it->uid.Get() + 1 == m_records.size() &&
+                m_records.back().cls == kInvalidClass)
+                m_records.pop_back();
+    } else {
         for (const auto& c : set.changes)
             applyOne(c);
+    }
     m_modified = true;
     m_recording = wasRecording;
 }
@@ -464,6 +476,56 @@ void DataBase::EndTransaction()
     ChangeSet set = EndChanges();
     if (m_sink && !set.Empty())
         m_sink->ChangesEnded(*this, std::move(set));
+}
+
+std::vector<UID> DataBase::CopyObjects(DataBase& from, const std::vector<UID>& uids)
+{
+    for (UID uid : uids)
+        if (!from.Find(uid) || !m_model.Layout(from.GetClass(uid)))
+            return {};
+    from.WriteBackAll(); // what the source's live objects hold now
+    UIDFixUpTable fixUp;
+    std::vector<UID> copies;
+    copies.reserve(uids.size());
+    for (UID uid : uids) {
+        const UID copy = NewUID(from.GetClass(uid));
+        fixUp[uid] = copy;
+        copies.push_back(copy);
+    }
+    for (size_t i = 0; i < uids.size(); ++i) {
+        const ClassLayout* layout = m_model.Layout(from.GetClass(uids[i]));
+        Boss* boss = nullptr;
+        Record* source = from.Find(uids[i]);
+        if (!source->boss)
+            source->boss = m_model.CreateBoss(source->cls, &from, uids[i]);
+        else
+            source->boss->AddRef();
+        boss = source->boss;
+        if (!boss)
+            continue;
+        for (size_t slot = 0; slot < layout->slots.size(); ++slot) {
+            const ImplementationSlot& s = layout->slots[slot];
+            if (!s.readWrite || !FindSection(source->data, s.id).found || !boss->Build(slot))
+                continue;
+            std::vector<uint8_t> bytes;
+            MemoryStream stream(&bytes);
+            stream.SetDataBase(this);
+            stream.SetUIDFixUp(&fixUp);
+            if (!boss->TransferSlot(slot, &stream))
+                continue;
+            Record* target = Find(copies[i]);
+            SetSection(target->data, s.id, &bytes);
+            if (m_recording) { // after its creation, so a redo makes the object and then fills it
+                StoredChange c(StoredChange::kSection, copies[i], target->cls, s.id);
+                c.hasAfter = true;
+                c.after = std::move(bytes);
+                m_changes.changes.push_back(std::move(c));
+            }
+        }
+        boss->Release(); // the source's boss goes again when nothing else holds it
+    }
+    m_modified = true;
+    return copies;
 }
 
 bool DataBase::StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t>& out) const
@@ -580,10 +642,15 @@ std::unique_ptr<DataBase> DataBase::Open(ObjectModel& model, const SysFile& file
             *error = file.GetPath() + ": " + std::strerror(errno);
         return nullptr;
     }
-    uint8_t buffer[1 << 16];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
+    // Read whole: its size first, then one read (a file growing meanwhile is cut there).
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        std::rewind(f);
+        if (size > 0) {
+            bytes.resize(size_t(size));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        }
+    }
     const bool failed = std::ferror(f);
     std::fclose(f);
     if (failed) {

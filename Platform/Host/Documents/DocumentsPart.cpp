@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -624,6 +627,60 @@ private:
     UID m_content = kInvalidUID;
 };
 
+class CLinkResource : public CZelImplementation<ILinkResource> {
+public:
+    explicit CLinkResource(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t SetFilePath(const std::string& path) override
+    {
+        if (path.empty())
+            return 5;
+        m_path = path;
+        return 0;
+    }
+    int32_t GetFilePath(std::string& path) override
+    {
+        if (m_path.empty())
+            return 6;
+        path = m_path;
+        return 0;
+    }
+    bool16 Exists() override
+    {
+        std::error_code ec;
+        return !m_path.empty() && std::filesystem::exists(m_path, ec);
+    }
+    bool16 IsLocked() override
+    {
+        if (!Exists())
+            return kFalse;
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return kFalse;
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::close(fd);
+        return held;
+    }
+    // Read-only as the file's attribute says it (no write bit for anyone),
+    // not as this process may write it: root may write anything.
+    bool16 IsReadOnly() override
+    {
+        struct stat st {};
+        return ::stat(m_path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    }
+
+private:
+    std::string m_path;
+};
+
+class CDataBaseTable : public CZelImplementation<IDataBaseTable> {
+public:
+    explicit CDataBaseTable(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IDataBase* FromValue32(int32_t value) override { return DataBase::FromValue32(value); }
+};
+
 } // namespace
 
 std::string SessionWorkspacePath()
@@ -692,12 +749,15 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     r.Implementation<CHierarchy>(kHierarchyImpl);
     r.Implementation<CGeometry>(kGeometryImpl);
     r.Implementation<CGraphicFrameData>(kGraphicFrameDataImpl);
+    r.Implementation<CLinkResource>(kLinkResourceImpl);
+    r.Implementation<CDataBaseTable>(kDataBaseTableImpl);
     r.Implementation<CWorkspace>(kWorkspaceImpl);
 
     r.AddIn(kSessionBoss, {{ISession::kDefaultIID.Get(), kSessionImpl.Get()}});
     r.AddIn(kApplicationBoss, {{IApplication::kDefaultIID.Get(), kApplicationImpl.Get()},
                                {IDocumentStore::kDefaultIID.Get(), kDocumentStoreImpl.Get()}});
-    r.AddIn(ClassID(0x1c9), {{IFrontDocUtils::kDefaultIID.Get(), kFrontDocUtilsImpl.Get()}});
+    r.AddIn(ClassID(0x1c9), {{IFrontDocUtils::kDefaultIID.Get(), kFrontDocUtilsImpl.Get()},
+                             {IDataBaseTable::kDefaultIID.Get(), kDataBaseTableImpl.Get()}});
     const uint32_t subject = 0x119, subjectImpl = kSubjectImpl.Get();
     const uint32_t tree = IHierarchy::kDefaultIID.Get(), treeImpl = kHierarchyImpl.Get();
     const uint32_t geometry = IGeometry::kDefaultIID.Get(), geometryImpl = kGeometryImpl.Get();
@@ -717,6 +777,7 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     e += r.Class(kGroupItemBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
     e += r.Class(kGraphicFrameBoss, kInvalidClass,
                  {{tree, treeImpl}, {geometry, geometryImpl}, {IGraphicFrameData::kDefaultIID.Get(), kGraphicFrameDataImpl.Get()}});
+    e += r.Class(kLinkResourceBoss, kInvalidClass, {{ILinkResource::kDefaultIID.Get(), kLinkResourceImpl.Get()}});
     return e;
 }
 

@@ -24,6 +24,8 @@ constexpr ImplementationID kCloseDocCmdImpl{0xfe48};
 constexpr ImplementationID kHierarchyImpl{0xfe54};
 constexpr ImplementationID kGeometryImpl{0xfe55};
 constexpr ImplementationID kGraphicFrameDataImpl{0xfe56};
+constexpr ImplementationID kLinkResourceImpl{0xfeab};
+constexpr ImplementationID kDataBaseTableImpl{0xfeaa};
 constexpr ImplementationID kWorkspaceImpl{0xfe49};
 
 // Where the session workspace is kept: $VELTRANE_WORKSPACE when set, else

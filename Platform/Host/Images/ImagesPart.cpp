@@ -171,7 +171,8 @@ public:
         }
         InterfacePtr<IHierarchy> tree(this, IHierarchy::kDefaultIID);
         for (int32_t i = 0; tree && i < tree->GetChildCount(); ++i) {
-            InterfacePtr<IPageItemDrawer> child(tree->QueryChild(i), IPageItemDrawer::kDefaultIID);
+            InterfacePtr<IHierarchy> node(tree->QueryChild(i));
+            InterfacePtr<IPageItemDrawer> child(node, IPageItemDrawer::kDefaultIID);
             if (child)
                 child->Draw(port, flags);
         }

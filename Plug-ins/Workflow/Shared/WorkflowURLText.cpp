@@ -359,6 +359,16 @@ ZelString DashedPath(const ZelString& path)
 bool16 BuildRenditionURL(IKestrumSession* session, RenditionPatternCache& cache, const ZelString& documentURL,
                          const ZelString& renditionName, std::string& url)
 {
+    auto read = [](void* context, const ZelString& name, ZelString& value) -> int32_t {
+        auto* s = static_cast<IKestrumSession*>(context);
+        return s ? s->GetWorkflowOption(name, value) : kStatusOther;
+    };
+    return BuildRenditionURL(read, session, cache, documentURL, renditionName, url);
+}
+
+bool16 BuildRenditionURL(WorkflowOptionReader readOption, void* context, RenditionPatternCache& cache,
+                         const ZelString& documentURL, const ZelString& renditionName, std::string& url)
+{
     ZelString scheme, host, folder, file;
     if (!SplitURLText(documentURL, scheme, host, folder, file) || file.IsEmpty())
         return kFalse;
@@ -367,12 +377,10 @@ bool16 BuildRenditionURL(IKestrumSession* session, RenditionPatternCache& cache,
         hostKey.erase(colon, 1);
     if (!cache.valid || !(cache.documentURL == documentURL)) {
         cache = RenditionPatternCache{};
-        if (!session)
-            return kFalse;
         ZelString value;
-        if (session->GetWorkflowOption(ZelString("Rendition-Pattern-" + hostKey), value) != 0)
+        if (readOption(context, ZelString("Rendition-Pattern-" + hostKey), value) != 0)
             return kFalse;
-        if (value.IsEmpty() && session->GetWorkflowOption(ZelString("Rendition-Pattern"), value) != 0)
+        if (value.IsEmpty() && readOption(context, ZelString("Rendition-Pattern"), value) != 0)
             return kFalse;
         cache.documentURL = documentURL;
         cache.pattern = value.IsEmpty() ? "**suppress**" : value.GetPlatformString();

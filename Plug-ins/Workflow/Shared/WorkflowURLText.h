@@ -41,8 +41,8 @@ bool CheckUTF8Form(const char* text, int32_t length);
 int32_t DecodeUTF8Sequence(const char* bytes, uint32_t& codePoint); // bytes used
 std::u16string UTF8ToUTF16(const std::string& text);
 int32_t EncodeUTF8(uint32_t codePoint, char* out); // bytes written (out holds 6)
-// A lone surrogate becomes a three-byte sequence of its own value (as the
-// spec's converter does); PubInfo writes U+FFFD instead (see there).
+// A lone surrogate becomes a three-byte sequence of its own value, as the
+// helpers have always converted; PubInfo writes U+FFFD instead (see there).
 std::string UTF16ToUTF8(const std::u16string& text);
 
 int32_t WindowsErrorToKestrumStatus();
@@ -61,6 +61,10 @@ struct RenditionPatternCache {
 // pattern is "**suppress**" (neither option set) or holds another "%" form.
 bool16 BuildRenditionURL(IKestrumSession* session, RenditionPatternCache& cache, const ZelString& documentURL,
                          const ZelString& renditionName, std::string& url);
+// The same with the option read by readOption (name, value out) -> status.
+using WorkflowOptionReader = int32_t (*)(void* context, const ZelString& name, ZelString& value);
+bool16 BuildRenditionURL(WorkflowOptionReader readOption, void* context, RenditionPatternCache& cache,
+                         const ZelString& documentURL, const ZelString& renditionName, std::string& url);
 
 // The path with every "/" replaced by "-".
 ZelString DashedPath(const ZelString& path);

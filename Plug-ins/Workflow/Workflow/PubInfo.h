@@ -1,4 +1,4 @@
-// The placement information's model and writer (Part 5.105). Texts in the
+// The placement information's model and writer. Texts in the
 // model are already escaped UTF-8 (PubInfoText).
 #pragma once
 
@@ -33,8 +33,11 @@ struct PubInfoModel {
     std::vector<PubInfoPlacement> placements;
 };
 
-// A host text as escaped, well-formed UTF-8 for an attribute value.
+// A host text as escaped, well-formed UTF-8 for an attribute value: its
+// 16-bit text (bytes that are not text in the code page read as
+// Windows-1252) converted.
 std::string PubInfoText(const ZelString& text);
+std::string PubInfoText(const std::u16string& text);
 // C's "%g".
 std::string PubInfoNumber(double v);
 // The file's bytes.
