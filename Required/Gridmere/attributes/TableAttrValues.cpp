@@ -40,116 +40,78 @@ public:
 
 // ---- values -----------------------------------------------------------------
 
-template <double Initial>
-class CTableAttrReal : public CZelImplementation<ITableAttrReal> {
+// A value whose change alone marks the data changed.
+template <class Interface, class Value>
+class CTableAttrScalar : public CZelImplementation<Interface> {
 public:
-    explicit CTableAttrReal(IZelUnknown* boss) : CZelImplementation(boss) {}
-    const ZelReal& GetValue() override { return m_value; }
-    void SetValue(const ZelReal& value) override
+    CTableAttrScalar(IZelUnknown* boss, Value initial) : CZelImplementation<Interface>(boss), m_value(initial) {}
+
+protected:
+    void Change(const Value& value)
     {
-        if (double(value) == double(m_value))
+        if (value == m_value)
             return;
         m_value = value;
-        ZelUnknownDirty();
+        this->ZelUnknownDirty();
     }
+    Value m_value;
+};
+
+template <double Initial>
+class CTableAttrReal : public CTableAttrScalar<ITableAttrReal, ZelReal> {
+public:
+    explicit CTableAttrReal(IZelUnknown* boss) : CTableAttrScalar(boss, Initial) {}
+    const ZelReal& GetValue() override { return m_value; }
+    void SetValue(const ZelReal& value) override { Change(value); }
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         double v = m_value;
         s->XferReal(v);
         m_value = v;
     }
-
-private:
-    ZelReal m_value{Initial};
 };
 
 template <int32_t Initial>
-class CTableAttrInt32 : public CZelImplementation<ITableAttrInt32> {
+class CTableAttrInt32 : public CTableAttrScalar<ITableAttrInt32, int32_t> {
 public:
-    explicit CTableAttrInt32(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CTableAttrInt32(IZelUnknown* boss) : CTableAttrScalar(boss, Initial) {}
     int32_t GetValue() override { return m_value; }
-    void SetValue(int32_t value) override
-    {
-        if (value == m_value)
-            return;
-        m_value = value;
-        ZelUnknownDirty();
-    }
+    void SetValue(int32_t value) override { Change(value); }
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferInt32(m_value); }
-
-private:
-    int32_t m_value = Initial;
 };
 
 template <bool16 Initial>
-class CTableAttrBoolean : public CZelImplementation<ITableAttrBoolean> {
+class CTableAttrBoolean : public CTableAttrScalar<ITableAttrBoolean, bool16> {
 public:
-    explicit CTableAttrBoolean(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CTableAttrBoolean(IZelUnknown* boss) : CTableAttrScalar(boss, Initial) {}
     bool16 GetValue() override { return m_value; }
-    void SetValue(bool16 value) override
-    {
-        const bool16 v = value ? kTrue : kFalse;
-        if (v == m_value)
-            return;
-        m_value = v;
-        ZelUnknownDirty();
-    }
+    void SetValue(bool16 value) override { Change(value ? kTrue : kFalse); }
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferBool16(m_value); }
-
-private:
-    bool16 m_value = Initial;
 };
 
-class CTableAttrUID : public CZelImplementation<ITableAttrUID> {
+class CTableAttrUID : public CTableAttrScalar<ITableAttrUID, UID> {
 public:
-    explicit CTableAttrUID(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CTableAttrUID(IZelUnknown* boss) : CTableAttrScalar(boss, kInvalidUID) {}
     UID GetValue() override { return m_value; }
-    void SetValue(UID value) override
-    {
-        if (value == m_value)
-            return;
-        m_value = value;
-        ZelUnknownDirty();
-    }
+    void SetValue(UID value) override { Change(value); }
     // A reference: the swatch it names follows the attribute between documents.
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_value); }
-
-private:
-    UID m_value = kInvalidUID;
 };
 
-class CTableAttrStrokeType : public CZelImplementation<ITableAttrStrokeType> {
+class CTableAttrStrokeType : public CTableAttrScalar<ITableAttrStrokeType, int32_t> {
 public:
-    explicit CTableAttrStrokeType(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CTableAttrStrokeType(IZelUnknown* boss) : CTableAttrScalar(boss, 1) {} // Solid
     int32_t GetValue() override { return m_value; }
-    void SetValue(int32_t value) override
-    {
-        if (value == m_value)
-            return;
-        m_value = value;
-        ZelUnknownDirty();
-    }
+    void SetValue(int32_t value) override { Change(value); }
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferInt32(m_value); }
-
-private:
-    int32_t m_value = 1; // Solid
 };
 
-class CTableAttrCellType : public CZelImplementation<ITableAttrCellType> {
+class CTableAttrCellType : public CTableAttrScalar<ITableAttrCellType, ClassID> {
 public:
-    explicit CTableAttrCellType(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void SetValue(ClassID value) override
-    {
-        if (value == m_value)
-            return;
-        m_value = value;
-        ZelUnknownDirty();
-    }
+    explicit CTableAttrCellType(IZelUnknown* boss) : CTableAttrScalar(boss, kInvalidClass) {}
+    void SetValue(ClassID value) override { Change(value); }
     ClassID GetValue() override { return m_value; }
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferClassID(m_value); }
-
-private:
-    ClassID m_value = kInvalidClass;
 };
 
 class CTableAttrGradient : public CZelImplementation<ITableAttrGradient> {

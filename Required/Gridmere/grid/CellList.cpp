@@ -8,7 +8,6 @@
 // Edits walk the rows of a range record by record; editing walks split
 // records at the range's ends so they see only its rows, reading walks do
 // not. The paged list offers records with equal attributes to merge again.
-#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -427,31 +426,8 @@ public:
             contents->SetTable(table);
     }
 
-    void DeleteStorage() override
-    {
-        UIDList pages = Pages();
-        if (pages.IsEmpty())
-            return;
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(ClassID(0x13f)));
-        if (!cmd)
-            return;
-        cmd->SetItemList(pages);
-        CmdUtils::ProcessCommand(cmd);
-    }
-
-    void DeleteStorage(UndoerRequest& undo) override
-    {
-        UIDList pages = Pages();
-        if (pages.IsEmpty()) {
-            if (undo.IsUndoWanted())
-                undo.TakeUndoer(std::make_unique<NullUndoer>());
-            return;
-        }
-        if (undo.IsUndoWanted())
-            undo.TakeUndoer(std::make_unique<PoolDeletionUndoer>(m_db, m_db->GetClass(pages[0]), pages));
-        for (int32_t i = pages.Length(); i-- > 0;)
-            m_db->DeleteUID(pages[i]);
-    }
+    void DeleteStorage() override { DeleteStorageByCommand(Pages()); }
+    void DeleteStorage(UndoerRequest& undo) override { DeleteStorageNow(m_db, Pages(), undo); }
 
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_table); }
 

@@ -6,7 +6,6 @@
 // bits, word 1 -1), so freed GridIDs are handed out again last freed first.
 // The allocator's free-block list holds exactly the pools that have a free
 // slot, whether a slot was freed one by one or by a row or column deletion.
-#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -258,30 +257,8 @@ public:
     {
         ForEachPool([&](IGridAddressPool* p) { p->DeleteColumns(at, count); });
     }
-    void DeletePools() override
-    {
-        UIDList pools = PoolUIDs();
-        if (pools.IsEmpty())
-            return;
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(ClassID(0x13f)));
-        if (!cmd)
-            return;
-        cmd->SetItemList(pools);
-        CmdUtils::ProcessCommand(cmd);
-    }
-    void DeletePools(UndoerRequest& undo) override
-    {
-        UIDList pools = PoolUIDs();
-        if (pools.IsEmpty()) {
-            if (undo.IsUndoWanted())
-                undo.TakeUndoer(std::make_unique<NullUndoer>());
-            return;
-        }
-        if (undo.IsUndoWanted())
-            undo.TakeUndoer(std::make_unique<PoolDeletionUndoer>(m_db, m_db->GetClass(pools[0]), pools));
-        for (int32_t i = pools.Length(); i-- > 0;)
-            m_db->DeleteUID(pools[i]);
-    }
+    void DeletePools() override { DeleteStorageByCommand(PoolUIDs()); }
+    void DeletePools(UndoerRequest& undo) override { DeleteStorageNow(m_db, PoolUIDs(), undo); }
 
     void ReadWrite(IZelStream* s, ImplementationID)
     {

@@ -1,9 +1,14 @@
-// The undo record of deleting a store's storage objects directly: it makes
-// the UIDs again (last first) on undo and deletes them again on redo.
+// Deleting a store's storage objects (pages, pools): through the host's
+// delete command, whose step undoes it, or at once with an undo record that
+// makes the UIDs again (last first) on undo and deletes them again on redo.
 #pragma once
 
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Undoer.h"
+
+#include <memory>
 
 namespace gridmere {
 
@@ -26,5 +31,29 @@ private:
     ClassID m_class;
     UIDList m_uids;
 };
+
+inline void DeleteStorageByCommand(const UIDList& uids)
+{
+    if (uids.IsEmpty())
+        return;
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(ClassID(0x13f)));
+    if (!cmd)
+        return;
+    cmd->SetItemList(uids);
+    CmdUtils::ProcessCommand(cmd);
+}
+
+inline void DeleteStorageNow(IDataBase* db, const UIDList& uids, UndoerRequest& undo)
+{
+    if (uids.IsEmpty()) {
+        if (undo.IsUndoWanted())
+            undo.TakeUndoer(std::make_unique<NullUndoer>());
+        return;
+    }
+    if (undo.IsUndoWanted())
+        undo.TakeUndoer(std::make_unique<PoolDeletionUndoer>(db, db->GetClass(uids[0]), uids));
+    for (int32_t i = uids.Length(); i-- > 0;)
+        db->DeleteUID(uids[i]);
+}
 
 } // namespace gridmere
