@@ -82,6 +82,13 @@ struct Pattern {
     int32_t Which(int32_t i) const { return (i - start) % (first + second) < first ? 0 : 1; }
 };
 
+// The widest stroke at each column's start edge and at the last column's
+// end, as far as asked for; the store's own memory, never the document's.
+struct ColumnEdgeCache {
+    std::unordered_map<int32_t, double> starts;
+    double lastEnd = -1; // not known yet
+};
+
 // The block of IDs holding the table's attribute classes.
 constexpr uint32_t kTableAttrClassBase = 0xb600;
 
@@ -418,16 +425,15 @@ public:
         m_strokeDirty = true;
         for (CellBlock& block : m_cellBlocks)
             block.valid = false;
-        m_columnStarts.clear();
-        m_lastEnd = -1;
+        m_columnEdges = ColumnEdgeCache();
     }
 
     void ForgetColumnEdges(const std::pair<int32_t, int32_t>& columns) override
     {
         for (int32_t c = columns.first; c < columns.first + columns.second; ++c)
-            m_columnStarts.erase(c);
+            m_columnEdges.starts.erase(c);
         if (columns.first + columns.second >= Grid()->GetColumnCount())
-            m_lastEnd = -1;
+            m_columnEdges.lastEnd = -1;
     }
 
     // How often the cell list was read (the cache's misses), for tests.
@@ -648,16 +654,16 @@ private:
     }
     double ColumnStart(int32_t column)
     {
-        auto it = m_columnStarts.find(column);
-        if (it == m_columnStarts.end())
-            it = m_columnStarts.emplace(column, Widest(column, kLeftSide)).first;
+        auto it = m_columnEdges.starts.find(column);
+        if (it == m_columnEdges.starts.end())
+            it = m_columnEdges.starts.emplace(column, Widest(column, kLeftSide)).first;
         return it->second;
     }
     double LastColumnEnd()
     {
-        if (m_lastEnd < 0)
-            m_lastEnd = Widest(Grid()->GetColumnCount() - 1, kRightSide);
-        return m_lastEnd;
+        if (m_columnEdges.lastEnd < 0)
+            m_columnEdges.lastEnd = Widest(Grid()->GetColumnCount() - 1, kRightSide);
+        return m_columnEdges.lastEnd;
     }
 
     IDataBase* m_db;
@@ -674,8 +680,7 @@ private:
     std::array<CellBlock, 3> m_cellBlocks;
     size_t m_nextBlock = 0;
     int32_t m_cellReads = 0;
-    std::unordered_map<int32_t, double> m_columnStarts;
-    double m_lastEnd = -1;
+    ColumnEdgeCache m_columnEdges;
 };
 
 } // namespace
