@@ -52,8 +52,9 @@ public:
     // folder's "Veltrane\User Dictionaries\".
     virtual void GetUserDictionariesFolder(ZelString& folder) = 0;
     virtual bool16 FileExists(const ZelString& path) = 0;      // 5: a file, not a folder
-    // 6: the names (no folder) of the files in folder matching pattern, in
-    // the file system's order; false when the folder cannot be read.
+    // 6: appends the names (no folder) of the files in folder matching
+    // pattern, in name order without regard to case; false when the folder
+    // cannot be read.
     virtual bool16 ListFiles(const ZelString& folder, const ZelString& pattern, std::vector<ZelString>& names) = 0;
 
 protected:

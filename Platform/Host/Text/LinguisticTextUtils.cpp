@@ -9,7 +9,9 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <strings.h>
 
 namespace host {
 
@@ -126,6 +128,7 @@ bool16 CFileUtilities::ListFiles(const ZelString& folder, const ZelString& patte
     if (!search.empty() && search.back() != '\\' && search.back() != '/')
         search += '\\';
     search += pattern.GetPlatformString();
+    const size_t first = names.size();
     win32::WIN32_FIND_DATAA data;
     const win32::HANDLE find = win32::FindFirstFileA(search.c_str(), &data);
     if (find == win32::INVALID_HANDLE_VALUE)
@@ -135,6 +138,11 @@ bool16 CFileUtilities::ListFiles(const ZelString& folder, const ZelString& patte
             names.emplace_back(data.cFileName);
     } while (win32::FindNextFileA(find, &data));
     (void)win32::FindClose(find);
+    // In name order without regard to case, as the file systems of the
+    // original platform list a folder.
+    std::sort(names.begin() + std::ptrdiff_t(first), names.end(), [](const ZelString& a, const ZelString& b) {
+        return strcasecmp(a.GrabCString(), b.GrabCString()) < 0;
+    });
     return kTrue;
 }
 

@@ -1,0 +1,3 @@
+// A test placeholder.
+#include <gtest/gtest.h>
+TEST(Dovirazov, Builds) {}
