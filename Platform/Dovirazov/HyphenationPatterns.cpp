@@ -88,6 +88,11 @@ std::unique_ptr<HyphenationPatterns> HyphenationPatterns::Open(const std::string
     patterns->m_dict = hnj_hyphen_load(native.c_str());
     if (!patterns->m_dict)
         return nullptr;
+    // The caller's minimums decide, not the file's own: the library then
+    // gives every break its patterns allow, but never one after the first or
+    // before the last character.
+    for (_HyphenDict* level = patterns->m_dict; level; level = level->nextlevel)
+        level->lhmin = level->rhmin = 0;
     patterns->m_codePage = patterns->m_dict->utf8 ? win32::CP_UTF8 : CodePageOfEncodingName(patterns->m_dict->cset);
     if (!patterns->m_codePage)
         return nullptr;
@@ -128,7 +133,14 @@ int32_t HyphenationPatterns::Marks(std::string_view kit, uint8_t* marks) const
 {
     std::fill(marks, marks + kit.size(), uint8_t(0));
     std::string hyphens;
-    if (!Run(kit, hyphens, nullptr, nullptr, nullptr, nullptr))
+    // The library reads through these even for plain breaks: never pass null.
+    char** rep = nullptr;
+    int* pos = nullptr;
+    int* cut = nullptr;
+    size_t wordBytes = 0;
+    const bool ran = Run(kit, hyphens, &rep, &pos, &cut, &wordBytes);
+    FreeReplacements(rep, pos, cut, rep ? wordBytes : 0);
+    if (!ran)
         return 0;
     int32_t count = 0;
     for (size_t i = 0; i + 1 < kit.size(); ++i)

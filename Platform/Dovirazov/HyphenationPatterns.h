@@ -3,7 +3,9 @@
 // low four bits give the quality (4 normal 50, 5 good 75, 6 weak 25; high
 // bits 7 make 90), the high four bits a spelling change at the break, which
 // BreakParts applies. Pattern levels 1 give normal breaks, higher odd levels
-// good ones; a pattern's non-standard break becomes the spelling change that
+// good ones; the file's own minimum lengths are not applied (callers give
+// theirs), but the library never breaks after the first or before the last
+// character; a pattern's non-standard break becomes the spelling change that
 // gives the same two parts, or no break when none does.
 #pragma once
 

@@ -49,11 +49,18 @@ std::unique_ptr<Speller> Speller::Create(const DictionaryList& list, int32_t opt
     return speller;
 }
 
-bool Speller::Find(std::string_view kit)
+bool Speller::IsExcluded(std::string_view kit) const
 {
     for (const UserDictionary* d : m_exclusions)
         if (d->FindWord(kit))
-            return false;
+            return true;
+    return false;
+}
+
+bool Speller::Find(std::string_view kit)
+{
+    if (IsExcluded(kit))
+        return false;
     for (const UserDictionary* d : m_userLists)
         if (d->FindWord(kit))
             return true;
@@ -84,7 +91,8 @@ bool Speller::Lookup(std::string_view kit, int16_t* capitalisation)
         *capitalisation = kCaseAsWritten;
     if (Find(kit))
         return true;
-    if (!(m_options & kLookupIgnoreCase))
+    // An excluded word stays wrong in every capitalisation.
+    if (!(m_options & kLookupIgnoreCase) || IsExcluded(kit))
         return false;
     const std::string corrected = CorrectCase(kit);
     if (corrected.empty())

@@ -75,6 +75,7 @@ public:
 private:
     Speller() = default;
     bool Find(std::string_view kit);
+    bool IsExcluded(std::string_view kit) const;
 
     std::unique_ptr<Hunspell> m_hunspell;
     uint32_t m_dictionaryCodePage = 0;
