@@ -10,6 +10,7 @@
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/UnicodeClass.h"
+#include "Platform/Win32/CodePages.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/TempFolder.h"
 
@@ -217,6 +218,34 @@ TEST(Catalogue, DovirazovIsTheDefaultProviderOfTheBuiltFolder)
     // English and its four special sets (which share its thesaurus), German,
     // French: the others have no THS file.
     EXPECT_EQ(thesauri->CountLanguages(), 7);
+}
+
+TEST(Catalogue, LanguageNamesAndTheLoadMessageInTheInterfaceLanguages)
+{
+    struct Case {
+        uint16_t language;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {1, "Finish", "Finnish"},
+        {3, "Finish", "Finnisch"},
+        {4, "Canadian-French", "Français canadien"},
+        {5, "German", "ドイツ語"},
+        {13, "Nynorsk", "uusnorja"},
+        {1, "Dovirazov could not be loaded",
+         "Dovirazov could not be loaded.\n\nPlease check:\n \u2022 Dovirazov.Lib alias\n \u2022 dictionary files\n"},
+        {9, "Dovirazov.Lib", "Dovirazov.Lib"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        DovirazovEnvironment::s_host->SetLanguage(c.language);
+        ZelString text(c.key);
+        text.Translate();
+        std::string expected; // translations come in the language's code page
+        ASSERT_TRUE(win32::ToCodePage(c.language == 5 ? 932 : 1252, U16(c.text), expected));
+        EXPECT_EQ(text.GetPlatformString(), expected);
+    }
+    DovirazovEnvironment::s_host->SetLanguage(1);
 }
 
 // ---- language lists and user dictionary set-up ------------------------------------------
