@@ -63,6 +63,15 @@ constexpr TableRow kTable[] = {
 
 std::string First3(const std::string& s) { return s.substr(0, 3); }
 
+// The first row whose file of that kind is the name given, or null.
+const TableRow* RowNaming(const char* TableRow::*file, const std::string& name)
+{
+    for (const TableRow& r : kTable)
+        if (name == r.*file)
+            return &r;
+    return nullptr;
+}
+
 // The file equal to wanted, else the last one sharing the reference name's
 // first three characters; taken out of the list when take is set. Empty
 // when none fits.
@@ -145,12 +154,7 @@ int32_t CDictionaryCatalog::Scan(const ZelString& folder)
 
     // Main languages, one per hyphenation file.
     for (const std::string& hyp : lists[kHYP]) {
-        const TableRow* row = nullptr;
-        for (const TableRow& r : kTable)
-            if (hyp == r.hyp) {
-                row = &r;
-                break;
-            }
+        const TableRow* row = RowNaming(&TableRow::hyp, hyp);
         if (!row)
             continue;
         CatalogEntry e;
@@ -196,12 +200,7 @@ int32_t CDictionaryCatalog::Scan(const ZelString& folder)
         }
         if (!candidate)
             continue;
-        const TableRow* row = nullptr;
-        for (const TableRow& r : kTable)
-            if (lex == r.lex) {
-                row = &r;
-                break;
-            }
+        const TableRow* row = RowNaming(&TableRow::lex, lex);
         if (!row)
             continue;
         CatalogEntry copy = *candidate;
