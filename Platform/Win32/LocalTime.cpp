@@ -183,4 +183,11 @@ int GetTimeFormatA(uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const 
     return Format("%X", locale, flags, st, format, buffer, size);
 }
 
+void GetSystemTimeAsFileTime(FILETIME* ft)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    *ft = FileTimeFromUnix(now.tv_sec, static_cast<uint32_t>(now.tv_nsec));
+}
+
 } // namespace win32

@@ -27,6 +27,8 @@ constexpr uint32_t LOCALE_USER_DEFAULT = 0x0400;
 // Years 1601 to 30827, as on Windows; false (ERROR_INVALID_PARAMETER)
 // outside.
 bool FileTimeToSystemTime(const FILETIME& ft, SYSTEMTIME* st);
+// The current time, UTC.
+void GetSystemTimeAsFileTime(FILETIME* ft);
 bool SystemTimeToFileTime(const SYSTEMTIME& st, FILETIME* ft);
 // The time zone argument must be null: the process's own zone.
 bool SystemTimeToTzSpecificLocalTime(const void* timeZone, const SYSTEMTIME& utc, SYSTEMTIME* local);

@@ -3,8 +3,8 @@
 #include "Workgroup/Carrowick/CRunOperationThread.h"
 #include "Workgroup/Shared/SharedTestSupport.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
-#include "Workgroup/Kestrum/transport/Ravelin.h"
-#include "Workgroup/Kestrum/transport/Ravelin.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapper.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapper.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/TempFolder.h"
 

@@ -6,7 +6,7 @@
 #include "Workgroup/Testing/LoopbackServers.h"
 #include "Workgroup/Testing/TestFiles.h"
 #include "Workgroup/Kestrum/settings/TestFolder.h"
-#include "Workgroup/Kestrum/transport/RavelinTestSupport.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapperTestSupport.h"
 #include "Platform/Win32/Paths.h"
 
 #include <gtest/gtest.h>

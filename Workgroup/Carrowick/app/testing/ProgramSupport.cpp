@@ -2,7 +2,7 @@
 
 #include "Workgroup/Carrowick/KestrumBinding.h"
 #include "Workgroup/Carrowick/WorkflowFile.h"
-#include "Workgroup/Kestrum/transport/Ravelin.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapper.h"
 #include "Workgroup/Testing/TestFiles.h"
 #include "Platform/Win32/Paths.h"
 
