@@ -3,6 +3,7 @@
 // read buffers and any read writes out unwritten data first, so reads
 // always see what was written.
 #include "Legacy/FileBuffering.h"
+#include "Legacy/FileSystems.h"
 #include "Legacy/ResultCodes.h"
 
 #include "Platform/Win32/GlobalMemory.h"
