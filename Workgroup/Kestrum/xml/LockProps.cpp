@@ -119,7 +119,7 @@ std::unique_ptr<PropertyValue> SupportedLockPropertyValue::Clone() const
     return std::make_unique<SupportedLockPropertyValue>(*this);
 }
 
-LockDiscoveryProp::LockDiscoveryProp(const LockDiscoveryProp& other) : LockListProp(other) {}
+LockDiscoveryProp::LockDiscoveryProp(const LockDiscoveryProp& other) : LockListProp(other) { m_depth = 0; }
 
 LockDiscoveryProp& LockDiscoveryProp::operator=(const LockDiscoveryProp& other)
 {
@@ -138,10 +138,7 @@ LockDiscoveryProp::~LockDiscoveryProp() = default;
 bool LockDiscoveryProp::StartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes,
                                      const std::string& text, int32_t depth)
 {
-    if (name == m_nsName)
-        m_depth = depth;
-    m_stringValue += text;
-    const int32_t d = m_depth;
+    const int32_t d = Enter(name, text, depth);
     if (depth == d)
         return name.IsDav("lockdiscovery");
     if (depth == d + 1) {
@@ -275,10 +272,7 @@ void LockDiscoveryProp::DumpRecord(std::ostream& out, const ActiveLock& lock)
 bool SupportedLockProp::StartElement(const NamespaceName& name, const std::vector<XmlAttribute>&,
                                      const std::string& text, int32_t depth)
 {
-    if (name == m_nsName)
-        m_depth = depth;
-    m_stringValue += text;
-    const int32_t d = m_depth;
+    const int32_t d = Enter(name, text, depth);
     if (depth == d)
         return name.IsDav("supportedlock");
     if (depth == d + 1)

@@ -105,7 +105,18 @@ public:
     }
 
 protected:
+    // Notes the text and, on the property's own element, its depth; answers
+    // that depth, from which the parsers count.
+    int32_t Enter(const NamespaceName& name, const std::string& text, int32_t depth)
+    {
+        if (name == m_nsName)
+            m_depth = depth;
+        m_stringValue += text;
+        return m_depth;
+    }
+
     std::vector<Record> m_records;
+    int32_t m_depth = 0;
 };
 
 class LockDiscoveryProp : public LockListProp<LockDiscoveryProp, ActiveLock, LockDiscoveryPropertyValue> {
@@ -132,7 +143,6 @@ public:
 
 private:
     std::unique_ptr<XmlProp> m_ownerCapture;
-    int32_t m_depth = 0;
     int32_t m_skipDepth = -1; // depth of an unknown activelock child being skipped
     bool m_inLockScope = false;
     bool m_inLockType = false;
@@ -154,7 +164,6 @@ public:
     static void DumpRecord(std::ostream& out, const LockEntry& entry);
 
 private:
-    int32_t m_depth = 0;
     bool m_inLockScope = false;
     bool m_inLockType = false;
     std::string m_currentScope;
