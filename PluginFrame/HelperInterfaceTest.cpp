@@ -1,10 +1,10 @@
 // The interface helpers: null tolerance, reference counts, forwarding to the
 // boss, and the value operations on points.
-#include "PluginFrame/HelperInterface.h"
 #include "Platform/Public/HostRuntime.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelGeometry.h"
 #include "Platform/Public/ZelString.h"
+#include "PluginFrame/HelperInterface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Workgroup/Carrowick/CHistoryLogFile.h"
 
-#include "Workgroup/Shared/FileUtilities.h"
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/Paths.h"
+#include "Workgroup/Shared/FileUtilities.h"
 
 #include <cstdio>
 #include <cstdlib>

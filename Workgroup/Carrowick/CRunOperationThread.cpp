@@ -1,7 +1,7 @@
 #include "Workgroup/Carrowick/CRunOperationThread.h"
 
-#include "Workgroup/Carrowick/RunStrings.h"
 #include "Platform/Md/Clock.h"
+#include "Workgroup/Carrowick/RunStrings.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "Workgroup/Shared/UrlText.h"
 
-#include "Workgroup/Shared/UnicodeText.h"
 #include "Platform/Win32/CodePages.h"
+#include "Workgroup/Shared/UnicodeText.h"
 
 #include <cstring>
 #include <mutex>

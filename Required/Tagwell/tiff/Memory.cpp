@@ -2,8 +2,8 @@
 // stays aligned; a free checks the mark and clears it first.
 #include "Required/Tagwell/tiff/Memory.h"
 
-#include "Required/Tagwell/tiff/TiffErrors.h"
 #include "Platform/Win32/System.h"
+#include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstdlib>
 #include <cstring>

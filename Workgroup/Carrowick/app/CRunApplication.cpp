@@ -1,16 +1,16 @@
 #include "Workgroup/Carrowick/app/CRunApplication.h"
 
+#include "Platform/MFC/Dialog.h"
+#include "Platform/MFC/SingleInstance.h"
+#include "Platform/Md/MessageQueue.h"
+#include "Platform/Win32/Paths.h"
 #include "Workgroup/Carrowick/CRunFile.h"
 #include "Workgroup/Carrowick/WorkflowFile.h"
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Workgroup/Carrowick/ui/CRunDialogReAuthenticator.h"
 #include "Workgroup/Carrowick/ui/CRunUploadSelection.h"
 #include "Workgroup/Carrowick/ui/RunUiStrings.h"
-#include "Platform/MFC/Dialog.h"
-#include "Platform/MFC/SingleInstance.h"
-#include "Platform/Md/MessageQueue.h"
 #include "Workgroup/Shared/CError.h"
-#include "Platform/Win32/Paths.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,10 +1,10 @@
 // Downloads of the built program from a real WebDAV server, with the folder
 // dialog, conflict questions and credentials answered by script, and the
 // server notifications caught by a scripted loopback listener.
+#include "Platform/Win32/FakeOpener.h"
 #include "Workgroup/Carrowick/app/testing/ProgramTest.h"
 #include "Workgroup/Shared/UrlText.h"
 #include "Workgroup/Testing/LoopbackServers.h"
-#include "Platform/Win32/FakeOpener.h"
 
 #include <gtest/gtest.h>
 

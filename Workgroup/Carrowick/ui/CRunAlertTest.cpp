@@ -1,7 +1,7 @@
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
 
-#include "Workgroup/Carrowick/ui/RunUiStrings.h"
 #include "Platform/MFC/ScriptedDialogHost.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Workgroup/Carrowick/ui/CRunDialogReAuthenticator.h"
 
-#include "Workgroup/Carrowick/ui/CAuthenticationDialog.h"
 #include "Platform/MFC/ScriptedDialogHost.h"
+#include "Workgroup/Carrowick/ui/CAuthenticationDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "Workgroup/Carrowick/ui/CRunProgressWindow.h"
 
+#include "Platform/Md/MessageQueue.h"
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Workgroup/Carrowick/ui/CRunLanguage.h"
 #include "Workgroup/Carrowick/ui/RunUiStrings.h"
-#include "Platform/Md/MessageQueue.h"
 #include "Workgroup/Shared/ByteSizeText.h"
 #include "Workgroup/Shared/UrlText.h"
 

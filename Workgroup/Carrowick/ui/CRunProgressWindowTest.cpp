@@ -1,8 +1,8 @@
 #include "Workgroup/Carrowick/ui/CRunProgressWindow.h"
 
-#include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Platform/MFC/ScriptedDialogHost.h"
 #include "Platform/Md/MessageQueue.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "Workgroup/Kestrum/http/DavAuthManager.h"
 
+#include "Platform/Win32/System.h"
 #include "Workgroup/Kestrum/http/Base64.h"
 #include "Workgroup/Kestrum/http/HttpTokenScanner.h"
 #include "Workgroup/Kestrum/http/UrlParts.h"
-#include "Platform/Win32/System.h"
 
 #include <md5.h>
 

@@ -1,12 +1,12 @@
 #include "Workgroup/Kestrum/transport/RavelinWrapper.h"
 
-#include "Workgroup/Shared/FileUtilities.h"
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/Modules.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/Security.h"
 #include "Platform/Win32/VersionStamp.h"
 #include "Workgroup/Kestrum/settings/SpecialFolders.h"
+#include "Workgroup/Shared/FileUtilities.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 #include "Workgroup/Kestrum/transport/RavelinWrapper.h"
 #include "Workgroup/Kestrum/transport/RavelinWrapperTestSupport.h"
 
+#include "Platform/Win32/FakeOpener.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
 #include "Workgroup/Testing/LoopbackServers.h"
 #include "Workgroup/Testing/TestFiles.h"
-#include "Platform/Win32/FakeOpener.h"
 
 #include <gtest/gtest.h>
 #include <openssl/x509_vfy.h>

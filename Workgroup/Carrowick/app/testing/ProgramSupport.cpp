@@ -1,10 +1,10 @@
 #include "Workgroup/Carrowick/app/testing/ProgramSupport.h"
 
+#include "Platform/Win32/Paths.h"
 #include "Workgroup/Carrowick/KestrumBinding.h"
 #include "Workgroup/Carrowick/WorkflowFile.h"
 #include "Workgroup/Kestrum/transport/RavelinWrapper.h"
 #include "Workgroup/Testing/TestFiles.h"
-#include "Platform/Win32/Paths.h"
 
 #include <fcntl.h>
 #include <signal.h>
