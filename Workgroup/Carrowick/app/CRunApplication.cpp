@@ -105,15 +105,14 @@ public:
         status.synchronous = false;
     }
     void Queue(CRunCommandStatus& status) override { m_target.AddCommand(&status); }
-    void MarkRequestFailed() override { m_failed = true; }
-
-    bool Failed() const { return m_failed; }
+    // A failed selection stops its target: the rest of its requests are
+    // passed over and nothing it prepared is queued.
+    void MarkRequestFailed() override { m_target.Stop(); }
 
 private:
     CRunOperationThreadMi& m_worker;
     CRunRequestTarget& m_target;
     CRunRequestItem& m_item;
-    bool m_failed = false;
 };
 
 // Asks for items to upload until they fit the request's limits or the user

@@ -78,6 +78,28 @@ TEST_F(ProgramTest, ExistingFilesFollowTheConflictChoice)
     EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / "replaced.txt"), "local\n");
 }
 
+// Cancel in the conflict question fails the selection: its target stops, so
+// neither the upload prepared before it nor the one after it is carried out.
+TEST_F(ProgramTest, ACancelledSelectionStopsItsTarget)
+{
+    wgtest::ApacheDavServer& server = Server();
+    fs::path dav = server.DocumentRoot() / "dav";
+    WriteAll(dav / "stop-taken.txt", "on the server\n");
+    for (const char* name : {"stop-before.txt", "stop-taken.txt", "stop-after.txt"})
+        WriteAll(Root() / name, "local\n");
+    std::string url = server.BaseUrl() + "/dav/";
+    std::string file = Workflow("stopping.qwf", Upload(url, Root() / "stop-before.txt") +
+                                                    Upload(url, Root() / "stop-taken.txt") +
+                                                    Upload(url, Root() / "stop-after.txt"));
+    RunResult run = Run({file}, "134 1201\n");
+    EXPECT_NE(run.output.find("[pressed 1201]"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadAll(dav / "stop-taken.txt"), "on the server\n");
+    EXPECT_FALSE(fs::exists(dav / "stop-before.txt"));
+    EXPECT_FALSE(fs::exists(dav / "stop-after.txt"));
+    // The one question, and no other dialog.
+    EXPECT_EQ(run.output.find("[pressed", run.output.find("[pressed") + 1), std::string::npos) << run.output;
+}
+
 // One stored and one failed upload: both are written to the shared history
 // log, and the history window shown at the end lists them newest first.
 TEST_F(ProgramTest, AFailedTransferShowsTheHistory)
