@@ -43,6 +43,20 @@ TEST_F(ProgramTest, RefusedCredentialsAreAskedForThroughTheDialog)
     EXPECT_EQ(run.output.find("looking-glass"), std::string::npos) << run.output;
 }
 
+// The service that SetBehavior names is the server's name in the question,
+// though the upload request itself names none.
+TEST_F(ProgramTest, TheCredentialsQuestionNamesTheService)
+{
+    WriteAll(Root() / "named.txt", "for the service\n");
+    wgtest::ApacheDavServer& server = Server();
+    std::string file = Workflow("named.qwf", "<SetBehavior><service>My Service</service></SetBehavior>" +
+                                                 Upload(server.BaseUrl() + "/basic/", Root() / "named.txt"));
+    RunResult run = Run({file}, "136 1 e1700=alice e1701=looking-glass\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadAll(server.DocumentRoot() / "basic" / "named.txt"), "for the service\n");
+    EXPECT_NE(run.output.find("Connect to \"My Service\" as:"), std::string::npos) << run.output;
+}
+
 // The credentials question comes from the worker, the conflict question
 // after it from the main thread: both reach the one dialog host, both in the
 // workflow file's language.

@@ -29,6 +29,7 @@ CRunRequestItem::~CRunRequestItem()
 CRunCommandStatus* CRunRequestItem::NewCommandStatus()
 {
     m_records.push_back(std::make_unique<CRunCommandStatus>());
+    m_records.back()->service = m_service;
     return m_records.back().get();
 }
 
