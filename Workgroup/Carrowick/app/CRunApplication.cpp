@@ -223,7 +223,8 @@ bool CRunApplicationMi::UploadFiles(CRunRequestTarget& target, CRunRequestItem& 
     bool found = false;
     std::string url = params.Get("url", found);
     CRunUploadSelection selection(ReadUploadLimits(params), item.Service());
-    std::string path = params.GetDecoded("filePath", found);
+    // As written: unlike a download's, an upload's path is not percent-decoded.
+    std::string path = params.Get("filePath", found);
     if (found) {
         path = path.substr(0, kMaxLocalPath);
         CRunFileMd file(path);

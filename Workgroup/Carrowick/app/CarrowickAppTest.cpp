@@ -30,6 +30,21 @@ TEST_F(ProgramTest, UploadsAFolderTreeAndEndsByItself)
     EXPECT_EQ(run.output, "") << run.output;
 }
 
+// An upload's filePath is taken as written: a "%" in it is no escape.
+TEST_F(ProgramTest, AnUploadPathIsTakenAsWritten)
+{
+    wgtest::ApacheDavServer& server = Server();
+    for (const char* folder : {"rate%41", "rate%4"}) {
+        SCOPED_TRACE(folder);
+        WriteAll(Root() / folder / "inside.txt", std::string("in ") + folder + "\n");
+        std::string file = Workflow("percent.qwf", Upload(server.BaseUrl() + "/dav/", Root() / folder));
+        RunResult run = Run({file});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / folder / "inside.txt"), std::string("in ") + folder + "\n");
+    }
+}
+
 TEST_F(ProgramTest, RefusedCredentialsAreAskedForThroughTheDialog)
 {
     WriteAll(Root() / "secret.txt", "for alice\n");
