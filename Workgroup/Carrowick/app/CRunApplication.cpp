@@ -23,29 +23,6 @@ constexpr uint32_t IDC_UPLOAD_BROWSE_HINT = 1401;
 constexpr uint32_t IDC_UPLOAD_BROWSE_PATH = 1402;
 constexpr size_t kMaxLocalPath = 259;
 
-// Message and explanation of a start-up failure by error code.
-std::pair<uint32_t, uint32_t> StartFailureTexts(int32_t code)
-{
-    switch (code) {
-    case 1501: return {3004, 3005};
-    case 1502: return {3006, 3007};
-    case 1503: return {3008, 3009};
-    case 1504:
-    case 1505:
-    case 1506: return {3010, 3011};
-    case 1508: return {7126, 7127};
-    case 1509: return {7128, 7129};
-    case 1510: return {7130, 7131};
-    case 1511: return {7132, 7133};
-    default: return {0, 0};
-    }
-}
-
-void ShowStartFailure(uint32_t message, uint32_t explanation)
-{
-    RunAlert(CRunResStringAlertContents(3000, 0, 0, message, explanation, kAlertRight));
-}
-
 // Switches begin with "-"; a leading "/" starts an absolute path here.
 bool IsSwitch(const std::string& argument) { return !argument.empty() && argument[0] == '-'; }
 
@@ -181,11 +158,10 @@ void CRunApplicationMi::Start()
         NewRequestTarget();
         m_requests = std::make_unique<CQWFRequestList>();
     } catch (const gen::CError& error) {
-        auto [message, explanation] = StartFailureTexts(error.GetCode());
-        ShowStartFailure(message, explanation);
+        RunAlert(StartFailureAlert(error.GetCode()));
         throw;
     } catch (...) {
-        ShowStartFailure(3002, 3003);
+        RunAlert(StartFailureAlert());
         throw;
     }
 }
