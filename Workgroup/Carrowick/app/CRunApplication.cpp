@@ -148,7 +148,8 @@ CRunApplicationMi::~CRunApplicationMi()
 void CRunApplicationMi::Start()
 {
     try {
-        m_language.SetLanguage(SystemLanguage());
+        // English (the chooser's start) until a workflow file names a language.
+        m_language.SetLanguage(m_language.Language());
         m_languageIndex = m_language.Language();
         m_worker = std::make_unique<CRunAppOperationThread>(this, m_languageIndex);
         m_worker->StartServices();

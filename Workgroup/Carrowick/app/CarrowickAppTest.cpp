@@ -72,6 +72,20 @@ TEST_F(ProgramTest, TheCredentialsQuestionNamesTheService)
     EXPECT_NE(run.output.find("Connect to \"My Service\" as:"), std::string::npos) << run.output;
 }
 
+// Without a language in the workflow file the program speaks English,
+// whatever the system's locale.
+TEST_F(ProgramTest, EnglishUnlessTheWorkflowFileNamesALanguage)
+{
+    shared_test::EnvScope all("LC_ALL", "fr_FR.UTF-8");
+    shared_test::EnvScope messages("LC_MESSAGES", "fr_FR.UTF-8");
+    shared_test::EnvScope lang("LANG", "fr_FR.UTF-8");
+    std::string file = Workflow("english.qwf", "<UploadFiles><url>" + Server().BaseUrl() + "/dav/</url></UploadFiles>");
+    RunResult run = Run({file}, "1400 2\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("[Select items to Upload...]\nSelect multiple items by control-clicking.\n", 0), 0u)
+        << run.output;
+}
+
 // The credentials question comes from the worker, the conflict question
 // after it from the main thread: both reach the one dialog host, both in the
 // workflow file's language.
