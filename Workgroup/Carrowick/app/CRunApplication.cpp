@@ -7,6 +7,7 @@
 #include "Workgroup/Carrowick/CRunFile.h"
 #include "Workgroup/Carrowick/WorkflowFile.h"
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Carrowick/ui/CRunCertErrorDefaultDialog.h"
 #include "Workgroup/Carrowick/ui/CRunDialogReAuthenticator.h"
 #include "Workgroup/Carrowick/ui/CRunUploadSelection.h"
 #include "Workgroup/Carrowick/ui/RunUiStrings.h"
@@ -127,6 +128,12 @@ std::unique_ptr<CRunCommand> CRunAppOperationThread::MakeCommand(CRunCommandStat
     if (auto* dialog = dynamic_cast<CRunDialogReAuthenticator*>(status->reAuthenticator))
         dialog->SetStatus(status);
     return CRunOperationThreadMd::MakeCommand(status);
+}
+
+carrowick::KestrumClientCertError* CRunAppOperationThread::MakeCertErrorReporter()
+{
+    // No window to own the dialog: the parent window handle is 0.
+    return new CRunCertErrorDefaultDialog(this);
 }
 
 CRunApplicationMi::CRunApplicationMi() = default;
