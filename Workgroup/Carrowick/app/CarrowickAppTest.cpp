@@ -45,31 +45,19 @@ TEST_F(ProgramTest, AnUploadPathIsTakenAsWritten)
     }
 }
 
+// The question names the service that SetBehavior set, though the upload
+// request itself names none.
 TEST_F(ProgramTest, RefusedCredentialsAreAskedForThroughTheDialog)
 {
     WriteAll(Root() / "secret.txt", "for alice\n");
     wgtest::ApacheDavServer& server = Server();
-    std::string file = Workflow("auth.qwf", "<SetBehavior><service>Team</service></SetBehavior>" +
+    std::string file = Workflow("auth.qwf", "<SetBehavior><service>My Service</service></SetBehavior>" +
                                                 Upload(server.BaseUrl() + "/basic/", Root() / "secret.txt"));
     RunResult run = Run({file}, "136 1 e1700=alice e1701=looking-glass\n");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ReadAll(server.DocumentRoot() / "basic" / "secret.txt"), "for alice\n");
-    EXPECT_NE(run.output.find("[Authentication]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[Authentication]\nConnect to \"My Service\" as:\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("looking-glass"), std::string::npos) << run.output;
-}
-
-// The service that SetBehavior names is the server's name in the question,
-// though the upload request itself names none.
-TEST_F(ProgramTest, TheCredentialsQuestionNamesTheService)
-{
-    WriteAll(Root() / "named.txt", "for the service\n");
-    wgtest::ApacheDavServer& server = Server();
-    std::string file = Workflow("named.qwf", "<SetBehavior><service>My Service</service></SetBehavior>" +
-                                                 Upload(server.BaseUrl() + "/basic/", Root() / "named.txt"));
-    RunResult run = Run({file}, "136 1 e1700=alice e1701=looking-glass\n");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(ReadAll(server.DocumentRoot() / "basic" / "named.txt"), "for the service\n");
-    EXPECT_NE(run.output.find("Connect to \"My Service\" as:"), std::string::npos) << run.output;
 }
 
 // Without a language in the workflow file the program speaks English,
