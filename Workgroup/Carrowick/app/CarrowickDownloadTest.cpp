@@ -63,6 +63,23 @@ TEST_F(DownloadTest, IntoTheChosenFolderRecreatingServerFolders)
     EXPECT_EQ(run.output.find("[Veltrane Carrowick]"), std::string::npos) << run.output;
 }
 
+// A local path whose "%" escape is cut short ends the request with the alert
+// for an unexpected error, its number filled in.
+TEST_F(DownloadTest, ACutEscapeInTheLocalPathShowsTheErrorAlertWithItsNumber)
+{
+    wgtest::ApacheDavServer& server = Server();
+    WriteAll(server.DocumentRoot() / "dav" / "cut.txt", "never fetched\n");
+    std::string file = Workflow("cut.qwf", Download(server.BaseUrl() + "/dav/cut.txt",
+                                                    Element("openLocal", "no") + Element("filePath", "cut%4")));
+    RunResult run = Run({file}, "132 1200\n");
+    EXPECT_NE(run.output.find("\nThe upload could not be completed because an error of type -1 occurred.\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find('%'), std::string::npos) << run.output;
+    // The alert is all: no folder question, no transfer.
+    EXPECT_EQ(run.output.find("[pressed"), run.output.rfind("[pressed")) << run.output;
+}
+
 TEST_F(DownloadTest, ExistingLocalFilesFollowTheConflictChoice)
 {
     wgtest::ApacheDavServer& server = Server();

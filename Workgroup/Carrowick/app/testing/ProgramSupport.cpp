@@ -200,6 +200,13 @@ void RunningProgram::Write(const std::string& text)
     }
 }
 
+void RunningProgram::CloseInput()
+{
+    if (m_input >= 0)
+        ::close(m_input);
+    m_input = -1;
+}
+
 bool RunningProgram::WaitForError(const std::string& text, std::chrono::seconds limit)
 {
     std::unique_lock lock(m_mutex);
