@@ -138,9 +138,8 @@ bool PlainText(const std::vector<uint8_t>& data)
     return true;
 }
 
-void WriteKey(std::ostream& out, const Key& key, const std::string& path)
+void WriteValues(std::ostream& out, const Key& key)
 {
-    out << "[" << path << "]\n";
     for (const auto& [unused, v] : key.values) {
         out << (v.name.empty() ? std::string("@") : QuoteString(v.name)) << "=";
         if (v.type == REG_SZ && PlainText(v.data)) {
@@ -168,6 +167,12 @@ void WriteKey(std::ostream& out, const Key& key, const std::string& path)
         }
         out << "\n";
     }
+}
+
+void WriteKey(std::ostream& out, const Key& key, const std::string& path)
+{
+    out << "[" << path << "]\n";
+    WriteValues(out, key);
     out << "\n";
     for (const auto& [unused, child] : key.subkeys)
         WriteKey(out, *child, path + "\\" + child->name);
@@ -177,9 +182,17 @@ std::string Serialize(const Tree& tree)
 {
     std::ostringstream out;
     out << "REGEDIT4\n\n";
-    for (size_t i = 0; i < kHives; ++i)
-        for (const auto& [unused, child] : tree.hives[i].subkeys)
+    for (size_t i = 0; i < kHives; ++i) {
+        const Key& hive = tree.hives[i];
+        // Values of a hive itself are written too, or they would be lost.
+        if (!hive.values.empty()) {
+            out << "[" << kHiveNames[i] << "]\n";
+            WriteValues(out, hive);
+            out << "\n";
+        }
+        for (const auto& [unused, child] : hive.subkeys)
             WriteKey(out, *child, std::string(kHiveNames[i]) + "\\" + child->name);
+    }
     return out.str();
 }
 
