@@ -125,6 +125,8 @@ TEST(UrlText, TrustedDomainTest)
         {"http://evil.test#.trusted.test", false},
         {"http://evil.test/.trusted.test", false},
         {"http://evil.test\\@a.trusted.test/", false},  // a browser goes to evil.test
+        {"http://a.trusted.test\\@evil.test/", false},  // the transport goes to evil.test
+        {"http://a.trusted.test/x\\y", true},           // a backslash in the path is harmless
         {"http://A.TRUSTED.TEST/", false},                // case-sensitive
     };
     for (const Case& c : cases) {
