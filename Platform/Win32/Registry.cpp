@@ -58,8 +58,9 @@ struct Key {
     }
 };
 
-constexpr const char* kHiveNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"};
-constexpr size_t kHives = 3;
+// In the order of their handles, from HKEY_CLASSES_ROOT on.
+constexpr const char* kHiveNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+constexpr size_t kHives = 4;
 
 int HiveIndex(const std::string& name)
 {
@@ -506,7 +507,7 @@ private:
 // handle is not open.
 bool Resolve(Store& store, HKEY key, OpenKey& out)
 {
-    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_LOCAL_MACHINE) {
+    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_USERS) {
         out = OpenKey{static_cast<int>(key - HKEY_CLASSES_ROOT), {}, KEY_ALL_ACCESS};
         return true;
     }
@@ -593,7 +594,14 @@ LONG OpenOrCreate(HKEY key, const char* subKey, uint32_t access, bool create, HK
     }
     if (disposition)
         *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
-    *result = store.handles.Add(open);
+    // A handle's generation runs through the top bits, so now and then a
+    // handle would equal a hive's own; such a one is passed over.
+    Handle32 handle = store.handles.Add(open);
+    while (handle >= HKEY_CLASSES_ROOT && handle <= HKEY_USERS) {
+        store.handles.Release(handle);
+        handle = store.handles.Add(open);
+    }
+    *result = handle;
     return *result ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
 }
 
@@ -612,7 +620,7 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, uint32_t, char*, uint32_t, ui
 
 LONG RegCloseKey(HKEY key)
 {
-    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_LOCAL_MACHINE)
+    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_USERS)
         return ERROR_SUCCESS;
     Store& store = Store::Get();
     std::lock_guard lock(store.mutex);

@@ -1,5 +1,6 @@
 // The registry: a key tree with the hives HKEY_LOCAL_MACHINE,
-// HKEY_CURRENT_USER and HKEY_CLASSES_ROOT, kept in one text file in the
+// HKEY_CURRENT_USER, HKEY_CLASSES_ROOT and HKEY_USERS (a hive of its own
+// here, not the parent of HKEY_CURRENT_USER), kept in one text file in the
 // REGEDIT4 format ($VELTRANE_REGISTRY, else
 // $XDG_CONFIG_HOME/Veltrane/registry.reg). Every change rewrites the file
 // through a temporary and a rename under an exclusive lock, after taking in
@@ -31,6 +32,7 @@ using LONG = int32_t;
 constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000;
 constexpr HKEY HKEY_CURRENT_USER = 0x80000001;
 constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002;
+constexpr HKEY HKEY_USERS = 0x80000003;
 
 constexpr uint32_t KEY_QUERY_VALUE = 0x0001;
 constexpr uint32_t KEY_SET_VALUE = 0x0002;
