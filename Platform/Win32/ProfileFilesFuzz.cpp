@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::ofstream(folder / "fuzz.ini", std::ios::binary | std::ios::trunc)
         .write(text.data(), static_cast<std::streamsize>(text.size()));
 
-    static const char kMissing[] = "\x01missing";
+    // No value holds a line feed, so none can be taken for this default.
+    static const char kMissing[] = "missing\nvalue";
     std::vector<char> buffer(size + 16);
     size_t checked = 0;
     for (const auto& [section, key] : KeysOf(text)) {

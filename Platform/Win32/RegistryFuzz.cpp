@@ -8,6 +8,7 @@
 #include "Platform/Win32/TempFolder.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -86,8 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::ofstream(rewritten, std::ios::binary | std::ios::trunc) << ReadAll(given);
     win32::SetRegistryFile(rewritten);
-    if (DumpStore(room) != before)
+    if (const std::string after = DumpStore(room); after != before) {
+        std::fprintf(stderr, "read from the file given:\n");
+        std::fwrite(before.data(), 1, before.size(), stderr);
+        std::fprintf(stderr, "\nread after rewriting:\n");
+        std::fwrite(after.data(), 1, after.size(), stderr);
         std::abort();
+    }
     win32::SetRegistryFile(folder / "unused.reg");
     return 0;
 }

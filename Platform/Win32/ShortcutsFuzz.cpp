@@ -6,6 +6,7 @@
 #include "Platform/Win32/TempFolder.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -21,11 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (win32::ReadShellLink(given.c_str(), &target, &description) != win32::S_OK || target.empty() ||
         target.find('\0') != std::string::npos || description.find('\0') != std::string::npos)
         return 0; // the writer takes C strings
+    // A target without a drive is taken from the current folder when saved.
+    if (target.size() < 3 || target[1] != ':' || target[2] != '\\')
+        return 0;
     if (win32::SaveShellLink(again.c_str(), target.c_str(), description.c_str()) != win32::S_OK)
         std::abort();
     std::string target2, description2;
     if (win32::ReadShellLink(again.c_str(), &target2, &description2) != win32::S_OK || target2 != target ||
-        description2 != description)
+        description2 != description) {
+        std::fprintf(stderr, "target [%s] description [%s] read back as [%s] [%s]\n", target.c_str(),
+                     description.c_str(), target2.c_str(), description2.c_str());
         std::abort();
+    }
     return 0;
 }

@@ -142,8 +142,9 @@ bool HostHasDomainSuffix(std::string_view url)
         return false;
     std::string host;
     GetURLHost(url, host);
+    // A name under the domain: at least one character before the suffix.
     size_t pos = host.rfind(suffix);
-    return pos != std::string::npos && pos + suffix.size() == host.size();
+    return pos != std::string::npos && pos > 0 && pos + suffix.size() == host.size();
 }
 
 void SetTrustedDomainSuffix(std::string suffix)

@@ -118,6 +118,7 @@ TEST(UrlText, TrustedDomainTest)
         {"http://a.trusted.test/x", true},
         {"https://deep.a.trusted.test:443/", true},
         {"http://trusted.test/", false},                  // the domain itself, without its dot
+        {"http://.trusted.test/", false},                 // nothing before the suffix
         {"http://a.trusted.test.evil.test/", false},      // suffix in the middle
         {"http://eviltrusted.test/", false},
         {"http://a.trusted.test:x@evil.test/", false},    // user information

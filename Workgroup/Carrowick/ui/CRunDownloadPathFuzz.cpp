@@ -31,9 +31,8 @@ std::vector<std::string> Lines(const std::string& text)
 }
 
 // Components of path after its first `from` characters: none is "." or
-// "..", and the last (the file's own name, from the server) holds no "/" or
-// ":".
-bool StaysInside(const std::string& path, size_t from)
+// "..", and with serverName the last (the file's own name) holds no ":".
+bool StaysInside(const std::string& path, size_t from, bool serverName)
 {
     size_t start = from;
     for (;;) {
@@ -42,7 +41,7 @@ bool StaysInside(const std::string& path, size_t from)
         if (part == "." || part == ".." || part.find('/') != std::string::npos)
             return false;
         if (end == std::string::npos)
-            return !part.empty() && part.find(':') == std::string::npos;
+            return !part.empty() && (!serverName || part.find(':') == std::string::npos);
         start = end + 1;
     }
 }
@@ -81,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         folder = *chosen;
     }
-    if (path->compare(0, folder.size(), folder) != 0 || !StaysInside(*path, folder.size()))
+    // A "filePath" not ending in "\\" names the file itself; else the name is the server's.
+    const bool serverName = !request.hasFilePath || request.filePath.empty() || request.filePath.back() == '\\';
+    if (path->compare(0, folder.size(), folder) != 0 || !StaysInside(*path, folder.size(), serverName))
         std::abort();
     return 0;
 }
