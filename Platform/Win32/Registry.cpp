@@ -419,7 +419,7 @@ public:
             uint32_t saved = GetLastError();
             if (SHGetFolderPathA(0, CSIDL_PROGRAM_FILES_COMMON, nullptr, SHGFP_TYPE_CURRENT, folder) == S_OK) {
                 Key* key = &m_defaults->hives[2];
-                for (const char* part : {"SOFTWARE", "Microsoft", "Windows", "CurrentVersion"})
+                for (const std::string& part : SplitKeyPath(kSystemVersionKey))
                     key = key->AddChild(part);
                 SetString(*key, "CommonFilesDir", folder);
             }

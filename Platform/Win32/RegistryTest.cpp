@@ -147,7 +147,7 @@ TEST_F(RegistryTest, DefaultsComeFromTheSystemAndYieldToStoredValues)
     EXPECT_EQ(QueryString(win32::HKEY_CLASSES_ROOT, ".pdf", "Content Type"), "application/pdf");
     EXPECT_EQ(QueryString(win32::HKEY_CLASSES_ROOT, ".HTML", "Content Type"), "text/html");
     EXPECT_EQ(QueryString(win32::HKEY_CLASSES_ROOT, ".no-such-ext", "Content Type"), "<no key>");
-    EXPECT_NE(QueryString(win32::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir"),
+    EXPECT_NE(QueryString(win32::HKEY_LOCAL_MACHINE, win32::kSystemVersionKey, "CommonFilesDir"),
               "<no key>");
 
     win32::HKEY key = 0;
