@@ -722,7 +722,7 @@ SPOOLDEN_API SpErr FMCopyEx(FMFileSpec* source, FMFileSpec* target, FMProgressPr
                 if (!err)
                     err = fm::RawWrite(target, done, n, b.As<uint8_t>());
                 done += n;
-                if (!err && done < length && !report(done))
+                if (!err && !report(done))
                     err = kErrSystem;
             }
             if (!err && !report(length))
