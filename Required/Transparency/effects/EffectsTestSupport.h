@@ -141,6 +141,29 @@ inline Pixels ReadPgm(const std::string& path, int32_t width, int32_t height)
     return in ? p : Pixels();
 }
 
+// The samples of a gray little-endian PFM as vips writes it (top row first,
+// unlike the format's usual bottom-up order); empty when the file is not one
+// of that size.
+inline std::vector<float> ReadPfm(const std::string& path, int32_t width, int32_t height)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic, line;
+    std::getline(in, magic);
+    if (magic != "Pf")
+        return {};
+    while (in.peek() == '#')
+        std::getline(in, line);
+    int w = 0, h = 0;
+    double scale = 0;
+    in >> w >> h >> scale;
+    in.get();
+    if (w != width || h != height || scale >= 0) // little-endian only
+        return {};
+    std::vector<float> samples(size_t(width) * size_t(height));
+    in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+    return in ? samples : std::vector<float>();
+}
+
 inline std::vector<uint8_t> ReadFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -162,7 +185,8 @@ inline int RunTool(const std::vector<std::string>& argv)
     return ok ? int(code) : -1;
 }
 
-inline double Psnr(const Pixels& a, const Pixels& b)
+template <class Reference>
+double Psnr(const Pixels& a, const Reference& b)
 {
     if (a.size() != b.size() || a.empty())
         return 0.0;
