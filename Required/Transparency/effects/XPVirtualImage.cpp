@@ -129,7 +129,8 @@ int32_t XPVirtualImage::Transfer(const XPRect& asked, uint8_t* read, const uint8
             std::memset(to + got, 0, pieceBytes - got); // past the end: never written
         }
     }
-    return 0;
+    // A full disk shows now, as this write's failure.
+    return write && std::fflush(m_file) != 0 ? 1 : 0;
 }
 
 int32_t XPVirtualImage::ReadRows(const XPRect& rect, uint8_t* buffer) { return Transfer(rect, buffer, nullptr); }
