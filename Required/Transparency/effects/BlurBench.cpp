@@ -149,28 +149,12 @@ void Report(benchmark::State& state, long peakKiB)
     state.counters["peak_MiB"] = double(peakKiB) / 1024.0;
 }
 
-void BM_BlurOursMemory(benchmark::State& state, float sigma)
+void BM_BlurOurs(benchmark::State& state, float sigma, bool tiles)
 {
     Setup& s = Shared();
     const int32_t n = Side();
-    XPImageRef src = Setup::Gray(n);
-    XPImageRef dst = Setup::Gray(n);
-    src->WriteRows({0, 0, n, n}, s.mask.data());
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (XPBlurMask(src.Get(), dst.Get(), sigma, 0) != kBlurOK)
-            state.SkipWithError("blur failed");
-        state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
-    }
-    Report(state, OursPeakKiB(src.Get(), dst.Get(), sigma));
-}
-
-void BM_BlurOursTiles(benchmark::State& state, float sigma)
-{
-    Setup& s = Shared();
-    const int32_t n = Side();
-    XPImageRef src = Setup::Disk(n);
-    XPImageRef dst = Setup::Disk(n);
+    XPImageRef src = tiles ? Setup::Disk(n) : Setup::Gray(n);
+    XPImageRef dst = tiles ? Setup::Disk(n) : Setup::Gray(n);
     src->WriteRows({0, 0, n, n}, s.mask.data());
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -216,8 +200,8 @@ void Register()
     const std::string size = std::to_string(Side()) + "x" + std::to_string(Side());
     for (float sigma : {5.0f, 20.0f, 60.0f, 150.0f}) {
         const std::string group = "BM_Blur/" + size + "/sigma" + SigmaText(sigma) + "/";
-        benchmark::RegisterBenchmark((group + "ours-memory").c_str(), BM_BlurOursMemory, sigma)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((group + "ours-tiles").c_str(), BM_BlurOursTiles, sigma)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((group + "ours-memory").c_str(), BM_BlurOurs, sigma, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((group + "ours-tiles").c_str(), BM_BlurOurs, sigma, true)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((group + "vips").c_str(), BM_BlurTool, sigma, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RegisterBenchmark((group + "convert").c_str(), BM_BlurTool, sigma, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
     }

@@ -126,6 +126,8 @@ private:
     int32_t ReadChannelRow(int32_t y, int32_t left, int32_t right, uint8_t* out);
     void Flush();
     int32_t FilterBand(Mode mode, int32_t pad, const XPRect& band, int32_t outRows);
+    template <class Gather, class Scatter>
+    int32_t BlurLines(int32_t lines, int32_t extent, Gather gather, Scatter scatter);
     int32_t ColumnBand(int32_t columns);
     int32_t RowBand(int32_t rows);
     void Progress(int64_t done, int64_t total) {}
@@ -323,68 +325,76 @@ int32_t BlurState::FilterBand(Mode mode, int32_t pad, const XPRect& band, int32_
     return 0;
 }
 
-// Down the columns of a band of full height: kBlockLanes columns at a time
-// are gathered into a block padded by the radius sum above and below.
-int32_t BlurState::ColumnBand(int32_t columns)
+// Blurs lines of `extent` pixels, kBlockLanes at a time: gather puts lane g
+// of a block at positions [0, extent) from where it points (a short last
+// group repeats its last line), the ends are padded with the lines' end
+// pixels, and scatter takes the result from the same positions.
+template <class Gather, class Scatter>
+int32_t BlurState::BlurLines(int32_t lines, int32_t extent, Gather gather, Scatter scatter)
 {
-    const int32_t height = int32_t(m_image.Height());
     const int32_t s = m_radiusSum;
-    const int32_t length = height + 2 * s;
+    const int32_t length = extent + 2 * s;
     const uint64_t blockBytes = uint64_t(length) * kBlockLanes;
     if (!m_blockA.Reserve(blockBytes) || !m_blockB.Reserve(blockBytes))
         return kOutOfMemory;
-    const uint8_t* band = m_band.Data();
-    uint8_t* out = m_output.Data();
-    for (int32_t c0 = 0; c0 < columns; c0 += kBlockLanes) {
-        const int32_t lanes = std::min(kBlockLanes, columns - c0);
+    for (int32_t first = 0; first < lines; first += kBlockLanes) {
+        const int32_t lanes = std::min(kBlockLanes, lines - first);
         uint8_t* block = m_blockA.Data();
-        for (int32_t k = 0; k < length; ++k) {
-            const int32_t y = std::clamp(k - s, 0, height - 1);
-            const uint8_t* from = band + size_t(y) * size_t(columns) + size_t(c0);
-            uint8_t* to = block + size_t(k) * kBlockLanes;
-            std::memcpy(to, from, size_t(lanes));
-            std::memset(to + lanes, from[lanes - 1], size_t(kBlockLanes - lanes));
+        gather(first, lanes, block + size_t(s) * kBlockLanes);
+        for (int32_t k = 0; k < s; ++k) {
+            std::memcpy(block + size_t(k) * kBlockLanes, block + size_t(s) * kBlockLanes, kBlockLanes);
+            std::memcpy(block + size_t(s + extent + k) * kBlockLanes, block + size_t(s + extent - 1) * kBlockLanes,
+                        kBlockLanes);
         }
         const uint8_t* result = BoxPassesAlongLines(m_blockA.Data(), m_blockB.Data(), length, m_radii, m_radiusCount);
-        for (int32_t y = 0; y < height; ++y)
-            std::memcpy(out + size_t(y) * size_t(columns) + size_t(c0), result + size_t(y + s) * kBlockLanes,
-                        size_t(lanes));
+        scatter(first, lanes, result + size_t(s) * kBlockLanes);
     }
     return 0;
 }
 
-// Along the rows of a band: kBlockLanes rows at a time are turned into the
-// lanes of a block padded by the radius sum left and right.
+// Down the columns of a band of full height.
+int32_t BlurState::ColumnBand(int32_t columns)
+{
+    const int32_t height = int32_t(m_image.Height());
+    const uint8_t* band = m_band.Data();
+    uint8_t* out = m_output.Data();
+    return BlurLines(
+        columns, height,
+        [&](int32_t first, int32_t lanes, uint8_t* to) {
+            for (int32_t y = 0; y < height; ++y, to += kBlockLanes) {
+                const uint8_t* from = band + size_t(y) * size_t(columns) + size_t(first);
+                std::memcpy(to, from, size_t(lanes));
+                std::memset(to + lanes, from[lanes - 1], size_t(kBlockLanes - lanes));
+            }
+        },
+        [&](int32_t first, int32_t lanes, const uint8_t* from) {
+            for (int32_t y = 0; y < height; ++y, from += kBlockLanes)
+                std::memcpy(out + size_t(y) * size_t(columns) + size_t(first), from, size_t(lanes));
+        });
+}
+
+// Along the rows of a band: rows become the lanes of a block.
 int32_t BlurState::RowBand(int32_t rows)
 {
     const int32_t width = int32_t(m_image.Width());
-    const int32_t s = m_radiusSum;
-    const int32_t length = width + 2 * s;
-    const uint64_t blockBytes = uint64_t(length) * kBlockLanes;
-    if (!m_blockA.Reserve(blockBytes) || !m_blockB.Reserve(blockBytes))
-        return kOutOfMemory;
     const uint8_t* band = m_band.Data();
     uint8_t* out = m_output.Data();
-    for (int32_t r0 = 0; r0 < rows; r0 += kBlockLanes) {
-        const int32_t lanes = std::min(kBlockLanes, rows - r0);
-        uint8_t* block = m_blockA.Data();
-        for (int32_t g = 0; g < kBlockLanes; ++g) {
-            const uint8_t* from = band + size_t(r0 + std::min(g, lanes - 1)) * size_t(width);
-            for (int32_t k = 0; k < s; ++k)
-                block[size_t(k) * kBlockLanes + g] = from[0];
-            for (int32_t x = 0; x < width; ++x)
-                block[size_t(x + s) * kBlockLanes + g] = from[x];
-            for (int32_t k = width + s; k < length; ++k)
-                block[size_t(k) * kBlockLanes + g] = from[width - 1];
-        }
-        const uint8_t* result = BoxPassesAlongLines(m_blockA.Data(), m_blockB.Data(), length, m_radii, m_radiusCount);
-        for (int32_t g = 0; g < lanes; ++g) {
-            uint8_t* to = out + size_t(r0 + g) * size_t(width);
-            for (int32_t x = 0; x < width; ++x)
-                to[x] = result[size_t(x + s) * kBlockLanes + g];
-        }
-    }
-    return 0;
+    return BlurLines(
+        rows, width,
+        [&](int32_t first, int32_t lanes, uint8_t* to) {
+            for (int32_t g = 0; g < kBlockLanes; ++g) {
+                const uint8_t* from = band + size_t(first + std::min(g, lanes - 1)) * size_t(width);
+                for (int32_t x = 0; x < width; ++x)
+                    to[size_t(x) * kBlockLanes + g] = from[x];
+            }
+        },
+        [&](int32_t first, int32_t lanes, const uint8_t* from) {
+            for (int32_t g = 0; g < lanes; ++g) {
+                uint8_t* to = out + size_t(first + g) * size_t(width);
+                for (int32_t x = 0; x < width; ++x)
+                    to[x] = from[size_t(x) * kBlockLanes + g];
+            }
+        });
 }
 
 int32_t BlurState::ColumnPhase(uint64_t workBytes)

@@ -60,16 +60,13 @@ std::vector<int64_t> ScipyDistances(const win32::TempFolder& folder, const Pixel
 }
 
 // The fall-off of the curved passes for a squared distance capped at w^2.
-int32_t Inner(int64_t d2, int32_t w)
+int32_t Fall(int64_t d2, int32_t w, bool inner)
 {
     const int32_t r = int32_t(std::min<int64_t>(255, int64_t(isqrt(std::min<int64_t>(d2, int64_t(w) * w))) * 255 / w));
-    return 255 - (255 - r) * (255 - r) / 255;
+    return inner ? 255 - (255 - r) * (255 - r) / 255 : r * r / 255;
 }
-int32_t Outer(int64_t d2, int32_t w)
-{
-    const int32_t r = int32_t(std::min<int64_t>(255, int64_t(isqrt(std::min<int64_t>(d2, int64_t(w) * w))) * 255 / w));
-    return r * r / 255;
-}
+int32_t Inner(int64_t d2, int32_t w) { return Fall(d2, w, true); }
+int32_t Outer(int64_t d2, int32_t w) { return Fall(d2, w, false); }
 
 struct Shape {
     const char* name;

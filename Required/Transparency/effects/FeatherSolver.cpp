@@ -40,6 +40,20 @@ int32_t Work(int64_t pixels) { return int32_t(std::min<int64_t>(pixels, INT32_MA
 
 int32_t* Values(uint8_t* row) { return reinterpret_cast<int32_t*>(row); }
 
+// The sizes of a fine level and the coarse level below it.
+struct Levels {
+    Levels(XPBlurImage* fineV, XPBlurImage* coarseV)
+    {
+        const XPRect fine = BoundsOf(fineV);
+        const XPRect coarse = BoundsOf(coarseV);
+        fw = int32_t(fine.Width());
+        fh = int32_t(fine.Height());
+        cw = int32_t(coarse.Width());
+        ch = int32_t(coarse.Height());
+    }
+    int32_t fw, fh, cw, ch;
+};
+
 // Rows leased from a cache for the length of a step, released when it goes.
 class Lease {
 public:
@@ -235,10 +249,7 @@ void XPFeatherStripPixels(int32_t x, int32_t y, XPStripDirection direction, int3
 bool XPFeatherRestrict(XPBlurImage* fineV, XPBlurImage* fineC, XPBlurImage* coarseV, XPBlurImage* coarseC,
                        XPFeatherCaches& caches, bool* anyFree)
 {
-    const XPRect fine = BoundsOf(fineV);
-    const XPRect coarse = BoundsOf(coarseV);
-    const int32_t fw = int32_t(fine.Width()), fh = int32_t(fine.Height());
-    const int32_t cw = int32_t(coarse.Width()), ch = int32_t(coarse.Height());
+    const auto [fw, fh, cw, ch] = Levels(fineV, coarseV);
     Attached attached;
     if (!attached.Add(caches.fineValue, fineV, 2) || !attached.Add(caches.fineConstraint, fineC, 2)
         || !attached.Add(caches.coarseValue, coarseV, 2) || !attached.Add(caches.coarseConstraint, coarseC, 2))
@@ -303,10 +314,7 @@ bool XPFeatherRestrict(XPBlurImage* fineV, XPBlurImage* fineC, XPBlurImage* coar
 bool XPFeatherGrow(XPBlurImage* fineV, XPBlurImage* fineC, XPBlurImage* coarseV, XPBlurImage* coarseC,
                    XPFeatherCaches& caches)
 {
-    const XPRect fine = BoundsOf(fineV);
-    const XPRect coarse = BoundsOf(coarseV);
-    const int32_t fw = int32_t(fine.Width()), fh = int32_t(fine.Height());
-    const int32_t cw = int32_t(coarse.Width()), ch = int32_t(coarse.Height());
+    const auto [fw, fh, cw, ch] = Levels(fineV, coarseV);
     Attached attached;
     if (!attached.Add(caches.fineValue, fineV, 6) || !attached.Add(caches.fineConstraint, fineC, 6)
         || !attached.Add(caches.coarseValue, coarseV, 1) || !attached.Add(caches.coarseConstraint, coarseC, 3))
@@ -378,10 +386,7 @@ bool XPFeatherGrow(XPBlurImage* fineV, XPBlurImage* fineC, XPBlurImage* coarseV,
 
 bool XPFeatherProlongate(XPBlurImage* fineV, XPBlurImage* fineC, XPBlurImage* coarseV, XPFeatherCaches& caches)
 {
-    const XPRect fine = BoundsOf(fineV);
-    const XPRect coarse = BoundsOf(coarseV);
-    const int32_t fw = int32_t(fine.Width()), fh = int32_t(fine.Height());
-    const int32_t cw = int32_t(coarse.Width()), ch = int32_t(coarse.Height());
+    const auto [fw, fh, cw, ch] = Levels(fineV, coarseV);
     Attached attached;
     if (!attached.Add(caches.fineValue, fineV, 2) || !attached.Add(caches.fineConstraint, fineC, 2)
         || !attached.Add(caches.coarseValue, coarseV, 1))
