@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -117,7 +118,19 @@ double RunTool(const std::vector<std::string>& argv, long* peakKiB)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
 }
 
-// One blur in a forked child: the resident memory it added at its peak.
+// A line "Key:  N kB" of /proc/self/status, in KiB.
+long StatusKiB(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(key));
+    return -1;
+}
+
+// One blur in a forked child, whose peak resident memory is reset first
+// (a child inherits its parent's peak): the memory the blur added at its peak.
 long OursPeakKiB(XPBlurImage* source, XPBlurImage* destination, float sigma)
 {
     int fds[2];
@@ -125,11 +138,10 @@ long OursPeakKiB(XPBlurImage* source, XPBlurImage* destination, float sigma)
         return -1;
     const pid_t pid = fork();
     if (pid == 0) {
-        rusage before{}, after{};
-        getrusage(RUSAGE_SELF, &before);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long start = StatusKiB("VmRSS:");
         const int32_t result = XPBlurMask(source, destination, sigma, 0);
-        getrusage(RUSAGE_SELF, &after);
-        long added = result == kBlurOK ? after.ru_maxrss - before.ru_maxrss : -1;
+        long added = result == kBlurOK ? StatusKiB("VmHWM:") - start : -1;
         ssize_t written = write(fds[1], &added, sizeof added);
         _exit(written == sizeof added ? 0 : 1);
     }
