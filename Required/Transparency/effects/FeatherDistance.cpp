@@ -72,7 +72,8 @@ private:
     std::unique_ptr<uint8_t[]> m_row;
 };
 
-// The alpha of step 5 for a squared distance (capped at w^2).
+// The fall-off for a squared distance (capped at w^2): binary, or graded
+// (linear, or curved towards the inside or the outside).
 int32_t Fall(int64_t d2, int64_t w2, int32_t w, int32_t mode, bool firstSweep)
 {
     const bool inner = mode & kDistanceInner;
