@@ -1,6 +1,7 @@
 // The interface helpers: null tolerance, reference counts, forwarding to the
 // boss, and the value operations on points.
 #include "Platform/Public/HostRuntime.h"
+#include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelGeometry.h"
 #include "Platform/Public/ZelString.h"
@@ -126,15 +127,6 @@ public:
         calls.push_back("utils " + std::to_string(iid.Get()));
         return QueryInterfaceOrNil(&thing, iid);
     }
-    void Dirty(IZelUnknown*, ImplementationID impl, bool16 flag) override
-    {
-        calls.push_back("dirty " + std::to_string(impl.Get()) + " " + std::to_string(flag));
-    }
-    IZelUnknown* Instantiate(IDataBase*, UID uid, ZelIID iid) override
-    {
-        calls.push_back("instantiate " + std::to_string(uid.Get()));
-        return QueryInterfaceOrNil(&thing, iid);
-    }
     std::optional<std::string> Translate(const std::string& key) override
     {
         if (key == "Greeting ^1 of ^2")
@@ -142,6 +134,34 @@ public:
         return std::nullopt;
     }
     Counted thing;
+    std::vector<std::string> calls;
+};
+
+// A boss that answers its identity, and the database it names: Dirty and
+// instantiation reach them through the object, not through the runtime.
+class IdentifiedBoss final : public IBossIdentity {
+public:
+    IZelUnknown* QueryInterface(ZelIID iid) override
+    {
+        if (iid != IID_IBOSSIDENTITY)
+            return nullptr;
+        ++count;
+        return this;
+    }
+    void AddRef() override { ++count; }
+    void Release() override { --count; }
+    ClassID GetClass() override { return 0x7103; }
+    IDataBase* GetDataBase() override { return db; }
+    UID GetUID() override { return 44; }
+    void Dirty(IZelUnknown* object, ImplementationID impl, bool16 flag) override
+    {
+        calls.push_back("dirty " + std::to_string(impl.Get()) + " " + std::to_string(flag) +
+                        (object ? " object" : ""));
+    }
+    bool16 IsDirty(ImplementationID) override { return kFalse; }
+    ImplementationID ImplementationOf(IZelUnknown*) override { return kInvalidImpl; }
+    IDataBase* db = nullptr;
+    long count = 1;
     std::vector<std::string> calls;
 };
 
@@ -156,7 +176,7 @@ public:
     }
 };
 
-TEST(InterfaceHelpers, HostCallsGoThroughTheInstalledRuntime)
+TEST(InterfaceHelpers, CreationAndUtilitiesGoThroughTheInstalledRuntime)
 {
     EXPECT_EQ(CreateObjectTyped<IThing>(0x7102), nullptr); // no host: null
     FakeRuntime runtime;
@@ -166,18 +186,30 @@ TEST(InterfaceHelpers, HostCallsGoThroughTheInstalledRuntime)
         EXPECT_TRUE(created);
         Utils<IThing> utils;
         EXPECT_EQ(utils->Value(), 5);
-        // The database pointer is opaque here; any non-null value will do.
-        auto* db = reinterpret_cast<IDataBase*>(&runtime);
-        InterfacePtr<IThing> instance(UIDRef(db, 44));
-        EXPECT_TRUE(instance);
-        EXPECT_FALSE(InterfacePtr<IThing>(UIDRef(db, kInvalidUID)));
-        DirtyThing dirty(&runtime.thing);
-        dirty.Value();
     }
     SetHostRuntime(nullptr);
-    EXPECT_EQ(runtime.calls, (std::vector<std::string>{"create 28930", "utils 28929", "instantiate 44", "dirty 0 1",
-                                                       "dirty 28933 0"}));
+    EXPECT_EQ(runtime.calls, (std::vector<std::string>{"create 28930", "utils 28929"}));
     EXPECT_EQ(runtime.thing.count, 1);
+}
+
+TEST(InterfaceHelpers, IdentityAndDirtyGoThroughTheImplementationsOwnBoss)
+{
+    IdentifiedBoss boss;
+    auto* db = reinterpret_cast<IDataBase*>(&boss); // opaque here; any non-null value will do
+    boss.db = db;
+    DirtyThing dirty(&boss);
+    dirty.Value();
+    EXPECT_EQ(boss.calls, (std::vector<std::string>{"dirty 0 1 object", "dirty 28933 0 object"}));
+    EXPECT_EQ(GetUIDRef(&dirty), UIDRef(db, 44));
+    EXPECT_EQ(GetUID(&dirty), UID(44));
+    EXPECT_EQ(boss.count, 1) << "every identity query was released";
+
+    // A boss without an identity: nothing happens, nothing is answered.
+    Counted plain;
+    DirtyThing orphan(&plain);
+    orphan.Value();
+    EXPECT_EQ(GetUIDRef(&orphan), UIDRef());
+    EXPECT_EQ(GetDataBase(nullptr), nullptr);
 }
 
 TEST(InterfaceHelpers, TranslationAndParameters)

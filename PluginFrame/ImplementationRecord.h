@@ -8,15 +8,15 @@
 //     ZEL_REGISTER_IMPLEMENTATION(CGreeter, kGreeterImpl)
 //     ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(CSettings, kSettingsImpl)   // has ReadWrite(IZelStream*, ImplementationID)
 //     ZEL_REGISTER_BOSS_CREATOR(kCellRecordBoss, CreateCellRecord)
+//     ZEL_DECLARE_INTERFACE_TYPE(IIntData, IID_ILOGONCOUNT)   // another IID of the IIntData type
+// Each implementation record carries the default IID of its class's C++
+// interface, which the host checks against every class pair that uses it.
 // veltrane_plugin links every source of the plug-in whole, so no record is
 // dropped by the linker.
 #pragma once
 
 #include "Platform/Public/IObjectModel.h"
-#include "Platform/Public/Zelcore.h"
-
-#include <cstddef>
-#include <new>
+#include "Platform/Public/ImplementationGlue.h"
 
 template <class IDT>
 struct IDRecord {
@@ -27,12 +27,22 @@ struct IDRecord {
 
 struct ImplementationRecord : IDRecord<ImplementationID> {
     ImplementationRecord(ImplementationID id, ImplementationCreator create, ImplementationDestroyer destroy,
-                         ImplementationReadWriter readWrite);
+                         ImplementationReadWriter readWrite, ZelIID type);
 
     ImplementationCreator fCreate;
     ImplementationDestroyer fDestroy;
     ImplementationReadWriter fReadWrite; // null for classes that are not persistent
+    ZelIID fType;                        // the default IID of the class's C++ interface type
     ImplementationRecord* fNext;
+};
+
+// An IID that reuses the C++ type of another interface (whose default IID is
+// fType): declared once, by the plug-in that owns the IID.
+struct InterfaceTypeRecord : IDRecord<ZelIID> {
+    InterfaceTypeRecord(ZelIID iid, ZelIID type);
+
+    ZelIID fType;
+    InterfaceTypeRecord* fNext;
 };
 
 struct BossCreatorRecord : IDRecord<ClassID> {
@@ -44,31 +54,7 @@ struct BossCreatorRecord : IDRecord<ClassID> {
 
 extern ImplementationRecord* gImplementationRecords;
 extern BossCreatorRecord* gBossCreatorRecords;
-
-// The fixed create, destroy and read/write functions of an implementation
-// class T (constructed from its boss). The object lives in the host's memory
-// runtime; allocation failure answers null.
-template <class T>
-struct ImplementationGlue {
-    static_assert(alignof(T) <= alignof(std::max_align_t), "the memory runtime aligns like malloc");
-
-    static IZelUnknown* Create(IZelUnknown* boss)
-    {
-        void* memory = ZelcoreAllocate(sizeof(T));
-        return memory ? static_cast<IZelUnknown*>(::new (memory) T(boss)) : nullptr;
-    }
-    static void Destroy(IZelUnknown* object)
-    {
-        if (T* p = static_cast<T*>(object)) {
-            p->~T();
-            ZelcoreFree(p);
-        }
-    }
-    static void ReadWrite(IZelUnknown* object, IZelStream* stream, ImplementationID impl)
-    {
-        static_cast<T*>(object)->ReadWrite(stream, impl);
-    }
-};
+extern InterfaceTypeRecord* gInterfaceTypeRecords;
 
 #define ZEL_RECORD_CAT2(a, b) a##b
 #define ZEL_RECORD_CAT(a, b) ZEL_RECORD_CAT2(a, b)
@@ -76,14 +62,20 @@ struct ImplementationGlue {
 #define ZEL_REGISTER_IMPLEMENTATION(Class, implID)                                                          \
     namespace {                                                                                             \
     ImplementationRecord ZEL_RECORD_CAT(gImplementationRecord_, __LINE__)(                                  \
-        (implID), &ImplementationGlue<Class>::Create, &ImplementationGlue<Class>::Destroy, nullptr);        \
+        (implID), &ImplementationGlue<Class>::Create, &ImplementationGlue<Class>::Destroy, nullptr,         \
+        ImplementationGlue<Class>::Type());                                                                 \
     }
 
 #define ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(Class, implID)                                               \
     namespace {                                                                                             \
     ImplementationRecord ZEL_RECORD_CAT(gImplementationRecord_, __LINE__)(                                  \
         (implID), &ImplementationGlue<Class>::Create, &ImplementationGlue<Class>::Destroy,                  \
-        &ImplementationGlue<Class>::ReadWrite);                                                             \
+        &ImplementationGlue<Class>::ReadWrite, ImplementationGlue<Class>::Type());                          \
+    }
+
+#define ZEL_DECLARE_INTERFACE_TYPE(Interface, iid)                                                          \
+    namespace {                                                                                             \
+    InterfaceTypeRecord ZEL_RECORD_CAT(gInterfaceTypeRecord_, __LINE__)((iid), Interface::kDefaultIID);      \
     }
 
 #define ZEL_REGISTER_BOSS_CREATOR(classID, create)                                                          \

@@ -5,13 +5,21 @@
 IZelUnknown* gPlugInHost = nullptr;
 ImplementationRecord* gImplementationRecords = nullptr;
 BossCreatorRecord* gBossCreatorRecords = nullptr;
+InterfaceTypeRecord* gInterfaceTypeRecords = nullptr;
 WBaseResourceAccess::ResourceStampwise gPlugInResourceFile;
 
 ImplementationRecord::ImplementationRecord(ImplementationID id, ImplementationCreator create,
-                                           ImplementationDestroyer destroy, ImplementationReadWriter readWrite)
-    : IDRecord(id), fCreate(create), fDestroy(destroy), fReadWrite(readWrite), fNext(gImplementationRecords)
+                                           ImplementationDestroyer destroy, ImplementationReadWriter readWrite,
+                                           ZelIID type)
+    : IDRecord(id), fCreate(create), fDestroy(destroy), fReadWrite(readWrite), fType(type),
+      fNext(gImplementationRecords)
 {
     gImplementationRecords = this;
+}
+
+InterfaceTypeRecord::InterfaceTypeRecord(ZelIID iid, ZelIID type) : IDRecord(iid), fType(type), fNext(gInterfaceTypeRecords)
+{
+    gInterfaceTypeRecords = this;
 }
 
 BossCreatorRecord::BossCreatorRecord(ClassID id, BossCreator create)
@@ -77,8 +85,12 @@ void RegisterBossCreators(PluginID id)
 
 void RegisterImplementations(PluginID id)
 {
+    WalkRecords(gInterfaceTypeRecords, [&](IObjectModel& model, InterfaceTypeRecord& r) {
+        model.DeclareInterfaceType(id, r.GetID(), r.fType);
+    });
     WalkRecords(gImplementationRecords, [&](IObjectModel& model, ImplementationRecord& r) {
         model.RegisterImplementation(id, r.GetID(), r.fCreate, r.fDestroy, r.fReadWrite);
+        model.DeclareImplementationType(id, r.GetID(), r.fType);
     });
 }
 

@@ -30,9 +30,12 @@ protected:
         ASSERT_TRUE(a.ok) << a.error;
         auto b = m_host.LoadPlugIn(FRAME_CALLER_MODULE);
         ASSERT_TRUE(b.ok) << b.error;
+        ASSERT_EQ(m_host.StartUp(), "");
+        m_base = m_host.Model().LiveBosses(); // the session, application and utilities
     }
 
     host::PlugInHost m_host;
+    size_t m_base = 0;
 };
 
 TEST_F(PlugInLoadTest, RegistersBossCreatorsFirstThenImplementationsInReverseConstructionOrder)
@@ -44,12 +47,15 @@ TEST_F(PlugInLoadTest, RegistersBossCreatorsFirstThenImplementationsInReverseCon
     // The record with a null creator is skipped; records run newest first.
     const std::vector<std::pair<Registration::Kind, uint32_t>> expected = {
         {Registration::kBossCreator, 0x7e03},
+        {Registration::kImplementation, 0x7e07},
         {Registration::kImplementation, 0x7e06},
         {Registration::kImplementation, 0x7e02},
         {Registration::kImplementation, 0x7e01},
     };
     std::vector<std::pair<Registration::Kind, uint32_t>> got;
     for (const auto& reg : m_host.Model().RegistrationLog()) {
+        if (reg.plugin == host::kHostPlugIn)
+            continue; // the host's own, registered when the host was made
         EXPECT_EQ(reg.plugin, kGreeterPlugInID);
         got.emplace_back(reg.kind, reg.id);
     }
@@ -63,7 +69,7 @@ TEST_F(PlugInLoadTest, BossAnswersItsInterfacesAndDiesWithItsLastReference)
     InterfacePtr<IGreeter> greeter(CreateObjectTyped<IGreeter>(kGreeterBoss));
     ASSERT_TRUE(greeter) << m_host.Model().LastError();
     EXPECT_EQ(greeter->Greet(5), 1005);
-    EXPECT_EQ(m_host.Model().LiveBosses(), 1u);
+    EXPECT_EQ(m_host.Model().LiveBosses(), m_base + 1);
 
     // Every interface is reached from every other one: they share the boss.
     InterfacePtr<ICounter> counter(greeter, ICounter::kDefaultIID);
@@ -81,24 +87,22 @@ TEST_F(PlugInLoadTest, BossAnswersItsInterfacesAndDiesWithItsLastReference)
     again = InterfacePtr<IGreeter>();
     note = InterfacePtr<INote>();
     counter = InterfacePtr<ICounter>();
-    EXPECT_EQ(m_host.Model().LiveBosses(), 1u);
+    EXPECT_EQ(m_host.Model().LiveBosses(), m_base + 1);
     greeter = InterfacePtr<IGreeter>();
-    EXPECT_EQ(m_host.Model().LiveBosses(), 0u);
+    EXPECT_EQ(m_host.Model().LiveBosses(), m_base);
     EXPECT_EQ(m_host.Model().LiveObjectsOf(kGreeterPlugInID), 0u);
 }
 
 TEST_F(PlugInLoadTest, ClassesInheritUseAliasesAndSelfMadeBosses)
 {
     LoadBoth();
-    // 0x7e07 inherits the greeter and serves the note with the counter.
+    // 0x7e07 inherits the greeter and takes its counter through the alias.
     InterfacePtr<IGreeter> inherited(CreateObjectTyped<IGreeter>(0x7e07));
     ASSERT_TRUE(inherited) << m_host.Model().LastError();
     EXPECT_EQ(inherited->Greet(1), 1001);
-    InterfacePtr<ICounter> asNote(inherited, INote::kDefaultIID);
-    ASSERT_TRUE(asNote);
-    asNote->Increment();
     InterfacePtr<ICounter> counter(inherited, ICounter::kDefaultIID);
-    EXPECT_EQ(counter->Count(), 1); // one object behind both IIDs
+    ASSERT_TRUE(counter);
+    EXPECT_TRUE(InterfacePtr<INote>(inherited, INote::kDefaultIID)) << "the parent's add-ins are inherited";
 
     InterfacePtr<ICounter> aliased(CreateObjectTyped<ICounter>(kAliasedBoss));
     ASSERT_TRUE(aliased) << m_host.Model().LastError();
@@ -124,19 +128,78 @@ TEST_F(PlugInLoadTest, ChangesMarkTheImplementation)
     EXPECT_FALSE(m_host.Model().IsDirty(counter, kGreeterImpl));
 }
 
-TEST_F(PlugInLoadTest, FailedAllocationLeavesNoHalfBuiltBoss)
+TEST_F(PlugInLoadTest, ImplementationsAreBuiltOnFirstQueryAndFailuresGiveNull)
 {
     LoadBoth();
-    // Each of the boss's three implementations in turn cannot be allocated.
-    for (long failAt : {0L, 1L, 2L}) {
-        SCOPED_TRACE(failAt);
-        ZelcoreFailAfter(failAt);
-        IZelUnknown* p = CreateObject(kGreeterBoss, IGreeter::kDefaultIID);
-        ZelcoreFailAfter(-1);
-        EXPECT_EQ(p, nullptr);
-        EXPECT_NE(m_host.Model().LastError().find("could not be created"), std::string::npos);
-        EXPECT_EQ(m_host.Model().LiveBosses(), 0u);
+    const size_t before = m_host.Model().LiveObjectsOf(kGreeterPlugInID);
+    InterfacePtr<IGreeter> greeter(CreateObjectTyped<IGreeter>(kGreeterBoss));
+    ASSERT_TRUE(greeter);
+    EXPECT_EQ(m_host.Model().LiveObjectsOf(kGreeterPlugInID), before + 1) << "only the greeter is built";
+
+    // A later implementation that cannot be allocated: the query answers
+    // null, the boss and what it built stay usable, and a later query
+    // builds it after all.
+    ZelcoreFailAfter(0);
+    EXPECT_FALSE(InterfacePtr<ICounter>(greeter, ICounter::kDefaultIID));
+    ZelcoreFailAfter(-1);
+    EXPECT_NE(m_host.Model().LastError().find("0x7e02 could not be created"), std::string::npos)
+        << m_host.Model().LastError();
+    EXPECT_EQ(greeter->Greet(1), 1001);
+    EXPECT_TRUE(InterfacePtr<ICounter>(greeter, ICounter::kDefaultIID));
+
+    // The first implementation failing leaves no boss.
+    ZelcoreFailAfter(0);
+    EXPECT_EQ(CreateObject(kGreeterBoss, IGreeter::kDefaultIID), nullptr);
+    ZelcoreFailAfter(-1);
+    EXPECT_EQ(m_host.Model().LiveBosses(), m_base + 1);
+
+    // A constructor that throws: null and the exception's text, no exception here.
+    EXPECT_EQ(CreateObject(0x7e08, INote::kDefaultIID), nullptr);
+    EXPECT_NE(m_host.Model().LastError().find("no note today"), std::string::npos) << m_host.Model().LastError();
+    EXPECT_EQ(m_host.Model().LiveBosses(), m_base + 1);
+}
+
+TEST_F(PlugInLoadTest, AWrongIIDInAClassRefusesThePlugInAtLoad)
+{
+    ASSERT_TRUE(m_host.LoadPlugIn(FRAME_GREETER_MODULE).ok);
+    auto r = m_host.LoadPlugIn(FRAME_MISTYPED_MODULE);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("class 0x7c01 interface 0x7e06: implementation 0x7c02 is of interface type 0x7e01, not 0x7e06"),
+              std::string::npos)
+        << r.error;
+    EXPECT_EQ(m_host.Find(0x7c01), nullptr);
+    EXPECT_FALSE(m_host.Model().IsRegistered(0x7c02));
+    EXPECT_TRUE(m_host.Model().TypeMismatches().empty());
+
+    // The class information of what stayed.
+    ASSERT_EQ(m_host.StartUp(), "");
+    IClassInfo* info = m_host.Model().QueryClassInfo(kGreeterBoss);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetPlugIn(), kGreeterPlugInID);
+    ASSERT_EQ(info->CountInterfaces(), 3);
+    EXPECT_EQ(info->GetNthInterface(2), INote::kDefaultIID);
+    EXPECT_EQ(info->GetImplementation(ICounter::kDefaultIID), kCounterImpl);
+    EXPECT_TRUE(info->IsPersistent(kCounterImpl));
+    EXPECT_FALSE(info->IsPersistent(kGreeterImpl));
+    EXPECT_EQ(m_host.Model().QueryClassInfo(0x7c01), nullptr);
+}
+
+TEST_F(PlugInLoadTest, HostBossesAreBuiltOnceAtStartUpAndKeepTheirState)
+{
+    ASSERT_TRUE(m_host.LoadPlugIn(FRAME_GREETER_MODULE).ok);
+    EXPECT_FALSE(Utils<ICounter>()) << "phase 1: no utilities yet";
+    ASSERT_EQ(m_host.StartUp(), "");
+    {
+        Utils<IGreeter> greeter;
+        ASSERT_TRUE(greeter);
     }
+    // The utilities boss keeps what its implementations hold between uses.
+    EXPECT_FALSE(m_host.LoadPlugIn(FRAME_CALLER_MODULE).ok) << "no loading once started";
+    Utils<IGreeter> first;
+    Utils<IGreeter> second;
+    EXPECT_EQ(static_cast<IGreeter*>(first), static_cast<IGreeter*>(second));
+    m_host.ShutDown();
+    EXPECT_FALSE(Utils<IGreeter>());
 }
 
 TEST_F(PlugInLoadTest, SecondPlugInReachesTheFirstOnlyThroughTheHost)
@@ -146,7 +209,7 @@ TEST_F(PlugInLoadTest, SecondPlugInReachesTheFirstOnlyThroughTheHost)
     ASSERT_TRUE(caller);
     EXPECT_EQ(caller->CallGreeter(42), 1042);
     EXPECT_EQ(caller->LoadCount(), 1); // its own Load replaced the frame's
-    EXPECT_EQ(m_host.Model().LiveBosses(), 1u); // the greeter it made is gone again
+    EXPECT_EQ(m_host.Model().LiveBosses(), m_base + 1); // the greeter it made is gone again
 
     ASSERT_TRUE(m_host.UnloadPlugIn(kGreeterPlugInID));
     EXPECT_EQ(caller->CallGreeter(42), -1);
@@ -321,7 +384,8 @@ TEST_F(PlugInLoadTest, DamagedResourceRefusesTheModuleBeforeItsCodeRuns)
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
     }
-    EXPECT_TRUE(m_host.Model().RegistrationLog().empty());
+    for (const auto& reg : m_host.Model().RegistrationLog())
+        EXPECT_EQ(reg.plugin, host::kHostPlugIn) << "no plug-in code ran";
 }
 
 TEST(PlugInModule, ResourcesAreFoundInTheLoadedModule)

@@ -32,6 +32,15 @@ public:
     {
         calls.push_back({"impl", plugin.Get(), impl.Get(), readWrite != nullptr});
     }
+    IClassInfo* QueryClassInfo(ClassID) override { return nullptr; }
+    void DeclareImplementationType(PluginID plugin, ImplementationID impl, ZelIID type) override
+    {
+        calls.push_back({"type", plugin.Get(), impl.Get() ^ type.Get(), false});
+    }
+    void DeclareInterfaceType(PluginID plugin, ZelIID iid, ZelIID type) override
+    {
+        calls.push_back({"iid", plugin.Get(), iid.Get() ^ type.Get(), false});
+    }
     std::vector<Call> calls;
     int refs = 0;
 };
@@ -98,12 +107,12 @@ TEST_F(PlugInTest, WithoutRecordsRegisterAsksNothingOfTheHost)
 
 TEST_F(PlugInTest, RegistersBossCreatorsFirstAndEachListNewestFirst)
 {
-    ImplementationRecord a(0x7010, &CreateNothing, &DestroyNothing, nullptr);
+    ImplementationRecord a(0x7010, &CreateNothing, &DestroyNothing, nullptr, 0x7f00);
     BossCreatorRecord x(0x7020, &CreateNoBoss);
-    ImplementationRecord b(0x7011, &CreateNothing, &DestroyNothing, &ReadWriteNothing);
+    ImplementationRecord b(0x7011, &CreateNothing, &DestroyNothing, &ReadWriteNothing, 0x7f00);
     BossCreatorRecord skipped(0x7021, nullptr);
     BossCreatorRecord y(0x7022, &CreateNoBoss);
-    ImplementationRecord c(0x7012, &CreateNothing, &DestroyNothing, nullptr);
+    ImplementationRecord c(0x7012, &CreateNothing, &DestroyNothing, nullptr, 0x7f00);
     EXPECT_EQ(a.GetID(), ImplementationID(0x7010));
     EXPECT_EQ(y.GetID(), ClassID(0x7022));
 
@@ -113,8 +122,11 @@ TEST_F(PlugInTest, RegistersBossCreatorsFirstAndEachListNewestFirst)
         {"boss", 0x7001, 0x7022, false},
         {"boss", 0x7001, 0x7020, false},
         {"impl", 0x7001, 0x7012, false},
+        {"type", 0x7001, 0x7012 ^ 0x7f00, false},
         {"impl", 0x7001, 0x7011, true},
+        {"type", 0x7001, 0x7011 ^ 0x7f00, false},
         {"impl", 0x7001, 0x7010, false},
+        {"type", 0x7001, 0x7010 ^ 0x7f00, false},
     };
     EXPECT_EQ(host.model.calls, expected);
     EXPECT_EQ(host.model.refs, 0); // every reference taken was given back
@@ -122,7 +134,7 @@ TEST_F(PlugInTest, RegistersBossCreatorsFirstAndEachListNewestFirst)
 
 TEST_F(PlugInTest, HostWithoutObjectModelGetsNoRegistrations)
 {
-    ImplementationRecord a(0x7010, &CreateNothing, &DestroyNothing, nullptr);
+    ImplementationRecord a(0x7010, &CreateNothing, &DestroyNothing, nullptr, 0x7f00);
     BossCreatorRecord x(0x7020, &CreateNoBoss);
     RecordingHost host(false);
     GetPlugIn()->Register(0x7001, &host);
@@ -208,7 +220,7 @@ R CallSlot(void* object, size_t slot, A... args)
 
 TEST_F(PlugInTest, OperationsSitInTheirSlots)
 {
-    ImplementationRecord a(0x7010, &CreateNothing, &DestroyNothing, nullptr);
+    ImplementationRecord a(0x7010, &CreateNothing, &DestroyNothing, nullptr, 0x7f00);
     RecordingHost host(true);
     void* plugin = GetPlugIn();
     EXPECT_EQ((CallSlot<bool16, IZelUnknown*>(plugin, 0, &host)), kTrue); // Load
@@ -220,16 +232,20 @@ TEST_F(PlugInTest, OperationsSitInTheirSlots)
     CallSlot<void, void*>(plugin, 4, nullptr);       // HostNotify
     CallSlot<void, PluginID, IZelUnknown*>(plugin, 6, PluginID(0x7001), &host); // Register
     EXPECT_EQ(gPlugInHost, &host);
-    ASSERT_EQ(host.model.calls.size(), 1u);
+    ASSERT_EQ(host.model.calls.size(), 2u); // the implementation and its interface type
 
     // IObjectModel: slot 3 takes boss creators, slot 4 implementations.
     CallSlot<void, PluginID, ClassID, BossCreator>(&host.model, 3, PluginID(1), ClassID(2), &CreateNoBoss);
     CallSlot<void, PluginID, ImplementationID, ImplementationCreator, ImplementationDestroyer,
              ImplementationReadWriter>(&host.model, 4, PluginID(1), ImplementationID(3), &CreateNothing,
                                        &DestroyNothing, nullptr);
-    ASSERT_EQ(host.model.calls.size(), 3u);
-    EXPECT_EQ(host.model.calls[1], (Call{"boss", 1, 2, false}));
-    EXPECT_EQ(host.model.calls[2], (Call{"impl", 1, 3, false}));
+    CallSlot<void, PluginID, ImplementationID, ZelIID>(&host.model, 6, PluginID(1), ImplementationID(3), ZelIID(5));
+    CallSlot<void, PluginID, ZelIID, ZelIID>(&host.model, 7, PluginID(1), ZelIID(8), ZelIID(5));
+    ASSERT_EQ(host.model.calls.size(), 6u);
+    EXPECT_EQ(host.model.calls[2], (Call{"boss", 1, 2, false}));
+    EXPECT_EQ(host.model.calls[3], (Call{"impl", 1, 3, false}));
+    EXPECT_EQ(host.model.calls[4], (Call{"type", 1, 3 ^ 5, false}));
+    EXPECT_EQ(host.model.calls[5], (Call{"iid", 1, 8 ^ 5, false}));
     // IZelUnknown: slot 0 QueryInterface, 1 AddRef, 2 Release.
     EXPECT_EQ((CallSlot<IZelUnknown*, ZelIID>(&host, 0, IID_IOBJECTMODEL)), &host.model);
     CallSlot<void>(&host.model, 1);

@@ -15,9 +15,11 @@ T* CreateObjectTyped(ClassID cls, ZelIID iid = T::kDefaultIID)
     return static_cast<T*>(CreateObject(cls, iid));
 }
 
-// Marks the implementation's persistent data changed so that it is written;
-// kInvalidImpl names the calling implementation itself.
-void Dirty(IZelUnknown* implementation, ImplementationID impl, bool16 undoRelevant);
+// Marks an implementation's persistent data changed so that it is written
+// back (and, with undoRelevant, recorded in the running undo step). boss is
+// the implementation's boss; impl kInvalidImpl names `implementation`
+// itself. Does nothing for a boss that the host did not build.
+void Dirty(IZelUnknown* boss, IZelUnknown* implementation, ImplementationID impl, bool16 undoRelevant);
 
 class UtilsBoss {
 public:

@@ -36,3 +36,18 @@ inline bool operator!=(const ZelPoint& p, const ZelPoint& q)
 {
     return !ZelPointsNearlyEqual(p, q);
 }
+
+// A rectangle in points: left, top, right, bottom (y grows downwards).
+struct ZelRect {
+    ZelReal left;
+    ZelReal top;
+    ZelReal right;
+    ZelReal bottom;
+    double Width() const { return double(right) - double(left); }
+    double Height() const { return double(bottom) - double(top); }
+    bool operator==(const ZelRect& o) const
+    {
+        return double(left) == double(o.left) && double(top) == double(o.top) && double(right) == double(o.right) &&
+               double(bottom) == double(o.bottom);
+    }
+};

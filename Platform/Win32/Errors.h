@@ -26,6 +26,7 @@ constexpr uint32_t ERROR_FILENAME_EXCED_RANGE = 206;
 constexpr uint32_t ERROR_MORE_DATA = 234;
 constexpr uint32_t ERROR_NO_MORE_ITEMS = 259;
 constexpr uint32_t ERROR_DIRECTORY = 267;
+constexpr uint32_t ERROR_INVALID_FLAGS = 1004;
 constexpr uint32_t ERROR_CANTOPEN = 1011;
 constexpr uint32_t ERROR_CANTWRITE = 1013;
 constexpr uint32_t ERROR_NO_UNICODE_TRANSLATION = 1113;

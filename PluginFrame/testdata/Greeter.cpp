@@ -5,6 +5,8 @@
 #include "PluginFrame/PlugIn.h"
 #include "PluginFrame/testdata/TestInterfaces.h"
 
+#include <stdexcept>
+
 namespace {
 
 class CGreeter : public CZelImplementation<IGreeter> {
@@ -43,6 +45,12 @@ public:
     int32_t Value() override { return 7; }
 };
 
+class CThrowingNote : public CZelImplementation<INote> {
+public:
+    explicit CThrowingNote(IZelUnknown* boss) : CZelImplementation(boss) { throw std::runtime_error("no note today"); }
+    int32_t Value() override { return 0; }
+};
+
 // A boss the plug-in builds itself: it counts its own references.
 class SelfMadeBoss final : public INote {
 public:
@@ -69,9 +77,10 @@ IZelUnknown* CreateSelfMadeBoss() { return new (std::nothrow) SelfMadeBoss; }
 
 } // namespace
 
-// Constructed in this order, so registered as note, counter, greeter.
+// Constructed in this order, so registered as throwing note, note, counter, greeter.
 ZEL_REGISTER_IMPLEMENTATION(CGreeter, kGreeterImpl)
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(CCounter, kCounterImpl)
 ZEL_REGISTER_IMPLEMENTATION(CNote, kNoteImpl)
+ZEL_REGISTER_IMPLEMENTATION(CThrowingNote, 0x7e07)
 ZEL_REGISTER_BOSS_CREATOR(kNullCreatorBoss, nullptr)
 ZEL_REGISTER_BOSS_CREATOR(kSelfMadeBoss, &CreateSelfMadeBoss)

@@ -1,5 +1,7 @@
 #include "Platform/Host/Model/ObjectModel.h"
 
+#include "Platform/Host/Model/Guarded.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -14,99 +16,180 @@ std::string Hex(uint32_t v)
 }
 } // namespace
 
-class Boss final : public IZelUnknown {
-public:
-    struct Part {
-        ImplementationID id;
-        PluginID plugin;
-        IZelUnknown* object;
-        ImplementationDestroyer destroy;
-    };
+int ClassLayout::SlotOf(ZelIID iid) const
+{
+    auto it = std::lower_bound(byIID.begin(), byIID.end(), iid.Get(),
+                               [](const auto& entry, uint32_t wanted) { return entry.first < wanted; });
+    return it == byIID.end() || it->first != iid.Get() ? -1 : it->second;
+}
 
-    // Bosses are linked into the model's list of live bosses.
-    Boss(ObjectModel& model, ClassID cls) : m_model(model), m_class(cls), m_next(model.m_firstBoss)
-    {
-        if (m_next)
-            m_next->m_prev = this;
-        m_model.m_firstBoss = this;
-        ++m_model.m_liveBosses;
-    }
+int ClassLayout::SlotOf(ImplementationID impl) const
+{
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].id == impl)
+            return int(i);
+    return -1;
+}
 
-    IZelUnknown* QueryInterface(ZelIID iid) override
-    {
-        // m_byIID is sorted by IID (it is built from an ordered map).
-        auto it = std::lower_bound(m_byIID.begin(), m_byIID.end(), iid.Get(),
-                                   [](const auto& entry, uint32_t wanted) { return entry.first < wanted; });
-        if (it == m_byIID.end() || it->first != iid.Get())
-            return nullptr;
+// ---- Boss -----------------------------------------------------------------
+
+Boss::Boss(ObjectModel& model, const ClassLayout& layout, BossHome* home, UID uid)
+    : m_model(model), m_layout(layout), m_home(home), m_uid(uid), m_next(model.m_firstBoss)
+{
+    if (m_next)
+        m_next->m_prev = this;
+    m_model.m_firstBoss = this;
+    ++m_model.m_liveBosses;
+}
+
+IZelUnknown* Boss::QueryInterface(ZelIID iid)
+{
+    if (iid == IID_IBOSSIDENTITY) {
         AddRef();
-        return m_parts[it->second].object;
+        return static_cast<IBossIdentity*>(this);
     }
-    void AddRef() override { ++m_count; }
-    void Release() override
-    {
-        if (--m_count == 0)
-            Destroy();
-    }
+    const int slot = m_layout.SlotOf(iid);
+    if (slot < 0)
+        return nullptr;
+    IZelUnknown* object = Build(size_t(slot));
+    if (object)
+        AddRef();
+    return object;
+}
 
-    // Builds every implementation, one object per implementation ID however
-    // many IIDs it serves; false (with nothing left behind once destroyed)
-    // when one cannot be made.
-    bool Build(const std::map<uint32_t, ImplementationID>& byIID)
-    {
-        m_parts.reserve(byIID.size());
-        m_byIID.reserve(byIID.size());
-        for (const auto& [iid, implID] : byIID) {
-            const ImplementationID id = implID; // clang before 16 cannot capture a structured binding
-            auto made = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return p.id == id; });
-            if (made != m_parts.end()) {
-                m_byIID.emplace_back(iid, made - m_parts.begin());
-                continue;
-            }
-            const auto& impl = m_model.m_implementations.at(implID);
-            IZelUnknown* object = impl.create(this);
-            if (!object) {
-                m_model.Fail("class " + Hex(m_class.Get()) + ": implementation " + Hex(implID.Get()) +
-                             " could not be created");
-                return false;
-            }
-            m_parts.push_back({implID, impl.plugin, object, impl.destroy});
-            m_model.m_ownerOf[object] = this;
-            m_byIID.emplace_back(iid, m_parts.size() - 1);
+void Boss::Release()
+{
+    if (--m_count != 0)
+        return;
+    if (m_home)
+        m_home->Unreferenced(*this);
+    else
+        Destroy();
+}
+
+IDataBase* Boss::GetDataBase() { return m_home ? m_home->HomeDataBase() : nullptr; }
+
+IZelUnknown* Boss::Build(size_t slot)
+{
+    if (!m_objects) {
+        m_objects.reset(new (std::nothrow) IZelUnknown*[m_layout.slots.size()]());
+        if (!m_objects) {
+            m_model.Fail("class " + Hex(m_layout.cls.Get()) + ": out of memory");
+            return nullptr;
         }
-        return true;
     }
+    if (IZelUnknown* built = m_objects[slot])
+        return built;
+    const ImplementationSlot& s = m_layout.slots[slot];
+    std::string reason;
+    IZelUnknown* object = Guarded<IZelUnknown*>(&reason, "constructor", nullptr, [&] { return s.create(this); });
+    if (!object) {
+        m_model.Fail("class " + Hex(m_layout.cls.Get()) + ": implementation " + Hex(s.id.Get()) +
+                     " could not be created" + (reason.empty() ? "" : " (" + reason + ")"));
+        return nullptr;
+    }
+    m_objects[slot] = object;
+    if (m_home && s.readWrite && !m_home->ReadStored(*this, slot)) {
+        m_objects[slot] = nullptr;
+        GuardedVoid(nullptr, "implementation destroyer", [&] { s.destroy(object); });
+        m_model.Fail("class " + Hex(m_layout.cls.Get()) + ": implementation " + Hex(s.id.Get()) +
+                     " could not be read");
+        return nullptr;
+    }
+    return object;
+}
 
-    void Destroy()
+bool Boss::TransferSlot(size_t slot, IZelStream* stream)
+{
+    const ImplementationSlot& s = m_layout.slots[slot];
+    IZelUnknown* object = Built(slot);
+    if (!object || !s.readWrite)
+        return false;
+    return GuardedVoid(m_model.ErrorSink(), "ReadWrite", [&] { s.readWrite(object, stream, s.id); });
+}
+
+void Boss::Dirty(IZelUnknown* object, ImplementationID impl, bool16 undoRelevant)
+{
+    int slot = impl == kInvalidImpl ? -1 : m_layout.SlotOf(impl);
+    if (impl == kInvalidImpl)
+        for (size_t i = 0; m_objects && i < m_layout.slots.size(); ++i)
+            if (m_objects[i] == object)
+                slot = int(i);
+    if (slot < 0 || !Built(size_t(slot)))
+        return;
+    if (std::find(m_dirty.begin(), m_dirty.end(), uint16_t(slot)) == m_dirty.end())
+        m_dirty.push_back(uint16_t(slot));
+    if (m_home)
+        m_home->Dirtied(*this, size_t(slot), undoRelevant);
+}
+
+bool16 Boss::IsDirty(ImplementationID impl)
+{
+    const int slot = m_layout.SlotOf(impl);
+    return slot >= 0 && std::find(m_dirty.begin(), m_dirty.end(), uint16_t(slot)) != m_dirty.end();
+}
+
+ImplementationID Boss::ImplementationOf(IZelUnknown* object)
+{
+    for (size_t i = 0; m_objects && i < m_layout.slots.size(); ++i)
+        if (m_objects[i] == object)
+            return m_layout.slots[i].id;
+    return kInvalidImpl;
+}
+
+void Boss::Unbuild(size_t slot)
+{
+    if (IZelUnknown* object = Built(slot)) {
+        m_objects[slot] = nullptr;
+        const ImplementationSlot& s = m_layout.slots[slot];
+        GuardedVoid(m_model.ErrorSink(), "implementation destroyer", [&] { s.destroy(object); });
+    }
+}
+
+void Boss::Destroy()
+{
+    for (size_t i = m_layout.slots.size(); m_objects && i-- > 0;)
+        Unbuild(i);
+    (m_prev ? m_prev->m_next : m_model.m_firstBoss) = m_next;
+    if (m_next)
+        m_next->m_prev = m_prev;
+    --m_model.m_liveBosses;
+    delete this;
+}
+
+// ---- class information ----------------------------------------------------
+
+class ObjectModel::ClassInfo final : public IClassInfo {
+public:
+    explicit ClassInfo(const ClassLayout& layout) : m_layout(layout) {}
+    IZelUnknown* QueryInterface(ZelIID iid) override { return iid == IID_ICLASSINFO ? this : nullptr; }
+    void AddRef() override {}
+    void Release() override {}
+    ClassID GetClass() override { return m_layout.cls; }
+    ClassID GetParent() override { return m_layout.parent; }
+    PluginID GetPlugIn() override { return m_layout.plugin; }
+    int32_t CountInterfaces() override { return int32_t(m_layout.byIID.size()); }
+    ZelIID GetNthInterface(int32_t n) override
     {
-        for (auto it = m_parts.rbegin(); it != m_parts.rend(); ++it) {
-            m_model.m_ownerOf.erase(it->object);
-            it->destroy(it->object);
-        }
-        (m_prev ? m_prev->m_next : m_model.m_firstBoss) = m_next;
-        if (m_next)
-            m_next->m_prev = m_prev;
-        --m_model.m_liveBosses;
-        delete this;
+        return n >= 0 && size_t(n) < m_layout.byIID.size() ? ZelIID(m_layout.byIID[size_t(n)].first)
+                                                             : kInvalidInterfaceID;
     }
-
-    ImplementationID IDOf(const IZelUnknown* object) const
+    ImplementationID GetImplementation(ZelIID iid) override
     {
-        for (const auto& p : m_parts)
-            if (p.object == object)
-                return p.id;
-        return kInvalidImpl;
+        const int slot = m_layout.SlotOf(iid);
+        return slot < 0 ? kInvalidImpl : m_layout.slots[size_t(slot)].id;
+    }
+    bool16 IsPersistent(ImplementationID impl) override
+    {
+        const int slot = m_layout.SlotOf(impl);
+        return slot >= 0 && m_layout.slots[size_t(slot)].readWrite ? kTrue : kFalse;
     }
 
-    ObjectModel& m_model;
-    ClassID m_class;
-    long m_count = 1;
-    std::vector<Part> m_parts;
-    std::vector<std::pair<uint32_t, size_t>> m_byIID; // IID -> index in m_parts
-    std::unordered_set<ImplementationID> m_dirty;
-    Boss* m_prev = nullptr;
-    Boss* m_next;
+private:
+    const ClassLayout& m_layout;
 };
+
+// ---- the model ------------------------------------------------------------
 
 ObjectModel::ObjectModel() = default;
 
@@ -130,6 +213,16 @@ void ObjectModel::Refuse(PluginID plugin, std::string text)
 {
     m_refused.emplace_back(plugin, text);
     Fail(std::move(text));
+}
+
+void ObjectModel::Changed()
+{
+    for (auto& [cls, layout] : m_layouts)
+        m_retired.push_back(std::move(layout));
+    m_layouts.clear();
+    for (auto& [cls, info] : m_infos)
+        m_retiredInfos.push_back(std::move(info));
+    m_infos.clear();
 }
 
 std::vector<std::string> ObjectModel::Refused(PluginID plugin) const
@@ -158,14 +251,61 @@ void ObjectModel::RegisterImplementation(PluginID plugin, ImplementationID impl,
         return Refuse(plugin, "implementation " + Hex(impl.Get()) + " registered without create or destroy");
     if (!m_implementations.emplace(impl, Implementation{plugin, create, destroy, readWrite}).second)
         return Refuse(plugin, "implementation " + Hex(impl.Get()) + " registered twice");
-    m_resolved.clear();
+    Changed();
+}
+
+void ObjectModel::DeclareImplementationType(PluginID plugin, ImplementationID impl, ZelIID typeIID)
+{
+    auto it = m_implementations.find(impl);
+    if (it == m_implementations.end() || it->second.plugin != plugin)
+        return; // only the registering plug-in says what its class is
+    m_implementationTypes[impl] = {plugin, typeIID};
+}
+
+void ObjectModel::DeclareInterfaceType(PluginID plugin, ZelIID iid, ZelIID typeIID)
+{
+    auto [it, added] = m_interfaceTypes.emplace(iid, TypeDecl{plugin, typeIID});
+    if (!added && it->second.type != typeIID)
+        Refuse(plugin, "interface " + Hex(iid.Get()) + " declared of type " + Hex(typeIID.Get()) +
+                           " and of type " + Hex(it->second.type.Get()));
+}
+
+ZelIID ObjectModel::TypeOfIID(ZelIID iid) const
+{
+    auto it = m_interfaceTypes.find(iid);
+    return it == m_interfaceTypes.end() ? iid : it->second.type;
+}
+
+std::vector<std::string> ObjectModel::TypeMismatches()
+{
+    std::vector<std::string> result;
+    auto check = [&](ClassID cls, const std::vector<zelres::IDPair>& pairs) {
+        for (const auto& [iid, named] : pairs) {
+            const ImplementationID impl = ResolveAlias(ImplementationID(named));
+            auto type = m_implementationTypes.find(impl);
+            if (type == m_implementationTypes.end())
+                continue; // not registered yet, or registered without a type
+            const ZelIID wanted = TypeOfIID(ZelIID(iid));
+            if (wanted != type->second.type)
+                result.push_back("class " + Hex(cls.Get()) + " interface " + Hex(iid) + ": implementation " +
+                                 Hex(named) + " is of interface type " + Hex(type->second.type.Get()) +
+                                 ", not " + Hex(wanted.Get()));
+        }
+    };
+    for (const auto& [cls, def] : m_classes)
+        check(cls, def.pairs);
+    for (const auto& [cls, addIns] : m_addIns)
+        for (const auto& addIn : addIns)
+            check(cls, addIn.pairs);
+    std::sort(result.begin(), result.end());
+    return result;
 }
 
 std::string ObjectModel::DefineClass(PluginID plugin, const zelres::ClassDescription& cls)
 {
     if (!m_classes.emplace(ClassID(cls.classID), ClassDef{plugin, ClassID(cls.parent), cls.pairs}).second)
         return "class " + Hex(cls.classID) + " is defined twice";
-    m_resolved.clear();
+    Changed();
     return {};
 }
 
@@ -173,21 +313,21 @@ std::string ObjectModel::DefineHostClass(ClassID cls)
 {
     if (!m_classes.emplace(cls, ClassDef{kInvalidPlugin, kInvalidClass, {}, true}).second)
         return "class " + Hex(cls.Get()) + " is defined twice";
-    m_resolved.clear();
+    Changed();
     return {};
 }
 
 void ObjectModel::AddIn(PluginID plugin, const zelres::ClassDescription& addIn)
 {
     m_addIns[ClassID(addIn.classID)].push_back({plugin, ClassID(addIn.classID), addIn.pairs});
-    m_resolved.clear();
+    Changed();
 }
 
 std::string ObjectModel::AddAlias(PluginID plugin, ImplementationID alias, ImplementationID provider)
 {
     if (!m_aliases.emplace(alias, Alias{plugin, provider}).second)
         return "implementation alias " + Hex(alias.Get()) + " is defined twice";
-    m_resolved.clear();
+    Changed();
     return {};
 }
 
@@ -208,6 +348,8 @@ std::vector<zelres::IDPair> ObjectModel::SuiteExtensions(ClassID cls) const
 void ObjectModel::ForgetPlugIn(PluginID plugin)
 {
     std::erase_if(m_implementations, [&](const auto& e) { return e.second.plugin == plugin; });
+    std::erase_if(m_implementationTypes, [&](const auto& e) { return e.second.plugin == plugin; });
+    std::erase_if(m_interfaceTypes, [&](const auto& e) { return e.second.plugin == plugin; });
     std::erase_if(m_bossCreators, [&](const auto& e) { return e.second.first == plugin; });
     std::erase_if(m_classes, [&](const auto& e) { return e.second.plugin == plugin; });
     for (auto& [cls, addIns] : m_addIns)
@@ -215,15 +357,16 @@ void ObjectModel::ForgetPlugIn(PluginID plugin)
     std::erase_if(m_aliases, [&](const auto& e) { return e.second.plugin == plugin; });
     std::erase_if(m_extensions, [&](const auto& e) { return e.plugin == plugin; });
     std::erase_if(m_refused, [&](const auto& e) { return e.first == plugin; });
-    m_resolved.clear();
+    Changed();
 }
 
 size_t ObjectModel::LiveObjectsOf(PluginID plugin) const
 {
     size_t n = 0;
     for (const Boss* boss = m_firstBoss; boss; boss = boss->m_next)
-        n += std::count_if(boss->m_parts.begin(), boss->m_parts.end(),
-                           [&](const Boss::Part& p) { return p.plugin == plugin; });
+        for (size_t i = 0; i < boss->m_layout.slots.size(); ++i)
+            if (boss->Built(i) && boss->m_layout.slots[i].plugin == plugin)
+                ++n;
     return n;
 }
 
@@ -266,38 +409,76 @@ bool ObjectModel::Resolve(ClassID cls, InterfaceMap& byIID, unsigned depth)
     return true;
 }
 
-// The class's interfaces with every alias resolved to a registered
-// implementation; null (and LastError) when the class cannot be built.
-const ObjectModel::InterfaceMap* ObjectModel::Resolved(ClassID cls)
+const ClassLayout* ObjectModel::Layout(ClassID cls)
 {
-    auto cached = m_resolved.find(cls);
-    if (cached != m_resolved.end())
-        return &cached->second;
+    auto cached = m_layouts.find(cls);
+    if (cached != m_layouts.end())
+        return cached->second.get();
     InterfaceMap byIID;
     if (!Resolve(cls, byIID, 0))
         return nullptr;
-    const bool skipsMissing = m_classes.at(cls).skipsMissing;
-    for (auto it = byIID.begin(); it != byIID.end();) {
-        const ImplementationID named = it->second;
-        it->second = ResolveAlias(named);
-        if (m_implementations.count(it->second)) {
-            ++it;
+    const ClassDef& def = m_classes.at(cls);
+    auto layout = std::make_unique<ClassLayout>();
+    layout->cls = cls;
+    layout->parent = def.parent;
+    layout->plugin = def.plugin;
+    for (const auto& [iid, named] : byIID) {
+        const ImplementationID id = ResolveAlias(named);
+        auto impl = m_implementations.find(id);
+        if (impl == m_implementations.end()) {
+            Fail("class " + Hex(cls.Get()) + " interface " + Hex(iid) + ": implementation " + Hex(named.Get()) +
+                 " is not registered");
+            if (!def.skipsMissing)
+                return nullptr;
             continue;
         }
-        Fail("class " + Hex(cls.Get()) + " interface " + Hex(it->first) + ": implementation " +
-             Hex(named.Get()) + " is not registered");
-        if (!skipsMissing)
-            return nullptr;
-        it = byIID.erase(it);
+        int slot = layout->SlotOf(id);
+        if (slot < 0) {
+            if (layout->slots.size() >= kMaxSlots) {
+                Fail("class " + Hex(cls.Get()) + ": too many implementations");
+                return nullptr;
+            }
+            layout->slots.push_back(
+                {id, impl->second.plugin, impl->second.create, impl->second.destroy, impl->second.readWrite});
+            slot = int(layout->slots.size() - 1);
+        }
+        layout->byIID.emplace_back(iid, uint16_t(slot)); // byIID is ordered, so this stays sorted
     }
-    return &m_resolved.emplace(cls, std::move(byIID)).first->second;
+    return m_layouts.emplace(cls, std::move(layout)).first->second.get();
+}
+
+IClassInfo* ObjectModel::QueryClassInfo(ClassID cls)
+{
+    auto cached = m_infos.find(cls);
+    if (cached != m_infos.end())
+        return cached->second.get();
+    const ClassLayout* layout = Layout(cls);
+    if (!layout)
+        return nullptr;
+    return m_infos.emplace(cls, std::make_unique<ClassInfo>(*layout)).first->second.get();
+}
+
+Boss* ObjectModel::CreateBoss(ClassID cls, BossHome* home, UID uid)
+{
+    if (m_bossCreators.count(cls)) {
+        Fail("class " + Hex(cls.Get()) + " is built by its plug-in's boss creator, not by the host");
+        return nullptr;
+    }
+    const ClassLayout* layout = Layout(cls);
+    if (!layout)
+        return nullptr;
+    Boss* boss = new (std::nothrow) Boss(*this, *layout, home, uid);
+    if (!boss)
+        Fail("class " + Hex(cls.Get()) + ": out of memory");
+    return boss;
 }
 
 IZelUnknown* ObjectModel::CreateObject(ClassID cls, ZelIID iid)
 {
     auto creator = m_bossCreators.find(cls);
     if (creator != m_bossCreators.end()) {
-        IZelUnknown* boss = creator->second.second();
+        IZelUnknown* boss =
+            Guarded<IZelUnknown*>(&m_lastError, "boss creator", nullptr, [&] { return creator->second.second(); });
         if (!boss) {
             Fail("boss creator of class " + Hex(cls.Get()) + " answered null");
             return nullptr;
@@ -309,42 +490,48 @@ IZelUnknown* ObjectModel::CreateObject(ClassID cls, ZelIID iid)
         return result;
     }
 
-    const InterfaceMap* byIID = Resolved(cls);
-    if (!byIID)
+    const ClassLayout* layout = Layout(cls);
+    if (!layout)
         return nullptr;
-    if (!byIID->count(iid.Get())) {
+    if (layout->SlotOf(iid) < 0) {
         Fail("class " + Hex(cls.Get()) + " has no interface " + Hex(iid.Get()));
         return nullptr;
     }
-
-    auto* boss = new Boss(*this, cls);
-    if (!boss->Build(*byIID)) {
-        boss->Destroy();
+    Boss* boss = new (std::nothrow) Boss(*this, *layout, nullptr, kInvalidUID);
+    if (!boss) {
+        Fail("class " + Hex(cls.Get()) + ": out of memory");
         return nullptr;
     }
     IZelUnknown* result = boss->QueryInterface(iid);
-    boss->Release(); // the answer holds the one reference
+    boss->Release(); // the answer holds the one reference; a failed build destroys the boss here
     return result;
 }
 
-void ObjectModel::Dirty(IZelUnknown* implementation, ImplementationID impl, bool16)
+std::vector<ClassID> ObjectModel::ClassesWith(ZelIID iid)
 {
-    auto it = m_ownerOf.find(implementation);
-    if (it == m_ownerOf.end())
-        return;
-    Boss* boss = it->second;
-    boss->m_dirty.insert(impl == kInvalidImpl ? boss->IDOf(implementation) : impl);
+    std::vector<ClassID> result;
+    std::vector<ClassID> all;
+    for (const auto& [cls, def] : m_classes)
+        all.push_back(cls);
+    const std::string kept = m_lastError; // classes that do not resolve are passed over quietly
+    for (ClassID cls : all) {
+        const ClassLayout* layout = Layout(cls);
+        if (layout && layout->SlotOf(iid) >= 0)
+            result.push_back(cls);
+    }
+    m_lastError = kept;
+    std::sort(result.begin(), result.end());
+    return result;
 }
 
 bool ObjectModel::IsDirty(IZelUnknown* object, ImplementationID impl) const
 {
-    auto it = m_ownerOf.find(object);
-    if (it != m_ownerOf.end())
-        return it->second->m_dirty.count(impl) != 0;
-    for (const Boss* boss = m_firstBoss; boss; boss = boss->m_next)
-        if (boss == object)
-            return boss->m_dirty.count(impl) != 0;
-    return false;
+    auto* identity = static_cast<IBossIdentity*>(QueryInterfaceOrNil(object, IID_IBOSSIDENTITY));
+    if (!identity)
+        return false;
+    const bool dirty = identity->IsDirty(impl);
+    identity->Release();
+    return dirty;
 }
 
 } // namespace host

@@ -56,10 +56,12 @@ TEST_F(ObjectModelTest, ChildPairsAndAddInsReplaceInheritedOnes)
 
     IZelUnknown* a = m_model.CreateObject(0x511, 0x601);
     ASSERT_NE(a, nullptr) << m_model.LastError();
-    EXPECT_EQ(gMade, 2); // 0x501 serves 0x601 and 0x603; 0x503 serves 0x602
+    EXPECT_EQ(gMade, 1); // built on first query: 0x501 serves 0x601 (and 0x603)
     IZelUnknown* c = a->QueryInterface(0x603);
     EXPECT_EQ(c, a);
-    IZelUnknown* b = a->QueryInterface(0x602);
+    EXPECT_EQ(gMade, 1);
+    IZelUnknown* b = a->QueryInterface(0x602); // 0x503 now
+    EXPECT_EQ(gMade, 2);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(b, a);
     for (IZelUnknown* p : {a, b, c})

@@ -1,5 +1,10 @@
 #include "Platform/Host/Model/PlugInHost.h"
 
+#include "Platform/Host/Model/Guarded.h"
+#include "Platform/Host/Model/HostLink.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ZelImplementation.h"
+#include "Platform/Public/IGRUser.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Win32/Resources.h"
 
@@ -8,8 +13,6 @@
 namespace host {
 
 namespace {
-
-constexpr PluginID kHostPlugIn{0};
 
 std::string Hex(uint32_t v)
 {
@@ -26,64 +29,93 @@ const zelres::PluginVersion* FindVersion(const std::vector<PlugInResource>& reso
     return nullptr;
 }
 
-// A host boss answering for the host object or the utilities: built on
-// first use from the class with the add-ins loaded so far, dropped whenever
-// the set of plug-ins changes.
-class HostSingleton {
-public:
-    explicit HostSingleton(ClassID cls) : m_class(cls) {}
-    ~HostSingleton() { Reset(); }
-
-    IZelUnknown* Query(ObjectModel& model, ZelIID iid)
-    {
-        if (!m_boss) {
-            // Any interface will do to hold the boss; ask for the wanted one.
-            m_boss = model.CreateObject(m_class, iid);
-            return m_boss ? QueryInterfaceOrNil(m_boss, iid) : nullptr;
-        }
-        return QueryInterfaceOrNil(m_boss, iid);
-    }
-    void Reset()
-    {
-        if (m_boss)
-            m_boss->Release();
-        m_boss = nullptr;
-    }
-
-private:
-    ClassID m_class;
-    IZelUnknown* m_boss = nullptr;
-};
-
 } // namespace
 
-class PlugInHost::Gateway final : public IZelUnknown {
+namespace {
+class CHostLink : public CZelImplementation<IHostLink> {
 public:
-    explicit Gateway(ObjectModel& model) : m_model(model) {}
+    explicit CHostLink(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetHost(PlugInHost* host) override { m_host = host; }
+    PlugInHost* GetHost() override { return m_host; }
+
+private:
+    PlugInHost* m_host = nullptr;
+};
+} // namespace
+
+PlugInHost* HostOf(IZelUnknown* sessionObject)
+{
+    InterfacePtr<IHostLink> link(sessionObject, IHostLink::kDefaultIID);
+    return link ? link->GetHost() : nullptr;
+}
+
+std::string HostRegistrar::Class(ClassID cls, ClassID parent, std::vector<zelres::IDPair> pairs)
+{
+    return m_model.DefineClass(kHostPlugIn, {cls.Get(), parent.Get(), std::move(pairs)});
+}
+
+void HostRegistrar::AddIn(ClassID cls, std::vector<zelres::IDPair> pairs)
+{
+    m_model.AddIn(kHostPlugIn, {cls.Get(), 0, std::move(pairs)});
+}
+
+// The host object: the object model and the broker cookie always; the
+// session boss's interfaces once the host has started.
+class PlugInHost::Gateway final : public IGRUser {
+public:
+    explicit Gateway(PlugInHost& host) : m_host(host) {}
 
     IZelUnknown* QueryInterface(ZelIID iid) override
     {
-        if (iid == IID_IOBJECTMODEL) {
-            m_model.AddRef();
-            return &m_model;
-        }
-        return m_application.Query(m_model, iid);
+        if (iid == IID_IOBJECTMODEL)
+            return &m_host.m_model;
+        if (iid == IGRUser::kDefaultIID)
+            return static_cast<IGRUser*>(this);
+        return QueryInterfaceOrNil(m_session, iid);
     }
     // The host object lives as long as the host.
     void AddRef() override {}
     void Release() override {}
+    WrenloBootstrap GetInitCookie() override { return reinterpret_cast<WrenloBootstrap>(m_host.m_brokerCookie); }
 
-    IZelUnknown* QueryUtils(ZelIID iid) { return m_utils.Query(m_model, iid); }
+    IZelUnknown* QueryUtils(ZelIID iid) { return QueryInterfaceOrNil(m_utils, iid); }
+    // Builds each host boss once; empty text on success.
+    std::string Build()
+    {
+        ObjectModel& model = m_host.m_model;
+        for (auto [cls, slot] : {std::pair{kUtilsBoss, &m_utils}, std::pair{kApplicationBoss, &m_application},
+                                 std::pair{kSessionBoss, &m_session}}) {
+            Boss* boss = model.CreateBoss(cls, nullptr, kInvalidUID);
+            if (!boss)
+                return "host class " + Hex(cls.Get()) + ": " + model.LastError();
+            *slot = boss;
+        }
+        for (IZelUnknown* boss : {m_utils, m_application, m_session}) {
+            InterfacePtr<IHostLink> link(boss, IHostLink::kDefaultIID);
+            if (!link)
+                return "a host boss has no host link: " + model.LastError();
+            link->SetHost(&m_host);
+        }
+        return {};
+    }
     void Reset()
     {
-        m_application.Reset();
-        m_utils.Reset();
+        for (IZelUnknown* boss : {m_session, m_application, m_utils})
+            if (InterfacePtr<IHostLink> link{boss, IHostLink::kDefaultIID})
+                link->SetHost(nullptr);
+        for (IZelUnknown** slot : {&m_session, &m_application, &m_utils}) {
+            if (*slot)
+                (*slot)->Release();
+            *slot = nullptr;
+        }
     }
+    IZelUnknown* Application() const { return m_application; }
 
 private:
-    ObjectModel& m_model;
-    HostSingleton m_application{kApplicationBoss};
-    HostSingleton m_utils{kUtilsBoss};
+    PlugInHost& m_host;
+    IZelUnknown* m_utils = nullptr;
+    IZelUnknown* m_application = nullptr;
+    IZelUnknown* m_session = nullptr;
 };
 
 std::string ReadPlugInResources(const std::string& path, std::vector<PlugInResource>& out)
@@ -106,16 +138,22 @@ std::string ReadPlugInResources(const std::string& path, std::vector<PlugInResou
     return {};
 }
 
-PlugInHost::PlugInHost() : m_gateway(std::make_unique<Gateway>(m_model))
+PlugInHost::PlugInHost() : m_gateway(std::make_unique<Gateway>(*this))
 {
-    for (ClassID cls : {kUtilsBoss, kApplicationBoss})
+    for (ClassID cls : {kUtilsBoss, kApplicationBoss, kSessionBoss})
         (void)m_model.DefineHostClass(cls);
+    (void)RegisterHostPart([](HostRegistrar& r) {
+        r.Implementation<CHostLink>(kHostLinkImpl);
+        for (ClassID cls : {kSessionBoss, kApplicationBoss, kUtilsBoss})
+            r.AddIn(cls, {{IHostLink::kDefaultIID.Get(), kHostLinkImpl.Get()}});
+        return std::string();
+    });
     SetHostRuntime(this);
 }
 
 PlugInHost::~PlugInHost()
 {
-    m_gateway->Reset();
+    ShutDown();
     while (!m_plugins.empty())
         UnloadPlugIn(m_plugins.back()->id);
     // Modules in m_keptModules stay mapped: objects of theirs are still alive.
@@ -124,6 +162,8 @@ PlugInHost::~PlugInHost()
 }
 
 IZelUnknown* PlugInHost::HostObject() { return m_gateway.get(); }
+
+IZelUnknown* PlugInHost::ApplicationObject() { return m_gateway->Application(); }
 
 const LoadedPlugIn* PlugInHost::Find(PluginID id) const
 {
@@ -177,11 +217,56 @@ std::string PlugInHost::DefineClasses(const LoadedPlugIn& p)
     return {};
 }
 
+std::string PlugInHost::RegisterHostPart(const std::function<std::string(HostRegistrar&)>& part)
+{
+    if (m_started)
+        return "the host has started: host parts register before";
+    HostRegistrar registrar(m_model);
+    std::string error = part(registrar);
+    if (error.empty()) {
+        auto refused = m_model.Refused(kHostPlugIn);
+        if (!refused.empty())
+            error = refused.front();
+    }
+    if (error.empty()) {
+        auto mismatches = m_model.TypeMismatches();
+        if (!mismatches.empty())
+            error = mismatches.front();
+    }
+    return error;
+}
+
+std::string PlugInHost::StartUp()
+{
+    if (m_started)
+        return {};
+    auto mismatches = m_model.TypeMismatches();
+    if (!mismatches.empty())
+        return mismatches.front();
+    std::string error = m_gateway->Build();
+    if (!error.empty()) {
+        m_gateway->Reset();
+        return error;
+    }
+    m_started = true;
+    return {};
+}
+
+void PlugInHost::ShutDown()
+{
+    m_gateway->Reset();
+    m_started = false;
+}
+
 LoadResult PlugInHost::LoadPlugIn(const std::string& path)
 {
     LoadResult result;
     auto p = std::make_unique<LoadedPlugIn>();
     p->path = path;
+    if (m_started) {
+        result.error = path + ": the host has started; plug-ins load before StartUp";
+        return result;
+    }
     if (path.empty() || path[0] != '/') {
         result.error = "plug-in path must be absolute: " + path;
         return result;
@@ -195,6 +280,8 @@ LoadResult PlugInHost::LoadPlugIn(const std::string& path)
         return result;
     }
     p->id = PluginID(version->pluginID);
+    p->formatMajor = version->formatMajor;
+    p->formatMinor = version->formatMinor;
     if (p->id == kHostPlugIn || Find(p->id)) {
         result.error = path + ": plug-in ID " + Hex(p->id.Get()) + " is invalid or already loaded";
         return result;
@@ -212,26 +299,40 @@ LoadResult PlugInHost::LoadPlugIn(const std::string& path)
         return result;
     }
     auto entry = reinterpret_cast<GetPlugInProc>(win32::GetProcAddress(p->module, kGetPlugInName));
-    p->plugin = entry ? entry() : nullptr;
+    p->plugin = entry ? Guarded<IPlugIn*>(&result.error, "GetPlugIn", nullptr, entry) : nullptr;
     if (!p->plugin) {
         result.error = path + (entry ? ": GetPlugIn answered null" : ": no GetPlugIn entry point");
         win32::FreeLibrary(p->module);
         return result;
     }
 
-    m_gateway->Reset();
     result.error = DefineClasses(*p);
+    IPlugIn* plugin = p->plugin;
+    IZelUnknown* hostObject = HostObject();
+    const PluginID id = p->id;
     if (result.error.empty()) {
-        p->plugin->Register(p->id, HostObject());
+        std::string thrown;
+        if (!GuardedVoid(&thrown, "Register", [&] { plugin->Register(id, hostObject); }))
+            result.error = path + ": " + thrown;
+    }
+    if (result.error.empty()) {
         const auto refused = m_model.Refused(p->id);
         if (!refused.empty())
             result.error = path + ": registration refused: " + refused.front();
-        else if (!p->plugin->Load(HostObject()))
-            result.error = path + ": the plug-in refused to load";
+    }
+    if (result.error.empty()) {
+        // Every mismatch that earlier loads left open involves this plug-in.
+        const auto mismatches = m_model.TypeMismatches();
+        if (!mismatches.empty())
+            result.error = path + ": " + mismatches.front();
+    }
+    if (result.error.empty()) {
+        std::string thrown;
+        if (!Guarded(&thrown, "Load", kFalse, [&] { return plugin->Load(hostObject); }))
+            result.error = path + (thrown.empty() ? ": the plug-in refused to load" : ": " + thrown);
     }
     if (!result.error.empty()) {
-        p->plugin->Unload();
-        m_gateway->Reset(); // host bosses made meanwhile may hold its objects
+        GuardedVoid(nullptr, "Unload", [&] { plugin->Unload(); });
         m_model.ForgetPlugIn(p->id);
         ReleaseModule(*p);
         return result;
@@ -256,10 +357,9 @@ bool PlugInHost::UnloadPlugIn(PluginID id)
     for (auto it = m_plugins.begin(); it != m_plugins.end(); ++it) {
         if ((*it)->id != id)
             continue;
-        m_gateway->Reset();
         LoadedPlugIn& p = **it;
-        p.plugin->Unload();
-        m_gateway->Reset(); // its Unload may have asked the host object again
+        IPlugIn* plugin = p.plugin;
+        GuardedVoid(m_model.ErrorSink(), "Unload", [&] { plugin->Unload(); });
         const bool live = m_model.LiveObjectsOf(id) != 0;
         // Objects still alive keep their destroy functions: the registrations
         // go only with the last of them.
@@ -294,16 +394,6 @@ const PlugInResource* PlugInHost::FindLocalized(PluginID plugin, uint32_t type, 
 IZelUnknown* PlugInHost::CreateObject(ClassID cls, ZelIID iid) { return m_model.CreateObject(cls, iid); }
 
 IZelUnknown* PlugInHost::QueryUtils(ZelIID iid) { return m_gateway->QueryUtils(iid); }
-
-void PlugInHost::Dirty(IZelUnknown* implementation, ImplementationID impl, bool16 undoRelevant)
-{
-    m_model.Dirty(implementation, impl, undoRelevant);
-}
-
-IZelUnknown* PlugInHost::Instantiate(IDataBase*, UID, ZelIID)
-{
-    return nullptr; // no document database yet
-}
 
 std::optional<std::string> PlugInHost::Translate(const std::string& key)
 {

@@ -1,0 +1,305 @@
+#include "Platform/Host/Commands/CommandProcessor.h"
+
+#include "Platform/Host/Model/Guarded.h"
+#include "Platform/Public/Utils.h"
+
+#include <algorithm>
+
+namespace host {
+
+CommandProcessor::~CommandProcessor()
+{
+    for (DataBase* db : m_tracked)
+        db->SetChangeSink(nullptr);
+}
+
+CommandProcessor* TheCommandProcessor()
+{
+    InterfacePtr<ICommandProcessorHolder> holder(
+        static_cast<ICommandProcessorHolder*>(UtilsBoss::QueryUtils(ICommandProcessorHolder::kDefaultIID)));
+    return holder ? holder->Processor() : nullptr;
+}
+
+void CommandProcessor::Track(DataBase* db)
+{
+    if (!db || std::find(m_tracked.begin(), m_tracked.end(), db) != m_tracked.end())
+        return;
+    m_tracked.push_back(db);
+    db->SetChangeSink(this);
+    if (m_depth > 0)
+        db->BeginChanges(std::string()); // opened inside a command: its changes join the step
+}
+
+void CommandProcessor::Untrack(DataBase* db)
+{
+    auto it = std::find(m_tracked.begin(), m_tracked.end(), db);
+    if (it == m_tracked.end())
+        return;
+    m_tracked.erase(it);
+    db->SetChangeSink(nullptr);
+    if (db->Recording())
+        (void)db->EndChanges();
+    auto drop = [db](std::vector<Step>& steps) {
+        for (Step& s : steps)
+            std::erase_if(s.sets, [db](const auto& p) { return p.first == db; });
+        std::erase_if(steps, [](const Step& s) { return s.sets.empty(); });
+    };
+    drop(m_undo);
+    drop(m_redo);
+    std::erase_if(m_open.sets, [db](const auto& p) { return p.first == db; });
+}
+
+void CommandProcessor::SetError(int32_t code, const ZelString* text)
+{
+    m_error = code;
+    m_errorText = text ? *text : ZelString();
+}
+
+ZelString CommandProcessor::ErrorStringOf(int32_t code)
+{
+    if (code == 0)
+        return {};
+    auto it = m_errorKeys.find(code);
+    if (it != m_errorKeys.end()) {
+        ZelString text = it->second;
+        text.Translate();
+        return text;
+    }
+    return ZelString("Error " + std::to_string(code));
+}
+
+ZelString CommandProcessor::ErrorString()
+{
+    if (m_error != 0 && !m_errorText.IsEmpty())
+        return m_errorText;
+    return ErrorStringOf(m_error);
+}
+
+void CommandProcessor::Begin()
+{
+    m_open = Step{};
+    m_openHasRegular = false;
+    for (DataBase* db : m_tracked)
+        db->BeginChanges(std::string());
+}
+
+CommandProcessor::Step CommandProcessor::End()
+{
+    Step step = std::move(m_open);
+    m_open = Step{};
+    for (DataBase* db : m_tracked) {
+        if (!db->Recording())
+            continue;
+        ChangeSet set = db->EndChanges();
+        if (!set.Empty())
+            step.sets.emplace_back(db, std::move(set));
+    }
+    return step;
+}
+
+void CommandProcessor::PutBack(const Step& step)
+{
+    for (auto it = step.sets.rbegin(); it != step.sets.rend(); ++it)
+        it->first->Apply(it->second, true);
+}
+
+void CommandProcessor::Keep(Step&& step, ICommand::Undoability undoability)
+{
+    if (step.sets.empty())
+        return; // nothing changed that undo could put back
+    if (undoability == ICommand::kAutoUndo) {
+        if (!m_undo.empty()) {
+            Step& last = m_undo.back();
+            for (auto& set : step.sets)
+                last.sets.push_back(std::move(set));
+            for (auto& cmd : step.commands)
+                last.commands.push_back(std::move(cmd));
+        }
+        return;
+    }
+    m_redo.clear();
+    m_undo.push_back(std::move(step));
+}
+
+void CommandProcessor::ChangesEnded(DataBase& db, ChangeSet&& changes)
+{
+    if (m_depth > 0)
+        return; // cannot happen: a running command records every database
+    Step step;
+    step.name = changes.name;
+    step.sets.emplace_back(&db, std::move(changes));
+    Keep(std::move(step), ICommand::kRegularUndo);
+}
+
+int32_t CommandProcessor::Process(ICommand* cmd)
+{
+    if (!cmd) {
+        SetError(IErrorUtils::kFailure, nullptr);
+        return m_error;
+    }
+    if (m_error != 0)
+        return m_error;
+    if (cmd->GetCommandState() != ICommand::kNotDone) {
+        SetError(IErrorUtils::kFailure, nullptr);
+        return m_error;
+    }
+    const bool outer = m_depth == 0;
+    if (outer)
+        Begin();
+    ++m_depth;
+    if (!cmd->GetTargetDataBase() && m_resolver && cmd->GetTarget() != ICommand::kItemListTarget)
+        cmd->SetTargetDataBase(m_resolver(cmd->GetTarget()));
+    cmd->SetCommandState(ICommand::kDoing);
+    std::string thrown;
+    if (!GuardedVoid(&thrown, "command", [&] { cmd->Execute(); })) {
+        ZelString text(thrown);
+        SetError(IErrorUtils::kFailure, &text);
+    }
+    --m_depth;
+
+    if (m_error != 0) {
+        cmd->SetCommandState(ICommand::kDoFailed);
+        if (outer)
+            PutBack(End());
+        return m_error;
+    }
+    GuardedVoid(nullptr, "DoNotify", [&] { cmd->ProcessNotification(); });
+    cmd->SetCommandState(ICommand::kDone);
+    cmd->AddRef();
+    m_open.commands.emplace_back(cmd);
+    if (cmd->GetUndoability() == ICommand::kRegularUndo && !m_openHasRegular && m_sequences.empty()) {
+        ZelString name;
+        cmd->GetName(&name);
+        m_open.name = name.GetPlatformString();
+        m_openHasRegular = true;
+    }
+    if (outer) {
+        Step step = End();
+        Keep(std::move(step), cmd->GetUndoability());
+        RunScheduled();
+    }
+    return m_error;
+}
+
+int32_t CommandProcessor::Schedule(ICommand* cmd)
+{
+    if (!cmd)
+        return IErrorUtils::kFailure;
+    cmd->AddRef();
+    m_scheduled.emplace_back(cmd);
+    return 0;
+}
+
+int32_t CommandProcessor::RunScheduled()
+{
+    if (m_runningScheduled || m_depth > 0)
+        return 0;
+    m_runningScheduled = true;
+    int32_t result = 0;
+    while (!m_scheduled.empty()) {
+        InterfacePtr<ICommand> cmd = std::move(m_scheduled.front());
+        m_scheduled.pop_front();
+        result = Process(cmd);
+    }
+    m_runningScheduled = false;
+    return result;
+}
+
+ICommandSequence* CommandProcessor::BeginSequence()
+{
+    auto* seq = CreateObjectTyped<ICommandSequence>(ClassID(0x1017));
+    if (!seq)
+        return nullptr;
+    if (m_depth++ == 0)
+        Begin();
+    m_sequences.push_back(seq);
+    return seq;
+}
+
+int32_t CommandProcessor::EndSequence(ICommandSequence* seq)
+{
+    auto it = std::find(m_sequences.begin(), m_sequences.end(), seq);
+    if (!seq || it == m_sequences.end())
+        return IErrorUtils::kFailure;
+    m_sequences.erase(it);
+    ZelString name;
+    seq->GetName(&name);
+    seq->Release();
+    if (--m_depth == 0) {
+        Step step = End();
+        if (!name.IsEmpty())
+            step.name = name.GetPlatformString();
+        else if (!step.commands.empty()) {
+            ZelString first;
+            step.commands.front()->GetName(&first);
+            step.name = first.GetPlatformString();
+        }
+        if (m_error != 0)
+            PutBack(step);
+        else
+            Keep(std::move(step), ICommand::kRegularUndo);
+        RunScheduled();
+    }
+    return m_error;
+}
+
+void CommandProcessor::AbortSequence(ICommandSequence* seq)
+{
+    auto it = std::find(m_sequences.begin(), m_sequences.end(), seq);
+    if (!seq || it == m_sequences.end())
+        return;
+    m_sequences.erase(it);
+    seq->Release();
+    if (--m_depth == 0) {
+        Step step = End();
+        PutBack(step);
+        for (auto& cmd : step.commands)
+            cmd->SetCommandState(ICommand::kAborted);
+    } else if (m_error == 0) {
+        SetError(IErrorUtils::kCancel, nullptr); // the outer one puts everything back
+    }
+}
+
+int32_t CommandProcessor::Undo()
+{
+    if (!CanUndo())
+        return IErrorUtils::kFailure;
+    Step step = std::move(m_undo.back());
+    m_undo.pop_back();
+    PutBack(step);
+    for (auto it = step.commands.rbegin(); it != step.commands.rend(); ++it) {
+        ICommand* cmd = *it;
+        GuardedVoid(nullptr, "Undo", [&] { cmd->UndoCommand(); });
+        cmd->SetCommandState(ICommand::kUndone);
+    }
+    m_redo.push_back(std::move(step));
+    return 0;
+}
+
+int32_t CommandProcessor::Redo()
+{
+    if (!CanRedo())
+        return IErrorUtils::kFailure;
+    Step step = std::move(m_redo.back());
+    m_redo.pop_back();
+    for (auto& [db, set] : step.sets)
+        db->Apply(set, false);
+    for (auto& cmd : step.commands) {
+        ICommand* c = cmd;
+        GuardedVoid(nullptr, "Redo", [&] { c->RedoCommand(); });
+        c->SetCommandState(ICommand::kRedone);
+    }
+    m_undo.push_back(std::move(step));
+    return 0;
+}
+
+size_t CommandProcessor::LastStepBytes() const
+{
+    size_t n = 0;
+    if (!m_undo.empty())
+        for (const auto& [db, set] : m_undo.back().sets)
+            n += set.Bytes();
+    return n;
+}
+
+} // namespace host

@@ -1,0 +1,108 @@
+// The command processor: runs commands, makes their changes undo steps, and
+// keeps the session's undo and redo history; and the global error code.
+//
+// While the outermost command (or sequence) runs, every tracked database
+// records a change set (DataBase::BeginChanges); at its end the non-empty
+// sets, the commands that ran and the name form one step. A failed command
+// puts its sets back. Undo puts the step's sets back in reverse, then calls
+// the commands' own Undo (for what no database holds); redo the other way.
+// A change bracket outside any command (IDataBase::BeginTransaction) reaches
+// the processor as a step of its own (ChangeSink).
+//
+// The processor lives in the utilities boss (ICommandProcessorHolder), so it
+// is made once at start-up and gone at shut-down.
+#pragma once
+
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/InterfacePtr.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class CommandProcessor final : private ChangeSink {
+public:
+    using TargetResolver = std::function<IDataBase*(ICommand::Target)>;
+
+    CommandProcessor() = default;
+    ~CommandProcessor();
+    CommandProcessor(const CommandProcessor&) = delete;
+    CommandProcessor& operator=(const CommandProcessor&) = delete;
+
+    void Track(DataBase* db);
+    // Drops the database's changes from the history (it closes).
+    void Untrack(DataBase* db);
+    void SetTargetResolver(TargetResolver resolver) { m_resolver = std::move(resolver); }
+
+    int32_t Process(ICommand* cmd);
+    int32_t Schedule(ICommand* cmd);
+    int32_t RunScheduled();
+    ICommandSequence* BeginSequence();
+    int32_t EndSequence(ICommandSequence* seq);
+    void AbortSequence(ICommandSequence* seq);
+
+    bool CanUndo() const { return !m_undo.empty() && m_depth == 0; }
+    bool CanRedo() const { return !m_redo.empty() && m_depth == 0; }
+    std::string UndoName() const { return m_undo.empty() ? std::string() : m_undo.back().name; }
+    std::string RedoName() const { return m_redo.empty() ? std::string() : m_redo.back().name; }
+    int32_t Undo();
+    int32_t Redo();
+    size_t UndoCount() const { return m_undo.size(); }
+    // Bytes the last undo step's images hold.
+    size_t LastStepBytes() const;
+
+    void SetError(int32_t code, const ZelString* text);
+    int32_t Error() const { return m_error; }
+    ZelString ErrorString();
+    void RegisterErrorString(int32_t code, const ZelString& key) { m_errorKeys[code] = key; }
+    ZelString ErrorStringOf(int32_t code);
+
+private:
+    struct Step {
+        std::string name;
+        std::vector<std::pair<DataBase*, ChangeSet>> sets;
+        std::vector<InterfacePtr<ICommand>> commands;
+        bool Empty() const { return sets.empty() && commands.empty(); }
+    };
+
+    void ChangesEnded(DataBase& db, ChangeSet&& changes) override;
+    void Begin();
+    Step End();
+    void PutBack(const Step& step);
+    void Keep(Step&& step, ICommand::Undoability undoability);
+
+    std::vector<DataBase*> m_tracked;
+    TargetResolver m_resolver;
+    int m_depth = 0;
+    Step m_open;
+    bool m_openHasRegular = false;
+    std::vector<ICommandSequence*> m_sequences;
+    std::vector<Step> m_undo;
+    std::vector<Step> m_redo;
+    std::deque<InterfacePtr<ICommand>> m_scheduled;
+    bool m_runningScheduled = false;
+    int32_t m_error = 0;
+    ZelString m_errorText;
+    std::unordered_map<int32_t, ZelString> m_errorKeys;
+};
+
+// Host-private (0xfe12, on the utilities boss): the processor itself, for
+// the host's own layers.
+class ICommandProcessorHolder : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfe12};
+    virtual CommandProcessor* Processor() = 0;
+
+protected:
+    ~ICommandProcessorHolder() = default;
+};
+
+// The processor of the running host (through the utilities boss), or null
+// before start-up.
+CommandProcessor* TheCommandProcessor();
+
+} // namespace host

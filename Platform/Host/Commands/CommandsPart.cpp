@@ -1,0 +1,384 @@
+// The implementations this layer gives the host's bosses: the command
+// utilities and the processor on the utilities boss, the data interfaces,
+// the command sequence, the subject, the service registry on the session,
+// the signal manager and the responder-service providers of the document
+// signals. Registered under plug-in 0 by RegisterCommandsPart.
+#include "Platform/Host/Commands/CommandsPart.h"
+
+#include "Platform/Host/Commands/CommandProcessor.h"
+#include "Platform/Host/Model/Guarded.h"
+#include "Platform/Host/Model/HostLink.h"
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IResponder.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ISubject.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace host {
+
+namespace {
+
+// ---- the processor and the utilities --------------------------------------
+
+class CCommandProcessorHolder : public CZelImplementation<ICommandProcessorHolder> {
+public:
+    explicit CCommandProcessorHolder(IZelUnknown* boss) : CZelImplementation(boss) {}
+    CommandProcessor* Processor() override { return &m_processor; }
+
+private:
+    CommandProcessor m_processor;
+};
+
+// Finds the processor beside it on the utilities boss, once.
+template <class Interface>
+class ProcessorUser : public CZelImplementation<Interface> {
+public:
+    explicit ProcessorUser(IZelUnknown* boss) : CZelImplementation<Interface>(boss) {}
+
+protected:
+    CommandProcessor& P()
+    {
+        if (!m_processor) {
+            InterfacePtr<ICommandProcessorHolder> holder(this, ICommandProcessorHolder::kDefaultIID);
+            m_processor = holder->Processor(); // the utilities class always carries it
+        }
+        return *m_processor;
+    }
+
+private:
+    CommandProcessor* m_processor = nullptr;
+};
+
+class CCmdUtils : public ProcessorUser<ICmdUtils> {
+public:
+    using ProcessorUser::ProcessorUser;
+    ICommand* CreateCommand(ClassID cls) override { return CreateObjectTyped<ICommand>(cls); }
+    int32_t ProcessCommand(ICommand* cmd) override { return P().Process(cmd); }
+    int32_t ScheduleCommand(ICommand* cmd) override { return P().Schedule(cmd); }
+    int32_t ProcessScheduledCommands() override { return P().RunScheduled(); }
+    ICommandSequence* BeginCommandSequence() override { return P().BeginSequence(); }
+    int32_t EndCommandSequence(ICommandSequence* seq) override { return P().EndSequence(seq); }
+    void AbortCommandSequence(ICommandSequence* seq) override { P().AbortSequence(seq); }
+    bool16 CanUndo() override { return P().CanUndo(); }
+    bool16 CanRedo() override { return P().CanRedo(); }
+    void GetUndoName(ZelString* name) override
+    {
+        if (name)
+            *name = ZelString(P().UndoName());
+    }
+    void GetRedoName(ZelString* name) override
+    {
+        if (name)
+            *name = ZelString(P().RedoName());
+    }
+    int32_t Undo() override { return P().Undo(); }
+    int32_t Redo() override { return P().Redo(); }
+    int32_t GetUndoCount() override { return int32_t(P().UndoCount()); }
+};
+
+class CErrorUtils : public ProcessorUser<IErrorUtils> {
+public:
+    using ProcessorUser::ProcessorUser;
+    void ZelSetGlobalErrorCode(int32_t code, const ZelString* text) override { P().SetError(code, text); }
+    int32_t ZelGetGlobalErrorCode() override { return P().Error(); }
+    ZelString GetGlobalErrorString() override { return P().ErrorString(); }
+    void RegisterErrorString(int32_t code, const ZelString& key) override { P().RegisterErrorString(code, key); }
+    ZelString GetErrorString(int32_t code) override { return P().ErrorStringOf(code); }
+};
+
+class CCommandSequence : public CZelImplementation<ICommandSequence> {
+public:
+    explicit CCommandSequence(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetName(const ZelString& name) override { m_name = name; }
+    void GetName(ZelString* name) override
+    {
+        if (name)
+            *name = m_name;
+    }
+
+private:
+    ZelString m_name;
+};
+
+// ---- data interfaces --------------------------------------------------------
+
+class CIntData : public CZelImplementation<IIntData> {
+public:
+    explicit CIntData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(int32_t v) override { m_value = v; }
+    int32_t Get() override { return m_value; }
+
+private:
+    int32_t m_value = 0;
+};
+
+class CBoolData : public CZelImplementation<IBoolData> {
+public:
+    explicit CBoolData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(bool16 v) override { m_value = v ? kTrue : kFalse; }
+    bool16 Get() override { return m_value; }
+
+private:
+    bool16 m_value = kTrue; // unset answers true
+};
+
+class CUIDData : public CZelImplementation<IUIDData> {
+public:
+    explicit CUIDData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& ref) override { m_ref = ref; }
+    const UIDRef& GetRef() override { return m_ref; }
+    UID GetUID() override { return m_ref.GetUID(); }
+    IDataBase* GetItemDataBase() override { return m_ref.GetDataBase(); }
+
+private:
+    UIDRef m_ref;
+};
+
+class CUIDListData : public CZelImplementation<IUIDListData> {
+public:
+    explicit CUIDListData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDList& list) override { m_list = list; }
+    const UIDList& GetRef() override { return m_list; }
+
+private:
+    UIDList m_list;
+};
+
+class CStringData : public CZelImplementation<IStringData> {
+public:
+    explicit CStringData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const ZelString& v) override { m_value = v; }
+    const ZelString& GetString() override { return m_value; }
+
+private:
+    ZelString m_value;
+};
+
+class CSysFileData : public CZelImplementation<ISysFileData> {
+public:
+    explicit CSysFileData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const SysFile& f) override { m_file = f; }
+    const SysFile& GetSysFile() override { return m_file; }
+
+private:
+    SysFile m_file;
+};
+
+// ---- notification ----------------------------------------------------------
+
+class CSubject : public CZelImplementation<ISubject> {
+public:
+    explicit CSubject(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    void AttachObserver(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
+    {
+        if (observer && !IsAttached(observer, protocol, attachedAs))
+            m_entries.push_back({observer, protocol, attachedAs, m_generation});
+    }
+    void DetachObserver(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
+    {
+        std::erase_if(m_entries, [&](const Entry& e) {
+            return e.observer == observer && e.protocol == protocol && e.attachedAs == attachedAs;
+        });
+    }
+    bool16 IsAttached(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
+    {
+        return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+            return e.observer == observer && e.protocol == protocol && e.attachedAs == attachedAs;
+        });
+    }
+    void Change(ClassID theChange, ZelIID protocol, void* changedBy) override
+    {
+        if (m_muted > 0)
+            return;
+        const uint64_t generation = ++m_generation; // attached from now on: the next change
+        InterfacePtr<ISubject> keep(this, ISubject::kDefaultIID); // the subject outlives its broadcast
+        const std::vector<Entry> snapshot = m_entries;
+        for (const Entry& e : snapshot) {
+            if (e.protocol != protocol || e.since >= generation || !IsAttached(e.observer, protocol, e.attachedAs))
+                continue;
+            IObserver* o = e.observer;
+            GuardedVoid(nullptr, "observer", [&] { o->Update(theChange, this, protocol, changedBy); });
+        }
+    }
+    void Mute(bool16 mute) override { m_muted += mute ? 1 : (m_muted > 0 ? -1 : 0); }
+    int32_t CountObservers(ZelIID protocol) override
+    {
+        return int32_t(std::count_if(m_entries.begin(), m_entries.end(),
+                                     [&](const Entry& e) { return e.protocol == protocol; }));
+    }
+
+private:
+    struct Entry {
+        IObserver* observer;
+        ZelIID protocol;
+        ZelIID attachedAs;
+        uint64_t since;
+    };
+    std::vector<Entry> m_entries;
+    uint64_t m_generation = 0;
+    int m_muted = 0;
+};
+
+// The registry: on first use it makes one boss of every class that has the
+// provider interface and asks it for its services.
+class CServiceRegistry : public CZelImplementation<IK2ServiceRegistry> {
+public:
+    explicit CServiceRegistry(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    int32_t GetServiceProviderCount(ServiceID service) override { return int32_t(Providers(service).size()); }
+    IK2ServiceProvider* QueryNthServiceProvider(ServiceID service, int32_t n) override
+    {
+        const auto& list = Providers(service);
+        if (n < 0 || size_t(n) >= list.size())
+            return nullptr;
+        list[size_t(n)].provider->AddRef();
+        return list[size_t(n)].provider;
+    }
+    IK2ServiceProvider* QueryServiceProviderByClassID(ServiceID service, ClassID cls) override
+    {
+        for (const auto& p : Providers(service))
+            if (p.cls == cls) {
+                p.provider->AddRef();
+                return p.provider;
+            }
+        return nullptr;
+    }
+    ClassID GetNthServiceProviderClass(ServiceID service, int32_t n) override
+    {
+        const auto& list = Providers(service);
+        return n < 0 || size_t(n) >= list.size() ? kInvalidClass : list[size_t(n)].cls;
+    }
+
+private:
+    struct Provider {
+        ClassID cls;
+        InterfacePtr<IK2ServiceProvider> provider;
+    };
+    const std::vector<Provider>& Providers(ServiceID service)
+    {
+        if (!m_built)
+            Build();
+        static const std::vector<Provider> none;
+        auto it = m_byService.find(service);
+        return it == m_byService.end() ? none : it->second;
+    }
+    void Build()
+    {
+        m_built = true;
+        PlugInHost* host = HostOf(this);
+        if (!host)
+            return; // not the running host's session: no providers
+        for (ClassID cls : host->Model().ClassesWith(IK2ServiceProvider::kDefaultIID)) {
+            InterfacePtr<IK2ServiceProvider> p(CreateObjectTyped<IK2ServiceProvider>(cls));
+            if (!p)
+                continue;
+            std::vector<ServiceID> ids;
+            IK2ServiceProvider* raw = p;
+            GuardedVoid(nullptr, "GetServiceIDs", [&] { raw->GetServiceIDs(ids); });
+            for (ServiceID id : ids)
+                m_byService[id].push_back({cls, p});
+        }
+        for (auto& [id, list] : m_byService)
+            std::sort(list.begin(), list.end(), [](const Provider& a, const Provider& b) { return a.cls < b.cls; });
+    }
+
+    bool m_built = false;
+    std::map<ServiceID, std::vector<Provider>> m_byService;
+};
+
+class CSignalMgr : public CZelImplementation<ISignalMgr> {
+public:
+    explicit CSignalMgr(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetSignal(ServiceID signal) override { m_signal = signal; }
+    void SetAborted(bool16 abort) override { m_aborted = abort ? kTrue : kFalse; }
+    ServiceID GetSignal() override { return m_signal; }
+    bool16 GetAborted() override { return m_aborted; }
+
+private:
+    ServiceID m_signal;
+    bool16 m_aborted = kFalse;
+};
+
+class CDocumentSignalData : public CZelImplementation<IDocumentSignalData> {
+public:
+    explicit CDocumentSignalData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const SysFile& file, const UIDRef& document) override
+    {
+        m_file = file;
+        m_document = document;
+    }
+    const SysFile& GetFile() override { return m_file; }
+    UIDRef GetDocument() override { return m_document; }
+
+private:
+    SysFile m_file;
+    UIDRef m_document;
+};
+
+template <uint32_t service>
+class CSignalService : public CServiceProvider {
+public:
+    explicit CSignalService(IZelUnknown* boss) : CServiceProvider(boss, ServiceID(service)) {}
+};
+
+} // namespace
+
+std::string RegisterCommandsPart(HostRegistrar& r)
+{
+    r.Implementation<CCommandProcessorHolder>(kCommandProcessorHolderImpl);
+    r.Implementation<CCmdUtils>(kCmdUtilsImpl);
+    r.Implementation<CErrorUtils>(kErrorUtilsImpl);
+    r.Implementation<CCommandSequence>(kCommandSequenceImpl);
+    r.Implementation<CIntData>(kIntDataImpl);
+    r.Implementation<CBoolData>(kBoolDataImpl);
+    r.Implementation<CUIDData>(kUIDDataImpl);
+    r.Implementation<CUIDListData>(kUIDListDataImpl);
+    r.Implementation<CStringData>(kStringDataImpl);
+    r.Implementation<CSysFileData>(kSysFileDataImpl);
+    r.Implementation<CSubject>(kSubjectImpl);
+    r.Implementation<CServiceRegistry>(kServiceRegistryImpl);
+    r.Implementation<CSignalMgr>(kSignalMgrImpl);
+    r.Implementation<CDocumentSignalData>(kDocumentSignalDataImpl);
+    r.Implementation<CSignalService<0xe0a>>(kBeforeOpenSignalServiceImpl);
+    r.Implementation<CSignalService<0xe0b>>(kAfterOpenSignalServiceImpl);
+    r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
+    r.Implementation<CSignalService<0xe0e>>(kAfterRevertSignalServiceImpl);
+
+    r.AddIn(ClassID(0x1c9), {{ICmdUtils::kDefaultIID.Get(), kCmdUtilsImpl.Get()},
+                             {IErrorUtils::kDefaultIID.Get(), kErrorUtilsImpl.Get()},
+                             {ICommandProcessorHolder::kDefaultIID.Get(), kCommandProcessorHolderImpl.Get()}});
+    r.AddIn(ClassID(0x101), {{IK2ServiceRegistry::kDefaultIID.Get(), kServiceRegistryImpl.Get()}});
+    std::string error = r.Class(kCommandSequenceBoss, kInvalidClass,
+                                {{ICommandSequence::kDefaultIID.Get(), kCommandSequenceImpl.Get()}});
+    if (error.empty())
+        error = r.Class(kSignalMgrBoss, kInvalidClass,
+                        {{ISignalMgr::kDefaultIID.Get(), kSignalMgrImpl.Get()},
+                         {IDocumentSignalData::kDefaultIID.Get(), kDocumentSignalDataImpl.Get()}});
+    return error;
+}
+
+int32_t SignalResponders(IK2ServiceRegistry* registry, ServiceID signal, ISignalMgr* mgr)
+{
+    if (!registry || !mgr)
+        return 0;
+    mgr->SetSignal(signal);
+    int32_t called = 0;
+    const int32_t n = registry->GetServiceProviderCount(signal);
+    for (int32_t i = 0; i < n; ++i) {
+        InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(signal, i));
+        InterfacePtr<IResponder> responder(provider, IResponder::kDefaultIID);
+        if (!responder)
+            continue;
+        IResponder* raw = responder;
+        GuardedVoid(nullptr, "responder", [&] { raw->Respond(mgr); });
+        ++called;
+    }
+    return called;
+}
+
+} // namespace host

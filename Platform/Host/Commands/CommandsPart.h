@@ -1,0 +1,42 @@
+// The commands and notification layer's part of the host: its IDs and its
+// registration under plug-in 0 (PlugInHost::RegisterHostPart).
+#pragma once
+
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/IResponder.h"
+#include "Platform/Public/IServiceRegistry.h"
+
+namespace host {
+
+// Implementation IDs plug-ins know by number, then the host's own.
+constexpr ImplementationID kIntDataImpl{0x1007};
+constexpr ImplementationID kBoolDataImpl{0x1004};
+constexpr ImplementationID kUIDDataImpl{0x100d};
+constexpr ImplementationID kStringDataImpl{0x100b};
+constexpr ImplementationID kSysFileDataImpl{0x1012};
+constexpr ImplementationID kSubjectImpl{0x12d};
+constexpr ImplementationID kBeforeOpenSignalServiceImpl{0xe33};
+constexpr ImplementationID kAfterOpenSignalServiceImpl{0xe30};
+constexpr ImplementationID kBeforeRevertSignalServiceImpl{0xe32};
+constexpr ImplementationID kAfterRevertSignalServiceImpl{0xe2f};
+constexpr ImplementationID kCmdUtilsImpl{0xfe10};
+constexpr ImplementationID kErrorUtilsImpl{0xfe11};
+constexpr ImplementationID kCommandProcessorHolderImpl{0xfe12};
+constexpr ImplementationID kCommandSequenceImpl{0xfe13};
+constexpr ImplementationID kUIDListDataImpl{0xfe21};
+constexpr ImplementationID kServiceRegistryImpl{0xfe32};
+constexpr ImplementationID kSignalMgrImpl{0xfe35};
+constexpr ImplementationID kDocumentSignalDataImpl{0xfe36};
+
+constexpr ClassID kCommandSequenceBoss{0x1017};
+constexpr ClassID kSignalMgrBoss{0xfe34};
+
+// Empty text on success.
+std::string RegisterCommandsPart(HostRegistrar& registrar);
+
+// Calls Respond of every responder that provides the signal's service, in
+// provider class order, with the manager (whose signal is set first); an
+// exception in a responder is swallowed. The number of responders called.
+int32_t SignalResponders(IK2ServiceRegistry* registry, ServiceID signal, ISignalMgr* mgr);
+
+} // namespace host

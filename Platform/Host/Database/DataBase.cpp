@@ -1,0 +1,721 @@
+#include "Platform/Host/Database/DataBase.h"
+
+#include "Platform/Host/Database/MemoryStream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+// Sections of a record: [u32 implementation][u32 length][bytes], in the
+// order they were first written.
+struct SectionView {
+    size_t offset = 0; // of the bytes
+    size_t length = 0;
+    bool found = false;
+};
+
+uint32_t GetU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
+}
+
+void SetU32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+
+// Whether a record's block is a well-formed list of sections.
+bool WellFormed(const std::vector<uint8_t>& data)
+{
+    size_t at = 0;
+    while (at < data.size()) {
+        if (data.size() - at < 8)
+            return false;
+        const uint32_t length = GetU32(&data[at + 4]);
+        if (length > data.size() - at - 8)
+            return false;
+        at += 8 + length;
+    }
+    return true;
+}
+
+SectionView FindSection(const std::vector<uint8_t>& data, ImplementationID impl)
+{
+    size_t at = 0;
+    while (at + 8 <= data.size()) {
+        const uint32_t id = GetU32(&data[at]);
+        const uint32_t length = GetU32(&data[at + 4]);
+        if (id == impl.Get())
+            return {at + 8, length, true};
+        at += 8 + length;
+    }
+    return {};
+}
+
+// Replaces (or adds, or with bytes null removes) the section.
+void SetSection(std::vector<uint8_t>& data, ImplementationID impl, const std::vector<uint8_t>* bytes)
+{
+    SectionView s = FindSection(data, impl);
+    if (s.found) {
+        const size_t start = s.offset - 8;
+        if (bytes && bytes->size() == s.length) {
+            std::copy(bytes->begin(), bytes->end(), data.begin() + long(s.offset));
+            return;
+        }
+        data.erase(data.begin() + long(start), data.begin() + long(s.offset + s.length));
+    }
+    if (!bytes)
+        return;
+    PutU32(data, impl.Get());
+    PutU32(data, uint32_t(bytes->size()));
+    data.insert(data.end(), bytes->begin(), bytes->end());
+}
+
+uint64_t Key(UID uid, ImplementationID impl) { return uint64_t(uid.Get()) << 32 | impl.Get(); }
+
+// The process's table of open databases by 32-bit value (host thread only).
+struct ValueTable {
+    std::unordered_map<int32_t, DataBase*> byValue;
+    int32_t next = 0x10000;
+};
+ValueTable& Values()
+{
+    static ValueTable table;
+    return table;
+}
+
+} // namespace
+
+size_t ChangeSet::Bytes() const
+{
+    size_t n = 0;
+    for (const auto& c : changes)
+        n += c.before.size() + c.after.size();
+    return n;
+}
+
+DataBase::DataBase(ObjectModel& model, const SchemaSource* schemas) : m_model(model), m_schemas(schemas)
+{
+    m_records.emplace_back(); // UID 0 is never valid
+    ValueTable& t = Values();
+    do
+        m_value32 = t.next++ & 0x7fffffff;
+    while (m_value32 == 0 || t.byValue.count(m_value32));
+    t.byValue[m_value32] = this;
+}
+
+DataBase::DataBase(ObjectModel& model, ClassID rootClass, const SchemaSource* schemas) : DataBase(model, schemas)
+{
+    m_root = NewUID(rootClass);
+    m_modified = false;
+}
+
+DataBase::~DataBase()
+{
+    for (Record& r : m_records) {
+        if (!r.boss)
+            continue;
+        Boss* boss = r.boss;
+        r.boss = nullptr;
+        if (boss->Count() == 0)
+            boss->Destroy();
+        else
+            boss->Orphan(); // still held: it dies with its last reference
+    }
+    Values().byValue.erase(m_value32);
+}
+
+DataBase* DataBase::FromValue32(int32_t value)
+{
+    auto it = Values().byValue.find(value);
+    return it == Values().byValue.end() ? nullptr : it->second;
+}
+
+DataBase::Record* DataBase::Find(UID uid)
+{
+    const uint32_t i = uid.Get();
+    if (i == 0 || i >= m_records.size() || m_records[i].cls == kInvalidClass)
+        return nullptr;
+    return &m_records[i];
+}
+
+bool16 DataBase::IsValidUID(UID uid) { return Find(uid) ? kTrue : kFalse; }
+
+ClassID DataBase::GetClass(UID uid)
+{
+    Record* r = Find(uid);
+    return r ? r->cls : kInvalidClass;
+}
+
+IZelUnknown* DataBase::GetRootBoss()
+{
+    Record* r = Find(m_root);
+    return r ? r->boss : nullptr;
+}
+
+IZelUnknown* DataBase::Instantiate(UID uid, ZelIID iid)
+{
+    Record* r = Find(uid);
+    if (!r)
+        return nullptr;
+    if (!r->boss) {
+        r->boss = m_model.CreateBoss(r->cls, this, uid);
+        if (!r->boss)
+            return nullptr;
+    } else {
+        r->boss->AddRef();
+    }
+    Boss* boss = r->boss;
+    IZelUnknown* result = boss->QueryInterface(iid);
+    boss->Release(); // a boss nobody holds and nothing changed goes again
+    return result;
+}
+
+UID DataBase::NewUID(ClassID cls)
+{
+    if (!m_model.Layout(cls)) {
+        m_lastError = m_model.LastError();
+        return kInvalidUID;
+    }
+    if (m_records.size() > kMaxRecords) {
+        m_lastError = "database full";
+        return kInvalidUID;
+    }
+    m_records.emplace_back(cls);
+    const UID uid(uint32_t(m_records.size() - 1));
+    ++m_live;
+    m_modified = true;
+    if (m_recording)
+        m_changes.changes.emplace_back(StoredChange::kCreated, uid, cls);
+    return uid;
+}
+
+void DataBase::DropBoss(Record& r)
+{
+    if (!r.boss)
+        return;
+    Boss* boss = r.boss;
+    r.boss = nullptr;
+    if (boss->Count() == 0)
+        boss->Destroy();
+    else
+        boss->Orphan();
+}
+
+bool16 DataBase::DeleteUID(UID uid)
+{
+    Record* r = Find(uid);
+    if (!r || uid == m_root)
+        return kFalse;
+    if (r->dirty)
+        WriteBack(uid);
+    r = Find(uid);
+    if (m_recording) {
+        StoredChange c(StoredChange::kDeleted, uid, r->cls);
+        c.before = r->data;
+        m_changes.changes.push_back(std::move(c));
+    }
+    DropBoss(*r);
+    r->cls = kInvalidClass;
+    r->data.clear();
+    r->data.shrink_to_fit();
+    r->dirty = false;
+    --m_live;
+    m_modified = true;
+    return kTrue;
+}
+
+bool16 DataBase::RecreateUID(UID uid, ClassID cls)
+{
+    const uint32_t i = uid.Get();
+    if (i == 0 || i >= m_records.size() || m_records[i].cls != kInvalidClass || !m_model.Layout(cls))
+        return kFalse;
+    m_records[i] = Record(cls);
+    ++m_live;
+    m_modified = true;
+    if (m_recording)
+        m_changes.changes.emplace_back(StoredChange::kCreated, uid, cls);
+    return kTrue;
+}
+
+std::vector<UID> DataBase::UIDsOfClass(ClassID cls)
+{
+    std::vector<UID> result;
+    for (size_t i = 1; i < m_records.size(); ++i)
+        if (m_records[i].cls == cls)
+            result.push_back(UID(uint32_t(i)));
+    return result;
+}
+
+VersionID DataBase::ReadVersion(ImplementationID impl) const
+{
+    auto it = m_fileVersions.find(impl);
+    if (it != m_fileVersions.end())
+        return it->second;
+    return m_schemas ? m_schemas->CurrentVersion(impl) : VersionID{};
+}
+
+bool DataBase::ReadStored(Boss& boss, size_t slot)
+{
+    Record* r = Find(boss.GetUID());
+    if (!r)
+        return true;
+    const ImplementationID impl = boss.Layout().slots[slot].id;
+    const SectionView s = FindSection(r->data, impl);
+    if (!s.found)
+        return true; // never written: the object starts as constructed
+    MemoryStream stream(std::span<const uint8_t>(r->data.data() + s.offset, s.length));
+    stream.SetDataBase(this);
+    stream.SetVersionLookup([this](ImplementationID id) { return ReadVersion(id); });
+    return boss.TransferSlot(slot, &stream) && stream.GetStreamState() == kStreamStateGood;
+}
+
+void DataBase::Dirtied(Boss& boss, size_t slot, bool16 undoRelevant)
+{
+    const UID uid = boss.GetUID();
+    Record* r = Find(uid);
+    if (!r)
+        return;
+    if (!r->dirty) {
+        r->dirty = true;
+        m_dirtyList.push_back(uid);
+    }
+    m_modified = true;
+    if (!m_recording || !undoRelevant)
+        return;
+    const ImplementationID impl = boss.Layout().slots[slot].id;
+    auto [it, added] = m_recorded.emplace(Key(uid, impl), m_changes.changes.size());
+    if (!added)
+        return;
+    StoredChange c(StoredChange::kSection, uid, r->cls, impl);
+    const SectionView s = FindSection(r->data, impl);
+    if (s.found) {
+        c.hadBefore = true;
+        c.before.assign(r->data.begin() + long(s.offset), r->data.begin() + long(s.offset + s.length));
+    }
+    m_changes.changes.push_back(std::move(c));
+}
+
+void DataBase::Unreferenced(Boss& boss)
+{
+    Record* r = Find(boss.GetUID());
+    if (r && r->dirty)
+        return; // kept until its changes are written back
+    if (r)
+        r->boss = nullptr;
+    boss.Destroy();
+}
+
+void DataBase::WriteBack(UID uid)
+{
+    Record* r = Find(uid);
+    if (!r || !r->dirty)
+        return;
+    r->dirty = false;
+    Boss* boss = r->boss;
+    if (!boss)
+        return;
+    for (uint16_t slot : boss->DirtySlots()) {
+        std::vector<uint8_t> bytes;
+        MemoryStream stream(&bytes);
+        stream.SetDataBase(this);
+        if (m_schemas)
+            stream.SetVersionLookup([this](ImplementationID id) { return m_schemas->CurrentVersion(id); });
+        const ImplementationID impl = boss->Layout().slots[slot].id;
+        if (!boss->Layout().slots[slot].readWrite)
+            continue; // not persistent: nothing to store
+        if (!boss->TransferSlot(slot, &stream)) {
+            m_lastError = "implementation " + std::to_string(impl.Get()) + ": " + m_model.LastError();
+            continue; // the stored bytes stay as they were
+        }
+        SetSection(r->data, impl, &bytes);
+        if (m_recording) {
+            auto it = m_recorded.find(Key(uid, impl));
+            if (it != m_recorded.end()) {
+                StoredChange& c = m_changes.changes[it->second];
+                c.hasAfter = true;
+                c.after = std::move(bytes);
+            }
+        }
+    }
+    boss->ClearDirty();
+    if (boss->Count() == 0) {
+        r->boss = nullptr;
+        boss->Destroy();
+    }
+}
+
+void DataBase::WriteBackAll()
+{
+    std::vector<UID> dirty;
+    dirty.swap(m_dirtyList);
+    for (UID uid : dirty)
+        WriteBack(uid);
+}
+
+void DataBase::BeginChanges(std::string name)
+{
+    WriteBackAll(); // changes made outside any step are not part of this one
+    m_recording = true;
+    m_changes = ChangeSet{std::move(name), {}};
+    m_recorded.clear();
+}
+
+ChangeSet DataBase::EndChanges()
+{
+    WriteBackAll();
+    m_recording = false;
+    m_recorded.clear();
+    ChangeSet result = std::move(m_changes);
+    m_changes = ChangeSet{};
+    // A section dirtied but written back unchanged costs nothing to keep.
+    std::erase_if(result.changes, [](const StoredChange& c) {
+        return c.kind == StoredChange::kSection && c.hadBefore == c.hasAfter && c.before == c.after;
+    });
+    return result;
+}
+
+void DataBase::Apply(const ChangeSet& set, bool undo)
+{
+    const bool wasRecording = m_recording;
+    m_recording = false;
+    auto applyOne = [&](const StoredChange& c) {
+        const uint32_t i = c.uid.Get();
+        if (i == 0)
+            return;
+        if (i >= m_records.size()) {
+            if (c.kind == StoredChange::kSection)
+                return;
+            m_records.resize(size_t(i) + 1); // a creation redone after its undo shortened the table
+        }
+        Record& r = m_records[i];
+        switch (c.kind) {
+        case StoredChange::kSection: {
+            if (r.cls == kInvalidClass)
+                return;
+            const bool present = undo ? c.hadBefore : c.hasAfter;
+            const std::vector<uint8_t>& bytes = undo ? c.before : c.after;
+            SetSection(r.data, c.impl, present ? &bytes : nullptr);
+            if (r.boss) {
+                const int slot = r.boss->Layout().SlotOf(c.impl);
+                if (slot >= 0 && r.boss->Built(size_t(slot))) {
+                    // Read in place: holders of the implementation keep valid pointers.
+                    const SectionView s = FindSection(r.data, c.impl);
+                    MemoryStream stream(s.found ? std::span<const uint8_t>(r.data.data() + s.offset, s.length)
+                                                : std::span<const uint8_t>());
+                    stream.SetDataBase(this);
+                    stream.SetVersionLookup([this](ImplementationID id) { return ReadVersion(id); });
+                    r.boss->TransferSlot(size_t(slot), &stream);
+                }
+            }
+            break;
+        }
+        case StoredChange::kCreated:
+        case StoredChange::kDeleted: {
+            const bool exists = (c.kind == StoredChange::kCreated) != undo;
+            if (exists && r.cls == kInvalidClass) {
+                r = Record(c.cls);
+                if (c.kind == StoredChange::kDeleted)
+                    r.data = c.before;
+                ++m_live;
+            } else if (!exists && r.cls != kInvalidClass) {
+                DropBoss(r);
+                r.cls = kInvalidClass;
+                r.data.clear();
+                r.dirty = false;
+                --m_live;
+            }
+            break;
+        }
+        }
+    };
+    if (undo) {
+        for (auto it = set.changes.rbegin(); it != set.changes.rend(); ++it)
+            applyOne(*it);
+        // UIDs made by the step and now gone again leave the end of the table,
+        // so the database is what it was before the step, file bytes included.
+        for (auto it = set.changes.rbegin(); it != set.changes.rend(); ++it)
+            if (it->kind == StoredChange::kCreated && it->uid.Get() + 1 == m_records.size() &&
+                m_records.back().cls == kInvalidClass)
+                m_records.pop_back();
+    } else {
+        for (const auto& c : set.changes)
+            applyOne(c);
+    }
+    m_modified = true;
+    m_recording = wasRecording;
+}
+
+void DataBase::BeginTransaction(const char* name)
+{
+    if (m_transactionDepth++ == 0 && !m_recording) {
+        BeginChanges(name ? name : "");
+        m_transactionOwnsChanges = true;
+    }
+}
+
+void DataBase::EndTransaction()
+{
+    if (m_transactionDepth == 0 || --m_transactionDepth != 0 || !m_transactionOwnsChanges)
+        return;
+    m_transactionOwnsChanges = false;
+    ChangeSet set = EndChanges();
+    if (m_sink && !set.Empty())
+        m_sink->ChangesEnded(*this, std::move(set));
+}
+
+std::vector<UID> DataBase::CopyObjects(DataBase& from, const std::vector<UID>& uids)
+{
+    for (UID uid : uids)
+        if (!from.Find(uid) || !m_model.Layout(from.GetClass(uid)))
+            return {};
+    from.WriteBackAll(); // what the source's live objects hold now
+    UIDFixUpTable fixUp;
+    std::vector<UID> copies;
+    copies.reserve(uids.size());
+    for (UID uid : uids) {
+        const UID copy = NewUID(from.GetClass(uid));
+        fixUp[uid] = copy;
+        copies.push_back(copy);
+    }
+    for (size_t i = 0; i < uids.size(); ++i) {
+        const ClassLayout* layout = m_model.Layout(from.GetClass(uids[i]));
+        Boss* boss = nullptr;
+        Record* source = from.Find(uids[i]);
+        if (!source->boss)
+            source->boss = m_model.CreateBoss(source->cls, &from, uids[i]);
+        else
+            source->boss->AddRef();
+        boss = source->boss;
+        if (!boss)
+            continue;
+        for (size_t slot = 0; slot < layout->slots.size(); ++slot) {
+            const ImplementationSlot& s = layout->slots[slot];
+            if (!s.readWrite || !FindSection(source->data, s.id).found || !boss->Build(slot))
+                continue;
+            std::vector<uint8_t> bytes;
+            MemoryStream stream(&bytes);
+            stream.SetDataBase(this);
+            stream.SetUIDFixUp(&fixUp);
+            if (!boss->TransferSlot(slot, &stream))
+                continue;
+            Record* target = Find(copies[i]);
+            SetSection(target->data, s.id, &bytes);
+            if (m_recording) { // after its creation, so a redo makes the object and then fills it
+                StoredChange c(StoredChange::kSection, copies[i], target->cls, s.id);
+                c.hasAfter = true;
+                c.after = std::move(bytes);
+                m_changes.changes.push_back(std::move(c));
+            }
+        }
+        boss->Release(); // the source's boss goes again when nothing else holds it
+    }
+    m_modified = true;
+    return copies;
+}
+
+bool DataBase::StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t>& out) const
+{
+    const uint32_t i = uid.Get();
+    if (i == 0 || i >= m_records.size() || m_records[i].cls == kInvalidClass)
+        return false;
+    const SectionView s = FindSection(m_records[i].data, impl);
+    if (!s.found)
+        return false;
+    out.assign(m_records[i].data.begin() + long(s.offset), m_records[i].data.begin() + long(s.offset + s.length));
+    return true;
+}
+
+size_t DataBase::LiveBosses() const
+{
+    return size_t(std::count_if(m_records.begin(), m_records.end(), [](const Record& r) { return r.boss; }));
+}
+
+// ---- the document file ----------------------------------------------------
+//
+// Header (128 bytes, integers little-endian): 0 "VELTRANE", 8 format version,
+// 12 record count, 16 root UID, 20 schema count, 24 byte length of the
+// records; "DOCUMENT" at 92. Then the records, UID 1 first: class (0 for a
+// deleted UID), block length, block. Then the schema table: implementation
+// ID, plug-in ID, major, minor (16 bits each).
+
+std::vector<uint8_t> DataBase::Serialize()
+{
+    std::vector<uint8_t> out(kHeaderSize, 0);
+    std::memcpy(out.data(), "VELTRANE", 8);
+    std::memcpy(out.data() + kSignatureOffset, kSignature, 8);
+    std::unordered_map<ImplementationID, VersionID> versions;
+    for (size_t i = 1; i < m_records.size(); ++i) {
+        const Record& r = m_records[i];
+        PutU32(out, r.cls.Get());
+        PutU32(out, uint32_t(r.data.size()));
+        out.insert(out.end(), r.data.begin(), r.data.end());
+        for (size_t at = 0; at + 8 <= r.data.size(); at += 8 + GetU32(&r.data[at + 4])) {
+            const ImplementationID impl(GetU32(&r.data[at]));
+            if (!versions.count(impl))
+                versions[impl] = m_schemas ? m_schemas->CurrentVersion(impl) : ReadVersion(impl);
+        }
+    }
+    const size_t recordBytes = out.size() - kHeaderSize;
+    std::vector<std::pair<ImplementationID, VersionID>> sorted(versions.begin(), versions.end());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [impl, v] : sorted) {
+        PutU32(out, impl.Get());
+        PutU32(out, v.plugin.Get());
+        PutU32(out, uint32_t(uint16_t(v.major)) | uint32_t(uint16_t(v.minor)) << 16);
+    }
+    SetU32(out.data() + 8, kFormatVersion);
+    SetU32(out.data() + 12, uint32_t(m_records.size() - 1));
+    SetU32(out.data() + 16, m_root.Get());
+    SetU32(out.data() + 20, uint32_t(sorted.size()));
+    SetU32(out.data() + 24, uint32_t(recordBytes));
+    return out;
+}
+
+std::string DataBase::Parse(const std::vector<uint8_t>& file)
+{
+    if (file.size() < kHeaderSize || std::memcmp(file.data() + kSignatureOffset, kSignature, 8) != 0)
+        return "not a document file";
+    if (GetU32(file.data() + 8) != kFormatVersion)
+        return "document format " + std::to_string(GetU32(file.data() + 8)) + " is not known";
+    const uint32_t count = GetU32(file.data() + 12);
+    const uint32_t root = GetU32(file.data() + 16);
+    const uint32_t schemas = GetU32(file.data() + 20);
+    const uint32_t recordBytes = GetU32(file.data() + 24);
+    // Every count checked against the bytes there are before anything is made.
+    if (recordBytes > file.size() - kHeaderSize || uint64_t(count) * 8 > recordBytes ||
+        uint64_t(schemas) * 12 != file.size() - kHeaderSize - recordBytes)
+        return "document file is cut or damaged (header)";
+    m_records.reserve(size_t(count) + 1);
+    size_t at = kHeaderSize;
+    const size_t end = kHeaderSize + recordBytes;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (end - at < 8)
+            return "document file is cut or damaged (record " + std::to_string(i + 1) + ")";
+        Record r(ClassID(GetU32(&file[at])));
+        const uint32_t length = GetU32(&file[at + 4]);
+        at += 8;
+        if (length > end - at)
+            return "document file is cut or damaged (record " + std::to_string(i + 1) + ")";
+        r.data.assign(file.begin() + long(at), file.begin() + long(at + length));
+        at += length;
+        if (!WellFormed(r.data))
+            return "document file is cut or damaged (sections of record " + std::to_string(i + 1) + ")";
+        if (r.cls != kInvalidClass)
+            ++m_live;
+        m_records.push_back(std::move(r));
+    }
+    if (at != end)
+        return "document file is cut or damaged (records)";
+    for (uint32_t i = 0; i < schemas; ++i, at += 12) {
+        const uint32_t packed = GetU32(&file[at + 8]);
+        m_fileVersions[ImplementationID(GetU32(&file[at]))] =
+            VersionID{PluginID(GetU32(&file[at + 4])), int16_t(packed & 0xffff), int16_t(packed >> 16)};
+    }
+    m_root = UID(root);
+    if (!Find(m_root))
+        return "document file has no root object";
+    return {};
+}
+
+std::unique_ptr<DataBase> DataBase::Open(ObjectModel& model, const SysFile& file, const SchemaSource* schemas,
+                                         std::string* error)
+{
+    std::vector<uint8_t> bytes;
+    FILE* f = std::fopen(file.GetPath().c_str(), "rb");
+    if (!f) {
+        if (error)
+            *error = file.GetPath() + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    // Read whole: its size first, then one read (a file growing meanwhile is cut there).
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        std::rewind(f);
+        if (size > 0) {
+            bytes.resize(size_t(size));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        }
+    }
+    const bool failed = std::ferror(f);
+    std::fclose(f);
+    if (failed) {
+        if (error)
+            *error = file.GetPath() + ": read error";
+        return nullptr;
+    }
+    std::string parsed;
+    auto db = FromBytes(model, bytes, schemas, &parsed);
+    if (!db) {
+        if (error)
+            *error = file.GetPath() + ": " + parsed;
+        return nullptr;
+    }
+    db->m_file = file;
+    return db;
+}
+
+std::unique_ptr<DataBase> DataBase::FromBytes(ObjectModel& model, const std::vector<uint8_t>& bytes,
+                                              const SchemaSource* schemas, std::string* error)
+{
+    std::unique_ptr<DataBase> db(new DataBase(model, schemas));
+    std::string parsed = db->Parse(bytes);
+    if (!parsed.empty()) {
+        if (error)
+            *error = parsed;
+        return nullptr;
+    }
+    db->m_modified = false;
+    return db;
+}
+
+bool16 DataBase::SaveAs(const SysFile& file)
+{
+    if (file.GetPath().empty()) {
+        m_lastError = "no file to save to";
+        return kFalse;
+    }
+    WriteBackAll();
+    const std::vector<uint8_t> bytes = Serialize();
+    const std::string temp = file.GetPath() + ".saving";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        m_lastError = temp + ": " + std::strerror(errno);
+        return kFalse;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            break;
+        done += size_t(w);
+    }
+    const bool written = done == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written || std::rename(temp.c_str(), file.GetPath().c_str()) != 0) {
+        m_lastError = file.GetPath() + ": " + std::strerror(errno);
+        std::remove(temp.c_str());
+        return kFalse;
+    }
+    m_file = file;
+    m_modified = false;
+    return kTrue;
+}
+
+} // namespace host

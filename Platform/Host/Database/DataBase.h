@@ -1,0 +1,185 @@
+// The host's database: the persistent objects of one document (or of the
+// session workspace), their stored bytes, the bosses made from them, and the
+// primitives of undo.
+//
+// Each UID has a record: its class and one block of sections (implementation
+// ID, length, the bytes its ReadWrite wrote). A boss is made when the UID is
+// instantiated, each implementation when it is first queried, and read from
+// its section then. A clean boss whose last reference goes is destroyed at
+// once; a dirty one is kept until its changes are written back (at the end of
+// a change set, or at save). So memory follows what is in use, and the cost
+// of a change set follows what it changed.
+//
+// Change sets are undo's raw material: between BeginChanges and EndChanges
+// the first Dirty of each (UID, implementation) keeps that section's stored
+// bytes, and the write-back at the end keeps the new ones; creations and
+// deletions keep the whole record. Apply puts either side back. The history
+// of change sets belongs to the command layer (ChangeSink).
+#pragma once
+
+#include "Platform/Host/Model/ObjectModel.h"
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IZelStream.h"
+#include "Platform/Public/WBaseResourceAccess.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace host {
+
+// The version each implementation's data is written in now.
+class SchemaSource {
+public:
+    virtual VersionID CurrentVersion(ImplementationID impl) const = 0;
+
+protected:
+    ~SchemaSource() = default;
+};
+
+struct StoredChange {
+    enum Kind : uint8_t { kSection, kCreated, kDeleted };
+    StoredChange(Kind k, UID u, ClassID c, ImplementationID i = kInvalidImpl) : kind(k), uid(u), cls(c), impl(i) {}
+    Kind kind;
+    UID uid;
+    ClassID cls;
+    ImplementationID impl;
+    bool hadBefore = false; // kSection: the section existed before
+    bool hasAfter = false;  // kSection: it exists after
+    std::vector<uint8_t> before; // a section's bytes, or a deleted record's block
+    std::vector<uint8_t> after;
+};
+
+struct ChangeSet {
+    std::string name;
+    std::vector<StoredChange> changes;
+    bool Empty() const { return changes.empty(); }
+    // Bytes the images hold: what the step costs.
+    size_t Bytes() const;
+};
+
+class DataBase;
+
+// Told when a change bracket (BeginTransaction/EndTransaction) outside any
+// command closes: the command layer makes it an undo step.
+class ChangeSink {
+public:
+    virtual void ChangesEnded(DataBase& db, ChangeSet&& changes) = 0;
+
+protected:
+    ~ChangeSink() = default;
+};
+
+class DataBase final : public IDataBase, private BossHome {
+public:
+    static constexpr char kSignature[9] = "DOCUMENT";
+    static constexpr size_t kSignatureOffset = 92;
+    static constexpr size_t kHeaderSize = 128;
+    static constexpr uint32_t kFormatVersion = 1;
+    static constexpr uint32_t kMaxRecords = 0x7fffffff;
+
+    // A new database whose root (UID 1) is an object of rootClass; a root
+    // class that cannot be resolved leaves the database without a root
+    // (LastError says why).
+    DataBase(ObjectModel& model, ClassID rootClass, const SchemaSource* schemas = nullptr);
+    // The database saved in the file; null and *error when it cannot be read.
+    static std::unique_ptr<DataBase> Open(ObjectModel& model, const SysFile& file, const SchemaSource* schemas,
+                                          std::string* error);
+    // The same from the file's bytes (the fuzzer's entry).
+    static std::unique_ptr<DataBase> FromBytes(ObjectModel& model, const std::vector<uint8_t>& bytes,
+                                               const SchemaSource* schemas, std::string* error);
+    ~DataBase();
+    DataBase(const DataBase&) = delete;
+    DataBase& operator=(const DataBase&) = delete;
+
+    // The open database of that 32-bit value, or null.
+    static DataBase* FromValue32(int32_t value);
+
+    IZelUnknown* Instantiate(UID uid, ZelIID iid) override;
+    UID NewUID(ClassID cls) override;
+    bool16 DeleteUID(UID uid) override;
+    bool16 RecreateUID(UID uid, ClassID cls) override;
+    bool16 IsValidUID(UID uid) override;
+    int32_t CountUIDs() override { return m_live; }
+    int32_t GetValue32() override { return m_value32; }
+    bool16 IsModified() override { return m_modified ? kTrue : kFalse; }
+    UID GetRootUID() override { return m_root; }
+    ClassID GetClass(UID uid) override;
+    IZelUnknown* GetRootBoss() override;
+    const SysFile* GetSysFile() override { return &m_file; }
+    bool16 SaveAs(const SysFile& file) override;
+    bool16 Save() override { return SaveAs(m_file); }
+    std::vector<UID> UIDsOfClass(ClassID cls) override;
+    void SetModified(bool16 modified) override { m_modified = modified != kFalse; }
+    void BeginTransaction(const char* name) override;
+    void EndTransaction() override;
+
+    // Undo primitives (the command layer).
+    void BeginChanges(std::string name);
+    ChangeSet EndChanges();
+    bool Recording() const { return m_recording; }
+    void Apply(const ChangeSet& changes, bool undo);
+    void SetChangeSink(ChangeSink* sink) { m_sink = sink; }
+    // Writes every dirty object back into its record.
+    void WriteBackAll();
+
+    // Copies objects of another database into this one under new UIDs (in
+    // the running change set, if any): each persistent implementation is
+    // read in the source and written here through a stream whose fix-up
+    // table maps every copied UID to its copy, so references among the
+    // copied objects follow them and references to others stay as they were.
+    // The new UIDs in the order given; empty (and nothing made) when a UID
+    // is unknown or its class cannot be made here.
+    std::vector<UID> CopyObjects(DataBase& from, const std::vector<UID>& uids);
+
+    // The stored section of an implementation of a UID (tests, diagnostics).
+    bool StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t>& out) const;
+    // Bosses alive (referenced or kept for their changes).
+    size_t LiveBosses() const;
+    const std::string& LastError() const { return m_lastError; }
+    ObjectModel& Model() { return m_model; }
+
+private:
+    struct Record {
+        explicit Record(ClassID c = kInvalidClass) : cls(c) {}
+        ClassID cls;           // kInvalidClass: a deleted UID
+        bool dirty = false;
+        Boss* boss = nullptr;
+        std::vector<uint8_t> data; // sections
+    };
+
+    explicit DataBase(ObjectModel& model, const SchemaSource* schemas);
+    IDataBase* HomeDataBase() override { return this; }
+    bool ReadStored(Boss& boss, size_t slot) override;
+    void Dirtied(Boss& boss, size_t slot, bool16 undoRelevant) override;
+    void Unreferenced(Boss& boss) override;
+
+    Record* Find(UID uid);
+    void WriteBack(UID uid);
+    void DropBoss(Record& r);
+    VersionID ReadVersion(ImplementationID impl) const;
+    std::string Parse(const std::vector<uint8_t>& file);
+    std::vector<uint8_t> Serialize();
+
+    ObjectModel& m_model;
+    const SchemaSource* m_schemas;
+    std::vector<Record> m_records; // by UID; 0 stays unused
+    std::vector<UID> m_dirtyList;
+    int32_t m_live = 0;
+    UID m_root = kInvalidUID;
+    SysFile m_file;
+    bool m_modified = false;
+    int32_t m_value32 = 0;
+    std::unordered_map<ImplementationID, VersionID> m_fileVersions;
+
+    bool m_recording = false;
+    ChangeSet m_changes;
+    std::unordered_map<uint64_t, size_t> m_recorded; // (UID, implementation) -> index in m_changes
+    int m_transactionDepth = 0;
+    bool m_transactionOwnsChanges = false;
+    ChangeSink* m_sink = nullptr;
+    std::string m_lastError;
+};
+
+} // namespace host

@@ -1,0 +1,87 @@
+// IZelStream over bytes in memory: a reading stream over a borrowed span, or
+// a writing stream that appends to a vector. Every persistence transfer of
+// the host goes through it (document records, undo images, the workspace
+// file); files are read and written whole around it.
+#pragma once
+
+#include "Platform/Public/IZelStream.h"
+
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace host {
+
+class MemoryStream final : public IZelStream {
+public:
+    using VersionLookup = std::function<VersionID(ImplementationID)>;
+
+    // A reading stream; the bytes must outlive it.
+    explicit MemoryStream(std::span<const uint8_t> bytes);
+    // A writing stream appending to *out.
+    explicit MemoryStream(std::vector<uint8_t>* out);
+
+    void SetDataBase(IDataBase* db) { m_db = db; }
+    void SetVersionLookup(VersionLookup lookup) { m_versions = std::move(lookup); }
+
+    // Streams live on the stack of one transfer; counting does nothing.
+    IZelUnknown* QueryInterface(ZelIID iid) override;
+    void AddRef() override {}
+    void Release() override {}
+
+    bool16 IsReading() override { return m_out == nullptr; }
+    bool16 IsWriting() override { return m_out != nullptr; }
+    void XferByte(uint8_t& value) override { Xfer(&value, 1, false); }
+    void XferBytes(void* block, int32_t count) override;
+    void XferInt16(int16_t& value) override { Xfer(&value, sizeof value, true); }
+    void XferBool16(bool16& value) override;
+    void XferInt32(int32_t& value) override { Xfer(&value, sizeof value, true); }
+    void XferUInt32(uint32_t& value) override { Xfer(&value, sizeof value, true); }
+    void XferInt64(int64_t& value) override { Xfer(&value, sizeof value, true); }
+    void XferReal(double& value) override { Xfer(&value, sizeof value, true); }
+    void XferString(ZelString& value) override;
+    void XferWideString(WideString& value) override;
+    int64_t Seek(int64_t offset, StreamSeekOrigin origin) override;
+    int64_t Tell() override { return int64_t(m_position); }
+    StreamState GetStreamState() override { return m_state; }
+    void SetFailed() override { m_state = kStreamStateFailed; }
+    void Flush() override {}
+    void SetSwapBytes(bool16 swap) override { m_swap = swap != kFalse; }
+    bool16 GetSwapBytes() override { return m_swap ? kTrue : kFalse; }
+    void XferClassID(ClassID& value) override { XferID(value); }
+    void XferImplementationID(ImplementationID& value) override { XferID(value); }
+    void XferUID(UID& value) override { XferID(value); }
+    void XferIID(ZelIID& value) override { XferID(value); }
+    void XferReference(UID& value) override;
+    void SetUIDFixUp(const UIDFixUpTable* table) override { m_fixUp = table; }
+    VersionID GetVersion(ImplementationID impl) override;
+    IDataBase* GetDataBase() override { return m_db; }
+    int64_t Size() override;
+    StreamDirection GetDirection() override
+    {
+        return m_out ? StreamDirection::kWriting : StreamDirection::kReading;
+    }
+
+private:
+    void Xfer(void* value, size_t size, bool swappable);
+    template <class Tag>
+    void XferID(IDType<Tag>& id)
+    {
+        uint32_t v = id.Get();
+        XferUInt32(v);
+        id = IDType<Tag>(v);
+    }
+    // A count read from the stream that promises more units than are left.
+    bool CountTooLarge(uint32_t count, size_t unitSize);
+
+    std::span<const uint8_t> m_in;
+    std::vector<uint8_t>* m_out = nullptr;
+    size_t m_position = 0;
+    StreamState m_state = kStreamStateGood;
+    bool m_swap = false;
+    const UIDFixUpTable* m_fixUp = nullptr;
+    IDataBase* m_db = nullptr;
+    VersionLookup m_versions;
+};
+
+} // namespace host

@@ -1,0 +1,754 @@
+#include "Platform/Host/Documents/DocumentsPart.h"
+
+#include "Platform/Host/Commands/CommandProcessor.h"
+#include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Model/Guarded.h"
+#include "Platform/Host/Model/HostLink.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/InterfacePtr.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+// The format versions of the loaded plug-ins' data, for the schema table.
+class HostSchemas final : public SchemaSource {
+public:
+    explicit HostSchemas(PlugInHost& host) : m_host(host) {}
+    VersionID CurrentVersion(ImplementationID impl) const override
+    {
+        const PluginID plugin = m_host.Model().PlugInOf(impl);
+        const LoadedPlugIn* p = m_host.Find(plugin);
+        return p ? VersionID{plugin, int16_t(p->formatMajor), int16_t(p->formatMinor)} : VersionID{plugin, 1, 0};
+    }
+
+private:
+    PlugInHost& m_host;
+};
+
+ISession* SessionOf(PlugInHost* host)
+{
+    return host ? static_cast<ISession*>(QueryInterfaceOrNil(host->HostObject(), ISession::kDefaultIID)) : nullptr;
+}
+
+// ---- session ---------------------------------------------------------------
+
+class CSession : public CZelImplementation<ISession> {
+public:
+    explicit CSession(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ~CSession() override
+    {
+        if (!m_db)
+            return;
+        (void)SaveWorkspace();
+        if (CommandProcessor* p = TheCommandProcessor())
+            p->Untrack(m_db.get());
+        m_root = InterfacePtr<ISubject>(); // the workspace's objects go with the session
+        m_db.reset();
+    }
+
+    IApplication* QueryApplication() override
+    {
+        PlugInHost* host = HostOf(this);
+        return host ? static_cast<IApplication*>(QueryInterfaceOrNil(host->ApplicationObject(), IApplication::kDefaultIID))
+                    : nullptr;
+    }
+    IZelUnknown* QueryWorkspace(ZelIID iid) override
+    {
+        Open();
+        return m_db ? m_db->Instantiate(m_db->GetRootUID(), iid) : nullptr;
+    }
+    IDataBase* GetWorkspaceDataBase() override
+    {
+        Open();
+        return m_db.get();
+    }
+    bool16 SaveWorkspace() override
+    {
+        if (!m_db || m_path.empty())
+            return kFalse;
+        if (!m_db->IsModified() && std::filesystem::exists(m_path))
+            return kTrue;
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ec);
+        return m_db->SaveAs(SysFile(m_path));
+    }
+
+private:
+    void Open()
+    {
+        if (m_db || m_tried)
+            return;
+        m_tried = true;
+        PlugInHost* host = HostOf(this);
+        if (!host)
+            return;
+        m_schemas = std::make_unique<HostSchemas>(*host);
+        m_path = SessionWorkspacePath();
+        std::string error;
+        if (!m_path.empty() && std::filesystem::exists(m_path))
+            m_db = DataBase::Open(host->Model(), SysFile(m_path), m_schemas.get(), &error);
+        if (!m_db) // none yet, or unreadable: a new one (an unreadable file is kept until the next save)
+            m_db = std::make_unique<DataBase>(host->Model(), kSessionWorkspaceBoss, m_schemas.get());
+        if (!m_db->IsValidUID(m_db->GetRootUID())) {
+            m_db.reset();
+            return;
+        }
+        // The workspace root lives as long as the session: what plug-ins add
+        // to it (a client library's session) is made once per run.
+        m_root = InterfacePtr<ISubject>(
+            static_cast<ISubject*>(m_db->Instantiate(m_db->GetRootUID(), ISubject::kDefaultIID)));
+        if (CommandProcessor* p = TheCommandProcessor())
+            p->Track(m_db.get());
+    }
+
+    std::unique_ptr<HostSchemas> m_schemas;
+    std::unique_ptr<DataBase> m_db;
+    InterfacePtr<ISubject> m_root;
+    std::string m_path;
+    bool m_tried = false;
+};
+
+// ---- documents ---------------------------------------------------------------
+
+class CDocument : public CZelImplementation<IDocument> {
+public:
+    explicit CDocument(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void GetName(ZelString* name) override
+    {
+        IDataBase* db = GetDocDataBase();
+        const std::string path = db && db->GetSysFile() ? db->GetSysFile()->GetPath() : std::string();
+        if (name)
+            *name = ZelString(path.empty() ? "Untitled" : std::filesystem::path(path).filename().string());
+    }
+    const SysFile& GetSysFile() override
+    {
+        IDataBase* db = GetDocDataBase();
+        static const SysFile none;
+        return db && db->GetSysFile() ? *db->GetSysFile() : none;
+    }
+    bool16 IsModified() override
+    {
+        IDataBase* db = GetDocDataBase();
+        return db ? db->IsModified() : kFalse;
+    }
+    bool16 IsReadOnly() override { return m_readOnly; }
+    bool16 IsRecovered() override { return kFalse; }
+    IDataBase* GetDocDataBase() override { return ::GetDataBase(this); }
+    void SetSysFile(const SysFile&) override {} // the database keeps its file (SaveAs)
+    void SetReadOnly(bool16 readOnly) override { m_readOnly = readOnly ? kTrue : kFalse; }
+
+private:
+    bool16 m_readOnly = kFalse;
+};
+
+class CDocumentStore : public CZelImplementation<IDocumentStore> {
+public:
+    explicit CDocumentStore(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ~CDocumentStore() override
+    {
+        while (!m_docs.empty())
+            (void)CloseDocument(m_docs.back().db.get());
+    }
+
+    UIDRef NewDocument() override
+    {
+        PlugInHost* host = Host();
+        if (!host)
+            return {};
+        auto db = std::make_unique<DataBase>(host->Model(), kDocBoss, Schemas());
+        if (!db->IsValidUID(db->GetRootUID()))
+            return {};
+        UIDRef ref = Add(std::move(db));
+        Announce(ref, kNewDocCmdBoss);
+        return ref;
+    }
+
+    int32_t OpenDocument(const SysFile& file, bool revert, UIDRef* document) override
+    {
+        PlugInHost* host = Host();
+        if (!host)
+            return Fail(IErrorUtils::kFailure, "the host has not started");
+        InterfacePtr<ISession> session(SessionOf(host));
+        InterfacePtr<IK2ServiceRegistry> registry(session, IK2ServiceRegistry::kDefaultIID);
+        InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kSignalMgrBoss));
+        InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
+        if (mgr && data) {
+            data->Set(file, UIDRef());
+            SignalResponders(registry, revert ? kBeforeRevertDocSignalResponderService : kBeforeOpenDocSignalResponderService,
+                             mgr);
+            if (mgr->GetAborted())
+                return Fail(IErrorUtils::kCancel, nullptr);
+        }
+        std::string error;
+        auto db = DataBase::Open(host->Model(), file, Schemas(), &error);
+        if (!db)
+            return Fail(IErrorUtils::kFailure, error.c_str());
+        InterfacePtr<IDocument> root(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IDocument::kDefaultIID)));
+        if (!root)
+            return Fail(IErrorUtils::kFailure, "the file holds no document");
+        root = InterfacePtr<IDocument>();
+        const UIDRef ref = Add(std::move(db));
+        Announce(ref, kOpenDocCmdBoss);
+        if (mgr && data) {
+            data->Set(file, ref);
+            SignalResponders(registry, revert ? kAfterRevertDocSignalResponderService : kAfterOpenDocSignalResponderService,
+                             mgr);
+        }
+        if (document)
+            *document = ref;
+        return 0;
+    }
+
+    int32_t CloseDocument(IDataBase* idb) override
+    {
+        auto it = std::find_if(m_docs.begin(), m_docs.end(), [&](const Doc& d) { return d.db.get() == idb; });
+        if (it == m_docs.end())
+            return IErrorUtils::kFailure;
+        Announce(UIDRef(idb, idb->GetRootUID()), kCloseDocCmdBoss);
+        // The list changes only now, so an observer told of the close still finds the document.
+        it = std::find_if(m_docs.begin(), m_docs.end(), [&](const Doc& d) { return d.db.get() == idb; });
+        Doc doc = std::move(*it);
+        m_docs.erase(it);
+        if (CommandProcessor* p = TheCommandProcessor())
+            p->Untrack(doc.db.get());
+        doc.root = InterfacePtr<IDocument>();
+        if (m_front == idb)
+            m_front = m_docs.empty() ? nullptr : m_docs.back().db.get();
+        doc.db.reset();
+        return 0;
+    }
+
+    DataBase* Find(IDataBase* db) override
+    {
+        for (auto& d : m_docs)
+            if (d.db.get() == db)
+                return d.db.get();
+        return nullptr;
+    }
+    int32_t Count() override { return int32_t(m_docs.size()); }
+    DataBase* Nth(int32_t n) override
+    {
+        return n >= 0 && size_t(n) < m_docs.size() ? m_docs[size_t(n)].db.get() : nullptr;
+    }
+    DataBase* Front() override { return m_front; }
+    void SetFront(IDataBase* db) override
+    {
+        if (DataBase* d = Find(db))
+            m_front = d;
+    }
+
+private:
+    struct Doc {
+        std::unique_ptr<DataBase> db;
+        InterfacePtr<IDocument> root; // the document boss lives while the document is open
+    };
+
+    PlugInHost* Host() { return HostOf(this); }
+    const SchemaSource* Schemas()
+    {
+        if (!m_schemas && Host())
+            m_schemas = std::make_unique<HostSchemas>(*Host());
+        return m_schemas.get();
+    }
+    int32_t Fail(int32_t code, const char* text)
+    {
+        ZelString t(text ? text : "");
+        ErrorUtils::ZelSetGlobalErrorCode(code, text ? &t : nullptr);
+        return code;
+    }
+    UIDRef Add(std::unique_ptr<DataBase> db)
+    {
+        DataBase* d = db.get();
+        Doc doc{std::move(db), {}};
+        doc.root = InterfacePtr<IDocument>(static_cast<IDocument*>(d->Instantiate(d->GetRootUID(), IDocument::kDefaultIID)));
+        m_docs.push_back(std::move(doc));
+        m_front = d;
+        if (CommandProcessor* p = TheCommandProcessor())
+            p->Track(d);
+        return UIDRef(d, d->GetRootUID());
+    }
+    void Announce(const UIDRef& doc, ClassID change)
+    {
+        InterfacePtr<ISubject> subject(doc, ISubject::kDefaultIID);
+        if (subject)
+            subject->Change(change, IID_IDOCUMENTPROTOCOL, nullptr);
+    }
+
+    std::vector<Doc> m_docs;
+    DataBase* m_front = nullptr;
+    std::unique_ptr<HostSchemas> m_schemas;
+};
+
+// Reaches the document store on the application boss through the host.
+IDocumentStore* QueryStore(IZelUnknown* anyHostBoss)
+{
+    PlugInHost* host = HostOf(anyHostBoss);
+    if (!host)
+        return nullptr;
+    InterfacePtr<ISession> session(SessionOf(host));
+    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+    return static_cast<IDocumentStore*>(QueryInterfaceOrNil(app, IDocumentStore::kDefaultIID));
+}
+
+class CApplication : public CZelImplementation<IApplication> {
+public:
+    explicit CApplication(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void GetApplicationName(ZelString* name) override
+    {
+        if (name)
+            *name = ZelString("Marrowby");
+    }
+    void GetVersionText(ZelString* version) override
+    {
+        if (version)
+            *version = ZelString("1.0");
+    }
+    int32_t CountDocuments() override { return Store()->Count(); }
+    IDocument* QueryNthDocument(int32_t n) override { return Root(Store()->Nth(n)); }
+    IDocument* QueryFrontDocument() override { return Root(Store()->Front()); }
+    void SetFrontDocument(IDocument* document) override { Store()->SetFront(::GetDataBase(document)); }
+
+private:
+    IDocumentStore* Store()
+    {
+        if (!m_store) {
+            InterfacePtr<IDocumentStore> store(this, IDocumentStore::kDefaultIID);
+            m_store = store; // a sibling on this boss: no reference kept
+        }
+        return m_store;
+    }
+    static IDocument* Root(DataBase* db)
+    {
+        return db ? static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IDocument::kDefaultIID)) : nullptr;
+    }
+    IDocumentStore* m_store = nullptr;
+};
+
+class CFrontDocUtils : public CZelImplementation<IFrontDocUtils> {
+public:
+    explicit CFrontDocUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IDocument* QueryFrontDocument() override
+    {
+        InterfacePtr<IDocumentStore> store(QueryStore(this));
+        DataBase* db = store ? store->Front() : nullptr;
+        return db ? static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IDocument::kDefaultIID)) : nullptr;
+    }
+    UIDRef GetFrontDocumentRef() override
+    {
+        InterfacePtr<IDocumentStore> store(QueryStore(this));
+        DataBase* db = store ? store->Front() : nullptr;
+        return db ? UIDRef(db, db->GetRootUID()) : UIDRef();
+    }
+};
+
+// ---- commands ----------------------------------------------------------------
+
+// New: item list gets the new document's root.
+class CNewDocCmd : public Command {
+public:
+    explicit CNewDocCmd(IZelUnknown* boss) : Command(boss) { SetUndoability(kAutoUndo); }
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocumentStore> store(QueryStore(Utils<ICmdUtils>()));
+        const UIDRef ref = store ? store->NewDocument() : UIDRef();
+        if (!ref.GetDataBase())
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        SetItemList(UIDList(ref.GetDataBase(), {ref.GetUID()}));
+    }
+    ZelString* CreateName() override { return new ZelString("New Document"); }
+};
+
+// Open: the file in ISysFileData (0xe03); IBoolData (0x1003) false marks a revert.
+class COpenDocCmd : public Command {
+public:
+    explicit COpenDocCmd(IZelUnknown* boss) : Command(boss) { SetUndoability(kAutoUndo); }
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<ISysFileData> file(this, ISysFileData::kDefaultIID);
+        InterfacePtr<IBoolData> plain(this, IBoolData::kDefaultIID);
+        InterfacePtr<IDocumentStore> store(QueryStore(Utils<ICmdUtils>()));
+        if (!file || !store)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        UIDRef ref;
+        if (store->OpenDocument(file->GetSysFile(), plain && !plain->Get(), &ref) == 0)
+            SetItemList(UIDList(ref.GetDataBase(), {ref.GetUID()}));
+    }
+    ZelString* CreateName() override { return new ZelString("Open Document"); }
+};
+
+// Close: the document in IUIDData (0x1004).
+class CCloseDocCmd : public Command {
+public:
+    explicit CCloseDocCmd(IZelUnknown* boss) : Command(boss) { SetUndoability(kAutoUndo); }
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IUIDData> doc(this, IUIDData::kDefaultIID);
+        InterfacePtr<IDocumentStore> store(QueryStore(Utils<ICmdUtils>()));
+        if (!doc || !store || store->CloseDocument(doc->GetItemDataBase()) != 0)
+            ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+    }
+    ZelString* CreateName() override { return new ZelString("Close Document"); }
+};
+
+class CDocFileHandler : public CZelImplementation<IDocFileHandler> {
+public:
+    explicit CDocFileHandler(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    bool16 CanNew() override { return kTrue; }
+    int32_t New(UIDRef* document) override
+    {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewDocCmdBoss));
+        const int32_t result = Run(cmd);
+        if (result == 0 && document && cmd->GetItemList()->Length() == 1)
+            *document = cmd->GetItemList()->GetRef(0);
+        return result;
+    }
+    bool16 CanOpen(const SysFile& file) override
+    {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(file.GetPath(), ec) ? kTrue : kFalse;
+    }
+    int32_t Open(const SysFile& file, UIDRef* document) override { return OpenAs(file, document, false); }
+    bool16 CanSave(const UIDRef& document) override
+    {
+        return document.GetDataBase() && !document.GetDataBase()->GetSysFile()->GetPath().empty();
+    }
+    int32_t Save(const UIDRef& document) override
+    {
+        return Result(CanSave(document) && document.GetDataBase()->Save());
+    }
+    int32_t SaveAs(const UIDRef& document, const SysFile& file) override
+    {
+        return Result(document.GetDataBase() && document.GetDataBase()->SaveAs(file));
+    }
+    int32_t SaveACopy(const UIDRef& document, const SysFile& file) override
+    {
+        IDataBase* db = document.GetDataBase();
+        if (!db)
+            return Result(false);
+        const SysFile kept = *db->GetSysFile();
+        const bool16 modified = db->IsModified();
+        const bool saved = db->SaveAs(file);
+        if (saved && !kept.GetPath().empty())
+            (void)db->SaveAs(kept); // put the document's own file back as its file
+        db->SetModified(modified);
+        return Result(saved);
+    }
+    bool16 CanRevert(const UIDRef& document) override { return CanSave(document); }
+    int32_t Revert(UIDRef* document) override
+    {
+        if (!document || !CanRevert(*document))
+            return Result(false);
+        const SysFile file = *document->GetDataBase()->GetSysFile();
+        const int32_t closed = Close(*document);
+        if (closed != 0)
+            return closed;
+        return OpenAs(file, document, true);
+    }
+    bool16 CanClose(const UIDRef& document) override { return document.GetDataBase() ? kTrue : kFalse; }
+    int32_t Close(const UIDRef& document) override
+    {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCloseDocCmdBoss));
+        if (!cmd)
+            return Result(false);
+        InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(document);
+        return Run(cmd);
+    }
+    void GetDocumentName(const UIDRef& document, ZelString* name) override
+    {
+        InterfacePtr<IDocument> doc(document, IDocument::kDefaultIID);
+        if (doc)
+            doc->GetName(name);
+        else if (name)
+            *name = ZelString();
+    }
+
+private:
+    int32_t OpenAs(const SysFile& file, UIDRef* document, bool revert)
+    {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kOpenDocCmdBoss));
+        if (!cmd)
+            return Result(false);
+        InterfacePtr<ISysFileData>(cmd, ISysFileData::kDefaultIID)->Set(file);
+        InterfacePtr<IBoolData>(cmd, IBoolData::kDefaultIID)->Set(revert ? kFalse : kTrue);
+        const int32_t result = Run(cmd);
+        if (result == 0 && document && cmd->GetItemList()->Length() == 1)
+            *document = cmd->GetItemList()->GetRef(0);
+        return result;
+    }
+    static int32_t Run(ICommand* cmd)
+    {
+        if (!cmd)
+            return Result(false);
+        return CmdUtils::ProcessCommand(cmd);
+    }
+    static int32_t Result(bool ok)
+    {
+        if (!ok)
+            ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        return ok ? 0 : IErrorUtils::kFailure;
+    }
+};
+
+// ---- structure -----------------------------------------------------------------
+
+class CHierarchy : public CZelImplementation<IHierarchy> {
+public:
+    explicit CHierarchy(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetChildCount() override { return m_children.Length(); }
+    UID GetChildUID(int32_t n) override
+    {
+        return n >= 0 && n < m_children.Length() ? m_children[n] : kInvalidUID;
+    }
+    UID GetParentUID() override { return m_parent; }
+    IHierarchy* QueryParent() override
+    {
+        return static_cast<IHierarchy*>(InstantiateOrNil(::GetDataBase(this), m_parent, IHierarchy::kDefaultIID));
+    }
+    IHierarchy* QueryChild(int32_t n) override
+    {
+        return static_cast<IHierarchy*>(InstantiateOrNil(::GetDataBase(this), GetChildUID(n), IHierarchy::kDefaultIID));
+    }
+    void AddChild(UID child, int32_t position) override
+    {
+        auto& uids = const_cast<std::vector<UID>&>(m_children.UIDs());
+        if (position < 0 || position > int32_t(uids.size()))
+            uids.push_back(child);
+        else
+            uids.insert(uids.begin() + position, child);
+        ZelUnknownDirty();
+        InterfacePtr<IHierarchy> c(static_cast<IHierarchy*>(
+            InstantiateOrNil(::GetDataBase(this), child, IHierarchy::kDefaultIID)));
+        if (c)
+            c->SetParentUID(::GetUID(this));
+    }
+    void RemoveChild(UID child) override
+    {
+        if (m_children.Remove(child))
+            ZelUnknownDirty();
+    }
+    void SetParentUID(UID parent) override
+    {
+        if (m_parent == parent)
+            return;
+        m_parent = parent;
+        ZelUnknownDirty();
+    }
+    int32_t GetChildIndex(UID child) override { return m_children.Location(child); }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        s->XferReference(m_parent);
+        m_children.ReadWrite(s);
+    }
+
+private:
+    UID m_parent = kInvalidUID;
+    PersistUIDList m_children;
+};
+
+class CGeometry : public CZelImplementation<IGeometry> {
+public:
+    explicit CGeometry(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ZelRect GetBounds() override { return m_bounds; }
+    void SetBounds(const ZelRect& bounds) override
+    {
+        if (bounds == m_bounds)
+            return;
+        m_bounds = bounds;
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        double v[4] = {m_bounds.left, m_bounds.top, m_bounds.right, m_bounds.bottom};
+        for (double& d : v)
+            s->XferReal(d);
+        m_bounds = {v[0], v[1], v[2], v[3]};
+    }
+
+private:
+    ZelRect m_bounds;
+};
+
+class CGraphicFrameData : public CZelImplementation<IGraphicFrameData> {
+public:
+    explicit CGraphicFrameData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 IsGraphicFrame() override { return kTrue; }
+    bool16 HasContent() override { return m_content != kInvalidUID; }
+    UID GetContentUID() override { return m_content; }
+    void SetContentUID(UID content) override
+    {
+        m_content = content;
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_content); }
+
+private:
+    UID m_content = kInvalidUID;
+};
+
+class CLinkResource : public CZelImplementation<ILinkResource> {
+public:
+    explicit CLinkResource(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t SetFilePath(const std::string& path) override
+    {
+        if (path.empty())
+            return 5;
+        m_path = path;
+        return 0;
+    }
+    int32_t GetFilePath(std::string& path) override
+    {
+        if (m_path.empty())
+            return 6;
+        path = m_path;
+        return 0;
+    }
+    bool16 Exists() override
+    {
+        std::error_code ec;
+        return !m_path.empty() && std::filesystem::exists(m_path, ec);
+    }
+    bool16 IsLocked() override
+    {
+        if (!Exists())
+            return kFalse;
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return kFalse;
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::close(fd);
+        return held;
+    }
+    // Read-only as the file's attribute says it (no write bit for anyone),
+    // not as this process may write it: root may write anything.
+    bool16 IsReadOnly() override
+    {
+        struct stat st {};
+        return ::stat(m_path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    }
+
+private:
+    std::string m_path;
+};
+
+class CDataBaseTable : public CZelImplementation<IDataBaseTable> {
+public:
+    explicit CDataBaseTable(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IDataBase* FromValue32(int32_t value) override { return DataBase::FromValue32(value); }
+};
+
+} // namespace
+
+std::string SessionWorkspacePath()
+{
+    if (const char* explicitPath = std::getenv("VELTRANE_WORKSPACE"); explicitPath && *explicitPath)
+        return explicitPath;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
+        return std::string(config) + "/Veltrane/SessionWorkspace.vws";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::string(home) + "/.config/Veltrane/SessionWorkspace.vws";
+    return {};
+}
+
+UID NewSpread(IDataBase* db, const ZelRect& bounds, int32_t pages)
+{
+    if (!db)
+        return kInvalidUID;
+    const UID spread = db->NewUID(kSpreadBoss);
+    InterfacePtr<IGeometry>(db, spread, IGeometry::kDefaultIID)->SetBounds(bounds);
+    InterfacePtr<IHierarchy>(db, db->GetRootUID(), IHierarchy::kDefaultIID)->AddChild(spread);
+    InterfacePtr<IHierarchy> spreadTree(db, spread, IHierarchy::kDefaultIID);
+    const double width = pages > 0 ? bounds.Width() / pages : 0;
+    for (int32_t i = 0; i < pages; ++i) {
+        const UID page = db->NewUID(kPageBoss);
+        const double left = double(bounds.left) + width * i;
+        InterfacePtr<IGeometry>(db, page, IGeometry::kDefaultIID)->SetBounds({left, bounds.top, left + width, bounds.bottom});
+        spreadTree->AddChild(page);
+    }
+    return spread;
+}
+
+UID NewFrame(IDataBase* db, UID parent, const ZelRect& bounds)
+{
+    if (!db)
+        return kInvalidUID;
+    InterfacePtr<IHierarchy> tree(db, parent, IHierarchy::kDefaultIID);
+    if (!tree)
+        return kInvalidUID;
+    const UID frame = db->NewUID(kGraphicFrameBoss);
+    InterfacePtr<IGeometry>(db, frame, IGeometry::kDefaultIID)->SetBounds(bounds);
+    tree->AddChild(frame);
+    return frame;
+}
+
+std::string RegisterCoreParts(PlugInHost& host)
+{
+    std::string e = host.RegisterHostPart(RegisterCommandsPart);
+    if (e.empty())
+        e = host.RegisterHostPart(RegisterDocumentsPart);
+    return e;
+}
+
+std::string RegisterDocumentsPart(HostRegistrar& r)
+{
+    r.Implementation<CSession>(kSessionImpl);
+    r.Implementation<CApplication>(kApplicationImpl);
+    r.Implementation<CDocumentStore>(kDocumentStoreImpl);
+    r.Implementation<CFrontDocUtils>(kFrontDocUtilsImpl);
+    r.Implementation<CDocument>(kDocumentImpl);
+    r.Implementation<CDocFileHandler>(kDocFileHandlerImpl);
+    r.Implementation<CNewDocCmd>(kNewDocCmdImpl);
+    r.Implementation<COpenDocCmd>(kOpenDocCmdImpl);
+    r.Implementation<CCloseDocCmd>(kCloseDocCmdImpl);
+    r.Implementation<CHierarchy>(kHierarchyImpl);
+    r.Implementation<CGeometry>(kGeometryImpl);
+    r.Implementation<CGraphicFrameData>(kGraphicFrameDataImpl);
+    r.Implementation<CLinkResource>(kLinkResourceImpl);
+    r.Implementation<CDataBaseTable>(kDataBaseTableImpl);
+
+    r.AddIn(kSessionBoss, {{ISession::kDefaultIID.Get(), kSessionImpl.Get()}});
+    r.AddIn(kApplicationBoss, {{IApplication::kDefaultIID.Get(), kApplicationImpl.Get()},
+                               {IDocumentStore::kDefaultIID.Get(), kDocumentStoreImpl.Get()}});
+    r.AddIn(ClassID(0x1c9), {{IFrontDocUtils::kDefaultIID.Get(), kFrontDocUtilsImpl.Get()},
+                             {IDataBaseTable::kDefaultIID.Get(), kDataBaseTableImpl.Get()}});
+    const uint32_t subject = 0x119, subjectImpl = kSubjectImpl.Get();
+    const uint32_t tree = IHierarchy::kDefaultIID.Get(), treeImpl = kHierarchyImpl.Get();
+    const uint32_t geometry = IGeometry::kDefaultIID.Get(), geometryImpl = kGeometryImpl.Get();
+    std::string e;
+    e += r.Class(kDocBoss, kInvalidClass,
+                 {{IDocument::kDefaultIID.Get(), kDocumentImpl.Get()}, {subject, subjectImpl}, {tree, treeImpl}});
+    e += r.Class(kSessionWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}});
+    e += r.Class(kDocFileHandlerBoss, kInvalidClass, {{IDocFileHandler::kDefaultIID.Get(), kDocFileHandlerImpl.Get()}});
+    e += r.Class(kNewDocCmdBoss, kInvalidClass, {{0x1001, kNewDocCmdImpl.Get()}});
+    e += r.Class(kOpenDocCmdBoss, kInvalidClass,
+                 {{0x1001, kOpenDocCmdImpl.Get()}, {0xe03, kSysFileDataImpl.Get()}, {0x1003, kBoolDataImpl.Get()}});
+    e += r.Class(kCloseDocCmdBoss, kInvalidClass, {{0x1001, kCloseDocCmdImpl.Get()}, {0x1004, kUIDDataImpl.Get()}});
+    e += r.Class(kSpreadBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
+    e += r.Class(kPageBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
+    e += r.Class(kGroupItemBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
+    e += r.Class(kGraphicFrameBoss, kInvalidClass,
+                 {{tree, treeImpl}, {geometry, geometryImpl}, {IGraphicFrameData::kDefaultIID.Get(), kGraphicFrameDataImpl.Get()}});
+    e += r.Class(kLinkResourceBoss, kInvalidClass, {{ILinkResource::kDefaultIID.Get(), kLinkResourceImpl.Get()}});
+    return e;
+}
+
+} // namespace host

@@ -1,0 +1,72 @@
+// The documents layer's part of the host: the session and its workspace,
+// the application and its documents, the document commands and file
+// handler, and the layout structure (spreads, pages, page items).
+#pragma once
+
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
+
+#include <memory>
+
+namespace host {
+
+constexpr ImplementationID kSessionImpl{0xfe40};
+constexpr ImplementationID kApplicationImpl{0xfe41};
+constexpr ImplementationID kDocumentStoreImpl{0xfe42};
+constexpr ImplementationID kFrontDocUtilsImpl{0xfe43};
+constexpr ImplementationID kDocumentImpl{0xfe44};
+constexpr ImplementationID kDocFileHandlerImpl{0xfe45};
+constexpr ImplementationID kNewDocCmdImpl{0xfe46};
+constexpr ImplementationID kOpenDocCmdImpl{0xfe47};
+constexpr ImplementationID kCloseDocCmdImpl{0xfe48};
+constexpr ImplementationID kHierarchyImpl{0xfe54};
+constexpr ImplementationID kGeometryImpl{0xfe55};
+constexpr ImplementationID kGraphicFrameDataImpl{0xfe56};
+constexpr ImplementationID kLinkResourceImpl{0xfeab};
+constexpr ImplementationID kDataBaseTableImpl{0xfeaa};
+
+// Where the session workspace is kept: $VELTRANE_WORKSPACE when set, else
+// $XDG_CONFIG_HOME/Veltrane/SessionWorkspace.vws, else the same under
+// $HOME/.config; empty when none of them is set.
+std::string SessionWorkspacePath();
+
+// The host's documents (host-private 0xfe46, on the application boss): the
+// open databases and the steps of opening and closing them.
+class IDocumentStore : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfe46};
+    // A new document (root class 0xe01); its reference, or empty.
+    virtual UIDRef NewDocument() = 0;
+    // Opens the file: before-open signal (a refusal gives 2), the database,
+    // the open announcement, the after-open signal. revert picks the revert
+    // signals. 0, 1 (with the reason in the global error text) or 2.
+    virtual int32_t OpenDocument(const SysFile& file, bool revert, UIDRef* document) = 0;
+    // Announces the close on the document's subject, then closes it.
+    virtual int32_t CloseDocument(IDataBase* db) = 0;
+    virtual DataBase* Find(IDataBase* db) = 0;
+    virtual int32_t Count() = 0;
+    virtual DataBase* Nth(int32_t n) = 0;
+    virtual DataBase* Front() = 0;
+    virtual void SetFront(IDataBase* db) = 0;
+
+protected:
+    ~IDocumentStore() = default;
+};
+
+// Empty text on success.
+std::string RegisterDocumentsPart(HostRegistrar& registrar);
+
+// Registers every core layer's part (commands and notification, documents)
+// with the host, in dependency order; empty text on success. Hosts (the
+// host program, tests) call it before loading plug-ins.
+std::string RegisterCoreParts(PlugInHost& host);
+
+// Layout helpers for hosts and tests: a spread of the given size with pages
+// side by side, and a graphic frame on a spread; both inside the running
+// command or change bracket, if any.
+UID NewSpread(IDataBase* db, const ZelRect& bounds, int32_t pages);
+UID NewFrame(IDataBase* db, UID parent, const ZelRect& bounds);
+
+} // namespace host

@@ -1,0 +1,179 @@
+// Documents on a started host: new, save, close, open with signals and
+// announcements, a refused open, the front document, the structure, and the
+// session workspace whose data outlive a run.
+#include "Platform/Host/Documents/DocumentsPart.h"
+
+#include "Platform/Host/Commands/CommandProcessor.h"
+#include "Platform/Host/Database/TestItems.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IResponder.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace hosttest;
+
+std::vector<std::string> gLog;
+bool gRefuse = false;
+
+class CLogResponder : public CResponder {
+public:
+    explicit CLogResponder(IZelUnknown* boss) : CResponder(boss) {}
+    void Respond(ISignalMgr* mgr) override
+    {
+        InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
+        gLog.push_back("signal " + std::to_string(mgr->GetSignal().Get()) + " " +
+                       std::filesystem::path(data->GetFile().GetPath()).filename().string() +
+                       (data->GetDocument().GetDataBase() ? " with document" : ""));
+        if (gRefuse && mgr->GetSignal() == kBeforeOpenDocSignalResponderService)
+            mgr->SetAborted(kTrue);
+    }
+};
+
+template <uint32_t service>
+class CProvider : public CServiceProvider {
+public:
+    explicit CProvider(IZelUnknown* boss) : CServiceProvider(boss, ServiceID(service)) {}
+};
+
+class CDocWatcher : public CObserver {
+public:
+    explicit CDocWatcher(IZelUnknown* boss) : CObserver(boss, IObserver::kDefaultIID) {}
+    void Update(ClassID change, ISubject*, ZelIID protocol, void*) override
+    {
+        gLog.push_back("announce " + std::to_string(change.Get()) + " on " + std::to_string(protocol.Get()));
+    }
+};
+
+class Host {
+public:
+    explicit Host(const std::string& workspace) : m_env(workspace)
+    {
+        setenv("VELTRANE_WORKSPACE", workspace.c_str(), 1);
+        EXPECT_EQ(host::RegisterCoreParts(m_host), "");
+        RegisterItems(m_host.Model());
+        EXPECT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+            r.Implementation<CLogResponder>(0xfe90);
+            r.Implementation<CProvider<0xe0a>>(0xfe91);
+            r.Implementation<CProvider<0xe0b>>(0xfe92);
+            r.Implementation<CDocWatcher>(0xfe93);
+            r.AddIn(kSessionWorkspaceBoss, {{0xfe70, 0xfe70}}); // a persistent item on the workspace
+            std::string e = r.Class(0xfe90, kInvalidClass, {{0x124, 0xfe91}, {0x169, 0xfe90}});
+            e += r.Class(0xfe91, kInvalidClass, {{0x124, 0xfe92}, {0x169, 0xfe90}});
+            e += r.Class(0xfe92, kInvalidClass, {{0xfe30, 0xfe93}});
+            return e;
+        }),
+                  "");
+        EXPECT_EQ(m_host.StartUp(), "");
+    }
+    ~Host() { unsetenv("VELTRANE_WORKSPACE"); }
+    host::PlugInHost& Get() { return m_host; }
+
+private:
+    std::string m_env;
+    host::PlugInHost m_host;
+};
+
+class DocumentsTest : public ::testing::Test {
+protected:
+    void SetUp() override { gLog.clear(), gRefuse = false; }
+    void TearDown() override { ErrorUtils::ZelSetGlobalErrorCode(0); }
+    std::string Path(const char* name) const { return (std::filesystem::path(m_folder.Path()) / name).string(); }
+    win32::TempFolder m_folder;
+};
+
+TEST_F(DocumentsTest, DocumentsAreMadeSavedClosedAndOpenedWithSignalsAndAnnouncements)
+{
+    Host host(Path("workspace.vws"));
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    ASSERT_TRUE(files);
+    UIDRef doc;
+    ASSERT_EQ(files->New(&doc), 0);
+    ASSERT_TRUE(doc.GetDataBase());
+    IDataBase* db = doc.GetDataBase();
+    db->BeginTransaction("Layout");
+    const UID spread = host::NewSpread(db, {0, 0, 1224, 792}, 2);
+    const UID frame = host::NewFrame(db, spread, {10, 20, 110, 220});
+    db->EndTransaction();
+    ASSERT_EQ(files->SaveAs(doc, SysFile(Path("one.doc"))), 0);
+    EXPECT_FALSE(files->Save(UIDRef()) == 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+
+    InterfacePtr<IObserver> watcher(CreateObjectTyped<IObserver>(ClassID(0xfe92)));
+    InterfacePtr<ISubject>(doc, ISubject::kDefaultIID)->AttachObserver(watcher, IID_IDOCUMENTPROTOCOL, IObserver::kDefaultIID);
+    const int32_t closedValue = db->GetValue32();
+    ASSERT_EQ(files->Close(doc), 0);
+    EXPECT_EQ(gLog, std::vector<std::string>{"announce 3590 on 3586"}) << "the close is announced first";
+    Utils<IFrontDocUtils> front;
+    EXPECT_EQ(front->GetFrontDocumentRef(), UIDRef());
+
+    gLog.clear();
+    UIDRef again;
+    ASSERT_EQ(files->Open(SysFile(Path("one.doc")), &again), 0);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"signal 3594 one.doc", "signal 3595 one.doc with document"}));
+    EXPECT_EQ(front->GetFrontDocumentRef(), again);
+    Utils<IDataBaseTable> table; // a database by its 32-bit value, for Parts that pass it so
+    EXPECT_EQ(table->FromValue32(again.GetDataBase()->GetValue32()), again.GetDataBase());
+    EXPECT_EQ(table->FromValue32(closedValue), nullptr) << "the closed document's value names nothing";
+    InterfacePtr<IDocument> document(again, IDocument::kDefaultIID);
+    ZelString name;
+    document->GetName(&name);
+    EXPECT_EQ(name.GetPlatformString(), "one.doc");
+    EXPECT_FALSE(document->IsModified());
+
+    // The structure came back: spread, pages, frame, bounds.
+    InterfacePtr<IHierarchy> root(again, IHierarchy::kDefaultIID);
+    ASSERT_EQ(root->GetChildCount(), 1);
+    InterfacePtr<IHierarchy> spreadTree(root->QueryChild(0));
+    EXPECT_EQ(spreadTree->GetChildCount(), 3);
+    EXPECT_EQ(spreadTree->GetChildUID(2), frame);
+    InterfacePtr<IGeometry> frameBounds(again.GetDataBase(), frame, IGeometry::kDefaultIID);
+    EXPECT_EQ(frameBounds->GetBounds(), (ZelRect{10, 20, 110, 220}));
+    InterfacePtr<IHierarchy> page(spreadTree->QueryChild(1));
+    EXPECT_EQ(InterfacePtr<IGeometry>(page, IGeometry::kDefaultIID)->GetBounds(), (ZelRect{612, 0, 1224, 792}));
+    EXPECT_EQ(page->GetParentUID(), spread);
+
+    // A responder that refuses: the open is cancelled (2) and nothing opens.
+    gRefuse = true;
+    UIDRef refused;
+    EXPECT_EQ(files->Open(SysFile(Path("one.doc")), &refused), IErrorUtils::kCancel);
+    EXPECT_EQ(refused, UIDRef());
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    InterfacePtr<IApplication> app(InterfacePtr<ISession>(host.Get().HostObject(), ISession::kDefaultIID)->QueryApplication());
+    EXPECT_EQ(app->CountDocuments(), 1);
+    gRefuse = false;
+    EXPECT_EQ(files->Open(SysFile(Path("missing.doc")), &refused), IErrorUtils::kFailure);
+}
+
+TEST_F(DocumentsTest, TheSessionWorkspaceKeepsItsDataAcrossRuns)
+{
+    const std::string workspace = Path("ws/workspace.vws");
+    {
+        Host first(workspace);
+        InterfacePtr<ISession> session(first.Get().HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IItem> item(static_cast<IItem*>(session->QueryWorkspace(IItem::kDefaultIID)));
+        ASSERT_TRUE(item);
+        IDataBase* db = session->GetWorkspaceDataBase();
+        db->BeginTransaction("Remember");
+        item->SetValue(42);
+        db->EndTransaction();
+        Utils<ICmdUtils> cmds;
+        EXPECT_EQ(cmds->GetUndoCount(), 1) << "workspace changes are steps like any";
+    } // the session ends: the workspace is saved
+    ASSERT_TRUE(std::filesystem::exists(workspace));
+    Host second(workspace);
+    InterfacePtr<ISession> session(second.Get().HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IItem> item(static_cast<IItem*>(session->QueryWorkspace(IItem::kDefaultIID)));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Value(), 42);
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+// How the host core's cost grows with a document: 10,000, 100,000 and
+// 1,000,000 page items (graphic frames, 1,000 to a spread) created, saved,
+// reopened, one item changed and the change undone. Each size runs in a
+// child process of its own, so its resident memory is its own and no size
+// reuses another's freed heap. Reported per item (time of each phase,
+// resident memory of the open document) and for the one change (its time,
+// its undo step's bytes), then printed as ratios between the sizes: flat
+// costs per item give ratios near 1, and the change and its undo step near 1
+// whatever the size.
+//
+// VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 items.
+#include "Platform/Host/Commands/CommandProcessor.h"
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/InterfacePtr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Result {
+    double createNs = 0, saveNs = 0, reopenNs = 0; // per item
+    double rssBytes = 0;                            // per item, the reopened document
+    double changeUs = 0;                            // one change and its undo, whole
+    double undoBytes = 0;                           // the change's undo step
+    bool ok = false;
+};
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+size_t ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// The first half, in a child: create and save.
+Result MeasureCreateAndSave(int64_t items, const std::string& file)
+{
+    Result r;
+    host::PlugInHost h;
+    if (!host::RegisterHostParts(h).empty() || !h.StartUp().empty())
+        return r;
+    constexpr int64_t kPerSpread = 1000;
+    {
+        auto db = std::make_unique<host::DataBase>(h.Model(), kDocBoss);
+        const auto t0 = Clock::now();
+        UID spread = kInvalidUID;
+        for (int64_t i = 0; i < items; ++i) {
+            if (i % kPerSpread == 0) {
+                db->WriteBackAll(); // a bulk load: written back as it goes, no undo
+                spread = host::NewSpread(db.get(), {0, 0, 1224, 792}, 2);
+            }
+            const double x = double(i % 100) * 10;
+            host::NewFrame(db.get(), spread, {x, 10, x + 8, 18});
+        }
+        db->WriteBackAll();
+        const auto t1 = Clock::now();
+        if (!db->SaveAs(SysFile(file)))
+            return r;
+        const auto t2 = Clock::now();
+        r.createNs = Seconds(t0, t1) * 1e9 / double(items);
+        r.saveNs = Seconds(t1, t2) * 1e9 / double(items);
+    }
+    r.ok = true;
+    return r;
+}
+
+// The second half, in a fresh child (so the heap of the first does not hide
+// the document's memory): reopen, change one item, undo.
+Result MeasureReopenAndChange(int64_t items, const std::string& file)
+{
+    Result r;
+    host::PlugInHost h;
+    if (!host::RegisterHostParts(h).empty() || !h.StartUp().empty())
+        return r;
+    host::CommandProcessor* processor = host::TheCommandProcessor();
+    const size_t before = ResidentBytes();
+    const auto t3 = Clock::now();
+    std::string error;
+    std::unique_ptr<host::DataBase> db = host::DataBase::Open(h.Model(), SysFile(file), nullptr, &error);
+    const auto t4 = Clock::now();
+    if (!db)
+        return r;
+    r.reopenNs = Seconds(t3, t4) * 1e9 / double(items);
+    r.rssBytes = double(ResidentBytes() - before) / double(items);
+
+    // One item changed in a step, then undone.
+    processor->Track(db.get());
+    const std::vector<UID> frames = db->UIDsOfClass(kGraphicFrameBoss);
+    const UID one = frames[frames.size() / 2];
+    const auto t5 = Clock::now();
+    db->BeginTransaction("Move");
+    InterfacePtr<IGeometry>(db.get(), one, IGeometry::kDefaultIID)->SetBounds({1, 2, 3, 4});
+    db->EndTransaction();
+    r.undoBytes = double(processor->LastStepBytes());
+    Utils<ICmdUtils> cmds;
+    const bool undone = cmds && cmds->Undo() == 0;
+    const auto t6 = Clock::now();
+    r.changeUs = Seconds(t5, t6) * 1e6;
+    r.ok = undone && InterfacePtr<IGeometry>(db.get(), one, IGeometry::kDefaultIID)->GetBounds().left != 1.0;
+    processor->Untrack(db.get());
+    return r;
+}
+
+// Runs one half in a child and reads its result back through a pipe.
+Result InChild(Result (*half)(int64_t, const std::string&), int64_t items, const std::string& file)
+{
+    int fds[2];
+    Result r;
+    if (pipe(fds) != 0)
+        return r;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const Result child = half(items, file);
+        const ssize_t written = write(fds[1], &child, sizeof child);
+        _exit(written == ssize_t(sizeof child) ? 0 : 1);
+    }
+    close(fds[1]);
+    if (pid > 0) {
+        if (read(fds[0], &r, sizeof r) != ssize_t(sizeof r))
+            r = Result{};
+        waitpid(pid, nullptr, 0);
+    }
+    close(fds[0]);
+    return r;
+}
+
+Result MeasureInChild(int64_t items)
+{
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("veltrane-core-bench-" + std::to_string(getpid()) + "-" + std::to_string(items) + ".doc"))
+                                 .string();
+    const Result first = InChild(&MeasureCreateAndSave, items, file);
+    Result r = first.ok ? InChild(&MeasureReopenAndChange, items, file) : Result{};
+    r.createNs = first.createNs;
+    r.saveNs = first.saveNs;
+    std::filesystem::remove(file);
+    return r;
+}
+
+std::map<int64_t, Result>& Results()
+{
+    static std::map<int64_t, Result> results;
+    return results;
+}
+
+void BM_DocumentOfPageItems(benchmark::State& state)
+{
+    const int64_t items = state.range(0);
+    Result r;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        r = MeasureInChild(items);
+        state.SetIterationTime(Seconds(t0, Clock::now()));
+    }
+    if (!r.ok) {
+        state.SkipWithError("the measurement failed");
+        return;
+    }
+    Results()[items] = r;
+    state.counters["create_ns_per_item"] = r.createNs;
+    state.counters["save_ns_per_item"] = r.saveNs;
+    state.counters["reopen_ns_per_item"] = r.reopenNs;
+    state.counters["rss_bytes_per_item"] = r.rssBytes;
+    state.counters["change_and_undo_us"] = r.changeUs;
+    state.counters["undo_step_bytes"] = r.undoBytes;
+}
+
+bool Smoke()
+{
+    const char* s = std::getenv("VELTRANE_BENCH_SMOKE");
+    return s && *s == '1';
+}
+
+void PrintRatios()
+{
+    const auto& results = Results();
+    if (results.size() < 2)
+        return;
+    std::printf("\nCost growth (ratio of the larger size's value to the smaller's; 1.0 is flat)\n");
+    std::printf("%-22s", "");
+    std::vector<std::pair<int64_t, Result>> sizes(results.begin(), results.end());
+    for (size_t i = 1; i < sizes.size(); ++i)
+        std::printf("  %9lld/%-9lld", (long long)sizes[i].first, (long long)sizes[i - 1].first);
+    std::printf("\n");
+    const std::pair<const char*, double Result::*> rows[] = {
+        {"create per item", &Result::createNs},     {"save per item", &Result::saveNs},
+        {"reopen per item", &Result::reopenNs},     {"memory per item", &Result::rssBytes},
+        {"one change + undo", &Result::changeUs},   {"undo step bytes", &Result::undoBytes},
+    };
+    for (const auto& [name, field] : rows) {
+        std::printf("%-22s", name);
+        for (size_t i = 1; i < sizes.size(); ++i) {
+            const double a = sizes[i - 1].second.*field, b = sizes[i].second.*field;
+            std::printf("  %19.2f", a > 0 ? b / a : 0.0);
+        }
+        std::printf("\n");
+    }
+    std::printf("\nAbsolute values\n");
+    for (const auto& [n, r] : sizes)
+        std::printf("%9lld items: create %.0f ns, save %.0f ns, reopen %.0f ns, %.0f bytes per item; "
+                    "change + undo %.1f us, undo step %.0f bytes\n",
+                    (long long)n, r.createNs, r.saveNs, r.reopenNs, r.rssBytes, r.changeUs, r.undoBytes);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<int64_t> sizes = Smoke() ? std::vector<int64_t>{1000, 10000}
+                                               : std::vector<int64_t>{10000, 100000, 1000000};
+    auto* b = benchmark::RegisterBenchmark("BM_DocumentOfPageItems", &BM_DocumentOfPageItems);
+    for (int64_t n : sizes)
+        b->Arg(n);
+    b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintRatios();
+    return 0;
+}

@@ -1,0 +1,37 @@
+// The thin host program: runs the broker, registers the host's parts, loads
+// the plug-in modules named on the command line (absolute paths), starts,
+// and shuts down again. It shows what loads: one line per plug-in.
+#include "Platform/Host/Program/HostParts.h"
+
+#include "Platform/Wrenlo/Wrenlo.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    WrenloBootstrap broker = WrenloBrokerStart(0, 0, 0, 0, 0, 0, nullptr, 1);
+    int status = 0;
+    {
+        host::PlugInHost host;
+        host.SetBrokerCookie(reinterpret_cast<void*>(broker));
+        const std::string parts = host::RegisterHostParts(host);
+        if (!parts.empty()) {
+            std::fprintf(stderr, "host: %s\n", parts.c_str());
+            return 1;
+        }
+        for (int i = 1; i < argc; ++i) {
+            const host::LoadResult r = host.LoadPlugIn(argv[i]);
+            std::printf("%s: %s\n", argv[i], r.ok ? "loaded" : r.error.c_str());
+            status |= r.ok ? 0 : 1;
+        }
+        const std::string started = host.StartUp();
+        if (!started.empty()) {
+            std::fprintf(stderr, "host: %s\n", started.c_str());
+            status = 1;
+        }
+        host.ShutDown();
+    }
+    if (broker)
+        WrenloBrokerStop();
+    return status;
+}

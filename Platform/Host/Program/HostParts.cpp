@@ -1,0 +1,20 @@
+#include "Platform/Host/Program/HostParts.h"
+
+#include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Images/ImagesPart.h"
+#include "Platform/Vistrel/VistrelPart.h"
+
+namespace host {
+
+std::string RegisterHostParts(PlugInHost& host)
+{
+    for (auto part : {&RegisterCommandsPart, &RegisterDocumentsPart, &RegisterImagesPart, &vistrel::RegisterVistrelPart}) {
+        std::string error = host.RegisterHostPart(part);
+        if (!error.empty())
+            return error;
+    }
+    return {};
+}
+
+} // namespace host

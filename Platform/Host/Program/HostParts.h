@@ -1,0 +1,13 @@
+// Every sub-layer's part of the host, registered in dependency order: what a
+// host (the host program, a test) calls before it loads plug-ins.
+#pragma once
+
+#include "Platform/Host/Model/PlugInHost.h"
+
+namespace host {
+
+// Commands and notification, documents, images, widgets. Empty text on
+// success.
+std::string RegisterHostParts(PlugInHost& host);
+
+} // namespace host

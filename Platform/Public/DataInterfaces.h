@@ -1,0 +1,70 @@
+// The host's small data interfaces that commands and dialogs carry their
+// arguments on. One C++ type each; other IIDs of the same type are declared
+// by their owners (ZEL_DECLARE_INTERFACE_TYPE). None is persistent.
+#pragma once
+
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/WBaseResourceAccess.h"
+#include "Platform/Public/ZelString.h"
+
+class IIntData : public IZelUnknown { // 0x1002, host implementation 0x1007
+public:
+    static constexpr ZelIID kDefaultIID{0x1002};
+    virtual void Set(int32_t value) = 0;
+    virtual int32_t Get() = 0;
+
+protected:
+    ~IIntData() = default;
+};
+
+class IBoolData : public IZelUnknown { // 0x1003, host implementation 0x1004; unset answers true
+public:
+    static constexpr ZelIID kDefaultIID{0x1003};
+    virtual void Set(bool16 value) = 0;
+    virtual bool16 Get() = 0;
+
+protected:
+    ~IBoolData() = default;
+};
+
+class IUIDData : public IZelUnknown { // 0x1004, host implementation 0x100d
+public:
+    static constexpr ZelIID kDefaultIID{0x1004};
+    virtual void Set(const UIDRef& ref) = 0;
+    virtual const UIDRef& GetRef() = 0;
+    virtual UID GetUID() = 0;
+    virtual IDataBase* GetItemDataBase() = 0;
+
+protected:
+    ~IUIDData() = default;
+};
+
+class IUIDListData : public IZelUnknown { // 0x1006, host implementation 0xfe21
+public:
+    static constexpr ZelIID kDefaultIID{0x1006};
+    virtual void Set(const UIDList& list) = 0;
+    virtual const UIDList& GetRef() = 0;
+
+protected:
+    ~IUIDListData() = default;
+};
+
+class IStringData : public IZelUnknown { // 0x1007, host implementation 0x100b
+public:
+    static constexpr ZelIID kDefaultIID{0x1007};
+    virtual void Set(const ZelString& value) = 0;
+    virtual const ZelString& GetString() = 0;
+
+protected:
+    ~IStringData() = default;
+};
+
+class ISysFileData : public IZelUnknown { // 0xe03, host implementation 0x1012
+public:
+    static constexpr ZelIID kDefaultIID{0xe03};
+    virtual void Set(const SysFile& file) = 0;
+    virtual const SysFile& GetSysFile() = 0;
+
+protected:
+    ~ISysFileData() = default;
+};

@@ -1,0 +1,97 @@
+// ICmdUtils (utility 0xfe10, Utils<ICmdUtils>): the command processor as
+// plug-ins reach it. Results are the global error code after the command
+// (0 success, 1 failure, 2 cancelled; IErrorUtils). Undo and redo cover every
+// database the host has open; the history is one for the session.
+#pragma once
+
+#include "Platform/Public/ICommand.h"
+
+class ICommandSequence : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1017};
+    virtual void SetName(const ZelString& name) = 0; // 3: the step's name (else the first command's)
+    virtual void GetName(ZelString* name) = 0;       // 4
+
+protected:
+    ~ICommandSequence() = default;
+};
+
+class ICmdUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfe10};
+
+    // 3: a new command of the class with one reference; null when the class
+    // has no ICommand.
+    virtual ICommand* CreateCommand(ClassID cls) = 0;
+    // 4: runs the command now: Do, then DoNotify; on failure its changes are
+    // put back. Inside another command or a sequence its changes are part of
+    // that step. A global error code already set answers at once, unrun.
+    virtual int32_t ProcessCommand(ICommand* cmd) = 0;
+    // 5: queues the command (one reference taken) to run after the running
+    // command, or at the next ProcessScheduledCommands; answers 0, or 1 for null.
+    virtual int32_t ScheduleCommand(ICommand* cmd) = 0;
+    // 6: runs the queue; the last command's result (0 when empty).
+    virtual int32_t ProcessScheduledCommands() = 0;
+    // 7: a sequence: commands until EndCommandSequence form one step. Null
+    // when one cannot be made.
+    virtual ICommandSequence* BeginCommandSequence() = 0;
+    // 8: closes it (and releases it); the step is kept when anything changed.
+    virtual int32_t EndCommandSequence(ICommandSequence* seq) = 0;
+    // 9: puts back what the sequence changed so far and closes it.
+    virtual void AbortCommandSequence(ICommandSequence* seq) = 0;
+    virtual bool16 CanUndo() = 0;                       // 10
+    virtual bool16 CanRedo() = 0;                       // 11
+    virtual void GetUndoName(ZelString* name) = 0;      // 12: empty when there is nothing to undo
+    virtual void GetRedoName(ZelString* name) = 0;      // 13
+    virtual int32_t Undo() = 0;                         // 14: 0, or 1 when nothing to undo
+    virtual int32_t Redo() = 0;                         // 15
+    virtual int32_t GetUndoCount() = 0;                 // 16
+
+protected:
+    ~ICmdUtils() = default;
+};
+
+// IErrorUtils (utility 0xfe11): the host's global error code and the texts of
+// the codes. The code stays set until someone clears it; ProcessCommand
+// answers it.
+class IErrorUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfe11};
+    enum : int32_t { kSuccess = 0, kFailure = 1, kCancel = 2 };
+
+    // 3: sets the code; the optional text explains it (GetGlobalErrorString).
+    virtual void ZelSetGlobalErrorCode(int32_t code, const ZelString* text = nullptr) = 0;
+    virtual int32_t ZelGetGlobalErrorCode() = 0;                   // 4
+    // 5: the text given with the code, else the code's registered key
+    // translated, else "Error <code>"; empty for success.
+    virtual ZelString GetGlobalErrorString() = 0;
+    // 6: the string key shown for a code (plug-ins register theirs at Load).
+    virtual void RegisterErrorString(int32_t code, const ZelString& key) = 0;
+    virtual ZelString GetErrorString(int32_t code) = 0;            // 7
+
+protected:
+    ~IErrorUtils() = default;
+};
+
+// Restores the global error code it found when it goes.
+class GlobalErrorStatePreserver {
+public:
+    GlobalErrorStatePreserver();
+    ~GlobalErrorStatePreserver();
+    GlobalErrorStatePreserver(const GlobalErrorStatePreserver&) = delete;
+    GlobalErrorStatePreserver& operator=(const GlobalErrorStatePreserver&) = delete;
+
+private:
+    int32_t m_code;
+};
+
+namespace ErrorUtils {
+void ZelSetGlobalErrorCode(int32_t code, const ZelString* text = nullptr);
+int32_t ZelGetGlobalErrorCode();
+} // namespace ErrorUtils
+
+namespace CmdUtils {
+ICommand* CreateCommand(ClassID cls);
+int32_t ProcessCommand(ICommand* cmd);
+int32_t ScheduleCommand(ICommand* cmd);
+} // namespace CmdUtils

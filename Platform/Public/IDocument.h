@@ -1,0 +1,117 @@
+// The session, the application, documents and the session workspace.
+//
+// Reaching them: the host object (gPlugInHost) answers the session boss's
+// interfaces (class 0x101: ISession, the service registry, plug-in add-ins);
+// the session answers the application (class 0x102) and the session
+// workspace's root object (class 0x2201, persistent, saved beside the
+// user's settings so its data outlive a run). Documents are databases
+// whose root object is the document boss (class 0xe01: IDocument 0xe02,
+// ISubject 0x119, IHierarchy 0x2c04 with the spreads as children).
+//
+// Document life is announced on the document's subject with the protocol
+// 0xe02 and the class of the command as the change: 0xe04 new, 0xe05 open,
+// 0xe06 close (sent before the document goes).
+#pragma once
+
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/WBaseResourceAccess.h"
+#include "Platform/Public/ZelString.h"
+
+constexpr ClassID kSessionBoss{0x101};
+constexpr ClassID kApplicationBoss{0x102};
+constexpr ClassID kDocBoss{0xe01};
+constexpr ClassID kNewDocCmdBoss{0xe04};
+constexpr ClassID kOpenDocCmdBoss{0xe05};
+constexpr ClassID kCloseDocCmdBoss{0xe06};
+constexpr ClassID kDocFileHandlerBoss{0xe19};
+constexpr ClassID kSessionWorkspaceBoss{0x2201};
+constexpr ZelIID IID_IDOCUMENTPROTOCOL{0xe02};
+constexpr ZelIID IID_IMODELCHANGEPROTOCOL{0x110};
+
+class IApplication;
+class IDocument;
+
+class ISession : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfe40};
+    virtual IApplication* QueryApplication() = 0;      // 3: with one reference
+    // 4: the session workspace's root object (class 0x2201) under the
+    // interface, with one reference; null when it lacks it.
+    virtual IZelUnknown* QueryWorkspace(ZelIID iid) = 0;
+    virtual IDataBase* GetWorkspaceDataBase() = 0;      // 5
+    // 6: saves the workspace now (it is also saved when the session ends);
+    // kFalse when it cannot be written.
+    virtual bool16 SaveWorkspace() = 0;
+
+protected:
+    ~ISession() = default;
+};
+
+class IApplication : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfe41};
+    virtual void GetApplicationName(ZelString* name) = 0;   // 3
+    virtual void GetVersionText(ZelString* version) = 0;    // 4
+    virtual int32_t CountDocuments() = 0;                   // 5
+    virtual IDocument* QueryNthDocument(int32_t n) = 0;     // 6: in opening order, one reference
+    virtual IDocument* QueryFrontDocument() = 0;            // 7: the last opened or brought to front
+    virtual void SetFrontDocument(IDocument* document) = 0; // 8
+
+protected:
+    ~IApplication() = default;
+};
+
+class IDocument : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xe02};
+    virtual void GetName(ZelString* name) = 0;          // 3: the file's name, or "Untitled-n"
+    virtual const SysFile& GetSysFile() = 0;             // 4: empty for a new document
+    virtual bool16 IsModified() = 0;                     // 5
+    virtual bool16 IsReadOnly() = 0;                     // 6
+    virtual bool16 IsRecovered() = 0;                    // 7
+    virtual IDataBase* GetDocDataBase() = 0;             // 8
+    virtual void SetSysFile(const SysFile& file) = 0;    // 9: the host's (save as)
+    virtual void SetReadOnly(bool16 readOnly) = 0;       // 10
+
+protected:
+    ~IDocument() = default;
+};
+
+// The host's utilities for the front document (0x832, on the utilities boss).
+class IFrontDocUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x832};
+    virtual IDocument* QueryFrontDocument() = 0;         // 3: one reference, or null
+    virtual UIDRef GetFrontDocumentRef() = 0;            // 4: empty without documents
+
+protected:
+    ~IFrontDocUtils() = default;
+};
+
+// The document file handler (class and interface 0xe19): the document
+// operations as the host's menus call them. Open, Revert and Close signal
+// responders and announce on the document's subject. Results: 0 success,
+// 1 failure, 2 cancelled (a responder refused); the global error code says
+// the same.
+class IDocFileHandler : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xe19};
+    virtual bool16 CanNew() = 0;                                              // 3
+    virtual int32_t New(UIDRef* document) = 0;                                // 4
+    virtual bool16 CanOpen(const SysFile& file) = 0;                          // 5
+    virtual int32_t Open(const SysFile& file, UIDRef* document) = 0;          // 6
+    virtual bool16 CanSave(const UIDRef& document) = 0;                       // 7: it has a file
+    virtual int32_t Save(const UIDRef& document) = 0;                         // 8
+    virtual int32_t SaveAs(const UIDRef& document, const SysFile& file) = 0;  // 9
+    virtual int32_t SaveACopy(const UIDRef& document, const SysFile& file) = 0; // 10: the document keeps its file
+    virtual bool16 CanRevert(const UIDRef& document) = 0;                     // 11
+    // 12: closes and opens the document again from its file; *document is
+    // the new reference.
+    virtual int32_t Revert(UIDRef* document) = 0;
+    virtual bool16 CanClose(const UIDRef& document) = 0;                      // 13
+    virtual int32_t Close(const UIDRef& document) = 0;                        // 14
+    virtual void GetDocumentName(const UIDRef& document, ZelString* name) = 0; // 15
+
+protected:
+    ~IDocFileHandler() = default;
+};

@@ -1,0 +1,45 @@
+// The service registry (0x120, on the session): the providers of each
+// service ID. A provider is a class with IK2ServiceProvider (0x124); the host
+// makes one boss of each provider class at start-up and asks it which
+// services it provides.
+#pragma once
+
+#include "Platform/Public/ZelImplementation.h"
+
+#include <vector>
+
+class IK2ServiceProvider : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x124};
+    virtual ServiceID GetServiceID() = 0;                               // 3: the first
+    virtual void GetServiceIDs(std::vector<ServiceID>& serviceIDs) = 0; // 4
+
+protected:
+    ~IK2ServiceProvider() = default;
+};
+
+class IK2ServiceRegistry : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x120};
+    virtual int32_t GetServiceProviderCount(ServiceID service) = 0;                           // 3
+    // 4: the nth provider's boss under its IK2ServiceProvider, with one
+    // reference; null past the end.
+    virtual IK2ServiceProvider* QueryNthServiceProvider(ServiceID service, int32_t n) = 0;
+    // 5: the provider of the service whose class is cls, or null.
+    virtual IK2ServiceProvider* QueryServiceProviderByClassID(ServiceID service, ClassID cls) = 0;
+    virtual ClassID GetNthServiceProviderClass(ServiceID service, int32_t n) = 0;             // 6
+
+protected:
+    ~IK2ServiceRegistry() = default;
+};
+
+// The provider base: a provider of one service.
+class CServiceProvider : public CZelImplementation<IK2ServiceProvider> {
+public:
+    CServiceProvider(IZelUnknown* boss, ServiceID service) : CZelImplementation(boss), m_service(service) {}
+    ServiceID GetServiceID() override { return m_service; }
+    void GetServiceIDs(std::vector<ServiceID>& ids) override { ids.push_back(m_service); }
+
+private:
+    ServiceID m_service;
+};

@@ -1,0 +1,27 @@
+// Alerts as plug-ins show them: the text (a string key) is translated with
+// the caller's resources and shown by the host's alert manager. Headless:
+// the dialog script records it.
+#pragma once
+
+#include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
+
+namespace vistrel {
+
+class CAlert {
+public:
+    static int32_t ErrorAlert(const ZelString& key) { return Show(IAlertMgr::kError, key); }
+    static int32_t WarningAlert(const ZelString& key) { return Show(IAlertMgr::kWarning, key); }
+    static int32_t InformationAlert(const ZelString& key) { return Show(IAlertMgr::kInformation, key); }
+
+private:
+    static int32_t Show(IAlertMgr::Kind kind, const ZelString& key)
+    {
+        ZelString text = key;
+        text.Translate();
+        Utils<IAlertMgr> alerts;
+        return alerts ? alerts->ShowAlert(kind, text) : 1;
+    }
+};
+
+} // namespace vistrel

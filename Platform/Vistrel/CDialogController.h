@@ -1,0 +1,130 @@
+// The base of every dialog controller: fields of the dialog's widgets by
+// widget ID, through the dialog boss's panel.
+#pragma once
+
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
+
+namespace vistrel {
+
+class CDialogController : public CZelImplementation<IDialogController> {
+public:
+    explicit CDialogController(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    void InitializeFields() override {}
+    WidgetID ValidateFields() override { return WidgetID(0); }
+    void ApplyFields(WidgetID) override {}
+    void ResetFields() override {}
+    void UserCancelled(WidgetID) override {}
+    void ClosingDialog() override {}
+
+protected:
+    void SetTextControlData(WidgetID widget, const ZelString& text)
+    {
+        InterfacePtr<ITextControlData> data(Widget(widget), ITextControlData::kDefaultIID);
+        if (data)
+            data->SetString(text);
+    }
+    ZelString GetTextControlData(WidgetID widget)
+    {
+        InterfacePtr<ITextControlData> data(Widget(widget), ITextControlData::kDefaultIID);
+        return data ? data->GetString() : ZelString();
+    }
+
+private:
+    IControlView* Widget(WidgetID widget)
+    {
+        InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
+        return panel ? panel->FindWidget(widget) : nullptr;
+    }
+};
+
+// The view base of widgets: a plug-in view adds its window style here.
+class CControlView : public CZelImplementation<IControlView> {
+public:
+    explicit CControlView(IZelUnknown* boss) : CZelImplementation(boss) {}
+    WidgetID GetWidgetID() override { return m_id; }
+    void SetWidgetID(WidgetID id) override { m_id = id; }
+    uint32_t GetWindowStyle() override { return m_style; }
+    void CreateControl() override
+    {
+        uint32_t style = 0;
+        PreCreateControl(style);
+        m_style |= style;
+    }
+    void Resize(int32_t width, int32_t height) override
+    {
+        m_width = width;
+        m_height = height;
+    }
+    int32_t GetWidth() override { return m_width; }
+    int32_t GetHeight() override { return m_height; }
+
+protected:
+    // Adds window style bits before the control is made.
+    virtual void PreCreateControl(uint32_t& style) { (void)style; }
+
+private:
+    WidgetID m_id;
+    uint32_t m_style = 0;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+};
+
+// The edit box's clipboard suite: the box's text through the host's
+// clipboard (IHostClipboard on the utilities boss).
+class EditboxScrapSuite : public CZelImplementation<IScrapSuite> {
+public:
+    explicit EditboxScrapSuite(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 CanClear() override { return !Text().IsEmpty(); }
+    bool16 CanCopy() override { return !Text().IsEmpty(); }
+    bool16 CanCut() override { return !Text().IsEmpty(); }
+    bool16 CanPaste() override { return !Clipboard().IsEmpty(); }
+    int32_t Clear() override
+    {
+        SetText(ZelString());
+        return 0;
+    }
+    int32_t Copy() override { return SetClipboard(Text()); }
+    int32_t Cut() override
+    {
+        if (SetClipboard(Text()) != 0)
+            return 1;
+        SetText(ZelString());
+        return 0;
+    }
+    int32_t Paste() override
+    {
+        SetText(Clipboard());
+        return 0;
+    }
+
+private:
+    static ZelString Clipboard()
+    {
+        Utils<IHostClipboard> clipboard;
+        return clipboard ? clipboard->GetText() : ZelString();
+    }
+    static int32_t SetClipboard(const ZelString& text)
+    {
+        Utils<IHostClipboard> clipboard;
+        if (!clipboard)
+            return 1;
+        clipboard->SetText(text);
+        return 0;
+    }
+    ZelString Text()
+    {
+        InterfacePtr<ITextControlData> data(this, ITextControlData::kDefaultIID);
+        return data ? data->GetString() : ZelString();
+    }
+    void SetText(const ZelString& t)
+    {
+        InterfacePtr<ITextControlData> data(this, ITextControlData::kDefaultIID);
+        if (data)
+            data->SetString(t);
+    }
+};
+
+} // namespace vistrel

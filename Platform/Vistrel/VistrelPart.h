@@ -1,0 +1,91 @@
+// Vistrel's part of the host: the dialog manager (0x11c, on the application
+// boss), the dialog, panel, text and view implementations, the widget
+// classes, the alert manager and the clipboard, and the dialog script that
+// runs modal dialogs without windows.
+#pragma once
+
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace vistrel {
+
+// A view resource as read (the layout is in VistrelInterfaces.h).
+struct WidgetSpec {
+    ClassID cls;
+    WidgetID id;
+    uint32_t flags = 0; // bit 0: the text is a key
+    std::string text;
+};
+struct ViewSpec {
+    ClassID dialogClass;
+    WidgetID dialogID;
+    uint16_t width = 0, height = 0;
+    std::string title;
+    std::vector<WidgetSpec> widgets;
+};
+constexpr size_t kMaxWidgets = 1024;
+
+// False for bytes that are cut, too many widgets, or bytes left over.
+bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewSpec& view);
+
+// One scripted answer: the dialog it is for (its translated title; empty:
+// any), the texts to type into widgets by ID, and the button to press.
+struct DialogAnswer {
+    std::string title;
+    std::vector<std::pair<WidgetID, std::string>> type;
+    WidgetID press = kOKButtonWidgetID;
+};
+
+// What one dialog showed and what was done in it. Texts of widgets with the
+// password style are written as one "*" per character.
+struct DialogTranscript {
+    std::string title;
+    std::vector<std::pair<WidgetID, std::string>> shown; // after InitializeFields
+    std::vector<std::pair<WidgetID, std::string>> typed;
+    WidgetID pressed;
+    bool expected = true;
+};
+
+class DialogScript {
+public:
+    void Expect(DialogAnswer answer) { m_answers.push_back(std::move(answer)); }
+    // The answer for a dialog of that title, taken from the queue; none:
+    // the dialog is unexpected (counted, cancelled).
+    bool Take(const std::string& title, DialogAnswer& answer);
+    void Record(DialogTranscript transcript) { m_transcripts.push_back(std::move(transcript)); }
+    void RecordAlert(std::string text) { m_alerts.push_back(std::move(text)); }
+
+    const std::vector<DialogTranscript>& Transcripts() const { return m_transcripts; }
+    const std::vector<std::string>& Alerts() const { return m_alerts; }
+    int Unexpected() const { return m_unexpected; }
+    size_t Pending() const { return m_answers.size(); }
+    void Clear() { *this = DialogScript(); }
+
+private:
+    std::deque<DialogAnswer> m_answers;
+    std::vector<DialogTranscript> m_transcripts;
+    std::vector<std::string> m_alerts;
+    int m_unexpected = 0;
+};
+
+// Host-private (0xfe59, on the application boss): the script of the run.
+class IDialogScript : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfe59};
+    virtual DialogScript* Script() = 0;
+
+protected:
+    ~IDialogScript() = default;
+};
+
+// The script of a started host, or null.
+DialogScript* TheDialogScript(host::PlugInHost& host);
+
+// Empty text on success.
+std::string RegisterVistrelPart(host::HostRegistrar& registrar);
+
+} // namespace vistrel
