@@ -43,8 +43,10 @@ struct MonotoneChain : SlotElement {
     // Sweep-line order.
     MonotoneChain* next = nullptr;
     MonotoneChain* prev = nullptr;
-    // Scratch list of the chains at one event point.
+    // Scratch lists of one event point: the chains through it below, and the
+    // chains leaving it.
     MonotoneChain* groupNext = nullptr;
+    MonotoneChain* aboveNext = nullptr;
     int32_t id = 0; // the edge's indeterminate number: the tie-break of coincident chains
     uint8_t flags = 0;
     // Scratch of one event point.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace skirtline::sweep::testing {
+namespace skirtline::sweep::test {
 namespace {
 
 struct Builder {
@@ -59,4 +59,4 @@ TEST(RegionBuilder, SquareComesBackAsItsFourSides)
 }
 
 } // namespace
-} // namespace skirtline::sweep::testing
+} // namespace skirtline::sweep::test

@@ -7,6 +7,9 @@
 #include "Required/Skirtline/kernel/sweep/Sweep.h"
 
 #include <cstring>
+#ifdef SKIRTLINE_TRACE
+#include <cstdio>
+#endif
 
 namespace skirtline::sweep {
 namespace {
@@ -285,25 +288,25 @@ MonotoneChain* Sweep::SortByDirection(MonotoneChain* list, int count)
     MonotoneChain* before = nullptr;
     for (int i = 0; i < half; ++i) {
         before = second;
-        second = second->groupNext;
+        second = second->aboveNext;
     }
-    before->groupNext = nullptr;
+    before->aboveNext = nullptr;
     MonotoneChain* a = SortByDirection(list, half);
     MonotoneChain* b = SortByDirection(second, count - half);
     MonotoneChain head;
     MonotoneChain* tail = &head;
     while (a != nullptr && b != nullptr) {
         if (LeavesLeftOf(b, a)) {
-            tail->groupNext = b;
-            b = b->groupNext;
+            tail->aboveNext = b;
+            b = b->aboveNext;
         } else {
-            tail->groupNext = a;
-            a = a->groupNext;
+            tail->aboveNext = a;
+            a = a->aboveNext;
         }
-        tail = tail->groupNext;
+        tail = tail->aboveNext;
     }
-    tail->groupNext = a != nullptr ? a : b;
-    return head.groupNext;
+    tail->aboveNext = a != nullptr ? a : b;
+    return head.aboveNext;
 }
 
 void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
@@ -321,9 +324,9 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
                 if (e->chain != nullptr || !(e->lowerEnd() == p.integer()) || !p.isInteger())
                     continue;
                 MonotoneChain* c = NewChain(e);
-                c->groupNext = nullptr;
+                c->aboveNext = nullptr;
                 if (startingTail != nullptr)
-                    startingTail->groupNext = c;
+                    startingTail->aboveNext = c;
                 else
                     starting = c;
                 startingTail = c;
@@ -336,6 +339,11 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     if (byCrossing && !byVertex)
         ++m_crossingPoints;
 
+#ifdef SKIRTLINE_TRACE
+    for (MonotoneChain* c = m_status.head(); c; c = c->next)
+        std::fprintf(stderr, "[%d:%d] ", c->id, sideOf(*c, p));
+    std::fprintf(stderr, "\n");
+#endif
     // The chains through p, in order below p.
     MonotoneChain* left = m_status.lastLeftOf(p);
     MonotoneChain* groupFirst = left != nullptr ? left->next : m_status.head();
@@ -384,9 +392,9 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
         if (!c->ends) {
             if (c->fresh)
                 c->advanceBlock(m_context);
-            c->groupNext = nullptr;
+            c->aboveNext = nullptr;
             if (aboveTail != nullptr)
-                aboveTail->groupNext = c;
+                aboveTail->aboveNext = c;
             else
                 above = c;
             aboveTail = c;
@@ -396,19 +404,19 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     }
     if (starting != nullptr) {
         if (aboveTail != nullptr)
-            aboveTail->groupNext = starting;
+            aboveTail->aboveNext = starting;
         else
             above = starting;
         aboveCount += startingCount;
     }
-    for (MonotoneChain* c = above; c != nullptr; c = c->groupNext) {
+    for (MonotoneChain* c = above; c != nullptr; c = c->aboveNext) {
         const int i = c->segmentAt(p);
         kernelAssert(i >= 0 && i + 1 < c->pointCount);
         c->direction = c->segmentVector(i);
     }
     above = SortByDirection(above, aboveCount);
     MonotoneChain* aboveLast = nullptr;
-    for (MonotoneChain* c = above; c != nullptr; c = c->groupNext) {
+    for (MonotoneChain* c = above; c != nullptr; c = c->aboveNext) {
         m_status.insertBefore(c, right);
         aboveLast = c;
     }
@@ -425,10 +433,10 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     MonotoneChain* aboveCarrier = nullptr;
     for (MonotoneChain* a = above; a != nullptr;) {
         MonotoneChain* b = a;
-        while (b->groupNext != nullptr && cross(b->direction, b->groupNext->direction) == 0)
-            b = b->groupNext;
-        const Label* after = b->groupNext != nullptr ? b->groupNext->label : labelRight;
-        for (MonotoneChain* c = a;; c = c->groupNext) {
+        while (b->aboveNext != nullptr && cross(b->direction, b->aboveNext->direction) == 0)
+            b = b->aboveNext;
+        const Label* after = b->aboveNext != nullptr ? b->aboveNext->label : labelRight;
+        for (MonotoneChain* c = a;; c = c->aboveNext) {
             c->carrier = 0;
             if (c == b)
                 break;
@@ -439,10 +447,23 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
             aboveCarrier = a;
             ++carriers;
         }
-        a = b->groupNext;
+        a = b->aboveNext;
     }
 
     const bool continues = below == 1 && carriers == 1 && belowCarrier == aboveCarrier;
+#ifdef SKIRTLINE_TRACE
+    {
+        const RealPoint r = p.real();
+        std::fprintf(stderr, "point (%g, %g) below %d carriers %d continues %d L %d R %d |", r.x, r.y, below, carriers,
+                     int(continues), left ? left->id : -1, right ? right->id : -1);
+        for (MonotoneChain* c = group; c; c = c->groupNext)
+            std::fprintf(stderr, " g%d%s%s", c->id, c->boundary ? "*" : "", c->ends ? "e" : "");
+        std::fprintf(stderr, " |");
+        for (MonotoneChain* c = above; c; c = c->aboveNext)
+            std::fprintf(stderr, " a%d%s", c->id, c->carrier ? "*" : "");
+        std::fprintf(stderr, "\n");
+    }
+#endif
 
     // End the boundaries that arrive here, keeping their order.
     BoundaryEdge* ended = nullptr;
@@ -483,7 +504,7 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     BoundaryEdge* begun = nullptr;
     Face* current = faceLeft;
     int seen = 0;
-    for (MonotoneChain* a = above; a != nullptr; a = a->groupNext) {
+    for (MonotoneChain* a = above; a != nullptr; a = a->aboveNext) {
         a->face = current;
         if (!a->carrier)
             continue;
@@ -550,7 +571,7 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
             ReleaseChain(c);
         c = next;
     }
-    for (MonotoneChain* a = above; a != nullptr; a = a->groupNext) {
+    for (MonotoneChain* a = above; a != nullptr; a = a->aboveNext) {
         if (a->fresh && !a->isLastBlock())
             ScheduleAdvance(a);
         a->fresh = 0;
@@ -558,8 +579,8 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
 
     if (above != nullptr) {
         CheckPair(left, above, p);
-        for (MonotoneChain* a = above; a->groupNext != nullptr; a = a->groupNext)
-            CheckPair(a, a->groupNext, p);
+        for (MonotoneChain* a = above; a->aboveNext != nullptr; a = a->aboveNext)
+            CheckPair(a, a->aboveNext, p);
         CheckPair(aboveLast, right, p);
     } else {
         CheckPair(left, right, p);

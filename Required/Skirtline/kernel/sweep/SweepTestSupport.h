@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace skirtline::sweep::testing {
+namespace skirtline::sweep::test {
 
 struct HeapChunks {
     int64_t live = 0;
@@ -135,4 +135,4 @@ inline int64_t TwiceArea(const Polygon& p)
     return a;
 }
 
-} // namespace skirtline::sweep::testing
+} // namespace skirtline::sweep::test
