@@ -103,7 +103,9 @@ void* CallbackChunkAllocator::allocate(size_t size)
         if (m_nextToTry != nullptr)
             m_nextToTry = m_nextToTry->next;
     }
-    auto* chunk = static_cast<ChunkHeader*>(obtainChunk(rounded));
+    // The chunk is asked for with the size as given: one that fits the chunk
+    // but not its aligned space fails the assertion below.
+    auto* chunk = static_cast<ChunkHeader*>(obtainChunk(size == 0 ? 1 : size));
     if (chunk == nullptr)
         kernelRaise(kKernelOutOfMemory);
     chunk->next = m_newest;
