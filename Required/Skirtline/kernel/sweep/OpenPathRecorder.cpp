@@ -136,27 +136,17 @@ void OpenPathRecorder::Release()
     frame.Run([&] { m_pages.releaseAll(); });
 }
 
-void OpenPathRecorder::MoveTo(IntPoint point, const PathRecord& record)
+void OpenPathRecorder::MoveTo(IntPoint point, const PathRecord&)
 {
     FinishSubpath();
     m_open = true;
     m_segments = 0;
-    m_special = m_closed = m_ended = false;
+    m_special = m_closed = false;
     if (m_driver->status() != 0)
         return;
     HandlerFrame frame;
     const bool ok = frame.Run([&] {
         m_nodes = new (m_nodeStorage) KernelVector(m_driver->nodeAllocator(), sizeof(PathNode));
-        m_builder = RegionBuilder::create(m_pages, 1.0, 0.25);
-        if (m_builder == nullptr)
-            kernelRaise(kKernelOutOfMemory);
-        m_builder->setCallbacks(nullptr);
-        PathSink& sink = m_builder->pathSink(0, 0);
-        PathRecord area;
-        area.value = 1;
-        area.fillRule = kFillNonZero;
-        sink.BeginArea(area);
-        sink.MoveTo(point, record);
         m_nodes->setLength(1);
         const float x = static_cast<float>(point.x), y = static_cast<float>(point.y);
         m_nodes->as<PathNode>()[0] = {x, y, x, y, x, y, kNodeDrawn};
@@ -195,9 +185,6 @@ void OpenPathRecorder::LineTo(IntPoint point, const PathRecord& record)
         return;
     const PathNode& last = m_nodes->as<PathNode>()[m_nodes->length() - 1];
     Append(last.x, last.y, static_cast<float>(point.x), static_cast<float>(point.y), point, record);
-    PathRecord forward = record;
-    forward.tag = m_segments;
-    m_builder->pathSink(0, 0).LineTo(point, forward);
 }
 
 void OpenPathRecorder::CurveTo(IntPoint c1, IntPoint c2, IntPoint end, const PathRecord& record)
@@ -208,9 +195,6 @@ void OpenPathRecorder::CurveTo(IntPoint c1, IntPoint c2, IntPoint end, const Pat
         return;
     Append(static_cast<float>(c1.x), static_cast<float>(c1.y), static_cast<float>(c2.x), static_cast<float>(c2.y),
            end, record);
-    PathRecord forward = record;
-    forward.tag = m_segments;
-    m_builder->pathSink(0, 0).CurveTo(c1, c2, end, forward);
 }
 
 void OpenPathRecorder::ClosePath(const PathRecord&)
@@ -238,10 +222,6 @@ void OpenPathRecorder::FinishSubpath()
     const bool ok = frame.Run([&] {
         if (m_nodes == nullptr || m_driver->status() != 0)
             return;
-        if (!m_ended) {
-            m_builder->pathSink(0, 0).EndArea(PathRecord{});
-            m_ended = true;
-        }
         // A closed subpath that came back to its start: the end node merges
         // into the first.
         PathNode* nodes = m_nodes->as<PathNode>();
@@ -251,18 +231,55 @@ void OpenPathRecorder::FinishSubpath()
             nodes[0].inY = nodes[n - 1].inY;
             m_nodes->setLength(n - 1);
         }
-        if (m_special && m_driver->trimming())
+        if (m_special && m_driver->trimming()) {
+            BuildRegion();
+            const int32_t error = m_builder->errorCode();
+            if (error != 0) {
+                m_driver->setStatus(error == kRegionOutOfMemory ? 1 : error == kRegionKernelFailure ? 2 : 3);
+                return;
+            }
             Trim();
-        const int32_t error = m_builder->errorCode();
-        if (error != 0) {
-            m_driver->setStatus(error == kRegionOutOfMemory ? 1 : error == kRegionKernelFailure ? 2 : 3);
-            return;
         }
         Replay();
     });
     if (!ok)
         m_driver->setStatus(frame.code() == kKernelOutOfMemory ? 1 : 2);
     Release();
+}
+
+void OpenPathRecorder::BuildRegion()
+{
+    const PathNode* nodes = m_nodes->as<PathNode>();
+    const int32_t n = m_nodes->length();
+    // The region the subpath encloses, turning its own way: loops that run
+    // the other way are outside it.
+    double area = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const PathNode& a = nodes[i];
+        const PathNode& b = nodes[(i + 1) % n];
+        area += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    m_builder = RegionBuilder::create(m_pages, 1.0, 0.25);
+    if (m_builder == nullptr)
+        kernelRaise(kKernelOutOfMemory);
+    m_builder->setCallbacks(nullptr);
+    m_builder->beginPath(1, area >= 0 ? kFillPositive : kFillNegative, 0);
+    auto at = [](float x, float y) { return IntPoint{static_cast<int32_t>(x), static_cast<int32_t>(y)}; };
+    const IntPoint start = at(nodes[0].x, nodes[0].y);
+    m_builder->moveto(start.x, start.y);
+    for (int32_t i = 1; i < n; ++i) {
+        const PathNode& a = nodes[i - 1];
+        const PathNode& b = nodes[i];
+        const IntPoint c1 = at(a.outX, a.outY), c2 = at(b.inX, b.inY), e = at(b.x, b.y);
+        m_builder->curveto(c1.x, c1.y, c2.x, c2.y, e.x, e.y, i);
+    }
+    if (m_closed && n >= 2) {
+        // The closing segment back to node 0 is segment n.
+        const PathNode& a = nodes[n - 1];
+        const IntPoint c1 = at(a.outX, a.outY), c2 = at(nodes[0].inX, nodes[0].inY);
+        m_builder->curveto(c1.x, c1.y, c2.x, c2.y, start.x, start.y, n);
+    }
+    m_builder->endPath();
 }
 
 void OpenPathRecorder::Replay()
@@ -322,7 +339,7 @@ void OpenPathRecorder::Trim()
 
     // Stretches on the boundary of the enclosed region.
     KernelVector intervals(heap, sizeof(Interval));
-    WalkContext ctx{&intervals, m_segments, m_closed && segments > m_segments ? m_segments : -1};
+    WalkContext ctx{&intervals, segments, -1};
     int32_t generation = 0;
     for (ResultRegion* region = m_builder->firstResult(&generation); region != nullptr;
          region = m_builder->nextResult(region, generation)) {
@@ -367,47 +384,39 @@ void OpenPathRecorder::Trim()
     };
     auto special = [&](int32_t c) { return (s[((c % segments) + segments) % segments].flags & kNodeSpecial) != 0; };
 
-    // Cuts: the parts of each gap inside special segments.
+    // Cuts: the stretches off the boundary, from where it leaves the subpath
+    // to where it comes back, that take in a special segment.
     KernelVector cuts(heap, sizeof(Interval));
-    auto addCut = [&](double a, double b, bool marked) {
+    auto markedAt = [&](double position) {
+        const double f = std::floor(position);
+        if (position != f)
+            return special(static_cast<int32_t>(f));
+        const int32_t node = static_cast<int32_t>(f);
+        const bool before = m_closed || node > 0 ? special(node - 1) : false;
+        const bool after = m_closed || node < segments ? special(node) : false;
+        return !(before && after);
+    };
+    auto cutGap = [&](double a, double b) {
         if (b <= a)
             return;
+        bool takesSpecial = false;
+        for (int32_t c = static_cast<int32_t>(std::floor(a)); c < b && !takesSpecial; ++c)
+            takesSpecial = std::min(b, double(c + 1)) > std::max(a, double(c)) && special(c);
+        if (!takesSpecial)
+            return;
         const double arc = lengthAt(b) - lengthAt(a);
-        if (arc > total / 2 || (marked && arc > tolerance))
+        if (arc > total / 2)
+            return;
+        if ((markedAt(a) || markedAt(b)) && arc > tolerance)
             return;
         const int32_t k = cuts.length();
         cuts.setLength(k + 1);
         cuts.as<Interval>()[k] = {a, b};
     };
-    // A cut's end that stops at a segment which is not special, rather than
-    // at the leave or enter point, is marked.
-    auto cutGap = [&](double a, double b) {
-        double start = -1;
-        for (int32_t c = static_cast<int32_t>(std::floor(a)); c < b; ++c) {
-            const double lo = std::max(a, double(c)), hi = std::min(b, double(c + 1));
-            if (hi <= lo)
-                continue;
-            if (special(c)) {
-                if (start < 0)
-                    start = lo;
-            } else if (start >= 0) {
-                addCut(start, lo, true);
-                start = -1;
-            }
-        }
-        if (start >= 0)
-            addCut(start, b, start != a);
-    };
-    const int32_t m = merged;
-    if (!m_closed) {
-        // Open subpaths only trim between a leave and an enter point.
-        for (int32_t i = 0; i + 1 < m; ++i)
-            cutGap(iv[i].to, iv[i + 1].from);
-    } else {
-        for (int32_t i = 0; i + 1 < m; ++i)
-            cutGap(iv[i].to, iv[i + 1].from);
-        cutGap(iv[m - 1].to, iv[0].from + segments);
-    }
+    for (int32_t i = 0; i + 1 < merged; ++i)
+        cutGap(iv[i].to, iv[i + 1].from);
+    if (m_closed)
+        cutGap(iv[merged - 1].to, iv[0].from + segments);
 
     // Rebuild the segments with the cut parts hidden.
     KernelVector out(heap, sizeof(Segment));

@@ -1,9 +1,9 @@
 // The open-path recorder: a path sink that checks the order of the calls,
-// keeps each subpath as floating-point Bezier nodes and feeds it, with the
-// segment numbers as tags, into a private region builder. When a subpath ends
-// and some of its segments were marked special, the boundary of the region
-// the subpath encloses says which stretches of the special segments lie off
-// it: those are cut. Then the (possibly cut) subpath is replayed into the
+// keeps each subpath as floating-point Bezier nodes. When a subpath ends and
+// some of its segments were marked special, it goes, with the segment numbers
+// as tags, into a private region builder; the boundary of the region the
+// subpath encloses (turning the subpath's own way) says which stretches of
+// the subpath lie off it, and those that take in a special segment are cut. Then the (possibly cut) subpath is replayed into the
 // output sink, each run of drawn segments as its own area.
 //
 // The recorder reaches its driver (status, distance, trimming setting, the
@@ -95,6 +95,7 @@ private:
     void Append(float c1x, float c1y, float c2x, float c2y, IntPoint end, const PathRecord& record);
     void FinishSubpath();
     void Release();
+    void BuildRegion();
     void Trim();
     void Replay();
 
@@ -108,7 +109,6 @@ private:
     int32_t m_segments = 0;
     bool m_special = false;
     bool m_closed = false;
-    bool m_ended = false; // the builder's path was ended
     bool m_open = false;  // a subpath was begun by MoveTo
     alignas(KernelVector) unsigned char m_nodeStorage[sizeof(KernelVector)];
 };

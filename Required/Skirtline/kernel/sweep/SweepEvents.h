@@ -73,6 +73,14 @@ public:
     // "Out of indeterminates." at the limit.
     int32_t nextIndeterminate();
     void reset();
+    // Counters that start further on, to reach the limits quickly.
+    static SweepCounters startingAt(int32_t events, int32_t indeterminates)
+    {
+        SweepCounters c;
+        c.m_events = events;
+        c.m_indeterminates = indeterminates;
+        return c;
+    }
 
 private:
     int32_t m_events = kFirstEventNumber;
