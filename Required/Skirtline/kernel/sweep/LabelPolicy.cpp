@@ -29,25 +29,38 @@ const PairLabel* AsPair(const Label* l)
 
 } // namespace
 
-int32_t callInsideValue(const RegionCallbacks& c, int32_t v)
+RegionValue callInsideValue(const RegionCallbacks& c, int32_t v)
 {
-    return c.insideValue != nullptr ? c.insideValue(c.user, v) : v;
+    if (c.insideValue == nullptr)
+        return {v, false};
+    return {c.insideValue(c.user, v), true};
 }
 
-int32_t callMergeValues(const RegionCallbacks& c, int32_t v, int32_t other)
+RegionValue callMergeValues(const RegionCallbacks& c, RegionValue v, RegionValue other)
 {
-    return c.mergeValues != nullptr ? c.mergeValues(c.user, v, other) : v;
+    if (c.mergeValues == nullptr) {
+        releaseRegionValue(c, other);
+        return v;
+    }
+    const RegionValue merged{c.mergeValues(c.user, v.value, other.value), true};
+    releaseRegionValue(c, v);
+    releaseRegionValue(c, other);
+    return merged;
 }
 
-int32_t callCombinedValue(const RegionCallbacks& c, int32_t v)
+RegionValue callCombinedValue(const RegionCallbacks& c, RegionValue v)
 {
-    return c.combinedValue != nullptr ? c.combinedValue(c.user, v) : v;
+    if (c.combinedValue == nullptr)
+        return v;
+    const RegionValue combined{c.combinedValue(c.user, v.value), true};
+    releaseRegionValue(c, v);
+    return combined;
 }
 
-void callReleaseValue(const RegionCallbacks& c, int32_t v)
+void releaseRegionValue(const RegionCallbacks& c, RegionValue v)
 {
-    if (c.releaseValue != nullptr)
-        c.releaseValue(c.user, v);
+    if (v.owned && c.releaseValue != nullptr)
+        c.releaseValue(c.user, v.value);
 }
 
 bool fillTest(int32_t rule, int32_t winding)
@@ -136,24 +149,24 @@ bool TreePolicy::SameRegion(const RegionTreeNode* node, const Label* a, const La
     if (sameFirst) {
         if (c.sameSecond == nullptr)
             return false;
-        const int32_t common = Value(node->first, pa->first);
-        const int32_t va = Value(node->second, pa->second);
-        const int32_t vb = Value(node->second, pb->second);
-        const bool same = c.sameSecond(c.user, common, va, vb) != 0;
-        callReleaseValue(c, common);
-        callReleaseValue(c, va);
-        callReleaseValue(c, vb);
+        const RegionValue common = Value(node->first, pa->first);
+        const RegionValue va = Value(node->second, pa->second);
+        const RegionValue vb = Value(node->second, pb->second);
+        const bool same = c.sameSecond(c.user, common.value, va.value, vb.value) != 0;
+        releaseRegionValue(c, common);
+        releaseRegionValue(c, va);
+        releaseRegionValue(c, vb);
         return same;
     }
     if (c.sameFirst == nullptr)
         return false;
-    const int32_t common = Value(node->second, pa->second);
-    const int32_t va = Value(node->first, pa->first);
-    const int32_t vb = Value(node->first, pb->first);
-    const bool same = c.sameFirst(c.user, common, va, vb) != 0;
-    callReleaseValue(c, common);
-    callReleaseValue(c, va);
-    callReleaseValue(c, vb);
+    const RegionValue common = Value(node->second, pa->second);
+    const RegionValue va = Value(node->first, pa->first);
+    const RegionValue vb = Value(node->first, pb->first);
+    const bool same = c.sameFirst(c.user, common.value, va.value, vb.value) != 0;
+    releaseRegionValue(c, common);
+    releaseRegionValue(c, va);
+    releaseRegionValue(c, vb);
     return same;
 }
 
@@ -162,26 +175,21 @@ bool TreePolicy::isBoundary(const Label* a, const Label* b)
     return !SameRegion(m_root, a, b);
 }
 
-int32_t TreePolicy::Value(const RegionTreeNode* node, const Label* label)
+RegionValue TreePolicy::Value(const RegionTreeNode* node, const Label* label)
 {
     const RegionCallbacks& c = *m_callbacks;
     if (node->isPath()) {
         if (fillTest(node->fillRule, AsWinding(label)->winding))
             return callInsideValue(c, node->labelValue);
-        return node->outerValue != 0 ? callInsideValue(c, node->outerValue) : 0;
+        return node->outerValue != 0 ? callInsideValue(c, node->outerValue) : RegionValue{};
     }
     const PairLabel* p = AsPair(label);
-    const int32_t first = Value(node->first, p->first);
-    const int32_t second = Value(node->second, p->second);
-    const int32_t combined = callCombinedValue(c, first);
-    const int32_t merged = callMergeValues(c, second, combined);
-    callReleaseValue(c, combined);
-    callReleaseValue(c, first);
-    callReleaseValue(c, second);
-    return merged;
+    const RegionValue first = Value(node->first, p->first);
+    const RegionValue second = Value(node->second, p->second);
+    return callMergeValues(c, second, callCombinedValue(c, first));
 }
 
-int32_t TreePolicy::valueOf(const Label* label)
+RegionValue TreePolicy::valueOf(const Label* label)
 {
     return Value(m_root, label);
 }
@@ -198,14 +206,15 @@ int32_t TreePolicy::kindOf(const Label* label) const
     return Kind(m_root, label);
 }
 
-ResultRegion* TreePolicy::NewResult(Face* face, int32_t value, int32_t kind)
+ResultRegion* TreePolicy::NewResult(Face* face, RegionValue value, int32_t kind)
 {
     auto* r = static_cast<ResultRegion*>(m_resultPool.allocateUnit());
     r->next = nullptr;
     r->face = face;
     r->kind = kind;
     r->reserved = 0;
-    r->value = value;
+    r->value = value.value;
+    r->ownsValue = value.owned;
     r->created = m_created;
     m_created = r;
     return r;
@@ -214,7 +223,7 @@ ResultRegion* TreePolicy::NewResult(Face* face, int32_t value, int32_t kind)
 void TreePolicy::destroy()
 {
     for (ResultRegion* r = m_created; r != nullptr; r = r->created)
-        callReleaseValue(*m_callbacks, r->value);
+        releaseRegionValue(*m_callbacks, {r->value, r->ownsValue});
     m_created = nullptr;
     m_results = nullptr;
     m_zone.releaseAll();

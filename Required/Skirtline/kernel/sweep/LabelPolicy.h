@@ -33,14 +33,22 @@ struct RegionCallbacks {
     int32_t (*sameSecond)(void* user, int32_t common, int32_t a, int32_t b) = nullptr;
     // The region test of `RegionBuilder::testRegion` (default: combinedValue).
     int32_t (*faceTest)(void* user, int32_t value) = nullptr;
-    // Called once for every value the callbacks made when it is no longer used.
+    // Called once for every value the callbacks above made, when it is no
+    // longer used. A default passes its argument through, making nothing.
     void (*releaseValue)(void* user, int32_t value) = nullptr;
 };
 
-int32_t callInsideValue(const RegionCallbacks& c, int32_t v);
-int32_t callMergeValues(const RegionCallbacks& c, int32_t v, int32_t other);
-int32_t callCombinedValue(const RegionCallbacks& c, int32_t v);
-void callReleaseValue(const RegionCallbacks& c, int32_t v);
+// A value and whether a callback made it (and it must be released).
+struct RegionValue {
+    int32_t value = 0;
+    bool owned = false;
+};
+
+RegionValue callInsideValue(const RegionCallbacks& c, int32_t v);
+// Consume their arguments: an owned argument is released or passed on.
+RegionValue callMergeValues(const RegionCallbacks& c, RegionValue v, RegionValue other);
+RegionValue callCombinedValue(const RegionCallbacks& c, RegionValue v);
+void releaseRegionValue(const RegionCallbacks& c, RegionValue v);
 
 // One finished face. kind: 1 inside, 0 outside, -1 the outer face of a
 // combination (a fill-rule result's outer face is 0); a combination's kind is
@@ -52,7 +60,9 @@ struct ResultRegion {
     int32_t reserved = 0;
     int32_t value = 0;
     ResultRegion* created = nullptr; // every result of its policy, listed or not
+    bool ownsValue = false;          // the value was made by a callback
 };
+
 
 // The shape of a result: paths (leaves) combined pairwise, the first input
 // holding the lower path indices.
@@ -115,14 +125,14 @@ public:
     void destroy() override;
 
     // The value and kind of the region a label names.
-    int32_t valueOf(const Label* label);
+    RegionValue valueOf(const Label* label);
     int32_t kindOf(const Label* label) const;
 
 protected:
     TreePolicy(const RegionCallbacks& callbacks, KernelAllocator& pagePool, const RegionTreeNode* root);
     ~TreePolicy() = default;
 
-    ResultRegion* NewResult(Face* face, int32_t value, int32_t kind);
+    ResultRegion* NewResult(Face* face, RegionValue value, int32_t kind);
 
     const RegionCallbacks* m_callbacks;
     const RegionTreeNode* m_root;
@@ -138,7 +148,7 @@ private:
     const Label* Outer(const RegionTreeNode* node);
     const Label* Across(const RegionTreeNode* node, const Label* label, int32_t path, int direction);
     bool SameRegion(const RegionTreeNode* node, const Label* a, const Label* b);
-    int32_t Value(const RegionTreeNode* node, const Label* label);
+    RegionValue Value(const RegionTreeNode* node, const Label* label);
     int32_t Kind(const RegionTreeNode* node, const Label* label) const;
 };
 

@@ -438,9 +438,10 @@ int32_t RegionBuilder::testRegion(ResultRegion* region, int32_t generation)
         return 0;
     if (m_callbacks.faceTest != nullptr)
         return m_callbacks.faceTest(m_callbacks.user, region->value);
-    const int32_t v = callCombinedValue(m_callbacks, region->value);
-    callReleaseValue(m_callbacks, v);
-    return v;
+    // A made value only answers the test; the region keeps its own.
+    const RegionValue v = callCombinedValue(m_callbacks, {region->value, false});
+    releaseRegionValue(m_callbacks, v);
+    return v.value;
 }
 
 void RegionBuilder::writeBoundary(ResultRegion* region, int32_t generation, bool wholeSegments, PathSink& sink,
