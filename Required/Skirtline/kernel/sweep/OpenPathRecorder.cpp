@@ -453,11 +453,16 @@ void OpenPathRecorder::Trim()
         }
         const CubicSegment whole{RoundPoint(s[c].ax, s[c].ay), RoundPoint(s[c].c1x, s[c].c1y),
                                  RoundPoint(s[c].c2x, s[c].c2y), RoundPoint(s[c].bx, s[c].by)};
+        // Positions on a straight segment are fractions of its length, as
+        // the sweep measures them; on a curve they are cubic parameters.
         auto point = [&](double t) {
             if (t <= 0)
                 return whole.p0;
             if (t >= 1)
                 return whole.p3;
+            if (whole.isStraight())
+                return RoundPoint(whole.p0.x + t * (double(whole.p3.x) - whole.p0.x),
+                                  whole.p0.y + t * (double(whole.p3.y) - whole.p0.y));
             const RealPoint p = whole.pointAt(t);
             return RoundPoint(p.x, p.y);
         };
