@@ -361,6 +361,8 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     }
     if (group == nullptr && starting == nullptr)
         return;
+    if (m_observer != nullptr)
+        m_observer(m_observerUser, p);
 
     Face* faceRight = representative(right != nullptr ? right->face : m_outer);
     Face* faceLeft = group != nullptr ? representative(group->face) : faceRight;

@@ -67,6 +67,13 @@ public:
     int32_t eventPointsHandled() const { return m_pointsHandled; }
     // Positions reached only by crossing events.
     int32_t crossingPointsHandled() const { return m_crossingPoints; }
+    // Tells observer of every event point handled, in order.
+    using PointObserver = void (*)(void* user, const SweepPosition& point);
+    void observePoints(PointObserver observer, void* user)
+    {
+        m_observer = observer;
+        m_observerUser = user;
+    }
 
 private:
     void HandlePoint(const SweepPosition& p, SweepEvent* batch);
@@ -101,6 +108,8 @@ private:
     int32_t m_pointsHandled = 0;
     int32_t m_crossingPoints = 0;
     bool m_ran = false;
+    PointObserver m_observer = nullptr;
+    void* m_observerUser = nullptr;
 };
 
 } // namespace skirtline::sweep
