@@ -131,18 +131,8 @@ TEST(CubicSegment, SubCurvesAndRoots)
 }
 
 struct ChainFixture : ::testing::Test {
-    TestRoot root;
-    SimplePool pages{root.root(), kPageSize};
-    SizeClassPool classes{pages, kPointClasses,
-                          [] {
-                              static size_t s[kPointClasses];
-                              for (int k = 0; k < kPointClasses; ++k)
-                                  s[k] = pointClassSize(k);
-                              return s;
-                          }(),
-                          kPointRegions};
-    ChainContext context{&classes, 0.25};
-    ~ChainFixture() override { classes.releaseAll(); }
+    ChainStorage storage;
+    ChainContext& context = storage.context;
 };
 
 TEST_F(ChainFixture, HorizontalRunsCollapse)

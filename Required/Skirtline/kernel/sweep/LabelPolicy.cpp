@@ -145,29 +145,24 @@ bool TreePolicy::SameRegion(const RegionTreeNode* node, const Label* a, const La
         return true;
     if (!sameFirst && !sameSecond)
         return false;
+    // One input's regions differ beside a common region of the other.
     const RegionCallbacks& c = *m_callbacks;
-    if (sameFirst) {
-        if (c.sameSecond == nullptr)
+    auto same = [&](int32_t (*fn)(void*, int32_t, int32_t, int32_t), const RegionTreeNode* commonNode,
+                    const Label* common, const RegionTreeNode* node, const Label* a, const Label* b) {
+        if (fn == nullptr)
             return false;
-        const RegionValue common = Value(node->first, pa->first);
-        const RegionValue va = Value(node->second, pa->second);
-        const RegionValue vb = Value(node->second, pb->second);
-        const bool same = c.sameSecond(c.user, common.value, va.value, vb.value) != 0;
-        releaseRegionValue(c, common);
+        const RegionValue vc = Value(commonNode, common);
+        const RegionValue va = Value(node, a);
+        const RegionValue vb = Value(node, b);
+        const bool answer = fn(c.user, vc.value, va.value, vb.value) != 0;
+        releaseRegionValue(c, vc);
         releaseRegionValue(c, va);
         releaseRegionValue(c, vb);
-        return same;
-    }
-    if (c.sameFirst == nullptr)
-        return false;
-    const RegionValue common = Value(node->second, pa->second);
-    const RegionValue va = Value(node->first, pa->first);
-    const RegionValue vb = Value(node->first, pb->first);
-    const bool same = c.sameFirst(c.user, common.value, va.value, vb.value) != 0;
-    releaseRegionValue(c, common);
-    releaseRegionValue(c, va);
-    releaseRegionValue(c, vb);
-    return same;
+        return answer;
+    };
+    if (sameFirst)
+        return same(c.sameSecond, node->first, pa->first, node->second, pa->second, pb->second);
+    return same(c.sameFirst, node->second, pa->second, node->first, pa->first, pb->first);
 }
 
 bool TreePolicy::isBoundary(const Label* a, const Label* b)

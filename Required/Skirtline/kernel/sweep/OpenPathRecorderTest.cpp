@@ -11,33 +11,10 @@
 namespace skirtline::sweep::test {
 namespace {
 
-// Storage of any size on the C heap, given back by free.
-class HeapAllocator final : public KernelAllocator {
-public:
-    HeapAllocator() : KernelAllocator(nullptr) {}
-    ~HeapAllocator() { EXPECT_EQ(m_live, 0); }
-    void* allocate(size_t size) override
-    {
-        ++m_live;
-        return std::malloc(size);
-    }
-    int free(void* p) override
-    {
-        if (p != nullptr) {
-            --m_live;
-            std::free(p);
-        }
-        return 1;
-    }
-    size_t alignment() const override { return 16; }
-
-private:
-    int m_live = 0;
-};
-
 class FakeDriver final : public RecorderDriver {
 public:
     explicit FakeDriver(bool trim = true, int64_t budget = 0) : m_root(budget), m_trim(trim) {}
+    ~FakeDriver() { EXPECT_EQ(m_heap.live(), 0); }
     int16_t status() const override { return m_status; }
     void setStatus(int16_t s) override { m_status = s; }
     double distance() const override { return 1000; }
@@ -150,23 +127,28 @@ TEST(OpenPathRecorder, HiddenSegmentsBreakTheRuns)
     EXPECT_EQ(Tags(all), "1 2 ");
 }
 
+// An anticlockwise square whose corner at (100, 100) overshoots into a small
+// clockwise loop, its join flagged as given.
+void SquareWithLoop(OpenPathRecorder& r, uint32_t joinFlags)
+{
+    r.MoveTo({0, 0}, Tagged());
+    r.LineTo({100, 0}, Tagged());
+    r.LineTo({100, 120}, Tagged());
+    r.LineTo({120, 100}, Tagged(joinFlags));
+    r.LineTo({0, 100}, Tagged());
+    r.LineTo({0, 0}, Tagged());
+    r.ClosePath(Tagged());
+    r.finish();
+}
+
 TEST(OpenPathRecorder, TrimsALoopThatTurnsTheOtherWay)
 {
-    // An anticlockwise square whose corner at (100, 100) overshoots into a
-    // small clockwise loop; the join of the loop is special. The loop is off
-    // the boundary of the enclosed region and is cut from (100, 100) to
-    // (100, 100) again, through the special join.
+    // The loop is off the boundary of the enclosed region and is cut from
+    // (100, 100) to (100, 100) again, through the special join.
     FakeDriver driver;
     RecordingSink out;
     OpenPathRecorder recorder(driver, out);
-    recorder.MoveTo({0, 0}, Tagged());
-    recorder.LineTo({100, 0}, Tagged());
-    recorder.LineTo({100, 120}, Tagged());
-    recorder.LineTo({120, 100}, Tagged(kRecordSpecial));
-    recorder.LineTo({0, 100}, Tagged());
-    recorder.LineTo({0, 0}, Tagged());
-    recorder.ClosePath(Tagged());
-    recorder.finish();
+    SquareWithLoop(recorder, kRecordSpecial);
     EXPECT_EQ(driver.status(), 0);
     // What is drawn is the square: every drawn piece stays inside it.
     int drawn = 0;
@@ -184,14 +166,7 @@ TEST(OpenPathRecorder, TrimsALoopThatTurnsTheOtherWay)
     FakeDriver plain;
     RecordingSink whole;
     OpenPathRecorder keep(plain, whole);
-    keep.MoveTo({0, 0}, Tagged());
-    keep.LineTo({100, 0}, Tagged());
-    keep.LineTo({100, 120}, Tagged());
-    keep.LineTo({120, 100}, Tagged());
-    keep.LineTo({0, 100}, Tagged());
-    keep.LineTo({0, 0}, Tagged());
-    keep.ClosePath(Tagged());
-    keep.finish();
+    SquareWithLoop(keep, 0);
     EXPECT_EQ(whole.Shape(), "AMCCCCCZa");
 }
 

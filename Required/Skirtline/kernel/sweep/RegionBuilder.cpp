@@ -99,30 +99,29 @@ void RegionBuilder::Fail(int32_t error)
     m_error = error;
 }
 
-void RegionBuilder::setCallbacks(const RegionCallbacks* callbacks)
+bool RegionBuilder::Allowed(bool condition, int32_t error)
 {
     if (m_state == kBuilderFailed)
-        return;
-    if (m_callbacksSet) {
-        Fail(kRegionCallbacks);
-        return;
+        return false;
+    if (!condition) {
+        Fail(error);
+        return false;
     }
+    return true;
+}
+
+void RegionBuilder::setCallbacks(const RegionCallbacks* callbacks)
+{
+    if (!Allowed(!m_callbacksSet, kRegionCallbacks))
+        return;
     m_callbacks = callbacks != nullptr ? *callbacks : RegionCallbacks{};
     m_callbacksSet = true;
 }
 
 void RegionBuilder::beginPath(int32_t labelValue, int32_t fillRule, int32_t outerValue)
 {
-    if (m_state == kBuilderFailed)
+    if (!Allowed(m_state == kBuilderReady, kRegionNotReady) || !Allowed(m_callbacksSet, kRegionCallbacks))
         return;
-    if (m_state != kBuilderReady) {
-        Fail(kRegionNotReady);
-        return;
-    }
-    if (!m_callbacksSet) {
-        Fail(kRegionCallbacks);
-        return;
-    }
     Guarded([&] {
         auto* path = new (m_paths.allocateUnit()) Path();
         path->leaf.lowPath = path->leaf.highPath = m_pathCount;
@@ -215,12 +214,8 @@ void RegionBuilder::CloseSubpath(int32_t tag, int32_t firstTag)
 
 void RegionBuilder::moveto(int32_t x, int32_t y)
 {
-    if (m_state == kBuilderFailed)
+    if (!Allowed(m_state != kBuilderReady, kRegionNoPathOpen))
         return;
-    if (m_state == kBuilderReady) {
-        Fail(kRegionNoPathOpen);
-        return;
-    }
     Guarded([&] {
         if (m_state == kBuilderSubpathHasSegments)
             CloseSubpath(0, 0);
@@ -232,12 +227,8 @@ void RegionBuilder::moveto(int32_t x, int32_t y)
 
 void RegionBuilder::lineto(int32_t x, int32_t y, int32_t tag)
 {
-    if (m_state == kBuilderFailed)
+    if (!Allowed(m_state == kBuilderSubpathStarted || m_state == kBuilderSubpathHasSegments, kRegionNoSubpath))
         return;
-    if (m_state != kBuilderSubpathStarted && m_state != kBuilderSubpathHasSegments) {
-        Fail(kRegionNoSubpath);
-        return;
-    }
     Guarded([&] {
         const IntPoint to{x, y};
         AddSegment({m_currentPoint, m_currentPoint, to, to}, tag);
@@ -248,12 +239,8 @@ void RegionBuilder::lineto(int32_t x, int32_t y, int32_t tag)
 
 void RegionBuilder::curveto(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t tag)
 {
-    if (m_state == kBuilderFailed)
+    if (!Allowed(m_state == kBuilderSubpathStarted || m_state == kBuilderSubpathHasSegments, kRegionNoSubpath))
         return;
-    if (m_state != kBuilderSubpathStarted && m_state != kBuilderSubpathHasSegments) {
-        Fail(kRegionNoSubpath);
-        return;
-    }
     Guarded([&] {
         const IntPoint to{x3, y3};
         AddSegment({m_currentPoint, {x1, y1}, {x2, y2}, to}, tag);
@@ -264,12 +251,8 @@ void RegionBuilder::curveto(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
 
 void RegionBuilder::closepath(int32_t tag, int32_t firstTag)
 {
-    if (m_state == kBuilderFailed)
+    if (!Allowed(m_state != kBuilderReady, kRegionNoPathOpen))
         return;
-    if (m_state == kBuilderReady) {
-        Fail(kRegionNoPathOpen);
-        return;
-    }
     Guarded([&] {
         if (m_state == kBuilderSubpathHasSegments)
             CloseSubpath(tag, firstTag);
@@ -280,12 +263,8 @@ void RegionBuilder::closepath(int32_t tag, int32_t firstTag)
 
 void RegionBuilder::endPath()
 {
-    if (m_state == kBuilderFailed)
+    if (!Allowed(m_state != kBuilderReady, kRegionNoPathOpen))
         return;
-    if (m_state == kBuilderReady) {
-        Fail(kRegionNoPathOpen);
-        return;
-    }
     Guarded([&] {
         if (m_state == kBuilderSubpathHasSegments)
             CloseSubpath(0, 0);
@@ -381,11 +360,8 @@ void RegionBuilder::RunResult(RegionTreeNode* tree)
 ResultRegion* RegionBuilder::firstResult(int32_t* generation, bool)
 {
     ResultRegion* first = nullptr;
-    if (m_state == kBuilderFailed || m_state != kBuilderReady) {
-        if (m_state != kBuilderFailed)
-            Fail(kRegionNotReady);
+    if (!Allowed(m_state == kBuilderReady, kRegionNotReady))
         return nullptr;
-    }
     Guarded([&] {
         RegionTreeNode* collected = nullptr;
         for (int level = 0; level < kMergeLevels; ++level) {
@@ -412,13 +388,7 @@ ResultRegion* RegionBuilder::firstResult(int32_t* generation, bool)
 
 bool RegionBuilder::Current(ResultRegion* region, int32_t generation)
 {
-    if (m_state == kBuilderFailed)
-        return false;
-    if (region == nullptr || generation != m_generation || m_resultSweep == nullptr) {
-        Fail(kRegionStaleResult);
-        return false;
-    }
-    return true;
+    return Allowed(region != nullptr && generation == m_generation && m_resultSweep != nullptr, kRegionStaleResult);
 }
 
 ResultRegion* RegionBuilder::nextResult(ResultRegion* region, int32_t generation)
@@ -428,13 +398,7 @@ ResultRegion* RegionBuilder::nextResult(ResultRegion* region, int32_t generation
 
 int32_t RegionBuilder::testRegion(ResultRegion* region, int32_t generation)
 {
-    if (m_state == kBuilderFailed)
-        return 0;
-    if (!m_callbacksSet) {
-        Fail(kRegionCallbacks);
-        return 0;
-    }
-    if (!Current(region, generation))
+    if (!Allowed(m_callbacksSet, kRegionCallbacks) || !Current(region, generation))
         return 0;
     if (m_callbacks.faceTest != nullptr)
         return m_callbacks.faceTest(m_callbacks.user, region->value);

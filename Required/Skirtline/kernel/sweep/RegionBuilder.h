@@ -113,6 +113,9 @@ private:
     template <class Body>
     void Guarded(Body&& body);
     void Fail(int32_t error);
+    // False (failing with error when the builder had not failed yet) unless
+    // the builder works and condition holds.
+    bool Allowed(bool condition, int32_t error);
     void AddSegment(const CubicSegment& segment, int32_t tag);
     void CloseSubpath(int32_t tag, int32_t firstTag);
     void PushPath(Path* path);

@@ -34,39 +34,14 @@ struct Reader {
     }
 };
 
-class Heap final : public KernelAllocator {
-public:
-    Heap() : KernelAllocator(nullptr) {}
-    ~Heap()
-    {
-        if (m_live != 0)
-            std::abort(); // leaked node storage
-    }
-    void* allocate(size_t size) override
-    {
-        void* p = std::malloc(size);
-        if (p == nullptr)
-            kernelRaise(kKernelOutOfMemory);
-        ++m_live;
-        return p;
-    }
-    int free(void* p) override
-    {
-        if (p != nullptr) {
-            --m_live;
-            std::free(p);
-        }
-        return 1;
-    }
-    size_t alignment() const override { return 16; }
-
-private:
-    int64_t m_live = 0;
-};
-
 class Driver final : public RecorderDriver {
 public:
     explicit Driver(CallbackChunkAllocator& root) : m_root(&root) {}
+    ~Driver()
+    {
+        if (m_heap.live() != 0)
+            std::abort(); // node storage leaked
+    }
     int16_t status() const override { return m_status; }
     void setStatus(int16_t s) override { m_status = s; }
     double distance() const override { return 300; }
@@ -75,7 +50,7 @@ public:
     KernelAllocator& regionRoot() override { return *m_root; }
 
 private:
-    Heap m_heap;
+    test::HeapAllocator m_heap;
     CallbackChunkAllocator* m_root;
     int16_t m_status = 0;
 };

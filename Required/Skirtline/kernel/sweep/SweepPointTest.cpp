@@ -174,32 +174,21 @@ TEST(SweepPoint, EqualPositionsOrderByRecency)
 }
 
 struct Chains : ::testing::Test {
-    TestRoot root;
-    SimplePool pages{root.root(), kPageSize};
-    SizeClassPool classes{pages, kPointClasses,
-                          [] {
-                              static size_t s[kPointClasses];
-                              for (int k = 0; k < kPointClasses; ++k)
-                                  s[k] = pointClassSize(k);
-                              return s;
-                          }(),
-                          kPointRegions};
-    ChainContext context{&classes, 0.25};
+    ChainStorage storage;
     std::vector<MonotoneChain*> made;
     MonotoneChain* Make(const CubicSegment& piece)
     {
         made.push_back(new MonotoneChain());
-        made.back()->begin(context, piece);
+        made.back()->begin(storage.context, piece);
         return made.back();
     }
     static CubicSegment Straight(IntPoint a, IntPoint b) { return {a, a, b, b}; }
     ~Chains() override
     {
         for (MonotoneChain* c : made) {
-            c->releasePoints(context);
+            c->releasePoints(storage.context);
             delete c;
         }
-        classes.releaseAll();
     }
 };
 

@@ -52,6 +52,52 @@ private:
     CallbackChunkAllocator m_root;
 };
 
+// Storage of any size on the C heap that free gives back, counting the
+// blocks still out.
+class HeapAllocator final : public KernelAllocator {
+public:
+    HeapAllocator() : KernelAllocator(nullptr) {}
+    void* allocate(size_t size) override
+    {
+        void* p = std::malloc(size);
+        if (p == nullptr)
+            kernelRaise(kKernelOutOfMemory);
+        ++m_live;
+        return p;
+    }
+    int free(void* p) override
+    {
+        if (p != nullptr) {
+            --m_live;
+            std::free(p);
+        }
+        return 1;
+    }
+    size_t alignment() const override { return 16; }
+    int64_t live() const { return m_live; }
+
+private:
+    int64_t m_live = 0;
+};
+
+// Point storage for monotone chains made outside a sweep.
+struct ChainStorage {
+    ChainStorage()
+    {
+        for (int k = 0; k < kPointClasses; ++k)
+            sizes[k] = pointClassSize(k);
+        classes = new (classStorage) SizeClassPool(pages, kPointClasses, sizes, kPointRegions);
+        context = ChainContext{classes, 0.25};
+    }
+    ~ChainStorage() { classes->releaseAll(); }
+    TestRoot root;
+    SimplePool pages{root.root(), kPageSize};
+    size_t sizes[kPointClasses];
+    alignas(SizeClassPool) unsigned char classStorage[sizeof(SizeClassPool)];
+    SizeClassPool* classes = nullptr;
+    ChainContext context;
+};
+
 // One sink call.
 struct SinkCall {
     enum Kind { kBeginPath, kEndPath, kBeginArea, kEndArea, kMoveTo, kLineTo, kCurveTo, kClosePath } kind;
