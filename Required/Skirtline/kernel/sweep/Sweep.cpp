@@ -6,11 +6,6 @@
 // left, the region right of the last chain is the outer one.
 #include "Required/Skirtline/kernel/sweep/Sweep.h"
 
-#include <cstring>
-#ifdef SKIRTLINE_TRACE
-#include <cstdio>
-#endif
-
 namespace skirtline::sweep {
 namespace {
 
@@ -339,11 +334,6 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     if (byCrossing && !byVertex)
         ++m_crossingPoints;
 
-#ifdef SKIRTLINE_TRACE
-    for (MonotoneChain* c = m_status.head(); c; c = c->next)
-        std::fprintf(stderr, "[%d:%d] ", c->id, sideOf(*c, p));
-    std::fprintf(stderr, "\n");
-#endif
     // The chains through p, in order below p.
     MonotoneChain* left = m_status.lastLeftOf(p);
     MonotoneChain* groupFirst = left != nullptr ? left->next : m_status.head();
@@ -453,19 +443,6 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     }
 
     const bool continues = below == 1 && carriers == 1 && belowCarrier == aboveCarrier;
-#ifdef SKIRTLINE_TRACE
-    {
-        const RealPoint r = p.real();
-        std::fprintf(stderr, "point (%g, %g) below %d carriers %d continues %d L %d R %d |", r.x, r.y, below, carriers,
-                     int(continues), left ? left->id : -1, right ? right->id : -1);
-        for (MonotoneChain* c = group; c; c = c->groupNext)
-            std::fprintf(stderr, " g%d%s%s", c->id, c->boundary ? "*" : "", c->ends ? "e" : "");
-        std::fprintf(stderr, " |");
-        for (MonotoneChain* c = above; c; c = c->aboveNext)
-            std::fprintf(stderr, " a%d%s", c->id, c->carrier ? "*" : "");
-        std::fprintf(stderr, "\n");
-    }
-#endif
 
     // End the boundaries that arrive here, keeping their order.
     BoundaryEdge* ended = nullptr;
