@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -138,6 +139,36 @@ TEST_F(DavServiceTest, DownloadsReplaceTheTargetOnlyOnSuccess)
 
     EXPECT_FALSE(service.GetFileFromURL(server.BaseUrl() + "/f", "", "", type, etag, digest));
     EXPECT_EQ(service.LastHTTPStatus(), kDavBadParameters);
+}
+
+// The body is received into a fresh name of the target's folder: a file
+// that happens to bear a temporary's name is no temporary of ours, while
+// what an interrupted download left goes with the next download.
+TEST_F(DavServiceTest, DownloadsTouchNoOtherFileBesideTheTarget)
+{
+    namespace fs = std::filesystem;
+    const std::string target = folder / "report.txt";
+    const std::string lookalikes[] = {target + ".download", target + ".download.part", target + ".download.partABC",
+                                      target + ".download.partABCDEF.tmp", folder / "other.txt.download.partABCDEF"};
+    for (const std::string& name : lookalikes)
+        std::ofstream(name) << "mine";
+    const std::string stale[] = {target + ".download.partA1b2C3", target + ".download.partA1b2C3.partZ9y8X7"};
+    for (const std::string& name : stale)
+        std::ofstream(name) << "left over";
+    ScriptedHttpServer server({ScriptedHttpServer::Text(200, "OK", "new"), ScriptedHttpServer::Text(500, "Oops", "no")});
+    std::string type, etag, digest;
+    ASSERT_TRUE(service.GetFileFromURL(server.BaseUrl() + "/f", "", target, type, etag, digest));
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_FALSE(service.GetFileFromURL(server.BaseUrl() + "/f", "", target, type, etag, digest));
+    EXPECT_EQ(ReadFile(target), "new");
+    for (const std::string& name : lookalikes)
+        EXPECT_EQ(ReadFile(name), "mine") << name;
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(name)) << name;
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, std::size(lookalikes) + 1) << "no temporary is left";
 }
 
 TEST_F(DavServiceTest, PostWritesTheAnswerToTheResponseFile)
