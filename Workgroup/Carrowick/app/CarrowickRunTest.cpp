@@ -3,7 +3,9 @@
 // file to the running instance.
 #include "Platform/Win32/FakeOpener.h"
 #include "Workgroup/Carrowick/app/testing/ProgramTest.h"
+#include "Workgroup/Shared/UrlText.h"
 #include "Workgroup/Testing/LoopbackServers.h"
+#include "Workgroup/Testing/NginxDavServer.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +207,45 @@ TEST_F(RunTest, NotificationsAndPagesOutsideTheTrustedDomainAreRefused)
     EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / "quiet.txt"), "no news\n");
     EXPECT_EQ(listener.RequestCount(), 0u);
     EXPECT_EQ(Opened(0), std::vector<std::string>{});
+}
+
+// nginx, the second peer: it makes collections only under their URL with
+// the "/" and puts files only into collections that exist.
+TEST_F(RunTest, ATreeGoesToNginxAndComesBackByteForByte)
+{
+    std::string binary;
+    for (uint32_t i = 0; i < 300000; ++i)
+        binary += static_cast<char>((i * 7919u) >> 3);
+    const std::map<std::string, std::string> files = {
+        {"tree/a b.txt", "with a blank\n"},
+        {"tree/\xc3\xbc" "n\xc3\xaf c\xc3\xb6" "d\xc3\xa9.txt", "UTF-8 name\n"},
+        {"tree/sub folder/deeper/empty.bin", ""},
+        {"tree/sub folder/binary.bin", binary},
+    };
+    for (const auto& [name, bytes] : files)
+        WriteAll(Root() / "up" / name, bytes);
+    auto nginx = wgtest::NginxDavServer::Start();
+    const std::string base = nginx->BaseUrl() + "/dav/";
+    RunResult up = Run({Workflow("up.qwf", Upload(base, Root() / "up" / "tree"))});
+    EXPECT_EQ(up.status, 0) << up.output << nginx->ErrorLog();
+
+    std::string downloads;
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(ReadAll(nginx->DocumentRoot() / "dav" / name), bytes) << name;
+        std::string url = base;
+        for (const auto& segment : fs::path(name))
+            url += EscapeURLSegment(segment.string()) + "/";
+        url.pop_back();
+        downloads += "<DownloadFile><url>" + url + "</url><filePath>D:\\back\\</filePath><rootUrl>" + base +
+                     "</rootUrl><openLocal>no</openLocal></DownloadFile>";
+    }
+    RunResult down = Run({Workflow("down.qwf", downloads)});
+    EXPECT_EQ(down.status, 0) << down.output;
+    const fs::path back = Root() / "home" / "Veltrane" / "drives" / "d" / "back";
+    for (const auto& [name, bytes] : files) {
+        EXPECT_TRUE(fs::is_regular_file(back / name)) << name;
+        EXPECT_EQ(ReadAll(back / name), bytes) << name;
+    }
 }
 
 // The first start asks for credentials on the terminal (its stdin is held
