@@ -164,10 +164,11 @@ TEST_F(RunTest, TheOnlyFileOfAnUploadReportsItsOutcome)
         const char* name;
         const char* folder;
         const char* status;
+        int exitStatus;
     };
     const Case cases[] = {
-        {"stored", "/dav/", "completed"},
-        {"refused by the server", "/dav/missing/folder/", "failed"},
+        {"stored", "/dav/", "completed", 0},
+        {"refused by the server", "/dav/missing/folder/", "failed", 1},
     };
     WriteAll(Root() / "only.txt", "just one\n");
     for (const Case& c : cases) {
@@ -178,7 +179,7 @@ TEST_F(RunTest, TheOnlyFileOfAnUploadReportsItsOutcome)
         std::string file = Workflow("only.qwf", Upload(Server().BaseUrl() + c.folder, Root() / "only.txt",
                                                        Notifications(listener.Url(""))));
         RunResult run = Run({file});
-        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.status, c.exitStatus) << run.output;
         std::vector<std::string> posts = listener.Posts();
         ASSERT_EQ(posts.size(), 4u) << ::testing::PrintToString(posts);
         EXPECT_EQ(posts[0], "/begin?job=7&numFiles=1&totalSize=9");
@@ -207,6 +208,62 @@ TEST_F(RunTest, NotificationsAndPagesOutsideTheTrustedDomainAreRefused)
     EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / "quiet.txt"), "no news\n");
     EXPECT_EQ(listener.RequestCount(), 0u);
     EXPECT_EQ(Opened(0), std::vector<std::string>{});
+}
+
+// The exit status says whether everything asked for was done; what the
+// program refused without a dialog it says on standard error.
+TEST_F(RunTest, TheExitStatusTellsWhetherEveryRequestSucceeded)
+{
+    wgtest::ApacheDavServer& server = Server();
+    WriteAll(Root() / "good.txt", "fine\n");
+    WriteAll(server.DocumentRoot() / "dav" / "there.txt", "there\n");
+    const std::string dav = server.BaseUrl() + "/dav/";
+    const uint16_t closed = wgtest::FindFreeLoopbackPort();
+    const std::string untrusted = "http://localhost:" + std::to_string(server.Port()) + "/dav/";
+    const auto download = [](const std::string& url) {
+        return "<DownloadFile><url>" + url + "</url><filePath>D:\\status\\</filePath><openLocal>no</openLocal>"
+               "</DownloadFile>";
+    };
+    struct Case {
+        const char* name;
+        std::string requests;
+        const char* trusted;
+        int status;
+        std::string refusal; // expected on stderr; empty: no refusal line at all
+    };
+    const Case cases[] = {
+        {"all good", Upload(dav, Root() / "good.txt") + download(dav + "there.txt"), ".0.0.1", 0, ""},
+        {"one 404", Upload(dav, Root() / "good.txt") + download(dav + "absent.txt"), ".0.0.1", 1, ""},
+        {"wrong password",
+         "<SetAuthentication><username>alice</username><password>wrong</password></SetAuthentication>" +
+             Upload(server.BaseUrl() + "/basic/", Root() / "good.txt"),
+         ".0.0.1", 1, ""},
+        {"refused connection", Upload("http://127.0.0.1:" + std::to_string(closed) + "/dav/", Root() / "good.txt"),
+         ".0.0.1", 1, ""},
+        {"failed folder", Upload(dav + "no/such/folder/", Root() / "good.txt"), ".0.0.1", 1, ""},
+        {"untrusted host", Upload(untrusted, Root() / "good.txt"), ".0.0.1", 1,
+         "carrowick: refused " + untrusted + ": the host \"localhost\" lies outside the trusted server domain"},
+        {"no trusted domain", download(dav + "there.txt"), "", 1,
+         "carrowick: refused " + dav + "there.txt: no trusted server domain is set"},
+        {"missing local file", Upload(dav, Root() / "absent.txt"), ".0.0.1", 1,
+         "carrowick: refused " + win32::ToWindowsPath((Root() / "absent.txt").string()) +
+             ": there is no such file or folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(server.DocumentRoot() / "dav" / "good.txt");
+        std::string file = Workflow("status.qwf", c.requests);
+        shared_test::EnvScope trusted("CARROWICK_TRUSTED_DOMAIN", c.trusted);
+        shared_test::EnvScope scripted("CARROWICK_ANSWERS", (Root() / "no-answers.txt").string());
+        WriteAll(Root() / "no-answers.txt", "");
+        RunningProgram run(CARROWICK_PROGRAM, {file}, Root() / "status-out.txt");
+        ASSERT_TRUE(run.WaitForExit(seconds(120)));
+        EXPECT_EQ(run.Result().status, c.status) << run.Result().output << run.Errors();
+        if (c.refusal.empty())
+            EXPECT_EQ(run.Errors().find("carrowick: refused"), std::string::npos) << run.Errors();
+        else
+            EXPECT_NE(run.Errors().find(c.refusal), std::string::npos) << run.Errors();
+    }
 }
 
 // nginx, the second peer: it makes collections only under their URL with
