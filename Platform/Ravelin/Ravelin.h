@@ -18,7 +18,11 @@ struct RavelinSettings {
     int32_t language = 0;
     char text64[64] = {};
     char text256[256] = {};
-    int32_t reserved[3] = {};
+    // Seconds a connection may stay silent, nothing sent and nothing
+    // received (connecting included), before the exchange fails with
+    // kRavelinNetworkError; 0 or less: kDefaultIdleTimeout.
+    int32_t idleTimeout = 0;
+    int32_t reserved[2] = {};
 };
 static_assert(sizeof(RavelinSettings) == 376);
 
@@ -64,6 +68,8 @@ inline constexpr int32_t kRavelinBadUrl = 122;         // the target cannot be u
 inline constexpr int32_t kRavelinCertificate = 139;    // the server's certificate was refused
 inline constexpr int32_t kRavelinBadHandle = 152;      // unknown connection or buffer
 inline constexpr int32_t kRavelinNoMemory = 18;
+
+inline constexpr int32_t kDefaultIdleTimeout = 60;
 
 struct RavelinInstance;
 using RavelinEntry = void (*)();

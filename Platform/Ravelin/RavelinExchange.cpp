@@ -371,6 +371,13 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
     curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
     curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L); // every handshake is decided anew
+    // A connection that stays silent is given up; one that moves at all,
+    // however slowly, never is: less than a byte a second over the whole
+    // time-out counts as silence.
+    const long idle = component.settings.idleTimeout > 0 ? component.settings.idleTimeout : kDefaultIdleTimeout;
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, idle);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, idle);
 
     if (strcmp(method, "HEAD") == 0) {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);

@@ -16,6 +16,12 @@ class Ravelin;
 
 inline constexpr int32_t kTransportStatusBase = 11000;
 
+// The option of the seconds a connection may stay silent (nothing sent or
+// received) before a request gives up with a network failure; read when a
+// transport is made. Without a whole number of 1 or more, the component's
+// own default (60 s) holds.
+inline constexpr const char* kNetworkTimeoutOption = "Network Timeout";
+
 class HttpTransport {
 public:
     virtual ~HttpTransport() = default;
