@@ -83,7 +83,10 @@ struct Exchanging {
     std::string headers;
     std::string body;
     FILE* bodyOut = nullptr;
+    uint64_t bodyLimit = 0; // 0: none
+    uint64_t bodyBytes = 0;
     bool writeFailed = false;
+    bool tooLarge = false;
     bool certificateRefused = false;
 };
 
@@ -107,6 +110,11 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
     auto& x = *static_cast<Exchanging*>(user);
     size_t n = size * count;
+    x.bodyBytes += n;
+    if (x.bodyLimit && x.bodyBytes > x.bodyLimit) {
+        x.tooLarge = true;
+        return 0;
+    }
     if (x.bodyOut) {
         if (fwrite(data, 1, n, x.bodyOut) != n) {
             x.writeFailed = true;
@@ -249,6 +257,8 @@ int32_t MapResult(CURLcode code, const Exchanging& x)
 {
     if (x.certificateRefused)
         return kRavelinCertificate;
+    if (x.tooLarge)
+        return kRavelinTooLarge;
     switch (code) {
     case CURLE_OK:
         return 0;
@@ -337,6 +347,8 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
         if (!x.localFile)
             x.localFile = outName.c_str();
     }
+    if (!(outFile && strcmp(method, "GET") == 0))
+        x.bodyLimit = kMaxResponseBody;
     auto dropTemp = [&] {
         outFile.reset();
         if (!tempName.empty())

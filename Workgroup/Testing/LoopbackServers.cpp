@@ -225,7 +225,15 @@ void ScriptedHttpServer::HandleConnection(int fd)
             setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
             return;
         }
-        if (!WriteAll(fd, reply.bytes) || reply.close || WantsClose(request))
+        if (!WriteAll(fd, reply.bytes))
+            return;
+        if (reply.more) {
+            std::string piece;
+            while (!(piece = reply.more()).empty())
+                if (!WriteAll(fd, piece))
+                    return;
+        }
+        if (reply.close || WantsClose(request))
             return;
     }
 }

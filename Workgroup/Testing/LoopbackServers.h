@@ -25,6 +25,9 @@ public:
         bool reset = false;      // reset the connection instead of replying
         bool silent = false;     // never reply; hold the connection until the client leaves
         int paceMs = 0;          // write the head at once, then the body a byte at a time, this far apart
+        // After bytes, each piece this gives until it gives an empty one: a
+        // body of any length without holding it in memory.
+        std::function<std::string()> more = {};
     };
     using Handler = std::function<Reply(const std::string& request)>;
 

@@ -90,7 +90,7 @@ int32_t RavelinTransport::DoURLRequest(uint32_t connection, const std::string& t
         else if (method == "GET")
             m_request.responseBody = lend(file);
     }
-    if (!postResponseFile.empty() && method == "POST") {
+    if (!postResponseFile.empty() && (method == "POST" || method == "PROPFIND")) {
         if (m_request.responseBody)
             r.URLCleanupRequest(m_request.responseBody);
         m_request.responseBody = lend(postResponseFile);

@@ -6,6 +6,7 @@
 #include "Workgroup/Kestrum/http/DavRecords.h"
 #include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 
+#include <optional>
 #include <utility>
 
 namespace kestrum {
@@ -121,7 +122,22 @@ std::unique_ptr<Response> PropStatResponse::Clone() const
     return std::make_unique<PropStatResponse>(*this);
 }
 
+bool PropStatResponse::EndProperty(const NamespaceName& name, const std::string& text,
+                                   std::unique_ptr<Prop>& property)
+{
+    if (m_propStat.empty() || !property)
+        return false;
+    m_propStat.back().AddProp(std::move(property));
+    return true;
+}
+
 void PropStatResponse::AddTo(DavResponse& response) const
+{
+    PropExporter exporter;
+    AddTo(response, exporter);
+}
+
+void PropStatResponse::AddTo(DavResponse& response, PropExporter& exporter) const
 {
     if (!response.responses)
         return;
@@ -130,16 +146,22 @@ void PropStatResponse::AddTo(DavResponse& response) const
     std::vector<const Prop*> props;
     for (const PropStat& propStat : m_propStat) {
         propStat.GetProps(props);
+        // The status line is read once for all the properties it covers.
+        std::optional<HttpStatus> status;
+        if (response.statuses && !props.empty()) {
+            status.emplace(propStat.GetStatus(), std::string(), propStat.GetDescription());
+            status->hrefs.push_back(m_href);
+        }
         for (const Prop* prop : props) {
             PropertyRecord record;
-            prop->Export(record);
-            std::string fullName = record.m_name;
-            if (response.statuses) {
-                HttpStatus status(propStat.GetStatus(), fullName, propStat.GetDescription());
-                status.hrefs.push_back(m_href);
-                response.statuses->push_back(std::move(status));
+            exporter.Export(*prop, record);
+            if (status) {
+                response.statuses->push_back(*status);
+                response.statuses->back().propertyName = record.m_name;
             }
-            entry.properties.emplace(std::move(fullName), std::move(record));
+            // The first record of a name is kept.
+            if (auto it = entry.properties.find(record.m_name); it == entry.properties.end())
+                entry.properties.emplace_hint(it, record.m_name, std::move(record));
         }
     }
 }
@@ -250,6 +272,7 @@ void MultiStatusResponse::Clear()
 {
     DeleteResponses();
     m_description.clear();
+    m_handedOver = 0;
     ResetParseState();
 }
 
@@ -332,7 +355,7 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
             return false;
         if (depth != 4)
             return true;
-        if (m_primaryProp && m_current && m_current->EndElement(name, text, m_primaryProp.get(), 4)) {
+        if (m_primaryProp && m_current && m_current->EndProperty(name, text, m_primaryProp)) {
             DropCandidates();
             return true;
         }
@@ -352,8 +375,14 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
             // A response that cannot be added is dropped here, so that
             // nothing of it leaks into the next response.
             const bool added = m_current && !m_current->GetHref().empty();
-            if (added)
+            if (added && m_handOver) {
+                if (!m_exporter)
+                    m_exporter = std::make_unique<PropExporter>();
+                m_current->AddTo(*m_handOver, *m_exporter);
+                ++m_handedOver;
+            } else if (added) {
                 m_responses.push_back(std::move(m_current));
+            }
             ResetParseState();
             return added;
         }
@@ -363,7 +392,7 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
         }
         return false;
     }
-    return name.IsDav("multistatus") && !m_responses.empty();
+    return name.IsDav("multistatus") && (!m_responses.empty() || m_handedOver > 0);
 }
 
 void MultiStatusResponse::Dump(std::ostream& out) const
@@ -379,8 +408,9 @@ void AddResponsesTo(const MultiStatusResponse& multiStatus, DavResponse& respons
 {
     std::vector<const Response*> responses;
     multiStatus.GetResponses(responses);
+    PropExporter exporter;
     for (const Response* each : responses)
-        each->AddTo(response);
+        each->AddTo(response, exporter);
 }
 
 bool DavResponseParser::OnStartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes)

@@ -2,35 +2,53 @@
 
 #include "Workgroup/Kestrum/xml/PropertyRecord.h"
 #include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
+#include "Workgroup/Kestrum/xml/XmlWriter.h"
 
 #include <map>
+#include <string_view>
 
 namespace kestrum {
 
 namespace {
 
-std::map<std::string, PropFactory>& Registry()
-{
-    static std::map<std::string, PropFactory> registry;
-    return registry;
-}
+// Keyed by the namespace, "/ /" and the local part, compared without
+// building that text: every property read is looked up here.
+struct RegistryKeyLess {
+    using is_transparent = void;
+    static int Compare(std::string_view key, const NamespaceName& name)
+    {
+        constexpr std::string_view kSeparator = "/ /";
+        const std::string& ns = name.NamespaceRef();
+        if (int c = key.substr(0, ns.size()).compare(ns); c != 0 || key.size() < ns.size())
+            return c != 0 ? c : -1;
+        key.remove_prefix(ns.size());
+        if (int c = key.substr(0, kSeparator.size()).compare(kSeparator); c != 0 || key.size() < kSeparator.size())
+            return c != 0 ? c : -1;
+        key.remove_prefix(kSeparator.size());
+        return key.compare(name.LocalPartRef());
+    }
+    bool operator()(const std::string& a, const std::string& b) const { return a < b; }
+    bool operator()(const std::string& a, const NamespaceName& b) const { return Compare(a, b) < 0; }
+    bool operator()(const NamespaceName& a, const std::string& b) const { return Compare(b, a) > 0; }
+};
 
-std::string RegistryKey(const NamespaceName& name)
+std::map<std::string, PropFactory, RegistryKeyLess>& Registry()
 {
-    return name.NamespaceRef() + "/ /" + name.LocalPartRef();
+    static std::map<std::string, PropFactory, RegistryKeyLess> registry;
+    return registry;
 }
 
 } // namespace
 
 void RegisterPropFactory(const NamespaceName& name, PropFactory factory)
 {
-    Registry()[RegistryKey(name)] = factory;
+    Registry()[name.NamespaceRef() + "/ /" + name.LocalPartRef()] = factory;
 }
 
 PropFactory FindPropFactory(const NamespaceName& name)
 {
     const auto& registry = Registry();
-    auto it = registry.find(RegistryKey(name));
+    auto it = registry.find(name);
     return it == registry.end() ? nullptr : it->second;
 }
 
@@ -40,6 +58,35 @@ void Prop::Export(PropertyRecord& record) const
     NamespaceXmlWriter writer(stream, true, false);
     Write(writer);
     record.SetFromXml(stream.str());
+}
+
+void PropExporter::Export(const Prop& prop, PropertyRecord& record)
+{
+    if (dynamic_cast<const StringProp*>(&prop)) {
+        prop.Export(record);
+        return;
+    }
+    // An XML property's record follows from its captured text alone; any
+    // other from the text it writes.
+    std::string key;
+    if (const auto* xml = dynamic_cast<const XmlProp*>(&prop)) {
+        key = "x" + xml->GetXmlValue();
+    } else {
+        m_stream.str(std::string());
+        NamespaceXmlWriter writer(m_stream, true, false);
+        prop.Write(writer);
+        key = "w" + m_stream.str();
+    }
+    if (auto it = m_kept.find(key); it != m_kept.end()) {
+        record = it->second;
+        return;
+    }
+    if (key[0] == 'x')
+        prop.Export(record);
+    else
+        record.SetFromXml(std::string_view(key).substr(1));
+    if (m_kept.size() < kMaxKept && key.size() <= kMaxKeptText)
+        m_kept.emplace(std::move(key), record);
 }
 
 void Prop::Dump(std::ostream& out) const
@@ -72,6 +119,42 @@ bool StringProp::EndElement(const NamespaceName&, const std::string& text, int32
 std::unique_ptr<Prop> StringProp::Clone() const
 {
     return std::make_unique<StringProp>(*this);
+}
+
+namespace {
+
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether a text written as element content reads back as itself: XML
+// turns CR into LF, and the reader trims.
+bool ReadsBackUnchanged(const std::string& text)
+{
+    if (text.find('\r') != std::string::npos)
+        return false;
+    return text.empty() || (!IsXmlBlank(text.front()) && !IsXmlBlank(text.back()));
+}
+
+} // namespace
+
+void StringProp::Export(PropertyRecord& record) const
+{
+    // Attribute values read back with white space turned into blanks; a
+    // name with a parser of its own reads back as that kind of property.
+    const std::string& ns = m_nsName.NamespaceRef();
+    if (ns.empty() || ns.find_first_of("\t\n\r") != std::string::npos || !ReadsBackUnchanged(m_stringValue) ||
+        FindPropFactory(m_nsName)) {
+        Prop::Export(record);
+        return;
+    }
+    // What the property-record parser's capture writes: on a new line, the
+    // writer's first prefix "A" declared on the element itself.
+    const std::string& local = m_nsName.LocalPartRef();
+    std::string xml = "\r\n<A:" + local + " xmlns:A=\"" + EscapeXml(ns, true) + '"';
+    if (m_stringValue.empty())
+        xml += "/>";
+    else
+        xml += '>' + EscapeXml(m_stringValue, false) + "</A:" + local + '>';
+    record.Set(m_nsName.FullName(), m_stringValue, std::move(xml), nullptr);
 }
 
 void StringProp::Write(NamespaceXmlWriter& writer) const

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrum {
@@ -62,6 +63,10 @@ public:
     bool EndElement(const NamespaceName& name, const std::string& text, int32_t depth) override;
     bool HasValue() const override { return !m_stringValue.empty(); }
     std::unique_ptr<Prop> Clone() const override;
+    // The record that writing and reading back would give, made directly
+    // whenever reading back cannot change the text (no CR, nothing to trim,
+    // a namespace without white space); otherwise written and read back.
+    void Export(PropertyRecord& record) const override;
     void Write(NamespaceXmlWriter& writer) const override;
     void Dump(std::ostream& out) const override;
 
@@ -93,6 +98,23 @@ private:
     std::unique_ptr<NamespaceXmlWriter> m_writer; // writes into *m_stream
     std::string m_xmlValue;
     int32_t m_depth = 0;
+};
+
+// Exports many properties in a row, as the records of one multistatus body:
+// a text property is exported directly, any other once for each distinct
+// XML it writes (most members of a listing share their lock and type
+// properties), the later ones copied from the first. Holds at most
+// kMaxKept records of at most kMaxKeptText bytes of text.
+class PropExporter {
+public:
+    static constexpr size_t kMaxKept = 256;
+    static constexpr size_t kMaxKeptText = 4096;
+
+    void Export(const Prop& prop, PropertyRecord& record);
+
+private:
+    std::ostringstream m_stream;
+    std::unordered_map<std::string, PropertyRecord> m_kept; // by kind and text
 };
 
 // Returns a new, empty parser for the property of the given name.

@@ -92,6 +92,24 @@ void XmlParser::Reset()
     m_scopes.Clear();
 }
 
+bool XmlParser::ParseBuffered(size_t length, bool isFinal)
+{
+    if (XML_ParseBuffer(m_expatParser, static_cast<int>(length), isFinal) != XML_STATUS_OK) {
+        NoteExpatError();
+        return false;
+    }
+    return true;
+}
+
+void XmlParser::NoteExpatError()
+{
+    if (m_error.empty()) {
+        m_error = XML_ErrorString(XML_GetErrorCode(m_expatParser));
+        m_error += " at line " + std::to_string(XML_GetCurrentLineNumber(m_expatParser));
+    }
+    m_failed = true;
+}
+
 bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
 {
     if (m_failed)
@@ -100,11 +118,7 @@ bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
         const size_t chunk = std::min(length, kMaxXmlChunk);
         const bool last = chunk == length;
         if (XML_Parse(m_expatParser, bytes, static_cast<int>(chunk), last && isFinal) != XML_STATUS_OK) {
-            if (m_error.empty()) {
-                m_error = XML_ErrorString(XML_GetErrorCode(m_expatParser));
-                m_error += " at line " + std::to_string(XML_GetCurrentLineNumber(m_expatParser));
-            }
-            m_failed = true;
+            NoteExpatError();
             return false;
         }
         bytes += chunk;
@@ -113,18 +127,22 @@ bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
     return true;
 }
 
-bool XmlParser::ParseFile(const std::string& path)
+bool XmlParser::ParseFile(const std::string& path) { return ParseFile(path, 2048); }
+
+bool XmlParser::ParseFile(const std::string& path, size_t chunk)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in || chunk == 0)
         return false;
-    constexpr size_t kChunk = 2048;
-    char buffer[kChunk];
+    // The pieces go straight to expat's own buffer: nothing is read twice.
     for (;;) {
-        in.read(buffer, kChunk);
+        void* buffer = XML_GetBuffer(m_expatParser, static_cast<int>(std::min(chunk, kMaxXmlChunk)));
+        if (!buffer || m_failed)
+            return false;
+        in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(std::min(chunk, kMaxXmlChunk)));
         const size_t got = static_cast<size_t>(in.gcount());
-        const bool last = got < kChunk;
-        if (!Parse(buffer, got, last))
+        const bool last = got < std::min(chunk, kMaxXmlChunk);
+        if (!ParseBuffered(got, last))
             return false;
         if (last)
             return true;

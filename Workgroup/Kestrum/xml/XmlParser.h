@@ -33,9 +33,10 @@ public:
 
     // Clears this layer's state only; a failed parser stays failed.
     virtual void Reset();
-    // Reads the file in chunks of 2048 bytes; false when it cannot be opened
-    // or does not parse.
+    // Reads the file in chunks of 2048 bytes, or of `chunk` bytes; false
+    // when it cannot be opened or does not parse.
     virtual bool ParseFile(const std::string& path);
+    bool ParseFile(const std::string& path, size_t chunk);
     // Feeds one chunk; false once expat rejects the input.
     virtual bool Parse(const char* bytes, size_t length, bool isFinal);
     bool Parse(std::string_view bytes, bool isFinal) { return Parse(bytes.data(), bytes.size(), isFinal); }
@@ -57,6 +58,9 @@ protected:
 private:
     struct Callbacks;
     void Abort(const char* why);
+    // Parses the first length bytes of expat's buffer.
+    bool ParseBuffered(size_t length, bool isFinal);
+    void NoteExpatError();
 
     XML_ParserStruct* m_expatParser;
     int32_t m_depth = 0;
