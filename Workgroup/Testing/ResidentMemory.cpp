@@ -1,5 +1,7 @@
 #include "Workgroup/Testing/ResidentMemory.h"
 
+#include <malloc.h>
+
 #include <fstream>
 #include <string>
 
@@ -31,5 +33,7 @@ bool ResetPeakResident()
     out.flush();
     return static_cast<bool>(out);
 }
+
+void ReleaseFreeMemory() { ::malloc_trim(0); }
 
 } // namespace wgtest

@@ -13,5 +13,8 @@ uint64_t ResidentBytes();
 uint64_t PeakResidentBytes();
 // Makes the peak the current figure; false when the system does not allow it.
 bool ResetPeakResident();
+// Gives the heap's free memory back to the system, so that what is resident
+// afterwards is what is in use.
+void ReleaseFreeMemory();
 
 } // namespace wgtest

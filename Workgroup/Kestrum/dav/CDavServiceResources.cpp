@@ -153,7 +153,7 @@ bool CDavService::FindOneProp(const std::string& url, const std::string& name, s
         NoCaseStringMap received;
         std::string body;
         responses.clear();
-        ok = m_resourceManager->PropFind(target, headers, {name}, &responses, &statuses, &received, &body);
+        ok = m_resourceManager->ListPropFind(target, headers, {name}, &responses, &statuses, &received, &body);
         if (redirects == kMaxSlashRedirects || !followSlashRedirect(target, FirstStatus(statuses), received))
             break;
     }
@@ -254,8 +254,8 @@ bool CDavService::EnumerateCollection(const std::string& url, std::vector<Kestru
     std::vector<HttpStatus> statuses;
     NoCaseStringMap received;
     std::string body;
-    const bool sent = m_resourceManager->PropFind(url, headers, ResourceInfoPropertyNames(), &responses, &statuses,
-                                                  &received, &body);
+    const bool sent = m_resourceManager->ListPropFind(url, headers, ResourceInfoPropertyNames(), &responses,
+                                                      &statuses, &received, &body);
     if (!Record(sent, statuses))
         return false;
     AppendResourceInfo(ServerRootOf(url), responses, entries);

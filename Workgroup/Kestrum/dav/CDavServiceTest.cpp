@@ -3,6 +3,7 @@
 #include "Workgroup/Kestrum/settings/TestFolder.h"
 #include "Workgroup/Kestrum/transport/RavelinWrapperTestSupport.h"
 
+#include "Workgroup/Shared/SharedTestSupport.h"
 #include "Workgroup/Testing/LoopbackServers.h"
 #include "Workgroup/Testing/TestFiles.h"
 
@@ -169,6 +170,48 @@ TEST_F(DavServiceTest, DownloadsTouchNoOtherFileBesideTheTarget)
     for (const auto& entry : fs::directory_iterator(folder.Path()))
         files += entry.is_regular_file();
     EXPECT_EQ(files, std::size(lookalikes) + 1) << "no temporary is left";
+}
+
+// A listing's answer goes to a temporary file that is gone afterwards; one
+// longer than the transport keeps fails the listing as such.
+TEST_F(DavServiceTest, ListingsPassThroughATemporaryFileOfBoundedSize)
+{
+    namespace fs = std::filesystem;
+    shared_test::EnvScope temporary("TMPDIR", folder.Path());
+    const std::string listing =
+        "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/c/f.txt</D:href><D:propstat><D:prop>"
+        "<D:getcontentlength>5</D:getcontentlength></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat>"
+        "</D:response></D:multistatus>";
+    const uint64_t padding = ravelin::kMaxResponseBody;
+    ScriptedHttpServer server([&](const std::string& request) {
+        if (request.rfind("PROPFIND /small/", 0) == 0)
+            return ScriptedHttpServer::Text(207, "Multi-Status", listing);
+        // The same listing with more blank space inside than the limit.
+        ScriptedHttpServer::Reply reply;
+        reply.bytes = "HTTP/1.1 207 Multi-Status\r\nContent-Length: " + std::to_string(listing.size() + padding) +
+                      "\r\n\r\n" + listing.substr(0, listing.find("<D:response>"));
+        reply.more = [&listing, sent = uint64_t(0), padding]() mutable {
+            if (sent >= padding + 1)
+                return std::string();
+            if (sent == padding) {
+                sent += 1;
+                return listing.substr(listing.find("<D:response>"));
+            }
+            const uint64_t piece = std::min<uint64_t>(1 << 20, padding - sent);
+            sent += piece;
+            return std::string(piece, ' ');
+        };
+        return reply;
+    });
+    std::vector<KestrumResourceInfo> entries;
+    ASSERT_TRUE(service.EnumerateCollection(server.BaseUrl() + "/small/", entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].contentLength, "5");
+    entries.clear();
+    EXPECT_FALSE(service.EnumerateCollection(server.BaseUrl() + "/large/", entries));
+    EXPECT_EQ(service.LastHTTPStatus(), ravelin::kRavelinTooLarge - kTransportStatusBase);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_TRUE(fs::is_empty(folder.Path())) << "no answer file is left";
 }
 
 TEST_F(DavServiceTest, PostWritesTheAnswerToTheResponseFile)

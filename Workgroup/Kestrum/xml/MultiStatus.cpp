@@ -4,6 +4,7 @@
 #include "Workgroup/Kestrum/xml/MultiStatus.h"
 
 #include "Workgroup/Kestrum/http/DavRecords.h"
+#include "Workgroup/Kestrum/xml/PropExporter.h"
 #include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 
 #include <optional>
@@ -148,7 +149,7 @@ void PropStatResponse::AddTo(DavResponse& response, PropExporter& exporter) cons
         propStat.GetProps(props);
         // The status line is read once for all the properties it covers.
         std::optional<HttpStatus> status;
-        if (response.statuses && !props.empty()) {
+        if (response.statuses && response.entryStatuses && !props.empty()) {
             status.emplace(propStat.GetStatus(), std::string(), propStat.GetDescription());
             status->hrefs.push_back(m_href);
         }
@@ -159,9 +160,9 @@ void PropStatResponse::AddTo(DavResponse& response, PropExporter& exporter) cons
                 response.statuses->push_back(*status);
                 response.statuses->back().propertyName = record.m_name;
             }
-            // The first record of a name is kept.
-            if (auto it = entry.properties.find(record.m_name); it == entry.properties.end())
-                entry.properties.emplace_hint(it, record.m_name, std::move(record));
+            // The first record of a name is kept (the key is copied before
+            // the record moves).
+            entry.properties.try_emplace(record.m_name, std::move(record));
         }
     }
 }
@@ -209,7 +210,7 @@ std::unique_ptr<Response> HrefResponse::Clone() const
 
 void HrefResponse::AddTo(DavResponse& response) const
 {
-    if (!response.statuses)
+    if (!response.statuses || !response.entryStatuses)
         return;
     HttpStatus status(m_status, std::string(), m_description);
     status.hrefs.push_back(m_href);
@@ -287,15 +288,16 @@ void MultiStatusResponse::DropCandidates()
 {
     m_primaryProp.reset();
     m_secondaryProp.reset();
-    m_secondaryStart.reset();
+    m_secondaryOwed = false;
 }
 
 Prop* MultiStatusResponse::SecondaryProp()
 {
-    if (m_secondaryStart) {
-        std::unique_ptr<StartEvent> start = std::move(m_secondaryStart);
-        m_secondaryProp = std::make_unique<XmlProp>(start->name);
-        if (!m_secondaryProp->StartElement(start->name, start->attributes, start->text, 4))
+    if (m_secondaryOwed) {
+        m_secondaryOwed = false;
+        const StartEvent& start = m_secondaryStart;
+        m_secondaryProp = std::make_unique<XmlProp>(start.name);
+        if (!m_secondaryProp->StartElement(start.name, start.attributes, start.text, 4))
             m_secondaryProp.reset();
     }
     return m_secondaryProp.get();
@@ -328,7 +330,11 @@ bool MultiStatusResponse::StartElement(const NamespaceName& name, const std::vec
             m_primaryProp = factory(name);
         } else {
             m_primaryProp = std::make_unique<StringProp>(name);
-            m_secondaryStart = std::make_unique<StartEvent>(StartEvent{name, attributes, text});
+            // Kept in place: its storage serves the next property too.
+            m_secondaryStart.name = name;
+            m_secondaryStart.attributes = attributes;
+            m_secondaryStart.text = text;
+            m_secondaryOwed = true;
         }
     }
     if (m_primaryProp && !m_primaryProp->StartElement(name, attributes, text, depth))

@@ -18,6 +18,7 @@
 namespace kestrum {
 
 struct DavResponse;
+class PropExporter;
 
 class Response {
 public:
@@ -153,7 +154,7 @@ private:
     // given the property's start event it would have seen: most properties
     // are text, and their XML capture would be thrown away.
     Prop* SecondaryProp();
-    bool HasSecondaryProp() const { return m_secondaryProp || m_secondaryStart; }
+    bool HasSecondaryProp() const { return m_secondaryProp || m_secondaryOwed; }
     void DropCandidates();
 
     struct StartEvent {
@@ -167,7 +168,8 @@ private:
     std::unique_ptr<Response> m_current;
     std::unique_ptr<Prop> m_primaryProp;
     std::unique_ptr<Prop> m_secondaryProp;
-    std::unique_ptr<StartEvent> m_secondaryStart; // owed to the XML candidate not yet made
+    StartEvent m_secondaryStart; // owed to the XML candidate not yet made, while m_secondaryOwed
+    bool m_secondaryOwed = false;
     std::string m_pendingHref; // the first href until the response's kind is known
     DavResponse* m_handOver = nullptr;
     size_t m_handedOver = 0;

@@ -1,11 +1,14 @@
 // Reading PROPFIND answers of 1,000, 10,000 and 100,000 members: parsing
-// alone ("ours"), parsing with the hand-over of each response into the
-// request's records as the request cycle does it, from the answer's file
-// ("handover"), expat alone with empty handlers (the floor under ours) and
+// alone into the model ("ours"); parsing with the hand-over of each response
+// into the request's records as the request cycle does it, from the answer's
+// file, keeping what a listing keeps ("handover": the responses and the
+// status line) or everything ("handover-statuses": a status per property
+// too); expat alone with empty handlers (the floor under ours); and
 // `xmllint --noout` on the same file as a child process (the peer). At the
-// end the run prints the hand-over's time against xmllint's, its cost per
-// member from one size to the next, and its peak resident memory for the
-// largest answer against the answer's size.
+// end the run prints the hand-over's time against xmllint's and its cost per
+// member from one size to the next. For the largest answer, "peak_MiB" is
+// the growth of the resident set over one hand-over, against the answer's
+// size: the records themselves, since nothing else of the answer is held.
 #include "Workgroup/Kestrum/http/DavRecords.h"
 #include "Workgroup/Kestrum/xml/MultiStatus.h"
 
@@ -90,10 +93,11 @@ Bodies& Shared()
 
 // The records of one answer read from its file, each response handed over
 // as it completes.
-bool HandOver(const fs::path& file, kestrum::DavResponse& response)
+bool HandOver(const fs::path& file, bool entryStatuses, kestrum::DavResponse& response)
 {
     response.statuses.emplace(1, kestrum::HttpStatus("HTTP/1.1 207 Multi-Status"));
     response.responses.emplace();
+    response.entryStatuses = entryStatuses;
     kestrum::DavResponseParser parser(&response);
     return parser.ParseFile(file.string(), kFileChunk);
 }
@@ -129,6 +133,7 @@ void ParseExpat(benchmark::State& state)
 }
 
 // The records are let go outside the timing, as a listing's are once shown.
+template <bool kEntryStatuses>
 void HandOverOurs(benchmark::State& state)
 {
     const int members = static_cast<int>(state.range(0));
@@ -136,7 +141,7 @@ void HandOverOurs(benchmark::State& state)
     for (auto _ : state) {
         kestrum::DavResponse response;
         const auto start = std::chrono::steady_clock::now();
-        const bool ok = HandOver(file, response);
+        const bool ok = HandOver(file, kEntryStatuses, response);
         const auto end = std::chrono::steady_clock::now();
         if (!ok || response.responses->size() != size_t(members))
             state.SkipWithError("listing was not handed over");
@@ -144,11 +149,12 @@ void HandOverOurs(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Shared().text[members].size()));
     if (members == 100000) {
-        // Peak resident memory of one hand-over, over what stood before it.
+        // One more hand-over, from memory given back to the system first.
         kestrum::DavResponse response;
+        wgtest::ReleaseFreeMemory();
         const uint64_t before = wgtest::ResidentBytes();
         wgtest::ResetPeakResident();
-        HandOver(file, response);
+        HandOver(file, kEntryStatuses, response);
         const double peak = double(wgtest::PeakResidentBytes() - before);
         state.counters["peak_MiB"] = peak / double(1 << 20);
         state.counters["body_MiB"] = double(Shared().text[members].size()) / double(1 << 20);
@@ -181,7 +187,8 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(ParseOurs)->Name("BM_MultiStatusParse/ours")->Apply(Sizes);
 BENCHMARK(ParseExpat)->Name("BM_MultiStatusParse/expat")->Apply(Sizes);
-BENCHMARK(HandOverOurs)->Name("BM_MultiStatusParse/handover")->Apply(Sizes)->UseManualTime();
+BENCHMARK(HandOverOurs<false>)->Name("BM_MultiStatusParse/handover")->Apply(Sizes)->UseManualTime();
+BENCHMARK(HandOverOurs<true>)->Name("BM_MultiStatusParse/handover-statuses")->Apply(Sizes)->UseManualTime();
 BENCHMARK(ParseXmllint)->Name("BM_MultiStatusParse/xmllint")->Apply(Sizes)->UseManualTime();
 
 // Prints every run as the console does and keeps each one's time per
@@ -200,7 +207,8 @@ public:
     double Seconds(const std::string& backend, int members) const
     {
         for (const auto& [name, seconds] : m_seconds)
-            if (name.rfind("BM_MultiStatusParse/" + backend + "/" + std::to_string(members), 0) == 0)
+            if (name.rfind("BM_MultiStatusParse/" + backend + "/" + std::to_string(members) + "/", 0) == 0 ||
+                name == "BM_MultiStatusParse/" + backend + "/" + std::to_string(members))
                 return seconds;
         return 0;
     }
@@ -219,16 +227,18 @@ int main(int argc, char** argv)
     KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\nhand-over against xmllint --noout (time ratio):");
-    for (int members : kSizes)
-        if (double peer = reporter.Seconds("xmllint", members); peer > 0)
-            std::printf("  %d: %.2f", members, reporter.Seconds("handover", members) / peer);
-    std::printf("\nhand-over cost per member against the size before:");
-    for (size_t i = 1; i < std::size(kSizes); ++i) {
-        const double small = reporter.Seconds("handover", kSizes[i - 1]) / kSizes[i - 1];
-        const double large = reporter.Seconds("handover", kSizes[i]) / kSizes[i];
-        if (small > 0 && large > 0)
-            std::printf("  %d/%d: %.2f", kSizes[i], kSizes[i - 1], large / small);
+    for (const char* backend : {"handover", "handover-statuses"}) {
+        std::printf("\n%s against xmllint --noout (time ratio):", backend);
+        for (int members : kSizes)
+            if (double peer = reporter.Seconds("xmllint", members); peer > 0)
+                std::printf("  %d: %.2f", members, reporter.Seconds(backend, members) / peer);
+        std::printf("\n%s cost per member against the size before:", backend);
+        for (size_t i = 1; i < std::size(kSizes); ++i) {
+            const double small = reporter.Seconds(backend, kSizes[i - 1]) / kSizes[i - 1];
+            const double large = reporter.Seconds(backend, kSizes[i]) / kSizes[i];
+            if (small > 0 && large > 0)
+                std::printf("  %d/%d: %.2f", kSizes[i], kSizes[i - 1], large / small);
+        }
     }
     std::printf("\n");
     return 0;

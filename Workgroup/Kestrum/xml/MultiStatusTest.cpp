@@ -1,6 +1,7 @@
 #include "Workgroup/Kestrum/xml/MultiStatus.h"
 
 #include "Workgroup/Kestrum/http/DavRecords.h"
+#include "Workgroup/Kestrum/xml/PropExporter.h"
 #include "Workgroup/Kestrum/xml/TestFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,52 +4,55 @@
 #include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
 #include "Workgroup/Kestrum/xml/XmlWriter.h"
 
-#include <map>
 #include <string_view>
+#include <vector>
 
 namespace kestrum {
 
 namespace {
 
-// Keyed by the namespace, "/ /" and the local part, compared without
-// building that text: every property read is looked up here.
-struct RegistryKeyLess {
-    using is_transparent = void;
-    static int Compare(std::string_view key, const NamespaceName& name)
-    {
-        constexpr std::string_view kSeparator = "/ /";
-        const std::string& ns = name.NamespaceRef();
-        if (int c = key.substr(0, ns.size()).compare(ns); c != 0 || key.size() < ns.size())
-            return c != 0 ? c : -1;
-        key.remove_prefix(ns.size());
-        if (int c = key.substr(0, kSeparator.size()).compare(kSeparator); c != 0 || key.size() < kSeparator.size())
-            return c != 0 ? c : -1;
-        key.remove_prefix(kSeparator.size());
-        return key.compare(name.LocalPartRef());
-    }
-    bool operator()(const std::string& a, const std::string& b) const { return a < b; }
-    bool operator()(const std::string& a, const NamespaceName& b) const { return Compare(a, b) < 0; }
-    bool operator()(const NamespaceName& a, const std::string& b) const { return Compare(b, a) > 0; }
+// Keyed by the namespace, "/ /" and the local part; a few entries, found
+// without building that text: every property read is looked up here.
+struct RegistryEntry {
+    std::string key;
+    PropFactory factory;
 };
 
-std::map<std::string, PropFactory, RegistryKeyLess>& Registry()
+std::vector<RegistryEntry>& Registry()
 {
-    static std::map<std::string, PropFactory, RegistryKeyLess> registry;
+    static std::vector<RegistryEntry> registry;
     return registry;
+}
+
+bool KeyNames(const std::string& key, const NamespaceName& name)
+{
+    constexpr std::string_view kSeparator = "/ /";
+    const std::string& ns = name.NamespaceRef();
+    const std::string& local = name.LocalPartRef();
+    return key.size() == ns.size() + kSeparator.size() + local.size() && key.compare(0, ns.size(), ns) == 0 &&
+           key.compare(ns.size(), kSeparator.size(), kSeparator) == 0 &&
+           key.compare(ns.size() + kSeparator.size(), local.size(), local) == 0;
 }
 
 } // namespace
 
 void RegisterPropFactory(const NamespaceName& name, PropFactory factory)
 {
-    Registry()[name.NamespaceRef() + "/ /" + name.LocalPartRef()] = factory;
+    for (RegistryEntry& entry : Registry()) {
+        if (KeyNames(entry.key, name)) {
+            entry.factory = factory;
+            return;
+        }
+    }
+    Registry().push_back({name.NamespaceRef() + "/ /" + name.LocalPartRef(), factory});
 }
 
 PropFactory FindPropFactory(const NamespaceName& name)
 {
-    const auto& registry = Registry();
-    auto it = registry.find(name);
-    return it == registry.end() ? nullptr : it->second;
+    for (const RegistryEntry& entry : Registry())
+        if (KeyNames(entry.key, name))
+            return entry.factory;
+    return nullptr;
 }
 
 void Prop::Export(PropertyRecord& record) const
@@ -58,35 +61,6 @@ void Prop::Export(PropertyRecord& record) const
     NamespaceXmlWriter writer(stream, true, false);
     Write(writer);
     record.SetFromXml(stream.str());
-}
-
-void PropExporter::Export(const Prop& prop, PropertyRecord& record)
-{
-    if (dynamic_cast<const StringProp*>(&prop)) {
-        prop.Export(record);
-        return;
-    }
-    // An XML property's record follows from its captured text alone; any
-    // other from the text it writes.
-    std::string key;
-    if (const auto* xml = dynamic_cast<const XmlProp*>(&prop)) {
-        key = "x" + xml->GetXmlValue();
-    } else {
-        m_stream.str(std::string());
-        NamespaceXmlWriter writer(m_stream, true, false);
-        prop.Write(writer);
-        key = "w" + m_stream.str();
-    }
-    if (auto it = m_kept.find(key); it != m_kept.end()) {
-        record = it->second;
-        return;
-    }
-    if (key[0] == 'x')
-        prop.Export(record);
-    else
-        record.SetFromXml(std::string_view(key).substr(1));
-    if (m_kept.size() < kMaxKept && key.size() <= kMaxKeptText)
-        m_kept.emplace(std::move(key), record);
 }
 
 void Prop::Dump(std::ostream& out) const
@@ -125,6 +99,16 @@ namespace {
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// EscapeXml onto the end of out; text without a character to escape is
+// appended as it is.
+void AppendEscaped(std::string& out, const std::string& text, bool inAttribute)
+{
+    if (text.find_first_of(inAttribute ? "&<>\"" : "&<>") == std::string::npos)
+        out += text;
+    else
+        out += EscapeXml(text, inAttribute);
+}
+
 // Whether a text written as element content reads back as itself: XML
 // turns CR into LF, and the reader trims.
 bool ReadsBackUnchanged(const std::string& text)
@@ -149,12 +133,27 @@ void StringProp::Export(PropertyRecord& record) const
     // What the property-record parser's capture writes: on a new line, the
     // writer's first prefix "A" declared on the element itself.
     const std::string& local = m_nsName.LocalPartRef();
-    std::string xml = "\r\n<A:" + local + " xmlns:A=\"" + EscapeXml(ns, true) + '"';
-    if (m_stringValue.empty())
+    std::string xml;
+    xml.reserve(2 * local.size() + ns.size() + m_stringValue.size() + 24);
+    xml += "\r\n<A:";
+    xml += local;
+    xml += " xmlns:A=\"";
+    AppendEscaped(xml, ns, true);
+    xml += '"';
+    if (m_stringValue.empty()) {
         xml += "/>";
-    else
-        xml += '>' + EscapeXml(m_stringValue, false) + "</A:" + local + '>';
-    record.Set(m_nsName.FullName(), m_stringValue, std::move(xml), nullptr);
+    } else {
+        xml += '>';
+        AppendEscaped(xml, m_stringValue, false);
+        xml += "</A:";
+        xml += local;
+        xml += '>';
+    }
+    std::string fullName;
+    fullName.reserve(ns.size() + local.size());
+    fullName += ns;
+    fullName += local;
+    record.Set(std::move(fullName), m_stringValue, std::move(xml), nullptr);
 }
 
 void StringProp::Write(NamespaceXmlWriter& writer) const

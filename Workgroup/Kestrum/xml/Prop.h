@@ -15,7 +15,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace kestrum {
@@ -98,23 +97,6 @@ private:
     std::unique_ptr<NamespaceXmlWriter> m_writer; // writes into *m_stream
     std::string m_xmlValue;
     int32_t m_depth = 0;
-};
-
-// Exports many properties in a row, as the records of one multistatus body:
-// a text property is exported directly, any other once for each distinct
-// XML it writes (most members of a listing share their lock and type
-// properties), the later ones copied from the first. Holds at most
-// kMaxKept records of at most kMaxKeptText bytes of text.
-class PropExporter {
-public:
-    static constexpr size_t kMaxKept = 256;
-    static constexpr size_t kMaxKeptText = 4096;
-
-    void Export(const Prop& prop, PropertyRecord& record);
-
-private:
-    std::ostringstream m_stream;
-    std::unordered_map<std::string, PropertyRecord> m_kept; // by kind and text
 };
 
 // Returns a new, empty parser for the property of the given name.

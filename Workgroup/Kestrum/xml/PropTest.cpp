@@ -1,6 +1,7 @@
 #include "Workgroup/Kestrum/xml/Prop.h"
 
 #include "Workgroup/Kestrum/xml/LockProps.h"
+#include "Workgroup/Kestrum/xml/PropExporter.h"
 #include "Workgroup/Kestrum/xml/PropertyRecord.h"
 #include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 #include "Workgroup/Kestrum/xml/XmlPropertyValue.h"

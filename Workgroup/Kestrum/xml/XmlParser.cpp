@@ -224,8 +224,15 @@ void XmlParser::HandleCharacterData(const char* bytes, int length)
 
 void XmlParser::TrimText()
 {
-    if (!m_text.empty())
-        m_text = TrimWhitespace(m_text);
+    // In place: the text of every element passes here.
+    size_t end = m_text.size();
+    while (end > 0 && IsXmlSpace(m_text[end - 1]))
+        --end;
+    size_t begin = 0;
+    while (begin < end && IsXmlSpace(m_text[begin]))
+        ++begin;
+    m_text.erase(end);
+    m_text.erase(0, begin);
 }
 
 } // namespace kestrum
