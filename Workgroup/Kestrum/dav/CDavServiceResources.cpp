@@ -184,6 +184,10 @@ bool CDavService::GetFileFromURL(const std::string& url, const std::string& quer
         SetLastHTTPStatus(kCycleLocalFile);
         return false;
     }
+    // The name is ours now; the file goes again before the transport renames
+    // its own temporary to it, since a rename over an existing file makes
+    // the file system write the whole body out first.
+    win32::DeleteFileA(partial);
     std::vector<HttpStatus> statuses;
     NoCaseStringMap received;
     const bool sent = m_resourceManager->Get(partial, WithQuery(url, query), {}, &statuses, &received);

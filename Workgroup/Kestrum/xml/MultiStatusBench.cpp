@@ -12,6 +12,7 @@
 #include "Workgroup/Kestrum/http/DavRecords.h"
 #include "Workgroup/Kestrum/xml/MultiStatus.h"
 
+#include "Workgroup/Testing/BenchmarkRatios.h"
 #include "Workgroup/Testing/ResidentMemory.h"
 #include "Workgroup/Testing/ServerProcess.h"
 #include "Workgroup/Testing/TestFiles.h"
@@ -191,51 +192,25 @@ BENCHMARK(HandOverOurs<false>)->Name("BM_MultiStatusParse/handover")->Apply(Size
 BENCHMARK(HandOverOurs<true>)->Name("BM_MultiStatusParse/handover-statuses")->Apply(Sizes)->UseManualTime();
 BENCHMARK(ParseXmllint)->Name("BM_MultiStatusParse/xmllint")->Apply(Sizes)->UseManualTime();
 
-// Prints every run as the console does and keeps each one's time per
-// iteration, for the comparison at the end.
-class KeepingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3; // reported in ms
-    }
-
-    // Seconds per iteration of the backend at a size; 0 when it did not run.
-    double Seconds(const std::string& backend, int members) const
-    {
-        for (const auto& [name, seconds] : m_seconds)
-            if (name.rfind("BM_MultiStatusParse/" + backend + "/" + std::to_string(members) + "/", 0) == 0 ||
-                name == "BM_MultiStatusParse/" + backend + "/" + std::to_string(members))
-                return seconds;
-        return 0;
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    KeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    wgtest::KeepingReporter reporter;
+    if (int status = wgtest::RunWithRatios(argc, argv, reporter))
+        return status;
+    const auto seconds = [&](const std::string& backend, int members) {
+        return reporter.Seconds("BM_MultiStatusParse/" + backend + "/" + std::to_string(members));
+    };
     for (const char* backend : {"handover", "handover-statuses"}) {
         std::printf("\n%s against xmllint --noout (time ratio):", backend);
         for (int members : kSizes)
-            if (double peer = reporter.Seconds("xmllint", members); peer > 0)
-                std::printf("  %d: %.2f", members, reporter.Seconds(backend, members) / peer);
+            if (double peer = seconds("xmllint", members); peer > 0)
+                std::printf("  %d: %.2f", members, seconds(backend, members) / peer);
         std::printf("\n%s cost per member against the size before:", backend);
         for (size_t i = 1; i < std::size(kSizes); ++i) {
-            const double small = reporter.Seconds(backend, kSizes[i - 1]) / kSizes[i - 1];
-            const double large = reporter.Seconds(backend, kSizes[i]) / kSizes[i];
+            const double small = seconds(backend, kSizes[i - 1]) / kSizes[i - 1];
+            const double large = seconds(backend, kSizes[i]) / kSizes[i];
             if (small > 0 && large > 0)
                 std::printf("  %d/%d: %.2f", kSizes[i], kSizes[i - 1], large / small);
         }
