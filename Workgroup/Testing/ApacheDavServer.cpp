@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* kHttpd = "/usr/sbin/apache2";
 constexpr const char* kModules = "/usr/lib/apache2/modules";
-constexpr int kStartAttempts = 5;
 
 std::string Base64(const uint8_t* data, size_t n)
 {
@@ -60,13 +59,9 @@ std::unique_ptr<ApacheDavServer> ApacheDavServer::Start(const Options& options)
 {
     std::unique_ptr<ApacheDavServer> server(new ApacheDavServer);
     server->m_options = options;
-    char tmpl[] = "/tmp/veltrane-httpd-XXXXXX";
-    if (!mkdtemp(tmpl))
-        throw std::runtime_error("cannot make a temporary folder");
-    server->m_root = tmpl;
+    server->m_root = MakeServerFolder("httpd", {"conf", "logs", "run", "var", "htdocs/dav", "htdocs/basic",
+                                                "htdocs/digest"});
     server->m_docroot = server->m_root / "htdocs";
-    for (const char* sub : {"conf", "logs", "run", "var", "htdocs/dav", "htdocs/basic", "htdocs/digest"})
-        fs::create_directories(server->m_root / sub);
 
     WriteFile(server->m_root / "conf/users.basic",
         std::string(kUser) + ":" + ShaPasswordEntry(kPassword) + "\n");
@@ -83,13 +78,8 @@ std::unique_ptr<ApacheDavServer> ApacheDavServer::Start(const Options& options)
     }
 
     GiveToServerAccount(server->m_root);
-
-    std::string why;
-    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-        if (server->TryStart(FindFreeLoopbackPort(), why))
-            return server;
-    }
-    throw std::runtime_error("Apache httpd did not start: " + why);
+    StartOnAFreePort([&](uint16_t port, std::string& why) { return server->TryStart(port, why); }, "Apache httpd");
+    return server;
 }
 
 bool ApacheDavServer::TryStart(uint16_t port, std::string& why)

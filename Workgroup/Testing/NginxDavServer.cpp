@@ -15,28 +15,17 @@ namespace {
 
 constexpr const char* kNginx = "/usr/sbin/nginx";
 constexpr const char* kDavExtModule = "/usr/lib/nginx/modules/ngx_http_dav_ext_module.so";
-constexpr int kStartAttempts = 5;
 
 } // namespace
 
 std::unique_ptr<NginxDavServer> NginxDavServer::Start()
 {
     std::unique_ptr<NginxDavServer> server(new NginxDavServer);
-    char tmpl[] = "/tmp/veltrane-nginx-XXXXXX";
-    if (!mkdtemp(tmpl))
-        throw std::runtime_error("cannot make a temporary folder");
-    server->m_root = tmpl;
+    server->m_root = MakeServerFolder("nginx", {"conf", "logs", "run", "temp", "htdocs/dav"});
     server->m_docroot = server->m_root / "htdocs";
-    for (const char* sub : {"conf", "logs", "run", "temp", "htdocs/dav"})
-        fs::create_directories(server->m_root / sub);
     GiveToServerAccount(server->m_root);
-
-    std::string why;
-    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-        if (server->TryStart(FindFreeLoopbackPort(), why))
-            return server;
-    }
-    throw std::runtime_error("nginx did not start: " + why);
+    StartOnAFreePort([&](uint16_t port, std::string& why) { return server->TryStart(port, why); }, "nginx");
+    return server;
 }
 
 bool NginxDavServer::TryStart(uint16_t port, std::string& why)

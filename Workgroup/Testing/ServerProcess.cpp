@@ -129,6 +129,27 @@ void StopProgram(int& pid)
     pid = -1;
 }
 
+fs::path MakeServerFolder(const std::string& tag, std::initializer_list<const char*> folders)
+{
+    std::string pattern = "/tmp/veltrane-" + tag + "-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    const fs::path root = pattern;
+    for (const char* folder : folders)
+        fs::create_directories(root / folder);
+    return root;
+}
+
+void StartOnAFreePort(const std::function<bool(uint16_t port, std::string& why)>& tryStart, const std::string& what)
+{
+    constexpr int kStartAttempts = 5;
+    std::string why;
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt)
+        if (tryStart(FindFreeLoopbackPort(), why))
+            return;
+    throw std::runtime_error(what + " did not start: " + why);
+}
+
 std::string ServerAccount()
 {
     return geteuid() == 0 && getpwnam(kServerAccount) ? kServerAccount : "";

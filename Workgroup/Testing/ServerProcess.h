@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -29,6 +30,15 @@ bool WaitUntilServing(int& pid, const std::filesystem::path& pidFile, uint16_t p
 
 // Asks the server to end (SIGTERM), kills it when it does not, and reaps it.
 void StopProgram(int& pid);
+
+// A fresh folder "/tmp/veltrane-<tag>-XXXXXX" holding the given folders;
+// throws std::runtime_error when it cannot be made.
+std::filesystem::path MakeServerFolder(const std::string& tag, std::initializer_list<const char*> folders);
+
+// Calls tryStart(port, why) with fresh loopback ports until it answers true,
+// a few times at most (another process may take a port between the probe
+// and the start); then throws std::runtime_error with what and the last why.
+void StartOnAFreePort(const std::function<bool(uint16_t port, std::string& why)>& tryStart, const std::string& what);
 
 // The folders of a test server belong to the account its workers run as
 // (www-data) when the tests run as root, since servers refuse to serve as root.
