@@ -84,7 +84,7 @@ void XmlParser::Abort(const char* why)
 
 void XmlParser::Reset()
 {
-    m_accepted.clear();
+    m_open.clear();
     m_skipping = false;
     m_skipInner = 0;
     m_depth = 0;
@@ -173,9 +173,11 @@ bool XmlParser::HandleStartElement(const char* rawName, const char** rawAttribut
     // Stable, so equal names keep their document order.
     std::stable_sort(attributes.begin(), attributes.end(),
                      [](const XmlAttribute& a, const XmlAttribute& b) { return a.NameRef() < b.NameRef(); });
-    const NamespaceName name = m_scopes.Resolve(rawName, false);
+    NamespaceName name = m_scopes.Resolve(rawName, false);
     const bool accepted = OnStartElement(name, attributes);
-    m_accepted.push_back(accepted);
+    // The end tag names the element again under the same declarations: its
+    // name is kept rather than resolved twice.
+    m_open.push_back({std::move(name), accepted});
     if (!accepted) {
         // What a refused element holds is skipped whole (RFC 4918 §17:
         // unknown elements are ignored with their content).
@@ -199,13 +201,18 @@ bool XmlParser::HandleEndElement(const char* rawName)
     }
     // The end of an element whose start was refused keeps the depth of that
     // start, so a refused element never shifts the depth of what follows.
-    const bool startAccepted = m_accepted.empty() || m_accepted.back();
-    if (!m_accepted.empty())
-        m_accepted.pop_back();
+    bool startAccepted = true;
+    NamespaceName name;
+    if (m_open.empty()) { // opened before a Reset
+        name = m_scopes.Resolve(rawName, false);
+    } else {
+        startAccepted = m_open.back().accepted;
+        name = std::move(m_open.back().name);
+        m_open.pop_back();
+    }
     if (startAccepted)
         --m_depth;
     TrimText();
-    const NamespaceName name = m_scopes.Resolve(rawName, false);
     const bool accepted = OnEndElement(name);
     // Declarations end with their element (Namespaces in XML 1.0 §6.1),
     // whatever the hook said.

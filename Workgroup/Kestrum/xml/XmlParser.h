@@ -66,7 +66,11 @@ private:
     int32_t m_depth = 0;
     NamespaceScopes m_scopes;
     std::string m_text;
-    std::vector<bool> m_accepted; // per open element: did the start hook accept it
+    struct OpenElement {
+        NamespaceName name;
+        bool accepted; // did the start hook accept it
+    };
+    std::vector<OpenElement> m_open;
     bool m_skipping = false;      // inside an element whose start was refused
     int m_skipInner = 0;          // elements open inside it
     int m_nesting = 0;            // raw element nesting, accepted or not
