@@ -45,7 +45,7 @@ std::string Credentials()
     return std::string("<SetAuthentication><username>") + wgtest::ApacheDavServer::kUser + "</username><password>" +
            wgtest::ApacheDavServer::kPassword + "</password></SetAuthentication>";
 }
-constexpr int64_t kFullSize = int64_t(256) << 20;
+constexpr int64_t kFullSize = int64_t(512) << 20;
 constexpr int64_t kSmokeSize = int64_t(1) << 20;
 
 bool Smoke()
