@@ -1,7 +1,8 @@
 // Host utilities of the linguistic services, on the utilities boss: text
 // normalisation (0x28a), the word-character test (0x284) and the folders
-// and file listings the dictionaries live in (host-private 0xfec0), with
-// the SDK's FileUtils, WFileUtility and WDirectoryUtility calls over them.
+// and file listings the dictionaries live in (host-private 0xfec0, which
+// plug-ins reach through the SDK's FileUtils, WFileUtility and
+// WDirectoryUtility calls below).
 // Paths are in the Windows form of Platform/Win32/Paths.h.
 #pragma once
 
@@ -61,33 +62,17 @@ protected:
     ~IFileUtilities() = default;
 };
 
+// The SDK's folder calls, over the host's IFileUtilities; with no host they
+// leave the folder unchanged and answer false.
 namespace FileUtils {
-inline void GetAppFolder(ZelString* folder)
-{
-    Utils<IFileUtilities> files;
-    if (folder && files)
-        files->GetAppFolder(*folder);
-}
-inline void GetUserDictionariesFolder(ZelString* folder)
-{
-    Utils<IFileUtilities> files;
-    if (folder && files)
-        files->GetUserDictionariesFolder(*folder);
-}
+void GetAppFolder(ZelString* folder);
+void GetUserDictionariesFolder(ZelString* folder);
 } // namespace FileUtils
 
 namespace WFileUtility {
-inline bool16 FileExists(const ZelString& path)
-{
-    Utils<IFileUtilities> files;
-    return files ? files->FileExists(path) : kFalse;
-}
+bool16 FileExists(const ZelString& path);
 } // namespace WFileUtility
 
 namespace WDirectoryUtility {
-inline bool16 ListFiles(const ZelString& folder, const ZelString& pattern, std::vector<ZelString>& names)
-{
-    Utils<IFileUtilities> files;
-    return files ? files->ListFiles(folder, pattern, names) : kFalse;
-}
+bool16 ListFiles(const ZelString& folder, const ZelString& pattern, std::vector<ZelString>& names);
 } // namespace WDirectoryUtility
