@@ -26,6 +26,11 @@
 #include <set>
 #include <sstream>
 
+// The hyphen library loses a few blocks of every pattern file with two
+// levels (the French and German ones) when it loads it; the leak checker
+// of the sanitizer build is told so, and only of that library.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libhyphen.so\n"; }
+
 namespace {
 
 namespace fs = std::filesystem;
