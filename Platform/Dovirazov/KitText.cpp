@@ -115,8 +115,6 @@ uint32_t CodePageOfEncodingName(std::string_view name)
         return 28605;
     if (name == "ISO8859-2" || name == "ISO-8859-2")
         return 28592;
-    if (name == "microsoft-cp1251" || name == "CP1251")
-        return 1251;
     return 0;
 }
 
