@@ -14,12 +14,12 @@ constexpr ClassID kAttributeBaseBoss{0x1bed};
 // A boolean on an attribute object (IBoolData's slots), false when unset;
 // its IIDs are the plug-ins' own.
 constexpr ImplementationID kAttributeFlagImpl{0x1e8};
-constexpr ImplementationID kAttributeBossUtilsImpl{0xfec0};
-constexpr ImplementationID kSwatchColorImpl{0xfec1};
-constexpr ImplementationID kSwatchReferenceImpl{0xfec2};
-constexpr ImplementationID kSwatchListImpl{0xfec3};
-constexpr ImplementationID kSwatchUtilsImpl{0xfec4};
-constexpr ImplementationID kSwatchListUtilsImpl{0xfec5};
+constexpr ImplementationID kAttributeBossUtilsImpl{0xfee0};
+constexpr ImplementationID kSwatchColorImpl{0xfee1};
+constexpr ImplementationID kSwatchReferenceImpl{0xfee2};
+constexpr ImplementationID kSwatchListImpl{0xfee3};
+constexpr ImplementationID kSwatchUtilsImpl{0xfee4};
+constexpr ImplementationID kSwatchListUtilsImpl{0xfee5};
 
 // Empty text on success.
 std::string RegisterAttributesPart(HostRegistrar& registrar);
