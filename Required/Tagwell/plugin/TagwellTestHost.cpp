@@ -1,6 +1,7 @@
 #include "Required/Tagwell/plugin/TagwellTestHost.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -68,6 +69,17 @@ Bytes Pattern(uint32_t width, uint32_t height, uint32_t channels, unsigned seed)
                 v = (v + int((r >> 16) % 9) - 4 + 256) % 256;
                 b[(size_t(y) * width + x) * channels + c] = uint8_t(v);
             }
+    return b;
+}
+
+Bytes Smooth(uint32_t width, uint32_t height, uint32_t channels)
+{
+    Bytes b(size_t(width) * height * channels);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            for (uint32_t c = 0; c < channels; ++c)
+                b[(size_t(y) * width + x) * channels + c] =
+                    uint8_t(128 + 90 * std::sin(0.05 * x * (1 + c) + 0.07 * y + c) * std::cos(0.03 * y * (2 - c % 2)));
     return b;
 }
 

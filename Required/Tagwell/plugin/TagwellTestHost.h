@@ -108,8 +108,10 @@ struct OracleImage {
 
 OracleImage ReadWithLibtiff(const std::string& path, int directory = 0, bool jpegToRgb = false, uint64_t subIfd = 0);
 
-// A test image: smooth gradients with texture in every channel.
+// A test image: gradients with texture in every channel, wrapping round
+// at 256 (sharp edges); Smooth has no edges (for lossy coding).
 Bytes Pattern(uint32_t width, uint32_t height, uint32_t channels, unsigned seed = 1);
+Bytes Smooth(uint32_t width, uint32_t height, uint32_t channels);
 void WritePnm(const std::string& path, const Bytes& pixels, uint32_t width, uint32_t height, uint32_t channels);
 
 } // namespace tagwell::test
