@@ -147,6 +147,10 @@ public:
             err = SetTags(profile);
         if (!err)
             err = ImCalcDerivedValues(m_image);
+        // The derived values mark every palette image Indexed; a palette
+        // image proper (photometric 3) is written without the tag.
+        if (!err && m_photometric == 3)
+            err = ImDeleteTag(m_image, 346);
         if (!err) {
             const uint32_t one = 1;
             err = int16_t(ImViSet(m_image, 3, &one, 4) | ImViSet(m_image, 10, &one, 4) | ImDRdSet(m_image, 3, &one, 4));

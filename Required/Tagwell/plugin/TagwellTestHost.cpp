@@ -10,6 +10,7 @@ namespace tagwell::test {
 OracleImage ReadWithLibtiff(const std::string& path, int directory, bool jpegToRgb, uint64_t subIfd)
 {
     OracleImage o;
+    TIFFSetWarningHandler(nullptr); // what libtiff thinks of a file is the tests' to check
     TIFF* tif = TIFFOpen(path.c_str(), "r");
     if (!tif)
         return o;
