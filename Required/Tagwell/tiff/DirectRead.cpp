@@ -39,6 +39,17 @@ uint32_t TileSpanPixels(const TiffImage* image)
     return image->virtualImage.tileWidth * image->grid.across;
 }
 
+// The bits after the last pixel of a bilevel span are white: 1 unless the
+// photometric interpretation is 0 (white is zero).
+void WhiteTail(uint8_t* span, uint32_t pixels, uint16_t photometric)
+{
+    if (pixels % 8 == 0)
+        return;
+    const uint8_t tail = static_cast<uint8_t>(0xFF >> (pixels % 8));
+    uint8_t& last = span[(pixels - 1) / 8];
+    last = photometric != 0 ? uint8_t(last | tail) : uint8_t(last & ~tail);
+}
+
 uint16_t LockCache(TiffImage* image, uint16_t plane, uint32_t row, uint32_t column, uint8_t** tile)
 {
     return static_cast<uint16_t>(_ImViPTile(1, image, plane, row, column, 0, tile));
@@ -92,11 +103,8 @@ uint16_t CopySpan(TiffImage* image, uint32_t r, uint16_t p, uint32_t x0, uint32_
         for (uint64_t i = 0; i < total; ++i)
             out[i] = static_cast<uint8_t>(out[i] << shift | (i + 1 < total ? out[i + 1] >> (8 - shift) : 0));
     }
-    if (q == 1 && (x1 - x0) % 8) {
-        const uint8_t tail = static_cast<uint8_t>(0xFF >> ((x1 - x0) % 8));
-        uint8_t& last = out[(x1 - x0 - 1) / 8];
-        last = cache.photometric != 0 ? uint8_t(last | tail) : uint8_t(last & ~tail);
-    }
+    if (q == 1)
+        WhiteTail(out, x1 - x0, cache.photometric);
     *bytes = static_cast<uint32_t>(total);
     return kImOk;
 }
@@ -258,7 +266,11 @@ int16_t ImDRdRow(void* p, uint32_t row, uint32_t x0, uint32_t x1, uint8_t* buffe
     *bytes = n;
     if (straight)
         return kImOk;
-    return static_cast<int16_t>(ConvertRows(s->converter, 1, span, buffer, x1 - x0, 0, 0));
+    const uint16_t err = ConvertRows(s->converter, 1, span, buffer, x1 - x0, 0, 0);
+    const SampleConverter::Format& out = s->converter.out;
+    if (!err && out.bits == 1 && out.channels == 1)
+        WhiteTail(buffer, x1 - x0, out.photometric);
+    return static_cast<int16_t>(err);
 }
 
 int16_t ImDRdSampleRow(void* p, uint16_t plane, uint32_t row, uint32_t x0, uint32_t x1, uint8_t* buffer,
