@@ -41,7 +41,17 @@ void ExpectRowsOfLibtiff(const host::HostImage& image, const OracleImage& o)
                     expected[i] ^= 0x80;
             EXPECT_EQ(image.planes[p], expected);
         } else {
-            EXPECT_EQ(image.planes[p], o.planes[p]) << "plane " << p;
+            // The bits after a row's last pixel are padding: the file has
+            // zeros, the reader hands out white there.
+            Bytes ours = image.planes[p], theirs = o.planes[p];
+            const uint64_t used = uint64_t(o.width) * (o.planar == 1 ? o.samples : 1) * o.bits;
+            if (used % 8)
+                for (uint64_t row = 0; row < o.height; ++row) {
+                    const uint8_t mask = uint8_t(0xFF << (8 - used % 8));
+                    ours[(row + 1) * o.rowBytes - 1] &= mask;
+                    theirs[(row + 1) * o.rowBytes - 1] &= mask;
+                }
+            EXPECT_EQ(ours, theirs) << "plane " << p;
         }
     }
 }
