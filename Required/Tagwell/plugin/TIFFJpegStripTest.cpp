@@ -91,15 +91,7 @@ Bytes JpegStripTiff(const Bytes& strip, uint32_t width, uint32_t height)
 {
     TiffBuilder b;
     const uint32_t at = b.AddBlob(strip);
-    b.Add(0, 256, 4, {width});
-    b.Add(0, 257, 4, {height});
-    b.Add(0, 258, 3, {8, 8, 8});
-    b.Add(0, 259, 3, {7});
-    b.Add(0, 262, 3, {2});
-    b.Add(0, 273, 4, {at});
-    b.Add(0, 277, 3, {3});
-    b.Add(0, 278, 4, {height});
-    b.Add(0, 279, 4, {uint32_t(strip.size())});
+    tiff::testing::AddStripImage(b, 0, {width, height, 8, 3, 7, 2, height, {at}, {uint32_t(strip.size())}});
     return b.Build();
 }
 

@@ -28,15 +28,7 @@ TiffBuilder Uncompressed(uint32_t width, uint32_t height, uint16_t bits, uint16_
 {
     TiffBuilder b;
     const uint32_t at = b.AddBlob(data);
-    b.Add(0, 256, 4, {width});
-    b.Add(0, 257, 4, {height});
-    b.Add(0, 258, 3, std::vector<uint32_t>(samples, bits));
-    b.Add(0, 259, 3, {1});
-    b.Add(0, 262, 3, {photometric});
-    b.Add(0, 273, 4, {at});
-    b.Add(0, 277, 3, {samples});
-    b.Add(0, 278, 4, {height});
-    b.Add(0, 279, 4, {uint32_t(data.size())});
+    tiff::testing::AddStripImage(b, 0, {width, height, bits, samples, 1, photometric, height, {at}, {uint32_t(data.size())}});
     return b;
 }
 
@@ -313,15 +305,7 @@ TEST(TIFFRead, ModifiedHuffmanStripsDecodeWithTheModulesCodeTables)
 
         TiffBuilder b;
         const uint32_t at = b.AddBlob(coded);
-        b.Add(0, 256, 4, {w});
-        b.Add(0, 257, 4, {h});
-        b.Add(0, 258, 3, {1});
-        b.Add(0, 259, 3, {2});
-        b.Add(0, 262, 3, {0});
-        b.Add(0, 273, 4, {at});
-        b.Add(0, 277, 3, {1});
-        b.Add(0, 278, 4, {h});
-        b.Add(0, 279, 4, {uint32_t(coded.size())});
+        tiff::testing::AddStripImage(b, 0, {w, h, 1, 1, 2, 0, h, {at}, {uint32_t(coded.size())}});
         host::HostImage placed;
         const host::PlaceResult r = host.Place(Save(host, "mh.tif", b.Build()), placed);
         ASSERT_TRUE(r.ok) << r.error;

@@ -9,6 +9,7 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
+#include "Required/Tagwell/plugin/ServiceIO.h"
 #include "Required/Tagwell/plugin/TagwellIDs.h"
 #include "Required/Tagwell/tiff/TiffErrors.h"
 #include "Required/Tagwell/tiff/TiffLibrary.h"
@@ -78,7 +79,7 @@ public:
     explicit TIFFImageReadFormat(IZelUnknown* boss) : CZelImplementation(boss)
     {
         m_io.proc = &ReadProcedure;
-        m_io.reader = this;
+        m_io.service = this;
     }
     ~TIFFImageReadFormat() override { (void)Close(); }
 
@@ -297,16 +298,12 @@ public:
     IZelStream* GetStream() override { return m_stream; }
 
 private:
-    struct ReaderIO : TIFFIOProcRecord {
-        TIFFImageReadFormat* reader = nullptr;
-    };
-
     // Offsets are relative to the stream's position at open. A read that
     // would pass the end answers the end-of-data code and transfers nothing.
     static int16_t ReadProcedure(uint16_t op, TIFFIOProcRecord* record, uint32_t offset, uint32_t count, void* buffer,
                                  uint32_t* result)
     {
-        TIFFImageReadFormat* self = static_cast<ReaderIO*>(record)->reader;
+        TIFFImageReadFormat* self = ServiceIO<TIFFImageReadFormat>::Of(record);
         IZelStream* s = self->m_stream;
         if (!s)
             return kImBadArgument;
@@ -457,7 +454,7 @@ private:
     void* m_library = nullptr;
     void* m_file = nullptr;
     void* m_current = nullptr;
-    ReaderIO m_io;
+    ServiceIO<TIFFImageReadFormat> m_io;
     uint32_t m_ioHandle = 0;
     uint32_t m_width = 0, m_height = 0;
     uint32_t m_firstWidth = 0, m_firstHeight = 0;

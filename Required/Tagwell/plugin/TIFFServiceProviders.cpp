@@ -1,5 +1,6 @@
 // The service providers of the TIFF reader (service 0x1701) and writer
-// (0x1702).
+// (0x1702): the same provider but for its name, its service and its second
+// answer.
 #include "Platform/Public/IImageFormats.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -7,29 +8,24 @@
 
 namespace {
 
-class TIFFReadServiceProvider : public CServiceProvider {
+constexpr char kReadServiceName[] = "TIFFImageReadFormatService";
+constexpr char kWriteServiceName[] = "TIFFImageWriteFormatSerivce";
+
+template <uint32_t service, const char* name, bool16 sessionProvider>
+class TIFFServiceProvider : public CServiceProvider {
 public:
-    explicit TIFFReadServiceProvider(IZelUnknown* boss) : CServiceProvider(boss, kImageReadFormatService) {}
-    void GetName(ZelString* name) override
+    explicit TIFFServiceProvider(IZelUnknown* boss) : CServiceProvider(boss, ServiceID(service)) {}
+    void GetName(ZelString* text) override
     {
-        if (name)
-            *name = ZelString("TIFFImageReadFormatService");
+        if (text)
+            *text = ZelString(name);
     }
     bool16 IsDefaultServiceProvider() override { return kTrue; }
-    bool16 IsSessionServiceProvider() override { return kTrue; }
+    bool16 IsSessionServiceProvider() override { return sessionProvider; }
 };
 
-class TIFFWriteServiceProvider : public CServiceProvider {
-public:
-    explicit TIFFWriteServiceProvider(IZelUnknown* boss) : CServiceProvider(boss, kImageWriteFormatService) {}
-    void GetName(ZelString* name) override
-    {
-        if (name)
-            *name = ZelString("TIFFImageWriteFormatSerivce");
-    }
-    bool16 IsDefaultServiceProvider() override { return kTrue; }
-    bool16 IsSessionServiceProvider() override { return kFalse; }
-};
+using TIFFReadServiceProvider = TIFFServiceProvider<kImageReadFormatService.Get(), kReadServiceName, kTrue>;
+using TIFFWriteServiceProvider = TIFFServiceProvider<kImageWriteFormatService.Get(), kWriteServiceName, kFalse>;
 
 } // namespace
 

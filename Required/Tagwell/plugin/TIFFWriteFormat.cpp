@@ -9,6 +9,7 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
+#include "Required/Tagwell/plugin/ServiceIO.h"
 #include "Required/Tagwell/plugin/TagwellIDs.h"
 #include "Required/Tagwell/tiff/TiffErrors.h"
 #include "Required/Tagwell/tiff/TiffLibrary.h"
@@ -33,7 +34,7 @@ public:
     explicit TIFFImageWriteFormat(IZelUnknown* boss) : CZelImplementation(boss)
     {
         m_io.proc = &WriteProcedure;
-        m_io.writer = this;
+        m_io.service = this;
     }
     ~TIFFImageWriteFormat() override
     {
@@ -248,16 +249,12 @@ public:
     IZelStream* GetStream() override { return m_stream; }
 
 private:
-    struct WriterIO : TIFFIOProcRecord {
-        TIFFImageWriteFormat* writer = nullptr;
-    };
-
     // Offsets are relative to the stream's position at open; a gap between
     // the extent written so far and a later offset is filled with zeros.
     static int16_t WriteProcedure(uint16_t op, TIFFIOProcRecord* record, uint32_t offset, uint32_t count, void* buffer,
                                   uint32_t* result)
     {
-        TIFFImageWriteFormat* self = static_cast<WriterIO*>(record)->writer;
+        TIFFImageWriteFormat* self = ServiceIO<TIFFImageWriteFormat>::Of(record);
         IZelStream* s = self->m_stream;
         if (!s)
             return kImBadArgument;
@@ -346,7 +343,7 @@ private:
     InterfacePtr<IZelStream> m_stream;
     int64_t m_base = 0;
     uint64_t m_extent = 0;
-    WriterIO m_io;
+    ServiceIO<TIFFImageWriteFormat> m_io;
     uint32_t m_ioHandle = 0;
     void* m_library = nullptr;
     void* m_image = nullptr;

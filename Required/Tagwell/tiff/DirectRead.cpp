@@ -109,10 +109,22 @@ uint16_t CopySpan(TiffImage* image, uint32_t r, uint16_t p, uint32_t x0, uint32_
     return kImOk;
 }
 
-uint16_t CheckSpan(TiffImage* image, uint32_t row, uint32_t x0, uint32_t x1)
+// What a span read starts with: the image's state, the span checked and
+// nothing counted yet. An error, or 0 with *state null for an empty span.
+uint16_t StartSpan(void* p, uint32_t row, uint32_t x0, uint32_t x1, const uint8_t* buffer, uint32_t* bytes,
+                   TiffImage** image, DirectReadState** state)
 {
-    const DerivedValues& d = image->derived;
-    return row < d.length && x0 <= x1 && x1 <= d.width ? kImOk : kImRowOutside;
+    *image = AsImage(p);
+    *state = StateOf(*image);
+    if (!*state || !buffer || !bytes)
+        return kImBadArgument;
+    *bytes = 0;
+    const DerivedValues& d = (*image)->derived;
+    if (row >= d.length || x0 > x1 || x1 > d.width)
+        return kImRowOutside;
+    if (x0 == x1)
+        *state = nullptr;
+    return kImOk;
 }
 
 uint8_t* PlaneRow(TiffImage* image, DirectReadState& s, uint16_t k)
@@ -198,8 +210,7 @@ int16_t ImDRdSet(void* p, uint16_t key, const void* value, uint32_t size)
     TiffImage* image = AsImage(p);
     if (!image || !value)
         return kImBadArgument;
-    uint32_t word = 0;
-    std::memcpy(&word, value, std::min<uint32_t>(size, 4));
+    const uint32_t word = OptionWord(value, size);
     switch (key) {
     case 1: return kImOk;
     case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 14:
@@ -215,13 +226,7 @@ int16_t ImDRdGet(void* p, uint16_t key, void* out, uint32_t size)
         return kImBadArgument;
     switch (key) {
     case 1:
-    case 2: {
-        if (size != 4)
-            return kImBadLength;
-        const uint32_t v = key == 1 ? image->virtualImage.tileWidth : image->virtualImage.tileHeight;
-        std::memcpy(out, &v, 4);
-        return kImOk;
-    }
+    case 2: return static_cast<int16_t>(TileSizeAnswer(image, key, out, size));
     case 3: case 4: case 5: case 8: case 10: case 11: case 12: case 13: case 14: case 15: {
         DirectReadState* s = StateOf(image);
         if (!s)
@@ -234,15 +239,10 @@ int16_t ImDRdGet(void* p, uint16_t key, void* out, uint32_t size)
 
 int16_t ImDRdRow(void* p, uint32_t row, uint32_t x0, uint32_t x1, uint8_t* buffer, uint32_t* bytes)
 {
-    TiffImage* image = AsImage(p);
-    DirectReadState* s = StateOf(image);
-    if (!s || !buffer || !bytes)
-        return kImBadArgument;
-    *bytes = 0;
-    if (const uint16_t err = CheckSpan(image, row, x0, x1))
+    TiffImage* image;
+    DirectReadState* s;
+    if (const uint16_t err = StartSpan(p, row, x0, x1, buffer, bytes, &image, &s); err || !s)
         return static_cast<int16_t>(err);
-    if (x0 == x1)
-        return kImOk;
     const bool straight = s->converter.identity && image->virtualImage.fileToCache.identity;
     uint8_t* span = straight ? buffer : s->row;
     const uint16_t planes = image->grid.planes;
@@ -276,15 +276,10 @@ int16_t ImDRdRow(void* p, uint32_t row, uint32_t x0, uint32_t x1, uint8_t* buffe
 int16_t ImDRdSampleRow(void* p, uint16_t plane, uint32_t row, uint32_t x0, uint32_t x1, uint8_t* buffer,
                        uint32_t* bytes)
 {
-    TiffImage* image = AsImage(p);
-    DirectReadState* s = StateOf(image);
-    if (!s || !buffer || !bytes)
-        return kImBadArgument;
-    *bytes = 0;
-    if (const uint16_t err = CheckSpan(image, row, x0, x1))
+    TiffImage* image;
+    DirectReadState* s;
+    if (const uint16_t err = StartSpan(p, row, x0, x1, buffer, bytes, &image, &s); err || !s)
         return static_cast<int16_t>(err);
-    if (x0 == x1)
-        return kImOk;
     const uint16_t callerChannels = s->converter.out.channels;
     const uint16_t cacheChannels = image->virtualImage.fileToCache.out.channels;
     const bool chunky = image->grid.planes == 1;

@@ -447,6 +447,22 @@ uint16_t Start(TiffImage* image)
 
 } // namespace
 
+uint32_t OptionWord(const void* value, uint32_t size)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, value, std::min<uint32_t>(size, 4));
+    return word;
+}
+
+uint16_t TileSizeAnswer(const TiffImage* image, uint16_t key, void* out, uint32_t size)
+{
+    if (size != 4)
+        return kImBadLength;
+    const uint32_t v = key == 1 ? image->virtualImage.tileWidth : image->virtualImage.tileHeight;
+    std::memcpy(out, &v, 4);
+    return kImOk;
+}
+
 void DisposeVirtualImage(TiffImage* image)
 {
     if (image->virtualImage.running || image->directRead)
@@ -465,8 +481,7 @@ int16_t ImViSet(void* p, uint16_t key, const void* value, uint32_t size)
     TiffImage* image = AsImage(p);
     if (!image || !value)
         return kImBadArgument;
-    uint32_t word = 0;
-    std::memcpy(&word, value, std::min<uint32_t>(size, 4));
+    const uint32_t word = OptionWord(value, size);
     switch (key) {
     case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 14:
         return static_cast<int16_t>(SetConversionOption(image->viSet, key, word));
@@ -483,13 +498,7 @@ int16_t ImViGet(void* p, uint16_t key, void* out, uint32_t size)
         return kImBadArgument;
     switch (key) {
     case 1:
-    case 2: {
-        if (size != 4)
-            return kImBadLength;
-        const uint32_t v = key == 1 ? image->virtualImage.tileWidth : image->virtualImage.tileHeight;
-        std::memcpy(out, &v, 4);
-        return kImOk;
-    }
+    case 2: return static_cast<int16_t>(TileSizeAnswer(image, key, out, size));
     case 3: case 4: case 5: case 8: case 10: case 11: case 12: case 13: case 14: case 15:
         return static_cast<int16_t>(ConverterReport(image->virtualImage.fileToCache, key, out, size));
     default: return kImNotSupported;

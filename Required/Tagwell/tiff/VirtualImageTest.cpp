@@ -41,16 +41,7 @@ Bytes Striped(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples, 
             offsets.push_back(b.AddBlob(strip));
             counts.push_back(uint32_t(strip.size()));
         }
-    b.Add(0, 256, 4, {width});
-    b.Add(0, 257, 4, {height});
-    b.Add(0, 258, 3, std::vector<uint32_t>(samples, bits));
-    b.Add(0, 259, 3, {compression});
-    b.Add(0, 262, 3, {photometric});
-    b.Add(0, 273, 4, offsets);
-    b.Add(0, 277, 3, {samples});
-    b.Add(0, 278, 4, {rps});
-    b.Add(0, 279, 4, counts);
-    b.Add(0, 284, 3, {planar ? 2u : 1u});
+    AddStripImage(b, 0, {width, height, bits, samples, compression, photometric, rps, offsets, counts, planar});
     return b.Build();
 }
 
@@ -130,15 +121,7 @@ TEST(VirtualImage, RowPathBandsOfABilevelStrip)
         }
     TiffBuilder b(false, true);
     const uint32_t at = b.AddBlob(packed);
-    b.Add(0, 256, 4, {w});
-    b.Add(0, 257, 4, {h});
-    b.Add(0, 258, 3, {1});
-    b.Add(0, 259, 3, {32773});
-    b.Add(0, 262, 3, {1});
-    b.Add(0, 273, 4, {at});
-    b.Add(0, 277, 3, {1});
-    b.Add(0, 278, 4, {h});
-    b.Add(0, 279, 4, {uint32_t(packed.size())});
+    AddStripImage(b, 0, {w, h, 1, 1, 32773, 1, h, {at}, {uint32_t(packed.size())}});
     OpenedFile f(b.Build());
     ASSERT_EQ(f.error, 0);
     Set(f.file, ImViSet, 3, 1);
