@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 namespace tagwell::test {

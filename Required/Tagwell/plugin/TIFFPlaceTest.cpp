@@ -5,8 +5,8 @@
 
 #include "Required/Tagwell/tiff/testsupport/TiffBuilder.h"
 
+#include <cctype>
 #include <cmath>
-#include <regex>
 
 namespace tagwell::test {
 namespace {
@@ -56,10 +56,16 @@ void ExpectRowsOfLibtiff(const host::HostImage& image, const OracleImage& o)
     }
 }
 
-std::string Field(const std::string& text, const std::string& pattern)
+// The number tiffinfo prints after `label` (digits and a point), or "".
+std::string Field(const std::string& text, const std::string& label)
 {
-    std::smatch m;
-    return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : std::string();
+    const size_t at = text.find(label);
+    if (at == std::string::npos)
+        return {};
+    size_t end = at + label.size();
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
+        ++end;
+    return text.substr(at + label.size(), end - at - label.size());
 }
 
 TEST(TIFFPlace, MatrixOfToolMadeFilesReadsAsLibtiffReadsThem)
@@ -142,10 +148,10 @@ TEST(TIFFPlace, MatrixOfToolMadeFilesReadsAsLibtiffReadsThem)
         EXPECT_EQ(a->HasAttribute(kImagePaletteAttr) != kFalse, o.photometric == PHOTOMETRIC_PALETTE);
         std::string info;
         ASSERT_EQ(RunTool({"tiffinfo", out}, &info), 0);
-        EXPECT_EQ(Field(info, "Image Width: (\\d+)"), std::to_string(Attribute(a, kImageWidthAttr)));
-        EXPECT_EQ(Field(info, "Image Length: (\\d+)"), std::to_string(Attribute(a, kImageHeightAttr)));
-        EXPECT_EQ(Field(info, "Samples/Pixel: (\\d+)"), std::to_string(Attribute(a, kImageSamplesAttr)));
-        const std::string dpi = Field(info, "Resolution: ([0-9.]+),");
+        EXPECT_EQ(Field(info, "Image Width: "), std::to_string(Attribute(a, kImageWidthAttr)));
+        EXPECT_EQ(Field(info, "Image Length: "), std::to_string(Attribute(a, kImageHeightAttr)));
+        EXPECT_EQ(Field(info, "Samples/Pixel: "), std::to_string(Attribute(a, kImageSamplesAttr)));
+        const std::string dpi = Field(info, "Resolution: ");
         if (!dpi.empty()) {
             EXPECT_NEAR(Attribute(a, kImageXResolutionAttr) / 65536.0, std::stod(dpi), 0.01);
         }
