@@ -307,7 +307,7 @@ TEST(WorkflowSession, EmptyURLsMakeNoRequestAndURLsArriveEscaped)
                             ZelString("text/plain"), nullptr),
               0);
     const std::string log = server.AccessLog();
-    EXPECT_NE(log.find("\"MKCOL /dav/my%20docs "), std::string::npos) << log;
+    EXPECT_NE(log.find("\"MKCOL /dav/my%20docs/ "), std::string::npos) << log;
     EXPECT_NE(log.find("\"PUT /dav/my%20docs/a%5Fb "), std::string::npos) << log;
     EXPECT_EQ(ReadFile(server.DocumentRoot() / "dav" / "my docs" / "a_b"), "escaped");
     ASSERT_EQ(s->Exists(ZelString(server.BaseUrl() + "/dav/my docs/a_b"), &exists, &collection), 0);
