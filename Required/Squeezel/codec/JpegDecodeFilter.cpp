@@ -389,6 +389,7 @@ Stm* DCTDecodeOpen(
     auto* s = NewFilterState<DecodeState>(p, stateMem, workMem, kDecodePrefix);
     if (!s)
         return nullptr;
+    s->kernels = SelectDecodeKernels();
     s->stm.procedures = &DCTDecodeFilterProcs;
     s->stm.flags = kStmReading;
     s->stm.base = s->stm.position = &s->spareByte;

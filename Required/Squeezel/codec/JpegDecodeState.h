@@ -4,6 +4,7 @@
 
 #include "Required/Squeezel/codec/DctFilter.h"
 #include "Required/Squeezel/codec/JpegDecodeFilter.h"
+#include "Required/Squeezel/codec/JpegDecodeKernels.h"
 
 #include <cstdint>
 
@@ -18,6 +19,9 @@ enum State : uint8_t {
     kDelivering = 5,
 };
 
+// Bits of the direct tables that resolve most codes in one read.
+inline constexpr int kFastBits = 10;
+
 struct HuffmanTable {
     bool defined = false;
     uint8_t counts[17] = {}; // counts[L], L = 1..16
@@ -28,6 +32,13 @@ struct HuffmanTable {
     // Next 7 bits: (symbol << 8) | length for short codes, else 16 + (L - 1)
     // with L the length where the search starts.
     uint16_t lookahead[128];
+    // Next kFastBits bits: (symbol << 8) | length for codes of up to
+    // kFastBits bits, 0 otherwise.
+    uint16_t fast[1 << kFastBits] = {};
+    // Next kFastBits bits, where a code and its value bits both fit in them:
+    // (value << 16) | (run << 8) | code and value length; 0 otherwise. DC
+    // tables: every size, run 0; AC tables: sizes 1 to 15 only.
+    int32_t fastValue[1 << kFastBits] = {};
 
     HuffmanTable()
     {
@@ -69,6 +80,7 @@ struct DecodeState {
     bool wholeImage = false;
     bool opened = false;
     RecoveryFrame failure;
+    DecodeKernels kernels = kPlainDecodeKernels; // the processor path, chosen at open
 
     uint8_t state = kBeforeSoi;
     int restartInterval = 0;
@@ -91,6 +103,9 @@ struct DecodeState {
     HuffmanTable ac[limits::kTableSlots];
     ComponentState comp[limits::kMaxComponents];
     int32_t dequant[limits::kTableSlots][80] = {}; // zero past 63
+    // The block being decoded: natural order and a scratch entry, zero
+    // between blocks (the inverse DCT leaves it so).
+    alignas(64) int32_t block[80] = {};
 
     // Current scan.
     int scanComponents = 0;
@@ -145,20 +160,23 @@ enum class SegmentEffect { kContinue, kSoi, kEoi, kSos };
 SegmentEffect ReadSegment(DecodeState& s, int marker);
 
 // Entropy decoding (JpegHuffmanDecoder.cpp).
-void BuildHuffmanTable(HuffmanTable& table);
+void BuildHuffmanTable(HuffmanTable& table, bool ac);
 void ResetBits(DecodeState& s);
 void DecodeMcuRow(DecodeState& s); // unbuffered: into the sample rows
 void DecodeScanToStore(DecodeState& s); // whole-image buffering
 void StoredMcuRowToSamples(DecodeState& s, int mcuRow);
 
-// Inverse DCT (JpegIdct.cpp): block of 65 entries in natural order, modified.
+// Inverse DCT, the plain path (JpegIdct.cpp): block of 65 entries in natural
+// order, zeroed on return.
 void InverseDct8(int32_t* block, int maxRow, int maxCol, uint8_t* out, int stride);
 void InverseDct8(int32_t* block, int maxRow, int maxCol, uint16_t* out, int stride);
 void InverseDct11(int32_t* block, int maxRow, int maxCol, uint16_t* out, int stride);
 void BuildDequantTable(const uint16_t quant[64], int32_t out[80]);
 
-// Colour output (JpegColourOut.cpp).
+// Colour output (JpegColourOut.cpp), with the plain path's row conversions.
 void BuildColourTables(DecodeState& s);
 void ProduceRow(DecodeState& s); // output row of block line a, sub-row b
+void ConvertRowPlain8(const ColourRow<uint8_t>& row);
+void ConvertRowPlain16(const ColourRow<uint16_t>& row);
 
 } // namespace squeezel::decode

@@ -6,46 +6,78 @@
 #include "Required/Squeezel/codec/JpegDecodeState.h"
 #include "Required/Squeezel/codec/JpegZigzag.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace squeezel::decode {
 
 namespace {
 
-// Natural row and column of zig-zag position k; the scratch slot counts as
-// (7, 7) so that such a block takes the full transform.
-struct RowCol {
+// Highest natural row and column over zig-zag positions 0 to k: a bound on
+// where a block whose last coefficient sits at k holds values. The scratch
+// positions count as (7, 7) so that such a block takes the full transform;
+// a bound above the true one transforms to the same samples.
+struct RowColBound {
     uint8_t row[80];
     uint8_t col[80];
 };
 
-constexpr RowCol MakeRowCol()
+constexpr RowColBound MakeRowColBound()
 {
-    RowCol rc{};
+    RowColBound rc{};
+    int row = 0, col = 0;
     for (int k = 0; k < 80; ++k) {
-        int n = kZigzagToNatural[k];
-        rc.row[k] = n == 64 ? 7 : static_cast<uint8_t>(n >> 3);
-        rc.col[k] = n == 64 ? 7 : static_cast<uint8_t>(n & 7);
+        const int n = kZigzagToNatural[k];
+        row = std::max(row, n == 64 ? 7 : n >> 3);
+        col = std::max(col, n == 64 ? 7 : n & 7);
+        rc.row[k] = static_cast<uint8_t>(row);
+        rc.col[k] = static_cast<uint8_t>(col);
     }
     return rc;
 }
 
-constexpr RowCol kRowCol = MakeRowCol();
+constexpr RowColBound kBound = MakeRowColBound();
+
+// The first byte at or after p that is 0xFF, looked for in one 8-byte word
+// read most significant first: 8 when none is.
+inline int FirstFfByte(uint64_t bigEndianWord)
+{
+    const uint64_t x = ~bigEndianWord; // 0xFF bytes become zero bytes
+    const uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+    return zero ? __builtin_clzll(zero) >> 3 : 8;
+}
 
 void FillBits(DecodeState& s)
 {
-    // Fast path: bytes straight from the source buffer while none is 0xFF.
+    // Fast paths: bytes straight from the source buffer while none is 0xFF,
+    // eight at a time when the buffer holds them.
     Stm* src = s.source;
     if (!s.markerHit && s.lookahead >= 0 && s.lookahead != 0xFF) {
-        while (s.bitCount <= 48 && src->count > 0) {
+        if (src->count >= 8) {
+            uint64_t word;
+            std::memcpy(&word, src->position, 8);
+            word = __builtin_bswap64(word);
+            // The look-ahead byte and the word's bytes before its first 0xFF,
+            // up to the byte that takes the count past 48 bits, as the bytewise
+            // fill does (a restart drops what is buffered, so how far a fill
+            // reaches decides where damaged data resumes); the byte after them
+            // becomes the look-ahead.
+            const int room = (56 - s.bitCount) >> 3;
+            const int taken = std::min(room, FirstFfByte(word) + 1); // look-ahead included
+            const uint64_t chunk = (static_cast<uint64_t>(s.lookahead) << 56 | word >> 8) >> (64 - 8 * taken);
+            s.bits = (s.bits << (8 * taken)) | chunk;
+            s.bitCount += 8 * taken;
+            s.lookahead = src->position[taken - 1];
+            src->position += taken;
+            src->count -= taken;
+        }
+        while (s.bitCount <= 48 && src->count > 0 && s.lookahead != 0xFF) {
             const uint32_t next = *src->position;
             s.bits = (s.bits << 8) | static_cast<uint32_t>(s.lookahead);
             s.bitCount += 8;
             ++src->position;
             --src->count;
             s.lookahead = static_cast<int32_t>(next);
-            if (next == 0xFF)
-                break;
         }
     }
     while (s.bitCount <= 48) {
@@ -105,21 +137,36 @@ inline int32_t Receive(DecodeState& s, int n)
 
 inline int32_t Extend(int32_t r, int n) { return r < (1 << (n - 1)) ? r - (1 << n) + 1 : r; }
 
-inline int DecodeSymbol(DecodeState& s, const HuffmanTable& t)
+// Code of more than kFastBits bits, or no code: the search over maxcode from
+// the length the 7-bit look-ahead names. v holds the next 16 bits.
+[[gnu::noinline]] int SearchCode(DecodeState& s, const HuffmanTable& t, uint32_t v, int& len)
 {
-    uint32_t v = Peek(s, 16);
-    uint32_t e = t.lookahead[v >> 9];
-    if ((e & 0xff) < 16) {
-        Consume(s, static_cast<int>(e & 0xff));
-        return static_cast<int>(e >> 8);
-    }
     if (static_cast<int32_t>(v) >= t.limit)
         Fail(s, kErrInvalidData, 81);
-    int len = static_cast<int>(e & 0xff) - 15;
+    const uint32_t e = t.lookahead[v >> 9];
+    if ((e & 0xff) < 16) { // cannot happen for a code the fast table missed
+        len = static_cast<int>(e & 0xff);
+        return static_cast<int>(e >> 8);
+    }
+    len = static_cast<int>(e & 0xff) - 15;
     while (t.maxcode[len] < static_cast<int32_t>(v))
         ++len;
-    Consume(s, len);
     return t.symbols[t.valueOffset[len] + static_cast<int32_t>(v >> (16 - len))];
+}
+
+inline int DecodeSymbol(DecodeState& s, const HuffmanTable& t)
+{
+    const uint32_t v = Peek(s, 16);
+    const uint32_t e = t.fast[v >> (16 - kFastBits)];
+    int len, symbol;
+    if (e) {
+        len = static_cast<int>(e & 0xff);
+        symbol = static_cast<int>(e >> 8);
+    } else {
+        symbol = SearchCode(s, t, v, len);
+    }
+    Consume(s, len);
+    return symbol;
 }
 
 // Symbol and the value bits that follow it, taken in one step: (symbol, value).
@@ -134,18 +181,13 @@ inline Coded DecodeCoded(DecodeState& s, const HuffmanTable& t)
     if (s.bitCount < 32)
         FillBits(s);
     const uint32_t v = static_cast<uint32_t>(s.bits >> (s.bitCount - 16)) & 0xffff;
-    const uint32_t e = t.lookahead[v >> 9];
+    const uint32_t e = t.fast[v >> (16 - kFastBits)];
     int len, symbol;
-    if ((e & 0xff) < 16) {
+    if (e) {
         len = static_cast<int>(e & 0xff);
         symbol = static_cast<int>(e >> 8);
     } else {
-        if (static_cast<int32_t>(v) >= t.limit)
-            Fail(s, kErrInvalidData, 81);
-        len = static_cast<int>(e & 0xff) - 15;
-        while (t.maxcode[len] < static_cast<int32_t>(v))
-            ++len;
-        symbol = t.symbols[t.valueOffset[len] + static_cast<int32_t>(v >> (16 - len))];
+        symbol = SearchCode(s, t, v, len);
     }
     const int size = symbol & 15;
     const int total = len + size;
@@ -172,28 +214,53 @@ inline void HandleRestart(DecodeState& s)
 }
 
 // Sequential block, dequantised into natural order; block starts zeroed.
+// Most codes resolve, with their value bits, in one read of the fast table.
 void DecodeBlock(DecodeState& s, ScanComponent& sc, int32_t* block, const int32_t* dq, int& maxRow, int& maxCol)
 {
-    sc.prediction += DecodeCoded(s, s.dc[sc.dcTable]).value;
+    {
+        if (s.bitCount < 32)
+            FillBits(s);
+        const HuffmanTable& dct = s.dc[sc.dcTable];
+        const int32_t e = dct.fastValue[(s.bits >> (s.bitCount - kFastBits)) & ((1 << kFastBits) - 1)];
+        if (e) {
+            s.bitCount -= e & 0xff;
+            if (s.bitCount < s.fakeBits)
+                Fail(s, s.sourceEnded ? kErrUnexpectedEnd : kErrInvalidData, 80);
+            sc.prediction += e >> 16;
+        } else {
+            sc.prediction += DecodeCoded(s, dct).value;
+        }
+    }
     block[0] = sc.prediction * dq[0];
-    int mr = 0, mc = 0;
     const HuffmanTable& act = s.ac[sc.acTable];
+    int last = 0;
     for (int k = 1; k < 64; ++k) {
+        if (s.bitCount < 32)
+            FillBits(s);
+        const int32_t e = act.fastValue[(s.bits >> (s.bitCount - kFastBits)) & ((1 << kFastBits) - 1)];
+        if (e) {
+            s.bitCount -= e & 0xff;
+            if (s.bitCount < s.fakeBits)
+                Fail(s, s.sourceEnded ? kErrUnexpectedEnd : kErrInvalidData, 80);
+            k += (e >> 8) & 15;
+            block[kZigzagToNatural[k]] = (e >> 16) * dq[k];
+            last = k;
+            continue;
+        }
         const Coded coded = DecodeCoded(s, act);
-        int r = coded.symbol >> 4, size = coded.symbol & 15;
+        const int r = coded.symbol >> 4, size = coded.symbol & 15;
         if (size) {
             k += r;
             block[kZigzagToNatural[k]] = coded.value * dq[k];
-            mc = mc > kRowCol.col[k] ? mc : kRowCol.col[k];
-            mr = mr > kRowCol.row[k] ? mr : kRowCol.row[k];
+            last = k;
         } else if (r == 15) {
             k += 15;
         } else {
             break;
         }
     }
-    maxRow = mr;
-    maxCol = mc;
+    maxRow = kBound.row[last];
+    maxCol = kBound.col[last];
 }
 
 template <class Sample>
@@ -204,18 +271,18 @@ void TransformInto(DecodeState& s, int c, int32_t* block, int maxRow, int maxCol
         = static_cast<Sample*>(cs.sampleRows) + static_cast<size_t>(blockRow) * 8 * cs.rowSamples + blockCol * 8;
     if constexpr (sizeof(Sample) == 2) {
         if (cs.elevenBit)
-            InverseDct11(block, maxRow, maxCol, out, cs.rowSamples);
+            s.kernels.idct11(block, maxRow, maxCol, out, cs.rowSamples);
         else
-            InverseDct8(block, maxRow, maxCol, out, cs.rowSamples);
+            s.kernels.idct8Wide(block, maxRow, maxCol, out, cs.rowSamples);
     } else {
-        InverseDct8(block, maxRow, maxCol, out, cs.rowSamples);
+        s.kernels.idct8(block, maxRow, maxCol, out, cs.rowSamples);
     }
 }
 
+// The block is the state's, kept zeroed between blocks by the transform.
 void DecodeAndTransform(DecodeState& s, ScanComponent& sc, int blockRow, int blockCol)
 {
-    int32_t block[65];
-    std::memset(block, 0, sizeof block);
+    int32_t* block = s.block;
     int maxRow, maxCol;
     DecodeBlock(s, sc, block, s.comp[sc.component].dequant, maxRow, maxCol);
     if (s.extended)
@@ -378,17 +445,15 @@ template <class Sample, class C> void StoredComponentToSamples(DecodeState& s, i
             int row = mcuRow * v + by;
             for (int bx = 0; bx < cs.blocksPerRow; ++bx) {
                 const C* b = StoredBlock<C>(s, c, row, bx);
-                int32_t block[65];
-                std::memset(block, 0, sizeof block);
-                int mr = 0, mc = 0;
+                int32_t* block = s.block;
+                int last = 0;
                 for (int k = b[64]; k >= 0; --k) {
                     if (b[k] == 0)
                         continue;
                     block[kZigzagToNatural[k]] = b[k] * cs.dequant[k];
-                    mr = mr > kRowCol.row[k] ? mr : kRowCol.row[k];
-                    mc = mc > kRowCol.col[k] ? mc : kRowCol.col[k];
+                    last = last > k ? last : k;
                 }
-                TransformInto<Sample>(s, c, block, mr, mc, by, bx);
+                TransformInto<Sample>(s, c, block, kBound.row[last], kBound.col[last], by, bx);
             }
         }
     }
@@ -419,7 +484,7 @@ inline void Store(DecodeState& s, ScanComponent& sc, int row, int col)
 
 } // namespace
 
-void BuildHuffmanTable(HuffmanTable& t)
+void BuildHuffmanTable(HuffmanTable& t, bool ac)
 {
     int32_t code = 0;
     int index = 0;
@@ -459,6 +524,32 @@ void BuildHuffmanTable(HuffmanTable& t)
         while (len <= 16 && t.maxcode[len] < (p << 9))
             ++len;
         t.lookahead[p] = static_cast<uint16_t>(16 + (len - 1));
+    }
+    // The direct tables over the next kFastBits bits.
+    std::fill(std::begin(t.fast), std::end(t.fast), uint16_t{0});
+    std::fill(std::begin(t.fastValue), std::end(t.fastValue), 0);
+    code = 0;
+    index = 0;
+    for (int len = 1; len <= kFastBits; ++len) {
+        for (int i = 0; i < t.counts[len]; ++i, ++index, ++code) {
+            const int symbol = t.symbols[index];
+            const int size = ac ? symbol & 15 : symbol;
+            const int run = ac ? symbol >> 4 : 0;
+            const bool valued = (!ac || size != 0) && len + size <= kFastBits;
+            const int first = code << (kFastBits - len);
+            for (int j = 0; j < (1 << (kFastBits - len)); ++j) {
+                const int p = first + j;
+                t.fast[p] = static_cast<uint16_t>((symbol << 8) | len);
+                if (valued) {
+                    const int32_t raw = (p >> (kFastBits - len - size)) & ((1 << size) - 1);
+                    const int32_t value = size ? Extend(raw, size) : 0;
+                    t.fastValue[p] = static_cast<int32_t>(static_cast<uint32_t>(value) << 16) | (run << 8) | (len + size);
+                } else {
+                    t.fastValue[p] = 0;
+                }
+            }
+        }
+        code <<= 1;
     }
     t.defined = true;
 }

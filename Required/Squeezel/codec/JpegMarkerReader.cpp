@@ -119,7 +119,7 @@ int32_t ReadHuffmanTables(DecodeState& s)
             }
             fresh.symbols[i] = static_cast<uint8_t>(sym);
         }
-        BuildHuffmanTable(fresh);
+        BuildHuffmanTable(fresh, ac);
         t = fresh;
         left -= 17 + total;
     }
