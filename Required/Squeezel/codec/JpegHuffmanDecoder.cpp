@@ -214,40 +214,67 @@ inline void HandleRestart(DecodeState& s)
 }
 
 // Sequential block, dequantised into natural order; block starts zeroed.
-// Most codes resolve, with their value bits, in one read of the fast table.
+// Most codes resolve, with their value bits, in one read of the fast table;
+// the bit buffer lives in registers for the block and goes back to the state
+// around every call that reads or raises through it.
 void DecodeBlock(DecodeState& s, ScanComponent& sc, int32_t* block, const int32_t* dq, int& maxRow, int& maxCol)
 {
-    {
-        if (s.bitCount < 32)
+    uint64_t bits = s.bits;
+    int count = s.bitCount;
+    int fake = s.fakeBits;
+    auto save = [&] {
+        s.bits = bits;
+        s.bitCount = count;
+    };
+    auto load = [&] {
+        bits = s.bits;
+        count = s.bitCount;
+        fake = s.fakeBits;
+    };
+    auto refill = [&] {
+        if (count < 32) {
+            save();
             FillBits(s);
+            load();
+        }
+    };
+    auto take = [&](int n) {
+        count -= n;
+        if (count < fake) {
+            save();
+            Fail(s, s.sourceEnded ? kErrUnexpectedEnd : kErrInvalidData, 80);
+        }
+    };
+    auto next = [&] { return static_cast<uint32_t>(bits >> (count - kFastBits)) & ((1u << kFastBits) - 1); };
+    {
+        refill();
         const HuffmanTable& dct = s.dc[sc.dcTable];
-        const int32_t e = dct.fastValue[(s.bits >> (s.bitCount - kFastBits)) & ((1 << kFastBits) - 1)];
+        const int32_t e = dct.fastValue[next()];
         if (e) {
-            s.bitCount -= e & 0xff;
-            if (s.bitCount < s.fakeBits)
-                Fail(s, s.sourceEnded ? kErrUnexpectedEnd : kErrInvalidData, 80);
+            take(e & 0xff);
             sc.prediction += e >> 16;
         } else {
+            save();
             sc.prediction += DecodeCoded(s, dct).value;
+            load();
         }
     }
     block[0] = sc.prediction * dq[0];
     const HuffmanTable& act = s.ac[sc.acTable];
     int last = 0;
     for (int k = 1; k < 64; ++k) {
-        if (s.bitCount < 32)
-            FillBits(s);
-        const int32_t e = act.fastValue[(s.bits >> (s.bitCount - kFastBits)) & ((1 << kFastBits) - 1)];
+        refill();
+        const int32_t e = act.fastValue[next()];
         if (e) {
-            s.bitCount -= e & 0xff;
-            if (s.bitCount < s.fakeBits)
-                Fail(s, s.sourceEnded ? kErrUnexpectedEnd : kErrInvalidData, 80);
+            take(e & 0xff);
             k += (e >> 8) & 15;
             block[kZigzagToNatural[k]] = (e >> 16) * dq[k];
             last = k;
             continue;
         }
+        save();
         const Coded coded = DecodeCoded(s, act);
+        load();
         const int r = coded.symbol >> 4, size = coded.symbol & 15;
         if (size) {
             k += r;
@@ -259,6 +286,7 @@ void DecodeBlock(DecodeState& s, ScanComponent& sc, int32_t* block, const int32_
             break;
         }
     }
+    save();
     maxRow = kBound.row[last];
     maxCol = kBound.col[last];
 }
