@@ -464,6 +464,7 @@ Stm* DCTEncodeOpen(Stm* target, const DCTEncodeParams* params, const MemProcs* s
     auto* s = NewFilterState<EncodeState>(p, stateMem, workMem, kEncodePrefix);
     if (!s)
         return nullptr;
+    s->kernels = SelectEncodeKernels();
     s->stm.procedures = &DCTEncodeFilterProcs;
     s->stm.flags = kStmWriting;
     s->stm.client = target;

@@ -4,6 +4,7 @@
 
 #include "Required/Squeezel/codec/DctFilter.h"
 #include "Required/Squeezel/codec/JpegEncodeFilter.h"
+#include "Required/Squeezel/codec/JpegEncodeKernels.h"
 #include "Required/Squeezel/codec/JpegEncoderTables.h"
 
 #include <cstdint>
@@ -21,13 +22,6 @@ struct HuffmanDefinition {
 struct HuffmanCode {
     uint16_t code[256] = {};
     uint8_t size[256] = {}; // 0: the symbol has no code
-};
-
-// One quantised block: zig-zag coefficients (DC as its value) and the number
-// of positions to code.
-struct QuantBlock {
-    int16_t coef[64];
-    int16_t count;
 };
 
 struct EncodeComponent {
@@ -56,6 +50,7 @@ struct EncodeState {
     ErrorContext error;
     int32_t reserved = 0;
     RecoveryFrame failure;
+    EncodeKernels kernels = kPlainEncodeKernels; // the processor path, chosen at open
     uint8_t state = kBeforeHeaders;
     bool opened = false;
     bool finished = false;
@@ -69,8 +64,7 @@ struct EncodeState {
     int quantTables = 1;
     uint8_t written[2][64] = {}; // zig-zag
     uint8_t uncapped[2][64] = {};
-    int32_t q[2][64] = {};
-    int32_t threshold[2][64] = {};
+    ScaledQuantTable quant[2] = {};
 
     int dcTables = 1;
     int acTables = 1;
@@ -143,17 +137,24 @@ inline EncodeState& StateOf(Stm* stm) { return *reinterpret_cast<EncodeState*>(s
 
 [[noreturn]] inline void Fail(EncodeState& s, int32_t code, int32_t detail = 0) { RaiseError(s.error, code, detail); }
 
-// Colour input (JpegColourIn.cpp).
+// Colour input (JpegColourIn.cpp), with the plain path's kernels.
 void BuildInputTables(EncodeState& s);
+void ColourInPlain(const ColourInRow& row);
+void DownsamplePlain8(const uint8_t* in, ptrdiff_t stride, int fh, int fv, uint8_t* out, int count);
+void DownsamplePlain16(const uint16_t* in, ptrdiff_t stride, int fh, int fv, uint16_t* out, int count);
 void ConvertRow(EncodeState& s, const uint8_t* row, int subRow);
 void CompleteMcuRow(EncodeState& s, int rowsInMcu, bool lastMcuRow);
 
-// Forward DCT and quantisation (JpegFdct.cpp).
+// Forward DCT and quantisation (JpegFdct.cpp), with the plain path's kernels.
 void BuildScaledQuantisers(EncodeState& s);
+void TransformPlain8(const uint8_t* in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out);
+void TransformPlain16(const uint16_t* in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out);
 using BlockSink = void (*)(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& block);
 void TransformMcuRow(EncodeState& s, BlockSink sink);
 
-// Entropy coding (JpegHuffmanEncoder.cpp).
+// Entropy coding (JpegHuffmanEncoder.cpp), with the plain path's map of the
+// non-zero coefficients.
+uint64_t NonzeroPlain(const int16_t coef[64]);
 void PutByte(EncodeState& s, int byte);
 void PadBits(EncodeState& s);
 void BuildHuffmanCode(EncodeState& s, const HuffmanDefinition& definition, HuffmanCode& code);

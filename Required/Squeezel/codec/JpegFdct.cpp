@@ -14,7 +14,7 @@ namespace squeezel::encode {
 
 namespace {
 
-template <class T> void RowPass8(const T* x, int32_t* y)
+void RowPass8(const uint8_t* x, int32_t* y)
 {
     constexpr int32_t K = 1 << 16;
     const int32_t x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3], x4 = x[4], x5 = x[5], x6 = x[6], x7 = x[7];
@@ -89,26 +89,21 @@ inline int16_t Quantise(int32_t d, int32_t q)
     return static_cast<int16_t>(v);
 }
 
-template <class T> void TransformBlock(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& out)
+template <class T> void TransformBlock(const T* base, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
 {
-    const EncodeComponent& ec = s.comp[c];
     int32_t d[64];
-    const T* base = static_cast<const T*>(ec.rows) + static_cast<size_t>(blockRow) * 8 * ec.rowSamples + blockCol * 8;
     for (int r = 0; r < 8; ++r) {
-        const T* row = base + static_cast<size_t>(r) * ec.rowSamples;
-        if constexpr (sizeof(T) == 2) {
-            if (ec.sixteen && c < 3) {
-                RowPass16(row, d + r * 8);
-                continue;
-            }
-        }
-        RowPass8(row, d + r * 8);
+        const T* row = base + r * stride;
+        if constexpr (sizeof(T) == 2)
+            RowPass16(row, d + r * 8);
+        else
+            RowPass8(row, d + r * 8);
     }
     for (int col = 0; col < 8; ++col)
         ColumnPass(d + col);
     d[0] -= 1 << 29;
-    const int32_t* q = s.q[ec.quantTable];
-    const int32_t* th = s.threshold[ec.quantTable];
+    const int32_t* q = t.q;
+    const int32_t* th = t.threshold;
     int last = 0;
     for (int k = 63; k >= 1; --k) {
         const int32_t v = d[kZigzagToNatural[k]];
@@ -130,10 +125,13 @@ template <class T> void TransformBlock(EncodeState& s, int c, int blockRow, int 
 
 void Transform(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& out)
 {
-    if (s.comp[c].sixteen)
-        TransformBlock<uint16_t>(s, c, blockRow, blockCol, out);
+    const EncodeComponent& ec = s.comp[c];
+    const size_t at = static_cast<size_t>(blockRow) * 8 * ec.rowSamples + blockCol * 8;
+    const ScaledQuantTable& t = s.quant[ec.quantTable];
+    if (ec.sixteen)
+        s.kernels.transform16(static_cast<const uint16_t*>(ec.rows) + at, ec.rowSamples, t, out);
     else
-        TransformBlock<uint8_t>(s, c, blockRow, blockCol, out);
+        s.kernels.transform8(static_cast<const uint8_t*>(ec.rows) + at, ec.rowSamples, t, out);
     s.comp[c].lastDc = out.coef[0];
 }
 
@@ -148,10 +146,22 @@ void BuildScaledQuantisers(EncodeState& s)
         if (u == 6 && v == 5)
             factor = 111467;
         for (int t = 0; t < s.quantTables; ++t) {
-            s.q[t][k] = s.written[t][k] * factor;
-            s.threshold[t][k] = s.uncapped[t][k] * factor;
+            ScaledQuantTable& table = s.quant[t];
+            table.q[k] = table.qNatural[n] = s.written[t][k] * factor;
+            table.threshold[k] = table.thresholdNatural[n] = s.uncapped[t][k] * factor;
+            table.reciprocalNatural[n] = static_cast<float>(1.0 / table.q[k]);
         }
     }
+}
+
+void TransformPlain8(const uint8_t* in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
+{
+    TransformBlock(in, stride, t, out);
+}
+
+void TransformPlain16(const uint16_t* in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
+{
+    TransformBlock(in, stride, t, out);
 }
 
 void TransformMcuRow(EncodeState& s, BlockSink sink)

@@ -13,19 +13,46 @@ namespace {
 
 inline int BitLength(uint32_t v) { return v == 0 ? 0 : 32 - __builtin_clz(v); }
 
+// True when one of the four bytes of w is 0xFF.
+inline bool HasFfByte(uint32_t w)
+{
+    const uint32_t x = ~w;
+    return ((x - 0x01010101u) & ~x & 0x80808080u) != 0;
+}
+
+// Writes the oldest 32 of the pending bits: straight into the target's
+// buffer when none of the four bytes needs a stuffed zero and they fit.
+[[gnu::noinline]] void Flush32(EncodeState& s)
+{
+    const uint32_t w = static_cast<uint32_t>(s.bits >> (s.bitCount - 32));
+    s.bitCount -= 32;
+    Stm* t = s.target;
+    if (!HasFfByte(w) && t->count >= 4) {
+        const uint32_t bigEndian = __builtin_bswap32(w);
+        std::memcpy(t->position, &bigEndian, 4);
+        t->position += 4;
+        t->count -= 4;
+        s.bytesOut += 4;
+        return;
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const int byte = static_cast<int>((w >> shift) & 0xff);
+        PutByte(s, byte);
+        if (byte == 0xFF)
+            PutByte(s, 0);
+    }
+}
+
+// Bits go out most significant first, 32 at a time; size is at most 32 and
+// fewer than 32 bits are pending between calls.
 inline void EmitBits(EncodeState& s, uint32_t code, int size)
 {
     if (s.gathering || size == 0)
         return;
-    s.bits = (s.bits << size) | (code & ((1u << size) - 1));
+    s.bits = (s.bits << size) | (code & static_cast<uint32_t>((uint64_t{1} << size) - 1));
     s.bitCount += size;
-    while (s.bitCount >= 8) {
-        const int byte = static_cast<int>((s.bits >> (s.bitCount - 8)) & 0xff);
-        PutByte(s, byte);
-        if (byte == 0xFF)
-            PutByte(s, 0);
-        s.bitCount -= 8;
-    }
+    if (s.bitCount >= 32)
+        Flush32(s);
 }
 
 inline void EmitSymbol(EncodeState& s, const HuffmanCode& code, int64_t* freq, int symbol)
@@ -39,12 +66,24 @@ inline void EmitSymbol(EncodeState& s, const HuffmanCode& code, int64_t* freq, i
     EmitBits(s, code.code[symbol], code.size[symbol]);
 }
 
+// A symbol and the n value bits after it, in one write.
+inline void EmitCoded(EncodeState& s, const HuffmanCode& code, int64_t* freq, int symbol, uint32_t value, int n)
+{
+    if (s.gathering) {
+        ++freq[symbol];
+        return;
+    }
+    const int size = code.size[symbol];
+    if (size == 0)
+        Fail(s, kErrEmptyBitField, symbol);
+    EmitBits(s, (static_cast<uint32_t>(code.code[symbol]) << n) | (value & ((1u << n) - 1)), size + n);
+}
+
 inline void EmitDc(EncodeState& s, int table, int32_t diff)
 {
     const uint32_t magnitude = static_cast<uint32_t>(diff < 0 ? -diff : diff);
     const int n = BitLength(magnitude);
-    EmitSymbol(s, s.dcCode[table], s.dcFreq[table], n);
-    EmitBits(s, static_cast<uint32_t>(diff < 0 ? diff - 1 : diff), n);
+    EmitCoded(s, s.dcCode[table], s.dcFreq[table], n, static_cast<uint32_t>(diff < 0 ? diff - 1 : diff), n);
 }
 
 void EmitEobRun(EncodeState& s)
@@ -183,8 +222,22 @@ void PadBits(EncodeState& s)
 {
     const int n = (8 - s.bitCount % 8) % 8;
     EmitBits(s, (1u << n) - 1, n);
+    for (; s.bitCount >= 8; s.bitCount -= 8) {
+        const int byte = static_cast<int>((s.bits >> (s.bitCount - 8)) & 0xff);
+        PutByte(s, byte);
+        if (byte == 0xFF)
+            PutByte(s, 0);
+    }
     s.bitCount = 0;
     s.bits = 0;
+}
+
+uint64_t NonzeroPlain(const int16_t coef[64])
+{
+    uint64_t mask = 0;
+    for (int k = 0; k < 64; ++k)
+        mask |= static_cast<uint64_t>(coef[k] != 0) << k;
+    return mask;
 }
 
 void BuildHuffmanCode(EncodeState& s, const HuffmanDefinition& definition, HuffmanCode& code)
@@ -323,6 +376,8 @@ void BeforeMcu(EncodeState& s)
     ++s.mcusInScan;
 }
 
+// The non-zero coefficients up to the block's count, taken from the map of
+// them; the zeros between make the runs.
 void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& b)
 {
     EncodeComponent& ec = s.comp[c];
@@ -330,23 +385,23 @@ void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& b)
     ec.prediction = b.coef[0];
     const HuffmanCode& code = s.acCode[ec.acTable];
     int64_t* freq = s.acFreq[ec.acTable];
-    int r = 0;
     const int last = b.count - 1;
-    for (int k = 1; k <= last; ++k) {
-        const int32_t v = b.coef[k];
-        if (v == 0) {
-            ++r;
-            continue;
-        }
+    uint64_t pending = s.kernels.nonzero(b.coef) & ~uint64_t{1};
+    if (last < 63)
+        pending &= (uint64_t{2} << last) - 1;
+    int previous = 0;
+    while (pending) {
+        const int k = __builtin_ctzll(pending);
+        pending &= pending - 1;
+        int r = k - previous - 1;
+        previous = k;
         while (r > 15) {
             EmitSymbol(s, code, freq, 0xF0);
             r -= 16;
         }
-        const uint32_t magnitude = static_cast<uint32_t>(v < 0 ? -v : v);
-        const int n = BitLength(magnitude);
-        EmitSymbol(s, code, freq, (r << 4) + n);
-        EmitBits(s, static_cast<uint32_t>(v < 0 ? v - 1 : v), n);
-        r = 0;
+        const int32_t v = b.coef[k];
+        const int n = BitLength(static_cast<uint32_t>(v < 0 ? -v : v));
+        EmitCoded(s, code, freq, (r << 4) + n, static_cast<uint32_t>(v < 0 ? v - 1 : v), n);
     }
     if (last < 63)
         EmitSymbol(s, code, freq, 0);
