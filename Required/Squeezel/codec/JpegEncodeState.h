@@ -22,6 +22,7 @@ struct HuffmanDefinition {
 struct HuffmanCode {
     uint16_t code[256] = {};
     uint8_t size[256] = {}; // 0: the symbol has no code
+    uint32_t packed[256] = {}; // (size << 16) | code, for one read per symbol
 };
 
 struct EncodeComponent {

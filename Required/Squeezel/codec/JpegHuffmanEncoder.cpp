@@ -11,31 +11,31 @@ namespace squeezel::encode {
 
 namespace {
 
+
+
 inline int BitLength(uint32_t v) { return v == 0 ? 0 : 32 - __builtin_clz(v); }
 
-// True when one of the four bytes of w is 0xFF.
-inline bool HasFfByte(uint32_t w)
+// True when one of the eight bytes of w is 0xFF.
+inline bool HasFfByte(uint64_t w)
 {
-    const uint32_t x = ~w;
-    return ((x - 0x01010101u) & ~x & 0x80808080u) != 0;
+    const uint64_t x = ~w;
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
 }
 
-// Writes the oldest 32 of the pending bits: straight into the target's
-// buffer when none of the four bytes needs a stuffed zero and they fit.
-[[gnu::noinline]] void Flush32(EncodeState& s)
+// Writes 64 bits: straight into the target's buffer when none of the eight
+// bytes needs a stuffed zero and they fit.
+[[gnu::noinline]] void Flush64(EncodeState& s, uint64_t w)
 {
-    const uint32_t w = static_cast<uint32_t>(s.bits >> (s.bitCount - 32));
-    s.bitCount -= 32;
     Stm* t = s.target;
-    if (!HasFfByte(w) && t->count >= 4) {
-        const uint32_t bigEndian = __builtin_bswap32(w);
-        std::memcpy(t->position, &bigEndian, 4);
-        t->position += 4;
-        t->count -= 4;
-        s.bytesOut += 4;
+    if (!HasFfByte(w) && t->count >= 8) {
+        const uint64_t bigEndian = __builtin_bswap64(w);
+        std::memcpy(t->position, &bigEndian, 8);
+        t->position += 8;
+        t->count -= 8;
+        s.bytesOut += 8;
         return;
     }
-    for (int shift = 24; shift >= 0; shift -= 8) {
+    for (int shift = 56; shift >= 0; shift -= 8) {
         const int byte = static_cast<int>((w >> shift) & 0xff);
         PutByte(s, byte);
         if (byte == 0xFF)
@@ -43,16 +43,28 @@ inline bool HasFfByte(uint32_t w)
     }
 }
 
-// Bits go out most significant first, 32 at a time; size is at most 32 and
-// fewer than 32 bits are pending between calls.
+// The pending bits: the last count of them in bits, most significant first;
+// 64 go out at once when full. code holds size bits (at most 32), nothing
+// above them.
+[[gnu::always_inline]] inline void PutBits(EncodeState& s, uint64_t& bits, int& count, uint64_t code, int size)
+{
+    const int free = 64 - count;
+    if (size < free) {
+        bits = (bits << size) | code;
+        count += size;
+        return;
+    }
+    const int rest = size - free;
+    Flush64(s, (bits << free) | (code >> rest)); // free >= 1: size is below 64
+    bits = code;
+    count = rest;
+}
+
 inline void EmitBits(EncodeState& s, uint32_t code, int size)
 {
     if (s.gathering || size == 0)
         return;
-    s.bits = (s.bits << size) | (code & static_cast<uint32_t>((uint64_t{1} << size) - 1));
-    s.bitCount += size;
-    if (s.bitCount >= 32)
-        Flush32(s);
+    PutBits(s, s.bits, s.bitCount, code & static_cast<uint32_t>((uint64_t{1} << size) - 1), size);
 }
 
 inline void EmitSymbol(EncodeState& s, const HuffmanCode& code, int64_t* freq, int symbol)
@@ -260,6 +272,7 @@ void BuildHuffmanCode(EncodeState& s, const HuffmanDefinition& definition, Huffm
             const int symbol = definition.symbols[k];
             code.code[symbol] = static_cast<uint16_t>(c);
             code.size[symbol] = static_cast<uint8_t>(len);
+            code.packed[symbol] = (static_cast<uint32_t>(len) << 16) | c;
         }
         c <<= 1;
     }
@@ -378,13 +391,8 @@ void BeforeMcu(EncodeState& s)
 
 // The non-zero coefficients up to the block's count, taken from the map of
 // them; the zeros between make the runs.
-void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& b)
+template <class Emit> [[gnu::always_inline]] inline void WalkBlock(EncodeState& s, const QuantBlock& b, Emit&& emit)
 {
-    EncodeComponent& ec = s.comp[c];
-    EmitDc(s, ec.dcTable, b.coef[0] - ec.prediction);
-    ec.prediction = b.coef[0];
-    const HuffmanCode& code = s.acCode[ec.acTable];
-    int64_t* freq = s.acFreq[ec.acTable];
     const int last = b.count - 1;
     uint64_t pending = s.kernels.nonzero(b.coef) & ~uint64_t{1};
     if (last < 63)
@@ -395,16 +403,50 @@ void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& b)
         pending &= pending - 1;
         int r = k - previous - 1;
         previous = k;
-        while (r > 15) {
-            EmitSymbol(s, code, freq, 0xF0);
-            r -= 16;
-        }
+        for (; r > 15; r -= 16)
+            emit(0xF0, 0u, 0);
         const int32_t v = b.coef[k];
         const int n = BitLength(static_cast<uint32_t>(v < 0 ? -v : v));
-        EmitCoded(s, code, freq, (r << 4) + n, static_cast<uint32_t>(v < 0 ? v - 1 : v), n);
+        emit((r << 4) + n, static_cast<uint32_t>(v < 0 ? v - 1 : v) & ((1u << n) - 1), n);
     }
     if (last < 63)
-        EmitSymbol(s, code, freq, 0);
+        emit(0, 0u, 0);
+}
+
+void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& b)
+{
+    EncodeComponent& ec = s.comp[c];
+    const int32_t diff = b.coef[0] - ec.prediction;
+    ec.prediction = b.coef[0];
+    int64_t* freq = s.acFreq[ec.acTable];
+    if (s.gathering) {
+        const uint32_t magnitude = static_cast<uint32_t>(diff < 0 ? -diff : diff);
+        ++s.dcFreq[ec.dcTable][BitLength(magnitude)];
+        WalkBlock(s, b, [&](int symbol, uint32_t, int) { ++freq[symbol]; });
+        return;
+    }
+    // The bit buffer in registers for the block.
+    uint64_t bits = s.bits;
+    int count = s.bitCount;
+    auto put = [&](const HuffmanCode& code, int symbol, uint32_t value, int n) {
+        const uint32_t packed = code.packed[symbol];
+        const int size = static_cast<int>(packed >> 16);
+        if (size == 0) {
+            s.bits = bits;
+            s.bitCount = count;
+            Fail(s, kErrEmptyBitField, symbol);
+        }
+        PutBits(s, bits, count, (static_cast<uint64_t>(packed & 0xffff) << n) | value, size + n);
+    };
+    {
+        const uint32_t magnitude = static_cast<uint32_t>(diff < 0 ? -diff : diff);
+        const int n = BitLength(magnitude);
+        put(s.dcCode[ec.dcTable], n, static_cast<uint32_t>(diff < 0 ? diff - 1 : diff) & ((1u << n) - 1), n);
+    }
+    const HuffmanCode& code = s.acCode[ec.acTable];
+    WalkBlock(s, b, [&](int symbol, uint32_t value, int n) { put(code, symbol, value, n); });
+    s.bits = bits;
+    s.bitCount = count;
 }
 
 void EncodeScanFromStore(EncodeState& s)
