@@ -2,9 +2,10 @@
 // each instruction set. The row pass runs on the transposed block (rows in
 // the lanes), the column pass on the block by rows (columns in the lanes),
 // with the plain path's integer arithmetic, lanes wrapping as it wraps.
-// Quantisation divides exactly: an estimate from single-precision floats is
-// off by at most one (the quotients stay below 2^17) and one integer
-// correction makes it the plain path's truncating division.
+// Quantisation divides exactly: an estimate from single-precision floats,
+// raised a little, is the quotient or one above it (the quotients stay below
+// 2^17), and the sign of the remainder makes it the plain path's truncating
+// division.
 // Trap: quantised values stay within +-2100 for every sample value, so the
 // saturating narrowing to 16 bits cuts nothing the plain path keeps.
 #undef HWY_TARGET_INCLUDE
@@ -130,23 +131,29 @@ HWY_INLINE V Quantise(V v, const ScaledQuantTable& t, int at)
 {
     const D d;
     const hn::Rebind<float, D> df;
-    const V q = hn::LoadU(d, t.qNatural + at);
-    const V th = hn::LoadU(d, t.thresholdNatural + at);
-    const V twice = hn::Add(q, q);
-    auto coded = hn::Or(hn::Not(hn::Lt(v, th)), hn::Lt(v, hn::Neg(th)));
+    const hn::RebindToUnsigned<D> du;
+    const auto q = hn::BitCast(du, hn::LoadU(d, t.qNatural + at));
+    const auto th = hn::BitCast(du, hn::LoadU(d, t.thresholdNatural + at));
+    const V twice = hn::BitCast(d, hn::Add(q, q));
+    // The dead zone is -threshold <= d < threshold: d ^ s (s all ones for
+    // negative d) is d, or -d - 1, and reaches the threshold exactly outside.
+    const V sign = hn::ShiftRight<31>(v);
+    const V below = hn::Xor(v, sign);
+    auto coded = hn::Not(hn::Lt(below, hn::BitCast(d, th)));
     if (at == 0)
         coded = hn::Or(coded, hn::FirstN(d, 1));
-    // n = |v| + q below 2^32: its half converts to float exactly enough.
-    const auto du = hn::RebindToUnsigned<D>();
-    const auto n = hn::Add(hn::BitCast(du, hn::Abs(v)), hn::BitCast(du, q));
+    // n = |d| + q, below 2^32: its half converts to float exactly enough.
+    const auto n = hn::Add(hn::BitCast(du, hn::Sub(below, sign)), q);
     const V half = hn::BitCast(d, hn::ShiftRight<1>(n));
-    const auto estimate = hn::Mul(hn::ConvertTo(df, half), hn::LoadU(df, t.reciprocalNatural + at));
+    // The estimate errs by under 0.03; raised by 1/16 it truncates to the
+    // quotient or one above it, which the remainder's sign corrects.
+    const auto estimate
+        = hn::MulAdd(hn::ConvertTo(df, half), hn::LoadU(df, t.reciprocalNatural + at), hn::Set(df, 0.0625f));
     V k = hn::ConvertTo(d, estimate);
     const V rest = hn::Sub(hn::BitCast(d, n), hn::Mul(k, twice));
-    k = hn::IfThenElse(hn::Lt(rest, hn::Zero(d)), hn::Sub(k, hn::Set(d, 1)), k);
-    k = hn::IfThenElse(hn::Lt(rest, twice), k, hn::Add(k, hn::Set(d, 1)));
-    const V signedK = hn::IfThenElse(hn::Lt(v, hn::Zero(d)), hn::Neg(k), k);
-    return hn::IfThenElseZero(coded, signedK);
+    k = hn::Add(k, hn::ShiftRight<31>(rest)); // -1 where the remainder went negative
+    // d's sign: (k ^ s) - s.
+    return hn::IfThenElseZero(coded, hn::Sub(hn::Xor(k, sign), sign));
 }
 
 // Byte shuffles that gather zig-zag positions 8j..8j+7 from natural row r
@@ -177,13 +184,26 @@ alignas(16) constexpr ZigzagShuffles kZigzag = MakeZigzagShuffles();
 using D16 = hn::Full128<int16_t>; // one natural row of 16-bit coefficients
 using D8 = hn::Full128<uint8_t>;
 
+// Row r of the block quantised and narrowed to one vector of 16-bit lanes.
+template <int Halves> HWY_INLINE hn::Vec<D8> QuantisedRow(const V (&row)[Halves], const ScaledQuantTable& t, int at)
+{
+    const hn::Rebind<int16_t, D> d16;
+    if constexpr (Halves == 1) {
+        return hn::BitCast(D8(), hn::DemoteTo(d16, Quantise(row[0], t, at)));
+    } else {
+        const auto low = hn::DemoteTo(d16, Quantise(row[0], t, at));
+        const auto high = hn::DemoteTo(d16, Quantise(row[1], t, at + N));
+        return hn::BitCast(D8(), hn::Combine(D16(), high, low));
+    }
+}
+
 template <int J, int R> HWY_INLINE void Gather(const hn::Vec<D8> (&rows)[8], hn::Vec<D8>& out)
 {
     if constexpr ((kZigzag.rows[J] >> R) & 1)
         out = hn::Or(out, hn::TableLookupBytesOr0(rows[R], hn::Load(D8(), kZigzag.index[J][R])));
 }
 
-template <int J> HWY_INLINE void StoreZigzag(const hn::Vec<D8> (&rows)[8], int16_t* out)
+template <int J> HWY_INLINE void StoreZigzagPart(const hn::Vec<D8> (&rows)[8], int16_t* out)
 {
     hn::Vec<D8> v = hn::Zero(D8());
     Gather<J, 0>(rows, v), Gather<J, 1>(rows, v), Gather<J, 2>(rows, v), Gather<J, 3>(rows, v);
@@ -193,6 +213,11 @@ template <int J> HWY_INLINE void StoreZigzag(const hn::Vec<D8> (&rows)[8], int16
 
 uint64_t Nonzero(const int16_t* coef)
 {
+#if HWY_TARGET == HWY_AVX3
+    const __m512i low = _mm512_loadu_si512(coef), high = _mm512_loadu_si512(coef + 32);
+    return static_cast<uint64_t>(_mm512_test_epi16_mask(low, low))
+        | static_cast<uint64_t>(_mm512_test_epi16_mask(high, high)) << 32;
+#else
     const D16 d;
     uint64_t mask = 0;
     for (int j = 0; j < 8; ++j) {
@@ -201,7 +226,50 @@ uint64_t Nonzero(const int16_t* coef)
         mask |= static_cast<uint64_t>(bits[0]) << (8 * j);
     }
     return mask;
+#endif
 }
+
+// The zig-zag reorder; answers the map of the non-zero coefficients.
+#if HWY_TARGET == HWY_AVX3
+// AVX-512BW permutes 16-bit lanes across two vectors: the natural rows 0 to
+// 3 and 4 to 7 give zig-zag positions 0 to 31 and 32 to 63 in one step each.
+struct ZigzagLanes {
+    alignas(64) uint16_t lane[64];
+};
+
+constexpr ZigzagLanes MakeZigzagLanes()
+{
+    ZigzagLanes z{};
+    for (int k = 0; k < 64; ++k)
+        z.lane[k] = kZigzagToNatural[k];
+    return z;
+}
+
+constexpr ZigzagLanes kZigzagLanes = MakeZigzagLanes();
+
+HWY_INLINE uint64_t StoreZigzag(const hn::Vec<D8> (&rows)[8], int16_t* out)
+{
+    const hn::Full256<int16_t> d256;
+    const hn::Full512<int16_t> d512;
+    auto row = [&](int i) { return hn::BitCast(D16(), rows[i]); };
+    const auto low = hn::Combine(d512, hn::Combine(d256, row(3), row(2)), hn::Combine(d256, row(1), row(0)));
+    const auto high = hn::Combine(d512, hn::Combine(d256, row(7), row(6)), hn::Combine(d256, row(5), row(4)));
+    const __m512i z0 = _mm512_permutex2var_epi16(low.raw, _mm512_load_si512(kZigzagLanes.lane), high.raw);
+    const __m512i z1 = _mm512_permutex2var_epi16(low.raw, _mm512_load_si512(kZigzagLanes.lane + 32), high.raw);
+    _mm512_storeu_si512(out, z0);
+    _mm512_storeu_si512(out + 32, z1);
+    return static_cast<uint64_t>(_mm512_test_epi16_mask(z0, z0))
+        | static_cast<uint64_t>(_mm512_test_epi16_mask(z1, z1)) << 32;
+}
+#else
+HWY_INLINE uint64_t StoreZigzag(const hn::Vec<D8> (&rows)[8], int16_t* out)
+{
+    StoreZigzagPart<0>(rows, out), StoreZigzagPart<1>(rows, out), StoreZigzagPart<2>(rows, out);
+    StoreZigzagPart<3>(rows, out), StoreZigzagPart<4>(rows, out), StoreZigzagPart<5>(rows, out);
+    StoreZigzagPart<6>(rows, out), StoreZigzagPart<7>(rows, out);
+    return Nonzero(out);
+}
+#endif
 
 template <bool Sixteen, class Sample>
 void Transform(const Sample* HWY_RESTRICT in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
@@ -214,31 +282,25 @@ void Transform(const Sample* HWY_RESTRICT in, ptrdiff_t stride, const ScaledQuan
             b.row[r][h] = hn::BitCast(d, hn::PromoteTo(hn::RebindToUnsigned<D>(), hn::LoadU(ds, in + r * stride + h * N)));
     // Rows in the lanes for the row pass, then back for the column pass.
     block::Transpose(b);
-    block::EachHalf(b, [](V& x0, V& x1, V& x2, V& x3, V& x4, V& x5, V& x6, V& x7) {
+    for (int h = 0; h < W; ++h) {
+        auto& r = b.row;
         if constexpr (Sixteen)
-            RowPass16(x0, x1, x2, x3, x4, x5, x6, x7);
+            RowPass16(r[0][h], r[1][h], r[2][h], r[3][h], r[4][h], r[5][h], r[6][h], r[7][h]);
         else
-            RowPass8(x0, x1, x2, x3, x4, x5, x6, x7);
-    });
+            RowPass8(r[0][h], r[1][h], r[2][h], r[3][h], r[4][h], r[5][h], r[6][h], r[7][h]);
+    }
     block::Transpose(b);
-    block::EachHalf(b, [](V& x0, V& x1, V& x2, V& x3, V& x4, V& x5, V& x6, V& x7) {
-        ColumnPass(x0, x1, x2, x3, x4, x5, x6, x7);
-    });
+    for (int h = 0; h < W; ++h) {
+        auto& r = b.row;
+        ColumnPass(r[0][h], r[1][h], r[2][h], r[3][h], r[4][h], r[5][h], r[6][h], r[7][h]);
+    }
     b.row[0][0] = hn::Sub(b.row[0][0], hn::IfThenElseZero(hn::FirstN(d, 1), hn::Set(d, 1 << 29)));
     // Quantised rows, narrowed to 16 bits, then reordered into zig-zag order.
-    const hn::Rebind<int16_t, D> d16;
-    alignas(16) int16_t natural[64];
-    for (int r = 0; r < 8; ++r)
-        for (int h = 0; h < W; ++h)
-            hn::Store(hn::DemoteTo(d16, Quantise(b.row[r][h], t, r * 8 + h * N)), d16, natural + r * 8 + h * N);
     hn::Vec<D8> rows[8];
     for (int r = 0; r < 8; ++r)
-        rows[r] = hn::Load(D8(), reinterpret_cast<const uint8_t*>(natural + 8 * r));
-    StoreZigzag<0>(rows, out.coef), StoreZigzag<1>(rows, out.coef), StoreZigzag<2>(rows, out.coef);
-    StoreZigzag<3>(rows, out.coef), StoreZigzag<4>(rows, out.coef), StoreZigzag<5>(rows, out.coef);
-    StoreZigzag<6>(rows, out.coef), StoreZigzag<7>(rows, out.coef);
+        rows[r] = QuantisedRow<W>(b.row[r], t, r * 8);
     // Positions to code: up to the last non-zero coefficient after the DC.
-    const uint64_t ac = Nonzero(out.coef) & ~uint64_t{1};
+    const uint64_t ac = StoreZigzag(rows, out.coef) & ~uint64_t{1};
     out.count = static_cast<int16_t>(ac ? 64 - __builtin_clzll(ac) : 1);
 }
 

@@ -413,40 +413,158 @@ template <class Emit> [[gnu::always_inline]] inline void WalkBlock(EncodeState& 
         emit(0, 0u, 0);
 }
 
+// 64 symbols of at most 16 + 12 bits, every byte stuffed, and one word.
+constexpr int kMaxBlockBytes = 2 * (64 * 28 / 8) + 16;
+
+// Eight bytes of entropy data at out, each 0xFF followed by a stuffed 0.
+[[gnu::always_inline]] inline uint8_t* WriteWord(uint8_t* out, uint64_t w)
+{
+    if (!HasFfByte(w)) {
+        const uint64_t bigEndian = __builtin_bswap64(w);
+        std::memcpy(out, &bigEndian, 8);
+        return out + 8;
+    }
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        const uint8_t byte = static_cast<uint8_t>(w >> shift);
+        *out++ = byte;
+        if (byte == 0xFF)
+            *out++ = 0;
+    }
+    return out;
+}
+
+// (bits << 16) | value bits of a coefficient v: the bit length of |v| and the
+// low bits of v, or of v - 1 when v is negative. One table read for the
+// values quantisation gives (magnitudes up to about 2100).
+struct CodedValues {
+    uint32_t entry[4096];
+};
+
+constexpr uint32_t Coded(int32_t v)
+{
+    const uint32_t magnitude = static_cast<uint32_t>(v < 0 ? -v : v);
+    int n = 0;
+    while (n < 32 && (magnitude >> n) != 0)
+        ++n;
+    return (static_cast<uint32_t>(n) << 16) | (static_cast<uint32_t>(v < 0 ? v - 1 : v) & ((1u << n) - 1));
+}
+
+constexpr CodedValues MakeCodedValues()
+{
+    CodedValues c{};
+    for (int v = -2048; v < 2048; ++v)
+        c.entry[v + 2048] = Coded(v);
+    return c;
+}
+
+constexpr CodedValues kCodedValues = MakeCodedValues();
+
+inline uint32_t CodedValue(int32_t v)
+{
+    return static_cast<uint32_t>(v + 2048) < 4096 ? kCodedValues.entry[v + 2048] : Coded(v);
+}
+
+// Adds size bits (word holds them, nothing above) to the pending bits; a
+// full word goes out at once.
+[[gnu::always_inline]] inline void PutWord(uint64_t& bits, int& free, uint8_t*& out, uint64_t word, int size)
+{
+    if (size < free) {
+        bits = (bits << size) | word;
+        free -= size;
+        return;
+    }
+    const int rest = size - free;
+    out = WriteWord(out, (bits << free) | (word >> rest)); // free >= 1: size is below 64
+    bits = word;
+    free = 64 - rest;
+}
+
+// Hands a block's bytes and pending bits back to the state.
+void FinishBlock(EncodeState& s, uint64_t bits, int free, const uint8_t* start, const uint8_t* out, bool direct)
+{
+    s.bits = bits;
+    s.bitCount = 64 - free;
+    const auto n = static_cast<int32_t>(out - start);
+    if (direct) {
+        s.target->position += n;
+        s.target->count -= n;
+        s.bytesOut += n;
+    } else {
+        for (int32_t i = 0; i < n; ++i)
+            PutByte(s, start[i]);
+    }
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void FailEmptyCode(
+    EncodeState& s, uint64_t bits, int free, const uint8_t* start, const uint8_t* out, bool direct, int symbol)
+{
+    FinishBlock(s, bits, free, start, out, direct);
+    Fail(s, kErrEmptyBitField, symbol);
+}
+
+// The block's bits are written as bytes straight into the target's buffer
+// when it has room for the longest block, into a staging buffer otherwise;
+// the bit buffer and the output position stay in registers until the end.
 void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& b)
 {
     EncodeComponent& ec = s.comp[c];
     const int32_t diff = b.coef[0] - ec.prediction;
     ec.prediction = b.coef[0];
-    int64_t* freq = s.acFreq[ec.acTable];
+    const uint32_t magnitude = static_cast<uint32_t>(diff < 0 ? -diff : diff);
+    const int dcBits = BitLength(magnitude);
     if (s.gathering) {
-        const uint32_t magnitude = static_cast<uint32_t>(diff < 0 ? -diff : diff);
-        ++s.dcFreq[ec.dcTable][BitLength(magnitude)];
-        WalkBlock(s, b, [&](int symbol, uint32_t, int) { ++freq[symbol]; });
+        int64_t* freq = s.acFreq[ec.acTable];
+        ++s.dcFreq[ec.dcTable][dcBits];
+        WalkBlock(s, b, [freq](int symbol, uint32_t, int) { ++freq[symbol]; });
         return;
     }
-    // The bit buffer in registers for the block.
+    uint8_t staging[kMaxBlockBytes];
+    const bool direct = s.target->count >= kMaxBlockBytes;
+    uint8_t* const start = direct ? s.target->position : staging;
+    uint8_t* out = start;
     uint64_t bits = s.bits;
-    int count = s.bitCount;
-    auto put = [&](const HuffmanCode& code, int symbol, uint32_t value, int n) {
-        const uint32_t packed = code.packed[symbol];
-        const int size = static_cast<int>(packed >> 16);
-        if (size == 0) {
-            s.bits = bits;
-            s.bitCount = count;
-            Fail(s, kErrEmptyBitField, symbol);
-        }
-        PutBits(s, bits, count, (static_cast<uint64_t>(packed & 0xffff) << n) | value, size + n);
-    };
+    int free = 64 - s.bitCount;
     {
-        const uint32_t magnitude = static_cast<uint32_t>(diff < 0 ? -diff : diff);
-        const int n = BitLength(magnitude);
-        put(s.dcCode[ec.dcTable], n, static_cast<uint32_t>(diff < 0 ? diff - 1 : diff) & ((1u << n) - 1), n);
+        const uint32_t packed = s.dcCode[ec.dcTable].packed[dcBits];
+        if ((packed >> 16) == 0)
+            FailEmptyCode(s, bits, free, start, out, direct, dcBits);
+        const uint32_t value = static_cast<uint32_t>(diff < 0 ? diff - 1 : diff) & ((1u << dcBits) - 1);
+        PutWord(bits, free, out, (static_cast<uint64_t>(packed & 0xffff) << dcBits) | value,
+            static_cast<int>(packed >> 16) + dcBits);
     }
-    const HuffmanCode& code = s.acCode[ec.acTable];
-    WalkBlock(s, b, [&](int symbol, uint32_t value, int n) { put(code, symbol, value, n); });
-    s.bits = bits;
-    s.bitCount = count;
+    const uint32_t* const table = s.acCode[ec.acTable].packed;
+    const int last = b.count - 1;
+    uint64_t pending = s.kernels.nonzero(b.coef) & ~uint64_t{1};
+    if (last < 63)
+        pending &= (uint64_t{2} << last) - 1;
+    int previous = 0;
+    while (pending) {
+        const int k = __builtin_ctzll(pending);
+        pending &= pending - 1;
+        int r = k - previous - 1;
+        previous = k;
+        for (; r > 15; r -= 16) {
+            const uint32_t zrl = table[0xF0];
+            if ((zrl >> 16) == 0)
+                FailEmptyCode(s, bits, free, start, out, direct, 0xF0);
+            PutWord(bits, free, out, zrl & 0xffff, static_cast<int>(zrl >> 16));
+        }
+        const uint32_t coded = CodedValue(b.coef[k]);
+        const int n = static_cast<int>(coded >> 16);
+        const int symbol = (r << 4) + n;
+        const uint32_t packed = table[symbol];
+        if ((packed >> 16) == 0)
+            FailEmptyCode(s, bits, free, start, out, direct, symbol);
+        PutWord(bits, free, out, (static_cast<uint64_t>(packed & 0xffff) << n) | (coded & 0xffff),
+            static_cast<int>(packed >> 16) + n);
+    }
+    if (last < 63) {
+        const uint32_t eob = table[0];
+        if ((eob >> 16) == 0)
+            FailEmptyCode(s, bits, free, start, out, direct, 0);
+        PutWord(bits, free, out, eob & 0xffff, static_cast<int>(eob >> 16));
+    }
+    FinishBlock(s, bits, free, start, out, direct);
 }
 
 void EncodeScanFromStore(EncodeState& s)

@@ -97,16 +97,15 @@ void Idct(int32_t* HWY_RESTRICT coefficients, int maxRow, int maxCol, Sample* HW
         }
     // Columns: the rows are the transform's inputs, the columns in the lanes;
     // then rows, on the transposed block.
-    block::EachHalf(b, [](V& x0, V& x1, V& x2, V& x3, V& x4, V& x5, V& x6, V& x7) {
-        Transform(x0, x1, x2, x3, x4, x5, x6, x7);
-    });
+    auto& x = b.row;
+    for (int h = 0; h < W; ++h)
+        Transform(x[0][h], x[1][h], x[2][h], x[3][h], x[4][h], x[5][h], x[6][h], x[7][h]);
     block::Transpose(b);
-    block::EachHalf(b, [](V& x0, V& x1, V& x2, V& x3, V& x4, V& x5, V& x6, V& x7) {
-        Transform(x0, x1, x2, x3, x4, x5, x6, x7);
-        x0 = ToSamples<Shift, Max>(x0), x1 = ToSamples<Shift, Max>(x1), x2 = ToSamples<Shift, Max>(x2);
-        x3 = ToSamples<Shift, Max>(x3), x4 = ToSamples<Shift, Max>(x4), x5 = ToSamples<Shift, Max>(x5);
-        x6 = ToSamples<Shift, Max>(x6), x7 = ToSamples<Shift, Max>(x7);
-    });
+    for (int h = 0; h < W; ++h) {
+        Transform(x[0][h], x[1][h], x[2][h], x[3][h], x[4][h], x[5][h], x[6][h], x[7][h]);
+        for (int j = 0; j < 8; ++j)
+            x[j][h] = ToSamples<Shift, Max>(x[j][h]);
+    }
     block::Transpose(b);
     const hn::Rebind<Sample, D> ds;
     for (int r = 0; r < 8; ++r)

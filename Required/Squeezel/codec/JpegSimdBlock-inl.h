@@ -95,14 +95,6 @@ HWY_INLINE void Transpose(Block& b)
     }
 }
 
-// Applies a transform of eight vectors (x0..x7 in place) to every half.
-template <class Transform> HWY_INLINE void EachHalf(Block& b, Transform&& transform)
-{
-    for (int h = 0; h < W; ++h)
-        transform(b.row[0][h], b.row[1][h], b.row[2][h], b.row[3][h], b.row[4][h], b.row[5][h], b.row[6][h],
-            b.row[7][h]);
-}
-
 } // namespace squeezel::HWY_NAMESPACE::block
 HWY_AFTER_NAMESPACE();
 #endif
