@@ -53,7 +53,11 @@ struct ComponentState {
     int blockRows = 0;
     bool elevenBit = false; // 11-bit samples in the sample rows
     void* sampleRows = nullptr; // 8 x V rows of rowSamples (uint8 or uint16)
-    uint8_t* coefficients = nullptr;
+    // Coefficient store (whole-image buffering): one block row per entry,
+    // allocated zeroed when a scan first writes into it, so that memory
+    // follows the data the stream delivers; a row never written reads as
+    // zero blocks.
+    uint8_t** storeRows = nullptr;
     bool byteCoefficients = false; // 65 bytes per block, else 65 x int16
     int blockBytes = 130;
     int32_t* dequant = nullptr; // zig-zag order, 80 entries
@@ -146,6 +150,7 @@ struct DecodeState {
     int32_t scanOffsets[limits::kMaxScanTable] = {};
     uint8_t scanNumbers[limits::kMaxScanTable] = {};
     SegmentRecord* segments = nullptr;
+    const uint8_t* zeroStoreRow = nullptr; // the widest store row, all zero
 };
 
 inline DecodeState& StateOf(Stm* stm) { return *reinterpret_cast<DecodeState*>(stm); }
@@ -165,6 +170,7 @@ void ResetBits(DecodeState& s);
 void DecodeMcuRow(DecodeState& s); // unbuffered: into the sample rows
 void DecodeScanToStore(DecodeState& s); // whole-image buffering
 void StoredMcuRowToSamples(DecodeState& s, int mcuRow);
+void FreeStoreRows(DecodeState& s);
 
 // Inverse DCT, the plain path (JpegIdct.cpp): block of 65 entries in natural
 // order, zeroed on return.

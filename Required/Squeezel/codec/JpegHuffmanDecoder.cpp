@@ -319,10 +319,37 @@ void DecodeAndTransform(DecodeState& s, ScanComponent& sc, int blockRow, int blo
         TransformInto<uint8_t>(s, sc.component, block, maxRow, maxCol, blockRow, blockCol);
 }
 
+// A store row, zeroed, the first time a scan writes into it.
+[[gnu::noinline]] uint8_t* NewStoreRow(DecodeState& s, ComponentState& cs, int row)
+{
+    void* block = s.work.procs->AllocateZeroed(&s.work.procs, static_cast<size_t>(cs.blocksPerRow), cs.blockBytes);
+    if (!block)
+        Fail(s, kErrOutOfMemory, 92);
+    return cs.storeRows[row] = static_cast<uint8_t*>(block);
+}
+
 template <class C> inline C* StoredBlock(DecodeState& s, int c, int row, int col)
 {
     ComponentState& cs = s.comp[c];
-    return reinterpret_cast<C*>(cs.coefficients) + (static_cast<size_t>(row) * cs.blocksPerRow + col) * 65;
+    uint8_t* stored = cs.storeRows[row];
+    if (!stored)
+        stored = NewStoreRow(s, cs, row);
+    return reinterpret_cast<C*>(stored) + static_cast<size_t>(col) * 65;
+}
+
+// A store row for reading: the row, or zero blocks where no scan wrote.
+template <class C> inline const C* StoredRow(DecodeState& s, int c, int row)
+{
+    ComponentState& cs = s.comp[c];
+    if (cs.storeRows[row])
+        return reinterpret_cast<const C*>(cs.storeRows[row]);
+    if (!s.zeroStoreRow) {
+        size_t widest = 0;
+        for (int i = 0; i < s.frame.components; ++i)
+            widest = std::max(widest, static_cast<size_t>(s.comp[i].blocksPerRow) * s.comp[i].blockBytes);
+        s.zeroStoreRow = static_cast<const uint8_t*>(s.work.Take(s.error, widest));
+    }
+    return reinterpret_cast<const C*>(s.zeroStoreRow);
 }
 
 template <class C> inline void RaiseHighest(C* b, int k)
@@ -470,9 +497,9 @@ template <class Sample, class C> void StoredComponentToSamples(DecodeState& s, i
         ComponentState& cs = s.comp[c];
         const int v = s.frame.component[c].v;
         for (int by = 0; by < v; ++by) {
-            int row = mcuRow * v + by;
+            const C* stored = StoredRow<C>(s, c, mcuRow * v + by);
             for (int bx = 0; bx < cs.blocksPerRow; ++bx) {
-                const C* b = StoredBlock<C>(s, c, row, bx);
+                const C* b = stored + static_cast<size_t>(bx) * 65;
                 int32_t* block = s.block;
                 int last = 0;
                 for (int k = b[64]; k >= 0; --k) {
@@ -608,6 +635,20 @@ void ForEachMcuBlock(DecodeState& s, int mx, Block&& block)
 }
 
 } // namespace
+
+void FreeStoreRows(DecodeState& s)
+{
+    for (int c = 0; c < s.frame.components; ++c) {
+        ComponentState& cs = s.comp[c];
+        if (!cs.storeRows)
+            continue;
+        for (int row = 0; row < cs.blockRows; ++row)
+            if (cs.storeRows[row])
+                s.work.procs->Free(&s.work.procs, cs.storeRows[row]);
+        cs.storeRows = nullptr; // the directory itself is work memory
+    }
+    s.zeroStoreRow = nullptr;
+}
 
 void DecodeMcuRow(DecodeState& s)
 {
