@@ -1,5 +1,5 @@
-// Test support: temp folders, the reference tools, PNM files, and running our
-// filters over memory.
+// Test support: temp folders, the reference tools and djpeg's library, PNM
+// files, and running our filters over memory.
 #pragma once
 
 #include "Required/Squeezel/codec/JpegDecodeFilter.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace squeezel::test {
 
@@ -277,6 +280,45 @@ inline Bytes SegmentPayload(const Bytes& jpeg, int m)
         ++i;
     }
     return {};
+}
+
+} // namespace squeezel::test
+
+namespace squeezel::test {
+
+// Decodes with djpeg's library (libjpeg-turbo), as djpeg does with
+// -nosmooth, into out (JCS_RGB, JCS_GRAYSCALE, or JCS_CMYK, which djpeg has no
+// file format for). Empty when the library refuses the stream.
+inline Bytes DecodeWithReference(const Bytes& jpeg, J_COLOR_SPACE out)
+{
+    struct Failure {
+        jpeg_error_mgr manager;
+        std::jmp_buf jump;
+    } failure;
+    jpeg_decompress_struct cinfo;
+    cinfo.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<Failure*>(c->err)->jump, 1); };
+    failure.manager.output_message = [](j_common_ptr) {};
+    Bytes pixels;
+    jpeg_create_decompress(&cinfo);
+    if (setjmp(failure.jump) == 0) {
+        jpeg_mem_src(&cinfo, jpeg.data(), jpeg.size());
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = out;
+        cinfo.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&cinfo);
+        const size_t row = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
+        pixels.resize(row * cinfo.output_height);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW at = pixels.data() + cinfo.output_scanline * row;
+            jpeg_read_scanlines(&cinfo, &at, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+    } else {
+        pixels.clear();
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return pixels;
 }
 
 } // namespace squeezel::test
