@@ -1,20 +1,48 @@
-// LZW decoding (TIFF 6.0 §13). Codes are read most significant bit first; the
-// width grows one code early, when the count of codes since Clear reaches
-// 512, 1024 and 2048. Strings are written backwards along their prefix chain.
+// LZW decoding (TIFF 6.0 §13), the whole strip in one pass into the output.
+// Codes are read most significant bit first; the width grows one code
+// early, when the count of codes since Clear reaches 512, 1024 and 2048.
+// Each string already stands in the output, so a code's string is one copy
+// from where it was first written.
+// Trap: the copies move whole words, so bytes past a string are written too;
+// the strings after it overwrite them, and the fast copies run only while
+// the output has room for the longest string and a spare block.
 #include "Required/Tagwell/tiff/Lzw.h"
 
 #include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <algorithm>
-
 #include <cstring>
 #include <new>
 
 namespace tagwell::tiff {
 
+namespace {
+
+// 16 bytes from src to dst through a register: the two may overlap.
+inline void Move16(uint8_t* dst, const uint8_t* src)
+{
+    uint8_t block[16];
+    std::memcpy(block, src, 16);
+    std::memcpy(dst, block, 16);
+}
+
+// n bytes from src to dst (src before dst) in 16-byte steps; up to 15 bytes
+// past dst + n are written.
+inline void CopyString(uint8_t* dst, const uint8_t* src, uint64_t n)
+{
+    for (uint64_t i = 0; i < n; i += 16)
+        Move16(dst + i, src + i);
+}
+
+} // namespace
+
 LzwDecodeState* LzwNewDecodeState()
 {
-    return new (std::nothrow) LzwDecodeState;
+    auto* state = new (std::nothrow) LzwDecodeState;
+    if (state)
+        for (uint32_t i = 0; i < 256; ++i)
+            state->table[i] = {0, 1, i}; // the roots: one byte, their own
+    return state;
 }
 
 void LzwFreeDecodeState(LzwDecodeState* state)
@@ -31,48 +59,96 @@ uint16_t LzwDecodeStrip(const uint8_t* input, uint32_t count, LzwDecodeState& st
                         uint8_t* output, uint64_t* produced)
 {
     *produced = 0;
-    LzwDecodeState::Entry* table = state.table;
+    LzwDecodeState::Entry* const table = state.table;
     const uint64_t totalBits = uint64_t(count) * 8;
+    // Reads may take a whole 64-bit word while 8 bytes remain; writes may
+    // take a spare block while the longest string still fits.
+    const uint64_t fastInput = count >= 8 ? (uint64_t(count) - 8) * 8 : 0;
+    const uint64_t fastOutput = capacity > kLzwTableSize + 16 ? capacity - kLzwTableSize - 16 : 0;
     uint64_t bitPos = 0;
-    uint64_t acc = 0; // bits not yet consumed, right-aligned
-    unsigned accBits = 0;
-    size_t inPos = 0;
     unsigned width = 9;
     uint32_t codesSeen = 258, limit = 512; // width schedule
-    uint32_t next = 258;                   // next free table entry
+    uint32_t next = 258; // next free table entry
     uint32_t prev = 0xFFFF;
-    uint64_t prevAt = 0, prevLength = 0;   // where the previous string was written
-    bool first = true;
+    uint64_t prevAt = 0, prevLength = 0; // where the previous string was written
+    uint64_t prevHead = 0; // and its first eight bytes
     uint64_t out = 0;
 
+    // The first code must be Clear (when there is room for output at all).
+    if (totalBits < 9 || capacity == 0)
+        return kImOk;
+    if (((uint32_t(input[0]) << 8 | input[1]) >> 7) != kLzwClear)
+        return kImLzwDecode;
+    bitPos = 9;
+
+    // One code: its string, as a table entry (the roots included), goes out
+    // as its head and, past eight bytes, a copy from where it was first
+    // written; the string being defined (code = next) ends with its own first
+    // byte, which the copy reads before it is written and so is put after it.
+    // Every branch but the loop's is rarely taken.
+    while (out <= fastOutput && bitPos <= fastInput) {
+        uint64_t word;
+        std::memcpy(&word, input + (bitPos >> 3), 8);
+        word = __builtin_bswap64(word);
+        const uint32_t code = static_cast<uint32_t>((word << (bitPos & 7)) >> (64 - width));
+        bitPos += width;
+        if (code >= kLzwClear && code <= kLzwEnd) {
+            if (code == kLzwEnd)
+                goto finished;
+            width = 9;
+            codesSeen = 258;
+            limit = 512;
+            next = 258;
+            prev = 0xFFFF;
+            continue;
+        }
+        if (++codesSeen == limit) {
+            ++width;
+            limit <<= 1;
+            if (width == 13)
+                return kImLzwDecode;
+        }
+        if (prev == 0xFFFF) {
+            if (code > 255)
+                return kImLzwDecode;
+            prevAt = out;
+            prevLength = 1;
+            prevHead = code;
+            output[out++] = static_cast<uint8_t>(code);
+            prev = code;
+            continue;
+        }
+        if (code > next || next >= kLzwTableSize)
+            return kImLzwDecode;
+        const uint64_t known = table[code].head; // stale for code = next
+        const uint64_t first = (code == next ? prevHead : known) & 0xFF;
+        table[next] = {static_cast<uint32_t>(prevAt), static_cast<uint32_t>(prevLength + 1),
+            prevLength < 8 ? prevHead | first << (8 * prevLength) : prevHead};
+        const LzwDecodeState::Entry e = table[code];
+        std::memcpy(output + out, &e.head, 8);
+        if (e.length > 8) {
+            CopyString(output + out + 8, output + e.offset + 8, e.length - 8);
+            if (code == next)
+                output[out + e.length - 1] = static_cast<uint8_t>(first);
+        }
+        ++next;
+        prevAt = out;
+        prevLength = e.length;
+        prevHead = e.head;
+        prev = code;
+        out += e.length;
+    }
+
+    // Near the ends of the input and the output: bounded reads and copies.
     while (out < capacity) {
         if (bitPos + width > totalBits)
             break; // input ran out: a code cut by the end is dropped
-        if (accBits < width) {
-            if (inPos + 8 <= count) {
-                // Refill whole bytes at once, most significant first.
-                uint64_t word;
-                std::memcpy(&word, input + inPos, 8);
-                word = __builtin_bswap64(word);
-                const unsigned take = (64 - accBits) / 8;
-                acc = (take == 8 ? 0 : acc << (8 * take)) | (word >> (64 - 8 * take));
-                accBits += 8 * take;
-                inPos += take;
-            }
-            while (accBits <= 56 && inPos < count) {
-                acc = (acc << 8) | input[inPos++];
-                accBits += 8;
-            }
-        }
-        const uint32_t code = static_cast<uint32_t>(acc >> (accBits - width)) & ((1u << width) - 1);
-        accBits -= width;
+        uint64_t word = 0;
+        for (uint64_t i = bitPos >> 3, shift = 56; i < count && shift <= 56; ++i, shift -= 8)
+            word |= uint64_t(input[i]) << shift;
+        const uint32_t code = static_cast<uint32_t>((word << (bitPos & 7)) >> (64 - width));
         bitPos += width;
 
-        if (first) {
-            if (code != kLzwClear)
-                return kImLzwDecode;
-            first = false;
-        }
         if (code == kLzwEnd)
             break;
         if (code == kLzwClear) {
@@ -94,6 +170,7 @@ uint16_t LzwDecodeStrip(const uint8_t* input, uint32_t count, LzwDecodeState& st
                 return kImLzwDecode;
             prevAt = out;
             prevLength = 1;
+            prevHead = code;
             output[out++] = static_cast<uint8_t>(code);
             prev = code;
             continue;
@@ -102,36 +179,30 @@ uint16_t LzwDecodeStrip(const uint8_t* input, uint32_t count, LzwDecodeState& st
             return kImLzwDecode;
         // The new entry: the previous string and the first byte of this one,
         // which is where the previous string stands followed by this string.
-        table[next] = {static_cast<uint32_t>(prevAt), static_cast<uint32_t>(prevLength + 1)};
+        const uint64_t first = (code == next ? prevHead : table[code].head) & 0xFF;
+        table[next] = {static_cast<uint32_t>(prevAt), static_cast<uint32_t>(prevLength + 1),
+            prevLength < 8 ? prevHead | first << (8 * prevLength) : prevHead};
         ++next;
         const uint64_t at = out;
+        const LzwDecodeState::Entry e = table[code];
+        const uint64_t n = std::min<uint64_t>(e.length, capacity - out);
         if (code < 256) {
-            output[out++] = static_cast<uint8_t>(code);
-            prevLength = 1;
+            output[out] = static_cast<uint8_t>(code);
+        } else if (code == next - 1) {
+            const uint64_t head = std::min<uint64_t>(n, e.length - 1);
+            std::memmove(output + out, output + e.offset, head);
+            if (n > head)
+                output[out + head] = static_cast<uint8_t>(first);
         } else {
-            const LzwDecodeState::Entry e = table[code];
-            const uint64_t n = std::min<uint64_t>(e.length, capacity - out);
-            if (code == next - 1) {
-                // The string being defined: the previous string, then its first byte.
-                const uint64_t head = std::min<uint64_t>(n, e.length - 1);
-                std::memmove(output + out, output + e.offset, head);
-                if (n > head)
-                    output[out + head] = output[e.offset];
-            } else if (n <= 16 && out + 16 <= capacity && e.offset + 16 <= capacity) {
-                // Short strings: one 16-byte move; bytes past the string are
-                // rewritten by the strings that follow.
-                uint8_t block[16];
-                std::memcpy(block, output + e.offset, 16);
-                std::memcpy(output + out, block, 16);
-            } else {
-                std::memcpy(output + out, output + e.offset, n);
-            }
-            out += n;
-            prevLength = e.length;
+            std::memcpy(output + out, output + e.offset, n);
         }
+        out += n;
+        prevLength = e.length;
+        prevHead = e.head;
         prevAt = at;
         prev = code;
     }
+finished:
     *produced = out;
     return kImOk;
 }
