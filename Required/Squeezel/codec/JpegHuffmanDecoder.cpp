@@ -214,38 +214,57 @@ inline void HandleRestart(DecodeState& s)
 }
 
 // Sequential block, dequantised into natural order; block starts zeroed.
-// Most codes resolve, with their value bits, in one read of the fast table;
-// the bit buffer lives in registers for the block and goes back to the state
-// around every call that reads or raises through it.
+// Most codes resolve, with their value bits, in one read of the fast table.
+// The bit buffer lives in a register for the block, left-aligned (the next
+// bit at bit 63, so a code's table index is one constant shift away); it
+// goes back to the state, right-aligned, around every call that reads or
+// raises through it. Refills take eight source bytes at once here, as
+// FillBits would, and leave anything else to FillBits.
 void DecodeBlock(DecodeState& s, ScanComponent& sc, int32_t* block, const int32_t* dq, int& maxRow, int& maxCol)
 {
-    uint64_t bits = s.bits;
+    uint64_t bits = s.bitCount ? s.bits << (64 - s.bitCount) : 0;
     int count = s.bitCount;
     int fake = s.fakeBits;
-    auto save = [&] {
-        s.bits = bits;
+    Stm* const src = s.source;
+    auto save = [&]() __attribute__((always_inline)) {
+        s.bits = count ? bits >> (64 - count) : 0;
         s.bitCount = count;
     };
-    auto load = [&] {
-        bits = s.bits;
+    auto load = [&]() __attribute__((always_inline)) {
+        bits = s.bitCount ? s.bits << (64 - s.bitCount) : 0;
         count = s.bitCount;
         fake = s.fakeBits;
     };
-    auto refill = [&] {
-        if (count < 32) {
-            save();
-            FillBits(s);
-            load();
+    auto refill = [&]() __attribute__((always_inline)) {
+        if (count >= 32)
+            return;
+        if (!s.markerHit && s.lookahead >= 0 && s.lookahead != 0xFF && src->count >= 8) {
+            uint64_t word;
+            std::memcpy(&word, src->position, 8);
+            word = __builtin_bswap64(word);
+            const int taken = std::min((56 - count) >> 3, FirstFfByte(word) + 1); // look-ahead included
+            const uint64_t chunk = (static_cast<uint64_t>(s.lookahead) << 56 | word >> 8) >> (64 - 8 * taken);
+            bits |= chunk << (64 - count - 8 * taken);
+            count += 8 * taken;
+            s.lookahead = src->position[taken - 1];
+            src->position += taken;
+            src->count -= taken;
+            if (count > 48)
+                return;
         }
+        save();
+        FillBits(s);
+        load();
     };
-    auto take = [&](int n) {
+    auto take = [&](int n) __attribute__((always_inline)) {
+        bits <<= n;
         count -= n;
         if (count < fake) {
             save();
             Fail(s, s.sourceEnded ? kErrUnexpectedEnd : kErrInvalidData, 80);
         }
     };
-    auto next = [&] { return static_cast<uint32_t>(bits >> (count - kFastBits)) & ((1u << kFastBits) - 1); };
+    auto next = [&]() __attribute__((always_inline)) { return static_cast<uint32_t>(bits >> (64 - kFastBits)); };
     {
         refill();
         const HuffmanTable& dct = s.dc[sc.dcTable];
