@@ -124,33 +124,33 @@ HWY_INLINE void ColumnPass(V& x0, V& x1, V& x2, V& x3, V& x4, V& x5, V& x6, V& x
     x7 = hn::Sub(du, g2);
 }
 
-// Quantisation of the coefficients d at natural positions at..at + N - 1:
-// 0 inside the dead zone (|d| < threshold, the DC excepted), otherwise
-// (|d| + q) / 2q truncated with d's sign.
-HWY_INLINE V Quantise(V v, const ScaledQuantTable& t, int at)
+// Quantisation of the coefficients d at natural positions at onwards, as
+// many as the vector holds: 0 inside the dead zone (|d| < threshold, the DC
+// excepted), otherwise (|d| + q) / 2q truncated with d's sign.
+template <class DQ> HWY_INLINE hn::Vec<DQ> Quantise(DQ d, hn::Vec<DQ> v, const ScaledQuantTable& t, int at)
 {
-    const D d;
-    const hn::Rebind<float, D> df;
-    const hn::RebindToUnsigned<D> du;
+    using VQ = hn::Vec<DQ>;
+    const hn::Rebind<float, DQ> df;
+    const hn::RebindToUnsigned<DQ> du;
     const auto q = hn::BitCast(du, hn::LoadU(d, t.qNatural + at));
     const auto th = hn::BitCast(du, hn::LoadU(d, t.thresholdNatural + at));
-    const V twice = hn::BitCast(d, hn::Add(q, q));
+    const VQ twice = hn::BitCast(d, hn::Add(q, q));
     // The dead zone is -threshold <= d < threshold: d ^ s (s all ones for
     // negative d) is d, or -d - 1, and reaches the threshold exactly outside.
-    const V sign = hn::ShiftRight<31>(v);
-    const V below = hn::Xor(v, sign);
+    const VQ sign = hn::ShiftRight<31>(v);
+    const VQ below = hn::Xor(v, sign);
     auto coded = hn::Not(hn::Lt(below, hn::BitCast(d, th)));
     if (at == 0)
         coded = hn::Or(coded, hn::FirstN(d, 1));
     // n = |d| + q, below 2^32: its half converts to float exactly enough.
     const auto n = hn::Add(hn::BitCast(du, hn::Sub(below, sign)), q);
-    const V half = hn::BitCast(d, hn::ShiftRight<1>(n));
+    const VQ half = hn::BitCast(d, hn::ShiftRight<1>(n));
     // The estimate errs by under 0.03; raised by 1/16 it truncates to the
     // quotient or one above it, which the remainder's sign corrects.
     const auto estimate
         = hn::MulAdd(hn::ConvertTo(df, half), hn::LoadU(df, t.reciprocalNatural + at), hn::Set(df, 0.0625f));
-    V k = hn::ConvertTo(d, estimate);
-    const V rest = hn::Sub(hn::BitCast(d, n), hn::Mul(k, twice));
+    VQ k = hn::ConvertTo(d, estimate);
+    const VQ rest = hn::Sub(hn::BitCast(d, n), hn::Mul(k, twice));
     k = hn::Add(k, hn::ShiftRight<31>(rest)); // -1 where the remainder went negative
     // d's sign: (k ^ s) - s.
     return hn::IfThenElseZero(coded, hn::Sub(hn::Xor(k, sign), sign));
@@ -189,10 +189,10 @@ template <int Halves> HWY_INLINE hn::Vec<D8> QuantisedRow(const V (&row)[Halves]
 {
     const hn::Rebind<int16_t, D> d16;
     if constexpr (Halves == 1) {
-        return hn::BitCast(D8(), hn::DemoteTo(d16, Quantise(row[0], t, at)));
+        return hn::BitCast(D8(), hn::DemoteTo(d16, Quantise(D(), row[0], t, at)));
     } else {
-        const auto low = hn::DemoteTo(d16, Quantise(row[0], t, at));
-        const auto high = hn::DemoteTo(d16, Quantise(row[1], t, at + N));
+        const auto low = hn::DemoteTo(d16, Quantise(D(), row[0], t, at));
+        const auto high = hn::DemoteTo(d16, Quantise(D(), row[1], t, at + N));
         return hn::BitCast(D8(), hn::Combine(D16(), high, low));
     }
 }
@@ -247,13 +247,19 @@ constexpr ZigzagLanes MakeZigzagLanes()
 
 constexpr ZigzagLanes kZigzagLanes = MakeZigzagLanes();
 
-HWY_INLINE uint64_t StoreZigzag(const hn::Vec<D8> (&rows)[8], int16_t* out)
+// Quantises the block two rows to a vector and reorders it.
+HWY_INLINE uint64_t QuantiseInZigzag(const Block& b, const ScaledQuantTable& t, int16_t* out)
 {
+    const hn::Full512<int32_t> d32;
     const hn::Full256<int16_t> d256;
     const hn::Full512<int16_t> d512;
-    auto row = [&](int i) { return hn::BitCast(D16(), rows[i]); };
-    const auto low = hn::Combine(d512, hn::Combine(d256, row(3), row(2)), hn::Combine(d256, row(1), row(0)));
-    const auto high = hn::Combine(d512, hn::Combine(d256, row(7), row(6)), hn::Combine(d256, row(5), row(4)));
+    hn::Vec<hn::Full256<int16_t>> pairs[4];
+    for (int p = 0; p < 4; ++p) {
+        const auto rows = hn::Combine(d32, b.row[2 * p + 1][0], b.row[2 * p][0]);
+        pairs[p] = hn::DemoteTo(d256, Quantise(d32, rows, t, 16 * p));
+    }
+    const auto low = hn::Combine(d512, pairs[1], pairs[0]);
+    const auto high = hn::Combine(d512, pairs[3], pairs[2]);
     const __m512i z0 = _mm512_permutex2var_epi16(low.raw, _mm512_load_si512(kZigzagLanes.lane), high.raw);
     const __m512i z1 = _mm512_permutex2var_epi16(low.raw, _mm512_load_si512(kZigzagLanes.lane + 32), high.raw);
     _mm512_storeu_si512(out, z0);
@@ -262,8 +268,12 @@ HWY_INLINE uint64_t StoreZigzag(const hn::Vec<D8> (&rows)[8], int16_t* out)
         | static_cast<uint64_t>(_mm512_test_epi16_mask(z1, z1)) << 32;
 }
 #else
-HWY_INLINE uint64_t StoreZigzag(const hn::Vec<D8> (&rows)[8], int16_t* out)
+// Quantises the block row by row, narrows and reorders it.
+HWY_INLINE uint64_t QuantiseInZigzag(const Block& b, const ScaledQuantTable& t, int16_t* out)
 {
+    hn::Vec<D8> rows[8];
+    for (int r = 0; r < 8; ++r)
+        rows[r] = QuantisedRow<W>(b.row[r], t, r * 8);
     StoreZigzagPart<0>(rows, out), StoreZigzagPart<1>(rows, out), StoreZigzagPart<2>(rows, out);
     StoreZigzagPart<3>(rows, out), StoreZigzagPart<4>(rows, out), StoreZigzagPart<5>(rows, out);
     StoreZigzagPart<6>(rows, out), StoreZigzagPart<7>(rows, out);
@@ -295,12 +305,9 @@ void Transform(const Sample* HWY_RESTRICT in, ptrdiff_t stride, const ScaledQuan
         ColumnPass(r[0][h], r[1][h], r[2][h], r[3][h], r[4][h], r[5][h], r[6][h], r[7][h]);
     }
     b.row[0][0] = hn::Sub(b.row[0][0], hn::IfThenElseZero(hn::FirstN(d, 1), hn::Set(d, 1 << 29)));
-    // Quantised rows, narrowed to 16 bits, then reordered into zig-zag order.
-    hn::Vec<D8> rows[8];
-    for (int r = 0; r < 8; ++r)
-        rows[r] = QuantisedRow<W>(b.row[r], t, r * 8);
-    // Positions to code: up to the last non-zero coefficient after the DC.
-    const uint64_t ac = StoreZigzag(rows, out.coef) & ~uint64_t{1};
+    // Quantised, narrowed to 16 bits, reordered into zig-zag order; positions
+    // to code: up to the last non-zero coefficient after the DC.
+    const uint64_t ac = QuantiseInZigzag(b, t, out.coef) & ~uint64_t{1};
     out.count = static_cast<int16_t>(ac ? 64 - __builtin_clzll(ac) : 1);
 }
 
