@@ -173,6 +173,8 @@ void Setup(EncodeState& s, const DCTEncodeParams& p)
         if (s.wholeImage)
             ec.store = static_cast<QuantBlock*>(
                 s.work.Take(s.error, static_cast<size_t>(ec.blocksPerRow) * ec.blockRows * sizeof(QuantBlock)));
+        ec.rowBlocks = static_cast<QuantBlock*>(
+            s.work.Take(s.error, static_cast<size_t>(ec.blocksPerRow) * fc.v * sizeof(QuantBlock)));
     }
     if (!s.optimise) {
         LoadPreparedTables(s);

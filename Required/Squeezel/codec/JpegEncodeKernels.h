@@ -52,10 +52,11 @@ struct EncodeKernels {
     // samples under it; the fv input rows start stride samples apart.
     void (*downsample8)(const uint8_t* in, ptrdiff_t stride, int fh, int fv, uint8_t* out, int count);
     void (*downsample16)(const uint16_t* in, ptrdiff_t stride, int fh, int fv, uint16_t* out, int count);
-    // Forward DCT and quantisation of the 8 x 8 samples at in, rows stride
-    // samples apart: 8-bit samples, or 16-bit ones holding sample x 256.
-    void (*transform8)(const uint8_t* in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out);
-    void (*transform16)(const uint16_t* in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out);
+    // Forward DCT and quantisation of blocks 8 x 8 blocks side by side at in
+    // (rows stride samples apart) into out[0..blocks): 8-bit samples, or
+    // 16-bit ones holding sample x 256.
+    void (*transform8)(const uint8_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out);
+    void (*transform16)(const uint16_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out);
     // Bit k set where zig-zag coefficient k is not zero.
     uint64_t (*nonzero)(const int16_t coef[64]);
 };

@@ -38,6 +38,7 @@ struct EncodeComponent {
     int blocksPerRow = 0; // in the store: mcusPerRow x H (one component: ceil(width / 8))
     int blockRows = 0;
     QuantBlock* store = nullptr;
+    QuantBlock* rowBlocks = nullptr; // the V block rows of one MCU row, transformed
     int32_t lastDc = 0; // DC of the previous block transformed
     int32_t prediction = 0; // DC prediction of the entropy coder
 };
@@ -148,8 +149,8 @@ void CompleteMcuRow(EncodeState& s, int rowsInMcu, bool lastMcuRow);
 
 // Forward DCT and quantisation (JpegFdct.cpp), with the plain path's kernels.
 void BuildScaledQuantisers(EncodeState& s);
-void TransformPlain8(const uint8_t* in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out);
-void TransformPlain16(const uint16_t* in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out);
+void TransformPlain8(const uint8_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out);
+void TransformPlain16(const uint16_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out);
 using BlockSink = void (*)(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& block);
 void TransformMcuRow(EncodeState& s, BlockSink sink);
 

@@ -7,6 +7,7 @@
 #include "Required/Squeezel/codec/JpegShiftAdd.h"
 #include "Required/Squeezel/codec/JpegZigzag.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -123,18 +124,6 @@ template <class T> void TransformBlock(const T* base, ptrdiff_t stride, const Sc
     out.count = static_cast<int16_t>(last + 1);
 }
 
-void Transform(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& out)
-{
-    const EncodeComponent& ec = s.comp[c];
-    const size_t at = static_cast<size_t>(blockRow) * 8 * ec.rowSamples + blockCol * 8;
-    const ScaledQuantTable& t = s.quant[ec.quantTable];
-    if (ec.sixteen)
-        s.kernels.transform16(static_cast<const uint16_t*>(ec.rows) + at, ec.rowSamples, t, out);
-    else
-        s.kernels.transform8(static_cast<const uint8_t*>(ec.rows) + at, ec.rowSamples, t, out);
-    s.comp[c].lastDc = out.coef[0];
-}
-
 } // namespace
 
 void BuildScaledQuantisers(EncodeState& s)
@@ -154,46 +143,67 @@ void BuildScaledQuantisers(EncodeState& s)
     }
 }
 
-void TransformPlain8(const uint8_t* in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
+void TransformPlain8(const uint8_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out)
 {
-    TransformBlock(in, stride, t, out);
+    for (int i = 0; i < blocks; ++i)
+        TransformBlock(in + 8 * i, stride, t, out[i]);
 }
 
-void TransformPlain16(const uint16_t* in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
+void TransformPlain16(const uint16_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out)
 {
-    TransformBlock(in, stride, t, out);
+    for (int i = 0; i < blocks; ++i)
+        TransformBlock(in + 8 * i, stride, t, out[i]);
 }
 
+// Transforms the MCU row's blocks row by row of each component, then hands
+// them to the sink in MCU order. Blocks lying wholly beyond the right edge
+// (of components other than the only one) are not transformed: they take the
+// DC of the block transformed before them in that order.
 void TransformMcuRow(EncodeState& s, BlockSink sink)
 {
     const Frame& f = s.frame;
-    QuantBlock block;
+    // The only component's block rows end with the image's.
+    const int oneRows = CeilDiv(f.height, 8);
+    for (int c = 0; c < f.components; ++c) {
+        EncodeComponent& ec = s.comp[c];
+        const int v = f.component[c].v;
+        const int covered = f.components == 1 ? ec.blocksPerRow : std::min(ec.blocksPerRow, CeilDiv(ec.validWidth, 8));
+        const int rows = f.components == 1 ? oneRows : ec.blockRows;
+        for (int by = 0; by < v && s.mcuRow * v + by < rows; ++by) {
+            const ScaledQuantTable& t = s.quant[ec.quantTable];
+            const size_t at = static_cast<size_t>(by) * 8 * ec.rowSamples;
+            QuantBlock* out = ec.rowBlocks + static_cast<size_t>(by) * ec.blocksPerRow;
+            if (ec.sixteen)
+                s.kernels.transform16(static_cast<const uint16_t*>(ec.rows) + at, ec.rowSamples, covered, t, out);
+            else
+                s.kernels.transform8(static_cast<const uint8_t*>(ec.rows) + at, ec.rowSamples, covered, t, out);
+        }
+    }
     if (f.components == 1) {
+        EncodeComponent& ec = s.comp[0];
         const int v = f.component[0].v;
-        const int blockRows = (f.height + 7) / 8;
-        const int blocksPerRow = (f.width + 7) / 8;
-        for (int by = 0; by < v && s.mcuRow * v + by < blockRows; ++by)
-            for (int bx = 0; bx < blocksPerRow; ++bx) {
-                Transform(s, 0, by, bx, block);
-                sink(s, 0, s.mcuRow * v + by, bx, block);
-            }
+        for (int by = 0; by < v && s.mcuRow * v + by < oneRows; ++by)
+            for (int bx = 0; bx < ec.blocksPerRow; ++bx)
+                sink(s, 0, s.mcuRow * v + by, bx, ec.rowBlocks[static_cast<size_t>(by) * ec.blocksPerRow + bx]);
         return;
     }
+    QuantBlock beyond{};
+    beyond.count = 1;
     for (int mx = 0; mx < s.mcusPerRow; ++mx)
         for (int c = 0; c < f.components; ++c) {
+            EncodeComponent& ec = s.comp[c];
             const auto& fc = f.component[c];
             for (int by = 0; by < fc.v; ++by)
                 for (int bx = 0; bx < fc.h; ++bx) {
                     const int col = mx * fc.h + bx;
-                    if (col * 8 >= s.comp[c].validWidth) {
-                        for (auto& v : block.coef)
-                            v = 0;
-                        block.coef[0] = static_cast<int16_t>(s.comp[c].lastDc);
-                        block.count = 1;
+                    QuantBlock* block = &beyond;
+                    if (col * 8 >= ec.validWidth) {
+                        beyond.coef[0] = static_cast<int16_t>(ec.lastDc);
                     } else {
-                        Transform(s, c, by, col, block);
+                        block = &ec.rowBlocks[static_cast<size_t>(by) * ec.blocksPerRow + col];
+                        ec.lastDc = block->coef[0];
                     }
-                    sink(s, c, s.mcuRow * fc.v + by, col, block);
+                    sink(s, c, s.mcuRow * fc.v + by, col, *block);
                 }
         }
 }

@@ -282,7 +282,7 @@ HWY_INLINE uint64_t QuantiseInZigzag(const Block& b, const ScaledQuantTable& t, 
 #endif
 
 template <bool Sixteen, class Sample>
-void Transform(const Sample* HWY_RESTRICT in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
+HWY_INLINE void TransformBlock(const Sample* HWY_RESTRICT in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
 {
     const D d;
     const hn::Rebind<Sample, D> ds;
@@ -311,14 +311,21 @@ void Transform(const Sample* HWY_RESTRICT in, ptrdiff_t stride, const ScaledQuan
     out.count = static_cast<int16_t>(ac ? 64 - __builtin_clzll(ac) : 1);
 }
 
-void Transform8(const uint8_t* in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
+template <bool Sixteen, class Sample>
+void Transform(const Sample* HWY_RESTRICT in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out)
 {
-    Transform<false>(in, stride, t, out);
+    for (int i = 0; i < blocks; ++i)
+        TransformBlock<Sixteen>(in + 8 * i, stride, t, out[i]);
 }
 
-void Transform16(const uint16_t* in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
+void Transform8(const uint8_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out)
 {
-    Transform<true>(in, stride, t, out);
+    Transform<false>(in, stride, blocks, t, out);
+}
+
+void Transform16(const uint16_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out)
+{
+    Transform<true>(in, stride, blocks, t, out);
 }
 
 FdctKernels Kernels() { return {Transform8, Transform16, Nonzero}; }

@@ -421,23 +421,26 @@ TEST(ProcessorPaths, ForwardDctAndQuantisationOverRandomBlocks)
             }
             encode::BuildScaledQuantisers(s);
             for (int trial = 0; trial < 200; ++trial) {
-                uint8_t samples8[64];
-                uint16_t samples16[64];
+                uint8_t samples8[3 * 64];
+                uint16_t samples16[3 * 64];
                 const int style = trial % 4; // noise, flat, extremes, a ramp
-                for (int i = 0; i < 64; ++i) {
+                for (int i = 0; i < 3 * 64; ++i) {
                     const uint32_t r = static_cast<uint32_t>(random());
                     const uint32_t v = style == 0 ? r : style == 1 ? 77u : style == 2 ? ((r & 1) ? 0xFFFFu : 0u) : i * 4u;
                     samples8[i] = static_cast<uint8_t>(v);
                     samples16[i] = static_cast<uint16_t>(style == 3 ? v * 256 : v);
                 }
-                encode::QuantBlock a{}, b{};
-                plain.transform8(samples8, 8, s.quant[0], a);
-                simd.transform8(samples8, 8, s.quant[0], b);
-                ASSERT_EQ(0, std::memcmp(&a, &b, sizeof a)) << "8-bit, table " << table << ", trial " << trial;
-                EXPECT_EQ(plain.nonzero(a.coef), simd.nonzero(a.coef));
-                plain.transform16(samples16, 8, s.quant[0], a);
-                simd.transform16(samples16, 8, s.quant[0], b);
-                ASSERT_EQ(0, std::memcmp(&a, &b, sizeof a)) << "16-bit, table " << table << ", trial " << trial;
+                // One to three blocks side by side: the vector paths may take
+                // two at a time.
+                const int blocks = 1 + trial % 3;
+                encode::QuantBlock a[3]{}, b[3]{};
+                plain.transform8(samples8, 24, blocks, s.quant[0], a);
+                simd.transform8(samples8, 24, blocks, s.quant[0], b);
+                ASSERT_EQ(0, std::memcmp(a, b, sizeof a)) << "8-bit, table " << table << ", trial " << trial;
+                EXPECT_EQ(plain.nonzero(a[0].coef), simd.nonzero(a[0].coef));
+                plain.transform16(samples16, 24, blocks, s.quant[0], a);
+                simd.transform16(samples16, 24, blocks, s.quant[0], b);
+                ASSERT_EQ(0, std::memcmp(a, b, sizeof a)) << "16-bit, table " << table << ", trial " << trial;
             }
         }
     });
