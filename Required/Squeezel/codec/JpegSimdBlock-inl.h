@@ -1,6 +1,7 @@
 // Vector pieces shared by the forward and inverse DCT's vector paths: an
 // 8 x 8 block of 32-bit lanes held by rows, its transpose, and the shift-add
-// multipliers lane by lane (JpegShiftAdd.h's, exactly). Included once per
+// multipliers lane by lane (JpegShiftAdd.h's, exactly) for vectors of any
+// width. Included once per
 // target by files built with Highway's foreach_target, hence the toggled
 // guard in place of #pragma once.
 #if defined(SQUEEZEL_CODEC_SIMD_BLOCK_INL_H) == defined(HWY_TARGET_TOGGLE)
@@ -30,24 +31,24 @@ struct Block {
     V row[8][W];
 };
 
-HWY_INLINE V MulA(V v)
+template <class VX> HWY_INLINE VX MulA(VX v)
 {
-    const V v2 = hn::Add(v, hn::ShiftRight<2>(v));
+    const VX v2 = hn::Add(v, hn::ShiftRight<2>(v));
     return hn::ShiftRight<1>(hn::Add(v2, hn::ShiftRight<3>(hn::Add(v2, hn::ShiftRight<4>(v)))));
 }
 
-HWY_INLINE V MulB(V v)
+template <class VX> HWY_INLINE VX MulB(VX v)
 {
     return hn::Add(hn::ShiftRight<1>(hn::Sub(v, hn::ShiftRight<2>(v))), hn::ShiftRight<7>(hn::Sub(v, hn::ShiftRight<6>(v))));
 }
 
-HWY_INLINE V MulC(V v)
+template <class VX> HWY_INLINE VX MulC(VX v)
 {
-    const V v4 = hn::Add(v, hn::ShiftRight<4>(v));
+    const VX v4 = hn::Add(v, hn::ShiftRight<4>(v));
     return hn::ShiftRight<1>(hn::Add(v4, hn::ShiftRight<6>(hn::Add(v, hn::ShiftRight<2>(v4)))));
 }
 
-HWY_INLINE V MulD(V v)
+template <class VX> HWY_INLINE VX MulD(VX v)
 {
     return hn::Sub(hn::Add(hn::ShiftRight<2>(v), hn::ShiftRight<4>(v)), hn::ShiftRight<7>(hn::Sub(v, hn::ShiftRight<2>(v))));
 }
