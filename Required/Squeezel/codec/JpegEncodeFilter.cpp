@@ -211,17 +211,6 @@ void StartScan(EncodeState& s, int index)
     s.state = kTakingRows;
 }
 
-void DirectSink(EncodeState& s, int c, int, int, QuantBlock& block)
-{
-    // One MCU holds blocksPerMcu blocks (one block for a one-component frame).
-    const int perMcu = s.frame.components == 1 ? 1 : s.frame.blocksPerMcu;
-    if (s.blockInMcu == 0)
-        BeforeMcu(s);
-    EncodeSequentialBlock(s, c, block);
-    if (++s.blockInMcu == perMcu)
-        s.blockInMcu = 0;
-}
-
 void StoreSink(EncodeState& s, int c, int row, int col, QuantBlock& block)
 {
     EncodeComponent& ec = s.comp[c];
@@ -282,7 +271,12 @@ void TakeRow(EncodeState& s)
     const bool last = s.rowsTaken == f.height;
     if (s.rowInMcu == 8 * f.maxV || last) {
         CompleteMcuRow(s, s.rowInMcu, last);
-        TransformMcuRow(s, s.wholeImage ? StoreSink : DirectSink);
+        if (s.wholeImage) {
+            TransformMcuRow(s, StoreSink);
+        } else {
+            TransformMcuRow(s, nullptr);
+            EncodeMcuRow(s);
+        }
         ++s.mcuRow;
         s.rowInMcu = 0;
         if (s.target->flags & (kStmAtEnd | kStmError))

@@ -85,7 +85,6 @@ struct EncodeState {
     ScanScript script{};
     bool restartMarkers = false;
     int restartInterval = 0;
-    int blockInMcu = 0;
 
     EncodeComponent comp[limits::kMaxComponents];
     int mcusPerRow = 0;
@@ -152,7 +151,49 @@ void BuildScaledQuantisers(EncodeState& s);
 void TransformPlain8(const uint8_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out);
 void TransformPlain16(const uint16_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out);
 using BlockSink = void (*)(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& block);
+// Transforms the blocks of the MCU row into the components' rowBlocks; with a
+// sink, then hands them to it in MCU order.
 void TransformMcuRow(EncodeState& s, BlockSink sink);
+
+// The transformed blocks of the MCU row in MCU order: fn(c, block row, block
+// column, block, first of its MCU). Blocks lying wholly beyond the right edge
+// (of components other than the only one) were not transformed: they take
+// the DC of the block before them in that order.
+template <class Fn> void ForEachMcuRowBlock(EncodeState& s, Fn&& fn)
+{
+    const Frame& f = s.frame;
+    if (f.components == 1) {
+        EncodeComponent& ec = s.comp[0];
+        const int v = f.component[0].v;
+        const int rows = CeilDiv(f.height, 8);
+        for (int by = 0; by < v && s.mcuRow * v + by < rows; ++by)
+            for (int bx = 0; bx < ec.blocksPerRow; ++bx)
+                fn(0, s.mcuRow * v + by, bx, ec.rowBlocks[static_cast<size_t>(by) * ec.blocksPerRow + bx], true);
+        return;
+    }
+    QuantBlock beyond{};
+    beyond.count = 1;
+    for (int mx = 0; mx < s.mcusPerRow; ++mx) {
+        bool first = true;
+        for (int c = 0; c < f.components; ++c) {
+            EncodeComponent& ec = s.comp[c];
+            const auto& fc = f.component[c];
+            for (int by = 0; by < fc.v; ++by)
+                for (int bx = 0; bx < fc.h; ++bx) {
+                    const int col = mx * fc.h + bx;
+                    QuantBlock* block = &beyond;
+                    if (col * 8 >= ec.validWidth) {
+                        beyond.coef[0] = static_cast<int16_t>(ec.lastDc);
+                    } else {
+                        block = &ec.rowBlocks[static_cast<size_t>(by) * ec.blocksPerRow + col];
+                        ec.lastDc = block->coef[0];
+                    }
+                    fn(c, s.mcuRow * fc.v + by, col, *block, first);
+                    first = false;
+                }
+        }
+    }
+}
 
 // Entropy coding (JpegHuffmanEncoder.cpp), with the plain path's map of the
 // non-zero coefficients.
@@ -163,6 +204,9 @@ void BuildHuffmanCode(EncodeState& s, const HuffmanDefinition& definition, Huffm
 void BuildOptimalDefinition(EncodeState& s, int64_t freq[257], HuffmanDefinition& definition, bool ac);
 void BeginScanCoding(EncodeState& s);
 void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& block);
+// Codes the MCU row's transformed blocks (sequential frames, rows as they
+// come), restart markers included.
+void EncodeMcuRow(EncodeState& s);
 void BeforeMcu(EncodeState& s);
 void EncodeScanFromStore(EncodeState& s);
 void EndScanCoding(EncodeState& s);

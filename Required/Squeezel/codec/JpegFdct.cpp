@@ -156,9 +156,7 @@ void TransformPlain16(const uint16_t* in, ptrdiff_t stride, int blocks, const Sc
 }
 
 // Transforms the MCU row's blocks row by row of each component, then hands
-// them to the sink in MCU order. Blocks lying wholly beyond the right edge
-// (of components other than the only one) are not transformed: they take the
-// DC of the block transformed before them in that order.
+// them to the sink, when there is one, in MCU order.
 void TransformMcuRow(EncodeState& s, BlockSink sink)
 {
     const Frame& f = s.frame;
@@ -179,33 +177,8 @@ void TransformMcuRow(EncodeState& s, BlockSink sink)
                 s.kernels.transform8(static_cast<const uint8_t*>(ec.rows) + at, ec.rowSamples, covered, t, out);
         }
     }
-    if (f.components == 1) {
-        EncodeComponent& ec = s.comp[0];
-        const int v = f.component[0].v;
-        for (int by = 0; by < v && s.mcuRow * v + by < oneRows; ++by)
-            for (int bx = 0; bx < ec.blocksPerRow; ++bx)
-                sink(s, 0, s.mcuRow * v + by, bx, ec.rowBlocks[static_cast<size_t>(by) * ec.blocksPerRow + bx]);
-        return;
-    }
-    QuantBlock beyond{};
-    beyond.count = 1;
-    for (int mx = 0; mx < s.mcusPerRow; ++mx)
-        for (int c = 0; c < f.components; ++c) {
-            EncodeComponent& ec = s.comp[c];
-            const auto& fc = f.component[c];
-            for (int by = 0; by < fc.v; ++by)
-                for (int bx = 0; bx < fc.h; ++bx) {
-                    const int col = mx * fc.h + bx;
-                    QuantBlock* block = &beyond;
-                    if (col * 8 >= ec.validWidth) {
-                        beyond.coef[0] = static_cast<int16_t>(ec.lastDc);
-                    } else {
-                        block = &ec.rowBlocks[static_cast<size_t>(by) * ec.blocksPerRow + col];
-                        ec.lastDc = block->coef[0];
-                    }
-                    sink(s, c, s.mcuRow * fc.v + by, col, *block);
-                }
-        }
+    if (sink)
+        ForEachMcuRowBlock(s, [&](int c, int row, int col, QuantBlock& block, bool) { sink(s, c, row, col, block); });
 }
 
 } // namespace squeezel::encode

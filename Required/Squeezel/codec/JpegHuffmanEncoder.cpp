@@ -505,7 +505,9 @@ void FinishBlock(EncodeState& s, uint64_t bits, int free, const uint8_t* start, 
 // The block's bits are written as bytes straight into the target's buffer
 // when it has room for the longest block, into a staging buffer otherwise;
 // the bit buffer and the output position stay in registers until the end.
-void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& b)
+namespace {
+
+[[gnu::always_inline]] inline void EncodeBlock(EncodeState& s, int c, const QuantBlock& b)
 {
     EncodeComponent& ec = s.comp[c];
     const int32_t diff = b.coef[0] - ec.prediction;
@@ -565,6 +567,19 @@ void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& b)
         PutWord(bits, free, out, eob & 0xffff, static_cast<int>(eob >> 16));
     }
     FinishBlock(s, bits, free, start, out, direct);
+}
+
+} // namespace
+
+void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& b) { EncodeBlock(s, c, b); }
+
+void EncodeMcuRow(EncodeState& s)
+{
+    ForEachMcuRowBlock(s, [&](int c, int, int, const QuantBlock& block, bool first) {
+        if (first)
+            BeforeMcu(s);
+        EncodeBlock(s, c, block);
+    });
 }
 
 void EncodeScanFromStore(EncodeState& s)
