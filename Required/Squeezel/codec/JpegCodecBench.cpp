@@ -106,7 +106,7 @@ const Bytes& Picture()
     return picture;
 }
 
-Bytes TurboEncode(const Turbo& t, const Bytes& picture, bool subsample, J_DCT_METHOD method)
+Bytes TurboEncode(const Turbo& t, const Bytes& picture, int width, int height, bool subsample, J_DCT_METHOD method)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -115,8 +115,8 @@ Bytes TurboEncode(const Turbo& t, const Bytes& picture, bool subsample, J_DCT_ME
     unsigned char* out = nullptr;
     unsigned long size = 0;
     t.memDest(&cinfo, &out, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(Width());
-    cinfo.image_height = static_cast<JDIMENSION>(Height());
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     t.setDefaults(&cinfo);
@@ -126,7 +126,7 @@ Bytes TurboEncode(const Turbo& t, const Bytes& picture, bool subsample, J_DCT_ME
         for (int c = 0; c < 3; ++c)
             cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
     t.startCompress(&cinfo, TRUE);
-    const size_t rowBytes = static_cast<size_t>(Width()) * 3;
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(picture.data() + cinfo.next_scanline * rowBytes);
         t.writeScanlines(&cinfo, &row, 1);
@@ -140,8 +140,8 @@ Bytes TurboEncode(const Turbo& t, const Bytes& picture, bool subsample, J_DCT_ME
 
 const Bytes& Jpeg(bool subsample)
 {
-    static const Bytes j420 = TurboEncode(kTurboVector, Picture(), true, JDCT_ISLOW);
-    static const Bytes j444 = TurboEncode(kTurboVector, Picture(), false, JDCT_ISLOW);
+    static const Bytes j420 = TurboEncode(kTurboVector, Picture(), Width(), Height(), true, JDCT_ISLOW);
+    static const Bytes j444 = TurboEncode(kTurboVector, Picture(), Width(), Height(), false, JDCT_ISLOW);
     return subsample ? j420 : j444;
 }
 
@@ -151,27 +151,7 @@ void SettleTurboPaths()
 {
     unsetenv("JSIMD_FORCENONE");
     const Bytes small(16 * 16 * 3, 128);
-    auto settle = [&](const Turbo& t) {
-        jpeg_compress_struct cinfo;
-        jpeg_error_mgr jerr;
-        cinfo.err = t.stdError(&jerr);
-        t.createCompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
-        unsigned char* out = nullptr;
-        unsigned long size = 0;
-        t.memDest(&cinfo, &out, &size);
-        cinfo.image_width = cinfo.image_height = 16;
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_RGB;
-        t.setDefaults(&cinfo);
-        t.startCompress(&cinfo, TRUE);
-        while (cinfo.next_scanline < cinfo.image_height) {
-            JSAMPROW row = const_cast<JSAMPROW>(small.data() + cinfo.next_scanline * 48);
-            t.writeScanlines(&cinfo, &row, 1);
-        }
-        t.finishCompress(&cinfo);
-        t.destroyCompress(&cinfo);
-        std::free(out);
-    };
+    auto settle = [&](const Turbo& t) { TurboEncode(t, small, 16, 16, true, JDCT_ISLOW); };
     settle(kTurboVector);
     setenv("JSIMD_FORCENONE", "1", 1);
     settle(kTurboScalar);
@@ -298,7 +278,7 @@ void EncodeTurbo(benchmark::State& state, bool subsample, const Turbo& t)
     const Bytes& picture = Picture();
     size_t written = 0;
     for (auto _ : state) {
-        Bytes jpeg = TurboEncode(t, picture, subsample, JDCT_IFAST);
+        Bytes jpeg = TurboEncode(t, picture, Width(), Height(), subsample, JDCT_IFAST);
         written = jpeg.size();
         benchmark::DoNotOptimize(jpeg.data());
     }

@@ -49,23 +49,7 @@ TEST_P(EncodeAgainstDjpeg, StrictToolsAcceptAndPixelsReturn)
 {
     const EncodeCase& c = GetParam();
     Image source = MakeImage(c.width, c.height, c.channels, 7);
-    DCTEncodeParams params;
-    params.qFactor = c.qFactor;
-    params.colourTransform = c.transform;
-    params.mode = c.mode;
-    params.extendedPrecision = c.extended;
-    params.optimisationPasses = c.passes;
-    params.progressiveScript = c.script;
-    params.noRestartMarkers = c.noRestart;
-    params.writeJfif = 1;
-    params.app14 = 1;
-    if (c.h0) {
-        params.h[0] = c.h0;
-        params.v[0] = c.v0;
-        for (int i = 1; i < 4; ++i)
-            params.h[i] = params.v[i] = 1;
-    }
-    Encoded ours = EncodeOurs(source, params);
+    Encoded ours = EncodeOurs(source, EncodeParamsFor(c));
     ASSERT_TRUE(ours.opened) << "error " << ours.error;
     ASSERT_EQ(ours.closeAnswer, 0) << "error " << ours.error;
     TempDir dir;

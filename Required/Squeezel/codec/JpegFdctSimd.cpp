@@ -343,20 +343,8 @@ HWY_INLINE V2 Permute64(V2 a, const int64_t* index, V2 b)
 // then of B.
 HWY_INLINE void TransposePair(V2 (&r)[8])
 {
-    const D2 d;
-    const hn::Repartition<int64_t, D2> d64;
-    for (int half = 0; half < 8; half += 4) {
-        V2& a = r[half];
-        V2& b = r[half + 1];
-        V2& c = r[half + 2];
-        V2& e = r[half + 3];
-        const V2 t0 = hn::InterleaveLower(d, a, b), t1 = hn::InterleaveLower(d, c, e);
-        const V2 t2 = hn::InterleaveUpper(d, a, b), t3 = hn::InterleaveUpper(d, c, e);
-        a = hn::BitCast(d, hn::InterleaveLower(d64, hn::BitCast(d64, t0), hn::BitCast(d64, t1)));
-        b = hn::BitCast(d, hn::InterleaveUpper(d64, hn::BitCast(d64, t0), hn::BitCast(d64, t1)));
-        c = hn::BitCast(d, hn::InterleaveLower(d64, hn::BitCast(d64, t2), hn::BitCast(d64, t3)));
-        e = hn::BitCast(d, hn::InterleaveUpper(d64, hn::BitCast(d64, t2), hn::BitCast(d64, t3)));
-    }
+    for (int half = 0; half < 8; half += 4)
+        block::Transpose4(r[half], r[half + 1], r[half + 2], r[half + 3]);
     V2 columns[8];
     for (int j = 0; j < 4; ++j) {
         columns[j] = Permute64(r[j], kJoinLow, r[j + 4]);

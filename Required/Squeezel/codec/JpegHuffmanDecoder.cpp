@@ -154,17 +154,21 @@ inline int32_t Extend(int32_t r, int n) { return r < (1 << (n - 1)) ? r - (1 << 
     return t.symbols[t.valueOffset[len] + static_cast<int32_t>(v >> (16 - len))];
 }
 
+// The symbol whose code starts v's 16 bits, its length in len.
+inline int LookUpCode(DecodeState& s, const HuffmanTable& t, uint32_t v, int& len)
+{
+    const uint32_t e = t.fast[v >> (16 - kFastBits)];
+    if (!e)
+        return SearchCode(s, t, v, len);
+    len = static_cast<int>(e & 0xff);
+    return static_cast<int>(e >> 8);
+}
+
 inline int DecodeSymbol(DecodeState& s, const HuffmanTable& t)
 {
     const uint32_t v = Peek(s, 16);
-    const uint32_t e = t.fast[v >> (16 - kFastBits)];
-    int len, symbol;
-    if (e) {
-        len = static_cast<int>(e & 0xff);
-        symbol = static_cast<int>(e >> 8);
-    } else {
-        symbol = SearchCode(s, t, v, len);
-    }
+    int len;
+    const int symbol = LookUpCode(s, t, v, len);
     Consume(s, len);
     return symbol;
 }
@@ -181,14 +185,8 @@ inline Coded DecodeCoded(DecodeState& s, const HuffmanTable& t)
     if (s.bitCount < 32)
         FillBits(s);
     const uint32_t v = static_cast<uint32_t>(s.bits >> (s.bitCount - 16)) & 0xffff;
-    const uint32_t e = t.fast[v >> (16 - kFastBits)];
-    int len, symbol;
-    if (e) {
-        len = static_cast<int>(e & 0xff);
-        symbol = static_cast<int>(e >> 8);
-    } else {
-        symbol = SearchCode(s, t, v, len);
-    }
+    int len;
+    const int symbol = LookUpCode(s, t, v, len);
     const int size = symbol & 15;
     const int total = len + size;
     const int32_t raw = static_cast<int32_t>(s.bits >> (s.bitCount - total)) & ((1 << size) - 1);

@@ -389,14 +389,19 @@ void BeforeMcu(EncodeState& s)
     ++s.mcusInScan;
 }
 
+// The AC coefficients a block codes: the non-zero ones up to its count.
+[[gnu::always_inline]] inline uint64_t AcToCode(const EncodeState& s, const QuantBlock& b)
+{
+    const uint64_t nonzero = s.kernels.nonzero(b.coef) & ~uint64_t{1};
+    return b.count < 64 ? nonzero & ((uint64_t{2} << (b.count - 1)) - 1) : nonzero;
+}
+
 // The non-zero coefficients up to the block's count, taken from the map of
 // them; the zeros between make the runs.
 template <class Emit> [[gnu::always_inline]] inline void WalkBlock(EncodeState& s, const QuantBlock& b, Emit&& emit)
 {
     const int last = b.count - 1;
-    uint64_t pending = s.kernels.nonzero(b.coef) & ~uint64_t{1};
-    if (last < 63)
-        pending &= (uint64_t{2} << last) - 1;
+    uint64_t pending = AcToCode(s, b);
     int previous = 0;
     while (pending) {
         const int k = __builtin_ctzll(pending);
@@ -536,9 +541,7 @@ namespace {
     }
     const uint32_t* const table = s.acCode[ec.acTable].packed;
     const int last = b.count - 1;
-    uint64_t pending = s.kernels.nonzero(b.coef) & ~uint64_t{1};
-    if (last < 63)
-        pending &= (uint64_t{2} << last) - 1;
+    uint64_t pending = AcToCode(s, b);
     int previous = 0;
     while (pending) {
         const int k = __builtin_ctzll(pending);

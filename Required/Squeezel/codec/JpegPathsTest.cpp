@@ -76,35 +76,18 @@ constexpr DecodeSetting kDecodeSettings[] = {{1, 0, 0}, {1, 1, 0}, {0x3fff, 0, 1
 Outcome Decode(const Bytes& jpeg, const DecodeSetting& setting)
 {
     Outcome o;
-    MemorySource source(jpeg, 997);
-    uint8_t buffer[1024];
-    Stm src;
-    InitAppStm(src, &source, buffer, sizeof buffer, false);
-    DCTDecodeParams params;
-    params.clientData = &o.error;
-    params.errorProc = RecordError;
-    params.colourTransform = setting.transform;
-    params.extendedPrecision = setting.extended;
-    params.wholeImageBuffering = setting.buffered;
-    DCTDecodeInfo info;
-    Stm* filter = DCTDecodeOpen(&src, &params, &info, &DefaultMemProcs, nullptr);
-    if (!filter)
-        return o;
-    o.opened = true;
-    FreeSegmentList(&DefaultMemProcs, info.segments);
-    if (info.app14Text)
-        ::operator delete(info.app14Text);
     o.hash = Fnv(nullptr, 0);
-    uint8_t chunk[4099];
-    int32_t n;
-    while (o.bytes < (size_t{32} << 20) && (n = filter->procedures->Read(chunk, 1, sizeof chunk, filter)) > 0) {
-        o.hash = Fnv(chunk, static_cast<size_t>(n), o.hash);
-        o.bytes += static_cast<size_t>(n);
-        if (n < static_cast<int32_t>(sizeof chunk))
-            break;
-    }
-    o.errorFlag = (filter->flags & kStmError) != 0;
-    filter->procedures->Close(filter);
+    const Decoded d = DecodeRows(jpeg, {setting.transform, setting.extended, setting.buffered},
+        [&](const uint8_t* p, size_t n) {
+            o.hash = Fnv(p, n, o.hash);
+            o.bytes += n;
+            return o.bytes < (size_t{32} << 20);
+        });
+    o.opened = d.opened;
+    o.error = d.error;
+    o.errorFlag = d.errorFlag;
+    if (!o.opened)
+        o.hash = 0;
     return o;
 }
 
@@ -152,25 +135,7 @@ constexpr EncodeSetting kEncodeSettings[] = {
     {"progressiveGrey", 1, 0, 2, 0, 0.25f, 0, 0, 0, 4, 1},
 };
 
-Encoded Encode(const Image& image, const EncodeSetting& c)
-{
-    DCTEncodeParams params;
-    params.qFactor = c.qFactor;
-    params.colourTransform = c.transform;
-    params.mode = c.mode;
-    params.extendedPrecision = c.extended;
-    params.optimisationPasses = c.passes;
-    params.progressiveScript = c.script;
-    params.noRestartMarkers = c.noRestart;
-    params.writeJfif = 1;
-    params.app14 = 1;
-    if (c.h0) {
-        params.h[0] = params.h[3] = c.h0;
-        params.v[0] = params.v[3] = c.v0;
-        params.h[1] = params.v[1] = params.h[2] = params.v[2] = 1;
-    }
-    return EncodeOurs(image, params);
-}
+Encoded Encode(const Image& image, const EncodeSetting& c) { return EncodeOurs(image, EncodeParamsFor(c)); }
 
 // The corpus: files of cjpeg and ImageMagick and our own streams, over
 // widths below, at and above the vector widths.

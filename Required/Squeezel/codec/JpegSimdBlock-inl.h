@@ -53,13 +53,14 @@ template <class VX> HWY_INLINE VX MulD(VX v)
     return hn::Sub(hn::Add(hn::ShiftRight<2>(v), hn::ShiftRight<4>(v)), hn::ShiftRight<7>(hn::Sub(v, hn::ShiftRight<2>(v))));
 }
 
-// 4 x 4 transpose within each 128-bit block of a, b, c, d.
-HWY_INLINE void Transpose4(V& a, V& b, V& c, V& d)
+// 4 x 4 transpose within each 128-bit block of a, b, c, d, vectors of
+// 32-bit lanes of any width.
+template <class VX> HWY_INLINE void Transpose4(VX& a, VX& b, VX& c, VX& d)
 {
-    const D d32;
-    const hn::Repartition<int64_t, D> d64;
-    const V t0 = hn::InterleaveLower(d32, a, b), t1 = hn::InterleaveLower(d32, c, d);
-    const V t2 = hn::InterleaveUpper(d32, a, b), t3 = hn::InterleaveUpper(d32, c, d);
+    const hn::DFromV<VX> d32;
+    const hn::Repartition<int64_t, decltype(d32)> d64;
+    const VX t0 = hn::InterleaveLower(d32, a, b), t1 = hn::InterleaveLower(d32, c, d);
+    const VX t2 = hn::InterleaveUpper(d32, a, b), t3 = hn::InterleaveUpper(d32, c, d);
     a = hn::BitCast(d32, hn::InterleaveLower(d64, hn::BitCast(d64, t0), hn::BitCast(d64, t1)));
     b = hn::BitCast(d32, hn::InterleaveUpper(d64, hn::BitCast(d64, t0), hn::BitCast(d64, t1)));
     c = hn::BitCast(d32, hn::InterleaveLower(d64, hn::BitCast(d64, t2), hn::BitCast(d64, t3)));

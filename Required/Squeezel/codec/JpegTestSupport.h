@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -138,10 +139,14 @@ struct DecodeOptions {
     bool withInfo = true;
 };
 
-inline Decoded DecodeOurs(const Bytes& jpeg, const DecodeOptions& options = {})
+// Decodes jpeg through the adapter, the source given in uneven pieces; the
+// rows go to sink a chunk at a time until it answers false. The image's
+// size is filled in, its pixels left empty.
+inline Decoded DecodeRows(const Bytes& jpeg, const DecodeOptions& options,
+                          const std::function<bool(const uint8_t*, size_t)>& sink)
 {
     Decoded result;
-    MemorySource source(jpeg, 1000);
+    MemorySource source(jpeg, 997);
     uint8_t buffer[1024];
     Stm src;
     InitAppStm(src, &source, buffer, sizeof buffer, false);
@@ -156,12 +161,10 @@ inline Decoded DecodeOurs(const Bytes& jpeg, const DecodeOptions& options = {})
     if (!filter)
         return result;
     result.opened = true;
-    Bytes out;
-    uint8_t chunk[3000];
+    uint8_t chunk[4099];
     int32_t n;
     while ((n = filter->procedures->Read(chunk, 1, sizeof chunk, filter)) > 0) {
-        out.insert(out.end(), chunk, chunk + n);
-        if (n < static_cast<int32_t>(sizeof chunk))
+        if (!sink(chunk, static_cast<size_t>(n)) || n < static_cast<int32_t>(sizeof chunk))
             break;
     }
     result.errorFlag = (filter->flags & kStmError) != 0;
@@ -174,6 +177,16 @@ inline Decoded DecodeOurs(const Bytes& jpeg, const DecodeOptions& options = {})
     result.image.width = result.info.width;
     result.image.height = result.info.height;
     result.image.channels = result.info.components;
+    return result;
+}
+
+inline Decoded DecodeOurs(const Bytes& jpeg, const DecodeOptions& options = {})
+{
+    Bytes out;
+    Decoded result = DecodeRows(jpeg, options, [&](const uint8_t* p, size_t n) {
+        out.insert(out.end(), p, p + n);
+        return true;
+    });
     result.image.pixels = std::move(out);
     return result;
 }
@@ -242,6 +255,31 @@ inline Encoded EncodeOurs(const Image& image, DCTEncodeParams params)
     out.procedures->Close(&out);
     result.jpeg = std::move(target.bytes);
     return result;
+}
+
+// The parameters of a test's encode case: its qFactor, transform, mode,
+// extended, passes, script and noRestart, and component 0 (and 3) sampled
+// h0 x v0 with the others at 1 (h0 = 0: every factor 1); JFIF and maker
+// segments written.
+template <class Case>
+DCTEncodeParams EncodeParamsFor(const Case& c)
+{
+    DCTEncodeParams params;
+    params.qFactor = c.qFactor;
+    params.colourTransform = c.transform;
+    params.mode = c.mode;
+    params.extendedPrecision = c.extended;
+    params.optimisationPasses = c.passes;
+    params.progressiveScript = c.script;
+    params.noRestartMarkers = c.noRestart;
+    params.writeJfif = 1;
+    params.app14 = 1;
+    if (c.h0) {
+        params.h[0] = params.h[3] = c.h0;
+        params.v[0] = params.v[3] = c.v0;
+        params.h[1] = params.v[1] = params.h[2] = params.v[2] = 1;
+    }
+    return params;
 }
 
 // Marker codes of a JPEG stream in order, entropy-coded data skipped.

@@ -55,155 +55,162 @@ uint16_t LzwCodeMask(unsigned n)
     return n >= 16 ? 0xFFFF : static_cast<uint16_t>((1u << n) - 1);
 }
 
+namespace {
+
+enum class Step { Define, Again, End, Fault };
+
+// The decoder between codes: the width schedule, the next free entry and
+// where the previous string was written, with its first eight bytes.
+struct StripDecoder {
+    LzwDecodeState::Entry* table;
+    uint8_t* output;
+    unsigned width = 9;
+    uint32_t codesSeen = 258, limit = 512; // width schedule
+    uint32_t next = 258; // next free table entry
+    uint32_t prev = 0xFFFF;
+    uint64_t prevAt = 0, prevLength = 0, prevHead = 0;
+    uint64_t out = 0;
+
+    // Clear, End, the width schedule and the first code after Clear are
+    // taken here; Define says the code's string goes out after Define().
+    // Every branch is rarely taken.
+    Step Take(uint32_t code)
+    {
+        if (code >= kLzwClear && code <= kLzwEnd) {
+            if (code == kLzwEnd)
+                return Step::End;
+            width = 9;
+            codesSeen = 258;
+            limit = 512;
+            next = 258;
+            prev = 0xFFFF;
+            return Step::Again;
+        }
+        if (++codesSeen == limit) {
+            ++width;
+            limit <<= 1;
+            if (width == 13)
+                return Step::Fault;
+        }
+        if (prev == 0xFFFF) {
+            if (code > 255)
+                return Step::Fault;
+            prevAt = out;
+            prevLength = 1;
+            prevHead = code;
+            output[out++] = static_cast<uint8_t>(code);
+            prev = code;
+            return Step::Again;
+        }
+        if (code > next || next >= kLzwTableSize)
+            return Step::Fault;
+        return Step::Define;
+    }
+
+    // The new entry: the previous string and the first byte of code's
+    // string, which is where the previous string stands followed by this
+    // one. Returns that byte; for code = next the entry read is the new one.
+    uint64_t Define(uint32_t code)
+    {
+        const uint64_t first = (code == next ? prevHead : table[code].head) & 0xFF;
+        table[next] = {static_cast<uint32_t>(prevAt), static_cast<uint32_t>(prevLength + 1),
+            prevLength < 8 ? prevHead | first << (8 * prevLength) : prevHead};
+        return first;
+    }
+
+    // Code's string e went out at out, n of its bytes kept.
+    void Wrote(uint32_t code, const LzwDecodeState::Entry& e, uint64_t n)
+    {
+        ++next;
+        prevAt = out;
+        prevLength = e.length;
+        prevHead = e.head;
+        prev = code;
+        out += n;
+    }
+};
+
+} // namespace
+
 uint16_t LzwDecodeStrip(const uint8_t* input, uint32_t count, LzwDecodeState& state, uint64_t capacity,
                         uint8_t* output, uint64_t* produced)
 {
     *produced = 0;
-    LzwDecodeState::Entry* const table = state.table;
     const uint64_t totalBits = uint64_t(count) * 8;
     // Reads may take a whole 64-bit word while 8 bytes remain; writes may
     // take a spare block while the longest string still fits.
     const uint64_t fastInput = count >= 8 ? (uint64_t(count) - 8) * 8 : 0;
     const uint64_t fastOutput = capacity > kLzwTableSize + 16 ? capacity - kLzwTableSize - 16 : 0;
-    uint64_t bitPos = 0;
-    unsigned width = 9;
-    uint32_t codesSeen = 258, limit = 512; // width schedule
-    uint32_t next = 258; // next free table entry
-    uint32_t prev = 0xFFFF;
-    uint64_t prevAt = 0, prevLength = 0; // where the previous string was written
-    uint64_t prevHead = 0; // and its first eight bytes
-    uint64_t out = 0;
 
     // The first code must be Clear (when there is room for output at all).
     if (totalBits < 9 || capacity == 0)
         return kImOk;
     if (((uint32_t(input[0]) << 8 | input[1]) >> 7) != kLzwClear)
         return kImLzwDecode;
-    bitPos = 9;
+    uint64_t bitPos = 9;
+    StripDecoder d{state.table, output};
 
-    // One code: its string, as a table entry (the roots included), goes out
-    // as its head and, past eight bytes, a copy from where it was first
-    // written; the string being defined (code = next) ends with its own first
-    // byte, which the copy reads before it is written and so is put after it.
-    // Every branch but the loop's is rarely taken.
-    while (out <= fastOutput && bitPos <= fastInput) {
+    // A string, as a table entry (the roots included), goes out as its head
+    // and, past eight bytes, a copy from where it was first written; the
+    // string being defined (code = next) ends with its own first byte, which
+    // the copy reads before it is written and so is put after it.
+    while (d.out <= fastOutput && bitPos <= fastInput) {
         uint64_t word;
         std::memcpy(&word, input + (bitPos >> 3), 8);
         word = __builtin_bswap64(word);
-        const uint32_t code = static_cast<uint32_t>((word << (bitPos & 7)) >> (64 - width));
-        bitPos += width;
-        if (code >= kLzwClear && code <= kLzwEnd) {
-            if (code == kLzwEnd)
-                goto finished;
-            width = 9;
-            codesSeen = 258;
-            limit = 512;
-            next = 258;
-            prev = 0xFFFF;
+        const uint32_t code = static_cast<uint32_t>((word << (bitPos & 7)) >> (64 - d.width));
+        bitPos += d.width;
+        const Step step = d.Take(code);
+        if (step == Step::Again)
             continue;
-        }
-        if (++codesSeen == limit) {
-            ++width;
-            limit <<= 1;
-            if (width == 13)
-                return kImLzwDecode;
-        }
-        if (prev == 0xFFFF) {
-            if (code > 255)
-                return kImLzwDecode;
-            prevAt = out;
-            prevLength = 1;
-            prevHead = code;
-            output[out++] = static_cast<uint8_t>(code);
-            prev = code;
-            continue;
-        }
-        if (code > next || next >= kLzwTableSize)
+        if (step == Step::End)
+            goto finished;
+        if (step == Step::Fault)
             return kImLzwDecode;
-        const uint64_t known = table[code].head; // stale for code = next
-        const uint64_t first = (code == next ? prevHead : known) & 0xFF;
-        table[next] = {static_cast<uint32_t>(prevAt), static_cast<uint32_t>(prevLength + 1),
-            prevLength < 8 ? prevHead | first << (8 * prevLength) : prevHead};
-        const LzwDecodeState::Entry e = table[code];
-        std::memcpy(output + out, &e.head, 8);
+        const uint64_t first = d.Define(code);
+        const LzwDecodeState::Entry e = d.table[code];
+        std::memcpy(output + d.out, &e.head, 8);
         if (e.length > 8) {
-            CopyString(output + out + 8, output + e.offset + 8, e.length - 8);
-            if (code == next)
-                output[out + e.length - 1] = static_cast<uint8_t>(first);
+            CopyString(output + d.out + 8, output + e.offset + 8, e.length - 8);
+            if (code == d.next)
+                output[d.out + e.length - 1] = static_cast<uint8_t>(first);
         }
-        ++next;
-        prevAt = out;
-        prevLength = e.length;
-        prevHead = e.head;
-        prev = code;
-        out += e.length;
+        d.Wrote(code, e, e.length);
     }
 
     // Near the ends of the input and the output: bounded reads and copies.
-    while (out < capacity) {
-        if (bitPos + width > totalBits)
+    while (d.out < capacity) {
+        if (bitPos + d.width > totalBits)
             break; // input ran out: a code cut by the end is dropped
         uint64_t word = 0;
         for (uint64_t i = bitPos >> 3, shift = 56; i < count && shift <= 56; ++i, shift -= 8)
             word |= uint64_t(input[i]) << shift;
-        const uint32_t code = static_cast<uint32_t>((word << (bitPos & 7)) >> (64 - width));
-        bitPos += width;
-
-        if (code == kLzwEnd)
+        const uint32_t code = static_cast<uint32_t>((word << (bitPos & 7)) >> (64 - d.width));
+        bitPos += d.width;
+        const Step step = d.Take(code);
+        if (step == Step::Again)
+            continue;
+        if (step == Step::End)
             break;
-        if (code == kLzwClear) {
-            width = 9;
-            codesSeen = 258;
-            limit = 512;
-            next = 258;
-            prev = 0xFFFF;
-            continue;
-        }
-        if (++codesSeen == limit) {
-            ++width;
-            limit <<= 1;
-            if (width == 13)
-                return kImLzwDecode;
-        }
-        if (prev == 0xFFFF) {
-            if (code > 255)
-                return kImLzwDecode;
-            prevAt = out;
-            prevLength = 1;
-            prevHead = code;
-            output[out++] = static_cast<uint8_t>(code);
-            prev = code;
-            continue;
-        }
-        if (code > next || next >= kLzwTableSize)
+        if (step == Step::Fault)
             return kImLzwDecode;
-        // The new entry: the previous string and the first byte of this one,
-        // which is where the previous string stands followed by this string.
-        const uint64_t first = (code == next ? prevHead : table[code].head) & 0xFF;
-        table[next] = {static_cast<uint32_t>(prevAt), static_cast<uint32_t>(prevLength + 1),
-            prevLength < 8 ? prevHead | first << (8 * prevLength) : prevHead};
-        ++next;
-        const uint64_t at = out;
-        const LzwDecodeState::Entry e = table[code];
-        const uint64_t n = std::min<uint64_t>(e.length, capacity - out);
+        const uint64_t first = d.Define(code);
+        const LzwDecodeState::Entry e = d.table[code];
+        const uint64_t n = std::min<uint64_t>(e.length, capacity - d.out);
         if (code < 256) {
-            output[out] = static_cast<uint8_t>(code);
-        } else if (code == next - 1) {
+            output[d.out] = static_cast<uint8_t>(code);
+        } else if (code == d.next) {
             const uint64_t head = std::min<uint64_t>(n, e.length - 1);
-            std::memmove(output + out, output + e.offset, head);
+            std::memmove(output + d.out, output + e.offset, head);
             if (n > head)
-                output[out + head] = static_cast<uint8_t>(first);
+                output[d.out + head] = static_cast<uint8_t>(first);
         } else {
-            std::memcpy(output + out, output + e.offset, n);
+            std::memcpy(output + d.out, output + e.offset, n);
         }
-        out += n;
-        prevLength = e.length;
-        prevHead = e.head;
-        prevAt = at;
-        prev = code;
+        d.Wrote(code, e, n);
     }
 finished:
-    *produced = out;
+    *produced = d.out;
     return kImOk;
 }
 
