@@ -72,8 +72,8 @@ struct StripDecoder {
     uint64_t out = 0;
 
     // Clear, End, the width schedule and the first code after Clear are
-    // taken here; Define says the code's string goes out after Define().
-    // Every branch is rarely taken.
+    // taken here; Define says the code's string goes out. Every branch is
+    // rarely taken.
     Step Take(uint32_t code)
     {
         if (code >= kLzwClear && code <= kLzwEnd) {
@@ -107,26 +107,72 @@ struct StripDecoder {
         return Step::Define;
     }
 
-    // The new entry: the previous string and the first byte of code's
-    // string, which is where the previous string stands followed by this
-    // one. Returns that byte; for code = next the entry read is the new one.
-    uint64_t Define(uint32_t code)
+    // Codes until End or a fault, or (Again) the end of the input or the
+    // output. Fast runs while 8 bytes of input remain and the output has
+    // room for the longest string and a spare block: a string, as a table
+    // entry (the roots included), goes out as its head and, past eight
+    // bytes, a copy from where it was first written. Otherwise reads and
+    // copies are bounded by the ends. The input is read from bitPos on.
+    template <bool Fast>
+    [[gnu::always_inline]] Step Run(const uint8_t* input, uint32_t count, uint64_t capacity, uint64_t& bitPos)
     {
-        const uint64_t first = (code == next ? prevHead : table[code].head) & 0xFF;
-        table[next] = {static_cast<uint32_t>(prevAt), static_cast<uint32_t>(prevLength + 1),
-            prevLength < 8 ? prevHead | first << (8 * prevLength) : prevHead};
-        return first;
-    }
-
-    // Code's string e went out at out, n of its bytes kept.
-    void Wrote(uint32_t code, const LzwDecodeState::Entry& e, uint64_t n)
-    {
-        ++next;
-        prevAt = out;
-        prevLength = e.length;
-        prevHead = e.head;
-        prev = code;
-        out += n;
+        const uint64_t totalBits = uint64_t(count) * 8;
+        const uint64_t fastInput = count >= 8 ? (uint64_t(count) - 8) * 8 : 0;
+        const uint64_t fastOutput = capacity > kLzwTableSize + 16 ? capacity - kLzwTableSize - 16 : 0;
+        while (Fast ? out <= fastOutput && bitPos <= fastInput : out < capacity && bitPos + width <= totalBits) {
+            uint64_t word = 0;
+            if constexpr (Fast) {
+                std::memcpy(&word, input + (bitPos >> 3), 8);
+                word = __builtin_bswap64(word);
+            } else {
+                for (uint64_t i = bitPos >> 3, shift = 56; i < count && shift <= 56; ++i, shift -= 8)
+                    word |= uint64_t(input[i]) << shift;
+            }
+            const uint32_t code = static_cast<uint32_t>((word << (bitPos & 7)) >> (64 - width));
+            bitPos += width;
+            const Step step = Take(code);
+            if (step == Step::Again)
+                continue;
+            if (step != Step::Define)
+                return step;
+            // The new entry: the previous string and the first byte of this
+            // one, which is where the previous string stands followed by this
+            // string; for code = next the entry read is the new one.
+            const uint64_t first = (code == next ? prevHead : table[code].head) & 0xFF;
+            table[next] = {static_cast<uint32_t>(prevAt), static_cast<uint32_t>(prevLength + 1),
+                prevLength < 8 ? prevHead | first << (8 * prevLength) : prevHead};
+            const LzwDecodeState::Entry e = table[code];
+            uint64_t n = e.length;
+            if constexpr (Fast) {
+                // The string being defined ends with its own first byte,
+                // which the copy reads before it is written.
+                std::memcpy(output + out, &e.head, 8);
+                if (e.length > 8) {
+                    CopyString(output + out + 8, output + e.offset + 8, e.length - 8);
+                    if (code == next)
+                        output[out + e.length - 1] = static_cast<uint8_t>(first);
+                }
+            } else {
+                n = std::min<uint64_t>(e.length, capacity - out);
+                if (code < 256) {
+                    output[out] = static_cast<uint8_t>(code);
+                } else if (code == next) {
+                    const uint64_t head = std::min<uint64_t>(n, e.length - 1);
+                    std::memmove(output + out, output + e.offset, head);
+                    if (n > head)
+                        output[out + head] = static_cast<uint8_t>(first);
+                } else {
+                    std::memcpy(output + out, output + e.offset, n);
+                }
+            }
+            ++next;
+            prevAt = out;
+            prevLength = e.length;
+            prevHead = e.head;
+            prev = code;
+            out += n;
+        }
+        return Step::Again;
     }
 };
 
@@ -136,80 +182,19 @@ uint16_t LzwDecodeStrip(const uint8_t* input, uint32_t count, LzwDecodeState& st
                         uint8_t* output, uint64_t* produced)
 {
     *produced = 0;
-    const uint64_t totalBits = uint64_t(count) * 8;
-    // Reads may take a whole 64-bit word while 8 bytes remain; writes may
-    // take a spare block while the longest string still fits.
-    const uint64_t fastInput = count >= 8 ? (uint64_t(count) - 8) * 8 : 0;
-    const uint64_t fastOutput = capacity > kLzwTableSize + 16 ? capacity - kLzwTableSize - 16 : 0;
-
-    // The first code must be Clear (when there is room for output at all).
-    if (totalBits < 9 || capacity == 0)
+    // The first code must be Clear (when there is room for output at all);
+    // a code cut by the end of the input is dropped.
+    if (count < 2 || capacity == 0)
         return kImOk;
     if (((uint32_t(input[0]) << 8 | input[1]) >> 7) != kLzwClear)
         return kImLzwDecode;
-    uint64_t bitPos = 9;
     StripDecoder d{state.table, output};
-
-    // A string, as a table entry (the roots included), goes out as its head
-    // and, past eight bytes, a copy from where it was first written; the
-    // string being defined (code = next) ends with its own first byte, which
-    // the copy reads before it is written and so is put after it.
-    while (d.out <= fastOutput && bitPos <= fastInput) {
-        uint64_t word;
-        std::memcpy(&word, input + (bitPos >> 3), 8);
-        word = __builtin_bswap64(word);
-        const uint32_t code = static_cast<uint32_t>((word << (bitPos & 7)) >> (64 - d.width));
-        bitPos += d.width;
-        const Step step = d.Take(code);
-        if (step == Step::Again)
-            continue;
-        if (step == Step::End)
-            goto finished;
-        if (step == Step::Fault)
-            return kImLzwDecode;
-        const uint64_t first = d.Define(code);
-        const LzwDecodeState::Entry e = d.table[code];
-        std::memcpy(output + d.out, &e.head, 8);
-        if (e.length > 8) {
-            CopyString(output + d.out + 8, output + e.offset + 8, e.length - 8);
-            if (code == d.next)
-                output[d.out + e.length - 1] = static_cast<uint8_t>(first);
-        }
-        d.Wrote(code, e, e.length);
-    }
-
-    // Near the ends of the input and the output: bounded reads and copies.
-    while (d.out < capacity) {
-        if (bitPos + d.width > totalBits)
-            break; // input ran out: a code cut by the end is dropped
-        uint64_t word = 0;
-        for (uint64_t i = bitPos >> 3, shift = 56; i < count && shift <= 56; ++i, shift -= 8)
-            word |= uint64_t(input[i]) << shift;
-        const uint32_t code = static_cast<uint32_t>((word << (bitPos & 7)) >> (64 - d.width));
-        bitPos += d.width;
-        const Step step = d.Take(code);
-        if (step == Step::Again)
-            continue;
-        if (step == Step::End)
-            break;
-        if (step == Step::Fault)
-            return kImLzwDecode;
-        const uint64_t first = d.Define(code);
-        const LzwDecodeState::Entry e = d.table[code];
-        const uint64_t n = std::min<uint64_t>(e.length, capacity - d.out);
-        if (code < 256) {
-            output[d.out] = static_cast<uint8_t>(code);
-        } else if (code == d.next) {
-            const uint64_t head = std::min<uint64_t>(n, e.length - 1);
-            std::memmove(output + d.out, output + e.offset, head);
-            if (n > head)
-                output[d.out + head] = static_cast<uint8_t>(first);
-        } else {
-            std::memcpy(output + d.out, output + e.offset, n);
-        }
-        d.Wrote(code, e, n);
-    }
-finished:
+    uint64_t bitPos = 9; // past the first Clear
+    Step step = d.Run<true>(input, count, capacity, bitPos);
+    if (step == Step::Again)
+        step = d.Run<false>(input, count, capacity, bitPos);
+    if (step == Step::Fault)
+        return kImLzwDecode;
     *produced = d.out;
     return kImOk;
 }
