@@ -389,55 +389,6 @@ void BeforeMcu(EncodeState& s)
     ++s.mcusInScan;
 }
 
-// The AC coefficients a block codes: the non-zero ones up to its count.
-[[gnu::always_inline]] inline uint64_t AcToCode(const EncodeState& s, const QuantBlock& b)
-{
-    const uint64_t nonzero = s.kernels.nonzero(b.coef) & ~uint64_t{1};
-    return b.count < 64 ? nonzero & ((uint64_t{2} << (b.count - 1)) - 1) : nonzero;
-}
-
-// The non-zero coefficients up to the block's count, taken from the map of
-// them; the zeros between make the runs.
-template <class Emit> [[gnu::always_inline]] inline void WalkBlock(EncodeState& s, const QuantBlock& b, Emit&& emit)
-{
-    const int last = b.count - 1;
-    uint64_t pending = AcToCode(s, b);
-    int previous = 0;
-    while (pending) {
-        const int k = __builtin_ctzll(pending);
-        pending &= pending - 1;
-        int r = k - previous - 1;
-        previous = k;
-        for (; r > 15; r -= 16)
-            emit(0xF0, 0u, 0);
-        const int32_t v = b.coef[k];
-        const int n = BitLength(static_cast<uint32_t>(v < 0 ? -v : v));
-        emit((r << 4) + n, static_cast<uint32_t>(v < 0 ? v - 1 : v) & ((1u << n) - 1), n);
-    }
-    if (last < 63)
-        emit(0, 0u, 0);
-}
-
-// 64 symbols of at most 16 + 12 bits, every byte stuffed, and one word.
-constexpr int kMaxBlockBytes = 2 * (64 * 28 / 8) + 16;
-
-// Eight bytes of entropy data at out, each 0xFF followed by a stuffed 0.
-[[gnu::always_inline]] inline uint8_t* WriteWord(uint8_t* out, uint64_t w)
-{
-    if (!HasFfByte(w)) {
-        const uint64_t bigEndian = __builtin_bswap64(w);
-        std::memcpy(out, &bigEndian, 8);
-        return out + 8;
-    }
-    for (int shift = 56; shift >= 0; shift -= 8) {
-        const uint8_t byte = static_cast<uint8_t>(w >> shift);
-        *out++ = byte;
-        if (byte == 0xFF)
-            *out++ = 0;
-    }
-    return out;
-}
-
 // (bits << 16) | value bits of a coefficient v: the bit length of |v| and the
 // low bits of v, or of v - 1 when v is negative. One table read for the
 // values quantisation gives (magnitudes up to about 2100).
@@ -467,6 +418,50 @@ constexpr CodedValues kCodedValues = MakeCodedValues();
 inline uint32_t CodedValue(int32_t v)
 {
     return static_cast<uint32_t>(v + 2048) < 4096 ? kCodedValues.entry[v + 2048] : Coded(v);
+}
+
+// The block's AC symbols in order, each with its coded value ((bits << 16)
+// | value bits; 0 for runs of sixteen zeros and the end of block): the
+// non-zero coefficients up to the block's count, taken from the map of them,
+// the zeros between making the runs.
+template <class Emit> [[gnu::always_inline]] inline void WalkBlock(EncodeState& s, const QuantBlock& b, Emit&& emit)
+{
+    uint64_t pending = s.kernels.nonzero(b.coef) & ~uint64_t{1};
+    if (b.count < 64)
+        pending &= (uint64_t{2} << (b.count - 1)) - 1;
+    int previous = 0;
+    while (pending) {
+        const int k = __builtin_ctzll(pending);
+        pending &= pending - 1;
+        int r = k - previous - 1;
+        previous = k;
+        for (; r > 15; r -= 16)
+            emit(0xF0, 0u);
+        const uint32_t coded = CodedValue(b.coef[k]);
+        emit((r << 4) + static_cast<int>(coded >> 16), coded);
+    }
+    if (b.count < 64)
+        emit(0, 0u);
+}
+
+// 64 symbols of at most 16 + 12 bits, every byte stuffed, and one word.
+constexpr int kMaxBlockBytes = 2 * (64 * 28 / 8) + 16;
+
+// Eight bytes of entropy data at out, each 0xFF followed by a stuffed 0.
+[[gnu::always_inline]] inline uint8_t* WriteWord(uint8_t* out, uint64_t w)
+{
+    if (!HasFfByte(w)) {
+        const uint64_t bigEndian = __builtin_bswap64(w);
+        std::memcpy(out, &bigEndian, 8);
+        return out + 8;
+    }
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        const uint8_t byte = static_cast<uint8_t>(w >> shift);
+        *out++ = byte;
+        if (byte == 0xFF)
+            *out++ = 0;
+    }
+    return out;
 }
 
 // Adds size bits (word holds them, nothing above) to the pending bits; a
@@ -522,7 +517,7 @@ namespace {
     if (s.gathering) {
         int64_t* freq = s.acFreq[ec.acTable];
         ++s.dcFreq[ec.dcTable][dcBits];
-        WalkBlock(s, b, [freq](int symbol, uint32_t, int) { ++freq[symbol]; });
+        WalkBlock(s, b, [freq](int symbol, uint32_t) { ++freq[symbol]; });
         return;
     }
     uint8_t staging[kMaxBlockBytes];
@@ -540,35 +535,14 @@ namespace {
             static_cast<int>(packed >> 16) + dcBits);
     }
     const uint32_t* const table = s.acCode[ec.acTable].packed;
-    const int last = b.count - 1;
-    uint64_t pending = AcToCode(s, b);
-    int previous = 0;
-    while (pending) {
-        const int k = __builtin_ctzll(pending);
-        pending &= pending - 1;
-        int r = k - previous - 1;
-        previous = k;
-        for (; r > 15; r -= 16) {
-            const uint32_t zrl = table[0xF0];
-            if ((zrl >> 16) == 0)
-                FailEmptyCode(s, bits, free, start, out, direct, 0xF0);
-            PutWord(bits, free, out, zrl & 0xffff, static_cast<int>(zrl >> 16));
-        }
-        const uint32_t coded = CodedValue(b.coef[k]);
-        const int n = static_cast<int>(coded >> 16);
-        const int symbol = (r << 4) + n;
+    WalkBlock(s, b, [&](int symbol, uint32_t coded) __attribute__((always_inline)) {
         const uint32_t packed = table[symbol];
         if ((packed >> 16) == 0)
             FailEmptyCode(s, bits, free, start, out, direct, symbol);
+        const int n = static_cast<int>(coded >> 16);
         PutWord(bits, free, out, (static_cast<uint64_t>(packed & 0xffff) << n) | (coded & 0xffff),
             static_cast<int>(packed >> 16) + n);
-    }
-    if (last < 63) {
-        const uint32_t eob = table[0];
-        if ((eob >> 16) == 0)
-            FailEmptyCode(s, bits, free, start, out, direct, 0);
-        PutWord(bits, free, out, eob & 0xffff, static_cast<int>(eob >> 16));
-    }
+    });
     FinishBlock(s, bits, free, start, out, direct);
 }
 
