@@ -272,9 +272,12 @@ TEST(ProcessorPaths, ColourOutputOverEveryChromaPair)
                     const auto& cbs = extended ? cb11 : cb;
                     const int width = static_cast<int>(cbs.size()) * h0 - (h0 - 1); // odd widths too
                     std::vector<uint16_t> luma(static_cast<size_t>(width) + 1), keys(luma.size());
+                    const auto& lumas = extended ? y11 : y;
+                    const auto& blacks = extended ? k11 : k;
                     for (size_t x = 0; x < luma.size(); ++x) {
-                        luma[x] = (extended ? y11 : y)[x / h0];
-                        keys[x] = (extended ? k11 : k)[x / h0];
+                        const size_t i = std::min(x / h0, lumas.size() - 1);
+                        luma[x] = lumas[i];
+                        keys[x] = blacks[i];
                     }
                     Bytes a(static_cast<size_t>(width) * 4), b(a.size());
                     if (extended) {
