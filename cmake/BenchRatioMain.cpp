@@ -1,7 +1,8 @@
 // Benchmark main that ends each run with ratios: benchmarks are named
 // <case>/<size>/<backend>, and for every case each backend whose name starts
 // with "ours" is set against every other backend as our CPU time over theirs
-// (below 1: ours is faster). Repeated runs use their median. The table goes to
+// (below 1: ours is faster); a run that works in child processes gives their
+// CPU time in its counter "cpu_seconds". Repeated runs use their median. The table goes to
 // standard output after the console report, or to standard error when the
 // report is JSON so that the report stays machine-readable.
 #include <benchmark/benchmark.h>
@@ -37,7 +38,11 @@ void Record(const benchmark::BenchmarkReporter::Run& run)
     if (slash == std::string::npos)
         return;
     Timing& t = Cases()[name.substr(0, slash)][name.substr(slash + 1)];
-    const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    // Work done in child processes, which this process's clock does not see,
+    // is reported per iteration in the counter "cpu_seconds".
+    if (const auto child = run.counters.find("cpu_seconds"); child != run.counters.end())
+        seconds = child->second.value;
     if (run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate) {
         if (run.aggregate_name == "median")
             t.median = seconds;
