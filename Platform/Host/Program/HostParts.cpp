@@ -6,6 +6,7 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImagesPart.h"
 #include "Platform/Host/Text/LinguisticPart.h"
+#include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
 namespace host {
@@ -13,7 +14,7 @@ namespace host {
 std::string RegisterHostParts(PlugInHost& host)
 {
     for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart,
-                      &RegisterImagesPart, &RegisterLinguisticPart, &vistrel::RegisterVistrelPart}) {
+                      &RegisterImagesPart, &RegisterLinguisticPart, &RegisterStoryPart, &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
             return error;
