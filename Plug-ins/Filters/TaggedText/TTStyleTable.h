@@ -9,7 +9,6 @@
 
 #include "Plug-ins/Filters/TaggedText/TTErrorList.h"
 
-#include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IDType.h"
 
 #include <memory>
@@ -33,8 +32,34 @@ struct TTDefinitionHead {
     std::string alternativeName; // the name of the file's copy of a clashing style
 };
 
+// An attribute object as the reader holds it: the host's object behind it
+// belongs to the story side (an attribute boss with its value).
+class TTAttribute {
+public:
+    virtual ~TTAttribute() = default;
+    virtual ClassID Class() const = 0;
+};
+using TTAttributeRef = std::shared_ptr<TTAttribute>;
+
 struct TTStyleDefinition : TTDefinitionHead {
-    AttributeBossList attributes;
+    std::vector<TTAttributeRef> attributes; // at most one per class, the last applied
+    bool Carries(ClassID cls) const
+    {
+        for (const TTAttributeRef& a : attributes)
+            if (a && a->Class() == cls)
+                return true;
+        return false;
+    }
+    // Applies an attribute, replacing the one of its class.
+    void Apply(TTAttributeRef attribute)
+    {
+        for (TTAttributeRef& a : attributes)
+            if (a->Class() == attribute->Class()) {
+                a = std::move(attribute);
+                return;
+            }
+        attributes.push_back(std::move(attribute));
+    }
 };
 
 // What resolution needs of the document's styles (the style name tables

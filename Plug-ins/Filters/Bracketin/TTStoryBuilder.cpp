@@ -1,0 +1,631 @@
+#include "Plug-ins/Filters/Bracketin/TTStoryBuilder.h"
+
+#include "Platform/Public/WideString.h"
+#include "Platform/Public/ZelString.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bracketin {
+
+namespace {
+
+constexpr ClassID kFontAttr{0x1b2b};
+constexpr ClassID kRubyAttr{0x422d};
+constexpr ClassID kSkewAttr{0x1b4b};
+constexpr int32_t kRoman = 256;
+constexpr int32_t kJapanese = 257;
+
+// The colour attributes whose value is a swatch the builder finds itself.
+bool IsColorClass(ClassID cls)
+{
+    static constexpr uint32_t kClasses[] = {0x1b01, 0x1b12, 0x1b4c, 0x1b53, 0x4240, 0x4257, 0xb635, 0xb638, 0xb63d,
+                                            0xb649, 0xb64a, 0xb64b, 0xb64c, 0xb654, 0xb657, 0xb65a, 0xb65d, 0xb67b,
+                                            0xb67c, 0xb67f, 0xb680, 0xb684, 0xb685, 0xb68a, 0xb68b};
+    return std::find(std::begin(kClasses), std::end(kClasses), cls.Get()) != std::end(kClasses);
+}
+
+struct FeatureDefault {
+    const char* name;
+    uint32_t cls;
+    const char* roman;
+    const char* japanese;
+};
+constexpr FeatureDefault kParagraphDefaults[] = {
+    {"pAutoLeadPercent", 0x1b1a, "1.2", "1.75"},
+    {"pHyphenationZone", 0x1b25, "36.0", "28.346"},
+    {"pRuleAboveStroke", 0x1b4d, "1.0", "0.709"},
+    {"pRuleBelowStroke", 0x1b54, "1.0", "0.709"},
+};
+
+std::string UTF8(std::u16string_view text) { return zeltext::UTF16ToUTF8(text); }
+
+std::string Stripped(std::string text)
+{
+    ZelString s(std::move(text));
+    s.StripWhiteSpace(2);
+    return s.GetPlatformString();
+}
+
+std::string ValueOf(const std::u16string* text) { return text ? UTF8(Unescape(*text)) : std::string(); }
+
+} // namespace
+
+std::u16string Unescape(std::u16string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsEscapeCharacter(text[i]) && i + 1 < text.size())
+            ++i;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+void TTAttrRun::Apply(TTStoryTarget& story)
+{
+    if (disabled || !attribute)
+        return;
+    int32_t first = 0, last = 0;
+    if (story.ParagraphOf(start, first, last) && last + 1 == start + length)
+        ++length; // the run covers the paragraph's end
+    if (length > 0 && start >= 0)
+        story.ApplyAttributes(level == 2, start, length, {attribute}, false);
+}
+
+void TTStyleRun::Apply(TTStoryTarget& story)
+{
+    if (length >= 1 && start >= 0 && style != kInvalidUID)
+        story.ApplyStyle(!character, start, length, style);
+}
+
+TTStoryBuilder::TTStoryBuilder(TTStoryTarget& story, const TTHandlerTable& handlers, TTErrorList& errors,
+                               UID rootParagraphStyle, UID rootCharacterStyle)
+    : m_story(story), m_handlers(handlers), m_errors(errors), m_paraStyles(true, rootParagraphStyle),
+      m_charStyles(false, rootCharacterStyle)
+{
+}
+
+TTStoryBuilder::~TTStoryBuilder() = default;
+
+int TTStoryBuilder::Import(std::span<const uint8_t> file, TTConverterHolder& converters,
+                           const TTLineDriver::Cancelled& cancelled)
+{
+    TTHeaderInfo header = DetectHeader(file);
+    m_lineEnd = header.lineEnd;
+    if (!header.Recognised())
+        return kTTNoHeader;
+    // The frame: one carriage return that the text pushes ahead of it and
+    // that goes again at the end, neither kept in the undo.
+    m_story.InsertText(0, u"\r", false);
+    TTTokenizer tokenizer(*this, &m_handlers, m_errors);
+    TTLineDriver driver(tokenizer, m_errors, converters);
+    TTMemorySource source(file);
+    int result = driver.Run(source, header, cancelled);
+    m_story.DeleteText(m_position, 1, false);
+    EndParagraph();
+    return result;
+}
+
+int TTStoryBuilder::Deliver(const TTDelivery& d)
+{
+    int answer = 1;
+    TTTagCode recorded = d.code;
+    switch (d.code) {
+    case kTTText:
+        if (m_lastTag == kTTUnknownTag) {
+            answer = m_errors.Report(52, *d.second, UTF8(*d.second).c_str());
+            if (answer != 1)
+                break;
+        }
+        answer = InsertText(*d.second);
+        break;
+    case kTTDefineParaStyle: answer = DefineStyle(true, d); break;
+    case kTTDefineCharStyle: answer = DefineStyle(false, d); break;
+    case kTTParaStyle: answer = ApplyParagraphStyle(ValueOf(d.first)); break;
+    case kTTCharStyle: answer = ApplyCharacterStyle(ValueOf(d.first)); break;
+    case kTTAbort: answer = EndParagraph(); break;
+    case kTTCharAttribute:
+        answer = CharacterAttribute(Stripped(UTF8(Unescape(*d.first))), ValueOf(d.second));
+        break;
+    case kTTParaAttribute: answer = ParagraphAttribute(Stripped(UTF8(Unescape(*d.first))), ValueOf(d.second)); break;
+    case kTTColorTable: answer = DefineColorTable(d.chain); break;
+    case kTTUnknownTag: answer = kTTInsertAsText; break;
+    case kTTVersion: SetVersion(ValueOf(d.first)); break;
+    case kTTFeatureSet: SetFeatureSet(ValueOf(d.first)); break;
+    default:
+        // Tags this reader does not build (tables, index entries, hyperlinks,
+        // kinsoku, mojikumi and composite-font definitions) and stray
+        // sub-tags: ignored, and recorded by their own code so that the text
+        // after them is no unknown tag.
+        break;
+    }
+    m_lastTag = recorded;
+    return answer;
+}
+
+int TTStoryBuilder::InsertText(const std::u16string& text)
+{
+    if (!ParagraphOpen()) {
+        // The feature set is a header tag like the version: its line end
+        // makes no empty paragraph either.
+        static constexpr TTTagCode kHeadTags[] = {kTTDefineParaStyle,    kTTDefineCharStyle,     kTTColorTable,
+                                                  kTTDefineKinsokuStyle, kTTVersion,             kTTFeatureSet,
+                                                  kTTDefineMojikumiStyle, kTTDefineCompositeFont};
+        if (text == u"\r" && std::find(std::begin(kHeadTags), std::end(kHeadTags), m_lastTag) != std::end(kHeadTags))
+            return 1;
+        int answer = ApplyParagraphStyle({});
+        if (answer != 1)
+            return answer;
+    }
+    m_position += m_story.InsertText(m_position, text, true);
+    return 1;
+}
+
+void TTStoryBuilder::CloseCharacterRuns()
+{
+    for (TTAttrRun* run : m_openCharacter)
+        run->length = m_position - run->start;
+    m_openCharacter.clear();
+    if (m_characterStyle) {
+        m_characterStyle->length = m_position - m_characterStyle->start;
+        m_characterStyle = nullptr;
+    }
+}
+
+int TTStoryBuilder::EndParagraph()
+{
+    CloseCharacterRuns();
+    for (TTAttrRun* run : m_openParagraph)
+        run->length = m_position - run->start;
+    m_openParagraph.clear();
+    if (m_paragraphStyle) {
+        int32_t length = m_position - m_paragraphStyle->start;
+        if (length == 0) {
+            m_position += m_story.InsertText(m_position, u"\r", true);
+            length = 1;
+        }
+        m_paragraphStyle->length = length;
+    }
+    if (!m_previousParagraphAttrs.empty() && m_paragraphStyle) {
+        std::vector<TTAttributeRef> list;
+        for (const TTAttrRun& run : m_previousParagraphAttrs)
+            list.push_back(run.attribute ? run.attribute : m_story.DefaultAttribute(run.attributeClass));
+        m_story.ApplyAttributes(true, m_paragraphStyle->start, m_paragraphStyle->length, list, true);
+    }
+    m_previousParagraphAttrs = std::move(m_thisParagraphAttrs);
+    m_thisParagraphAttrs.clear();
+    if (m_paragraphRuns) {
+        for (auto& run : *m_paragraphRuns)
+            run->Apply(m_story);
+        m_paragraphRuns.reset();
+    }
+    m_paragraphStyle = nullptr;
+    return 1;
+}
+
+int TTStoryBuilder::ResolveStyles(TTStyleTable& table)
+{
+    if (table.Done())
+        return 1;
+    int32_t flag = 0;
+    int answer = table.ResolveStyleTable(flag, m_story, m_errors);
+    if (!flag)
+        return 1;
+    if (answer != 1)
+        return answer;
+    // Flag 1: a reference missing or broken; 2: a cycle.
+    const bool paragraph = table.IsParagraph();
+    return m_errors.Report(flag == 2 ? (paragraph ? 33 : 34) : (paragraph ? 35 : 36));
+}
+
+int TTStoryBuilder::ApplyParagraphStyle(const std::string& name)
+{
+    int answer = ResolveStyles(m_paraStyles);
+    if (answer != 1)
+        return answer;
+    EndParagraph();
+    m_defaultsActive = false;
+    UID style = m_paraStyles.RootStyle();
+    std::string styleName = name.empty() ? "[No paragraph style]" : name;
+    if (!name.empty()) {
+        int32_t index = m_paraStyles.LookupDefinitionByName(name, true);
+        if (index >= 0) {
+            style = m_paraStyles.Definitions()[size_t(index)]->style;
+        } else {
+            answer = m_errors.Report(31, {}, name.c_str());
+            if (answer != 1)
+                return answer;
+        }
+    }
+    auto run = std::make_unique<TTStyleRun>();
+    run->start = m_position;
+    run->name = styleName;
+    run->style = style;
+    m_paragraphStyle = run.get();
+    m_paragraphRuns = std::make_unique<std::vector<std::unique_ptr<TTRun>>>();
+    m_paragraphRuns->push_back(std::move(run));
+    m_defaultsActive = true;
+    answer = ParagraphDefaults();
+    if (answer != 1)
+        return answer;
+    return CharacterDefaults(false, nullptr);
+}
+
+int TTStoryBuilder::ApplyCharacterStyle(const std::string& name)
+{
+    int answer = ResolveStyles(m_charStyles);
+    if (answer != 1)
+        return answer;
+    CloseCharacterRuns();
+    UID style = m_charStyles.RootStyle();
+    if (!name.empty()) {
+        int32_t index = m_charStyles.LookupDefinitionByName(name, true);
+        if (index >= 0) {
+            style = m_charStyles.Definitions()[size_t(index)]->style;
+        } else {
+            answer = m_errors.Report(32, {}, name.c_str());
+            if (answer != 1)
+                return answer;
+        }
+    }
+    auto run = std::make_unique<TTStyleRun>();
+    run->start = m_position;
+    run->character = true;
+    run->name = name.empty() ? "[No character style]" : name;
+    run->style = style;
+    if (m_paragraphRuns) {
+        m_characterStyle = run.get();
+        m_paragraphRuns->push_back(std::move(run));
+    }
+    if (m_defaultsActive)
+        return CharacterDefaults(false, nullptr);
+    return 1;
+}
+
+TTAttributeRef TTStoryBuilder::CreateAttribute(ClassID cls, const std::string& value, int32_t& error)
+{
+    error = 0;
+    if (value.empty()) {
+        error = 50;
+        return nullptr;
+    }
+    if (cls == kFontAttr) {
+        TTAttributeRef font = m_story.CreateFontAttribute(value);
+        if (!font)
+            error = 49;
+        return font;
+    }
+    if (IsColorClass(cls)) {
+        UID swatch = m_story.FindSwatch(value);
+        if (swatch == kInvalidUID)
+            if (TTColorEntry* entry = m_colors.LookupColorByName(value))
+                swatch = entry->uid;
+        if (swatch == kInvalidUID) {
+            int32_t code = 0;
+            auto entry = ParseColorDefinition("", value, code);
+            if (entry) {
+                if (code)
+                    m_errors.Report(code, {}, value.c_str());
+                int32_t made = 0;
+                swatch = CreateColorFromEntry(*entry, made, m_story);
+                if (swatch == kInvalidUID) {
+                    if (made && made != 58)
+                        m_errors.Report(made, {}, value.c_str());
+                    error = 50;
+                }
+            } else {
+                error = code;
+            }
+        }
+        if (error || swatch == kInvalidUID)
+            swatch = m_story.DefaultSwatch(cls);
+        TTAttributeRef attribute = m_story.CreateColorAttribute(cls, swatch);
+        if (!attribute)
+            error = 50;
+        return attribute;
+    }
+    if (cls == kRubyAttr)
+        m_story.EnsureCJKStrand();
+    std::string text = value;
+    if (cls == kSkewAttr && m_version < 2.0 - 1e-8) {
+        int32_t bad = 0;
+        double v = ZelString(value).GetAsDouble(&bad);
+        if (!bad)
+            text = ZelString::AsNumber(-v).GetPlatformString();
+    }
+    int32_t status = 0;
+    TTAttributeRef attribute = m_story.CreateAttribute(cls, text, status);
+    switch (status) {
+    case 1: error = 51; break;
+    case 2: error = 49; break;
+    case 3: error = 50; break;
+    default: break;
+    }
+    return attribute;
+}
+
+int TTStoryBuilder::CharacterAttribute(const std::string& name, const std::string& value, bool asDefault)
+{
+    if (!ParagraphOpen())
+        return m_errors.Report(30, {}, name.c_str());
+    ClassID cls;
+    ZelIID iid;
+    if (!m_handlers.LookupHandlerClass(zeltext::UTF8ToUTF16(name), cls, iid))
+        return 1;
+    auto open = std::find_if(m_openCharacter.begin(), m_openCharacter.end(),
+                             [&](const TTAttrRun* r) { return r->attributeClass == cls; });
+    if (!value.empty()) {
+        if (m_defaultsActive && !asDefault) {
+            int answer = CharacterDefaults(true, &name);
+            if (answer != 1)
+                return answer;
+            open = std::find_if(m_openCharacter.begin(), m_openCharacter.end(),
+                                [&](const TTAttrRun* r) { return r->attributeClass == cls; });
+        }
+        if (open != m_openCharacter.end()) {
+            int answer = asDefault ? 1 : m_errors.Report(24, {}, name.c_str(), name.c_str());
+            if (answer == 1) {
+                (*open)->length = m_position - (*open)->start;
+                m_openCharacter.erase(open);
+            }
+        }
+        int32_t error = 0;
+        TTAttributeRef attribute = CreateAttribute(cls, value, error);
+        if (error) {
+            int answer = m_errors.Report(error, {}, name.c_str(), value.c_str());
+            if (answer != 1)
+                return answer;
+        }
+        auto run = std::make_unique<TTAttrRun>();
+        run->start = m_position;
+        run->level = 3;
+        run->name = name;
+        run->attributeClass = cls;
+        run->attribute = attribute;
+        m_openCharacter.push_back(run.get());
+        m_paragraphRuns->push_back(std::move(run));
+        return 1;
+    }
+    if (open != m_openCharacter.end()) {
+        (*open)->length = m_position - (*open)->start;
+        m_openCharacter.erase(open);
+        if (m_defaultsActive && !asDefault)
+            return CharacterDefaults(false, nullptr);
+        return 1;
+    }
+    return asDefault ? 1 : m_errors.Report(28, {}, name.c_str(), name.c_str());
+}
+
+int TTStoryBuilder::ParagraphAttribute(const std::string& name, const std::string& value)
+{
+    if (!ParagraphOpen())
+        return m_errors.Report(29, {}, name.c_str());
+    ClassID cls;
+    ZelIID iid;
+    if (!m_handlers.LookupHandlerClass(zeltext::UTF8ToUTF16(name), cls, iid))
+        return 1;
+    auto open = std::find_if(m_openParagraph.begin(), m_openParagraph.end(),
+                             [&](const TTAttrRun* r) { return r->attributeClass == cls; });
+    if (!value.empty()) {
+        if (open != m_openParagraph.end()) {
+            int answer = m_errors.Report(23, {}, name.c_str(), name.c_str());
+            if (answer == 1) {
+                (*open)->length = m_position - (*open)->start;
+                m_openParagraph.erase(open);
+            }
+            return answer; // the new value is not applied
+        }
+        int32_t error = 0;
+        TTAttributeRef attribute = CreateAttribute(cls, value, error);
+        if (error) {
+            int answer = m_errors.Report(error, {}, name.c_str(), value.c_str());
+            if (answer != 1)
+                return answer;
+        }
+        auto run = std::make_unique<TTAttrRun>();
+        run->start = m_position;
+        run->level = 2;
+        run->name = name;
+        run->attributeClass = cls;
+        run->attribute = attribute;
+        m_thisParagraphAttrs.push_back(*run);
+        m_openParagraph.push_back(run.get());
+        m_paragraphRuns->push_back(std::move(run));
+        return 1;
+    }
+    if (open != m_openParagraph.end()) {
+        (*open)->length = m_position - (*open)->start;
+        m_openParagraph.erase(open);
+        return 1;
+    }
+    return m_errors.Report(27, {}, name.c_str(), name.c_str());
+}
+
+int TTStoryBuilder::ParagraphDefaults()
+{
+    if (m_featureSet == -1 || m_featureSet == m_story.HostFeatureSet() || !m_paragraphStyle)
+        return 1;
+    int32_t index = m_paraStyles.LookupDefinitionByStyle(m_paragraphStyle->style, true);
+    const TTStyleDefinition* style = index >= 0 ? m_paraStyles.Definitions()[size_t(index)].get() : nullptr;
+    for (const FeatureDefault& f : kParagraphDefaults) {
+        if (style && style->Carries(ClassID(f.cls)))
+            continue;
+        int answer = ParagraphAttribute(f.name, m_featureSet == kJapanese ? f.japanese : f.roman);
+        if (answer != 1)
+            return answer;
+    }
+    return 1;
+}
+
+int TTStoryBuilder::CharacterDefaults(bool applying, const std::string* name)
+{
+    if (m_featureSet == -1 || m_featureSet == m_story.HostFeatureSet())
+        return 1;
+    auto carried = [&](ClassID cls) {
+        if (m_paragraphStyle) {
+            int32_t i = m_paraStyles.LookupDefinitionByStyle(m_paragraphStyle->style, true);
+            if (i >= 0 && m_paraStyles.Definitions()[size_t(i)]->Carries(cls))
+                return true;
+        }
+        if (m_characterStyle) {
+            int32_t i = m_charStyles.LookupDefinitionByStyle(m_characterStyle->style, true);
+            if (i >= 0 && m_charStyles.Definitions()[size_t(i)]->Carries(cls))
+                return true;
+        }
+        return false;
+    };
+    const bool sizeCarried = carried(ClassID(0x1b03));
+    const bool fontCarried = carried(kFontAttr);
+    if (sizeCarried && fontCarried)
+        return 1;
+    const bool japanese = m_featureSet == kJapanese;
+    const std::string font = japanese ? "Tamsel Mincho Std" : m_lineEnd == kTTLineEndCR ? "Times" : "Times New Roman";
+    if (applying) {
+        if (name && (*name == "cSize" || *name == "cFont"))
+            return CharacterAttribute(*name, {}, true);
+        return 1;
+    }
+    if (!sizeCarried) {
+        int answer = CharacterAttribute("cSize", japanese ? "9.213" : "12.0", true);
+        if (answer != 1)
+            return answer;
+    }
+    if (!fontCarried)
+        return CharacterAttribute("cFont", font, true);
+    return 1;
+}
+
+std::vector<TTAttributeRef> TTStoryBuilder::ReadDefinitionBody(std::span<const TTTagNode> chain, std::string& basedOn,
+                                                               std::string& next, std::string* shortcut,
+                                                               int32_t& error, int& answer)
+{
+    std::vector<TTAttributeRef> list;
+    answer = 1;
+    for (const TTTagNode& node : chain) {
+        std::string name = Stripped(UTF8(Unescape(node.name)));
+        std::string value = node.value ? UTF8(Unescape(*node.value)) : std::string();
+        switch (node.code) {
+        case kTTCharAttribute:
+        case kTTParaAttribute:
+        case kTTTableAttribute:
+        case kTTRowAttribute:
+        case kTTColumnAttribute:
+        case kTTCellAttribute: {
+            ClassID cls;
+            ZelIID iid;
+            if (m_handlers.LookupHandlerClass(zeltext::UTF8ToUTF16(name), cls, iid)) {
+                int32_t code = 0;
+                if (TTAttributeRef a = CreateAttribute(cls, value, code)) {
+                    auto same = std::find_if(list.begin(), list.end(), [&](auto& x) { return x->Class() == cls; });
+                    if (same != list.end())
+                        *same = a;
+                    else
+                        list.push_back(a);
+                }
+                if (code)
+                    error = code;
+            }
+            continue;
+        }
+        case kTTNextStyle: next = value; continue;
+        case kTTBasedOn: basedOn = value; continue;
+        case kTTKeyboardShortcut:
+            if (shortcut) {
+                *shortcut = value;
+                continue;
+            }
+            break;
+        default: break;
+        }
+        error = 53;
+        answer = m_errors.Report(53, {}, name.c_str(), value.c_str());
+        if (answer != 1)
+            return {};
+    }
+    return list;
+}
+
+int TTStoryBuilder::DefineStyle(bool paragraph, const TTDelivery& d)
+{
+    TTStyleTable& table = paragraph ? m_paraStyles : m_charStyles;
+    std::string name = ValueOf(d.first);
+    if (table.LookupDefinitionByName(name, true) >= 0)
+        return m_errors.Report(paragraph ? 45 : 46, {}, name.c_str());
+    std::string basedOn, next, shortcut;
+    int32_t error = 0;
+    int answer = 1;
+    std::vector<TTAttributeRef> attributes = ReadDefinitionBody(d.chain, basedOn, next, &shortcut, error, answer);
+    if (answer != 1)
+        return answer;
+    if (error) {
+        answer = m_errors.Report(paragraph ? 47 : 48, {}, name.c_str());
+        if (answer != 1)
+            return answer;
+    }
+    auto def = std::make_unique<TTStyleDefinition>();
+    def->name = name;
+    def->basedOnName = Stripped(basedOn);
+    def->nextStyleName = Stripped(next);
+    def->keyboardShortcut = Stripped(shortcut);
+    def->attributes = std::move(attributes);
+    table.Add(std::move(def));
+    return 1;
+}
+
+int TTStoryBuilder::DefineColorTable(std::span<const TTTagNode> chain)
+{
+    if (!m_colors.Entries().empty())
+        return m_errors.Report(54);
+    for (const TTTagNode& node : chain) {
+        std::string name = UTF8(Unescape(node.name));
+        if (node.code != kTTColorDefinition)
+            return m_errors.Report(57, {}, name.c_str());
+        int32_t code = 0;
+        std::unique_ptr<TTColorEntry> entry;
+        if (name.empty() || !node.value)
+            code = 57;
+        else
+            entry = ParseColorDefinition(name, Stripped(UTF8(Unescape(*node.value))), code);
+        if (entry) {
+            if (code)
+                m_errors.Report(code, {}, name.c_str());
+            m_colors.Add(std::move(entry));
+        } else if (code != 57) {
+            return m_errors.Report(code, {}, name.c_str());
+        }
+    }
+    if (m_colors.Done())
+        return 1;
+    int32_t flag = 0;
+    int answer = m_colors.ResolveColorTable(flag, m_story, m_errors);
+    if (!flag)
+        return 1;
+    if (answer != 1)
+        return answer;
+    // Flag 1: a colour that could not be made (a base or stop missing);
+    // 3: a cycle.
+    return m_errors.Report(flag == 3 ? 95 : 94);
+}
+
+void TTStoryBuilder::SetVersion(const std::string& value)
+{
+    int32_t error = 0;
+    double v = ZelString(Stripped(value)).GetAsDouble(&error);
+    if (error)
+        m_errors.Report(47, {}, value.c_str());
+    else
+        m_version = v;
+}
+
+void TTStoryBuilder::SetFeatureSet(const std::string& value)
+{
+    std::string v = Stripped(value);
+    if (v == "Marrowby-Roman")
+        m_featureSet = kRoman;
+    else if (v == "Marrowby-Japanese")
+        m_featureSet = kJapanese;
+}
+
+} // namespace bracketin

@@ -1,0 +1,117 @@
+// The story builder: every delivery of the tag parser becomes text at a
+// running position, paragraphs, and runs of styles and attributes that are
+// applied to the story paragraph by paragraph. Styles and colours that the
+// file defines are collected into its tables and resolved into the
+// document's on first use. One builder serves one import; the whole import
+// undoes as one step because every change goes through the story target
+// with its undo record collected.
+#pragma once
+
+#include "Plug-ins/Filters/Bracketin/TTStoryTarget.h"
+#include "Plug-ins/Filters/TaggedText/TTFormat.h"
+#include "Plug-ins/Filters/TaggedText/TTHandlerTable.h"
+#include "Plug-ins/Filters/TaggedText/TTLineDriver.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bracketin {
+
+using namespace taggedtext;
+
+// A run of Part of the story: a start, a length, and how it applies.
+struct TTRun {
+    int32_t start = 0;
+    int32_t length = 0;
+    virtual ~TTRun() = default;
+    virtual void Apply(TTStoryTarget& story) = 0;
+};
+
+struct TTAttrRun final : TTRun {
+    int32_t level = 3; // 2 paragraph, 3 character
+    bool disabled = false;
+    std::string name;
+    ClassID attributeClass;
+    TTAttributeRef attribute;
+    void Apply(TTStoryTarget& story) override;
+};
+
+struct TTStyleRun final : TTRun {
+    bool character = false;
+    std::string name;
+    UID style = kInvalidUID;
+    void Apply(TTStoryTarget& story) override;
+};
+
+class TTStoryBuilder final : public TTDeliverySink {
+public:
+    TTStoryBuilder(TTStoryTarget& story, const TTHandlerTable& handlers, TTErrorList& errors, UID rootParagraphStyle,
+                   UID rootCharacterStyle);
+    ~TTStoryBuilder() override;
+
+    // One import of a whole file: the frame carriage return, the lines
+    // through the tokenizer, the last paragraph. The reading loop's result.
+    [[nodiscard]] int Import(std::span<const uint8_t> file, TTConverterHolder& converters,
+                             const TTLineDriver::Cancelled& cancelled = {});
+
+    int Deliver(const TTDelivery& delivery) override;
+
+    int32_t TextPosition() const { return m_position; }
+    double FileVersion() const { return m_version; }
+    int32_t FeatureSet() const { return m_featureSet; }
+    TTStyleTable& ParagraphStyles() { return m_paraStyles; }
+    TTStyleTable& CharacterStyles() { return m_charStyles; }
+    TTColorTable& Colors() { return m_colors; }
+
+private:
+    int InsertText(const std::u16string& text);
+    int EndParagraph();
+    int ApplyParagraphStyle(const std::string& name);
+    int ApplyCharacterStyle(const std::string& name);
+    void CloseCharacterRuns();
+    int CharacterAttribute(const std::string& name, const std::string& value, bool asDefault = false);
+    int ParagraphAttribute(const std::string& name, const std::string& value);
+    TTAttributeRef CreateAttribute(ClassID cls, const std::string& value, int32_t& error);
+    int ParagraphDefaults();
+    int CharacterDefaults(bool applying, const std::string* name);
+    int ResolveStyles(TTStyleTable& table);
+    int DefineStyle(bool paragraph, const TTDelivery& d);
+    std::vector<TTAttributeRef> ReadDefinitionBody(std::span<const TTTagNode> chain, std::string& basedOn,
+                                                   std::string& next, std::string* shortcut, int32_t& error,
+                                                   int& answer);
+    int DefineColorTable(std::span<const TTTagNode> chain);
+    void SetVersion(const std::string& value);
+    void SetFeatureSet(const std::string& value);
+    bool ParagraphOpen() const { return m_paragraphRuns != nullptr; }
+
+    TTStoryTarget& m_story;
+    const TTHandlerTable& m_handlers;
+    TTErrorList& m_errors;
+    TTLineEnd m_lineEnd = kTTLineEndCRLF;
+
+    int32_t m_position = 0;
+    TTTagCode m_lastTag = kTTNoTagYet;
+    double m_version = 0.0;
+    int32_t m_featureSet = -1;
+    bool m_defaultsActive = false;
+
+    // The paragraph being built: its runs (owned) and what is open in it.
+    std::unique_ptr<std::vector<std::unique_ptr<TTRun>>> m_paragraphRuns;
+    std::vector<TTAttrRun*> m_openCharacter;
+    std::vector<TTAttrRun*> m_openParagraph;
+    TTStyleRun* m_characterStyle = nullptr;
+    TTStyleRun* m_paragraphStyle = nullptr;
+    std::vector<TTAttrRun> m_thisParagraphAttrs;
+    std::vector<TTAttrRun> m_previousParagraphAttrs;
+
+    TTStyleTable m_paraStyles;
+    TTStyleTable m_charStyles;
+    TTColorTable m_colors;
+};
+
+// The text with its escape characters removed (an escape keeps the
+// character after it).
+std::u16string Unescape(std::u16string_view text);
+
+} // namespace bracketin

@@ -1,0 +1,427 @@
+// The story builder against a recording story: files in, the story's text
+// with its paragraph and character styles and attributes out, as a dump of
+// one line per paragraph, and the problems reported.
+#include "Plug-ins/Filters/Bracketin/TTStoryBuilder.h"
+
+#include "Platform/Public/WideString.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <map>
+
+namespace bracketin {
+namespace {
+
+struct FakeAttribute : taggedtext::TTAttribute {
+    FakeAttribute(ClassID c, std::string v) : cls(c), value(std::move(v)) {}
+    ClassID Class() const override { return cls; }
+    ClassID cls;
+    std::string value;
+};
+
+// A story of characters, each with its paragraph style, character style and
+// attributes (class -> value), and a document of styles and swatches.
+class RecordingStory : public TTStoryTarget {
+public:
+    struct Char {
+        char16_t c;
+        uint32_t paraStyle = 0, charStyle = 0;
+        std::map<uint32_t, std::string> attrs;
+    };
+    std::vector<Char> text;
+    int undoRecords = 0;
+    std::map<std::string, UID> styles{{"[No paragraph style]", UID(1)}, {"[No character style]", UID(2)}};
+    std::map<uint32_t, std::string> styleNames{{1, "root"}, {2, "croot"}};
+    std::map<std::string, UID> swatches{{"Black", UID(10)}, {"Red", UID(12)}};
+    int16_t policy = 0;
+    int32_t featureSet = 256;
+    uint32_t next = 100;
+    bool cjkStrand = false;
+
+    int32_t InsertText(int32_t index, std::u16string_view t, bool collect) override
+    {
+        std::vector<Char> chars;
+        for (char16_t c : t)
+            chars.push_back(Char{c, 0, 0, {}});
+        text.insert(text.begin() + index, chars.begin(), chars.end());
+        undoRecords += collect;
+        return int32_t(t.size());
+    }
+    void DeleteText(int32_t index, int32_t count, bool collect) override
+    {
+        text.erase(text.begin() + index, text.begin() + index + count);
+        undoRecords += collect;
+    }
+    bool ParagraphOf(int32_t index, int32_t& first, int32_t& last) override
+    {
+        if (index < 0 || index >= int32_t(text.size()))
+            return false;
+        first = index;
+        while (first > 0 && text[size_t(first - 1)].c != u'\r')
+            --first;
+        last = index;
+        while (last + 1 < int32_t(text.size()) && text[size_t(last)].c != u'\r')
+            ++last;
+        return true;
+    }
+    void ApplyStyle(bool paragraph, int32_t start, int32_t length, UID style) override
+    {
+        for (int32_t i = start; i < start + length && i < int32_t(text.size()); ++i)
+            (paragraph ? text[size_t(i)].paraStyle : text[size_t(i)].charStyle) = style.Get();
+        ++undoRecords;
+    }
+    void ApplyAttributes(bool, int32_t start, int32_t length, const std::vector<TTAttributeRef>& list, bool) override
+    {
+        for (int32_t i = start; i < start + length && i < int32_t(text.size()); ++i)
+            for (const auto& a : list)
+                text[size_t(i)].attrs[a->Class().Get()] = static_cast<const FakeAttribute&>(*a).value;
+        ++undoRecords;
+    }
+    TTAttributeRef CreateAttribute(ClassID cls, const std::string& v, int32_t& status) override
+    {
+        status = v == "bad" ? 1 : 0;
+        return std::make_shared<FakeAttribute>(cls, status ? "default" : v);
+    }
+    TTAttributeRef CreateColorAttribute(ClassID cls, UID swatch) override
+    {
+        return std::make_shared<FakeAttribute>(cls, "swatch " + std::to_string(swatch.Get()));
+    }
+    TTAttributeRef CreateFontAttribute(const std::string& family) override
+    {
+        return std::make_shared<FakeAttribute>(ClassID(0x1b2b), family);
+    }
+    TTAttributeRef DefaultAttribute(ClassID cls) override { return std::make_shared<FakeAttribute>(cls, "default"); }
+    void EnsureCJKStrand() override { cjkStrand = true; }
+    int32_t HostFeatureSet() override { return featureSet; }
+
+    UID FindStyle(bool, const std::string& name) override
+    {
+        auto it = styles.find(name);
+        return it == styles.end() ? kInvalidUID : it->second;
+    }
+    UID CreateHostStyle(bool, TTStyleDefinition&, const std::string& name) override
+    {
+        UID uid(next++);
+        styles[name] = uid;
+        styleNames[uid.Get()] = name;
+        return uid;
+    }
+    void ReadHostStyle(bool, TTStyleDefinition&, UID) override {}
+    void SetNextStyle(UID, UID) override {}
+    int16_t ConflictPolicy() override { return policy; }
+
+    UID FindSwatch(const std::string& name) override
+    {
+        auto it = swatches.find(name);
+        return it == swatches.end() ? kInvalidUID : it->second;
+    }
+    UID DefaultSwatch(ClassID) override { return UID(10); }
+    UID CreateColor(const std::string& name, int32_t, int32_t, const std::vector<double>&) override
+    {
+        UID uid(next++);
+        if (!name.empty())
+            swatches[name] = uid;
+        return uid;
+    }
+    std::vector<std::pair<UID, double>> TintsOf(UID) override { return {}; }
+    UID CreateTint(UID, double) override { return UID(next++); }
+    UID PrepareStopColor(UID c) override { return c; }
+    UID CreateGradient(const std::string&, int32_t, const std::vector<UID>&, const std::vector<double>&,
+                       const std::vector<double>&) override
+    {
+        return UID(next++);
+    }
+    void DeleteColors(const std::vector<UID>&) override {}
+
+    // One line per paragraph: its style, then each run of characters with
+    // the same character style and attributes.
+    std::vector<std::string> Dump() const
+    {
+        std::vector<std::string> lines;
+        std::string line;
+        const Char* runHead = nullptr;
+        std::string run;
+        auto flush = [&] {
+            if (!runHead)
+                return;
+            line += " [" + Describe(*runHead) + "]" + run;
+            run.clear();
+        };
+        for (size_t i = 0; i < text.size(); ++i) {
+            const Char& c = text[i];
+            if (line.empty())
+                line = Name(c.paraStyle) + ":";
+            if (!runHead || runHead->charStyle != c.charStyle || runHead->attrs != c.attrs) {
+                flush();
+                runHead = &c;
+            }
+            run += c.c == u'\r' ? std::string("\\r") : zeltext::UTF16ToUTF8(std::u16string(1, c.c));
+            if (c.c == u'\r') {
+                flush();
+                runHead = nullptr;
+                lines.push_back(line);
+                line.clear();
+            }
+        }
+        flush();
+        if (!line.empty())
+            lines.push_back(line);
+        return lines;
+    }
+    std::string Name(uint32_t style) const
+    {
+        auto it = styleNames.find(style);
+        return it == styleNames.end() ? "?" : it->second;
+    }
+    std::string Describe(const Char& c) const
+    {
+        std::string d = c.charStyle ? Name(c.charStyle) : "-";
+        for (auto& [cls, v] : c.attrs) {
+            char b[16];
+            std::snprintf(b, sizeof b, " %x=", cls);
+            d += b + v;
+        }
+        return d;
+    }
+};
+
+struct Imported {
+    std::vector<std::string> dump;
+    std::vector<int32_t> codes;
+    int result;
+};
+
+void AddHandlers(TTHandlerTable& t)
+{
+    t.Add({0, ClassID(0x1b03), ZelIID(0x1b06), u"cSize", u"cs", kTTHandlerTextAttribute});
+    t.Add({0, ClassID(0x1b2b), ZelIID(0x1b01), u"cFont", u"cf", kTTHandlerTextAttribute});
+    t.Add({0, ClassID(0x1b01), ZelIID(0x1b01), u"cColor", u"cc", kTTHandlerTextAttribute});
+    t.Add({0, ClassID(0x1b4b), ZelIID(0x1b06), u"cSkew", u"csk", kTTHandlerTextAttribute});
+    t.Add({0, ClassID(0x422d), ZelIID(0x1b02), u"cRuby", u"cr", kTTHandlerTextAttribute});
+    t.Add({1, ClassID(0x1b16), ZelIID(0x1b06), u"pLeftIndent", u"pli", kTTHandlerTextAttribute});
+    t.Add({1, ClassID(0x1b1a), ZelIID(0x1b06), u"pAutoLeadPercent", u"palp", kTTHandlerTextAttribute});
+    t.Add({1, ClassID(0x1b25), ZelIID(0x1b06), u"pHyphenationZone", u"phz", kTTHandlerTextAttribute});
+    t.Add({1, ClassID(0x1b4d), ZelIID(0x1b06), u"pRuleAboveStroke", u"pras", kTTHandlerTextAttribute});
+    t.Add({1, ClassID(0x1b54), ZelIID(0x1b06), u"pRuleBelowStroke", u"prbs", kTTHandlerTextAttribute});
+}
+
+Imported Import(const std::string& file, RecordingStory& story, const TTLineDriver::Cancelled& cancelled = {})
+{
+    TTHandlerTable handlers;
+    AddHandlers(handlers);
+    TTErrorList errors;
+    TTStoryBuilder builder(story, handlers, errors, UID(1), UID(2));
+    TTConverterHolder converters;
+    Imported r;
+    r.result = builder.Import({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, converters, cancelled);
+    r.dump = story.Dump();
+    for (const TTErrorEntry& e : errors.Entries())
+        r.codes.push_back(e.code);
+    return r;
+}
+
+Imported Import(const std::string& file)
+{
+    RecordingStory story;
+    return Import(file, story);
+}
+
+using Lines = std::vector<std::string>;
+using Codes = std::vector<int32_t>;
+
+TEST(TTStoryBuilder, ParagraphsAndTheirFrame)
+{
+    struct Case {
+        std::string file;
+        Lines dump;
+        Codes codes;
+    } cases[] = {
+        {"<ASCII-WIN>\r\n", {}, {}},
+        {"<ASCII-WIN>\r\nOne\r\nTwo\r\n", {"root: [-]One\\r", "root: [-]Two\\r"}, {}},
+        // The last line without a line end: the frame's CR is no paragraph.
+        {"<ASCII-WIN>\r\nOne\r\nTwo", {"root: [-]One\\r", "root: [-]Two"}, {}},
+        // A style tag alone on the last line: one paragraph, a CR made for it.
+        {"<ASCII-WIN>\r\n<DefineParaStyle:Body=<cSize:12>>\r\n<ParaStyle:Body>", {"Body: [-]\\r"}, {}},
+        // Line ends after definitions at the head make no empty paragraphs.
+        {"<ASCII-WIN>\r\n<DefineParaStyle:Body=<cSize:12>>\r\nText\r\n", {"root: [-]Text\\r"}, {}},
+        {"<ASCII-WIN>\r\n<Unknown:1>abc\r\n", {"root: [-]<Unknown:1>abc\\r"}, {52}},
+        // Text after an ignored tag is no unknown tag.
+        {"<ASCII-WIN>\r\n<RowEnd:>abc\r\n", {"root: [-]abc\\r"}, {}},
+        {"<ASCII-WIN>\r\n<ParaStyle:Nowhere>x\r\n", {"root: [-]x\\r"}, {31}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Imported r = Import(c.file);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.dump, c.dump);
+        EXPECT_EQ(r.codes, c.codes);
+    }
+}
+
+TEST(TTStoryBuilder, AttributesInText)
+{
+    struct Case {
+        std::string line;
+        Lines dump;
+        Codes codes;
+    } cases[] = {
+        {"<cSize:14>a<cSize:18>b\r\n", {"root: [- 1b03=14]a [- 1b03=18]b\\r"}, {24}},
+        {"<cSize:14>a<cSize:>b\r\n", {"root: [- 1b03=14]a [-]b\\r"}, {}},
+        {"<cSize:>b\r\n", {"root: [-]b\\r"}, {28}},
+        {"<pLeftIndent:>b\r\n", {"root: [-]b\\r"}, {27}},
+        // The second value ends the first run and is dropped.
+        {"<pLeftIndent:6>a<pLeftIndent:12>b\r\n", {"root: [- 1b16=6]a [-]b\\r"}, {23}},
+        // A paragraph attribute over the whole last paragraph covers its end.
+        {"x<pLeftIndent:6>abc\r\n", {"root: [-]x [- 1b16=6]abc\\r"}, {}},
+        {"<cSize:bad>a\r\n", {"root: [- 1b03=default]a\\r"}, {51}},
+        {"<cSize>a\r\n", {"root: [-]a\\r"}, {28}},
+        {"<cColor:Red>r<cColor:COLOR:RGB:Process:1,2,3>g<cColor:Nowhere>n\r\n",
+         {"root: [- 1b01=swatch 12]r [- 1b01=swatch 100]g [- 1b01=swatch 10]n\\r"},
+         {24, 24, 50}},
+        {"<cSkew:10>s\r\n", {"root: [- 1b4b=-10]s\\r"}, {}},
+        {"<Version:2.0><cSkew:10>s\r\n", {"root: [- 1b4b=10]s\\r"}, {}},
+        {"<CharStyle:><cSize:9>a<CharStyle:>b\r\n", {"root: [croot 1b03=9]a [croot]b\\r"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Imported r = Import("<ASCII-WIN>\r\n<ParaStyle:>" + c.line);
+        EXPECT_EQ(r.dump, c.dump);
+        EXPECT_EQ(r.codes, c.codes);
+    }
+    // Before any text has begun a paragraph, an attribute is refused.
+    Imported before = Import("<ASCII-WIN>\r\n<DefineParaStyle:B=<cSize:1>><cSize:14>\r\nx");
+    EXPECT_EQ(before.codes, Codes{30});
+}
+
+TEST(TTStoryBuilder, StyleDefinitionsAndTheColourTable)
+{
+    Imported r = Import(
+        "<ASCII-WIN>\r\n"
+        "<ColorTable:=<Blue:COLOR:CMYK:Process:1,0,0,0><Short:COLOR:CMYK:Process:0,0,1>>\r\n"
+        "<ColorTable:=<Green:COLOR:RGB:Process:0,1,0>>\r\n"
+        "<DefineParaStyle:Body=<Nextstyle:Body><BasedOn:Normal><pLeftIndent:6>>\r\n"
+        "<DefineParaStyle:Body=<pLeftIndent:9>>\r\n"
+        "<DefineParaStyle:P=<ParaStyle:X>>\r\n"
+        "<ParaStyle:Body><cColor:Blue>b\r\n"
+        "<ParaStyle:P>p\r\n");
+    // 82 and its fallback (94) for Short; 54 for the second table; 45 the
+    // redefinition; 53 and 47 for P; 37 Body's missing based-on, with 35.
+    EXPECT_EQ(r.codes, (Codes{82, 94, 54, 45, 53, 47, 37, 35}));
+    EXPECT_EQ(r.dump, (Lines{"Body: [- 1b01=swatch 100]b\\r", "P: [-]p\\r"}));
+}
+
+TEST(TTStoryBuilder, FeatureSetDefaults)
+{
+    RecordingStory story; // a Roman host
+    Imported r = Import("<ASCII-MAC>\r<FeatureSet:Marrowby-Japanese>\r<ParaStyle:>x\r", story);
+    ASSERT_EQ(r.dump.size(), 1u);
+    EXPECT_EQ(r.dump[0], "root: [- 1b03=9.213 1b1a=1.75 1b25=28.346 1b2b=Tamsel Mincho Std 1b4d=0.709 1b54=0.709]x\\r");
+
+    RecordingStory roman;
+    roman.featureSet = 257;
+    Imported mac = Import("<ASCII-MAC>\r<FeatureSet:Marrowby-Roman>\r<ParaStyle:><cSize:20>x\r", roman);
+    EXPECT_EQ(mac.dump[0], "root: [- 1b03=20 1b1a=1.2 1b25=36.0 1b2b=Times 1b4d=1.0 1b54=1.0]x\\r")
+        << "a size tag ends the default size run silently; a CR file's font is Times";
+    EXPECT_TRUE(mac.codes.empty());
+}
+
+TEST(TTStoryBuilder, CancelKeepsTheTextSoFar)
+{
+    RecordingStory story;
+    int lines = 0;
+    Imported r = Import("<ASCII-WIN>\r\none\r\ntwo\r\nthree\r\n", story, [&](uint64_t) { return ++lines == 3; });
+    EXPECT_EQ(r.result, 10);
+    EXPECT_EQ(r.dump, (Lines{"root: [-]one\\r", "root: [-]two\\r"}));
+}
+
+// One text in every header: the story is the same. The 8-bit fixtures are
+// made by iconv, each character the encoding lacks written in the special
+// form.
+std::string Encode(const std::u16string& text, const char* charset, bool utf16)
+{
+    if (utf16) {
+        std::string out;
+        for (char16_t c : text) {
+            if (std::string_view(charset) == "UTF-16BE") {
+                out += char(c >> 8);
+                out += char(c & 0xFF);
+            } else {
+                out += char(c & 0xFF);
+                out += char(c >> 8);
+            }
+        }
+        return out;
+    }
+    iconv_t cd = iconv_open(charset, "UTF-16LE");
+    std::string out;
+    for (char16_t c : text) {
+        char in[2] = {char(c & 0xFF), char(c >> 8)};
+        char buf[8];
+        char* ip = in;
+        char* op = buf;
+        size_t il = 2, ol = sizeof buf;
+        if (iconv(cd, &ip, &il, &op, &ol) == size_t(-1)) {
+            char form[16];
+            std::snprintf(form, sizeof form, "<0x%04X>", unsigned(c));
+            out += form;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        } else {
+            out.append(buf, size_t(op - buf));
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+TEST(TTStoryBuilder, OneStoryFromEveryHeader)
+{
+    const std::u16string body = u"<DefineCharStyle:Em=<cSize:14>>|<ParaStyle:>Caf\u00e9 \u4e2d <CharStyle:Em>em<CharStyle:>|"
+                                u"<cColor:Red>red\\<tag\\><cColor:>|end|";
+    struct Header {
+        const char* header;
+        const char* charset;
+        bool utf16;
+        bool cr;
+    } headers[] = {
+        {"\xFF\xFE<UNICODE-WIN>", "UTF-16LE", true, false}, {"<UNICODE-WIN>", "UTF-16LE", true, false},
+        {"<UNICODE-MAC>", "UTF-16BE", true, true},         {"<ASCII-WIN>", "ASCII", false, false},
+        {"<ASCII-MAC>", "ASCII", false, true},              {"<ANSI-WIN>", "WINDOWS-1252", false, false},
+        {"<ANSI-MAC>", "MAC", false, true},                 {"<BIG5-WIN>", "CP950", false, false},
+        {"<BIG5-MAC>", "CP950", false, true},               {"<SJIS-WIN>", "CP932", false, false},
+        {"<SJIS-MAC>", "CP932", false, true},
+    };
+    Lines first;
+    for (const Header& h : headers) {
+        SCOPED_TRACE(h.header);
+        std::u16string text = body;
+        std::u16string eol = h.cr ? u"\r" : u"\r\n";
+        for (size_t at; (at = text.find(u'|')) != std::u16string::npos;)
+            text.replace(at, 1, eol);
+        std::string header = h.header;
+        std::string file;
+        if (h.utf16) {
+            bool mark = header[0] == '\xFF';
+            if (mark)
+                file = "\xFF\xFE";
+            file += Encode(zeltext::UTF8ToUTF16(mark ? header.substr(2) : header) + eol, h.charset, true);
+            file += Encode(text, h.charset, true);
+        } else {
+            file = header + (h.cr ? "\r" : "\r\n") + Encode(text, h.charset, false);
+        }
+        Imported r = Import(file);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_TRUE(r.codes.empty());
+        if (first.empty())
+            first = r.dump;
+        EXPECT_EQ(r.dump, first);
+    }
+    // The character style in force runs on until the next paragraph style
+    // tag or the end, across the line ends.
+    EXPECT_EQ(first, (Lines{"root: [-]Caf\xc3\xa9 \xe4\xb8\xad  [Em]em [croot]\\r",
+                            "root: [croot 1b01=swatch 12]red<tag> [croot]\\r", "root: [croot]end\\r"}));
+}
+
+} // namespace
+} // namespace bracketin

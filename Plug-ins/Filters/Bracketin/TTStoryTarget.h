@@ -1,0 +1,53 @@
+// What the story builder needs of the story it fills and of the document
+// around it: text edits that hand their undo records to the import's
+// compound undo (or drop them), styles and attribute lists applied over
+// ranges of the paragraph and character strands, attribute objects made
+// from value text through the attribute tag handlers, and the document's
+// styles and swatches. The plug-in stands it over the host's text model;
+// tests stand it over a recording story.
+#pragma once
+
+#include "Plug-ins/Filters/TaggedText/TTColorTable.h"
+#include "Plug-ins/Filters/TaggedText/TTStyleTable.h"
+
+#include <string_view>
+#include <vector>
+
+namespace bracketin {
+
+using taggedtext::TTAttributeRef;
+
+class TTStoryTarget : public taggedtext::TTStyleHost, public taggedtext::TTColorHost {
+public:
+    // Inserts at index; the number of characters the story grew by. With
+    // collect false the undo record is dropped (the frame of the import).
+    virtual int32_t InsertText(int32_t index, std::u16string_view text, bool collect) = 0;
+    virtual void DeleteText(int32_t index, int32_t count, bool collect) = 0;
+    // The paragraph that holds index: its first index and its last (the
+    // carriage return); false outside the story.
+    virtual bool ParagraphOf(int32_t index, int32_t& first, int32_t& last) = 0;
+    virtual void ApplyStyle(bool paragraph, int32_t start, int32_t length, UID style) = 0;
+    // override: the override operation (the start of an import, a
+    // paragraph's attributes carried to the next), else the runs' one.
+    virtual void ApplyAttributes(bool paragraph, int32_t start, int32_t length,
+                                 const std::vector<TTAttributeRef>& attributes, bool override) = 0;
+
+    // An attribute of the class read from value text through its handler:
+    // the handler's status (0 read, 1 not converted, 2 out of range, 3
+    // empty). Null when the class cannot be made.
+    virtual TTAttributeRef CreateAttribute(ClassID cls, const std::string& valueText, int32_t& status) = 0;
+    // A colour attribute (value interface 0x1b01, or 0xb61c for table
+    // classes) holding the swatch.
+    virtual TTAttributeRef CreateColorAttribute(ClassID cls, UID swatch) = 0;
+    // The font attribute 0x1b2b holding the family of that name (added to
+    // the document when missing); null when the document can give none.
+    virtual TTAttributeRef CreateFontAttribute(const std::string& family) = 0;
+    // A new attribute of the class holding its default value.
+    virtual TTAttributeRef DefaultAttribute(ClassID cls) = 0;
+    // Adds the CJK strand when the story lacks it (before ruby applies).
+    virtual void EnsureCJKStrand() = 0;
+    // The host's feature set: 256 Roman, 257 Japanese.
+    virtual int32_t HostFeatureSet() = 0;
+};
+
+} // namespace bracketin
