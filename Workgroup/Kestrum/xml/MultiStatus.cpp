@@ -7,7 +7,6 @@
 #include "Workgroup/Kestrum/xml/PropExporter.h"
 #include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 
-#include <optional>
 #include <utility>
 
 namespace kestrum {
@@ -142,29 +141,29 @@ void PropStatResponse::AddTo(DavResponse& response, PropExporter& exporter) cons
 {
     if (!response.responses)
         return;
-    response.responses->push_back(ResourceProperties{m_href, {}});
-    ResourceProperties& entry = response.responses->back();
+    size_t count = 0;
+    for (const PropStat& propStat : m_propStat)
+        count += propStat.PropCount();
+    std::vector<PropertyRecord> records;
+    records.reserve(count);
+    const bool withStatuses = response.statuses && response.entryStatuses;
     std::vector<const Prop*> props;
     for (const PropStat& propStat : m_propStat) {
         propStat.GetProps(props);
+        const size_t first = records.size();
+        exporter.ExportAll(props, records);
+        if (!withStatuses || props.empty())
+            continue;
         // The status line is read once for all the properties it covers.
-        std::optional<HttpStatus> status;
-        if (response.statuses && response.entryStatuses && !props.empty()) {
-            status.emplace(propStat.GetStatus(), std::string(), propStat.GetDescription());
-            status->hrefs.push_back(m_href);
-        }
-        for (const Prop* prop : props) {
-            PropertyRecord record;
-            exporter.Export(*prop, record);
-            if (status) {
-                response.statuses->push_back(*status);
-                response.statuses->back().propertyName = record.m_name;
-            }
-            // The first record of a name is kept (the key is copied before
-            // the record moves).
-            entry.properties.try_emplace(record.m_name, std::move(record));
+        HttpStatus status(propStat.GetStatus(), std::string(), propStat.GetDescription());
+        status.hrefs.push_back(m_href);
+        for (size_t i = first; i < records.size(); ++i) {
+            response.statuses->push_back(status);
+            response.statuses->back().propertyName = records[i].m_name.View();
         }
     }
+    // The map keeps the first record of a name.
+    response.responses->push_back(ResourceProperties{m_href, PropertyMap(std::move(records))});
 }
 
 void PropStatResponse::Dump(std::ostream& out) const
