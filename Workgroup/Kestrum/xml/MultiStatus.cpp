@@ -147,12 +147,10 @@ void PropStatResponse::AddTo(DavResponse& response, PropExporter& exporter) cons
     std::vector<PropertyRecord> records;
     records.reserve(count);
     const bool withStatuses = response.statuses && response.entryStatuses;
-    std::vector<const Prop*> props;
     for (const PropStat& propStat : m_propStat) {
-        propStat.GetProps(props);
         const size_t first = records.size();
-        exporter.ExportAll(props, records);
-        if (!withStatuses || props.empty())
+        exporter.ExportAll(propStat.Props(), records);
+        if (!withStatuses || records.size() == first)
             continue;
         // The status line is read once for all the properties it covers.
         HttpStatus status(propStat.GetStatus(), std::string(), propStat.GetDescription());

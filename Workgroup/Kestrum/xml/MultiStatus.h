@@ -60,11 +60,18 @@ public:
         Assign(other);
         return *this;
     }
+    PropStat(PropStat&&) noexcept = default;
+    PropStat& operator=(PropStat&&) noexcept = default;
     virtual ~PropStat() = default;
 
     virtual void Assign(const PropStat& other);
-    virtual void AddProp(const Prop& prop) { m_props.push_back(prop.Clone()); }
-    void AddProp(std::unique_ptr<Prop> prop) { m_props.push_back(std::move(prop)); }
+    virtual void AddProp(const Prop& prop) { AddProp(prop.Clone()); }
+    void AddProp(std::unique_ptr<Prop> prop)
+    {
+        if (m_props.empty())
+            m_props.reserve(kPropsAhead);
+        m_props.push_back(std::move(prop));
+    }
     virtual void SetStatus(const std::string& status) { m_status = status; }
     virtual void SetDescription(const std::string& description) { m_description = description; }
     virtual size_t PropCount() const { return m_props.size(); }
@@ -76,7 +83,14 @@ public:
     virtual void AddClones(const std::vector<std::unique_ptr<Prop>>& props);
     virtual void DeleteProps() { m_props.clear(); }
 
+    // Read access without copies.
+    const std::vector<std::unique_ptr<Prop>>& Props() const { return m_props; }
+
 private:
+    // Room made with the first property: a resource's properties mostly
+    // come in one propstat, and a listing asks for a handful.
+    static constexpr size_t kPropsAhead = 8;
+
     std::vector<std::unique_ptr<Prop>> m_props;
     std::string m_status; // the status line as received
     std::string m_description;

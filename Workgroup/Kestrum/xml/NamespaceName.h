@@ -15,6 +15,8 @@ public:
     NamespaceName(std::string ns, std::string localPart);
     NamespaceName(const NamespaceName&) = default;
     NamespaceName& operator=(const NamespaceName&) = default;
+    NamespaceName(NamespaceName&&) noexcept = default;
+    NamespaceName& operator=(NamespaceName&&) noexcept = default;
     virtual ~NamespaceName();
 
     virtual std::string Namespace() const { return m_namespace; }

@@ -20,6 +20,8 @@ public:
     virtual ~NamespacePrefix() = default;
     NamespacePrefix(const NamespacePrefix&) = default;
     NamespacePrefix& operator=(const NamespacePrefix&) = default;
+    NamespacePrefix(NamespacePrefix&&) noexcept = default;
+    NamespacePrefix& operator=(NamespacePrefix&&) noexcept = default;
 
     virtual std::string GetPrefix() const { return m_prefix; }
     virtual std::string GetNamespace() const { return m_namespace; }
@@ -44,6 +46,8 @@ public:
     virtual ~XmlAttribute() = default;
     XmlAttribute(const XmlAttribute&) = default;
     XmlAttribute& operator=(const XmlAttribute&) = default;
+    XmlAttribute(XmlAttribute&&) noexcept = default;
+    XmlAttribute& operator=(XmlAttribute&&) noexcept = default;
 
     virtual NamespaceName GetName() const { return m_name; }
     virtual std::string GetValue() const { return m_value; }

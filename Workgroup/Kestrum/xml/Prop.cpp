@@ -99,16 +99,6 @@ namespace {
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// EscapeXml onto the end of out; text without a character to escape is
-// appended as it is.
-void AppendEscaped(std::string& out, const std::string& text, bool inAttribute)
-{
-    if (text.find_first_of(inAttribute ? "&<>\"" : "&<>") == std::string::npos)
-        out += text;
-    else
-        out += EscapeXml(text, inAttribute);
-}
-
 // Whether a text written as element content reads back as itself: XML
 // turns CR into LF, and the reader trims.
 bool ReadsBackUnchanged(const std::string& text)
@@ -140,7 +130,7 @@ bool StringProp::AppendRecordTexts(std::string& out, RecordTextSpans& spans) con
     out += "\r\n<A:";
     out += local;
     out += " xmlns:A=\"";
-    AppendEscaped(out, ns, true);
+    AppendEscapedXml(out, ns, true);
     out += '"';
     spans.valueSize = m_stringValue.size();
     bool escaped = false;
@@ -149,7 +139,7 @@ bool StringProp::AppendRecordTexts(std::string& out, RecordTextSpans& spans) con
     } else {
         out += '>';
         spans.valueAt = out.size();
-        AppendEscaped(out, m_stringValue, false);
+        AppendEscapedXml(out, m_stringValue, false);
         escaped = out.size() - spans.valueAt != m_stringValue.size(); // escapes only lengthen
         out += "</A:";
         out += local;

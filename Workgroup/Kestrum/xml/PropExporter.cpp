@@ -81,7 +81,7 @@ void PropExporter::Export(const Prop& prop, PropertyRecord& record)
         ExportByContent(prop, record);
 }
 
-void PropExporter::ExportAll(const std::vector<const Prop*>& props, std::vector<PropertyRecord>& records)
+void PropExporter::ExportAll(std::span<const std::unique_ptr<Prop>> props, std::vector<PropertyRecord>& records)
 {
     m_texts.clear();
     m_spans.clear();

@@ -13,6 +13,8 @@
 #include "Workgroup/Kestrum/xml/SharedText.h"
 
 #include <functional>
+#include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -35,7 +37,7 @@ public:
     // What prop.Export(record) gives.
     void Export(const Prop& prop, PropertyRecord& record);
     // What Export gives for each property, appended to `records` in order.
-    void ExportAll(const std::vector<const Prop*>& props, std::vector<PropertyRecord>& records);
+    void ExportAll(std::span<const std::unique_ptr<Prop>> props, std::vector<PropertyRecord>& records);
 
 private:
     struct NameHash {

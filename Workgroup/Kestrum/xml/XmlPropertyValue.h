@@ -26,6 +26,8 @@ public:
     XmlPropertyValue(SharedText xml, SharedText elementName, bool valid);
     XmlPropertyValue(const XmlPropertyValue&) = default;
     XmlPropertyValue& operator=(const XmlPropertyValue&) = default;
+    XmlPropertyValue(XmlPropertyValue&&) noexcept = default;
+    XmlPropertyValue& operator=(XmlPropertyValue&&) noexcept = default;
 
     bool IsValid() const override { return m_isValid; }
     void Dump(std::ostream& out) const override;
