@@ -7,6 +7,7 @@
 #include "Workgroup/Kestrum/xml/PropExporter.h"
 #include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrum {
@@ -20,6 +21,30 @@ void DumpDescription(std::ostream& out, const char* label, const std::string& de
 {
     if (!description.empty())
         out << label << '"' << description << '"' << '\n';
+}
+
+// The share of a body read before its lists grow ahead (ReserveAhead): the
+// rate is taken from enough of it, and room made for at most some 36 times
+// what was added, which a body whose head is denser than the rest leaves
+// unused, never touched.
+constexpr uint64_t kShareSeen = 32;
+
+// A list that `responses` responses have added to since it held `before`
+// entries, grown for `rest` times as much again when the next response
+// would not fit.
+template <class Entry>
+void ReserveForRest(std::vector<Entry>& list, size_t before, size_t responses, double rest)
+{
+    if (list.size() <= before)
+        return;
+    const size_t added = list.size() - before;
+    const size_t next = added / responses + 1; // what a response adds, and some
+    if (list.size() + next <= list.capacity())
+        return;
+    const size_t wanted = list.size() + size_t(double(added) * rest * 1.125) + next;
+    // Less than doubling is what growing does anyway.
+    if (wanted > 2 * list.capacity())
+        list.reserve(wanted);
 }
 
 } // namespace
@@ -407,6 +432,24 @@ void MultiStatusResponse::Dump(std::ostream& out) const
     DumpDescription(out, "MultiStatusResponse::m_description = ", m_description);
 }
 
+void MultiStatusResponse::HandOverTo(DavResponse* record)
+{
+    m_handOver = record;
+    m_statusesBefore = record && record->statuses ? record->statuses->size() : 0;
+    m_responsesBefore = record && record->responses ? record->responses->size() : 0;
+}
+
+void MultiStatusResponse::ReserveAhead(uint64_t read, uint64_t size)
+{
+    if (!m_handOver || m_handedOver == 0 || read >= size || read < size / kShareSeen)
+        return;
+    const double rest = double(size - read) / double(read);
+    if (m_handOver->statuses)
+        ReserveForRest(*m_handOver->statuses, m_statusesBefore, m_handedOver, rest);
+    if (m_handOver->responses)
+        ReserveForRest(*m_handOver->responses, m_responsesBefore, m_handedOver, rest);
+}
+
 void AddResponsesTo(const MultiStatusResponse& multiStatus, DavResponse& response)
 {
     std::vector<const Response*> responses;
@@ -433,8 +476,12 @@ bool DavResponseParser::OnStartElement(const NamespaceName& name, const std::vec
 bool DavResponseParser::OnEndElement(const NamespaceName& name)
 {
     const int32_t depth = Depth();
-    if (m_sawMultiStatus)
-        return m_multiStatus.EndElement(name, Text(), depth);
+    if (m_sawMultiStatus) {
+        const bool accepted = m_multiStatus.EndElement(name, Text(), depth);
+        if (depth == 1 && InputSize() > 0)
+            m_multiStatus.ReserveAhead(BytesRead(), InputSize());
+        return accepted;
+    }
     if (depth == 0)
         return name.IsDav("prop");
     return m_lockDiscovery.EndElement(name, Text(), depth);

@@ -158,9 +158,15 @@ public:
     // With a record to hand over to, each response goes into it (AddTo) as
     // soon as it is complete, instead of being kept here: the body's model
     // never stands in memory whole. Null keeps them, as by default.
-    void HandOverTo(DavResponse* record) { m_handOver = record; }
+    void HandOverTo(DavResponse* record);
     // The responses handed over so far.
     size_t HandedOverCount() const { return m_handedOver; }
+    // With `read` of the body's `size` bytes read, makes room in the
+    // record's lists for what the rest of the body holds at the rate seen so
+    // far, when the next response would make them grow: a large answer's
+    // lists then grow a few times instead of doubling their way up, each
+    // time copied whole into memory not touched before.
+    void ReserveAhead(uint64_t read, uint64_t size);
 
 private:
     // The XML candidate of a text property is made only once something
@@ -187,6 +193,8 @@ private:
     std::string m_pendingHref; // the first href until the response's kind is known
     DavResponse* m_handOver = nullptr;
     size_t m_handedOver = 0;
+    size_t m_statusesBefore = 0; // the record's lists when the hand-over began
+    size_t m_responsesBefore = 0;
     std::unique_ptr<PropExporter> m_exporter; // made with the first hand-over
 };
 

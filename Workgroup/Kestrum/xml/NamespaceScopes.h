@@ -70,6 +70,8 @@ public:
     // attributes never do. Two or more colons, or an unbound prefix, give
     // the empty name.
     virtual NamespaceName Resolve(std::string_view qualifiedName, bool isAttribute) const;
+    // Resolve into a name whose storage is reused.
+    void ResolveInto(std::string_view qualifiedName, bool isAttribute, NamespaceName& out) const;
     // The bindings in force, innermost first.
     virtual void CollectBindings(std::vector<NamespacePrefix>& out) const;
     // The oldest prefix bound to the URI, or a new one made from the number
