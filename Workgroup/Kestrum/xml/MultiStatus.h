@@ -164,8 +164,8 @@ public:
     // With `read` of the body's `size` bytes read, makes room in the
     // record's lists for what the rest of the body holds at the rate seen so
     // far, when the next response would make them grow: a large answer's
-    // lists then grow a few times instead of doubling their way up, each
-    // time copied whole into memory not touched before.
+    // lists then grow about once for the rest of it instead of doubling
+    // their way up, copied whole each time into memory not touched before.
     void ReserveAhead(uint64_t read, uint64_t size);
 
 private:

@@ -19,6 +19,8 @@ namespace kestrum {
 
 class SharedText;
 
+// The texts a SharedText compares with directly: whatever reads as a
+// std::string_view (std::string, literals, views).
 template <class Text>
 concept IsOtherText = std::is_convertible_v<const Text&, std::string_view> && !std::is_same_v<Text, SharedText>;
 
