@@ -13,6 +13,7 @@
 #include "Required/Gridmere/attributes/ITableAttrList.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/attributes/CellStrokes.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/ITableStoreRegistry.h"
@@ -127,12 +128,13 @@ public:
         CellChange(area, *list, undo, false);
     }
 
-    // Strokes go through the table's stroke applier, which is not built yet:
-    // the change is counted and the request gets the (empty) record.
-    void ApplyCellStrokes(const GridArea&, const CellStrokeInfo&, UndoerRequest* undo) override { StrokeChange(undo); }
-    void ApplyCellStrokesUnflagged(const GridArea&, const CellStrokeInfo&, UndoerRequest* undo) override
+    void ApplyCellStrokes(const GridArea& area, const CellStrokeInfo& stroke, UndoerRequest* undo) override
     {
-        StrokeChange(undo);
+        StrokeChange(area, stroke, kTrue, undo);
+    }
+    void ApplyCellStrokesUnflagged(const GridArea& area, const CellStrokeInfo& stroke, UndoerRequest* undo) override
+    {
+        StrokeChange(area, stroke, kFalse, undo);
     }
 
     int32_t GetChangeCount() override { return m_changeCount; }
@@ -158,22 +160,29 @@ public:
     {
         if (!list || list->CountBosses() == 0)
             return;
-        if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID})
+        if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID}) {
             own->ApplyAttributes(list);
+            TableStrokeCompanions(own).AfterApply(*list);
+        }
         TableChanged();
     }
     void ClearTableAttributes(const AttributeBossList* list) override
     {
         if (!list || list->CountBosses() == 0)
             return;
-        if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID})
+        if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID}) {
             own->ClearOverrides(list);
+            TableStrokeCompanions(own).AfterClear(*list);
+        }
         TableChanged();
     }
     void ClearAllTableAttributes() override
     {
-        if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID})
+        if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID}) {
+            if (const AttributeBossList* current = own->GetList(); current && current->CountBosses() > 0)
+                TableStrokeCompanions(own).AfterClear(AttributeBossList(*current));
             own->ClearAllOverrides();
+        }
         TableChanged();
     }
     void SetDefaultsUID(UID defaults) override
@@ -271,14 +280,17 @@ private:
         }
     }
 
-    void StrokeChange(UndoerRequest* undo)
+    void StrokeChange(const GridArea& area, const CellStrokeInfo& stroke, bool16 apply, UndoerRequest* undo)
     {
+        const bool wanted = undo && undo->IsUndoWanted();
         CompositeUndoerRequest composite;
         if (!m_changeMark) {
             ++m_changeCount;
             ZelUnknownDirty(kInvalidImpl, kTrue);
         }
-        if (undo && undo->IsUndoWanted())
+        InterfacePtr<IGridmere> grid(this, IGridmere::kDefaultIID);
+        CellStrokeApplier(grid, area, stroke, apply).Run(wanted ? composite : UndoerRequest::kNotRequired);
+        if (wanted)
             undo->TakeUndoer(composite.OrphanUndoer());
     }
 

@@ -338,6 +338,24 @@ TEST_F(TableNoticesTest, TheFrameRowListenerKeepsFrameRowsWithUndo)
     EXPECT_TRUE(TakeLog().empty()) << "a table whose text is not in a story";
 }
 
+TEST_F(TableNoticesTest, AStrokeThatWidensTheTablesOuterColumnEdgeLaysOutEveryRow)
+{
+    const UIDRef table = m_host.NewTable(m_db, 4, 3);
+    InterfacePtr<ITableAttributes> attributes(table, ITableAttributes::kDefaultIID);
+    CellStrokeInfo stroke;
+    stroke.edges = CellStrokeInfo::kLeftEdge;
+    stroke.valueMask = CellStrokeInfo::kWeight;
+    stroke.weight = 9.0;
+    TakeLog();
+    SingleUndoerRequest undo;
+    attributes->ApplyCellStrokes({1, 0, 2, 1}, stroke, &undo);
+    std::vector<std::string> log = TakeLog();
+    EXPECT_EQ(log.back(), "DamageRows 0+4") << "the left edge widened";
+    attributes->ApplyCellStrokes({2, 1, 3, 2}, stroke, &undo);
+    log = TakeLog();
+    EXPECT_NE(log.back(), "DamageRows 0+4") << "an inner column is not watched";
+}
+
 TEST_F(TableNoticesTest, ATableInItsStoryIsListedThereAndSteppedOver)
 {
     const UID story = host::NewStory(m_db);
