@@ -14,6 +14,11 @@ constexpr ClassID kFontAttr{0x1b2b};
 constexpr ClassID kRubyAttr{0x422d};
 constexpr ClassID kSkewAttr{0x1b4b};
 constexpr int32_t kRoman = 256;
+// What a file may ask of a table: sizes and spans are clamped to 1 ..
+// these (a size beyond them would make the host allocate the grid first).
+constexpr int32_t kTTMaxTableRows = 10000;
+constexpr int32_t kTTMaxTableColumns = 1000;
+constexpr double kTTDefaultColumnWidth = 144.0;
 constexpr int32_t kJapanese = 257;
 
 // The colour attributes whose value is a swatch the builder finds itself.
@@ -48,6 +53,34 @@ std::string Stripped(std::string text)
 }
 
 std::string ValueOf(const std::u16string* text) { return text ? UTF8(Unescape(*text)) : std::string(); }
+
+// A table tag's numbers: fields separated by ",", each a real truncated
+// toward zero; empty fields are skipped, the first field without a number
+// ends the list.
+std::vector<int64_t> TableNumbers(const std::string& value)
+{
+    std::vector<int64_t> numbers;
+    size_t at = 0;
+    while (at <= value.size()) {
+        size_t comma = value.find(',', at);
+        std::string field = Stripped(value.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+        if (!field.empty()) {
+            const char* begin = field.c_str();
+            char* end = nullptr;
+            double v = std::strtod(begin, &end);
+            if (end == begin || !std::isfinite(v) || (*begin != '-' && *begin != '+' && *begin != '.' &&
+                                                       (*begin < '0' || *begin > '9')))
+                break;
+            numbers.push_back(v > 1e12 ? int64_t(1e12) : v < -1e12 ? int64_t(-1e12) : int64_t(v));
+        }
+        if (comma == std::string::npos)
+            break;
+        at = comma + 1;
+    }
+    return numbers;
+}
+
+int32_t Clamped(int64_t v, int32_t limit) { return int32_t(std::clamp<int64_t>(v, 1, limit)); }
 
 } // namespace
 
@@ -133,9 +166,14 @@ int TTStoryBuilder::Deliver(const TTDelivery& d)
     case kTTColorTable: answer = DefineColorTable(d.chain); break;
     case kTTUnknownTag: answer = kTTInsertAsText; break;
     case kTTVersion: SetVersion(ValueOf(d.first)); break;
+    case kTTTableStart: answer = TableStart(d); break;
+    case kTTRowStart: answer = RowStart(d); break;
+    case kTTColStart: answer = ColumnStart(d); break;
+    case kTTCellStart: answer = CellStart(d); break;
+    case kTTTableEnd: answer = TableEnd(); break;
     case kTTFeatureSet: SetFeatureSet(ValueOf(d.first)); break;
     default:
-        // Tags this reader does not build (tables, index entries, hyperlinks,
+        // Tags this reader does not build (index entries, hyperlinks,
         // kinsoku, mojikumi and composite-font definitions) and stray
         // sub-tags: ignored, and recorded by their own code so that the text
         // after them is no unknown tag.
@@ -165,43 +203,43 @@ int TTStoryBuilder::InsertText(const std::u16string& text)
 
 void TTStoryBuilder::CloseCharacterRuns()
 {
-    for (TTAttrRun* run : m_openCharacter)
+    for (TTAttrRun* run : Set().openCharacter)
         run->length = m_position - run->start;
-    m_openCharacter.clear();
-    if (m_characterStyle) {
-        m_characterStyle->length = m_position - m_characterStyle->start;
-        m_characterStyle = nullptr;
+    Set().openCharacter.clear();
+    if (Set().characterStyle) {
+        Set().characterStyle->length = m_position - Set().characterStyle->start;
+        Set().characterStyle = nullptr;
     }
 }
 
 int TTStoryBuilder::EndParagraph()
 {
     CloseCharacterRuns();
-    for (TTAttrRun* run : m_openParagraph)
+    for (TTAttrRun* run : Set().openParagraph)
         run->length = m_position - run->start;
-    m_openParagraph.clear();
-    if (m_paragraphStyle) {
-        int32_t length = m_position - m_paragraphStyle->start;
+    Set().openParagraph.clear();
+    if (Set().paragraphStyle) {
+        int32_t length = m_position - Set().paragraphStyle->start;
         if (length == 0) {
             m_position += m_story.InsertText(m_position, u"\r", true);
             length = 1;
         }
-        m_paragraphStyle->length = length;
+        Set().paragraphStyle->length = length;
     }
-    if (!m_previousParagraphAttrs.empty() && m_paragraphStyle) {
+    if (!Set().previousParagraphAttrs.empty() && Set().paragraphStyle) {
         std::vector<TTAttributeRef> list;
-        for (const TTAttrRun& run : m_previousParagraphAttrs)
+        for (const TTAttrRun& run : Set().previousParagraphAttrs)
             list.push_back(run.attribute ? run.attribute : m_story.DefaultAttribute(run.attributeClass));
-        m_story.ApplyAttributes(true, m_paragraphStyle->start, m_paragraphStyle->length, list, true);
+        m_story.ApplyAttributes(true, Set().paragraphStyle->start, Set().paragraphStyle->length, list, true);
     }
-    m_previousParagraphAttrs = std::move(m_thisParagraphAttrs);
-    m_thisParagraphAttrs.clear();
-    if (m_paragraphRuns) {
-        for (auto& run : *m_paragraphRuns)
+    Set().previousParagraphAttrs = std::move(Set().thisParagraphAttrs);
+    Set().thisParagraphAttrs.clear();
+    if (Set().runs) {
+        for (auto& run : *Set().runs)
             run->Apply(m_story);
-        m_paragraphRuns.reset();
+        Set().runs.reset();
     }
-    m_paragraphStyle = nullptr;
+    Set().paragraphStyle = nullptr;
     return 1;
 }
 
@@ -222,6 +260,8 @@ int TTStoryBuilder::ResolveStyles(TTStyleTable& table)
 
 int TTStoryBuilder::ApplyParagraphStyle(const std::string& name)
 {
+    if (m_lastTag == kTTCellStart)
+        MoveToCellText();
     int answer = ResolveStyles(m_paraStyles);
     if (answer != 1)
         return answer;
@@ -243,9 +283,9 @@ int TTStoryBuilder::ApplyParagraphStyle(const std::string& name)
     run->start = m_position;
     run->name = styleName;
     run->style = style;
-    m_paragraphStyle = run.get();
-    m_paragraphRuns = std::make_unique<std::vector<std::unique_ptr<TTRun>>>();
-    m_paragraphRuns->push_back(std::move(run));
+    Set().paragraphStyle = run.get();
+    Set().runs = std::make_unique<std::vector<std::unique_ptr<TTRun>>>();
+    Set().runs->push_back(std::move(run));
     m_defaultsActive = true;
     answer = ParagraphDefaults();
     if (answer != 1)
@@ -275,9 +315,9 @@ int TTStoryBuilder::ApplyCharacterStyle(const std::string& name)
     run->character = true;
     run->name = name.empty() ? "[No character style]" : name;
     run->style = style;
-    if (m_paragraphRuns) {
-        m_characterStyle = run.get();
-        m_paragraphRuns->push_back(std::move(run));
+    if (Set().runs) {
+        Set().characterStyle = run.get();
+        Set().runs->push_back(std::move(run));
     }
     if (m_defaultsActive)
         return CharacterDefaults(false, nullptr);
@@ -354,21 +394,21 @@ int TTStoryBuilder::CharacterAttribute(const std::string& name, const std::strin
     ZelIID iid;
     if (!m_handlers.LookupHandlerClass(zeltext::UTF8ToUTF16(name), cls, iid))
         return 1;
-    auto open = std::find_if(m_openCharacter.begin(), m_openCharacter.end(),
+    auto open = std::find_if(Set().openCharacter.begin(), Set().openCharacter.end(),
                              [&](const TTAttrRun* r) { return r->attributeClass == cls; });
     if (!value.empty()) {
         if (m_defaultsActive && !asDefault) {
             int answer = CharacterDefaults(true, &name);
             if (answer != 1)
                 return answer;
-            open = std::find_if(m_openCharacter.begin(), m_openCharacter.end(),
+            open = std::find_if(Set().openCharacter.begin(), Set().openCharacter.end(),
                                 [&](const TTAttrRun* r) { return r->attributeClass == cls; });
         }
-        if (open != m_openCharacter.end()) {
+        if (open != Set().openCharacter.end()) {
             int answer = asDefault ? 1 : m_errors.Report(24, {}, name.c_str(), name.c_str());
             if (answer == 1) {
                 (*open)->length = m_position - (*open)->start;
-                m_openCharacter.erase(open);
+                Set().openCharacter.erase(open);
             }
         }
         int32_t error = 0;
@@ -384,13 +424,13 @@ int TTStoryBuilder::CharacterAttribute(const std::string& name, const std::strin
         run->name = name;
         run->attributeClass = cls;
         run->attribute = attribute;
-        m_openCharacter.push_back(run.get());
-        m_paragraphRuns->push_back(std::move(run));
+        Set().openCharacter.push_back(run.get());
+        Set().runs->push_back(std::move(run));
         return 1;
     }
-    if (open != m_openCharacter.end()) {
+    if (open != Set().openCharacter.end()) {
         (*open)->length = m_position - (*open)->start;
-        m_openCharacter.erase(open);
+        Set().openCharacter.erase(open);
         if (m_defaultsActive && !asDefault)
             return CharacterDefaults(false, nullptr);
         return 1;
@@ -406,14 +446,14 @@ int TTStoryBuilder::ParagraphAttribute(const std::string& name, const std::strin
     ZelIID iid;
     if (!m_handlers.LookupHandlerClass(zeltext::UTF8ToUTF16(name), cls, iid))
         return 1;
-    auto open = std::find_if(m_openParagraph.begin(), m_openParagraph.end(),
+    auto open = std::find_if(Set().openParagraph.begin(), Set().openParagraph.end(),
                              [&](const TTAttrRun* r) { return r->attributeClass == cls; });
     if (!value.empty()) {
-        if (open != m_openParagraph.end()) {
+        if (open != Set().openParagraph.end()) {
             int answer = m_errors.Report(23, {}, name.c_str(), name.c_str());
             if (answer == 1) {
                 (*open)->length = m_position - (*open)->start;
-                m_openParagraph.erase(open);
+                Set().openParagraph.erase(open);
             }
             return answer; // the new value is not applied
         }
@@ -430,14 +470,14 @@ int TTStoryBuilder::ParagraphAttribute(const std::string& name, const std::strin
         run->name = name;
         run->attributeClass = cls;
         run->attribute = attribute;
-        m_thisParagraphAttrs.push_back(*run);
-        m_openParagraph.push_back(run.get());
-        m_paragraphRuns->push_back(std::move(run));
+        Set().thisParagraphAttrs.push_back(*run);
+        Set().openParagraph.push_back(run.get());
+        Set().runs->push_back(std::move(run));
         return 1;
     }
-    if (open != m_openParagraph.end()) {
+    if (open != Set().openParagraph.end()) {
         (*open)->length = m_position - (*open)->start;
-        m_openParagraph.erase(open);
+        Set().openParagraph.erase(open);
         return 1;
     }
     return m_errors.Report(27, {}, name.c_str(), name.c_str());
@@ -445,9 +485,9 @@ int TTStoryBuilder::ParagraphAttribute(const std::string& name, const std::strin
 
 int TTStoryBuilder::ParagraphDefaults()
 {
-    if (m_featureSet == -1 || m_featureSet == m_story.HostFeatureSet() || !m_paragraphStyle)
+    if (m_featureSet == -1 || m_featureSet == m_story.HostFeatureSet() || !Set().paragraphStyle)
         return 1;
-    int32_t index = m_paraStyles.LookupDefinitionByStyle(m_paragraphStyle->style, true);
+    int32_t index = m_paraStyles.LookupDefinitionByStyle(Set().paragraphStyle->style, true);
     const TTStyleDefinition* style = index >= 0 ? m_paraStyles.Definitions()[size_t(index)].get() : nullptr;
     for (const FeatureDefault& f : kParagraphDefaults) {
         if (style && style->Carries(ClassID(f.cls)))
@@ -464,13 +504,13 @@ int TTStoryBuilder::CharacterDefaults(bool applying, const std::string* name)
     if (m_featureSet == -1 || m_featureSet == m_story.HostFeatureSet())
         return 1;
     auto carried = [&](ClassID cls) {
-        if (m_paragraphStyle) {
-            int32_t i = m_paraStyles.LookupDefinitionByStyle(m_paragraphStyle->style, true);
+        if (Set().paragraphStyle) {
+            int32_t i = m_paraStyles.LookupDefinitionByStyle(Set().paragraphStyle->style, true);
             if (i >= 0 && m_paraStyles.Definitions()[size_t(i)]->Carries(cls))
                 return true;
         }
-        if (m_characterStyle) {
-            int32_t i = m_charStyles.LookupDefinitionByStyle(m_characterStyle->style, true);
+        if (Set().characterStyle) {
+            int32_t i = m_charStyles.LookupDefinitionByStyle(Set().characterStyle->style, true);
             if (i >= 0 && m_charStyles.Definitions()[size_t(i)]->Carries(cls))
                 return true;
         }
@@ -607,6 +647,115 @@ int TTStoryBuilder::DefineColorTable(std::span<const TTTagNode> chain)
     // Flag 1: a colour that could not be made (a base or stop missing);
     // 3: a cycle.
     return m_errors.Report(flag == 3 ? 95 : 94);
+}
+
+std::unique_ptr<std::vector<TTAttributeRef>> TTStoryBuilder::TableAttributes(const TTDelivery& d)
+{
+    if (d.chain.empty())
+        return nullptr;
+    std::string basedOn, next;
+    int32_t error = 0;
+    int answer = 1;
+    auto list = std::make_unique<std::vector<TTAttributeRef>>(ReadDefinitionBody(d.chain, basedOn, next, nullptr, error, answer));
+    if (answer != 1)
+        return nullptr;
+    if (error && m_errors.Report(47, {}, ValueOf(d.first).c_str()) != 1)
+        return nullptr;
+    return list;
+}
+
+int TTStoryBuilder::TableStart(const TTDelivery& d)
+{
+    if (m_table)
+        return 1; // a table start inside a table: ignored
+    std::vector<int64_t> numbers = TableNumbers(ValueOf(d.first));
+    int32_t rows = numbers.empty() ? 1 : Clamped(numbers[0], kTTMaxTableRows);
+    int32_t columns = numbers.size() < 2 ? 1 : Clamped(numbers.back(), kTTMaxTableColumns);
+    std::unique_ptr<TTTableTarget> table = m_story.NewTable(m_position, rows, columns, 0.0, kTTDefaultColumnWidth);
+    if (!table)
+        return 1; // no table: its tags are stray ones
+    // The dispatch's own steps, once the table exists.
+    m_tableAnchor = m_position;
+    m_row = 0;
+    m_column = 0;
+    m_merges.clear();
+    m_table = std::move(table);
+    if (auto list = TableAttributes(d))
+        m_table->ApplyTableAttributes(*list);
+    return 1;
+}
+
+int TTStoryBuilder::RowStart(const TTDelivery& d)
+{
+    if (!m_table)
+        return 1;
+    m_row = std::min(m_row + 1, kTTMaxTableRows);
+    m_column = 0;
+    if (int32_t missing = m_row - m_table->RowCount(); missing > 0)
+        m_table->AppendRows(missing, 0.0);
+    if (auto list = TableAttributes(d))
+        m_table->ApplyRowAttributes(m_row - 1, *list);
+    return 1;
+}
+
+int TTStoryBuilder::ColumnStart(const TTDelivery& d)
+{
+    if (!m_table)
+        return 1;
+    m_column = std::min(m_column + 1, kTTMaxTableColumns);
+    if (m_column > m_table->ColumnCount())
+        return 1; // a column the table does not have
+    if (auto list = TableAttributes(d))
+        m_table->ApplyColumnAttributes(m_column - 1, *list);
+    return 1;
+}
+
+int TTStoryBuilder::CellStart(const TTDelivery& d)
+{
+    if (!m_table || m_row == 0)
+        return 1; // no row to put the cell in
+    m_column = std::min(m_column + 1, kTTMaxTableColumns);
+    std::vector<int64_t> numbers = TableNumbers(ValueOf(d.first));
+    int32_t spanRows = numbers.empty() ? 1 : Clamped(numbers[0], kTTMaxTableRows);
+    int32_t spanColumns = numbers.size() < 2 ? 1 : Clamped(numbers[1], kTTMaxTableColumns);
+    GridArea area(m_row - 1, m_column - 1, std::min(m_row - 1 + spanRows, kTTMaxTableRows),
+                  std::min(m_column - 1 + spanColumns, kTTMaxTableColumns));
+    if (int32_t missing = area.rightCol - m_table->ColumnCount(); missing > 0)
+        m_table->AppendColumns(missing, kTTDefaultColumnWidth);
+    if (int32_t missing = area.bottomRow - m_table->RowCount(); missing > 0)
+        m_table->AppendRows(missing, 0.0);
+    if (area.Rows() > 1 || area.Cols() > 1)
+        m_merges.push_back(area);
+    if (auto list = TableAttributes(d))
+        m_table->ApplyCellAttributes(m_table->CellArea({m_row - 1, m_column - 1}), *list);
+    return 1;
+}
+
+void TTStoryBuilder::MoveToCellText()
+{
+    if (!m_table || m_row == 0 || m_column == 0)
+        return;
+    GridArea area = m_table->CellArea({m_row - 1, m_column - 1});
+    m_position = std::clamp(m_table->CellTextIndex(area), 0, m_story.TextLength());
+}
+
+int TTStoryBuilder::TableEnd()
+{
+    if (!m_table)
+        return 1; // outside a table: ignored
+    if (Set().paragraphStyle)
+        EndParagraph();
+    else if (Set().characterStyle)
+        CloseCharacterRuns();
+    Set() = ParagraphSet();
+    for (const GridArea& area : m_merges)
+        m_table->Merge(area);
+    m_merges.clear();
+    m_table.reset();
+    m_position = std::clamp(m_tableAnchor + m_row, 0, m_story.TextLength());
+    m_row = 0;
+    m_column = 0;
+    return 1;
 }
 
 void TTStoryBuilder::SetVersion(const std::string& value)

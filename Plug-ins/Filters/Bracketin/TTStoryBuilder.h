@@ -83,7 +83,16 @@ private:
     int DefineColorTable(std::span<const TTTagNode> chain);
     void SetVersion(const std::string& value);
     void SetFeatureSet(const std::string& value);
-    bool ParagraphOpen() const { return m_paragraphRuns != nullptr; }
+    bool ParagraphOpen() const { return Set().runs != nullptr; }
+    int TableStart(const TTDelivery& d);
+    int RowStart(const TTDelivery& d);
+    int ColumnStart(const TTDelivery& d);
+    int CellStart(const TTDelivery& d);
+    int TableEnd();
+    void MoveToCellText();
+    // Reads a table tag's nested attribute tags; null when there are none
+    // or the user stopped at message 47.
+    std::unique_ptr<std::vector<TTAttributeRef>> TableAttributes(const TTDelivery& d);
 
     TTStoryTarget& m_story;
     const TTHandlerTable& m_handlers;
@@ -97,13 +106,27 @@ private:
     bool m_defaultsActive = false;
 
     // The paragraph being built: its runs (owned) and what is open in it.
-    std::unique_ptr<std::vector<std::unique_ptr<TTRun>>> m_paragraphRuns;
-    std::vector<TTAttrRun*> m_openCharacter;
-    std::vector<TTAttrRun*> m_openParagraph;
-    TTStyleRun* m_characterStyle = nullptr;
-    TTStyleRun* m_paragraphStyle = nullptr;
-    std::vector<TTAttrRun> m_thisParagraphAttrs;
-    std::vector<TTAttrRun> m_previousParagraphAttrs;
+    // One set serves the running text, the other a table's cells, so the
+    // paragraph around a table stays open while its cells are filled.
+    struct ParagraphSet {
+        std::unique_ptr<std::vector<std::unique_ptr<TTRun>>> runs;
+        std::vector<TTAttrRun*> openCharacter;
+        std::vector<TTAttrRun*> openParagraph;
+        TTStyleRun* characterStyle = nullptr;
+        TTStyleRun* paragraphStyle = nullptr;
+        std::vector<TTAttrRun> thisParagraphAttrs;
+        std::vector<TTAttrRun> previousParagraphAttrs;
+    };
+    ParagraphSet m_sets[2];
+    ParagraphSet& Set() { return m_sets[m_table ? 1 : 0]; }
+    const ParagraphSet& Set() const { return m_sets[m_table ? 1 : 0]; }
+
+    // The table being built (null outside one) and where in it.
+    std::unique_ptr<TTTableTarget> m_table;
+    int32_t m_tableAnchor = 0;
+    int32_t m_row = 0;
+    int32_t m_column = 0;
+    std::vector<GridArea> m_merges;
 
     TTStyleTable m_paraStyles;
     TTStyleTable m_charStyles;

@@ -21,6 +21,61 @@ struct FakeAttribute : taggedtext::TTAttribute {
     std::string value;
 };
 
+// A table that logs what is asked of it.
+class LoggingTable : public TTTableTarget {
+public:
+    // The story keeps one anchor character per row at the table's index.
+    LoggingTable(std::vector<std::string>& log, TTStoryTarget& story, int32_t anchor, int32_t rows, int32_t columns)
+        : m_log(log), m_story(story), m_anchor(anchor), m_rows(rows), m_columns(columns)
+    {
+        m_story.InsertText(anchor, std::u16string(size_t(rows), u'\u0016'), false);
+    }
+    int32_t RowCount() override { return m_rows; }
+    int32_t ColumnCount() override { return m_columns; }
+    void AppendRows(int32_t n, double h) override
+    {
+        m_story.InsertText(m_anchor + m_rows, std::u16string(size_t(n), u'\u0016'), false);
+        m_rows += n;
+        m_log.push_back("rows +" + std::to_string(n) + " h" + std::to_string(int(h)));
+    }
+    void AppendColumns(int32_t n, double w) override
+    {
+        m_columns += n;
+        m_log.push_back("columns +" + std::to_string(n) + " w" + std::to_string(int(w)));
+    }
+    GridArea CellArea(const GridAddress& at) override { return GridArea(at, GridSpan(1, 1)); }
+    void Merge(const GridArea& a) override { m_log.push_back("merge " + Area(a)); }
+    void ApplyTableAttributes(const std::vector<TTAttributeRef>& l) override { m_log.push_back("table " + List(l)); }
+    void ApplyRowAttributes(int32_t row, const std::vector<TTAttributeRef>& l) override
+    {
+        m_log.push_back("row " + std::to_string(row) + " " + List(l));
+    }
+    void ApplyColumnAttributes(int32_t col, const std::vector<TTAttributeRef>& l) override
+    {
+        m_log.push_back("column " + std::to_string(col) + " " + List(l));
+    }
+    void ApplyCellAttributes(const GridArea& a, const std::vector<TTAttributeRef>& l) override
+    {
+        m_log.push_back("cell " + Area(a) + " " + List(l));
+    }
+    int32_t CellTextIndex(const GridArea& a) override
+    {
+        m_log.push_back("text of " + Area(a));
+        return m_anchor + m_rows;
+    }
+
+private:
+    static std::string Area(const GridArea& a)
+    {
+        return std::to_string(a.topRow) + "," + std::to_string(a.leftCol) + "-" + std::to_string(a.bottomRow) + "," +
+               std::to_string(a.rightCol);
+    }
+    static std::string List(const std::vector<TTAttributeRef>& l);
+    std::vector<std::string>& m_log;
+    TTStoryTarget& m_story;
+    int32_t m_anchor, m_rows, m_columns;
+};
+
 // A story of characters, each with its paragraph style, character style and
 // attributes (class -> value), and a document of styles and swatches.
 class RecordingStory : public TTStoryTarget {
@@ -54,6 +109,7 @@ public:
         text.erase(text.begin() + index, text.begin() + index + count);
         undoRecords += collect;
     }
+    int32_t TextLength() override { return int32_t(text.size()); }
     bool ParagraphOf(int32_t index, int32_t& first, int32_t& last) override
     {
         if (index < 0 || index >= int32_t(text.size()))
@@ -94,6 +150,16 @@ public:
     }
     TTAttributeRef DefaultAttribute(ClassID cls) override { return std::make_shared<FakeAttribute>(cls, "default"); }
     void EnsureCJKStrand() override { cjkStrand = true; }
+    std::unique_ptr<TTTableTarget> NewTable(int32_t index, int32_t rows, int32_t columns, double h, double w) override
+    {
+        tableLog.push_back("new at " + std::to_string(index) + " " + std::to_string(rows) + "x" +
+                           std::to_string(columns) + " h" + std::to_string(int(h)) + " w" + std::to_string(int(w)));
+        if (refuseTables)
+            return nullptr;
+        return std::make_unique<LoggingTable>(tableLog, *this, index, rows, columns);
+    }
+    std::vector<std::string> tableLog;
+    bool refuseTables = false;
     int32_t HostFeatureSet() override { return featureSet; }
 
     UID FindStyle(bool, const std::string& name) override
@@ -187,6 +253,17 @@ public:
     }
 };
 
+std::string LoggingTable::List(const std::vector<TTAttributeRef>& l)
+{
+    std::string out;
+    for (const auto& a : l) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%x=", a->Class().Get());
+        out += (out.empty() ? "" : " ") + std::string(b) + static_cast<const FakeAttribute&>(*a).value;
+    }
+    return out;
+}
+
 struct Imported {
     std::vector<std::string> dump;
     std::vector<int32_t> codes;
@@ -197,6 +274,10 @@ void AddHandlers(TTHandlerTable& t)
 {
     t.Add({0, ClassID(0x1b03), ZelIID(0x1b06), u"cSize", u"cs", kTTHandlerTextAttribute});
     t.Add({0, ClassID(0x1b2b), ZelIID(0x1b01), u"cFont", u"cf", kTTHandlerTextAttribute});
+    t.Add({0, ClassID(0xb63d), ZelIID(0x1b01), u"tCellFillColor", u"tcfc", kTTHandlerCell});
+    t.Add({0, ClassID(0xb60c), ZelIID(0xb614), u"tRowAttrHeight", u"trah", kTTHandlerRow});
+    t.Add({0, ClassID(0xb60d), ZelIID(0xb614), u"tColAttrWidth", u"tcaw", kTTHandlerColumn});
+    t.Add({0, ClassID(0xb662), ZelIID(0xb614), u"tBeforeSpace", u"tbs", kTTHandlerTable});
     t.Add({0, ClassID(0x1b01), ZelIID(0x1b01), u"cColor", u"cc", kTTHandlerTextAttribute});
     t.Add({0, ClassID(0x1b4b), ZelIID(0x1b06), u"cSkew", u"csk", kTTHandlerTextAttribute});
     t.Add({0, ClassID(0x422d), ZelIID(0x1b02), u"cRuby", u"cr", kTTHandlerTextAttribute});
@@ -334,6 +415,54 @@ TEST(TTStoryBuilder, CancelKeepsTheTextSoFar)
     Imported r = Import("<ASCII-WIN>\r\none\r\ntwo\r\nthree\r\n", story, [&](uint64_t) { return ++lines == 3; });
     EXPECT_EQ(r.result, 10);
     EXPECT_EQ(r.dump, (Lines{"root: [-]one\\r", "root: [-]two\\r"}));
+}
+
+TEST(TTStoryBuilder, Tables)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::string> log;
+        Codes codes;
+    } cases[] = {
+        // Three rows of three cells in a table made for two: one row grows it.
+        {"<TableStart:2,3><RowStart:><CellStart:><CellStart:><CellStart:><RowStart:><CellStart:><CellStart:>"
+         "<CellStart:><RowStart:><CellStart:><CellStart:><CellStart:><TableEnd:>",
+         {"new at 0 2x3 h0 w144", "rows +1 h0"},
+         {}},
+        // A 2x2 span as the third cell of a 2x3 table: one column more, merged at the end.
+        {"<TableStart:2,3><RowStart:><CellStart:><CellStart:><CellStart:2,2><TableEnd:>",
+         {"new at 0 2x3 h0 w144", "columns +1 w144", "merge 0,2-2,4"},
+         {}},
+        // The last number of the table start counts as the columns; a span of rows.
+        {"<TableStart:2,3,4><RowStart:><CellStart:,2><TableEnd:>", {"new at 0 2x4 h0 w144", "merge 0,0-2,1"}, {}},
+        // Column starts count like cell starts until the next row start.
+        {"<TableStart:1,1<tBeforeSpace:3>><ColStart:<tColAttrWidth:50>><RowStart:<tRowAttrHeight:20>>"
+         "<CellStart:1,1<tCellFillColor:Red>>x<TableEnd:>",
+         {"new at 0 1x1 h0 w144", "table b662=3", "column 0 b60d=50", "row 0 b60c=20", "cell 0,0-1,1 b63d=swatch 12",
+          "text of 0,0-1,1"},
+         {}},
+        // Sizes and spans are bounded.
+        {"<TableStart:99999999,0><RowStart:><CellStart:1,5000><TableEnd:>",
+         {"new at 0 10000x1 h0 w144", "columns +999 w144", "merge 0,0-1,1000"},
+         {}},
+        // Stray table tags: outside a table, and a second start inside one.
+        {"<RowStart:><CellStart:><TableEnd:>x<TableStart:1,1><TableStart:5,5><TableEnd:>",
+         {"new at 1 1x1 h0 w144"},
+         {}},
+        {"<TableStart:1,1<ParaStyle:X>><TableEnd:>", {"new at 0 1x1 h0 w144", "table "}, {53, 47}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingStory story;
+        Imported r = Import(std::string("<ASCII-WIN>\r\n<ParaStyle:>") + c.line + "\r\n", story);
+        EXPECT_EQ(story.tableLog, c.log);
+        EXPECT_EQ(r.codes, c.codes);
+    }
+    // A New Table that made none: the table's tags are stray.
+    RecordingStory refusing;
+    refusing.refuseTables = true;
+    Imported r = Import("<ASCII-WIN>\r\n<ParaStyle:>a<TableStart:1,1><RowStart:><CellStart:>b<TableEnd:>c\r\n", refusing);
+    EXPECT_EQ(r.dump, (Lines{"root: [-]abc\\r"}));
 }
 
 // One text in every header: the story is the same. The 8-bit fixtures are

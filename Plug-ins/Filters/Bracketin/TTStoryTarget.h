@@ -10,6 +10,9 @@
 #include "Plug-ins/Filters/TaggedText/TTColorTable.h"
 #include "Plug-ins/Filters/TaggedText/TTStyleTable.h"
 
+#include "Platform/Public/GridTypes.h"
+
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -17,12 +20,35 @@ namespace bracketin {
 
 using taggedtext::TTAttributeRef;
 
+// The table being built: its grid and attribute operations, none of them
+// kept in the undo (only the table's creation is a command).
+class TTTableTarget {
+public:
+    virtual ~TTTableTarget() = default;
+    virtual int32_t RowCount() = 0;
+    virtual int32_t ColumnCount() = 0;
+    // At the end of the table.
+    virtual void AppendRows(int32_t count, double height) = 0;
+    virtual void AppendColumns(int32_t count, double width) = 0;
+    // The area of the cell that holds the position.
+    virtual GridArea CellArea(const GridAddress& at) = 0;
+    // Merges the cells of the area where the grid allows it.
+    virtual void Merge(const GridArea& area) = 0;
+    virtual void ApplyTableAttributes(const std::vector<TTAttributeRef>& list) = 0;
+    virtual void ApplyRowAttributes(int32_t row, const std::vector<TTAttributeRef>& list) = 0;
+    virtual void ApplyColumnAttributes(int32_t column, const std::vector<TTAttributeRef>& list) = 0;
+    virtual void ApplyCellAttributes(const GridArea& area, const std::vector<TTAttributeRef>& list) = 0;
+    // The story index at which the text of the cell of that area begins.
+    virtual int32_t CellTextIndex(const GridArea& area) = 0;
+};
+
 class TTStoryTarget : public taggedtext::TTStyleHost, public taggedtext::TTColorHost {
 public:
     // Inserts at index; the number of characters the story grew by. With
     // collect false the undo record is dropped (the frame of the import).
     virtual int32_t InsertText(int32_t index, std::u16string_view text, bool collect) = 0;
     virtual void DeleteText(int32_t index, int32_t count, bool collect) = 0;
+    virtual int32_t TextLength() = 0;
     // The paragraph that holds index: its first index and its last (the
     // carriage return); false outside the story.
     virtual bool ParagraphOf(int32_t index, int32_t& first, int32_t& last) = 0;
@@ -46,6 +72,10 @@ public:
     virtual TTAttributeRef DefaultAttribute(ClassID cls) = 0;
     // Adds the CJK strand when the story lacks it (before ruby applies).
     virtual void EnsureCJKStrand() = 0;
+    // The New Table command at the story index (text cells); null when it
+    // made no table.
+    virtual std::unique_ptr<TTTableTarget> NewTable(int32_t index, int32_t rows, int32_t columns, double rowHeight,
+                                                    double columnWidth) = 0;
     // The host's feature set: 256 Roman, 257 Japanese.
     virtual int32_t HostFeatureSet() = 0;
 };
