@@ -4,6 +4,8 @@
 #include "Platform/Public/ZelString.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
 
 namespace bracketin {
@@ -138,6 +140,7 @@ int TTStoryBuilder::Import(std::span<const uint8_t> file, TTConverterHolder& con
     int result = driver.Run(source, header, cancelled);
     m_story.DeleteText(m_position, 1, false);
     EndParagraph();
+    CreateHyperlinks();
     return result;
 }
 
@@ -171,10 +174,13 @@ int TTStoryBuilder::Deliver(const TTDelivery& d)
     case kTTColStart: answer = ColumnStart(d); break;
     case kTTCellStart: answer = CellStart(d); break;
     case kTTTableEnd: answer = TableEnd(); break;
+    case kTTIndexEntry: answer = IndexEntry(d); break;
+    case kTTHyperlinkDestDefn: answer = HyperlinkDestination(d); break;
+    case kTTHyperlink: answer = Hyperlink(d); break;
     case kTTFeatureSet: SetFeatureSet(ValueOf(d.first)); break;
     default:
-        // Tags this reader does not build (index entries, hyperlinks,
-        // kinsoku, mojikumi and composite-font definitions) and stray
+        // Tags this reader does not build (kinsoku, mojikumi and
+        // composite-font definitions) and stray
         // sub-tags: ignored, and recorded by their own code so that the text
         // after them is no unknown tag.
         break;
@@ -748,6 +754,7 @@ int TTStoryBuilder::TableEnd()
     else if (Set().characterStyle)
         CloseCharacterRuns();
     Set() = ParagraphSet();
+    CreateHyperlinkSources(); // while the cells' positions are the ones recorded
     for (const GridArea& area : m_merges)
         m_table->Merge(area);
     m_merges.clear();
@@ -756,6 +763,260 @@ int TTStoryBuilder::TableEnd()
     m_row = 0;
     m_column = 0;
     return 1;
+}
+
+namespace {
+
+int32_t KeywordValue(const std::u16string& text, std::initializer_list<std::pair<const char16_t*, int32_t>> words,
+                     int32_t otherwise)
+{
+    for (auto& [word, value] : words)
+        if (text == word)
+            return value;
+    return otherwise;
+}
+
+int32_t NumberOf(const std::u16string& text) { return ZelString(UTF8(text)).GetAsNumber(); }
+
+} // namespace
+
+TTIndexTopic SplitTopicLevels(std::u16string text)
+{
+    TTIndexTopic topic;
+    std::vector<std::u16string> levels;
+    size_t from = 0;
+    while (levels.size() < 4 && from < text.size()) {
+        size_t comma = text.find(u',', from);
+        if (comma == std::u16string::npos || comma + 1 >= text.size())
+            break;
+        if (text[comma + 1] == u' ') {
+            levels.push_back(text.substr(0, comma));
+            text.erase(0, comma + 2);
+        } else if (text[comma + 1] == u',') {
+            text.erase(comma, 1);
+            from = comma + 1;
+        } else {
+            levels.push_back(text.substr(0, comma));
+            text.erase(0, comma + 1);
+        }
+    }
+    if (levels.size() < 4 && !text.empty()) {
+        levels.push_back(text);
+        for (auto& l : levels)
+            topic.levels.push_back({l, {}});
+    }
+    return topic;
+}
+
+bool IsAllowedURL(std::string_view url)
+{
+    for (char c : url)
+        if (uint8_t(c) < 0x20 || c == 0x7f)
+            return false;
+    std::string lower;
+    for (char c : url.substr(0, 8))
+        lower += char(std::tolower(uint8_t(c)));
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("ftp://", 0) == 0 ||
+           lower.rfind("mailto:", 0) == 0;
+}
+
+int TTStoryBuilder::IndexEntry(const TTDelivery& d)
+{
+    TTDocumentLinks* links = m_story.Links();
+    std::vector<std::u16string> names, values;
+    for (const TTTagNode& n : d.chain) {
+        names.push_back(zeltext::StripWhiteSpace(Unescape(n.name), 2));
+        values.push_back(n.value ? Unescape(*n.value) : std::u16string());
+    }
+    if (!links || names.empty())
+        return 1;
+    const bool page = values[0] == kTTIndexPageEntryLong || values[0] == kTTIndexPageEntryShort;
+    size_t i = 1;
+    auto readLevels = [&] {
+        TTIndexTopic topic;
+        while (i < names.size() && topic.levels.size() < 4) {
+            TTIndexTopic::Level level{values[i++], {}};
+            if (i < names.size() && (names[i] == u"IndexEntrySortString" || names[i] == u"IdxEnSortStr"))
+                level.sort = values[i++];
+            topic.levels.push_back(level);
+        }
+        return topic;
+    };
+    if (page) {
+        UID pageStyle = kInvalidUID;
+        if (i < names.size() && (names[i] == u"IndexEntryStyle" || names[i] == u"IdxEnStyle")) {
+            int answer = ResolveStyles(m_charStyles);
+            if (answer != 1)
+                return answer;
+            int32_t at = m_charStyles.LookupDefinitionByName(Stripped(UTF8(values[i])), true);
+            if (at >= 0)
+                pageStyle = m_charStyles.Definitions()[size_t(at)]->style;
+            ++i;
+        }
+        if (i >= names.size())
+            return 1; // no range type: nothing is made
+        int32_t range = KeywordValue(values[i++],
+                                     {{u"kNoPageRange", 0}, {u"kCurrentPage", 1}, {u"kToNextStyleChange", 2},
+                                      {u"kToNextUseOfStyle", 3}, {u"kToEndOfStory", 4}, {u"kToEndOfDocument", 5},
+                                      {u"kToEndOfSection", 6}, {u"kForNextNParagraphs", 7}, {u"kForNextNPages", 8}},
+                                     0);
+        UID nextUse = kInvalidUID;
+        int32_t count = 0;
+        if (range == 3 && i < names.size()) {
+            std::string style = Stripped(UTF8(values[i++]));
+            int32_t at = m_paraStyles.LookupDefinitionByName(style, true);
+            if (at >= 0) {
+                nextUse = m_paraStyles.Definitions()[size_t(at)]->style;
+            } else if ((at = m_charStyles.LookupDefinitionByName(style, true)) >= 0) {
+                nextUse = m_charStyles.Definitions()[size_t(at)]->style;
+            }
+        } else if ((range == 7 || range == 8) && i < names.size()) {
+            count = NumberOf(values[i++]);
+        }
+        TTIndexTopic topic = readLevels();
+        if (!ParagraphOpen()) {
+            int answer = ApplyParagraphStyle({});
+            if (answer != 1)
+                return answer;
+        }
+        // The marker's insertion is kept in the undo like all the text, so
+        // that undoing the import leaves no marker behind.
+        int32_t marker = m_position;
+        m_position += m_story.InsertText(m_position, u"\uFEFF", true);
+        links->AddPageReference(topic, range, pageStyle, nextUse, count, marker);
+        return 1;
+    }
+    if (i >= names.size())
+        return 1;
+    std::u16string referenced = zeltext::StripWhiteSpace(values[i++], 2);
+    int32_t type = 0;
+    std::u16string custom;
+    if (i < names.size())
+        type = KeywordValue(values[i++],
+                            {{u"kSeeOrAlso", 0}, {u"kSee", 1}, {u"kSeeAlso", 2}, {u"kSeeHerein", 3},
+                             {u"kSeeAlsoHerein", 4}, {u"kCustomBefore", 5}, {u"kCustomAfter", 6}},
+                            0);
+    if ((type == 5 || type == 6) && i < names.size())
+        custom = zeltext::StripWhiteSpace(values[i++], 2);
+    TTIndexTopic topic = readLevels();
+    links->AddCrossReference(topic, type, custom, SplitTopicLevels(referenced));
+    return 1;
+}
+
+int TTStoryBuilder::HyperlinkDestination(const TTDelivery& d)
+{
+    TTDocumentLinks* links = m_story.Links();
+    if (!links || d.chain.size() < 2)
+        return 1;
+    auto value = [&](size_t i) { return d.chain[i].value ? Unescape(*d.chain[i].value) : std::u16string(); };
+    auto named = [&](size_t i, const char16_t* a, const char16_t* b) {
+        if (i >= d.chain.size())
+            return false;
+        std::u16string n = zeltext::StripWhiteSpace(Unescape(d.chain[i].name), 2);
+        return n == a || n == b;
+    };
+    std::u16string asked = value(0);
+    std::u16string name = links->UniqueHyperlinkName(asked);
+    UID destination = kInvalidUID;
+    size_t next = 2;
+    if (named(1, u"HyperlinkDestPage", u"HplDestPage")) {
+        int32_t zoomType = 0;
+        double zoomFactor = 0.0;
+        if (named(2, u"HyperlinkDestPageZoomType", u"HplDestPageZoomType")) {
+            zoomType = KeywordValue(value(2),
+                                    {{u"Fixed", 0}, {u"Fit in Window", 1}, {u"Fit Width", 2}, {u"Fit Height", 3},
+                                     {u"Fit View", 4}, {u"Fit Visible", 6}, {u"Inherit Zoom", 0}},
+                                    0);
+            next = 3;
+            if (named(3, u"HyperlinkDestPageZoomFactor", u"HplDestPageZoomFactor")) {
+                zoomFactor = ZelString(UTF8(value(3))).GetAsDouble();
+                next = 4;
+            }
+        }
+        destination = links->NewPageDestination(name, NumberOf(value(1)), zoomType, zoomFactor);
+    } else if (named(1, u"HyperlinkDestUrl", u"HplDestUrl")) {
+        std::string url = UTF8(value(1));
+        if (IsAllowedURL(url))
+            destination = links->NewURLDestination(name, url);
+    } else if (named(1, u"HyperlinkDestIndex", u"HplDestIdx")) {
+        int32_t index = NumberOf(value(1));
+        if (index >= 0 && index <= m_story.TextLength()) {
+            destination = links->NewTextDestination(name, index);
+            if (destination != kInvalidUID && index <= m_position)
+                ++m_position; // the anchor's character
+        }
+    }
+    if (destination != kInvalidUID && next < d.chain.size() && NumberOf(value(next)) != 0)
+        links->HideDestination(destination);
+    if (name != asked)
+        for (PendingHyperlink& h : m_hyperlinks)
+            if (h.destination == asked)
+                h.destination = name;
+    return 1;
+}
+
+int TTStoryBuilder::Hyperlink(const TTDelivery& d)
+{
+    if (d.chain.size() < 9)
+        return 1; // a hyperlink needs all its sub-tags
+    auto value = [&](size_t i) { return d.chain[i].value ? Unescape(*d.chain[i].value) : std::u16string(); };
+    PendingHyperlink h;
+    h.name = value(0);
+    h.destination = value(1);
+    int64_t length = std::max<int64_t>(0, NumberOf(value(2)));
+    h.start = m_position;
+    h.end = int32_t(std::min<int64_t>(int64_t(m_position) + length, INT32_MAX));
+    h.appearance.hidden = NumberOf(value(3)) != 0;
+    h.appearance.visible = NumberOf(value(4)) != 0;
+    h.appearance.width = KeywordValue(value(5), {{u"Thin", 1}, {u"Medium", 2}, {u"Thick", 3}}, 1);
+    h.appearance.highlight = KeywordValue(value(6), {{u"None", 0}, {u"Invert", 1}, {u"Inset", 2}, {u"Outline", 3}}, 0);
+    h.appearance.style = KeywordValue(value(7), {{u"Solid", 0}, {u"Dashed", 1}}, 0);
+    std::string colour = UTF8(value(8));
+    for (size_t at = 0; h.appearance.color.size() < 3 && at <= colour.size();) {
+        size_t comma = colour.find(',', at);
+        int32_t bad = 0;
+        double c = ZelString(colour.substr(at, comma == std::string::npos ? std::string::npos : comma - at)).GetAsDouble(&bad);
+        if (bad)
+            break;
+        h.appearance.color.push_back(c);
+        if (comma == std::string::npos)
+            break;
+        at = comma + 1;
+    }
+    m_hyperlinks.push_back(std::move(h));
+    return 1;
+}
+
+void TTStoryBuilder::CreateHyperlinkSources()
+{
+    TTDocumentLinks* links = m_story.Links();
+    if (!links)
+        return;
+    const int32_t length = m_story.TextLength();
+    for (PendingHyperlink& h : m_hyperlinks) {
+        if (h.source != kInvalidUID)
+            continue;
+        // A length that runs past the story is clipped to it.
+        int32_t first = std::clamp(h.start, 0, length);
+        int32_t end = std::clamp(h.end, first, length);
+        if (end <= first)
+            continue;
+        h.source = links->NewHyperlinkSource(links->UniqueHyperlinkName(h.name), first, end - 1);
+    }
+}
+
+void TTStoryBuilder::CreateHyperlinks()
+{
+    TTDocumentLinks* links = m_story.Links();
+    if (!links) {
+        m_hyperlinks.clear();
+        return;
+    }
+    CreateHyperlinkSources();
+    for (const PendingHyperlink& h : m_hyperlinks)
+        if (h.source != kInvalidUID)
+            links->NewHyperlink(h.source, h.name, links->FindDestination(h.destination), h.appearance);
+    m_hyperlinks.clear();
 }
 
 void TTStoryBuilder::SetVersion(const std::string& value)

@@ -89,6 +89,11 @@ private:
     int ColumnStart(const TTDelivery& d);
     int CellStart(const TTDelivery& d);
     int TableEnd();
+    int IndexEntry(const TTDelivery& d);
+    int HyperlinkDestination(const TTDelivery& d);
+    int Hyperlink(const TTDelivery& d);
+    void CreateHyperlinkSources();
+    void CreateHyperlinks();
     void MoveToCellText();
     // Reads a table tag's nested attribute tags; null when there are none
     // or the user stopped at message 47.
@@ -128,6 +133,16 @@ private:
     int32_t m_column = 0;
     std::vector<GridArea> m_merges;
 
+    struct PendingHyperlink {
+        std::u16string name;
+        std::u16string destination;
+        UID source = kInvalidUID;
+        TTHyperlinkAppearance appearance;
+        int32_t start = 0;
+        int32_t end = 0;
+    };
+    std::vector<PendingHyperlink> m_hyperlinks;
+
     TTStyleTable m_paraStyles;
     TTStyleTable m_charStyles;
     TTColorTable m_colors;
@@ -136,5 +151,13 @@ private:
 // The text with its escape characters removed (an escape keeps the
 // character after it).
 std::u16string Unescape(std::u16string_view text);
+
+// A cross-reference's topic text as levels: ", " separates them, ",," is a
+// comma; five levels or more give a topic without levels.
+TTIndexTopic SplitTopicLevels(std::u16string text);
+
+// URL destinations a file may name: http, https, ftp and mailto, without
+// control characters.
+bool IsAllowedURL(std::string_view url);
 
 } // namespace bracketin

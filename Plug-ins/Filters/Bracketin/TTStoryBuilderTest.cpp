@@ -76,6 +76,90 @@ private:
     int32_t m_anchor, m_rows, m_columns;
 };
 
+std::string U8(const std::u16string& s) { return zeltext::UTF16ToUTF8(s); }
+
+std::string TopicText(const TTIndexTopic& t)
+{
+    std::string out;
+    for (const auto& l : t.levels)
+        out += (out.empty() ? "" : "/") + U8(l.display) + (l.sort.empty() ? "" : "(" + U8(l.sort) + ")");
+    return out.empty() ? "-" : out;
+}
+
+// The document's index and hyperlinks as a log.
+class LoggingLinks : public TTDocumentLinks {
+public:
+    void AddPageReference(const TTIndexTopic& t, int32_t range, UID style, UID nextUse, int32_t n, int32_t at) override
+    {
+        log.push_back("page " + TopicText(t) + " range " + std::to_string(range) + " style " +
+                      std::to_string(style.Get()) + " next " + std::to_string(nextUse.Get()) + " n " + std::to_string(n) +
+                      " at " + std::to_string(at));
+    }
+    void AddCrossReference(const TTIndexTopic& t, int32_t type, const std::u16string& custom,
+                           const TTIndexTopic& referenced) override
+    {
+        log.push_back("xref " + TopicText(t) + " type " + std::to_string(type) + " '" + U8(custom) + "' to " +
+                      TopicText(referenced));
+    }
+    std::u16string UniqueHyperlinkName(const std::u16string& name) override
+    {
+        std::u16string n = name;
+        for (int k = 1; names.count(n); ++k)
+            n = name + u" " + zeltext::UTF8ToUTF16(std::to_string(k));
+        return n;
+    }
+    UID NewPageDestination(const std::u16string& name, int32_t page, int32_t zoom, double factor) override
+    {
+        if (page < 1 || page > 3)
+            return kInvalidUID;
+        log.push_back("page destination " + U8(name) + " " + std::to_string(page) + " zoom " + std::to_string(zoom) +
+                      " " + std::to_string(int(factor)));
+        return Made(name);
+    }
+    UID NewURLDestination(const std::u16string& name, const std::string& url) override
+    {
+        log.push_back("url destination " + U8(name) + " " + url);
+        return Made(name);
+    }
+    UID NewTextDestination(const std::u16string& name, int32_t index) override
+    {
+        story->InsertText(index, u"#", true); // the anchor's character
+        log.push_back("text destination " + U8(name) + " at " + std::to_string(index));
+        return Made(name);
+    }
+    void HideDestination(UID d) override { log.push_back("hide " + std::to_string(d.Get())); }
+    UID FindDestination(const std::u16string& name) override
+    {
+        auto it = names.find(name);
+        return it == names.end() ? kInvalidUID : it->second;
+    }
+    UID NewHyperlinkSource(const std::u16string& name, int32_t first, int32_t last) override
+    {
+        log.push_back("source " + U8(name) + " " + std::to_string(first) + "-" + std::to_string(last));
+        return UID(next++);
+    }
+    void NewHyperlink(UID source, const std::u16string& name, UID destination, const TTHyperlinkAppearance& a) override
+    {
+        std::string colour;
+        for (double c : a.color)
+            colour += " " + std::to_string(int(c));
+        log.push_back("hyperlink " + U8(name) + " source " + std::to_string(source.Get()) + " to " +
+                      std::to_string(destination.Get()) + " h" + std::to_string(a.hidden) + " v" + std::to_string(a.visible) +
+                      " w" + std::to_string(a.width) + " hl" + std::to_string(a.highlight) + " s" + std::to_string(a.style) +
+                      colour);
+    }
+    UID Made(const std::u16string& name)
+    {
+        UID uid(next++);
+        names[name] = uid;
+        return uid;
+    }
+    std::vector<std::string> log;
+    std::map<std::u16string, UID> names{{u"Taken", UID(900)}};
+    uint32_t next = 500;
+    TTStoryTarget* story = nullptr;
+};
+
 // A story of characters, each with its paragraph style, character style and
 // attributes (class -> value), and a document of styles and swatches.
 class RecordingStory : public TTStoryTarget {
@@ -160,6 +244,12 @@ public:
     }
     std::vector<std::string> tableLog;
     bool refuseTables = false;
+    LoggingLinks links;
+    TTDocumentLinks* Links() override
+    {
+        links.story = this;
+        return &links;
+    }
     int32_t HostFeatureSet() override { return featureSet; }
 
     UID FindStyle(bool, const std::string& name) override
@@ -463,6 +553,78 @@ TEST(TTStoryBuilder, Tables)
     refusing.refuseTables = true;
     Imported r = Import("<ASCII-WIN>\r\n<ParaStyle:>a<TableStart:1,1><RowStart:><CellStart:>b<TableEnd:>c\r\n", refusing);
     EXPECT_EQ(r.dump, (Lines{"root: [-]abc\\r"}));
+}
+
+TEST(TTStoryBuilder, IndexEntries)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"ab<IndexEntry:=<IndexEntryType:IndexPageEntry><IndexEntryRangeType:kCurrentPage>"
+         "<IndexEntryDisplayString:Apples>>c",
+         {"page Apples range 1 style 0 next 0 n 0 at 2"}},
+        {"<Idx:=<IdxEnType:IdxPgEn><IdxEnRngType:kForNextNPages><x:3><d:Fruit><IdxEnSortStr:F><d:Apples>>",
+         {"page Fruit(F)/Apples range 8 style 0 next 0 n 3 at 0"}},
+        {"<IndexEntry:=<IndexEntryType:IndexPageEntry><IndexEntryStyle:Em><IndexEntryRangeType:kToNextUseOfStyle>"
+         "<s:Body><d:A>>",
+         {"page A range 3 style 101 next 100 n 0 at 0"}},
+        {"<IndexEntry:=<IndexEntryType:IndexXferEntry><r:Fruit, Apples><IndexXRefEntryType:kSeeAlso><d:Pomme>>",
+         {"xref Pomme type 2 '' to Fruit/Apples"}},
+        {"<IndexEntry:=<IndexEntryType:IndexXferEntry><r:A,,B><t:kCustomAfter><c: see > <d:X>>", {"xref X type 6 'see' to A,B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingStory story;
+        Import(std::string("<ASCII-WIN>\r\n<DefineCharStyle:Em=<cSize:1>>\r\n<DefineParaStyle:Body=<cSize:2>>\r\n"
+                           "<ParaStyle:>") +
+                   c.line + "\r\n",
+               story);
+        EXPECT_EQ(story.links.log, c.log);
+    }
+    RecordingStory story;
+    Imported r = Import("<ASCII-WIN>\r\n<ParaStyle:>ab<IndexEntry:=<t:IndexPageEntry><r:kCurrentPage><d:A>>c\r\n", story);
+    EXPECT_EQ(r.dump, (Lines{"root: [-]ab\xef\xbb\xbf" "c\\r"})) << "one marker character at the text position";
+}
+
+TEST(TTStoryBuilder, TopicLevels)
+{
+    struct Case {
+        std::u16string text;
+        const char* levels;
+    } cases[] = {
+        {u"Fruit, Apples", "Fruit/Apples"}, {u"A,,B", "A,B"},  {u"a, b, c, d, e", "-"}, {u"a, b, c, d", "a/b/c/d"},
+        {u"a,b", "a/b"},                    {u"solo", "solo"}, {u"", "-"},              {u"end,", "end,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.text));
+        EXPECT_EQ(TopicText(SplitTopicLevels(c.text)), c.levels);
+    }
+}
+
+TEST(TTStoryBuilder, HyperlinksAndDestinations)
+{
+    RecordingStory story;
+    Import("<ASCII-WIN>\r\n<ParaStyle:>"
+           "<Hyperlink:=<HyperlinkName:L1><HyperlinkDest:Taken><HyperlinkLength:4><Hidden:0><BrdrVisible:1>"
+           "<BrdrWidth:Thick><BrdrHilight:Outline><BrdrStyle:Dashed><BrdrColor:255,0,x,7>>link"
+           "<HyperlinkDestDefn:=<HyperlinkDestName:Taken><HyperlinkDestUrl:https://example.com/a><Hidden:1>>"
+           "<HyperlinkDestDefn:=<n:Evil><HyperlinkDestUrl:javascript:alert(1)>>"
+           "<HyperlinkDestDefn:=<n:Ctl><HyperlinkDestUrl:http://a\x01b>>"
+           "<HyperlinkDestDefn:=<n:P2><HplDestPage:2><HplDestPageZoomType:Fit View><HplDestPageZoomFactor:150>>"
+           "<HyperlinkDestDefn:=<n:P9><HplDestPage:9>>"
+           "<HyperlinkDestDefn:=<n:Far><HplDestIdx:99999>>"
+           "<HyperlinkDestDefn:=<n:Here><HplDestIdx:1>>"
+           "<Hyperlink:=<a:L2><b:Here><c:1000><d:0><e:0><f:Huge><g:Odd><h:Odd><i:>>ab"
+           "<Hyperlink:=<a:Short><b:Here>>\r\n",
+           story);
+    EXPECT_EQ(story.links.log,
+              (std::vector<std::string>{
+                  "url destination Taken 1 https://example.com/a", "hide 500", "page destination P2 2 zoom 4 150",
+                  "text destination Here at 1",
+                  // Clipped to the story: the frame's carriage return is gone by then.
+                  "source L1 0-3", "source L2 5-7", "hyperlink L1 source 503 to 500 h0 v1 w3 hl3 s1 255 0",
+                  "hyperlink L2 source 504 to 502 h0 v0 w1 hl0 s0"}));
 }
 
 // One text in every header: the story is the same. The 8-bit fixtures are

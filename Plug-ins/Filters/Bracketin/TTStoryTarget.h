@@ -42,6 +42,55 @@ public:
     virtual int32_t CellTextIndex(const GridArea& area) = 0;
 };
 
+// An index topic: up to four levels, each a display and a sort string.
+struct TTIndexTopic {
+    struct Level {
+        std::u16string display;
+        std::u16string sort;
+        bool operator==(const Level&) const = default;
+    };
+    std::vector<Level> levels; // at most four
+    bool operator==(const TTIndexTopic&) const = default;
+};
+
+struct TTHyperlinkAppearance {
+    bool hidden = false;
+    bool visible = false;
+    int32_t width = 1;     // 1 thin, 2 medium, 3 thick
+    int32_t highlight = 0; // 0 none, 1 invert, 2 inset, 3 outline
+    int32_t style = 0;     // 0 solid, 1 dashed
+    std::vector<double> color; // up to three RGB components; none: no border colour
+};
+
+// The document's index and hyperlinks, each change a command of the
+// import's command sequence.
+class TTDocumentLinks {
+public:
+    virtual ~TTDocumentLinks() = default;
+    // The topic (made when missing) and a page reference to it anchored at
+    // the marker character at markerIndex.
+    virtual void AddPageReference(const TTIndexTopic& topic, int32_t rangeType, UID pageNumberStyle,
+                                  UID nextUseStyle, int32_t count, int32_t markerIndex) = 0;
+    // The topic (made when missing) and, when the referenced topic exists,
+    // a cross-reference to it.
+    virtual void AddCrossReference(const TTIndexTopic& topic, int32_t type, const std::u16string& customText,
+                                   const TTIndexTopic& referenced) = 0;
+    // A name no destination or source of the document has yet.
+    virtual std::u16string UniqueHyperlinkName(const std::u16string& name) = 0;
+    // kInvalidUID when the page does not exist.
+    virtual UID NewPageDestination(const std::u16string& name, int32_t page, int32_t zoomType, double zoomFactor) = 0;
+    virtual UID NewURLDestination(const std::u16string& name, const std::string& url) = 0;
+    // A text anchor at the story index; it takes one character there.
+    virtual UID NewTextDestination(const std::u16string& name, int32_t index) = 0;
+    virtual void HideDestination(UID destination) = 0;
+    // The last destination of that name; kInvalidUID when none.
+    virtual UID FindDestination(const std::u16string& name) = 0;
+    // A text source over [first, last] of the story.
+    virtual UID NewHyperlinkSource(const std::u16string& name, int32_t first, int32_t last) = 0;
+    virtual void NewHyperlink(UID source, const std::u16string& name, UID destination,
+                              const TTHyperlinkAppearance& appearance) = 0;
+};
+
 class TTStoryTarget : public taggedtext::TTStyleHost, public taggedtext::TTColorHost {
 public:
     // Inserts at index; the number of characters the story grew by. With
@@ -76,6 +125,8 @@ public:
     // made no table.
     virtual std::unique_ptr<TTTableTarget> NewTable(int32_t index, int32_t rows, int32_t columns, double rowHeight,
                                                     double columnWidth) = 0;
+    // The document's index and hyperlinks; null when the document has none.
+    virtual TTDocumentLinks* Links() = 0;
     // The host's feature set: 256 Roman, 257 Japanese.
     virtual int32_t HostFeatureSet() = 0;
 };
