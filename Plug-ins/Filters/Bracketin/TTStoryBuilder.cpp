@@ -177,6 +177,9 @@ int TTStoryBuilder::Deliver(const TTDelivery& d)
     case kTTIndexEntry: answer = IndexEntry(d); break;
     case kTTHyperlinkDestDefn: answer = HyperlinkDestination(d); break;
     case kTTHyperlink: answer = Hyperlink(d); break;
+    case kTTDefineKinsokuStyle: answer = DefineKinsokuStyle(d); break;
+    case kTTDefineMojikumiStyle: answer = DefineMojikumiStyle(d); break;
+    case kTTDefineCompositeFont: answer = DefineCompositeFont(d); break;
     case kTTFeatureSet: SetFeatureSet(ValueOf(d.first)); break;
     default:
         // Tags this reader does not build (kinsoku, mojikumi and
@@ -338,7 +341,11 @@ TTAttributeRef TTStoryBuilder::CreateAttribute(ClassID cls, const std::string& v
         return nullptr;
     }
     if (cls == kFontAttr) {
-        TTAttributeRef font = m_story.CreateFontAttribute(value);
+        std::string family = value;
+        for (const CompositeFontDefinition& f : m_compositeFonts)
+            if (f.name == value)
+                family = f.documentName; // the name the file's composite font got
+        TTAttributeRef font = m_story.CreateFontAttribute(family);
         if (!font)
             error = 49;
         return font;
@@ -1017,6 +1024,223 @@ void TTStoryBuilder::CreateHyperlinks()
         if (h.source != kInvalidUID)
             links->NewHyperlink(h.source, h.name, links->FindDestination(h.destination), h.appearance);
     m_hyperlinks.clear();
+}
+
+namespace {
+
+// Mojikumi rows and columns to character classes (-1: none), and the flags
+// that choose, per pair of classes, which of a pair's two cells a grid cell
+// is.
+constexpr int kMojikumiClass[26] = {-1, 0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, -1, -1, -1, -1, 13, 15, -1, -1, 6, 16, 17, 13, 14};
+constexpr const char* kMojikumiFlags[18] = {
+    "000000000000000011", "111101111111111111", "000000000000001111", "000000000000001111", "111111111111111111",
+    "111111111111111111", "111111111111111111", "000000000000000011", "000000000000000011", "000000000000000011",
+    "000000000000000011", "000000000000001111", "000000000000001111", "000000000000000011", "000000000000000011",
+    "000000000000000011", "000000000000000011", "000000000000000011"};
+constexpr int32_t kMojikumiCells = 26 * 26;
+
+// The fields of a value split at unescaped commas, unescaped.
+std::vector<std::u16string> CommaFields(std::u16string_view value)
+{
+    std::vector<std::u16string> fields;
+    std::u16string field;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (IsEscapeCharacter(value[i]) && i + 1 < value.size()) {
+            field.push_back(value[++i]);
+            continue;
+        }
+        if (value[i] == u',') {
+            fields.push_back(field);
+            field.clear();
+            continue;
+        }
+        field.push_back(value[i]);
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+double NumberField(const std::u16string& field)
+{
+    return ZelString(Stripped(zeltext::UTF16ToUTF8(field))).GetAsDouble();
+}
+
+} // namespace
+
+std::u16string KinsokuCharacters(std::u16string_view value)
+{
+    std::u16string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (IsEscapeCharacter(value[i]) && i + 1 < value.size()) {
+            ++i;
+            continue;
+        }
+        if (value[i] == u',' && i > 0)
+            out.push_back(value[i - 1]);
+    }
+    if (!value.empty())
+        out.push_back(value.back());
+    return out;
+}
+
+std::string TTStoryBuilder::NameToCreate(TTCJKResources::Kind kind, const std::string& name, bool& create)
+{
+    TTCJKResources* cjk = m_story.CJK();
+    UID found = cjk->Find(kind, name);
+    create = found == kInvalidUID || (m_story.ConflictPolicy() == 1 && found != cjk->Default(kind));
+    if (!create || found == kInvalidUID)
+        return name;
+    return MakeUniqueStyleName(name + "-", [&](const std::string& c) { return cjk->Find(kind, c) != kInvalidUID; });
+}
+
+int TTStoryBuilder::DefineKinsokuStyle(const TTDelivery& d)
+{
+    std::string name = Stripped(ValueOf(d.first));
+    for (const KinsokuDefinition& k : m_kinsoku)
+        if (k.name == name)
+            return m_errors.Report(45, {}, name.c_str());
+    KinsokuDefinition def;
+    for (const TTTagNode& n : d.chain) {
+        if (!n.value)
+            continue;
+        int slot = n.code == kTTBeforeTable ? 0 : n.code == kTTAfterTable ? 1 : n.code == kTTHangingTable ? 2
+                 : n.code == kTTNotSeparateTable ? 3 : -1;
+        if (slot >= 0)
+            def.sets[slot] = KinsokuCharacters(*n.value);
+    }
+    def.name = name;
+    if (TTCJKResources* cjk = m_story.CJK()) {
+        bool create = false;
+        std::string documentName = NameToCreate(TTCJKResources::kKinsoku, name, create);
+        if (create) {
+            UID table = cjk->Create(TTCJKResources::kKinsoku, documentName);
+            if (table != kInvalidUID)
+                cjk->SetKinsoku(table, def.sets);
+            def.alternativeName = documentName; // the file's name still tells redefinitions
+            def.style = table;
+        }
+    }
+    m_kinsoku.push_back(std::move(def));
+    return 1;
+}
+
+int TTStoryBuilder::DefineMojikumiStyle(const TTDelivery& d)
+{
+    std::string name = Stripped(ValueOf(d.first));
+    for (const MojikumiDefinition& m : m_mojikumi)
+        if (m.name == name)
+            return m_errors.Report(45, {}, name.c_str());
+    MojikumiDefinition def;
+    def.name = name;
+    def.cells.assign(kMojikumiCells, MojikumiAki());
+    int32_t filled = 0;
+    double numbers[5] = {0, 0, 0, 0, 0}; // a first element's missing numbers are 0
+    for (const TTTagNode& n : d.chain) {
+        if (n.code != kTTMojikumiElement || !n.value)
+            continue;
+        if (filled >= kMojikumiCells)
+            break; // the grid has no room for more
+        std::vector<std::u16string> fields = CommaFields(*n.value);
+        for (size_t k = 0; k < fields.size(); ++k)
+            numbers[std::min<size_t>(k, 4)] = NumberField(fields[k]); // further numbers replace the fifth
+        def.cells[size_t(filled++)].Set(numbers[0], numbers[1], numbers[2], int16_t(int32_t(numbers[3])),
+                                        int16_t(int32_t(numbers[4])));
+    }
+    if (TTCJKResources* cjk = m_story.CJK()) {
+        bool create = false;
+        std::string documentName = NameToCreate(TTCJKResources::kMojikumi, name, create);
+        if (create) {
+            UID table = cjk->Create(TTCJKResources::kMojikumi, documentName);
+            if (table != kInvalidUID)
+                for (int32_t r = 0; r < 26; ++r)
+                    for (int32_t c = 0; c < 26; ++c) {
+                        const MojikumiAki& cell = def.cells[size_t(r * 26 + c)];
+                        int rc = kMojikumiClass[r], cc = kMojikumiClass[c];
+                        if (rc >= 0 && cc >= 0 && kMojikumiFlags[rc][cc] == '1')
+                            cjk->SetMojikumiCell(table, 1, r, c, cell);
+                        else
+                            cjk->SetMojikumiCell(table, 0, c, r, cell);
+                    }
+            def.alternativeName = documentName; // the file's name still tells redefinitions
+            def.style = table;
+        }
+    }
+    m_mojikumi.push_back(std::move(def));
+    return 1;
+}
+
+int TTStoryBuilder::DefineCompositeFont(const TTDelivery& d)
+{
+    std::string name = Stripped(ValueOf(d.first));
+    for (const CompositeFontDefinition& f : m_compositeFonts)
+        if (f.name == name)
+            return m_errors.Report(45, {}, name.c_str());
+    TTCJKResources* cjk = m_story.CJK();
+    if (!cjk)
+        return 1;
+    bool create = false;
+    std::string documentName = NameToCreate(TTCJKResources::kCompositeFont, name, create);
+    if (!create)
+        return 1;
+    UID font = cjk->Create(TTCJKResources::kCompositeFont, documentName);
+    if (font == kInvalidUID)
+        return 1;
+    CompositeFontDefinition def;
+    def.name = name;
+    def.documentName = documentName;
+    def.font = font;
+    def.entries.resize(6);
+    bool unsupported = false;
+    int32_t index = -1;
+    for (const TTTagNode& n : d.chain) {
+        if (!n.value)
+            continue;
+        switch (n.code) {
+        case kTTCFKanji: index = 0; break;
+        case kTTCFKana: index = 1; break;
+        case kTTCFFullPunctuation: index = 2; break;
+        case kTTCFFullSymbols: index = 3; break;
+        case kTTCFHalfSymbols: index = 4; break;
+        case kTTCFHalfNumbers: index = 5; break;
+        default:
+            index = std::max(index + 1, 6);
+            if (size_t(index) >= def.entries.size())
+                def.entries.resize(size_t(index) + 1);
+            def.entries[size_t(index)].name = Stripped(UTF8(Unescape(n.name)));
+            break;
+        }
+        TTCompositeFontEntry& e = def.entries[size_t(index)];
+        std::vector<std::u16string> f = CommaFields(*n.value);
+        auto text = [&](size_t k) { return k < f.size() ? Stripped(UTF8(f[k])) : std::string(); };
+        e.family = cjk->FontFamily(text(0));
+        e.style = text(1);
+        if (f.size() > 2)
+            e.size = NumberField(f[2]);
+        if (f.size() > 3)
+            e.baselineShift = NumberField(f[3]);
+        if (f.size() > 4)
+            e.horizontalScale = NumberField(f[4]);
+        if (f.size() > 5)
+            e.verticalScale = NumberField(f[5]);
+        if (index >= 6 && f.size() > 6)
+            e.characters = zeltext::StripWhiteSpace(f[6], 2);
+        if (index <= 1) {
+            // Kanji and kana keep their size, scales and baseline.
+            for (double* v : {&e.size, &e.horizontalScale, &e.verticalScale})
+                if (std::fabs(*v - 100) >= 1e-8) {
+                    *v = 100;
+                    unsupported = true;
+                }
+            if (std::fabs(e.baselineShift) >= 1e-8) {
+                e.baselineShift = 0;
+                unsupported = true;
+            }
+        }
+    }
+    int answer = unsupported ? m_errors.Report(100) : 1;
+    cjk->SetCompositeFont(font, def.entries);
+    m_compositeFonts.push_back(std::move(def));
+    return answer;
 }
 
 void TTStoryBuilder::SetVersion(const std::string& value)

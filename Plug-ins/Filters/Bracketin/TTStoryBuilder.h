@@ -94,6 +94,13 @@ private:
     int Hyperlink(const TTDelivery& d);
     void CreateHyperlinkSources();
     void CreateHyperlinks();
+    int DefineKinsokuStyle(const TTDelivery& d);
+    int DefineMojikumiStyle(const TTDelivery& d);
+    int DefineCompositeFont(const TTDelivery& d);
+    // The document name of a table or font the file defines: the name, or
+    // the name with "-n" when the document had one and the file's wins; an
+    // empty name when nothing is to be created.
+    std::string NameToCreate(TTCJKResources::Kind kind, const std::string& name, bool& create);
     void MoveToCellText();
     // Reads a table tag's nested attribute tags; null when there are none
     // or the user stopped at message 47.
@@ -143,6 +150,21 @@ private:
     };
     std::vector<PendingHyperlink> m_hyperlinks;
 
+    struct KinsokuDefinition : TTDefinitionHead {
+        std::u16string sets[4];
+    };
+    struct MojikumiDefinition : TTDefinitionHead {
+        std::vector<MojikumiAki> cells; // 26 x 26, row-major
+    };
+    struct CompositeFontDefinition : TTDefinitionHead {
+        std::string documentName;
+        UID font = kInvalidUID;
+        std::vector<TTCompositeFontEntry> entries;
+    };
+    std::vector<KinsokuDefinition> m_kinsoku;
+    std::vector<MojikumiDefinition> m_mojikumi;
+    std::vector<CompositeFontDefinition> m_compositeFonts;
+
     TTStyleTable m_paraStyles;
     TTStyleTable m_charStyles;
     TTColorTable m_colors;
@@ -155,6 +177,10 @@ std::u16string Unescape(std::u16string_view text);
 // A cross-reference's topic text as levels: ", " separates them, ",," is a
 // comma; five levels or more give a topic without levels.
 TTIndexTopic SplitTopicLevels(std::u16string text);
+
+// The kinsoku sub-tag's characters: each one right before an unescaped
+// comma, and the last.
+std::u16string KinsokuCharacters(std::u16string_view value);
 
 // URL destinations a file may name: http, https, ftp and mailto, without
 // control characters.

@@ -160,6 +160,55 @@ public:
     TTStoryTarget* story = nullptr;
 };
 
+class LoggingCJK : public TTCJKResources {
+public:
+    UID Find(Kind kind, const std::string& name) override
+    {
+        auto it = names[kind].find(name);
+        return it == names[kind].end() ? kInvalidUID : it->second;
+    }
+    UID Default(Kind kind) override { return UID(700 + kind); }
+    UID Create(Kind kind, const std::string& name) override
+    {
+        UID uid(next++);
+        names[kind][name] = uid;
+        log.push_back("create " + std::to_string(kind) + " " + name);
+        return uid;
+    }
+    void SetKinsoku(UID, const std::u16string (&sets)[4]) override
+    {
+        log.push_back("kinsoku " + U8(sets[0]) + "|" + U8(sets[1]) + "|" + U8(sets[2]) + "|" + U8(sets[3]));
+    }
+    void SetMojikumiCell(UID, int32_t kind, int32_t first, int32_t second, const MojikumiAki& c) override
+    {
+        ++cells;
+        if (c == MojikumiAki())
+            return;
+        char b[96];
+        std::snprintf(b, sizeof b, "cell %d (%d,%d) %g %g %g %d %d", kind, first, second, c.minimum, c.optimum,
+                      c.maximum, c.priority, c.shrinkList);
+        log.push_back(b);
+    }
+    UID FontFamily(const std::string& name) override { return UID(name.empty() ? 0 : 800 + uint32_t(name.size())); }
+    void SetCompositeFont(UID font, const std::vector<TTCompositeFontEntry>& entries) override
+    {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const TTCompositeFontEntry& e = entries[i];
+            if (e.family == kInvalidUID && e.name.empty())
+                continue;
+            char b[160];
+            std::snprintf(b, sizeof b, "entry %zu %s family %u %s %g %g %g %g %s", i, e.name.c_str(), e.family.Get(),
+                          e.style.c_str(), e.size, e.baselineShift, e.horizontalScale, e.verticalScale,
+                          U8(e.characters).c_str());
+            log.push_back(b);
+        }
+    }
+    std::map<std::string, UID> names[3];
+    std::vector<std::string> log;
+    uint32_t next = 600;
+    int cells = 0;
+};
+
 // A story of characters, each with its paragraph style, character style and
 // attributes (class -> value), and a document of styles and swatches.
 class RecordingStory : public TTStoryTarget {
@@ -244,6 +293,8 @@ public:
     }
     std::vector<std::string> tableLog;
     bool refuseTables = false;
+    LoggingCJK cjk;
+    TTCJKResources* CJK() override { return &cjk; }
     LoggingLinks links;
     TTDocumentLinks* Links() override
     {
@@ -625,6 +676,66 @@ TEST(TTStoryBuilder, HyperlinksAndDestinations)
                   // Clipped to the story: the frame's carriage return is gone by then.
                   "source L1 0-3", "source L2 5-7", "hyperlink L1 source 503 to 500 h0 v1 w3 hl3 s1 255 0",
                   "hyperlink L2 source 504 to 502 h0 v0 w1 hl0 s0"}));
+}
+
+TEST(TTStoryBuilder, KinsokuAndMojikumi)
+{
+    struct Case {
+        int16_t policy;
+        std::vector<std::string> existing;
+        std::vector<std::string> log;
+    } cases[] = {
+        {0, {}, {"create 0 K1", "kinsoku ab|x||"}},
+        {0, {"K1"}, {}},
+        {1, {"K1"}, {"create 0 K1-1", "kinsoku ab|x||"}},
+        {1, {"K1", "K1-1"}, {"create 0 K1-2", "kinsoku ab|x||"}},
+    };
+    for (const Case& c : cases) {
+        RecordingStory story;
+        story.policy = c.policy;
+        for (const std::string& n : c.existing)
+            story.cjk.names[0][n] = UID(1);
+        Imported r = Import("<ASCII-WIN>\r\n<dks:K1=<BeforeTable:a,b><AfterTable:x>>\r\n<dks:K1=<BeforeTable:q>>\r\n", story);
+        EXPECT_EQ(story.cjk.log, c.log);
+        EXPECT_EQ(r.codes, Codes{45}) << "the second definition of the file";
+    }
+    EXPECT_EQ(KinsokuCharacters(u"a,,b"), u"a,b");
+    EXPECT_EQ(KinsokuCharacters(u"a\\,b,c"), u"bc") << "an escaped comma separates nothing";
+
+    RecordingStory story;
+    Import("<ASCII-WIN>\r\n<DefineMojikumiStyle:M=<MojikumiElement:1.0,0.5,2.0,0,1><MojikumiElement:3,4>"
+           "<MojikumiElement:5,6,7,8,9,10>>\r\n",
+           story);
+    // Cell (0, 0): classes none: the first cell of (0, 0); (0, 1) and (0, 2)
+    // with rows and columns exchanged. The second element keeps the
+    // previous one's missing numbers.
+    EXPECT_EQ(story.cjk.log, (std::vector<std::string>{"create 1 M", "cell 0 (0,0) 1 0.5 2 0 1", "cell 0 (1,0) 3 4 2 0 1",
+                                                       "cell 0 (2,0) 5 6 7 8 10"}));
+    EXPECT_EQ(story.cjk.cells, 676) << "the whole grid is stored";
+
+    std::string many = "<ASCII-WIN>\r\n<DefineMojikumiStyle:Big=";
+    for (int i = 0; i < 700; ++i)
+        many += "<melm:1>";
+    RecordingStory big;
+    Import(many + ">\r\n", big);
+    EXPECT_EQ(big.cjk.log.size(), 1u + 676u) << "elements past the grid's 676 cells are ignored";
+}
+
+TEST(TTStoryBuilder, CompositeFonts)
+{
+    RecordingStory story;
+    story.policy = 1;
+    story.cjk.names[2]["CF1"] = UID(5);
+    Imported r = Import("<ASCII-WIN>\r\n<DefineCompositeFont:CF1=<CFKanji:Mincho,Regular,90,0,100,100>"
+                        "<CFKana:Mincho,Regular,100,0,100,100><Greek:Times,Roman,95,0,100,100,<0x03B1><0x03B2>>>\r\n"
+                        "<ParaStyle:><cFont:CF1>x\r\n",
+                        story);
+    EXPECT_EQ(r.codes, Codes{100}) << "the kanji size corrected, reported once";
+    EXPECT_EQ(story.cjk.log, (std::vector<std::string>{
+                                 "create 2 CF1-1", "entry 0  family 806 Regular 100 0 100 100 ",
+                                 "entry 1  family 806 Regular 100 0 100 100 ",
+                                 "entry 6 Greek family 805 Roman 95 0 100 100 \xce\xb1\xce\xb2"}));
+    EXPECT_EQ(r.dump, (Lines{"root: [- 1b2b=CF1-1]x\\r"})) << "the file's name follows the font's document name";
 }
 
 // One text in every header: the story is the same. The 8-bit fixtures are

@@ -11,6 +11,7 @@
 #include "Plug-ins/Filters/TaggedText/TTStyleTable.h"
 
 #include "Platform/Public/GridTypes.h"
+#include "Platform/Public/MojikumiAki.h"
 
 #include <memory>
 #include <string_view>
@@ -91,6 +92,43 @@ public:
                               const TTHyperlinkAppearance& appearance) = 0;
 };
 
+// One entry of a composite font: a standard character class (index 0 to 5)
+// or a custom set (6 on, with a name and its characters).
+struct TTCompositeFontEntry {
+    UID family = kInvalidUID;
+    std::string style;
+    double size = 100;
+    double baselineShift = 0;
+    double horizontalScale = 100;
+    double verticalScale = 100;
+    std::string name;        // custom sets
+    std::u16string characters;
+};
+
+// The document's kinsoku and mojikumi tables and composite fonts (the CJK
+// and composite-font plug-ins' lists and commands).
+class TTCJKResources {
+public:
+    virtual ~TTCJKResources() = default;
+    enum Kind { kKinsoku, kMojikumi, kCompositeFont };
+    // kInvalidUID when the document has none of that name.
+    virtual UID Find(Kind kind, const std::string& name) = 0;
+    virtual UID Default(Kind kind) = 0;
+    // Creates an empty table (a composite font starting from the default
+    // one) under the name; its UID, kInvalidUID when the command failed.
+    virtual UID Create(Kind kind, const std::string& name) = 0;
+    // Clears the kinsoku table and sets the strings that are not empty
+    // (not to begin a line, not to end one, to hang, not to separate).
+    virtual void SetKinsoku(UID table, const std::u16string (&sets)[4]) = 0;
+    // kind 0 the first, 1 the second cell of the class pair.
+    virtual void SetMojikumiCell(UID table, int32_t kind, int32_t first, int32_t second, const MojikumiAki& cell) = 0;
+    // The family of that name in the document, added when missing.
+    virtual UID FontFamily(const std::string& name) = 0;
+    // Sets the entries of a new composite font, then runs the placeholder
+    // command (and waits for the font manager as the host needs).
+    virtual void SetCompositeFont(UID font, const std::vector<TTCompositeFontEntry>& entries) = 0;
+};
+
 class TTStoryTarget : public taggedtext::TTStyleHost, public taggedtext::TTColorHost {
 public:
     // Inserts at index; the number of characters the story grew by. With
@@ -125,6 +163,8 @@ public:
     // made no table.
     virtual std::unique_ptr<TTTableTarget> NewTable(int32_t index, int32_t rows, int32_t columns, double rowHeight,
                                                     double columnWidth) = 0;
+    // The document's CJK tables and composite fonts; null when it has none.
+    virtual TTCJKResources* CJK() = 0;
     // The document's index and hyperlinks; null when the document has none.
     virtual TTDocumentLinks* Links() = 0;
     // The host's feature set: 256 Roman, 257 Japanese.
