@@ -105,6 +105,25 @@ int64_t AsInt(const TTValue& v)
     return 0;
 }
 
+// The low 16 bits of a number, as a signed 16-bit value.
+int16_t Low16(int32_t n) { return int16_t(uint16_t(uint32_t(n) & 0xFFFF)); }
+
+// The steps the number families share: an empty text, a text that is no
+// number and a number that fails the test store the default with 3, 1 and 2.
+template <class Parse, class Valid, class Store>
+TTRead ReadNumber(bool empty, const TTValue& def, Parse parse, Valid valid, Store store)
+{
+    if (empty)
+        return {kTTValueEmpty, def};
+    int32_t error = 0;
+    auto n = parse(error);
+    if (error)
+        return {kTTValueNotConverted, def};
+    if (!valid(n))
+        return {kTTValueOutOfRange, def};
+    return {kTTValueOK, store(n)};
+}
+
 std::string Number(double v) { return ZelString::AsNumber(v).GetPlatformString(); }
 std::string Number(int64_t v) { return std::to_string(v); }
 
@@ -302,32 +321,18 @@ TTRead ReadValue(const TTHandlerRow& row, const std::string& text, const TTValue
     ZelString zs(text);
     int32_t error = 0;
     switch (row.family) {
-    case TTFamily::Real: {
-        if (empty)
-            return {kTTValueEmpty, def};
-        double v = zs.GetAsDouble(&error);
-        if (error)
-            return {kTTValueNotConverted, def};
-        if (!InRange(row, v))
-            return {kTTValueOutOfRange, def};
-        return {kTTValueOK, v};
-    }
+    case TTFamily::Real:
+        return ReadNumber(empty, def, [&](int32_t& e) { return zs.GetAsDouble(&e); },
+                          [&](double v) { return InRange(row, v); }, [](double v) { return TTValue(v); });
     case TTFamily::TableReal: {
         if (empty)
             return {kTTValueEmpty, 0.0};
         double v = zs.GetAsDouble(&error);
         return {error ? kTTValueNotConverted : kTTValueOK, v};
     }
-    case TTFamily::Tracking: {
-        if (empty)
-            return {kTTValueEmpty, def};
-        int32_t n = zs.GetAsNumber(&error);
-        if (error)
-            return {kTTValueNotConverted, def};
-        if (!InRange(row, n))
-            return {kTTValueOutOfRange, def};
-        return {kTTValueOK, n * 0.001};
-    }
+    case TTFamily::Tracking:
+        return ReadNumber(empty, def, [&](int32_t& e) { return zs.GetAsNumber(&e); },
+                          [&](int32_t n) { return InRange(row, n); }, [](int32_t n) { return TTValue(n * 0.001); });
     case TTFamily::Kerning: {
         if (empty)
             return {kTTValueEmpty, def};
@@ -341,58 +346,33 @@ TTRead ReadValue(const TTHandlerRow& row, const std::string& text, const TTValue
             return {kTTValueOutOfRange, def};
         return {kTTValueOK, n * 0.001};
     }
-    case TTFamily::Int16: {
-        if (empty)
-            return {kTTValueEmpty, def};
-        int32_t n = zs.GetAsNumber(&error);
-        if (error)
-            return {kTTValueNotConverted, def};
-        int16_t low = int16_t(uint16_t(uint32_t(n) & 0xFFFF));
-        if (!InRange(row, low))
-            return {kTTValueOutOfRange, def};
-        return {kTTValueOK, int64_t(low)};
-    }
+    case TTFamily::Int16:
+        return ReadNumber(empty, def, [&](int32_t& e) { return zs.GetAsNumber(&e); },
+                          [&](int32_t n) { return InRange(row, Low16(n)); },
+                          [](int32_t n) { return TTValue(int64_t(Low16(n))); });
     case TTFamily::TableInt32: {
         if (empty)
             return {kTTValueEmpty, int64_t(0)};
         int32_t n = zs.GetAsNumber(&error);
         return {error ? kTTValueNotConverted : kTTValueOK, int64_t(n)};
     }
-    case TTFamily::GlyphNumber: {
-        if (empty)
-            return {kTTValueEmpty, def};
-        int32_t n = zs.GetAsNumber(&error);
-        if (error)
-            return {kTTValueNotConverted, def};
-        if (!InRange(row, n))
-            return {kTTValueOutOfRange, def};
-        return {kTTValueOK, int64_t(n)};
-    }
+    case TTFamily::GlyphNumber:
+        return ReadNumber(empty, def, [&](int32_t& e) { return zs.GetAsNumber(&e); },
+                          [&](int32_t n) { return InRange(row, n); }, [](int32_t n) { return TTValue(int64_t(n)); });
     case TTFamily::SpecialGlyph: {
         if (empty)
             return {kTTValueEmpty, int64_t(0)};
         int32_t n = zs.GetAsNumber(&error);
         return {error ? kTTValueNotConverted : kTTValueOK, int64_t(error ? 0 : n)};
     }
-    case TTFamily::Boolean: {
-        if (empty)
-            return {kTTValueEmpty, def};
-        int32_t n = zs.GetAsNumber(&error);
-        if (error)
-            return {kTTValueNotConverted, def};
-        int32_t low = int32_t(uint32_t(n) & 0xFFFF);
-        if (low != 0 && low != 1)
-            return {kTTValueOutOfRange, def};
-        return {kTTValueOK, int64_t(low)};
-    }
-    case TTFamily::Hyphenation: {
-        if (empty)
-            return {kTTValueEmpty, def};
-        int32_t n = zs.GetAsNumber(&error);
-        if (error)
-            return {kTTValueNotConverted, def};
-        return {kTTValueOK, int64_t((uint32_t(n) & 0xFFFF) ? 3 : 0)};
-    }
+    case TTFamily::Boolean:
+        return ReadNumber(empty, def, [&](int32_t& e) { return zs.GetAsNumber(&e); },
+                          [](int32_t n) { return Low16(n) == 0 || Low16(n) == 1; },
+                          [](int32_t n) { return TTValue(int64_t(Low16(n))); });
+    case TTFamily::Hyphenation:
+        // No range: any number is a mode, 3 when its low 16 bits are not 0.
+        return ReadNumber(empty, def, [&](int32_t& e) { return zs.GetAsNumber(&e); }, [](int32_t) { return true; },
+                          [](int32_t n) { return TTValue(int64_t(Low16(n) ? 3 : 0)); });
     case TTFamily::Color:
     case TTFamily::TableColor: {
         const bool table = row.family == TTFamily::TableColor;
