@@ -267,6 +267,25 @@ int TTStoryBuilder::ResolveStyles(TTStyleTable& table)
     return m_errors.Report(flag == 2 ? (paragraph ? 33 : 34) : (paragraph ? 35 : 36));
 }
 
+std::unique_ptr<TTStyleRun> TTStoryBuilder::NewStyleRun(TTStyleTable& table, const std::string& name, int& answer)
+{
+    const bool paragraph = table.IsParagraph();
+    auto run = std::make_unique<TTStyleRun>();
+    run->start = m_position;
+    run->character = !paragraph;
+    run->name = name.empty() ? table.DefaultName() : name;
+    run->style = table.RootStyle();
+    answer = 1;
+    if (!name.empty()) {
+        int32_t index = table.LookupDefinitionByName(name, true);
+        if (index >= 0)
+            run->style = table.Definitions()[size_t(index)]->style;
+        else if ((answer = m_errors.Report(paragraph ? 31 : 32, {}, name.c_str())) != 1)
+            return nullptr;
+    }
+    return run;
+}
+
 int TTStoryBuilder::ApplyParagraphStyle(const std::string& name)
 {
     if (m_lastTag == kTTCellStart)
@@ -276,22 +295,9 @@ int TTStoryBuilder::ApplyParagraphStyle(const std::string& name)
         return answer;
     EndParagraph();
     m_defaultsActive = false;
-    UID style = m_paraStyles.RootStyle();
-    std::string styleName = name.empty() ? "[No paragraph style]" : name;
-    if (!name.empty()) {
-        int32_t index = m_paraStyles.LookupDefinitionByName(name, true);
-        if (index >= 0) {
-            style = m_paraStyles.Definitions()[size_t(index)]->style;
-        } else {
-            answer = m_errors.Report(31, {}, name.c_str());
-            if (answer != 1)
-                return answer;
-        }
-    }
-    auto run = std::make_unique<TTStyleRun>();
-    run->start = m_position;
-    run->name = styleName;
-    run->style = style;
+    auto run = NewStyleRun(m_paraStyles, name, answer);
+    if (!run)
+        return answer;
     Set().paragraphStyle = run.get();
     Set().runs = std::make_unique<std::vector<std::unique_ptr<TTRun>>>();
     Set().runs->push_back(std::move(run));
@@ -308,22 +314,9 @@ int TTStoryBuilder::ApplyCharacterStyle(const std::string& name)
     if (answer != 1)
         return answer;
     CloseCharacterRuns();
-    UID style = m_charStyles.RootStyle();
-    if (!name.empty()) {
-        int32_t index = m_charStyles.LookupDefinitionByName(name, true);
-        if (index >= 0) {
-            style = m_charStyles.Definitions()[size_t(index)]->style;
-        } else {
-            answer = m_errors.Report(32, {}, name.c_str());
-            if (answer != 1)
-                return answer;
-        }
-    }
-    auto run = std::make_unique<TTStyleRun>();
-    run->start = m_position;
-    run->character = true;
-    run->name = name.empty() ? "[No character style]" : name;
-    run->style = style;
+    auto run = NewStyleRun(m_charStyles, name, answer);
+    if (!run)
+        return answer;
     if (Set().runs) {
         Set().characterStyle = run.get();
         Set().runs->push_back(std::move(run));
@@ -1093,6 +1086,23 @@ std::string TTStoryBuilder::NameToCreate(TTCJKResources::Kind kind, const std::s
     return MakeUniqueStyleName(name + "-", [&](const std::string& c) { return cjk->Find(kind, c) != kInvalidUID; });
 }
 
+void TTStoryBuilder::CreateCJKTable(TTCJKResources::Kind kind, TTDefinitionHead& def,
+                                    const std::function<void(TTCJKResources&, UID)>& fill)
+{
+    TTCJKResources* cjk = m_story.CJK();
+    if (!cjk)
+        return;
+    bool create = false;
+    std::string documentName = NameToCreate(kind, def.name, create);
+    if (!create)
+        return;
+    UID table = cjk->Create(kind, documentName);
+    if (table != kInvalidUID)
+        fill(*cjk, table);
+    def.alternativeName = documentName; // the file's name still tells redefinitions
+    def.style = table;
+}
+
 int TTStoryBuilder::DefineKinsokuStyle(const TTDelivery& d)
 {
     std::string name = Stripped(ValueOf(d.first));
@@ -1109,17 +1119,7 @@ int TTStoryBuilder::DefineKinsokuStyle(const TTDelivery& d)
             def.sets[slot] = KinsokuCharacters(*n.value);
     }
     def.name = name;
-    if (TTCJKResources* cjk = m_story.CJK()) {
-        bool create = false;
-        std::string documentName = NameToCreate(TTCJKResources::kKinsoku, name, create);
-        if (create) {
-            UID table = cjk->Create(TTCJKResources::kKinsoku, documentName);
-            if (table != kInvalidUID)
-                cjk->SetKinsoku(table, def.sets);
-            def.alternativeName = documentName; // the file's name still tells redefinitions
-            def.style = table;
-        }
-    }
+    CreateCJKTable(TTCJKResources::kKinsoku, def, [&](TTCJKResources& cjk, UID table) { cjk.SetKinsoku(table, def.sets); });
     m_kinsoku.push_back(std::move(def));
     return 1;
 }
@@ -1146,25 +1146,17 @@ int TTStoryBuilder::DefineMojikumiStyle(const TTDelivery& d)
         def.cells[size_t(filled++)].Set(numbers[0], numbers[1], numbers[2], int16_t(int32_t(numbers[3])),
                                         int16_t(int32_t(numbers[4])));
     }
-    if (TTCJKResources* cjk = m_story.CJK()) {
-        bool create = false;
-        std::string documentName = NameToCreate(TTCJKResources::kMojikumi, name, create);
-        if (create) {
-            UID table = cjk->Create(TTCJKResources::kMojikumi, documentName);
-            if (table != kInvalidUID)
-                for (int32_t r = 0; r < 26; ++r)
-                    for (int32_t c = 0; c < 26; ++c) {
-                        const MojikumiAki& cell = def.cells[size_t(r * 26 + c)];
-                        int rc = kMojikumiClass[r], cc = kMojikumiClass[c];
-                        if (rc >= 0 && cc >= 0 && kMojikumiFlags[rc][cc] == '1')
-                            cjk->SetMojikumiCell(table, 1, r, c, cell);
-                        else
-                            cjk->SetMojikumiCell(table, 0, c, r, cell);
-                    }
-            def.alternativeName = documentName; // the file's name still tells redefinitions
-            def.style = table;
-        }
-    }
+    CreateCJKTable(TTCJKResources::kMojikumi, def, [&](TTCJKResources& cjk, UID table) {
+        for (int32_t r = 0; r < 26; ++r)
+            for (int32_t c = 0; c < 26; ++c) {
+                const MojikumiAki& cell = def.cells[size_t(r * 26 + c)];
+                int rc = kMojikumiClass[r], cc = kMojikumiClass[c];
+                if (rc >= 0 && cc >= 0 && kMojikumiFlags[rc][cc] == '1')
+                    cjk.SetMojikumiCell(table, 1, r, c, cell);
+                else
+                    cjk.SetMojikumiCell(table, 0, c, r, cell);
+            }
+    });
     m_mojikumi.push_back(std::move(def));
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "Plug-ins/Filters/TaggedText/TTHandlerTable.h"
 #include "Plug-ins/Filters/TaggedText/TTLineDriver.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ private:
     int EndParagraph();
     int ApplyParagraphStyle(const std::string& name);
     int ApplyCharacterStyle(const std::string& name);
+    // A run of the named style of the table at the text position (the root
+    // style for an empty or unknown name, the latter reported); null when
+    // the report stopped.
+    std::unique_ptr<TTStyleRun> NewStyleRun(TTStyleTable& table, const std::string& name, int& answer);
     void CloseCharacterRuns();
     int CharacterAttribute(const std::string& name, const std::string& value, bool asDefault = false);
     int ParagraphAttribute(const std::string& name, const std::string& value);
@@ -101,6 +106,10 @@ private:
     // the name with "-n" when the document had one and the file's wins; an
     // empty name when nothing is to be created.
     std::string NameToCreate(TTCJKResources::Kind kind, const std::string& name, bool& create);
+    // Creates the table the file defines when NameToCreate says so, and
+    // fills it; the definition records the table and its document name.
+    void CreateCJKTable(TTCJKResources::Kind kind, TTDefinitionHead& def,
+                        const std::function<void(TTCJKResources&, UID)>& fill);
     void MoveToCellText();
     // Reads a table tag's nested attribute tags; null when there are none
     // or the user stopped at message 47.
