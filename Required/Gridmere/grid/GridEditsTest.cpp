@@ -364,47 +364,39 @@ TEST_F(GridEditsTest, UndoAndRedoGiveBackTheSameStoredBytesAndNotices)
 
 TEST_F(GridEditsTest, MergesCollapseCoveredLinesAndTheLineBeforeTakesTheirSize)
 {
-    // Rows of fixed height (rows grow with their text unless told not to).
-    const auto Fixed = [](const UIDRef& t, int32_t grow) {
-        AttributeBossList list;
-        ApplyNewTableAttr<ITableAttrInt32>(list, kRowAutoGrowAttrBoss, grow);
-        InterfacePtr<ITableAttributes>(t, ITableAttributes::kDefaultIID)->ApplyRowAttributes({0, 4}, &list, nullptr);
+    // A full-width merge of rows 1-2 of four rows of 20 points (row 2 of
+    // 30), the rows of fixed height unless a case says otherwise.
+    struct Case {
+        const char* name;
+        ClassID cls;
+        int32_t row;
+        double value;
+        double height;
+    } cases[] = {
+        {"the row above takes the sum", kRowAutoGrowAttrBoss, 0, 0.0, 50.0},
+        {"capped at the row's maximum", kRowMaxRowSizeAttrBoss, 1, 35.0, 35.0},
+        {"a row that grows with its text keeps every height", kRowAutoGrowAttrBoss, 2, 1.0, 20.0},
     };
-    UIDRef t = Table(4, 3);
-    Fixed(t, 0);
-    InterfacePtr<ITableAttributes> attributes(t, ITableAttributes::kDefaultIID);
-    attributes->SetRowHeight({2, 1}, 30.0, nullptr);
-    InterfacePtr<IGridmere> grid(t, IGridmere::kDefaultIID);
-    grid->MergeCells({1, 0, 3, 3}, UndoerRequest::kNotRequired);
-    EXPECT_EQ(grid->GetRowCount(), 3) << "the covered row went";
-    EXPECT_DOUBLE_EQ(Height(t, 1), 50.0);
-
-    // Capped at the row's maximum.
-    t = Table(4, 3);
-    Fixed(t, 0);
-    attributes = InterfacePtr<ITableAttributes>(t, ITableAttributes::kDefaultIID);
-    AttributeBossList max;
-    ApplyNewTableAttr<ITableAttrReal>(max, kRowMaxRowSizeAttrBoss, 35.0);
-    attributes->ApplyRowAttributes({1, 1}, &max, nullptr);
-    grid = InterfacePtr<IGridmere>(t, IGridmere::kDefaultIID);
-    grid->MergeCells({1, 0, 3, 3}, UndoerRequest::kNotRequired);
-    EXPECT_DOUBLE_EQ(Height(t, 1), 35.0);
-
-    // A row that grows with its text keeps every height as it was.
-    t = Table(4, 3);
-    Fixed(t, 0);
-    attributes = InterfacePtr<ITableAttributes>(t, ITableAttributes::kDefaultIID);
-    AttributeBossList grow;
-    ApplyNewTableAttr<ITableAttrInt32>(grow, kRowAutoGrowAttrBoss, 1);
-    attributes->ApplyRowAttributes({2, 1}, &grow, nullptr);
-    grid = InterfacePtr<IGridmere>(t, IGridmere::kDefaultIID);
-    grid->MergeCells({1, 0, 3, 3}, UndoerRequest::kNotRequired);
-    EXPECT_EQ(grid->GetRowCount(), 3);
-    EXPECT_DOUBLE_EQ(Height(t, 1), 20.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UIDRef t = Table(4, 3);
+        InterfacePtr<ITableAttributes> attributes(t, ITableAttributes::kDefaultIID);
+        AttributeBossList fixed, setting;
+        ApplyNewTableAttr<ITableAttrInt32>(fixed, kRowAutoGrowAttrBoss, 0);
+        attributes->ApplyRowAttributes({0, 4}, &fixed, nullptr);
+        attributes->SetRowHeight({2, 1}, 30.0, nullptr);
+        c.cls == kRowAutoGrowAttrBoss ? ApplyNewTableAttr<ITableAttrInt32>(setting, c.cls, int32_t(c.value))
+                                      : ApplyNewTableAttr<ITableAttrReal>(setting, c.cls, c.value);
+        attributes->ApplyRowAttributes({c.row, 1}, &setting, nullptr);
+        InterfacePtr<IGridmere> grid(t, IGridmere::kDefaultIID);
+        grid->MergeCells({1, 0, 3, 3}, UndoerRequest::kNotRequired);
+        EXPECT_EQ(grid->GetRowCount(), 3) << "the covered row went";
+        EXPECT_DOUBLE_EQ(Height(t, 1), c.height);
+    }
 
     // A full-height merge of columns widens the column on the left.
-    t = Table(3, 4);
-    grid = InterfacePtr<IGridmere>(t, IGridmere::kDefaultIID);
+    const UIDRef t = Table(3, 4);
+    InterfacePtr<IGridmere> grid(t, IGridmere::kDefaultIID);
     grid->MergeCells({0, 1, 3, 3}, UndoerRequest::kNotRequired);
     EXPECT_EQ(grid->GetColumnCount(), 3);
     EXPECT_DOUBLE_EQ(Width(t, 1), 100.0);
