@@ -288,6 +288,8 @@ void TextModel::TakeText(int32_t index, int32_t count, Pieces* pieces)
 void TextModel::PutThread(UID dictionary, int32_t key, int32_t index, const WideString& text)
 {
     const int32_t at = BoundaryThread(index);
+    if (at < 0 || index < 0 || index > TotalLength())
+        return;
     m_threads.insert(m_threads.begin() + at, Thread{dictionary, key, text.Length()});
     m_text.insert(size_t(index), text.Get());
     TellInserted(index, text.Length());
