@@ -6,6 +6,14 @@ namespace taggedtext {
 
 namespace {
 bool IsValidEscaped(char16_t c) { return c == u'<' || c == u'>' || IsEscapeCharacter(c); }
+// The end of the stretch of characters from `from` that neither readers
+// treats specially.
+size_t PlainEnd(std::u16string_view line, size_t from)
+{
+    while (from < line.size() && !IsValidEscaped(line[from]))
+        ++from;
+    return from;
+}
 } // namespace
 
 bool IsEscapeCharacter(char16_t c) { return c == u'\\' || c == u'\u00C4'; }
@@ -133,6 +141,13 @@ int TTTokenizer::ReadTextRun(std::u16string_view line, size_t& position)
     std::u16string& text = m_buffer;
     text.clear();
     while (m_state == kTTStateText) {
+        if (size_t plain = PlainEnd(line, position); plain > position) {
+            text.append(line.substr(position, plain - position));
+            position = plain;
+            if (position >= line.size())
+                m_state = kTTStateEndOfLine;
+            continue;
+        }
         if (IsEscapeCharacter(line[position])) {
             if (position + 1 >= line.size()) {
                 // The escape ends the line: kept as it stands, as an invalid escape.
@@ -183,6 +198,15 @@ int TTTokenizer::ReadTag(std::u16string_view line, size_t& position)
         if (position >= line.size()) {
             m_state = kTTStateEndOfLine;
             break;
+        }
+        if (size_t plain = PlainEnd(line, position); plain > position) {
+            buffer.append(line.substr(position, plain - position));
+            escaped = false;
+            afterOpen = false;
+            position = plain;
+            if (position >= line.size())
+                m_state = kTTStateEndOfLine;
+            continue;
         }
         char16_t c = line[position];
         if (c == u'<' && !escaped) {
