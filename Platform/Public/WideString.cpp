@@ -94,7 +94,7 @@ ZelString WideString::ToZelString() const { return ZelString(GetUTF8()); }
 
 namespace zeltext {
 
-std::u16string StripWhiteSpace(std::u16string_view text, int32_t mode)
+std::u16string_view StripWhiteSpaceView(std::u16string_view text, int32_t mode)
 {
     auto space = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
     size_t begin = 0, end = text.size();
@@ -104,7 +104,7 @@ std::u16string StripWhiteSpace(std::u16string_view text, int32_t mode)
     if (mode == 1 || mode == 2)
         while (end > begin && space(text[end - 1]))
             --end;
-    return std::u16string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
 
 } // namespace zeltext

@@ -11,7 +11,11 @@
 #include <string_view>
 
 namespace zeltext {
-std::u16string StripWhiteSpace(std::u16string_view text, int32_t mode);
+std::u16string_view StripWhiteSpaceView(std::u16string_view text, int32_t mode);
+inline std::u16string StripWhiteSpace(std::u16string_view text, int32_t mode)
+{
+    return std::u16string(StripWhiteSpaceView(text, mode));
+}
 } // namespace zeltext
 
 class WideString {

@@ -86,18 +86,6 @@ int32_t Clamped(int64_t v, int32_t limit) { return int32_t(std::clamp<int64_t>(v
 
 } // namespace
 
-std::u16string Unescape(std::u16string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (IsEscapeCharacter(text[i]) && i + 1 < text.size())
-            ++i;
-        out.push_back(text[i]);
-    }
-    return out;
-}
-
 void TTAttrRun::Apply(TTStoryTarget& story)
 {
     if (disabled || !attribute)

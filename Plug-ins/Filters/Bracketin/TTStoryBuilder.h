@@ -179,10 +179,6 @@ private:
     TTColorTable m_colors;
 };
 
-// The text with its escape characters removed (an escape keeps the
-// character after it).
-std::u16string Unescape(std::u16string_view text);
-
 // A cross-reference's topic text as levels: ", " separates them, ",," is a
 // comma; five levels or more give a topic without levels.
 TTIndexTopic SplitTopicLevels(std::u16string text);

@@ -18,6 +18,18 @@ size_t PlainEnd(std::u16string_view line, size_t from)
 
 bool IsEscapeCharacter(char16_t c) { return c == u'\\' || c == u'\u00C4'; }
 
+std::u16string Unescape(std::u16string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsEscapeCharacter(text[i]) && i + 1 < text.size())
+            ++i;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 TTSplit SplitAtSeparator(std::u16string_view source, char16_t separator)
 {
     TTSplit split;
@@ -53,15 +65,25 @@ size_t FindUnescaped(std::u16string_view text, char16_t c)
 
 void TTTokenizer::ParseTagText(TTTagNode& node, std::u16string_view text, TTTagCode outerCode) const
 {
-    TTSplit split = SplitAtSeparator(text, u':');
-    std::u16string recognition = zeltext::StripWhiteSpace(split.name, 2);
-    if (split.index < 0) {
-        node.name.assign(text);
+    const size_t colon = FindUnescaped(text, u':');
+    const std::u16string_view rawName = text.substr(0, colon);
+    // Names without escapes are matched where they stand.
+    std::u16string unescaped;
+    std::u16string_view name = rawName;
+    for (char16_t c : rawName)
+        if (IsEscapeCharacter(c)) {
+            unescaped = Unescape(rawName);
+            name = unescaped;
+            break;
+        }
+    const std::u16string_view recognition = zeltext::StripWhiteSpaceView(name, 2);
+    node.name.assign(rawName);
+    if (colon >= text.size())
         node.value.reset();
-    } else {
-        node.name.assign(text.substr(0, size_t(split.index)));
-        node.value.emplace(text.substr(size_t(split.index) + 1));
-    }
+    else if (node.value)
+        node.value->assign(text.substr(colon + 1));
+    else
+        node.value.emplace(text.substr(colon + 1));
     if (const TTStructuralTag* tag = FindStructuralTag(recognition)) {
         node.code = tag->code;
         if (tag->defines) {
@@ -89,6 +111,15 @@ void TTTokenizer::ParseTagText(TTTagNode& node, std::u16string_view text, TTTagC
         }
     }
     node.code = outerCode == kTTColorTable ? kTTColorDefinition : kTTUnknownTag;
+}
+
+TTTagNode& TTTokenizer::NextNode()
+{
+    if (m_chainSize == m_chain.size())
+        m_chain.emplace_back();
+    TTTagNode& node = m_chain[m_chainSize++];
+    node.code = kTTUnknownTag;
+    return node;
 }
 
 int TTTokenizer::DeliverText(const std::u16string& text)
@@ -192,8 +223,8 @@ int TTTokenizer::ReadTag(std::u16string_view line, size_t& position)
     int abortCode = kTTOK;
     std::u16string& buffer = m_buffer;
     buffer.clear();
-    m_chain.clear();
-    m_chain.emplace_back();
+    m_chainSize = 0;
+    NextNode();
     while (m_state == kTTStateTagStart || m_state == kTTStateNested) {
         if (position >= line.size()) {
             m_state = kTTStateEndOfLine;
@@ -221,9 +252,9 @@ int TTTokenizer::ReadTag(std::u16string_view line, size_t& position)
                 if (m_state == kTTStateTagStart && depth == 1)
                     start = position - 1;
                 if (depth >= 2) {
-                    ParseTagText(m_chain.back(), buffer, m_chain.front().code);
+                    ParseTagText(m_chain[m_chainSize - 1], buffer, m_chain.front().code);
                     m_state = kTTStateNested;
-                    m_chain.emplace_back();
+                    NextNode();
                     buffer.clear();
                 }
             }
@@ -238,7 +269,7 @@ int TTTokenizer::ReadTag(std::u16string_view line, size_t& position)
             if (m_state == kTTStateNested && depth == 1)
                 m_state = kTTStateTagStart;
             if (depth == 0) {
-                ParseTagText(m_chain.back(), buffer, m_chain.front().code);
+                ParseTagText(m_chain[m_chainSize - 1], buffer, m_chain.front().code);
                 const TTTagNode& head = m_chain.front();
                 TTDelivery d;
                 d.code = head.code;
@@ -246,7 +277,7 @@ int TTTokenizer::ReadTag(std::u16string_view line, size_t& position)
                 switch (DeliveryFormOf(head.code)) {
                 case kTTDeliverValueChain:
                     d.first = value;
-                    d.chain = std::span<const TTTagNode>(m_chain).subspan(1);
+                    d.chain = std::span<const TTTagNode>(m_chain.data() + 1, m_chainSize - 1);
                     break;
                 case kTTDeliverValue: d.first = value; break;
                 case kTTDeliverNameValue:
@@ -259,7 +290,7 @@ int TTTokenizer::ReadTag(std::u16string_view line, size_t& position)
                     std::u16string raw(line.substr(start, position + 1 - start));
                     (void)DeliverText(raw);
                 }
-                m_chain.clear();
+                m_chainSize = 0;
                 buffer.clear();
                 m_state = kTTStateText;
             }
@@ -280,10 +311,10 @@ int TTTokenizer::ReadTag(std::u16string_view line, size_t& position)
     if (depth != 0) {
         m_errors.Report(2, buffer);
         (void)DeliverText(buffer);
-        m_chain.clear();
+        m_chainSize = 0;
         return abortCode;
     }
-    m_chain.clear();
+    m_chainSize = 0;
     if (abortCode != kTTOK) {
         TTDelivery d;
         d.code = kTTAbort;

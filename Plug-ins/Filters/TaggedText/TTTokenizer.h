@@ -58,6 +58,9 @@ public:
 };
 
 bool IsEscapeCharacter(char16_t c);
+// The text with its escape characters removed (an escape keeps the
+// character after it; one that ends the text stays).
+std::u16string Unescape(std::u16string_view text);
 
 struct TTSplit {
     std::u16string name; // escapes removed
@@ -91,6 +94,7 @@ private:
     int ReadTextRun(std::u16string_view line, size_t& position);
     int ReadTag(std::u16string_view line, size_t& position);
     int DeliverText(const std::u16string& text);
+    TTTagNode& NextNode();
 
     TTDeliverySink& m_sink;
     const TTHandlerTable* m_handlers;
@@ -98,7 +102,9 @@ private:
     TTParseState m_state = kTTStateText;
     // Reused from tag to tag and line to line.
     std::u16string m_buffer;
+    // Nodes are reused from tag to tag; the first m_chainSize are the tag's.
     std::vector<TTTagNode> m_chain;
+    size_t m_chainSize = 0;
 };
 
 } // namespace taggedtext
