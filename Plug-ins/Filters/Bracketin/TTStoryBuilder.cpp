@@ -1,5 +1,7 @@
 #include "Plug-ins/Filters/Bracketin/TTStoryBuilder.h"
 
+#include "Plug-ins/Filters/TaggedText/TTLimits.h"
+
 #include "Platform/Public/WideString.h"
 #include "Platform/Public/ZelString.h"
 
@@ -16,10 +18,6 @@ constexpr ClassID kFontAttr{0x1b2b};
 constexpr ClassID kRubyAttr{0x422d};
 constexpr ClassID kSkewAttr{0x1b4b};
 constexpr int32_t kRoman = 256;
-// What a file may ask of a table: sizes and spans are clamped to 1 ..
-// these (a size beyond them would make the host allocate the grid first).
-constexpr int32_t kTTMaxTableRows = 10000;
-constexpr int32_t kTTMaxTableColumns = 1000;
 constexpr double kTTDefaultColumnWidth = 144.0;
 constexpr int32_t kJapanese = 257;
 

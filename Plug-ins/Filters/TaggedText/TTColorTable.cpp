@@ -1,5 +1,7 @@
 #include "Plug-ins/Filters/TaggedText/TTColorTable.h"
 
+#include "Plug-ins/Filters/TaggedText/TTLimits.h"
+
 #include "Platform/Public/ZelString.h"
 
 #include <cmath>
@@ -262,6 +264,11 @@ int TTColorTable::ResolveColorTable(int32_t& flag, TTColorHost& host, TTErrorLis
 int TTColorTable::ResolveColorEntry(TTColorEntry& e, int32_t& flag, TTColorHost& host, TTErrorList& errors)
 {
     flag = 0;
+    if (m_depth >= kTTMaxReferenceDepth) {
+        flag = 3; // a chain this long is cut like a cycle
+        return 1;
+    }
+    TTDepthGuard depth(m_depth);
     if (e.resolved)
         return 1;
     if (e.visiting) {

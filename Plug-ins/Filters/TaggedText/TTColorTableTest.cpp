@@ -210,6 +210,21 @@ TEST(TTColorTable, StopsThatCannotBeMadeAndReferences)
     EXPECT_EQ(message, 64);
 }
 
+TEST(TTColorTable, ALongChainOfTintsIsCut)
+{
+    FakeSwatches host;
+    TTColorTable table;
+    int32_t message = 0;
+    for (int i = 0; i < 5000; ++i)
+        table.Add(ParseColorDefinition("C" + std::to_string(i), "TINT:C" + std::to_string(i + 1) + ";50", message));
+    table.Add(ParseColorDefinition("C5000", "COLOR:RGB:Process:1,2,3", message));
+    TTErrorList errors;
+    int32_t flag = 0;
+    table.ResolveColorTable(flag, host, errors);
+    for (const auto& e : table.Entries())
+        EXPECT_NE(e->uid, kInvalidUID);
+}
+
 TEST(TTColorTable, ACycleEndsAtTheEntryMetAgain)
 {
     FakeSwatches host;

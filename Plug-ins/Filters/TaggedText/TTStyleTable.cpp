@@ -1,5 +1,7 @@
 #include "Plug-ins/Filters/TaggedText/TTStyleTable.h"
 
+#include "Plug-ins/Filters/TaggedText/TTLimits.h"
+
 namespace taggedtext {
 
 bool TTStyleTable::IsEmpty()
@@ -38,6 +40,11 @@ const char* TTStyleTable::DefaultName() const
 
 int TTStyleTable::ResolveStyleDefinition(TTStyleDefinition& d, int32_t& flag, TTStyleHost& host, TTErrorList& errors)
 {
+    if (m_depth >= kTTMaxReferenceDepth) {
+        flag = 2; // a chain this long is cut like a cycle
+        return 1;
+    }
+    TTDepthGuard depth(m_depth);
     if (d.visiting) {
         flag = 2; // met again while being resolved: a cycle
         return 1;

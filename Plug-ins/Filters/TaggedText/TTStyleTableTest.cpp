@@ -142,6 +142,24 @@ TEST(TTStyleTable, BothConflictPolicies)
     }
 }
 
+TEST(TTStyleTable, ALongChainIsCutNotFollowedToTheEnd)
+{
+    FakeStyles host(0);
+    TTStyleTable table(true, kRoot);
+    for (int i = 0; i < 5000; ++i) {
+        auto def = std::make_unique<TTStyleDefinition>();
+        def->name = "S" + std::to_string(i);
+        def->basedOnName = "S" + std::to_string(i + 1);
+        table.Add(std::move(def));
+    }
+    TTErrorList errors;
+    int32_t flag = 0;
+    EXPECT_EQ(table.ResolveStyleTable(flag, host, errors), 1);
+    EXPECT_NE(flag, 0);
+    for (const auto& d : table.Definitions())
+        EXPECT_TRUE(d->resolved);
+}
+
 TEST(TTStyleTable, CyclesAndEmptyTables)
 {
     FakeStyles host(0);
