@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 void ZelString::SetCString(const char* text, int16_t translatable)
 {
@@ -63,22 +62,23 @@ std::string_view Trimmed(std::string_view text)
 
 double ZelString::GetAsDouble(int32_t* error) const
 {
-    std::string text(Trimmed(m_text));
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    double value = std::strtod(begin, &end);
-    // strtod reads "inf", "nan" and hexadecimal forms; the host reads decimal
-    // numbers only.
-    bool decimal = true;
-    for (const char* p = begin; p != end; ++p)
-        if (!((*p >= '0' && *p <= '9') || *p == '.' || *p == '-' || *p == '+' || *p == 'e' || *p == 'E'))
-            decimal = false;
-    if (!decimal) {
-        value = 0;
-        end = const_cast<char*>(begin);
+    // Decimal numbers only, whatever the C locale says the point is.
+    std::string_view text = Trimmed(m_text);
+    size_t skip = (!text.empty() && text.front() == '+') ? 1 : 0;
+    std::string_view digits = text.substr(skip);
+    size_t lead = (!digits.empty() && digits.front() == '-') ? 1 : 0;
+    bool startsDecimal = digits.size() > lead && ((digits[lead] >= '0' && digits[lead] <= '9') || digits[lead] == '.');
+    double value = 0;
+    const char* end = digits.data();
+    if (startsDecimal) {
+        auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (ec == std::errc())
+            end = ptr;
+        else
+            value = 0;
     }
     if (error)
-        *error = (end == begin || *end != '\0' || !std::isfinite(value)) ? 1 : 0;
+        *error = (end != digits.data() + digits.size() || digits.empty() || !startsDecimal || !std::isfinite(value)) ? 1 : 0;
     return std::isfinite(value) ? value : 0;
 }
 
