@@ -378,6 +378,26 @@ TTAttributeRef TTStoryBuilder::CreateAttribute(ClassID cls, const std::string& v
     return attribute;
 }
 
+TTAttrRun* TTStoryBuilder::OpenAttributeRun(int32_t level, const std::string& name, ClassID cls,
+                                            const std::string& value, int& answer)
+{
+    int32_t error = 0;
+    TTAttributeRef attribute = CreateAttribute(cls, value, error);
+    answer = error ? m_errors.Report(error, {}, name.c_str(), value.c_str()) : 1;
+    if (answer != 1)
+        return nullptr;
+    auto run = std::make_unique<TTAttrRun>();
+    run->start = m_position;
+    run->level = level;
+    run->name = name;
+    run->attributeClass = cls;
+    run->attribute = attribute;
+    TTAttrRun* open = run.get();
+    (level == 2 ? Set().openParagraph : Set().openCharacter).push_back(open);
+    Set().runs->push_back(std::move(run));
+    return open;
+}
+
 int TTStoryBuilder::CharacterAttribute(const std::string& name, const std::string& value, bool asDefault)
 {
     if (!ParagraphOpen())
@@ -403,22 +423,9 @@ int TTStoryBuilder::CharacterAttribute(const std::string& name, const std::strin
                 Set().openCharacter.erase(open);
             }
         }
-        int32_t error = 0;
-        TTAttributeRef attribute = CreateAttribute(cls, value, error);
-        if (error) {
-            int answer = m_errors.Report(error, {}, name.c_str(), value.c_str());
-            if (answer != 1)
-                return answer;
-        }
-        auto run = std::make_unique<TTAttrRun>();
-        run->start = m_position;
-        run->level = 3;
-        run->name = name;
-        run->attributeClass = cls;
-        run->attribute = attribute;
-        Set().openCharacter.push_back(run.get());
-        Set().runs->push_back(std::move(run));
-        return 1;
+        int answer = 1;
+        OpenAttributeRun(3, name, cls, value, answer);
+        return answer;
     }
     if (open != Set().openCharacter.end()) {
         (*open)->length = m_position - (*open)->start;
@@ -449,23 +456,10 @@ int TTStoryBuilder::ParagraphAttribute(const std::string& name, const std::strin
             }
             return answer; // the new value is not applied
         }
-        int32_t error = 0;
-        TTAttributeRef attribute = CreateAttribute(cls, value, error);
-        if (error) {
-            int answer = m_errors.Report(error, {}, name.c_str(), value.c_str());
-            if (answer != 1)
-                return answer;
-        }
-        auto run = std::make_unique<TTAttrRun>();
-        run->start = m_position;
-        run->level = 2;
-        run->name = name;
-        run->attributeClass = cls;
-        run->attribute = attribute;
-        Set().thisParagraphAttrs.push_back(*run);
-        Set().openParagraph.push_back(run.get());
-        Set().runs->push_back(std::move(run));
-        return 1;
+        int answer = 1;
+        if (TTAttrRun* run = OpenAttributeRun(2, name, cls, value, answer))
+            Set().thisParagraphAttrs.push_back(*run);
+        return answer;
     }
     if (open != Set().openParagraph.end()) {
         (*open)->length = m_position - (*open)->start;

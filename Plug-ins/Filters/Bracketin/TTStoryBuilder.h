@@ -77,6 +77,11 @@ private:
     void CloseCharacterRuns();
     int CharacterAttribute(const std::string& name, const std::string& value, bool asDefault = false);
     int ParagraphAttribute(const std::string& name, const std::string& value);
+    // A run of the attribute read from the value, open from the text
+    // position (level 2 paragraph, 3 character); null when the report of a
+    // bad value stopped.
+    TTAttrRun* OpenAttributeRun(int32_t level, const std::string& name, ClassID cls, const std::string& value,
+                                int& answer);
     TTAttributeRef CreateAttribute(ClassID cls, const std::string& value, int32_t& error);
     int ParagraphDefaults();
     int CharacterDefaults(bool applying, const std::string* name);
