@@ -1,6 +1,6 @@
 #include "Plug-ins/Filters/TaggedText/TTColorTable.h"
 
-#include "Plug-ins/Filters/TaggedText/TTLimits.h"
+#include "Plug-ins/Filters/TaggedText/TTReferenceWalk.h"
 
 #include "Platform/Public/ZelString.h"
 
@@ -261,127 +261,149 @@ int TTColorTable::ResolveColorTable(int32_t& flag, TTColorHost& host, TTErrorLis
     return 1;
 }
 
-int TTColorTable::ResolveColorEntry(TTColorEntry& e, int32_t& flag, TTColorHost& host, TTErrorList& errors)
-{
-    flag = 0;
-    if (m_depth >= kTTMaxReferenceDepth) {
-        flag = 3; // a chain this long is cut like a cycle
-        return 1;
-    }
-    TTDepthGuard depth(m_depth);
-    if (e.resolved)
-        return 1;
-    if (e.visiting) {
-        flag = 3;
-        return 1;
-    }
-    e.visiting = true;
+namespace {
+
+// An entry being resolved: a tint's base, or a gradient's stops one by one.
+struct ColorFrame {
+    explicit ColorFrame(TTColorEntry& e) : node(&e) {}
+    TTColorEntry* node;
+    int stage = 0;                       // 0 start, 1 a tint's base followed, 2 a gradient's stop followed
+    TTColorEntry* ref = nullptr;         // the entry followed last
+    std::unique_ptr<TTColorEntry> base;  // a tint's base written out in place, or named but not defined
+    size_t stop = 0;                     // the gradient's stop being resolved
+    bool all = true;                     // every stop so far has a colour
+    int32_t flag = 0;
     int answer = 1;
-    auto createOrDefault = [&] {
-        int32_t message = 0;
-        UID uid = CreateColorFromEntry(e, message, host);
-        if (message && message != 58)
-            answer = errors.Report(message, {}, e.name.c_str());
-        if (uid == kInvalidUID) {
-            e.uid = host.DefaultSwatch(ClassID(0x1b01));
-            flag = 1;
-        } else {
-            e.uid = uid;
-        }
-    };
-    switch (e.kind) {
-    case kTTColorReference: {
-        int32_t message = 0;
-        e.uid = CreateColorFromEntry(e, message, host);
-        if (message && message != 58)
-            answer = errors.Report(message, {}, e.name.c_str());
-        break;
-    }
-    case kTTColorColor:
-        if (e.uid == kInvalidUID)
-            createOrDefault();
-        break;
-    case kTTColorTint:
-        if (e.uid == kInvalidUID) {
-            if (e.tint.baseUID == kInvalidUID) {
-                if (TTColorEntry* defined = LookupColorByName(e.tint.baseName); defined && defined != &e) {
-                    int32_t own = 0;
-                    answer = ResolveColorEntry(*defined, own, host, errors);
-                    if (own == 3) {
-                        // A cycle of tints: no colour to take a tint of.
-                        flag = 3;
-                        e.uid = host.DefaultSwatch(ClassID(0x1b01));
-                    }
-                    e.tint.baseUID = defined->uid;
-                } else {
-                    int32_t message = 0;
-                    std::unique_ptr<TTColorEntry> base;
-                    if (e.tint.baseName.find(':') != std::string::npos)
-                        base = ParseColorDefinition("", e.tint.baseName, message); // a nested definition
-                    if (!base) {
-                        base = std::make_unique<TTColorEntry>();
-                        base->name = e.tint.baseName;
-                    }
-                    int32_t own = 0;
-                    answer = ResolveColorEntry(*base, own, host, errors);
-                    e.tint.baseUID = base->uid;
-                }
+};
+
+} // namespace
+
+int TTColorTable::ResolveColorEntry(TTColorEntry& root, int32_t& flag, TTColorHost& host, TTErrorList& errors)
+{
+    auto step = [&](ColorFrame& f, int32_t refFlag, int refAnswer) -> TTColorEntry* {
+        TTColorEntry& e = *f.node;
+        auto createOrDefault = [&] {
+            int32_t message = 0;
+            UID uid = CreateColorFromEntry(e, message, host);
+            if (message && message != 58)
+                f.answer = errors.Report(message, {}, e.name.c_str());
+            if (uid == kInvalidUID) {
+                e.uid = host.DefaultSwatch(ClassID(0x1b01));
+                f.flag = 1;
+            } else {
+                e.uid = uid;
             }
-            if (answer == 1 && e.uid == kInvalidUID)
+        };
+        auto finish = [&]() -> TTColorEntry* {
+            if (e.uid != kInvalidUID)
+                e.resolved = true;
+            return nullptr;
+        };
+
+        switch (e.kind) {
+        case kTTColorReference: {
+            int32_t message = 0;
+            e.uid = CreateColorFromEntry(e, message, host);
+            if (message && message != 58)
+                f.answer = errors.Report(message, {}, e.name.c_str());
+            return finish();
+        }
+        case kTTColorColor:
+            if (e.uid == kInvalidUID)
                 createOrDefault();
-        }
-        break;
-    case kTTColorGradient:
-        if (e.uid == kInvalidUID) {
-            TTGradientData& g = e.gradient;
-            if (g.StopCount() < 2) {
-                answer = errors.Report(98, {}, e.name.c_str());
-                g.stops.clear();
-                g.positions.clear();
-                g.midpoints.clear();
-            }
-            bool all = !g.stops.empty();
-            for (auto& stop : g.stops) {
-                if (stop->uid != kInvalidUID)
-                    continue;
-                if (stop->kind == kTTColorReference) {
-                    if (TTColorEntry* defined = LookupColorByName(stop->name)) {
-                        int32_t own = 0;
-                        ResolveColorEntry(*defined, own, host, errors);
-                        stop->uid = defined->uid;
-                    } else {
-                        stop->uid = host.FindSwatch(stop->name);
-                    }
-                } else if (stop->kind == kTTColorGradient) {
-                    answer = errors.Report(70, {}, e.name.c_str());
-                } else {
-                    int32_t own = 0;
-                    ResolveColorEntry(*stop, own, host, errors);
-                    if (stop->uid != kInvalidUID && !own)
-                        e.madeForStops.push_back(stop->uid);
+            return finish();
+        case kTTColorTint:
+            if (f.stage == 0) {
+                if (e.uid != kInvalidUID || e.tint.baseUID != kInvalidUID) {
+                    if (e.uid == kInvalidUID)
+                        createOrDefault();
+                    return finish();
                 }
-                if (stop->uid == kInvalidUID) {
-                    answer = errors.Report(71, {}, e.name.c_str());
-                    all = false;
+                f.stage = 1;
+                if (TTColorEntry* defined = LookupColorByName(e.tint.baseName); defined && defined != &e)
+                    return f.ref = defined;
+                int32_t message = 0;
+                if (e.tint.baseName.find(':') != std::string::npos)
+                    f.base = ParseColorDefinition("", e.tint.baseName, message); // a nested definition
+                if (!f.base) {
+                    f.base = std::make_unique<TTColorEntry>();
+                    f.base->name = e.tint.baseName;
+                }
+                return f.ref = f.base.get();
+            }
+            f.answer = refAnswer;
+            if (refFlag == 3 && !f.base) {
+                // A cycle of tints: no colour to take a tint of.
+                f.flag = 3;
+                e.uid = host.DefaultSwatch(ClassID(0x1b01));
+            }
+            e.tint.baseUID = f.ref->uid;
+            if (f.answer == 1 && e.uid == kInvalidUID)
+                createOrDefault();
+            return finish();
+        case kTTColorGradient: {
+            TTGradientData& g = e.gradient;
+            if (f.stage == 0) {
+                if (e.uid != kInvalidUID)
+                    return finish();
+                if (g.StopCount() < 2) {
+                    f.answer = errors.Report(98, {}, e.name.c_str());
+                    g.stops.clear();
+                    g.positions.clear();
+                    g.midpoints.clear();
+                }
+                f.all = !g.stops.empty();
+                f.stage = 2;
+            } else {
+                // The stop whose colour was followed.
+                TTColorEntry& stop = *g.stops[f.stop];
+                if (f.ref != &stop)
+                    stop.uid = f.ref->uid;
+                else if (stop.uid != kInvalidUID && !refFlag)
+                    e.madeForStops.push_back(stop.uid);
+                f.ref = nullptr;
+                if (stop.uid == kInvalidUID) {
+                    f.answer = errors.Report(71, {}, e.name.c_str());
+                    f.all = false;
+                    f.stop = g.stops.size();
+                } else {
+                    ++f.stop;
+                }
+            }
+            for (; f.stop < g.stops.size(); ++f.stop) {
+                TTColorEntry& stop = *g.stops[f.stop];
+                if (stop.uid != kInvalidUID)
+                    continue;
+                if (stop.kind == kTTColorReference) {
+                    if (TTColorEntry* defined = LookupColorByName(stop.name))
+                        return f.ref = defined;
+                    stop.uid = host.FindSwatch(stop.name);
+                } else if (stop.kind == kTTColorGradient) {
+                    f.answer = errors.Report(70, {}, e.name.c_str());
+                } else {
+                    return f.ref = &stop;
+                }
+                if (stop.uid == kInvalidUID) {
+                    f.answer = errors.Report(71, {}, e.name.c_str());
+                    f.all = false;
                     break;
                 }
             }
-            if (!all) {
+            if (!f.all) {
                 if (!e.madeForStops.empty())
                     host.DeleteColors(e.madeForStops);
                 e.madeForStops.clear();
                 e.uid = host.DefaultSwatch(ClassID(0x1b01));
-                flag = 1;
+                f.flag = 1;
             } else {
                 createOrDefault();
             }
+            return finish();
         }
-        break;
-    }
-    if (e.uid != kInvalidUID)
-        e.resolved = true;
-    e.visiting = false;
-    return answer;
+        }
+        return finish();
+    };
+    return ResolveOnStack<ColorFrame>(root, flag, 3, step);
 }
 
 UID CreateColorFromEntry(TTColorEntry& e, int32_t& message, TTColorHost& host)

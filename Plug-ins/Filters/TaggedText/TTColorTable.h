@@ -105,7 +105,6 @@ public:
 
 private:
     bool m_done = false;
-    int32_t m_depth = 0; // references being followed
     std::vector<std::unique_ptr<TTColorEntry>> m_entries;
 };
 

@@ -210,19 +210,23 @@ TEST(TTColorTable, StopsThatCannotBeMadeAndReferences)
     EXPECT_EQ(message, 64);
 }
 
-TEST(TTColorTable, ALongChainOfTintsIsCut)
+TEST(TTColorTable, ALongChainOfTintsIsFollowedToItsEnd)
 {
+    constexpr int kLength = 5000;
     FakeSwatches host;
     TTColorTable table;
     int32_t message = 0;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < kLength; ++i)
         table.Add(ParseColorDefinition("C" + std::to_string(i), "TINT:C" + std::to_string(i + 1) + ";50", message));
-    table.Add(ParseColorDefinition("C5000", "COLOR:RGB:Process:1,2,3", message));
+    table.Add(ParseColorDefinition("C" + std::to_string(kLength), "COLOR:RGB:Process:1,2,3", message));
     TTErrorList errors;
     int32_t flag = 0;
-    table.ResolveColorTable(flag, host, errors);
-    for (const auto& e : table.Entries())
-        EXPECT_NE(e->uid, kInvalidUID);
+    EXPECT_EQ(table.ResolveColorTable(flag, host, errors), 1);
+    EXPECT_EQ(flag, 0);
+    EXPECT_TRUE(table.Done());
+    const auto& entries = table.Entries();
+    for (int i = 0; i < kLength; ++i)
+        ASSERT_EQ(entries[size_t(i)]->tint.baseUID, entries[size_t(i) + 1]->uid) << "C" << i;
 }
 
 TEST(TTColorTable, ACycleEndsAtTheEntryMetAgain)

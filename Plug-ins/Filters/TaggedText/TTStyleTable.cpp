@@ -1,6 +1,6 @@
 #include "Plug-ins/Filters/TaggedText/TTStyleTable.h"
 
-#include "Plug-ins/Filters/TaggedText/TTLimits.h"
+#include "Plug-ins/Filters/TaggedText/TTReferenceWalk.h"
 
 namespace taggedtext {
 
@@ -38,88 +38,109 @@ const char* TTStyleTable::DefaultName() const
     return m_paragraph ? "[No paragraph style]" : "[No character style]";
 }
 
-int TTStyleTable::ResolveStyleDefinition(TTStyleDefinition& d, int32_t& flag, TTStyleHost& host, TTErrorList& errors)
-{
-    if (m_depth >= kTTMaxReferenceDepth) {
-        flag = 2; // a chain this long is cut like a cycle
-        return 1;
-    }
-    TTDepthGuard depth(m_depth);
-    if (d.visiting) {
-        flag = 2; // met again while being resolved: a cycle
-        return 1;
-    }
-    if (d.resolved)
-        return 1;
-    d.visiting = true;
+namespace {
 
-    // A reference to another definition: its style, or the root style with
-    // the report the outcome calls for. False when a report stopped.
-    auto reference = [&](const std::string& refName, UID& target, std::string& nameField, int32_t missing,
-                         int32_t incomplete, int& answer) {
-        int32_t index = LookupDefinitionByName(refName, true);
-        auto useDefault = [&] {
-            target = m_root;
-            nameField = DefaultName();
-        };
-        if (index < 0) {
-            flag = 1;
-            answer = errors.Report(missing, {}, d.name.c_str(), refName.c_str());
-            useDefault();
-            return answer == 1;
-        }
-        TTStyleDefinition& ref = *m_definitions[size_t(index)];
-        int32_t own = 0;
-        int refAnswer = ResolveStyleDefinition(ref, own, host, errors);
-        if (own == 0) {
-            target = ref.style;
-            return true;
-        }
-        // A cycle stays a cycle up the chain (flag 2, no report), so the
-        // table's flag tells the story builder what went wrong.
-        flag = own == 2 ? 2 : 1;
-        if (refAnswer != 1) {
-            answer = refAnswer;
-            return false;
-        }
-        if (own != 2) {
-            answer = errors.Report(incomplete, {}, d.name.c_str(), refName.c_str());
-            useDefault();
-            return answer == 1;
-        }
-        useDefault();
-        return true;
-    };
-
+// A definition being resolved: its based-on reference, then its next style.
+struct StyleFrame {
+    explicit StyleFrame(TTStyleDefinition& d) : node(&d) {}
+    TTStyleDefinition* node;
+    int stage = 0; // 0 start, 1 based-on followed, 2 next style followed
+    TTStyleDefinition* ref = nullptr; // the reference followed last
+    int32_t flag = 0;
     int answer = 1;
-    if (!d.basedOnName.empty() &&
-        !reference(std::string(d.basedOnName), d.basedOn, d.basedOnName, m_paragraph ? 37 : 38, m_paragraph ? 41 : 42,
-                   answer))
-        return answer;
-    if (!d.nextStyleName.empty() && d.nextStyleName != d.name &&
-        !reference(std::string(d.nextStyleName), d.nextStyle, d.nextStyleName, m_paragraph ? 39 : 40,
-                   m_paragraph ? 43 : 44, answer))
-        return answer;
+};
 
-    UID existing = host.FindStyle(m_paragraph, d.name);
-    if (existing != kInvalidUID && existing == m_root) {
-        d.style = m_root;
-        d.nextStyle = m_root;
-        d.basedOn = kInvalidUID;
-    } else if (existing == kInvalidUID) {
-        d.style = host.CreateHostStyle(m_paragraph, d, d.name);
-    } else if (host.ConflictPolicy() == 0) {
-        host.ReadHostStyle(m_paragraph, d, existing);
-        d.style = existing;
-    } else {
-        d.alternativeName = MakeUniqueStyleName(d.name + "-", [&](const std::string& candidate) {
-            return host.FindStyle(m_paragraph, candidate) != kInvalidUID;
-        });
-        d.style = host.CreateHostStyle(m_paragraph, d, d.alternativeName);
-    }
-    d.visiting = false;
-    d.resolved = true;
-    return 1;
+} // namespace
+
+int TTStyleTable::ResolveStyleDefinition(TTStyleDefinition& root, int32_t& flag, TTStyleHost& host,
+                                         TTErrorList& errors)
+{
+    auto step = [&](StyleFrame& f, int32_t refFlag, int refAnswer) -> TTStyleDefinition* {
+        TTStyleDefinition& d = *f.node;
+        auto useDefault = [&](std::string& nameField) -> UID {
+            nameField = DefaultName();
+            return m_root;
+        };
+        // Looks a reference up: the definition to follow, or nullptr with
+        // the root style taken and the report for a missing one made.
+        auto follow = [&](std::string& nameField, UID& target, int32_t missing) -> TTStyleDefinition* {
+            int32_t index = LookupDefinitionByName(nameField, true);
+            if (index >= 0)
+                return m_definitions[size_t(index)].get();
+            f.flag = 1;
+            f.answer = errors.Report(missing, {}, d.name.c_str(), nameField.c_str());
+            target = useDefault(nameField);
+            return nullptr;
+        };
+        // Takes what a followed reference came to. False when a report stopped.
+        auto settle = [&](std::string& nameField, UID& target, int32_t incomplete) {
+            if (refFlag == 0) {
+                target = f.ref->style;
+                return true;
+            }
+            // A cycle stays a cycle up the chain (flag 2, no report), so the
+            // table's flag tells the story builder what went wrong.
+            f.flag = refFlag == 2 ? 2 : 1;
+            if (refAnswer != 1) {
+                f.answer = refAnswer;
+                return false;
+            }
+            if (refFlag != 2) {
+                std::string refName = nameField;
+                f.answer = errors.Report(incomplete, {}, d.name.c_str(), refName.c_str());
+                target = useDefault(nameField);
+                return f.answer == 1;
+            }
+            target = useDefault(nameField);
+            return true;
+        };
+
+        if (f.stage == 0) {
+            f.stage = 1;
+            if (!d.basedOnName.empty() && (f.ref = follow(d.basedOnName, d.basedOn, m_paragraph ? 37 : 38)))
+                return f.ref;
+            if (f.answer != 1)
+                return nullptr;
+        }
+        if (f.stage == 1) {
+            if (f.ref && !settle(d.basedOnName, d.basedOn, m_paragraph ? 41 : 42))
+                return nullptr;
+            f.ref = nullptr;
+            f.stage = 2;
+            if (!d.nextStyleName.empty() && d.nextStyleName != d.name &&
+                (f.ref = follow(d.nextStyleName, d.nextStyle, m_paragraph ? 39 : 40)))
+                return f.ref;
+            if (f.answer != 1)
+                return nullptr;
+        } else if (f.ref && !settle(d.nextStyleName, d.nextStyle, m_paragraph ? 43 : 44)) {
+            return nullptr;
+        }
+
+        UID existing = host.FindStyle(m_paragraph, d.name);
+        if (existing != kInvalidUID && existing == m_root) {
+            d.style = m_root;
+            d.nextStyle = m_root;
+            d.basedOn = kInvalidUID;
+        } else if (existing == kInvalidUID) {
+            d.style = host.CreateHostStyle(m_paragraph, d, d.name);
+        } else if (host.ConflictPolicy() == 0) {
+            host.ReadHostStyle(m_paragraph, d, existing);
+            d.style = existing;
+        } else {
+            d.alternativeName = MakeUniqueStyleName(d.name + "-", [&](const std::string& candidate) {
+                return host.FindStyle(m_paragraph, candidate) != kInvalidUID;
+            });
+            d.style = host.CreateHostStyle(m_paragraph, d, d.alternativeName);
+        }
+        d.resolved = true;
+        f.answer = 1;
+        return nullptr;
+    };
+    int32_t own = 0;
+    int answer = ResolveOnStack<StyleFrame>(root, own, 2, step);
+    if (own)
+        flag = own;
+    return answer;
 }
 
 int TTStyleTable::ResolveStyleTable(int32_t& flag, TTStyleHost& host, TTErrorList& errors)

@@ -106,7 +106,6 @@ private:
     bool m_paragraph;
     UID m_root;
     bool m_done = false;
-    int32_t m_depth = 0; // references being followed
     std::vector<std::unique_ptr<TTStyleDefinition>> m_definitions;
 };
 

@@ -142,22 +142,49 @@ TEST(TTStyleTable, BothConflictPolicies)
     }
 }
 
-TEST(TTStyleTable, ALongChainIsCutNotFollowedToTheEnd)
+TEST(TTStyleTable, ALongChainIsFollowedToItsEnd)
 {
+    // Each style is based on the next; the last on none. Resolution keeps
+    // its references on the heap, so the chain's length is no limit.
+    constexpr int kLength = 5000;
     FakeStyles host(0);
     TTStyleTable table(true, kRoot);
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < kLength; ++i) {
         auto def = std::make_unique<TTStyleDefinition>();
         def->name = "S" + std::to_string(i);
-        def->basedOnName = "S" + std::to_string(i + 1);
+        if (i + 1 < kLength)
+            def->basedOnName = "S" + std::to_string(i + 1);
         table.Add(std::move(def));
     }
     TTErrorList errors;
     int32_t flag = 0;
     EXPECT_EQ(table.ResolveStyleTable(flag, host, errors), 1);
-    EXPECT_NE(flag, 0);
-    for (const auto& d : table.Definitions())
-        EXPECT_TRUE(d->resolved);
+    EXPECT_EQ(flag, 0);
+    EXPECT_TRUE(errors.Empty());
+    const auto& defs = table.Definitions();
+    for (int i = 0; i + 1 < kLength; ++i) {
+        ASSERT_TRUE(defs[size_t(i)]->resolved);
+        ASSERT_EQ(defs[size_t(i)]->basedOn, defs[size_t(i) + 1]->style) << "S" << i;
+    }
+    // The far end was created first: a style exists before any based on it.
+    EXPECT_EQ(host.created.front(), "S" + std::to_string(kLength - 1));
+}
+
+TEST(TTStyleTable, ACycleAtTheEndOfALongChainReachesItsHead)
+{
+    FakeStyles host(0);
+    TTStyleTable table(true, kRoot);
+    // S0 on S1 ... on S3000, which is based on S2999 again.
+    for (int i = 0; i <= 3000; ++i) {
+        auto def = std::make_unique<TTStyleDefinition>();
+        def->name = "S" + std::to_string(i);
+        def->basedOnName = "S" + std::to_string(i < 3000 ? i + 1 : 2999);
+        table.Add(std::move(def));
+    }
+    Outcome o = Resolve(table, host);
+    EXPECT_TRUE(o.reports.empty());
+    EXPECT_EQ(o.flag, 2);
+    EXPECT_EQ(table.Definitions()[0]->basedOn, kRoot);
 }
 
 TEST(TTStyleTable, CyclesAndEmptyTables)
