@@ -9,6 +9,7 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/AnnounceUndoer.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/ITableAttrList.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
@@ -46,31 +47,12 @@ void Broadcast(const UIDRef& table, Scope scope, const GridArea& area)
     }
 }
 
-// Announces a change on undo (made before the stores' records, so the
-// announcement follows their restoring) or on redo (made after them).
-class NotifyUndoer final : public LeafUndoer {
-public:
-    NotifyUndoer(const UIDRef& table, Scope scope, const GridArea& area, bool onUndo)
-        : m_table(table), m_scope(scope), m_area(area), m_onUndo(onUndo)
-    {
-    }
-    void Undo() override
-    {
-        if (m_onUndo)
-            Broadcast(m_table, m_scope, m_area);
-    }
-    void Redo() override
-    {
-        if (!m_onUndo)
-            Broadcast(m_table, m_scope, m_area);
-    }
-
-private:
-    UIDRef m_table;
-    Scope m_scope;
-    GridArea m_area;
-    bool m_onUndo;
-};
+// A change's announcement, on undo (recorded before the stores' records,
+// so it follows their restoring) or on redo (recorded after them).
+std::unique_ptr<Undoer> NotifyUndoer(const UIDRef& table, Scope scope, const GridArea& area, bool onUndo)
+{
+    return std::make_unique<AnnounceUndoer>([=] { Broadcast(table, scope, area); }, onUndo);
+}
 
 GridArea LineArea(Scope scope, const TableRange& range)
 {
@@ -233,7 +215,7 @@ private:
         UndoerRequest& request = wanted ? *undo : UndoerRequest::kNotRequired;
         const GridArea area = LineArea(scope, range);
         if (wanted && significant)
-            undo->TakeUndoer(std::make_unique<NotifyUndoer>(m_table, scope, area, true));
+            undo->TakeUndoer(NotifyUndoer(m_table, scope, area, true));
         const int32_t direction = scope == Scope::kRows ? kRows : kColumns;
         ForEachStore([&](ITableSubStore* store) {
             apply ? store->ApplyLineAttributes(direction, range.first, range.second, *forStores, request)
@@ -246,7 +228,7 @@ private:
         if (significant) {
             Broadcast(m_table, scope, area);
             if (wanted)
-                undo->TakeUndoer(std::make_unique<NotifyUndoer>(m_table, scope, area, false));
+                undo->TakeUndoer(NotifyUndoer(m_table, scope, area, false));
         }
     }
 
@@ -268,7 +250,7 @@ private:
         const bool wanted = undo && undo->IsUndoWanted();
         UndoerRequest& request = wanted ? *undo : UndoerRequest::kNotRequired;
         if (wanted && significant)
-            undo->TakeUndoer(std::make_unique<NotifyUndoer>(m_table, Scope::kCells, area, true));
+            undo->TakeUndoer(NotifyUndoer(m_table, Scope::kCells, area, true));
         ForEachListener([&](ITableGridListener* listener) { listener->CellAttributesChanged(area, &list, request); });
         ForEachStore([&](ITableSubStore* store) {
             apply ? store->ApplyCellAttributes(area, list, request) : store->ClearCellAttributes(area, list, request);
@@ -276,7 +258,7 @@ private:
         if (significant) {
             Broadcast(m_table, Scope::kCells, area);
             if (wanted)
-                undo->TakeUndoer(std::make_unique<NotifyUndoer>(m_table, Scope::kCells, area, false));
+                undo->TakeUndoer(NotifyUndoer(m_table, Scope::kCells, area, false));
         }
     }
 

@@ -10,6 +10,7 @@
 // notice again (after every store is redone).
 #include "Required/Gridmere/grid/CGridmere.h"
 
+#include "Required/Gridmere/attributes/AnnounceUndoer.h"
 #include "Required/Gridmere/attributes/CellStrokes.h"
 #include "Required/Gridmere/attributes/GridLineLocator.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
@@ -71,29 +72,13 @@ void Send(const UIDRef& table, Notice n, const GridArea& area)
     }
 }
 
-class NoticeUndoer final : public LeafUndoer {
-public:
-    NoticeUndoer(const UIDRef& table, Notice notice, const GridArea& area, bool first)
-        : m_table(table), m_notice(notice), m_area(area), m_first(first)
-    {
-    }
-    void Undo() override
-    {
-        if (m_first)
-            Send(m_table, Inverse(m_notice), m_area);
-    }
-    void Redo() override
-    {
-        if (!m_first)
-            Send(m_table, m_notice, m_area);
-    }
-
-private:
-    UIDRef m_table;
-    Notice m_notice;
-    GridArea m_area;
-    bool m_first;
-};
+// The first record of an edit sends the inverse notice on undo, the last
+// one the notice again on redo.
+std::unique_ptr<Undoer> NoticeUndoer(const UIDRef& table, Notice notice, const GridArea& area, bool first)
+{
+    const Notice sent = first ? Inverse(notice) : notice;
+    return std::make_unique<AnnounceUndoer>([=] { Send(table, sent, area); }, first);
+}
 
 void Record(UndoerRequest& undo, std::unique_ptr<Undoer> record)
 {
@@ -375,7 +360,7 @@ void CGridmere::InsertLines(int32_t first, int32_t count, bool16 after, const Ze
     const int32_t at = after ? first + 1 : first;
     const Notice notice = Rows ? Notice::kRowsInserted : Notice::kColumnsInserted;
     const auto across = [&] { return Rows ? m_grid.ColumnCount() : m_grid.RowCount(); };
-    Record(undo, std::make_unique<NoticeUndoer>(m_table, notice, LinesArea(Rows, at, count, across()), true));
+    Record(undo, NoticeUndoer(m_table, notice, LinesArea(Rows, at, count, across()), true));
 
     Rows ? m_grid.InsertRows(first, count, after, kTrue, kFalse, undo, m_table)
          : m_grid.InsertColumns(first, count, after, kTrue, kFalse, undo, m_table);
@@ -404,7 +389,7 @@ void CGridmere::InsertLines(int32_t first, int32_t count, bool16 after, const Ze
     StrokeEdgeSync(this, undo).CopySides(added, side);
 
     Send(m_table, notice, added);
-    Record(undo, std::make_unique<NoticeUndoer>(m_table, notice, added, false));
+    Record(undo, NoticeUndoer(m_table, notice, added, false));
 }
 
 void CGridmere::InsertRows(const GridSpan& rows, bool16 after, const ZelReal& height, int32_t contentMode,
@@ -436,7 +421,7 @@ void CGridmere::DeleteLines(int32_t first, int32_t count, UndoerRequest& undo)
     const Notice notice = Rows ? Notice::kRowsDeleted : Notice::kColumnsDeleted;
     const auto across = [&] { return Rows ? m_grid.ColumnCount() : m_grid.RowCount(); };
     const GridArea gone = LinesArea(Rows, first, count, across());
-    Record(undo, std::make_unique<NoticeUndoer>(m_table, notice, gone, true));
+    Record(undo, NoticeUndoer(m_table, notice, gone, true));
 
     if (InterfacePtr<ITableStoryThread> content = DefaultContentStore(m_table, false))
         content->CellsRemoved(gone, undo);
@@ -469,7 +454,7 @@ void CGridmere::DeleteLines(int32_t first, int32_t count, UndoerRequest& undo)
         }
 
     Send(m_table, notice, gone);
-    Record(undo, std::make_unique<NoticeUndoer>(m_table, notice, gone, false));
+    Record(undo, NoticeUndoer(m_table, notice, gone, false));
     if (first > 0 && first < lines)
         StrokeEdgeSync(this, undo)
             .SyncBorders(LinesArea(Rows, first, 1, across()), Rows ? StrokeEdgeSync::kTop : StrokeEdgeSync::kLeft);
@@ -508,7 +493,7 @@ void CGridmere::MergeCells(const GridArea& area, UndoerRequest& undo)
 {
     if (area.IsEmpty() || !CanMergeCells(area))
         return Record(undo, std::make_unique<NullUndoer>());
-    Record(undo, std::make_unique<NoticeUndoer>(m_table, Notice::kMerged, area, true));
+    Record(undo, NoticeUndoer(m_table, Notice::kMerged, area, true));
     ForEachAttributeStore(m_table, [&](ITableSubStore* store) { store->CellsMerged(area, undo); });
     ForEachListener(m_table, false, [&](ITableGridListener* listener) { listener->CellsMerged(area, undo); });
 
@@ -528,7 +513,7 @@ void CGridmere::MergeCells(const GridArea& area, UndoerRequest& undo)
     m_grid.Merge(area, undo, m_table);
     GridChanged(undo, false);
     Send(m_table, Notice::kMerged, area);
-    Record(undo, std::make_unique<NoticeUndoer>(m_table, Notice::kMerged, area, false));
+    Record(undo, NoticeUndoer(m_table, Notice::kMerged, area, false));
     CollapseCovered<true>(area, undo);
     CollapseCovered<false>(GetCellArea(area.TopLeft()), undo);
 }
@@ -587,7 +572,7 @@ void CGridmere::CollapseCovered(const GridArea& area, UndoerRequest& undo)
 void CGridmere::UnmergeCell(const GridAddress& anchor, UndoerRequest& undo)
 {
     const GridArea a = GetCellArea(anchor);
-    Record(undo, std::make_unique<NoticeUndoer>(m_table, Notice::kUnmerged, a, true));
+    Record(undo, NoticeUndoer(m_table, Notice::kUnmerged, a, true));
     m_grid.Unmerge(anchor, undo, m_table);
     GridChanged(undo, false);
     if (InterfacePtr<ITableStoryThread> content = DefaultContentStore(m_table, true)) {
@@ -599,7 +584,7 @@ void CGridmere::UnmergeCell(const GridAddress& anchor, UndoerRequest& undo)
     ForEachAttributeStore(m_table, [&](ITableSubStore* store) { store->CellUnmerged(a, undo); });
     ForEachListener(m_table, false, [&](ITableGridListener* listener) { listener->CellUnmerged(a, undo); });
     Send(m_table, Notice::kUnmerged, a);
-    Record(undo, std::make_unique<NoticeUndoer>(m_table, Notice::kUnmerged, a, false));
+    Record(undo, NoticeUndoer(m_table, Notice::kUnmerged, a, false));
 }
 
 bool16 CGridmere::CanSplitCell(const GridAddress& at, bool16 horizontal)
@@ -655,7 +640,7 @@ void CGridmere::SplitAt(const GridArea& cell, double position, UndoerRequest& un
     const double lower = end - position, upper = position - start;
     const Notice notice = Rows ? Notice::kRowsInserted : Notice::kColumnsInserted;
     const auto acrossCount = [&] { return Rows ? m_grid.ColumnCount() : m_grid.RowCount(); };
-    Record(undo, std::make_unique<NoticeUndoer>(m_table, notice, LinesArea(Rows, at + 1, 1, acrossCount()), true));
+    Record(undo, NoticeUndoer(m_table, notice, LinesArea(Rows, at + 1, 1, acrossCount()), true));
     Rows ? m_grid.InsertSplitRow(at, across, undo, m_table) : m_grid.InsertSplitColumn(at, across, undo, m_table);
     GridChanged(undo, false);
 
@@ -674,7 +659,7 @@ void CGridmere::SplitAt(const GridArea& cell, double position, UndoerRequest& un
     ContentForNewAnchors(m_table, this, newAnchors(at + 1), Rows ? 3 : 1, undo);
 
     Send(m_table, notice, added);
-    Record(undo, std::make_unique<NoticeUndoer>(m_table, notice, added, false));
+    Record(undo, NoticeUndoer(m_table, notice, added, false));
     SetLineSize(m_table, Rows, at, upper, undo);
     SetLineSize(m_table, Rows, at + 1, lower, undo);
 }

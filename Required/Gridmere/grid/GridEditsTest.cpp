@@ -33,11 +33,7 @@ using testing::GridmereTestHost;
 
 std::vector<std::string> g_calls;
 
-std::string A(const GridArea& a)
-{
-    return std::to_string(a.topRow) + "," + std::to_string(a.leftCol) + "," + std::to_string(a.bottomRow) + "," +
-           std::to_string(a.rightCol);
-}
+std::string A(const GridArea& a) { return testing::AreaText(a); }
 std::string R(const LineRange& r) { return std::to_string(r.first) + "+" + std::to_string(r.second); }
 
 constexpr ClassID kLogStoreBoss{0xfe88};

@@ -33,11 +33,7 @@ using testing::GridmereTestHost;
 
 std::vector<std::string> g_log;
 
-std::string Area(const GridArea& a)
-{
-    return std::to_string(a.topRow) + "," + std::to_string(a.leftCol) + "," + std::to_string(a.bottomRow) + "," +
-           std::to_string(a.rightCol);
-}
+std::string Area(const GridArea& a) { return testing::AreaText(a); }
 
 constexpr ImplementationID kRecordingFramesImpl{0xfe83};
 constexpr ClassID kTestObserverBoss{0xfe84};
