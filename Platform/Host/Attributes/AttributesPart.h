@@ -8,6 +8,9 @@
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/ISwatches.h"
 
+#include <utility>
+#include <vector>
+
 namespace host {
 
 constexpr ClassID kAttributeBaseBoss{0x1bed};
@@ -21,8 +24,28 @@ constexpr ImplementationID kSwatchListImpl{0xfee3};
 constexpr ImplementationID kSwatchUtilsImpl{0xfee4};
 constexpr ImplementationID kSwatchListUtilsImpl{0xfee5};
 
+// The value implementations of text attributes, one per C++ value type.
+constexpr ImplementationID kTextAttrUIDImpl{0x1b05};
+constexpr ImplementationID kTextAttrBooleanImpl{0x1b04};
+constexpr ImplementationID kTextAttrRealNumberImpl{0x1b14};
+constexpr ImplementationID kTextAttrInt16Impl{0x1b0d};
+constexpr ImplementationID kTextAttrInt32Impl{0x1b20};
+constexpr ImplementationID kTextAttrFontImpl{0x1b02};
+constexpr ImplementationID kTextAttrWideStringImpl{0x1b21};
+constexpr ImplementationID kTextAttrClassIDImpl{0xfe1a};
+constexpr ImplementationID kTextAttrTabsImpl{0xfe1b};
+constexpr ImplementationID kTextAttrPointImpl{0xfe1c};
+
 // Empty text on success.
 std::string RegisterAttributesPart(HostRegistrar& registrar);
+
+// The implementation behind a text attribute's value interface;
+// kInvalidImpl for an IID that is none.
+ImplementationID TextAttrValueImplementation(ZelIID valueInterface);
+// Every text-attribute class of the host with its value interface, in
+// class order.
+std::vector<std::pair<ClassID, ZelIID>> TextAttributeClasses();
+std::string RegisterTextAttributes(HostRegistrar& registrar);
 
 // Gives the workspace object (the root of a session workspace, or a
 // document's workspace) its reserved swatches "Black" and "None" in its

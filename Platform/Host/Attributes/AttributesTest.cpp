@@ -1,7 +1,9 @@
 // Attribute lists over host attribute objects (two flag classes of the
 // test's own): one member per class in class order, shared by copies,
 // their stream form read back, classes the host cannot make passed over,
-// damaged streams refused; and the reserved swatches of a new document.
+// damaged streams refused; the host's text attributes, every class made and
+// every kind of value kept through the stream form; and the reserved
+// swatches of a new document.
 #include "Platform/Host/Attributes/AttributesPart.h"
 
 #include "Platform/Host/Database/MemoryStream.h"
@@ -9,6 +11,7 @@
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Win32/TempFolder.h"
@@ -16,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -156,6 +162,113 @@ TEST_F(AttributesTest, TheStreamFormReadsBackPassesOverUnknownClassesAndRefusesD
         EXPECT_EQ(damaged.CountBosses(), 0);
         EXPECT_EQ(badIn.GetStreamState(), kStreamStateFailed);
     }
+}
+
+TEST_F(AttributesTest, EveryTextAttributeClassIsMadeAndEveryKindOfValueStreams)
+{
+    const auto classes = host::TextAttributeClasses();
+    ASSERT_EQ(classes.size(), 100u);
+    for (const auto& [cls, iid] : classes) {
+        InterfacePtr<IZelUnknown> object(static_cast<IZelUnknown*>(CreateObject(cls, iid)));
+        EXPECT_TRUE(object) << std::hex << cls.Get() << " under " << iid.Get();
+    }
+
+    // The first class of each value interface, its value set away from
+    // zero; the enumerations are 32-bit numbers.
+    TabStopTable tabs;
+    tabs.Insert(TabStop{72, 3, u',', 2, u"._"});
+    tabs.Insert(TabStop{36, 0, u'.', 0, u""});
+    struct Value {
+        std::function<void(IZelUnknown*)> set;
+        std::function<bool(IZelUnknown*)> holds;
+    };
+    const std::map<uint32_t, Value> values = {
+        {0x1b01, {[](IZelUnknown* o) { static_cast<ITextAttrUID*>(o)->Set(UID(77)); },
+                  [](IZelUnknown* o) { return static_cast<ITextAttrUID*>(o)->Get() == UID(77); }}},
+        {0x1b02, {[](IZelUnknown* o) { static_cast<ITextAttrBoolean*>(o)->Set(bool16(7)); },
+                  [](IZelUnknown* o) { return static_cast<ITextAttrBoolean*>(o)->Get() == kTrue; }}},
+        {0x1b03, {[](IZelUnknown* o) { static_cast<ITextAttrClassID*>(o)->Set(ClassID(0x2a)); },
+                  [](IZelUnknown* o) { return static_cast<ITextAttrClassID*>(o)->Get() == ClassID(0x2a); }}},
+        {0x1b05, {[&](IZelUnknown* o) { static_cast<ITextAttrTabs*>(o)->Set(tabs); },
+                  [&](IZelUnknown* o) { return static_cast<ITextAttrTabs*>(o)->Get() == tabs; }}},
+        {0x1b06, {[](IZelUnknown* o) { static_cast<ITextAttrRealNumber*>(o)->Set(11.5); },
+                  [](IZelUnknown* o) { return static_cast<ITextAttrRealNumber*>(o)->Get() == 11.5; }}},
+        {0x1b07, {[](IZelUnknown* o) { static_cast<ITextAttrInt16*>(o)->Set(int16_t(-2)); },
+                  [](IZelUnknown* o) { return static_cast<ITextAttrInt16*>(o)->Get() == -2; }}},
+        {0x1b0d, {[](IZelUnknown* o) { static_cast<ITextAttrFont*>(o)->Set(ZelString("Bold"), {0x10000, -0x8000}); },
+                  [](IZelUnknown* o) {
+                      auto* f = static_cast<ITextAttrFont*>(o);
+                      return f->GetStyleName() == ZelString("Bold") && f->CountDesignValues() == 2 &&
+                             f->GetDesignValues()[1] == -0x8000;
+                  }}},
+        {0x1b12, {[](IZelUnknown* o) { static_cast<ITextAttrPoint*>(o)->Set(1.5, -2); },
+                  [](IZelUnknown* o) {
+                      auto* p = static_cast<ITextAttrPoint*>(o);
+                      return p->GetX() == 1.5 && p->GetY() == -2;
+                  }}},
+    };
+    const Value enumeration{[](IZelUnknown* o) { static_cast<ITextAttrInt32*>(o)->Set(-3); },
+                            [](IZelUnknown* o) { return static_cast<ITextAttrInt32*>(o)->Get() == -3; }};
+    struct Kind {
+        uint32_t cls, iid;
+        const Value* value;
+    };
+    std::vector<Kind> all;
+    std::set<uint32_t> seen;
+    for (const auto& [cls, iid] : classes) {
+        if (!seen.insert(iid.Get()).second)
+            continue;
+        auto v = values.find(iid.Get());
+        all.push_back({cls.Get(), iid.Get(), v == values.end() ? &enumeration : &v->second});
+    }
+    EXPECT_EQ(all.size(), 20u) << "every value interface but the wide string has a class";
+
+    AttributeBossList list;
+    for (const Kind& k : all) {
+        InterfacePtr<IZelUnknown> value(static_cast<IZelUnknown*>(CreateObject(ClassID(k.cls), ZelIID(k.iid))));
+        ASSERT_TRUE(value) << std::hex << k.cls;
+        k.value->set(value);
+        list.ApplyAttribute(value);
+    }
+    const std::vector<uint8_t> bytes = Bytes(list);
+    AttributeBossList back;
+    host::MemoryStream in{std::span<const uint8_t>(bytes)};
+    back.ReadWrite(&in);
+    ASSERT_EQ(back.CountBosses(), int32_t(all.size()));
+    EXPECT_TRUE(back.IsEqual(list));
+    for (const Kind& k : all) {
+        InterfacePtr<IZelUnknown> value(back.QueryByClassID(ClassID(k.cls), ZelIID(k.iid)));
+        ASSERT_TRUE(value) << std::hex << k.cls;
+        EXPECT_TRUE(k.value->holds(value)) << std::hex << k.cls;
+    }
+
+    // A tab stop count far beyond the bytes fails the stream, allocating
+    // nothing for it.
+    ClassID tabsClass = kInvalidClass;
+    for (const auto& [cls, iid] : classes)
+        if (iid == ITextAttrTabs::kDefaultIID)
+            tabsClass = cls;
+    std::vector<uint8_t> bad;
+    {
+        host::MemoryStream out(&bad);
+        AttributeBossIterator writer(nullptr, &out);
+        writer.BeginEntry(tabsClass);
+        writer.BeginSection(host::kTextAttrTabsImpl);
+        uint32_t count = 0x7fffffff;
+        out.XferUInt32(count);
+        writer.EndSection();
+        writer.EndEntry();
+        writer.Close();
+    }
+    AttributeBossList damaged;
+    host::MemoryStream badIn{std::span<const uint8_t>(bad)};
+    damaged.ReadWrite(&badIn);
+    EXPECT_EQ(damaged.CountBosses(), 0);
+    EXPECT_EQ(badIn.GetStreamState(), kStreamStateFailed);
+
+    InterfacePtr<IZelUnknown> zero(static_cast<IZelUnknown*>(CreateObject(ClassID(0x1b01), ZelIID(0x1b01))));
+    InterfacePtr<ITextAttrUID> unset(zero, ITextAttrUID::kDefaultIID);
+    EXPECT_EQ(unset->Get(), kInvalidUID) << "a value starts at zero";
 }
 
 TEST_F(AttributesTest, ANewDocumentHasItsReservedSwatches)

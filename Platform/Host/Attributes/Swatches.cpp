@@ -192,8 +192,8 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     for (ClassID workspace : {kSessionWorkspaceBoss, kDocWorkspaceBoss})
         r.AddIn(workspace, {{ISwatchList::kDefaultIID.Get(), kSwatchListImpl.Get()}});
     const uint32_t color = ISwatchColor::kDefaultIID.Get();
-    std::string e;
-    e += r.Class(kAttributeBaseBoss, kInvalidClass, {});
+    std::string e = r.Class(kAttributeBaseBoss, kInvalidClass, {});
+    e += RegisterTextAttributes(r);
     e += r.Class(kColorSwatchBoss, kInvalidClass,
                  {{color, kSwatchColorImpl.Get()}, {ISwatchReference::kDefaultIID.Get(), kSwatchReferenceImpl.Get()}});
     e += r.Class(kNoneSwatchBoss, kInvalidClass, {{color, kSwatchColorImpl.Get()}});
