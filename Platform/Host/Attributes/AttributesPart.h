@@ -47,6 +47,21 @@ ImplementationID TextAttrValueImplementation(ZelIID valueInterface);
 std::vector<std::pair<ClassID, ZelIID>> TextAttributeClasses();
 std::string RegisterTextAttributes(HostRegistrar& registrar);
 
+// Styles: the style class, the workspaces' style name tables and text
+// defaults, the style-creating commands.
+constexpr ClassID kStyleBoss{0xfe1d};
+constexpr ImplementationID kStyleInfoImpl{0xfe1e};
+constexpr ImplementationID kTextAttributesImpl{0xfe1f};
+constexpr ImplementationID kStyleNameTableImpl{0xfe29};     // paragraph styles
+constexpr ImplementationID kCharStyleNameTableImpl{0xfe2c}; // character styles
+constexpr ImplementationID kCreateParaStyleCmdImpl{0xfe2a};
+constexpr ImplementationID kCreateCharStyleCmdImpl{0xfe2b};
+std::string RegisterStyles(HostRegistrar& registrar);
+
+// Gives the workspace its root styles, "[No paragraph style]" and "[No
+// character style]" (each its own next style), when it lacks them.
+void AddStandardStyles(IDataBase* db, UID workspace);
+
 // Gives the workspace object (the root of a session workspace, or a
 // document's workspace) its reserved swatches "Black" and "None" in its
 // database, inside the running change, if any. Does nothing when the

@@ -2,15 +2,18 @@
 // test's own): one member per class in class order, shared by copies,
 // their stream form read back, classes the host cannot make passed over,
 // damaged streams refused; the host's text attributes, every class made and
-// every kind of value kept through the stream form; and the reserved
-// swatches of a new document.
+// every kind of value kept through the stream form; the reserved swatches
+// and root styles of a new document, and the style-creating commands.
 #include "Platform/Host/Attributes/AttributesPart.h"
 
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IStyles.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -304,6 +307,81 @@ TEST_F(AttributesTest, ANewDocumentHasItsReservedSwatches)
 
     InterfacePtr<ISwatchList> session(lists->QuerySwatchList(nullptr));
     EXPECT_FALSE(session) << "no database, no list";
+    handler->Close(document);
+}
+
+TEST_F(AttributesTest, StylesAreCreatedByNameInTheirKindsTableAndUndone)
+{
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IDocument> doc(document, IDocument::kDefaultIID);
+    const UID workspace = doc->GetDocWorkSpace();
+    InterfacePtr<IStyleNameTable> paragraphs(db, workspace, IStyleNameTable::kDefaultIID);
+    InterfacePtr<IStyleNameTable> characters(db, workspace, IID_ICHARSTYLENAMETABLE);
+    ASSERT_TRUE(paragraphs && characters);
+    const UID root = paragraphs->GetRootStyleUID();
+    EXPECT_EQ(paragraphs->FindByName("[No paragraph style]"), root);
+    EXPECT_EQ(characters->FindByName("[No character style]"), characters->GetRootStyleUID());
+    EXPECT_EQ(characters->FindByName("[No paragraph style]"), kInvalidUID) << "each kind its own table";
+    InterfacePtr<IStyleInfo> rootInfo(db, root, IStyleInfo::kDefaultIID);
+    EXPECT_TRUE(rootInfo->IsParagraphStyle());
+    EXPECT_EQ(rootInfo->GetNextStyle(), root);
+
+    InterfacePtr<IZelUnknown> size(static_cast<IZelUnknown*>(CreateObject(ClassID(0x1b03), ZelIID(0x1b06))));
+    InterfacePtr<ITextAttrRealNumber>(size, ITextAttrRealNumber::kDefaultIID)->Set(14);
+    AttributeBossList attributes;
+    attributes.ApplyAttribute(size);
+
+    Utils<ICmdUtils> cmds;
+    auto create = [&](ClassID kind, const char* name) {
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(kind));
+        InterfacePtr<IStyleInfo> data(cmd, IStyleInfo::kDefaultIID);
+        data->SetName(name);
+        data->SetBasedOn(root);
+        data->SetShortcut(0x31, 2);
+        InterfacePtr<ITextAttributes>(cmd, ITextAttributes::kDefaultIID)->SetList(attributes);
+        cmd->SetItemList(UIDList(db, {workspace}));
+        const int32_t answer = cmds->ProcessCommand(cmd);
+        ErrorUtils::ZelSetGlobalErrorCode(0); // a failure is the test's to see, not the next command's
+        return answer;
+    };
+    ASSERT_EQ(create(kCreateParaStyleCmdBoss, "Body"), 0);
+    const UID body = paragraphs->FindByName("Body");
+    ASSERT_NE(body, kInvalidUID);
+    InterfacePtr<IStyleInfo> info(db, body, IStyleInfo::kDefaultIID);
+    EXPECT_TRUE(info->IsParagraphStyle());
+    EXPECT_EQ(info->GetBasedOn(), root);
+    int32_t key = 0, modifiers = 0;
+    info->GetShortcut(&key, &modifiers);
+    EXPECT_EQ(key, 0x31);
+    EXPECT_EQ(modifiers, 2);
+    InterfacePtr<ITextAttributes> bodyAttributes(db, body, ITextAttributes::kDefaultIID);
+    EXPECT_TRUE(bodyAttributes->GetList()->IsEqual(attributes));
+    info = InterfacePtr<IStyleInfo>();
+    bodyAttributes = InterfacePtr<ITextAttributes>();
+
+    EXPECT_EQ(create(kCreateParaStyleCmdBoss, "Body"), 1) << "a name the table has already";
+    EXPECT_EQ(create(kCreateParaStyleCmdBoss, ""), 1) << "no name";
+    EXPECT_EQ(paragraphs->CountStyles(), 2);
+    ASSERT_EQ(create(kCreateCharStyleCmdBoss, "Body"), 0) << "the character table is another";
+    EXPECT_NE(characters->FindByName("Body"), kInvalidUID);
+
+    ZelString name;
+    cmds->GetUndoName(&name);
+    EXPECT_EQ(name, ZelString("New Character Style"));
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(characters->FindByName("Body"), kInvalidUID);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(paragraphs->FindByName("Body"), kInvalidUID);
+    EXPECT_FALSE(db->IsValidUID(body));
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(paragraphs->FindByName("Body"), body);
+    paragraphs = InterfacePtr<IStyleNameTable>();
+    characters = InterfacePtr<IStyleNameTable>();
+    rootInfo = InterfacePtr<IStyleInfo>();
+    doc = InterfacePtr<IDocument>();
     handler->Close(document);
 }
 

@@ -194,6 +194,7 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     const uint32_t color = ISwatchColor::kDefaultIID.Get();
     std::string e = r.Class(kAttributeBaseBoss, kInvalidClass, {});
     e += RegisterTextAttributes(r);
+    e += RegisterStyles(r);
     e += r.Class(kColorSwatchBoss, kInvalidClass,
                  {{color, kSwatchColorImpl.Get()}, {ISwatchReference::kDefaultIID.Get(), kSwatchReferenceImpl.Get()}});
     e += r.Class(kNoneSwatchBoss, kInvalidClass, {{color, kSwatchColorImpl.Get()}});
