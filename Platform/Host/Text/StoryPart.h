@@ -18,6 +18,8 @@ constexpr ImplementationID kOwnedItemStrandImpl{0xfed5};
 constexpr ImplementationID kOwnedItemAnchorsImpl{0xfed6};
 constexpr ImplementationID kNewStoryCmdImpl{0xfed7};
 constexpr ImplementationID kAddStrandCmdImpl{0xfed8};
+// Styles and overrides of the character and paragraph strands.
+constexpr ImplementationID kAttributeRunsImpl{0xfede};
 
 // Empty text on success.
 std::string RegisterStoryPart(HostRegistrar& registrar);
