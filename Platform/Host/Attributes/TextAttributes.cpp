@@ -16,8 +16,9 @@ namespace host {
 
 namespace {
 
-// A value of one scalar type behind its interface; Xfer streams it.
-template <class Interface, class T, void (*Xfer)(IZelStream*, T&)>
+// A value of one scalar type behind its interface (Get answering Out);
+// Xfer streams it.
+template <class Interface, class T, void (*Xfer)(IZelStream*, T&), class Out = T>
 class CTextAttrScalar : public CZelImplementation<Interface> {
 public:
     explicit CTextAttrScalar(IZelUnknown* boss) : CZelImplementation<Interface>(boss) {}
@@ -28,7 +29,7 @@ public:
         m_value = value;
         this->ZelUnknownDirty();
     }
-    T Get() override { return m_value; }
+    Out Get() override { return m_value; }
     void ReadWrite(IZelStream* s, ImplementationID) { Xfer(s, m_value); }
 
 private:
@@ -40,34 +41,19 @@ void XferUIDValue(IZelStream* s, UID& v) { s->XferReference(v); }
 void XferClass(IZelStream* s, ClassID& v) { s->XferClassID(v); }
 void XferInt32Value(IZelStream* s, int32_t& v) { s->XferInt32(v); }
 void XferInt16Value(IZelStream* s, int16_t& v) { s->XferInt16(v); }
+void XferRealValue(IZelStream* s, double& v) { s->XferReal(v); }
 
 using CTextAttrUID = CTextAttrScalar<ITextAttrUID, UID, XferUIDValue>;
 using CTextAttrClassID = CTextAttrScalar<ITextAttrClassID, ClassID, XferClass>;
 using CTextAttrInt32 = CTextAttrScalar<ITextAttrInt32, int32_t, XferInt32Value>;
 using CTextAttrInt16 = CTextAttrScalar<ITextAttrInt16, int16_t, XferInt16Value>;
+using CTextAttrRealNumber = CTextAttrScalar<ITextAttrRealNumber, double, XferRealValue, const double&>;
 
 // Booleans keep kTrue or kFalse, whatever non-zero value they are given.
 class CTextAttrBoolean : public CTextAttrScalar<ITextAttrBoolean, bool16, XferBoolean> {
 public:
     using CTextAttrScalar::CTextAttrScalar;
     void Set(bool16 value) override { CTextAttrScalar::Set(value ? kTrue : kFalse); }
-};
-
-class CTextAttrRealNumber : public CZelImplementation<ITextAttrRealNumber> {
-public:
-    explicit CTextAttrRealNumber(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void Set(double value) override
-    {
-        if (value == m_value)
-            return;
-        m_value = value;
-        ZelUnknownDirty();
-    }
-    const double& Get() override { return m_value; }
-    void ReadWrite(IZelStream* s, ImplementationID) { s->XferReal(m_value); }
-
-private:
-    double m_value = 0;
 };
 
 class CTextAttrPoint : public CZelImplementation<ITextAttrPoint> {
