@@ -7,8 +7,8 @@
 // (3), then the queries.
 #pragma once
 
+#include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IDType.h"
-#include "Platform/Public/IZelUnknown.h"
 #include "Platform/Public/TabStop.h"
 #include "Platform/Public/WideString.h"
 #include "Platform/Public/ZelString.h"
@@ -136,4 +136,28 @@ public:
 
 protected:
     ~ITextAttrPoint() = default;
+};
+
+// What every text attribute answers besides its value: constants of its
+// implementation, of which the first is its level (1: a paragraph
+// attribute, 0: a character attribute); writing its value into a run's
+// style for composition; and its description.
+class IAttributeReporter : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x232};
+    virtual int32_t GetLevel() = 0;                                        // 3
+    virtual int32_t GetTrait1() = 0;                                       // 4
+    virtual int32_t GetTrait2() = 0;                                       // 5
+    virtual int32_t GetTrait3() = 0;                                       // 6
+    virtual int32_t GetTrait4() = 0;                                       // 7
+    virtual int32_t GetTrait5() = 0;                                       // 8
+    virtual int32_t GetTrait6() = 0;                                       // 9
+    // 10: writes the value through two interfaces of the run style.
+    virtual void Apply(IZelUnknown* runStyle, IZelUnknown* runStyleMore) = 0;
+    // 11: appends the attribute's description; its UIDs live in db, list
+    // is the list that holds it (or null).
+    virtual void AppendDescription(ZelString* out, IDataBase* db, const AttributeBossList* list) = 0;
+
+protected:
+    ~IAttributeReporter() = default;
 };

@@ -35,6 +35,9 @@ constexpr ImplementationID kTextAttrWideStringImpl{0x1b21};
 constexpr ImplementationID kTextAttrClassIDImpl{0xfe1a};
 constexpr ImplementationID kTextAttrTabsImpl{0xfe1b};
 constexpr ImplementationID kTextAttrPointImpl{0xfe1c};
+// The report interface 0x232 of character and of paragraph attributes.
+constexpr ImplementationID kCharAttrReporterImpl{0xfe2d};
+constexpr ImplementationID kParaAttrReporterImpl{0xfe2e};
 
 // Empty text on success.
 std::string RegisterAttributesPart(HostRegistrar& registrar);

@@ -171,9 +171,23 @@ TEST_F(AttributesTest, EveryTextAttributeClassIsMadeAndEveryKindOfValueStreams)
 {
     const auto classes = host::TextAttributeClasses();
     ASSERT_EQ(classes.size(), 100u);
+    int32_t paragraphLevel = 0;
     for (const auto& [cls, iid] : classes) {
         InterfacePtr<IZelUnknown> object(static_cast<IZelUnknown*>(CreateObject(cls, iid)));
-        EXPECT_TRUE(object) << std::hex << cls.Get() << " under " << iid.Get();
+        ASSERT_TRUE(object) << std::hex << cls.Get() << " under " << iid.Get();
+        InterfacePtr<IAttributeReporter> reporter(object, IAttributeReporter::kDefaultIID);
+        ASSERT_TRUE(reporter) << std::hex << cls.Get();
+        paragraphLevel += reporter->GetLevel();
+    }
+    EXPECT_EQ(paragraphLevel, 54) << "the paragraph attributes answer level 1";
+    struct Level {
+        uint32_t cls;
+        int32_t level;
+    } levels[] = {{0x1b03, 0}, {0x1b05, 1}, {0x1b1b, 0}, {0x1b18, 1}};
+    for (const Level& l : levels) {
+        InterfacePtr<IAttributeReporter> reporter(
+            static_cast<IAttributeReporter*>(CreateObject(ClassID(l.cls), IAttributeReporter::kDefaultIID)));
+        EXPECT_EQ(reporter->GetLevel(), l.level) << std::hex << l.cls;
     }
 
     // The first class of each value interface, its value set away from

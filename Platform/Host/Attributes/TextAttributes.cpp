@@ -178,114 +178,133 @@ private:
     TabStopTable m_value;
 };
 
+// The level and the other constants of a host text attribute. The host
+// composes no text and describes no attribute yet: Apply and
+// AppendDescription do nothing.
+template <int32_t Level>
+class CTextAttrReporter final : public CZelImplementation<IAttributeReporter> {
+public:
+    explicit CTextAttrReporter(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetLevel() override { return Level; }
+    int32_t GetTrait1() override { return 0; }
+    int32_t GetTrait2() override { return 1; }
+    int32_t GetTrait3() override { return 1; }
+    int32_t GetTrait4() override { return 1; }
+    int32_t GetTrait5() override { return 2; }
+    int32_t GetTrait6() override { return 0; }
+    void Apply(IZelUnknown*, IZelUnknown*) override {}
+    void AppendDescription(ZelString*, IDataBase*, const AttributeBossList*) override {}
+};
+
 struct TextAttributeClass {
     uint32_t cls;
     uint32_t valueInterface;
+    int32_t level; // 1: a paragraph attribute, 0: a character attribute
 };
 
-// Each text-attribute class with its value interface (the tagged-text tags
-// that name it after it).
+// Each text-attribute class with its value interface and level (the
+// tagged-text tags that name it after it).
 constexpr TextAttributeClass kTextAttributeClasses[] = {
-    {0x1b01, 0x1b01}, // cColor
-    {0x1b02, 0x1b0d}, // cTypeface
-    {0x1b03, 0x1b06}, // cSize
-    {0x1b04, 0x1b09}, // pLastLineAlignment
-    {0x1b05, 0x1b09}, // pBodyAlignment
-    {0x1b06, 0x1b06}, // cHorizontalScale
-    {0x1b07, 0x1b03}, // cAutoPairKern
-    {0x1b08, 0x1b02}, // cLigatures
-    {0x1b09, 0x1b15}, // cPageNumType
-    {0x1b0a, 0x1b06}, // cStrokeWeight
-    {0x1b0b, 0x1b06}, // cTracking
-    {0x1b0c, 0x1b03}, // pTextComposer
-    {0x1b0d, 0x1b07}, // pDropCapCharacters
-    {0x1b0e, 0x1b07}, // pDropCapLines
-    {0x1b10, 0x1b06}, // cBaselineShift
-    {0x1b11, 0x1b0c}, // cCase
-    {0x1b12, 0x1b01}, // cStrokeColor
-    {0x1b13, 0x1b06}, // cKerning
-    {0x1b14, 0x1b07}, // pHyphenationLadderLimit
-    {0x1b15, 0x1b06}, // cVerticalScale
-    {0x1b16, 0x1b06}, // pLeftIndent
-    {0x1b17, 0x1b06}, // pRightIndent
-    {0x1b18, 0x1b06}, // pFirstLineIndent
-    {0x1b1a, 0x1b06}, // pAutoLeadPercent
-    {0x1b1b, 0x1b06}, // cLeading
-    {0x1b1d, 0x1b01}, // cLanguage
-    {0x1b1f, 0x1b0b}, // pHyphenation
-    {0x1b20, 0x1b07}, // pMinCharBeforeHyphen
-    {0x1b21, 0x1b07}, // pMinCharAfterHyphen
-    {0x1b22, 0x1b02}, // pHyphenateCapitals
-    {0x1b23, 0x1b07}, // pShortestWordHyphenated
-    {0x1b24, 0x1b02}, // cNoBreak
-    {0x1b25, 0x1b06}, // pHyphenationZone
-    {0x1b26, 0x1b06}, // pSpaceBefore
-    {0x1b27, 0x1b06}, // pSpaceAfter
-    {0x1b29, 0x1b05}, // pTabRuler
-    {0x1b2a, 0x1b10}, // cUnderline
-    {0x1b2b, 0x1b01}, // cFont
-    {0x1b2c, 0x1b16}, // cFigureStyle
-    {0x1b2d, 0x1b06}, // pDesiredWordSpace
-    {0x1b2e, 0x1b06}, // pMaxWordSpace
-    {0x1b2f, 0x1b06}, // pMinWordSpace
-    {0x1b30, 0x1b06}, // pDesiredLetterspace
-    {0x1b31, 0x1b06}, // pMaxLetterspace
-    {0x1b32, 0x1b06}, // pMinLetterspace
-    {0x1b33, 0x1b06}, // pDesiredGlyphScale
-    {0x1b34, 0x1b06}, // pMaxGlyphScale
-    {0x1b35, 0x1b06}, // pMinGlyphScale
-    {0x1b36, 0x1b06}, // cILGShift
-    {0x1b37, 0x1b0e}, // pBreakBefore
-    {0x1b38, 0x1b02}, // pKeepParaTogether
-    {0x1b39, 0x1b07}, // pKeepWithNext
-    {0x1b3a, 0x1b07}, // pKeepFirstNLines
-    {0x1b3b, 0x1b07}, // pKeepLastNLines
-    {0x1b3c, 0x1b0f}, // cPosition
-    {0x1b3d, 0x1b02}, // cStrikethru
-    {0x1b3e, 0x1b0a}, // cHang
-    {0x1b3f, 0x1b04}, // cAlternateGlyph
-    {0x1b40, 0x1b02}, // pKeepLines
-    {0x1b41, 0x1b06}, // cStrokeTint
-    {0x1b42, 0x1b06}, // cColorTint
-    {0x1b43, 0x1b02}, // cStrokeOverprint
-    {0x1b44, 0x1b02}, // cOverprint
-    {0x1b45, 0x1b06}, // cStrokeGradientAngle
-    {0x1b46, 0x1b06}, // cGradientAngle
-    {0x1b47, 0x1b06}, // cStrokeGradientLength
-    {0x1b48, 0x1b06}, // cGradientLength
-    {0x1b49, 0x1b12}, // cStrokeGradientCenter
-    {0x1b4a, 0x1b12}, // cGradientCenter
-    {0x1b4b, 0x1b06}, // cSkew
-    {0x1b4c, 0x1b01}, // pRuleAboveColor
-    {0x1b4d, 0x1b06}, // pRuleAboveStroke
-    {0x1b4e, 0x1b06}, // pRuleAboveTint
-    {0x1b4f, 0x1b06}, // pRuleAboveOffset
-    {0x1b50, 0x1b06}, // pRuleAboveLeftIndent
-    {0x1b51, 0x1b06}, // pRuleAboveRightIndent
-    {0x1b52, 0x1b13}, // pRuleAboveMode
-    {0x1b53, 0x1b01}, // pRuleBelowColor
-    {0x1b54, 0x1b06}, // pRuleBelowStroke
-    {0x1b55, 0x1b06}, // pRuleBelowTint
-    {0x1b56, 0x1b06}, // pRuleBelowOffset
-    {0x1b57, 0x1b06}, // pRuleBelowLeftIndent
-    {0x1b58, 0x1b06}, // pRuleBelowRightIndent
-    {0x1b59, 0x1b13}, // pRuleBelowMode
-    {0x1b5a, 0x1b02}, // pRuleAboveOverprint
-    {0x1b5b, 0x1b02}, // pRuleBelowOverprint
-    {0x1b5c, 0x1b02}, // pRuleAboveOn
-    {0x1b5d, 0x1b02}, // pRuleBelowOn
-    {0x1b5e, 0x1b14}, // cSpecialGlyph
-    {0x1b63, 0x1b02}, // cForceVertGlyph
-    {0x1b6a, 0x1b0e}, // cNextXChars
-    {0x1b6b, 0x1b09}, // pSingleWordAlignment
-    {0x1b6c, 0x1b02}, // cOTFOrdinal
-    {0x1b6d, 0x1b02}, // cOTFFractions
-    {0x1b6e, 0x1b02}, // cOTFDiscLig
-    {0x1b6f, 0x1b02}, // cOTFTitlAlt
-    {0x1b7a, 0x1b07}, // cOTFStylAlt
-    {0x1b83, 0x1b07}, // pHyphenationWeight
-    {0x1b8c, 0x1b02}, // cOTFContAlt
-    {0x1bca, 0x1b02}, // cOTFSwaAlt
+    {0x1b01, 0x1b01, 0}, // cColor
+    {0x1b02, 0x1b0d, 0}, // cTypeface
+    {0x1b03, 0x1b06, 0}, // cSize
+    {0x1b04, 0x1b09, 1}, // pLastLineAlignment
+    {0x1b05, 0x1b09, 1}, // pBodyAlignment
+    {0x1b06, 0x1b06, 0}, // cHorizontalScale
+    {0x1b07, 0x1b03, 0}, // cAutoPairKern
+    {0x1b08, 0x1b02, 0}, // cLigatures
+    {0x1b09, 0x1b15, 0}, // cPageNumType
+    {0x1b0a, 0x1b06, 0}, // cStrokeWeight
+    {0x1b0b, 0x1b06, 0}, // cTracking
+    {0x1b0c, 0x1b03, 1}, // pTextComposer
+    {0x1b0d, 0x1b07, 1}, // pDropCapCharacters
+    {0x1b0e, 0x1b07, 1}, // pDropCapLines
+    {0x1b10, 0x1b06, 0}, // cBaselineShift
+    {0x1b11, 0x1b0c, 0}, // cCase
+    {0x1b12, 0x1b01, 0}, // cStrokeColor
+    {0x1b13, 0x1b06, 0}, // cKerning
+    {0x1b14, 0x1b07, 1}, // pHyphenationLadderLimit
+    {0x1b15, 0x1b06, 0}, // cVerticalScale
+    {0x1b16, 0x1b06, 1}, // pLeftIndent
+    {0x1b17, 0x1b06, 1}, // pRightIndent
+    {0x1b18, 0x1b06, 1}, // pFirstLineIndent
+    {0x1b1a, 0x1b06, 1}, // pAutoLeadPercent
+    {0x1b1b, 0x1b06, 0}, // cLeading
+    {0x1b1d, 0x1b01, 0}, // cLanguage
+    {0x1b1f, 0x1b0b, 1}, // pHyphenation
+    {0x1b20, 0x1b07, 1}, // pMinCharBeforeHyphen
+    {0x1b21, 0x1b07, 1}, // pMinCharAfterHyphen
+    {0x1b22, 0x1b02, 1}, // pHyphenateCapitals
+    {0x1b23, 0x1b07, 1}, // pShortestWordHyphenated
+    {0x1b24, 0x1b02, 0}, // cNoBreak
+    {0x1b25, 0x1b06, 1}, // pHyphenationZone
+    {0x1b26, 0x1b06, 1}, // pSpaceBefore
+    {0x1b27, 0x1b06, 1}, // pSpaceAfter
+    {0x1b29, 0x1b05, 1}, // pTabRuler
+    {0x1b2a, 0x1b10, 0}, // cUnderline
+    {0x1b2b, 0x1b01, 0}, // cFont
+    {0x1b2c, 0x1b16, 0}, // cFigureStyle
+    {0x1b2d, 0x1b06, 1}, // pDesiredWordSpace
+    {0x1b2e, 0x1b06, 1}, // pMaxWordSpace
+    {0x1b2f, 0x1b06, 1}, // pMinWordSpace
+    {0x1b30, 0x1b06, 1}, // pDesiredLetterspace
+    {0x1b31, 0x1b06, 1}, // pMaxLetterspace
+    {0x1b32, 0x1b06, 1}, // pMinLetterspace
+    {0x1b33, 0x1b06, 1}, // pDesiredGlyphScale
+    {0x1b34, 0x1b06, 1}, // pMaxGlyphScale
+    {0x1b35, 0x1b06, 1}, // pMinGlyphScale
+    {0x1b36, 0x1b06, 0}, // cILGShift
+    {0x1b37, 0x1b0e, 1}, // pBreakBefore
+    {0x1b38, 0x1b02, 1}, // pKeepParaTogether
+    {0x1b39, 0x1b07, 1}, // pKeepWithNext
+    {0x1b3a, 0x1b07, 1}, // pKeepFirstNLines
+    {0x1b3b, 0x1b07, 1}, // pKeepLastNLines
+    {0x1b3c, 0x1b0f, 0}, // cPosition
+    {0x1b3d, 0x1b02, 0}, // cStrikethru
+    {0x1b3e, 0x1b0a, 0}, // cHang
+    {0x1b3f, 0x1b04, 0}, // cAlternateGlyph
+    {0x1b40, 0x1b02, 1}, // pKeepLines
+    {0x1b41, 0x1b06, 0}, // cStrokeTint
+    {0x1b42, 0x1b06, 0}, // cColorTint
+    {0x1b43, 0x1b02, 0}, // cStrokeOverprint
+    {0x1b44, 0x1b02, 0}, // cOverprint
+    {0x1b45, 0x1b06, 0}, // cStrokeGradientAngle
+    {0x1b46, 0x1b06, 0}, // cGradientAngle
+    {0x1b47, 0x1b06, 0}, // cStrokeGradientLength
+    {0x1b48, 0x1b06, 0}, // cGradientLength
+    {0x1b49, 0x1b12, 0}, // cStrokeGradientCenter
+    {0x1b4a, 0x1b12, 0}, // cGradientCenter
+    {0x1b4b, 0x1b06, 0}, // cSkew
+    {0x1b4c, 0x1b01, 1}, // pRuleAboveColor
+    {0x1b4d, 0x1b06, 1}, // pRuleAboveStroke
+    {0x1b4e, 0x1b06, 1}, // pRuleAboveTint
+    {0x1b4f, 0x1b06, 1}, // pRuleAboveOffset
+    {0x1b50, 0x1b06, 1}, // pRuleAboveLeftIndent
+    {0x1b51, 0x1b06, 1}, // pRuleAboveRightIndent
+    {0x1b52, 0x1b13, 1}, // pRuleAboveMode
+    {0x1b53, 0x1b01, 1}, // pRuleBelowColor
+    {0x1b54, 0x1b06, 1}, // pRuleBelowStroke
+    {0x1b55, 0x1b06, 1}, // pRuleBelowTint
+    {0x1b56, 0x1b06, 1}, // pRuleBelowOffset
+    {0x1b57, 0x1b06, 1}, // pRuleBelowLeftIndent
+    {0x1b58, 0x1b06, 1}, // pRuleBelowRightIndent
+    {0x1b59, 0x1b13, 1}, // pRuleBelowMode
+    {0x1b5a, 0x1b02, 1}, // pRuleAboveOverprint
+    {0x1b5b, 0x1b02, 1}, // pRuleBelowOverprint
+    {0x1b5c, 0x1b02, 1}, // pRuleAboveOn
+    {0x1b5d, 0x1b02, 1}, // pRuleBelowOn
+    {0x1b5e, 0x1b14, 0}, // cSpecialGlyph
+    {0x1b63, 0x1b02, 0}, // cForceVertGlyph
+    {0x1b6a, 0x1b0e, 0}, // cNextXChars
+    {0x1b6b, 0x1b09, 1}, // pSingleWordAlignment
+    {0x1b6c, 0x1b02, 0}, // cOTFOrdinal
+    {0x1b6d, 0x1b02, 0}, // cOTFFractions
+    {0x1b6e, 0x1b02, 0}, // cOTFDiscLig
+    {0x1b6f, 0x1b02, 0}, // cOTFTitlAlt
+    {0x1b7a, 0x1b07, 0}, // cOTFStylAlt
+    {0x1b83, 0x1b07, 1}, // pHyphenationWeight
+    {0x1b8c, 0x1b02, 0}, // cOTFContAlt
+    {0x1bca, 0x1b02, 0}, // cOTFSwaAlt
 };
 
 // The C++ type of each enumeration's IID, and the implementation behind
@@ -338,12 +357,16 @@ std::string RegisterTextAttributes(HostRegistrar& r)
     r.Implementation<CTextAttrFont>(kTextAttrFontImpl);
     r.Implementation<CTextAttrWideString>(kTextAttrWideStringImpl);
     r.Implementation<CTextAttrPoint>(kTextAttrPointImpl);
+    r.Implementation<CTextAttrReporter<0>>(kCharAttrReporterImpl);
+    r.Implementation<CTextAttrReporter<1>>(kParaAttrReporterImpl);
     for (ZelIID iid : kEnumerationIIDs)
         r.InterfaceType(iid, ITextAttrInt32::kDefaultIID);
     std::string e;
     for (const TextAttributeClass& c : kTextAttributeClasses)
         e += r.Class(ClassID(c.cls), kAttributeBaseBoss,
-                     {{c.valueInterface, TextAttrValueImplementation(ZelIID(c.valueInterface)).Get()}});
+                     {{c.valueInterface, TextAttrValueImplementation(ZelIID(c.valueInterface)).Get()},
+                      {IAttributeReporter::kDefaultIID.Get(),
+                       (c.level ? kParaAttrReporterImpl : kCharAttrReporterImpl).Get()}});
     return e;
 }
 
