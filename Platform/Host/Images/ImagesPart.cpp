@@ -3,6 +3,7 @@
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
+#include "Platform/Win32/GlobalMemory.h"
 
 #include <cairo.h>
 #include <jpeglib.h>
@@ -279,12 +280,9 @@ private:
 class CSystemInfo : public CZelImplementation<ISystemInfo> {
 public:
     explicit CSystemInfo(IZelUnknown* boss) : CZelImplementation(boss) {}
-    uint64_t GetAvailPhysicalMem() override
-    {
-        const long pages = sysconf(_SC_AVPHYS_PAGES);
-        const long size = sysconf(_SC_PAGESIZE);
-        return pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : 0;
-    }
+    // The runtime's reading (the memory available to the process, with the
+    // test switch of Win32/GlobalMemory.h), so every caller sees one number.
+    uint64_t GetAvailPhysicalMem() override { return win32::GetAvailPhysicalMem(); }
 };
 
 } // namespace
