@@ -46,8 +46,12 @@ struct Fitter {
     double tiny;
     FitStart& fitStart;
     PieceSink& sink;
+    bool evolutes;
 
     void Inflections();
+    void Evolute(double a, Vec ea, double b, Vec eb, int32_t depth);
+    Vec CentreOfCurvature(double t, double towards);
+    PieceInfo Info(double a, double b, bool reversed);
     void Cusps(double a, double b);
     void QuarterTurns(double a, double b);
     void Fit(double a, double b, int side, int32_t depth);
@@ -234,10 +238,20 @@ void Fitter::Fit(double a, double b, int side, int32_t depth)
     fitStart.set = true;
     fitStart.point = p3;
     const bool reversed = side < 0;
+    if (reversed && evolutes) {
+        Evolute(a, CentreOfCurvature(a, b), b, CentreOfCurvature(b, a), 0);
+        return;
+    }
 
-    if (!(std::fabs(sinT) >= 0.757451 || std::fabs(sinT * chordLength * 0.275) >= tol)) {
+    // A piece that turns little is a line: judged by the longer of its chord
+    // and the offset's, since an offset far from a gentle curve bends as
+    // much over a longer chord.
+    const double bendChord = std::max(chordLength, distance(o0, o1));
+    if (!(std::fabs(sinT) >= 0.757451 || std::fabs(sinT * bendChord * 0.275) >= tol)) {
         const Vec f[4] = {o0, o0, o1, o1};
-        sink.EmitPiece(f, reversed, sinT == 0);
+        PieceInfo info = Info(a, b, reversed);
+        info.straight = sinT == 0;
+        sink.EmitPiece(f, info);
         return;
     }
 
@@ -303,7 +317,46 @@ void Fitter::Fit(double a, double b, int side, int32_t depth)
         return;
     }
     const Vec f[4] = {o0, c1, c2, o1};
-    sink.EmitPiece(f, reversed, false);
+    sink.EmitPiece(f, Info(a, b, reversed));
+}
+
+PieceInfo Fitter::Info(double a, double b, bool reversed)
+{
+    PieceInfo info;
+    info.reversed = reversed;
+    info.sourceStart = context.pointAt(a);
+    info.sourceEnd = context.pointAt(b);
+    info.tangentStart = context.tangentAt(a, b);
+    info.tangentEnd = context.tangentAt(b, a);
+    info.offsetStart = info.sourceStart + r * normalOf(info.tangentStart);
+    info.offsetEnd = info.sourceEnd + r * normalOf(info.tangentEnd);
+    return info;
+}
+
+Vec Fitter::CentreOfCurvature(double t, double towards)
+{
+    const Vec tangent = context.tangentAt(t, towards); // along the travel either way
+    const double k = context.curvature(t);
+    return context.pointAt(t) - (1 / k) * normalOf(tangent);
+}
+
+// The evolute between a and b as lines, halved until the middle lies within
+// half the tolerance of the chord (at least four lines a range: the evolute
+// may have a cusp inside).
+void Fitter::Evolute(double a, Vec ea, double b, Vec eb, int32_t depth)
+{
+    const double m = (a + b) / 2;
+    const Vec em = CentreOfCurvature(m, b);
+    const Vec chordMiddle = 0.5 * (ea + eb);
+    if (depth >= 16 || (depth >= 2 && distance(em, chordMiddle) <= tol / 2)) {
+        const Vec q[4] = {ea, ea, eb, eb};
+        PieceInfo info = Info(a, b, true);
+        info.straight = info.evolute = true;
+        sink.EmitPiece(q, info);
+        return;
+    }
+    Evolute(a, ea, m, em, depth + 1);
+    Evolute(m, em, b, eb, depth + 1);
 }
 
 bool CircleCheck(const CurvePiece& q, Vec m, double r, double tol, int32_t depth)
@@ -388,9 +441,9 @@ bool checkCandidate(const CurvePiece& F, const CurvePiece& P, double r, double t
     return Check(F, P, r, tol, 0);
 }
 
-void offsetSegment(CurveContext& context, double r, double tol, FitStart& fitStart, PieceSink& sink)
+void offsetSegment(CurveContext& context, double r, double tol, FitStart& fitStart, PieceSink& sink, bool evolutes)
 {
-    Fitter fitter{context, r, tol, tol / 100, fitStart, sink};
+    Fitter fitter{context, r, tol, tol / 100, fitStart, sink, evolutes};
     fitter.Inflections();
 }
 

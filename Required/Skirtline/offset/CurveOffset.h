@@ -20,10 +20,21 @@ namespace skirtline::offset {
 
 inline constexpr int32_t kMaxFitDepth = 52;
 
+// What a fitted piece stands for besides its own controls: where it lies
+// on the source, and the offset there (its own ends, except for a line of
+// an evolute, which stands in for the reversed offset between those ends).
+struct PieceInfo {
+    bool reversed = false; // the offset runs against the source
+    bool straight = false; // write it as a line
+    bool evolute = false;  // a line of the evolute of a reversed stretch
+    Vec sourceStart, sourceEnd;
+    Vec tangentStart, tangentEnd; // the source's, along its travel
+    Vec offsetStart, offsetEnd;
+};
+
 class PieceSink {
 public:
-    // q: the piece's four control points; straight: emit it as a line.
-    virtual void EmitPiece(const Vec q[4], bool reversed, bool straight) = 0;
+    virtual void EmitPiece(const Vec q[4], const PieceInfo& info) = 0;
 
 protected:
     ~PieceSink() = default;
@@ -38,7 +49,16 @@ struct FitStart {
 
 // Offsets the context's segment over 0..1 by the signed radius r (offset
 // point P + r N(T), N(T) = (T.y, -T.x)) within tol.
-void offsetSegment(CurveContext& context, double r, double tol, FitStart& fitStart, PieceSink& sink);
+//
+// With evolutes set (an offset that is resolved as a region), a reversed
+// stretch is replaced by its evolute, the curve of its centres of curvature
+// P - N / k, as lines within tol: the normals of the stretch then reach no
+// further than its focal points, so every part of the band between the
+// source and its offset winds the source's way, and a region resolved under
+// the positive rule is exactly the offset region. (The reversed offset itself
+// would wind the other way beyond the focal points and cut holes into it.)
+void offsetSegment(CurveContext& context, double r, double tol, FitStart& fitStart, PieceSink& sink,
+                   bool evolutes = false);
 
 // The pieces of the fit, open for tests.
 // The height of an arc of radius R over a chord c; its sign follows R.

@@ -5,6 +5,7 @@
 // (the live-block check among them) cannot keep the rest from going back.
 #include "Required/Skirtline/offset/OffsetRunDriver.h"
 
+#include <cmath>
 #include <new>
 
 namespace skirtline::offset {
@@ -45,6 +46,124 @@ public:
 
 private:
     sweep::RegionBuilder* m_region;
+};
+
+// Between a region's boundary and the offsetter: a region writes one
+// ClosePath per face, after its last cycle; every cycle ends where it began,
+// and the offsetter's closing join needs each of them closed.
+class CycleCloser final : public sweep::PathSink {
+public:
+    explicit CycleCloser(sweep::PathSink& next) : m_next(&next) {}
+    void BeginArea(const PathRecord& r) override { m_next->BeginArea(r); }
+    void EndArea(const PathRecord& r) override
+    {
+        Close(r);
+        m_next->EndArea(r);
+    }
+    void MoveTo(sweep::IntPoint p, const PathRecord& r) override
+    {
+        Close(r);
+        m_open = true;
+        m_next->MoveTo(p, r);
+    }
+    void LineTo(sweep::IntPoint p, const PathRecord& r) override { m_next->LineTo(p, r); }
+    void CurveTo(sweep::IntPoint a, sweep::IntPoint b, sweep::IntPoint c, const PathRecord& r) override
+    {
+        m_next->CurveTo(a, b, c, r);
+    }
+    void ClosePath(const PathRecord& r) override { Close(r); }
+
+private:
+    void Close(const PathRecord& r)
+    {
+        if (m_open)
+            m_next->ClosePath(r);
+        m_open = false;
+    }
+    sweep::PathSink* m_next;
+    bool m_open = false;
+};
+
+// Between the output region and the writer: each boundary cycle is passed
+// on whole and closed, unless more than half its length comes from reversed
+// offset pieces (edge kinds with bit 4). Such a cycle, outer or hole, lies
+// off the true offset: the offset of a concave stretch tighter than the
+// distance, which turns the wrong way round (an inward hole of a dilated
+// region, say, where the hole is narrower than the distance).
+class CycleFilter final : public sweep::PathSink {
+public:
+    CycleFilter(sweep::PathSink& next, sweep::KernelAllocator& heap) : m_next(&next), m_calls(heap, sizeof(Call)) {}
+    ~CycleFilter() { m_calls.destroy(); }
+    void BeginArea(const PathRecord& r) override { m_next->BeginArea(r); }
+    void EndArea(const PathRecord& r) override
+    {
+        Flush();
+        m_next->EndArea(r);
+    }
+    void MoveTo(sweep::IntPoint p, const PathRecord& r) override
+    {
+        Flush();
+        Add({kMove, {p, {}, {}}, r});
+    }
+    void LineTo(sweep::IntPoint p, const PathRecord& r) override { Add({kLine, {p, {}, {}}, r}); }
+    void CurveTo(sweep::IntPoint a, sweep::IntPoint b, sweep::IntPoint c, const PathRecord& r) override
+    {
+        Add({kCurve, {a, b, c}, r});
+    }
+    void ClosePath(const PathRecord&) override { Flush(); }
+
+private:
+    enum Kind { kMove, kLine, kCurve };
+    struct Call {
+        Kind kind;
+        sweep::IntPoint p[3];
+        PathRecord record;
+    };
+    void Add(const Call& c)
+    {
+        const int32_t n = m_calls.length();
+        m_calls.setLength(n + 1);
+        m_calls.as<Call>()[n] = c;
+    }
+    static double Distance(sweep::IntPoint a, sweep::IntPoint b)
+    {
+        return std::hypot(double(a.x) - b.x, double(a.y) - b.y);
+    }
+    void Flush()
+    {
+        const Call* calls = m_calls.as<Call>();
+        const int32_t n = m_calls.length();
+        if (n > 1 && calls[0].kind == kMove) {
+            double total = 0, reversed = 0;
+            sweep::IntPoint at = calls[0].p[0];
+            for (int32_t i = 1; i < n; ++i) {
+                const Call& c = calls[i];
+                const sweep::IntPoint end = c.kind == kCurve ? c.p[2] : c.p[0];
+                const double l = c.kind == kCurve ? Distance(at, c.p[0]) + Distance(c.p[0], c.p[1]) + Distance(c.p[1], end)
+                                                  : Distance(at, end);
+                total += l;
+                if (c.record.tag & 4)
+                    reversed += l;
+                at = end;
+            }
+            if (reversed * 2 <= total) {
+                for (int32_t i = 0; i < n; ++i) {
+                    const Call& c = calls[i];
+                    if (c.kind == kMove)
+                        m_next->MoveTo(c.p[0], c.record);
+                    else if (c.kind == kLine)
+                        m_next->LineTo(c.p[0], c.record);
+                    else
+                        m_next->CurveTo(c.p[0], c.p[1], c.p[2], c.record);
+                }
+                m_next->ClosePath(calls[n - 1].record);
+            }
+        }
+        m_calls.setLength(0);
+    }
+
+    sweep::PathSink* m_next;
+    sweep::KernelVector m_calls;
 };
 
 // The kind of an output region's input: areas wind positive.
@@ -256,10 +375,11 @@ void OffsetRunDriver::RunRegionOffset()
     EdgeLabeler labeler(m_outputRegion->pathSink(1, kOutputCloseTag), m_flags == 0 ? kOutputAreaKind : 0);
     labeler.BeginPath(PathRecord{});
     m_offsetter->setNext(&labeler);
+    CycleCloser closer(*m_offsetter);
     for (sweep::ResultRegion* r = source->firstResult(&generation); r != nullptr;
          r = source->nextResult(r, generation)) {
         if (source->testRegion(r, generation) != 0)
-            source->writeBoundary(r, generation, false, *m_offsetter, false);
+            source->writeBoundary(r, generation, false, closer, false);
     }
     labeler.EndPath(PathRecord{});
     m_offsetter->setNext(nullptr);
@@ -267,10 +387,11 @@ void OffsetRunDriver::RunRegionOffset()
     NoteRegionError(m_outputRegion);
     if (m_params->status != kOffsetOk)
         return;
+    CycleFilter filter(*m_writer, *m_root);
     for (sweep::ResultRegion* r = m_outputRegion->firstResult(&generation); r != nullptr;
          r = m_outputRegion->nextResult(r, generation)) {
         if (m_outputRegion->testRegion(r, generation) != 0)
-            m_outputRegion->writeBoundary(r, generation, true, *m_writer, true);
+            m_outputRegion->writeBoundary(r, generation, true, filter, true);
     }
     NoteRegionError(m_outputRegion);
 }

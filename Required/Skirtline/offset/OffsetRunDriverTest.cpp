@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -153,6 +154,76 @@ TEST(OffsetRunDriver, SeparatePathsAreUnitedBeforeTheyShrink)
     ASSERT_EQ(cycles.size(), 1u);
     EXPECT_EQ(sweep::test::TwiceArea(cycles[0]), 2LL * 1800 * 800);
     EXPECT_EQ(heap.live, 0);
+}
+
+Source Circle(int32_t cx, int32_t cy, int32_t r, bool clockwise)
+{
+    return [=](PathSink& s, const PathRecord& t) {
+        const int32_t k = static_cast<int32_t>(std::lround(r * 4.0 / 3.0 * std::tan(M_PI / 8)));
+        const int32_t sy = clockwise ? -1 : 1;
+        s.MoveTo({cx + r, cy}, t);
+        s.CurveTo({cx + r, cy + sy * k}, {cx + k, cy + sy * r}, {cx, cy + sy * r}, t);
+        s.CurveTo({cx - k, cy + sy * r}, {cx - r, cy + sy * k}, {cx - r, cy}, t);
+        s.CurveTo({cx - r, cy - sy * k}, {cx - k, cy - sy * r}, {cx, cy - sy * r}, t);
+        s.CurveTo({cx + k, cy - sy * r}, {cx + r, cy - sy * k}, {cx + r, cy}, t);
+        s.ClosePath(t);
+    };
+}
+
+int64_t Area(const RecordingSink& out)
+{
+    int64_t area = 0;
+    for (const auto& cycle : sweep::test::Cycles(out))
+        area += sweep::test::TwiceArea(cycle);
+    return area;
+}
+
+TEST(OffsetRunDriver, HolesNarrowerThanTheDistanceVanish)
+{
+    // A square with a square hole and a disk with a round hole, each grown by
+    // more than half its hole: one outline each, no hole left.
+    const struct {
+        const char* name;
+        Source outer, hole;
+        double distance;
+    } cases[] = {
+        {"square hole", Square(0, 0, 10000),
+         [](PathSink& s, const PathRecord& t) { Polygon(s, t, {{4000, 4000}, {4000, 6000}, {6000, 6000}, {6000, 4000}}); },
+         1500},
+        {"round hole", Circle(0, 0, 10000, false), Circle(0, 0, 500, true), 800},
+    };
+    for (const auto& c : cases) {
+        for (int16_t join : {kJoinMiter, kJoinRound, kJoinBevel}) {
+            SCOPED_TRACE(testing::Message() << c.name << " join " << join);
+            Heap heap;
+            Result r = Offset(heap, Params(c.distance, kOffsetRegion, join), [&](PathSink& s, const PathRecord& t) {
+                c.outer(s, t);
+                c.hole(s, t);
+            });
+            EXPECT_EQ(r.status, kOffsetOk);
+            EXPECT_EQ(sweep::test::Cycles(r.out).size(), 1u);
+            EXPECT_GT(Area(r.out), 0);
+            EXPECT_EQ(heap.live, 0);
+        }
+    }
+}
+
+TEST(OffsetRunDriver, DiskShrunkPastItsRadiusIsGone)
+{
+    // Radius 50 shrunk by 80: the offset runs reversed, a circle of 30 the
+    // wrong way round, and nothing is left.
+    for (int16_t join : {kJoinMiter, kJoinRound}) {
+        Heap heap;
+        Result r = Offset(heap, Params(-80, kOffsetRegion, join), Circle(0, 0, 50, false));
+        EXPECT_EQ(r.status, kOffsetOk);
+        EXPECT_TRUE(sweep::test::Cycles(r.out).empty()) << r.out.Shape();
+        Result grown = Offset(heap, Params(80, kOffsetRegion, join), Circle(0, 0, 50, false));
+        const auto cycles = sweep::test::Cycles(grown.out);
+        ASSERT_EQ(cycles.size(), 1u);
+        for (const IntPoint& p : cycles[0])
+            EXPECT_NEAR(std::hypot(p.x, p.y), 130, 25) << "grown, it is a circle of 130";
+        EXPECT_EQ(heap.live, 0);
+    }
 }
 
 TEST(OffsetRunDriver, ModesGiveTheirTagsAndUnknownModesNothing)

@@ -111,6 +111,7 @@ void Offsetter::MoveTo(IntPoint point, const PathRecord& record)
         kernelRaise(sweep::kKernelPathOrder, "Offset radius can't be 0.");
     m_inContour = true;
     m_started = m_pendingTurn = false;
+    m_lastInfo = m_firstInfo = PieceInfo{};
     m_fitStart = FitStart{};
     m_tag = Tag{record};
     m_segment.x.b[0] = point.x * m_scale;
@@ -122,7 +123,7 @@ void Offsetter::OffsetCurrentSegment(Vec end)
     if (nearPoint(m_segment, m_tiny))
         return;
     m_curve.bind(&m_segment);
-    offsetSegment(m_curve, m_radius, m_tolerance, m_fitStart, *this);
+    offsetSegment(m_curve, m_radius, m_tolerance, m_fitStart, *this, m_regionFlag);
     m_segment.x.b[0] = end.x;
     m_segment.y.b[0] = end.y;
 }
@@ -155,7 +156,7 @@ void Offsetter::ClosePath(const PathRecord& record)
 {
     m_tag.user = record;
     if (m_started && (m_last.x != m_first.x || m_last.y != m_first.y)) {
-        Join(m_last, m_lastTangent, m_lastReversed, m_first, m_firstTangent, m_firstReversed, m_pendingTurn);
+        Connect(m_first, m_firstTangent, m_firstReversed, m_firstInfo);
         m_pendingTurn = false;
     }
     m_inContour = false;
@@ -167,20 +168,61 @@ void Offsetter::ClosePath(const PathRecord& record)
         m_next->ClosePath(Record());
 }
 
-void Offsetter::EmitPiece(const Vec q[4], bool reversed, bool straight)
+void Offsetter::Spoke(Vec to)
 {
+    m_tag.joinPiece = true;
+    m_tag.reversed = true;
+    m_tag.join = true;
+    m_tag.closing = false;
+    Line(to);
+}
+
+bool Offsetter::Connect(Vec s, Vec ts, bool reversed, const PieceInfo& next)
+{
+    if (!m_regionFlag || (!m_lastInfo.evolute && !next.evolute))
+        return Join(m_last, m_lastTangent, m_lastReversed, s, ts, reversed, m_pendingTurn);
+    // An evolute line ends on a normal of the source short of the offset: go
+    // back to the source point, out to the offset there, join the offsets
+    // as forward pieces at that point, and out again to an evolute.
+    if (distance(m_lastInfo.sourceEnd, next.sourceStart) > m_tolerance) {
+        Spoke(s);
+        return reversed;
+    }
+    const Vec vertex = m_lastInfo.sourceEnd;
+    if (m_lastInfo.evolute) {
+        Spoke(vertex);
+        Spoke(m_lastInfo.offsetEnd);
+    }
+    if (distance(m_lastInfo.offsetEnd, next.offsetStart) > m_tolerance * 0.01)
+        Join(m_lastInfo.offsetEnd, m_lastInfo.tangentEnd, false, next.offsetStart, next.tangentStart, false,
+             m_pendingTurn);
+    if (next.evolute) {
+        Spoke(vertex);
+        Spoke(s);
+    } else if (distance(next.offsetStart, s) > 0) {
+        Spoke(s);
+    }
+    return reversed;
+}
+
+void Offsetter::EmitPiece(const Vec q[4], const PieceInfo& info)
+{
+    const bool reversed = info.reversed;
     const Vec e = q[3];
-    const Vec te = endTangent(q);
+    // The offset's own tangents are the source's (against them where the
+    // offset runs reversed): a piece fitted as a line has only its chord.
+    const Vec te = reversed ? -info.tangentEnd : info.tangentEnd;
+    const Vec ts = reversed ? -info.tangentStart : info.tangentStart;
     const double dE = distance(m_last, e);
     double threshold = m_tiny;
     if (m_started) {
         const Vec s = q[0];
-        const Vec ts = startTangent(q);
         if (distance(s, m_last) > m_tolerance) {
-            m_lastReversed = Join(m_last, m_lastTangent, m_lastReversed, s, ts, reversed, m_pendingTurn);
+            m_lastReversed = Connect(s, ts, reversed, info);
             m_pendingTurn = false;
             m_last = s;
             m_lastTangent = ts;
+            m_lastInfo.evolute = info.evolute;
         }
         threshold = m_tolerance;
         // A piece too small to matter: it may only turn the direction.
@@ -198,6 +240,10 @@ void Offsetter::EmitPiece(const Vec q[4], bool reversed, bool straight)
                 m_lastTangent = te;
                 m_lastReversed = reversed;
             }
+            // The contour now ends where this piece ends, on the source.
+            m_lastInfo.sourceEnd = info.sourceEnd;
+            m_lastInfo.tangentEnd = info.tangentEnd;
+            m_lastInfo.offsetEnd = info.offsetEnd;
             return;
         }
     }
@@ -207,18 +253,20 @@ void Offsetter::EmitPiece(const Vec q[4], bool reversed, bool straight)
     m_tag.reversed = reversed;
     if (!m_started)
         m_next->MoveTo(Round(q[0]), Record());
-    if (straight)
+    if (info.straight)
         m_next->LineTo(Round(q[3]), Record());
     else
         m_next->CurveTo(Round(q[1]), Round(q[2]), Round(q[3]), Record());
     m_last = e;
     m_lastTangent = te;
     m_lastReversed = reversed;
+    m_lastInfo = info;
     m_pendingTurn = false;
     if (!m_started) {
         m_first = q[0];
-        m_firstTangent = startTangent(q);
+        m_firstTangent = ts;
         m_firstReversed = reversed;
+        m_firstInfo = info;
         m_started = true;
     }
 }
@@ -253,7 +301,9 @@ void Offsetter::ConstructJoin(double sinA, double cosA, Vec p, Vec t0, Vec q, Ve
     m_tag.join = joinFlag;
     m_tag.closing = false;
     if (inner && m_regionFlag) {
-        // The overlap goes when the result is resolved as a region.
+        // Back through the source vertex, where the bands of the two pieces
+        // meet; their overlap goes when the result is resolved as a region.
+        Line(0.5 * ((p - rho * normalOf(t0)) + (q - rho * normalOf(t1))));
         Line(q);
         return;
     }

@@ -5,6 +5,15 @@
 // consecutive pieces overlap, get a straight line when the result is resolved
 // as a region afterwards (mode 0) and a round arc otherwise.
 //
+// When the result is resolved as a region, the offset is built so that the
+// band between the source and it winds the source's way everywhere: a
+// reversed stretch is replaced by its evolute (CurveOffset.h), pieces of the
+// evolute meet the offset by a straight spoke along the normal, and an inner
+// corner goes back through the source vertex (its two bands meet there).
+// Without these, a stretch or corner tighter than the distance would wind
+// the other way and cut a hole into the region, such as one where a hole of
+// the source smaller than the distance vanishes.
+//
 // Every call carries a record to the next sink: the caller's value, fill rule
 // and tag, and flags saying whether the piece runs reversed, starts a join
 // or a change of direction, closes a change, or is part of a join. Reversed
@@ -67,7 +76,13 @@ private:
         bool joinPiece = false;
     };
 
-    void EmitPiece(const Vec q[4], bool reversed, bool straight) override;
+    void EmitPiece(const Vec q[4], const PieceInfo& info) override;
+    // A straight connection that is no part of the offset itself.
+    void Spoke(Vec to);
+    // Connects the contour's end to s, the start of the piece next, by a join
+    // (or, where an evolute line meets it, through the source point);
+    // answers the new reversed state.
+    bool Connect(Vec s, Vec ts, bool reversed, const PieceInfo& next);
     void OffsetCurrentSegment(Vec end);
     bool Join(Vec p, Vec t0, bool s0, Vec q, Vec t1, bool s1, bool pending);
     void ConstructJoin(double sinA, double cosA, Vec p, Vec t0, Vec q, Vec t1, double rho, bool joinFlag,
@@ -96,8 +111,10 @@ private:
     FitStart m_fitStart;
     Vec m_last, m_lastTangent;
     bool m_lastReversed = false;
+    PieceInfo m_lastInfo; // of the piece the contour ends with
     Vec m_first, m_firstTangent;
     bool m_firstReversed = false;
+    PieceInfo m_firstInfo;
 };
 
 // The unit tangents of a cubic at its ends, pointing along its travel.

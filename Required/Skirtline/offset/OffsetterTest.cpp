@@ -114,17 +114,22 @@ TEST(Offsetter, HalfTurnRoundJoinIsTwoQuarters)
 
 TEST(Offsetter, InnerCornerIsStraightForRegionsAndRoundForOutlines)
 {
-    // Turning right with the offset on the right: the corner is inner.
+    // Turning right with the offset on the right: the corner is inner. For a
+    // region the join goes straight, back through the corner itself.
     for (bool region : {true, false}) {
         SCOPED_TRACE(region ? "region" : "outline");
         Contour run(100, kJoinMiter, region);
         run.Polyline({{0, 0}, {1000, 0}, {1000, -1000}}, false);
         const auto joins = run.Joins();
-        ASSERT_EQ(joins.size(), 1u);
-        EXPECT_EQ(joins[0].kind, region ? SinkCall::kLineTo : SinkCall::kCurveTo);
-        EXPECT_EQ(End(joins[0]), (IntPoint{900, 0}));
-        EXPECT_TRUE(joins[0].record.flags & kTagReversed) << "an inner join runs against the contour";
-        EXPECT_TRUE(joins[0].record.flags & sweep::kRecordSpecial);
+        ASSERT_EQ(joins.size(), region ? 2u : 1u);
+        if (region) {
+            EXPECT_EQ(joins[0].kind, SinkCall::kLineTo);
+            EXPECT_EQ(End(joins[0]), (IntPoint{1000, 0}));
+        }
+        EXPECT_EQ(joins.back().kind, region ? SinkCall::kLineTo : SinkCall::kCurveTo);
+        EXPECT_EQ(End(joins.back()), (IntPoint{900, 0}));
+        EXPECT_TRUE(joins.back().record.flags & kTagReversed) << "an inner join runs against the contour";
+        EXPECT_TRUE(joins.back().record.flags & sweep::kRecordSpecial);
     }
 }
 
@@ -169,9 +174,9 @@ struct Pieces final : PieceSink {
         bool straight;
     };
     std::vector<Piece> pieces;
-    void EmitPiece(const Vec q[4], bool reversed, bool straight) override
+    void EmitPiece(const Vec q[4], const PieceInfo& info) override
     {
-        pieces.push_back({{q[0], q[1], q[2], q[3]}, reversed, straight});
+        pieces.push_back({{q[0], q[1], q[2], q[3]}, info.reversed, info.straight});
     }
 };
 

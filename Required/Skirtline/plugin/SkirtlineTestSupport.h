@@ -170,13 +170,19 @@ inline Pt Bezier(Pt a, Pt b, Pt c, Pt d, double t)
             u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y};
 }
 
-// The contour as a polygon: every cubic in steps of at most `step` along its
-// control polygon.
+// The contour as a polygon: a line as it is, every other cubic in steps of
+// at most `step` along its control polygon.
 inline Polygon Flatten(const Contour& c, double step)
 {
     Polygon p{c.start};
     Pt at = c.start;
     for (const auto& piece : c.pieces) {
+        const bool line = piece[0].x == at.x && piece[0].y == at.y && piece[1].x == piece[2].x && piece[1].y == piece[2].y;
+        if (line) {
+            p.push_back(piece[2]);
+            at = piece[2];
+            continue;
+        }
         const double len = std::hypot(piece[0].x - at.x, piece[0].y - at.y) +
                            std::hypot(piece[1].x - piece[0].x, piece[1].y - piece[0].y) +
                            std::hypot(piece[2].x - piece[1].x, piece[2].y - piece[1].y);
