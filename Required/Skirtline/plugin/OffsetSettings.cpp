@@ -41,4 +41,12 @@ int64_t OffsetBudget(uint64_t available)
     return static_cast<int64_t>(std::min<uint64_t>(half, INT64_MAX));
 }
 
+int32_t CombineFlatness(double flatness)
+{
+    constexpr double kDefault = 3;
+    if (!(flatness >= 0.19999999 && flatness <= 100.00000001))
+        flatness = kDefault;
+    return static_cast<int32_t>(std::trunc(flatness * kHostScale));
+}
+
 } // namespace skirtline::plugin

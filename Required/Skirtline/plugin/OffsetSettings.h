@@ -1,7 +1,8 @@
 // The settings of one offset call from the caller's values: the distance in
 // hundredths of a point (at least one in magnitude), the tolerance (a
 // quarter point, or half the distance when that is less), the join and end
-// kinds the engine knows, and the memory budget.
+// kinds the engine knows, and the memory budget; and the flatness of a
+// combination of paths.
 #pragma once
 
 #include "Required/Skirtline/offset/OffsetParams.h"
@@ -18,5 +19,10 @@ bool MakeOffsetParams(double distance, int32_t mode, int32_t joinKind, int32_t e
 
 // Half of the available memory, but no less than 7 MB.
 int64_t OffsetBudget(uint64_t available);
+
+// A combination's flatness in points as the planar map takes it: hundredths
+// of a point, truncated; 3 points for a value outside 0.2 to 100 (with a
+// slack of 1e-8) or not a number.
+int32_t CombineFlatness(double flatness);
 
 } // namespace skirtline::plugin

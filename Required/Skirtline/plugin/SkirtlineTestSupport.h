@@ -110,6 +110,33 @@ inline Contour Circle(double cx, double cy, double r)
     return c;
 }
 
+// A geometry's paths as contours, segment by segment as the host gives
+// them.
+inline std::vector<Contour> ReadContours(IPathGeometry* g)
+{
+    std::vector<Contour> out;
+    std::vector<ZelPathPoint> points;
+    auto pt = [](const ZelPoint& p) { return Pt{p.x, p.y}; };
+    for (int32_t i = 0, n = g->GetNumPaths(); i < n; ++i) {
+        Contour c;
+        c.open = g->IsPathOpen(i) != kFalse;
+        for (int32_t j = 0, m = g->GetNumSegments(i); j < m; ++j) {
+            const int32_t kind = g->GetSegment(i, j, points);
+            if (points.size() < 2)
+                continue;
+            const Pt a = pt(points[0].GetAnchorPoint()), b = pt(points[1].GetAnchorPoint());
+            if (j == 0)
+                c.start = a;
+            if (kind == kCurvedSegment)
+                c.pieces.push_back({pt(points[0].GetRightDirPoint()), pt(points[1].GetLeftDirPoint()), b});
+            else
+                c.pieces.push_back({a, b, b});
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
 // The outline calls a service made, as text ("B", "m 1 2", ..., "E") and as
 // contours.
 class RecordingOutline final : public PathOutlineInfo {
