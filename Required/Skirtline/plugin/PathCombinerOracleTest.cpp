@@ -17,8 +17,6 @@
 namespace skirtlinetest {
 namespace {
 
-const ::testing::Environment* const gHost = ::testing::AddGlobalTestEnvironment(new SkirtlineHost);
-
 using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
 using CgalPolygon = CGAL::Polygon_2<Kernel>;
 using CgalSet = CGAL::Polygon_set_2<Kernel>;

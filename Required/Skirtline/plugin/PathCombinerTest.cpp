@@ -12,8 +12,6 @@
 namespace skirtlinetest {
 namespace {
 
-const ::testing::Environment* const gHost = ::testing::AddGlobalTestEnvironment(new SkirtlineHost);
-
 using skirtline::plugin::CombineFlatness;
 
 class PathCombiner : public ::testing::Test {

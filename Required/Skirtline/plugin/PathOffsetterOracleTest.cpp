@@ -282,8 +282,6 @@ TEST_P(OffsetOracle, GlyphPageAndPolygonsStayWithinToleranceOfTheExactOffset)
 {
     const Join& join = kJoins[std::get<0>(GetParam())];
     const double d = std::get<1>(GetParam());
-    if (d < 0 && join.ours != 1)
-        GTEST_SKIP() << "inward offsets are compared with round joins";
     GlyphPage page("Skirtline", 48, {0, 0});
     std::vector<Contour> source = page.contours;
     for (const Contour& c : Polygons())

@@ -14,8 +14,6 @@
 namespace skirtlinetest {
 namespace {
 
-const ::testing::Environment* const gHost = ::testing::AddGlobalTestEnvironment(new SkirtlineHost);
-
 using skirtline::offset::OffsetParams;
 using skirtline::plugin::MakeOffsetParams;
 

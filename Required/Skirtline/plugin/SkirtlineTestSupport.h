@@ -41,6 +41,9 @@ public:
     static inline host::PlugInHost* s_host = nullptr;
 };
 
+// Registered once for every test file of the binary.
+inline const ::testing::Environment* const gSkirtlineHost = ::testing::AddGlobalTestEnvironment(new SkirtlineHost);
+
 struct Pt {
     double x = 0;
     double y = 0;
