@@ -4,14 +4,15 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImagesPart.h"
 #include "Platform/Host/Layout/PathGeometry.h"
+#include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
 namespace host {
 
 std::string RegisterHostParts(PlugInHost& host)
 {
-    for (auto part : {&RegisterCommandsPart, &RegisterDocumentsPart, &RegisterImagesPart, &RegisterPathGeometryPart,
-                      &vistrel::RegisterVistrelPart}) {
+    for (auto part : {&RegisterCommandsPart, &RegisterDocumentsPart, &RegisterImagesPart, &RegisterLinguisticPart,
+                      &RegisterPathGeometryPart, &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
             return error;

@@ -6,11 +6,11 @@
 #include "Workgroup/Kestrum/http/NoCaseStringMap.h"
 #include "Workgroup/Kestrum/xml/HttpStatus.h"
 #include "Workgroup/Kestrum/xml/LockProps.h"
+#include "Workgroup/Kestrum/xml/PropertyMap.h"
 #include "Workgroup/Kestrum/xml/PropertyRecord.h"
 #include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,13 +37,17 @@ struct DavRequest {
 
 struct ResourceProperties {
     std::string href; // as the server wrote it: trimmed, entities expanded, not decoded
-    std::map<std::string, PropertyRecord> properties; // by full name; the first one read is kept
+    PropertyMap properties; // by full name; the first one read is kept
 };
 
 struct DavResponse {
     // First entry: the response's status line; then one entry per property
-    // or per href response of a multistatus body, and one per failure.
+    // or per href response of a multistatus body (unless entryStatuses is
+    // false), and one per failure.
     std::optional<std::vector<HttpStatus>> statuses;
+    // A caller that needs only the responses of a multistatus (a listing)
+    // keeps none of its entries' statuses, the most of a large answer.
+    bool entryStatuses = true;
     std::optional<NoCaseStringMap> headers;
     std::optional<std::string> body;
     std::optional<std::vector<ResourceProperties>> responses;

@@ -4,8 +4,10 @@
 #include "Workgroup/Kestrum/xml/MultiStatus.h"
 
 #include "Workgroup/Kestrum/http/DavRecords.h"
+#include "Workgroup/Kestrum/xml/PropExporter.h"
 #include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrum {
@@ -19,6 +21,30 @@ void DumpDescription(std::ostream& out, const char* label, const std::string& de
 {
     if (!description.empty())
         out << label << '"' << description << '"' << '\n';
+}
+
+// The share of a body read before its lists grow ahead (ReserveAhead): the
+// rate is taken from enough of it, and room made for at most some 36 times
+// what was added, which a body whose head is denser than the rest leaves
+// unused, never touched.
+constexpr uint64_t kShareSeen = 32;
+
+// A list that `responses` responses have added to since it held `before`
+// entries, grown for `rest` times as much again when the next response
+// would not fit.
+template <class Entry>
+void ReserveForRest(std::vector<Entry>& list, size_t before, size_t responses, double rest)
+{
+    if (list.size() <= before)
+        return;
+    const size_t added = list.size() - before;
+    const size_t next = added / responses + 1; // what a response adds, and some
+    if (list.size() + next <= list.capacity())
+        return;
+    const size_t wanted = list.size() + size_t(double(added) * rest * 1.125) + next;
+    // Less than doubling is what growing does anyway.
+    if (wanted > 2 * list.capacity())
+        list.reserve(wanted);
 }
 
 } // namespace
@@ -121,27 +147,46 @@ std::unique_ptr<Response> PropStatResponse::Clone() const
     return std::make_unique<PropStatResponse>(*this);
 }
 
+bool PropStatResponse::EndProperty(const NamespaceName& name, const std::string& text,
+                                   std::unique_ptr<Prop>& property)
+{
+    if (m_propStat.empty() || !property)
+        return false;
+    m_propStat.back().AddProp(std::move(property));
+    return true;
+}
+
 void PropStatResponse::AddTo(DavResponse& response) const
+{
+    PropExporter exporter;
+    AddTo(response, exporter);
+}
+
+void PropStatResponse::AddTo(DavResponse& response, PropExporter& exporter) const
 {
     if (!response.responses)
         return;
-    response.responses->push_back(ResourceProperties{m_href, {}});
-    ResourceProperties& entry = response.responses->back();
-    std::vector<const Prop*> props;
+    size_t count = 0;
+    for (const PropStat& propStat : m_propStat)
+        count += propStat.PropCount();
+    std::vector<PropertyRecord> records;
+    records.reserve(count);
+    const bool withStatuses = response.statuses && response.entryStatuses;
     for (const PropStat& propStat : m_propStat) {
-        propStat.GetProps(props);
-        for (const Prop* prop : props) {
-            PropertyRecord record;
-            prop->Export(record);
-            std::string fullName = record.m_name;
-            if (response.statuses) {
-                HttpStatus status(propStat.GetStatus(), fullName, propStat.GetDescription());
-                status.hrefs.push_back(m_href);
-                response.statuses->push_back(std::move(status));
-            }
-            entry.properties.emplace(std::move(fullName), std::move(record));
+        const size_t first = records.size();
+        exporter.ExportAll(propStat.Props(), records);
+        if (!withStatuses || records.size() == first)
+            continue;
+        // The status line is read once for all the properties it covers.
+        HttpStatus status(propStat.GetStatus(), std::string(), propStat.GetDescription());
+        status.hrefs.push_back(m_href);
+        for (size_t i = first; i < records.size(); ++i) {
+            response.statuses->push_back(status);
+            response.statuses->back().propertyName = records[i].m_name.View();
         }
     }
+    // The map keeps the first record of a name.
+    response.responses->push_back(ResourceProperties{m_href, PropertyMap(std::move(records))});
 }
 
 void PropStatResponse::Dump(std::ostream& out) const
@@ -187,7 +232,7 @@ std::unique_ptr<Response> HrefResponse::Clone() const
 
 void HrefResponse::AddTo(DavResponse& response) const
 {
-    if (!response.statuses)
+    if (!response.statuses || !response.entryStatuses)
         return;
     HttpStatus status(m_status, std::string(), m_description);
     status.hrefs.push_back(m_href);
@@ -250,6 +295,7 @@ void MultiStatusResponse::Clear()
 {
     DeleteResponses();
     m_description.clear();
+    m_handedOver = 0;
     ResetParseState();
 }
 
@@ -264,15 +310,16 @@ void MultiStatusResponse::DropCandidates()
 {
     m_primaryProp.reset();
     m_secondaryProp.reset();
-    m_secondaryStart.reset();
+    m_secondaryOwed = false;
 }
 
 Prop* MultiStatusResponse::SecondaryProp()
 {
-    if (m_secondaryStart) {
-        std::unique_ptr<StartEvent> start = std::move(m_secondaryStart);
-        m_secondaryProp = std::make_unique<XmlProp>(start->name);
-        if (!m_secondaryProp->StartElement(start->name, start->attributes, start->text, 4))
+    if (m_secondaryOwed) {
+        m_secondaryOwed = false;
+        const StartEvent& start = m_secondaryStart;
+        m_secondaryProp = std::make_unique<XmlProp>(start.name);
+        if (!m_secondaryProp->StartElement(start.name, start.attributes, start.text, 4))
             m_secondaryProp.reset();
     }
     return m_secondaryProp.get();
@@ -305,7 +352,11 @@ bool MultiStatusResponse::StartElement(const NamespaceName& name, const std::vec
             m_primaryProp = factory(name);
         } else {
             m_primaryProp = std::make_unique<StringProp>(name);
-            m_secondaryStart = std::make_unique<StartEvent>(StartEvent{name, attributes, text});
+            // Kept in place: its storage serves the next property too.
+            m_secondaryStart.name = name;
+            m_secondaryStart.attributes = attributes;
+            m_secondaryStart.text = text;
+            m_secondaryOwed = true;
         }
     }
     if (m_primaryProp && !m_primaryProp->StartElement(name, attributes, text, depth))
@@ -332,7 +383,7 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
             return false;
         if (depth != 4)
             return true;
-        if (m_primaryProp && m_current && m_current->EndElement(name, text, m_primaryProp.get(), 4)) {
+        if (m_primaryProp && m_current && m_current->EndProperty(name, text, m_primaryProp)) {
             DropCandidates();
             return true;
         }
@@ -352,8 +403,14 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
             // A response that cannot be added is dropped here, so that
             // nothing of it leaks into the next response.
             const bool added = m_current && !m_current->GetHref().empty();
-            if (added)
+            if (added && m_handOver) {
+                if (!m_exporter)
+                    m_exporter = std::make_unique<PropExporter>();
+                m_current->AddTo(*m_handOver, *m_exporter);
+                ++m_handedOver;
+            } else if (added) {
                 m_responses.push_back(std::move(m_current));
+            }
             ResetParseState();
             return added;
         }
@@ -363,7 +420,7 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
         }
         return false;
     }
-    return name.IsDav("multistatus") && !m_responses.empty();
+    return name.IsDav("multistatus") && (!m_responses.empty() || m_handedOver > 0);
 }
 
 void MultiStatusResponse::Dump(std::ostream& out) const
@@ -375,12 +432,31 @@ void MultiStatusResponse::Dump(std::ostream& out) const
     DumpDescription(out, "MultiStatusResponse::m_description = ", m_description);
 }
 
+void MultiStatusResponse::HandOverTo(DavResponse* record)
+{
+    m_handOver = record;
+    m_statusesBefore = record && record->statuses ? record->statuses->size() : 0;
+    m_responsesBefore = record && record->responses ? record->responses->size() : 0;
+}
+
+void MultiStatusResponse::ReserveAhead(uint64_t read, uint64_t size)
+{
+    if (!m_handOver || m_handedOver == 0 || read >= size || read < size / kShareSeen)
+        return;
+    const double rest = double(size - read) / double(read);
+    if (m_handOver->statuses)
+        ReserveForRest(*m_handOver->statuses, m_statusesBefore, m_handedOver, rest);
+    if (m_handOver->responses)
+        ReserveForRest(*m_handOver->responses, m_responsesBefore, m_handedOver, rest);
+}
+
 void AddResponsesTo(const MultiStatusResponse& multiStatus, DavResponse& response)
 {
     std::vector<const Response*> responses;
     multiStatus.GetResponses(responses);
+    PropExporter exporter;
     for (const Response* each : responses)
-        each->AddTo(response);
+        each->AddTo(response, exporter);
 }
 
 bool DavResponseParser::OnStartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes)
@@ -400,8 +476,12 @@ bool DavResponseParser::OnStartElement(const NamespaceName& name, const std::vec
 bool DavResponseParser::OnEndElement(const NamespaceName& name)
 {
     const int32_t depth = Depth();
-    if (m_sawMultiStatus)
-        return m_multiStatus.EndElement(name, Text(), depth);
+    if (m_sawMultiStatus) {
+        const bool accepted = m_multiStatus.EndElement(name, Text(), depth);
+        if (depth == 1 && InputSize() > 0)
+            m_multiStatus.ReserveAhead(BytesRead(), InputSize());
+        return accepted;
+    }
     if (depth == 0)
         return name.IsDav("prop");
     return m_lockDiscovery.EndElement(name, Text(), depth);

@@ -18,6 +18,7 @@
 namespace kestrum {
 
 struct DavResponse;
+class PropExporter;
 
 class Response {
 public:
@@ -34,6 +35,14 @@ public:
     // Adds what this response says to the members the record has.
     virtual void AddTo(DavResponse& response) const = 0;
     virtual void Dump(std::ostream& out) const;
+    // AddTo with the exporter of the body's other responses.
+    virtual void AddTo(DavResponse& response, PropExporter& exporter) const { AddTo(response); }
+    // The end of a property at depth 4: EndElement with it, taking it over
+    // when it is kept rather than keeping a clone.
+    virtual bool EndProperty(const NamespaceName& name, const std::string& text, std::unique_ptr<Prop>& property)
+    {
+        return EndElement(name, text, property.get(), 4);
+    }
 
 protected:
     Response(const Response&) = default;
@@ -51,10 +60,18 @@ public:
         Assign(other);
         return *this;
     }
+    PropStat(PropStat&&) noexcept = default;
+    PropStat& operator=(PropStat&&) noexcept = default;
     virtual ~PropStat() = default;
 
     virtual void Assign(const PropStat& other);
-    virtual void AddProp(const Prop& prop) { m_props.push_back(prop.Clone()); }
+    virtual void AddProp(const Prop& prop) { AddProp(prop.Clone()); }
+    void AddProp(std::unique_ptr<Prop> prop)
+    {
+        if (m_props.empty())
+            m_props.reserve(kPropsAhead);
+        m_props.push_back(std::move(prop));
+    }
     virtual void SetStatus(const std::string& status) { m_status = status; }
     virtual void SetDescription(const std::string& description) { m_description = description; }
     virtual size_t PropCount() const { return m_props.size(); }
@@ -66,7 +83,14 @@ public:
     virtual void AddClones(const std::vector<std::unique_ptr<Prop>>& props);
     virtual void DeleteProps() { m_props.clear(); }
 
+    // Read access without copies.
+    const std::vector<std::unique_ptr<Prop>>& Props() const { return m_props; }
+
 private:
+    // Room made with the first property: a resource's properties mostly
+    // come in one propstat, and a listing asks for a handful.
+    static constexpr size_t kPropsAhead = 8;
+
     std::vector<std::unique_ptr<Prop>> m_props;
     std::string m_status; // the status line as received
     std::string m_description;
@@ -81,6 +105,8 @@ public:
                     int32_t depth) override;
     std::unique_ptr<Response> Clone() const override;
     void AddTo(DavResponse& response) const override;
+    void AddTo(DavResponse& response, PropExporter& exporter) const override;
+    bool EndProperty(const NamespaceName& name, const std::string& text, std::unique_ptr<Prop>& property) override;
     void Dump(std::ostream& out) const override;
     virtual void GetPropStats(std::vector<PropStat>& out) const { out = m_propStat; }
 
@@ -129,13 +155,26 @@ public:
 
     size_t ResponseCount() const { return m_responses.size(); }
 
+    // With a record to hand over to, each response goes into it (AddTo) as
+    // soon as it is complete, instead of being kept here: the body's model
+    // never stands in memory whole. Null keeps them, as by default.
+    void HandOverTo(DavResponse* record);
+    // The responses handed over so far.
+    size_t HandedOverCount() const { return m_handedOver; }
+    // With `read` of the body's `size` bytes read, makes room in the
+    // record's lists for what the rest of the body holds at the rate seen so
+    // far, when the next response would make them grow: a large answer's
+    // lists then grow about once for the rest of it instead of doubling
+    // their way up, copied whole each time into memory not touched before.
+    void ReserveAhead(uint64_t read, uint64_t size);
+
 private:
     // The XML candidate of a text property is made only once something
     // needs it (a child element, or a text candidate that refuses), then
     // given the property's start event it would have seen: most properties
     // are text, and their XML capture would be thrown away.
     Prop* SecondaryProp();
-    bool HasSecondaryProp() const { return m_secondaryProp || m_secondaryStart; }
+    bool HasSecondaryProp() const { return m_secondaryProp || m_secondaryOwed; }
     void DropCandidates();
 
     struct StartEvent {
@@ -149,8 +188,14 @@ private:
     std::unique_ptr<Response> m_current;
     std::unique_ptr<Prop> m_primaryProp;
     std::unique_ptr<Prop> m_secondaryProp;
-    std::unique_ptr<StartEvent> m_secondaryStart; // owed to the XML candidate not yet made
+    StartEvent m_secondaryStart; // owed to the XML candidate not yet made, while m_secondaryOwed
+    bool m_secondaryOwed = false;
     std::string m_pendingHref; // the first href until the response's kind is known
+    DavResponse* m_handOver = nullptr;
+    size_t m_handedOver = 0;
+    size_t m_statusesBefore = 0; // the record's lists when the hand-over began
+    size_t m_responsesBefore = 0;
+    std::unique_ptr<PropExporter> m_exporter; // made with the first hand-over
 };
 
 // Calls AddTo of every response, in document order.
@@ -159,6 +204,9 @@ void AddResponsesTo(const MultiStatusResponse& multiStatus, DavResponse& respons
 class DavResponseParser : public XmlParser {
 public:
     DavResponseParser() = default;
+    // Hands each response of a multistatus body over to the record as it
+    // completes (MultiStatusResponse::HandOverTo).
+    explicit DavResponseParser(DavResponse* handOver) { m_multiStatus.HandOverTo(handOver); }
 
     virtual bool IsMultiStatus() const { return m_sawMultiStatus; }
     virtual MultiStatusResponse GetMultiStatus() const { return m_multiStatus; }

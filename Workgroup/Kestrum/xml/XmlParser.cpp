@@ -84,7 +84,7 @@ void XmlParser::Abort(const char* why)
 
 void XmlParser::Reset()
 {
-    m_accepted.clear();
+    m_openCount = 0;
     m_skipping = false;
     m_skipInner = 0;
     m_depth = 0;
@@ -92,19 +92,43 @@ void XmlParser::Reset()
     m_scopes.Clear();
 }
 
+bool XmlParser::ParseBuffered(size_t length, bool isFinal)
+{
+    m_bytesGiven += length;
+    if (XML_ParseBuffer(m_expatParser, static_cast<int>(length), isFinal) != XML_STATUS_OK) {
+        NoteExpatError();
+        return false;
+    }
+    return true;
+}
+
+void XmlParser::NoteExpatError()
+{
+    if (m_error.empty()) {
+        m_error = XML_ErrorString(XML_GetErrorCode(m_expatParser));
+        m_error += " at line " + std::to_string(XML_GetCurrentLineNumber(m_expatParser));
+    }
+    m_failed = true;
+}
+
+uint64_t XmlParser::BytesRead() const
+{
+    const XML_Index at = XML_GetCurrentByteIndex(m_expatParser);
+    return at > 0 ? static_cast<uint64_t>(at) : 0;
+}
+
 bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
 {
     if (m_failed)
         return false;
+    if (isFinal && m_bytesGiven == 0)
+        m_inputSize = length;
+    m_bytesGiven += length;
     do {
         const size_t chunk = std::min(length, kMaxXmlChunk);
         const bool last = chunk == length;
         if (XML_Parse(m_expatParser, bytes, static_cast<int>(chunk), last && isFinal) != XML_STATUS_OK) {
-            if (m_error.empty()) {
-                m_error = XML_ErrorString(XML_GetErrorCode(m_expatParser));
-                m_error += " at line " + std::to_string(XML_GetCurrentLineNumber(m_expatParser));
-            }
-            m_failed = true;
+            NoteExpatError();
             return false;
         }
         bytes += chunk;
@@ -113,18 +137,25 @@ bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
     return true;
 }
 
-bool XmlParser::ParseFile(const std::string& path)
+bool XmlParser::ParseFile(const std::string& path) { return ParseFile(path, 2048); }
+
+bool XmlParser::ParseFile(const std::string& path, size_t chunk)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || chunk == 0)
         return false;
-    constexpr size_t kChunk = 2048;
-    char buffer[kChunk];
+    if (const std::streamoff size = in.tellg(); size > 0 && m_bytesGiven == 0)
+        m_inputSize = static_cast<uint64_t>(size);
+    in.seekg(0);
+    // The pieces go straight to expat's own buffer: nothing is read twice.
     for (;;) {
-        in.read(buffer, kChunk);
+        void* buffer = XML_GetBuffer(m_expatParser, static_cast<int>(std::min(chunk, kMaxXmlChunk)));
+        if (!buffer || m_failed)
+            return false;
+        in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(std::min(chunk, kMaxXmlChunk)));
         const size_t got = static_cast<size_t>(in.gcount());
-        const bool last = got < kChunk;
-        if (!Parse(buffer, got, last))
+        const bool last = got < std::min(chunk, kMaxXmlChunk);
+        if (!ParseBuffered(got, last))
             return false;
         if (last)
             return true;
@@ -155,9 +186,14 @@ bool XmlParser::HandleStartElement(const char* rawName, const char** rawAttribut
     // Stable, so equal names keep their document order.
     std::stable_sort(attributes.begin(), attributes.end(),
                      [](const XmlAttribute& a, const XmlAttribute& b) { return a.NameRef() < b.NameRef(); });
-    const NamespaceName name = m_scopes.Resolve(rawName, false);
-    const bool accepted = OnStartElement(name, attributes);
-    m_accepted.push_back(accepted);
+    // The end tag names the element again under the same declarations: its
+    // name is kept rather than resolved twice.
+    if (m_openCount == m_open.size())
+        m_open.emplace_back();
+    OpenElement& open = m_open[m_openCount++];
+    m_scopes.ResolveInto(rawName, false, open.name);
+    const bool accepted = OnStartElement(open.name, attributes);
+    open.accepted = accepted;
     if (!accepted) {
         // What a refused element holds is skipped whole (RFC 4918 §17:
         // unknown elements are ignored with their content).
@@ -181,14 +217,19 @@ bool XmlParser::HandleEndElement(const char* rawName)
     }
     // The end of an element whose start was refused keeps the depth of that
     // start, so a refused element never shifts the depth of what follows.
-    const bool startAccepted = m_accepted.empty() || m_accepted.back();
-    if (!m_accepted.empty())
-        m_accepted.pop_back();
+    bool startAccepted = true;
+    const NamespaceName* name = &m_unopened;
+    if (m_openCount == 0) { // opened before a Reset
+        m_scopes.ResolveInto(rawName, false, m_unopened);
+    } else {
+        const OpenElement& open = m_open[--m_openCount];
+        startAccepted = open.accepted;
+        name = &open.name;
+    }
     if (startAccepted)
         --m_depth;
     TrimText();
-    const NamespaceName name = m_scopes.Resolve(rawName, false);
-    const bool accepted = OnEndElement(name);
+    const bool accepted = OnEndElement(*name);
     // Declarations end with their element (Namespaces in XML 1.0 §6.1),
     // whatever the hook said.
     m_scopes.PopScope();
@@ -206,8 +247,15 @@ void XmlParser::HandleCharacterData(const char* bytes, int length)
 
 void XmlParser::TrimText()
 {
-    if (!m_text.empty())
-        m_text = TrimWhitespace(m_text);
+    // In place: the text of every element passes here.
+    size_t end = m_text.size();
+    while (end > 0 && IsXmlSpace(m_text[end - 1]))
+        --end;
+    size_t begin = 0;
+    while (begin < end && IsXmlSpace(m_text[begin]))
+        ++begin;
+    m_text.erase(end);
+    m_text.erase(0, begin);
 }
 
 } // namespace kestrum
