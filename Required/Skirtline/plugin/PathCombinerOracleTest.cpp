@@ -5,6 +5,7 @@
 // symmetric difference, computed in rationals, bounds how far ours is from
 // the reference.
 #include "Required/Skirtline/plugin/SkirtlineOracles.h"
+#include "Required/Skirtline/plugin/SkirtlineTestHost.h"
 
 #include <CGAL/Boolean_set_operations_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
@@ -201,20 +202,6 @@ TEST(PathCombinerOracle, RectanglesOnAGridMatchExactly)
         for (const Outcome& o : Compare(inputs, 0.2, 1))
             EXPECT_EQ(o.xorArea, 0) << "reference " << o.referenceArea << ", ours " << o.ourArea;
     }
-}
-
-// A star-shaped polygon around c: n vertices on a wavy circle of radius r
-// with some noise, on a grid of quarter points (exact in hundredths).
-Polygon Star(std::mt19937& rng, Pt c, int n, double r, int waves)
-{
-    std::uniform_real_distribution<double> noise(-1.5, 1.5);
-    Polygon p;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
-        const double radius = r * (1 + 0.15 * std::sin(waves * a)) + noise(rng);
-        p.push_back({std::round((c.x + radius * std::cos(a)) * 4) / 4, std::round((c.y + radius * std::sin(a)) * 4) / 4});
-    }
-    return p;
 }
 
 TEST(PathCombinerOracle, ThousandVertexPolygonsWithinTheGrid)

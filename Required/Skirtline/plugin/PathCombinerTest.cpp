@@ -3,6 +3,7 @@
 // flatness is taken, and what refused calls leave behind (the inputs are
 // always consumed, the result untouched).
 #include "Required/Skirtline/plugin/OffsetSettings.h"
+#include "Required/Skirtline/plugin/SkirtlineTestHost.h"
 #include "Required/Skirtline/plugin/SkirtlineTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // at every corner, by Clipper's integer union), and beside FreeType's
 // stroker and Clipper's offset in area.
 #include "Required/Skirtline/plugin/SkirtlineOracles.h"
+#include "Required/Skirtline/plugin/SkirtlineTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -20,23 +21,6 @@ constexpr double kSnapSlack = 0.06;
 double Tolerance(double d)
 {
     return std::min(std::fabs(d) / 2, 0.25);
-}
-
-// The source as the engine sees it: coordinates truncated to hundredths.
-std::vector<Contour> Truncated(std::vector<Contour> contours)
-{
-    auto t = [](Pt& p) {
-        p.x = std::trunc(p.x * 100) / 100;
-        p.y = std::trunc(p.y * 100) / 100;
-    };
-    for (Contour& c : contours) {
-        t(c.start);
-        for (auto& piece : c.pieces) {
-            for (Pt& p : piece)
-                t(p);
-        }
-    }
-    return contours;
 }
 
 // The filled source under the non-zero rule, outer boundaries anticlockwise.

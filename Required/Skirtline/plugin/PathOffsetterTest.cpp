@@ -3,6 +3,7 @@
 // calls, vanishing pieces, outlines of open paths, the safe forms of bad
 // input, and a run that exhausts its budget.
 #include "Required/Skirtline/plugin/OffsetSettings.h"
+#include "Required/Skirtline/plugin/SkirtlineTestHost.h"
 #include "Required/Skirtline/plugin/SkirtlineTestSupport.h"
 
 #include "Platform/Win32/GlobalMemory.h"

@@ -1,6 +1,7 @@
-// The reference side of the plug-in's tests: DejaVu glyphs from FreeType as
-// cubic contours (and as FreeType outlines for its stroker), Clipper paths
-// and areas, and the nearest distance from a point to a set of segments.
+// The reference side of the plug-in's tests and benchmark: DejaVu glyphs from
+// FreeType as cubic contours (and as FreeType outlines for its stroker), the
+// polygons they use, Clipper paths and areas, and the nearest distance from a
+// point to a set of segments.
 #pragma once
 
 #include "Required/Skirtline/plugin/SkirtlineTestSupport.h"
@@ -11,6 +12,7 @@
 #include FT_STROKER_H
 #include <polyclipping/clipper.hpp>
 
+#include <random>
 #include <unordered_map>
 
 namespace skirtlinetest {
@@ -77,6 +79,23 @@ struct OutlineReader {
     }
 };
 
+// Strokes one outline with a set-up stroker and hands its outside border to
+// use.
+template <class Use> void StrokeOutline(FT_Library library, FT_Stroker stroker, FT_Outline outline, Use&& use)
+{
+    FT_Stroker_ParseOutline(stroker, &outline, 0);
+    const FT_StrokerBorder border = FT_Outline_GetOutsideBorder(&outline);
+    FT_UInt points = 0, count = 0;
+    FT_Stroker_GetBorderCounts(stroker, border, &points, &count);
+    FT_Outline result;
+    FT_Outline_New(library, points, static_cast<FT_Int>(count), &result);
+    result.n_points = 0;
+    result.n_contours = 0;
+    FT_Stroker_ExportBorder(stroker, border, &result);
+    use(&result);
+    FT_Outline_Done(library, &result);
+}
+
 // A line of DejaVu Sans glyphs, em `size` points, baseline at origin, y up.
 class GlyphPage {
 public:
@@ -120,30 +139,26 @@ public:
     std::vector<Contour> Stroked(double radius, FT_Stroker_LineJoin join, double miterLimit) const
     {
         std::vector<Contour> out;
+        Stroke(radius, join, miterLimit, [&](FT_Outline* border) {
+            OutlineReader reader;
+            reader.scale = 1.0 / 64;
+            reader.Read(border);
+            for (Contour& contour : reader.contours)
+                out.push_back(contour);
+        });
+        return out;
+    }
+
+    // Strokes each glyph and hands its outside border to use.
+    template <class Use> void Stroke(double radius, FT_Stroker_LineJoin join, double miterLimit, Use&& use) const
+    {
         FT_Stroker stroker;
         FT_Stroker_New(m_library, &stroker);
         FT_Stroker_Set(stroker, static_cast<FT_Fixed>(radius * 64), FT_STROKER_LINECAP_BUTT, join,
                        static_cast<FT_Fixed>(miterLimit * 65536));
-        for (const FT_Outline& glyph : m_outlines) {
-            FT_Outline o = glyph;
-            FT_Stroker_ParseOutline(stroker, &o, 0);
-            const FT_StrokerBorder border = FT_Outline_GetOutsideBorder(&o);
-            FT_UInt points = 0, count = 0;
-            FT_Stroker_GetBorderCounts(stroker, border, &points, &count);
-            FT_Outline result;
-            FT_Outline_New(m_library, points, static_cast<FT_Int>(count), &result);
-            result.n_points = 0;
-            result.n_contours = 0;
-            FT_Stroker_ExportBorder(stroker, border, &result);
-            OutlineReader reader;
-            reader.scale = 1.0 / 64;
-            reader.Read(&result);
-            for (Contour& contour : reader.contours)
-                out.push_back(contour);
-            FT_Outline_Done(m_library, &result);
-        }
+        for (const FT_Outline& glyph : m_outlines)
+            StrokeOutline(m_library, stroker, glyph, use);
         FT_Stroker_Done(stroker);
-        return out;
     }
 
     std::vector<Contour> contours;
@@ -154,17 +169,48 @@ private:
     std::vector<FT_Outline> m_outlines;
 };
 
+// A star-shaped polygon around c: n vertices on a wavy circle of radius r
+// with some noise, on a grid of quarter points (exact in hundredths).
+inline Polygon Star(std::mt19937& rng, Pt c, int n, double r, int waves)
+{
+    std::uniform_real_distribution<double> noise(-1.5, 1.5);
+    Polygon p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        const double radius = r * (1 + 0.15 * std::sin(waves * a)) + noise(rng);
+        p.push_back({std::round((c.x + radius * std::cos(a)) * 4) / 4, std::round((c.y + radius * std::sin(a)) * 4) / 4});
+    }
+    return p;
+}
+
+// The source as the engine sees it: coordinates truncated to hundredths.
+inline std::vector<Contour> Truncated(std::vector<Contour> contours)
+{
+    auto t = [](Pt& p) {
+        p.x = std::trunc(p.x * 100) / 100;
+        p.y = std::trunc(p.y * 100) / 100;
+    };
+    for (Contour& c : contours) {
+        t(c.start);
+        for (auto& piece : c.pieces) {
+            for (Pt& p : piece)
+                t(p);
+        }
+    }
+    return contours;
+}
+
 // Clipper works in integers: thousandths of a point.
 inline constexpr double kClipperScale = 1000;
 
-inline ClipperLib::Paths ToClipper(const std::vector<Polygon>& polygons)
+inline ClipperLib::Paths ToClipper(const std::vector<Polygon>& polygons, double scale = kClipperScale)
 {
     ClipperLib::Paths paths;
     for (const Polygon& p : polygons) {
         ClipperLib::Path path;
         for (const Pt& q : p)
-            path.push_back({static_cast<ClipperLib::cInt>(std::llround(q.x * kClipperScale)),
-                            static_cast<ClipperLib::cInt>(std::llround(q.y * kClipperScale))});
+            path.push_back({static_cast<ClipperLib::cInt>(std::llround(q.x * scale)),
+                            static_cast<ClipperLib::cInt>(std::llround(q.y * scale))});
         paths.push_back(path);
     }
     return paths;

@@ -1,16 +1,13 @@
-// What the plug-in's tests share: one started host with the built module
-// loaded, geometry built from polygons and cubic contours, an outline that
-// records its calls, and the flattening, area and distance measures the
-// comparisons with the reference libraries use.
+// What the plug-in's tests and benchmark share: geometry built from polygons
+// and cubic contours, an outline that records its calls, and the flattening
+// and area measures the comparisons with the reference libraries use. The
+// host they run in is SkirtlineTestHost.h's (tests) or the benchmark's own.
 #pragma once
 
-#include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Required/Skirtline/plugin/SkirtlineInterfaces.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -20,29 +17,6 @@
 #include <vector>
 
 namespace skirtlinetest {
-
-// The host with the module, for the whole test binary.
-class SkirtlineHost : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        s_host = new host::PlugInHost;
-        ASSERT_EQ(host::RegisterHostParts(*s_host), "");
-        const host::LoadResult r = s_host->LoadPlugIn(SKIRTLINE_MODULE);
-        ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(s_host->StartUp(), "");
-    }
-    void TearDown() override
-    {
-        s_host->ShutDown();
-        delete s_host;
-        s_host = nullptr;
-    }
-    static inline host::PlugInHost* s_host = nullptr;
-};
-
-// Registered once for every test file of the binary.
-inline const ::testing::Environment* const gSkirtlineHost = ::testing::AddGlobalTestEnvironment(new SkirtlineHost);
 
 struct Pt {
     double x = 0;
