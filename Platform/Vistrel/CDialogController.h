@@ -31,6 +31,17 @@ protected:
         InterfacePtr<ITextControlData> data(Widget(widget), ITextControlData::kDefaultIID);
         return data ? data->GetString() : ZelString();
     }
+    void SetSelectedClusterWidget(WidgetID cluster, WidgetID button)
+    {
+        InterfacePtr<IClusterPanelData> data(Widget(cluster), IClusterPanelData::kDefaultIID);
+        if (data)
+            data->SetSelectedWidget(button);
+    }
+    WidgetID GetSelectedClusterWidget(WidgetID cluster)
+    {
+        InterfacePtr<IClusterPanelData> data(Widget(cluster), IClusterPanelData::kDefaultIID);
+        return data ? data->GetSelectedWidget() : WidgetID(0);
+    }
 
 private:
     IControlView* Widget(WidgetID widget)

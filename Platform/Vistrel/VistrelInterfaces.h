@@ -11,6 +11,8 @@
 // ID, u32 flags (bit 0: the text is a key to translate), str8 text.
 #pragma once
 
+#include "Platform/Public/IAlertMgr.h"
+#include "Platform/Public/IFileDialogs.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Platform/Public/ZelString.h"
 
@@ -21,6 +23,8 @@ constexpr ClassID kDialogBoss{0x63e};
 constexpr ClassID kStaticTextWidgetBoss{0x629};
 constexpr ClassID kEditBoxWidgetBoss{0x668};
 constexpr ClassID kButtonWidgetBoss{0xfea0};
+constexpr ClassID kClusterPanelWidgetBoss{0xfee0};
+constexpr ClassID kRadioButtonWidgetBoss{0xfee1};
 constexpr WidgetID kOKButtonWidgetID{0x602};
 constexpr WidgetID kCancelButtonWidgetID{0x603};
 constexpr uint32_t kPasswordStyle = 0x20; // the window style that masks typed characters
@@ -64,6 +68,34 @@ public:
 
 protected:
     ~IPanelControlData() = default;
+};
+
+// A radio-button cluster (host-own 0xfee0, on the cluster widget): which of
+// its buttons is selected, by widget ID (0: none).
+class IClusterPanelData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfee0};
+    virtual void SetSelectedWidget(WidgetID id) = 0;        // 3
+    virtual WidgetID GetSelectedWidget() = 0;               // 4
+
+protected:
+    ~IClusterPanelData() = default;
+};
+
+// The host's progress bars (host-private 0xfe5f, on the utilities boss),
+// behind TaskProgressBar. Headless: each bar's tasks and status lines are
+// recorded; the dialog script decides when the user cancels.
+class IProgressMgr : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfe5f};
+    virtual int32_t OpenBar(const ZelString& title, int32_t taskCount) = 0;         // 3: the bar's number (> 0)
+    virtual void DoTask(int32_t bar, const ZelString& text, int32_t count) = 0;     // 4: text a key
+    virtual void SetTaskStatus(int32_t bar, const ZelString& text) = 0;             // 5
+    virtual bool16 WasCancelled(int32_t bar) = 0;                                   // 6
+    virtual void CloseBar(int32_t bar) = 0;                                         // 7
+
+protected:
+    ~IProgressMgr() = default;
 };
 
 // The edit box's clipboard suite (0x116). Results 0 success, 1 refused.
@@ -133,19 +165,6 @@ public:
 
 protected:
     ~IDialogMgr() = default;
-};
-
-// The host's alerts (host-private 0xfe58, on the utilities boss).
-class IAlertMgr : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0xfe58};
-    enum Kind : int32_t { kError = 0, kWarning = 1, kInformation = 2 };
-    // 3: shows the (translated) text; the answer is the button pressed, 1
-    // for the default one.
-    virtual int32_t ShowAlert(Kind kind, const ZelString& text) = 0;
-
-protected:
-    ~IAlertMgr() = default;
 };
 
 // The host's clipboard text (host-private 0xfea1, on the utilities boss).

@@ -630,9 +630,23 @@ std::unique_ptr<DataBase> DataBase::FromBytes(ObjectModel& model, const std::vec
 
 bool16 DataBase::SaveAs(const SysFile& file)
 {
+    if (!WriteFile(file))
+        return kFalse;
+    m_file = file;
+    m_modified = false;
+    return kTrue;
+}
+
+bool16 DataBase::SaveACopy(const SysFile& file)
+{
+    return WriteFile(file) ? kTrue : kFalse;
+}
+
+bool DataBase::WriteFile(const SysFile& file)
+{
     if (file.GetPath().empty()) {
         m_lastError = "no file to save to";
-        return kFalse;
+        return false;
     }
     WriteBackAll();
     const std::vector<uint8_t> bytes = Serialize();
@@ -640,7 +654,7 @@ bool16 DataBase::SaveAs(const SysFile& file)
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         m_lastError = temp + ": " + std::strerror(errno);
-        return kFalse;
+        return false;
     }
     size_t done = 0;
     while (done < bytes.size()) {
@@ -656,11 +670,9 @@ bool16 DataBase::SaveAs(const SysFile& file)
     if (!written || std::rename(temp.c_str(), file.GetPath().c_str()) != 0) {
         m_lastError = file.GetPath() + ": " + std::strerror(errno);
         std::remove(temp.c_str());
-        return kFalse;
+        return false;
     }
-    m_file = file;
-    m_modified = false;
-    return kTrue;
+    return true;
 }
 
 } // namespace host

@@ -53,8 +53,17 @@ protected:
     ~IDocumentStore() = default;
 };
 
+// The document store of the running host, reached through any host boss
+// (the utilities, application or session), with one reference; null before
+// start-up.
+IDocumentStore* QueryDocumentStore(IZelUnknown* anyHostBoss);
+
 // Empty text on success.
 std::string RegisterDocumentsPart(HostRegistrar& registrar);
+// The file side of documents (DocumentFiles.cpp): the file handler and its
+// registry, the open commands, recent documents, document information and
+// the host's unique files; registered by RegisterDocumentsPart.
+std::string RegisterDocumentFilesPart(HostRegistrar& registrar);
 
 // Registers every core layer's part (commands and notification, documents)
 // with the host, in dependency order; empty text on success. Hosts (the

@@ -103,13 +103,14 @@ TEST_F(DocumentsTest, DocumentsAreMadeSavedClosedAndOpenedWithSignalsAndAnnounce
     const UID spread = host::NewSpread(db, {0, 0, 1224, 792}, 2);
     const UID frame = host::NewFrame(db, spread, {10, 20, 110, 220});
     db->EndTransaction();
-    ASSERT_EQ(files->SaveAs(doc, SysFile(Path("one.doc"))), 0);
-    EXPECT_FALSE(files->Save(UIDRef()) == 0);
+    const SysFile one(Path("one.doc"));
+    ASSERT_EQ(files->SaveAs(doc, &one, 0, 0), 0);
+    EXPECT_FALSE(files->Save(UIDRef(), 0) == 0);
     ErrorUtils::ZelSetGlobalErrorCode(0);
 
     InterfacePtr<IObserver> watcher(CreateObjectTyped<IObserver>(ClassID(0xfe92)));
     InterfacePtr<ISubject>(doc, ISubject::kDefaultIID)->AttachObserver(watcher, IID_IDOCUMENTPROTOCOL, IObserver::kDefaultIID);
-    ASSERT_EQ(files->Close(doc), 0);
+    ASSERT_EQ(files->Close(doc, 0, kFalse, kTrue), 0);
     EXPECT_EQ(gLog, std::vector<std::string>{"announce 3590 on 3586"}) << "the close is announced first";
     Utils<IFrontDocUtils> front;
     EXPECT_EQ(front->GetFrontDocumentRef(), UIDRef());

@@ -445,7 +445,8 @@ TEST(WorkflowDocuments, AManagedDocumentKeepsItsRecordThroughSaveUndoRedoAndReop
     EXPECT_FALSE(data->IsManaged());
     data->SetFlag(0);
     const fs::path a = WorkflowEnvironment::s_root / "managed.doc";
-    ASSERT_EQ(files->SaveAs(doc, SysFile(a.string())), 0);
+    const SysFile file(a.string());
+    ASSERT_EQ(files->SaveAs(doc, &file, 0, 0), 0);
     const std::string bytesBefore = ReadFile(a);
 
     // Setting the same record again changes nothing.
@@ -459,7 +460,7 @@ TEST(WorkflowDocuments, AManagedDocumentKeepsItsRecordThroughSaveUndoRedoAndReop
     const UID second = data->GetRecord();
     EXPECT_NE(second, first);
     EXPECT_FALSE(db->IsValidUID(first)) << "the replaced record is deleted";
-    ASSERT_EQ(files->Save(doc), 0);
+    ASSERT_EQ(files->Save(doc, 0), 0);
     const std::string bytesAfter = ReadFile(a);
 
     Utils<ICmdUtils> cmds;
@@ -467,18 +468,18 @@ TEST(WorkflowDocuments, AManagedDocumentKeepsItsRecordThroughSaveUndoRedoAndReop
     EXPECT_EQ(data->GetRecord(), first);
     EXPECT_TRUE(db->IsValidUID(first));
     EXPECT_FALSE(db->IsValidUID(second));
-    ASSERT_EQ(files->Save(doc), 0);
+    ASSERT_EQ(files->Save(doc, 0), 0);
     EXPECT_EQ(ReadFile(a), bytesBefore);
     ASSERT_EQ(cmds->Redo(), 0);
     EXPECT_EQ(data->GetRecord(), second);
-    ASSERT_EQ(files->Save(doc), 0);
+    ASSERT_EQ(files->Save(doc, 0), 0);
     EXPECT_EQ(ReadFile(a), bytesAfter);
 
     // Closed and opened again: still managed (the flag back at 0), and the
     // service saw the document before and after it opened.
     data->SetFlag(1);
     data = InterfacePtr<IWorkflowDocumentData>();
-    ASSERT_EQ(files->Close(doc), 0);
+    ASSERT_EQ(files->Close(doc, 0, kFalse, kTrue), 0);
     gServiceLog.clear();
     UIDRef again;
     ASSERT_EQ(files->Open(SysFile(a.string()), &again), 0);
@@ -493,7 +494,7 @@ TEST(WorkflowDocuments, AManagedDocumentKeepsItsRecordThroughSaveUndoRedoAndReop
     EXPECT_EQ(subject->CountObservers(IID_IDOCUMENTPROTOCOL), 1);
     subject = InterfacePtr<ISubject>();
     reopened = InterfacePtr<IWorkflowDocumentData>();
-    ASSERT_EQ(files->Close(again), 0);
+    ASSERT_EQ(files->Close(again, 0, kFalse, kTrue), 0);
 }
 
 std::string Identify(const fs::path& file)
