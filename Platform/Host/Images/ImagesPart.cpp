@@ -10,6 +10,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
@@ -246,10 +248,21 @@ public:
         if (!pixels || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || bits != 8 ||
             (space != 1 && space != 2) || channels != (grey ? 1 : 3) || int64_t(rowBytes) < int64_t(width) * channels)
             return kFalse;
-        const std::string temp = file.GetPath() + ".writing";
-        FILE* out = std::fopen(temp.c_str(), "wb");
-        if (!out)
+        // A fresh temporary beside the target (never an existing file or a
+        // link), with the target's permissions when it replaces one: a
+        // private file stays private.
+        std::string temp = file.GetPath() + ".XXXXXX";
+        const int fd = ::mkstemp(temp.data());
+        if (fd < 0)
             return kFalse;
+        struct stat existing {};
+        (void)::fchmod(fd, ::stat(file.GetPath().c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644);
+        FILE* out = ::fdopen(fd, "wb");
+        if (!out) {
+            ::close(fd);
+            std::remove(temp.c_str());
+            return kFalse;
+        }
         const JpegJob job{out, pixels, rowBytes, width, height, channels, grey, Dpi(108), Dpi(109)};
         if (!Compress(&job)) {
             std::fclose(out);

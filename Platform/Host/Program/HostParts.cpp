@@ -3,13 +3,15 @@
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImagesPart.h"
+#include "Platform/Host/Structure/StructurePart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
 namespace host {
 
 std::string RegisterHostParts(PlugInHost& host)
 {
-    for (auto part : {&RegisterCommandsPart, &RegisterDocumentsPart, &RegisterImagesPart, &vistrel::RegisterVistrelPart}) {
+    for (auto part : {&RegisterCommandsPart, &RegisterDocumentsPart, &RegisterStructurePart, &RegisterImagesPart,
+                      &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
             return error;

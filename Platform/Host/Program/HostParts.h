@@ -6,7 +6,8 @@
 
 namespace host {
 
-// Commands and notification, documents, images, widgets. Empty text on
+// Commands and notification, documents, structure (links, page items),
+// images, widgets. Empty text on
 // success.
 std::string RegisterHostParts(PlugInHost& host);
 

@@ -1,0 +1,61 @@
+// The structure layer's part of the host: links and the page-item commands
+// (LinksPart.cpp, PageItemsPart.cpp), and what the two share: the stamps of
+// a file, the removal of an item with what it holds, the database a command
+// works on.
+#pragma once
+
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/ILinks.h"
+#include "Platform/Public/IPageItemCommands.h"
+
+namespace host {
+
+constexpr ImplementationID kDataLinkImpl{0xfeb1};
+constexpr ImplementationID kLinkObjectImpl{0xfeb2};
+constexpr ImplementationID kWorkgroupLinkDataImpl{0xfeb3};
+constexpr ImplementationID kCreatePageItemCmdDataImpl{0xfeb4};
+constexpr ImplementationID kItemLinkObjectImpl{0xfeb5};
+constexpr ImplementationID kDataLinkHolderImpl{0xfeb6};
+constexpr ImplementationID kLinkManagerImpl{0xfeb7};
+constexpr ImplementationID kLinkResourceImpl{0xfeb8};
+constexpr ImplementationID kLinkUpdateNotifierImpl{0xfeb9};
+constexpr ImplementationID kLinkCmdImpl{0xfeba};        // create, relink, delete, stamps, flag: one class per kind
+constexpr ImplementationID kRelinkCmdDataImpl{0xfebb};
+constexpr ImplementationID kPageItemCmdImpl{0xfebc};    // create, delete, duplicate, place
+constexpr ImplementationID kPlaceFileCmdDataImpl{0xfebd};
+constexpr ImplementationID kLinkAnnouncerImpl{0xfebe};
+constexpr ImplementationID kPageItemAnnouncerImpl{0xfebf};
+constexpr ImplementationID kRelinkCmdImpl{0xfec4};
+constexpr ImplementationID kDeleteLinksCmdImpl{0xfec5};
+constexpr ImplementationID kUpdateStampsCmdImpl{0xfec6};
+constexpr ImplementationID kLinkFlagCmdImpl{0xfec7};
+constexpr ImplementationID kDeleteItemsCmdImpl{0xfec8};
+constexpr ImplementationID kDuplicateItemsCmdImpl{0xfec9};
+constexpr ImplementationID kPlaceFileCmdImpl{0xfeca};
+
+// Empty text on success.
+std::string RegisterStructurePart(HostRegistrar& registrar);
+std::string RegisterLinksPart(HostRegistrar& registrar);
+std::string RegisterPageItemsPart(HostRegistrar& registrar);
+
+// A file's modification time (nanoseconds since 1970) and size; false when
+// it does not exist.
+bool FileStamps(const SysFile& file, int64_t* time, int64_t* size);
+
+// Deletes the data link, the link objects made for it and its holder's
+// reference to it (inside the caller's command).
+void DeleteDataLink(IDataBase* db, UID dataLink);
+// Deletes the item, everything below it and the data links they hold, and
+// takes it out of its parent (the parent frame's content too).
+void DeleteItemTree(IDataBase* db, UID item);
+
+// The database a command works on: its item list's, else that of the
+// object its data names; null when neither says.
+IDataBase* CommandDataBase(ICommand* cmd);
+
+// Tells the subject of the command's document of its state under the
+// protocol (the change is the command's class).
+void AnnounceOnDocument(ICommand* cmd, ZelIID protocol);
+
+} // namespace host
