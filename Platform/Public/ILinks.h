@@ -28,6 +28,10 @@ constexpr ClassID kLinkManagerBoss{0x8c0a};
 constexpr ClassID kLinkResourceBoss{0x8c0b};
 constexpr ClassID kCreateLinkResourceBoss{0x8c22};
 constexpr ClassID kLinkUpdateNotifierBoss{0x8c21};
+// A signal manager of link commands (0x8c26: an ILinkUpdateNotifier), for
+// the responders of a command's own signals.
+constexpr ClassID kLinkSignalMgrBoss{0x8c23};
+constexpr ZelIID IID_ILINKSIGNALMGR{0x8c26};
 constexpr ClassID kCreateLinkCmdBoss{0x8c14};
 constexpr ClassID kRelinkCmdBoss{0x8c0c};
 constexpr ClassID kDeleteLinksCmdBoss{0x8c03};
@@ -169,7 +173,7 @@ protected:
 };
 
 // The link-update notifier (class 0x8c21, 0x16a; its IUIDData is the item
-// and its IBoolData the flag): calls the responders of the notification's
+// and its IBoolData the flag; class 0x8c23 answers the same under 0x8c26): calls the responders of the notification's
 // service one after the other. A responder that handled it says so with
 // ISignalMgr::SetAborted (the notifier's own signal manager).
 class ILinkUpdateNotifier : public IZelUnknown {

@@ -52,3 +52,29 @@ public:
 protected:
     ~IPlaceFileCmdData() = default;
 };
+
+class ICommand;
+class PersistUIDList;
+
+// What a page item gives the host's edit commands (0x2c0a): the command
+// that deletes it, one that duplicates it, the commands services add for
+// it, and the other items that share it (sharers go with it).
+class IItemCommands : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c0a};
+    // 3, 4: a new command with one reference; null when none can be made.
+    virtual ICommand* GetDeleteCommand(bool16 withSharers) = 0;
+    virtual ICommand* GetDuplicateCommand(const UIDRef& parent, bool16 withSharers) = 0;
+    virtual ICommand* GetDuplicateCommandFor(bool16 withSharers, const UIDRef& parent) = 0; // 5
+    virtual ICommand* GetServiceCommands(int32_t kind) = 0;                                  // 6
+    virtual ICommand* GetServiceCommandsFor(int32_t kind, const UIDRef& item) = 0;           // 7
+    virtual bool16 AddSharer(UID uid) = 0;                                                   // 8
+    virtual bool16 RemoveSharer(UID uid) = 0;                                                // 9
+    virtual bool16 IsSharer(UID uid) = 0;                                                    // 10
+    virtual bool16 HasSharers() = 0;                                                         // 11
+    virtual const PersistUIDList* GetSharers() = 0;                                          // 12: null when none
+    virtual bool16 IsKnownUID(UID uid) = 0;                                                  // 13
+
+protected:
+    ~IItemCommands() = default;
+};

@@ -408,6 +408,7 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
     r.Implementation<CSignalService<0xe0e>>(kAfterRevertSignalServiceImpl);
     r.Implementation<CSignalService<kStartupSignalResponderService.Get()>>(kStartupSignalServiceImpl);
+    r.Implementation<CSignalService<kErrorStringService.Get()>>(kErrorStringProviderImpl);
     // Once started, the host tells its start-up responders.
     r.WhenStarted([](PlugInHost& host) {
         InterfacePtr<IK2ServiceRegistry> registry(host.HostObject(), IK2ServiceRegistry::kDefaultIID);

@@ -683,6 +683,10 @@ std::string RegisterLinksPart(HostRegistrar& r)
                   {0x1004, kUIDDataImpl.Get()},
                   {0x1003, kBoolDataImpl.Get()},
                   {ISignalMgr::kDefaultIID.Get(), kSignalMgrImpl.Get()}});
+    r.InterfaceType(IID_ILINKSIGNALMGR, ILinkUpdateNotifier::kDefaultIID);
+    e += r.Class(kLinkSignalMgrBoss, kInvalidClass,
+                 {{IID_ILINKSIGNALMGR.Get(), kLinkUpdateNotifierImpl.Get()},
+                  {ISignalMgr::kDefaultIID.Get(), kSignalMgrImpl.Get()}});
     e += r.Class(kCreateLinkCmdBoss, kInvalidClass,
                  {{0x1001, kLinkCmdImpl.Get()}, {0x1004, kUIDDataImpl.Get()}, {0xe03, kSysFileDataImpl.Get()}, {announce, links}});
     e += r.Class(kRelinkCmdBoss, kInvalidClass,

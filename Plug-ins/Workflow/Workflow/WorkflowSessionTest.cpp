@@ -139,6 +139,12 @@ public:
     {
         gServiceLog.push_back("BeforeOpenDocument " + fs::path(file.GetPath()).filename().string());
     }
+    void CopyUpdateDesignDataA(const UIDRef&, int32_t) override {}
+    void CopyUpdateDesignDataB(const UIDRef&, int32_t) override {}
+    void SetRecoveredCheckOnOpen(bool16) override {}
+    void SetCurrentCheckOnOpen(bool16) override {}
+    void SetCheckOutDecided(bool16) override {}
+    void SetCheckOutWanted(bool16) override {}
 };
 
 class CTestAssetProvider : public CServiceProvider {
