@@ -210,7 +210,9 @@ void UpdateManagementInformation(const UIDRef& document, const ZelString& url)
     }
     if (stored)
         SetOperationResourceURL(*stored);
-    if (differs && RunSetWorkgroupURL(document, url, kFalse) != 0) {
+    InterfacePtr<IWorkflowDocumentData> data(document, IWorkflowDocumentData::kDefaultIID);
+    const UIDRef recordRef(document.GetDataBase(), data ? data->GetRecord() : kInvalidUID);
+    if (differs && RunSetWorkgroupURL(recordRef, url, kFalse) != 0) {
         FailBecause("Unexpected error to set URL in document.");
         SkipMultiPartOperation(ZelString("Ewsku_SkipDocManagementVerify"), 1);
         return;

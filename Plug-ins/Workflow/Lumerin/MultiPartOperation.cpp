@@ -223,7 +223,12 @@ void SetOperationFailureReason(const ZelString& reason)
     text.Translate();
     ZelString name = op->name;
     name.Translate();
-    ReplaceStringParameters(&text, &name, &reason);
+    // A reason that is a sentence of its own keeps one full stop.
+    std::string because = reason.GetPlatformString();
+    if (!because.empty() && because.back() == '.' && text.GetPlatformString().ends_with("^2."))
+        because.pop_back();
+    const ZelString shown(because);
+    ReplaceStringParameters(&text, &name, &shown);
     op->parameters.failureText = text;
 }
 

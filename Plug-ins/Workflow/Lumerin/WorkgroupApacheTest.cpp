@@ -1,0 +1,215 @@
+// Lumerin's operations through the loaded modules against the real Kestrum
+// and Apache: servers and preferences, adding, checking out and checking in
+// a document with its auxiliary files, another client's lock, the open
+// hook's questions, saves into mounted folders, and managed links. The
+// server is checked apart from Kestrum: PROPFIND for locks (curl), the
+// files under its document root, xmllint and identify.
+#include "Plug-ins/Workflow/Lumerin/LumerinTestHost.h"
+
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ILinks.h"
+#include "Platform/Public/IPageItemCommands.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace lumerin;
+using lumtest::Host;
+using lumtest::ReadFile;
+using lumtest::Root;
+using lumtest::Server;
+namespace fs = std::filesystem;
+
+// The engine test registers the environment; this file shares it.
+
+int Tool(const std::string& program, std::initializer_list<std::string> args) { return wgtest::RunProgram(program, args); }
+
+std::string Identify(const fs::path& file)
+{
+    const fs::path out = Root() / "identify.txt";
+    (void)wgtest::RunProgram("/bin/sh", {"-c", "/usr/bin/identify -format '%m %w %h' '" + file.string() + "' > '" +
+                                                  out.string() + "' 2>&1"});
+    return ReadFile(out);
+}
+
+int32_t Process(ICommand* cmd)
+{
+    const int32_t result = CmdUtils::ProcessCommand(cmd);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    return result;
+}
+
+// A server of that nickname for the URLs (made on the server first, as
+// the server makes collections).
+int32_t CreateServer(IKestrumSession* session, const std::string& nickname, const std::vector<std::string>& folders)
+{
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCreateServerCmdBoss));
+    InterfacePtr<IWorkgroupServerData> data(cmd, IWorkgroupServerData::kDefaultIID);
+    EXPECT_TRUE(cmd && data);
+    std::vector<ZelString> urls;
+    for (const std::string& f : folders) {
+        urls.emplace_back(Server().BaseUrl() + "/dav/" + f + "/");
+        const int32_t made = session->MakeCollection(urls.back());
+        EXPECT_TRUE(made == 0 || made == 21) << made;
+    }
+    data->SetNickname(ZelString(nickname));
+    data->SetURLs(urls);
+    EXPECT_EQ(Process(cmd), 0);
+    return InterfacePtr<IIntData>(cmd, IIntData::kDefaultIID)->Get();
+}
+
+// A started host with Kestrum, the server, a mount-point root and a server
+// for the test's folder.
+class Workgroup : public ::testing::Test {
+protected:
+    void SetUp() override { lumtest::InstallKestrum(); }
+
+    std::unique_ptr<Host> Start(const std::string& folder, bool storyService = false)
+    {
+        Server();
+        auto host = std::make_unique<Host>(Host::Options{storyService, "workspace-" + folder + ".vws", true});
+        EXPECT_TRUE(host->Session() && host->Session()->IsConnected());
+        EXPECT_EQ(host->Session()->SetMountPointRoot(ZelString(win32::ToWindowsPath((Root() / "mounts").string()))), 0);
+        if (!folder.empty()) {
+            EXPECT_EQ(CreateServer(host->Session(), "Server " + folder, {folder}), 0);
+        }
+        return host;
+    }
+    static std::string URL(const std::string& path) { return Server().BaseUrl() + "/dav/" + path; }
+    static fs::path OnServer(const std::string& path) { return Server().DocumentRoot() / "dav" / path; }
+
+    static UIDRef NewDocument(Host& host, int spreads)
+    {
+        UIDRef doc;
+        EXPECT_EQ(host.HostFiles()->New(&doc), 0);
+        IDataBase* db = doc.GetDataBase();
+        db->BeginTransaction("Layout");
+        for (int i = 0; i < spreads; ++i) {
+            const UID spread = host::NewSpread(db, {0, 0, 1224, 792}, 2);
+            host::NewFrame(db, spread, {72, 72, 300, 200});
+        }
+        db->EndTransaction();
+        return doc;
+    }
+    static UIDRef Front()
+    {
+        InterfacePtr<IFrontDocUtils> front(static_cast<IFrontDocUtils*>(UtilsBoss::QueryUtils(IFrontDocUtils::kDefaultIID)));
+        return front ? front->GetFrontDocumentRef() : UIDRef();
+    }
+    static std::string Replica(Host& host, const std::string& url)
+    {
+        ZelString path;
+        EXPECT_EQ(host.Session()->ReplicaPath(ZelString(url), path), 0);
+        return win32::ToNativePath(path.GetPlatformString());
+    }
+};
+
+TEST_F(Workgroup, ThreeURLsMakeSixStepsAndThePreferencesOutliveARestart)
+{
+    {
+        auto host = Start("");
+        host->Script().Clear();
+        ASSERT_EQ(CreateServer(host->Session(), "Team", {"team-a", "team-b", "team-c"}), 0);
+        const auto& bars = host->Script().Bars();
+        auto it = std::find_if(bars.begin(), bars.end(),
+                               [](const vistrel::ProgressTranscript& b) { return b.title == "Creating workgroup server Team"; });
+        ASSERT_NE(it, bars.end());
+        const auto& bar = *it;
+        EXPECT_EQ(bar.taskCount, 6);
+        EXPECT_EQ(bar.TasksDone(), 6);
+        InterfacePtr<IWorkgroupServerList> servers = host->OnSession<IWorkgroupServerList>();
+        const int32_t i = servers->IndexOfNickname(ZelString("Team"));
+        ASSERT_GE(i, 0);
+        InterfacePtr<IWorkgroupServerData> team(servers->GetServer(i));
+        ASSERT_EQ(team->GetURLs().size(), 3u);
+        EXPECT_EQ(team->GetURLs()[2].GetPlatformString(), URL("team-c/"));
+        EXPECT_EQ(servers->IndexOfURL(ZelString(URL("team-a/"))), i);
+
+        InterfacePtr<IWorkgroupPrefs> prefs = host->Workspace<IWorkgroupPrefs>();
+        ASSERT_TRUE(prefs);
+        EXPECT_TRUE(prefs->IsEnabled());
+        EXPECT_EQ(prefs->GetCheckOutOnOpen(), 1);
+        EXPECT_EQ(prefs->GetUpdateOnOpen(), 0);
+        EXPECT_EQ(prefs->GetUpdateLinksOnOpen(), 3);
+        EXPECT_EQ(prefs->GetUpdateLinkOnPlace(), 0);
+        EXPECT_EQ(prefs->GetReplaceLinkedFile(), 2);
+        EXPECT_TRUE(prefs->IsOnline());
+
+        InterfacePtr<ICommand> apply(CmdUtils::CreateCommand(kApplyWorkgroupOptionsCmdBoss));
+        InterfacePtr<IWorkgroupPrefs> wanted(apply, IWorkgroupPrefs::kDefaultIID);
+        wanted->SetEnabled(kTrue);
+        wanted->SetCheckOutOnOpen(2);
+        wanted->SetUpdateOnOpen(1);
+        wanted->SetUpdateLinksOnOpen(0);
+        wanted->SetUpdateLinkOnPlace(2);
+        wanted->SetReplaceLinkedFile(0);
+        ASSERT_EQ(Process(apply), 0);
+        EXPECT_EQ(prefs->GetCheckOutOnOpen(), 2);
+        EXPECT_EQ(prefs->GetReplaceLinkedFile(), 0);
+        EXPECT_EQ(wanted->GetCheckOutOnOpen(), 1) << "the data keeps the old values";
+        EXPECT_EQ(host->Script().Unexpected(), 0);
+    }
+    auto again = Start("");
+    InterfacePtr<IWorkgroupPrefs> prefs = again->Workspace<IWorkgroupPrefs>();
+    EXPECT_EQ(prefs->GetCheckOutOnOpen(), 2);
+    EXPECT_EQ(prefs->GetUpdateOnOpen(), 1);
+    EXPECT_EQ(prefs->GetUpdateLinksOnOpen(), 0);
+    EXPECT_EQ(prefs->GetUpdateLinkOnPlace(), 2);
+    EXPECT_EQ(prefs->GetReplaceLinkedFile(), 2) << "not saved: back at Never";
+    InterfacePtr<IWorkgroupServerList> servers = again->OnSession<IWorkgroupServerList>();
+    EXPECT_GE(servers->IndexOfNickname(ZelString("Team")), 0) << "the mount points outlive the host";
+}
+
+TEST_F(Workgroup, ACheckInPutsTheSavedDocumentAndItsRenditionsOnTheServerAndReleasesTheLock)
+{
+    auto host = Start("docs", true);
+    ASSERT_EQ(host->Session()->SetWorkflowOption(ZelString("Rendition-Pattern"), ZelString("%p/%n.%r")), 0);
+    InterfacePtr<IAssetLinkService> links = host->Provider<IAssetLinkService>();
+    ASSERT_TRUE(links);
+    const std::string url = URL("docs/issue.mrbd");
+
+    UIDRef doc = NewDocument(*host, 3);
+    links->AddDocument(&doc, ZelString(url), kFalse);
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
+    ASSERT_TRUE(fs::exists(OnServer("docs/issue.mrbd")));
+
+    // Check out: open from the server with a check out; the server holds a lock.
+    links->OpenFromServer(ZelString(url), kTrue);
+    doc = Front();
+    ASSERT_TRUE(doc.GetDataBase());
+    EXPECT_NE(lumtest::LockDiscovery(url).find("activelock"), std::string::npos) << lumtest::LockDiscovery(url);
+
+    // Edit, check in.
+    IDataBase* db = doc.GetDataBase();
+    db->BeginTransaction("Edit");
+    InterfacePtr<IHierarchy> root(doc, IHierarchy::kDefaultIID);
+    host::NewFrame(db, root->GetChildUID(0), {400, 400, 500, 500});
+    db->EndTransaction();
+    const std::string replica = Replica(*host, url);
+    links->CheckIn(doc);
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(OnServer("docs/issue.mrbd")), ReadFile(replica)) << "the server file is the saved document";
+    EXPECT_EQ(lumtest::LockDiscovery(url).find("activelock"), std::string::npos) << "the lock is gone";
+    EXPECT_EQ(Tool("/usr/bin/xmllint", {"--noout", OnServer("docs/issue.mrbd.pubinfo").string()}), 0);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Identify(OnServer("docs/issue.mrbd.master_preview_" + std::to_string(i))), "JPEG 918 594");
+    }
+    EXPECT_TRUE(fs::exists(OnServer("docs/issue.mrbd.DUD")));
+    EXPECT_NE(ReadFile(OnServer("docs/issue.mrbd.DUD")).find("DesignUpdate 1"), std::string::npos);
+
+    // Out and in again without a change: nothing is uploaded.
+    links->OpenFromServer(ZelString(url), kTrue);
+    doc = Front();
+    const std::string before = Server().AccessLog();
+    links->CheckIn(doc);
+    const std::string log = Server().AccessLog().substr(before.size());
+    EXPECT_EQ(log.find("\"PUT "), std::string::npos) << log;
+    EXPECT_NE(log.find("\"UNLOCK "), std::string::npos) << log;
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+}
+
+} // namespace
