@@ -213,3 +213,175 @@ TEST_F(Workgroup, ACheckInPutsTheSavedDocumentAndItsRenditionsOnTheServerAndRele
 }
 
 } // namespace
+
+namespace {
+
+using namespace lumerin;
+using lumtest::Host;
+using lumtest::ReadFile;
+using lumtest::Root;
+using lumtest::Server;
+namespace fs = std::filesystem;
+
+constexpr int32_t kYes = 1, kNo = 2, kCancel = 3;
+
+// A managed document on the server, closed again (as adding leaves it).
+void AddNewDocument(Host& host, const std::string& url, int spreads = 1)
+{
+    UIDRef doc;
+    ASSERT_EQ(host.HostFiles()->New(&doc), 0);
+    IDataBase* db = doc.GetDataBase();
+    db->BeginTransaction("Layout");
+    for (int i = 0; i < spreads; ++i)
+        host::NewFrame(db, host::NewSpread(db, {0, 0, 612, 792}, 1), {72, 72, 300, 200});
+    db->EndTransaction();
+    host.Provider<IAssetLinkService>()->AddDocument(&doc, ZelString(url), kFalse);
+    ASSERT_EQ(host.Script().Alerts(), std::vector<std::string>{});
+}
+
+void SetPolicies(Host& host, int32_t checkOutOnOpen, int32_t updateOnOpen)
+{
+    InterfacePtr<IWorkgroupPrefs> prefs = host.Workspace<IWorkgroupPrefs>();
+    prefs->SetCheckOutOnOpen(checkOutOnOpen);
+    prefs->SetUpdateOnOpen(updateOnOpen);
+}
+
+void Edit(const UIDRef& doc)
+{
+    IDataBase* db = doc.GetDataBase();
+    db->BeginTransaction("Edit");
+    InterfacePtr<IHierarchy> root(doc, IHierarchy::kDefaultIID);
+    host::NewFrame(db, root->GetChildUID(0), {10, 10, 20, 20});
+    db->EndTransaction();
+}
+
+std::string Breakable(const std::string& url)
+{
+    std::string out;
+    for (size_t i = 0; i < url.size(); ++i) {
+        out += url[i];
+        if (url[i] == '/' && (i + 1 >= url.size() || url[i + 1] != '/'))
+            out += ' ';
+    }
+    return out;
+}
+
+class WorkgroupLocks : public Workgroup {};
+
+TEST_F(WorkgroupLocks, AnotherClientsLockNamesItsOwnerKeepsTheEditsAndLeavesOnlyTheDownloadQuestion)
+{
+    auto host = Start("locked");
+    const std::string url = URL("locked/report.mrbd");
+    AddNewDocument(*host, url);
+    const SysFile replica(Replica(*host, url));
+
+    // Opened without a check out (the question answered No), then edited.
+    host->Script().ExpectAlert(kNo);
+    UIDRef doc;
+    ASSERT_EQ(host->HostFiles()->Open(replica, &doc), 0);
+    Edit(doc);
+    const std::string token = lumtest::ForeignLock(url, "pat");
+
+    host->Script().Clear();
+    host->Provider<IAssetLinkService>()->CheckOut(&doc, kFalse);
+    EXPECT_EQ(host->Script().Alerts(),
+              std::vector<std::string>{"The resource <" + Breakable(url) + "> is currently checked out by 'pat'."});
+    ASSERT_TRUE(doc.GetDataBase()) << "the document was never closed";
+    EXPECT_TRUE(InterfacePtr<IDocument>(doc, IDocument::kDefaultIID)->IsModified()) << "its edits are still there";
+
+    // Opening the replica now asks whether to download, and nothing else.
+    ASSERT_EQ(host->FilesOf(doc)->Close(doc, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
+    SetPolicies(*host, IWorkgroupPrefs::kAsk, IWorkgroupPrefs::kAsk);
+    host->Script().Clear();
+    host->Script().ExpectAlert(kNo);
+    ASSERT_EQ(host->HostFiles()->Open(replica, &doc), 0);
+    ASSERT_EQ(host->Script().Questions().size(), 1u);
+    EXPECT_EQ(host->Script().Questions()[0].text,
+              "Would you like to download the latest version of the managed file report.mrbd found at " + url + "?");
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+    lumtest::ForeignUnlock(url, token);
+}
+
+TEST_F(WorkgroupLocks, CancelInTheOpenQuestionCancelsTheOpenAndSavesIntoMountedFoldersAreRefused)
+{
+    auto host = Start("refuse");
+    const std::string url = URL("refuse/plan.mrbd");
+    AddNewDocument(*host, url);
+    const SysFile replica(Replica(*host, url));
+    InterfacePtr<IApplication> app(InterfacePtr<ISession>(host->Raw().HostObject(), ISession::kDefaultIID)->QueryApplication());
+
+    host->Script().Clear();
+    host->Script().ExpectAlert(kCancel);
+    UIDRef doc;
+    EXPECT_EQ(host->HostFiles()->Open(replica, &doc), 2);
+    EXPECT_EQ(app->CountDocuments(), 0);
+    EXPECT_EQ(host->Script().Alerts(),
+              std::vector<std::string>{"Would you like to check out the managed file plan.mrbd found at " + url + "?"})
+        << "the question only, no alert after it";
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+
+    // Opened (No to the check out); Save As into the mounted folder is refused.
+    host->Script().ExpectAlert(kNo);
+    ASSERT_EQ(host->HostFiles()->Open(replica, &doc), 0);
+    host->Script().Clear();
+    const SysFile inside((fs::path(replica.GetPath()).parent_path() / "copy.mrbd").string());
+    InterfacePtr<IDocFileHandler> files = host->FilesOf(doc);
+    EXPECT_EQ(files->SaveAs(doc, &inside, IDocFileHandler::kFullUI, 0), 2);
+    EXPECT_FALSE(fs::exists(inside.GetPath()));
+    ASSERT_EQ(host->Script().Alerts().size(), 1u);
+    EXPECT_EQ(host->Script().Alerts()[0],
+              "You cannot save to the folder " + inside.GetPath() +
+                  " because it is managed by the workgroup server Server refuse.\nIf you wish to save this file to "
+                  "Server refuse, please use the Save As command in the Workgroup submenu.");
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+}
+
+TEST_F(WorkgroupLocks, SavesOutsideTheWorkgroupLeaveTheManagementBehindOnlyWhereTheyWrite)
+{
+    auto host = Start("saves");
+    const std::string url = URL("saves/book.mrbd");
+    AddNewDocument(*host, url);
+    host->Script().ExpectAlert(kNo);
+    UIDRef doc;
+    ASSERT_EQ(host->HostFiles()->Open(SysFile(Replica(*host, url)), &doc), 0);
+    InterfacePtr<IDocFileHandler> files = host->FilesOf(doc);
+    auto managed = [](const UIDRef& d) {
+        InterfacePtr<IWorkflowDocumentData> data(d, IWorkflowDocumentData::kDefaultIID);
+        return data && data->HasRecord();
+    };
+    ASSERT_TRUE(managed(doc));
+
+    // A copy: unmanaged on disk, the open document stays managed.
+    const SysFile copy((Root() / "book-copy.mrbd").string());
+    ASSERT_EQ(files->SaveACopy(doc, &copy, IDocFileHandler::kFullUI, 0), 0);
+    EXPECT_TRUE(managed(doc));
+    const UID recordUID = InterfacePtr<IWorkflowDocumentData>(doc, IWorkflowDocumentData::kDefaultIID)->GetRecord();
+    InterfacePtr<IWorkflowURLData> record(doc.GetDataBase(), recordUID, IWorkflowURLData::kDefaultIID);
+    ASSERT_TRUE(record);
+    std::unique_ptr<ZelString> kept(record->GetURL());
+    EXPECT_EQ(kept->GetPlatformString(), url) << "with its URL";
+    record = InterfacePtr<IWorkflowURLData>();
+
+    // A Save As that cannot write puts the management back.
+    const SysFile nowhere((Root() / "no-such-folder" / "book.mrbd").string());
+    EXPECT_NE(files->SaveAs(doc, &nowhere, IDocFileHandler::kFullUI, 0), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_TRUE(managed(doc));
+
+    // One that writes leaves an ordinary document.
+    const SysFile plain((Root() / "book-plain.mrbd").string());
+    ASSERT_EQ(files->SaveAs(doc, &plain, IDocFileHandler::kFullUI, 0), 0);
+    EXPECT_FALSE(managed(doc));
+    ASSERT_EQ(host->FilesOf(doc)->Close(doc, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
+    for (const SysFile& f : {copy, plain}) {
+        SCOPED_TRACE(f.GetPath());
+        UIDRef opened;
+        ASSERT_EQ(host->HostFiles()->Open(f, &opened), 0);
+        EXPECT_FALSE(managed(opened));
+        ASSERT_EQ(host->HostFiles()->Close(opened, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
+    }
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+}
+
+} // namespace
