@@ -385,3 +385,164 @@ TEST_F(WorkgroupLocks, SavesOutsideTheWorkgroupLeaveTheManagementBehindOnlyWhere
 }
 
 } // namespace
+
+namespace {
+
+using namespace lumerin;
+using lumtest::Host;
+using lumtest::ReadFile;
+using lumtest::Root;
+using lumtest::Server;
+namespace fs = std::filesystem;
+
+class WorkgroupLinks : public Workgroup {
+protected:
+    // A document on the server, checked out and open: its front document.
+    UIDRef OpenCheckedOut(Host& host, const std::string& url)
+    {
+        UIDRef doc;
+        EXPECT_EQ(host.HostFiles()->New(&doc), 0);
+        IDataBase* db = doc.GetDataBase();
+        db->BeginTransaction("Layout");
+        const UID spread = host::NewSpread(db, {0, 0, 612, 792}, 1);
+        m_frame = host::NewFrame(db, spread, {72, 72, 272, 172});
+        m_empty = host::NewFrame(db, spread, {300, 300, 400, 400});
+        db->EndTransaction();
+        host.Provider<IAssetLinkService>()->AddDocument(&doc, ZelString(url), kFalse);
+        host.Provider<IAssetLinkService>()->OpenFromServer(ZelString(url), kTrue);
+        return Front();
+    }
+    static UIDRef LinkOf(const UIDRef& frame)
+    {
+        InterfacePtr<ILinkManager> links(CreateObjectTyped<ILinkManager>(kLinkManagerBoss));
+        UIDList found;
+        links->CollectItemLinks(frame, &found);
+        return found.Length() == 1 ? found.GetRef(0) : UIDRef();
+    }
+    static InterfacePtr<IWorkgroupLinkData> ValuesOf(const UIDRef& link)
+    {
+        InterfacePtr<ILinkObject> l(link, ILinkObject::kDefaultIID);
+        return InterfacePtr<IWorkgroupLinkData>(link.GetDataBase(), l ? l->GetDataLinkUID() : kInvalidUID,
+                                                IWorkgroupLinkData::kDefaultIID);
+    }
+    static int32_t Relink(const UIDRef& link, const std::string& file)
+    {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kRelinkCmdBoss));
+        InterfacePtr<IRelinkCmdData>(cmd, IRelinkCmdData::kDefaultIID)
+            ->Set(link, SysFile(file), ZelString(fs::path(file).filename().string()), 0, 0, kFalse, 0, 0);
+        const int32_t result = CmdUtils::ProcessCommand(cmd);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        return result;
+    }
+
+    UID m_frame, m_empty;
+};
+
+TEST_F(WorkgroupLinks, ARelinkIntoAMountedFolderAdoptsTheLinkAndOneTheServerLacksIsRefused)
+{
+    auto host = Start("art");
+    const std::string docURL = URL("art/layout.mrbd"), assetURL = URL("art/photo.txt");
+    const UIDRef doc = OpenCheckedOut(*host, docURL);
+    ASSERT_TRUE(doc.GetDataBase());
+    IDataBase* db = doc.GetDataBase();
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
+
+    // An ordinary file placed, and the asset on the server with its replica.
+    const fs::path outside = Root() / "outside-photo.txt";
+    lumtest::WriteFile(outside, "local photo");
+    InterfacePtr<ICommand> place(CmdUtils::CreateCommand(kPlaceFileCmdBoss));
+    InterfacePtr<IPlaceFileCmdData>(place, IPlaceFileCmdData::kDefaultIID)->Set(UIDRef(db, m_frame), SysFile(outside.string()));
+    ASSERT_EQ(CmdUtils::ProcessCommand(place), 0);
+    lumtest::WriteFile(Root() / "photo-upload.txt", "server photo");
+    ASSERT_EQ(host->Session()->UploadFile(ZelString(assetURL), ZelString(win32::ToWindowsPath((Root() / "photo-upload.txt").string())),
+                                          ZelString("text/plain"), nullptr),
+              0);
+    InterfacePtr<IAssetLinkService> links = host->Provider<IAssetLinkService>();
+    ASSERT_TRUE(links->DownloadFromServer(ZelString(assetURL)));
+    const std::string replica = Replica(*host, assetURL);
+    ASSERT_EQ(ReadFile(replica), "server photo");
+    EXPECT_TRUE(ValuesOf(LinkOf(UIDRef(db, m_frame)))->GetLinkURL().IsEmpty()) << "an ordinary link";
+
+    auto linkedFile = [&] {
+        InterfacePtr<ILinkObject> l(LinkOf(UIDRef(db, m_frame)), ILinkObject::kDefaultIID);
+        SysFile linked;
+        InterfacePtr<IDataLink>(db, l->GetDataLinkUID(), IDataLink::kDefaultIID)->GetFileInfo(&linked, nullptr, nullptr);
+        return fs::path(linked.GetPath());
+    };
+
+    // A file of the mounted folder that the server lacks: refused, the link
+    // as it was and still an ordinary one.
+    const fs::path missing = fs::path(replica).parent_path() / "missing.txt";
+    lumtest::WriteFile(missing, "not on the server");
+    EXPECT_NE(Relink(LinkOf(UIDRef(db, m_frame)), missing.string()), 0);
+    ASSERT_EQ(host->Script().Alerts().size(), 1u);
+    EXPECT_EQ(host->Script().Alerts()[0], "The local file missing.txt represents a resource, <" +
+                                              Breakable(URL("art/missing.txt")) +
+                                              ">, which does not yet exist on the server. Please use Add To Workflow "
+                                              "to add the resource to the server.");
+    EXPECT_TRUE(ValuesOf(LinkOf(UIDRef(db, m_frame)))->GetLinkURL().IsEmpty());
+    EXPECT_EQ(linkedFile(), outside);
+    host->Script().Clear();
+
+    // Relinked to the asset's replica: adopted with the URL, the document's
+    // URL and the replica's entity tag.
+    ASSERT_EQ(Relink(LinkOf(UIDRef(db, m_frame)), replica), 0);
+    EXPECT_EQ(linkedFile(), fs::path(replica));
+    InterfacePtr<IWorkgroupLinkData> values = ValuesOf(LinkOf(UIDRef(db, m_frame)));
+    EXPECT_EQ(values->GetLinkURL().GetPlatformString(), assetURL);
+    EXPECT_EQ(values->GetDocURL().GetPlatformString(), docURL);
+    ZelString version, digest;
+    bool16 present = kFalse;
+    ASSERT_EQ(host->Session()->ReplicaState(ZelString(assetURL), &present, version, digest, nullptr, nullptr, nullptr), 0);
+    EXPECT_FALSE(version.IsEmpty());
+    EXPECT_EQ(values->GetETag(), version) << "the entity tag of the replica";
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+}
+
+TEST_F(WorkgroupLinks, SetDataLinkOnAnEmptyFrameAddsThePlaceholderThroughUndoRedoSaveAndReopen)
+{
+    auto host = Start("holder");
+    const std::string docURL = URL("holder/pages.mrbd"), assetURL = URL("holder/later.tif");
+    UIDRef doc = OpenCheckedOut(*host, docURL);
+    ASSERT_TRUE(doc.GetDataBase());
+    IDataBase* db = doc.GetDataBase();
+    auto state = [&](IDataBase* d) {
+        InterfacePtr<IHierarchy> frame(d, m_empty, IHierarchy::kDefaultIID);
+        std::string s = std::to_string(frame->GetChildCount());
+        if (frame->GetChildCount() == 1) {
+            const UID child = frame->GetChildUID(0);
+            s += d->GetClass(child) == kLinkPlaceholderBoss ? " placeholder" : " other";
+            InterfacePtr<IWorkgroupLinkData> values = ValuesOf(LinkOf(UIDRef(d, m_empty)));
+            if (values)
+                s += " " + values->GetLinkURL().GetPlatformString() + " doc " + values->GetDocURL().GetPlatformString() +
+                     (values->IsPlaced() ? " placed" : " waiting");
+        }
+        return s;
+    };
+    const std::string empty = state(db);
+    EXPECT_EQ(empty, "0");
+
+    InterfacePtr<ICommand> set(CmdUtils::CreateCommand(kSetDataLinkCmdBoss));
+    InterfacePtr<IStringData>(set, IStringData::kDefaultIID)->Set(ZelString(assetURL));
+    set->SetItemList(UIDList(db, {m_empty}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(set), 0);
+    const std::string linked = state(db);
+    EXPECT_EQ(linked, "1 placeholder " + assetURL + " doc " + docURL + " waiting");
+
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(state(db), empty);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(state(db), linked);
+
+    ASSERT_EQ(host->FilesOf(doc)->Save(doc, IDocFileHandler::kSuppressUI), 0);
+    const SysFile file = InterfacePtr<IDocument>(doc, IDocument::kDefaultIID)->GetSysFile();
+    ASSERT_EQ(host->FilesOf(doc)->Close(doc, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
+    ASSERT_EQ(host->HostFiles()->Open(file, &doc), 0);
+    EXPECT_EQ(state(doc.GetDataBase()), linked);
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+}
+
+} // namespace
