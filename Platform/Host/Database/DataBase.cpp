@@ -1,13 +1,12 @@
 #include "Platform/Host/Database/DataBase.h"
 
+#include "Platform/Host/Database/FileReplacement.h"
 #include "Platform/Host/Database/MemoryStream.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace host {
 
@@ -650,26 +649,9 @@ bool DataBase::WriteFile(const SysFile& file)
     }
     WriteBackAll();
     const std::vector<uint8_t> bytes = Serialize();
-    const std::string temp = file.GetPath() + ".saving";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        m_lastError = temp + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            break;
-        done += size_t(w);
-    }
-    const bool written = done == bytes.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || std::rename(temp.c_str(), file.GetPath().c_str()) != 0) {
-        m_lastError = file.GetPath() + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
+    FileReplacement replacement(file.GetPath());
+    if (!replacement.Write(bytes.data(), bytes.size()) || !replacement.Commit()) {
+        m_lastError = replacement.Error();
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "Platform/Host/Images/ImagesPart.h"
 
+#include "Platform/Host/Database/FileReplacement.h"
+
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <memory>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
@@ -248,33 +249,17 @@ public:
         if (!pixels || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || bits != 8 ||
             (space != 1 && space != 2) || channels != (grey ? 1 : 3) || int64_t(rowBytes) < int64_t(width) * channels)
             return kFalse;
-        // A fresh temporary beside the target (never an existing file or a
-        // link), with the target's permissions when it replaces one: a
-        // private file stays private.
-        std::string temp = file.GetPath() + ".XXXXXX";
-        const int fd = ::mkstemp(temp.data());
-        if (fd < 0)
+        FileReplacement replacement(file.GetPath());
+        FILE* out = replacement.Descriptor() < 0 ? nullptr : ::fdopen(replacement.Descriptor(), "wb");
+        if (!out)
             return kFalse;
-        struct stat existing {};
-        (void)::fchmod(fd, ::stat(file.GetPath().c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644);
-        FILE* out = ::fdopen(fd, "wb");
-        if (!out) {
-            ::close(fd);
-            std::remove(temp.c_str());
-            return kFalse;
-        }
+        (void)replacement.Release();
         const JpegJob job{out, pixels, rowBytes, width, height, channels, grey, Dpi(108), Dpi(109)};
-        if (!Compress(&job)) {
-            std::fclose(out);
-            std::remove(temp.c_str());
+        const bool compressed = Compress(&job);
+        const bool ok = compressed && std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+        const bool closed = std::fclose(out) == 0;
+        if (!ok || !closed || !replacement.Commit())
             return kFalse;
-        }
-        const bool ok = std::fflush(out) == 0 && fsync(fileno(out)) == 0;
-        std::fclose(out);
-        if (!ok || std::rename(temp.c_str(), file.GetPath().c_str()) != 0) {
-            std::remove(temp.c_str());
-            return kFalse;
-        }
         return kTrue;
     }
 

@@ -74,6 +74,7 @@ public:
             return false;
         }
         m_path = path.GetPlatformString();
+        m_name = DocumentName(document);
         return true;
     }
     // Puts the copy over the replica and deletes it.
@@ -89,12 +90,12 @@ public:
         }
     }
     // A copy that was not put back stays, and the user learns where.
-    void TellWhereIfKept(const UIDRef& document) const
+    void TellWhereIfKept() const
     {
         if (m_path.empty())
             return;
-        const ZelString name = DocumentName(document), where(m_path);
-        ShowInformationAlert(Message("Ewsku_UnsavedChangesKept", &name, &where));
+        const ZelString where(m_path);
+        ShowInformationAlert(Message("Ewsku_UnsavedChangesKept", &m_name, &where));
     }
     bool Exists() const { return !m_path.empty(); }
 
@@ -108,6 +109,7 @@ private:
     }
 
     std::string m_path;
+    ZelString m_name;
 };
 
 // Check in and its upload form: close, upload what changed (with the
@@ -254,7 +256,7 @@ void CheckOutDocument(UIDRef* document, bool16 discardLocalChanges)
     } // the operation ends: its failure is shown first
     if (succeeded)
         NotifyWorkgroupChange(kCheckedOutChange, nullptr);
-    changes.TellWhereIfKept(*document);
+    changes.TellWhereIfKept();
 }
 
 void CheckOutURL(const ZelString& url, bool16 flag)

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -153,6 +154,8 @@ public:
         bool storyService = false;
         std::string workspace = "workspace.vws";
         bool loadLumerin = true;
+        // A test's own host parts (observers, providers).
+        std::function<std::string(host::HostRegistrar&)> part = {};
     };
     explicit Host(const Options& options)
     {
@@ -161,6 +164,9 @@ public:
         EXPECT_EQ(host::RegisterHostParts(m_host), "");
         if (options.storyService) {
             EXPECT_EQ(m_host.RegisterHostPart(host::RegisterStoryServicePart), "");
+        }
+        if (options.part) {
+            EXPECT_EQ(m_host.RegisterHostPart(options.part), "");
         }
         for (const char* module : {WORKFLOW_MODULE, options.loadLumerin ? LUMERIN_MODULE : nullptr}) {
             if (!module)

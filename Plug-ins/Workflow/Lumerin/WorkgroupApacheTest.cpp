@@ -11,6 +11,7 @@
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ILinks.h"
 #include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/ISubject.h"
 
 #include <sys/stat.h>
 
@@ -543,6 +544,112 @@ TEST_F(WorkgroupLinks, SetDataLinkOnAnEmptyFrameAddsThePlaceholderThroughUndoRed
     EXPECT_EQ(state(doc.GetDataBase()), linked);
     EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
     EXPECT_EQ(host->Script().Unexpected(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace lumerin;
+using lumtest::Host;
+using lumtest::ReadFile;
+using lumtest::Root;
+using lumtest::Server;
+namespace fs = std::filesystem;
+
+// When the document announces its close, its replica becomes a folder: the
+// check out that follows cannot write the replica.
+std::string gSpoiledReplica;
+
+class CReplicaSpoiler : public CObserver {
+public:
+    explicit CReplicaSpoiler(IZelUnknown* boss) : CObserver(boss, ZelIID(0xfe71)) {}
+    void Update(ClassID change, ISubject*, ZelIID protocol, void*) override
+    {
+        if (protocol != IID_IDOCUMENTPROTOCOL || change != kCloseDocCmdBoss || gSpoiledReplica.empty())
+            return;
+        std::error_code ec;
+        fs::remove(gSpoiledReplica, ec);
+        fs::create_directories(fs::path(gSpoiledReplica) / "in-the-way", ec);
+        gSpoiledReplica.clear();
+    }
+};
+
+std::string RegisterSpoiler(host::HostRegistrar& r)
+{
+    r.Implementation<CReplicaSpoiler>(0xfe71);
+    r.InterfaceType(ZelIID(0xfe71), IObserver::kDefaultIID);
+    return r.Class(ClassID(0xfe71), kInvalidClass, {{0xfe71, 0xfe71}});
+}
+
+class WorkgroupSafeForms : public Workgroup {};
+
+TEST_F(WorkgroupSafeForms, ACheckOutThatFailsAfterTheCloseKeepsThePrivateCopyOfTheEditsAndSaysWhere)
+{
+    Server();
+    auto host = std::make_unique<Host>(Host::Options{false, "workspace-kept.vws", true, RegisterSpoiler});
+    ASSERT_EQ(host->Session()->SetMountPointRoot(ZelString(win32::ToWindowsPath((Root() / "mounts").string()))), 0);
+    ASSERT_EQ(CreateServer(host->Session(), "Server kept", {"kept"}), 0);
+    const std::string url = URL("kept/draft.mrbd");
+    AddNewDocument(*host, url);
+    const std::string replica = Replica(*host, url);
+    host->Script().ExpectAlert(kNo);
+    UIDRef doc;
+    ASSERT_EQ(host->HostFiles()->Open(SysFile(replica), &doc), 0);
+    Edit(doc);
+    InterfacePtr<IObserver> spoiler(CreateObjectTyped<IObserver>(ClassID(0xfe71), ZelIID(0xfe71)));
+    InterfacePtr<ISubject>(doc, ISubject::kDefaultIID)->AttachObserver(spoiler, IID_IDOCUMENTPROTOCOL, ZelIID(0xfe71));
+    gSpoiledReplica = replica;
+
+    host->Script().Clear();
+    host->Provider<IAssetLinkService>()->CheckOut(&doc, kFalse);
+    const auto& alerts = host->Script().Alerts();
+    ASSERT_EQ(alerts.size(), 2u) << (alerts.empty() ? "" : alerts[0]);
+    EXPECT_NE(alerts[0].find("open"), std::string::npos) << "the failure first: " << alerts[0];
+    const std::string prefix = "The check out did not finish. Your unsaved changes to 'draft.mrbd' are kept in the file ";
+    ASSERT_EQ(alerts[1].rfind(prefix, 0), 0u) << alerts[1];
+    std::string kept = alerts[1].substr(prefix.size());
+    kept.pop_back(); // the full stop
+    ASSERT_TRUE(fs::is_regular_file(kept)) << kept;
+    struct stat st {};
+    ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "private";
+    EXPECT_EQ(fs::path(kept).parent_path(), fs::path(replica).parent_path()) << "beside the replica";
+
+    // The kept file is the edited document.
+    UIDRef copy;
+    ASSERT_EQ(host->HostFiles()->Open(SysFile(kept), &copy), 0);
+    InterfacePtr<IHierarchy> root(copy, IHierarchy::kDefaultIID);
+    InterfacePtr<IHierarchy> spread(copy.GetDataBase(), root->GetChildUID(0), IHierarchy::kDefaultIID);
+    EXPECT_EQ(spread->GetChildCount(), 3) << "its page, its frame and the edit";
+}
+
+TEST_F(WorkgroupSafeForms, ARenditionURLThatIsTheDocumentsOwnIsNeverUploaded)
+{
+    auto host = Start("same", true);
+    // A pattern without %r gives every rendition the document's own URL.
+    ASSERT_EQ(host->Session()->SetWorkflowOption(ZelString("Rendition-Pattern-" + std::string("127.0.0.1") +
+                                                           std::to_string(Server().Port())),
+                                                 ZelString("%p/%n")),
+              0);
+    const std::string url = URL("same/cover.mrbd");
+    AddNewDocument(*host, url, 2);
+    host->Provider<IAssetLinkService>()->OpenFromServer(ZelString(url), kTrue);
+    UIDRef doc = Front();
+    Edit(doc);
+    const std::string replica = Replica(*host, url);
+    const std::string before = Server().AccessLog();
+    host->Provider<IAssetLinkService>()->CheckIn(doc);
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(OnServer("same/cover.mrbd")), ReadFile(replica)) << "the document, not a rendition over it";
+    const std::string log = Server().AccessLog().substr(before.size());
+    size_t puts = 0;
+    for (size_t at = log.find("\"PUT "); at != std::string::npos; at = log.find("\"PUT ", at + 1))
+        ++puts;
+    EXPECT_EQ(puts, 1u) << log;
+    for (const auto& entry : fs::directory_iterator(fs::path(replica).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find("Workgroup-"), std::string::npos)
+            << "no temporary file left: " << entry.path();
 }
 
 } // namespace
