@@ -29,6 +29,20 @@ constexpr WidgetID kOKButtonWidgetID{0x602};
 constexpr WidgetID kCancelButtonWidgetID{0x603};
 constexpr uint32_t kPasswordStyle = 0x20; // the window style that masks typed characters
 
+struct WidgetPoint {
+    int32_t x = 0, y = 0;
+    bool operator==(const WidgetPoint&) const = default;
+};
+struct WidgetRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool Contains(const WidgetPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool operator==(const WidgetRect&) const = default;
+};
+
+namespace vistrel {
+class GraphicsPort; // ListWidgets.h
+}
+
 class IControlView : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x601};
@@ -41,6 +55,17 @@ public:
     virtual void Resize(int32_t width, int32_t height) = 0; // 7
     virtual int32_t GetWidth() = 0;                         // 8
     virtual int32_t GetHeight() = 0;                        // 9
+    // 10: the top left in the parent's coordinates (the panel that holds it).
+    virtual void MoveTo(const WidgetPoint& position) = 0;
+    virtual WidgetPoint GetPosition() = 0;                  // 11
+    // 12: the panel's view that holds this widget (set as it is added; no
+    // reference: the parent holds its children).
+    virtual void SetParentWidget(IControlView* parent) = 0;
+    virtual IControlView* GetParentWidget() = 0;            // 13: null at the top
+    virtual void Hilite(bool16 hilited) = 0;                // 14: a panel hilites its widgets too
+    virtual bool16 IsHilited() = 0;                         // 15
+    // 16: draws into a port whose origin is the widget's top left.
+    virtual void Draw(vistrel::GraphicsPort& port) = 0;
 
 protected:
     ~IControlView() = default;

@@ -144,6 +144,8 @@ public:
     {
         if (!widget)
             return;
+        InterfacePtr<IControlView> own(this, IControlView::kDefaultIID);
+        widget->SetParentWidget(own);
         widget->AddRef();
         m_widgets.emplace_back(widget);
     }
@@ -580,6 +582,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.Implementation<CClusterPanelData>(kClusterPanelDataImpl);
     r.Implementation<CProgressMgr>(kProgressMgrImpl);
     r.Implementation<CSaveFileDialog>(kSaveFileDialogImpl);
+    RegisterListWidgetImplementations(r);
     r.AddIn(host::kApplicationBoss, {{IDialogMgr::kDefaultIID.Get(), kDialogMgrImpl.Get()},
                                      {IDialogScript::kDefaultIID.Get(), kDialogScriptImpl.Get()}});
     r.AddIn(host::kUtilsBoss, {{IAlertMgr::kDefaultIID.Get(), kAlertMgrImpl.Get()},
@@ -600,6 +603,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
                  {{view, kControlViewImpl.Get()}, {IClusterPanelData::kDefaultIID.Get(), kClusterPanelDataImpl.Get()}});
     e += r.Class(kRadioButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
     e += r.Class(kSaveFileDialogBoss, kInvalidClass, {{ISaveFileDialog::kDefaultIID.Get(), kSaveFileDialogImpl.Get()}});
+    e += RegisterListWidgetClasses(r, {kControlViewImpl, kPanelImpl, kTextDataImpl, kEditboxScrapSuiteImpl});
     return e;
 }
 

@@ -116,4 +116,12 @@ DialogScript* TheDialogScript(host::PlugInHost& host);
 // Empty text on success.
 std::string RegisterVistrelPart(host::HostRegistrar& registrar);
 
+// The list widgets' part (ListWidgets.cpp), registered with the rest; their
+// classes share the base widget implementations.
+struct BaseWidgetImplementations {
+    ImplementationID view, panel, text, scrapSuite;
+};
+void RegisterListWidgetImplementations(host::HostRegistrar& registrar);
+std::string RegisterListWidgetClasses(host::HostRegistrar& registrar, const BaseWidgetImplementations& base);
+
 } // namespace vistrel

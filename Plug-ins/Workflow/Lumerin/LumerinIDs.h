@@ -84,6 +84,14 @@ constexpr ServiceID kLinkURLBeforeSignal{0x9d01};
 constexpr ServiceID kLinkURLAfterSignal{0x9d02};
 constexpr ServiceID kLinkURLUndoSignal{0x9d03};
 
+// The server dialogs' widgets: the Workgroup Servers list box, the change a
+// browser row's double click announces (on the list box's protocol), the
+// New Server / Edit Server view and its edit mode.
+constexpr WidgetID kServerListBoxWidgetID{0x9e18};
+constexpr ClassID kBrowserRowOpenedChange{0x9e01};
+constexpr uint32_t kServerDefinitionView = 1800;
+constexpr int32_t kEditServerMode = 6;
+
 // Collision dialog (view 2800).
 constexpr WidgetID kCollisionClusterWidgetID{0x9e34};
 constexpr WidgetID kCollisionDiscardWidgetID{0x9e35};

@@ -139,4 +139,28 @@ protected:
     ~IListColumnComparator() = default;
 };
 
+// The result record of the browse and server dialogs: the opener passes a
+// mode and defaults in and reads the outcome back.
+class IBrowseDialogData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x9e0a};
+    virtual void SetURL(const ZelString& url) = 0;                   // 3
+    virtual const ZelString& GetURL() = 0;                           // 4
+    virtual void SetFileName(const ZelString& name) = 0;             // 5
+    virtual const ZelString& GetFileName() = 0;                      // 6
+    virtual void SetServerName(const ZelString& name) = 0;           // 7
+    virtual const ZelString& GetServerName() = 0;                    // 8
+    virtual void SetCheckOut(bool16 checkOut) = 0;                   // 9
+    virtual bool16 GetCheckOut() = 0;                                // 10
+    virtual void SetKeepCheckedOut(bool16 keep) = 0;                 // 11
+    virtual bool16 GetKeepCheckedOut() = 0;                          // 12
+    virtual void SetConfirmed(bool16 confirmed) = 0;                 // 13
+    virtual bool16 GetConfirmed() = 0;                               // 14
+    virtual void SetMode(int32_t mode) = 0;                          // 15
+    virtual int32_t GetMode() = 0;                                   // 16
+
+protected:
+    ~IBrowseDialogData() = default;
+};
+
 } // namespace lumerin
