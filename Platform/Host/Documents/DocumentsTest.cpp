@@ -174,3 +174,35 @@ TEST_F(DocumentsTest, TheSessionWorkspaceKeepsItsDataAcrossRuns)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentsTest, UniqueFilesAreNewPrivateAndStayInTheirFolder)
+{
+    namespace fs = std::filesystem;
+    Host host(Path("workspace.vws"));
+    Utils<IHostFiles> files;
+    ASSERT_TRUE(files);
+    const SysFile folder(m_folder.Path());
+    SysFile a, b;
+    ASSERT_TRUE(files->CreateUniqueFile(folder, ZelString("Story"), ZelString(".dud"), &a));
+    ASSERT_TRUE(files->CreateUniqueFile(folder, ZelString("Story"), ZelString(".dud"), &b));
+    EXPECT_NE(a.GetPath(), b.GetPath());
+    for (const SysFile* f : {&a, &b}) {
+        const fs::path p(f->GetPath());
+        EXPECT_EQ(p.parent_path(), fs::path(m_folder.Path()));
+        EXPECT_EQ(p.extension(), ".dud");
+        EXPECT_EQ(p.filename().string().rfind("Story-", 0), 0u) << p;
+        EXPECT_EQ(fs::file_size(p), 0u);
+        EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    // A base name that would leave the folder is replaced; an extension that
+    // would is refused.
+    SysFile c;
+    ASSERT_TRUE(files->CreateUniqueFile(folder, ZelString("../escape"), ZelString(".tmp"), &c));
+    EXPECT_EQ(fs::path(c.GetPath()).parent_path(), fs::path(m_folder.Path()));
+    EXPECT_FALSE(files->CreateUniqueFile(folder, ZelString("x"), ZelString("/../y"), &c));
+    EXPECT_FALSE(files->CreateUniqueFile(SysFile(Path("no/such/folder")), ZelString("x"), ZelString(".tmp"), &c));
+}
+
+} // namespace
