@@ -10,9 +10,10 @@
 // the holder is the item itself.
 //
 // The link manager (class 0x8c0a, ILinkManager 0x8c0c) finds links; link
-// resources (classes 0x8c0b and 0x8c22, ILinkResource 0x8c0d) describe a
-// file before it is linked. Every change is a command: create link 0x8c14
-// (IUIDData: the data link, ISysFileData: the file), relink 0x8c0c
+// resources (classes 0x8c0b and 0x8c22, ILinkResource 0x8c0d, declared in
+// IHierarchy.h) describe a file before it is linked. Every change is a
+// command: create link 0x8c14 (IUIDData: the data link, ISysFileData: the
+// file), relink 0x8c0c
 // (IRelinkCmdData 0x8c0e), delete links 0x8c03 (item list: links or data
 // links), update stamps 0x8c0f, link flag 0x8c28 (IBoolData). Link commands
 // announce their state on the document's subject under the link protocol
@@ -20,12 +21,12 @@
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Platform/Public/ZelString.h"
 
 constexpr ClassID kLinkManagerBoss{0x8c0a};
-constexpr ClassID kLinkResourceBoss{0x8c0b};
 constexpr ClassID kCreateLinkResourceBoss{0x8c22};
 constexpr ClassID kLinkUpdateNotifierBoss{0x8c21};
 // A signal manager of link commands (0x8c26: an ILinkUpdateNotifier), for
@@ -117,24 +118,6 @@ public:
 
 protected:
     ~IWorkgroupLinkData() = default;
-};
-
-// A file before it is linked (a link resource). Results of the setters and
-// of GetFile: 0, or 1 (refused), 6 (no file).
-class ILinkResource : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0x8c0d};
-    virtual int32_t SetFromPath(const SysFile& file) = 0;                                      // 3
-    virtual int32_t SetFromFileInfo(const SysFile& file, const ZelString& name, int32_t value) = 0; // 4
-    virtual int32_t GetFile(SysFile* file) = 0;                                                // 5
-    virtual bool16 Exists() = 0;                                                               // 6
-    virtual bool16 IsReadOnly() = 0;                                                           // 7
-    virtual bool16 IsLocked() = 0;                                                             // 8
-    virtual bool16 IsSameFile(ILinkResource* other) = 0;                                       // 9
-    virtual bool16 GetStamps(int64_t* time, int64_t* size) = 0;                                // 10: kFalse when missing
-
-protected:
-    ~ILinkResource() = default;
 };
 
 class ILinkManager : public IZelUnknown {

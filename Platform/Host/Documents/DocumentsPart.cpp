@@ -10,8 +10,12 @@
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -516,7 +520,91 @@ private:
     UID m_content = kInvalidUID;
 };
 
+class CLinkResource : public CZelImplementation<ILinkResource> {
+public:
+    explicit CLinkResource(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t SetFilePath(const std::string& path) override
+    {
+        if (path.empty())
+            return 5;
+        m_path = path;
+        return 0;
+    }
+    int32_t GetFilePath(std::string& path) override
+    {
+        if (m_path.empty())
+            return 6;
+        path = m_path;
+        return 0;
+    }
+    bool16 Exists() override
+    {
+        std::error_code ec;
+        return !m_path.empty() && std::filesystem::exists(m_path, ec);
+    }
+    bool16 IsLocked() override
+    {
+        if (!Exists())
+            return kFalse;
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return kFalse;
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::close(fd);
+        return held;
+    }
+    // Read-only as the file's attribute says it (no write bit for anyone),
+    // not as this process may write it: root may write anything.
+    bool16 IsReadOnly() override
+    {
+        struct stat st {};
+        return ::stat(m_path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    }
+    int32_t SetFromFileInfo(const SysFile& file, const ZelString&, int32_t) override { return SetFilePath(file.GetPath()); }
+    bool16 IsSameFile(ILinkResource* other) override
+    {
+        std::string theirs;
+        if (!other || other->GetFilePath(theirs) != 0 || m_path.empty())
+            return kFalse;
+        std::error_code ec;
+        if (std::filesystem::equivalent(m_path, theirs, ec))
+            return kTrue;
+        const auto mine = std::filesystem::weakly_canonical(m_path, ec);
+        return !ec && mine == std::filesystem::weakly_canonical(theirs, ec) ? kTrue : kFalse;
+    }
+    bool16 GetStamps(int64_t* time, int64_t* size) override { return FileStamps(SysFile(m_path), time, size) ? kTrue : kFalse; }
+
+private:
+    std::string m_path;
+};
+
+class CDataBaseTable : public CZelImplementation<IDataBaseTable> {
+public:
+    explicit CDataBaseTable(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IDataBase* FromValue32(int32_t value) override { return DataBase::FromValue32(value); }
+};
+
 } // namespace
+
+bool FileStamps(const SysFile& file, int64_t* time, int64_t* size)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(file.GetPath(), ec);
+    if (ec || !std::filesystem::is_regular_file(status))
+        return false;
+    const auto when = std::filesystem::last_write_time(file.GetPath(), ec);
+    const auto bytes = std::filesystem::file_size(file.GetPath(), ec);
+    if (ec)
+        return false;
+    if (time)
+        *time = int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count());
+    if (size)
+        *size = int64_t(bytes);
+    return true;
+}
 
 std::string SessionWorkspacePath()
 {
@@ -581,11 +669,14 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     r.Implementation<CHierarchy>(kHierarchyImpl);
     r.Implementation<CGeometry>(kGeometryImpl);
     r.Implementation<CGraphicFrameData>(kGraphicFrameDataImpl);
+    r.Implementation<CLinkResource>(kLinkResourceImpl);
+    r.Implementation<CDataBaseTable>(kDataBaseTableImpl);
 
     r.AddIn(kSessionBoss, {{ISession::kDefaultIID.Get(), kSessionImpl.Get()}});
     r.AddIn(kApplicationBoss, {{IApplication::kDefaultIID.Get(), kApplicationImpl.Get()},
                                {IDocumentStore::kDefaultIID.Get(), kDocumentStoreImpl.Get()}});
-    r.AddIn(ClassID(0x1c9), {{IFrontDocUtils::kDefaultIID.Get(), kFrontDocUtilsImpl.Get()}});
+    r.AddIn(ClassID(0x1c9), {{IFrontDocUtils::kDefaultIID.Get(), kFrontDocUtilsImpl.Get()},
+                             {IDataBaseTable::kDefaultIID.Get(), kDataBaseTableImpl.Get()}});
     const uint32_t subject = 0x119, subjectImpl = kSubjectImpl.Get();
     const uint32_t tree = IHierarchy::kDefaultIID.Get(), treeImpl = kHierarchyImpl.Get();
     const uint32_t geometry = IGeometry::kDefaultIID.Get(), geometryImpl = kGeometryImpl.Get();
@@ -602,6 +693,7 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     e += r.Class(kGroupItemBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
     e += r.Class(kGraphicFrameBoss, kInvalidClass,
                  {{tree, treeImpl}, {geometry, geometryImpl}, {IGraphicFrameData::kDefaultIID.Get(), kGraphicFrameDataImpl.Get()}});
+    e += r.Class(kLinkResourceBoss, kInvalidClass, {{ILinkResource::kDefaultIID.Get(), kLinkResourceImpl.Get()}});
     if (e.empty())
         e = RegisterDocumentFilesPart(r);
     return e;

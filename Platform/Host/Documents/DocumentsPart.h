@@ -24,6 +24,12 @@ constexpr ImplementationID kCloseDocCmdImpl{0xfe48};
 constexpr ImplementationID kHierarchyImpl{0xfe54};
 constexpr ImplementationID kGeometryImpl{0xfe55};
 constexpr ImplementationID kGraphicFrameDataImpl{0xfe56};
+constexpr ImplementationID kLinkResourceImpl{0xfeab};
+constexpr ImplementationID kDataBaseTableImpl{0xfeaa};
+
+// A regular file's modification time (ns since the epoch) and size; false
+// for anything else.
+bool FileStamps(const SysFile& file, int64_t* time, int64_t* size);
 
 // Where the session workspace is kept: $VELTRANE_WORKSPACE when set, else
 // $XDG_CONFIG_HOME/Veltrane/SessionWorkspace.vws, else the same under

@@ -110,6 +110,7 @@ TEST_F(DocumentsTest, DocumentsAreMadeSavedClosedAndOpenedWithSignalsAndAnnounce
 
     InterfacePtr<IObserver> watcher(CreateObjectTyped<IObserver>(ClassID(0xfe92)));
     InterfacePtr<ISubject>(doc, ISubject::kDefaultIID)->AttachObserver(watcher, IID_IDOCUMENTPROTOCOL, IObserver::kDefaultIID);
+    const int32_t closedValue = db->GetValue32();
     ASSERT_EQ(files->Close(doc, 0, kFalse, kTrue), 0);
     EXPECT_EQ(gLog, std::vector<std::string>{"announce 3590 on 3586"}) << "the close is announced first";
     Utils<IFrontDocUtils> front;
@@ -120,6 +121,9 @@ TEST_F(DocumentsTest, DocumentsAreMadeSavedClosedAndOpenedWithSignalsAndAnnounce
     ASSERT_EQ(files->Open(SysFile(Path("one.doc")), &again), 0);
     EXPECT_EQ(gLog, (std::vector<std::string>{"signal 3594 one.doc", "signal 3595 one.doc with document"}));
     EXPECT_EQ(front->GetFrontDocumentRef(), again);
+    Utils<IDataBaseTable> table; // a database by its 32-bit value, for Parts that pass it so
+    EXPECT_EQ(table->FromValue32(again.GetDataBase()->GetValue32()), again.GetDataBase());
+    EXPECT_EQ(table->FromValue32(closedValue), nullptr) << "the closed document's value names nothing";
     InterfacePtr<IDocument> document(again, IDocument::kDefaultIID);
     ZelString name;
     document->GetName(&name);

@@ -324,54 +324,6 @@ public:
     }
 };
 
-class CLinkResource : public CZelImplementation<ILinkResource> {
-public:
-    explicit CLinkResource(IZelUnknown* boss) : CZelImplementation(boss) {}
-    int32_t SetFromPath(const SysFile& file) override
-    {
-        if (file.GetPath().empty())
-            return 1;
-        m_file = file;
-        return 0;
-    }
-    int32_t SetFromFileInfo(const SysFile& file, const ZelString&, int32_t) override { return SetFromPath(file); }
-    int32_t GetFile(SysFile* file) override
-    {
-        if (m_file.GetPath().empty())
-            return 6;
-        if (file)
-            *file = m_file;
-        return 0;
-    }
-    bool16 Exists() override
-    {
-        std::error_code ec;
-        return !m_file.GetPath().empty() && std::filesystem::exists(m_file.GetPath(), ec) ? kTrue : kFalse;
-    }
-    bool16 IsReadOnly() override
-    {
-        return Exists() && ::access(m_file.GetPath().c_str(), W_OK) != 0 ? kTrue : kFalse;
-    }
-    bool16 IsLocked() override { return kFalse; } // no process keeps files locked here
-    bool16 IsSameFile(ILinkResource* other) override
-    {
-        SysFile theirs;
-        if (!other || other->GetFile(&theirs) != 0 || m_file.GetPath().empty())
-            return kFalse;
-        std::error_code ec;
-        if (std::filesystem::equivalent(m_file.GetPath(), theirs.GetPath(), ec))
-            return kTrue;
-        return std::filesystem::weakly_canonical(m_file.GetPath(), ec) ==
-                       std::filesystem::weakly_canonical(theirs.GetPath(), ec)
-                   ? kTrue
-                   : kFalse;
-    }
-    bool16 GetStamps(int64_t* time, int64_t* size) override { return FileStamps(m_file, time, size) ? kTrue : kFalse; }
-
-private:
-    SysFile m_file;
-};
-
 // ---- the link-update notifier ----------------------------------------------------------
 
 class CLinkUpdateNotifier : public CZelImplementation<ILinkUpdateNotifier> {
@@ -592,22 +544,6 @@ public:
 
 } // namespace
 
-bool FileStamps(const SysFile& file, int64_t* time, int64_t* size)
-{
-    std::error_code ec;
-    const auto status = std::filesystem::status(file.GetPath(), ec);
-    if (ec || !std::filesystem::is_regular_file(status))
-        return false;
-    const auto when = std::filesystem::last_write_time(file.GetPath(), ec);
-    const auto bytes = std::filesystem::file_size(file.GetPath(), ec);
-    if (ec)
-        return false;
-    if (time)
-        *time = int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count());
-    if (size)
-        *size = int64_t(bytes);
-    return true;
-}
 
 void DeleteDataLink(IDataBase* db, UID dataLink)
 {
@@ -658,7 +594,6 @@ std::string RegisterLinksPart(HostRegistrar& r)
     r.Implementation<CItemLinkObject>(kItemLinkObjectImpl);
     r.Implementation<CDataLinkHolder>(kDataLinkHolderImpl);
     r.Implementation<CLinkManager>(kLinkManagerImpl);
-    r.Implementation<CLinkResource>(kLinkResourceImpl);
     r.Implementation<CLinkUpdateNotifier>(kLinkUpdateNotifierImpl);
     r.Implementation<CRelinkCmdData>(kRelinkCmdDataImpl);
     r.Implementation<CCreateLinkCmd>(kLinkCmdImpl);
@@ -676,8 +611,9 @@ std::string RegisterLinksPart(HostRegistrar& r)
                   {IWorkgroupLinkData::kDefaultIID.Get(), kWorkgroupLinkDataImpl.Get()}});
     e += r.Class(kLinkBoss, kInvalidClass, {{ILinkObject::kDefaultIID.Get(), kLinkObjectImpl.Get()}});
     e += r.Class(kLinkManagerBoss, kInvalidClass, {{ILinkManager::kDefaultIID.Get(), kLinkManagerImpl.Get()}});
-    for (ClassID cls : {kLinkResourceBoss, kCreateLinkResourceBoss})
-        e += r.Class(cls, kInvalidClass, {{ILinkResource::kDefaultIID.Get(), kLinkResourceImpl.Get()}});
+    // The documents layer has the link resource (class 0x8c0b); the link
+    // manager's are of their own class, with the same implementation.
+    e += r.Class(kCreateLinkResourceBoss, kInvalidClass, {{ILinkResource::kDefaultIID.Get(), kLinkResourceImpl.Get()}});
     e += r.Class(kLinkUpdateNotifierBoss, kInvalidClass,
                  {{ILinkUpdateNotifier::kDefaultIID.Get(), kLinkUpdateNotifierImpl.Get()},
                   {0x1004, kUIDDataImpl.Get()},

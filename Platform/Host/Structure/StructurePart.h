@@ -4,6 +4,7 @@
 // works on.
 #pragma once
 
+#include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/ILinks.h"
@@ -18,7 +19,6 @@ constexpr ImplementationID kCreatePageItemCmdDataImpl{0xfeb4};
 constexpr ImplementationID kItemLinkObjectImpl{0x8c1b};
 constexpr ImplementationID kDataLinkHolderImpl{0x8c24};
 constexpr ImplementationID kLinkManagerImpl{0xfeb7};
-constexpr ImplementationID kLinkResourceImpl{0xfeb8};
 constexpr ImplementationID kLinkUpdateNotifierImpl{0xfeb9};
 constexpr ImplementationID kLinkCmdImpl{0xfeba};        // create, relink, delete, stamps, flag: one class per kind
 constexpr ImplementationID kRelinkCmdDataImpl{0xfebb};
@@ -38,10 +38,6 @@ constexpr ImplementationID kPlaceFileCmdImpl{0xfeca};
 std::string RegisterStructurePart(HostRegistrar& registrar);
 std::string RegisterLinksPart(HostRegistrar& registrar);
 std::string RegisterPageItemsPart(HostRegistrar& registrar);
-
-// A file's modification time (nanoseconds since 1970) and size; false when
-// it does not exist.
-bool FileStamps(const SysFile& file, int64_t* time, int64_t* size);
 
 // Deletes the data link, the link objects made for it and its holder's
 // reference to it (inside the caller's command).

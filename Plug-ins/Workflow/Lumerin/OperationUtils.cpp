@@ -10,9 +10,11 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ILinks.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/CAlert.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
 
@@ -140,15 +142,13 @@ void NotifyWorkgroupChange(ClassID change, void* changedBy)
 
 UIDRef OpenDocumentOfValue(int32_t value)
 {
-    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-    for (int32_t i = 0; app && value != 0 && i < app->CountDocuments(); ++i) {
-        InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
-        IDataBase* db = doc ? doc->GetDocDataBase() : nullptr;
-        if (db && db->GetValue32() == value)
-            return UIDRef(db, db->GetRootUID());
-    }
-    return {};
+    Utils<IDataBaseTable> table;
+    IDataBase* db = table && value != 0 ? table->FromValue32(value) : nullptr;
+    if (!db)
+        return {};
+    const UIDRef root(db, db->GetRootUID());
+    InterfacePtr<IDocument> doc(root, IDocument::kDefaultIID);
+    return doc ? root : UIDRef(); // the document's, never the workspace's
 }
 
 ZelString RecordURL(IDataBase* db, UID record)

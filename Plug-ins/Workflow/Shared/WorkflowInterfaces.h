@@ -118,7 +118,7 @@ protected:
     ~IAssetManagementDescriptor() = default;
 };
 
-// IAssetManagementService (0x811b, Part 6.109): document hooks, drag
+// IAssetManagementService (0x811b): document hooks, drag
 // placing, class queries and option flags.
 class IAssetManagementService : public IZelUnknown {
 public:
@@ -147,7 +147,7 @@ protected:
 };
 
 // IWorkflowURLData (0x8116): the server URL of a management record (the
-// records are the asset-management plug-in's, Part 6.126).
+// records are the asset-management plug-in's).
 constexpr ZelIID IID_IWORKFLOWURLDATA{0x8116};
 class IWorkflowURLData : public IZelUnknown {
 public:

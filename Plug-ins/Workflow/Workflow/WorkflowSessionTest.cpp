@@ -16,6 +16,7 @@
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/Registry.h"
@@ -407,6 +408,52 @@ TEST(WorkflowSession, DigestLoginRunsTheScriptedDialogAndAsksAgainAfterARefusal)
     EXPECT_EQ(s->Exists(ZelString(server.BaseUrl() + "/digest/other"), &exists, &collection), 1);
     EXPECT_EQ(script.Transcripts().size(), 3u);
     EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST(WorkflowSession, AnUnscriptedLoginDialogIsCountedAndCancelled)
+{
+    InstallKestrum();
+    wgtest::ApacheDavServer& server = Server();
+    WorkflowHost host;
+    IKestrumSession* s = host.Session();
+    ASSERT_TRUE(s && s->IsConnected());
+    bool16 exists = kFalse, collection = kFalse;
+    EXPECT_EQ(s->Exists(ZelString(server.BaseUrl() + "/digest/"), &exists, &collection), 1);
+    EXPECT_EQ(host.Script().Unexpected(), 1);
+    ASSERT_EQ(host.Script().Transcripts().size(), 1u);
+    EXPECT_FALSE(host.Script().Transcripts()[0].expected);
+}
+
+TEST(WorkflowLogin, ThePasswordBoxNeverMovesItsTextThroughTheClipboard)
+{
+    WorkflowHost host;
+    Utils<IHostClipboard> clipboard;
+    clipboard->SetText(ZelString("from elsewhere"));
+    struct Case {
+        ClassID cls;
+        bool moves;
+    } cases[] = {{kEditBoxWidgetBoss, true}, {kPasswordEditBoxWidgetBoss, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls.Get());
+        InterfacePtr<IScrapSuite> suite(CreateObjectTyped<IScrapSuite>(c.cls));
+        ASSERT_TRUE(suite);
+        InterfacePtr<ITextControlData>(suite, ITextControlData::kDefaultIID)->SetString(ZelString("secret"));
+        EXPECT_EQ(suite->CanCopy() != kFalse, c.moves);
+        EXPECT_EQ(suite->CanPaste() != kFalse, c.moves);
+        EXPECT_EQ(suite->Copy(), c.moves ? 0 : 1);
+        EXPECT_EQ(clipboard->GetText().GetPlatformString(), c.moves ? "secret" : "from elsewhere");
+        EXPECT_EQ(suite->Cut(), c.moves ? 0 : 1);
+        EXPECT_EQ(suite->Paste(), c.moves ? 0 : 1);
+        // The edit box cut and pasted its text back; the password box kept it untouched.
+        EXPECT_EQ(InterfacePtr<ITextControlData>(suite, ITextControlData::kDefaultIID)->GetString().GetPlatformString(),
+                  "secret");
+        clipboard->SetText(ZelString("from elsewhere"));
+    }
+    // The password view masks: its style is added when its control is made.
+    InterfacePtr<IControlView> view(CreateObjectTyped<IControlView>(kPasswordEditBoxWidgetBoss));
+    EXPECT_EQ(view->GetWindowStyle() & kPasswordStyle, 0u);
+    view->CreateControl();
+    EXPECT_EQ(view->GetWindowStyle() & kPasswordStyle, kPasswordStyle);
 }
 
 TEST(WorkflowSession, AProgressObjectThatAnswersFalseCancelsADownload)

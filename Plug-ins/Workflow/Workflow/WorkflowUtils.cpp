@@ -1,7 +1,7 @@
 // IWorkflowUtils (kWorkflowUtilsImpl 0x8130 on the session 0x101): the
 // asset-management services through the registry, the shared folders, URLs
 // and local paths under the Workflow folder, previews, Place Asset, and
-// whether a document is managed (Part 5.104).
+// whether a document is managed.
 //
 // Safe forms: without CommonFilesDir (or with one that is not absolute)
 // there is no shared folder, never one relative to the current folder; a
@@ -14,6 +14,7 @@
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Win32/Files.h"
@@ -122,13 +123,9 @@ public:
     ZelString* WritePreview(IZelUnknown* item, int32_t number, const ZelString& basePath) override
     {
         const std::string path = basePath.GetPlatformString() + std::to_string(number) + ".jpg";
-        std::error_code ec;
-        const auto status = std::filesystem::status(path, ec);
-        if (std::filesystem::exists(status)) {
-            const auto perms = status.permissions();
-            if ((perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
-                return nullptr; // read-only
-        }
+        InterfacePtr<ILinkResource> file(CreateObjectTyped<ILinkResource>(kLinkResourceBoss));
+        if (file && file->SetFilePath(path) == 0 && file->Exists() && (file->IsLocked() || file->IsReadOnly()))
+            return nullptr;
         if (!RenderPreviewToFile(GetUIDRef(item), path, 0, 0x200, false, false))
             return nullptr;
         return new ZelString(path);
