@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace win32 {
 
@@ -64,6 +65,10 @@ bool MoveFileA(const char* source, const char* target);
 bool MoveFileExA(const char* source, const char* target, uint32_t flags);
 // Refuses folders and read-only files (ERROR_ACCESS_DENIED).
 bool DeleteFileA(const char* path);
+// Gives the file the whole content: written to a temporary beside it,
+// flushed and renamed over it, so a failure leaves the old file as it was.
+// The file keeps its permissions; a new one gets 0644.
+bool WriteFileReplacing(const char* path, std::string_view content);
 bool CreateDirectoryA(const char* path, const void* security = nullptr);
 bool RemoveDirectoryA(const char* path);
 
@@ -78,6 +83,11 @@ uint32_t GetTempPathA(uint32_t size, char* buffer);
 // over an existing one); otherwise the name is only built. Returns the
 // number used, 0 on failure.
 uint32_t GetTempFileNameA(const char* folder, const char* prefix, uint32_t unique, char* buffer);
+// Creates a new empty file named base followed by six letters and digits,
+// never over an existing name (a link of that name included), readable and
+// writable by its owner only, and writes its name, in base's form, into
+// buffer (MAX_PATH). False on failure.
+bool CreateUniqueFileA(const char* base, char* buffer);
 
 // Free bytes for the caller, total bytes and total free bytes of the file
 // system holding path (the current folder for null); any out may be null.

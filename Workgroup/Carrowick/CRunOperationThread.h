@@ -165,6 +165,10 @@ public:
     void Enqueue(CRunCommandStatus* status);
     bool IsQueueIdle();
     bool HasFailures();
+    // False when a record in the queue failed, ended abnormally, was
+    // stopped (cancelled, or its credentials refused) or dropped by a stop;
+    // one skipped by the user's conflict choice did what was asked.
+    bool AllSucceeded();
     CRunCommandStatus* CurrentCommand();
     void GetCounts(int32_t& done, int32_t& count, int64_t& bytesDone, int64_t& bytesTotal);
     int32_t GetWorkflowOption(const char* name, std::string& value);
@@ -183,8 +187,9 @@ public:
     carrowick::CKestrumBinding& Binding() { return m_binding; }
 
 protected:
-    // The certificate-error reporter handed to the library, or null for the
-    // library's own.
+    // The certificate-error reporter handed to the library (the program's
+    // asks the library's certificate dialog), or null to keep the library's
+    // own, which refuses every certificate problem.
     virtual carrowick::KestrumClientCertError* MakeCertErrorReporter() { return nullptr; }
     // The command object for a record's kind, or null for none.
     virtual std::unique_ptr<CRunCommand> MakeCommand(CRunCommandStatus* status);

@@ -42,10 +42,10 @@ constexpr ImplementationID kDocumentInfoImpl{0xfe4e};
 constexpr ImplementationID kDocumentInfoCmdImpl{0xfe4f};
 constexpr ImplementationID kRecentDocumentsImpl{0xfe49};
 constexpr ImplementationID kHostFilesImpl{0xfe4a};
-constexpr ImplementationID kOpenFileCmdImpl{0xfec0};
-constexpr ImplementationID kOpenFileCopyCmdImpl{0xfec1};
-constexpr ImplementationID kOpenFileCmdDataImpl{0xfec2};
-constexpr ImplementationID kDocumentListAnnouncerImpl{0xfec3};
+constexpr ImplementationID kOpenFileCmdImpl{0xfed3};
+constexpr ImplementationID kOpenFileCopyCmdImpl{0xfed4};
+constexpr ImplementationID kOpenFileCmdDataImpl{0xfed5};
+constexpr ImplementationID kDocumentListAnnouncerImpl{0xfed6};
 
 constexpr ZelIID IID_IDOCUMENTLISTPROTOCOL{0xe01};
 constexpr int32_t kLayoutDocumentFileType = 257;

@@ -4,6 +4,7 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImagesPart.h"
 #include "Platform/Host/Structure/StructurePart.h"
+#include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
 namespace host {
@@ -11,7 +12,7 @@ namespace host {
 std::string RegisterHostParts(PlugInHost& host)
 {
     for (auto part : {&RegisterCommandsPart, &RegisterDocumentsPart, &RegisterStructurePart, &RegisterImagesPart,
-                      &vistrel::RegisterVistrelPart}) {
+                      &RegisterLinguisticPart, &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
             return error;

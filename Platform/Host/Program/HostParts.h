@@ -7,8 +7,7 @@
 namespace host {
 
 // Commands and notification, documents, structure (links, page items),
-// images, widgets. Empty text on
-// success.
+// images, linguistic services, widgets. Empty text on success.
 std::string RegisterHostParts(PlugInHost& host);
 
 } // namespace host

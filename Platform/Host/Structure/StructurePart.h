@@ -26,13 +26,13 @@ constexpr ImplementationID kPageItemCmdImpl{0xfebc};    // create, delete, dupli
 constexpr ImplementationID kPlaceFileCmdDataImpl{0xfebd};
 constexpr ImplementationID kLinkAnnouncerImpl{0xfebe};
 constexpr ImplementationID kPageItemAnnouncerImpl{0xfebf};
-constexpr ImplementationID kRelinkCmdImpl{0xfec4};
-constexpr ImplementationID kDeleteLinksCmdImpl{0xfec5};
-constexpr ImplementationID kUpdateStampsCmdImpl{0xfec6};
-constexpr ImplementationID kLinkFlagCmdImpl{0xfec7};
-constexpr ImplementationID kDeleteItemsCmdImpl{0xfec8};
-constexpr ImplementationID kDuplicateItemsCmdImpl{0xfec9};
-constexpr ImplementationID kPlaceFileCmdImpl{0xfeca};
+constexpr ImplementationID kRelinkCmdImpl{0xfed7};
+constexpr ImplementationID kDeleteLinksCmdImpl{0xfed8};
+constexpr ImplementationID kUpdateStampsCmdImpl{0xfed9};
+constexpr ImplementationID kLinkFlagCmdImpl{0xfeda};
+constexpr ImplementationID kDeleteItemsCmdImpl{0xfedb};
+constexpr ImplementationID kDuplicateItemsCmdImpl{0xfedc};
+constexpr ImplementationID kPlaceFileCmdImpl{0xfedd};
 
 // Empty text on success.
 std::string RegisterStructurePart(HostRegistrar& registrar);

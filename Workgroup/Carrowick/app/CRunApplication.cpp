@@ -1,16 +1,18 @@
 #include "Workgroup/Carrowick/app/CRunApplication.h"
 
-#include "Workgroup/Carrowick/CRunFile.h"
-#include "Workgroup/Carrowick/WorkflowFile.h"
-#include "Workgroup/Carrowick/ui/CRunAlert.h"
-#include "Workgroup/Carrowick/ui/CRunDialogReAuthenticator.h"
-#include "Workgroup/Carrowick/ui/CRunUploadSelection.h"
-#include "Workgroup/Carrowick/ui/RunUiStrings.h"
 #include "Platform/MFC/Dialog.h"
 #include "Platform/MFC/SingleInstance.h"
 #include "Platform/Md/MessageQueue.h"
-#include "Workgroup/Shared/CError.h"
 #include "Platform/Win32/Paths.h"
+#include "Workgroup/Carrowick/CRunFile.h"
+#include "Workgroup/Carrowick/Refusals.h"
+#include "Workgroup/Carrowick/WorkflowFile.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Carrowick/ui/CRunCertErrorDefaultDialog.h"
+#include "Workgroup/Carrowick/ui/CRunDialogReAuthenticator.h"
+#include "Workgroup/Carrowick/ui/CRunUploadSelection.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
+#include "Workgroup/Shared/CError.h"
 
 #include <filesystem>
 #include <system_error>
@@ -22,29 +24,6 @@ constexpr uint32_t IDD_UPLOAD_BROWSE = 1400;
 constexpr uint32_t IDC_UPLOAD_BROWSE_HINT = 1401;
 constexpr uint32_t IDC_UPLOAD_BROWSE_PATH = 1402;
 constexpr size_t kMaxLocalPath = 259;
-
-// Message and explanation of a start-up failure by error code.
-std::pair<uint32_t, uint32_t> StartFailureTexts(int32_t code)
-{
-    switch (code) {
-    case 1501: return {3004, 3005};
-    case 1502: return {3006, 3007};
-    case 1503: return {3008, 3009};
-    case 1504:
-    case 1505:
-    case 1506: return {3010, 3011};
-    case 1508: return {7126, 7127};
-    case 1509: return {7128, 7129};
-    case 1510: return {7130, 7131};
-    case 1511: return {7132, 7133};
-    default: return {0, 0};
-    }
-}
-
-void ShowStartFailure(uint32_t message, uint32_t explanation)
-{
-    RunAlert(CRunResStringAlertContents(3000, 0, 0, message, explanation, kAlertRight));
-}
 
 // Switches begin with "-"; a leading "/" starts an absolute path here.
 bool IsSwitch(const std::string& argument) { return !argument.empty() && argument[0] == '-'; }
@@ -105,15 +84,18 @@ public:
         status.synchronous = false;
     }
     void Queue(CRunCommandStatus& status) override { m_target.AddCommand(&status); }
-    void MarkRequestFailed() override { m_failed = true; }
-
-    bool Failed() const { return m_failed; }
+    // A failed selection stops its target: the rest of its requests are
+    // passed over and nothing it prepared is queued; the run ends failed.
+    void MarkRequestFailed() override
+    {
+        m_target.MarkRequestFailed();
+        m_target.Stop();
+    }
 
 private:
     CRunOperationThreadMi& m_worker;
     CRunRequestTarget& m_target;
     CRunRequestItem& m_item;
-    bool m_failed = false;
 };
 
 // Asks for items to upload until they fit the request's limits or the user
@@ -153,6 +135,12 @@ std::unique_ptr<CRunCommand> CRunAppOperationThread::MakeCommand(CRunCommandStat
     return CRunOperationThreadMd::MakeCommand(status);
 }
 
+carrowick::KestrumClientCertError* CRunAppOperationThread::MakeCertErrorReporter()
+{
+    // No window to own the dialog: the parent window handle is 0.
+    return new CRunCertErrorDefaultDialog(this);
+}
+
 CRunApplicationMi::CRunApplicationMi() = default;
 
 CRunApplicationMi::~CRunApplicationMi()
@@ -172,7 +160,8 @@ CRunApplicationMi::~CRunApplicationMi()
 void CRunApplicationMi::Start()
 {
     try {
-        m_language.SetLanguage(SystemLanguage());
+        // English (the chooser's start) until a workflow file names a language.
+        m_language.SetLanguage(m_language.Language());
         m_languageIndex = m_language.Language();
         m_worker = std::make_unique<CRunAppOperationThread>(this, m_languageIndex);
         m_worker->StartServices();
@@ -182,11 +171,10 @@ void CRunApplicationMi::Start()
         NewRequestTarget();
         m_requests = std::make_unique<CQWFRequestList>();
     } catch (const gen::CError& error) {
-        auto [message, explanation] = StartFailureTexts(error.GetCode());
-        ShowStartFailure(message, explanation);
+        RunAlert(StartFailureAlert(error.GetCode()));
         throw;
     } catch (...) {
-        ShowStartFailure(3002, 3003);
+        RunAlert(StartFailureAlert());
         throw;
     }
 }
@@ -224,12 +212,17 @@ bool CRunApplicationMi::UploadFiles(CRunRequestTarget& target, CRunRequestItem& 
     bool found = false;
     std::string url = params.Get("url", found);
     CRunUploadSelection selection(ReadUploadLimits(params), item.Service());
-    std::string path = params.GetDecoded("filePath", found);
+    // As written: unlike a download's, an upload's path is not percent-decoded.
+    std::string path = params.Get("filePath", found);
     if (found) {
         path = path.substr(0, kMaxLocalPath);
         CRunFileMd file(path);
-        if (file.IsFile() || file.IsFolder())
+        if (file.IsFile() || file.IsFolder()) {
             selection.AddFiles({path});
+        } else {
+            ReportRefusal(path, "there is no such file or folder to upload");
+            target.MarkRequestFailed();
+        }
     } else {
         Browse(selection);
     }
@@ -250,6 +243,10 @@ bool CRunApplicationMi::OpenWorkflowFile(const std::string& fullPath)
             m_worker->GetWorkflowOption(name, value);
             return value;
         });
+    }
+    if (!contributed) {
+        ReportRefusal(fullPath, "it cannot be read, or its signature does not match its content");
+        m_failed = true;
     }
     m_fileOpened = true;
     file.FreeContent();
@@ -277,6 +274,8 @@ bool CRunApplicationMi::ProcessRequests()
             m_currentTarget->Run();
         if (m_currentTarget && m_currentTarget->IsDone()) {
             if (m_currentTarget == m_requestTarget.get()) {
+                if (m_requestTarget->IsStopped() || m_requestTarget->RequestFailed())
+                    m_failed = true;
                 m_requestTarget->Finish();
                 if (!m_showHistoryAtEnd)
                     m_showHistoryAtEnd = m_requestTarget->ShowHistory();
@@ -337,6 +336,8 @@ bool CRunApplicationMi::IsStillNeeded()
     if (!m_history && m_requests && m_requests->empty() && !m_working && m_fileOpened) {
         int32_t requested = m_worker->GetRequested();
         bool failures = m_worker->HasFailures();
+        if (!m_worker->AllSucceeded())
+            m_failed = true;
         m_worker->Reset(CRunOperationThreadMi::kHeld);
         bool wantsHistory = false;
         if (m_progress) {
@@ -420,8 +421,11 @@ bool CRunApplicationMd::InitInstance(const std::vector<std::string>& arguments)
         m_instance = mfc::InstanceServer::Listen(m_socket);
         if (!m_instance) {
             std::string text = HandOverText(arguments);
-            if (text.empty())
+            if (text.empty()) {
+                ReportRefusal("the hand-over to the running program", "no argument names a workflow file");
+                m_failed = true;
                 return false;
+            }
             if (mfc::HandOver(m_socket, {1, text}))
                 return false;
             // Nobody took the files: this instance carries them out itself.
@@ -430,12 +434,20 @@ bool CRunApplicationMd::InitInstance(const std::vector<std::string>& arguments)
     try {
         Start();
     } catch (...) {
+        m_failed = true;
         return false;
     }
     int opened = 0;
-    for (const std::string& argument : arguments)
-        if (!IsSwitch(argument) && OpenDocumentFile(argument))
+    for (const std::string& argument : arguments) {
+        if (IsSwitch(argument))
+            continue;
+        if (OpenDocumentFile(argument)) {
             ++opened;
+        } else {
+            ReportRefusal(argument, "there is no such workflow file");
+            m_failed = true;
+        }
+    }
     if (opened == 0)
         return false;
     if (IsReady()) {
@@ -485,7 +497,7 @@ int CRunApplicationMd::Run()
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (!OnIdle() && !TakeLastHandOvers())
-            return 0;
+            return ExitStatus();
     }
 }
 

@@ -2,12 +2,12 @@
 // are prompts on the terminal; with CARROWICK_ANSWERS naming an answer
 // script they are answered from it instead. CARROWICK_TRUSTED_DOMAIN is the
 // domain suffix (".example.org") of the servers the program may talk to.
+#include "Platform/MFC/ScriptedDialogHost.h"
+#include "Platform/MFC/TerminalDialogHost.h"
 #include "Workgroup/Carrowick/RunStrings.h"
 #include "Workgroup/Carrowick/app/AnswerScript.h"
 #include "Workgroup/Carrowick/app/CRunApplication.h"
 #include "Workgroup/Carrowick/ui/RunUiStrings.h"
-#include "Platform/MFC/ScriptedDialogHost.h"
-#include "Platform/MFC/TerminalDialogHost.h"
 #include "Workgroup/Shared/ByteSizeText.h"
 #include "Workgroup/Shared/UrlText.h"
 
@@ -49,8 +49,7 @@ int main(int argc, char** argv)
         if (!answers || !*answers)
             application.SetProgressLine(stderr);
         std::vector<std::string> arguments(argv + 1, argv + argc);
-        if (application.InitInstance(arguments))
-            status = application.Run();
+        status = application.InitInstance(arguments) ? application.Run() : application.ExitStatus();
     }
     mfc::SetDialogHost(nullptr);
     // A scripted run prints what the user would have seen, for its checks.

@@ -284,61 +284,13 @@ int32_t CKestrumImpl::MakeCollection(const TextArg& url)
         return rc;
     if (exists.value)
         return isCollection.value ? kCollectionExists : kResourceExists;
-    const bool ok = m_dav->MakeCollection(target);
+    // Sent to the collection's own URL, with its "/": nginx refuses MKCOL
+    // without it (409), and RFC 4918 §5.2 names collections that way.
+    const bool ok = m_dav->MakeCollection(target + "/");
     const int32_t status = NoteStatus();
     if (ok)
         return kOK;
     return FailureCode(status, {{400, kIllegalURL}, {403, kPermissionDenied}, {409, kNoSuchParent}});
-}
-
-int32_t CKestrumImpl::NameMountPoint(const TextArg& displayName, const TextArg& mountFolder)
-{
-    return m_data.NameMountPoint(displayName, mountFolder);
-}
-
-int32_t CKestrumImpl::Unmount(const TextArg& url)
-{
-    return m_data.Unmount(url);
-}
-
-int32_t CKestrumImpl::ForgetMountPoint(const TextArg& displayName)
-{
-    return m_data.ForgetMountPoint(displayName);
-}
-
-int32_t CKestrumImpl::GetMountPointRoot(KestrumPathBuffer* rootFolder)
-{
-    if (!rootFolder)
-        return kBadParameter;
-    return m_data.GetMountPointRoot(rootFolder);
-}
-
-int32_t CKestrumImpl::SetMountPointRoot(const TextArg& rootFolder)
-{
-    if (rootFolder.IsNull())
-        return kBadParameter;
-    return m_data.SetMountPointRoot(rootFolder);
-}
-
-Handle32 CKestrumImpl::EnumerateMountPoints()
-{
-    return m_data.EnumerateMountPoints();
-}
-
-int32_t CKestrumImpl::GetMountPointInfo(Handle32 enumeration, int32_t index, const char** name,
-                                        KestrumPathBuffer* folder, const char** urlList)
-{
-    return m_data.GetMountPointInfo(enumeration, index, name, folder, urlList);
-}
-
-int32_t CKestrumImpl::GetMountCount(Handle32 enumeration)
-{
-    return m_data.GetMountCount(enumeration);
-}
-
-void CKestrumImpl::ReleaseMountEnumeration(Handle32 enumeration)
-{
-    m_data.ReleaseMountEnumeration(enumeration);
 }
 
 } // namespace kestrum
