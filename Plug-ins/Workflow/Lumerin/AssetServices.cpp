@@ -37,19 +37,6 @@ constexpr int32_t kRefused = 2;
 
 void Refuse() { ErrorUtils::ZelSetGlobalErrorCode(kRefused); }
 
-InterfacePtr<IDialogMgr> DialogManager()
-{
-    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-    return InterfacePtr<IDialogMgr>(app, IDialogMgr::kDefaultIID);
-}
-
-IDialog* CreateDialog(uint32_t view)
-{
-    InterfacePtr<IDialogMgr> dialogs = DialogManager();
-    return dialogs ? dialogs->CreateNewDialog(RsrcSpec{0, kLumerinPlugInID, 501, view}, IDialogMgr::kModal) : nullptr;
-}
-
 class CAssetManagementServiceProvider : public CServiceProvider {
 public:
     explicit CAssetManagementServiceProvider(IZelUnknown* boss) : CServiceProvider(boss, kAssetManagementService) {}
@@ -329,12 +316,12 @@ public:
         const ZelString main = server && !server->GetURLs().empty() ? server->GetURLs().front() : ZelString();
         if (!session || session->Exists(main, &exists, &collection) != 0)
             return nullptr;
-        return CreateDialog(kPlaceDialogView);
+        return CreateLumerinDialog(kPlaceDialogView);
     }
     IDialog* CreateDefaultPlaceDialog() override { return CreatePlaceDialog(ZelString("0x9e_002e")); }
     IDialog* CreateSaveAsDialogWithText(const ZelString& text) override
     {
-        IDialog* dialog = CreateDialog(kSaveAsDialogView);
+        IDialog* dialog = CreateLumerinDialog(kSaveAsDialogView);
         InterfacePtr<IStringData> title(dialog ? dialog->GetDialogPanel() : nullptr, IStringData::kDefaultIID);
         if (title)
             title->Set(text);

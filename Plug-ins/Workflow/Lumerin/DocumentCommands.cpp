@@ -23,14 +23,6 @@ namespace lumerin {
 
 namespace {
 
-void Fail() { ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); }
-
-UIDRef FirstItem(ICommand* cmd)
-{
-    const UIDList* items = cmd->GetItemList();
-    return items && items->Length() > 0 ? items->GetRef(0) : UIDRef();
-}
-
 // Commands of this file are not undoable: their changes go with the
 // command's step, and undo and redo do nothing of their own.
 class CDocumentCommand : public Command {
@@ -49,11 +41,11 @@ protected:
         InterfacePtr<IAssetManagementService> service(GetAssetManagementService());
         InterfacePtr<IWorkflowDocumentData> data(document, IWorkflowDocumentData::kDefaultIID);
         if (!document.GetDataBase() || !service || !data)
-            return Fail();
+            return FailCommand();
         const ClassID cls = StoryServiceFlag() ? service->GetAssetURLDataClass() : service->GetDocumentURLDataClass();
         const UID record = document.GetDataBase()->NewUID(cls);
         if (record == kInvalidUID)
-            return Fail();
+            return FailCommand();
         data->SetRecord(record);
     }
     void DoNotify() override
@@ -73,7 +65,7 @@ protected:
     {
         InterfacePtr<IWorkflowDocumentState> state(FirstItem(this), IWorkflowDocumentState::kDefaultIID);
         if (!state)
-            return Fail();
+            return FailCommand();
         state->SetSecondRecord(kInvalidUID);
         state->SetText(ZelString());
     }
@@ -89,7 +81,7 @@ protected:
         InterfacePtr<IStringData> text(this, IStringData::kDefaultIID);
         InterfacePtr<IWorkflowURLData> url(FirstItem(this), IWorkflowURLData::kDefaultIID);
         if (!text || !url)
-            return Fail();
+            return FailCommand();
         url->SetURL(text->GetString());
     }
 };
@@ -236,7 +228,7 @@ protected:
         m_builder = InterfacePtr<IPubInfoBuilder>(CreateObjectTyped<IPubInfoBuilder>(kPubInfoBoss));
         const std::vector<UID> spreads = Spreads(document);
         if (!db || !result || !m_builder || spreads.empty())
-            return Fail();
+            return FailCommand();
         m_builder->Begin();
         for (UID s : spreads) {
             InterfacePtr<IGeometry> g(db, s, IGeometry::kDefaultIID);
@@ -262,7 +254,7 @@ protected:
         AddPlacements(document, spreads);
         ZelString path;
         if (!MakeTemporaryFile(&path, &kPubInfoBase, ZelString(".xml"), document))
-            return Fail();
+            return FailCommand();
         m_builder->Write(SysFile(path.GetPlatformString()));
         result->Set(SysFile(path.GetPlatformString()));
     }

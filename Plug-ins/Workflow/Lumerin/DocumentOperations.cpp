@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 
 const ZelString kNoText;
 
-void Fail(int32_t code) { SetOperationError(code, kFalse); }
-
 bool SameNoCase(const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 // The file part's extension (from its last "."), or empty.
@@ -100,13 +98,7 @@ public:
     bool Exists() const { return !m_path.empty(); }
 
 private:
-    static void FailBecause()
-    {
-        ZelString reason("Failed to save to tempory file.");
-        reason.Translate();
-        SetOperationFailureReason(reason);
-        SetOperationError(kErrUnexpected, kFalse);
-    }
+    static void FailBecause() { FailOperationBecause("Failed to save to tempory file."); }
 
     std::string m_path;
     ZelString m_name;
@@ -134,7 +126,7 @@ void CheckInBody(UIDRef* document, const ZelString& url, bool16 keepCheckedOut, 
         } else {
             SetOperationFileName(DocumentName(*document));
             SetOperationItemName(DocumentName(*document));
-            Fail(kErrNoLongerCheckedOutErr);
+            FailOperation(kErrNoLongerCheckedOutErr);
         }
     }
     const bool needsUpload = modified || !isCurrent;
@@ -177,12 +169,12 @@ void CheckInPreparation(UIDRef* document, bool16 keepCheckedOut, bool16 reopen)
         const int32_t saved = AssureDocumentSaved(*document, nullptr);
         if (saved == kErrDocReadOnlyAndModified) {
             SetOperationFileName(DocumentName(*document));
-            Fail(saved);
+            FailOperation(saved);
         } else if (saved != 0) {
             ZelString reason("Failed to save the document.");
             reason.Translate();
             SetOperationFailureReason(reason);
-            Fail(kErrUnexpected);
+            FailOperation(kErrUnexpected);
         }
     });
     if (OperationHasError())
@@ -380,12 +372,12 @@ bool16 ReserveURL(const ZelString& url, bool16 forLayout, ZelString* lockText)
     ZelString scheme, host, folder, file;
     if (!OperationHasError()) {
         if (!workflow::SplitURLText(url, scheme, host, folder, file)) {
-            Fail(kErrInvalidURL);
+            FailOperation(kErrInvalidURL);
         } else if (forLayout) {
             const std::string extension = Extension(file);
             if (!extension.empty() && !SameNoCase(extension, kLayoutDocumentExtension) &&
                 !SameNoCase(extension, kLayoutTemplateExtension))
-                Fail(kErrBadMarrowbyExtension);
+                FailOperation(kErrBadMarrowbyExtension);
         }
     }
     scope.Run(1, ZelString("Skipping comparison with open pubs"), [&] {
@@ -393,7 +385,7 @@ bool16 ReserveURL(const ZelString& url, bool16 forLayout, ZelString* lockText)
         CompareWithOpenDocuments(url, &open, &front, nullptr, nullptr);
         if (open && (!front || !forLayout)) {
             SetOperationFileName(file);
-            Fail(kErrFileAlreadyOpenErr);
+            FailOperation(kErrFileAlreadyOpenErr);
         }
     });
     scope.Run(1, ZelString("Skipping existence check"), [&] {
@@ -402,7 +394,7 @@ bool16 ReserveURL(const ZelString& url, bool16 forLayout, ZelString* lockText)
         if (OperationHasError() || !exists)
             return;
         if (collection)
-            return Fail(kErrNoFileNameErr);
+            return FailOperation(kErrNoFileNameErr);
         bool16 locked = kFalse, here = kFalse, mine = kFalse;
         GetLockState(url, &locked, &here, &mine, nullptr, nullptr);
         if (locked && here && mine) {
@@ -412,7 +404,7 @@ bool16 ReserveURL(const ZelString& url, bool16 forLayout, ZelString* lockText)
             ZelString replica;
             (void)GetReplicaPath(url, &replica);
             SetOperationFileName(NamePart(replica));
-            Fail(kErrDocReadOnlyAndModified);
+            FailOperation(kErrDocReadOnlyAndModified);
         }
     });
     scope.Run(1, ZelString("Skipping lock request"), [&] {
@@ -441,7 +433,7 @@ bool16 GetResourceStatus(const ZelString& urlText)
         CompareWithOpenDocuments(url, &open, nullptr, &recovered, nullptr);
         if (open) {
             SetOperationFileName(NamePart(url));
-            Fail(recovered ? kErrFileIsRecoveredErr : kErrFileAlreadyOpenErr);
+            FailOperation(recovered ? kErrFileIsRecoveredErr : kErrFileAlreadyOpenErr);
         }
     });
     bool16 exists = kFalse, collection = kFalse;
@@ -461,13 +453,13 @@ bool16 GetResourceStatus(const ZelString& urlText)
             }
         }
         if (collection)
-            Fail(kErrNoFileNameErr);
+            FailOperation(kErrNoFileNameErr);
         else if (exists && state != 4 && size != 0)
-            Fail(kErrWrongTypeErr);
+            FailOperation(kErrWrongTypeErr);
         else if (exists)
-            Fail(kErrNoContentErr);
+            FailOperation(kErrNoContentErr);
         else
-            Fail(kErrNoSuchReplicaErr);
+            FailOperation(kErrNoSuchReplicaErr);
     });
     return answered && !OperationHasError() ? kTrue : kFalse;
 }

@@ -26,16 +26,6 @@ namespace {
 constexpr size_t kMaxAssetNameLength = 255;
 constexpr int32_t kHostShownItsOwnMessage = 29441;
 
-void Fail(int32_t code) { SetOperationError(code, kFalse); }
-
-void FailBecause(const char* reasonKey)
-{
-    ZelString reason(reasonKey);
-    reason.Translate();
-    SetOperationFailureReason(reason);
-    Fail(kErrUnexpected);
-}
-
 InterfacePtr<IApplication> Application()
 {
     InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
@@ -75,13 +65,13 @@ void PreflightURL(const ZelString& url, bool16 requireExtension)
     const std::string& u = url.GetPlatformString();
     const size_t slash = u.rfind('/');
     if (u.empty() || slash == std::string::npos)
-        return Fail(kErrInvalidURL);
+        return FailOperation(kErrInvalidURL);
     const std::string name = u.substr(slash + 1);
     if (name.size() > kMaxAssetNameLength ||
         name.find_first_of(GetIllegalURLCharacters().GetPlatformString()) != std::string::npos)
-        return Fail(kErrIllegalCharsInURLErr);
+        return FailOperation(kErrIllegalCharsInURLErr);
     if (requireExtension && name.find('.') == std::string::npos)
-        Fail(kErrURLNoExtErr);
+        FailOperation(kErrURLNoExtErr);
 }
 
 void CompareWithOpenDocuments(const ZelString& url, bool16* isOpen, bool16* isFrontDocument, bool16* isRecovered,
@@ -93,14 +83,14 @@ void CompareWithOpenDocuments(const ZelString& url, bool16* isOpen, bool16* isFr
     int32_t at = -1;
     InterfacePtr<IApplication> app = Application();
     if (!app) {
-        Fail(kErrMemErr);
+        FailOperation(kErrMemErr);
     } else {
         InterfacePtr<IDocument> frontDoc(app->QueryFrontDocument());
         for (int32_t i = app->CountDocuments() - 1; i >= 0; --i) {
             InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
             IDataBase* db = doc ? doc->GetDocDataBase() : nullptr;
             if (!db) {
-                Fail(kErrMemErr);
+                FailOperation(kErrMemErr);
                 continue;
             }
             ZelString docURL;
@@ -129,12 +119,12 @@ void VerifyDocumentIsManaged(const UIDRef& document, ZelString* documentURL)
     StepMultiPartOperation(ZelString("Ewsku_VerifyDocumentIsManaged"));
     InterfacePtr<IWorkflowDocumentData> data(document, IWorkflowDocumentData::kDefaultIID);
     if (!data)
-        return Fail(kErrMemErr);
+        return FailOperation(kErrMemErr);
     if (!data->IsManaged())
-        return Fail(kErrLinkURLMatchErr);
+        return FailOperation(kErrLinkURLMatchErr);
     InterfacePtr<IWorkflowURLData> record(GetDocumentRecordURLData(document));
     if (!record)
-        return Fail(kErrMemErr);
+        return FailOperation(kErrMemErr);
     std::unique_ptr<ZelString> url(record->GetURL());
     const ZelString u = url ? *url : ZelString();
     if (documentURL)
@@ -143,7 +133,7 @@ void VerifyDocumentIsManaged(const UIDRef& document, ZelString* documentURL)
     GetReplicaState(u, nullptr, nullptr, nullptr, nullptr, &checkedOut, nullptr);
     if (!checkedOut) {
         SetOperationResourceURL(u);
-        Fail(kErrDocPermissionErr);
+        FailOperation(kErrDocPermissionErr);
     }
 }
 
@@ -153,7 +143,7 @@ void CloseManagedDocument(const UIDRef& document, bool16 suppressUI)
     StepMultiPartOperation(ZelString("Closing Managed Document"));
     if (CloseDocument(document, suppressUI) != 0) {
         ErrorUtils::ZelSetGlobalErrorCode(0);
-        FailBecause("Unexpected error while closing document.");
+        FailOperationBecause("Unexpected error while closing document.");
     }
 }
 
@@ -187,7 +177,7 @@ void AddManagementInformation(const UIDRef& document)
     if (data && data->HasRecord())
         return;
     if (RunCreateManagementRecord(document) != 0)
-        FailBecause("Failed to add asset data to document.");
+        FailOperationBecause("Failed to add asset data to document.");
 }
 
 void UpdateManagementInformation(const UIDRef& document, const ZelString& url)
@@ -213,7 +203,7 @@ void UpdateManagementInformation(const UIDRef& document, const ZelString& url)
     InterfacePtr<IWorkflowDocumentData> data(document, IWorkflowDocumentData::kDefaultIID);
     const UIDRef recordRef(document.GetDataBase(), data ? data->GetRecord() : kInvalidUID);
     if (differs && RunSetWorkgroupURL(recordRef, url, kFalse) != 0) {
-        FailBecause("Unexpected error to set URL in document.");
+        FailOperationBecause("Unexpected error to set URL in document.");
         SkipMultiPartOperation(ZelString("Ewsku_SkipDocManagementVerify"), 1);
         return;
     }
@@ -229,7 +219,7 @@ void UpdateManagementInformation(const UIDRef& document, const ZelString& url)
         }
     }
     if (SaveDocumentToReplica(document, url) != 0)
-        FailBecause("Failed to save the document.");
+        FailOperationBecause("Failed to save the document.");
 }
 
 int32_t SaveDocument(const UIDRef& document)
@@ -325,7 +315,7 @@ void CheckAndDownload(const ZelString& url, bool16 a, bool16 b, bool16 c)
     } else {
         SkipMultiPartOperation(ZelString("Skipping Marker Fixup"), 5);
         SetOperationResourceURL(url);
-        Fail(kErrNoContentErr);
+        FailOperation(kErrNoContentErr);
     }
 }
 

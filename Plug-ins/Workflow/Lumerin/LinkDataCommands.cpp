@@ -24,14 +24,6 @@ namespace lumerin {
 
 namespace {
 
-void Fail() { ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); }
-
-UIDRef FirstItem(ICommand* cmd)
-{
-    const UIDList* items = cmd->GetItemList();
-    return items && items->Length() > 0 ? items->GetRef(0) : UIDRef();
-}
-
 // The Remember pattern: new from the string data, old from the link's
 // values, each applied by one setter.
 template <ZelString (IWorkgroupLinkData::*Get)(), void (IWorkgroupLinkData::*Set)(const ZelString&)>
@@ -183,7 +175,7 @@ protected:
         InterfacePtr<IStringData> text(this, IStringData::kDefaultIID);
         IDataBase* db = frame.GetDataBase();
         if (!db || !text)
-            return Fail();
+            return FailCommand();
         m_frame = frame;
         const ZelString url = text->GetString();
         ZelString documentURL;
@@ -195,7 +187,7 @@ protected:
             InterfacePtr<IHierarchy> tree(frame, IHierarchy::kDefaultIID);
             InterfacePtr<IGeometry> g(frame, IGeometry::kDefaultIID);
             if (!tree || !g)
-                return Fail();
+                return FailCommand();
             if (tree->GetChildCount() > 0) {
                 InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeletePageItemsCmdBoss));
                 std::vector<UID> children;
@@ -208,7 +200,7 @@ protected:
             InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kCreatePageItemCmdBoss));
             InterfacePtr<ICreatePageItemCmdData> data(create, ICreatePageItemCmdData::kDefaultIID);
             if (!create || !data)
-                return Fail();
+                return FailCommand();
             const ZelRect b = g->GetBounds();
             data->Set(kLinkPlaceholderBoss, frame, {0, 0, b.Width(), b.Height()});
             if (CmdUtils::ProcessCommand(create) != 0)
@@ -218,17 +210,17 @@ protected:
         }
         if (link == kInvalidUID) {
             if (dataLink == kInvalidUID)
-                return Fail();
+                return FailCommand();
             ZelString replica;
             (void)GetReplicaPath(url, &replica);
             InterfacePtr<ILinkManager> links(CreateObjectTyped<ILinkManager>(kLinkManagerBoss));
             InterfacePtr<ILinkResource> resource(links ? links->PrepareLinkResource(SysFile(replica.GetPlatformString())) : nullptr);
             SysFile file;
             if (!resource || resource->GetFile(&file) != 0)
-                return Fail();
+                return FailCommand();
             InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kCreateLinkCmdBoss));
             if (!create)
-                return Fail();
+                return FailCommand();
             InterfacePtr<IUIDData>(create, IUIDData::kDefaultIID)->Set(UIDRef(db, dataLink));
             InterfacePtr<ISysFileData>(create, ISysFileData::kDefaultIID)->Set(file);
             const bool16 before = SetDocumentObserverEnabled(db, kFalse);
@@ -239,7 +231,7 @@ protected:
         }
         InterfacePtr<IWorkgroupLinkData> values(QueryLinkData(UIDRef(db, dataLink)));
         if (!values)
-            return Fail();
+            return FailCommand();
         m_old = {values->GetLinkURL(), values->GetETag(), values->GetDocURL(), values->IsPlaced()};
         m_new = {url, ZelString(), documentURL, placeholder ? kFalse : kTrue};
         values = InterfacePtr<IWorkgroupLinkData>();

@@ -32,16 +32,6 @@ namespace fs = std::filesystem;
 
 const ZelString kNoText;
 
-void Fail(int32_t code) { SetOperationError(code, kFalse); }
-
-void FailBecause(const char* key)
-{
-    ZelString reason(key);
-    reason.Translate();
-    SetOperationFailureReason(reason);
-    Fail(kErrUnexpected);
-}
-
 bool SameNoCase(const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 std::string Extension(const std::string& name)
@@ -109,13 +99,13 @@ void MakePlacement(const ZelString& url, const UIDRef& link)
     InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSetDataLinkCmdBoss));
     InterfacePtr<IStringData> data(cmd, IStringData::kDefaultIID);
     if (!cmd || !data)
-        return Fail(kErrMakePlacementErr);
+        return FailOperation(kErrMakePlacementErr);
     data->Set(url);
     cmd->SetItemList(UIDList(link.GetDataBase(), {link.GetUID()}));
     QuietObserver quiet(link.GetDataBase());
     if (CmdUtils::ProcessCommand(cmd) != 0) {
         ErrorUtils::ZelSetGlobalErrorCode(0);
-        Fail(kErrMakePlacementErr);
+        FailOperation(kErrMakePlacementErr);
     }
 }
 
@@ -128,12 +118,12 @@ void SyncDataLink(const ZelString& url, const UIDRef& link, bool variant)
     QuietObserver quiet(link.GetDataBase());
     if (variant) {
         if (!RelinkWorkgroupLinkToReplica(url, link))
-            FailBecause("Unexpected error to sync Workflow DataLink.");
+            FailOperationBecause("Unexpected error to sync Workflow DataLink.");
         return;
     }
     const ZelString token = GetLinkLockToken(link);
     if (!UpdateWorkgroupDataLink(url, link, 0, token.IsEmpty() ? nullptr : &token))
-        FailBecause("Ewsku_WFSyncDataLinkErr");
+        FailOperationBecause("Ewsku_WFSyncDataLinkErr");
 }
 
 void CopyAssetToManagedSpace(const ZelString& url, const UIDRef& link)
@@ -142,7 +132,7 @@ void CopyAssetToManagedSpace(const ZelString& url, const UIDRef& link)
     StepMultiPartOperation(ZelString("Copy Asset To Managed Space"));
     ZelString local, target;
     if (!GetItemLinkFilePath(link, &local))
-        return Fail(kErrNoLinkedFileErr);
+        return FailOperation(kErrNoLinkedFileErr);
     (void)GetReplicaPath(url, &target);
     SetOperationFileName(NamePart(local));
     std::error_code ec;
@@ -164,7 +154,7 @@ void CopyAssetToManagedSpace(const ZelString& url, const UIDRef& link)
     }
     if (!copied) {
         SetOperationFileName(NamePart(target));
-        Fail(kErrFileCopyErr);
+        FailOperation(kErrFileCopyErr);
     }
 }
 
@@ -224,7 +214,7 @@ void PlacePlacement(const ZelString& url, const UIDRef& link, const ZelString* l
         (void)GetReplicaPath(url, &path);
     std::error_code ec;
     if (path.IsEmpty() || !fs::exists(path.GetPlatformString(), ec))
-        return Fail(kErrPlacePlacementErr);
+        return FailOperation(kErrPlacePlacementErr);
     const std::string file = fs::weakly_canonical(path.GetPlatformString(), ec).string();
     const auto before = fs::status(file, ec).permissions();
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
@@ -239,7 +229,7 @@ void PlacePlacement(const ZelString& url, const UIDRef& link, const ZelString* l
     fs::permissions(file, before, ec); // its read-only state as it was
     if (placed != 0) {
         ErrorUtils::ZelSetGlobalErrorCode(0);
-        return Fail(kErrPlacePlacementErr);
+        return FailOperation(kErrPlacePlacementErr);
     }
     (void)SetFrameLockFlag(link, storyState);
 }
@@ -259,22 +249,22 @@ bool16 ValidateLinkURL(const ZelString& url, const UIDRef& link, bool16 skipExis
         bool16 exists = kFalse, collection = kFalse;
         CheckAssetExists(url, &exists, &collection);
         if (!OperationHasError() && (!exists || collection))
-            Fail(kErrURLDoesNotExist);
+            FailOperation(kErrURLDoesNotExist);
     }
     if (!OperationHasError() && SameNoCase(url.GetPlatformString(), documentURL.GetPlatformString()))
-        Fail(kErrLinkMatchesDoc);
+        FailOperation(kErrLinkMatchesDoc);
     ZelString canonical = url;
     if (!OperationHasError() && CanonicalizeAgainst(&canonical, documentURL) != 0)
-        Fail(kErrLinkURLMatchErr);
+        FailOperation(kErrLinkURLMatchErr);
     if (!OperationHasError() && link.GetDataBase()) {
         ZelString scheme, host, folder, file;
         if (!workflow::SplitURLText(url, scheme, host, folder, file)) {
-            Fail(kErrInvalidURL);
+            FailOperation(kErrInvalidURL);
         } else {
             const std::string extension = Extension(file.GetPlatformString());
             ZelString placed;
             if (SameNoCase(extension, kLayoutDocumentExtension)) {
-                Fail(kErrNoMarrowbyExtensions);
+                FailOperation(kErrNoMarrowbyExtensions);
             } else if (!extension.empty() && GetItemLinkFilePath(link, &placed) &&
                        !SameNoCase(Extension(placed.GetPlatformString()), extension)) {
                 SetOperationFileName(NamePart(placed));
@@ -309,7 +299,7 @@ void AddLinkToWorkgroup(const ZelString& url, const UIDRef& link, bool16 keepChe
             if (OperationHasError() || !exists)
                 return;
             if (collection)
-                Fail(kErrNoFileNameErr);
+                FailOperation(kErrNoFileNameErr);
             else if (!AskResourceExists(url))
                 CancelOperation();
         });
@@ -437,7 +427,7 @@ void DownloadAllLinks(const UIDRef& document, bool16 flag)
         }
     }
     if (cleared && !OperationHasError())
-        Fail(kErrMultipleOperationErr);
+        FailOperation(kErrMultipleOperationErr);
 }
 
 void VerifyAllLinks(const UIDRef& document)
@@ -455,7 +445,7 @@ void VerifyAllLinks(const UIDRef& document)
             VerifyDataLink(url);
     }
     if (OperationHasError())
-        Fail(kErrMultipleOperationErr);
+        FailOperation(kErrMultipleOperationErr);
 }
 
 void CheckOutPlacement(const ZelString& url, const UIDRef& link)

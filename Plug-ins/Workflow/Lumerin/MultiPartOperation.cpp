@@ -4,6 +4,7 @@
 // removed when the last operation ends.
 #include "Plug-ins/Workflow/Lumerin/MultiPartOperation.h"
 
+#include "Plug-ins/Workflow/Lumerin/ErrorCodes.h"
 #include "Plug-ins/Workflow/Lumerin/ErrorMessages.h"
 #include "Plug-ins/Workflow/Lumerin/LumerinIDs.h"
 #include "Plug-ins/Workflow/Lumerin/SessionAccess.h"
@@ -213,6 +214,16 @@ void SetOperationLockOwner(const ZelString& text) { SetField(&ErrorParameters::l
 void SetOperationNumber(int32_t value) { SetField(&ErrorParameters::statusNumber, value); }
 void SetOperationFolderPath(const ZelString& text) { SetField(&ErrorParameters::folderPath, text); }
 void SetOperationExtraText(const ZelString& text) { SetField(&ErrorParameters::extraText, text); }
+
+void FailOperation(int32_t code) { SetOperationError(code, kFalse); }
+
+void FailOperationBecause(const char* reasonKey)
+{
+    ZelString reason(reasonKey);
+    reason.Translate();
+    SetOperationFailureReason(reason);
+    FailOperation(kErrUnexpected);
+}
 
 void SetOperationFailureReason(const ZelString& reason)
 {

@@ -64,6 +64,10 @@ void SetOperationExtraText(const ZelString& text);
 // failureText = "^1 failed because ^2." (translated) with the translated
 // operation name and the reason.
 void SetOperationFailureReason(const ZelString& reason);
+// The operation fails with that code; or as unexpected, with the reason
+// (a key, translated).
+void FailOperation(int32_t code);
+void FailOperationBecause(const char* reasonKey);
 ZelString GetOperationResourceURL();
 ZelString GetOperationURL();
 ZelString GetOperationItemName();

@@ -41,7 +41,28 @@ void ReplicaFileName(const ZelString& url)
         SetOperationFileName(NamePart(path));
 }
 
-void Fail(int32_t code) { SetOperationError(code, kFalse); }
+// A failure that names the resource.
+void FailFor(const ZelString& url, int32_t code)
+{
+    SetOperationResourceURL(url);
+    FailOperation(code);
+}
+
+// A refused transfer names the server's HTTP status.
+void FailWithHTTPStatus(int32_t code)
+{
+    int32_t http = 0;
+    (void)Call([&](IKestrumSession* s) { return s->LastHTTPStatus(&http); });
+    SetOperationNumber(http);
+    FailOperation(code);
+}
+
+// The lock is gone: the message names the replica's file.
+void NoLongerCheckedOut(const ZelString& url)
+{
+    ReplicaFileName(url);
+    FailOperation(kErrNoLongerCheckedOutErr);
+}
 
 // The parent of a busy upload's URL decides what the user is told.
 void ParentCheck(const ZelString& url)
@@ -55,11 +76,11 @@ void ParentCheck(const ZelString& url)
         return;
     SetOperationFolderPath(parent);
     if (exists && collection)
-        Fail(kErrServerBusyErr);
+        FailOperation(kErrServerBusyErr);
     else if (exists)
-        Fail(kErrParentNotFolderErr);
+        FailOperation(kErrParentNotFolderErr);
     else
-        Fail(kErrDirectoryErr);
+        FailOperation(kErrDirectoryErr);
 }
 
 } // namespace
@@ -78,7 +99,7 @@ void RecordKestrumStatus(int32_t status)
         return;
     }
     UnexpectedKestrumStatus(status);
-    Fail(kErrUnexpected);
+    FailOperation(kErrUnexpected);
 }
 
 void FixManagementMarker(const ZelString& url)
@@ -97,21 +118,21 @@ void LockAsset(const ZelString& url, ZelString* lockText)
     SetOperationFileName(NamePart(url));
     StepMultiPartOperation(ZelString("Locking Asset"));
     if (!GetLockInfo(url, nullptr, nullptr))
-        return Fail(kErrBadClientNameErr);
+        return FailOperation(kErrBadClientNameErr);
     int32_t granted = 0;
     const int32_t status = Call([&](IKestrumSession* s) { return s->ObtainLocalLock(url, &granted, 0, lockText); });
     switch (status) {
     case kKestrumOK: return;
     case kKestrumUnauthorized:
-    case kKestrumPermissionDenied: return Fail(kErrPermissionErr);
-    case kKestrumNoSuchResource: return Fail(kErrResourceNotFoundErr);
+    case kKestrumPermissionDenied: return FailOperation(kErrPermissionErr);
+    case kKestrumNoSuchResource: return FailOperation(kErrResourceNotFoundErr);
     case kKestrumLockedElsewhere:
     case kKestrumLockedByOther:
     case kKestrumLockedExclusive:
     case kKestrumLockedShared: return OwnerCheck(url);
-    case kKestrumLockRevoked: return Fail(kErrNoLongerCheckedOutErr);
-    case kKestrumNoSuchParent: return Fail(kErrDirectoryErr);
-    case kKestrumMemory: return Fail(kErrMemErr);
+    case kKestrumLockRevoked: return FailOperation(kErrNoLongerCheckedOutErr);
+    case kKestrumNoSuchParent: return FailOperation(kErrDirectoryErr);
+    case kKestrumMemory: return FailOperation(kErrMemErr);
     default: return RecordKestrumStatus(status);
     }
 }
@@ -129,8 +150,8 @@ void CheckAssetExists(const ZelString& url, bool16* exists, bool16* isCollection
     switch (status) {
     case kKestrumOK: return;
     case kKestrumUnauthorized:
-    case kKestrumPermissionDenied: return Fail(kErrPermissionErr);
-    case kKestrumMemory: return Fail(kErrMemErr);
+    case kKestrumPermissionDenied: return FailOperation(kErrPermissionErr);
+    case kKestrumMemory: return FailOperation(kErrMemErr);
     default: return RecordKestrumStatus(status);
     }
 }
@@ -143,11 +164,10 @@ void UnlockAsset(const ZelString& url, const ZelString* lockInfo)
     switch (status) {
     case kKestrumOK: return;
     case kKestrumUnauthorized:
-    case kKestrumPermissionDenied: return Fail(kErrPermissionErr);
+    case kKestrumPermissionDenied: return FailOperation(kErrPermissionErr);
     case kKestrumNoSuchResource:
-        SetOperationResourceURL(url);
-        return Fail(kErrResourceNotFoundErr);
-    case kKestrumMemory: return Fail(kErrMemErr);
+        return FailFor(url, kErrResourceNotFoundErr);
+    case kKestrumMemory: return FailOperation(kErrMemErr);
     default: return RecordKestrumStatus(status);
     }
 }
@@ -159,14 +179,14 @@ void UploadFileToURL(const ZelString& url, const ZelString& localFile, const Zel
     switch (status) {
     case kKestrumOK: return;
     case kKestrumUnauthorized:
-    case kKestrumPermissionDenied: return Fail(kErrPermissionErr);
+    case kKestrumPermissionDenied: return FailOperation(kErrPermissionErr);
     case kKestrumLockedElsewhere:
     case kKestrumLockedByOther:
     case kKestrumLockedExclusive:
     case kKestrumLockedShared: return OwnerCheck(url);
     case kKestrumLockRevoked:
         SetOperationFileName(NamePart(localFile));
-        return Fail(kErrNoLongerCheckedOutErr);
+        return FailOperation(kErrNoLongerCheckedOutErr);
     case kKestrumServerBusy: return ParentCheck(url);
     default: return RecordKestrumStatus(status);
     }
@@ -189,17 +209,14 @@ void UploadReplicaContent(const ZelString& url, const ZelString& mimeType, bool1
     case kKestrumUnauthorized:
     case kKestrumPermissionDenied:
         SetOperationNumber(status);
-        return Fail(kErrPermissionErr);
+        return FailOperation(kErrPermissionErr);
     case kKestrumLockedElsewhere:
     case kKestrumLockedByOther:
     case kKestrumLockedExclusive:
     case kKestrumLockedShared: return OwnerCheck(url);
-    case kKestrumLockRevoked:
-        ReplicaFileName(url);
-        return Fail(kErrNoLongerCheckedOutErr);
+    case kKestrumLockRevoked: return NoLongerCheckedOut(url);
     case kKestrumNoSuchReplica:
-        SetOperationResourceURL(url);
-        return Fail(kErrNoSuchReplicaErr);
+        return FailFor(url, kErrNoSuchReplicaErr);
     case kKestrumServerBusy: return ParentCheck(url);
     default: return RecordKestrumStatus(status);
     }
@@ -214,18 +231,11 @@ void DownloadFileFromURL(const ZelString& url, const ZelString& localFile)
     switch (status) {
     case kKestrumOK: return;
     case kKestrumUnauthorized:
-    case kKestrumPermissionDenied: {
-        int32_t http = 0;
-        (void)Call([&](IKestrumSession* s) { return s->LastHTTPStatus(&http); });
-        SetOperationNumber(http);
-        return Fail(kErrPermissionErr);
-    }
+    case kKestrumPermissionDenied: return FailWithHTTPStatus(kErrPermissionErr);
     case kKestrumNoSuchResource:
-        SetOperationResourceURL(url);
-        return Fail(kErrResourceNotFoundErr);
+        return FailFor(url, kErrResourceNotFoundErr);
     case kKestrumNoContent:
-        SetOperationResourceURL(url);
-        return Fail(kErrNoContentErr);
+        return FailFor(url, kErrNoContentErr);
     default: return RecordKestrumStatus(status);
     }
 }
@@ -246,15 +256,9 @@ void DownloadReplicaFromServer(const ZelString& url, bool16* downloaded, bool16 
     case 13:
     case kKestrumWouldOverwriteCurrent: return;
     case kKestrumUnauthorized:
-    case kKestrumPermissionDenied: {
-        int32_t http = 0;
-        (void)Call([&](IKestrumSession* s) { return s->LastHTTPStatus(&http); });
-        SetOperationNumber(http);
-        return Fail(kErrPermissionErr);
-    }
+    case kKestrumPermissionDenied: return FailWithHTTPStatus(kErrPermissionErr);
     case kKestrumNoSuchResource:
-        SetOperationResourceURL(url);
-        return Fail(kErrResourceNotFoundErr);
+        return FailFor(url, kErrResourceNotFoundErr);
     case kKestrumLockedElsewhere:
     case kKestrumLockedByOther:
     case kKestrumLockedExclusive:
@@ -280,20 +284,16 @@ void CheckOutReplicaStep(const ZelString& url, bool16* downloaded, bool16 a, boo
     case 13:
     case kKestrumWouldOverwriteCurrent: return;
     case kKestrumUnauthorized:
-    case kKestrumPermissionDenied: return Fail(kErrPermissionErr);
+    case kKestrumPermissionDenied: return FailOperation(kErrPermissionErr);
     case kKestrumNoSuchResource:
-        SetOperationResourceURL(url);
-        return Fail(kErrResourceNotFoundErr);
+        return FailFor(url, kErrResourceNotFoundErr);
     case kKestrumNoContent:
-        SetOperationResourceURL(url);
-        return Fail(kErrNoContentErr);
+        return FailFor(url, kErrNoContentErr);
     case kKestrumLockedElsewhere:
     case kKestrumLockedByOther:
     case kKestrumLockedShared: return OwnerCheck(url);
-    case kKestrumLockedExclusive: return Fail(kErrExclusiveLocked);
-    case kKestrumLockRevoked:
-        ReplicaFileName(url);
-        return Fail(kErrNoLongerCheckedOutErr);
+    case kKestrumLockedExclusive: return FailOperation(kErrExclusiveLocked);
+    case kKestrumLockRevoked: return NoLongerCheckedOut(url);
     default: return RecordKestrumStatus(status);
     }
 }
@@ -310,17 +310,14 @@ void CheckInReplicaStep(const ZelString& url, const ZelString& mimeType, bool16*
     switch (status) {
     case kKestrumOK: return;
     case kKestrumUnauthorized:
-    case kKestrumPermissionDenied: return Fail(kErrPermissionErr);
+    case kKestrumPermissionDenied: return FailOperation(kErrPermissionErr);
     case kKestrumNoSuchResource:
-        SetOperationResourceURL(url);
-        return Fail(kErrResourceNotFoundErr);
+        return FailFor(url, kErrResourceNotFoundErr);
     case kKestrumLockedElsewhere:
     case kKestrumLockedByOther:
     case kKestrumLockedExclusive:
     case kKestrumLockedShared: return OwnerCheck(url);
-    case kKestrumLockRevoked:
-        ReplicaFileName(url);
-        return Fail(kErrNoLongerCheckedOutErr);
+    case kKestrumLockRevoked: return NoLongerCheckedOut(url);
     default: return RecordKestrumStatus(status);
     }
 }
@@ -333,8 +330,7 @@ void CancelReservation(const ZelString& url, const ZelString* lockToken)
     switch (status) {
     case kKestrumOK: return;
     case kKestrumNoSuchResource:
-        SetOperationResourceURL(url);
-        return Fail(kErrResourceNotFoundErr);
+        return FailFor(url, kErrResourceNotFoundErr);
     default: return RecordKestrumStatus(status);
     }
 }
@@ -354,10 +350,7 @@ int32_t CheckWorkflowState(const ZelString& url, bool16* isCurrent, bool16* isCh
         if (isCheckedOut)
             *isCheckedOut = checkedOut;
         break;
-    case kKestrumNoSuchResource:
-        SetOperationResourceURL(url);
-        Fail(kErrResourceNotFoundErr);
-        break;
+    case kKestrumNoSuchResource: FailFor(url, kErrResourceNotFoundErr); break;
     case kKestrumNoMountPoint: break;
     default: RecordKestrumStatus(status); break;
     }

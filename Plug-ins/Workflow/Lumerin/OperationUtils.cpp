@@ -104,15 +104,17 @@ bool16 MayPlaceIntoFrame(const UIDRef& frame)
     return AskReplaceExistingLink();
 }
 
-int32_t RunCollisionDialog(const ZelString& name)
+IDialog* CreateLumerinDialog(uint32_t view)
 {
     InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
     InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
-    if (!dialogs)
-        return -1;
-    InterfacePtr<IDialog> dialog(
-        dialogs->CreateNewDialog(RsrcSpec{0, kLumerinPlugInID, 501, kCollisionViewIndex}, IDialogMgr::kModal));
+    return dialogs ? dialogs->CreateNewDialog(RsrcSpec{0, kLumerinPlugInID, 501, view}, IDialogMgr::kModal) : nullptr;
+}
+
+int32_t RunCollisionDialog(const ZelString& name)
+{
+    InterfacePtr<IDialog> dialog(CreateLumerinDialog(kCollisionViewIndex));
     InterfacePtr<IStringData> fileName(dialog, IStringData::kDefaultIID);
     InterfacePtr<IIntData> answer(dialog, IIntData::kDefaultIID);
     if (!dialog || !fileName || !answer)
@@ -149,6 +151,14 @@ UIDRef OpenDocumentOfValue(int32_t value)
     const UIDRef root(db, db->GetRootUID());
     InterfacePtr<IDocument> doc(root, IDocument::kDefaultIID);
     return doc ? root : UIDRef(); // the document's, never the workspace's
+}
+
+void FailCommand() { ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); }
+
+UIDRef FirstItem(ICommand* cmd)
+{
+    const UIDList* items = cmd ? cmd->GetItemList() : nullptr;
+    return items && items->Length() > 0 ? items->GetRef(0) : UIDRef();
 }
 
 ZelString RecordURL(IDataBase* db, UID record)

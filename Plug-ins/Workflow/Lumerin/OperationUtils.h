@@ -8,6 +8,9 @@
 #include "Plug-ins/Workflow/Lumerin/LumerinInterfaces.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 
+class ICommand;
+class IDialog;
+
 namespace lumerin {
 
 // The preferences' switches (false without preferences).
@@ -37,6 +40,15 @@ UIDRef GetDocumentStateObject(const UIDRef& document);
 // The open document whose database has that 32-bit value (the host's
 // table value, never a pointer), or an empty reference.
 UIDRef OpenDocumentOfValue(int32_t value);
+
+// A modal dialog of this plug-in's view (one reference), or null when it
+// cannot be made.
+IDialog* CreateLumerinDialog(uint32_t view);
+
+// For commands: the failure their Do reports (the global error code), and
+// the first item of their list (empty without one).
+void FailCommand();
+UIDRef FirstItem(ICommand* cmd);
 // The record's URL (empty without one).
 ZelString RecordURL(IDataBase* db, UID record);
 

@@ -36,12 +36,7 @@ public:
     explicit CServersRowHandler(IZelUnknown* boss) : CEventHandler(boss) {}
     bool16 ButtonDblClk(const WidgetEvent&) override
     {
-        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
-        InterfacePtr<IDialog> dialog(
-            dialogs ? dialogs->CreateNewDialog(RsrcSpec{0, kLumerinPlugInID, 501, kServerDefinitionView}, IDialogMgr::kModal)
-                    : nullptr);
+        InterfacePtr<IDialog> dialog(CreateLumerinDialog(kServerDefinitionView));
         if (!dialog)
             return kTrue;
         InterfacePtr<IControlView> own(this, IControlView::kDefaultIID);

@@ -213,16 +213,6 @@ TEST_F(Workgroup, ACheckInPutsTheSavedDocumentAndItsRenditionsOnTheServerAndRele
     EXPECT_EQ(host->Script().Unexpected(), 0);
 }
 
-} // namespace
-
-namespace {
-
-using namespace lumerin;
-using lumtest::Host;
-using lumtest::ReadFile;
-using lumtest::Root;
-using lumtest::Server;
-namespace fs = std::filesystem;
 
 constexpr int32_t kYes = 1, kNo = 2, kCancel = 3;
 
@@ -385,16 +375,6 @@ TEST_F(WorkgroupLocks, SavesOutsideTheWorkgroupLeaveTheManagementBehindOnlyWhere
     EXPECT_EQ(host->Script().Unexpected(), 0);
 }
 
-} // namespace
-
-namespace {
-
-using namespace lumerin;
-using lumtest::Host;
-using lumtest::ReadFile;
-using lumtest::Root;
-using lumtest::Server;
-namespace fs = std::filesystem;
 
 class WorkgroupLinks : public Workgroup {
 protected:
@@ -546,16 +526,6 @@ TEST_F(WorkgroupLinks, SetDataLinkOnAnEmptyFrameAddsThePlaceholderThroughUndoRed
     EXPECT_EQ(host->Script().Unexpected(), 0);
 }
 
-} // namespace
-
-namespace {
-
-using namespace lumerin;
-using lumtest::Host;
-using lumtest::ReadFile;
-using lumtest::Root;
-using lumtest::Server;
-namespace fs = std::filesystem;
 
 // When the document announces its close, its replica becomes a folder: the
 // check out that follows cannot write the replica.

@@ -542,12 +542,7 @@ public:
 protected:
     void Do() override
     {
-        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
-        InterfacePtr<IDialog> dialog(
-            dialogs ? dialogs->CreateNewDialog(RsrcSpec{0, kLumerinPlugInID, 501, kWorkgroupServersView}, IDialogMgr::kModal)
-                    : nullptr);
+        InterfacePtr<IDialog> dialog(CreateLumerinDialog(kWorkgroupServersView));
         if (dialog)
             (void)dialog->Open();
     }

@@ -4,6 +4,7 @@
 // workgroup data with undo and the open hooks, previews, Place Asset, and
 // the safe forms of the shared folder and local paths.
 #include "Plug-ins/Workflow/Shared/WorkflowInterfaces.h"
+#include "Plug-ins/Workflow/Shared/WorkgroupTestEnvironment.h"
 
 #include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Database/TestItems.h"
@@ -45,72 +46,13 @@ using namespace hosttest;
 
 // ---- the process's environment ---------------------------------------------------
 
-// Shared folders, the user's data, the registry and the workspace in one
-// temporary folder; the broker runs for the whole binary.
-class WorkflowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_root = std::make_unique<win32::TempFolder>();
-        const fs::path root = m_root->Path();
-        fs::create_directories(root / "common");
-        auto set = [](const char* name, const fs::path& value) { setenv(name, value.string().c_str(), 1); };
-        set("XDG_DATA_DIRS", root / "common");
-        set("XDG_DATA_HOME", root / "home");
-        set("XDG_CONFIG_HOME", root / "config");
-        set("VELTRANE_REGISTRY", root / "registry.reg");
-        set("VELTRANE_WORKSPACE", root / "workspace.vws");
-        set("VELTRANE_DRIVES", root / "drives");
-        s_broker = WrenloStart(0, 0, nullptr);
-        ASSERT_NE(s_broker, nullptr);
-        s_root = root;
-    }
-    void TearDown() override
-    {
-        s_server.reset();
-        WrenloStop();
-        m_root.reset();
-    }
-
-    static inline WrenloBootstrap s_broker = nullptr;
-    static inline fs::path s_root;
-    static inline std::unique_ptr<wgtest::ApacheDavServer> s_server;
-
-private:
-    std::unique_ptr<win32::TempFolder> m_root;
-};
+using WorkflowEnvironment = workgrouptest::Environment;
+using workgrouptest::InstallKestrum;
+using workgrouptest::ReadFile;
+using workgrouptest::Server;
+using workgrouptest::WorkflowFolder;
 
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new WorkflowEnvironment);
-
-wgtest::ApacheDavServer& Server()
-{
-    if (!WorkflowEnvironment::s_server)
-        WorkflowEnvironment::s_server = wgtest::ApacheDavServer::Start();
-    return *WorkflowEnvironment::s_server;
-}
-
-fs::path WorkflowFolder() { return WorkflowEnvironment::s_root / "common" / "Veltrane" / "Workflow"; }
-
-// Copied beside and renamed: a library already loaded keeps its own file.
-void Install(const fs::path& from, const fs::path& to)
-{
-    fs::create_directories(to.parent_path());
-    const fs::path temp = to.string() + ".new";
-    fs::copy_file(from, temp, fs::copy_options::overwrite_existing);
-    fs::rename(temp, to);
-}
-
-void InstallKestrum()
-{
-    Install(KESTRUM_LIBRARY, WorkflowFolder() / "libKestrum.so");
-    Install(RAVELIN_MODULE, win32::ToNativePath(plt::FileUtilities::GetSharedFolder("Web").GetPath() + "\\VeltraneWeb.dll"));
-}
-
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // ---- the test's own host parts -------------------------------------------------------
 
