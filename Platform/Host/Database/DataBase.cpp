@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace host {
 
@@ -641,14 +642,18 @@ std::unique_ptr<DataBase> DataBase::Open(ObjectModel& model, const SysFile& file
             *error = file.GetPath() + ": " + std::strerror(errno);
         return nullptr;
     }
+    // Only a regular file is a document (a folder opens, but has no size).
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        if (error)
+            *error = file.GetPath() + ": not a file";
+        return nullptr;
+    }
     // Read whole: its size first, then one read (a file growing meanwhile is cut there).
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        std::rewind(f);
-        if (size > 0) {
-            bytes.resize(size_t(size));
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-        }
+    if (st.st_size > 0) {
+        bytes.resize(size_t(st.st_size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
     }
     const bool failed = std::ferror(f);
     std::fclose(f);

@@ -179,6 +179,11 @@ TEST_F(DataBaseTest, DamagedFilesAreRefusedWithTheirReason)
         EXPECT_FALSE(DataBase::Open(m_model, SysFile(Path("bad.doc")), nullptr, &error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+    // A folder in the document's place is no document (and no size to read).
+    std::filesystem::create_directory(Path("folder.doc"));
+    std::string error;
+    EXPECT_FALSE(DataBase::Open(m_model, SysFile(Path("folder.doc")), nullptr, &error));
+    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
     // A save that cannot be written leaves the old file as it was.
     EXPECT_FALSE(db->SaveAs(SysFile(Path("no/such/folder/x.doc"))));
     EXPECT_EQ(ReadAll(Path("good.doc")), good);

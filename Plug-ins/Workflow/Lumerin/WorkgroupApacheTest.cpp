@@ -213,6 +213,19 @@ TEST_F(Workgroup, ACheckInPutsTheSavedDocumentAndItsRenditionsOnTheServerAndRele
     EXPECT_EQ(host->Script().Unexpected(), 0);
 }
 
+TEST_F(Workgroup, WithoutTheStoryServiceTheRenditionsGoUpButNoDesignUpdate)
+{
+    auto host = Start("plain");
+    ASSERT_EQ(host->Session()->SetWorkflowOption(ZelString("Rendition-Pattern"), ZelString("%p/%n.%r")), 0);
+    UIDRef doc = NewDocument(*host, 1);
+    host->Provider<IAssetLinkService>()->AddDocument(&doc, ZelString(URL("plain/page.mrbd")), kFalse);
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(OnServer("plain/page.mrbd")));
+    EXPECT_EQ(Tool("/usr/bin/xmllint", {"--noout", OnServer("plain/page.mrbd.pubinfo").string()}), 0);
+    EXPECT_EQ(Identify(OnServer("plain/page.mrbd.master_preview_1")), "JPEG 918 594");
+    EXPECT_FALSE(fs::exists(OnServer("plain/page.mrbd.DUD")));
+}
+
 
 constexpr int32_t kYes = 1, kNo = 2, kCancel = 3;
 
