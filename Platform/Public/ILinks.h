@@ -38,8 +38,8 @@ constexpr ClassID kRelinkCmdBoss{0x8c0c};
 constexpr ClassID kDeleteLinksCmdBoss{0x8c03};
 constexpr ClassID kUpdateLinkStampsCmdBoss{0x8c0f};
 constexpr ClassID kSetLinkFlagCmdBoss{0x8c28};
-constexpr ClassID kDataLinkBoss{0xfeb1};
-constexpr ClassID kLinkBoss{0xfeb2};
+constexpr ClassID kDataLinkBoss{0xfef1};
+constexpr ClassID kLinkBoss{0xfef2};
 constexpr ZelIID IID_ILINKPROTOCOL{0x8c08};
 // The notification the link-update notifier sends around a link's download.
 constexpr ServiceID kLinkUpdateNotification{0x8c03};

@@ -19,7 +19,7 @@
 #include "Platform/Public/ZelImplementation.h"
 
 constexpr ClassID kPageItemBoss{0x2c0f};
-constexpr ClassID kPlacedItemBoss{0xfeb0};
+constexpr ClassID kPlacedItemBoss{0xfef0};
 constexpr ClassID kCreatePageItemCmdBoss{0x2c01};
 constexpr ClassID kDeletePageItemsCmdBoss{0xf03};
 constexpr ClassID kDuplicatePageItemsCmdBoss{0xf06};
@@ -30,7 +30,7 @@ constexpr ZelIID IID_IDUPLICATETARGETDATA{0xf01};
 
 class ICreatePageItemCmdData : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfeb4};
+    static constexpr ZelIID kDefaultIID{0xfef4};
     // 3: an item of the class as the last child of parent. A class with a
     // data-link holder gets an empty data link.
     virtual void Set(ClassID cls, const UIDRef& parent, const ZelRect& bounds) = 0;

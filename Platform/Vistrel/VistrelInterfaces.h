@@ -107,22 +107,6 @@ protected:
     ~IClusterPanelData() = default;
 };
 
-// The host's progress bars (host-private 0xfe5f, on the utilities boss),
-// behind TaskProgressBar. Headless: each bar's tasks and status lines are
-// recorded; the dialog script decides when the user cancels.
-class IProgressMgr : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0xfe5f};
-    virtual int32_t OpenBar(const ZelString& title, int32_t taskCount) = 0;         // 3: the bar's number (> 0)
-    virtual void DoTask(int32_t bar, const ZelString& text, int32_t count) = 0;     // 4: text a key
-    virtual void SetTaskStatus(int32_t bar, const ZelString& text) = 0;             // 5
-    virtual bool16 WasCancelled(int32_t bar) = 0;                                   // 6
-    virtual void CloseBar(int32_t bar) = 0;                                         // 7
-
-protected:
-    ~IProgressMgr() = default;
-};
-
 // The edit box's clipboard suite (0x116). Results 0 success, 1 refused.
 class IScrapSuite : public IZelUnknown {
 public:

@@ -26,7 +26,6 @@ constexpr ImplementationID kEditboxScrapSuiteImpl{0xfe5e};
 constexpr ImplementationID kHostClipboardImpl{0xfea1};
 constexpr ImplementationID kPasteboardDataImpl{0xfea7};
 constexpr ImplementationID kClusterPanelDataImpl{0xfee0};
-constexpr ImplementationID kProgressMgrImpl{0xfe5f};
 constexpr ImplementationID kSaveFileDialogImpl{0xfee2};
 
 ZelString Localized(const std::string& text, uint32_t flags)
@@ -235,53 +234,6 @@ public:
         const int32_t answer = script->AnswerAlert(std::move(t), defaultButton);
         return answer >= 1 && answer <= std::max(buttons, 1) ? answer : defaultButton;
     }
-};
-
-class CProgressMgr : public CZelImplementation<IProgressMgr> {
-public:
-    explicit CProgressMgr(IZelUnknown* boss) : CZelImplementation(boss) {}
-    int32_t OpenBar(const ZelString& title, int32_t taskCount) override
-    {
-        DialogScript* script = ScriptOf(host::HostOf(this));
-        ZelString shown = title;
-        shown.Translate();
-        if (script)
-            m_bars.push_back(&script->OpenBar(shown.GetPlatformString(), taskCount));
-        else
-            m_bars.push_back(nullptr);
-        return int32_t(m_bars.size());
-    }
-    void DoTask(int32_t bar, const ZelString& text, int32_t count) override
-    {
-        if (ProgressTranscript* t = Bar(bar)) {
-            ZelString shown = text;
-            shown.Translate();
-            t->tasks.emplace_back(shown.GetPlatformString(), count);
-        }
-    }
-    void SetTaskStatus(int32_t bar, const ZelString& text) override
-    {
-        if (ProgressTranscript* t = Bar(bar))
-            t->statuses.push_back(text.GetPlatformString());
-    }
-    bool16 WasCancelled(int32_t bar) override
-    {
-        ProgressTranscript* t = Bar(bar);
-        DialogScript* script = ScriptOf(host::HostOf(this));
-        return t && script && script->CancelledNow(*t) ? kTrue : kFalse;
-    }
-    void CloseBar(int32_t bar) override
-    {
-        if (ProgressTranscript* t = Bar(bar))
-            t->closed = true;
-    }
-
-private:
-    ProgressTranscript* Bar(int32_t bar)
-    {
-        return bar >= 1 && size_t(bar) <= m_bars.size() ? m_bars[size_t(bar) - 1] : nullptr;
-    }
-    std::vector<ProgressTranscript*> m_bars; // the script's deque keeps them in place
 };
 
 // The save-file dialog: headless, it takes the script's answer for its
@@ -526,28 +478,6 @@ int32_t DialogScript::AnswerAlert(AlertTranscript transcript, int32_t defaultBut
     return answer;
 }
 
-ProgressTranscript& DialogScript::OpenBar(std::string title, int32_t taskCount)
-{
-    ProgressTranscript t;
-    t.title = std::move(title);
-    t.taskCount = taskCount;
-    m_bars.push_back(std::move(t));
-    return m_bars.back();
-}
-
-bool DialogScript::CancelledNow(ProgressTranscript& bar)
-{
-    if (bar.cancelled)
-        return true;
-    for (auto it = m_cancels.begin(); it != m_cancels.end(); ++it)
-        if ((it->first.empty() || it->first == bar.title) && bar.TasksDone() >= it->second) {
-            m_cancels.erase(it);
-            bar.cancelled = true;
-            return true;
-        }
-    return false;
-}
-
 DialogScript* TheDialogScript(host::PlugInHost& host) { return ScriptOf(&host); }
 
 std::string RegisterVistrelPart(host::HostRegistrar& r)
@@ -563,14 +493,12 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.Implementation<CHostClipboard>(kHostClipboardImpl);
     r.Implementation<CPasteboardData>(kPasteboardDataImpl);
     r.Implementation<CClusterPanelData>(kClusterPanelDataImpl);
-    r.Implementation<CProgressMgr>(kProgressMgrImpl);
     r.Implementation<CSaveFileDialog>(kSaveFileDialogImpl);
     RegisterListWidgetImplementations(r);
     r.AddIn(host::kApplicationBoss, {{IDialogMgr::kDefaultIID.Get(), kDialogMgrImpl.Get()},
                                      {IDialogScript::kDefaultIID.Get(), kDialogScriptImpl.Get()}});
     r.AddIn(host::kUtilsBoss, {{IAlertMgr::kDefaultIID.Get(), kAlertMgrImpl.Get()},
-                               {IHostClipboard::kDefaultIID.Get(), kHostClipboardImpl.Get()},
-                               {IProgressMgr::kDefaultIID.Get(), kProgressMgrImpl.Get()}});
+                               {IHostClipboard::kDefaultIID.Get(), kHostClipboardImpl.Get()}});
     const uint32_t view = IControlView::kDefaultIID.Get(), text = ITextControlData::kDefaultIID.Get();
     std::string e;
     e += r.Class(kDialogBoss, kInvalidClass,

@@ -50,24 +50,6 @@ struct AlertTranscript {
     bool expected = true;
 };
 
-// One progress bar: its title and planned tasks, each DoTask (translated
-// text, count) and each status line, in order.
-struct ProgressTranscript {
-    std::string title;
-    int32_t taskCount = 0;
-    std::vector<std::pair<std::string, int32_t>> tasks;
-    std::vector<std::string> statuses;
-    bool closed = false;
-    bool cancelled = false;
-    int32_t TasksDone() const
-    {
-        int32_t n = 0;
-        for (const auto& t : tasks)
-            n += t.second;
-        return n;
-    }
-};
-
 // What one dialog showed and what was done in it. Texts of widgets with the
 // password style are written as one "*" per character.
 struct DialogTranscript {
@@ -92,18 +74,11 @@ public:
     void ExpectAlert(int32_t button) { m_alertAnswers.push_back(button); }
     int32_t AnswerAlert(AlertTranscript transcript, int32_t defaultButton);
 
-    // The bar of that title (empty: any) reports the user's cancel once it
-    // has done that many tasks.
-    void CancelProgress(std::string title, int32_t afterTasks) { m_cancels.push_back({std::move(title), afterTasks}); }
-    ProgressTranscript& OpenBar(std::string title, int32_t taskCount);
-    bool CancelledNow(ProgressTranscript& bar);
 
     const std::vector<DialogTranscript>& Transcripts() const { return m_transcripts; }
     // Every alert's text, messages and questions, in order.
     const std::vector<std::string>& Alerts() const { return m_alerts; }
     const std::vector<AlertTranscript>& Questions() const { return m_questions; }
-    // Every bar opened, in order (stable while the script lives).
-    const std::deque<ProgressTranscript>& Bars() const { return m_bars; }
     int Unexpected() const { return m_unexpected; }
     size_t Pending() const { return m_answers.size() + m_alertAnswers.size(); }
     void Clear() { *this = DialogScript(); }
@@ -114,8 +89,6 @@ private:
     std::vector<std::string> m_alerts;
     std::deque<int32_t> m_alertAnswers;
     std::vector<AlertTranscript> m_questions;
-    std::deque<ProgressTranscript> m_bars;
-    std::vector<std::pair<std::string, int32_t>> m_cancels;
     int m_unexpected = 0;
 };
 

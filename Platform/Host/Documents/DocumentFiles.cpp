@@ -15,6 +15,7 @@
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/FileUtils.h"
 #include "Platform/Public/IAlertMgr.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -22,9 +23,6 @@
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -406,9 +404,8 @@ public:
             std::snprintf(unique, sizeof unique, "-%08x", unsigned(random()));
             const std::string path = (std::filesystem::path(dir) / (name + unique + ext)).string();
             // Exclusive and private: never an existing file, never through a link.
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd >= 0) {
-                ::close(fd);
+            if (std::FILE* made = FileUtils::OpenNewFile(ZelString(path))) {
+                std::fclose(made);
                 if (file)
                     *file = SysFile(path);
                 return kTrue;

@@ -12,20 +12,20 @@
 
 namespace host {
 
-constexpr ImplementationID kDataLinkImpl{0xfeb1};
-constexpr ImplementationID kLinkObjectImpl{0xfeb2};
-constexpr ImplementationID kWorkgroupLinkDataImpl{0xfeb3};
-constexpr ImplementationID kCreatePageItemCmdDataImpl{0xfeb4};
+constexpr ImplementationID kDataLinkImpl{0xfef1};
+constexpr ImplementationID kLinkObjectImpl{0xfef2};
+constexpr ImplementationID kWorkgroupLinkDataImpl{0xfef3};
+constexpr ImplementationID kCreatePageItemCmdDataImpl{0xfef4};
 constexpr ImplementationID kItemLinkObjectImpl{0x8c1b};
 constexpr ImplementationID kDataLinkHolderImpl{0x8c24};
-constexpr ImplementationID kLinkManagerImpl{0xfeb7};
-constexpr ImplementationID kLinkUpdateNotifierImpl{0xfeb9};
-constexpr ImplementationID kLinkCmdImpl{0xfeba};        // create, relink, delete, stamps, flag: one class per kind
-constexpr ImplementationID kRelinkCmdDataImpl{0xfebb};
-constexpr ImplementationID kPageItemCmdImpl{0xfebc};    // create, delete, duplicate, place
-constexpr ImplementationID kPlaceFileCmdDataImpl{0xfebd};
-constexpr ImplementationID kLinkAnnouncerImpl{0xfebe};
-constexpr ImplementationID kPageItemAnnouncerImpl{0xfebf};
+constexpr ImplementationID kLinkManagerImpl{0xfef7};
+constexpr ImplementationID kLinkUpdateNotifierImpl{0xfef9};
+constexpr ImplementationID kLinkCmdImpl{0xfefa};        // create, relink, delete, stamps, flag: one class per kind
+constexpr ImplementationID kRelinkCmdDataImpl{0xfefb};
+constexpr ImplementationID kPageItemCmdImpl{0xfefc};    // create, delete, duplicate, place
+constexpr ImplementationID kPlaceFileCmdDataImpl{0xfefd};
+constexpr ImplementationID kLinkAnnouncerImpl{0xfefe};
+constexpr ImplementationID kPageItemAnnouncerImpl{0xfeff};
 constexpr ImplementationID kRelinkCmdImpl{0xfed7};
 constexpr ImplementationID kDeleteLinksCmdImpl{0xfed8};
 constexpr ImplementationID kUpdateStampsCmdImpl{0xfed9};

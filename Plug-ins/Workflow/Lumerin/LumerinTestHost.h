@@ -8,12 +8,14 @@
 #include "Plug-ins/Workflow/Lumerin/LumerinInterfaces.h"
 #include "Plug-ins/Workflow/Shared/WorkgroupTestEnvironment.h"
 
+#include "Platform/Host/Images/ImageFormatsPart.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Structure/StoryServicePart.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/Paths.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
@@ -127,6 +129,12 @@ public:
 
     host::PlugInHost& Raw() { return m_host; }
     vistrel::DialogScript& Script() { return *vistrel::TheDialogScript(m_host); }
+    // Every progress bar shown, and the cancels a test asks for.
+    host::ProgressScript& Progress()
+    {
+        Utils<host::IProgressScript> script;
+        return *script->Script();
+    }
     IKestrumSession* Session()
     {
         if (!m_session)

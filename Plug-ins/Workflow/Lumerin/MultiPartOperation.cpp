@@ -10,7 +10,7 @@
 #include "Plug-ins/Workflow/Lumerin/SessionAccess.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/InterfacePtr.h"
-#include "Platform/Vistrel/TaskProgressBar.h"
+#include "Platform/Public/RangeProgressBar.h"
 
 #include <deque>
 #include <memory>
@@ -28,7 +28,7 @@ struct MultiPartOperation {
     int32_t stepsDone = -1;
     int32_t status = 0;
     ErrorParameters savedParameters;
-    std::unique_ptr<vistrel::TaskProgressBar> progressBar;
+    std::unique_ptr<TaskProgressBar> progressBar;
 };
 
 struct OperationStack {
@@ -78,7 +78,7 @@ void BeginMultiPartOperation(const ZelString& name, int32_t stepCount)
     auto op = std::make_unique<MultiPartOperation>();
     op->name = name;
     op->totalSteps = stepCount;
-    op->progressBar = std::make_unique<vistrel::TaskProgressBar>(name, stepCount, kTrue, kTrue, nullptr, 0);
+    op->progressBar = std::make_unique<TaskProgressBar>(name, stepCount, kTrue, kTrue, nullptr, 0);
     OperationStack& ops = Operations();
     ops.current = op.get();
     ops.stack.push_back(std::move(op));

@@ -35,7 +35,8 @@ protected:
         m_host.reset();
     }
     vistrel::DialogScript& Script() { return m_host->Script(); }
-    const vistrel::ProgressTranscript& LastBar() { return Script().Bars().back(); }
+    host::ProgressScript& Progress() { return m_host->Progress(); }
+    const host::ProgressRecord& LastBar() { return Progress().Bars().back(); }
 
     std::unique_ptr<Host> m_host;
 };
@@ -48,10 +49,10 @@ TEST_F(Engine, TwelvePlannedOneStepEndPadsEleven)
         OperationStepScope step(1, kTrue);
         StepMultiPartOperation(ZelString("Locking Asset"));
     }
-    ASSERT_EQ(Script().Bars().size(), 1u);
+    ASSERT_EQ(Progress().Bars().size(), 1u);
     const auto& bar = LastBar();
     EXPECT_EQ(bar.title, "Checking out");
-    EXPECT_EQ(bar.taskCount, 12);
+    EXPECT_EQ(bar.maximum, 12);
     ASSERT_EQ(bar.tasks.size(), 12u);
     EXPECT_EQ(bar.tasks[0], (std::pair<std::string, int32_t>{"Locking asset", 1}));
     for (size_t i = 1; i < 12; ++i)
@@ -103,7 +104,7 @@ TEST_F(Engine, TheFirstFailureShowsOnceWithTheParametersItHadThen)
 TEST_F(Engine, CancelsClearsSuppressionAndNestingDecideWhatIsShown)
 {
     // The user cancels after the second task: no alert, the rest is skipped.
-    Script().CancelProgress("Checking out", 2);
+    Progress().CancelAt("Checking out", 2);
     BeginMultiPartOperation(ZelString("Checking Out"), 4);
     {
         OperationStepScope operation(4, kTrue, kTrue);

@@ -112,14 +112,14 @@ TEST_F(Workgroup, ThreeURLsMakeSixStepsAndThePreferencesOutliveARestart)
 {
     {
         auto host = Start("");
-        host->Script().Clear();
+        host->Progress().Clear();
         ASSERT_EQ(CreateServer(host->Session(), "Team", {"team-a", "team-b", "team-c"}), 0);
-        const auto& bars = host->Script().Bars();
+        const auto& bars = host->Progress().Bars();
         auto it = std::find_if(bars.begin(), bars.end(),
-                               [](const vistrel::ProgressTranscript& b) { return b.title == "Creating workgroup server Team"; });
+                               [](const host::ProgressRecord& b) { return b.title == "Creating workgroup server Team"; });
         ASSERT_NE(it, bars.end());
         const auto& bar = *it;
-        EXPECT_EQ(bar.taskCount, 6);
+        EXPECT_EQ(bar.maximum, 6);
         EXPECT_EQ(bar.TasksDone(), 6);
         InterfacePtr<IWorkgroupServerList> servers = host->OnSession<IWorkgroupServerList>();
         const int32_t i = servers->IndexOfNickname(ZelString("Team"));
