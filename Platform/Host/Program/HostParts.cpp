@@ -3,6 +3,7 @@
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImagesPart.h"
+#include "Platform/Host/Structure/StructurePart.h"
 #include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
@@ -10,7 +11,8 @@ namespace host {
 
 std::string RegisterHostParts(PlugInHost& host)
 {
-    for (auto part : {&RegisterCommandsPart, &RegisterDocumentsPart, &RegisterImagesPart, &RegisterLinguisticPart, &vistrel::RegisterVistrelPart}) {
+    for (auto part : {&RegisterCommandsPart, &RegisterDocumentsPart, &RegisterStructurePart, &RegisterImagesPart,
+                      &RegisterLinguisticPart, &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
             return error;
