@@ -4,6 +4,7 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImagesPart.h"
 #include "Platform/Host/Layout/PathGeometry.h"
+#include "Platform/Host/Structure/StructurePart.h"
 #include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
@@ -11,8 +12,8 @@ namespace host {
 
 std::string RegisterHostParts(PlugInHost& host)
 {
-    for (auto part : {&RegisterCommandsPart, &RegisterDocumentsPart, &RegisterImagesPart, &RegisterLinguisticPart,
-                      &RegisterPathGeometryPart, &vistrel::RegisterVistrelPart}) {
+    for (auto part : {&RegisterCommandsPart, &RegisterDocumentsPart, &RegisterStructurePart, &RegisterImagesPart,
+                      &RegisterLinguisticPart, &RegisterPathGeometryPart, &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
             return error;

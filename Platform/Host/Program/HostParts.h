@@ -6,8 +6,8 @@
 
 namespace host {
 
-// Commands and notification, documents, images, linguistic services,
-// widgets. Empty text on success.
+// Commands and notification, documents, structure (links, page items),
+// images, linguistic services, widgets. Empty text on success.
 std::string RegisterHostParts(PlugInHost& host);
 
 } // namespace host
