@@ -48,6 +48,12 @@ inline Vec normalOf(Vec t)
     return {t.y, -t.x};
 }
 
+// The cubic with control points p0..p3.
+inline BezierPair cubicOf(Vec p0, Vec p1, Vec p2, Vec p3)
+{
+    return {{3, {p0.x, p1.x, p2.x, p3.x}}, {3, {p0.y, p1.y, p2.y, p3.y}}};
+}
+
 inline constexpr double kCurvatureLimit = 1e10;
 
 class CurveContext {

@@ -301,15 +301,7 @@ void Fitter::Fit(double a, double b, int side, int32_t depth)
         c2 = o1 - hd * t1;
     }
 
-    BezierPair candidate;
-    candidate.x.b[0] = o0.x;
-    candidate.x.b[1] = c1.x;
-    candidate.x.b[2] = c2.x;
-    candidate.x.b[3] = o1.x;
-    candidate.y.b[0] = o0.y;
-    candidate.y.b[1] = c1.y;
-    candidate.y.b[2] = c2.y;
-    candidate.y.b[3] = o1.y;
+    BezierPair candidate = cubicOf(o0, c1, c2, o1);
     CurveContext fitted;
     fitted.bind(&candidate);
     if (!checkCandidate(pieceOf(fitted, 0, 1), source, r, tol)) {

@@ -180,17 +180,6 @@ struct Pieces final : PieceSink {
     }
 };
 
-BezierPair Cubic(Vec p0, Vec p1, Vec p2, Vec p3)
-{
-    BezierPair b;
-    const Vec p[4] = {p0, p1, p2, p3};
-    for (int i = 0; i < 4; ++i) {
-        b.x.b[i] = p[i].x;
-        b.y.b[i] = p[i].y;
-    }
-    return b;
-}
-
 Vec At(const Vec q[4], double t)
 {
     const double u = 1 - t;
@@ -233,12 +222,12 @@ TEST(CurveOffset, ArcsAndCurvesStayWithinTolerance)
         BezierPair curve;
         double r;
     } cases[] = {
-        {"quarter arc outward", Cubic({1000, 0}, {1000, k}, {k, 1000}, {0, 1000}), 300},
-        {"quarter arc inward", Cubic({1000, 0}, {1000, k}, {k, 1000}, {0, 1000}), -300},
-        {"wide bend", Cubic({0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}), 200},
-        {"small distance", Cubic({0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}), 1},
-        {"S curve", Cubic({0, 0}, {2000, 0}, {0, 2000}, {2000, 2000}), 150},
-        {"large distance", Cubic({0, 0}, {5000, 1000}, {-1000, 4000}, {6000, 6000}), 7200},
+        {"quarter arc outward", cubicOf({1000, 0}, {1000, k}, {k, 1000}, {0, 1000}), 300},
+        {"quarter arc inward", cubicOf({1000, 0}, {1000, k}, {k, 1000}, {0, 1000}), -300},
+        {"wide bend", cubicOf({0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}), 200},
+        {"small distance", cubicOf({0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}), 1},
+        {"S curve", cubicOf({0, 0}, {2000, 0}, {0, 2000}, {2000, 2000}), 150},
+        {"large distance", cubicOf({0, 0}, {5000, 1000}, {-1000, 4000}, {6000, 6000}), 7200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,7 +253,7 @@ TEST(CurveOffset, ArcOffsetBeyondItsCentreRunsReversed)
 {
     // Radius 50, offset 80 towards the centre: 1 + r k = -0.6.
     const double k = 50 * 4.0 / 3.0 * std::tan(M_PI / 8);
-    const BezierPair arc = Cubic({50, 0}, {50, k}, {k, 50}, {0, 50});
+    const BezierPair arc = cubicOf({50, 0}, {50, k}, {k, 50}, {0, 50});
     CurveContext context;
     context.bind(&arc);
     Pieces out;
@@ -279,7 +268,7 @@ TEST(CurveOffset, ArcOffsetBeyondItsCentreRunsReversed)
 
 TEST(CurveOffset, SCurveIsCutAtItsInflection)
 {
-    const BezierPair s = Cubic({0, 0}, {2000, 0}, {0, 2000}, {2000, 2000});
+    const BezierPair s = cubicOf({0, 0}, {2000, 0}, {0, 2000}, {2000, 2000});
     CurveContext context;
     context.bind(&s);
     double inflection[2];
@@ -296,7 +285,7 @@ TEST(CurveOffset, SCurveIsCutAtItsInflection)
 
 TEST(CurveOffset, StraightSegmentIsOneLine)
 {
-    const BezierPair line = Cubic({0, 0}, {0, 0}, {1000, 0}, {1000, 0});
+    const BezierPair line = cubicOf({0, 0}, {0, 0}, {1000, 0}, {1000, 0});
     CurveContext context;
     context.bind(&line);
     Pieces out;

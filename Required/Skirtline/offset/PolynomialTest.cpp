@@ -22,17 +22,6 @@ Polynomial Poly(std::initializer_list<double> c)
     return p;
 }
 
-BezierPair Cubic(Vec p0, Vec p1, Vec p2, Vec p3)
-{
-    BezierPair b;
-    const Vec p[4] = {p0, p1, p2, p3};
-    for (int i = 0; i < 4; ++i) {
-        b.x.b[i] = p[i].x;
-        b.y.b[i] = p[i].y;
-    }
-    return b;
-}
-
 TEST(Polynomial, EndsAreExactAndInteriorFollowsHorner)
 {
     // 0.1 + 0.2 + 0.3 summed is not what Horner's rule gives at t = 1.
@@ -109,7 +98,7 @@ TEST(Bezier, SplitsAndRangesMeetTheCurve)
 
 TEST(CurveContext, StraightSegmentHasNoCurvature)
 {
-    const BezierPair line = Cubic({0, 0}, {0, 0}, {300, 400}, {300, 400});
+    const BezierPair line = cubicOf({0, 0}, {0, 0}, {300, 400}, {300, 400});
     CurveContext c;
     c.bind(&line);
     const Polynomial& x = c.crossPolynomial();
@@ -126,7 +115,7 @@ TEST(CurveContext, StraightSegmentHasNoCurvature)
     EXPECT_NEAR(back.x, 0.6, 1e-12) << "the end tangent points along the travel too";
     // Evenly parametrised, a line is curved nowhere: its radii are the
     // limit.
-    const BezierPair even = Cubic({0, 0}, {100, 0}, {200, 0}, {300, 0});
+    const BezierPair even = cubicOf({0, 0}, {100, 0}, {200, 0}, {300, 0});
     CurveContext e2;
     e2.bind(&even);
     double most, least;
@@ -137,7 +126,7 @@ TEST(CurveContext, StraightSegmentHasNoCurvature)
 
 TEST(CurveContext, PointSegmentHasNoTangent)
 {
-    const BezierPair dot = Cubic({5, 5}, {5, 5}, {5, 5}, {5, 5});
+    const BezierPair dot = cubicOf({5, 5}, {5, 5}, {5, 5}, {5, 5});
     CurveContext c;
     c.bind(&dot);
     EXPECT_THROW(c.tangentAt(0, 1), sweep::KernelFailure);
@@ -148,7 +137,7 @@ TEST(CurveContext, CircleArcHasItsRadiusAndSymmetricExtremum)
 {
     // A quarter of a circle of radius 100 (handle 55.23), anticlockwise.
     const double k = 100 * 4.0 / 3.0 * std::tan(M_PI / 8);
-    const BezierPair arc = Cubic({100, 0}, {100, k}, {k, 100}, {0, 100});
+    const BezierPair arc = cubicOf({100, 0}, {100, k}, {k, 100}, {0, 100});
     CurveContext c;
     c.bind(&arc);
     double most, least;

@@ -6,7 +6,8 @@
 //     2 points outwards with round joins: ours through OffsetContour into a
 //     host geometry, Clipper's ClipperOffset on the input flattened in steps
 //     of 25 units (arc tolerance 25, as ours at that distance), FreeType's
-//     stroker on the same outlines in 26.6 (the outside border exported).
+//     stroker on the same outlines in 26.6 (the outside border exported,
+//     where it fits in a FreeType outline: counter "exported").
 //   CombineGlyphs/..., CombinePolygon/... {ours, clipper, cgal}: the glyph
 //     page united with a shifted copy, and two 10,000-vertex polygons
 //     intersected: ours through AddPath and CombinePaths (flatness 0.25),
@@ -175,14 +176,18 @@ public:
     PolygonOutline(const PolygonOutline&) = delete;
     PolygonOutline& operator=(const PolygonOutline&) = delete;
 
-    void Stroke() const
+    // The round-join border of the noisy polygon passes FreeType's outline
+    // limit: the stroker then parses and counts it but cannot export it.
+    bool Stroke() const
     {
         FT_Stroker stroker;
         FT_Stroker_New(m_library, &stroker);
         FT_Stroker_Set(stroker, static_cast<FT_Fixed>(kDistance * 64), FT_STROKER_LINECAP_BUTT,
                        FT_STROKER_LINEJOIN_ROUND, static_cast<FT_Fixed>(kMiterLimit * 65536));
-        StrokeOutline(m_library, stroker, m_outline, [](FT_Outline* o) { benchmark::DoNotOptimize(o->n_points); });
+        const bool exported =
+            StrokeOutline(m_library, stroker, m_outline, [](FT_Outline* o) { benchmark::DoNotOptimize(o->n_points); });
         FT_Stroker_Done(stroker);
+        return exported;
     }
 
 private:
@@ -267,12 +272,11 @@ void OffsetClipper(benchmark::State& state, const Input& in)
 }
 
 // Glyph contours never cross: a hole is a contour inside an odd number of
-// others.
+// others, so the set is the contours' aggregated symmetric difference.
 CgalSet ToCgal(const std::vector<CgalPolygon>& polygons)
 {
     CgalSet s;
-    for (const CgalPolygon& p : polygons)
-        s.symmetric_difference(p);
+    s.symmetric_difference(polygons.begin(), polygons.end());
     return s;
 }
 
@@ -330,8 +334,11 @@ void Register()
         [](benchmark::State& s, Inputs& in) { Measure(s, [&] { in.page.Stroke(); }); });
     add("Offset" + polygon + "ours", [](benchmark::State& s, Inputs& in) { OffsetOurs(s, in.polygon); });
     add("Offset" + polygon + "clipper", [](benchmark::State& s, Inputs& in) { OffsetClipper(s, in.polygon); });
-    add("Offset" + polygon + "stroker",
-        [](benchmark::State& s, Inputs& in) { Measure(s, [&] { in.outline->Stroke(); }); });
+    add("Offset" + polygon + "stroker", [](benchmark::State& s, Inputs& in) {
+        bool exported = true;
+        Measure(s, [&] { exported = in.outline->Stroke(); });
+        s.counters["exported"] = exported ? 1 : 0;
+    });
     add("Combine" + glyphs + "ours",
         [](benchmark::State& s, Inputs& in) { CombineOurs(s, in.page.input, in.shifted.input, kCombineUnion); });
     add("Combine" + glyphs + "clipper", [](benchmark::State& s, Inputs& in) {

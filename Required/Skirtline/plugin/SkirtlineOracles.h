@@ -80,20 +80,25 @@ struct OutlineReader {
 };
 
 // Strokes one outline with a set-up stroker and hands its outside border to
-// use.
-template <class Use> void StrokeOutline(FT_Library library, FT_Stroker stroker, FT_Outline outline, Use&& use)
+// use. FreeType's outlines hold at most FT_OUTLINE_POINTS_MAX points: a
+// larger border is parsed and counted but not exported (false).
+template <class Use> bool StrokeOutline(FT_Library library, FT_Stroker stroker, FT_Outline outline, Use&& use)
 {
     FT_Stroker_ParseOutline(stroker, &outline, 0);
     const FT_StrokerBorder border = FT_Outline_GetOutsideBorder(&outline);
     FT_UInt points = 0, count = 0;
     FT_Stroker_GetBorderCounts(stroker, border, &points, &count);
+    if (points > FT_OUTLINE_POINTS_MAX || count > FT_OUTLINE_CONTOURS_MAX)
+        return false;
     FT_Outline result;
-    FT_Outline_New(library, points, static_cast<FT_Int>(count), &result);
+    if (FT_Outline_New(library, points, static_cast<FT_Int>(count), &result) != 0)
+        return false;
     result.n_points = 0;
     result.n_contours = 0;
     FT_Stroker_ExportBorder(stroker, border, &result);
     use(&result);
     FT_Outline_Done(library, &result);
+    return true;
 }
 
 // A line of DejaVu Sans glyphs, em `size` points, baseline at origin, y up.
