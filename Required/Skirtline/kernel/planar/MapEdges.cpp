@@ -21,17 +21,24 @@ ipmarc* NewArc(ipmedg* e, ipmcrv* c, int32_t kind, int32_t keep, int32_t dir, co
     a->keep = static_cast<int8_t>(keep);
     a->dir = static_cast<int8_t>(dir);
     ipmcrvarcins(c, a);
-    if (e->a == nullptr || ipmarccocmp(a, e->a, e) < 0) {
-        a->next = e->a;
-        e->a = a;
-        return a;
+    // An arc the bundle refuses (one alike is there) is taken back before
+    // the failure goes on.
+    ipmarc* before = nullptr;
+    Try1Frame frame;
+    if (!frame.Run([&] {
+            if (e->a == nullptr || ipmarccocmp(a, e->a, e) < 0)
+                return;
+            before = e->a;
+            while (before->next != nullptr && ipmarccocmp(before->next, a, e) < 0)
+                before = before->next;
+        })) {
+        ipmcrvarcdel(c, a);
+        free1(a, sizeof(ipmarc));
+        frame.reraise();
     }
-    ipmarc* before = e->a;
-    while (before->next != nullptr && ipmarccocmp(before->next, a, e) < 0)
-        before = before->next;
-    check(before != nullptr, "(\"ipmarccre1\", a0)");
-    a->next = before->next;
-    before->next = a;
+    ipmarc** link = before != nullptr ? &before->next : &e->a;
+    a->next = *link;
+    *link = a;
     return a;
 }
 

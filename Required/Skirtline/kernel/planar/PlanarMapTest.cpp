@@ -263,6 +263,9 @@ TEST(PlanarMap, TwoArcsAlikeOnOneEdgeAreRefused)
         const Raised busy = Raise([&] { ipmedgdes(e); });
         EXPECT_EQ(busy.code, 2);
         EXPECT_NE(busy.message.find("ipmedgdes"), std::string::npos);
+        // The refused arc was taken back: the curve has one arc, and goes
+        // with it.
+        EXPECT_EQ(ipmcrvarcs(c), 1);
         ipmcpxedgdes(e, 1);
     })) << frame.message;
 }
