@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -65,7 +67,8 @@ struct Result {
     RecordingSink out;
     int16_t status = -1;
     bool created = false;
-    const PathRecord* tag = nullptr;
+    // The driver's element tag, copied: the record goes with the driver.
+    std::optional<PathRecord> tag;
 };
 
 Result Offset(Heap& heap, OffsetParams params, const Source& source, int64_t budget = 8 << 20)
@@ -75,8 +78,11 @@ Result Offset(Heap& heap, OffsetParams params, const Source& source, int64_t bud
         OffsetRunDriver::Create(&Heap::Allocate, &Heap::Release, &heap, budget, params, r.out, 0);
     r.created = driver != nullptr;
     if (driver != nullptr) {
-        PathSink* sink = driver->Begin(&r.tag);
-        const PathRecord tag = r.tag != nullptr ? *r.tag : PathRecord{};
+        const PathRecord* given = nullptr;
+        PathSink* sink = driver->Begin(&given);
+        if (given != nullptr)
+            r.tag = *given;
+        const PathRecord tag = r.tag.value_or(PathRecord{});
         if (sink != nullptr) {
             driver->Feed([&] {
                 sink->BeginPath(tag);
@@ -230,12 +236,12 @@ TEST(OffsetRunDriver, ModesGiveTheirTagsAndUnknownModesNothing)
 {
     Heap heap;
     Result region = Offset(heap, Params(50, kOffsetRegion), Square(0, 0, 100));
-    ASSERT_NE(region.tag, nullptr);
+    ASSERT_TRUE(region.tag.has_value());
     EXPECT_EQ(region.tag->value, 1);
     EXPECT_EQ(region.tag->fillRule, 1);
     EXPECT_EQ(region.tag->tag, 0);
     Result outline = Offset(heap, Params(50, kOffsetOutline), Square(0, 0, 100));
-    EXPECT_EQ(outline.tag, nullptr);
+    EXPECT_FALSE(outline.tag.has_value());
     EXPECT_EQ(outline.status, kOffsetOk);
     EXPECT_NE(outline.out.Shape().find('Z'), std::string::npos) << "a closed contour stays closed";
     Result unknown = Offset(heap, Params(50, 2), Square(0, 0, 100));
