@@ -3,7 +3,9 @@
 //
 // Libraries load only by absolute path: a relative name or one without a
 // folder would let the current folder or the search path decide what code
-// runs, so LoadLibraryA refuses it (ERROR_MOD_NOT_FOUND).
+// runs, so LoadLibraryA refuses it (ERROR_MOD_NOT_FOUND). The one exception
+// is a library of the system's, named bare ("wininet"): it comes from the
+// system folder (SystemFolders.h), and from nowhere else.
 #pragma once
 
 #include <cstdint>
