@@ -13,12 +13,10 @@
 #include <thread>
 #include <vector>
 
-namespace win32::windows_detail {
+namespace win32 {
 
 namespace {
 
-constexpr uint32_t kErrorInvalidParameter = 87;
-constexpr uint32_t kErrorAccessDenied = 5;
 
 struct WindowClass {
     std::string name; // ASCII lower case
@@ -77,21 +75,21 @@ void CollectFamily(State& s, HWND window, std::vector<HWND>& out)
 
 } // namespace
 
-ATOM RegisterClass(const WNDCLASSA* windowClass, uint32_t* error)
+ATOM RegisterClassA(const WNDCLASSA* windowClass)
 {
     if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName || !*windowClass->lpszClassName) {
-        *error = kErrorInvalidParameter;
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     State& s = TheState();
     std::lock_guard lock(s.mutex);
     const std::string name = Lower(windowClass->lpszClassName);
     if (FindClass(s, name, windowClass->hInstance)) {
-        *error = ERROR_CLASS_ALREADY_EXISTS;
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
     if (s.lastAtom == 0xFFFF) {
-        *error = ERROR_NOT_ENOUGH_MEMORY;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
     auto c = std::make_unique<WindowClass>();
@@ -103,28 +101,29 @@ ATOM RegisterClass(const WNDCLASSA* windowClass, uint32_t* error)
     return s.lastAtom;
 }
 
-bool UnregisterClass(const char* className, HMODULE instance, uint32_t* error)
+bool UnregisterClassA(const char* className, HMODULE instance)
 {
     if (!className) {
-        *error = kErrorInvalidParameter;
+        SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
     State& s = TheState();
     std::lock_guard lock(s.mutex);
     WindowClass* c = FindClass(s, Lower(className), instance);
     if (!c) {
-        *error = ERROR_CLASS_DOES_NOT_EXIST;
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return false;
     }
     if (c->windows > 0) {
-        *error = ERROR_CLASS_HAS_WINDOWS;
+        SetLastError(ERROR_CLASS_HAS_WINDOWS);
         return false;
     }
     std::erase_if(s.classes, [c](const auto& p) { return p.get() == c; });
     return true;
 }
 
-HWND CreateWindow(const char* className, uint32_t style, HWND parent, HMODULE instance, uint32_t* error)
+HWND CreateWindowExA(uint32_t, const char* className, const char*, uint32_t style, int32_t, int32_t, int32_t, int32_t,
+                     HWND parent, uint32_t, HMODULE instance, void*)
 {
     State& s = TheState();
     HWND handle = 0;
@@ -133,11 +132,11 @@ HWND CreateWindow(const char* className, uint32_t style, HWND parent, HMODULE in
         std::lock_guard lock(s.mutex);
         WindowClass* c = className ? FindClass(s, Lower(className), instance) : nullptr;
         if (!c) {
-            *error = ERROR_CANNOT_FIND_WND_CLASS;
+            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return 0;
         }
         if (((style & WS_CHILD) || parent != 0) && !s.windows.contains(parent)) {
-            *error = ERROR_INVALID_WINDOW_HANDLE;
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
         // Handles are not given again soon: a stale handle names nothing.
@@ -150,15 +149,14 @@ HWND CreateWindow(const char* className, uint32_t style, HWND parent, HMODULE in
         procedure = c->procedure;
     }
     if (procedure(handle, WM_CREATE, 0, 0) == -1) {
-        uint32_t ignored = 0;
-        DestroyWindow(handle, &ignored);
-        *error = ERROR_INVALID_WINDOW_HANDLE;
+        DestroyWindow(handle);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     return handle;
 }
 
-bool DestroyWindow(HWND window, uint32_t* error)
+bool DestroyWindow(HWND window)
 {
     State& s = TheState();
     std::vector<HWND> family;
@@ -166,11 +164,11 @@ bool DestroyWindow(HWND window, uint32_t* error)
         std::lock_guard lock(s.mutex);
         auto it = s.windows.find(window);
         if (it == s.windows.end()) {
-            *error = ERROR_INVALID_WINDOW_HANDLE;
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return false;
         }
         if (it->second.thread != std::this_thread::get_id()) {
-            *error = kErrorAccessDenied;
+            SetLastError(ERROR_ACCESS_DENIED);
             return false;
         }
         CollectFamily(s, window, family);
@@ -198,32 +196,41 @@ bool DestroyWindow(HWND window, uint32_t* error)
     return true;
 }
 
-HWND GetParent(HWND window, uint32_t* error)
+HWND GetParent(HWND window)
 {
     State& s = TheState();
     std::lock_guard lock(s.mutex);
     auto it = s.windows.find(window);
     if (it == s.windows.end()) {
-        *error = ERROR_INVALID_WINDOW_HANDLE;
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     return it->second.parent;
 }
 
-bool PostMessage(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam, uint32_t* error)
+bool IsWindow(HWND window)
+{
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.windows.contains(window);
+}
+
+LRESULT DefWindowProcA(HWND, uint32_t, WPARAM, LPARAM) { return 0; }
+
+bool PostMessageA(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
     State& s = TheState();
     std::lock_guard lock(s.mutex);
     auto it = s.windows.find(window);
     if (it == s.windows.end()) {
-        *error = ERROR_INVALID_WINDOW_HANDLE;
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
     s.queues[it->second.thread].push_back(MSG{window, message, wParam, lParam});
     return true;
 }
 
-bool PeekMessage(MSG* message, HWND window, uint32_t first, uint32_t last, uint32_t remove)
+bool PeekMessageA(MSG* message, HWND window, uint32_t first, uint32_t last, uint32_t remove)
 {
     if (!message)
         return false;
@@ -246,7 +253,7 @@ bool PeekMessage(MSG* message, HWND window, uint32_t first, uint32_t last, uint3
     return false;
 }
 
-LRESULT DispatchMessage(const MSG* message)
+LRESULT DispatchMessageA(const MSG* message)
 {
     if (!message)
         return 0;
@@ -276,10 +283,10 @@ size_t PumpMessages()
     // A message whose window went meanwhile is dropped by DispatchMessage.
     size_t ran = 0;
     for (const MSG& m : batch) {
-        DispatchMessage(&m);
+        DispatchMessageA(&m);
         ++ran;
     }
     return ran;
 }
 
-} // namespace win32::windows_detail
+} // namespace win32

@@ -5,10 +5,10 @@
 // window and runs there, in posting order, when that thread pumps
 // (PeekMessageA and DispatchMessageA, or PumpMessages).
 //
-// One table serves the whole process, whatever module calls: this file is
-// a shared library of its own (Win32Windows), as the system's window
-// manager is, so that a window made by a plug-in is the same window for
-// the component that posts to it. Handles are 32-bit (0 is none); a handle
+// One table serves the whole process, whatever module calls: it lives in
+// the layer's shared library (Win32Process), as the system's window manager
+// does, so that a window made by a plug-in is the same window for the
+// component that posts to it. Handles are 32-bit (0 is none); a handle
 // of a destroyed window names nothing, and messages still queued for it are
 // dropped.
 #pragma once
@@ -18,8 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
-#define WIN32_WINDOWS_API __attribute__((visibility("default")))
 
 namespace win32 {
 
@@ -63,104 +61,43 @@ struct MSG {
     LPARAM lParam = 0;
 };
 
-// The window table and queues live in the shared library; these inline
-// calls set the calling module's GetLastError from what it reports.
-namespace windows_detail {
-WIN32_WINDOWS_API ATOM RegisterClass(const WNDCLASSA* windowClass, uint32_t* error);
-WIN32_WINDOWS_API bool UnregisterClass(const char* className, HMODULE instance, uint32_t* error);
-WIN32_WINDOWS_API HWND CreateWindow(const char* className, uint32_t style, HWND parent, HMODULE instance,
-                                    uint32_t* error);
-WIN32_WINDOWS_API bool DestroyWindow(HWND window, uint32_t* error);
-WIN32_WINDOWS_API HWND GetParent(HWND window, uint32_t* error);
-WIN32_WINDOWS_API bool PostMessage(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam, uint32_t* error);
-WIN32_WINDOWS_API bool PeekMessage(MSG* message, HWND window, uint32_t first, uint32_t last, uint32_t remove);
-WIN32_WINDOWS_API LRESULT DispatchMessage(const MSG* message);
-WIN32_WINDOWS_API size_t PumpMessages();
-
-template <class T>
-T Reporting(T result, uint32_t error)
-{
-    if (error != 0)
-        SetLastError(error);
-    return result;
-}
-} // namespace windows_detail
-
 // A class is known by its name (without regard to ASCII case) within the
 // module instance that registered it. 0 when the name is missing or taken
 // in that instance (ERROR_CLASS_ALREADY_EXISTS), or there is no procedure
 // (ERROR_INVALID_PARAMETER).
-inline ATOM RegisterClassA(const WNDCLASSA* windowClass)
-{
-    uint32_t error = 0;
-    ATOM atom = windows_detail::RegisterClass(windowClass, &error);
-    return windows_detail::Reporting(atom, error);
-}
+WIN32_PROCESS_API ATOM RegisterClassA(const WNDCLASSA* windowClass);
 // Refused while windows of the class exist (ERROR_CLASS_HAS_WINDOWS).
-inline bool UnregisterClassA(const char* className, HMODULE instance)
-{
-    uint32_t error = 0;
-    bool done = windows_detail::UnregisterClass(className, instance, &error);
-    return windows_detail::Reporting(done, error);
-}
+WIN32_PROCESS_API bool UnregisterClassA(const char* className, HMODULE instance);
 
 // The window belongs to the calling thread; it has no place, size or title
 // on this system (they are accepted and ignored). A child (WS_CHILD) needs
 // a live parent (ERROR_INVALID_WINDOW_HANDLE). The procedure gets WM_CREATE
 // first; an answer of -1 there refuses the window. 0 on failure.
-inline HWND CreateWindowExA(uint32_t /*exStyle*/, const char* className, const char* /*windowName*/, uint32_t style,
-                            int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/, HWND parent,
-                            uint32_t /*menu*/, HMODULE instance, void* /*param*/)
-{
-    uint32_t error = 0;
-    HWND window = windows_detail::CreateWindow(className, style, parent, instance, &error);
-    return windows_detail::Reporting(window, error);
-}
+WIN32_PROCESS_API HWND CreateWindowExA(uint32_t exStyle, const char* className, const char* windowName,
+                                       uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
+                                       HWND parent, uint32_t menu, HMODULE instance, void* param);
 // Only the thread that made the window may destroy it (ERROR_ACCESS_DENIED);
 // its children go first. The procedure gets WM_DESTROY; messages still
 // queued for the window are dropped.
-inline bool DestroyWindow(HWND window)
-{
-    uint32_t error = 0;
-    bool done = windows_detail::DestroyWindow(window, &error);
-    return windows_detail::Reporting(done, error);
-}
-inline bool IsWindow(HWND window)
-{
-    uint32_t error = 0;
-    (void)windows_detail::GetParent(window, &error);
-    return error == 0;
-}
-inline HWND GetParent(HWND window)
-{
-    uint32_t error = 0;
-    HWND parent = windows_detail::GetParent(window, &error);
-    return windows_detail::Reporting(parent, error);
-}
+WIN32_PROCESS_API bool DestroyWindow(HWND window);
+WIN32_PROCESS_API bool IsWindow(HWND window);
+WIN32_PROCESS_API HWND GetParent(HWND window);
 
 // What a procedure answers for a message it does not handle: 0.
-inline LRESULT DefWindowProcA(HWND, uint32_t, WPARAM, LPARAM) { return 0; }
+WIN32_PROCESS_API LRESULT DefWindowProcA(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
 // From any thread: queues the message for the window's thread and returns
 // at once. False for a window that does not exist.
-inline bool PostMessageA(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam)
-{
-    uint32_t error = 0;
-    bool done = windows_detail::PostMessage(window, message, wParam, lParam, &error);
-    return windows_detail::Reporting(done, error);
-}
+WIN32_PROCESS_API bool PostMessageA(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
 // The calling thread's queue: the first message for the window (0: any of
 // the thread's windows) whose number lies in [first, last] (both 0: any),
 // removed with PM_REMOVE. False when there is none; never waits.
-inline bool PeekMessageA(MSG* message, HWND window, uint32_t first, uint32_t last, uint32_t remove)
-{
-    return windows_detail::PeekMessage(message, window, first, last, remove);
-}
+WIN32_PROCESS_API bool PeekMessageA(MSG* message, HWND window, uint32_t first, uint32_t last, uint32_t remove);
 // Runs the window's procedure with the message; 0 for a window that is gone.
-inline LRESULT DispatchMessageA(const MSG* message) { return windows_detail::DispatchMessage(message); }
+WIN32_PROCESS_API LRESULT DispatchMessageA(const MSG* message);
 // Dispatches what is queued for the calling thread now (not what those
 // messages post in turn); answers how many ran.
-inline size_t PumpMessages() { return windows_detail::PumpMessages(); }
+WIN32_PROCESS_API size_t PumpMessages();
 
 } // namespace win32

@@ -12,7 +12,6 @@
 namespace win32 {
 
 namespace {
-thread_local uint32_t tLastError = ERROR_SUCCESS;
 thread_local std::string tLoadError;
 
 // A dlopen handle and the module an address lives in are two views of one
@@ -59,8 +58,6 @@ std::string PathOfHandle(HMODULE module)
 }
 } // namespace
 
-uint32_t GetLastError() { return tLastError; }
-void SetLastError(uint32_t code) { tLastError = code; }
 std::string GetModuleLoadError() { return tLoadError; }
 
 HMODULE LoadLibraryA(const char* name)

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <string>
 
+// What the layer's shared library (Win32Process) gives every module.
+#define WIN32_PROCESS_API __attribute__((visibility("default")))
+
 namespace win32 {
 
 using HMODULE = void*;
@@ -48,7 +51,10 @@ std::string GetModuleFileName(HMODULE module);
 // The loader's text for the last failure of LoadLibraryA on this thread.
 std::string GetModuleLoadError();
 
-uint32_t GetLastError();
-void SetLastError(uint32_t code);
+// The calling thread's last error, one for the whole process whichever
+// module sets or reads it: it lives in the layer's shared library
+// (Win32Process), as the system's does.
+WIN32_PROCESS_API uint32_t GetLastError();
+WIN32_PROCESS_API void SetLastError(uint32_t code);
 
 } // namespace win32
