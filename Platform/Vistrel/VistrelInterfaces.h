@@ -143,6 +143,11 @@ public:
     // 3: shows the (translated) text; the answer is the button pressed, 1
     // for the default one.
     virtual int32_t ShowAlert(Kind kind, const ZelString& text) = 0;
+    // 4: a question: the text and the button labels (keys, translated here;
+    // an empty label: no such button), the default button (1 to 3) and the
+    // icon kind. The answer is the button pressed, 1 for the first.
+    virtual int32_t ModalAlert(const ZelString& text, const ZelString& button1, const ZelString& button2,
+                               const ZelString& button3, int32_t defaultButton, int32_t iconKind) = 0;
 
 protected:
     ~IAlertMgr() = default;

@@ -5,8 +5,11 @@
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/IApplicationState.h"
+#include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Vistrel/CDialogController.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vistrel {
@@ -186,6 +189,29 @@ public:
             script->RecordAlert(text.GetPlatformString());
         return 1;
     }
+    int32_t ModalAlert(const ZelString& text, const ZelString& b1, const ZelString& b2, const ZelString& b3,
+                       int32_t defaultButton, int32_t) override
+    {
+        AlertTranscript t;
+        t.text = text.GetPlatformString();
+        int32_t buttons = 0;
+        for (const ZelString* b : {&b1, &b2, &b3}) {
+            if (b->IsEmpty())
+                break;
+            ZelString label = *b;
+            label.Translate();
+            t.buttons.push_back(label.GetPlatformString());
+            ++buttons;
+        }
+        if (defaultButton < 1 || defaultButton > buttons)
+            defaultButton = 1;
+        DialogScript* script = ScriptOf(host::HostOf(this));
+        if (!script)
+            return defaultButton;
+        script->RecordAlert(t.text);
+        const int32_t answer = script->AnswerAlert(std::move(t), defaultButton);
+        return answer >= 1 && answer <= std::max(buttons, 1) ? answer : defaultButton;
+    }
 };
 
 // ---- the dialog ------------------------------------------------------------------
@@ -211,7 +237,9 @@ public:
         for (int32_t i = 0; i < panel->Length(); ++i)
             t.shown.emplace_back(panel->GetWidget(i)->GetWidgetID(), Shown(panel->GetWidget(i)));
 
-        DialogScript* script = ScriptOf(HostOfApplication());
+        host::PlugInHost* running = HostOfApplication();
+        AcquireModalDialogState modal(running ? running->HostObject() : nullptr);
+        DialogScript* script = ScriptOf(running);
         DialogAnswer answer;
         if (!script || !script->Take(t.title, answer)) {
             t.expected = false;
@@ -363,6 +391,21 @@ bool DialogScript::Take(const std::string& title, DialogAnswer& answer)
     return false;
 }
 
+int32_t DialogScript::AnswerAlert(AlertTranscript transcript, int32_t defaultButton)
+{
+    if (m_alertAnswers.empty()) {
+        ++m_unexpected;
+        transcript.expected = false;
+        transcript.answer = defaultButton;
+    } else {
+        transcript.answer = m_alertAnswers.front();
+        m_alertAnswers.pop_front();
+    }
+    const int32_t answer = transcript.answer;
+    m_questions.push_back(std::move(transcript));
+    return answer;
+}
+
 DialogScript* TheDialogScript(host::PlugInHost& host) { return ScriptOf(&host); }
 
 std::string RegisterVistrelPart(host::HostRegistrar& r)
@@ -392,6 +435,10 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
                  {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()},
                   {IScrapSuite::kDefaultIID.Get(), kEditboxScrapSuiteImpl.Get()}});
     e += r.Class(kPasteboardDataBoss, kInvalidClass, {{IPasteboardData::kDefaultIID.Get(), kPasteboardDataImpl.Get()}});
+    // The services button: a widget that plug-ins give an event handler.
+    e += r.Class(kServicesButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
+    e += RegisterActionsPart(r);
+    e += RegisterApplicationStatePart(r);
     return e;
 }
 
