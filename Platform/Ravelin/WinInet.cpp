@@ -413,10 +413,19 @@ void CloseFamily(HINTERNET handle)
     }
     for (HINTERNET child : children)
         CloseFamily(child);
-    std::lock_guard lock(library.mutex);
-    if (std::shared_ptr<Object> p = library.handles.Get<Object>(parent))
-        std::erase(p->children, handle);
-    library.handles.Release(handle);
+    bool session = false;
+    {
+        std::lock_guard lock(library.mutex);
+        if (std::shared_ptr<Object> p = library.handles.Get<Object>(parent))
+            std::erase(p->children, handle);
+        std::shared_ptr<Object> object = library.handles.Get<Object>(handle);
+        session = object && object->kind == Kind::Session;
+        object.reset();
+        library.handles.Release(handle);
+    }
+    // Each session holds curl's global state, taken when it was opened.
+    if (session)
+        curl_global_cleanup();
 }
 
 bool Send(Object& request, const std::string& headers, std::string body)
@@ -576,8 +585,7 @@ WININET_API HINTERNET InternetOpenA(const char* agent, uint32_t access, const ch
     if (access != INTERNET_OPEN_TYPE_PRECONFIG && access != INTERNET_OPEN_TYPE_DIRECT &&
         access != INTERNET_OPEN_TYPE_PROXY)
         return Fail(win32::ERROR_INVALID_PARAMETER);
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!curlReady)
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         return Fail(ERROR_INTERNET_INTERNAL_ERROR);
     auto session = std::make_shared<Object>();
     {
@@ -587,7 +595,10 @@ WININET_API HINTERNET InternetOpenA(const char* agent, uint32_t access, const ch
     session->agent = agent ? agent : "";
     session->access = access;
     session->proxy = proxy && access == INTERNET_OPEN_TYPE_PROXY ? proxy : "";
-    return Add(std::move(session), 0);
+    const HINTERNET handle = Add(std::move(session), 0);
+    if (!handle)
+        curl_global_cleanup();
+    return handle;
 }
 
 WININET_API HINTERNET InternetOpenUrlA(HINTERNET session, const char* url, const char* headers, uint32_t headersLength,

@@ -51,6 +51,8 @@ public:
         const host::LoadResult loaded = s_host->LoadPlugIn((plugins / "Netherby.so").string());
         ASSERT_TRUE(loaded.ok) << loaded.error;
         ASSERT_EQ(s_host->StartUp(), "");
+        InterfacePtr<IOnlineService> service(s_host->HostObject(), IOnlineService::kDefaultIID);
+        ASSERT_TRUE(service && service->GetClient()) << "the start-up service starts the online service";
     }
     void TearDown() override
     {
