@@ -3,6 +3,7 @@
 // Apache, the scripted login dialog, progress, enumerators, the document's
 // workgroup data with undo and the open hooks, previews, Place Asset, and
 // the safe forms of the shared folder and local paths.
+#include "Plug-ins/Workflow/Shared/URLFormats.h"
 #include "Plug-ins/Workflow/Shared/WorkflowInterfaces.h"
 
 #include "Platform/Host/Commands/CommandProcessor.h"
@@ -597,8 +598,8 @@ TEST(WorkflowAssets, PlaceAssetReadsTheBookmarkAndWalksToTheFrame)
     db->EndTransaction();
 
     Utils<IHostClipboard> clipboard;
-    const ExternalFormat bookmark = clipboard->RegisterFormat("Netscape Bookmark");
-    const ExternalFormat locator = clipboard->RegisterFormat("UniformResourceLocator");
+    const ExternalFormat bookmark = clipboard->RegisterFormat(workflow::kBookmarkURLFormat);
+    const ExternalFormat locator = clipboard->RegisterFormat(workflow::kURLLocatorFormat);
     InterfacePtr<IPasteboardData> drop(CreateObjectTyped<IPasteboardData>(kPasteboardDataBoss));
     auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
     drop->SetData(locator, bytes("http://srv/other.tif"));
