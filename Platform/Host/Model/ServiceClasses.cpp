@@ -5,7 +5,6 @@
 
 #include "Platform/Public/IHostRoleMarker.h"
 #include "Platform/Public/IServiceRegistry.h"
-#include "Platform/Public/ZelImplementation.h"
 
 namespace host {
 
@@ -25,10 +24,9 @@ public:
     explicit CPersistenceMarker(IZelUnknown* boss) : CZelImplementation(boss) {}
 };
 
-class CNoServiceProvider : public CZelImplementation<IK2ServiceProvider> {
+class CNoServiceProvider : public CServiceProvider {
 public:
-    explicit CNoServiceProvider(IZelUnknown* boss) : CZelImplementation(boss) {}
-    ServiceID GetServiceID() override { return ServiceID(0); }
+    explicit CNoServiceProvider(IZelUnknown* boss) : CServiceProvider(boss, ServiceID(0)) {}
     void GetServiceIDs(std::vector<ServiceID>&) override {}
 };
 
