@@ -5,7 +5,10 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Platform/Public/IGRUser.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IStartup.h"
 #include "Platform/Public/WBaseResourceAccess.h"
+#include "Platform/Public/WLocaleSetting.h"
 #include "Platform/Win32/Resources.h"
 
 #include <cstdio>
@@ -40,6 +43,34 @@ public:
 
 private:
     PlugInHost* m_host = nullptr;
+};
+} // namespace
+
+namespace {
+constexpr ImplementationID kLocaleUtilsImpl{0xfe08};
+
+// The host's feature set and language; a host that set no feature set runs
+// as a Roman edition.
+class CLocaleUtils : public CZelImplementation<ILocaleUtils> {
+public:
+    explicit CLocaleUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ZelLocaleId GetLocale() override
+    {
+        ZelLocaleId id;
+        if (PlugInHost* host = HostOf(this)) {
+            id.featureSet = host->FeatureSet() == zelres::kAnyFeatureSet ? kRomanFeatureSet : host->FeatureSet();
+            id.language = host->Language();
+        }
+        return id;
+    }
+};
+
+constexpr ImplementationID kStartupServiceProviderImpl{0x1a9};
+
+// The provider half of a plug-in's start-up and shut-down service class.
+class CStartupServiceProvider : public CServiceProvider {
+public:
+    explicit CStartupServiceProvider(IZelUnknown* boss) : CServiceProvider(boss, kStartupShutdownService) {}
 };
 } // namespace
 
@@ -96,10 +127,13 @@ public:
                 return "a host boss has no host link: " + model.LastError();
             link->SetHost(&m_host);
         }
+        RunStartupServices(true);
         return {};
     }
     void Reset()
     {
+        if (m_session)
+            RunStartupServices(false);
         for (IZelUnknown* boss : {m_session, m_application, m_utils})
             if (InterfacePtr<IHostLink> link{boss, IHostLink::kDefaultIID})
                 link->SetHost(nullptr);
@@ -112,6 +146,21 @@ public:
     IZelUnknown* Application() const { return m_application; }
 
 private:
+    // The start-up services in provider class order; shut-down in reverse.
+    void RunStartupServices(bool starting)
+    {
+        InterfacePtr<IK2ServiceRegistry> registry(m_session, IK2ServiceRegistry::kDefaultIID);
+        const int32_t n = registry ? registry->GetServiceProviderCount(kStartupShutdownService) : 0;
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t i = starting ? k : n - 1 - k;
+            InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kStartupShutdownService, i));
+            InterfacePtr<IStartupShutdown> service(provider, IStartupShutdown::kDefaultIID);
+            if (service)
+                GuardedVoid(m_host.m_model.ErrorSink(), starting ? "Startup" : "Shutdown",
+                            [&] { starting ? service->Startup() : service->Shutdown(); });
+        }
+    }
+
     PlugInHost& m_host;
     IZelUnknown* m_utils = nullptr;
     IZelUnknown* m_application = nullptr;
@@ -144,8 +193,12 @@ PlugInHost::PlugInHost() : m_gateway(std::make_unique<Gateway>(*this))
         (void)m_model.DefineHostClass(cls);
     (void)RegisterHostPart([](HostRegistrar& r) {
         r.Implementation<CHostLink>(kHostLinkImpl);
+        r.Implementation<CLocaleUtils>(kLocaleUtilsImpl);
+        r.Implementation<CStartupServiceProvider>(kStartupServiceProviderImpl);
         for (ClassID cls : {kSessionBoss, kApplicationBoss, kUtilsBoss})
             r.AddIn(cls, {{IHostLink::kDefaultIID.Get(), kHostLinkImpl.Get()}});
+        r.AddIn(kUtilsBoss, {{ILocaleUtils::kDefaultIID.Get(), kLocaleUtilsImpl.Get()}});
+        RegisterServiceClassParts(r);
         return std::string();
     });
     SetHostRuntime(this);

@@ -95,6 +95,10 @@ struct LoadResult {
     PluginID id;
 };
 
+// The host implementations that plug-ins' service classes are made of and
+// whose roles this host does not have (ServiceClasses.cpp).
+void RegisterServiceClassParts(HostRegistrar& registrar);
+
 // Reads and checks every resource of a module file without loading it.
 // Empty text on success.
 [[nodiscard]] std::string ReadPlugInResources(const std::string& path, std::vector<PlugInResource>& out);
@@ -144,6 +148,9 @@ public:
 
     void SetLanguage(uint16_t language) { m_language = language; }
     void SetFeatureSet(uint16_t featureSet) { m_featureSet = featureSet; }
+    uint16_t Language() const { return m_language; }
+    // kAnyFeatureSet until a host sets one.
+    uint16_t FeatureSet() const { return m_featureSet; }
 
 private:
     class Gateway;
