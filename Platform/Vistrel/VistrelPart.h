@@ -50,6 +50,13 @@ struct AlertTranscript {
     bool expected = true;
 };
 
+// A menu as shown: its path and one line per item ("-" for a separator,
+// else "name: enabled", "name: checked" or "name: disabled").
+struct MenuTranscript {
+    std::string path;
+    std::vector<std::string> items;
+};
+
 // What one dialog showed and what was done in it. Texts of widgets with the
 // password style are written as one "*" per character.
 struct DialogTranscript {
@@ -74,6 +81,8 @@ public:
     void ExpectAlert(int32_t button) { m_alertAnswers.push_back(button); }
     int32_t AnswerAlert(AlertTranscript transcript, int32_t defaultButton);
 
+    void RecordMenu(MenuTranscript menu) { m_menus.push_back(std::move(menu)); }
+    const std::vector<MenuTranscript>& Menus() const { return m_menus; }
 
     const std::vector<DialogTranscript>& Transcripts() const { return m_transcripts; }
     // Every alert's text, messages and questions, in order.
@@ -89,6 +98,7 @@ private:
     std::vector<std::string> m_alerts;
     std::deque<int32_t> m_alertAnswers;
     std::vector<AlertTranscript> m_questions;
+    std::vector<MenuTranscript> m_menus;
     int m_unexpected = 0;
 };
 

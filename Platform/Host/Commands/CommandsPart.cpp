@@ -12,6 +12,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IStartup.h"
 #include "Platform/Public/ISubject.h"
 
 #include "Platform/Public/ICmdUtils.h"
@@ -217,6 +218,17 @@ private:
     ZelString m_value;
 };
 
+class CStringListData : public CZelImplementation<IStringListData> {
+public:
+    explicit CStringListData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const std::vector<ZelString>& list) override { m_list = list; }
+    const std::vector<ZelString>& GetList() override { return m_list; }
+    void Append(const ZelString& value) override { m_list.push_back(value); }
+
+private:
+    std::vector<ZelString> m_list;
+};
+
 class CSysFileData : public CZelImplementation<ISysFileData> {
 public:
     explicit CSysFileData(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -385,6 +397,20 @@ public:
     explicit CSignalService(IZelUnknown* boss) : CServiceProvider(boss, ServiceID(service)) {}
 };
 
+// Implementation 0x1a9, which plug-ins' start-up classes carry: the
+// provider of the start-up signal (responders, once the host has started)
+// and of the start-up and shut-down service; each caller asks a class for
+// the interface its service needs.
+class CStartupProvider : public CServiceProvider {
+public:
+    explicit CStartupProvider(IZelUnknown* boss) : CServiceProvider(boss, kStartupSignalResponderService) {}
+    void GetServiceIDs(std::vector<ServiceID>& ids) override
+    {
+        ids.push_back(kStartupSignalResponderService);
+        ids.push_back(kStartupShutdownService);
+    }
+};
+
 } // namespace
 
 std::string RegisterCommandsPart(HostRegistrar& r)
@@ -399,6 +425,7 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CUIDListData>(kUIDListDataImpl);
     r.Implementation<CStringData>(kStringDataImpl);
     r.Implementation<CSysFileData>(kSysFileDataImpl);
+    r.Implementation<CStringListData>(kStringListDataImpl);
     r.Implementation<CSubject>(kSubjectImpl);
     r.Implementation<CServiceRegistry>(kServiceRegistryImpl);
     r.Implementation<CSignalMgr>(kSignalMgrImpl);
@@ -407,7 +434,7 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CSignalService<0xe0b>>(kAfterOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
     r.Implementation<CSignalService<0xe0e>>(kAfterRevertSignalServiceImpl);
-    r.Implementation<CSignalService<kStartupSignalResponderService.Get()>>(kStartupSignalServiceImpl);
+    r.Implementation<CStartupProvider>(kStartupSignalServiceImpl);
     r.Implementation<CSignalService<kErrorStringService.Get()>>(kErrorStringProviderImpl);
     // Once started, the host tells its start-up responders.
     r.WhenStarted([](PlugInHost& host) {
