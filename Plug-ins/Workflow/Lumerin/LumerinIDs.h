@@ -54,6 +54,11 @@ constexpr ClassID kBrowserRowIconBoss{0x9e36};
 constexpr ClassID kTipStaticTextBoss{0x9e34};
 constexpr ClassID kURLEditBoxBoss{0x9e1b};
 constexpr ClassID kURLEditBoxOtherBoss{0x9e1c};
+constexpr ClassID kServerFileEntryBoss{0x9e1a};
+constexpr ClassID kBrowserListBoss{0x9e23};
+constexpr ClassID kWorkgroupMenuBoss{0x9d22};
+constexpr ClassID kActionRegisterBoss{0x9d2e};
+constexpr ClassID kMenuRegisterBoss{0x9d2f};
 // The host's classes that this plug-in names.
 constexpr ClassID kLinkSignalMgrHostBoss{0x8c23};
 
@@ -158,5 +163,31 @@ constexpr ImplementationID kTipImpl{0x9e3b};
 constexpr ImplementationID kBrowserListHandlerImpl{0x9e3d};
 constexpr ImplementationID kBrowserRowIconViewImpl{0x9e3e};
 constexpr ImplementationID kBrowserRowTextViewImpl{0x9e3f};
+constexpr ImplementationID kServerFileEntryImpl{0x9e39};
+constexpr ImplementationID kServerFileListImpl{0x9e17};
+constexpr ImplementationID kBrowseLocationImpl{0x9e27};
+constexpr ImplementationID kBrowseDialogDataImpl{0x9e3a};
+constexpr ImplementationID kBrowseLocationRecordImpl{0x9e40};
+constexpr ImplementationID kWorkgroupActionComponentImpl{0x9d33};
+constexpr ImplementationID kWorkgroupMenuStateImpl{0x9dad};
+constexpr ImplementationID kWorkgroupMenuFlagsImpl{0x9db1};
+
+// The workgroup menu's actions.
+constexpr ActionID kWorkgroupOptionsAction{0x9d13};
+constexpr ActionID kOpenFromWorkgroupAction{0x9d17};
+constexpr ActionID kCheckOutAction{0x9d18};
+constexpr ActionID kCheckInAction{0x9d19};
+constexpr ActionID kSaveToWorkgroupAction{0x9d1a};
+constexpr ActionID kSaveAsToWorkgroupAction{0x9d1b};
+constexpr ActionID kUpdateAction{0x9d1c};
+constexpr ActionID kCancelCheckOutAction{0x9d1d};
+constexpr ActionID kRevertAction{0x9d1e};
+constexpr ActionID kPlaceFromWorkgroupAction{0x9d1f};
+constexpr ActionID kVerifyStateAction{0x9d20};
+constexpr ActionID kLogoffAllServersAction{0x9d21};
+constexpr ActionID kWorkOfflineAction{0x9d22};
+constexpr ActionID kWorkgroupServersAction{0x9d23};
+constexpr ActionID kWorkgroupDynamicAction{0x9d2a};
+constexpr const char* kWorkgroupMenuPath = "Main:&File:Ewsku_ManageWorkflow";
 
 } // namespace lumerin
