@@ -44,6 +44,18 @@ protected:
         return data ? data->GetSelectedWidget() : WidgetID(0);
     }
 
+    void SetTriStateControlData(WidgetID box, bool16 selected)
+    {
+        InterfacePtr<ITriStateControlData> data(Widget(box), ITriStateControlData::kDefaultIID);
+        if (data)
+            data->SetState(selected ? ITriStateControlData::kSelected : ITriStateControlData::kUnselected);
+    }
+    bool16 IsTriStateSelected(WidgetID box)
+    {
+        InterfacePtr<ITriStateControlData> data(Widget(box), ITriStateControlData::kDefaultIID);
+        return data && data->IsSelected() ? kTrue : kFalse;
+    }
+
 private:
     IControlView* Widget(WidgetID widget)
     {

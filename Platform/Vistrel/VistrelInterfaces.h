@@ -25,6 +25,7 @@ constexpr ClassID kEditBoxWidgetBoss{0x668};
 constexpr ClassID kButtonWidgetBoss{0xfea0};
 constexpr ClassID kClusterPanelWidgetBoss{0xfee0};
 constexpr ClassID kRadioButtonWidgetBoss{0xfee1};
+constexpr ClassID kCheckBoxWidgetBoss{0xfeec};
 constexpr WidgetID kOKButtonWidgetID{0x602};
 constexpr WidgetID kCancelButtonWidgetID{0x603};
 constexpr uint32_t kPasswordStyle = 0x20; // the window style that masks typed characters
@@ -105,6 +106,19 @@ public:
 
 protected:
     ~IClusterPanelData() = default;
+};
+
+// A check box's state (host-own 0xfeec): unselected, mixed or selected.
+class ITriStateControlData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfeec};
+    enum State : int32_t { kUnselected = 0, kUnknown = 1, kSelected = 2 };
+    virtual void SetState(State state) = 0;                 // 3
+    virtual State GetState() = 0;                           // 4
+    virtual bool16 IsSelected() = 0;                        // 5
+
+protected:
+    ~ITriStateControlData() = default;
 };
 
 // The edit box's clipboard suite (0x116). Results 0 success, 1 refused.

@@ -8,6 +8,7 @@
 #include "Platform/Public/IApplicationState.h"
 #include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Vistrel/CDialogController.h"
+#include "Platform/Vistrel/DragDrop.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +30,7 @@ constexpr ImplementationID kHostClipboardImpl{0xfea1};
 constexpr ImplementationID kPasteboardDataImpl{0xfea7};
 constexpr ImplementationID kClusterPanelDataImpl{0xfee0};
 constexpr ImplementationID kSaveFileDialogImpl{0xfee2};
+constexpr ImplementationID kTriStateDataImpl{0xfeec};
 
 ZelString Localized(const std::string& text, uint32_t flags)
 {
@@ -49,6 +51,11 @@ std::string Shown(IControlView* view)
 {
     if (InterfacePtr<IClusterPanelData> cluster{view, IClusterPanelData::kDefaultIID})
         return Hex(cluster->GetSelectedWidget().Get()); // a cluster shows its choice
+    if (InterfacePtr<ITriStateControlData> box{view, ITriStateControlData::kDefaultIID}) {
+        static const char* const kStates[] = {"[ ]", "[-]", "[x]"};
+        InterfacePtr<ITextControlData> label(view, ITextControlData::kDefaultIID);
+        return std::string(kStates[box->GetState()]) + (label ? " " + label->GetString().GetPlatformString() : "");
+    }
     InterfacePtr<ITextControlData> data(view, ITextControlData::kDefaultIID);
     std::string text = data ? data->GetString().GetPlatformString() : std::string();
     if (view->GetWindowStyle() & kPasswordStyle)
@@ -238,6 +245,17 @@ public:
     }
 };
 
+class CTriStateData : public CZelImplementation<ITriStateControlData> {
+public:
+    explicit CTriStateData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetState(State state) override { m_state = state >= kUnselected && state <= kSelected ? state : kUnselected; }
+    State GetState() override { return m_state; }
+    bool16 IsSelected() override { return m_state == kSelected ? kTrue : kFalse; }
+
+private:
+    State m_state = kUnselected;
+};
+
 // The save-file dialog: headless, it takes the script's answer for its
 // title; the text typed into widget 0 is the chosen path.
 class CSaveFileDialog : public CZelImplementation<ISaveFileDialog> {
@@ -329,6 +347,31 @@ public:
             data->SetSelectedWidget(button);
             t.typed.emplace_back(cluster, Shown(w));
         }
+        for (const auto& [id, state] : answer.check) {
+            InterfacePtr<ITriStateControlData> box(panel->FindWidget(id), ITriStateControlData::kDefaultIID);
+            if (box)
+                box->SetState(ITriStateControlData::State(state));
+        }
+        for (const auto& [id, text] : answer.paste) {
+            InterfacePtr<IScrapSuite> suite(panel->FindWidget(id), IScrapSuite::kDefaultIID);
+            Utils<IHostClipboard> clipboard;
+            if (!suite || !clipboard)
+                continue;
+            clipboard->SetText(ZelString(text));
+            if (suite->CanPaste())
+                host::GuardedVoid(nullptr, "Paste", [&] { (void)suite->Paste(); });
+        }
+        if (!answer.drop.empty()) {
+            InterfacePtr<IPasteboardData> drag(CreateObjectTyped<IPasteboardData>(kPasteboardDataBoss));
+            Utils<IHostClipboard> clipboard;
+            if (drag && clipboard) {
+                for (const auto& [format, bytes] : answer.drop)
+                    drag->SetData(clipboard->RegisterFormat(format.c_str()), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+                t.dropResult = DropOnWidget(this, drag);
+            }
+        }
+        for (int32_t i = 0; i < panel->Length(); ++i)
+            t.final.emplace_back(panel->GetWidget(i)->GetWidgetID(), Shown(panel->GetWidget(i)));
         WidgetID pressed = answer.press;
         if (controller) {
             if (pressed == kOKButtonWidgetID) {
@@ -484,6 +527,20 @@ int32_t DialogScript::AnswerAlert(AlertTranscript transcript, int32_t defaultBut
 
 DialogScript* TheDialogScript(host::PlugInHost& host) { return ScriptOf(&host); }
 
+int32_t DropOnWidget(IZelUnknown* target, IPasteboardData* drag)
+{
+    InterfacePtr<IDragDropTarget> dropTarget(target, IDragDropTarget::kDefaultIID);
+    if (!dropTarget || !drag)
+        return -1;
+    const DragDropResponse response = host::Guarded(nullptr, "CouldAcceptTypes", DragDropResponse{},
+                                                    [&] { return dropTarget->CouldAcceptTypes(drag); });
+    if (!response.accept)
+        return -1;
+    host::GuardedVoid(nullptr, "DragEnter", [&] { dropTarget->DragEnter(); });
+    return host::Guarded(nullptr, "ProcessDragDrop", int32_t(1),
+                         [&] { return dropTarget->ProcessDragDrop(drag, response.format); });
+}
+
 std::string RegisterVistrelPart(host::HostRegistrar& r)
 {
     r.Implementation<CDialog>(kDialogImpl);
@@ -498,6 +555,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.Implementation<CPasteboardData>(kPasteboardDataImpl);
     r.Implementation<CClusterPanelData>(kClusterPanelDataImpl);
     r.Implementation<CSaveFileDialog>(kSaveFileDialogImpl);
+    r.Implementation<CTriStateData>(kTriStateDataImpl);
     RegisterListWidgetImplementations(r);
     r.AddIn(host::kApplicationBoss, {{IDialogMgr::kDefaultIID.Get(), kDialogMgrImpl.Get()},
                                      {IDialogScript::kDefaultIID.Get(), kDialogScriptImpl.Get()}});
@@ -517,6 +575,9 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     e += r.Class(kClusterPanelWidgetBoss, kInvalidClass,
                  {{view, kControlViewImpl.Get()}, {IClusterPanelData::kDefaultIID.Get(), kClusterPanelDataImpl.Get()}});
     e += r.Class(kRadioButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
+    e += r.Class(kCheckBoxWidgetBoss, kInvalidClass,
+                 {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()},
+                  {ITriStateControlData::kDefaultIID.Get(), kTriStateDataImpl.Get()}});
     e += r.Class(kSaveFileDialogBoss, kInvalidClass, {{ISaveFileDialog::kDefaultIID.Get(), kSaveFileDialogImpl.Get()}});
     // The services button: a widget that plug-ins give an event handler.
     e += r.Class(kServicesButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});

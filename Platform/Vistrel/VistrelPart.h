@@ -40,6 +40,12 @@ struct DialogAnswer {
     WidgetID press = kOKButtonWidgetID;
     // Radio buttons to choose: (cluster, button).
     std::vector<std::pair<WidgetID, WidgetID>> choose = {};
+    // Check boxes to set: (box, ITriStateControlData state).
+    std::vector<std::pair<WidgetID, int32_t>> check = {};
+    // Texts pasted into widgets through their clipboard suites.
+    std::vector<std::pair<WidgetID, std::string>> paste = {};
+    // A drag dropped onto the dialog: its formats by name, with their bytes.
+    std::vector<std::pair<std::string, std::string>> drop = {};
 };
 
 // A question alert as shown, and the button that answered it.
@@ -63,6 +69,9 @@ struct DialogTranscript {
     std::string title;
     std::vector<std::pair<WidgetID, std::string>> shown; // after InitializeFields
     std::vector<std::pair<WidgetID, std::string>> typed;
+    // Every widget as it stood when the button was pressed.
+    std::vector<std::pair<WidgetID, std::string>> final = {};
+    int32_t dropResult = -2; // no drop; else DropOnWidget's answer
     WidgetID pressed;
     bool expected = true;
 };

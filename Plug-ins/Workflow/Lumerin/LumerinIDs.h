@@ -57,6 +57,10 @@ constexpr ClassID kURLEditBoxOtherBoss{0x9e1c};
 constexpr ClassID kServerFileEntryBoss{0x9e1a};
 constexpr ClassID kBrowserListBoss{0x9e23};
 constexpr ClassID kWorkgroupMenuBoss{0x9d22};
+constexpr ClassID kAddToWorkgroupDialogBoss{0x9d18};
+constexpr ClassID kOpenURLDialogBoss{0x9d64};
+constexpr ClassID kURLEntryBoxBoss{0x9d1d};
+constexpr ClassID kShowAddToWorkgroupCmdBoss{0x9d2b};
 constexpr ClassID kActionRegisterBoss{0x9d2e};
 constexpr ClassID kMenuRegisterBoss{0x9d2f};
 // The host's classes that this plug-in names.
@@ -171,6 +175,18 @@ constexpr ImplementationID kBrowseLocationRecordImpl{0x9e40};
 constexpr ImplementationID kWorkgroupActionComponentImpl{0x9d33};
 constexpr ImplementationID kWorkgroupMenuStateImpl{0x9dad};
 constexpr ImplementationID kWorkgroupMenuFlagsImpl{0x9db1};
+constexpr ImplementationID kURLDialogDataImpl{0x9d1b};
+constexpr ImplementationID kAddToWorkgroupDialogControllerImpl{0x9d25};
+constexpr ImplementationID kOpenURLDialogControllerImpl{0x9d87};
+constexpr ImplementationID kURLDropTargetImpl{0x9d8e};
+constexpr ImplementationID kURLEntryScrapSuiteImpl{0x9d2b};
+constexpr ImplementationID kShowAddToWorkgroupCmdImpl{0x9d40};
+
+// The URL entry dialogs' widgets (views 3500 and 3800).
+constexpr WidgetID kURLFieldWidgetID{0x9d04};
+constexpr WidgetID kKeepCheckedOutBoxWidgetID{0x9d07};
+constexpr uint32_t kAddToWorkgroupView = 3500;
+constexpr uint32_t kOpenURLView = 3800;
 
 // The workgroup menu's actions.
 constexpr ActionID kWorkgroupOptionsAction{0x9d13};

@@ -284,4 +284,25 @@ protected:
     ~IWorkgroupMenuFlags() = default;
 };
 
+// The data of the URL entry dialogs (Add To Workgroup, Open From
+// Workgroup): the URL, the text of the last validation's lock request, and
+// the choices.
+class IURLDialogData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x9d04};
+    virtual void SetURL(const ZelString& url) = 0;                   // 3
+    virtual ZelString GetURL() = 0;                                  // 4: a copy
+    virtual void SetMode(bool16 mode) = 0;                           // 5
+    virtual bool16 GetMode() = 0;                                    // 6
+    virtual bool16 IsOpen() = 0;                                     // 7
+    virtual void SetOpen(bool16 open) = 0;                           // 8
+    virtual bool16 GetKeepCheckedOut() = 0;                          // 9
+    virtual void SetKeepCheckedOut(bool16 keep) = 0;                 // 10
+    virtual const ZelString& GetMessage() = 0;                       // 11
+    virtual void SetMessage(const ZelString& message) = 0;           // 12
+
+protected:
+    ~IURLDialogData() = default;
+};
+
 } // namespace lumerin
