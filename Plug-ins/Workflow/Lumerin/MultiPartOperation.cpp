@@ -37,7 +37,7 @@ struct OperationStack {
     int32_t lastStatus = 0;
 };
 
-// The plug-in's one operation stack (Part of its wide state by design: one
+// The plug-in's one operation stack (wide state by design: one
 // current operation for the whole plug-in).
 OperationStack& Operations()
 {

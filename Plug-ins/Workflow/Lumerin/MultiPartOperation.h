@@ -7,7 +7,7 @@
 //
 // Status codes: 0 no failure, 2 cancelled by the user (never shown), any
 // other value the first failure (0x9d00-0x9dff). All on the host's main
-// thread; the operation stack is the plug-in's one piece of wide state.
+// thread; the operation stack is the plug-in's only wide state.
 #pragma once
 
 #include "Platform/Public/ZelString.h"
