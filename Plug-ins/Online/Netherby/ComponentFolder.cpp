@@ -25,23 +25,7 @@ constexpr const char* kComponentSubfolder = "\\Web";
 constexpr size_t kMaxCandidateRoots = 4;
 constexpr uint32_t kReadWrite = win32::KEY_READ | win32::KEY_WRITE;
 
-// A registry key closed when it goes.
-class Key {
-public:
-    Key() = default;
-    ~Key()
-    {
-        if (m_key)
-            win32::RegCloseKey(m_key);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    win32::HKEY* Out() { return &m_key; }
-    win32::HKEY Get() const { return m_key; }
-
-private:
-    win32::HKEY m_key = 0;
-};
+using Key = win32::ScopedKey;
 
 bool Open(win32::HKEY parent, const char* name, uint32_t access, Key& key)
 {
