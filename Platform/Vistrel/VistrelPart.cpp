@@ -4,6 +4,9 @@
 #include "Platform/Public/IDataExchange.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/IApplicationState.h"
 #include "Platform/Vistrel/ActionsPart.h"
@@ -31,6 +34,9 @@ constexpr ImplementationID kPasteboardDataImpl{0xfea7};
 constexpr ImplementationID kClusterPanelDataImpl{0xfee0};
 constexpr ImplementationID kSaveFileDialogImpl{0xfee2};
 constexpr ImplementationID kTriStateDataImpl{0xfeec};
+constexpr ImplementationID kDropDownListImpl{0xfeed};
+constexpr ImplementationID kPreferencesPanelProviderImpl{0x6a0};
+constexpr ImplementationID kSubjectImpl{0x12d};
 
 ZelString Localized(const std::string& text, uint32_t flags)
 {
@@ -51,6 +57,8 @@ std::string Shown(IControlView* view)
 {
     if (InterfacePtr<IClusterPanelData> cluster{view, IClusterPanelData::kDefaultIID})
         return Hex(cluster->GetSelectedWidget().Get()); // a cluster shows its choice
+    if (InterfacePtr<IDropDownListController> list{view, IDropDownListController::kDefaultIID})
+        return list->GetItem(list->GetSelected()).GetPlatformString();
     if (InterfacePtr<ITriStateControlData> box{view, ITriStateControlData::kDefaultIID}) {
         static const char* const kStates[] = {"[ ]", "[-]", "[x]"};
         InterfacePtr<ITextControlData> label(view, ITextControlData::kDefaultIID);
@@ -245,16 +253,76 @@ public:
     }
 };
 
+void Announce(IZelUnknown* widget, ZelIID protocol, int32_t change)
+{
+    InterfacePtr<ISubject> subject(widget, ISubject::kDefaultIID);
+    if (subject)
+        subject->Change(ClassID(uint32_t(change)), protocol, nullptr);
+}
+
 class CTriStateData : public CZelImplementation<ITriStateControlData> {
 public:
     explicit CTriStateData(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void SetState(State state) override { m_state = state >= kUnselected && state <= kSelected ? state : kUnselected; }
+    void SetState(State state, bool16 notify) override
+    {
+        m_state = state >= kUnselected && state <= kSelected ? state : kUnselected;
+        if (notify)
+            Announce(this, kDefaultIID, m_state);
+    }
     State GetState() override { return m_state; }
     bool16 IsSelected() override { return m_state == kSelected ? kTrue : kFalse; }
 
 private:
     State m_state = kUnselected;
 };
+
+class CDropDownList : public CZelImplementation<IDropDownListController> {
+public:
+    explicit CDropDownList(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void AddItem(const ZelString& key) override { m_items.push_back(key); }
+    void Clear() override
+    {
+        m_items.clear();
+        m_selected = -1;
+    }
+    int32_t Count() override { return int32_t(m_items.size()); }
+    ZelString GetItem(int32_t n) override
+    {
+        if (n < 0 || n >= Count())
+            return ZelString();
+        ZelString text = m_items[size_t(n)];
+        text.Translate();
+        return text;
+    }
+    void Select(int32_t n, bool16 notify) override
+    {
+        m_selected = n >= 0 && n < Count() ? n : -1;
+        if (notify)
+            Announce(this, kDefaultIID, m_selected);
+    }
+    int32_t GetSelected() override { return m_selected; }
+
+private:
+    std::vector<ZelString> m_items;
+    int32_t m_selected = -1;
+};
+
+class CPreferencesPanelProvider : public CServiceProvider {
+public:
+    explicit CPreferencesPanelProvider(IZelUnknown* boss) : CServiceProvider(boss, kPreferencesPanelService) {}
+};
+
+// Every widget of a panel and of the panels inside it, depth first.
+template <class F>
+void ForEachWidget(IPanelControlData* panel, F&& f)
+{
+    for (int32_t i = 0; panel && i < panel->Length(); ++i) {
+        IControlView* w = panel->GetWidget(i);
+        f(w);
+        InterfacePtr<IPanelControlData> inner(w, IPanelControlData::kDefaultIID);
+        ForEachWidget(inner.get(), f);
+    }
+}
 
 // The save-file dialog: headless, it takes the script's answer for its
 // title; the text typed into widget 0 is the chosen path.
@@ -315,13 +383,25 @@ public:
         m_open = true;
         for (int32_t i = 0; i < panel->Length(); ++i)
             panel->GetWidget(i)->CreateControl();
+        // The dialog's controller, then those of the panels it holds.
+        std::vector<InterfacePtr<IDialogController>> controllers;
         if (controller)
-            host::GuardedVoid(nullptr, "InitializeFields", [&] { controller->InitializeFields(); });
+            controllers.emplace_back(controller.get(), IDialogController::kDefaultIID);
+        std::vector<InterfacePtr<IObserver>> observers;
+        ForEachWidget(panel, [&](IControlView* w) {
+            if (InterfacePtr<IDialogController> c{w, IDialogController::kDefaultIID})
+                controllers.push_back(std::move(c));
+            if (InterfacePtr<IObserver> o{w, kWidgetObserverIID})
+                observers.push_back(std::move(o));
+        });
+        for (auto& c : controllers)
+            host::GuardedVoid(nullptr, "InitializeFields", [&] { c->InitializeFields(); });
+        for (auto& o : observers)
+            host::GuardedVoid(nullptr, "AutoAttach", [&] { o->AutoAttach(); });
 
         DialogTranscript t;
         t.title = GetTitle().GetPlatformString();
-        for (int32_t i = 0; i < panel->Length(); ++i)
-            t.shown.emplace_back(panel->GetWidget(i)->GetWidgetID(), Shown(panel->GetWidget(i)));
+        ForEachWidget(panel, [&](IControlView* w) { t.shown.emplace_back(w->GetWidgetID(), Shown(w)); });
 
         host::PlugInHost* running = HostOfApplication();
         AcquireModalDialogState modal(running ? running->HostObject() : nullptr);
@@ -332,7 +412,7 @@ public:
             answer.press = kCancelButtonWidgetID;
         }
         for (const auto& [id, text] : answer.type) {
-            IControlView* w = panel->FindWidget(id);
+            IControlView* w = Find(panel, id);
             InterfacePtr<ITextControlData> data(w, ITextControlData::kDefaultIID);
             if (!data)
                 continue;
@@ -340,7 +420,7 @@ public:
             t.typed.emplace_back(id, Shown(w));
         }
         for (const auto& [cluster, button] : answer.choose) {
-            IControlView* w = panel->FindWidget(cluster);
+            IControlView* w = Find(panel, cluster);
             InterfacePtr<IClusterPanelData> data(w, IClusterPanelData::kDefaultIID);
             if (!data || !panel->FindWidget(button))
                 continue;
@@ -348,12 +428,17 @@ public:
             t.typed.emplace_back(cluster, Shown(w));
         }
         for (const auto& [id, state] : answer.check) {
-            InterfacePtr<ITriStateControlData> box(panel->FindWidget(id), ITriStateControlData::kDefaultIID);
+            InterfacePtr<ITriStateControlData> box(Find(panel, id), ITriStateControlData::kDefaultIID);
             if (box)
-                box->SetState(ITriStateControlData::State(state));
+                box->SetState(ITriStateControlData::State(state), kTrue);
+        }
+        for (const auto& [id, item] : answer.pick) {
+            InterfacePtr<IDropDownListController> list(Find(panel, id), IDropDownListController::kDefaultIID);
+            if (list)
+                list->Select(item, kTrue);
         }
         for (const auto& [id, text] : answer.paste) {
-            InterfacePtr<IScrapSuite> suite(panel->FindWidget(id), IScrapSuite::kDefaultIID);
+            InterfacePtr<IScrapSuite> suite(Find(panel, id), IScrapSuite::kDefaultIID);
             Utils<IHostClipboard> clipboard;
             if (!suite || !clipboard)
                 continue;
@@ -370,22 +455,25 @@ public:
                 t.dropResult = DropOnWidget(this, drag);
             }
         }
-        for (int32_t i = 0; i < panel->Length(); ++i)
-            t.final.emplace_back(panel->GetWidget(i)->GetWidgetID(), Shown(panel->GetWidget(i)));
+        ForEachWidget(panel, [&](IControlView* w) { t.final.emplace_back(w->GetWidgetID(), Shown(w)); });
         WidgetID pressed = answer.press;
-        if (controller) {
-            if (pressed == kOKButtonWidgetID) {
-                const WidgetID wrong =
-                    host::Guarded(nullptr, "ValidateFields", WidgetID(0), [&] { return controller->ValidateFields(); });
-                if (wrong != WidgetID(0))
-                    pressed = kCancelButtonWidgetID; // a wrong field: the script gets no second chance
-            }
-            if (pressed == kOKButtonWidgetID)
-                host::GuardedVoid(nullptr, "ApplyFields", [&] { controller->ApplyFields(pressed); });
-            else
-                host::GuardedVoid(nullptr, "UserCancelled", [&] { controller->UserCancelled(pressed); });
-            host::GuardedVoid(nullptr, "ClosingDialog", [&] { controller->ClosingDialog(); });
+        for (auto& c : controllers) {
+            if (pressed != kOKButtonWidgetID)
+                break;
+            const WidgetID wrong =
+                host::Guarded(nullptr, "ValidateFields", WidgetID(0), [&] { return c->ValidateFields(); });
+            if (wrong != WidgetID(0))
+                pressed = kCancelButtonWidgetID; // a wrong field: the script gets no second chance
         }
+        for (auto& c : controllers) {
+            if (pressed == kOKButtonWidgetID)
+                host::GuardedVoid(nullptr, "ApplyFields", [&] { c->ApplyFields(pressed); });
+            else
+                host::GuardedVoid(nullptr, "UserCancelled", [&] { c->UserCancelled(pressed); });
+            host::GuardedVoid(nullptr, "ClosingDialog", [&] { c->ClosingDialog(); });
+        }
+        for (auto& o : observers)
+            host::GuardedVoid(nullptr, "AutoDetach", [&] { o->AutoDetach(); });
         t.pressed = pressed;
         if (script)
             script->Record(std::move(t));
@@ -406,6 +494,15 @@ public:
     }
 
 private:
+    static IControlView* Find(IPanelControlData* panel, WidgetID id)
+    {
+        IControlView* found = nullptr;
+        ForEachWidget(panel, [&](IControlView* w) {
+            if (!found && w->GetWidgetID() == id)
+                found = w;
+        });
+        return found;
+    }
     // The running host, through the utilities boss's link.
     static host::PlugInHost* HostOfApplication()
     {
@@ -416,41 +513,107 @@ private:
     bool m_open = false;
 };
 
+// A widget's text from its view: a drop-down list takes it as its items.
+void SetWidgetText(IControlView* widget, const WidgetSpec& w)
+{
+    if (InterfacePtr<IDropDownListController> list{widget, IDropDownListController::kDefaultIID}) {
+        size_t from = 0;
+        while (from <= w.text.size() && !w.text.empty()) {
+            const size_t bar = w.text.find('|', from);
+            list->AddItem(ZelString(w.text.substr(from, bar == std::string::npos ? std::string::npos : bar - from)));
+            if (bar == std::string::npos)
+                break;
+            from = bar + 1;
+        }
+        list->Select(list->Count() > 0 ? 0 : -1, kFalse);
+        return;
+    }
+    if (InterfacePtr<ITextControlData> text{widget, ITextControlData::kDefaultIID})
+        text->SetString(Localized(w.text, w.flags));
+}
+
 class CDialogMgr : public CZelImplementation<IDialogMgr> {
 public:
     explicit CDialogMgr(IZelUnknown* boss) : CZelImplementation(boss) {}
 
     IDialog* CreateNewDialog(const RsrcSpec& spec, Modality) override
     {
+        InterfacePtr<IControlView> view(Build(spec.plugin, spec.type, spec.id));
+        InterfacePtr<IDialog> dialog(view, IDialog::kDefaultIID);
+        return dialog.forget();
+    }
+
+    IDialog* CreatePreferencesDialog(WidgetID selected) override
+    {
         host::PlugInHost* host = host::HostOf(this);
-        if (!host)
-            return nullptr;
-        const host::PlugInResource* r = host->FindLocalized(spec.plugin, spec.type, spec.id);
-        const auto* raw = r ? std::get_if<zelres::RawResource>(&r->content) : nullptr;
-        ViewSpec view;
-        if (!raw || !ParseViewResource(raw->bytes, view))
-            return nullptr;
-        InterfacePtr<IDialog> dialog(CreateObjectTyped<IDialog>(view.dialogClass));
+        InterfacePtr<IDialog> dialog(CreateObjectTyped<IDialog>(kDialogBoss));
         InterfacePtr<IPanelControlData> panel(dialog, IPanelControlData::kDefaultIID);
-        if (!dialog || !panel)
+        InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
+        if (!dialog || !panel || !registry)
             return nullptr;
-        InterfacePtr<ITextControlData> title(dialog, ITextControlData::kDefaultIID);
-        if (title)
-            title->SetString(Localized(view.title, 1));
-        if (InterfacePtr<IControlView> v{dialog, IControlView::kDefaultIID}) {
-            v->SetWidgetID(view.dialogID);
-            v->Resize(view.width, view.height);
+        if (InterfacePtr<ITextControlData> title{dialog, ITextControlData::kDefaultIID})
+            title->SetString(ZelString("Preferences"));
+        std::vector<InterfacePtr<IControlView>> panels;
+        for (int32_t i = 0; i < registry->GetServiceProviderCount(kPreferencesPanelService); ++i) {
+            InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kPreferencesPanelService, i));
+            InterfacePtr<IPanelCreator> creator(provider, IPanelCreator::kDefaultIID);
+            InterfacePtr<IBossIdentity> identity(provider, IBossIdentity::kDefaultIID);
+            InterfacePtr<IClassInfo> info(identity ? host->Model().QueryClassInfo(identity->GetClass()) : nullptr);
+            const host::LoadedPlugIn* plugin = info ? host->Find(info->GetPlugIn()) : nullptr;
+            if (!creator || !plugin)
+                continue;
+            const uint32_t id = uint32_t(creator->GetPanelRsrcID());
+            const zelres::OrderedPanelList* list = nullptr;
+            const zelres::PanelViewTable* views = nullptr;
+            for (const host::PlugInResource& r : plugin->resources) {
+                if (r.name != id)
+                    continue;
+                if (const auto* l = std::get_if<zelres::OrderedPanelList>(&r.content))
+                    list = l;
+                if (const auto* v = std::get_if<zelres::PanelViewTable>(&r.content))
+                    views = v;
+            }
+            for (uint32_t panelID : list && views ? list->panels : std::vector<uint32_t>{})
+                for (const zelres::PanelView& v : views->entries)
+                    if (v.widget == panelID)
+                        if (InterfacePtr<IControlView> made{Build(plugin->id, 501, v.viewIndex)})
+                            panels.push_back(std::move(made));
         }
-        for (const WidgetSpec& w : view.widgets) {
+        std::stable_partition(panels.begin(), panels.end(),
+                              [&](const InterfacePtr<IControlView>& p) { return p->GetWidgetID() == selected; });
+        for (auto& p : panels)
+            panel->AddWidget(p);
+        return dialog.forget();
+    }
+
+private:
+    // The boss of a view resource (a dialog or a panel) with its widgets;
+    // null when the resource cannot be found or read, or a class made.
+    IControlView* Build(PluginID plugin, uint32_t type, uint32_t id)
+    {
+        host::PlugInHost* host = host::HostOf(this);
+        const host::PlugInResource* r = host ? host->FindLocalized(plugin, type, id) : nullptr;
+        const auto* raw = r ? std::get_if<zelres::RawResource>(&r->content) : nullptr;
+        ViewSpec spec;
+        if (!raw || !ParseViewResource(raw->bytes, spec))
+            return nullptr;
+        InterfacePtr<IControlView> view(CreateObjectTyped<IControlView>(spec.dialogClass));
+        InterfacePtr<IPanelControlData> panel(view, IPanelControlData::kDefaultIID);
+        if (!view || !panel)
+            return nullptr;
+        if (InterfacePtr<ITextControlData> title{view, ITextControlData::kDefaultIID})
+            title->SetString(Localized(spec.title, 1));
+        view->SetWidgetID(spec.dialogID);
+        view->Resize(spec.width, spec.height);
+        for (const WidgetSpec& w : spec.widgets) {
             InterfacePtr<IControlView> widget(CreateObjectTyped<IControlView>(w.cls));
             if (!widget)
                 return nullptr;
             widget->SetWidgetID(w.id);
-            if (InterfacePtr<ITextControlData> text{widget, ITextControlData::kDefaultIID})
-                text->SetString(Localized(w.text, w.flags));
+            SetWidgetText(widget, w);
             panel->AddWidget(widget);
         }
-        return dialog.forget();
+        return view.forget();
     }
 };
 
@@ -556,6 +719,9 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.Implementation<CClusterPanelData>(kClusterPanelDataImpl);
     r.Implementation<CSaveFileDialog>(kSaveFileDialogImpl);
     r.Implementation<CTriStateData>(kTriStateDataImpl);
+    r.Implementation<CDropDownList>(kDropDownListImpl);
+    r.Implementation<CPreferencesPanelProvider>(kPreferencesPanelProviderImpl);
+    r.InterfaceType(kWidgetObserverIID, IObserver::kDefaultIID);
     RegisterListWidgetImplementations(r);
     r.AddIn(host::kApplicationBoss, {{IDialogMgr::kDefaultIID.Get(), kDialogMgrImpl.Get()},
                                      {IDialogScript::kDefaultIID.Get(), kDialogScriptImpl.Get()}});
@@ -577,7 +743,11 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     e += r.Class(kRadioButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
     e += r.Class(kCheckBoxWidgetBoss, kInvalidClass,
                  {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()},
-                  {ITriStateControlData::kDefaultIID.Get(), kTriStateDataImpl.Get()}});
+                  {ITriStateControlData::kDefaultIID.Get(), kTriStateDataImpl.Get()},
+                  {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
+    e += r.Class(kDropDownListWidgetBoss, kInvalidClass,
+                 {{view, kControlViewImpl.Get()}, {IDropDownListController::kDefaultIID.Get(), kDropDownListImpl.Get()},
+                  {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kSaveFileDialogBoss, kInvalidClass, {{ISaveFileDialog::kDefaultIID.Get(), kSaveFileDialogImpl.Get()}});
     // The services button: a widget that plug-ins give an event handler.
     e += r.Class(kServicesButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});

@@ -42,6 +42,8 @@ struct DialogAnswer {
     std::vector<std::pair<WidgetID, WidgetID>> choose = {};
     // Check boxes to set: (box, ITriStateControlData state).
     std::vector<std::pair<WidgetID, int32_t>> check = {};
+    // Drop-down list items to choose: (list, index).
+    std::vector<std::pair<WidgetID, int32_t>> pick = {};
     // Texts pasted into widgets through their clipboard suites.
     std::vector<std::pair<WidgetID, std::string>> paste = {};
     // A drag dropped onto the dialog: its formats by name, with their bytes.

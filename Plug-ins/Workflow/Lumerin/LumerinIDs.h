@@ -181,6 +181,12 @@ constexpr ImplementationID kOpenURLDialogControllerImpl{0x9d87};
 constexpr ImplementationID kURLDropTargetImpl{0x9d8e};
 constexpr ImplementationID kURLEntryScrapSuiteImpl{0x9d2b};
 constexpr ImplementationID kShowAddToWorkgroupCmdImpl{0x9d40};
+constexpr ImplementationID kWorkgroupPrefsPanelControllerImpl{0x9e1e};
+constexpr ImplementationID kWorkgroupPrefsPanelCreatorImpl{0x9e1f};
+constexpr ImplementationID kWorkgroupPrefsPanelObserverImpl{0x9e20};
+constexpr ImplementationID kOpeningGroupObserverImpl{0x9e38};
+constexpr ImplementationID kPlacingGroupObserverImpl{0x9e37};
+constexpr WidgetID kWorkgroupPrefsPanelWidgetID{0x9e26};
 
 // The URL entry dialogs' widgets (views 3500 and 3800).
 constexpr WidgetID kURLFieldWidgetID{0x9d04};

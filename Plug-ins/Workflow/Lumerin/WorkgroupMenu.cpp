@@ -163,9 +163,16 @@ public:
     }
 
 private:
-    // The host's Preferences dialog on the workgroup panel, once the host
-    // has one.
-    static void ShowPreferences() {}
+    // The host's Preferences dialog on the workgroup panel.
+    static void ShowPreferences()
+    {
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        InterfacePtr<IDialog> dialog(dialogs ? dialogs->CreatePreferencesDialog(kWorkgroupPrefsPanelWidgetID) : nullptr);
+        if (dialog)
+            (void)dialog->Open();
+    }
 
     static void Open()
     {
