@@ -30,6 +30,8 @@ constexpr ClassID kDropDownListWidgetBoss{0xfeed};
 // The observer of a widget (each widget's own): attached when its dialog
 // opens, detached when it closes.
 constexpr ZelIID kWidgetObserverIID{0xfeef};
+// A button's press, announced on its subject (the change: the button's ID).
+constexpr ZelIID kButtonPressProtocol{0xfeac};
 constexpr WidgetID kOKButtonWidgetID{0x602};
 constexpr WidgetID kCancelButtonWidgetID{0x603};
 constexpr uint32_t kPasswordStyle = 0x20; // the window style that masks typed characters
@@ -97,6 +99,7 @@ public:
     virtual IControlView* GetWidget(int32_t n) = 0;         // 4: no added reference
     virtual IControlView* FindWidget(WidgetID id) = 0;      // 5: the first with the ID, no added reference
     virtual void AddWidget(IControlView* widget) = 0;       // 6: the panel holds one reference
+    virtual void RemoveAllWidgets() = 0;                    // 7: releases them
 
 protected:
     ~IPanelControlData() = default;
@@ -213,6 +216,9 @@ public:
     // 4: the Preferences dialog (one reference) with the panels of every
     // preferences panel provider, the panel of that widget ID first.
     virtual IDialog* CreatePreferencesDialog(WidgetID selected) = 0;
+    // 5: a widget (a panel and its widgets) from a view resource, one
+    // reference; null as for a dialog.
+    virtual IControlView* CreateWidgetFromView(const RsrcSpec& spec) = 0;
 
 protected:
     ~IDialogMgr() = default;

@@ -12,6 +12,7 @@
 #include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Vistrel/CDialogController.h"
 #include "Platform/Vistrel/DragDrop.h"
+#include "Platform/Vistrel/ListWidgets.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,8 +54,33 @@ std::string Hex(uint32_t v)
     return buffer;
 }
 
+// The first text of a widget or of the widgets inside it.
+std::string FirstText(IControlView* view)
+{
+    InterfacePtr<ITextControlData> data(view, ITextControlData::kDefaultIID);
+    if (data && !data->GetString().IsEmpty())
+        return data->GetString().GetPlatformString();
+    InterfacePtr<IPanelControlData> panel(view, IPanelControlData::kDefaultIID);
+    for (int32_t i = 0; panel && i < panel->Length(); ++i) {
+        std::string text = FirstText(panel->GetWidget(i));
+        if (!text.empty())
+            return text;
+    }
+    return {};
+}
+
 std::string Shown(IControlView* view)
 {
+    // A list box shows its rows by their first texts, the selected ones
+    // marked.
+    if (InterfacePtr<IListBoxController> list{view, IListBoxController::kDefaultIID}) {
+        InterfacePtr<IPanelControlData> rows(view, IPanelControlData::kDefaultIID);
+        std::string out;
+        for (int32_t i = 0; rows && i < rows->Length(); ++i)
+            out += (i ? " | " : "") + std::string(rows->GetWidget(i)->IsHilited() ? "*" : "") +
+                   FirstText(rows->GetWidget(i));
+        return out;
+    }
     if (InterfacePtr<IClusterPanelData> cluster{view, IClusterPanelData::kDefaultIID})
         return Hex(cluster->GetSelectedWidget().Get()); // a cluster shows its choice
     if (InterfacePtr<IDropDownListController> list{view, IDropDownListController::kDefaultIID})
@@ -98,6 +124,7 @@ public:
                 return w.get();
         return nullptr;
     }
+    void RemoveAllWidgets() override { m_widgets.clear(); }
     void AddWidget(IControlView* widget) override
     {
         if (!widget)
@@ -387,15 +414,21 @@ public:
         std::vector<InterfacePtr<IDialogController>> controllers;
         if (controller)
             controllers.emplace_back(controller.get(), IDialogController::kDefaultIID);
-        std::vector<InterfacePtr<IObserver>> observers;
         ForEachWidget(panel, [&](IControlView* w) {
             if (InterfacePtr<IDialogController> c{w, IDialogController::kDefaultIID})
                 controllers.push_back(std::move(c));
-            if (InterfacePtr<IObserver> o{w, kWidgetObserverIID})
-                observers.push_back(std::move(o));
         });
         for (auto& c : controllers)
             host::GuardedVoid(nullptr, "InitializeFields", [&] { c->InitializeFields(); });
+        // Observers of the widgets as initialised (a controller may add some),
+        // the dialog's own last.
+        std::vector<InterfacePtr<IObserver>> observers;
+        ForEachWidget(panel, [&](IControlView* w) {
+            if (InterfacePtr<IObserver> o{w, kWidgetObserverIID})
+                observers.push_back(std::move(o));
+        });
+        if (InterfacePtr<IObserver> own{this, kWidgetObserverIID})
+            observers.push_back(std::move(own));
         for (auto& o : observers)
             host::GuardedVoid(nullptr, "AutoAttach", [&] { o->AutoAttach(); });
 
@@ -455,6 +488,8 @@ public:
                 t.dropResult = DropOnWidget(this, drag);
             }
         }
+        for (const DialogStep& step : answer.steps)
+            RunStep(panel, step, t);
         ForEachWidget(panel, [&](IControlView* w) { t.final.emplace_back(w->GetWidgetID(), Shown(w)); });
         WidgetID pressed = answer.press;
         for (auto& c : controllers) {
@@ -494,6 +529,36 @@ public:
     }
 
 private:
+    static void RunStep(IPanelControlData* panel, const DialogStep& step, DialogTranscript& t)
+    {
+        IControlView* w = Find(panel, step.widget);
+        if (!w) {
+            t.typed.emplace_back(step.widget, "(no such widget)");
+            return;
+        }
+        switch (step.kind) {
+        case DialogStep::kClick:
+            if (InterfacePtr<ISubject> subject{w, ISubject::kDefaultIID})
+                subject->Change(ClassID(step.widget.Get()), kButtonPressProtocol, nullptr);
+            break;
+        case DialogStep::kSelectRows:
+            if (InterfacePtr<IListBoxController> list{w, IListBoxController::kDefaultIID})
+                list->SelectRows(step.rows, kTrue);
+            break;
+        case DialogStep::kDoubleClick:
+            (void)DoubleClickRow(w, step.rows.empty() ? -1 : step.rows.front());
+            break;
+        case DialogStep::kPick:
+            if (InterfacePtr<IDropDownListController> list{w, IDropDownListController::kDefaultIID})
+                list->Select(step.value, kTrue);
+            break;
+        case DialogStep::kType:
+            if (InterfacePtr<ITextControlData> text{w, ITextControlData::kDefaultIID})
+                text->SetString(ZelString(step.text));
+            break;
+        }
+        t.typed.emplace_back(step.widget, Shown(w));
+    }
     static IControlView* Find(IPanelControlData* panel, WidgetID id)
     {
         IControlView* found = nullptr;
@@ -585,6 +650,8 @@ public:
             panel->AddWidget(p);
         return dialog.forget();
     }
+
+    IControlView* CreateWidgetFromView(const RsrcSpec& spec) override { return Build(spec.plugin, spec.type, spec.id); }
 
 private:
     // The boss of a view resource (a dialog or a panel) with its widgets;
@@ -733,7 +800,8 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
                  {{IDialog::kDefaultIID.Get(), kDialogImpl.Get()}, {IPanelControlData::kDefaultIID.Get(), kPanelImpl.Get()},
                   {text, kTextDataImpl.Get()}, {view, kControlViewImpl.Get()}});
     e += r.Class(kStaticTextWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
-    e += r.Class(kButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
+    e += r.Class(kButtonWidgetBoss, kInvalidClass,
+                 {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}, {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kEditBoxWidgetBoss, kInvalidClass,
                  {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()},
                   {IScrapSuite::kDefaultIID.Get(), kEditboxScrapSuiteImpl.Get()}});

@@ -32,6 +32,18 @@ constexpr size_t kMaxWidgets = 1024;
 // False for bytes that are cut, too many widgets, or bytes left over.
 bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewSpec& view);
 
+// One scripted action inside an open dialog, run in order after the
+// answer's other fields: press a button that does not close the dialog,
+// select list rows, double-click a row, choose a drop-down item, type.
+struct DialogStep {
+    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType };
+    Kind kind = kClick;
+    WidgetID widget;
+    std::vector<int32_t> rows = {};
+    int32_t value = 0;
+    std::string text = {};
+};
+
 // One scripted answer: the dialog it is for (its translated title; empty:
 // any), the texts to type into widgets by ID, and the button to press.
 struct DialogAnswer {
@@ -48,6 +60,7 @@ struct DialogAnswer {
     std::vector<std::pair<WidgetID, std::string>> paste = {};
     // A drag dropped onto the dialog: its formats by name, with their bytes.
     std::vector<std::pair<std::string, std::string>> drop = {};
+    std::vector<DialogStep> steps = {};
 };
 
 // A question alert as shown, and the button that answered it.

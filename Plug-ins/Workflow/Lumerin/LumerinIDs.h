@@ -187,6 +187,26 @@ constexpr ImplementationID kWorkgroupPrefsPanelObserverImpl{0x9e20};
 constexpr ImplementationID kOpeningGroupObserverImpl{0x9e38};
 constexpr ImplementationID kPlacingGroupObserverImpl{0x9e37};
 constexpr WidgetID kWorkgroupPrefsPanelWidgetID{0x9e26};
+constexpr ClassID kOpenFromServerDialogBoss{0x9e05};
+constexpr ImplementationID kServerBrowserListImpl{0x9e26};
+constexpr ImplementationID kBrowserListObserverImpl{0x9e28};
+constexpr ImplementationID kOpenFromServerDialogControllerImpl{0x9e02};
+constexpr ImplementationID kOpenFromServerDialogObserverImpl{0x9e0a};
+// The browser's widgets (view 2500, rows from view 2000) and the Open dialog's (view 1600).
+constexpr WidgetID kBrowserListWidgetID{0x9e29};
+constexpr WidgetID kPathPopupWidgetID{0x9e01};
+constexpr WidgetID kServerPopupWidgetID{0x9e02};
+constexpr WidgetID kBrowserRowsWidgetID{0x9e21};
+constexpr WidgetID kRowIconWidgetID{0x9e2a};
+constexpr WidgetID kRowNameWidgetID{0x9e23};
+constexpr WidgetID kRowOwnerWidgetID{0x9e25};
+constexpr WidgetID kRowSizeWidgetID{0x9e24};
+constexpr WidgetID kRowDateWidgetID{0x9e20};
+constexpr WidgetID kBrowserPlaceholderWidgetID{0x9e28};
+constexpr WidgetID kFilesOfTypePopupWidgetID{0x9e2c};
+constexpr WidgetID kCheckOutButtonWidgetID{0x9e4e};
+constexpr uint32_t kBrowserListView = 2500;
+constexpr uint32_t kBrowserRowView = 2000;
 
 // The URL entry dialogs' widgets (views 3500 and 3800).
 constexpr WidgetID kURLFieldWidgetID{0x9d04};

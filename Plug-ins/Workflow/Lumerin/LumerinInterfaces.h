@@ -305,4 +305,33 @@ protected:
     ~IURLDialogData() = default;
 };
 
+// The file browser of the browse dialogs (on the browser list 0x9e23): the
+// rows of the current folder, sorted and filtered, and what is selected.
+// Row indexes are positions in the list box (rows the filter shows).
+class IServerBrowserList : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x9e07};
+    virtual void Refresh() = 0;                                      // 3
+    virtual void Populate() = 0;                                     // 4
+    virtual void Resort() = 0;                                       // 5
+    virtual void Rebuild() = 0;                                      // 6
+    virtual void RebuildAgain() = 0;                                 // 7
+    virtual bool16 AnySelectedIsCollection() = 0;                    // 8
+    virtual bool16 AnySelectedIsHostDocument() = 0;                  // 9
+    virtual bool16 AnySelectedIsFile() = 0;                          // 10
+    virtual bool16 AnySelectedIsCheckedOut() = 0;                    // 11
+    virtual ZelString URLAt(int32_t index) = 0;                      // 12
+    virtual ZelString SelectedURL() = 0;                             // 13
+    virtual ZelString CurrentFolderURL() = 0;                        // 14
+    virtual int32_t SelectedIndex() = 0;                             // 15
+    virtual ZelString SelectedName() = 0;                            // 16
+    virtual void SelectedIndices(std::vector<int32_t>& indices) = 0; // 17
+    virtual int32_t SelectedCount() = 0;                             // 18
+    // 19: the row's entry with one reference; null for -1.
+    virtual IServerFileEntry* EntryAt(int32_t index) = 0;
+
+protected:
+    ~IServerBrowserList() = default;
+};
+
 } // namespace lumerin
