@@ -1,5 +1,6 @@
 // IZelStream over bytes in memory: a reading stream over a borrowed span, or
-// a writing stream that appends to a vector. Every persistence transfer of
+// a writing stream that appends to a vector (after a Seek back it overwrites
+// what is there, as a stream that patches a length it wrote earlier does). Every persistence transfer of
 // the host goes through it (document records, undo images, the workspace
 // file); files are read and written whole around it.
 #pragma once
@@ -15,6 +16,11 @@ namespace host {
 class MemoryStream final : public IZelStream {
 public:
     using VersionLookup = std::function<VersionID(ImplementationID)>;
+    // Maps each reference the fix-up table leaves unmapped, in either
+    // direction: the way database copies follow the objects a copied one
+    // names. A writing stream writes the mapped UID and leaves the
+    // transferred variable as it was.
+    using ReferenceMapper = std::function<UID(UID)>;
 
     // A reading stream; the bytes must outlive it.
     explicit MemoryStream(std::span<const uint8_t> bytes);
@@ -23,6 +29,7 @@ public:
 
     void SetDataBase(IDataBase* db) { m_db = db; }
     void SetVersionLookup(VersionLookup lookup) { m_versions = std::move(lookup); }
+    void SetReferenceMapper(ReferenceMapper mapper) { m_mapper = std::move(mapper); }
 
     // Streams live on the stack of one transfer; counting does nothing.
     IZelUnknown* QueryInterface(ZelIID iid) override;
@@ -73,6 +80,7 @@ private:
     }
     // A count read from the stream that promises more units than are left.
     bool CountTooLarge(uint32_t count, size_t unitSize);
+    UID Mapped(UID value) const;
 
     std::span<const uint8_t> m_in;
     std::vector<uint8_t>* m_out = nullptr;
@@ -82,6 +90,7 @@ private:
     const UIDFixUpTable* m_fixUp = nullptr;
     IDataBase* m_db = nullptr;
     VersionLookup m_versions;
+    ReferenceMapper m_mapper;
 };
 
 } // namespace host

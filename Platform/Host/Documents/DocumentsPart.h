@@ -26,6 +26,7 @@ constexpr ImplementationID kGeometryImpl{0xfe55};
 constexpr ImplementationID kGraphicFrameDataImpl{0xfe56};
 constexpr ImplementationID kLinkResourceImpl{0xfeab};
 constexpr ImplementationID kDataBaseTableImpl{0xfeaa};
+constexpr ImplementationID kWorkspaceImpl{0xfe5f};
 
 // A regular file's modification time (ns since the epoch) and size; false
 // for anything else.
@@ -71,8 +72,9 @@ std::string RegisterDocumentsPart(HostRegistrar& registrar);
 // the host's unique files; registered by RegisterDocumentsPart.
 std::string RegisterDocumentFilesPart(HostRegistrar& registrar);
 
-// Registers every core layer's part (commands and notification, documents)
-// with the host, in dependency order; empty text on success. Hosts (the
+// Registers every core layer's part (database, commands and notification,
+// attributes, documents) with the host, in dependency order; empty text on
+// success. Hosts (the
 // host program, tests) call it before loading plug-ins.
 std::string RegisterCoreParts(PlugInHost& host);
 

@@ -1,6 +1,8 @@
 #include "Platform/Host/Program/HostParts.h"
 
+#include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Database/DatabasePart.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImagesPart.h"
 #include "Platform/Host/Structure/StructurePart.h"
@@ -11,8 +13,9 @@ namespace host {
 
 std::string RegisterHostParts(PlugInHost& host)
 {
-    for (auto part : {&RegisterCommandsPart, &RegisterDocumentsPart, &RegisterStructurePart, &RegisterImagesPart,
-                      &RegisterLinguisticPart, &vistrel::RegisterVistrelPart}) {
+    for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart,
+                      &RegisterStructurePart, &RegisterImagesPart, &RegisterLinguisticPart,
+                      &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
             return error;
