@@ -61,8 +61,9 @@ TEST_F(BrowseDialogs, IntoAFolderBackUpByThePathAndOpenTwoFilesCheckedOut)
         auto host = Start("open");
         Files(*host);
         vistrel::DialogAnswer open{"", {}, kOKButtonWidgetID};
+        const int32_t server = host->OnSession<IWorkgroupServerList>()->IndexOfNickname(ZelString("Server open"));
         open.steps = {
-            {kPick, kServerPopupWidgetID, {}, 0},        // the server
+            {kPick, kServerPopupWidgetID, {}, server},   // the server
             {kSelect, kBrowserRowsWidgetID, {}},          // (shows the rows)
             {DialogStep::kDoubleClick, kBrowserRowsWidgetID, {3}},
             {kSelect, kBrowserRowsWidgetID, {}},
@@ -123,6 +124,47 @@ TEST_F(BrowseDialogs, IntoAFolderBackUpByThePathAndOpenTwoFilesCheckedOut)
     InterfacePtr<IBrowseLocation> after(CreateObjectTyped<IBrowseLocation>(kBrowserListBoss));
     EXPECT_EQ(after->GetFolder().GetPlatformString(), URL("open/sub/")) << "it went into the folder";
     EXPECT_EQ(host->Script().Unexpected(), 0);
+}
+
+TEST_F(BrowseDialogs, SaveAsNeedsAnExtensionAndNewFolderMakesTheCollectionAndGoesIntoIt)
+{
+    auto host = Start("saveas");
+    UIDRef doc = NewDocument(*host, 1);
+    // Servers of earlier tests are still defined: this test's by its place.
+    const int32_t server = host->OnSession<IWorkgroupServerList>()->IndexOfNickname(ZelString("Server saveas"));
+    vistrel::DialogAnswer saveAs{"Save As To Workgroup Server", {}, kOKButtonWidgetID};
+    saveAs.steps = {{kPick, kServerPopupWidgetID, {}, server},
+                    {DialogStep::kClick, kNewFolderButtonWidgetID},
+                    {DialogStep::kType, kSaveAsNameWidgetID, {}, 0, "doc"}};
+    host->Script().Expect(saveAs);
+    host->Script().Expect({"New Folder", {{kNewFolderNameWidgetID, "made"}}, kOKButtonWidgetID});
+    Choose(*host, kSaveAsToWorkgroupAction);
+    EXPECT_TRUE(fs::is_directory(OnServer("saveas/made"))) << "the collection is on the server";
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{"The URL you entered requires a file name extension."});
+    ASSERT_EQ(host->Script().Transcripts().size(), 2u);
+    EXPECT_EQ(host->Script().Transcripts()[1].pressed, kCancelButtonWidgetID) << "no extension: the dialog stays";
+    InterfacePtr<IBrowseLocation> where(CreateObjectTyped<IBrowseLocation>(kBrowserListBoss));
+    EXPECT_EQ(where->GetFolder().GetPlatformString(), URL("saveas/made/")) << "the browser went into it";
+
+    // Again in the new folder: a name the server already has is refused,
+    // and a name with its extension is saved there as a managed document.
+    fs::create_directories(OnServer("saveas/made/taken"));
+    host->Script().Clear();
+    saveAs.title = "Save As To Server saveas";
+    saveAs.steps = {{DialogStep::kClick, kNewFolderButtonWidgetID},
+                    {DialogStep::kType, kSaveAsNameWidgetID, {}, 0, "doc.mrbd"}};
+    host->Script().Expect(saveAs);
+    host->Script().Expect({"New Folder", {{kNewFolderNameWidgetID, "taken"}}, kOKButtonWidgetID});
+    host->Script().ExpectAlert(1); // the success message
+    Choose(*host, kSaveAsToWorkgroupAction);
+    ASSERT_FALSE(host->Script().Alerts().empty());
+    EXPECT_EQ(host->Script().Alerts()[0], "A folder with that name already exists.");
+    EXPECT_TRUE(fs::exists(OnServer("saveas/made/doc.mrbd")));
+    ASSERT_EQ(host->Script().Questions().size(), 1u);
+    EXPECT_EQ(host->Script().Questions()[0].text.rfind("The file doc.mrbd has been added to Server saveas", 0), 0u)
+        << host->Script().Questions()[0].text;
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+    (void)doc;
 }
 
 } // namespace

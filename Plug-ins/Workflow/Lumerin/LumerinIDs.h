@@ -99,6 +99,7 @@ constexpr ServiceID kLinkURLUndoSignal{0x9d03};
 constexpr WidgetID kServerListBoxWidgetID{0x9e18};
 constexpr ClassID kBrowserRowOpenedChange{0x9e01};
 constexpr uint32_t kServerDefinitionView = 1800;
+constexpr uint32_t kWorkgroupServersView = 1700;
 constexpr int32_t kEditServerMode = 6;
 
 // Collision dialog (view 2800).
@@ -207,6 +208,18 @@ constexpr WidgetID kFilesOfTypePopupWidgetID{0x9e2c};
 constexpr WidgetID kCheckOutButtonWidgetID{0x9e4e};
 constexpr uint32_t kBrowserListView = 2500;
 constexpr uint32_t kBrowserRowView = 2000;
+constexpr ClassID kSaveAsToServerDialogBoss{0x9e08};
+constexpr ClassID kNewFolderDialogBoss{0x9e35};
+constexpr ImplementationID kSaveAsToServerDialogControllerImpl{0x9e05};
+constexpr ImplementationID kSaveAsToServerDialogObserverImpl{0x9e13};
+constexpr ImplementationID kNewFolderDialogControllerImpl{0x9e3c};
+// Save As to Workgroup Server (view 1900) and New Folder (view 2910).
+constexpr WidgetID kSaveAsNameWidgetID{0x9e08};
+constexpr WidgetID kSaveAsFormatPopupWidgetID{0x9e13};
+constexpr WidgetID kNewFolderButtonWidgetID{0x9e0d};
+constexpr WidgetID kKeepCheckedOutWidgetID{0x9e03};
+constexpr WidgetID kNewFolderNameWidgetID{0x9e4a};
+constexpr uint32_t kNewFolderView = 2910;
 
 // The URL entry dialogs' widgets (views 3500 and 3800).
 constexpr WidgetID kURLFieldWidgetID{0x9d04};

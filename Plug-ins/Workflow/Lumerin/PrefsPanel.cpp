@@ -5,6 +5,7 @@
 // turned while a managed document is open, and the two groups follow it.
 #include "Plug-ins/Workflow/Lumerin/ErrorMessages.h"
 #include "Plug-ins/Workflow/Lumerin/LumerinInterfaces.h"
+#include "Plug-ins/Workflow/Lumerin/OperationUtils.h"
 #include "Plug-ins/Workflow/Lumerin/SessionAccess.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
@@ -112,16 +113,12 @@ public:
     CEnableBoxObserver(IZelUnknown* boss, bool fromParent) : CObserver(boss, kWidgetObserverIID), m_fromParent(fromParent) {}
     void AutoAttach() override
     {
-        InterfacePtr<ISubject> subject(EnableBox(this, m_fromParent), ISubject::kDefaultIID);
-        if (subject)
-            subject->AttachObserver(this, ITriStateControlData::kDefaultIID, AttachedAs());
+        WatchSubject(this, EnableBox(this, m_fromParent), ITriStateControlData::kDefaultIID, AttachedAs(), true);
         Changed();
     }
     void AutoDetach() override
     {
-        InterfacePtr<ISubject> subject(EnableBox(this, m_fromParent), ISubject::kDefaultIID);
-        if (subject)
-            subject->DetachObserver(this, ITriStateControlData::kDefaultIID, AttachedAs());
+        WatchSubject(this, EnableBox(this, m_fromParent), ITriStateControlData::kDefaultIID, AttachedAs(), false);
     }
     void Update(ClassID, ISubject*, ZelIID protocol, void*) override
     {

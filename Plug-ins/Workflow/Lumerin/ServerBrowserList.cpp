@@ -4,6 +4,7 @@
 // location's direction and filtered by type, and the path and Server popups
 // that move the location.
 #include "Plug-ins/Workflow/Lumerin/LumerinInterfaces.h"
+#include "Plug-ins/Workflow/Lumerin/OperationUtils.h"
 #include "Plug-ins/Workflow/Lumerin/ServerChecks.h"
 #include "Plug-ins/Workflow/Lumerin/SessionAccess.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -307,19 +308,11 @@ private:
     }
     void Attach(bool attach)
     {
-        auto one = [&](IZelUnknown* widget, ZelIID protocol) {
-            InterfacePtr<ISubject> subject(widget, ISubject::kDefaultIID);
-            if (!subject)
-                return;
-            if (attach)
-                subject->AttachObserver(this, protocol, AttachedAs());
-            else
-                subject->DetachObserver(this, protocol, AttachedAs());
-        };
-        one(this, IBrowseLocation::kDefaultIID);
-        one(Child(this, kPathPopupWidgetID), IDropDownListController::kDefaultIID);
-        one(Child(this, kServerPopupWidgetID), IDropDownListController::kDefaultIID);
-        one(FilesOfType(), IDropDownListController::kDefaultIID);
+        const ZelIID popup = IDropDownListController::kDefaultIID;
+        WatchSubject(this, this, IBrowseLocation::kDefaultIID, AttachedAs(), attach);
+        WatchSubject(this, Child(this, kPathPopupWidgetID), popup, AttachedAs(), attach);
+        WatchSubject(this, Child(this, kServerPopupWidgetID), popup, AttachedAs(), attach);
+        WatchSubject(this, FilesOfType(), popup, AttachedAs(), attach);
     }
     // The path popup: the current folder, each one above it, the server's
     // nickname; "No Server Selected" without a server. The Server popup:

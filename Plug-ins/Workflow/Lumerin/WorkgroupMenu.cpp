@@ -38,7 +38,6 @@ namespace lumerin {
 namespace {
 
 constexpr uint32_t kOpenFromServerView = 1600;
-constexpr uint32_t kWorkgroupServersView = 1700;
 constexpr uint32_t kSaveAsToServerView = 1900;
 constexpr int32_t kSaveAsMode = 3;
 constexpr int32_t kDiscardChanges = 0x9e35;

@@ -234,6 +234,8 @@ TEST_F(Menu, CheckOutAsksTheCollisionQuestionOnlyForChangesAndDoesWhatTheAnswerS
         host->Script().Clear();
         if (c.choice != WidgetID(0))
             host->Script().Expect({"Collision Error", {}, c.press, {{kCollisionClusterWidgetID, c.choice}}});
+        if (c.choice == kCollisionSaveAsNewWidgetID && c.press == kOKButtonWidgetID)
+            host->Script().Expect({"Save As To Workgroup Server", {}, kCancelButtonWidgetID}); // Save As instead
         EXPECT_TRUE(Actions(*host)->PerformAction(kCheckOutAction));
         const auto& shown = host->Script().Transcripts();
         if (c.choice == WidgetID(0)) {
@@ -252,6 +254,7 @@ TEST_F(Menu, CheckOutAsksTheCollisionQuestionOnlyForChangesAndDoesWhatTheAnswerS
         ASSERT_TRUE(front.GetDataBase());
         EXPECT_EQ(Frames(front), before + (c.editsKept ? 1 : 0));
         EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
+        EXPECT_EQ(host->Script().Unexpected(), 0);
         ASSERT_EQ(host->FilesOf(front)->Close(front, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
     }
 }
