@@ -86,11 +86,11 @@ private:
 class CServerFileList : public CZelImplementation<IServerFileList> {
 public:
     explicit CServerFileList(IZelUnknown* boss) : CZelImplementation(boss) {}
-    ~CServerFileList() { Release(); }
+    ~CServerFileList() { ReleaseEntries(); }
 
     bool16 Load(const ZelString& serverURL, const ZelString& folderURL, int32_t, bool16 notify) override
     {
-        Release();
+        ReleaseEntries();
         if (!folderURL.IsEmpty()) {
             BeginMultiPartOperation(ZelString("0x9e_0090"), 1);
             InterfacePtr<IKestrumSession> session(GetKestrumSession());
@@ -144,7 +144,7 @@ private:
         entry->SetCollection(m.GetFlag2());
         m_entries.push_back(entry.forget());
     }
-    void Release()
+    void ReleaseEntries()
     {
         for (IServerFileEntry* e : m_entries)
             e->Release();
