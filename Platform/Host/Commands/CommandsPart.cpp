@@ -397,20 +397,6 @@ public:
     explicit CSignalService(IZelUnknown* boss) : CServiceProvider(boss, ServiceID(service)) {}
 };
 
-// Implementation 0x1a9, which plug-ins' start-up classes carry: the
-// provider of the start-up signal (responders, once the host has started)
-// and of the start-up and shut-down service; each caller asks a class for
-// the interface its service needs.
-class CStartupProvider : public CServiceProvider {
-public:
-    explicit CStartupProvider(IZelUnknown* boss) : CServiceProvider(boss, kStartupSignalResponderService) {}
-    void GetServiceIDs(std::vector<ServiceID>& ids) override
-    {
-        ids.push_back(kStartupSignalResponderService);
-        ids.push_back(kStartupShutdownService);
-    }
-};
-
 } // namespace
 
 std::string RegisterCommandsPart(HostRegistrar& r)
@@ -434,13 +420,14 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CSignalService<0xe0b>>(kAfterOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
     r.Implementation<CSignalService<0xe0e>>(kAfterRevertSignalServiceImpl);
-    r.Implementation<CStartupProvider>(kStartupSignalServiceImpl);
     r.Implementation<CSignalService<kErrorStringService.Get()>>(kErrorStringProviderImpl);
-    // Once started, the host tells its start-up responders.
+    // The start-up service (0x107, the host's provider 0x1a9) has two kinds
+    // of member: start-up services, which the plug-in host runs, and
+    // responders, which are told here once the host has started.
     r.WhenStarted([](PlugInHost& host) {
         InterfacePtr<IK2ServiceRegistry> registry(host.HostObject(), IK2ServiceRegistry::kDefaultIID);
         InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kSignalMgrBoss));
-        SignalResponders(registry, kStartupSignalResponderService, mgr);
+        SignalResponders(registry, kStartupShutdownService, mgr);
     });
 
     r.AddIn(ClassID(0x1c9), {{ICmdUtils::kDefaultIID.Get(), kCmdUtilsImpl.Get()},

@@ -28,13 +28,8 @@ constexpr ImplementationID kUIDListDataImpl{0xfe21};
 constexpr ImplementationID kServiceRegistryImpl{0xfe32};
 constexpr ImplementationID kSignalMgrImpl{0xfe35};
 constexpr ImplementationID kDocumentSignalDataImpl{0xfe36};
-constexpr ImplementationID kStartupSignalServiceImpl{0x1a9};
 // A provider of the error-string service (plug-ins pair it with theirs).
 constexpr ImplementationID kErrorStringProviderImpl{0x189};
-
-// The signal the host gives its responders once it has started (the
-// provider implementation 0x1a9 answers it).
-constexpr ServiceID kStartupSignalResponderService{0xfe37};
 
 constexpr ImplementationID kDeleteUIDsCmdImpl{0xfe14};
 

@@ -65,6 +65,13 @@ public:
     }
 };
 
+constexpr ImplementationID kStartupServiceProviderImpl{0x1a9};
+
+// The provider half of a plug-in's start-up and shut-down service class.
+class CStartupServiceProvider : public CServiceProvider {
+public:
+    explicit CStartupServiceProvider(IZelUnknown* boss) : CServiceProvider(boss, kStartupShutdownService) {}
+};
 } // namespace
 
 PlugInHost* HostOf(IZelUnknown* sessionObject)
@@ -187,6 +194,7 @@ PlugInHost::PlugInHost() : m_gateway(std::make_unique<Gateway>(*this))
     (void)RegisterHostPart([](HostRegistrar& r) {
         r.Implementation<CHostLink>(kHostLinkImpl);
         r.Implementation<CLocaleUtils>(kLocaleUtilsImpl);
+        r.Implementation<CStartupServiceProvider>(kStartupServiceProviderImpl);
         for (ClassID cls : {kSessionBoss, kApplicationBoss, kUtilsBoss})
             r.AddIn(cls, {{IHostLink::kDefaultIID.Get(), kHostLinkImpl.Get()}});
         r.AddIn(kUtilsBoss, {{ILocaleUtils::kDefaultIID.Get(), kLocaleUtilsImpl.Get()}});
