@@ -72,6 +72,26 @@ protected:
     ~IStringListData() = default;
 };
 
+class IRealData : public IZelUnknown { // 0x1008, host implementation 0xfe27
+public:
+    static constexpr ZelIID kDefaultIID{0x1008};
+    virtual void Set(double value) = 0;
+    virtual double Get() = 0;
+
+protected:
+    ~IRealData() = default;
+};
+
+class IClassIDData : public IZelUnknown { // 0x16c, host implementation 0xfe28
+public:
+    static constexpr ZelIID kDefaultIID{0x16c};
+    virtual void Set(ClassID value) = 0;
+    virtual ClassID GetClassID() = 0;
+
+protected:
+    ~IClassIDData() = default;
+};
+
 class ISysFileData : public IZelUnknown { // 0xe03, host implementation 0x1012
 public:
     static constexpr ZelIID kDefaultIID{0xe03};

@@ -229,6 +229,26 @@ private:
     std::vector<ZelString> m_list;
 };
 
+class CRealData : public CZelImplementation<IRealData> {
+public:
+    explicit CRealData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(double v) override { m_value = v; }
+    double Get() override { return m_value; }
+
+private:
+    double m_value = 0.0;
+};
+
+class CClassIDData : public CZelImplementation<IClassIDData> {
+public:
+    explicit CClassIDData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(ClassID v) override { m_value = v; }
+    ClassID GetClassID() override { return m_value; }
+
+private:
+    ClassID m_value = kInvalidClass;
+};
+
 class CSysFileData : public CZelImplementation<ISysFileData> {
 public:
     explicit CSysFileData(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -412,6 +432,8 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CStringData>(kStringDataImpl);
     r.Implementation<CSysFileData>(kSysFileDataImpl);
     r.Implementation<CStringListData>(kStringListDataImpl);
+    r.Implementation<CRealData>(kRealDataImpl);
+    r.Implementation<CClassIDData>(kClassIDDataImpl);
     r.Implementation<CSubject>(kSubjectImpl);
     r.Implementation<CServiceRegistry>(kServiceRegistryImpl);
     r.Implementation<CSignalMgr>(kSignalMgrImpl);

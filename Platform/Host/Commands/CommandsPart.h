@@ -25,6 +25,8 @@ constexpr ImplementationID kErrorUtilsImpl{0xfe11};
 constexpr ImplementationID kCommandProcessorHolderImpl{0xfe12};
 constexpr ImplementationID kCommandSequenceImpl{0xfe13};
 constexpr ImplementationID kUIDListDataImpl{0xfe21};
+constexpr ImplementationID kRealDataImpl{0xfe27};
+constexpr ImplementationID kClassIDDataImpl{0xfe28};
 constexpr ImplementationID kServiceRegistryImpl{0xfe32};
 constexpr ImplementationID kSignalMgrImpl{0xfe35};
 constexpr ImplementationID kDocumentSignalDataImpl{0xfe36};

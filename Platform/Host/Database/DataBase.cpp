@@ -560,6 +560,15 @@ bool DataBase::StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t
     return true;
 }
 
+std::map<uint32_t, std::pair<ClassID, std::vector<uint8_t>>> DataBase::StoredImage() const
+{
+    std::map<uint32_t, std::pair<ClassID, std::vector<uint8_t>>> out;
+    for (size_t i = 1; i < m_records.size(); ++i)
+        if (m_records[i].cls != kInvalidClass)
+            out.emplace(uint32_t(i), std::make_pair(m_records[i].cls, m_records[i].data));
+    return out;
+}
+
 size_t DataBase::LiveBosses() const
 {
     return size_t(std::count_if(m_records.begin(), m_records.end(), [](const Record& r) { return r.boss; }));

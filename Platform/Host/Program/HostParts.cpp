@@ -7,6 +7,7 @@
 #include "Platform/Host/Images/ImagesPart.h"
 #include "Platform/Host/Structure/StructurePart.h"
 #include "Platform/Host/Text/LinguisticPart.h"
+#include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
 namespace host {
@@ -14,7 +15,7 @@ namespace host {
 std::string RegisterHostParts(PlugInHost& host)
 {
     for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart,
-                      &RegisterStructurePart, &RegisterImagesPart, &RegisterLinguisticPart,
+                      &RegisterStructurePart, &RegisterImagesPart, &RegisterLinguisticPart, &RegisterStoryPart,
                       &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
