@@ -218,6 +218,17 @@ private:
     ZelString m_value;
 };
 
+class CStringListData : public CZelImplementation<IStringListData> {
+public:
+    explicit CStringListData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const std::vector<ZelString>& list) override { m_list = list; }
+    const std::vector<ZelString>& GetList() override { return m_list; }
+    void Append(const ZelString& value) override { m_list.push_back(value); }
+
+private:
+    std::vector<ZelString> m_list;
+};
+
 class CRealData : public CZelImplementation<IRealData> {
 public:
     explicit CRealData(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -420,6 +431,7 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CUIDListData>(kUIDListDataImpl);
     r.Implementation<CStringData>(kStringDataImpl);
     r.Implementation<CSysFileData>(kSysFileDataImpl);
+    r.Implementation<CStringListData>(kStringListDataImpl);
     r.Implementation<CRealData>(kRealDataImpl);
     r.Implementation<CClassIDData>(kClassIDDataImpl);
     r.Implementation<CSubject>(kSubjectImpl);
