@@ -5,6 +5,7 @@
 #include "Platform/Host/Database/DatabasePart.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImagesPart.h"
+#include "Platform/Host/Layout/PathGeometry.h"
 #include "Platform/Host/Structure/StructurePart.h"
 #include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Host/Text/StoryPart.h"
@@ -16,7 +17,7 @@ std::string RegisterHostParts(PlugInHost& host)
 {
     for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart,
                       &RegisterStructurePart, &RegisterImagesPart, &RegisterLinguisticPart, &RegisterStoryPart,
-                      &vistrel::RegisterVistrelPart}) {
+                      &RegisterPathGeometryPart, &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
             return error;
