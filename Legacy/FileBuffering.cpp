@@ -3,6 +3,7 @@
 // read buffers and any read writes out unwritten data first, so reads
 // always see what was written.
 #include "Legacy/FileBuffering.h"
+#include "Legacy/FileSystems.h"
 #include "Legacy/ResultCodes.h"
 
 #include "Platform/Win32/GlobalMemory.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -127,7 +129,9 @@ bool Make(FMFileSpec* s, const FMBufParms* requested)
     FMBufParms p = requested ? *requested : d->parms;
     if (!requested && p.writeSize == 0 && p.readSize == 0)
         return false;
-    auto r = std::make_unique<Record>();
+    auto r = std::unique_ptr<Record>(new (std::nothrow) Record());
+    if (!r)
+        return false;
     r->parms = p;
     r->writeSize = d->writeAllowed ? std::min(p.writeSize, kMaxBufferSize) : 0;
     r->readSize = d->readAllowed ? std::min(p.readSize, kMaxBufferSize) : 0;
@@ -386,7 +390,9 @@ SPOOLDEN_API SpErr FMBufRequestBuffering(FMFileSpec* s, const FMBufParms* parms)
     }
     if (!Get(s)) {
         s->flags &= static_cast<uint16_t>(~kFMSlotMask);
-        if (Make(s, parms) && (s->flags & kFMOpen))
+        if (!Make(s, parms))
+            return first != kOk ? first : kErrNoMemory;
+        if (s->flags & kFMOpen)
             Allocate(s, Get(s));
     }
     return first;

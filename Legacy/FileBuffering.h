@@ -2,7 +2,7 @@
 // in one of 255 slots, its number kept in bits 8..15 of the file's flags.
 #pragma once
 
-#include "Legacy/FileManager.h"
+#include "Legacy/FileSpec.h"
 
 SPOOLDEN_API void FMBufInitReqParms(FMFileSpec* rec, FMBufParms* parms);
 SPOOLDEN_API void FMBufSetDfltBuffering(int16_t fileSystem, const FMBufParms* parms);

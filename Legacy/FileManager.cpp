@@ -1,9 +1,10 @@
-// File manager: installed file systems in one table, Windows files through
-// the host file calls, and the buffering of FileBuffering.cpp in between.
+// File manager: naming, opening and managing files of every file system
+// (FileSystems.cpp), with the buffering of FileBuffering.cpp in between.
 // Callers use the library from one thread, as the records it works on are
 // theirs.
 #include "Legacy/FileManager.h"
 #include "Legacy/FileBuffering.h"
+#include "Legacy/FileSystems.h"
 #include "Legacy/HostFiles.h"
 #include "Legacy/LockedBlock.h"
 #include "Legacy/MemoryHandles.h"
@@ -19,50 +20,13 @@
 
 namespace {
 
-struct FsEntry { // one 70-byte entry of the table
-    FMProcs procs{};
-    uint32_t inUse = 0;
-    fm::DefaultBuffering defaults{};
-};
-
-struct FsTable {
-    std::vector<FsEntry> entries;
-    int boundA = -1; // index bound to -99
-    int boundB = -1; // index bound to -98
-    fm::DefaultBuffering windowsDefaults{1, 1, {}};
-    fm::DefaultBuffering designationADefaults{};
-};
-
-FsTable& Table()
-{
-    static FsTable table;
-    return table;
-}
-
-bool IsInstalledFS(int16_t fs) { return fs != kFSWindows; }
-bool UsesPath(int16_t fs) { return fs == kFSWindows || fs == kFSDesignationB; }
-
-// 16409 for an identifier outside the table, 16408 for a free entry.
-SpErr Resolve(int16_t fs, FsEntry** entry)
-{
-    auto& t = Table();
-    *entry = nullptr;
-    int index;
-    if (fs == kFSDesignationA)
-        index = t.boundA;
-    else if (fs == kFSDesignationB)
-        index = t.boundB;
-    else if (fs >= 1 && static_cast<size_t>(fs) <= t.entries.size())
-        index = fs - 1;
-    else
-        return kErrUnknownFS;
-    if (index < 0 || !t.entries[static_cast<size_t>(index)].inUse)
-        return kErrNoProcedure;
-    *entry = &t.entries[static_cast<size_t>(index)];
-    return kOk;
-}
-
-std::string PathOf(const FMFileSpec* s) { return std::string(s->path, strnlen(s->path, sizeof s->path)); }
+using fm::FsEntry;
+using fm::HandleScope;
+using fm::IsInstalledFS;
+using fm::PathOf;
+using fm::Resolve;
+using fm::Table;
+using fm::UsesPath;
 
 bool StorePath(FMFileSpec* s, const std::string& path)
 {
@@ -83,45 +47,6 @@ const char* LastSeparator(const char* path)
             last = p;
     return last;
 }
-
-// A Windows file's descriptor for one access: held, or opened for it.
-class HandleScope {
-public:
-    explicit HandleScope(FMFileSpec* s) : m_spec(s)
-    {
-        if (s->handle)
-            return;
-        auto r = hostfiles::Open(PathOf(s), (s->flags & kFMWrite) != 0, false);
-        if (!r.handle) {
-            m_error = MapWindowsError(r.error);
-            return;
-        }
-        uint32_t now = hostfiles::ModificationTime(PathOf(s));
-        if ((s->flags & kFMNotHeld) && s->modTime && now > s->modTime) {
-            hostfiles::Close(r.handle);
-            m_error = kErrFileChanged;
-            return;
-        }
-        s->handle = r.handle;
-        m_openedHere = true;
-    }
-    ~HandleScope()
-    {
-        if (!m_openedHere)
-            return;
-        hostfiles::Close(m_spec->handle);
-        m_spec->handle = 0;
-        m_spec->modTime = hostfiles::ModificationTime(PathOf(m_spec));
-    }
-    HandleScope(const HandleScope&) = delete;
-    HandleScope& operator=(const HandleScope&) = delete;
-    [[nodiscard]] SpErr Error() const { return m_error; }
-
-private:
-    FMFileSpec* m_spec;
-    SpErr m_error = kOk;
-    bool m_openedHere = false;
-};
 
 SpErr OpenWindowsFile(FMFileSpec* s, bool create)
 {
@@ -155,92 +80,6 @@ void SetModeFlags(FMFileSpec* s, int16_t mode)
 }
 
 } // namespace
-
-namespace fm {
-
-DefaultBuffering* DefaultsOf(int16_t fs)
-{
-    if (fs == kFSWindows)
-        return &Table().windowsDefaults;
-    if (fs == kFSDesignationA)
-        return &Table().designationADefaults;
-    FsEntry* e;
-    return Resolve(fs, &e) == kOk ? &e->defaults : nullptr;
-}
-
-SpErr RawRead(FMFileSpec* s, uint32_t position, uint32_t count, void* buffer, uint32_t* done)
-{
-    *done = 0;
-    if (IsInstalledFS(s->fileSystem)) {
-        FsEntry* e;
-        if (SpErr err = Resolve(s->fileSystem, &e))
-            return err;
-        if (!e->procs.read)
-            return kErrNoProcedure;
-        SpErr err = e->procs.read(s, position, static_cast<uint16_t>(count), buffer);
-        if (!err)
-            *done = count;
-        return err;
-    }
-    HandleScope h(s);
-    if (h.Error())
-        return h.Error();
-    uint32_t error = 0;
-    int64_t n = hostfiles::ReadAt(s->handle, position, buffer, count, &error);
-    if (n < 0)
-        return MapWindowsError(error ? error : hostfiles::kErrGeneral);
-    *done = static_cast<uint32_t>(n);
-    if (n == 0 && count > 0)
-        return error ? MapWindowsError(error) : kErrPosition;
-    return static_cast<uint32_t>(n) < count ? kErrPosition : kOk;
-}
-
-SpErr RawWrite(FMFileSpec* s, uint32_t position, uint32_t count, const void* buffer)
-{
-    if (IsInstalledFS(s->fileSystem)) {
-        FsEntry* e;
-        if (SpErr err = Resolve(s->fileSystem, &e))
-            return err;
-        if (!e->procs.write || !e->procs.getEOF || !e->procs.setEOF)
-            return kErrNoProcedure;
-        if (uint64_t{position} + count > e->procs.getEOF(s))
-            if (SpErr err = e->procs.setEOF(s, position + count))
-                return err;
-        return e->procs.write(s, position, static_cast<uint16_t>(count), buffer);
-    }
-    HandleScope h(s);
-    if (h.Error())
-        return h.Error();
-    uint32_t error = 0;
-    int64_t n = hostfiles::WriteAt(s->handle, position, buffer, count, &error);
-    if (n < 0)
-        return MapWindowsError(error);
-    return static_cast<uint32_t>(n) < count ? (error ? MapWindowsError(error) : kErrPosition) : kOk;
-}
-
-SpErr RawEOF(FMFileSpec* s, uint32_t* size)
-{
-    *size = 0;
-    if (IsInstalledFS(s->fileSystem)) {
-        FsEntry* e;
-        if (SpErr err = Resolve(s->fileSystem, &e))
-            return err;
-        if (!e->procs.getEOF)
-            return kErrNoProcedure;
-        *size = e->procs.getEOF(s);
-        return kOk;
-    }
-    HandleScope h(s);
-    if (h.Error())
-        return h.Error();
-    int64_t n = hostfiles::Size(s->handle);
-    if (n < 0)
-        return kErrSystem;
-    *size = static_cast<uint32_t>(std::min<int64_t>(n, UINT32_MAX));
-    return kOk;
-}
-
-} // namespace fm
 
 // ---- Naming and records
 
@@ -883,7 +722,7 @@ SPOOLDEN_API SpErr FMCopyEx(FMFileSpec* source, FMFileSpec* target, FMProgressPr
                 if (!err)
                     err = fm::RawWrite(target, done, n, b.As<uint8_t>());
                 done += n;
-                if (!err && done < length && !report(done))
+                if (!err && !report(done))
                     err = kErrSystem;
             }
             if (!err && !report(length))

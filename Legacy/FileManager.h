@@ -57,21 +57,3 @@ SPOOLDEN_API SpErr FMISetTime(FMFileSpec* rec, uint32_t time);
 SPOOLDEN_API void FMSysTime(uint32_t* time);
 SPOOLDEN_API int16_t FMGetDiskFreeSpace(const char* path, uint32_t* sectorsPerCluster, uint32_t* bytesPerSector,
                                         uint32_t* freeClusters, uint32_t* totalClusters);
-
-// Between the file manager and its buffering.
-namespace fm {
-
-struct DefaultBuffering { // 22 bytes in a file system's entry
-    uint32_t writeAllowed;
-    uint32_t readAllowed;
-    FMBufParms parms;
-};
-
-// The default record of the file's system, or null.
-DefaultBuffering* DefaultsOf(int16_t fileSystem);
-// Unbuffered transfers: *done is what moved.
-SpErr RawRead(FMFileSpec* rec, uint32_t position, uint32_t count, void* buffer, uint32_t* done);
-SpErr RawWrite(FMFileSpec* rec, uint32_t position, uint32_t count, const void* buffer);
-SpErr RawEOF(FMFileSpec* rec, uint32_t* size);
-
-} // namespace fm

@@ -1,9 +1,14 @@
 #include "Legacy/Format.h"
 
+#include "Platform/Win32/LocalTime.h"
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -72,6 +77,9 @@ std::string Hex(uint64_t v, int minDigits)
 }
 
 // Integer part truncated to 32 bits, fraction digits cut, never rounded.
+// The digits are those of the shortest decimal that reads back as the same
+// double (2.3, not the 2.29999... the binary value spells out), so a value
+// written with few decimals prints as it was written.
 std::string Fixed(double v, int precision)
 {
     std::string s;
@@ -80,20 +88,17 @@ std::string Fixed(double v, int precision)
     v = std::fabs(v);
     if (!std::isfinite(v))
         v = 0.0;
-    double whole = std::floor(v);
-    auto integer = static_cast<uint32_t>(std::fmod(whole, 4294967296.0));
+    char shortest[400];
+    auto [end, ec] = std::to_chars(shortest, shortest + sizeof shortest, v, std::chars_format::fixed);
+    const std::string_view text(shortest, ec == std::errc() ? static_cast<size_t>(end - shortest) : 0);
+    const size_t point = text.find('.');
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    auto integer = static_cast<uint32_t>(std::fmod(std::floor(v), 4294967296.0));
     s += std::to_string(integer);
     s += '.';
-    int digits = (precision >= 1 && precision <= 10) ? precision : 10;
-    double frac = v - whole;
-    for (int i = 0; i < digits; ++i) {
-        frac *= 10.0;
-        int d = static_cast<int>(frac);
-        if (d > 9)
-            d = 9;
-        s += static_cast<char>('0' + d);
-        frac -= d;
-    }
+    const size_t digits = (precision >= 1 && precision <= 10) ? static_cast<size_t>(precision) : 10;
+    s += fraction.substr(0, digits);
+    s.append(digits - std::min(digits, fraction.size()), '0');
     return s;
 }
 
@@ -200,13 +205,22 @@ SPOOLDEN_API int16_t FormatDateTime(const uint16_t* dosTime, char* target, int32
     target[0] = '\0';
     if (!dosTime)
         return 0;
-    unsigned time = dosTime[0], date = dosTime[1];
-    unsigned hour = time >> 11, minute = (time >> 5) & 0x3F;
-    unsigned day = date & 0x1F, month = (date >> 5) & 0x0F, year = 1980 + (date >> 9);
-    unsigned hour12 = hour % 12 == 0 ? 12 : hour % 12;
-    // The system's default locale here is en-US: M/d/yyyy and h:mm tt.
-    std::snprintf(target, static_cast<size_t>(size), "%u/%u/%u, %u:%02u %s", month, day, year, hour12, minute,
-                  hour < 12 ? "AM" : "PM");
+    const unsigned time = dosTime[0], date = dosTime[1];
+    win32::SYSTEMTIME st;
+    st.wYear = static_cast<uint16_t>(1980 + (date >> 9));
+    st.wMonth = static_cast<uint16_t>((date >> 5) & 0x0F);
+    st.wDay = static_cast<uint16_t>(date & 0x1F);
+    st.wHour = static_cast<uint16_t>(time >> 11);
+    st.wMinute = static_cast<uint16_t>((time >> 5) & 0x3F);
+    st.wSecond = static_cast<uint16_t>(std::min(2 * (time & 0x1F), 59u));
+    // The system's forms: its short date, then its time without seconds. A
+    // DOS time that names no date or time gives the empty text.
+    char day[128], clock[128];
+    if (!win32::GetDateFormatA(win32::LOCALE_SYSTEM_DEFAULT, win32::DATE_SHORTDATE, &st, nullptr, day, sizeof day) ||
+        !win32::GetTimeFormatA(win32::LOCALE_SYSTEM_DEFAULT, win32::TIME_NOSECONDS, &st, nullptr, clock,
+                               sizeof clock))
+        return 0;
+    std::snprintf(target, static_cast<size_t>(size), "%s, %s", day, clock);
     return 0;
 }
 

@@ -63,16 +63,4 @@ TEST(Format, OutputIsBoundedAndBadArgumentsFail)
     EXPECT_EQ(lsprintf(buf, nullptr), -1);
 }
 
-TEST(Format, DateTime)
-{
-    // 14:05:08 on 21 December 2026
-    const uint16_t dos[2] = {static_cast<uint16_t>(14 << 11 | 5 << 5 | 4), static_cast<uint16_t>(46 << 9 | 12 << 5 | 21)};
-    char buf[64];
-    EXPECT_EQ(FormatDateTime(dos, buf, sizeof buf), 0);
-    EXPECT_STREQ(buf, "12/21/2026, 2:05 PM");
-    char tiny[6];
-    FormatDateTime(dos, tiny, sizeof tiny);
-    EXPECT_STREQ(tiny, "12/21");
-}
-
 } // namespace

@@ -1,8 +1,8 @@
 // LZW compressor: a dictionary of strings kept as a tree (each entry's first
 // longer string, and siblings with a smaller and larger last byte), codes
 // collected first and then packed, so both blocks are checked as they fill.
-#include "Legacy/Lzw.h"
 #include "Legacy/LockedBlock.h"
+#include "Legacy/Lzw.h"
 #include "Legacy/LzwLimits.h"
 #include "Legacy/ResultCodes.h"
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <string_view>
 
 namespace regscript {
 
@@ -30,25 +31,49 @@ std::optional<win32::HKEY> RootOf(const std::string& name)
         return win32::HKEY_CLASSES_ROOT;
     if (name == "HKEY_LOCAL_MACHINE")
         return win32::HKEY_LOCAL_MACHINE;
-    return std::nullopt; // HKEY_USERS has no hive here
+    if (name == "HKEY_USERS")
+        return win32::HKEY_USERS;
+    return std::nullopt;
 }
 
-// Reads a quoted text starting at line[pos] == '"'; pos ends after the
-// closing quote. Nullopt when the quote is not closed.
-std::optional<std::string> Quoted(const std::string& line, size_t& pos)
+// A backslash before another backslash or a quote stands for that character.
+std::string Unescaped(std::string_view text)
 {
-    std::string text;
-    for (++pos; pos < line.size(); ++pos) {
-        char c = line[pos];
-        if (c == '"') {
-            ++pos;
-            return text;
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\\' && i + 1 < text.size() && (text[i + 1] == '\\' || text[i + 1] == '"'))
+            c = text[++i];
+        out += c;
+    }
+    return out;
+}
+
+// A value name: the quoted text starting at line[pos] == '"', up to the next
+// quote that no backslash escapes; pos ends after it. Nullopt when the quote
+// is not closed.
+std::optional<std::string> QuotedName(const std::string& line, size_t& pos)
+{
+    for (size_t i = pos + 1; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '\\' || line[i + 1] == '"')) {
+            ++i;
+        } else if (line[i] == '"') {
+            std::string name = Unescaped(std::string_view(line).substr(pos + 1, i - pos - 1));
+            pos = i + 1;
+            return name;
         }
-        if (c == '\\' && pos + 1 < line.size() && (line[pos + 1] == '\\' || line[pos + 1] == '"'))
-            c = line[++pos];
-        text += c;
     }
     return std::nullopt;
+}
+
+// A text value: from the quote at line[pos] to the last quote on the line,
+// so quotes inside it need no escape. Nullopt when there is no other quote.
+std::optional<std::string> QuotedValue(const std::string& line, size_t pos)
+{
+    const size_t last = line.rfind('"');
+    if (last == std::string::npos || last <= pos)
+        return std::nullopt;
+    return Unescaped(std::string_view(line).substr(pos + 1, last - pos - 1));
 }
 
 bool ValueExists(win32::HKEY key, const std::string& name)
@@ -81,7 +106,7 @@ bool ImportValue(win32::HKEY key, const std::string& line, const Folders& folder
     if (line[0] == '@') {
         pos = 1;
     } else if (line[0] == '"') {
-        auto quoted = Quoted(line, pos);
+        auto quoted = QuotedName(line, pos);
         if (!quoted)
             return false;
         name = *quoted;
@@ -92,7 +117,7 @@ bool ImportValue(win32::HKEY key, const std::string& line, const Folders& folder
         return false;
     ++pos;
     if (pos < line.size() && line[pos] == '"') {
-        auto value = Quoted(line, pos);
+        auto value = QuotedValue(line, pos);
         if (!value)
             return false;
         auto replaced = ReplacePlaceholder(*value, folders);

@@ -118,7 +118,7 @@ TEST_F(RegistryScript, BlocksHeadersAndMalformedLines)
                        "\"Open=\"x\"\n"
                        "\"After\"=\"skipped\"\n"
                        "\n"
-                       "[HKEY_USERS\\Software\\NoHive]\n"
+                       "[HKEY_USERS\\Software\\Users]\n"
                        "\"D\"=\"4\"\n"
                        "\n"
                        "[NoRoot]\n"
@@ -131,6 +131,7 @@ TEST_F(RegistryScript, BlocksHeadersAndMalformedLines)
     EXPECT_EQ(Text(hkcu, "Software\\Dropped", "C"), "<no key>");
     EXPECT_EQ(Text(hkcu, "Software\\Broken", "After"), "<no value>");
     EXPECT_EQ(Text(hkcu, "Software\\Last", "E"), "5");
+    EXPECT_EQ(Text(win32::HKEY_USERS, "Software\\Users", "D"), "4");
 }
 
 TEST(RegistryScriptPath, BesideTheProgram)

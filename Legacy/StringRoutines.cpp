@@ -1,45 +1,14 @@
 #include "Legacy/StringRoutines.h"
 
+#include "Platform/Win32/AnsiStrings.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-unsigned char LowerAnsi(unsigned char c)
-{
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<unsigned char>(c + 0x20);
-    switch (c) {
-    case 0x8A:
-    case 0x8C:
-    case 0x8E:
-        return static_cast<unsigned char>(c + 0x10);
-    case 0x9F:
-        return 0xFF;
-    default:
-        return c;
-    }
-}
-
 namespace {
 
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
-
-// Ordering by lstrcmpA's rule: compare letters case-blind; when the texts
-// agree that way, the first position where case differs decides, lower
-// case first.
-int LocaleCompare(const unsigned char* a, const unsigned char* b, bool ignoreCase)
-{
-    int caseTie = 0;
-    for (;; ++a, ++b) {
-        unsigned char la = LowerAnsi(*a), lb = LowerAnsi(*b);
-        if (la != lb)
-            return la < lb ? -1 : 1;
-        if (*a == 0)
-            return ignoreCase ? 0 : caseTie;
-        if (caseTie == 0 && *a != *b)
-            caseTie = (*a == la) ? -1 : 1;
-    }
-}
 
 void SwapUnits(const void* source, void* target, uint32_t byteCount, size_t unit)
 {
@@ -129,14 +98,12 @@ SPOOLDEN_API char* vstrncpy(char* target, const char* source, uint32_t count)
 
 SPOOLDEN_API int vstrcmp(const char* a, const char* b)
 {
-    return LocaleCompare(reinterpret_cast<const unsigned char*>(a ? a : ""),
-                         reinterpret_cast<const unsigned char*>(b ? b : ""), false);
+    return win32::lstrcmpA(a, b);
 }
 
 SPOOLDEN_API int vstrcmpi(const char* a, const char* b)
 {
-    return LocaleCompare(reinterpret_cast<const unsigned char*>(a ? a : ""),
-                         reinterpret_cast<const unsigned char*>(b ? b : ""), true);
+    return win32::lstrcmpiA(a, b);
 }
 
 SPOOLDEN_API int vstrncmp(const char* a, const char* b, uint32_t n)
@@ -158,10 +125,8 @@ SPOOLDEN_API int vstrncmpi(const char* a, const char* b, uint32_t n)
     if (!a || !b)
         return -1;
     std::string la(a), lb(b);
-    for (char& c : la)
-        c = static_cast<char>(LowerAnsi(static_cast<unsigned char>(c)));
-    for (char& c : lb)
-        c = static_cast<char>(LowerAnsi(static_cast<unsigned char>(c)));
+    win32::CharLowerBuffA(la.data(), static_cast<uint32_t>(la.size()));
+    win32::CharLowerBuffA(lb.data(), static_cast<uint32_t>(lb.size()));
     return vstrncmp(la.c_str(), lb.c_str(), n);
 }
 

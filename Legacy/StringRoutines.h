@@ -34,6 +34,3 @@ SPOOLDEN_API int16_t ABdivC(int16_t a, int16_t b, int16_t c, int16_t r);
 // 0 in range, 1 saturated high, -1 saturated low; 2 for c = 0 with the
 // result left untouched.
 SPOOLDEN_API int16_t LABdivCpZ(int32_t a, int16_t b, int16_t c, int16_t z, int16_t* result);
-
-// Lower case of one character of the ANSI code page 1252 (CharLowerA).
-unsigned char LowerAnsi(unsigned char c);

@@ -88,7 +88,7 @@ TEST(StringRoutines, Comparisons)
     }
     EXPECT_EQ(vstrncmpi(nullptr, "a", 1), -1);
     // Locale order: case-blind first, lower case before upper on a tie.
-    EXPECT_LT(vstrcmp("apple", "Banana"), 0);
+    EXPECT_LT(vstrcmp("avocado", "Banana"), 0);
     EXPECT_LT(vstrcmp("abc", "Abc"), 0);
     EXPECT_EQ(vstrcmpi("abc", "ABC"), 0);
     EXPECT_GT(vstrcmpi("b", "A"), 0);

@@ -1,11 +1,11 @@
 // The interface helpers: null tolerance, reference counts, forwarding to the
 // boss, and the value operations on points.
-#include "PluginFrame/HelperInterface.h"
 #include "Platform/Public/HostRuntime.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelGeometry.h"
 #include "Platform/Public/ZelString.h"
+#include "PluginFrame/HelperInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +233,11 @@ TEST(InterfaceHelpers, TranslationAndParameters)
         ReplaceStringParameters(&t, &x);
         EXPECT_EQ(t.GetPlatformString(), c.expected) << c.format;
     }
+    // Nine markers, each its own parameter; ^10 is ^1 followed by 0.
+    ZelString p[9] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    ZelString nine("^9^8^7^6^5^4^3^2^1 ^10");
+    ReplaceStringParameters(&nine, &p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8]);
+    EXPECT_EQ(nine.GetPlatformString(), "ihgfedcba a0");
     ZelString unknown("No entry");
     unknown.Translate(); // no host: unchanged
     EXPECT_EQ(unknown.GetPlatformString(), "No entry");

@@ -7,10 +7,10 @@
 // then the plug-in's gateway to host services until Unload.
 #pragma once
 
-#include "PluginFrame/ImplementationRecord.h"
 #include "Platform/Public/IPlugIn.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Win32/Modules.h"
+#include "PluginFrame/ImplementationRecord.h"
 
 // The host object last handed to Load or Register; null before and after
 // Unload. The frame takes no reference on it.

@@ -4,9 +4,9 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/Zelcore.h"
-#include "PluginFrame/testdata/TestInterfaces.h"
 #include "Platform/Win32/Resources.h"
 #include "Platform/Win32/TempFolder.h"
+#include "PluginFrame/testdata/TestInterfaces.h"
 
 #include <gtest/gtest.h>
 

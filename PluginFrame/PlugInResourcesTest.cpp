@@ -1,7 +1,7 @@
 // Every resource kind: written from a description, compared byte for byte,
 // read back and written again; damaged and truncated resources fail cleanly.
-#include "PluginFrame/ResourceTool/Description.h"
 #include "Platform/Public/PlugInResources.h"
+#include "PluginFrame/ResourceTool/Description.h"
 
 #include <gtest/gtest.h>
 

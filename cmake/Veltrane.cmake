@@ -25,6 +25,12 @@ endif()
 if(VELTRANE_FUZZ)
   # Coverage for the libraries a fuzz target links, not just its own file.
   add_compile_options(-fsanitize=fuzzer-no-link)
+  if(VELTRANE_SANITIZER_RUNTIME_DIR)
+    set(VELTRANE_FUZZER_ARCHIVE ${VELTRANE_SANITIZER_RUNTIME_DIR}/libclang_rt.fuzzer-${CMAKE_SYSTEM_PROCESSOR}.a)
+    if(NOT EXISTS ${VELTRANE_FUZZER_ARCHIVE})
+      message(FATAL_ERROR "VELTRANE_FUZZ: no libFuzzer archive at ${VELTRANE_FUZZER_ARCHIVE} (install clang's runtime package)")
+    endif()
+  endif()
 endif()
 
 # veltrane_test(<name> SOURCES ... LIBS ...): one GoogleTest binary per folder.
@@ -35,22 +41,47 @@ function(veltrane_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# veltrane_fuzzer(<name> SOURCE <file> LIBS ... CORPUS <dir>): a libFuzzer target
-# when VELTRANE_FUZZ is on; otherwise the same source with a replay main that
-# runs the checked-in corpus as a CTest case.
+# veltrane_fuzzer(<name> SOURCE <file> LIBS ... CORPUS <dir> [DICT <file>]): a
+# libFuzzer target when VELTRANE_FUZZ is on, listed with its corpus and
+# dictionary in <build>/fuzz-targets.txt for scripts/fuzz.sh; otherwise the
+# same source with a replay main that runs the checked-in corpus as a CTest
+# case.
 function(veltrane_fuzzer name)
-  cmake_parse_arguments(F "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SOURCE;CORPUS;DICT" "LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCE})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   if(VELTRANE_FUZZ)
+    set_property(GLOBAL APPEND PROPERTY VELTRANE_FUZZ_TARGETS "${name}\t${F_CORPUS}\t${F_DICT}")
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    if(VELTRANE_SANITIZER_RUNTIME_DIR)
+      # -fsanitize=fuzzer at link time names libstdc++ ahead of the shared
+      # ASan runtime, which then refuses to start; the fuzzer's archive named
+      # as an ordinary input leaves the runtime first.
+      target_link_libraries(${name} PRIVATE ${VELTRANE_FUZZER_ARCHIVE})
+    else()
+      target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    endif()
   else()
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/FuzzReplayMain.cpp)
     if(F_CORPUS)
       add_test(NAME ${name}.corpus COMMAND ${name} ${F_CORPUS})
     endif()
   endif()
+endfunction()
+
+# Writes <build>/fuzz-targets.txt: one line per fuzz target, its name, corpus
+# folder and dictionary (may be empty) separated by tabs. Called once, after
+# every folder has declared its targets.
+function(veltrane_write_fuzz_manifest)
+  if(NOT VELTRANE_FUZZ)
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY VELTRANE_FUZZ_TARGETS)
+  set(text "")
+  foreach(line IN LISTS targets)
+    string(APPEND text "${line}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${text}")
 endfunction()
 
 # veltrane_benchmark(<name> SOURCES ... LIBS ...): Google Benchmark target, run

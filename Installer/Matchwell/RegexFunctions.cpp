@@ -1,14 +1,10 @@
 #include "Installer/Matchwell/RegexFunctions.h"
 
+#include "Platform/Win32/Files.h"
 #include "Platform/Win32/Paths.h"
 
 #include <boost/regex.hpp>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -54,33 +50,6 @@ int32_t CountMatches(const std::string& text, const boost::regex& re)
     return static_cast<int32_t>(count > INT32_MAX ? INT32_MAX : count);
 }
 
-// Writes the content to a temporary beside the target, then renames it
-// over the target, keeping the target's permissions.
-bool ReplaceFile(const std::string& target, const std::string& content)
-{
-    struct stat st;
-    mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    std::string temp = target + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < content.size();) {
-        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<size_t>(n);
-    }
-    ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
-}
-
 } // namespace
 
 MATCHWELL_API int32_t regexDll_FileRegExpUpdate(const char* path, const char* pattern, const char* replacement)
@@ -98,7 +67,7 @@ MATCHWELL_API int32_t regexDll_FileRegExpUpdate(const char* path, const char* pa
             return 0;
         std::string rewritten = boost::regex_replace(text, re, std::string(replacement),
                                                      boost::match_default | boost::format_default);
-        return ReplaceFile(native, rewritten) ? count : kFailure;
+        return win32::WriteFileReplacing(native.c_str(), rewritten) ? count : kFailure;
     });
 }
 

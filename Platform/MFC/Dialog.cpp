@@ -1,13 +1,19 @@
 #include "Platform/MFC/Dialog.h"
 
 #include "Platform/Md/MessageQueue.h"
+#include "Platform/Win32/Modules.h"
 
 #include <atomic>
-#include <future>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace mfc {
+
+namespace {
+constexpr const char* kProgramRunModal = "VeltraneRunModalDialog";
+} // namespace
 
 Dialog::Dialog(uint32_t templateId, std::string title) : m_templateId(templateId), m_title(std::move(title)) {}
 
@@ -122,14 +128,59 @@ void SetMainThread()
     gMainThread = std::this_thread::get_id();
 }
 
-uint32_t RunModal(Dialog& dialog)
+namespace {
+
+uint32_t RunOnThisHost(Dialog& dialog)
 {
     if (OnMainThread())
         return CurrentDialogHost().RunModal(dialog);
-    auto done = std::make_shared<std::promise<uint32_t>>();
-    std::future<uint32_t> answer = done->get_future();
-    md::MainThreadQueue().Post([&dialog, done] { done->set_value(CurrentDialogHost().RunModal(dialog)); });
-    return answer.get();
+    // No std::promise and no make_shared (the promise's state is made with
+    // it): make_shared's type tag is a unique symbol, and one such symbol
+    // keeps a library holding this layer from ever being unloaded.
+    struct Answer {
+        std::mutex mutex;
+        std::condition_variable given;
+        bool ready = false;
+        uint32_t pressed = IDCANCEL;
+    };
+    std::shared_ptr<Answer> answer(new Answer);
+    md::MainThreadQueue().Post([&dialog, answer] {
+        uint32_t pressed = CurrentDialogHost().RunModal(dialog);
+        std::lock_guard lock(answer->mutex);
+        answer->pressed = pressed;
+        answer->ready = true;
+        answer->given.notify_all();
+    });
+    std::unique_lock lock(answer->mutex);
+    answer->given.wait(lock, [&] { return answer->ready; });
+    return answer->pressed;
+}
+
+using ProgramRunModal = uint32_t (*)(Dialog*);
+
+// The program's entry; its own when this copy of the layer is the program's.
+ProgramRunModal ProgramEntry()
+{
+    static const ProgramRunModal entry =
+        reinterpret_cast<ProgramRunModal>(win32::GetProcAddress(win32::GetModuleHandleA(nullptr), kProgramRunModal));
+    return entry;
+}
+
+} // namespace
+
+uint32_t RunModal(Dialog& dialog)
+{
+    if (!gHost.load())
+        if (ProgramRunModal program = ProgramEntry())
+            return program(&dialog);
+    return RunOnThisHost(dialog);
 }
 
 } // namespace mfc
+
+// Exported by the programs that link this layer (CMakeLists.txt names it to
+// the linker), found by kProgramRunModal.
+extern "C" __attribute__((visibility("default"))) uint32_t VeltraneRunModalDialog(mfc::Dialog* dialog)
+{
+    return dialog ? mfc::RunOnThisHost(*dialog) : mfc::IDCANCEL;
+}

@@ -71,6 +71,12 @@ public:
 // Runs the dialog on the current host, on the main thread: a call from any
 // other thread is posted there (Md's main-thread queue) and waits until the
 // main thread has pumped it and the dialog has closed.
+//
+// Every module of a program shows its dialogs on the program's host: a
+// loaded library with its own copy of this layer and no host set in it hands
+// the dialog to the program's RunModal, which programs linking this layer
+// export by name. Where the program exports none, the library's dialogs are
+// answered with their default buttons.
 uint32_t RunModal(Dialog& dialog);
 // Names the calling thread as the main thread (the first caller of
 // RunModal otherwise). A program whose other threads show dialogs calls it

@@ -38,7 +38,10 @@ private:
     bool16 m_translatable = kFalse;
 };
 
-// Replaces each ^n (n = 1..4) with the text of parameter n; a null parameter
+// Replaces each ^n (n = 1..9) with the text of parameter n; a null parameter
 // leaves its marker. Parameter texts are not scanned again.
 void ReplaceStringParameters(ZelString* s, const ZelString* p1, const ZelString* p2 = nullptr,
-                             const ZelString* p3 = nullptr, const ZelString* p4 = nullptr);
+                             const ZelString* p3 = nullptr, const ZelString* p4 = nullptr,
+                             const ZelString* p5 = nullptr, const ZelString* p6 = nullptr,
+                             const ZelString* p7 = nullptr, const ZelString* p8 = nullptr,
+                             const ZelString* p9 = nullptr);

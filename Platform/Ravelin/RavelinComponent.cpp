@@ -3,10 +3,12 @@
 
 #include "Platform/Win32/VersionStamp.h"
 
+#include <openssl/x509.h>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -131,12 +133,51 @@ int32_t RegisterCertificateErrorProc(RavelinInstance* instance, RavelinCallback 
     return 0;
 }
 
-// There is no dialog without a user interface: the answer is "do not trust".
-int32_t DoCertificteErrorDialog(RavelinInstance*, const void* request, void* answer)
+// The certificate dialog for a request record {size 20, parent window, 0, 0,
+// error code}; the answer is one byte, 1 to trust. Asked while a certificate
+// is being reported, it shows that certificate, and the user's answer holds
+// for it and its server for the rest of the run: later handshakes are
+// answered without asking again. Without a program host that shows dialogs
+// the answer is "do not trust".
+int32_t DoCertificteErrorDialog(RavelinInstance* instance, const void* request, void* answer)
 {
+    constexpr uint32_t kRecordSize = 20;
     if (!request || !answer)
         return kRavelinError;
-    *static_cast<int32_t*>(answer) = 0;
+    uint32_t size = 0;
+    std::memcpy(&size, request, sizeof size);
+    if (size < kRecordSize)
+        return kRavelinError;
+    int32_t code = 0;
+    std::memcpy(&code, static_cast<const char*>(request) + 16, sizeof code);
+    Component& self = Self(instance);
+    mfc::CertificateFacts facts;
+    std::string key;
+    if (const CertificateReport* report = CurrentCertificateReport(); report && report->component == &self) {
+        facts = report->facts;
+        if (!facts.fingerprint.empty())
+            key = facts.server + " " + facts.fingerprint;
+    } else {
+        facts.problems.push_back(X509_verify_cert_error_string(code));
+    }
+    bool trust = false;
+    bool known = false;
+    if (!key.empty()) {
+        std::lock_guard lock(self.decisionsMutex);
+        auto it = self.certificateDecisions.find(key);
+        known = it != self.certificateDecisions.end();
+        trust = known && it->second;
+    }
+    // Asked without the lock held: the dialog waits for the program's main
+    // thread, which may report a certificate of its own meanwhile.
+    if (!known) {
+        trust = mfc::AskToTrustCertificate(facts);
+        if (!key.empty()) {
+            std::lock_guard lock(self.decisionsMutex);
+            self.certificateDecisions.emplace(key, trust);
+        }
+    }
+    *static_cast<uint8_t*>(answer) = trust ? 1 : 0;
     return 0;
 }
 

@@ -2,12 +2,14 @@
 // registered callbacks. One instance serves one caller at a time.
 #pragma once
 
+#include "Platform/MFC/CertificateDialog.h"
 #include "Platform/Ravelin/Ravelin.h"
 
 #include <curl/curl.h>
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace ravelin {
@@ -33,6 +35,10 @@ struct Component : RavelinInstance {
     uint32_t lastConnection = 0;
     RavelinCallback progress = nullptr;
     RavelinCallback certificate = nullptr;
+    // What the user answered in the certificate dialog, by server and
+    // certificate fingerprint; each answer holds for the rest of the run.
+    std::mutex decisionsMutex;
+    std::map<std::string, bool> certificateDecisions;
 
     uint32_t Lend(const void* data, uint32_t size);
     uint32_t Keep(std::string bytes);
@@ -41,6 +47,15 @@ struct Component : RavelinInstance {
     const char* Text(uint32_t handle) const;
     void Release(uint32_t handle) { buffers.erase(handle); }
 };
+
+// The certificate being reported to the certificate callback on this thread,
+// for the length of the call, so that the certificate dialog its caller may
+// ask for shows that certificate; null outside a report.
+struct CertificateReport {
+    const Component* component = nullptr;
+    mfc::CertificateFacts facts;
+};
+const CertificateReport*& CurrentCertificateReport();
 
 // The HTTP exchange of one request over the connection's easy handle.
 int32_t Exchange(Component& component, Connection& connection, const char* target, RavelinRequest& request,

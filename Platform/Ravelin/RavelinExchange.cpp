@@ -4,9 +4,12 @@
 // off. Bodies stream from and to files; a received body replaces the named
 // file only once the exchange is complete and the status is 2xx. The server's certificate is
 // decided inside the TLS handshake: a problem goes to the registered
-// certificate callback, and without one the certificate is refused.
+// certificate callback, and without one the certificate is refused. While
+// the callback runs, the certificate's facts wait for the certificate dialog.
 #include "Platform/Ravelin/RavelinComponent.h"
 
+#include <openssl/bio.h>
+#include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
@@ -85,6 +88,7 @@ struct Exchanging {
     FILE* bodyOut = nullptr;
     bool writeFailed = false;
     bool certificateRefused = false;
+    const char* host = nullptr; // the target's host, which the certificate must name
 };
 
 size_t ReadBody(char* out, size_t size, size_t count, void* user)
@@ -156,6 +160,102 @@ constexpr size_t kFileBufferSize = 1024 * 1024;
 
 int g_exchangeIndex = -1; // SSL_CTX ex-data slot holding the Exchanging
 
+thread_local const CertificateReport* tCertificateReport = nullptr;
+
+// Sets the thread's report for one scope.
+class ReportScope {
+public:
+    explicit ReportScope(const CertificateReport* report) : m_previous(tCertificateReport)
+    {
+        tCertificateReport = report;
+    }
+    ~ReportScope() { tCertificateReport = m_previous; }
+    ReportScope(const ReportScope&) = delete;
+    ReportScope& operator=(const ReportScope&) = delete;
+
+private:
+    const CertificateReport* m_previous;
+};
+
+template <class Print>
+std::string Printed(Print print)
+{
+    std::string text;
+    if (BIO* bio = BIO_new(BIO_s_mem())) {
+        if (print(bio) > 0) {
+            char* data = nullptr;
+            long n = BIO_get_mem_data(bio, &data);
+            if (data && n > 0)
+                text.assign(data, static_cast<size_t>(n));
+        }
+        BIO_free(bio);
+    }
+    return text;
+}
+
+std::string NameText(const X509_NAME* name)
+{
+    return Printed([name](BIO* bio) { return X509_NAME_print_ex(bio, name, 0, XN_FLAG_RFC2253) >= 0 ? 1 : 0; });
+}
+
+std::string TimeText(const ASN1_TIME* time)
+{
+    return Printed([time](BIO* bio) { return ASN1_TIME_print(bio, time); });
+}
+
+std::string Fingerprint(const X509* cert)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (X509_digest(cert, EVP_sha256(), digest, &length) != 1)
+        return {};
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        if (i)
+            text += ':';
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 15];
+    }
+    return text;
+}
+
+// What the dialog shows of the certificate at hand: the problem reported,
+// and for the server's own certificate the others it has (a name that is
+// not the server's, dates out of range), so one answer covers them all.
+mfc::CertificateFacts DescribeCertificate(X509* cert, int error, int depth, const std::string& host)
+{
+    mfc::CertificateFacts facts;
+    facts.server = host;
+    auto addProblem = [&facts](int code) {
+        std::string text = X509_verify_cert_error_string(code);
+        for (const std::string& known : facts.problems)
+            if (known == text)
+                return;
+        facts.problems.push_back(text);
+    };
+    addProblem(error);
+    if (!cert)
+        return facts;
+    if (depth == 0) {
+        int ip = X509_check_ip_asc(cert, host.c_str(), 0);
+        if (ip == 0)
+            addProblem(X509_V_ERR_IP_ADDRESS_MISMATCH);
+        else if (ip == -2 && X509_check_host(cert, host.data(), host.size(), 0, nullptr) != 1)
+            addProblem(X509_V_ERR_HOSTNAME_MISMATCH);
+    }
+    if (X509_cmp_current_time(X509_get0_notBefore(cert)) > 0)
+        addProblem(X509_V_ERR_CERT_NOT_YET_VALID);
+    if (X509_cmp_current_time(X509_get0_notAfter(cert)) < 0)
+        addProblem(X509_V_ERR_CERT_HAS_EXPIRED);
+    facts.subject = NameText(X509_get_subject_name(cert));
+    facts.issuer = NameText(X509_get_issuer_name(cert));
+    facts.validFrom = TimeText(X509_get0_notBefore(cert));
+    facts.validUntil = TimeText(X509_get0_notAfter(cert));
+    facts.fingerprint = Fingerprint(cert);
+    return facts;
+}
+
 int VerifyCertificate(int preverified, X509_STORE_CTX* store)
 {
     if (preverified)
@@ -166,14 +266,19 @@ int VerifyCertificate(int preverified, X509_STORE_CTX* store)
         return 0;
     bool accept = false;
     if (x->component->certificate) {
+        X509* cert = X509_STORE_CTX_get_current_cert(store);
         char subject[256] = "";
-        if (X509* cert = X509_STORE_CTX_get_current_cert(store))
+        if (cert)
             X509_NAME_oneline(X509_get_subject_name(cert), subject, sizeof subject);
         RavelinCertificateError report{};
         report.size = sizeof report;
         report.depth = static_cast<uint32_t>(X509_STORE_CTX_get_error_depth(store));
         report.errorCode = X509_STORE_CTX_get_error(store);
         report.subject = subject;
+        CertificateReport reporting{x->component,
+                                    DescribeCertificate(cert, report.errorCode, static_cast<int>(report.depth),
+                                                        x->host ? x->host : "")};
+        ReportScope scope(&reporting);
         x->component->certificate(&report, &accept);
     }
     if (!accept) {
@@ -274,6 +379,8 @@ int32_t MapResult(CURLcode code, const Exchanging& x)
 
 } // namespace
 
+const CertificateReport*& CurrentCertificateReport() { return tCertificateReport; }
+
 int32_t Exchange(Component& component, Connection& connection, const char* target, RavelinRequest& request,
                  const char* method)
 {
@@ -347,6 +454,7 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
     curl_easy_reset(easy);
     std::unique_ptr<curl_slist, SlistFree> headers(HeaderList(x.headerText));
     TlsSetup tls{&x, TargetHost(target)};
+    x.host = tls.host.c_str();
 
     curl_easy_setopt(easy, CURLOPT_URL, target);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -42,7 +42,7 @@ const char* CharsetOf(uint32_t codePage)
     case 950: return "CP950";
     case 437: return "CP437";
     case 850: return "CP850";
-    case 10000: return "MACINTOSH";
+    case 10000: return "MAC"; // Mac Roman
     case 20127: return "ASCII";
     case 28591: return "ISO-8859-1";
     case 28592: return "ISO-8859-2";

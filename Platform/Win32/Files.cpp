@@ -82,6 +82,54 @@ private:
     int m_fd;
 };
 
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    for (size_t done = 0; done < size;) {
+        const ssize_t w = ::write(fd, data + done, size - done);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Writes a new temporary beside target (fill gets its descriptor), gives it
+// the mode and, when set, the access and modification times, flushes it and
+// renames it over target; errno tells why on failure, and no temporary stays.
+template <class Fill>
+bool WriteReplacing(const std::string& target, mode_t mode, const timespec* times, Fill fill)
+{
+    std::string temp = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    Fd out(mkostemp(name.data(), O_CLOEXEC));
+    if (out.Get() < 0)
+        return false;
+    auto discard = [&] {
+        int saved = errno;
+        out.Reset();
+        ::unlink(name.data());
+        errno = saved;
+        return false;
+    };
+    if (!fill(out.Get()) || fchmod(out.Get(), mode) != 0)
+        return discard();
+    if (times)
+        futimens(out.Get(), times);
+    if (fsync(out.Get()) != 0)
+        return discard();
+    if (!out.Close() || ::rename(name.data(), target.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(name.data());
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
 // Copies source into a new temporary beside target and renames it over
 // target; errno tells why on failure.
 bool CopyReplacing(const std::string& source, const std::string& target)
@@ -96,58 +144,22 @@ bool CopyReplacing(const std::string& source, const std::string& target)
         errno = EISDIR;
         return false;
     }
-    std::string temp = FolderOf(target) + "/." + NameOf(target) + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    Fd out(mkostemp(name.data(), O_CLOEXEC));
-    if (out.Get() < 0)
-        return false;
-    auto discard = [&] {
-        int saved = errno;
-        out.Reset();
-        ::unlink(name.data());
-        errno = saved;
-        return false;
-    };
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        ssize_t n = ::read(in.Get(), buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return discard();
-        }
-        if (n == 0)
-            break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out.Get(), buffer.data() + done, static_cast<size_t>(n - done));
-            if (w < 0) {
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    return WriteReplacing(target, st.st_mode & 07777, times, [&](int out) {
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const ssize_t n = ::read(in.Get(), buffer.data(), buffer.size());
+            if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                return discard();
+                return false;
             }
-            done += w;
+            if (n == 0)
+                return true;
+            if (!WriteAll(out, buffer.data(), static_cast<size_t>(n)))
+                return false;
         }
-    }
-    if (fchmod(out.Get(), st.st_mode & 07777) != 0)
-        return discard();
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    futimens(out.Get(), times);
-    if (fsync(out.Get()) != 0)
-        return discard();
-    if (!out.Close()) {
-        int saved = errno;
-        ::unlink(name.data());
-        errno = saved;
-        return false;
-    }
-    if (::rename(name.data(), target.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(name.data());
-        errno = saved;
-        return false;
-    }
-    return true;
+    });
 }
 
 bool IsReadOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) == 0; }
@@ -344,6 +356,18 @@ bool MoveFileExA(const char* source, const char* target, uint32_t flags)
 }
 
 bool MoveFileA(const char* source, const char* target) { return MoveFileExA(source, target, MOVEFILE_COPY_ALLOWED); }
+
+bool WriteFileReplacing(const char* path, std::string_view content)
+{
+    std::string native = Native(path);
+    if (native.empty())
+        return Fail(ERROR_PATH_NOT_FOUND);
+    struct stat st;
+    const mode_t mode = ::stat(native.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    if (!WriteReplacing(native, mode, nullptr, [&](int out) { return WriteAll(out, content.data(), content.size()); }))
+        return FailFromErrno();
+    return true;
+}
 
 bool DeleteFileA(const char* path)
 {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace win32 {
 
@@ -64,6 +65,10 @@ bool MoveFileA(const char* source, const char* target);
 bool MoveFileExA(const char* source, const char* target, uint32_t flags);
 // Refuses folders and read-only files (ERROR_ACCESS_DENIED).
 bool DeleteFileA(const char* path);
+// Gives the file the whole content: written to a temporary beside it,
+// flushed and renamed over it, so a failure leaves the old file as it was.
+// The file keeps its permissions; a new one gets 0644.
+bool WriteFileReplacing(const char* path, std::string_view content);
 bool CreateDirectoryA(const char* path, const void* security = nullptr);
 bool RemoveDirectoryA(const char* path);
 

@@ -67,6 +67,36 @@ TEST(Files, CopyFailureLeavesNoTemporary)
               win32::INVALID_HANDLE_VALUE);
 }
 
+TEST(Files, WriteReplacingKeepsTheModeAndLeavesNoTemporary)
+{
+    win32::TempFolder t;
+    std::ofstream(t / "kept") << "old";
+    ASSERT_EQ(::chmod((t / "kept").c_str(), 0640), 0);
+    std::string kept = win32::ToWindowsPath(t / "kept");
+    ASSERT_TRUE(win32::WriteFileReplacing(kept.c_str(), "new"));
+    EXPECT_EQ(Read(t / "kept"), "new");
+    struct stat st;
+    ASSERT_EQ(::stat((t / "kept").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    std::string fresh = win32::ToWindowsPath(t / "fresh");
+    ASSERT_TRUE(win32::WriteFileReplacing(fresh.c_str(), std::string_view("a\0b", 3)));
+    EXPECT_EQ(Read(t / "fresh"), std::string("a\0b", 3));
+    ASSERT_EQ(::stat((t / "fresh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    // A folder in the way: the old content stays and no temporary is left.
+    std::string missingFolder = win32::ToWindowsPath(t / "none/x");
+    EXPECT_FALSE(win32::WriteFileReplacing(missingFolder.c_str(), "x"));
+    win32::WIN32_FIND_DATAA data;
+    win32::HANDLE find = win32::FindFirstFileA((win32::ToWindowsPath(t.Path()) + "\\.*").c_str(), &data);
+    std::set<std::string> names;
+    for (bool more = find != win32::INVALID_HANDLE_VALUE; more; more = win32::FindNextFileA(find, &data))
+        names.insert(data.cFileName);
+    win32::FindClose(find);
+    EXPECT_EQ(names, (std::set<std::string>{".", ".."}));
+}
+
 TEST(Files, MoveRefusesAnExistingTargetUnlessAsked)
 {
     win32::TempFolder t;

@@ -1,6 +1,9 @@
 #include "Platform/Win32/GlobalMemory.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,6 +28,26 @@ HandleTable& Table()
 }
 
 std::atomic<uint64_t> gLimit{0};
+std::atomic<AvailPhysicalMemSource> gAvailSource{nullptr};
+
+// MemAvailable counts the page cache the kernel can drop, which free pages
+// alone do not; kernels without it give the free pages.
+uint64_t SystemAvailPhysicalMem()
+{
+    if (std::FILE* f = std::fopen("/proc/meminfo", "re")) {
+        char line[128];
+        unsigned long long kib = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f))
+            found = std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1;
+        std::fclose(f);
+        if (found)
+            return static_cast<uint64_t>(kib) * 1024u;
+    }
+    long pages = ::sysconf(_SC_AVPHYS_PAGES);
+    long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) : 0;
+}
 std::atomic<uint64_t> gInUse{0};
 
 // Reserves bytes against the limit; false when they do not fit.
@@ -176,6 +199,14 @@ HGLOBAL GlobalDiscard(HGLOBAL handle)
 {
     return GlobalReAlloc(handle, 0, GMEM_MOVEABLE);
 }
+
+uint64_t GetAvailPhysicalMem()
+{
+    AvailPhysicalMemSource source = gAvailSource.load();
+    return source ? source() : SystemAvailPhysicalMem();
+}
+
+void SetAvailPhysicalMemSource(AvailPhysicalMemSource source) { gAvailSource.store(source); }
 
 void SetGlobalMemoryLimit(uint64_t bytes) { gLimit.store(bytes); }
 uint64_t GlobalBytesInUse() { return gInUse.load(); }

@@ -43,6 +43,16 @@ bool GlobalUnlock(HGLOBAL block);
 // Drops the content, keeping the handle (the block reads as discarded).
 HGLOBAL GlobalDiscard(HGLOBAL block);
 
+// Physical memory available to the process now, in bytes (64-bit: machines
+// hold more than 4 GiB). Callers size work buffers and choose between memory
+// and disk by it.
+[[nodiscard]] uint64_t GetAvailPhysicalMem();
+
+// Test switch: replaces the reading (null restores the system's), so tests
+// can force a budget or a shortage; the source is called on every reading.
+using AvailPhysicalMemSource = uint64_t (*)();
+void SetAvailPhysicalMemSource(AvailPhysicalMemSource source);
+
 // Test switch: allocations that would bring the bytes held over the limit
 // fail as if memory ran out. 0 lifts the limit.
 void SetGlobalMemoryLimit(uint64_t bytes);

@@ -85,3 +85,21 @@ TEST(Clipboard, OneOwnerAtATimeAndOwnedData)
 }
 
 } // namespace
+
+namespace {
+
+uint64_t gReadings = 0;
+uint64_t CountedReading() { return ++gReadings * 1000; }
+
+TEST(GlobalMemory, AvailablePhysicalMemoryAndItsOverride)
+{
+    uint64_t real = win32::GetAvailPhysicalMem();
+    EXPECT_GT(real, 1u << 20) << "a machine that runs the tests has more than a MiB free";
+    win32::SetAvailPhysicalMemSource(&CountedReading);
+    EXPECT_EQ(win32::GetAvailPhysicalMem(), 1000u);
+    EXPECT_EQ(win32::GetAvailPhysicalMem(), 2000u) << "every reading asks the source again";
+    win32::SetAvailPhysicalMemSource(nullptr);
+    EXPECT_GT(win32::GetAvailPhysicalMem(), 1u << 20);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "Platform/Win32/LocalTime.h"
 
+#include <langinfo.h>
 #include <locale.h>
 
 #include <cstring>
@@ -56,11 +57,61 @@ bool OffsetAt(int64_t t, long& offset)
     return true;
 }
 
-int Format(const char* pattern, uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const char* format, char* buffer,
-           int size)
+// The locale's time form without its seconds, as TIME_NOSECONDS asks: the
+// seconds field goes with the separator that leads to it ("%I:%M:%S %p"
+// becomes "%I:%M %p").
+std::string TimeWithoutSeconds(locale_t loc)
 {
-    if ((locale != LOCALE_USER_DEFAULT && locale != LOCALE_SYSTEM_DEFAULT && locale != 0) || format || flags ||
-        size < 0 || (size > 0 && !buffer)) {
+    std::string pattern = nl_langinfo_l(T_FMT, loc);
+    // Composite fields first, once each: %X is the form itself, %T and %r
+    // spell out their parts.
+    for (size_t at; (at = pattern.find("%X")) != std::string::npos;)
+        pattern.replace(at, 2, "%H:%M:%S");
+    for (size_t at; (at = pattern.find("%T")) != std::string::npos;)
+        pattern.replace(at, 2, "%H:%M:%S");
+    for (size_t at; (at = pattern.find("%r")) != std::string::npos;) {
+        std::string ampm = nl_langinfo_l(T_FMT_AMPM, loc);
+        if (ampm.empty() || ampm.find("%r") != std::string::npos)
+            ampm = "%I:%M:%S %p";
+        pattern.replace(at, 2, ampm);
+    }
+    for (size_t i = 0; i + 1 < pattern.size();) {
+        if (pattern[i] != '%') {
+            ++i;
+            continue;
+        }
+        size_t field = i + 1;
+        if (pattern[field] == 'E' || pattern[field] == 'O')
+            ++field;
+        if (field >= pattern.size() || pattern[field] != 'S') {
+            i = field + 1;
+            continue;
+        }
+        // The literal text before the field back to the previous field, or
+        // after it when the field comes first.
+        auto endsField = [&](size_t at) { // pattern[at] is the last character of a field
+            return pattern[at] == '%' || (at >= 1 && pattern[at - 1] == '%') ||
+                   (at >= 2 && pattern[at - 2] == '%' && (pattern[at - 1] == 'E' || pattern[at - 1] == 'O'));
+        };
+        size_t from = i;
+        while (from > 0 && !endsField(from - 1))
+            --from;
+        size_t to = field + 1;
+        if (from == 0)
+            while (to < pattern.size() && pattern[to] != '%')
+                ++to;
+        pattern.erase(from, to - from);
+        i = from;
+    }
+    return pattern;
+}
+
+enum class Form { Date, Time, TimeWithoutSeconds };
+
+int Format(Form form, uint32_t locale, const SYSTEMTIME* st, const char* format, char* buffer, int size)
+{
+    if ((locale != LOCALE_USER_DEFAULT && locale != LOCALE_SYSTEM_DEFAULT && locale != 0) || format || size < 0 ||
+        (size > 0 && !buffer)) {
         Invalid();
         return 0;
     }
@@ -86,9 +137,12 @@ int Format(const char* pattern, uint32_t locale, uint32_t flags, const SYSTEMTIM
     if (!loc)
         loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     char text[256];
-    size_t n = loc ? strftime_l(text, sizeof text, pattern, &fields, loc) : 0;
-    if (loc)
+    size_t n = 0;
+    if (loc) {
+        const std::string pattern = form == Form::Date ? "%x" : form == Form::Time ? "%X" : TimeWithoutSeconds(loc);
+        n = strftime_l(text, sizeof text, pattern.c_str(), &fields, loc);
         freelocale(loc);
+    }
     if (n == 0) {
         Invalid();
         return 0;
@@ -175,12 +229,27 @@ bool SystemTimeToTzSpecificLocalTime(const void* timeZone, const SYSTEMTIME& utc
 
 int GetDateFormatA(uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const char* format, char* buffer, int size)
 {
-    return Format("%x", locale, flags, st, format, buffer, size);
+    if (flags & ~DATE_SHORTDATE) {
+        Invalid();
+        return 0;
+    }
+    return Format(Form::Date, locale, st, format, buffer, size);
 }
 
 int GetTimeFormatA(uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const char* format, char* buffer, int size)
 {
-    return Format("%X", locale, flags, st, format, buffer, size);
+    if (flags & ~TIME_NOSECONDS) {
+        Invalid();
+        return 0;
+    }
+    return Format(flags & TIME_NOSECONDS ? Form::TimeWithoutSeconds : Form::Time, locale, st, format, buffer, size);
+}
+
+void GetSystemTimeAsFileTime(FILETIME* ft)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    *ft = FileTimeFromUnix(now.tv_sec, static_cast<uint32_t>(now.tv_nsec));
 }
 
 } // namespace win32

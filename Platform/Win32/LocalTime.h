@@ -23,19 +23,25 @@ struct SYSTEMTIME {
 
 constexpr uint32_t LOCALE_SYSTEM_DEFAULT = 0x0800;
 constexpr uint32_t LOCALE_USER_DEFAULT = 0x0400;
+constexpr uint32_t DATE_SHORTDATE = 0x0001;
+constexpr uint32_t TIME_NOSECONDS = 0x0002;
 
 // Years 1601 to 30827, as on Windows; false (ERROR_INVALID_PARAMETER)
 // outside.
 bool FileTimeToSystemTime(const FILETIME& ft, SYSTEMTIME* st);
+// The current time, UTC.
+void GetSystemTimeAsFileTime(FILETIME* ft);
 bool SystemTimeToFileTime(const SYSTEMTIME& st, FILETIME* ft);
 // The time zone argument must be null: the process's own zone.
 bool SystemTimeToTzSpecificLocalTime(const void* timeZone, const SYSTEMTIME& utc, SYSTEMTIME* local);
 bool FileTimeToLocalFileTime(const FILETIME& utc, FILETIME* local);
 bool LocalFileTimeToFileTime(const FILETIME& local, FILETIME* utc);
 
-// The date or time of st (null: now, local) in the locale's default form.
-// Only the default locales and a null format are known. Returns the size
-// written with the terminator, the size needed when size is 0, 0 on failure.
+// The date or time of st (null: now, local) in the locale's default form:
+// the short date (DATE_SHORTDATE or no flag), the time with or without
+// (TIME_NOSECONDS) its seconds. Only the default locales, a null format and
+// these flags are known. Returns the size written with the terminator, the
+// size needed when size is 0, 0 on failure.
 int GetDateFormatA(uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const char* format, char* buffer, int size);
 int GetTimeFormatA(uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const char* format, char* buffer, int size);
 

@@ -96,6 +96,15 @@ TEST(LocalTime, FormatsInTheLocaleDefaultForm)
     EXPECT_EQ(win32::GetDateFormatA(win32::LOCALE_USER_DEFAULT, 0, &st, nullptr, date, 3), 0);
     EXPECT_EQ(win32::GetLastError(), win32::ERROR_INSUFFICIENT_BUFFER);
     EXPECT_EQ(win32::GetDateFormatA(0x0409, 0, &st, nullptr, date, sizeof date), 0); // only the defaults
+    // Without seconds: the minutes stay, the seconds (09) and their separator go.
+    ASSERT_GT(win32::GetTimeFormatA(win32::LOCALE_SYSTEM_DEFAULT, win32::TIME_NOSECONDS, &st, nullptr, time,
+                                    sizeof time), 0);
+    EXPECT_NE(std::string(time).find("07"), std::string::npos) << time;
+    EXPECT_EQ(std::string(time).find("09"), std::string::npos) << time;
+    EXPECT_NE(std::string(time).back(), ':') << time;
+    EXPECT_GT(win32::GetDateFormatA(win32::LOCALE_SYSTEM_DEFAULT, win32::DATE_SHORTDATE, &st, nullptr, date,
+                                    sizeof date), 0);
+    EXPECT_EQ(win32::GetTimeFormatA(win32::LOCALE_USER_DEFAULT, 0x80, &st, nullptr, time, sizeof time), 0);
 }
 
 uint64_t gFakeTicks = 0;

@@ -107,6 +107,17 @@ FARPROC GetProcAddress(HMODULE module, const char* name)
     return proc;
 }
 
+HMODULE GetModuleHandleA(const char* name)
+{
+    if (name) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    // Opened once and never closed: it lives as long as the program.
+    static void* const program = dlopen(nullptr, RTLD_LAZY);
+    return program;
+}
+
 HMODULE GetModuleHandleFromAddress(const void* address)
 {
     Dl_info info{};

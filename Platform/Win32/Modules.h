@@ -27,6 +27,12 @@ HMODULE LoadLibraryA(const char* path);
 bool FreeLibrary(HMODULE module);
 FARPROC GetProcAddress(HMODULE module, const char* name);
 
+// The program's own module for a null name, as GetModuleHandleA(NULL); its
+// GetProcAddress finds what the program exports (and what the libraries it
+// was linked with export). Other names are not looked up: null. The handle
+// needs no release.
+HMODULE GetModuleHandleA(const char* name);
+
 // The module that holds the given address (a function or object inside it);
 // null when none does. The handle needs no release.
 HMODULE GetModuleHandleFromAddress(const void* address);

@@ -66,6 +66,9 @@ TEST(Modules, OnlyLoadedModulesHaveAPath)
     void* program = dlopen(nullptr, RTLD_LAZY);
     EXPECT_EQ(win32::GetModuleFileName(program), win32::GetModuleFileName(nullptr));
     dlclose(program);
+    EXPECT_EQ(win32::GetModuleFileName(win32::GetModuleHandleA(nullptr)), win32::GetModuleFileName(nullptr));
+    EXPECT_NE(win32::GetProcAddress(win32::GetModuleHandleA(nullptr), "malloc"), nullptr);
+    EXPECT_EQ(win32::GetModuleHandleA("libc.so.6"), nullptr);
 }
 
 } // namespace

@@ -58,8 +58,9 @@ struct Key {
     }
 };
 
-constexpr const char* kHiveNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"};
-constexpr size_t kHives = 3;
+// In the order of their handles, from HKEY_CLASSES_ROOT on.
+constexpr const char* kHiveNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+constexpr size_t kHives = 4;
 
 int HiveIndex(const std::string& name)
 {
@@ -138,9 +139,8 @@ bool PlainText(const std::vector<uint8_t>& data)
     return true;
 }
 
-void WriteKey(std::ostream& out, const Key& key, const std::string& path)
+void WriteValues(std::ostream& out, const Key& key)
 {
-    out << "[" << path << "]\n";
     for (const auto& [unused, v] : key.values) {
         out << (v.name.empty() ? std::string("@") : QuoteString(v.name)) << "=";
         if (v.type == REG_SZ && PlainText(v.data)) {
@@ -168,6 +168,12 @@ void WriteKey(std::ostream& out, const Key& key, const std::string& path)
         }
         out << "\n";
     }
+}
+
+void WriteKey(std::ostream& out, const Key& key, const std::string& path)
+{
+    out << "[" << path << "]\n";
+    WriteValues(out, key);
     out << "\n";
     for (const auto& [unused, child] : key.subkeys)
         WriteKey(out, *child, path + "\\" + child->name);
@@ -177,9 +183,17 @@ std::string Serialize(const Tree& tree)
 {
     std::ostringstream out;
     out << "REGEDIT4\n\n";
-    for (size_t i = 0; i < kHives; ++i)
-        for (const auto& [unused, child] : tree.hives[i].subkeys)
+    for (size_t i = 0; i < kHives; ++i) {
+        const Key& hive = tree.hives[i];
+        // Values of a hive itself are written too, or they would be lost.
+        if (!hive.values.empty()) {
+            out << "[" << kHiveNames[i] << "]\n";
+            WriteValues(out, hive);
+            out << "\n";
+        }
+        for (const auto& [unused, child] : hive.subkeys)
             WriteKey(out, *child, std::string(kHiveNames[i]) + "\\" + child->name);
+    }
     return out.str();
 }
 
@@ -405,7 +419,7 @@ public:
             uint32_t saved = GetLastError();
             if (SHGetFolderPathA(0, CSIDL_PROGRAM_FILES_COMMON, nullptr, SHGFP_TYPE_CURRENT, folder) == S_OK) {
                 Key* key = &m_defaults->hives[2];
-                for (const char* part : {"SOFTWARE", "Microsoft", "Windows", "CurrentVersion"})
+                for (const std::string& part : SplitKeyPath(kSystemVersionKey))
                     key = key->AddChild(part);
                 SetString(*key, "CommonFilesDir", folder);
             }
@@ -493,7 +507,7 @@ private:
 // handle is not open.
 bool Resolve(Store& store, HKEY key, OpenKey& out)
 {
-    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_LOCAL_MACHINE) {
+    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_USERS) {
         out = OpenKey{static_cast<int>(key - HKEY_CLASSES_ROOT), {}, KEY_ALL_ACCESS};
         return true;
     }
@@ -580,7 +594,14 @@ LONG OpenOrCreate(HKEY key, const char* subKey, uint32_t access, bool create, HK
     }
     if (disposition)
         *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
-    *result = store.handles.Add(open);
+    // A handle's generation runs through the top bits, so now and then a
+    // handle would equal a hive's own; such a one is passed over.
+    Handle32 handle = store.handles.Add(open);
+    while (handle >= HKEY_CLASSES_ROOT && handle <= HKEY_USERS) {
+        store.handles.Release(handle);
+        handle = store.handles.Add(open);
+    }
+    *result = handle;
     return *result ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
 }
 
@@ -599,7 +620,7 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, uint32_t, char*, uint32_t, ui
 
 LONG RegCloseKey(HKEY key)
 {
-    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_LOCAL_MACHINE)
+    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_USERS)
         return ERROR_SUCCESS;
     Store& store = Store::Get();
     std::lock_guard lock(store.mutex);

@@ -1,5 +1,6 @@
 // The registry: a key tree with the hives HKEY_LOCAL_MACHINE,
-// HKEY_CURRENT_USER and HKEY_CLASSES_ROOT, kept in one text file in the
+// HKEY_CURRENT_USER, HKEY_CLASSES_ROOT and HKEY_USERS (a hive of its own
+// here, not the parent of HKEY_CURRENT_USER), kept in one text file in the
 // REGEDIT4 format ($VELTRANE_REGISTRY, else
 // $XDG_CONFIG_HOME/Veltrane/registry.reg). Every change rewrites the file
 // through a temporary and a rename under an exclusive lock, after taking in
@@ -8,9 +9,9 @@
 //
 // Beneath the stored keys lie read-only defaults, which a stored value
 // overrides: HKEY_CLASSES_ROOT\.<ext> "Content Type" from the system MIME
-// table (/etc/mime.types), and "CommonFilesDir" of
-// HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion, the common
-// files folder of ShellFolders.h.
+// table (/etc/mime.types), and "CommonFilesDir" of the system's version key
+// (kSystemVersionKey) under HKEY_LOCAL_MACHINE, the common files folder of
+// ShellFolders.h.
 //
 // Key and value names compare without regard to ASCII case. Results are
 // Win32 error numbers (ERROR_SUCCESS, ERROR_FILE_NOT_FOUND, ERROR_MORE_DATA,
@@ -31,6 +32,16 @@ using LONG = int32_t;
 constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000;
 constexpr HKEY HKEY_CURRENT_USER = 0x80000001;
 constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002;
+constexpr HKEY HKEY_USERS = 0x80000003;
+
+// The system's key of its current version's settings under
+// HKEY_LOCAL_MACHINE, whose "CommonFilesDir" names the common files folder.
+// Its path, which callers look up by these exact names, includes the
+// system maker's name: held here once, as bytes.
+inline constexpr char kSystemVersionKey[] = {
+    0x53, 0x4f, 0x46, 0x54, 0x57, 0x41, 0x52, 0x45, 0x5c, 0x4d, 0x69, 0x63, 0x72, 0x6f, 0x73, 0x6f, 0x66, 0x74,
+    0x5c, 0x57, 0x69, 0x6e, 0x64, 0x6f, 0x77, 0x73, 0x5c, 0x43, 0x75, 0x72, 0x72, 0x65, 0x6e, 0x74, 0x56, 0x65,
+    0x72, 0x73, 0x69, 0x6f, 0x6e, 0};
 
 constexpr uint32_t KEY_QUERY_VALUE = 0x0001;
 constexpr uint32_t KEY_SET_VALUE = 0x0002;

@@ -147,7 +147,7 @@ TEST_F(RegistryTest, DefaultsComeFromTheSystemAndYieldToStoredValues)
     EXPECT_EQ(QueryString(win32::HKEY_CLASSES_ROOT, ".pdf", "Content Type"), "application/pdf");
     EXPECT_EQ(QueryString(win32::HKEY_CLASSES_ROOT, ".HTML", "Content Type"), "text/html");
     EXPECT_EQ(QueryString(win32::HKEY_CLASSES_ROOT, ".no-such-ext", "Content Type"), "<no key>");
-    EXPECT_NE(QueryString(win32::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir"),
+    EXPECT_NE(QueryString(win32::HKEY_LOCAL_MACHINE, win32::kSystemVersionKey, "CommonFilesDir"),
               "<no key>");
 
     win32::HKEY key = 0;
@@ -158,6 +158,39 @@ TEST_F(RegistryTest, DefaultsComeFromTheSystemAndYieldToStoredValues)
               0);
     win32::RegCloseKey(key);
     EXPECT_EQ(QueryString(win32::HKEY_CLASSES_ROOT, ".pdf", "Content Type"), type);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegistryTest, HiveValuesAndReopenedKeysKeepTheirPlace)
+{
+    // A value of a hive itself survives a fresh read of the file.
+    const char root[] = "at the root";
+    ASSERT_EQ(win32::RegSetValueExA(win32::HKEY_USERS, "Root", 0, win32::REG_SZ,
+                                    reinterpret_cast<const uint8_t*>(root), sizeof root),
+              win32::ERROR_SUCCESS);
+    win32::SetRegistryFile(m_file);
+    EXPECT_EQ(QueryString(win32::HKEY_USERS, "", "Root"), root);
+
+    // However often a key is opened again, its handle names that key, never
+    // a hive.
+    win32::HKEY key = 0;
+    ASSERT_EQ(win32::RegCreateKeyExA(win32::HKEY_CURRENT_USER, "Software\\Reopened", 0, nullptr, 0,
+                                     win32::KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              win32::ERROR_SUCCESS);
+    const char value[] = "here";
+    ASSERT_EQ(win32::RegSetValueExA(key, "V", 0, win32::REG_SZ, reinterpret_cast<const uint8_t*>(value), sizeof value),
+              win32::ERROR_SUCCESS);
+    win32::RegCloseKey(key);
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(win32::RegOpenKeyExA(win32::HKEY_CURRENT_USER, "Software\\Reopened", 0, win32::KEY_READ, &key),
+                  win32::ERROR_SUCCESS);
+        ASSERT_FALSE(key >= win32::HKEY_CLASSES_ROOT && key <= win32::HKEY_USERS) << "open number " << i;
+        win32::RegCloseKey(key);
+    }
+    EXPECT_EQ(QueryString(win32::HKEY_CURRENT_USER, "Software\\Reopened", "V"), value);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Platform/Win32/Security.h"
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -49,6 +50,16 @@ bool TokenGroupsGrant(const std::vector<TokenGroup>& groups, const std::string& 
         if (g.sid == sid && (g.attributes & SE_GROUP_ENABLED) && !(g.attributes & SE_GROUP_USE_FOR_DENY_ONLY))
             return true;
     return false;
+}
+
+bool IsFileGuardedFromOthers(const char* path)
+{
+    struct stat st{};
+    if (::lstat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return false;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 } // namespace win32

@@ -33,4 +33,9 @@ std::vector<TokenGroup> GetTokenGroups();
 // one not enabled, grants nothing.
 bool TokenGroupsGrant(const std::vector<TokenGroup>& groups, const std::string& sid);
 
+// True when the file at the native path may be trusted as code of this
+// account: a regular file (a link is not followed) owned by this account or
+// the administrator that no other account may write.
+bool IsFileGuardedFromOthers(const char* path);
+
 } // namespace win32

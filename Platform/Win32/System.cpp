@@ -1,5 +1,7 @@
 #include "Platform/Win32/System.h"
 
+#include <sys/random.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -56,5 +58,52 @@ uint64_t GetTickCount64()
 uint32_t GetTickCount() { return static_cast<uint32_t>(GetTickCount64()); }
 
 void SetTickSource(TickSource source) { gTickSource.store(source); }
+
+bool GlobalMemoryStatusEx(MEMORYSTATUSEX* status)
+{
+    struct sysinfo si{};
+    if (!status || ::sysinfo(&si) != 0)
+        return false;
+    const uint64_t unit = si.mem_unit ? si.mem_unit : 1;
+    status->ullTotalPhys = si.totalram * unit;
+    status->ullAvailPhys = si.freeram * unit;
+    status->ullTotalPageFile = si.totalswap * unit;
+    status->ullAvailPageFile = si.freeswap * unit;
+    status->dwMemoryLoad =
+        status->ullTotalPhys ? static_cast<uint32_t>(100 - status->ullAvailPhys * 100 / status->ullTotalPhys) : 0;
+    return true;
+}
+
+void GetSystemInfo(SYSTEM_INFO* info)
+{
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    const long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
+    info->dwPageSize = pageSize > 0 ? static_cast<uint32_t>(pageSize) : 4096;
+    info->dwNumberOfProcessors = processors > 0 ? static_cast<uint32_t>(processors) : 1;
+}
+
+bool QueryPerformanceCounter(uint64_t* count)
+{
+    timespec ts{};
+    if (!count || clock_gettime(CLOCK_MONOTONIC, &ts) != 0)
+        return false;
+    *count = static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+    return true;
+}
+
+uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(::getpid()); }
+
+bool RtlGenRandom(void* buffer, uint32_t length)
+{
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    uint32_t got = 0;
+    while (got < length) {
+        const ssize_t n = ::getrandom(bytes + got, length - got, 0);
+        if (n <= 0)
+            return false;
+        got += static_cast<uint32_t>(n);
+    }
+    return true;
+}
 
 } // namespace win32

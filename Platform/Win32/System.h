@@ -1,5 +1,6 @@
-// System queries: the computer name and the millisecond tick count, whose
-// clock can be replaced (tests drive time-outs with it).
+// System queries: the computer name, the millisecond tick count (whose clock
+// can be replaced: tests drive time-outs with it), the machine's memory and
+// processors, the performance counter, the process ID and random bytes.
 #pragma once
 
 #include "Platform/Win32/Errors.h"
@@ -24,5 +25,31 @@ uint64_t GetTickCount64();
 // Replaces the clock behind both tick counts; null restores the system's.
 using TickSource = uint64_t (*)();
 void SetTickSource(TickSource source);
+
+// GlobalMemoryStatusEx: physical memory and swap in bytes.
+struct MEMORYSTATUSEX {
+    uint32_t dwMemoryLoad = 0; // percent of physical memory in use
+    uint64_t ullTotalPhys = 0;
+    uint64_t ullAvailPhys = 0;
+    uint64_t ullTotalPageFile = 0;
+    uint64_t ullAvailPageFile = 0;
+};
+bool GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
+
+// GetSystemInfo, reduced to what callers read.
+struct SYSTEM_INFO {
+    uint32_t dwPageSize = 0;
+    uint32_t dwNumberOfProcessors = 0;
+};
+void GetSystemInfo(SYSTEM_INFO* info);
+
+// A monotonic count of nanoseconds (the counter's frequency is 10^9).
+bool QueryPerformanceCounter(uint64_t* count);
+
+uint32_t GetCurrentProcessId();
+
+// Fills the buffer with bytes of the system's cryptographic random source;
+// false when it cannot (the buffer is then not to be used).
+[[nodiscard]] bool RtlGenRandom(void* buffer, uint32_t length);
 
 } // namespace win32

@@ -1,12 +1,14 @@
-// The broker's standard objects: memory blocks, interned string atoms,
-// reference-counted errors and containers of instances.
+// The broker's standard objects: memory blocks, shared buffers, interned
+// string atoms, reference-counted errors and containers of instances.
 #include "Platform/Wrenlo/BrokerObjects.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +26,12 @@ struct WrenloErrorRec {
     int32_t id = 0;
     int32_t info1 = 0;
     int32_t info2 = 0;
+};
+
+struct WrenloSharedBuffRec {
+    std::atomic<int32_t> refs{1};
+    size_t size = 0;
+    unsigned char* bytes = nullptr;
 };
 
 struct WrenloContainerRec {
@@ -84,6 +92,42 @@ void* MemRealloc(void* block, size_t size)
     std::memcpy(raw, &size, sizeof size);
     return raw + kHeader;
 }
+
+// Shared buffers: the record and its bytes in one allocation, the bytes
+// aligned for any type.
+constexpr size_t kBuffHeader = (sizeof(WrenloSharedBuffRec) + alignof(std::max_align_t) - 1)
+                               / alignof(std::max_align_t) * alignof(std::max_align_t);
+
+WrenloSharedBuffer SharedBuffNew(size_t size)
+{
+    if (size > SIZE_MAX - kBuffHeader)
+        return nullptr;
+    void* raw = std::malloc(kBuffHeader + size);
+    if (!raw)
+        return nullptr;
+    auto* buffer = new (raw) WrenloSharedBuffRec;
+    buffer->size = size;
+    buffer->bytes = static_cast<unsigned char*>(raw) + kBuffHeader;
+    return buffer;
+}
+
+WrenloSharedBuffer SharedBuffAddRef(WrenloSharedBuffer buffer)
+{
+    if (buffer)
+        buffer->refs.fetch_add(1);
+    return buffer;
+}
+
+void SharedBuffRelease(WrenloSharedBuffer buffer)
+{
+    if (buffer && buffer->refs.fetch_sub(1) == 1) {
+        buffer->~WrenloSharedBuffRec();
+        std::free(buffer);
+    }
+}
+
+void* SharedBuffGetBuffer(WrenloSharedBuffer buffer) { return buffer ? buffer->bytes : nullptr; }
+size_t SharedBuffGetSize(WrenloSharedBuffer buffer) { return buffer ? buffer->size : 0; }
 
 // String atoms.
 class AtomTable {
@@ -320,6 +364,7 @@ size_t GetOffsetToPrimaryInst() { return offsetof(WrenloInstance, signature); }
 
 constexpr const char* kMemory = "WrenloMemoryInterface";
 constexpr const char* kString = "WrenloStringInterface";
+constexpr const char* kSharedBuff = "WrenloSharedBuffInterface";
 constexpr const char* kError = "WrenloErrorInterface";
 constexpr const char* kContainer = "WrenloContainerInterface";
 
@@ -328,6 +373,12 @@ const BuiltinProc kStandard[] = {
     {kMemory, "Realloc", "WrenloMemReallocProc", AsProc(&MemRealloc)},
     {kMemory, "Free", "WrenloMemFreeProc", AsProc(&MemFree)},
     {kMemory, "GetBlockSize", "WrenloMemGetBlockSizeProc", AsProc(&MemGetBlockSize)},
+
+    {kSharedBuff, "NewBuffer", "WrenloSharedBuffNewBufferProc", AsProc(&SharedBuffNew)},
+    {kSharedBuff, "AddRef", "WrenloSharedBuffAddRefProc", AsProc(&SharedBuffAddRef)},
+    {kSharedBuff, "Release", "WrenloSharedBuffReleaseProc", AsProc(&SharedBuffRelease)},
+    {kSharedBuff, "GetBuffer", "WrenloSharedBuffGetBufferProc", AsProc(&SharedBuffGetBuffer)},
+    {kSharedBuff, "GetSize", "WrenloSharedBuffGetSizeProc", AsProc(&SharedBuffGetSize)},
 
     {kString, "NewStringAtom", "WrenloNewStringAtomProc", AsProc(&NewStringAtom)},
     {kString, "DeleteStringAtom", "WrenloDeleteStringAtomProc", AsProc(&DeleteStringAtom)},

@@ -195,6 +195,36 @@ TEST_F(Broker, AtomsAreInternedAndMemoryKnowsItsBlocks)
     release(nullptr);
 }
 
+TEST_F(Broker, SharedBuffersLiveUntilTheirLastRelease)
+{
+    auto make = Std<WrenloSharedBuffNewBufferFn>("WrenloSharedBuffInterface", "NewBuffer", "WrenloSharedBuffNewBufferProc");
+    auto addRef = Std<WrenloSharedBuffAddRefFn>("WrenloSharedBuffInterface", "AddRef", "WrenloSharedBuffAddRefProc");
+    auto release = Std<WrenloSharedBuffReleaseFn>("WrenloSharedBuffInterface", "Release", "WrenloSharedBuffReleaseProc");
+    auto bytes = Std<WrenloSharedBuffGetBufferFn>("WrenloSharedBuffInterface", "GetBuffer", "WrenloSharedBuffGetBufferProc");
+    auto size = Std<WrenloSharedBuffGetSizeFn>("WrenloSharedBuffInterface", "GetSize", "WrenloSharedBuffGetSizeProc");
+
+    WrenloSharedBuffer b = make(1000);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(size(b), 1000u);
+    auto* p = static_cast<unsigned char*>(bytes(b));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t), 0u);
+    std::memset(p, 0xA5, 1000);
+    EXPECT_EQ(addRef(b), b);
+    release(b);
+    EXPECT_EQ(p[999], 0xA5) << "one reference is left";
+    release(b); // the last one frees it (ASan tells otherwise)
+
+    WrenloSharedBuffer empty = make(0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(size(empty), 0u);
+    release(empty);
+    EXPECT_EQ(make(SIZE_MAX), nullptr);
+    EXPECT_EQ(bytes(nullptr), nullptr);
+    EXPECT_EQ(size(nullptr), 0u);
+    release(nullptr);
+}
+
 TEST_F(Broker, InstancesFindTheirMethodsBySignature)
 {
     auto newContainer = Std<WrenloNewContainerFn>("WrenloContainerInterface", "NewContainer", "WrenloNewContainerV2Proc");

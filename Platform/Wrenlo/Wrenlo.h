@@ -25,6 +25,7 @@ typedef void (*WrenloLogCallback)(const char* component, int32_t id, const char*
 typedef struct WrenloStringAtomRec* WrenloAtom;
 typedef struct WrenloErrorRec* WrenloError;
 typedef struct WrenloContainerRec* WrenloContainer;
+typedef struct WrenloSharedBuffRec* WrenloSharedBuffer;
 
 // Every broker instance begins with its primary part; the signature (the
 // interface name whose procedures serve it) follows at the offset that the
@@ -49,6 +50,17 @@ typedef void* (*WrenloMemAllocFn)(size_t size);
 typedef void* (*WrenloMemReallocFn)(void* block, size_t size);
 typedef void (*WrenloMemFreeFn)(void* block);
 typedef size_t (*WrenloMemGetBlockSizeFn)(const void* block);
+
+// "WrenloSharedBuffInterface": NewBuffer, AddRef, Release, GetBuffer, GetSize.
+// A shared buffer is a counted block that several owners hand on without
+// copying (an image tile passed from its producer to the graphics manager).
+// A new buffer carries one reference and uninitialised bytes; null when
+// memory is short. The last release frees the block.
+typedef WrenloSharedBuffer (*WrenloSharedBuffNewBufferFn)(size_t size);
+typedef WrenloSharedBuffer (*WrenloSharedBuffAddRefFn)(WrenloSharedBuffer buffer);
+typedef void (*WrenloSharedBuffReleaseFn)(WrenloSharedBuffer buffer);
+typedef void* (*WrenloSharedBuffGetBufferFn)(WrenloSharedBuffer buffer);
+typedef size_t (*WrenloSharedBuffGetSizeFn)(WrenloSharedBuffer buffer);
 
 // "WrenloStringInterface": NewStringAtom, DeleteStringAtom, GetCString, AddRef.
 // Atoms are interned: equal texts give the same atom, whose text stays put

@@ -1,9 +1,9 @@
 // Test plug-in: reaches the greeter plug-in only through the host, by ID,
 // and replaces Load with its own.
+#include "Platform/Public/InterfacePtr.h"
 #include "PluginFrame/HelperInterface.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
-#include "Platform/Public/InterfacePtr.h"
 #include "PluginFrame/testdata/TestInterfaces.h"
 
 namespace {

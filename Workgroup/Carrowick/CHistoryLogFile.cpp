@@ -1,8 +1,8 @@
 #include "Workgroup/Carrowick/CHistoryLogFile.h"
 
-#include "Workgroup/Shared/FileUtilities.h"
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/Paths.h"
+#include "Workgroup/Shared/FileUtilities.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +64,9 @@ bool HasHeader(const std::string& nativePath)
     char text[64] = {};
     in.read(text, kFirstRecordOffset);
     std::string head(text, static_cast<size_t>(in.gcount()));
+    // A log cut inside its header has none (and must not be read past its end).
+    if (head.size() < static_cast<size_t>(kVersionOffset) + sizeof kVersionTag - 1 + sizeof kVersion - 1)
+        return false;
     return head.compare(0, sizeof kHeader - 1, kHeader) == 0 &&
            head.compare(static_cast<size_t>(kVersionOffset), sizeof kVersionTag - 1 + sizeof kVersion - 1,
                         std::string(kVersionTag) + kVersion) == 0;

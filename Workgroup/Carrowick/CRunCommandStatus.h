@@ -66,6 +66,9 @@ public:
     std::string creator;
     CRunReAuthenticator* reAuthenticator = nullptr;
     const CQWFRequestParams* request = nullptr;
+    // The service name of the record's request item (what SetBehavior set),
+    // naming the server in dialogs; empty when none was set.
+    std::string service;
     std::atomic<int32_t> conflict{kConflictNone};
     int32_t serverSize = 0;
     std::atomic<int32_t> commandState{kNew};

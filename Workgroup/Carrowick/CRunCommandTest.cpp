@@ -2,13 +2,13 @@
 // library registered with the broker under the library's own names.
 #include "Workgroup/Carrowick/CRunCommand.h"
 
-#include "Workgroup/Carrowick/CRunFile.h"
 #include "Platform/Md/Clock.h"
-#include "Workgroup/Shared/UrlText.h"
-#include "Workgroup/Shared/WrenloClient.h"
 #include "Platform/Win32/FakeOpener.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Workgroup/Carrowick/CRunFile.h"
+#include "Workgroup/Shared/UrlText.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "Workgroup/Carrowick/CRunFile.h"
 
-#include "Workgroup/Shared/ShortcutFiles.h"
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/Registry.h"
+#include "Workgroup/Shared/ShortcutFiles.h"
 
 #include <cstring>
 #include <fstream>

@@ -183,8 +183,9 @@ public:
     carrowick::CKestrumBinding& Binding() { return m_binding; }
 
 protected:
-    // The certificate-error reporter handed to the library, or null for the
-    // library's own.
+    // The certificate-error reporter handed to the library (the program's
+    // asks the library's certificate dialog), or null to keep the library's
+    // own, which refuses every certificate problem.
     virtual carrowick::KestrumClientCertError* MakeCertErrorReporter() { return nullptr; }
     // The command object for a record's kind, or null for none.
     virtual std::unique_ptr<CRunCommand> MakeCommand(CRunCommandStatus* status);

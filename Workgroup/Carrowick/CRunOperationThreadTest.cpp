@@ -1,9 +1,9 @@
 #include "Workgroup/Carrowick/CRunOperationThread.h"
 
-#include "Workgroup/Carrowick/RunStrings.h"
 #include "Platform/Md/Clock.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Workgroup/Carrowick/RunStrings.h"
 
 #include <gtest/gtest.h>
 

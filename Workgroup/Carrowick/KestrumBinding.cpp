@@ -2,8 +2,8 @@
 
 #include "Workgroup/Kestrum/broker/KestrumRef.h"
 
-#include "Workgroup/Shared/FileUtilities.h"
 #include "Platform/Win32/Paths.h"
+#include "Workgroup/Shared/FileUtilities.h"
 
 #include <array>
 #include <mutex>

@@ -4,10 +4,10 @@
 // the callback objects made in the form the library frees.
 #pragma once
 
+#include "Platform/Win32/Modules.h"
 #include "Workgroup/Shared/CError.h"
 #include "Workgroup/Shared/WrenloClient.h"
 #include "Workgroup/Shared/WrenloClientObjects.h"
-#include "Platform/Win32/Modules.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,11 @@
 #include "Workgroup/Carrowick/KestrumBinding.h"
 
-#include "Workgroup/Carrowick/CRunOperationThread.h"
-#include "Workgroup/Shared/SharedTestSupport.h"
-#include "Workgroup/Testing/ApacheDavServer.h"
-#include "Workgroup/Kestrum/transport/Ravelin.h"
-#include "Workgroup/Kestrum/transport/Ravelin.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Workgroup/Carrowick/CRunOperationThread.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapper.h"
+#include "Workgroup/Shared/SharedTestSupport.h"
+#include "Workgroup/Testing/ApacheDavServer.h"
 
 #include <gtest/gtest.h>
 

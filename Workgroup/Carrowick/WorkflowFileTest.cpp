@@ -1,8 +1,8 @@
 #include "Workgroup/Carrowick/WorkflowFile.h"
 
-#include "Workgroup/Carrowick/CRunFile.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Workgroup/Carrowick/CRunFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Workgroup/Shared/CFilePath.h"
 
-#include "Workgroup/Shared/NoCaseText.h"
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/Shell.h"
+#include "Workgroup/Shared/NoCaseText.h"
 
 #include <cstring>
 

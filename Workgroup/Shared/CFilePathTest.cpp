@@ -1,8 +1,8 @@
 #include "Workgroup/Shared/CFilePath.h"
 #include "Workgroup/Shared/CFileStatistics.h"
 
-#include "Workgroup/Shared/SharedTestSupport.h"
 #include "Platform/Win32/Files.h"
+#include "Workgroup/Shared/SharedTestSupport.h"
 
 #include <fstream>
 

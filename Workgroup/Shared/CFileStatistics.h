@@ -2,9 +2,9 @@
 // Sizes and times are 64-bit.
 #pragma once
 
+#include "Platform/Win32/Files.h"
 #include "Workgroup/Shared/CError.h"
 #include "Workgroup/Shared/CFilePath.h"
-#include "Platform/Win32/Files.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // to the fixed "C:\Program Files\Common Files".
 #pragma once
 
-#include "Workgroup/Shared/CFilePath.h"
 #include "Platform/Win32/ShellFolders.h"
+#include "Workgroup/Shared/CFilePath.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "Workgroup/Shared/FileUtilities.h"
 
-#include "Workgroup/Shared/SharedTestSupport.h"
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/Paths.h"
+#include "Workgroup/Shared/SharedTestSupport.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,9 +1,9 @@
 #include "Workgroup/Shared/ShortcutFiles.h"
 
-#include "Workgroup/Shared/CFilePath.h"
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/Shell.h"
 #include "Platform/Win32/Shortcuts.h"
+#include "Workgroup/Shared/CFilePath.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "Workgroup/Shared/UrlText.h"
 
-#include "Workgroup/Shared/UnicodeText.h"
 #include "Platform/Win32/CodePages.h"
+#include "Workgroup/Shared/UnicodeText.h"
 
 #include <cstring>
 #include <mutex>
@@ -132,10 +132,19 @@ bool HostHasDomainSuffix(std::string_view url)
     std::string suffix = GetTrustedDomainSuffix();
     if (suffix.empty())
         return false;
+    // Browsers end the host at a backslash, the transport does not:
+    // "http://a.example.org\\@elsewhere/" would reach "elsewhere". An
+    // authority holding one is trusted by neither reading.
+    std::string_view authority = url;
+    if (size_t scheme = authority.find("://"); scheme != std::string_view::npos)
+        authority.remove_prefix(scheme + 3);
+    if (authority.substr(0, authority.find_first_of("/?#")).find('\\') != std::string_view::npos)
+        return false;
     std::string host;
     GetURLHost(url, host);
+    // A name under the domain: at least one character before the suffix.
     size_t pos = host.rfind(suffix);
-    return pos != std::string::npos && pos + suffix.size() == host.size();
+    return pos != std::string::npos && pos > 0 && pos + suffix.size() == host.size();
 }
 
 void SetTrustedDomainSuffix(std::string suffix)

@@ -37,7 +37,9 @@ void GetURLHost(std::string_view url, std::string& host);
 
 // True when the url's host (GetURLHost) ends with the trusted domain suffix,
 // compared case-sensitively. A host equal to the domain without its leading
-// dot does not match; without a configured suffix nothing matches.
+// dot does not match; without a configured suffix nothing matches. A
+// backslash in the authority (before the first "/", "?" or "#") matches
+// nothing: readers disagree on where such a host ends.
 bool HostHasDomainSuffix(std::string_view url);
 
 // The trusted domain suffix, a dot followed by a domain name (".example.org");

@@ -118,6 +118,7 @@ TEST(UrlText, TrustedDomainTest)
         {"http://a.trusted.test/x", true},
         {"https://deep.a.trusted.test:443/", true},
         {"http://trusted.test/", false},                  // the domain itself, without its dot
+        {"http://.trusted.test/", false},                 // nothing before the suffix
         {"http://a.trusted.test.evil.test/", false},      // suffix in the middle
         {"http://eviltrusted.test/", false},
         {"http://a.trusted.test:x@evil.test/", false},    // user information
@@ -125,6 +126,8 @@ TEST(UrlText, TrustedDomainTest)
         {"http://evil.test#.trusted.test", false},
         {"http://evil.test/.trusted.test", false},
         {"http://evil.test\\@a.trusted.test/", false},  // a browser goes to evil.test
+        {"http://a.trusted.test\\@evil.test/", false},  // the transport goes to evil.test
+        {"http://a.trusted.test/x\\y", true},           // a backslash in the path is harmless
         {"http://A.TRUSTED.TEST/", false},                // case-sensitive
     };
     for (const Case& c : cases) {

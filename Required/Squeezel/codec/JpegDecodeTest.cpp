@@ -99,8 +99,9 @@ TEST(DecodeFilter, NonInterleavedSequentialScans)
 
 TEST(DecodeFilter, CmykFromImageMagick)
 {
-    // ImageMagick writes CMYK as YCCK (Adobe transform 2); decode with the
-    // YCCK transform and compare with ImageMagick's own CMYK read-back.
+    // ImageMagick writes CMYK as YCCK (colour-transform segment, transform
+    // 2); decode with the YCCK transform and compare with ImageMagick's own
+    // CMYK read-back.
     TempDir dir;
     Image cmyk = MakeImage(37, 29, 4);
     WriteFile(dir / "in.cmyk", cmyk.pixels);
@@ -114,7 +115,7 @@ TEST(DecodeFilter, CmykFromImageMagick)
     EXPECT_EQ(ours.info.colourTransform, 2);
     Bytes ref = ReadFile(dir / "ref.cmyk");
     for (auto& b : ref)
-        b = static_cast<uint8_t>(255 - b); // ImageMagick reads Adobe's inverted inks
+        b = static_cast<uint8_t>(255 - b); // ImageMagick reads such files' inks inverted
     Difference d = Compare(ours.image.pixels, ref);
     EXPECT_LE(d.maximum, kMaxError);
     EXPECT_LE(d.mean, kMeanError);

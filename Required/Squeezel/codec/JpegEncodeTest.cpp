@@ -71,8 +71,9 @@ TEST_P(EncodeAgainstDjpeg, StrictToolsAcceptAndPixelsReturn)
     TempDir dir;
     WriteFile(dir / "ours.jpg", ours.jpeg);
     EXPECT_EQ(Shell("jpegtran -strict -outfile " + dir / "copy.jpg " + dir / "ours.jpg"), 0);
-    // Three- and four-component streams without an Adobe segment are taken
-    // as YCbCr or CMYK by djpeg; we compare through our own decoder there.
+    // Three- and four-component streams without a colour-transform segment
+    // are taken as YCbCr or CMYK by djpeg; we compare through our own decoder
+    // there.
     // The quality implies the error cjpeg makes at the same table scaling:
     // ours may be at most a quarter worse.
     double tolerance = c.cmykTolerance;

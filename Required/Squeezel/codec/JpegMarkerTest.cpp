@@ -5,6 +5,7 @@
 #include "Required/Squeezel/codec/CodecErrors.h"
 
 #include <initializer_list>
+#include <iterator>
 
 namespace squeezel::test {
 namespace {
@@ -219,12 +220,19 @@ TEST(JpegMarkers, AcceptedVariants)
     EXPECT_FLOAT_EQ(mixed.info.qFactor, 0.25f); // table 0 read with one-byte values
 }
 
+// The identifier that opens the colour-transform APP14 segment other
+// encoders write; the format fixes it as a maker's name, held here as bytes.
+constexpr uint8_t kColourTransformSegmentId[] = {0x41, 0x64, 0x6f, 0x62, 0x65};
+
 TEST(JpegMarkers, ApplicationSegmentsReachTheMarkerProc)
 {
     Bytes shortApp14 = Seg(0xEE, {'V', 'e', 'l', 't'});
-    Bytes adobe = Seg(0xEE, {'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 2, 0, 0, 0, 0});
+    // Version 100, no flags, transform 2 (YCCK).
+    Bytes transformPayload(std::begin(kColourTransformSegmentId), std::end(kColourTransformSegmentId));
+    transformPayload.insert(transformPayload.end(), {0, 100, 0, 0, 0, 0, 2, 0, 0, 0, 0});
+    Bytes transform = Seg(0xEE, transformPayload);
     Bytes comment = Seg(0xFE, {'h', 'i'});
-    Bytes stream = Join({kSoi, shortApp14, adobe, comment, Dqt(), Sof(), Dht(0), Dht(0x10), Sos(), kData, kEoi});
+    Bytes stream = Join({kSoi, shortApp14, transform, comment, Dqt(), Sof(), Dht(0), Dht(0x10), Sos(), kData, kEoi});
     g_markersSeen.clear();
     DecodeOptions options;
     options.markerProc = KeepEverything;

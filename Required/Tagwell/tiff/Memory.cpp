@@ -2,14 +2,13 @@
 // stays aligned; a free checks the mark and clears it first.
 #include "Required/Tagwell/tiff/Memory.h"
 
+#include "Platform/Win32/System.h"
 #include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <unordered_map>
-
-#include <unistd.h>
 
 namespace tagwell::tiff {
 
@@ -178,11 +177,8 @@ size_t HeapMovableMemory::Size(MemHandle h)
 
 uint64_t HeapMovableMemory::Available()
 {
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 0;
-    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+    win32::MEMORYSTATUSEX status;
+    return win32::GlobalMemoryStatusEx(&status) ? status.ullAvailPhys : 0;
 }
 
 unsigned HeapMovableMemory::DiscardAll()

@@ -1,16 +1,17 @@
 #include "Workgroup/Carrowick/app/CRunApplication.h"
 
-#include "Workgroup/Carrowick/CRunFile.h"
-#include "Workgroup/Carrowick/WorkflowFile.h"
-#include "Workgroup/Carrowick/ui/CRunAlert.h"
-#include "Workgroup/Carrowick/ui/CRunDialogReAuthenticator.h"
-#include "Workgroup/Carrowick/ui/CRunUploadSelection.h"
-#include "Workgroup/Carrowick/ui/RunUiStrings.h"
 #include "Platform/MFC/Dialog.h"
 #include "Platform/MFC/SingleInstance.h"
 #include "Platform/Md/MessageQueue.h"
-#include "Workgroup/Shared/CError.h"
 #include "Platform/Win32/Paths.h"
+#include "Workgroup/Carrowick/CRunFile.h"
+#include "Workgroup/Carrowick/WorkflowFile.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Carrowick/ui/CRunCertErrorDefaultDialog.h"
+#include "Workgroup/Carrowick/ui/CRunDialogReAuthenticator.h"
+#include "Workgroup/Carrowick/ui/CRunUploadSelection.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
+#include "Workgroup/Shared/CError.h"
 
 #include <filesystem>
 #include <system_error>
@@ -22,29 +23,6 @@ constexpr uint32_t IDD_UPLOAD_BROWSE = 1400;
 constexpr uint32_t IDC_UPLOAD_BROWSE_HINT = 1401;
 constexpr uint32_t IDC_UPLOAD_BROWSE_PATH = 1402;
 constexpr size_t kMaxLocalPath = 259;
-
-// Message and explanation of a start-up failure by error code.
-std::pair<uint32_t, uint32_t> StartFailureTexts(int32_t code)
-{
-    switch (code) {
-    case 1501: return {3004, 3005};
-    case 1502: return {3006, 3007};
-    case 1503: return {3008, 3009};
-    case 1504:
-    case 1505:
-    case 1506: return {3010, 3011};
-    case 1508: return {7126, 7127};
-    case 1509: return {7128, 7129};
-    case 1510: return {7130, 7131};
-    case 1511: return {7132, 7133};
-    default: return {0, 0};
-    }
-}
-
-void ShowStartFailure(uint32_t message, uint32_t explanation)
-{
-    RunAlert(CRunResStringAlertContents(3000, 0, 0, message, explanation, kAlertRight));
-}
 
 // Switches begin with "-"; a leading "/" starts an absolute path here.
 bool IsSwitch(const std::string& argument) { return !argument.empty() && argument[0] == '-'; }
@@ -105,15 +83,14 @@ public:
         status.synchronous = false;
     }
     void Queue(CRunCommandStatus& status) override { m_target.AddCommand(&status); }
-    void MarkRequestFailed() override { m_failed = true; }
-
-    bool Failed() const { return m_failed; }
+    // A failed selection stops its target: the rest of its requests are
+    // passed over and nothing it prepared is queued.
+    void MarkRequestFailed() override { m_target.Stop(); }
 
 private:
     CRunOperationThreadMi& m_worker;
     CRunRequestTarget& m_target;
     CRunRequestItem& m_item;
-    bool m_failed = false;
 };
 
 // Asks for items to upload until they fit the request's limits or the user
@@ -153,6 +130,12 @@ std::unique_ptr<CRunCommand> CRunAppOperationThread::MakeCommand(CRunCommandStat
     return CRunOperationThreadMd::MakeCommand(status);
 }
 
+carrowick::KestrumClientCertError* CRunAppOperationThread::MakeCertErrorReporter()
+{
+    // No window to own the dialog: the parent window handle is 0.
+    return new CRunCertErrorDefaultDialog(this);
+}
+
 CRunApplicationMi::CRunApplicationMi() = default;
 
 CRunApplicationMi::~CRunApplicationMi()
@@ -172,7 +155,8 @@ CRunApplicationMi::~CRunApplicationMi()
 void CRunApplicationMi::Start()
 {
     try {
-        m_language.SetLanguage(SystemLanguage());
+        // English (the chooser's start) until a workflow file names a language.
+        m_language.SetLanguage(m_language.Language());
         m_languageIndex = m_language.Language();
         m_worker = std::make_unique<CRunAppOperationThread>(this, m_languageIndex);
         m_worker->StartServices();
@@ -182,11 +166,10 @@ void CRunApplicationMi::Start()
         NewRequestTarget();
         m_requests = std::make_unique<CQWFRequestList>();
     } catch (const gen::CError& error) {
-        auto [message, explanation] = StartFailureTexts(error.GetCode());
-        ShowStartFailure(message, explanation);
+        RunAlert(StartFailureAlert(error.GetCode()));
         throw;
     } catch (...) {
-        ShowStartFailure(3002, 3003);
+        RunAlert(StartFailureAlert());
         throw;
     }
 }
@@ -224,7 +207,8 @@ bool CRunApplicationMi::UploadFiles(CRunRequestTarget& target, CRunRequestItem& 
     bool found = false;
     std::string url = params.Get("url", found);
     CRunUploadSelection selection(ReadUploadLimits(params), item.Service());
-    std::string path = params.GetDecoded("filePath", found);
+    // As written: unlike a download's, an upload's path is not percent-decoded.
+    std::string path = params.Get("filePath", found);
     if (found) {
         path = path.substr(0, kMaxLocalPath);
         CRunFileMd file(path);

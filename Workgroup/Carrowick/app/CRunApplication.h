@@ -38,6 +38,8 @@ public:
 
 protected:
     std::unique_ptr<CRunCommand> MakeCommand(CRunCommandStatus* status) override;
+    // Certificate problems go to the library's certificate dialog.
+    carrowick::KestrumClientCertError* MakeCertErrorReporter() override;
 
 private:
     const std::atomic<int32_t>& m_language;

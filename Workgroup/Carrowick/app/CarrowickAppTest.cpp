@@ -30,17 +30,48 @@ TEST_F(ProgramTest, UploadsAFolderTreeAndEndsByItself)
     EXPECT_EQ(run.output, "") << run.output;
 }
 
+// An upload's filePath is taken as written: a "%" in it is no escape.
+TEST_F(ProgramTest, AnUploadPathIsTakenAsWritten)
+{
+    wgtest::ApacheDavServer& server = Server();
+    for (const char* folder : {"rate%41", "rate%4"}) {
+        SCOPED_TRACE(folder);
+        WriteAll(Root() / folder / "inside.txt", std::string("in ") + folder + "\n");
+        std::string file = Workflow("percent.qwf", Upload(server.BaseUrl() + "/dav/", Root() / folder));
+        RunResult run = Run({file});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / folder / "inside.txt"), std::string("in ") + folder + "\n");
+    }
+}
+
+// The question names the service that SetBehavior set, though the upload
+// request itself names none.
 TEST_F(ProgramTest, RefusedCredentialsAreAskedForThroughTheDialog)
 {
     WriteAll(Root() / "secret.txt", "for alice\n");
     wgtest::ApacheDavServer& server = Server();
-    std::string file = Workflow("auth.qwf", "<SetBehavior><service>Team</service></SetBehavior>" +
+    std::string file = Workflow("auth.qwf", "<SetBehavior><service>My Service</service></SetBehavior>" +
                                                 Upload(server.BaseUrl() + "/basic/", Root() / "secret.txt"));
     RunResult run = Run({file}, "136 1 e1700=alice e1701=looking-glass\n");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ReadAll(server.DocumentRoot() / "basic" / "secret.txt"), "for alice\n");
-    EXPECT_NE(run.output.find("[Authentication]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[Authentication]\nConnect to \"My Service\" as:\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("looking-glass"), std::string::npos) << run.output;
+}
+
+// Without a language in the workflow file the program speaks English,
+// whatever the system's locale.
+TEST_F(ProgramTest, EnglishUnlessTheWorkflowFileNamesALanguage)
+{
+    shared_test::EnvScope all("LC_ALL", "fr_FR.UTF-8");
+    shared_test::EnvScope messages("LC_MESSAGES", "fr_FR.UTF-8");
+    shared_test::EnvScope lang("LANG", "fr_FR.UTF-8");
+    std::string file = Workflow("english.qwf", "<UploadFiles><url>" + Server().BaseUrl() + "/dav/</url></UploadFiles>");
+    RunResult run = Run({file}, "1400 2\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("[Select items to Upload...]\nSelect multiple items by control-clicking.\n", 0), 0u)
+        << run.output;
 }
 
 // The credentials question comes from the worker, the conflict question
@@ -76,6 +107,28 @@ TEST_F(ProgramTest, ExistingFilesFollowTheConflictChoice)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / "kept.txt"), "on the server\n");
     EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / "replaced.txt"), "local\n");
+}
+
+// Cancel in the conflict question fails the selection: its target stops, so
+// neither the upload prepared before it nor the one after it is carried out.
+TEST_F(ProgramTest, ACancelledSelectionStopsItsTarget)
+{
+    wgtest::ApacheDavServer& server = Server();
+    fs::path dav = server.DocumentRoot() / "dav";
+    WriteAll(dav / "stop-taken.txt", "on the server\n");
+    for (const char* name : {"stop-before.txt", "stop-taken.txt", "stop-after.txt"})
+        WriteAll(Root() / name, "local\n");
+    std::string url = server.BaseUrl() + "/dav/";
+    std::string file = Workflow("stopping.qwf", Upload(url, Root() / "stop-before.txt") +
+                                                    Upload(url, Root() / "stop-taken.txt") +
+                                                    Upload(url, Root() / "stop-after.txt"));
+    RunResult run = Run({file}, "134 1201\n");
+    EXPECT_NE(run.output.find("[pressed 1201]"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadAll(dav / "stop-taken.txt"), "on the server\n");
+    EXPECT_FALSE(fs::exists(dav / "stop-before.txt"));
+    EXPECT_FALSE(fs::exists(dav / "stop-after.txt"));
+    // The one question, and no other dialog.
+    EXPECT_EQ(run.output.find("[pressed", run.output.find("[pressed") + 1), std::string::npos) << run.output;
 }
 
 // One stored and one failed upload: both are written to the shared history

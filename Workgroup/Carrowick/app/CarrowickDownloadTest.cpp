@@ -1,10 +1,10 @@
 // Downloads of the built program from a real WebDAV server, with the folder
 // dialog, conflict questions and credentials answered by script, and the
 // server notifications caught by a scripted loopback listener.
+#include "Platform/Win32/FakeOpener.h"
 #include "Workgroup/Carrowick/app/testing/ProgramTest.h"
 #include "Workgroup/Shared/UrlText.h"
 #include "Workgroup/Testing/LoopbackServers.h"
-#include "Platform/Win32/FakeOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +61,23 @@ TEST_F(DownloadTest, IntoTheChosenFolderRecreatingServerFolders)
     // One question for the whole target, and nothing else.
     EXPECT_EQ(run.output.find("Choose a location", run.output.find("Choose a location") + 1), std::string::npos);
     EXPECT_EQ(run.output.find("[Veltrane Carrowick]"), std::string::npos) << run.output;
+}
+
+// A local path whose "%" escape is cut short ends the request with the alert
+// for an unexpected error, its number filled in.
+TEST_F(DownloadTest, ACutEscapeInTheLocalPathShowsTheErrorAlertWithItsNumber)
+{
+    wgtest::ApacheDavServer& server = Server();
+    WriteAll(server.DocumentRoot() / "dav" / "cut.txt", "never fetched\n");
+    std::string file = Workflow("cut.qwf", Download(server.BaseUrl() + "/dav/cut.txt",
+                                                    Element("openLocal", "no") + Element("filePath", "cut%4")));
+    RunResult run = Run({file}, "132 1200\n");
+    EXPECT_NE(run.output.find("\nThe upload could not be completed because an error of type -1 occurred.\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find('%'), std::string::npos) << run.output;
+    // The alert is all: no folder question, no transfer.
+    EXPECT_EQ(run.output.find("[pressed"), run.output.rfind("[pressed")) << run.output;
 }
 
 TEST_F(DownloadTest, ExistingLocalFilesFollowTheConflictChoice)

@@ -2,12 +2,12 @@
 // are prompts on the terminal; with CARROWICK_ANSWERS naming an answer
 // script they are answered from it instead. CARROWICK_TRUSTED_DOMAIN is the
 // domain suffix (".example.org") of the servers the program may talk to.
+#include "Platform/MFC/ScriptedDialogHost.h"
+#include "Platform/MFC/TerminalDialogHost.h"
 #include "Workgroup/Carrowick/RunStrings.h"
 #include "Workgroup/Carrowick/app/AnswerScript.h"
 #include "Workgroup/Carrowick/app/CRunApplication.h"
 #include "Workgroup/Carrowick/ui/RunUiStrings.h"
-#include "Platform/MFC/ScriptedDialogHost.h"
-#include "Platform/MFC/TerminalDialogHost.h"
 #include "Workgroup/Shared/ByteSizeText.h"
 #include "Workgroup/Shared/UrlText.h"
 

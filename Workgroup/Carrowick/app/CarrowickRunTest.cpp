@@ -1,9 +1,9 @@
 // Whole runs of the built program: the notifications a workflow file asks
 // for around its uploads, the pages it opens, and a second start handing its
 // file to the running instance.
+#include "Platform/Win32/FakeOpener.h"
 #include "Workgroup/Carrowick/app/testing/ProgramTest.h"
 #include "Workgroup/Testing/LoopbackServers.h"
-#include "Platform/Win32/FakeOpener.h"
 
 #include <gtest/gtest.h>
 

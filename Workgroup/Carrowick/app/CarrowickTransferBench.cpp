@@ -4,11 +4,11 @@
 // moving the same file to and from the same local Apache httpd with mod_dav.
 // Each iteration is timed by hand; the copy it makes is removed before it,
 // outside the timing.
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 #include "Workgroup/Carrowick/app/testing/ProgramSupport.h"
 #include "Workgroup/Shared/UrlText.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
-#include "Platform/Win32/Paths.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 

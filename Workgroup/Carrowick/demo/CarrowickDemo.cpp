@@ -6,11 +6,11 @@
 // downloads one of the uploaded files into the work folder, and its result;
 // then stops Apache. Its exit status is the program's. The samples need no
 // dialog, so they also run with stdin closed.
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 #include "Workgroup/Carrowick/app/testing/ProgramSupport.h"
 #include "Workgroup/Shared/UrlText.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
-#include "Platform/Win32/Paths.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <algorithm>
 #include <cstdio>

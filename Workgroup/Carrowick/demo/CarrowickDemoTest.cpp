@@ -1,8 +1,8 @@
 // The demo run as scripts/run.sh runs it, with stdin closed: it must need no
 // dialog, succeed, and list the sample tree as it landed on the server and
 // the file it downloaded back.
-#include "Workgroup/Carrowick/app/testing/ProgramSupport.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Workgroup/Carrowick/app/testing/ProgramSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "Workgroup/Carrowick/ui/CHistoryWindow.h"
 
-#include "Workgroup/Carrowick/ui/CRunLanguage.h"
-#include "Workgroup/Carrowick/ui/RunUiStrings.h"
-#include "Workgroup/Carrowick/ui/CRunTextCtrl.h"
-#include "Workgroup/Shared/ByteSizeText.h"
-#include "Workgroup/Shared/UrlText.h"
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/Paths.h"
+#include "Workgroup/Carrowick/ui/CRunLanguage.h"
+#include "Workgroup/Carrowick/ui/CRunTextCtrl.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
+#include "Workgroup/Shared/ByteSizeText.h"
+#include "Workgroup/Shared/UrlText.h"
 
 #include <atomic>
 #include <ctime>

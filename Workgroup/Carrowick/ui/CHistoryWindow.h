@@ -4,8 +4,8 @@
 // than the first size it had.
 #pragma once
 
-#include "Workgroup/Carrowick/CHistoryLogFile.h"
 #include "Platform/MFC/Dialog.h"
+#include "Workgroup/Carrowick/CHistoryLogFile.h"
 
 #include <cstdint>
 #include <functional>

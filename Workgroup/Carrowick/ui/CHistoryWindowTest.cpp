@@ -1,9 +1,9 @@
 #include "Workgroup/Carrowick/ui/CHistoryWindow.h"
 
-#include "Workgroup/Carrowick/ui/CRunLanguage.h"
 #include "Platform/MFC/ScriptedDialogHost.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Workgroup/Carrowick/ui/CRunLanguage.h"
 
 #include <gtest/gtest.h>
 

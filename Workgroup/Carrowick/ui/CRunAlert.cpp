@@ -162,6 +162,30 @@ std::string CRunResStringAlertContents::MiddleButtonText() const { return RunUiS
 std::string CRunResStringAlertContents::BoldText() const { return RunUiString(m_bold); }
 std::string CRunResStringAlertContents::PlainText() const { return RunUiString(m_plain); }
 
+std::string CRunResStringCodeAlertContents::BoldText() const
+{
+    return FormatRunText(CRunResStringAlertContents::BoldText(), {std::to_string(m_code)});
+}
+
+CRunResStringAlertContents StartFailureAlert(int32_t code)
+{
+    struct Texts {
+        int32_t code;
+        uint32_t message;
+        uint32_t explanation;
+    };
+    static constexpr Texts kByCode[] = {
+        {1501, 3004, 3005}, {1502, 3006, 3007}, {1503, 3008, 3009}, {1504, 3010, 3011}, {1505, 3010, 3011},
+        {1506, 3010, 3011}, {1508, 7126, 7127}, {1509, 7128, 7129}, {1510, 7130, 7131}, {1511, 7132, 7133},
+    };
+    for (const Texts& t : kByCode)
+        if (t.code == code)
+            return CRunResStringAlertContents(3000, 0, 0, t.message, t.explanation, kAlertRight);
+    return CRunResStringAlertContents(3000, 0, 0, 0, 0, kAlertRight);
+}
+
+CRunResStringAlertContents StartFailureAlert() { return CRunResStringAlertContents(3000, 0, 0, 3002, 3003, kAlertRight); }
+
 CRunUploadConflictAlertMi::CRunUploadConflictAlertMi(std::string localPath, std::string url) :
     CRunConflictAlertContents(std::move(localPath), std::move(url))
 {

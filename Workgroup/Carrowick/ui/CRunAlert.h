@@ -106,6 +106,23 @@ private:
     int32_t m_default = kAlertRight;
 };
 
+// A resource-string alert whose bold text shows a number for its "%ld".
+class CRunResStringCodeAlertContents : public CRunResStringAlertContents {
+public:
+    CRunResStringCodeAlertContents(uint32_t right, uint32_t middle, uint32_t left, uint32_t bold, uint32_t plain,
+                                   int32_t defaultButton, int32_t code) :
+        CRunResStringAlertContents(right, middle, left, bold, plain, defaultButton), m_code(code) {}
+    std::string BoldText() const override;
+
+private:
+    int32_t m_code;
+};
+
+// What start-up shows when it fails with the error code (gen::CError); an
+// unknown code gives an alert without texts. The other start-up failures.
+CRunResStringAlertContents StartFailureAlert(int32_t code);
+CRunResStringAlertContents StartFailureAlert();
+
 // Conflict contents: portable halves give no bold text, the Windows halves
 // name the file and both folders, wrapped at 50 characters.
 class CRunConflictAlertContents : public CRunResStringAlertContents {

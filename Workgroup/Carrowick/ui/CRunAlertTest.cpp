@@ -1,9 +1,15 @@
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
 
-#include "Workgroup/Carrowick/ui/RunUiStrings.h"
 #include "Platform/MFC/ScriptedDialogHost.h"
+#include "Workgroup/Carrowick/ui/CRunLanguage.h"
+#include "Workgroup/Carrowick/ui/RunUiStrings.h"
+#include "Workgroup/Carrowick/ui/strings/RunTextTables.h"
+#include "Workgroup/Shared/CError.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -161,6 +167,71 @@ TEST(OpErrorAlert, UploadLimits)
     std::string bytes = CRunOpErrorAlertContents(11, "Server", 1024).BoldText();
     EXPECT_EQ(bytes.rfind("Server will not accept a file larger than ", 0), 0u) << bytes;
     EXPECT_EQ(bytes.find("1024"), std::string::npos) << bytes;
+}
+
+// A printf directive left in a text the user reads: %s, %d, %u, %ld or %%.
+bool HoldsDirective(const std::string& text)
+{
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1))
+        if (at + 1 < text.size() && std::string("sdu%l").find(text[at + 1]) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Every alert the program shows, in every language: each directive of its
+// texts is filled (the inserts hold no "%").
+TEST(AlertTexts, EveryDirectiveIsFilledInEveryLanguage)
+{
+    using Make = std::function<std::unique_ptr<CRunAlertMi::AlertContents>()>;
+    std::vector<std::pair<std::string, Make>> alerts = {
+        {"conflict, upload",
+         [] { return std::make_unique<CRunUploadConflictAlertMd>("C:\\In\\a.txt", "http://h.example/d/a.txt"); }},
+        {"conflict, download",
+         [] { return std::make_unique<CRunDownloadConflictAlertMd>("C:\\In\\a.txt", "http://h.example/d/a.txt"); }},
+        {"open one", [] { return std::make_unique<CRunOpenLocalAlertContents>(1, "a.txt"); }},
+        {"open several", [] { return std::make_unique<CRunOpenLocalAlertContents>(3, "a.txt"); }},
+        // As the progress window's Stop and the request target ask.
+        {"stop", [] { return std::make_unique<CRunResStringAlertContents>(3209, 3210, 3211, 3212, 3213, 2); }},
+        {"memory", [] { return std::make_unique<CRunResStringAlertContents>(3000, 0, 0, 3140, 3141, 0); }},
+        {"request error",
+         [] { return std::make_unique<CRunResStringCodeAlertContents>(3000, 0, 0, 3138, 3139, 0, -1); }},
+        {"start-up", [] { return std::make_unique<CRunResStringAlertContents>(StartFailureAlert()); }},
+    };
+    for (int32_t code : {1501, 1502, 1503, 1504, 1505, 1506, 1508, 1509, 1510, 1511, 1599})
+        alerts.emplace_back("start-up " + std::to_string(code), [code] {
+            return std::make_unique<CRunResStringAlertContents>(StartFailureAlert(code));
+        });
+    // Every row of both tables, and their ends.
+    for (OpErrorTable table : {OpErrorTable::kTransfer, OpErrorTable::kSelection})
+        for (int32_t direction : {0, 1, 2, 3})
+            for (int32_t code : {-6665, -6664, -6659, -6658, -6654, -6644, 1, 3, 5, 6, 8, 11, 12, 13, 21, 4711})
+                alerts.emplace_back("table " + std::to_string(direction) + " " + std::to_string(code),
+                                    [table, direction, code] {
+                                        return std::make_unique<CRunOpErrorAlertContents>(
+                                            table, direction, code, "C:\\In\\a.txt", "http://h.example/d/a.txt");
+                                    });
+    for (int32_t code : {11, 12, 13})
+        alerts.emplace_back("limit " + std::to_string(code), [code] {
+            return std::make_unique<CRunOpErrorAlertContents>(code, "Team", 40, "http://h.example/d/");
+        });
+
+    std::vector<uint32_t> locales = {kLocaleEnglish};
+    for (const RunLanguageTexts* language : RunTranslations())
+        locales.push_back(language->locale);
+    for (uint32_t locale : locales) {
+        SCOPED_TRACE(locale);
+        SetThreadLocale(locale);
+        for (const auto& [name, make] : alerts) {
+            SCOPED_TRACE(name);
+            std::unique_ptr<CRunAlertMi::AlertContents> alert = make();
+            for (const std::string& text : {alert->RightButtonText(), alert->LeftButtonText(),
+                                            alert->MiddleButtonText(), alert->BoldText(), alert->PlainText()})
+                EXPECT_FALSE(HoldsDirective(text)) << text;
+        }
+    }
+    SetThreadLocale(kLocaleEnglish);
+    EXPECT_EQ(CRunResStringCodeAlertContents(3000, 0, 0, 3138, 3139, 0, -1).BoldText(),
+              "The upload could not be completed because an error of type -1 occurred.");
 }
 
 TEST(RunUiStrings, FormatInsertsNeverActAsDirectives)

@@ -1,8 +1,8 @@
 #include "Workgroup/Carrowick/ui/CRunChooseFolder.h"
 
+#include "Platform/MFC/Dialog.h"
 #include "Workgroup/Carrowick/ui/RunUiFiles.h"
 #include "Workgroup/Carrowick/ui/RunUiStrings.h"
-#include "Platform/MFC/Dialog.h"
 
 std::optional<std::string> ChooseFolder(const std::string& serverName)
 {

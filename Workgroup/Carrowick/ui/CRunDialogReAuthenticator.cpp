@@ -27,9 +27,8 @@ std::string CRunDialogReAuthenticator::Password() const { return ForThisServer()
 bool CRunDialogReAuthenticator::Ask()
 {
     CAuthenticationDialog dialog;
-    bool found = false;
-    if (m_status && m_status->request)
-        dialog.serverName = m_status->request->GetDecoded("service", found);
+    if (m_status)
+        dialog.serverName = m_status->service;
     if (dialog.serverName.empty() && m_status)
         dialog.serverName = URLHostOf(m_status->url);
     if (dialog.DoModal() != mfc::IDOK)

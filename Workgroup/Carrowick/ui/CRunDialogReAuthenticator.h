@@ -14,8 +14,8 @@ public:
     // (empty: bound to the first status asked about).
     CRunDialogReAuthenticator(std::string userName, std::string password, std::string serverURL = {});
 
-    // The status whose server is being talked to; its request's "service"
-    // names the server in the dialog, else the URL's host.
+    // The status whose server is being talked to; its service names the
+    // server in the dialog, else the URL's host.
     void SetStatus(const CRunCommandStatus* status) { m_status = status; }
 
     std::string UserName() const override;

@@ -1,7 +1,7 @@
 #include "Workgroup/Carrowick/ui/CRunDialogReAuthenticator.h"
 
-#include "Workgroup/Carrowick/ui/CAuthenticationDialog.h"
 #include "Platform/MFC/ScriptedDialogHost.h"
+#include "Workgroup/Carrowick/ui/CAuthenticationDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,6 @@ TEST(ReAuthenticator, AskNamesServiceOrHostAndCancelKeepsOldValues)
 {
     mfc::ScriptedDialogHost host;
     mfc::SetDialogHost(&host);
-    CQWFRequestParams request("UploadFiles", {{"service", "Team Files"}});
     CRunCommandStatus status;
     status.url = "http://dav.example/a.txt";
     CRunDialogReAuthenticator credentials("", "");
@@ -42,7 +41,7 @@ TEST(ReAuthenticator, AskNamesServiceOrHostAndCancelKeepsOldValues)
     host.Expect({IDD_AUTHENTICATION, mfc::IDOK, {}, {{IDC_AUTH_USER, "alice"}, {IDC_AUTH_PASSWORD, "looking-glass"}}});
     EXPECT_TRUE(credentials.Ask());
     EXPECT_EQ(credentials.UserName(), "alice");
-    status.request = &request;
+    status.service = "Team Files";
     host.Expect({IDD_AUTHENTICATION, mfc::IDCANCEL, {}, {{IDC_AUTH_USER, "mallory"}}});
     EXPECT_FALSE(credentials.Ask());
     EXPECT_EQ(credentials.UserName(), "alice");

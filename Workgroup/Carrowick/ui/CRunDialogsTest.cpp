@@ -1,10 +1,10 @@
+#include "Platform/MFC/ScriptedDialogHost.h"
+#include "Platform/Md/MessageQueue.h"
 #include "Workgroup/Carrowick/ui/CAuthenticationDialog.h"
 #include "Workgroup/Carrowick/ui/CRunLanguage.h"
 #include "Workgroup/Carrowick/ui/CRunProgressWindow.h"
 #include "Workgroup/Carrowick/ui/CRunTextCtrl.h"
 #include "Workgroup/Carrowick/ui/RunUiStrings.h"
-#include "Platform/MFC/ScriptedDialogHost.h"
-#include "Platform/Md/MessageQueue.h"
 
 #include <gtest/gtest.h>
 

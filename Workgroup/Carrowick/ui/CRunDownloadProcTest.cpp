@@ -2,13 +2,13 @@
 // the disk replaced by a small stand-in and the dialogs answered by script.
 #include "Workgroup/Carrowick/ui/CRunDownloadProc.h"
 
+#include "Platform/MFC/ScriptedDialogHost.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Workgroup/Carrowick/ui/CRunChooseFolder.h"
 #include "Workgroup/Carrowick/ui/CRunRequestTarget.h"
-#include "Platform/MFC/ScriptedDialogHost.h"
 #include "Workgroup/Shared/UrlText.h"
-#include "Platform/Win32/Paths.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -38,7 +38,3 @@ class CRunSetLocalizedResourceMd : public CRunSetLocalizedResourceMi {
 public:
     void ApplyLanguage(int32_t index) override { SetThreadLocale(LocaleOfLanguage(index)); }
 };
-
-// The language index of the system locale (LC_ALL, LC_MESSAGES, LANG), for
-// a run whose workflow file names none.
-int32_t SystemLanguage();

@@ -1,9 +1,9 @@
 #include "Workgroup/Carrowick/ui/CRunProgressWindow.h"
 
+#include "Platform/Md/MessageQueue.h"
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Workgroup/Carrowick/ui/CRunLanguage.h"
 #include "Workgroup/Carrowick/ui/RunUiStrings.h"
-#include "Platform/Md/MessageQueue.h"
 #include "Workgroup/Shared/ByteSizeText.h"
 #include "Workgroup/Shared/UrlText.h"
 
@@ -224,10 +224,7 @@ std::string CRunProgressWindowMi::ConnectionText() const
     uint32_t id = item && item->synchronous ? 3221 : kind == 2 ? 3219 : kind ? 3220 : 0;
     if (!id)
         return {};
-    std::string service;
-    bool found = false;
-    if (item && item->request)
-        service = item->request->GetDecoded("service", found);
+    std::string service = item ? item->service : std::string();
     if (service.empty() && item)
         GetURLHost(item->url, service);
     if (service.empty())

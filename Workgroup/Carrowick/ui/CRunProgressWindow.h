@@ -5,9 +5,9 @@
 // posts every other update there as a snapshot, drawn in posting order.
 #pragma once
 
+#include "Platform/MFC/Dialog.h"
 #include "Workgroup/Carrowick/CRunOperationThread.h"
 #include "Workgroup/Carrowick/ui/CRunLanguage.h"
-#include "Platform/MFC/Dialog.h"
 
 #include <array>
 #include <atomic>

@@ -1,8 +1,10 @@
 #include "Workgroup/Carrowick/ui/CRunProgressWindow.h"
 
-#include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Platform/MFC/ScriptedDialogHost.h"
 #include "Platform/Md/MessageQueue.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Carrowick/ui/CRunRequestTarget.h"
+#include "Workgroup/Shared/UrlText.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +98,6 @@ TEST(ProgressRate, PerMillePastFourGiB)
 TEST(ProgressTexts, ItemLines)
 {
     FakeOwner owner;
-    CQWFRequestParams request("job", {{"service", "Team Files"}});
     CRunCommandStatus item;
     item.kind = CRunCommandStatus::kUpload;
     item.localPath = "C:\\Work\\a b.txt";
@@ -117,7 +118,7 @@ TEST(ProgressTexts, ItemLines)
     item.localPath = "C:\\a b.txt";  // a drive root keeps its backslash
     item.size = 10;
     item.bytesDone = 25;
-    item.request = &request;
+    item.service = "Team Files";
     item.certDecision = 1;
     EXPECT_EQ(w.SourceText(), "C:\\");
     EXPECT_TRUE(w.BytesText().ends_with(" - 100%")) << w.BytesText();
@@ -138,6 +139,46 @@ TEST(ProgressTexts, ItemLines)
     EXPECT_TRUE(item.skipRequested);
     EXPECT_EQ(w.ActionText(), "Skipping:");
     EXPECT_FALSE(w.CanSkip());
+}
+
+// The connection line names the service that the target's SetBehavior set,
+// though the transfer request names none; without one, the URL's host.
+TEST(ProgressTexts, ConnectionLineNamesTheTargetsService)
+{
+    SetTrustedDomainSuffix(".example.org");
+    std::vector<CRunCommandStatus*> made;
+    CRunRequestHandlers handlers;
+    handlers.uploadFiles = [&](CRunRequestTarget&, CRunRequestItem& item) {
+        CRunCommandStatus* s = item.NewCommandStatus();
+        s->kind = CRunCommandStatus::kUpload;
+        s->url = item.Params().Get("url") + "f.txt";
+        made.push_back(s);
+        return true;
+    };
+    std::list<CQWFRequest> requests = {
+        {"UploadFiles", {{"url", "https://dav.example.org/a/"}}},
+        {"SetBehavior", {{"service", "My Service"}}},
+        {"UploadFiles", {{"url", "https://dav.example.org/b/"}}},
+        {"UploadFiles", {{"url", "http://dav.example.org/c/"}}},
+    };
+    CRunRequestTarget target(handlers);
+    target.Attach(&requests);
+    ASSERT_TRUE(target.Begin());
+    while (target.Run()) {
+    }
+    SetTrustedDomainSuffix("");
+    ASSERT_EQ(made.size(), 3u);
+
+    const char* expected[] = {"Securely connected to \"dav.example.org\"", "Securely connected to \"My Service\"",
+                              "Connected to \"My Service\""};
+    FakeOwner owner;
+    CRunProgressWindowMd w(&owner);
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(i);
+        w.SetCurrentItem(made[i]);
+        w.SetCounts(0, 1, 0, 10);
+        EXPECT_EQ(Text(w, IDC_PROGRESS_CONNECTION), expected[i]);
+    }
 }
 
 TEST(ProgressWindow, StopAsksFirstAndHistoryBoxIsASetting)

@@ -1,6 +1,7 @@
 #include "Workgroup/Carrowick/ui/CRunRequestTarget.h"
 
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
+#include "Workgroup/Shared/CError.h"
 #include "Workgroup/Shared/UrlText.h"
 
 #include <new>
@@ -29,6 +30,7 @@ CRunRequestItem::~CRunRequestItem()
 CRunCommandStatus* CRunRequestItem::NewCommandStatus()
 {
     m_records.push_back(std::make_unique<CRunCommandStatus>());
+    m_records.back()->service = m_service;
     return m_records.back().get();
 }
 
@@ -101,8 +103,12 @@ bool CRunRequestTarget::ProcessRequest()
     } catch (const std::bad_alloc&) {
         (void)RunAlert(CRunResStringAlertContents(3000, 0, 0, 3140, 3141, kAlertRight));
         Stop();
+    } catch (const gen::CError& error) {
+        (void)RunAlert(CRunResStringCodeAlertContents(3000, 0, 0, 3138, 3139, kAlertRight, error.GetCode()));
+        Stop();
     } catch (...) {
-        (void)RunAlert(CRunResStringAlertContents(3000, 0, 0, 3138, 3139, kAlertRight));
+        // No code at hand: the library's "non specific error".
+        (void)RunAlert(CRunResStringCodeAlertContents(3000, 0, 0, 3138, 3139, kAlertRight, -1));
         Stop();
     }
     return true;

@@ -23,7 +23,7 @@ public:
     const std::string& Name() const { return m_params.Name(); }
     CQWFRequestParams& Params() { return m_params; }
     const std::string& Service() const { return m_service; }
-    // A new record of this item, owned by it.
+    // A new record of this item, owned by it, carrying its service name.
     CRunCommandStatus* NewCommandStatus();
     size_t RecordCount() const { return m_records.size(); }
 

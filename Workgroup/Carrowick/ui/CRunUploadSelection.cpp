@@ -1,11 +1,11 @@
 #include "Workgroup/Carrowick/ui/CRunUploadSelection.h"
 
+#include "Platform/Win32/Files.h"
+#include "Platform/Win32/Paths.h"
 #include "Workgroup/Carrowick/CRunFile.h"
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Workgroup/Shared/CFilePath.h"
 #include "Workgroup/Shared/UrlText.h"
-#include "Platform/Win32/Files.h"
-#include "Platform/Win32/Paths.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -86,6 +86,7 @@ public:
     // Runs the check of status at once and waits for its end.
     virtual void RunCheck(CRunCommandStatus& status) = 0;
     virtual void Queue(CRunCommandStatus& status) = 0;
+    // The request failed: its target stops (nothing of it is queued).
     virtual void MarkRequestFailed() = 0;
 };
 

@@ -1,9 +1,9 @@
 #include "Workgroup/Carrowick/ui/CRunUploadSelection.h"
 
-#include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Platform/MFC/ScriptedDialogHost.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Workgroup/Carrowick/ui/CRunAlert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Workgroup/Carrowick/ui/RunUiFiles.h"
 
-#include "Workgroup/Shared/UrlText.h"
 #include "Platform/Win32/Files.h"
+#include "Workgroup/Shared/UrlText.h"
 
 std::string URLHostOf(const std::string& url)
 {

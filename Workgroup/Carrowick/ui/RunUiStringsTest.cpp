@@ -1,12 +1,12 @@
 #include "Workgroup/Carrowick/ui/RunUiStrings.h"
 
+#include "Platform/MFC/ScriptedDialogHost.h"
 #include "Workgroup/Carrowick/RunStrings.h"
 #include "Workgroup/Carrowick/ui/CAuthenticationDialog.h"
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Workgroup/Carrowick/ui/CRunLanguage.h"
 #include "Workgroup/Carrowick/ui/CRunProgressWindow.h"
 #include "Workgroup/Carrowick/ui/strings/RunTextTables.h"
-#include "Platform/MFC/ScriptedDialogHost.h"
 #include "Workgroup/Shared/ByteSizeText.h"
 #include "Workgroup/Shared/UnicodeText.h"
 

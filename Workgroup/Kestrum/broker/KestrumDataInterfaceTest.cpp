@@ -1,7 +1,7 @@
 // The replica database as hosts reach it: every KestrumDataInterface method
 // of the built library, looked up through the broker by name.
-#include "Workgroup/Kestrum/broker/LoadedKestrum.h"
 #include "Platform/Win32/Paths.h"
+#include "Workgroup/Kestrum/broker/LoadedKestrum.h"
 #include "Workgroup/Kestrum/settings/TestFolder.h"
 
 #include <gtest/gtest.h>

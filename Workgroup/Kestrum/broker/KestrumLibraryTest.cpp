@@ -1,8 +1,8 @@
 // Kestrum as its hosts see it: the built library loaded by path, bound to our
 // broker, reached only through the broker by (method, procedure) name.
-#include "Workgroup/Shared/WrenloClient.h"
-#include "Workgroup/Kestrum/settings/TestFolder.h"
 #include "Platform/Win32/Modules.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 #include <gtest/gtest.h>
 

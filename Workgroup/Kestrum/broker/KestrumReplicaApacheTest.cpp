@@ -1,13 +1,13 @@
 // Replicas against a real peer, Apache httpd with mod_dav, driven the way the
 // hosts drive Kestrum: the built library loaded by path, reached only through
 // the broker's KestrumInterface.
+#include "Platform/Win32/Paths.h"
 #include "Workgroup/Kestrum/broker/LoadedKestrum.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapperTestSupport.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
 #include "Workgroup/Testing/LoopbackServers.h"
 #include "Workgroup/Testing/TestFiles.h"
-#include "Workgroup/Kestrum/settings/TestFolder.h"
-#include "Workgroup/Kestrum/transport/RavelinTestSupport.h"
-#include "Platform/Win32/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -116,21 +116,27 @@ struct CParam<const KestrumProgressRef&> : CParamRef<KestrumProgressRef> {};
 template <>
 struct CParam<const KestrumCertErrorRef&> : CParamRef<KestrumCertErrorRef> {};
 
-template <auto Method, auto Fail>
+template <auto Method, auto Fail, class Object>
 struct MethodThunk;
 
-template <class Impl, class R, class... A, R (Impl::*Method)(A...), auto Fail>
-struct MethodThunk<Method, Fail> {
+// Object is the class behind the handle: the method's own class unless the
+// method is inherited from a base the broker never sees.
+template <class Impl, class R, class... A, R (Impl::*Method)(A...), auto Fail, class Object>
+struct MethodThunk<Method, Fail, Object> {
+    using Target = std::conditional_t<std::is_void_v<Object>, Impl, Object>;
+    static_assert(std::is_base_of_v<Impl, Target>);
+
     static R Call(Handle32 handle, typename CParam<A>::type... args) noexcept
     {
         (ClearOut(args), ...);
         return Guarded<Fail>([&]() -> R {
-            auto object = ResolveKestrumObject<Impl>(handle);
+            auto object = ResolveKestrumObject<Target>(handle);
+            Impl& impl = object->impl;
             if constexpr (std::is_void_v<R>) {
-                (object->impl.*Method)(CParam<A>::Convert(args)...);
+                (impl.*Method)(CParam<A>::Convert(args)...);
                 (FinishOut(args), ...);
             } else {
-                R result = (object->impl.*Method)(CParam<A>::Convert(args)...);
+                R result = (impl.*Method)(CParam<A>::Convert(args)...);
                 (FinishOut(args), ...);
                 return result;
             }
@@ -140,8 +146,8 @@ struct MethodThunk<Method, Fail> {
 
 // The plain function of an operation; Fail is its value after an exception
 // (a code method's -1 by default).
-template <auto Method, auto Fail = kThunkFailure>
-inline constexpr auto Thunk = &MethodThunk<Method, Fail>::Call;
+template <auto Method, auto Fail = kThunkFailure, class Object = void>
+inline constexpr auto Thunk = &MethodThunk<Method, Fail, Object>::Call;
 
 // AddRef of the replica-manager and database objects: one function for both
 // interfaces. Answers the handle, 0 for one that names no object.

@@ -2,8 +2,8 @@
 // way hosts load it; unloaded (after KestrumTerminate) on destruction.
 #pragma once
 
-#include "Workgroup/Shared/WrenloClient.h"
 #include "Platform/Win32/Modules.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Workgroup/Kestrum/dav/CDavService.h"
 
 #include "Workgroup/Kestrum/settings/TestFolder.h"
-#include "Workgroup/Kestrum/transport/RavelinTestSupport.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapperTestSupport.h"
 
 #include "Workgroup/Testing/LoopbackServers.h"
 #include "Workgroup/Testing/TestFiles.h"

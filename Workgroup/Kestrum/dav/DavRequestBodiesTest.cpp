@@ -1,5 +1,5 @@
-#include "Workgroup/Kestrum/dav/DavRequestBodies.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Workgroup/Kestrum/dav/DavRequestBodies.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

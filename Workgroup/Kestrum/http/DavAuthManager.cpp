@@ -1,11 +1,11 @@
 #include "Workgroup/Kestrum/http/DavAuthManager.h"
 
+#include "Platform/Win32/System.h"
 #include "Workgroup/Kestrum/http/Base64.h"
 #include "Workgroup/Kestrum/http/HttpTokenScanner.h"
 #include "Workgroup/Kestrum/http/UrlParts.h"
 
 #include <md5.h>
-#include <sys/random.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -45,13 +45,8 @@ std::string Hex(const Digest& d) { return Hex(d.data(), d.size()); }
 std::string RandomClientNonce()
 {
     uint8_t bytes[16];
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n <= 0)
-            throw std::runtime_error("no random bytes for the client nonce");
-        got += static_cast<size_t>(n);
-    }
+    if (!win32::RtlGenRandom(bytes, sizeof bytes))
+        throw std::runtime_error("no random bytes for the client nonce");
     return Hex(bytes, sizeof bytes);
 }
 

@@ -1,6 +1,6 @@
 #include "Workgroup/Kestrum/http/DavResourceManager.h"
 
-#include "Workgroup/Kestrum/transport/RavelinTestSupport.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapperTestSupport.h"
 
 #include "Workgroup/Testing/ApacheDavServer.h"
 #include "Workgroup/Testing/LoopbackServers.h"

@@ -5,7 +5,7 @@
 // "rss_growth_MiB" is the growth of the process's peak over the run.
 // KESTRUM_BENCH_MIB sets the file size (256 by default).
 #include "Workgroup/Kestrum/http/DavResourceManager.h"
-#include "Workgroup/Kestrum/transport/RavelinTestSupport.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapperTestSupport.h"
 
 #include "Workgroup/Testing/ApacheDavServer.h"
 

@@ -2,8 +2,8 @@
 // this program, checks its version as the transfer program does, initialises
 // it, prints each interface it registered with its (method, procedure) names,
 // and terminates it again. Exit status 0 when every step held.
-#include "Workgroup/Shared/WrenloClient.h"
 #include "Platform/Win32/Modules.h"
+#include "Workgroup/Shared/WrenloClient.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Workgroup/Kestrum/broker/KestrumTypes.h"
+#include "Workgroup/Kestrum/replica/CMountPointMethods.h"
 #include "Workgroup/Kestrum/replica/CReplicaData.h"
 
 #include <cstdint>
@@ -14,7 +15,8 @@
 
 namespace kestrum {
 
-class CKestrumDataImpl {
+// The mount-point methods come from CMountPointMethods.
+class CKestrumDataImpl : public CMountPointMethods {
 public:
     CKestrumDataImpl();
 
@@ -35,26 +37,13 @@ public:
                          KestrumFlag* modified, KestrumFlag* metadataChanged, const char** lockToken,
                          const char** lockOwner);
     int32_t DeleteOldRecord(const TextArg& url);
-    int32_t NameMountPoint(const TextArg& displayName, const TextArg& mountFolder);
-    int32_t Unmount(const TextArg& url);
-    int32_t ForgetMountPoint(const TextArg& displayName);
-    int32_t GetMountPointRoot(KestrumPathBuffer* rootFolder);
-    int32_t SetMountPointRoot(const TextArg& rootFolder);
-    Handle32 EnumerateMountPoints();
-    int32_t GetMountPointInfo(Handle32 enumeration, int32_t index, const char** name, KestrumPathBuffer* folder,
-                              const char** urlList);
-    int32_t GetMountCount(Handle32 enumeration);
-    void ReleaseMountEnumeration(Handle32 enumeration);
     int32_t GetDatabaseUID(const TextArg& url, const char** identifier);
 
     // The same operations with text objects, for the replica manager.
     CReplicaData& Data() { return m_data; }
 
 private:
-    struct Enumeration {
-        Handle32 handle;
-        std::string urlList;
-    };
+    CReplicaData& MountPointData() override { return m_data; }
     int32_t ReadState(const TextArg& url);
 
     CReplicaData m_data;
@@ -66,9 +55,6 @@ private:
     kestrum::ReplicaState m_state;
     std::string m_stateEtag, m_stateLockToken, m_stateLockOwner;
     std::string m_databaseUID;
-    std::string m_mountName;
-    std::vector<Enumeration> m_enumerations;
-    Handle32 m_nextEnumeration = 1;
 };
 
 } // namespace kestrum

@@ -24,7 +24,9 @@
 
 namespace kestrum {
 
-class CKestrumImpl {
+// The mount-point methods come from CMountPointMethods, over the replica
+// database this object owns.
+class CKestrumImpl : public CMountPointMethods {
 public:
     CKestrumImpl(const TextArg& product, const TextArg& version, const TextArg& language);
 
@@ -112,20 +114,12 @@ public:
                                     const char** text3, const char** text4, KestrumFlag* flag1, KestrumFlag* flag2,
                                     const char** text5, const char** text6, const char** text7, int32_t* number);
     int32_t MakeCollection(const TextArg& url);
-    int32_t NameMountPoint(const TextArg& displayName, const TextArg& mountFolder);
-    int32_t Unmount(const TextArg& url);
-    int32_t ForgetMountPoint(const TextArg& displayName);
-    int32_t GetMountPointRoot(KestrumPathBuffer* rootFolder);
-    int32_t SetMountPointRoot(const TextArg& rootFolder);
-    Handle32 EnumerateMountPoints();
-    int32_t GetMountPointInfo(Handle32 enumeration, int32_t index, const char** name, KestrumPathBuffer* folder,
-                              const char** urlList);
-    int32_t GetMountCount(Handle32 enumeration);
-    void ReleaseMountEnumeration(Handle32 enumeration);
 
     CDavService& Dav() { return *m_dav; }
 
 private:
+    CReplicaData& MountPointData() override { return m_data.Data(); }
+
     struct MountLookup {
         std::string mountUrl, relativePath, mountFolder, replicaPath;
     };

@@ -5,11 +5,11 @@
 #include "Workgroup/Kestrum/settings/OptionsFile.h"
 #include "Workgroup/Kestrum/settings/SpecialFolders.h"
 
+#include "Platform/Win32/FileAttributesEx.h"
+#include "Platform/Win32/Shortcuts.h"
 #include "Workgroup/Shared/CFilePath.h"
 #include "Workgroup/Shared/ShortcutFiles.h"
 #include "Workgroup/Shared/UrlText.h"
-#include "Platform/Win32/FileAttributesEx.h"
-#include "Platform/Win32/Shortcuts.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include "Workgroup/Kestrum/broker/KestrumResult.h"
 #include "Workgroup/Kestrum/settings/TestFolder.h"
 
-#include "Workgroup/Shared/ShortcutFiles.h"
 #include "Platform/Win32/Paths.h"
+#include "Workgroup/Shared/ShortcutFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace kestrum {
 
@@ -108,12 +109,14 @@ int ToIsamRecord(const ReplicaRecord& record, IsamRecord& image)
         PutWide(image, kFileSizeOffset, record.fileSize);
         image.fixed[kMetadataChangedOffset] = record.metadataChanged ? 1 : 0;
         image.fixed[kNoLocalFileOffset] = record.noLocalFile ? 1 : 0;
-        if (!record.lockToken.empty())
-            image.texts[kLockToken] = record.lockToken;
-        if (!record.lockOwner.empty())
-            image.texts[kLockOwner] = record.lockOwner;
-        if (!record.etag.empty())
-            image.texts[kEtag] = record.etag;
+        // The texts are stored NUL-terminated: each is kept up to its first
+        // NUL, or a NUL from a server's text would shift the texts after it.
+        for (auto [slot, text] : {std::pair{kLockToken, &record.lockToken}, std::pair{kLockOwner, &record.lockOwner},
+                                  std::pair{kEtag, &record.etag}}) {
+            const std::string stored = text->substr(0, text->find('\0'));
+            if (!stored.empty())
+                image.texts[slot] = stored;
+        }
         return kOK;
     } catch (const std::bad_alloc&) {
         image = IsamRecord{};

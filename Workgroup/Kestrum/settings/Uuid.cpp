@@ -1,16 +1,14 @@
 #include "Workgroup/Kestrum/settings/Uuid.h"
 
 #include "Platform/Win32/Files.h"
+#include "Platform/Win32/LocalTime.h"
 #include "Platform/Win32/System.h"
 
 #include <md5.h>
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <optional>
-#include <sys/sysinfo.h>
-#include <unistd.h>
 
 namespace kestrum {
 namespace {
@@ -21,15 +19,15 @@ constexpr uint16_t kDrawsPerClockRead = 10;
 
 uint64_t SystemFileTime()
 {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return win32::FileTimeToUInt64(win32::FileTimeFromUnix(now.tv_sec, static_cast<uint32_t>(now.tv_nsec)));
+    win32::FILETIME now;
+    win32::GetSystemTimeAsFileTime(&now);
+    return win32::FileTimeToUInt64(now);
 }
 
 // Machine state that seeds the node digest; only its variety matters.
 struct NodeSeed {
     uint64_t memory[4];          // total and free memory and swap
-    uint32_t system[9];          // processors, page size, load, uptime, process count
+    uint32_t system[9];          // memory load, processors, page size
     uint64_t systemTime;
     uint32_t reserved1;
     uint64_t performanceCounter;
@@ -44,27 +42,25 @@ Uuid::Node ComputeNode()
 {
     NodeSeed seed;
     std::memset(&seed, 0, sizeof seed);
-    struct sysinfo si{};
-    if (sysinfo(&si) == 0) {
-        seed.memory[0] = si.totalram;
-        seed.memory[1] = si.freeram;
-        seed.memory[2] = si.totalswap;
-        seed.memory[3] = si.freeswap;
-        seed.system[0] = static_cast<uint32_t>(si.uptime);
-        seed.system[1] = static_cast<uint32_t>(si.loads[0]);
-        seed.system[2] = si.procs;
+    win32::MEMORYSTATUSEX memory;
+    if (win32::GlobalMemoryStatusEx(&memory)) {
+        seed.memory[0] = memory.ullTotalPhys;
+        seed.memory[1] = memory.ullAvailPhys;
+        seed.memory[2] = memory.ullTotalPageFile;
+        seed.memory[3] = memory.ullAvailPageFile;
+        seed.system[0] = memory.dwMemoryLoad;
     }
-    seed.system[3] = static_cast<uint32_t>(sysconf(_SC_NPROCESSORS_ONLN));
-    seed.system[4] = static_cast<uint32_t>(sysconf(_SC_PAGESIZE));
+    win32::SYSTEM_INFO system;
+    win32::GetSystemInfo(&system);
+    seed.system[3] = system.dwNumberOfProcessors;
+    seed.system[4] = system.dwPageSize;
     seed.systemTime = SystemFileTime();
-    timespec mono{};
-    clock_gettime(CLOCK_MONOTONIC, &mono);
-    seed.performanceCounter = static_cast<uint64_t>(mono.tv_sec) * 1000000000u + mono.tv_nsec;
+    (void)win32::QueryPerformanceCounter(&seed.performanceCounter);
     seed.tickCount = win32::GetTickCount();
     uint32_t size = sizeof seed.computerName;
     if (win32::GetComputerNameA(seed.computerName, &size))
         seed.computerNameLength = size;
-    seed.processId = static_cast<uint32_t>(getpid());
+    seed.processId = win32::GetCurrentProcessId();
 
     uint8_t digest[MD5_DIGEST_LENGTH];
     MD5_CTX md5;

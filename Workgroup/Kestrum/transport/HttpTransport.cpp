@@ -1,6 +1,6 @@
 #include "Workgroup/Kestrum/transport/HttpTransport.h"
 
-#include "Workgroup/Kestrum/transport/Ravelin.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapper.h"
 
 #include <limits>
 #include <new>

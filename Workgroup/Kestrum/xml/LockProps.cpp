@@ -119,15 +119,12 @@ std::unique_ptr<PropertyValue> SupportedLockPropertyValue::Clone() const
     return std::make_unique<SupportedLockPropertyValue>(*this);
 }
 
-LockDiscoveryProp::LockDiscoveryProp(const LockDiscoveryProp& other) : Prop(other), m_activeLocks(other.m_activeLocks)
-{
-}
+LockDiscoveryProp::LockDiscoveryProp(const LockDiscoveryProp& other) : LockListProp(other) { m_depth = 0; }
 
 LockDiscoveryProp& LockDiscoveryProp::operator=(const LockDiscoveryProp& other)
 {
     if (this != &other) {
-        Prop::operator=(other);
-        m_activeLocks = other.m_activeLocks;
+        LockListProp::operator=(other);
         m_ownerCapture.reset();
         m_depth = 0;
         m_skipDepth = -1;
@@ -141,16 +138,13 @@ LockDiscoveryProp::~LockDiscoveryProp() = default;
 bool LockDiscoveryProp::StartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes,
                                      const std::string& text, int32_t depth)
 {
-    if (name == m_nsName)
-        m_depth = depth;
-    m_stringValue += text;
-    const int32_t d = m_depth;
+    const int32_t d = Enter(name, text, depth);
     if (depth == d)
         return name.IsDav("lockdiscovery");
     if (depth == d + 1) {
         if (!name.IsDav("activelock"))
             return false;
-        m_activeLocks.emplace_back();
+        m_records.emplace_back();
         return true;
     }
     if (m_skipDepth >= 0 && depth > m_skipDepth)
@@ -166,7 +160,7 @@ bool LockDiscoveryProp::StartElement(const NamespaceName& name, const std::vecto
         } else if (!name.IsDav("depth") && !name.IsDav("timeout") && !name.IsDav("locktoken")) {
             // Unknown parts of a lock (DAV:lockroot of RFC 4918 §14.12, or
             // extensions) are skipped whole, as RFC 4918 §17 asks.
-            if (m_activeLocks.empty())
+            if (m_records.empty())
                 return false;
             m_skipDepth = depth;
         }
@@ -185,7 +179,7 @@ bool LockDiscoveryProp::EndElement(const NamespaceName& name, const std::string&
 {
     m_stringValue += text;
     const int32_t d = m_depth;
-    if (m_activeLocks.empty() && depth > d)
+    if (m_records.empty() && depth > d)
         return false;
     if (m_skipDepth >= 0 && depth >= m_skipDepth) {
         if (depth == m_skipDepth)
@@ -197,7 +191,7 @@ bool LockDiscoveryProp::EndElement(const NamespaceName& name, const std::string&
         return true;
     }
     if (depth == d + 3) {
-        ActiveLock& lock = m_activeLocks.back();
+        ActiveLock& lock = m_records.back();
         if (name.IsDav("href")) {
             lock.lockToken.push_back(text);
         } else if (name.IsDav("exclusive") && m_inLockScope) {
@@ -217,7 +211,7 @@ bool LockDiscoveryProp::EndElement(const NamespaceName& name, const std::string&
     if (depth > d + 3)
         return false;
     if (depth == d + 2) {
-        ActiveLock& lock = m_activeLocks.back();
+        ActiveLock& lock = m_records.back();
         if (name.IsDav("lockscope") || name.IsDav("locktype"))
             return true;
         if (name.IsDav("locktoken"))
@@ -241,7 +235,7 @@ bool LockDiscoveryProp::EndElement(const NamespaceName& name, const std::string&
         return false;
     }
     if (depth == d + 1) {
-        const ActiveLock& lock = m_activeLocks.back();
+        const ActiveLock& lock = m_records.back();
         return name.IsDav("activelock") && !lock.lockEntry.lockScope.empty() && !lock.lockEntry.lockType.empty() &&
                !lock.depth.empty();
     }
@@ -250,56 +244,35 @@ bool LockDiscoveryProp::EndElement(const NamespaceName& name, const std::string&
     return false;
 }
 
-std::unique_ptr<Prop> LockDiscoveryProp::Clone() const
+void LockDiscoveryProp::WriteRecord(NamespaceXmlWriter& writer, const ActiveLock& lock)
 {
-    return std::make_unique<LockDiscoveryProp>(*this);
-}
-
-std::unique_ptr<PropertyValue> LockDiscoveryProp::CreatePropertyValue() const
-{
-    return std::make_unique<LockDiscoveryPropertyValue>(m_activeLocks);
-}
-
-void LockDiscoveryProp::Write(NamespaceXmlWriter& writer) const
-{
-    writer.StartElement(kDav, "lockdiscovery");
-    for (const ActiveLock& lock : m_activeLocks) {
-        writer.StartElement(kDav, "activelock");
-        WriteWord(writer, "lockscope", lock.lockEntry.lockScope);
-        WriteWord(writer, "locktype", lock.lockEntry.lockType);
-        WriteTextElement(writer, "depth", lock.depth);
-        if (const std::string owner = lock.owner.Text(); !owner.empty())
-            writer.WriteRaw(owner, true);
-        if (!lock.timeout.empty())
-            WriteTextElement(writer, "timeout", lock.timeout);
-        if (!lock.lockToken.empty()) {
-            writer.StartElement(kDav, "locktoken");
-            for (const std::string& token : lock.lockToken)
-                WriteTextElement(writer, "href", token);
-            writer.EndElement(kDav, "locktoken");
-        }
-        writer.EndElement(kDav, "activelock");
+    writer.StartElement(kDav, "activelock");
+    WriteWord(writer, "lockscope", lock.lockEntry.lockScope);
+    WriteWord(writer, "locktype", lock.lockEntry.lockType);
+    WriteTextElement(writer, "depth", lock.depth);
+    if (const std::string owner = lock.owner.Text(); !owner.empty())
+        writer.WriteRaw(owner, true);
+    if (!lock.timeout.empty())
+        WriteTextElement(writer, "timeout", lock.timeout);
+    if (!lock.lockToken.empty()) {
+        writer.StartElement(kDav, "locktoken");
+        for (const std::string& token : lock.lockToken)
+            WriteTextElement(writer, "href", token);
+        writer.EndElement(kDav, "locktoken");
     }
-    writer.EndElement(kDav, "lockdiscovery");
+    writer.EndElement(kDav, "activelock");
 }
 
-void LockDiscoveryProp::Dump(std::ostream& out) const
+void LockDiscoveryProp::DumpRecord(std::ostream& out, const ActiveLock& lock)
 {
-    Prop::Dump(out);
-    for (size_t i = 0; i < m_activeLocks.size(); ++i) {
-        out << "activeLocks[" << i << "]:";
-        m_activeLocks[i].Dump(out);
-        out << '\n';
-    }
+    out << ':';
+    lock.Dump(out);
 }
 
 bool SupportedLockProp::StartElement(const NamespaceName& name, const std::vector<XmlAttribute>&,
                                      const std::string& text, int32_t depth)
 {
-    if (name == m_nsName)
-        m_depth = depth;
-    m_stringValue += text;
-    const int32_t d = m_depth;
+    const int32_t d = Enter(name, text, depth);
     if (depth == d)
         return name.IsDav("supportedlock");
     if (depth == d + 1)
@@ -338,7 +311,7 @@ bool SupportedLockProp::EndElement(const NamespaceName& name, const std::string&
     if (depth == d + 1) {
         if (!name.IsDav("lockentry") || m_currentScope.empty() || m_currentType.empty())
             return false;
-        m_lockEntries.push_back(LockEntry{m_currentScope, m_currentType});
+        m_records.push_back(LockEntry{m_currentScope, m_currentType});
         m_currentScope.clear();
         m_currentType.clear();
         return true;
@@ -348,36 +321,18 @@ bool SupportedLockProp::EndElement(const NamespaceName& name, const std::string&
     return false;
 }
 
-std::unique_ptr<Prop> SupportedLockProp::Clone() const
+void SupportedLockProp::WriteRecord(NamespaceXmlWriter& writer, const LockEntry& entry)
 {
-    return std::make_unique<SupportedLockProp>(*this);
+    writer.StartElement(kDav, "lockentry");
+    WriteWord(writer, "lockscope", entry.lockScope);
+    WriteWord(writer, "locktype", entry.lockType);
+    writer.EndElement(kDav, "lockentry");
 }
 
-std::unique_ptr<PropertyValue> SupportedLockProp::CreatePropertyValue() const
+void SupportedLockProp::DumpRecord(std::ostream& out, const LockEntry& entry)
 {
-    return std::make_unique<SupportedLockPropertyValue>(m_lockEntries);
-}
-
-void SupportedLockProp::Write(NamespaceXmlWriter& writer) const
-{
-    writer.StartElement(kDav, "supportedlock");
-    for (const LockEntry& entry : m_lockEntries) {
-        writer.StartElement(kDav, "lockentry");
-        WriteWord(writer, "lockscope", entry.lockScope);
-        WriteWord(writer, "locktype", entry.lockType);
-        writer.EndElement(kDav, "lockentry");
-    }
-    writer.EndElement(kDav, "supportedlock");
-}
-
-void SupportedLockProp::Dump(std::ostream& out) const
-{
-    Prop::Dump(out);
-    for (size_t i = 0; i < m_lockEntries.size(); ++i) {
-        out << "lockEntries[" << i << "] = ";
-        DumpEntry(out, m_lockEntries[i]);
-        out << '\n';
-    }
+    out << " = ";
+    DumpEntry(out, entry);
 }
 
 std::unique_ptr<Prop> NewLockDiscoveryProp(const NamespaceName& name)

@@ -73,10 +73,59 @@ private:
     bool m_isValid = false;
 };
 
-class LockDiscoveryProp : public Prop {
+// What the two lock properties share: the list of records they read, its
+// copy, the property value made from it and the writing of the list.
+// Derived writes one record with WriteRecord and dumps one with DumpRecord.
+template <class Derived, class Record, class Value>
+class LockListProp : public Prop {
 public:
-    LockDiscoveryProp() : Prop(NamespaceName()) {}
-    explicit LockDiscoveryProp(NamespaceName name) : Prop(std::move(name)) {}
+    using Prop::Prop;
+
+    bool HasValue() const override { return !m_records.empty(); }
+    std::unique_ptr<Prop> Clone() const override
+    {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    std::unique_ptr<PropertyValue> CreatePropertyValue() const override { return std::make_unique<Value>(m_records); }
+    void Write(NamespaceXmlWriter& writer) const override
+    {
+        writer.StartElement("DAV:", Derived::kLocalName);
+        for (const Record& record : m_records)
+            Derived::WriteRecord(writer, record);
+        writer.EndElement("DAV:", Derived::kLocalName);
+    }
+    void Dump(std::ostream& out) const override
+    {
+        Prop::Dump(out);
+        for (size_t i = 0; i < m_records.size(); ++i) {
+            out << Derived::kDumpName << '[' << i << ']';
+            Derived::DumpRecord(out, m_records[i]);
+            out << '\n';
+        }
+    }
+
+protected:
+    // Notes the text and, on the property's own element, its depth; answers
+    // that depth, from which the parsers count.
+    int32_t Enter(const NamespaceName& name, const std::string& text, int32_t depth)
+    {
+        if (name == m_nsName)
+            m_depth = depth;
+        m_stringValue += text;
+        return m_depth;
+    }
+
+    std::vector<Record> m_records;
+    int32_t m_depth = 0;
+};
+
+class LockDiscoveryProp : public LockListProp<LockDiscoveryProp, ActiveLock, LockDiscoveryPropertyValue> {
+public:
+    static constexpr const char* kLocalName = "lockdiscovery";
+    static constexpr const char* kDumpName = "activeLocks";
+
+    LockDiscoveryProp() : LockListProp(NamespaceName()) {}
+    explicit LockDiscoveryProp(NamespaceName name) : LockListProp(std::move(name)) {}
     // Copies name, text and locks; never an owner capture in progress.
     LockDiscoveryProp(const LockDiscoveryProp& other);
     LockDiscoveryProp& operator=(const LockDiscoveryProp& other);
@@ -85,40 +134,36 @@ public:
     bool StartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes, const std::string& text,
                       int32_t depth) override;
     bool EndElement(const NamespaceName& name, const std::string& text, int32_t depth) override;
-    bool HasValue() const override { return !m_activeLocks.empty(); }
-    std::unique_ptr<Prop> Clone() const override;
-    std::unique_ptr<PropertyValue> CreatePropertyValue() const override;
-    void Write(NamespaceXmlWriter& writer) const override;
-    void Dump(std::ostream& out) const override;
 
-    const std::vector<ActiveLock>& ActiveLocks() const { return m_activeLocks; }
+    // The last is the lock being read while parsing.
+    const std::vector<ActiveLock>& ActiveLocks() const { return m_records; }
+
+    static void WriteRecord(NamespaceXmlWriter& writer, const ActiveLock& lock);
+    static void DumpRecord(std::ostream& out, const ActiveLock& lock);
 
 private:
-    std::vector<ActiveLock> m_activeLocks; // the last is the lock being read
     std::unique_ptr<XmlProp> m_ownerCapture;
-    int32_t m_depth = 0;
     int32_t m_skipDepth = -1; // depth of an unknown activelock child being skipped
     bool m_inLockScope = false;
     bool m_inLockType = false;
 };
 
-class SupportedLockProp : public Prop {
+class SupportedLockProp : public LockListProp<SupportedLockProp, LockEntry, SupportedLockPropertyValue> {
 public:
-    explicit SupportedLockProp(NamespaceName name) : Prop(std::move(name)) {}
+    static constexpr const char* kLocalName = "supportedlock";
+    static constexpr const char* kDumpName = "lockEntries";
+
+    explicit SupportedLockProp(NamespaceName name) : LockListProp(std::move(name)) {}
 
     bool StartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes, const std::string& text,
                       int32_t depth) override;
     bool EndElement(const NamespaceName& name, const std::string& text, int32_t depth) override;
-    bool HasValue() const override { return !m_lockEntries.empty(); }
-    std::unique_ptr<Prop> Clone() const override;
-    std::unique_ptr<PropertyValue> CreatePropertyValue() const override;
-    void Write(NamespaceXmlWriter& writer) const override;
-    void Dump(std::ostream& out) const override;
-    virtual void GetLockEntries(std::vector<LockEntry>& out) const { out = m_lockEntries; }
+    virtual void GetLockEntries(std::vector<LockEntry>& out) const { out = m_records; }
+
+    static void WriteRecord(NamespaceXmlWriter& writer, const LockEntry& entry);
+    static void DumpRecord(std::ostream& out, const LockEntry& entry);
 
 private:
-    std::vector<LockEntry> m_lockEntries;
-    int32_t m_depth = 0;
     bool m_inLockScope = false;
     bool m_inLockType = false;
     std::string m_currentScope;

@@ -1,10 +1,10 @@
 #include "Workgroup/Carrowick/app/testing/ProgramSupport.h"
 
+#include "Platform/Win32/Paths.h"
 #include "Workgroup/Carrowick/KestrumBinding.h"
 #include "Workgroup/Carrowick/WorkflowFile.h"
-#include "Workgroup/Kestrum/transport/Ravelin.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapper.h"
 #include "Workgroup/Testing/TestFiles.h"
-#include "Platform/Win32/Paths.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -198,6 +198,13 @@ void RunningProgram::Write(const std::string& text)
             return;
         done += static_cast<size_t>(n);
     }
+}
+
+void RunningProgram::CloseInput()
+{
+    if (m_input >= 0)
+        ::close(m_input);
+    m_input = -1;
 }
 
 bool RunningProgram::WaitForError(const std::string& text, std::chrono::seconds limit)

@@ -58,6 +58,8 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     void Write(const std::string& text);
+    // Ends the program's input: what it reads next is the end of it.
+    void CloseInput();
     // Waits until stderr holds text or the program ended; true when it holds it.
     bool WaitForError(const std::string& text, std::chrono::seconds limit);
     // Waits for the end; false when the program still runs after limit.

@@ -3,11 +3,11 @@
 // a temporary folder, with the client library and its transport installed.
 #pragma once
 
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
 #include "Workgroup/Carrowick/app/testing/ProgramSupport.h"
 #include "Workgroup/Shared/SharedTestSupport.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
-#include "Platform/Win32/Paths.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 

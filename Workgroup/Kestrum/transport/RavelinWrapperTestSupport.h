@@ -3,7 +3,7 @@
 // per test process.
 #pragma once
 
-#include "Workgroup/Kestrum/transport/Ravelin.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapper.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,11 +1,11 @@
 #include "Workgroup/Kestrum/transport/HttpTransport.h"
-#include "Workgroup/Kestrum/transport/Ravelin.h"
-#include "Workgroup/Kestrum/transport/RavelinTestSupport.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapper.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapperTestSupport.h"
 
+#include "Platform/Win32/FakeOpener.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
 #include "Workgroup/Testing/LoopbackServers.h"
 #include "Workgroup/Testing/TestFiles.h"
-#include "Platform/Win32/FakeOpener.h"
 
 #include <gtest/gtest.h>
 #include <openssl/x509_vfy.h>
@@ -301,13 +301,18 @@ TEST_F(RavelinTest, SelfSignedCertificateIsDecidedByTheCallback)
     }
 }
 
+// Without a program that shows dialogs the answer (one byte) is "do not
+// trust"; a record shorter than its 20 bytes is refused.
 TEST_F(RavelinTest, CertificateDialogAnswersDoNotTrust)
 {
     RavelinTransport transport;
     const int32_t request[5] = {20, 0, 0, 0, 18};
-    int32_t answer = 7;
-    EXPECT_EQ(transport.DoCertificteErrorDialog(request, &answer), 0);
-    EXPECT_EQ(answer, 0);
+    uint8_t answer[2] = {7, 7};
+    EXPECT_EQ(transport.DoCertificteErrorDialog(request, answer), 0);
+    EXPECT_EQ(answer[0], 0);
+    EXPECT_EQ(answer[1], 7);
+    const int32_t cut[5] = {16, 0, 0, 0, 18};
+    EXPECT_NE(transport.DoCertificteErrorDialog(cut, answer), 0);
 }
 
 TEST_F(RavelinTest, BrowserGetsTheUrlAsOneArgumentWithoutAShell)

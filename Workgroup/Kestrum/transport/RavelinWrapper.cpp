@@ -1,13 +1,12 @@
-#include "Workgroup/Kestrum/transport/Ravelin.h"
+#include "Workgroup/Kestrum/transport/RavelinWrapper.h"
 
-#include "Workgroup/Shared/FileUtilities.h"
+#include "Platform/Win32/Files.h"
 #include "Platform/Win32/Modules.h"
 #include "Platform/Win32/Paths.h"
+#include "Platform/Win32/Security.h"
 #include "Platform/Win32/VersionStamp.h"
 #include "Workgroup/Kestrum/settings/SpecialFolders.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "Workgroup/Shared/FileUtilities.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,30 +53,19 @@ bool IsSecondGeneration(int32_t version) { return version >= 1 && version <= 6; 
 
 // Only a regular file of ours (or root's) that no one else may write may
 // become the component.
-bool MayInstallUpdate(const std::string& path)
-{
-    struct stat st{};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    if (st.st_uid != geteuid() && st.st_uid != 0)
-        return false;
-    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
 void InstallPendingUpdate(const std::string& path)
 {
     std::string pending = path + ".tmp";
-    struct stat st{};
-    if (lstat(pending.c_str(), &st) != 0)
+    if (win32::GetFileAttributesA(pending.c_str()) == win32::INVALID_FILE_ATTRIBUTES)
         return;
-    if (!MayInstallUpdate(pending)) {
+    if (!win32::IsFileGuardedFromOthers(pending.c_str())) {
         g_refusedUpdate = pending;
         std::fprintf(stderr, "Kestrum: the waiting update %s is not installed: it must be owned by this user or root "
                              "and writable by no one else\n", pending.c_str());
         return;
     }
-    std::remove(path.c_str());
-    std::rename(pending.c_str(), path.c_str()); // failures leave things as they are
+    // A failure leaves things as they are.
+    (void)win32::MoveFileExA(pending.c_str(), path.c_str(), win32::MOVEFILE_REPLACE_EXISTING);
 }
 
 int32_t LowestMinor(int32_t version)

@@ -1,4 +1,4 @@
-// Ravelin: loads the web transport component "VeltraneWeb.dll", makes one
+// The wrapper Ravelin: loads the web transport component "VeltraneWeb.dll", makes one
 // instance per wrapper and forwards each operation to it inside a call
 // guard that keeps the working folder and the termination handler, and
 // turns any error raised inside the component into status 10.

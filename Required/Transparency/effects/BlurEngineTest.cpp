@@ -1,0 +1,245 @@
+#include "Required/Transparency/effects/BlurEngine.h"
+
+#include "Required/Transparency/effects/BlurKernels.h"
+
+#include "Required/Transparency/effects/EffectsTestSupport.h"
+
+#include "Platform/Win32/GlobalMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace transparency;
+using namespace transparency::test;
+
+// The available memory the engine sees, and how often it looked.
+uint64_t gAvailable = 0;
+int gReadings = 0;
+uint64_t Available()
+{
+    ++gReadings;
+    return gAvailable;
+}
+
+// Blurs with work buffers of about `each` bytes (0: as much as the machine
+// has); images are made beforehand, with the machine's memory.
+int32_t BlurWithin(uint64_t each, XPBlurImage* source, XPBlurImage* destination, float radius, int32_t flags = 0)
+{
+    gAvailable = 4 * each;
+    gReadings = 0;
+    if (each)
+        win32::SetAvailPhysicalMemSource(&Available);
+    int32_t result = XPBlurMask(source, destination, radius, flags);
+    win32::SetAvailPhysicalMemSource(nullptr);
+    return result;
+}
+
+using BlurEngine = ::testing::Test;
+
+// An image that records the rectangles written to it.
+class RecordingImage : public XPMemoryImage {
+public:
+    using XPMemoryImage::XPMemoryImage;
+    int32_t WriteRows(const XPRect& rect, const uint8_t* buffer) override
+    {
+        writes.push_back(rect);
+        return XPMemoryImage::WriteRows(rect, buffer);
+    }
+    std::vector<XPRect> writes;
+};
+
+XPImageRef Recording(int32_t width, int32_t height)
+{
+    BlitwellRef space = Gray();
+    return XPImageRef(new RecordingImage(BlitwellRef(blitwell::NewImageAlloc({0, 0, width, height}, space.Get(), 8))));
+}
+
+Pixels Blurred(const Pixels& in, int32_t width, int32_t height, float radius, uint64_t each = 0)
+{
+    XPImageRef src = MemoryImage(width, height);
+    XPImageRef dst = MemoryImage(width, height);
+    WriteAll(src.Get(), in);
+    EXPECT_EQ(BlurWithin(each, src.Get(), dst.Get(), radius), kBlurOK);
+    return ReadAll(dst.Get());
+}
+
+TEST_F(BlurEngine, TinyRadiusCopies)
+{
+    const Pixels noise = Noise(61, 17, 5);
+    EXPECT_EQ(Blurred(noise, 61, 17, 0.05f), noise);
+    EXPECT_EQ(Blurred(noise, 61, 17, 0.0f), noise);
+}
+
+TEST_F(BlurEngine, ConstantStaysConstantInEveryMode)
+{
+    const float radii[] = {0.05f, 0.5f, 1.0f, 2.2f, 5.0f, 20.0f, 59.9f, 60.0f, 150.0f};
+    for (float r : radii) {
+        for (int value : {0, 1, 127, 254, 255}) {
+            SCOPED_TRACE(::testing::Message() << "radius " << r << " value " << value);
+            const Pixels flat(37 * 23, uint8_t(value));
+            EXPECT_EQ(Blurred(flat, 37, 23, r), flat);
+        }
+    }
+}
+
+int32_t RadiusSum(float r)
+{
+    int32_t radii[kMaxBoxRadii], count = 0, sum = 0;
+    BuildBoxRadii(r, radii, &count, false);
+    for (int32_t k = 0; k < count; ++k)
+        sum += radii[k];
+    return sum;
+}
+
+// The padding of a band in the mode the radius gets with plenty of memory.
+int32_t BandPad(float r)
+{
+    int32_t weights[2 * kMaxKernelBuildHalfWidth + 1], n = 0;
+    if (BuildSmallKernel(r, weights, &n))
+        return n;
+    return r < kColumnRowRadius ? RadiusSum(r) : 0;
+}
+
+TEST_F(BlurEngine, ModeFollowsRadiusAndMemory)
+{
+    // Square boxes write row bands, once each with plenty of memory; the
+    // column mode first writes its column bands over the full height, then
+    // the rows again.
+    const int32_t w = 100, h = 40;
+    const uint64_t bandWidth = uint64_t(w + 2 * RadiusSum(59.9f));
+    const uint64_t pad = 2 * uint64_t(RadiusSum(59.9f));
+    struct Case {
+        float radius;
+        uint64_t each; // 0: plenty
+        bool columnsFirst;
+    } cases[] = {
+        {59.9f, 0, false},
+        {60.0f, 0, true},
+        // Room for fewer than two output rows sends 59.9 down the columns too.
+        {59.9f, bandWidth * (pad + 1), true},
+        {59.9f, bandWidth * (pad + 2), false},
+    };
+    const Pixels noise = Noise(w, h, 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.radius << " " << c.each);
+        XPImageRef src = MemoryImage(w, h);
+        WriteAll(src.Get(), noise);
+        XPImageRef dst = Recording(w, h);
+        ASSERT_EQ(BlurWithin(c.each, src.Get(), dst.Get(), c.radius), kBlurOK);
+        const auto& writes = static_cast<RecordingImage*>(dst.Get())->writes;
+        ASSERT_FALSE(writes.empty());
+        EXPECT_EQ(writes.size() >= 2 && writes.front().Height() == h, c.columnsFirst) << writes.size();
+    }
+}
+
+TEST_F(BlurEngine, BandsJoinWithoutSeams)
+{
+    // The same blur with plenty of memory and with room for a few rows per
+    // band gives the same bytes, in every mode, in place or not.
+    const int32_t w = 200, h = 150;
+    const Pixels noise = Noise(w, h, 3);
+    for (float r : {1.0f, 2.2f, 5.0f, 20.0f, 60.0f}) {
+        const Pixels whole = Blurred(noise, w, h, r);
+        const int32_t pad = BandPad(r);
+        const uint64_t bandWidth = uint64_t(w + 2 * pad);
+        for (uint64_t rows : {uint64_t(2 * pad + 3), uint64_t(2 * pad + 17)}) {
+            SCOPED_TRACE(::testing::Message() << "radius " << r << " rows " << rows);
+            EXPECT_EQ(Blurred(noise, w, h, r, bandWidth * rows), whole);
+            XPImageRef same = MemoryImage(w, h);
+            WriteAll(same.Get(), noise);
+            ASSERT_EQ(BlurWithin(bandWidth * rows, same.Get(), same.Get(), r), kBlurOK);
+            EXPECT_EQ(ReadAll(same.Get()), whole) << "in place";
+        }
+    }
+}
+
+TEST_F(BlurEngine, ChannelsBlurApart)
+{
+    const int32_t w = 45, h = 31;
+    std::vector<Pixels> planes;
+    for (uint32_t c = 0; c < 4; ++c)
+        planes.push_back(Noise(w, h, 100 + c));
+    Pixels interleaved(size_t(w * h * 4));
+    for (size_t i = 0; i < size_t(w * h); ++i)
+        for (size_t c = 0; c < 4; ++c)
+            interleaved[i * 4 + c] = planes[c][i];
+    for (float r : {1.0f, 5.0f, 60.0f}) {
+        SCOPED_TRACE(r);
+        XPImageRef src = MemoryImage(w, h, Cmyk());
+        XPImageRef dst = MemoryImage(w, h, Cmyk());
+        WriteAll(src.Get(), interleaved);
+        ASSERT_EQ(XPBlurMask(src.Get(), dst.Get(), r, 0), kBlurOK);
+        const Pixels out = ReadAll(dst.Get());
+        for (size_t c = 0; c < 4; ++c) {
+            const Pixels alone = Blurred(planes[c], w, h, r);
+            bool same = true;
+            for (size_t i = 0; i < size_t(w * h); ++i)
+                same = same && out[i * 4 + c] == alone[i];
+            EXPECT_TRUE(same) << "channel " << c;
+        }
+    }
+}
+
+TEST_F(BlurEngine, TrackedBoundsCoverTheNonZeroOutput)
+{
+    const int32_t w = 300, h = 200;
+    Pixels blob(size_t(w * h), 0);
+    for (int32_t y = 120; y < 130; ++y)
+        for (int32_t x = 40; x < 47; ++x)
+            blob[size_t(y * w + x)] = 255;
+    for (float r : {1.0f, 5.0f, 60.0f}) {
+        SCOPED_TRACE(r);
+        // Small bands: most are all zero and must leave the bounds alone.
+        XPImageRef src = MemoryImage(w, h);
+        WriteAll(src.Get(), blob);
+        XPImageRef dst = DiskImage(w, h);
+        ASSERT_EQ(BlurWithin(uint64_t(w + 500) * 260, src.Get(), dst.Get(), r, kBlurTrackBounds), kBlurOK);
+        ASSERT_TRUE(dst->HasChangedBounds());
+        XPRect recorded;
+        dst->GetChangedBounds(&recorded);
+        // The recorded rectangle is the bounding box of what the blur wrote.
+        const Pixels out = Blurred(blob, w, h, r);
+        XPRect expected{w, h, 0, 0};
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                if (out[size_t(y * w + x)])
+                    expected = {std::min(expected.left, x), std::min(expected.top, y),
+                                std::max(expected.right, x + 1), std::max(expected.bottom, y + 1)};
+        EXPECT_EQ(recorded, expected);
+        XPRect bounds;
+        dst->GetBounds(&bounds);
+        EXPECT_EQ(bounds, (XPRect{0, 0, expected.right - expected.left, expected.bottom - expected.top}));
+    }
+    XPImageRef zero = MemoryImage(50, 50);
+    XPImageRef dst = DiskImage(50, 50);
+    ASSERT_EQ(XPBlurMask(zero.Get(), dst.Get(), 5.0f, kBlurTrackBounds), kBlurOK);
+    XPRect empty;
+    dst->GetChangedBounds(&empty);
+    EXPECT_TRUE(empty.IsEmpty()) << "all-zero output gives empty bounds";
+}
+
+TEST_F(BlurEngine, TooLittleMemoryForOnePaddedRow)
+{
+    // Room for less than one row of output at every divisor: the driver
+    // measures twice per try and gives up after the fourth.
+    XPImageRef src = MemoryImage(1000, 50);
+    XPImageRef dst = MemoryImage(1000, 50);
+    EXPECT_EQ(BlurWithin(300, src.Get(), dst.Get(), 5.0f), kBlurOutOfMemory);
+    EXPECT_EQ(gReadings, 8);
+}
+
+TEST_F(BlurEngine, RefusesMismatchedImages)
+{
+    XPImageRef a = MemoryImage(20, 10);
+    XPImageRef b = MemoryImage(20, 11);
+    XPImageRef c = MemoryImage(20, 10, Cmyk());
+    EXPECT_EQ(XPBlurMask(a.Get(), b.Get(), 5.0f, 0), kBlurOtherFailure);
+    EXPECT_EQ(XPBlurMask(a.Get(), c.Get(), 5.0f, 0), kBlurOtherFailure);
+    EXPECT_EQ(XPBlurMask(a.Get(), a.Get(), -1.0f, 0), kBlurOtherFailure);
+    EXPECT_EQ(XPBlurMask(nullptr, a.Get(), 1.0f, 0), kBlurOtherFailure);
+}
+
+} // namespace
