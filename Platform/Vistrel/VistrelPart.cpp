@@ -24,64 +24,6 @@ constexpr ImplementationID kEditboxScrapSuiteImpl{0xfe5e};
 constexpr ImplementationID kHostClipboardImpl{0xfea1};
 constexpr ImplementationID kPasteboardDataImpl{0xfea7};
 
-constexpr size_t kMaxWidgets = 1024;
-
-struct WidgetSpec {
-    ClassID cls;
-    WidgetID id;
-    uint32_t flags = 0;
-    std::string text;
-};
-struct ViewSpec {
-    ClassID dialogClass;
-    WidgetID dialogID;
-    uint16_t width = 0, height = 0;
-    std::string title;
-    std::vector<WidgetSpec> widgets;
-};
-
-// Reads the view resource; false for bytes that are cut or out of bounds.
-bool ParseView(const std::vector<uint8_t>& b, ViewSpec& v)
-{
-    size_t at = 0;
-    auto u32 = [&](uint32_t& x) {
-        if (b.size() - at < 4)
-            return false;
-        x = uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-        at += 4;
-        return true;
-    };
-    auto u16 = [&](uint16_t& x) {
-        if (b.size() - at < 2)
-            return false;
-        x = uint16_t(b[at] | b[at + 1] << 8);
-        at += 2;
-        return true;
-    };
-    auto str8 = [&](std::string& s) {
-        if (b.size() - at < 1 || b.size() - at - 1 < b[at])
-            return false;
-        s.assign(reinterpret_cast<const char*>(&b[at + 1]), b[at]);
-        at += 1 + b[at];
-        return true;
-    };
-    uint32_t cls = 0, id = 0, count = 0;
-    if (!u32(cls) || !u32(id) || !u16(v.width) || !u16(v.height) || !str8(v.title) || !u32(count) || count > kMaxWidgets)
-        return false;
-    v.dialogClass = ClassID(cls);
-    v.dialogID = WidgetID(id);
-    for (uint32_t i = 0; i < count; ++i) {
-        WidgetSpec w;
-        uint32_t c = 0, wid = 0;
-        if (!u32(c) || !u32(wid) || !u32(w.flags) || !str8(w.text))
-            return false;
-        w.cls = ClassID(c);
-        w.id = WidgetID(wid);
-        v.widgets.push_back(std::move(w));
-    }
-    return at == b.size();
-}
-
 ZelString Localized(const std::string& text, uint32_t flags)
 {
     ZelString s(text);
@@ -339,7 +281,7 @@ public:
         const host::PlugInResource* r = host->FindLocalized(spec.plugin, spec.type, spec.id);
         const auto* raw = r ? std::get_if<zelres::RawResource>(&r->content) : nullptr;
         ViewSpec view;
-        if (!raw || !ParseView(raw->bytes, view))
+        if (!raw || !ParseViewResource(raw->bytes, view))
             return nullptr;
         InterfacePtr<IDialog> dialog(CreateObjectTyped<IDialog>(view.dialogClass));
         InterfacePtr<IPanelControlData> panel(dialog, IPanelControlData::kDefaultIID);
@@ -366,6 +308,47 @@ public:
 };
 
 } // namespace
+
+bool ParseViewResource(const std::vector<uint8_t>& b, ViewSpec& v)
+{
+    size_t at = 0;
+    auto u32 = [&](uint32_t& x) {
+        if (b.size() - at < 4)
+            return false;
+        x = uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+        at += 4;
+        return true;
+    };
+    auto u16 = [&](uint16_t& x) {
+        if (b.size() - at < 2)
+            return false;
+        x = uint16_t(b[at] | b[at + 1] << 8);
+        at += 2;
+        return true;
+    };
+    auto str8 = [&](std::string& s) {
+        if (b.size() - at < 1 || b.size() - at - 1 < b[at])
+            return false;
+        s.assign(reinterpret_cast<const char*>(&b[at + 1]), b[at]);
+        at += 1 + b[at];
+        return true;
+    };
+    uint32_t cls = 0, id = 0, count = 0;
+    if (!u32(cls) || !u32(id) || !u16(v.width) || !u16(v.height) || !str8(v.title) || !u32(count) || count > kMaxWidgets)
+        return false;
+    v.dialogClass = ClassID(cls);
+    v.dialogID = WidgetID(id);
+    for (uint32_t i = 0; i < count; ++i) {
+        WidgetSpec w;
+        uint32_t c = 0, wid = 0;
+        if (!u32(c) || !u32(wid) || !u32(w.flags) || !str8(w.text))
+            return false;
+        w.cls = ClassID(c);
+        w.id = WidgetID(wid);
+        v.widgets.push_back(std::move(w));
+    }
+    return at == b.size();
+}
 
 bool DialogScript::Take(const std::string& title, DialogAnswer& answer)
 {

@@ -13,6 +13,25 @@
 
 namespace vistrel {
 
+// A view resource as read (the layout is in VistrelInterfaces.h).
+struct WidgetSpec {
+    ClassID cls;
+    WidgetID id;
+    uint32_t flags = 0; // bit 0: the text is a key
+    std::string text;
+};
+struct ViewSpec {
+    ClassID dialogClass;
+    WidgetID dialogID;
+    uint16_t width = 0, height = 0;
+    std::string title;
+    std::vector<WidgetSpec> widgets;
+};
+constexpr size_t kMaxWidgets = 1024;
+
+// False for bytes that are cut, too many widgets, or bytes left over.
+bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewSpec& view);
+
 // One scripted answer: the dialog it is for (its translated title; empty:
 // any), the texts to type into widgets by ID, and the button to press.
 struct DialogAnswer {

@@ -478,6 +478,56 @@ void DataBase::EndTransaction()
         m_sink->ChangesEnded(*this, std::move(set));
 }
 
+std::vector<UID> DataBase::CopyObjects(DataBase& from, const std::vector<UID>& uids)
+{
+    for (UID uid : uids)
+        if (!from.Find(uid) || !m_model.Layout(from.GetClass(uid)))
+            return {};
+    from.WriteBackAll(); // what the source's live objects hold now
+    UIDFixUpTable fixUp;
+    std::vector<UID> copies;
+    copies.reserve(uids.size());
+    for (UID uid : uids) {
+        const UID copy = NewUID(from.GetClass(uid));
+        fixUp[uid] = copy;
+        copies.push_back(copy);
+    }
+    for (size_t i = 0; i < uids.size(); ++i) {
+        const ClassLayout* layout = m_model.Layout(from.GetClass(uids[i]));
+        Boss* boss = nullptr;
+        Record* source = from.Find(uids[i]);
+        if (!source->boss)
+            source->boss = m_model.CreateBoss(source->cls, &from, uids[i]);
+        else
+            source->boss->AddRef();
+        boss = source->boss;
+        if (!boss)
+            continue;
+        for (size_t slot = 0; slot < layout->slots.size(); ++slot) {
+            const ImplementationSlot& s = layout->slots[slot];
+            if (!s.readWrite || !FindSection(source->data, s.id).found || !boss->Build(slot))
+                continue;
+            std::vector<uint8_t> bytes;
+            MemoryStream stream(&bytes);
+            stream.SetDataBase(this);
+            stream.SetUIDFixUp(&fixUp);
+            if (!boss->TransferSlot(slot, &stream))
+                continue;
+            Record* target = Find(copies[i]);
+            SetSection(target->data, s.id, &bytes);
+            if (m_recording) { // after its creation, so a redo makes the object and then fills it
+                StoredChange c(StoredChange::kSection, copies[i], target->cls, s.id);
+                c.hasAfter = true;
+                c.after = std::move(bytes);
+                m_changes.changes.push_back(std::move(c));
+            }
+        }
+        boss->Release(); // the source's boss goes again when nothing else holds it
+    }
+    m_modified = true;
+    return copies;
+}
+
 bool DataBase::StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t>& out) const
 {
     const uint32_t i = uid.Get();

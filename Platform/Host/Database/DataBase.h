@@ -124,6 +124,15 @@ public:
     // Writes every dirty object back into its record.
     void WriteBackAll();
 
+    // Copies objects of another database into this one under new UIDs (in
+    // the running change set, if any): each persistent implementation is
+    // read in the source and written here through a stream whose fix-up
+    // table maps every copied UID to its copy, so references among the
+    // copied objects follow them and references to others stay as they were.
+    // The new UIDs in the order given; empty (and nothing made) when a UID
+    // is unknown or its class cannot be made here.
+    std::vector<UID> CopyObjects(DataBase& from, const std::vector<UID>& uids);
+
     // The stored section of an implementation of a UID (tests, diagnostics).
     bool StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t>& out) const;
     // Bosses alive (referenced or kept for their changes).

@@ -103,6 +103,37 @@ TEST_F(DataBaseTest, SavedDocumentReopensWithTheSameRecordsAndBytes)
     EXPECT_EQ(ReadAll(Path("b.doc")), bytes) << "what was read is written back unchanged";
 }
 
+// The plug-in's data format as its resources would give it.
+class Schemas final : public host::SchemaSource {
+public:
+    explicit Schemas(int16_t major) : m_major(major) {}
+    VersionID CurrentVersion(ImplementationID) const override { return {PluginID(0xfe00), m_major, 0}; }
+
+private:
+    int16_t m_major;
+};
+
+TEST_F(DataBaseTest, ReadWriteSeesTheFormatItsDataWereWrittenIn)
+{
+    const Schemas old(3), now(4);
+    {
+        host::DataBase db(m_model, ClassID(0xfe72), &old);
+        const UID uid = db.NewUID(kItemBoss);
+        InterfacePtr<IItem>(&db, uid, IItem::kDefaultIID)->SetValue(1);
+        ASSERT_TRUE(db.SaveAs(SysFile(Path("old.doc"))));
+    }
+    std::string error;
+    auto db = DataBase::Open(m_model, SysFile(Path("old.doc")), &now, &error);
+    ASSERT_TRUE(db) << error;
+    ASSERT_TRUE(InterfacePtr<IItem>(db.get(), UID(2), IItem::kDefaultIID));
+    EXPECT_EQ(gLastReadVersion, (VersionID{PluginID(0xfe00), 3, 0})) << "as written, not as now";
+    InterfacePtr<IItem>(db.get(), UID(2), IItem::kDefaultIID)->SetValue(2);
+    ASSERT_TRUE(db->SaveAs(SysFile(Path("new.doc"))));
+    auto again = DataBase::Open(m_model, SysFile(Path("new.doc")), &now, &error);
+    ASSERT_TRUE(InterfacePtr<IItem>(again.get(), UID(2), IItem::kDefaultIID));
+    EXPECT_EQ(gLastReadVersion.major, 4) << "saved again: the current format";
+}
+
 TEST_F(DataBaseTest, DamagedFilesAreRefusedWithTheirReason)
 {
     auto db = Make(4);
@@ -178,6 +209,29 @@ TEST_F(DataBaseTest, AChangeSetHoldsWhatChangedAndPutsEitherSideBack)
     EXPECT_EQ(now, after);
     EXPECT_EQ(InterfacePtr<IItem>(db.get(), created, IItem::kDefaultIID)->Value(), 77);
     EXPECT_FALSE(db->IsValidUID(UID(7)));
+}
+
+TEST_F(DataBaseTest, CopiedObjectsKeepTheirReferencesToEachOther)
+{
+    auto source = Make(5); // item k links to item k-1 (UIDs 2..6)
+    auto target = Make(2); // UIDs 2, 3 taken already
+    target->BeginChanges("Paste");
+    const std::vector<UID> copies = target->CopyObjects(*source, {UID(4), UID(5), UID(6)});
+    host::ChangeSet set = target->EndChanges();
+    ASSERT_EQ(copies.size(), 3u);
+    auto item = [&](UID uid) { return InterfacePtr<IItem>(target.get(), uid, IItem::kDefaultIID); };
+    EXPECT_EQ(item(copies[2])->Value(), 5);
+    EXPECT_EQ(item(copies[2])->Text().GetUTF8(), "item 5");
+    EXPECT_EQ(item(copies[2])->Link(), copies[1]) << "a reference among the copied objects follows them";
+    EXPECT_EQ(item(copies[1])->Link(), copies[0]);
+    EXPECT_EQ(item(copies[0])->Link(), UID(3)) << "one to an object not copied stays as it was";
+    EXPECT_EQ(InterfacePtr<IItem>(source.get(), UID(6), IItem::kDefaultIID)->Link(), UID(5)) << "the source is unchanged";
+
+    target->Apply(set, true);
+    EXPECT_FALSE(target->IsValidUID(copies[0]));
+    target->Apply(set, false);
+    EXPECT_EQ(item(copies[2])->Link(), copies[1]) << "redone whole";
+    EXPECT_TRUE(target->CopyObjects(*source, {UID(99)}).empty());
 }
 
 TEST_F(DataBaseTest, TheValue32NamesTheDatabaseWhileItIsOpen)

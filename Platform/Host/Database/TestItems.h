@@ -32,6 +32,7 @@ constexpr ImplementationID kNoteImpl{0xfe71};
 
 inline int gItemsBuilt = 0;
 inline int gItemsRead = 0;
+inline VersionID gLastReadVersion; // the format the last read item was written in
 
 class CItem : public CZelImplementation<IItem> {
 public:
@@ -56,8 +57,10 @@ public:
     }
     void ReadWrite(IZelStream* s, ImplementationID)
     {
-        if (s->IsReading())
+        if (s->IsReading()) {
             ++gItemsRead;
+            gLastReadVersion = s->GetVersion(kItemImpl);
+        }
         s->XferInt32(m_value);
         s->XferWideString(m_text);
         s->XferReference(m_link);

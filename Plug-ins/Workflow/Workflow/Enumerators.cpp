@@ -2,6 +2,7 @@
 // Each enumerator wraps one Kestrum enumeration, fetches the current entry's
 // fields lazily and copies them into host strings; Kestrum's texts are its
 // own storage, valid until the next fetch.
+#include "Plug-ins/Workflow/Workflow/CollectionURL.h"
 #include "Plug-ins/Workflow/Workflow/KestrumTables.h"
 #include "Plug-ins/Workflow/Workflow/WorkflowIDs.h"
 
@@ -123,18 +124,7 @@ public:
         CollectionState* s = Fetch();
         if (!s)
             return {};
-        std::string url = s->text1 ? s->text1 : "";
-        const size_t colon = url.find(':');
-        if (colon == std::string::npos) {
-            if (url.empty() || url[0] != '/')
-                url.insert(0, "/");
-            url.insert(0, m_base);
-        } else {
-            const size_t baseColon = m_base.find(':');
-            if (baseColon != std::string::npos && colon != baseColon)
-                url.replace(0, colon, m_base.substr(0, baseColon));
-        }
-        return Decoded(url);
+        return Decoded(CollectionMemberURL(m_base, s->text1 ? s->text1 : ""));
     }
     ZelString GetText6() override { return Fetch() ? Text(m_state->text6, false) : ZelString(); }
     ZelString GetText5() override { return Fetch() ? Text(m_state->text5) : ZelString(); }

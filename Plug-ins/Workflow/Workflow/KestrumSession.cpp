@@ -18,10 +18,8 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IGRUser.h"
 #include "Platform/Public/InterfacePtr.h"
-#include "Platform/Public/Zelcore.h"
 #include "Platform/Vistrel/CAlert.h"
 #include "Platform/Win32/Modules.h"
-#include "Platform/Win32/Paths.h"
 
 #include <cstring>
 #include <memory>

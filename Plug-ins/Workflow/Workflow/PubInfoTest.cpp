@@ -1,5 +1,6 @@
 // The placement-information writer: golden bytes that xmllint accepts, and
 // the safe form of its texts; the preview plan's resolution steps.
+#include "Plug-ins/Workflow/Workflow/CollectionURL.h"
 #include "Plug-ins/Workflow/Workflow/PubInfo.h"
 #include "Plug-ins/Workflow/Workflow/Previews.h"
 
@@ -116,6 +117,25 @@ TEST(Previews, TheFirstResolutionStepThatFitsTheBudget)
             EXPECT_EQ(p.rowBytes % 4, 0);
             EXPECT_LE(p.bytes, c.budget);
         }
+    }
+}
+
+TEST(CollectionMembers, PathsGetTheOpeningHostAndSchemesFollowTheOpeningOne)
+{
+    struct Case {
+        const char* base;
+        const char* listed;
+        const char* url;
+    } cases[] = {
+        {"http://srv:8080", "/dav/a.txt", "http://srv:8080/dav/a.txt"},
+        {"http://srv:8080", "dav/a.txt", "http://srv:8080/dav/a.txt"},      // a "/" inserted
+        {"https://srv", "http://srv/dav/a.txt", "https://srv/dav/a.txt"},    // the secure scheme of the opening URL
+        {"http://srv", "http://other/x", "http://other/x"},                  // same scheme length: kept
+        {"http://srv", "", "http://srv/"},                                   // past the end: an empty entry
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed);
+        EXPECT_EQ(CollectionMemberURL(c.base, c.listed), c.url);
     }
 }
 
