@@ -160,6 +160,7 @@ public:
     }
     bool16 IsDirty(ImplementationID) override { return kFalse; }
     ImplementationID ImplementationOf(IZelUnknown*) override { return kInvalidImpl; }
+    bool16 TransferImplementation(ImplementationID, IZelStream*) override { return kFalse; }
     IDataBase* db = nullptr;
     long count = 1;
     std::vector<std::string> calls;

@@ -33,6 +33,7 @@ public:
         calls.push_back({"impl", plugin.Get(), impl.Get(), readWrite != nullptr});
     }
     IClassInfo* QueryClassInfo(ClassID) override { return nullptr; }
+    IClassIterator* NewClassIterator(ZelIID) override { return nullptr; }
     void DeclareImplementationType(PluginID plugin, ImplementationID impl, ZelIID type) override
     {
         calls.push_back({"type", plugin.Get(), impl.Get() ^ type.Get(), false});
@@ -239,8 +240,9 @@ TEST_F(PlugInTest, OperationsSitInTheirSlots)
     CallSlot<void, PluginID, ImplementationID, ImplementationCreator, ImplementationDestroyer,
              ImplementationReadWriter>(&host.model, 4, PluginID(1), ImplementationID(3), &CreateNothing,
                                        &DestroyNothing, nullptr);
-    CallSlot<void, PluginID, ImplementationID, ZelIID>(&host.model, 6, PluginID(1), ImplementationID(3), ZelIID(5));
-    CallSlot<void, PluginID, ZelIID, ZelIID>(&host.model, 7, PluginID(1), ZelIID(8), ZelIID(5));
+    // Slot 5 answers class information, 6 a class iterator; 7 and 8 take interface types.
+    CallSlot<void, PluginID, ImplementationID, ZelIID>(&host.model, 7, PluginID(1), ImplementationID(3), ZelIID(5));
+    CallSlot<void, PluginID, ZelIID, ZelIID>(&host.model, 8, PluginID(1), ZelIID(8), ZelIID(5));
     ASSERT_EQ(host.model.calls.size(), 6u);
     EXPECT_EQ(host.model.calls[2], (Call{"boss", 1, 2, false}));
     EXPECT_EQ(host.model.calls[3], (Call{"impl", 1, 3, false}));

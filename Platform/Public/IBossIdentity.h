@@ -8,6 +8,7 @@
 #include "Platform/Public/IZelUnknown.h"
 
 class IDataBase;
+class IZelStream;
 
 class IBossIdentity : public IZelUnknown {
 public:
@@ -26,6 +27,10 @@ public:
     // slot 8: the implementation ID of one of this boss's objects; 0 when
     // the object is not one of them.
     virtual ImplementationID ImplementationOf(IZelUnknown* object) = 0;
+    // slot 9: runs the ReadWrite of the boss's implementation (built first)
+    // on the stream; kFalse when the class has no such persistent
+    // implementation, it cannot be built or its ReadWrite threw.
+    virtual bool16 TransferImplementation(ImplementationID impl, IZelStream* stream) = 0;
 
 protected:
     ~IBossIdentity() = default;

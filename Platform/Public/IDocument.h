@@ -8,6 +8,10 @@
 // whose root object is the document boss (class 0xe01: IDocument 0xe02,
 // ISubject 0x119, IHierarchy 0x2c04 with the spreads as children).
 //
+// A document's own workspace is an object of class 0x2202 in its database
+// (IDocument slot 15 names it); both kinds of workspace answer IWorkspace
+// (0x2201) and carry the workspace's swatch list (ISwatches.h).
+//
 // Document life is announced on the document's subject with the protocol
 // 0xe02 and the class of the command as the change: 0xe04 new, 0xe05 open,
 // 0xe06 close (sent before the document goes).
@@ -25,6 +29,7 @@ constexpr ClassID kOpenDocCmdBoss{0xe05};
 constexpr ClassID kCloseDocCmdBoss{0xe06};
 constexpr ClassID kDocFileHandlerBoss{0xe19};
 constexpr ClassID kSessionWorkspaceBoss{0x2201};
+constexpr ClassID kDocWorkspaceBoss{0x2202};
 constexpr ZelIID IID_IDOCUMENTPROTOCOL{0xe02};
 constexpr ZelIID IID_IMODELCHANGEPROTOCOL{0x110};
 
@@ -72,17 +77,38 @@ public:
     virtual IDataBase* GetDocDataBase() = 0;             // 8
     virtual void SetSysFile(const SysFile& file) = 0;    // 9: the host's (save as)
     virtual void SetReadOnly(bool16 readOnly) = 0;       // 10
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    // 15: the document's workspace (class 0x2202) in its database;
+    // kInvalidUID for a document saved before it had one.
+    virtual UID GetDocWorkSpace() = 0;
+    virtual void SetDocWorkSpace(UID workspace) = 0;     // 16: the host's, when the document is made
 
 protected:
     ~IDocument() = default;
 };
 
-// The host's utilities for the front document (0x832, on the utilities boss).
+// A workspace (the session's, class 0x2201, or a document's, 0x2202).
+class IWorkspace : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2201};
+
+protected:
+    ~IWorkspace() = default;
+};
+
+// The host's utilities for the front view and document (0x832, on the
+// utilities boss).
 class IFrontDocUtils : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x832};
-    virtual IDocument* QueryFrontDocument() = 0;         // 3: one reference, or null
-    virtual UIDRef GetFrontDocumentRef() = 0;            // 4: empty without documents
+    // 3: the view the user works in, one reference; null in a host without
+    // windows (this one).
+    virtual IZelUnknown* QueryFrontView() = 0;
+    virtual IDocument* QueryFrontDocument() = 0;         // 4: one reference, or null
+    virtual UIDRef GetFrontDocumentRef() = 0;            // 5: empty without documents
 
 protected:
     ~IFrontDocUtils() = default;

@@ -17,6 +17,18 @@ using ImplementationReadWriter = void (*)(IZelUnknown* object, IZelStream* strea
 // Answers a new boss holding one reference for the caller, or null.
 using BossCreator = IZelUnknown* (*)();
 
+// The classes that provide an interface (IObjectModel slot 6), in ascending
+// class ID; Next answers kInvalidClass after the last. The caller owns the
+// one reference it is handed.
+class IClassIterator : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfe07};
+    virtual ClassID Next() = 0; // slot 3
+
+protected:
+    ~IClassIterator() = default;
+};
+
 // What the model knows of one class once every plug-in is registered. The
 // object belongs to the model and lives as long as the class's definition;
 // AddRef and Release do nothing.
@@ -47,10 +59,13 @@ public:
     // slot 5: the class's information, or null when the class is not defined
     // or cannot be resolved (LastError says why).
     virtual IClassInfo* QueryClassInfo(ClassID cls) = 0;
-    // slot 6: the implementation's C++ interface type, named by that type's
+    // slot 6: a new iterator over the classes whose resolved interfaces
+    // include iid (parents' and add-ins' included); null when memory runs out.
+    virtual IClassIterator* NewClassIterator(ZelIID iid) = 0;
+    // slot 7: the implementation's C++ interface type, named by that type's
     // default IID. Checked against every class pair that uses it.
     virtual void DeclareImplementationType(PluginID plugin, ImplementationID impl, ZelIID typeIID) = 0;
-    // slot 7: the IID is an interface of the type named by typeIID (an IID
+    // slot 8: the IID is an interface of the type named by typeIID (an IID
     // that reuses another interface's C++ type, as data interfaces do).
     virtual void DeclareInterfaceType(PluginID plugin, ZelIID iid, ZelIID typeIID) = 0;
 

@@ -21,6 +21,10 @@ protected:
     ~IZelUnknown() = default;
 };
 
+// Every boss the host builds answers IID 0x101 with the boss itself: a
+// caller that needs the object and none of its interfaces asks for it.
+constexpr ZelIID IID_IZELUNKNOWN{0x101};
+
 inline IZelUnknown* QueryInterfaceOrNil(const IZelUnknown* object, ZelIID iid)
 {
     return object ? const_cast<IZelUnknown*>(object)->QueryInterface(iid) : nullptr;

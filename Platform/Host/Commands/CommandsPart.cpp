@@ -359,6 +359,8 @@ std::string RegisterCommandsPart(HostRegistrar& r)
         error = r.Class(kSignalMgrBoss, kInvalidClass,
                         {{ISignalMgr::kDefaultIID.Get(), kSignalMgrImpl.Get()},
                          {IDocumentSignalData::kDefaultIID.Get(), kDocumentSignalDataImpl.Get()}});
+    if (error.empty())
+        error = RegisterDeleteUIDsCmd(r);
     return error;
 }
 

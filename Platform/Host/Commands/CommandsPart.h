@@ -28,11 +28,16 @@ constexpr ImplementationID kServiceRegistryImpl{0xfe32};
 constexpr ImplementationID kSignalMgrImpl{0xfe35};
 constexpr ImplementationID kDocumentSignalDataImpl{0xfe36};
 
+constexpr ImplementationID kDeleteUIDsCmdImpl{0xfe14};
+
 constexpr ClassID kCommandSequenceBoss{0x1017};
+// Deletes the objects of its item list, last first.
+constexpr ClassID kDeleteUIDsCmdBoss{0x13f};
 constexpr ClassID kSignalMgrBoss{0xfe34};
 
 // Empty text on success.
 std::string RegisterCommandsPart(HostRegistrar& registrar);
+std::string RegisterDeleteUIDsCmd(HostRegistrar& registrar);
 
 // Calls Respond of every responder that provides the signal's service, in
 // provider class order, with the manager (whose signal is set first); an

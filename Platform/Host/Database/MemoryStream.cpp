@@ -7,7 +7,7 @@ namespace host {
 
 MemoryStream::MemoryStream(std::span<const uint8_t> bytes) : m_in(bytes) {}
 
-MemoryStream::MemoryStream(std::vector<uint8_t>* out) : m_out(out) {}
+MemoryStream::MemoryStream(std::vector<uint8_t>* out) : m_out(out), m_position(out ? out->size() : 0) {}
 
 IZelUnknown* MemoryStream::QueryInterface(ZelIID iid)
 {
@@ -20,11 +20,14 @@ void MemoryStream::Xfer(void* value, size_t size, bool swappable)
     if (m_out) {
         if (m_state != kStreamStateGood)
             return;
-        const size_t at = m_out->size();
-        m_out->insert(m_out->end(), bytes, bytes + size);
+        // After a Seek back the bytes there are overwritten; the stream grows past its end.
+        const size_t at = m_position;
+        if (at + size > m_out->size())
+            m_out->resize(at + size);
+        std::memcpy(m_out->data() + at, bytes, size);
         if (swappable && m_swap)
-            std::reverse(m_out->begin() + long(at), m_out->end());
-        m_position = m_out->size();
+            std::reverse(m_out->begin() + long(at), m_out->begin() + long(at + size));
+        m_position = at + size;
         return;
     }
     if (m_state != kStreamStateGood || size > m_in.size() - m_position) {
@@ -112,6 +115,8 @@ void MemoryStream::XferReference(UID& value)
         if (it != m_fixUp->end())
             value = it->second;
     }
+    if (m_mapper && !m_out && value != kInvalidUID && m_state == kStreamStateGood)
+        value = m_mapper(value);
 }
 
 VersionID MemoryStream::GetVersion(ImplementationID impl)
@@ -126,8 +131,6 @@ int64_t MemoryStream::Size()
 
 int64_t MemoryStream::Seek(int64_t offset, StreamSeekOrigin origin)
 {
-    if (m_out)
-        return -1; // a writing stream only appends
     int64_t base = origin == kSeekFromStart ? 0 : origin == kSeekFromCurrent ? int64_t(m_position) : Size();
     if (origin != kSeekFromStart && origin != kSeekFromCurrent && origin != kSeekFromEnd)
         return -1;

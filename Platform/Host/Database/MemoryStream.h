@@ -1,5 +1,6 @@
 // IZelStream over bytes in memory: a reading stream over a borrowed span, or
-// a writing stream that appends to a vector. Every persistence transfer of
+// a writing stream that appends to a vector (after a Seek back it overwrites
+// what is there, as a stream that patches a length it wrote earlier does). Every persistence transfer of
 // the host goes through it (document records, undo images, the workspace
 // file); files are read and written whole around it.
 #pragma once
@@ -15,6 +16,9 @@ namespace host {
 class MemoryStream final : public IZelStream {
 public:
     using VersionLookup = std::function<VersionID(ImplementationID)>;
+    // Maps each reference read (after the fix-up table): a copy stream's
+    // way to copy the objects it names.
+    using ReferenceMapper = std::function<UID(UID)>;
 
     // A reading stream; the bytes must outlive it.
     explicit MemoryStream(std::span<const uint8_t> bytes);
@@ -23,6 +27,7 @@ public:
 
     void SetDataBase(IDataBase* db) { m_db = db; }
     void SetVersionLookup(VersionLookup lookup) { m_versions = std::move(lookup); }
+    void SetReferenceMapper(ReferenceMapper mapper) { m_mapper = std::move(mapper); }
 
     // Streams live on the stack of one transfer; counting does nothing.
     IZelUnknown* QueryInterface(ZelIID iid) override;
@@ -82,6 +87,7 @@ private:
     const UIDFixUpTable* m_fixUp = nullptr;
     IDataBase* m_db = nullptr;
     VersionLookup m_versions;
+    ReferenceMapper m_mapper;
 };
 
 } // namespace host

@@ -1,7 +1,9 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 
+#include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Database/DatabasePart.h"
 #include "Platform/Host/Model/Guarded.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/DataInterfaces.h"
@@ -103,6 +105,7 @@ private:
             m_db.reset();
             return;
         }
+        AddStandardSwatches(m_db.get(), m_db->GetRootUID()); // a workspace saved before it had them gets them now
         // The workspace root lives as long as the session: what plug-ins add
         // to it (a client library's session) is made once per run.
         m_root = InterfacePtr<ISubject>(
@@ -146,9 +149,24 @@ public:
     IDataBase* GetDocDataBase() override { return ::GetDataBase(this); }
     void SetSysFile(const SysFile&) override {} // the database keeps its file (SaveAs)
     void SetReadOnly(bool16 readOnly) override { m_readOnly = readOnly ? kTrue : kFalse; }
+    UID GetDocWorkSpace() override { return m_workspace; }
+    void SetDocWorkSpace(UID workspace) override
+    {
+        if (workspace == m_workspace)
+            return;
+        m_workspace = workspace;
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_workspace); }
 
 private:
     bool16 m_readOnly = kFalse;
+    UID m_workspace = kInvalidUID;
+};
+
+class CWorkspace : public CZelImplementation<IWorkspace> {
+public:
+    explicit CWorkspace(IZelUnknown* boss) : CZelImplementation(boss) {}
 };
 
 class CDocumentStore : public CZelImplementation<IDocumentStore> {
@@ -168,6 +186,12 @@ public:
         auto db = std::make_unique<DataBase>(host->Model(), kDocBoss, Schemas());
         if (!db->IsValidUID(db->GetRootUID()))
             return {};
+        const UID workspace = db->NewUID(kDocWorkspaceBoss);
+        if (InterfacePtr<IDocument> doc{db.get(), db->GetRootUID(), IDocument::kDefaultIID})
+            doc->SetDocWorkSpace(workspace);
+        AddStandardSwatches(db.get(), workspace);
+        db->WriteBackAll();
+        db->SetModified(kFalse); // what every new document holds is no change of the user's
         UIDRef ref = Add(std::move(db));
         Announce(ref, kNewDocCmdBoss);
         return ref;
@@ -337,6 +361,7 @@ private:
 class CFrontDocUtils : public CZelImplementation<IFrontDocUtils> {
 public:
     explicit CFrontDocUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IZelUnknown* QueryFrontView() override { return nullptr; } // no windows, so no views
     IDocument* QueryFrontDocument() override
     {
         InterfacePtr<IDocumentStore> store(QueryStore(this));
@@ -702,10 +727,12 @@ UID NewFrame(IDataBase* db, UID parent, const ZelRect& bounds)
 
 std::string RegisterCoreParts(PlugInHost& host)
 {
-    std::string e = host.RegisterHostPart(RegisterCommandsPart);
-    if (e.empty())
-        e = host.RegisterHostPart(RegisterDocumentsPart);
-    return e;
+    for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart}) {
+        std::string e = host.RegisterHostPart(part);
+        if (!e.empty())
+            return e;
+    }
+    return {};
 }
 
 std::string RegisterDocumentsPart(HostRegistrar& r)
@@ -724,6 +751,7 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     r.Implementation<CGraphicFrameData>(kGraphicFrameDataImpl);
     r.Implementation<CLinkResource>(kLinkResourceImpl);
     r.Implementation<CDataBaseTable>(kDataBaseTableImpl);
+    r.Implementation<CWorkspace>(kWorkspaceImpl);
 
     r.AddIn(kSessionBoss, {{ISession::kDefaultIID.Get(), kSessionImpl.Get()}});
     r.AddIn(kApplicationBoss, {{IApplication::kDefaultIID.Get(), kApplicationImpl.Get()},
@@ -736,7 +764,9 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     std::string e;
     e += r.Class(kDocBoss, kInvalidClass,
                  {{IDocument::kDefaultIID.Get(), kDocumentImpl.Get()}, {subject, subjectImpl}, {tree, treeImpl}});
-    e += r.Class(kSessionWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}});
+    const uint32_t workspace = IWorkspace::kDefaultIID.Get(), workspaceImpl = kWorkspaceImpl.Get();
+    e += r.Class(kSessionWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}, {workspace, workspaceImpl}});
+    e += r.Class(kDocWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}, {workspace, workspaceImpl}});
     e += r.Class(kDocFileHandlerBoss, kInvalidClass, {{IDocFileHandler::kDefaultIID.Get(), kDocFileHandlerImpl.Get()}});
     e += r.Class(kNewDocCmdBoss, kInvalidClass, {{0x1001, kNewDocCmdImpl.Get()}});
     e += r.Class(kOpenDocCmdBoss, kInvalidClass,

@@ -26,6 +26,7 @@ constexpr ImplementationID kGeometryImpl{0xfe55};
 constexpr ImplementationID kGraphicFrameDataImpl{0xfe56};
 constexpr ImplementationID kLinkResourceImpl{0xfeab};
 constexpr ImplementationID kDataBaseTableImpl{0xfeaa};
+constexpr ImplementationID kWorkspaceImpl{0xfe49};
 
 // Where the session workspace is kept: $VELTRANE_WORKSPACE when set, else
 // $XDG_CONFIG_HOME/Veltrane/SessionWorkspace.vws, else the same under
@@ -58,8 +59,9 @@ protected:
 // Empty text on success.
 std::string RegisterDocumentsPart(HostRegistrar& registrar);
 
-// Registers every core layer's part (commands and notification, documents)
-// with the host, in dependency order; empty text on success. Hosts (the
+// Registers every core layer's part (database, commands and notification,
+// attributes, documents) with the host, in dependency order; empty text on
+// success. Hosts (the
 // host program, tests) call it before loading plug-ins.
 std::string RegisterCoreParts(PlugInHost& host);
 

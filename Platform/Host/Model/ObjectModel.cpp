@@ -44,7 +44,7 @@ Boss::Boss(ObjectModel& model, const ClassLayout& layout, BossHome* home, UID ui
 
 IZelUnknown* Boss::QueryInterface(ZelIID iid)
 {
-    if (iid == IID_IBOSSIDENTITY) {
+    if (iid == IID_IBOSSIDENTITY || iid == IID_IZELUNKNOWN) {
         AddRef();
         return static_cast<IBossIdentity*>(this);
     }
@@ -127,6 +127,14 @@ bool16 Boss::IsDirty(ImplementationID impl)
 {
     const int slot = m_layout.SlotOf(impl);
     return slot >= 0 && std::find(m_dirty.begin(), m_dirty.end(), uint16_t(slot)) != m_dirty.end();
+}
+
+bool16 Boss::TransferImplementation(ImplementationID impl, IZelStream* stream)
+{
+    const int slot = m_layout.SlotOf(impl);
+    if (slot < 0 || !m_layout.slots[size_t(slot)].readWrite || !stream || !Build(size_t(slot)))
+        return kFalse;
+    return TransferSlot(size_t(slot), stream) ? kTrue : kFalse;
 }
 
 ImplementationID Boss::ImplementationOf(IZelUnknown* object)
@@ -493,7 +501,7 @@ IZelUnknown* ObjectModel::CreateObject(ClassID cls, ZelIID iid)
     const ClassLayout* layout = Layout(cls);
     if (!layout)
         return nullptr;
-    if (layout->SlotOf(iid) < 0) {
+    if (layout->SlotOf(iid) < 0 && iid != IID_IZELUNKNOWN && iid != IID_IBOSSIDENTITY) {
         Fail("class " + Hex(cls.Get()) + " has no interface " + Hex(iid.Get()));
         return nullptr;
     }
@@ -522,6 +530,38 @@ std::vector<ClassID> ObjectModel::ClassesWith(ZelIID iid)
     m_lastError = kept;
     std::sort(result.begin(), result.end());
     return result;
+}
+
+namespace {
+class ClassIterator final : public IClassIterator {
+public:
+    explicit ClassIterator(std::vector<ClassID> classes) : m_classes(std::move(classes)) {}
+    IZelUnknown* QueryInterface(ZelIID iid) override
+    {
+        if (iid != IClassIterator::kDefaultIID)
+            return nullptr;
+        AddRef();
+        return this;
+    }
+    void AddRef() override { ++m_count; }
+    void Release() override
+    {
+        if (--m_count == 0)
+            delete this;
+    }
+    ClassID Next() override { return m_next < m_classes.size() ? m_classes[m_next++] : kInvalidClass; }
+
+private:
+    ~ClassIterator() = default;
+    std::vector<ClassID> m_classes;
+    size_t m_next = 0;
+    uint32_t m_count = 1;
+};
+} // namespace
+
+IClassIterator* ObjectModel::NewClassIterator(ZelIID iid)
+{
+    return new (std::nothrow) ClassIterator(ClassesWith(iid));
 }
 
 bool ObjectModel::IsDirty(IZelUnknown* object, ImplementationID impl) const

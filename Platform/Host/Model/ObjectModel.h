@@ -96,6 +96,7 @@ public:
     void RegisterImplementation(PluginID plugin, ImplementationID impl, ImplementationCreator create,
                                 ImplementationDestroyer destroy, ImplementationReadWriter readWrite) override;
     IClassInfo* QueryClassInfo(ClassID cls) override;
+    IClassIterator* NewClassIterator(ZelIID iid) override;
     void DeclareImplementationType(PluginID plugin, ImplementationID impl, ZelIID typeIID) override;
     void DeclareInterfaceType(PluginID plugin, ZelIID iid, ZelIID typeIID) override;
 
@@ -231,6 +232,7 @@ public:
     void Dirty(IZelUnknown* object, ImplementationID impl, bool16 undoRelevant) override;
     bool16 IsDirty(ImplementationID impl) override;
     ImplementationID ImplementationOf(IZelUnknown* object) override;
+    bool16 TransferImplementation(ImplementationID impl, IZelStream* stream) override;
 
     const ClassLayout& Layout() const { return m_layout; }
     uint32_t Count() const { return m_count; }

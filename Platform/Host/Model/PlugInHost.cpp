@@ -6,6 +6,7 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "Platform/Public/IGRUser.h"
 #include "Platform/Public/WBaseResourceAccess.h"
+#include "Platform/Public/WLocaleSetting.h"
 #include "Platform/Win32/Resources.h"
 
 #include <cstdio>
@@ -40,6 +41,26 @@ public:
 
 private:
     PlugInHost* m_host = nullptr;
+};
+} // namespace
+
+namespace {
+constexpr ImplementationID kLocaleUtilsImpl{0xfe08};
+
+// The host's feature set and language; a host that set no feature set runs
+// as a Roman edition.
+class CLocaleUtils : public CZelImplementation<ILocaleUtils> {
+public:
+    explicit CLocaleUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ZelLocaleId GetLocale() override
+    {
+        ZelLocaleId id;
+        if (PlugInHost* host = HostOf(this)) {
+            id.featureSet = host->FeatureSet() == zelres::kAnyFeatureSet ? kRomanFeatureSet : host->FeatureSet();
+            id.language = host->Language();
+        }
+        return id;
+    }
 };
 } // namespace
 
@@ -144,8 +165,10 @@ PlugInHost::PlugInHost() : m_gateway(std::make_unique<Gateway>(*this))
         (void)m_model.DefineHostClass(cls);
     (void)RegisterHostPart([](HostRegistrar& r) {
         r.Implementation<CHostLink>(kHostLinkImpl);
+        r.Implementation<CLocaleUtils>(kLocaleUtilsImpl);
         for (ClassID cls : {kSessionBoss, kApplicationBoss, kUtilsBoss})
             r.AddIn(cls, {{IHostLink::kDefaultIID.Get(), kHostLinkImpl.Get()}});
+        r.AddIn(kUtilsBoss, {{ILocaleUtils::kDefaultIID.Get(), kLocaleUtilsImpl.Get()}});
         return std::string();
     });
     SetHostRuntime(this);

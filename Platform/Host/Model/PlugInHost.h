@@ -128,6 +128,9 @@ public:
 
     void SetLanguage(uint16_t language) { m_language = language; }
     void SetFeatureSet(uint16_t featureSet) { m_featureSet = featureSet; }
+    uint16_t Language() const { return m_language; }
+    // kAnyFeatureSet until a host sets one.
+    uint16_t FeatureSet() const { return m_featureSet; }
 
 private:
     class Gateway;

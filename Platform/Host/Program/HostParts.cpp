@@ -1,6 +1,8 @@
 #include "Platform/Host/Program/HostParts.h"
 
+#include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Database/DatabasePart.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImagesPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
@@ -9,7 +11,8 @@ namespace host {
 
 std::string RegisterHostParts(PlugInHost& host)
 {
-    for (auto part : {&RegisterCommandsPart, &RegisterDocumentsPart, &RegisterImagesPart, &vistrel::RegisterVistrelPart}) {
+    for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart,
+                      &RegisterImagesPart, &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
             return error;

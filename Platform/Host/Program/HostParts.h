@@ -6,7 +6,8 @@
 
 namespace host {
 
-// Commands and notification, documents, images, widgets. Empty text on
+// Database, commands and notification, attributes, documents, images,
+// widgets. Empty text on
 // success.
 std::string RegisterHostParts(PlugInHost& host);
 

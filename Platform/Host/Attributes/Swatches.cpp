@@ -1,0 +1,203 @@
+// Swatches of workspaces: the swatch list, colour swatches with their names
+// and tint references, and the utilities that tell the reserved swatches
+// apart. A database's swatch list is its workspace's: the root object's own
+// in a session workspace, the document's workspace object's in a document.
+#include "Platform/Host/Attributes/AttributesPart.h"
+
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IZelStream.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ZelImplementation.h"
+
+#include <algorithm>
+
+namespace host {
+
+void RegisterAttributeBossUtils(HostRegistrar& r);
+
+namespace {
+
+class CSwatchColor : public CZelImplementation<ISwatchColor> {
+public:
+    explicit CSwatchColor(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ZelString GetSwatchName() override { return m_name; }
+    void SetSwatchName(const ZelString& name) override
+    {
+        if (name == m_name)
+            return;
+        m_name = name;
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID) { s->XferString(m_name); }
+
+private:
+    ZelString m_name;
+};
+
+class CSwatchReference : public CZelImplementation<ISwatchReference> {
+public:
+    explicit CSwatchReference(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetReferenceUID(UID swatch) override
+    {
+        if (swatch == m_reference)
+            return;
+        m_reference = swatch;
+        ZelUnknownDirty();
+    }
+    UID GetReferenceUID() override { return m_reference; }
+    void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_reference); }
+
+private:
+    UID m_reference = kInvalidUID;
+};
+
+class CSwatchList : public CZelImplementation<ISwatchList> {
+public:
+    explicit CSwatchList(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t CountSwatches() override { return m_swatches.Length(); }
+    UID GetNthSwatchUID(int32_t n) override { return n >= 0 && n < m_swatches.Length() ? m_swatches[n] : kInvalidUID; }
+    UID FindSwatch(const ZelString& name) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        for (UID uid : m_swatches.UIDs()) {
+            InterfacePtr<ISwatchColor> color(db, uid, ISwatchColor::kDefaultIID);
+            if (color && color->GetSwatchName() == name)
+                return uid;
+        }
+        return kInvalidUID;
+    }
+    void AddSwatch(UID swatch) override
+    {
+        if (swatch == kInvalidUID || m_swatches.Location(swatch) >= 0)
+            return;
+        m_swatches.Append(swatch);
+        ZelUnknownDirty();
+    }
+    void RemoveSwatch(UID swatch) override
+    {
+        if (swatch == m_black || swatch == m_none || !m_swatches.Remove(swatch))
+            return;
+        ZelUnknownDirty();
+    }
+    UID GetBlackSwatchUID() override { return m_black; }
+    void SetReservedSwatches(UID black, UID none) override
+    {
+        m_black = black;
+        m_none = none;
+        AddSwatch(black);
+        AddSwatch(none);
+        ZelUnknownDirty();
+    }
+    UID GetNoneSwatchUID() override { return m_none; }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        m_swatches.ReadWrite(s);
+        s->XferReference(m_black);
+        s->XferReference(m_none);
+    }
+
+private:
+    PersistUIDList m_swatches;
+    UID m_black = kInvalidUID;
+    UID m_none = kInvalidUID;
+};
+
+ISwatchList* SwatchListOf(IDataBase* db)
+{
+    if (!db)
+        return nullptr;
+    const UID root = db->GetRootUID();
+    if (auto* own = static_cast<ISwatchList*>(db->Instantiate(root, ISwatchList::kDefaultIID)))
+        return own;
+    InterfacePtr<IDocument> doc(db, root, IDocument::kDefaultIID);
+    return doc ? static_cast<ISwatchList*>(InstantiateOrNil(db, doc->GetDocWorkSpace(), ISwatchList::kDefaultIID))
+               : nullptr;
+}
+
+class CSwatchUtils : public CZelImplementation<ISwatchUtils> {
+public:
+    explicit CSwatchUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 IsReservedSwatch(const UIDRef& swatch, const double* kinds, void*) override
+    {
+        InterfacePtr<ISwatchList> list(SwatchListOf(swatch.GetDataBase()));
+        if (!list || swatch.GetUID() == kInvalidUID)
+            return kFalse;
+        const double kind = kinds ? kinds[0] : -1.0;
+        const bool black = swatch.GetUID() == list->GetBlackSwatchUID();
+        const bool none = swatch.GetUID() == list->GetNoneSwatchUID();
+        if (kind < 0)
+            return black || none ? kTrue : kFalse;
+        return (kind == 0 && black) || (kind == 1 && none) ? kTrue : kFalse;
+    }
+};
+
+class CSwatchListUtils : public CZelImplementation<ISwatchListUtils> {
+public:
+    explicit CSwatchListUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ISwatchList* QuerySwatchList(IDataBase* db) override { return SwatchListOf(db); }
+    bool16 IsBlackSwatch(const UIDRef& swatch) override
+    {
+        InterfacePtr<ISwatchList> list(SwatchListOf(swatch.GetDataBase()));
+        return list && swatch.GetUID() != kInvalidUID && swatch.GetUID() == list->GetBlackSwatchUID() ? kTrue : kFalse;
+    }
+};
+
+// IBoolData's slots with false as the unset value; persistent.
+class CAttributeFlag : public CZelImplementation<IBoolData> {
+public:
+    explicit CAttributeFlag(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(bool16 v) override
+    {
+        const bool16 value = v ? kTrue : kFalse;
+        if (value == m_value)
+            return;
+        m_value = value;
+        ZelUnknownDirty();
+    }
+    bool16 Get() override { return m_value; }
+    void ReadWrite(IZelStream* s, ImplementationID) { s->XferBool16(m_value); }
+
+private:
+    bool16 m_value = kFalse;
+};
+
+} // namespace
+
+void AddStandardSwatches(IDataBase* db, UID workspace)
+{
+    InterfacePtr<ISwatchList> list(db, workspace, ISwatchList::kDefaultIID);
+    if (!list || list->GetBlackSwatchUID() != kInvalidUID)
+        return;
+    const UID black = db->NewUID(kColorSwatchBoss);
+    const UID none = db->NewUID(kNoneSwatchBoss);
+    if (InterfacePtr<ISwatchColor> c{db, black, ISwatchColor::kDefaultIID})
+        c->SetSwatchName("Black");
+    if (InterfacePtr<ISwatchColor> c{db, none, ISwatchColor::kDefaultIID})
+        c->SetSwatchName("None");
+    list->SetReservedSwatches(black, none);
+}
+
+std::string RegisterAttributesPart(HostRegistrar& r)
+{
+    RegisterAttributeBossUtils(r);
+    r.Implementation<CAttributeFlag>(kAttributeFlagImpl);
+    r.Implementation<CSwatchColor>(kSwatchColorImpl);
+    r.Implementation<CSwatchReference>(kSwatchReferenceImpl);
+    r.Implementation<CSwatchList>(kSwatchListImpl);
+    r.Implementation<CSwatchUtils>(kSwatchUtilsImpl);
+    r.Implementation<CSwatchListUtils>(kSwatchListUtilsImpl);
+    r.AddIn(kUtilsBoss, {{ISwatchUtils::kDefaultIID.Get(), kSwatchUtilsImpl.Get()},
+                         {ISwatchListUtils::kDefaultIID.Get(), kSwatchListUtilsImpl.Get()}});
+    for (ClassID workspace : {kSessionWorkspaceBoss, kDocWorkspaceBoss})
+        r.AddIn(workspace, {{ISwatchList::kDefaultIID.Get(), kSwatchListImpl.Get()}});
+    const uint32_t color = ISwatchColor::kDefaultIID.Get();
+    std::string e;
+    e += r.Class(kAttributeBaseBoss, kInvalidClass, {});
+    e += r.Class(kColorSwatchBoss, kInvalidClass,
+                 {{color, kSwatchColorImpl.Get()}, {ISwatchReference::kDefaultIID.Get(), kSwatchReferenceImpl.Get()}});
+    e += r.Class(kNoneSwatchBoss, kInvalidClass, {{color, kSwatchColorImpl.Get()}});
+    return e;
+}
+
+} // namespace host

@@ -1,0 +1,17 @@
+// The database layer's part of the host: the copy streams between
+// databases (utility 0xfe24) and the paged record store (the list 0x20c,
+// host implementation 0x261, on its owner's boss; pages of class 0x237).
+#pragma once
+
+#include "Platform/Host/Model/PlugInHost.h"
+
+namespace host {
+
+constexpr ImplementationID kStreamUtilsImpl{0xfe24};
+constexpr ImplementationID kVOSListImpl{0x261};
+constexpr ImplementationID kVOSPageImpl{0xfe26};
+
+// Empty text on success.
+std::string RegisterDatabasePart(HostRegistrar& registrar);
+
+} // namespace host

@@ -1,0 +1,143 @@
+// Swatches: the named colours of a workspace. Every workspace (the session
+// workspace 0x2201 and each document's workspace 0x2202) carries a swatch
+// list (0x1f02) of swatch objects in its database; two of them are the
+// list's reserved swatches, "Black" (for strokes) and "None" (class 0x6e0b,
+// the colour that paints nothing). A colour swatch (class 0x1f05) answers
+// its colour interface (0x14c) and its reference (0x133: the swatch it is a
+// tint of, when it is one).
+#pragma once
+
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/ZelString.h"
+
+constexpr ClassID kColorSwatchBoss{0x1f05};
+constexpr ClassID kNoneSwatchBoss{0x6e0b};
+
+class ISwatchList : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1f02};
+    virtual int32_t CountSwatches() = 0;                   // 3
+    virtual UID GetNthSwatchUID(int32_t n) = 0;            // 4: kInvalidUID outside the list
+    virtual UID FindSwatch(const ZelString& name) = 0;     // 5: by name, kInvalidUID when none
+    virtual void AddSwatch(UID swatch) = 0;                // 6: at the end; a listed one stays where it is
+    virtual void RemoveSwatch(UID swatch) = 0;             // 7: the reserved ones stay
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual UID GetBlackSwatchUID() = 0;                   // 20: the swatch of strokes
+    virtual void SetReservedSwatches(UID black, UID none) = 0; // 21: the host's, when the workspace is made
+    virtual void Reserved22() {}
+    virtual UID GetNoneSwatchUID() = 0;                    // 23: the swatch of fills that paint nothing
+
+protected:
+    ~ISwatchList() = default;
+};
+
+class ISwatchColor : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x14c};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual ZelString GetSwatchName() = 0;                 // 14: empty for an unnamed colour
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void SetSwatchName(const ZelString& name) = 0; // 20
+
+protected:
+    ~ISwatchColor() = default;
+};
+
+class ISwatchReference : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x133};
+    virtual void SetReferenceUID(UID swatch) = 0; // 3
+    virtual UID GetReferenceUID() = 0;            // 4: the swatch this one is a tint of, else kInvalidUID
+
+protected:
+    ~ISwatchReference() = default;
+};
+
+// Utility 0x16107: questions about one swatch.
+class ISwatchUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x16107};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    // 16: whether the swatch is one of its workspace's reserved swatches.
+    // kinds[0] -1.0 asks for any of them; the data argument is reserved.
+    virtual bool16 IsReservedSwatch(const UIDRef& swatch, const double* kinds, void* data) = 0;
+
+protected:
+    ~ISwatchUtils() = default;
+};
+
+// Utility 0x16108: the swatch list of a database.
+class ISwatchListUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x16108};
+    // 3: the swatch list of the workspace the database's objects use (the
+    // session workspace's own, a document's workspace's), one reference; null
+    // when there is none.
+    virtual ISwatchList* QuerySwatchList(IDataBase* db) = 0;
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
+    virtual void Reserved28() {}
+    virtual bool16 IsBlackSwatch(const UIDRef& swatch) = 0; // 29
+
+protected:
+    ~ISwatchListUtils() = default;
+};
