@@ -104,15 +104,27 @@ protected:
 class IFrontDocUtils : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x832};
-    // 3: the view the user works in, one reference; null in a host without
-    // windows (this one).
+    // 3: the view the user works in (the view boss of the layout window
+    // opened last), one reference; null without windows.
     virtual IZelUnknown* QueryFrontView() = 0;
     virtual IDocument* QueryFrontDocument() = 0;         // 4: one reference, or null
     virtual UIDRef GetFrontDocumentRef() = 0;            // 5: empty without documents
+    // 6: the view of a layout window (its boss under any interface), one reference.
+    virtual IZelUnknown* QueryViewOfWindow(IZelUnknown* window) = 0;
+    // 7: the page items the window's view shows (those of its spread).
+    virtual UIDList GetVisibleItems(IZelUnknown* window) = 0;
+    // 8: the session workspace's root object under the interface, one
+    // reference (what the session answers, for helpers without a host object).
+    virtual IZelUnknown* QuerySessionWorkspace(ZelIID iid) = 0;
 
 protected:
     ~IFrontDocUtils() = default;
 };
+
+// Preferences kept on workspaces: the session's (kSessionPreferences) or
+// those of a document (nil document: the session's). One reference, or null.
+enum : int32_t { kSessionPreferences = 0, kDocumentPreferences = 1 };
+IZelUnknown* QueryPreferences(ZelIID iid, int32_t flag, IDocument* document);
 
 // The document file handler (class and interface 0xe19): the document
 // operations as the host's menus call them. Open, Revert and Close signal

@@ -12,6 +12,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IStartup.h"
 #include "Platform/Public/ISubject.h"
 
 #include <algorithm>
@@ -304,6 +305,16 @@ private:
     bool16 m_aborted = kFalse;
 };
 
+class CWorkspaceSignalData : public CZelImplementation<IWorkspaceSignalData> {
+public:
+    explicit CWorkspaceSignalData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& workspace) override { m_workspace = workspace; }
+    UIDRef GetWorkspace() override { return m_workspace; }
+
+private:
+    UIDRef m_workspace;
+};
+
 class CDocumentSignalData : public CZelImplementation<IDocumentSignalData> {
 public:
     explicit CDocumentSignalData(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -344,6 +355,8 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CServiceRegistry>(kServiceRegistryImpl);
     r.Implementation<CSignalMgr>(kSignalMgrImpl);
     r.Implementation<CDocumentSignalData>(kDocumentSignalDataImpl);
+    r.Implementation<CWorkspaceSignalData>(kWorkspaceSignalDataImpl);
+    r.Implementation<CSignalService<0x220c>>(kNewWorkspaceSignalServiceImpl);
     r.Implementation<CSignalService<0xe0a>>(kBeforeOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0b>>(kAfterOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
@@ -358,7 +371,8 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     if (error.empty())
         error = r.Class(kSignalMgrBoss, kInvalidClass,
                         {{ISignalMgr::kDefaultIID.Get(), kSignalMgrImpl.Get()},
-                         {IDocumentSignalData::kDefaultIID.Get(), kDocumentSignalDataImpl.Get()}});
+                         {IDocumentSignalData::kDefaultIID.Get(), kDocumentSignalDataImpl.Get()},
+                         {IWorkspaceSignalData::kDefaultIID.Get(), kWorkspaceSignalDataImpl.Get()}});
     if (error.empty())
         error = RegisterDeleteUIDsCmd(r);
     return error;

@@ -27,6 +27,10 @@ constexpr ImplementationID kGraphicFrameDataImpl{0xfe56};
 constexpr ImplementationID kLinkResourceImpl{0xfeab};
 constexpr ImplementationID kDataBaseTableImpl{0xfeaa};
 constexpr ImplementationID kWorkspaceImpl{0xfe49};
+constexpr ImplementationID kWorkspaceStartupImpl{0xfed2};
+constexpr ImplementationID kWorkspaceStartupProviderImpl{0xfed3};
+constexpr ImplementationID kStylesFileUtilsImpl{0xfecc};
+constexpr ClassID kWorkspaceStartupBoss{0xfed2};
 
 // Where the session workspace is kept: $VELTRANE_WORKSPACE when set, else
 // $XDG_CONFIG_HOME/Veltrane/SessionWorkspace.vws, else the same under
@@ -66,9 +70,12 @@ std::string RegisterDocumentsPart(HostRegistrar& registrar);
 std::string RegisterCoreParts(PlugInHost& host);
 
 // Layout helpers for hosts and tests: a spread of the given size with pages
-// side by side, and a graphic frame on a spread; both inside the running
-// command or change bracket, if any.
+// side by side, a graphic frame on a spread (or in a group) and a group;
+// inside the running command or change bracket, if any.
 UID NewSpread(IDataBase* db, const ZelRect& bounds, int32_t pages);
 UID NewFrame(IDataBase* db, UID parent, const ZelRect& bounds);
+// A group of the items (children of one parent, in their order) in place
+// under that parent.
+UID NewGroup(IDataBase* db, const std::vector<UID>& items);
 
 } // namespace host

@@ -1,5 +1,5 @@
-// The image services' part of the host: the offscreen bitmap over cairo,
-// the JPEG image writer over libjpeg, the page items' drawing and the
+// The image services' part of the host: the offscreen bitmap and the
+// graphics port over Blitwell, the JPEG image writer over libjpeg and the
 // machine's memory reading.
 #pragma once
 
@@ -10,11 +10,9 @@ namespace host {
 
 constexpr ImplementationID kOffscreenImpl{0xfea4};
 constexpr ImplementationID kImageWriterImpl{0xfea5};
-constexpr ImplementationID kPageItemDrawerImpl{0xfea6};
 constexpr ImplementationID kSystemInfoImpl{0xfea2};
 
-// Empty text on success. Adds the drawer to the layout classes of the
-// documents layer, so it registers after that one.
+// Empty text on success.
 std::string RegisterImagesPart(HostRegistrar& registrar);
 
 } // namespace host

@@ -5,6 +5,7 @@
 #include "Platform/Host/Database/DatabasePart.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImagesPart.h"
+#include "Platform/Host/Layout/LayoutPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
 namespace host {
@@ -12,7 +13,7 @@ namespace host {
 std::string RegisterHostParts(PlugInHost& host)
 {
     for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart,
-                      &RegisterImagesPart, &vistrel::RegisterVistrelPart}) {
+                      &RegisterImagesPart, &RegisterLayoutPart, &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
             return error;
