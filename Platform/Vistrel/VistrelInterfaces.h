@@ -143,6 +143,12 @@ public:
     // 3: shows the (translated) text; the answer is the button pressed, 1
     // for the default one.
     virtual int32_t ShowAlert(Kind kind, const ZelString& text) = 0;
+    // 4: an alert with a box that turns it off for good; once the box is
+    // ticked (the script's answer), later alerts of the identifier are not
+    // shown and answer the default button.
+    virtual int32_t ShowAlertWithDontShowAgain(Kind kind, const ZelString& text, int32_t identifier) = 0;
+    virtual bool16 IsTurnedOff(int32_t identifier) = 0; // 5
+    virtual void TurnOff(int32_t identifier) = 0;       // 6: what ticking the box does
 
 protected:
     ~IAlertMgr() = default;

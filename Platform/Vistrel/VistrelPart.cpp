@@ -7,6 +7,7 @@
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/CDialogController.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vistrel {
@@ -186,6 +187,22 @@ public:
             script->RecordAlert(text.GetPlatformString());
         return 1;
     }
+    int32_t ShowAlertWithDontShowAgain(Kind kind, const ZelString& text, int32_t identifier) override
+    {
+        return IsTurnedOff(identifier) ? 1 : ShowAlert(kind, text);
+    }
+    bool16 IsTurnedOff(int32_t identifier) override
+    {
+        return std::find(m_off.begin(), m_off.end(), identifier) != m_off.end();
+    }
+    void TurnOff(int32_t identifier) override
+    {
+        if (!IsTurnedOff(identifier))
+            m_off.push_back(identifier);
+    }
+
+private:
+    std::vector<int32_t> m_off;
 };
 
 // ---- the dialog ------------------------------------------------------------------

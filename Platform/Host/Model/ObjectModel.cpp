@@ -344,6 +344,27 @@ void ObjectModel::AddSuiteExtension(PluginID plugin, ClassID cls, const zelres::
     m_extensions.push_back({plugin, cls, pair});
 }
 
+IZelUnknown* ObjectModel::CreateAttached(ImplementationID impl, IZelUnknown* boss, ZelIID typeIID)
+{
+    auto it = m_implementations.find(ResolveAlias(impl));
+    auto type = m_implementationTypes.find(ResolveAlias(impl));
+    if (it == m_implementations.end() || type == m_implementationTypes.end() || type->second.type != typeIID || !boss) {
+        Fail("implementation " + Hex(impl.Get()) + " is not registered as interface type " + Hex(typeIID.Get()));
+        return nullptr;
+    }
+    auto create = it->second.create;
+    return Guarded<IZelUnknown*>(&m_lastError, "implementation creator", nullptr, [&] { return create(boss); });
+}
+
+void ObjectModel::DestroyAttached(ImplementationID impl, IZelUnknown* object)
+{
+    auto it = m_implementations.find(ResolveAlias(impl));
+    if (it != m_implementations.end() && object) {
+        auto destroy = it->second.destroy;
+        GuardedVoid(&m_lastError, "implementation destroyer", [&] { destroy(object); });
+    }
+}
+
 std::vector<zelres::IDPair> ObjectModel::SuiteExtensions(ClassID cls) const
 {
     std::vector<zelres::IDPair> result;

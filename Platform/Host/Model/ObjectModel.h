@@ -142,6 +142,13 @@ public:
     }
     const std::vector<Registration>& RegistrationLog() const { return m_log; }
     std::vector<zelres::IDPair> SuiteExtensions(ClassID cls) const;
+    // An implementation object bound to a boss of another class (a suite's
+    // extension on its selection): its QueryInterface reaches that boss, the
+    // boss does not reach it. Null unless the implementation is registered
+    // and declared of the interface type typeIID. The caller destroys it
+    // with DestroyAttached before the boss goes.
+    IZelUnknown* CreateAttached(ImplementationID impl, IZelUnknown* boss, ZelIID typeIID);
+    void DestroyAttached(ImplementationID impl, IZelUnknown* object);
     size_t LiveBosses() const { return m_liveBosses; }
     // Implementation objects of the plug-in that are built and alive.
     size_t LiveObjectsOf(PluginID plugin) const;

@@ -6,6 +6,8 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImagesPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
+#include "Platform/Host/Scripting/ScriptingPart.h"
+#include "Platform/Host/Selection/SelectionPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
 namespace host {
@@ -13,7 +15,8 @@ namespace host {
 std::string RegisterHostParts(PlugInHost& host)
 {
     for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart,
-                      &RegisterImagesPart, &RegisterLayoutPart, &vistrel::RegisterVistrelPart}) {
+                      &RegisterImagesPart, &RegisterLayoutPart, &RegisterSelectionPart,
+                      &RegisterScriptingPart, &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
             return error;
