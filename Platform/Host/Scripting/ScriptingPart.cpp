@@ -193,17 +193,21 @@ public:
                     return s.provider;
         return nullptr;
     }
-    int32_t Access(IScript* object, ScriptID property, Request& r, int32_t flags)
+    // A preference object defined under the parent's type (not an element
+    // of a collection): its class, else kInvalidClass.
+    ClassID PrefsObjectClass(ScriptID parentType, ScriptID code)
     {
-        IScriptProvider* p = object ? ForProperty(object->GetObjectType(), property) : nullptr;
-        if (!p)
-            return kScriptPropertyNotFound;
-        r.property = property;
-        ErrorUtils::ZelSetGlobalErrorCode(0);
-        const int32_t result = p->AccessProperty(property, &r, object, flags);
-        ErrorUtils::ZelSetGlobalErrorCode(0);
-        return result;
+        for (Served& s : Providers()) {
+            for (const auto& c : s.table.collections)
+                if (c.element == code)
+                    return kInvalidClass;
+            for (const auto& o : s.table.objects)
+                if (o.code == code && std::find(o.parents.begin(), o.parents.end(), parentType) != o.parents.end())
+                    return o.scriptClass;
+        }
+        return kInvalidClass;
     }
+    int32_t Access(IScript* object, ScriptID property, Request& r, int32_t flags);
 
 private:
     bool m_read = false;
@@ -251,6 +255,29 @@ private:
     bool16 m_allowed = kTrue;
     Router m_router;
 };
+
+// A property names either what a provider serves or, read, a preference
+// object of the parent ("app.xpPf").
+int32_t Router::Access(IScript* object, ScriptID property, Request& r, int32_t flags)
+{
+    IScriptProvider* p = object ? ForProperty(object->GetObjectType(), property) : nullptr;
+    if (!p) {
+        const ClassID prefs = object && (flags & kScriptGet) ? PrefsObjectClass(object->GetObjectType(), property)
+                                                              : kInvalidClass;
+        Utils<IScriptUtils> utils;
+        InterfacePtr<IScript> found(prefs != kInvalidClass && utils ? utils->QueryPrefsObject(prefs, property, object)
+                                                                    : nullptr);
+        if (!found)
+            return kScriptPropertyNotFound;
+        r.reply = ScriptData::Object(found);
+        return kScriptNoError;
+    }
+    r.property = property;
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    const int32_t result = p->AccessProperty(property, &r, object, flags);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    return result;
+}
 
 Router* TheRouter()
 {
