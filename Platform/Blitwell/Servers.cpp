@@ -18,6 +18,25 @@ void CopyMatrix(const BlitwellMatrix in, float out[6])
 
 uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// A virtual image's pixels read tile by tile into a surface of their own
+// (8 bits: A8); null for another depth or when a tile is missing.
+cairo_surface_t* ReadVirtualImage(BlitwellObject object)
+{
+    Image* image = As<Image>(object);
+    if (!image || image->storage != Image::Storage::Virtual || image->bitsPerPixel != 8 || image->Width() > 32767 ||
+        image->Height() > 32767)
+        return nullptr;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_A8, image->Width(), image->Height());
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS ||
+        ImageCopyPixels(object, &image->bounds, cairo_image_surface_get_data(out), cairo_image_surface_get_stride(out)) !=
+            kBlitwellNoError) {
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
 } // namespace
 
 cairo_surface_t* CompositeToSurface(ImageList& list)
@@ -90,6 +109,8 @@ cairo_pattern_t* ServerPattern(BlitwellObject server, bool asMask)
     if (s->type == Server::Type::Image) {
         surface = BlitwellWrapImageRows(s->source.Get());
         if (!surface)
+            surface = ReadVirtualImage(s->source.Get());
+        if (!surface)
             return nullptr;
     } else if (ImageList* list = As<ImageList>(s->source.Get())) {
         surface = CompositeToSurface(*list);
@@ -129,7 +150,7 @@ BlitwellObject BlitwellNewConstantServer(BlitwellObject space, const float* comp
 BlitwellObject BlitwellNewImageServer(BlitwellObject image, const BlitwellMatrix matrix)
 {
     Image* i = As<Image>(image);
-    if (!i || !i->base || (i->bitsPerPixel != 8 && i->bitsPerPixel != 32))
+    if (!i || (!i->base && i->storage != Image::Storage::Virtual) || (i->bitsPerPixel != 8 && i->bitsPerPixel != 32))
         return nullptr;
     auto* s = new (std::nothrow) Server(Server::Type::Image);
     if (!s)

@@ -14,7 +14,8 @@
 //
 // Document life is announced on the document's subject with the protocol
 // 0xe02 and the class of the command as the change: 0xe04 new, 0xe05 open,
-// 0xe06 close (sent before the document goes).
+// 0xe06 close (sent before the document goes); and on the application's
+// subject (the document list) with the protocol 0xe01.
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
@@ -31,6 +32,9 @@ constexpr ClassID kDocFileHandlerBoss{0xe19};
 constexpr ClassID kSessionWorkspaceBoss{0x2201};
 constexpr ClassID kDocWorkspaceBoss{0x2202};
 constexpr ZelIID IID_IDOCUMENTPROTOCOL{0xe02};
+// The application's subject tells the same changes under this protocol,
+// with the document's UIDRef (a const UIDRef*) as the changer.
+constexpr ZelIID IID_IDOCUMENTLISTPROTOCOL{0xe01};
 constexpr ZelIID IID_IMODELCHANGEPROTOCOL{0x110};
 
 class IApplication;

@@ -333,6 +333,10 @@ private:
         InterfacePtr<ISubject> subject(doc, ISubject::kDefaultIID);
         if (subject)
             subject->Change(change, IID_IDOCUMENTPROTOCOL, nullptr);
+        UIDRef ref = doc;
+        InterfacePtr<ISubject> list(this, ISubject::kDefaultIID); // the application's
+        if (list)
+            list->Change(change, IID_IDOCUMENTLISTPROTOCOL, &ref);
     }
 
     std::vector<Doc> m_docs;
@@ -1026,7 +1030,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
 
     r.AddIn(kSessionBoss, {{ISession::kDefaultIID.Get(), kSessionImpl.Get()}});
     r.AddIn(kApplicationBoss, {{IApplication::kDefaultIID.Get(), kApplicationImpl.Get()},
-                               {IDocumentStore::kDefaultIID.Get(), kDocumentStoreImpl.Get()}});
+                               {IDocumentStore::kDefaultIID.Get(), kDocumentStoreImpl.Get()},
+                               {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     r.AddIn(ClassID(0x1c9), {{IFrontDocUtils::kDefaultIID.Get(), kFrontDocUtilsImpl.Get()},
                              {IDataBaseTable::kDefaultIID.Get(), kDataBaseTableImpl.Get()},
                              {IStylesFileUtils::kDefaultIID.Get(), kStylesFileUtilsImpl.Get()}});
