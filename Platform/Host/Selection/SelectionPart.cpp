@@ -80,7 +80,12 @@ public:
     explicit CSelectionManager(IZelUnknown* boss) : CZelImplementation(boss) {}
     ~CSelectionManager() override
     {
-        Detach();
+        // The boss is going: its observer is reached without a reference,
+        // which would bring the boss back to life.
+        for (auto& [subject, protocol] : m_subjects)
+            if (subject && m_observer)
+                subject->DetachObserver(m_observer, protocol, IID_ISELECTIONOBSERVER);
+        m_subjects.clear();
         for (auto& s : m_selections)
             Destroy(*s);
     }
@@ -187,6 +192,8 @@ private:
         s->boss = InterfacePtr<IZelUnknown>(CreateObject(cls, IID_IZELUNKNOWN));
         PlugInHost* host = Host();
         const ClassLayout* layout = host && s->boss ? host->Model().Layout(cls) : nullptr;
+        if (host)
+            m_model = &host->Model();
         for (ClassID holder : ExtensionClassesOf(cls)) {
             for (const zelres::IDPair& pair : layout ? host->Model().SuiteExtensions(holder) : std::vector<zelres::IDPair>()) {
                 const int slot = layout->SlotOf(ImplementationID(pair.first));
@@ -224,10 +231,11 @@ private:
     void Destroy(Selection& s)
     {
         End(s);
-        PlugInHost* host = Host();
+        // At shut-down the host has let go of its bosses already: the model
+        // that made the extensions destroys them.
         for (const Extension& e : s.extensions)
-            if (host)
-                host->Model().DestroyAttached(e.impl, e.object);
+            if (m_model)
+                m_model->DestroyAttached(e.impl, e.object);
         s.extensions.clear();
     }
 
@@ -274,6 +282,7 @@ private:
         for (auto& [subject, protocol] : m_subjects)
             if (subject)
                 subject->AttachObserver(observer, protocol, IID_ISELECTIONOBSERVER);
+        m_observer = observer.get();
     }
     void Detach()
     {
@@ -288,6 +297,8 @@ private:
     std::vector<std::unique_ptr<Selection>> m_selections;
     Selection* m_current = nullptr;
     std::vector<std::pair<InterfacePtr<ISubject>, ZelIID>> m_subjects;
+    IObserver* m_observer = nullptr; // on this boss: no reference
+    ObjectModel* m_model = nullptr;
 };
 
 CSelectionManager* Manager()

@@ -264,11 +264,14 @@ public:
         }
         if (collector->TakesEveryProcessInk() || color->GetSpaceKind() != kColorSpaceKindCMYK)
             return;
-        void (IInkCollector::*add[4])() = {&IInkCollector::AddCyan, &IInkCollector::AddMagenta,
-                                           &IInkCollector::AddYellow, &IInkCollector::AddBlack};
-        for (int32_t i = 0; i < 4; ++i)
-            if (color->GetComponent(i) > 1e-8)
-                (collector->*add[i])();
+        if (color->GetComponent(0) > 1e-8)
+            collector->AddCyan();
+        if (color->GetComponent(1) > 1e-8)
+            collector->AddMagenta();
+        if (color->GetComponent(2) > 1e-8)
+            collector->AddYellow();
+        if (color->GetComponent(3) > 1e-8)
+            collector->AddBlack();
     }
 };
 
