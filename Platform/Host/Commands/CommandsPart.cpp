@@ -175,16 +175,26 @@ class CSubject : public CZelImplementation<ISubject> {
 public:
     explicit CSubject(IZelUnknown* boss) : CZelImplementation(boss) {}
 
+    // A subject of a persistent object with observers is held in its
+    // database, so that a later instance does not come without them.
     void AttachObserver(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
     {
-        if (observer && !IsAttached(observer, protocol, attachedAs))
-            m_entries.push_back({observer, protocol, attachedAs, m_generation});
+        if (!observer || IsAttached(observer, protocol, attachedAs))
+            return;
+        m_entries.push_back({observer, protocol, attachedAs, m_generation});
+        if (m_entries.size() == 1)
+            if (auto* boss = dynamic_cast<host::Boss*>(Boss()))
+                boss->Hold();
     }
     void DetachObserver(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
     {
+        const bool had = !m_entries.empty();
         std::erase_if(m_entries, [&](const Entry& e) {
             return e.observer == observer && e.protocol == protocol && e.attachedAs == attachedAs;
         });
+        if (had && m_entries.empty())
+            if (auto* boss = dynamic_cast<host::Boss*>(Boss()))
+                boss->Unhold(); // last: it may destroy this subject
     }
     bool16 IsAttached(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
     {

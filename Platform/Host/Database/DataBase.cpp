@@ -313,8 +313,8 @@ void DataBase::Dirtied(Boss& boss, size_t slot, bool16 undoRelevant)
 void DataBase::Unreferenced(Boss& boss)
 {
     Record* r = Find(boss.GetUID());
-    if (r && r->dirty)
-        return; // kept until its changes are written back
+    if (r && (r->dirty || boss.IsHeld()))
+        return; // kept until its changes are written back, or while held
     if (r)
         r->boss = nullptr;
     boss.Destroy();
@@ -353,7 +353,7 @@ void DataBase::WriteBack(UID uid)
         }
     }
     boss->ClearDirty();
-    if (boss->Count() == 0) {
+    if (boss->Count() == 0 && !boss->IsHeld()) {
         r->boss = nullptr;
         boss->Destroy();
     }

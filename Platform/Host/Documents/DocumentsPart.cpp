@@ -196,6 +196,7 @@ public:
     explicit CDocumentStore(IZelUnknown* boss) : CZelImplementation(boss) {}
     ~CDocumentStore() override
     {
+        m_going = true; // the application goes: its subject is told nothing more
         while (!m_docs.empty())
             (void)CloseDocument(m_docs.back().db.get());
     }
@@ -333,12 +334,15 @@ private:
         InterfacePtr<ISubject> subject(doc, ISubject::kDefaultIID);
         if (subject)
             subject->Change(change, IID_IDOCUMENTPROTOCOL, nullptr);
+        if (m_going)
+            return;
         UIDRef ref = doc;
         InterfacePtr<ISubject> list(this, ISubject::kDefaultIID); // the application's
         if (list)
             list->Change(change, IID_IDOCUMENTLISTPROTOCOL, &ref);
     }
 
+    bool m_going = false;
     std::vector<Doc> m_docs;
     DataBase* m_front = nullptr;
     std::unique_ptr<HostSchemas> m_schemas;

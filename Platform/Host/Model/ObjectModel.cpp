@@ -67,6 +67,13 @@ void Boss::Release()
         Destroy();
 }
 
+void Boss::Unhold()
+{
+    if (m_holds == 0 || --m_holds != 0 || m_count != 0 || !m_home)
+        return;
+    m_home->Unreferenced(*this);
+}
+
 IDataBase* Boss::GetDataBase() { return m_home ? m_home->HomeDataBase() : nullptr; }
 
 IZelUnknown* Boss::Build(size_t slot)
