@@ -341,8 +341,9 @@ void BlitwellPortFill(BlitwellObject port, int32_t evenOdd);
 void BlitwellPortStroke(BlitwellObject port);
 void BlitwellPortClip(BlitwellObject port, int32_t evenOdd);
 void BlitwellPortSetLineWidth(BlitwellObject port, float width);
-// The paint: a colour of a space, or a server (the current paint's matrix is
-// fixed when it is set).
+// The paint: a colour of a space, or a server, placed by the matrix given
+// and the port's matrix when it paints (a later concatenation moves it). A
+// soft mask's place is fixed when it is set.
 void BlitwellPortSetColor(BlitwellObject port, BlitwellObject space, const float* components);
 void BlitwellPortSetPaintServer(BlitwellObject port, BlitwellObject server, const BlitwellMatrix matrix);
 // A soft mask: every later paint (and group) is multiplied by the server's

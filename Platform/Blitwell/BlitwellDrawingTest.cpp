@@ -177,6 +177,53 @@ TEST(BlitwellDrawing, ASoftMaskScalesEveryPaintByItsBytes)
         EXPECT_NEAR(canvas.At(x, 0)[1], 255 - values[x], 1) << x;
 }
 
+// The state keeps its soft mask after the caller let go of the server and
+// its image: the mask's rows stay alive with it (memory freed under it would
+// be taken by the next image of its size).
+TEST(BlitwellDrawing, ASoftMaskOutlivesItsServerAndImage)
+{
+    Canvas canvas(64, 64);
+    Obj gray(BlitwellNewColorSpaceBase(kBlitwellFamilyGray, 0, 1));
+    BlitwellRect r{0, 0, 64, 64};
+    {
+        Obj mask(BlitwellNewImageAlloc(&r, gray, 8));
+        auto* bytes = static_cast<uint8_t*>(BlitwellImageGetBaseAddress(mask));
+        std::fill(bytes, bytes + 64 * BlitwellImageGetRowBytes(mask), uint8_t(255));
+        Obj server(BlitwellNewImageServer(mask, nullptr));
+        BlitwellPortSetSoftMask(canvas.port, server, nullptr);
+    }
+    Obj other(BlitwellNewImageAlloc(&r, gray, 8));
+    std::fill_n(static_cast<uint8_t*>(BlitwellImageGetBaseAddress(other)), 64 * BlitwellImageGetRowBytes(other), 0);
+    canvas.Fill(0, 0, 64, 64, 0, 0, 0);
+    for (int y = 0; y < 64; y += 9)
+        for (int x = 0; x < 64; x += 9)
+            ASSERT_EQ(canvas.At(x, y)[1], 0) << x << "," << y;
+}
+
+// A paint server is placed by the matrix in force when it paints, not when
+// it was set: a composite painted back through its own matrix lands where
+// its pixels came from.
+TEST(BlitwellDrawing, APaintServerFollowsTheMatrixAtPaintTime)
+{
+    Canvas canvas(8, 4);
+    Obj rgb(BlitwellNewColorSpaceBase(kBlitwellFamilyRGB, 0, 1));
+    BlitwellRect r{0, 0, 2, 2};
+    Obj image(BlitwellNewImageAlloc(&r, rgb, 32));
+    auto* rows = static_cast<uint8_t*>(BlitwellImageGetBaseAddress(image));
+    for (int y = 0; y < 2; ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(BlitwellImageGetRowBytes(image))), 2,
+                    0xff0000ffu); // opaque blue
+    Obj server(BlitwellNewImageServer(image, nullptr));
+    BlitwellPortSetPaintServer(canvas.port, server, nullptr);
+    const BlitwellMatrix right = {1, 0, 0, 1, 5, 1};
+    BlitwellPortConcat(canvas.port, right);
+    BlitwellPortRectangle(canvas.port, 0, 0, 2, 2);
+    BlitwellPortFill(canvas.port, 0);
+    EXPECT_EQ(canvas.At(5, 1), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(canvas.At(6, 2), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(canvas.At(0, 0), (std::array<int, 4>{255, 255, 255, 255}));
+}
+
 TEST(BlitwellDrawing, SpacesPaintTheirColoursInSRGB)
 {
     Obj cmyk(BlitwellNewColorSpaceBase(kBlitwellFamilyCMYK, 0, 1));

@@ -72,7 +72,7 @@ cairo_operator_t BlendOperator(int32_t mode)
 
 Painter::GState::GState(const GState& o)
     : space(o.space), components(o.components), pattern(o.pattern ? cairo_pattern_reference(o.pattern) : nullptr),
-      softMask(o.softMask ? cairo_pattern_reference(o.softMask) : nullptr), opacity(o.opacity), blend(o.blend),
+      patternToUser(o.patternToUser), softMask(o.softMask ? cairo_pattern_reference(o.softMask) : nullptr), opacity(o.opacity), blend(o.blend),
       overprintFill(o.overprintFill), overprintStroke(o.overprintStroke), lineWidth(o.lineWidth), clips(o.clips)
 {
     std::copy(o.rgb, o.rgb + 3, rgb);
@@ -221,10 +221,15 @@ void Painter::SetPaintServer(BlitwellObject server, const float matrix[6])
             SetColor(srv->space.Get(), srv->components.data(), rgb);
         return;
     }
-    cairo_pattern_t* pattern = DevicePattern(m_cr, server, matrix, false);
+    cairo_pattern_t* pattern = ServerPattern(server, false);
     if (!pattern)
         return;
+    float own[6];
+    ServerMatrix(server, own);
+    static const float identity[6] = {1, 0, 0, 1, 0, 0};
+    const cairo_matrix_t a = ToCairo(own), b = ToCairo(matrix ? matrix : identity);
     GState& s = State();
+    cairo_matrix_multiply(&s.patternToUser, &a, &b);
     if (s.pattern)
         cairo_pattern_destroy(s.pattern);
     s.pattern = pattern;
@@ -248,6 +253,15 @@ void Painter::PaintInto(cairo_t* cr, bool stroke, cairo_operator_t op) const
     double alpha = s.opacity;
     if (m_mode == Mode::Coverage && !m_groups.empty())
         alpha *= m_groups.back().coverageFactor;
+    if (s.pattern && m_mode == Mode::Draw) {
+        // The server paints where the matrix in force now puts it.
+        cairo_matrix_t ctm, all;
+        cairo_get_matrix(m_cr, &ctm);
+        cairo_matrix_multiply(&all, &s.patternToUser, &ctm);
+        if (cairo_matrix_invert(&all) != CAIRO_STATUS_SUCCESS)
+            return;
+        cairo_pattern_set_matrix(s.pattern, &all);
+    }
     const bool indirect = s.softMask || (s.pattern && alpha < 1);
     cairo_save(cr);
     if (indirect)

@@ -99,7 +99,10 @@ private:
         double rgb[3] = {0, 0, 0};
         Ref space;
         std::vector<float> components;
-        cairo_pattern_t* pattern = nullptr;  // device space; owned
+        // A paint server's pattern and its place in user space: it follows
+        // the matrix in force when it paints. Owned.
+        cairo_pattern_t* pattern = nullptr;
+        cairo_matrix_t patternToUser{1, 0, 0, 1, 0, 0};
         cairo_pattern_t* softMask = nullptr; // device space; owned
         double opacity = 1;
         int32_t blend = 0;

@@ -108,6 +108,16 @@ cairo_pattern_t* ServerPattern(BlitwellObject server, bool asMask)
     }
     if (s->type == Server::Type::Image) {
         surface = BlitwellWrapImageRows(s->source.Get());
+        // The pattern outlives the server (a soft mask stays with the state
+        // it was set in): the surface keeps the rows it borrows alive.
+        static const cairo_user_data_key_t kImageKey{};
+        if (surface && cairo_surface_set_user_data(surface, &kImageKey, AddRef(s->source.Get()),
+                                                   [](void* image) { Release(static_cast<BlitwellObject>(image)); }) !=
+                           CAIRO_STATUS_SUCCESS) {
+            Release(s->source.Get());
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
         if (!surface)
             surface = ReadVirtualImage(s->source.Get());
         if (!surface)

@@ -75,7 +75,23 @@ public:
         if (now)
             Draw();
     }
+    // A draw asked for while the view draws (an effect that turns a view
+    // setting off, say) comes after it: the picture under way is finished
+    // first, then drawn again.
     void Draw() override
+    {
+        if (m_drawing) {
+            m_again = true;
+            return;
+        }
+        m_drawing = true;
+        do {
+            m_again = false;
+            DrawOnce();
+        } while (m_again);
+        m_drawing = false;
+    }
+    void DrawOnce()
     {
         if (!m_port || !IsOpen(m_db))
             return;
@@ -114,6 +130,7 @@ private:
     DrawOptions m_options;
     ViewPortAttributes m_attributes;
     int32_t m_invalidations = 0, m_draws = 0;
+    bool m_drawing = false, m_again = false;
 };
 
 // The view's link to its window.

@@ -9,19 +9,22 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IGraphicAttributes.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IInks.h"
+#include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/MemoryPool.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/ZelImplementation.h"
 #include "Platform/Win32/GlobalMemory.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 #include "Required/Transparency/interfaces/IFlattenerSettings.h"
+#include "Required/Transparency/interfaces/IXPAttributeUtils.h"
 #include "Required/Transparency/interfaces/IXPPreferences.h"
-#include "Platform/Public/ZelImplementation.h"
-#include "Platform/Public/Utils.h"
-#include "Platform/Public/IServiceRegistry.h"
-#include "Platform/Public/IPageItems.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,10 +177,25 @@ private:
         XPSpreadState* record = NewestSpread();
         if (!record || record->value2 == kModePlain)
             return;
-        if (record->value2 == kModeGroups)
-            begins ? OpenItemGroup(e) : CloseItemGroup(e);
+        if (record->value2 == kModeGroups) {
+            // A knockout group's members are its elements: a group of its own
+            // around the whole would make it their only element.
+            if (!IsKnockoutGroup(e.object))
+                begins ? OpenItemGroup(e) : CloseItemGroup(e);
+        }
         else if (record->value2 == kModeOverprint)
             begins ? BeginOverprint(e) : EndOverprint(e);
+    }
+
+    static bool IsKnockoutGroup(IZelUnknown* item)
+    {
+        InterfacePtr<IHierarchy> tree(item, IHierarchy::kDefaultIID);
+        InterfacePtr<IGraphicAttributeList> attributes(item, IGraphicAttributeList::kDefaultIID);
+        Utils<IXPAttributeUtils> utils;
+        bool16 knockout = kFalse;
+        if (tree && tree->GetChildCount() > 0 && attributes && utils)
+            utils->GetKnockoutGroup(&knockout, attributes);
+        return knockout != kFalse;
     }
 
     static void OpenItemGroup(DrawEventData& e)
@@ -321,6 +339,10 @@ void CXPDrawEventHandler::BeginOverprint(DrawEventData& e)
         InterfacePtr<ILayoutWindow> window(QueryLayoutWindowOfView(gd.GetView()));
         if (InterfacePtr<IXPOverprintPreview> preview{window, IXPOverprintPreview::kDefaultIID})
             preview->SetOn(0);
+        // What failed for this item fails for the next: the rest of the
+        // spread draws plainly, and the user is warned once.
+        if (XPSpreadState* spread = NewestSpread())
+            spread->value2 = kModePlain;
     }
     XPPushDrawState(std::move(record));
 }

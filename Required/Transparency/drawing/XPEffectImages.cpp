@@ -1,8 +1,8 @@
 #include "Required/Transparency/drawing/XPEffectImages.h"
 
 #include "Platform/Public/InterfacePtr.h"
-#include "Platform/Public/Zelcore.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/Zelcore.h"
 
 #include <algorithm>
 #include <cmath>

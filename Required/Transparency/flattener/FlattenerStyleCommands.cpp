@@ -8,12 +8,12 @@
 
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IStartup.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/WLocaleSetting.h"
-#include "Platform/Public/IDocument.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 

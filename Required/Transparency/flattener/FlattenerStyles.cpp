@@ -5,12 +5,12 @@
 
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
 #include "Platform/Public/IScripting.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/WLocaleSetting.h"
 #include "Platform/Vistrel/CAlert.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
-#include "Platform/Public/IDocument.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 

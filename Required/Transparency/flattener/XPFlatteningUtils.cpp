@@ -4,19 +4,19 @@
 // colour engine; and the output service.
 #include "Required/Transparency/interfaces/IFlattenerSettings.h"
 #include "Required/Transparency/interfaces/IXPPreferences.h"
-#include "Required/Transparency/effects/XPPlatformProcs.h"
 
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IInks.h"
 #include "Platform/Public/ILayoutViews.h"
 #include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
-#include "Platform/Public/IServiceRegistry.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
+#include "Required/Transparency/effects/XPPlatformProcs.h"
 
 #include <algorithm>
 

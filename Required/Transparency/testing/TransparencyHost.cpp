@@ -212,6 +212,12 @@ RGBImage FromARGB(const uint8_t* base, int32_t rowBytes, int32_t width, int32_t 
 RGBImage RenderSpread(IDataBase* db, UID spread, double zoom, int32_t width, int32_t height, int32_t quality,
                       IZelUnknown** keepWindow)
 {
+    return RenderSpreadWith(db, spread, zoom, width, height, quality, nullptr, keepWindow);
+}
+
+RGBImage RenderSpreadWith(IDataBase* db, UID spread, double zoom, int32_t width, int32_t height, int32_t quality,
+                          const std::function<void(IZelUnknown* window)>& before, IZelUnknown** keepWindow)
+{
     InterfacePtr<IZelUnknown> window(host::OpenLayoutWindow(db, spread, zoom, width, height));
     InterfacePtr<ILayoutWindow> layout(window, ILayoutWindow::kDefaultIID);
     InterfacePtr<ILayoutView> view(layout ? layout->QueryView() : nullptr);
@@ -220,15 +226,16 @@ RGBImage RenderSpread(IDataBase* db, UID spread, double zoom, int32_t width, int
     DrawOptions options;
     options.displayQuality = quality;
     view->SetDrawOptions(options);
+    if (before)
+        before(window);
     view->Draw();
     BlitwellObject image = view->GetImage();
     RGBImage out = FromARGB(static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image)),
                             BlitwellImageGetRowBytes(image), width, height);
-    if (keepWindow) {
+    if (keepWindow)
         *keepWindow = window.forget();
-    } else {
+    else
         host::CloseLayoutWindow(window);
-    }
     return out;
 }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,10 @@ struct RGBImage {
 // display quality; the window's bitmap as RGB over white.
 RGBImage RenderSpread(IDataBase* db, UID spread, double zoom, int32_t width, int32_t height, int32_t quality = 2,
                       IZelUnknown** keepWindow = nullptr);
+// The same with the window set up by the caller first (its overprint
+// preview, say) and drawn once more after.
+RGBImage RenderSpreadWith(IDataBase* db, UID spread, double zoom, int32_t width, int32_t height, int32_t quality,
+                          const std::function<void(IZelUnknown* window)>& before, IZelUnknown** keepWindow = nullptr);
 // The spread drawn for print into an offscreen at the resolution (pixels
 // per inch), with the view-port attributes of printing.
 RGBImage RenderForPrint(IDataBase* db, UID spread, double resolution, const ZelRect& area);
