@@ -52,6 +52,8 @@ XPHost::XPHost(HostOptions options)
 
     if (options.broker)
         m_host.SetBrokerCookie(reinterpret_cast<void*>(Broker()));
+    if (options.featureSet)
+        m_host.SetFeatureSet(options.featureSet);
     m_loadError = host::RegisterHostParts(m_host);
     if (!m_loadError.empty())
         return;

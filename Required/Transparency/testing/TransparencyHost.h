@@ -32,6 +32,7 @@ WrenloBootstrap Broker();
 struct HostOptions {
     bool broker = true;     // hand the host the broker's cookie
     bool dialog = true;     // load the style dialog's stand-in
+    uint16_t featureSet = 0; // the host's feature set (0: the host's default)
 };
 
 class XPHost {
