@@ -1,4 +1,4 @@
-// The interface helpers every plug-in compiles (Part 4.103): the
+// The interface helpers every plug-in compiles: the
 // implementation base lives in the SDK, shared with the host's own classes.
 #pragma once
 

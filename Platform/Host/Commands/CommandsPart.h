@@ -8,7 +8,7 @@
 
 namespace host {
 
-// Implementation IDs the specification names, then the host's own.
+// Implementation IDs plug-ins know by number, then the host's own.
 constexpr ImplementationID kIntDataImpl{0x1007};
 constexpr ImplementationID kBoolDataImpl{0x1004};
 constexpr ImplementationID kUIDDataImpl{0x100d};

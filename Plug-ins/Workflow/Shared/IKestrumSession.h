@@ -99,7 +99,7 @@ struct TransferProgressRecord {
     ZelString text1, text2, method, text4, filePath;
 };
 
-// IWorkflowTransferProgress (0x8124, Part 6.127; the session holds one):
+// IWorkflowTransferProgress (0x8124; the session holds one):
 // as far as the session plug-in calls it.
 class IWorkflowTransferProgress : public IZelUnknown {
 public:

@@ -19,7 +19,7 @@ constexpr ClassID kPubInfoBoss{0x811b};
 constexpr ClassID kKestrumCollectionEnumeratorBoss{0x811f};
 constexpr ClassID kKestrumMountEnumeratorBoss{0x8120};
 
-class IAssetLinkService : public IZelUnknown { // 0x8127, Part 6.110
+class IAssetLinkService : public IZelUnknown { // 0x8127
 public:
     static constexpr ZelIID kDefaultIID{0x8127};
 
@@ -27,7 +27,7 @@ protected:
     ~IAssetLinkService() = default;
 };
 
-class IAssetManagementDescriptor : public IZelUnknown { // 0x9d02, Part 6.109
+class IAssetManagementDescriptor : public IZelUnknown { // 0x9d02
 public:
     static constexpr ZelIID kDefaultIID{0x9d02};
 
@@ -35,7 +35,7 @@ protected:
     ~IAssetManagementDescriptor() = default;
 };
 
-// IAssetManagementService (0x811b, Part 6.109) as far as the session plug-in
+// IAssetManagementService (0x811b) as far as the session plug-in
 // calls it.
 class IAssetManagementService : public IZelUnknown {
 public:

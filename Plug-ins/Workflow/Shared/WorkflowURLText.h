@@ -41,8 +41,8 @@ bool CheckUTF8Form(const char* text, int32_t length);
 int32_t DecodeUTF8Sequence(const char* bytes, uint32_t& codePoint); // bytes used
 std::u16string UTF8ToUTF16(const std::string& text);
 int32_t EncodeUTF8(uint32_t codePoint, char* out); // bytes written (out holds 6)
-// A lone surrogate becomes a three-byte sequence of its own value (as the
-// spec's converter does); PubInfo writes U+FFFD instead (see there).
+// A lone surrogate becomes a three-byte sequence of its own value, as the
+// helpers have always converted; PubInfo writes U+FFFD instead (see there).
 std::string UTF16ToUTF8(const std::u16string& text);
 
 int32_t WindowsErrorToKestrumStatus();

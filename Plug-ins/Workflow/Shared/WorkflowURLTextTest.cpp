@@ -1,4 +1,4 @@
-// The URL and text helpers (Part 6.103): the cases its text names, in tables.
+// The URL and text helpers: the cases its text names, in tables.
 #include "Plug-ins/Workflow/Shared/WorkflowURLText.h"
 
 #include "Platform/Win32/CodePages.h"

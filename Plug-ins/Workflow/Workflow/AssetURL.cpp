@@ -1,6 +1,6 @@
-// Asset URL data, the URL data-exchange handler and the Place Asset command
-// (Part 5.107). Safe form: a URL read from a drop or the clipboard is cut at
-// its first CR or LF (the spec cut at CR only).
+// Asset URL data, the URL data-exchange handler and the Place Asset command.
+// A URL read from a drop or the clipboard is cut at its first CR or LF, so
+// no line break of outside text reaches a request.
 #include "Plug-ins/Workflow/Workflow/WorkflowIDs.h"
 
 #include "Plug-ins/Workflow/Shared/WorkflowURLText.h"

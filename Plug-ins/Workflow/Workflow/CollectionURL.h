@@ -1,5 +1,5 @@
-// The absolute URL of a collection member as Kestrum lists it (Part 5.103,
-// GetURL before decoding): a path gets the opening URL's scheme and host in
+// The absolute URL of a collection member as Kestrum lists it (GetURL
+// before decoding): a path gets the opening URL's scheme and host in
 // front (and a "/" when it has none); an absolute URL whose scheme differs
 // in length from the opening one's takes the opening one's scheme.
 #pragma once

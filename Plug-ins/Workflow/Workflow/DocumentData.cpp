@@ -1,5 +1,5 @@
 // The document's workgroup data, its observer and the document responder
-// (Part 5.106). Both data objects are persistent on the document (class
+//. Both data objects are persistent on the document (class
 // 0xe01); the management record they name lives in the document's database.
 #include "Plug-ins/Workflow/Workflow/WorkflowIDs.h"
 

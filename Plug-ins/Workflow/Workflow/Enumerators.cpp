@@ -1,4 +1,4 @@
-// The collection and mount-point enumerators and the URL map (Part 5.103).
+// The collection and mount-point enumerators and the URL map.
 // Each enumerator wraps one Kestrum enumeration, fetches the current entry's
 // fields lazily and copies them into host strings; Kestrum's texts are its
 // own storage, valid until the next fetch.

@@ -29,7 +29,7 @@ namespace workflow {
 
 namespace {
 
-// Kestrum's callback signatures (Part 0.2).
+// Kestrum's callback signatures.
 extern "C" {
 typedef int32_t (*AuthenticateFn)(void* client, const char* site, const char* rest, const char* realm,
                                   int32_t attempts, const char** user, const char** password, const char** login);
@@ -325,7 +325,7 @@ void CKestrumSession::SetProgress(IWorkflowTransferProgress* progress)
 // ---- the wrapper ---------------------------------------------------------------
 
 namespace {
-// The escaped UTF-8 form of a URL (Part 6.103).
+// The escaped UTF-8 form of a URL.
 int32_t Encode(const ZelString& url, std::string& out)
 {
     return URLTranscodePath(url.GetPlatformString(), out, false, false, true);

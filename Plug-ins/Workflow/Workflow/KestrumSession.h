@@ -1,5 +1,5 @@
 // kKestrumSessionImpl: IKestrumSession over the client library, and the
-// login authenticator embedded in it (Parts 5.101, 5.102).
+// login authenticator embedded in it.
 #pragma once
 
 #include "Plug-ins/Workflow/Shared/WorkflowInterfaces.h"

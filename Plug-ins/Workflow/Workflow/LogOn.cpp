@@ -1,5 +1,5 @@
 // The log-on command, its data, the login dialog's controller and the
-// password box (Part 5.102). The command runs the modal login dialog of view
+// password box. The command runs the modal login dialog of view
 // resource 501 (locale index 3300) and copies the answers back into its data.
 #include "Plug-ins/Workflow/Workflow/WorkflowIDs.h"
 

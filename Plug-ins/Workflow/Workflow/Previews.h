@@ -1,4 +1,4 @@
-// The preview renderer of Part 5.104: an item drawn into an offscreen
+// The preview renderer: an item drawn into an offscreen
 // bitmap at 72 dpi, or at the first of 63, 54, ... 9 dpi whose image fits
 // the memory budget (the available physical memory, at most 2 MiB) and
 // 32767 pixels a side, and written as JPEG by the host's image writer.

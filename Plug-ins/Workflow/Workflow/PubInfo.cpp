@@ -1,4 +1,4 @@
-// The placement-information builder (kPubInfoBuilderImpl 0x814a, Part 5.105);
+// The placement-information builder (kPubInfoBuilderImpl 0x814a);
 // the writer is PubInfoWriter.cpp.
 #include "Plug-ins/Workflow/Workflow/PubInfo.h"
 

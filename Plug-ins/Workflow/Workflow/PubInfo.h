@@ -1,4 +1,4 @@
-// The placement information's model and writer (Part 5.105). Texts in the
+// The placement information's model and writer. Texts in the
 // model are already escaped UTF-8 (PubInfoText).
 #pragma once
 

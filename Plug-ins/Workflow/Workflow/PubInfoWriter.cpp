@@ -1,9 +1,9 @@
-// The placement-information writer (Part 5.105): the client protocol's
-// XmlWriter compiled in (Part 0.1), with the file's layout rules.
+// The placement-information writer: the client protocol's
+// XmlWriter compiled in, with the file's layout rules.
 //
 // Safe form: the file is well-formed UTF-8 whatever the texts hold. The
 // asset reference, the revision and the frame IDs are all converted from the
-// host's code page to UTF-8 (the spec left the last two in the code page); a
+// host's code page to UTF-8 (not only the reference); a
 // lone surrogate becomes U+FFFD; control characters (U+0000-U+001F, U+007F-
 // U+009F) and the non-characters U+FFFE, U+FFFF are dropped, except tab, CR
 // and LF, which are written as character references so that a reader's

@@ -29,7 +29,7 @@ constexpr ImplementationID kWorkflowURLMapImpl{0x8151};
 
 constexpr ZelIID IID_IWORKFLOWDOCUMENTOBSERVER{0x8120};
 
-// Login dialog widgets (Part 5.102).
+// Login dialog widgets.
 constexpr WidgetID kLogOnUserNameWidgetID{0x8100};
 constexpr WidgetID kLogOnPasswordWidgetID{0x8101};
 constexpr WidgetID kLogOnPromptWidgetID{0x8106};

@@ -1,4 +1,4 @@
-// The session plug-in's object (Part 0.17): Load runs the frame's load and
+// The session plug-in's object: Load runs the frame's load and
 // starts the plug-in's own broker client glue with the host's cookie;
 // Unload stops it after the frame's unload.
 #include "PluginFrame/PlugIn.h"

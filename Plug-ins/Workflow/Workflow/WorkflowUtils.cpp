@@ -1,7 +1,7 @@
 // IWorkflowUtils (kWorkflowUtilsImpl 0x8130 on the session 0x101): the
 // asset-management services through the registry, the shared folders, URLs
 // and local paths under the Workflow folder, previews, Place Asset, and
-// whether a document is managed (Part 5.104).
+// whether a document is managed.
 //
 // Safe forms: without CommonFilesDir (or with one that is not absolute)
 // there is no shared folder, never one relative to the current folder; a
