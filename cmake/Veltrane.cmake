@@ -84,16 +84,23 @@ function(veltrane_write_fuzz_manifest)
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${text}")
 endfunction()
 
-# veltrane_benchmark(<name> SOURCES ... LIBS ...): Google Benchmark target, run
-# briefly by CTest so it keeps building and working; that run sets
-# VELTRANE_BENCH_SMOKE=1 so a benchmark may use a smaller input.
+# veltrane_benchmark(<name> [RATIOS] SOURCES ... LIBS ...): Google Benchmark
+# target, run briefly by CTest so it keeps building and working; that run sets
+# VELTRANE_BENCH_SMOKE=1 so a benchmark may use a smaller input. With RATIOS
+# the run ends with our time over each reference's, per case
+# (BenchRatioMain.cpp: benchmarks named <case>/<size>/<backend>).
 function(veltrane_benchmark name)
   if(NOT VELTRANE_BENCHMARKS)
     return()
   endif()
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "RATIOS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if(B_RATIOS)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/BenchRatioMain.cpp)
+    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  else()
+    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  endif()
   add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0.01)
   # A smoke run only shows the benchmark still works: set-up may shrink.
   set_tests_properties(${name}.smoke PROPERTIES ENVIRONMENT VELTRANE_BENCH_SMOKE=1)

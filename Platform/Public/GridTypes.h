@@ -5,6 +5,8 @@
 // is empty. Addresses order row-major.
 #pragma once
 
+#include "Platform/Public/IDType.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>

@@ -21,8 +21,8 @@
 constexpr ClassID kGraphicAttributeBaseBoss{0x6e63};
 constexpr ClassID kApplyGraphicAttrCmdBoss{0x6e4d};
 // The host's own graphic attributes: the fill (a swatch) and its overprint.
-constexpr ClassID kFillColorAttrBoss{0xfec8};
-constexpr ClassID kOverprintFillAttrBoss{0xfec9};
+constexpr ClassID kFillColorAttrBoss{0xffc8};
+constexpr ClassID kOverprintFillAttrBoss{0xffc9};
 constexpr ZelIID IID_IPAGEITEMATTRPROTOCOL{0x803};
 constexpr ZelIID IID_IGRAPHICATTRLIST2{0x6e03};
 

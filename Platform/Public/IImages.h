@@ -1,8 +1,9 @@
 // Image services: the offscreen bitmap (class 0x1621, IOffscreen 0x160d),
 // drawing through a graphics port, page items drawing themselves
-// (IPageItemDrawer 0x502), and the image writer (class 0x1707, IImageWriter
-// 0x1706; JPEG through libjpeg behind it). Pixels are 8 bits per channel,
-// rows top to bottom, channels R, G, B (grey: one), packed.
+// (IPageItemDrawer 0x502), and the host's own JPEG export format (class
+// 0x1707, IImageWriteFormat of IImageFormats.h; libjpeg behind it), which
+// IImageExportUtils writes files with. Pixels are 8 bits per channel, rows
+// top to bottom, channels R, G, B (grey: one), packed.
 //
 // A graphics port draws through a port of the graphics manager (Blitwell,
 // cairo behind it): the Blitwell port it holds can be swapped (0x1628), so
@@ -139,21 +140,6 @@ public:
 
 protected:
     ~IPageItemDrawer() = default;
-};
-
-class IImageWriter : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0x1706};
-    // Tags: 100 width, 101 height, 102 bits per component, 103 colour space
-    // (1 grey, 2 RGB), 106 channels, 110 (1), 108 and 109 the resolution
-    // (16.16 fixed point, dots per inch).
-    virtual void SetTag(int32_t tag, int32_t value) = 0;                       // 3
-    // 4: encodes the pixels (tags give their form) into the file; kFalse when
-    // a tag is missing or wrong or the file cannot be written.
-    virtual bool16 Write(const uint8_t* pixels, int32_t rowBytes, const SysFile& file) = 0;
-
-protected:
-    ~IImageWriter() = default;
 };
 
 // The host's readings of the machine (0xfea2, on the utilities boss).

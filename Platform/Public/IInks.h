@@ -190,7 +190,7 @@ class IDocument;
 
 class IColorService : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfec1};
+    static constexpr ZelIID kDefaultIID{0xffc1};
     // 3: begins the blending of a document's transparency: its blending
     // space (CMYK when cmyk is 1, else RGB; calibrated), handed back to End.
     virtual BlitwellObject BeginBlendContext(IDocument* document, int32_t cmyk, int32_t setting) = 0;

@@ -112,11 +112,11 @@ struct DrawEventData {
 
 class IDrawEventHandler;
 
-// The host's dispatcher (host-private 0xfec0, on the session): handlers by
+// The host's dispatcher (host-private 0xffc0, on the session): handlers by
 // event, in ascending priority.
 class IDrawEventDispatcher : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfec0};
+    static constexpr ZelIID kDefaultIID{0xffc0};
     virtual void RegisterHandler(int32_t event, IDrawEventHandler* handler, int32_t priority) = 0; // 3
     virtual void UnRegisterHandler(int32_t event, IDrawEventHandler* handler) = 0;                 // 4
     // 5: tells the handlers in order until one answers true.

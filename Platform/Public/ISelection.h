@@ -80,7 +80,7 @@ struct SelectionMessage {
 
 class ISelectionExtension : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfec4};
+    static constexpr ZelIID kDefaultIID{0xffc4};
     virtual void SelectionStarted() = 0;                                                          // 3
     virtual void SelectionEnded() = 0;                                                            // 4
     virtual void SelectionChanged(const SelectionMessage& message, SelectionMessageList* outgoing) = 0; // 5
@@ -117,11 +117,11 @@ protected:
     ~IAbstractSelection() = default;
 };
 
-// The host's selection manager (host-private 0xfec5, on the application):
+// The host's selection manager (host-private 0xffc5, on the application):
 // what is selected.
 class ISelectionManager : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfec5};
+    static constexpr ZelIID kDefaultIID{0xffc5};
     // 3: selects the items (of one document, which comes to the front).
     virtual void SelectItems(const UIDList& items) = 0;
     virtual void DeselectAll() = 0;                            // 4
@@ -265,10 +265,10 @@ protected:
     ~IDefaultsDatabase() = default;
 };
 
-// The graphic defaults of a workspace (host-private 0xfec6, persistent).
+// The graphic defaults of a workspace (host-private 0xffc6, persistent).
 class IGraphicDefaults : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfec6};
+    static constexpr ZelIID kDefaultIID{0xffc6};
     virtual const AttributeBossList& GetDefaults() = 0;
     virtual void ApplyDefaults(const AttributeBossList& list) = 0;
 

@@ -33,7 +33,7 @@ protected:
     ~IWorkspaceSignalData() = default;
 };
 
-// Calls of the host a plug-in registers for (host-private 0xfec7, on the
+// Calls of the host a plug-in registers for (host-private 0xffc7, on the
 // utilities boss): shut-down (before the session goes) and low memory
 // (level 1 to 4, 4 the worst).
 using HostShutdownNotifier = void (*)(void* data);
@@ -41,7 +41,7 @@ using HostMemoryNotifier = void (*)(void* data, int32_t level);
 
 class IHostNotifiers : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfec7};
+    static constexpr ZelIID kDefaultIID{0xffc7};
     virtual void AddShutdownNotifier(HostShutdownNotifier notifier, void* data) = 0;    // 3
     virtual void RemoveShutdownNotifier(HostShutdownNotifier notifier, void* data) = 0; // 4
     virtual void AddMemoryNotifier(HostMemoryNotifier notifier, void* data) = 0;        // 5

@@ -117,7 +117,7 @@ protected:
 
 class IGenericStyleListMgr : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfecb}; // the type; each style kind has its IID
+    static constexpr ZelIID kDefaultIID{0xffcb}; // the type; each style kind has its IID
     // The generic operations.
     virtual int32_t GetNumStyles() = 0;                                        // 3
     virtual ZelString GetNthStyleName(int32_t n) = 0;                          // 4: empty outside
@@ -217,11 +217,11 @@ protected:
     ~IStyleRoleMarker() = default;
 };
 
-// Styles files (host-private 0xfecc, on the utilities boss): databases that
+// Styles files (host-private 0xffcc, on the utilities boss): databases that
 // hold a style list, made, saved, read and closed by the host.
 class IStylesFileUtils : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfecc};
+    static constexpr ZelIID kDefaultIID{0xffcc};
     // 3: a new database whose root object is of the class; null when the
     // class cannot be made.
     virtual IDataBase* NewStylesFile(ClassID rootClass) = 0;

@@ -217,6 +217,27 @@ private:
     }
 };
 
+// What an object kept inside a record answers to learn its record
+// (0xfe23): attached when it goes in (null when it comes out), attached for
+// a write around the record's writing, and told when the record moved to
+// another page.
+class IVOSOwnedObject : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfe23};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void AttachToOwner(VOS_Object* owner) = 0;  // 9
+    virtual void AttachForWrite(VOS_Object* owner) = 0; // 10
+    virtual void OwnerMoved() = 0;                      // 11
+
+protected:
+    ~IVOSOwnedObject() = default;
+};
+
 class VOSAllSavedDataXRefContext;
 
 // Records taken out of a list (copies) for later, owned here.

@@ -18,7 +18,11 @@ struct RavelinSettings {
     int32_t language = 0;
     char text64[64] = {};
     char text256[256] = {};
-    int32_t reserved[3] = {};
+    // Seconds a connection may stay silent, nothing sent and nothing
+    // received (connecting included), before the exchange fails with
+    // kRavelinNetworkError; 0 or less: kDefaultIdleTimeout.
+    int32_t idleTimeout = 0;
+    int32_t reserved[2] = {};
 };
 static_assert(sizeof(RavelinSettings) == 376);
 
@@ -63,7 +67,15 @@ inline constexpr int32_t kRavelinNetworkError = 111;   // sending or receiving f
 inline constexpr int32_t kRavelinBadUrl = 122;         // the target cannot be used
 inline constexpr int32_t kRavelinCertificate = 139;    // the server's certificate was refused
 inline constexpr int32_t kRavelinBadHandle = 152;      // unknown connection or buffer
+inline constexpr int32_t kRavelinTooLarge = 113;       // an answer longer than kMaxResponseBody
 inline constexpr int32_t kRavelinNoMemory = 18;
+
+inline constexpr int32_t kDefaultIdleTimeout = 60;
+
+// The longest response body the component holds in memory, or writes to a
+// response file for any method but GET (a GET's file is a download, of any
+// length): longer ones end the exchange with kRavelinTooLarge.
+inline constexpr uint64_t kMaxResponseBody = uint64_t(64) << 20;
 
 struct RavelinInstance;
 using RavelinEntry = void (*)();

@@ -86,7 +86,10 @@ struct Exchanging {
     std::string headers;
     std::string body;
     FILE* bodyOut = nullptr;
+    uint64_t bodyLimit = 0; // 0: none
+    uint64_t bodyBytes = 0;
     bool writeFailed = false;
+    bool tooLarge = false;
     bool certificateRefused = false;
     const char* host = nullptr; // the target's host, which the certificate must name
 };
@@ -111,6 +114,11 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
     auto& x = *static_cast<Exchanging*>(user);
     size_t n = size * count;
+    x.bodyBytes += n;
+    if (x.bodyLimit && x.bodyBytes > x.bodyLimit) {
+        x.tooLarge = true;
+        return 0;
+    }
     if (x.bodyOut) {
         if (fwrite(data, 1, n, x.bodyOut) != n) {
             x.writeFailed = true;
@@ -354,6 +362,8 @@ int32_t MapResult(CURLcode code, const Exchanging& x)
 {
     if (x.certificateRefused)
         return kRavelinCertificate;
+    if (x.tooLarge)
+        return kRavelinTooLarge;
     switch (code) {
     case CURLE_OK:
         return 0;
@@ -444,6 +454,8 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
         if (!x.localFile)
             x.localFile = outName.c_str();
     }
+    if (!(outFile && strcmp(method, "GET") == 0))
+        x.bodyLimit = kMaxResponseBody;
     auto dropTemp = [&] {
         outFile.reset();
         if (!tempName.empty())
@@ -479,6 +491,13 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
     curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
     curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L); // every handshake is decided anew
+    // A connection that stays silent is given up; one that moves at all,
+    // however slowly, never is: less than a byte a second over the whole
+    // time-out counts as silence.
+    const long idle = component.settings.idleTimeout > 0 ? component.settings.idleTimeout : kDefaultIdleTimeout;
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, idle);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, idle);
 
     if (strcmp(method, "HEAD") == 0) {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);

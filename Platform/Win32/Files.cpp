@@ -481,6 +481,24 @@ uint32_t GetTempFileNameA(const char* folder, const char* prefix, uint32_t uniqu
     return 0;
 }
 
+bool CreateUniqueFileA(const char* base, char* buffer)
+{
+    if (!base || !*base || !buffer)
+        return Fail(ERROR_INVALID_PARAMETER);
+    constexpr size_t kUnique = 6;
+    if (std::strlen(base) + kUnique + 1 > MAX_PATH)
+        return Fail(ERROR_FILENAME_EXCED_RANGE);
+    std::string pattern = Native(base) + "XXXXXX";
+    // mkstemp opens with O_CREAT | O_EXCL: an existing name, or a link, is never opened.
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return FailFromErrno();
+    ::close(fd);
+    std::string name = std::string(base) + pattern.substr(pattern.size() - kUnique);
+    CopyToBuffer(name, buffer, MAX_PATH);
+    return true;
+}
+
 bool GetDiskFreeSpaceExA(const char* path, uint64_t* freeToCaller, uint64_t* total, uint64_t* totalFree)
 {
     std::string native = path && *path ? ToNativePath(path) : std::string(".");

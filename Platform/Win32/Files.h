@@ -83,6 +83,11 @@ uint32_t GetTempPathA(uint32_t size, char* buffer);
 // over an existing one); otherwise the name is only built. Returns the
 // number used, 0 on failure.
 uint32_t GetTempFileNameA(const char* folder, const char* prefix, uint32_t unique, char* buffer);
+// Creates a new empty file named base followed by six letters and digits,
+// never over an existing name (a link of that name included), readable and
+// writable by its owner only, and writes its name, in base's form, into
+// buffer (MAX_PATH). False on failure.
+bool CreateUniqueFileA(const char* base, char* buffer);
 
 // Free bytes for the caller, total bytes and total free bytes of the file
 // system holding path (the current folder for null); any out may be null.

@@ -18,6 +18,7 @@ struct Block {
     std::unique_ptr<uint8_t[], decltype(&std::free)> data{nullptr, &std::free};
     size_t size = 0;
     uint32_t locks = 0;
+    bool discardable = false;
     bool discarded = false;
 };
 
@@ -85,6 +86,7 @@ HGLOBAL GlobalAlloc(uint32_t flags, size_t bytes)
         return 0;
     }
     block->size = bytes;
+    block->discardable = (flags & GMEM_DISCARDABLE) != 0;
     HGLOBAL h = Table().Add(block);
     if (!h) {
         gInUse.fetch_sub(bytes);
@@ -101,6 +103,10 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, size_t bytes, uint32_t flags)
         return 0;
     }
     std::lock_guard lock(block->mutex);
+    if (flags & GMEM_MODIFY) {
+        block->discardable = (flags & GMEM_DISCARDABLE) != 0;
+        return handle;
+    }
     if (bytes == 0 && (flags & GMEM_MOVEABLE)) {
         gInUse.fetch_sub(block->size);
         block->data.reset();
@@ -192,7 +198,7 @@ uint32_t GlobalFlags(HGLOBAL handle)
     if (!block)
         return GMEM_INVALID_HANDLE;
     std::lock_guard lock(block->mutex);
-    return block->locks | (block->discarded ? GMEM_DISCARDED : 0);
+    return block->locks | (block->discarded ? GMEM_DISCARDED : 0) | (block->discardable ? GMEM_DISCARDABLE : 0);
 }
 
 HGLOBAL GlobalDiscard(HGLOBAL handle)

@@ -19,6 +19,7 @@ using HGLOBAL = Handle32;
 constexpr uint32_t GMEM_FIXED = 0x0000;
 constexpr uint32_t GMEM_MOVEABLE = 0x0002;
 constexpr uint32_t GMEM_ZEROINIT = 0x0040;
+constexpr uint32_t GMEM_MODIFY = 0x0080;
 constexpr uint32_t GMEM_DISCARDABLE = 0x0100;
 constexpr uint32_t GMEM_DISCARDED = 0x4000;
 constexpr uint32_t GMEM_INVALID_HANDLE = 0x8000;
@@ -28,7 +29,8 @@ constexpr uint32_t ERROR_NOT_LOCKED = 158;
 // 0 on failure (GetLastError: ERROR_NOT_ENOUGH_MEMORY).
 [[nodiscard]] HGLOBAL GlobalAlloc(uint32_t flags, size_t bytes);
 // The same handle, or 0 when the block cannot be resized (it is left as it
-// was). A size of 0 with GMEM_MOVEABLE discards the block's content.
+// was). A size of 0 with GMEM_MOVEABLE discards the block's content; with
+// GMEM_MODIFY only the block's GMEM_DISCARDABLE mark is set from flags.
 [[nodiscard]] HGLOBAL GlobalReAlloc(HGLOBAL block, size_t bytes, uint32_t flags);
 // 0 on success, the handle itself on failure.
 HGLOBAL GlobalFree(HGLOBAL block);
@@ -37,8 +39,8 @@ HGLOBAL GlobalFree(HGLOBAL block);
 // True while the block stays locked.
 bool GlobalUnlock(HGLOBAL block);
 [[nodiscard]] size_t GlobalSize(HGLOBAL block);
-// Lock count in the low byte, GMEM_DISCARDED for a discarded block,
-// GMEM_INVALID_HANDLE for a bad one.
+// Lock count in the low byte, GMEM_DISCARDABLE for a block marked so,
+// GMEM_DISCARDED for a discarded block, GMEM_INVALID_HANDLE for a bad one.
 [[nodiscard]] uint32_t GlobalFlags(HGLOBAL block);
 // Drops the content, keeping the handle (the block reads as discarded).
 HGLOBAL GlobalDiscard(HGLOBAL block);

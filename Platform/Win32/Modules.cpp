@@ -110,8 +110,14 @@ FARPROC GetProcAddress(HMODULE module, const char* name)
 HMODULE GetModuleHandleA(const char* name)
 {
     if (name) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return nullptr;
+        void* loaded = name[0] == '/' ? dlopen(name, RTLD_LAZY | RTLD_NOLOAD) : nullptr;
+        if (!loaded) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return nullptr;
+        }
+        // The probe took a reference of its own; the loader's stays.
+        dlclose(loaded);
+        return loaded;
     }
     // Opened once and never closed: it lives as long as the program.
     static void* const program = dlopen(nullptr, RTLD_LAZY);

@@ -29,8 +29,10 @@ FARPROC GetProcAddress(HMODULE module, const char* name);
 
 // The program's own module for a null name, as GetModuleHandleA(NULL); its
 // GetProcAddress finds what the program exports (and what the libraries it
-// was linked with export). Other names are not looked up: null. The handle
-// needs no release.
+// was linked with export). An absolute path names a module already loaded
+// (LoadLibraryA): its handle, or null when it is not loaded; nothing is
+// loaded here. Other names are not looked up: null. The handle needs no
+// release.
 HMODULE GetModuleHandleA(const char* name);
 
 // The module that holds the given address (a function or object inside it);

@@ -62,7 +62,77 @@ std::string FindNoCase(const std::string& folder, const std::string& name)
 
 bool IsDriveLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
+bool IsDrivePath(std::string_view path) { return path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0]); }
+
+// The components after "X:" joined by separator, with "." dropped and ".."
+// taking back the one before it; at the root ".." stays there. A trailing
+// separator is kept.
+std::string DriveComponents(std::string_view rest, char separator)
+{
+    std::vector<std::string_view> kept;
+    for (size_t pos = 0; pos < rest.size();) {
+        size_t end = rest.find_first_of("\\/", pos);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        std::string_view part = rest.substr(pos, end - pos);
+        if (part == "..") {
+            if (!kept.empty())
+                kept.pop_back();
+        } else if (!part.empty() && part != ".") {
+            kept.push_back(part);
+        }
+        pos = end + 1;
+    }
+    std::string joined;
+    for (std::string_view part : kept) {
+        if (!joined.empty())
+            joined += separator;
+        joined += part;
+    }
+    if (!joined.empty() && (rest.back() == '\\' || rest.back() == '/'))
+        joined += separator;
+    return joined;
+}
+
+// The path with symbolic links resolved; empty when it cannot be.
+std::string RealPath(const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
 } // namespace
+
+std::string ResolveDrivePath(std::string_view windowsPath)
+{
+    if (!IsDrivePath(windowsPath))
+        return std::string(windowsPath);
+    std::string path(1, static_cast<char>(std::toupper(static_cast<unsigned char>(windowsPath[0]))));
+    return path + ":\\" + DriveComponents(windowsPath.substr(2), '\\');
+}
+
+bool StaysInsideDrive(std::string_view windowsPath)
+{
+    if (!IsDrivePath(windowsPath))
+        return true;
+    const std::string root = GetDriveRoot(windowsPath[0]);
+    if (!Exists(root))
+        return true; // a drive not made yet holds no links
+    const std::string realRoot = RealPath(root);
+    // The longest part of the path that exists, links included.
+    std::string existing = ToNativePath(windowsPath);
+    while (existing.size() > root.size() && !Exists(existing))
+        existing.erase(existing.find_last_of('/') == std::string::npos ? 0 : existing.find_last_of('/'));
+    const std::string real = RealPath(existing);
+    if (real.empty() || realRoot.empty())
+        return false;
+    return real == realRoot || (real.size() > realRoot.size() && real.compare(0, realRoot.size(), realRoot) == 0 &&
+                                (realRoot == "/" || real[realRoot.size()] == '/'));
+}
 
 void SetDriveRoot(char letter, std::string nativeFolder)
 {
@@ -91,17 +161,17 @@ std::string ToNativePath(std::string_view windowsPath)
 {
     if (windowsPath.empty())
         return {};
-    std::string text(windowsPath);
-    for (char& c : text)
-        if (c == '\\')
-            c = '/';
-    if (text.size() >= 2 && text[1] == ':' && IsDriveLetter(text[0])) {
-        std::string rest = text.substr(2);
-        size_t skip = rest.find_first_not_of('/');
-        rest = skip == std::string::npos ? std::string() : rest.substr(skip);
-        text = GetDriveRoot(text[0]);
+    std::string text;
+    if (IsDrivePath(windowsPath)) {
+        std::string rest = DriveComponents(windowsPath.substr(2), '/');
+        text = GetDriveRoot(windowsPath[0]);
         if (!rest.empty())
             text += "/" + rest;
+    } else {
+        text.assign(windowsPath);
+        for (char& c : text)
+            if (c == '\\')
+                c = '/';
     }
 
     // Collapse doubled separators, keeping a leading and a trailing one.

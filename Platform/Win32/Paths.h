@@ -12,7 +12,9 @@
 //   $XDG_DATA_HOME/Veltrane/drives (~/.local/share/...); SetDriveRoot replaces
 //   it for one letter. Going back, a path inside a drive's folder is given as
 //   "X:\rest". "X:" alone is the root of drive X; "X:rest" (drive-relative) is
-//   taken as "X:\rest".
+//   taken as "X:\rest". "." and ".." in a drive path are resolved as Windows
+//   resolves them, by name: ".." at the drive's root stays at the root, so
+//   no drive path names anything outside its drive's folder.
 // - Case. Names compare without regard to ASCII case, as on Windows: a path
 //   that does not exist as written is looked up component by component, and a
 //   component that differs only in case from an existing entry names it (the
@@ -37,6 +39,15 @@ std::string ToNativePath(std::string_view windowsPath);
 
 // The Windows form of a native path.
 std::string ToWindowsPath(std::string_view nativePath);
+
+// A drive path with "." and ".." resolved and separators made "\"
+// ("d:/a\..\..\b" gives "D:\b"); any other path comes back unchanged.
+std::string ResolveDrivePath(std::string_view windowsPath);
+
+// False when a symbolic link in the part of a drive path that exists leads
+// outside the drive's folder (a dangling link counts as leading out), so
+// that writing there would land elsewhere; true for paths of no drive.
+bool StaysInsideDrive(std::string_view windowsPath);
 
 // The native folder of drive letter (either case); an empty folder restores
 // the default.

@@ -62,4 +62,10 @@ bool IsFileGuardedFromOthers(const char* path)
     return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool IsOwnRegularFile(const char* path)
+{
+    struct stat st{};
+    return ::lstat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 } // namespace win32

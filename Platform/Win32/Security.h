@@ -38,4 +38,8 @@ bool TokenGroupsGrant(const std::vector<TokenGroup>& groups, const std::string& 
 // the administrator that no other account may write.
 bool IsFileGuardedFromOthers(const char* path);
 
+// True when the native path names a regular file (a link is not followed)
+// owned by this account.
+bool IsOwnRegularFile(const char* path);
+
 } // namespace win32

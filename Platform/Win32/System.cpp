@@ -1,9 +1,12 @@
 #include "Platform/Win32/System.h"
 
+#include "Platform/Win32/GlobalMemory.h"
+
 #include <sys/random.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -22,6 +25,7 @@ uint64_t MonotonicMilliseconds()
 }
 
 std::atomic<TickSource> gTickSource{nullptr};
+std::atomic<AvailPageFileSource> gPageFileSource{nullptr};
 
 } // namespace
 
@@ -66,13 +70,16 @@ bool GlobalMemoryStatusEx(MEMORYSTATUSEX* status)
         return false;
     const uint64_t unit = si.mem_unit ? si.mem_unit : 1;
     status->ullTotalPhys = si.totalram * unit;
-    status->ullAvailPhys = si.freeram * unit;
+    status->ullAvailPhys = GetAvailPhysicalMem();
     status->ullTotalPageFile = si.totalswap * unit;
-    status->ullAvailPageFile = si.freeswap * unit;
-    status->dwMemoryLoad =
-        status->ullTotalPhys ? static_cast<uint32_t>(100 - status->ullAvailPhys * 100 / status->ullTotalPhys) : 0;
+    const AvailPageFileSource pageFile = gPageFileSource.load();
+    status->ullAvailPageFile = pageFile ? pageFile() : si.freeswap * unit;
+    const uint64_t avail = std::min(status->ullAvailPhys, status->ullTotalPhys);
+    status->dwMemoryLoad = status->ullTotalPhys ? static_cast<uint32_t>(100 - avail * 100 / status->ullTotalPhys) : 0;
     return true;
 }
+
+void SetAvailPageFileSource(AvailPageFileSource source) { gPageFileSource.store(source); }
 
 void GetSystemInfo(SYSTEM_INFO* info)
 {

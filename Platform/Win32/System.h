@@ -26,7 +26,9 @@ uint64_t GetTickCount64();
 using TickSource = uint64_t (*)();
 void SetTickSource(TickSource source);
 
-// GlobalMemoryStatusEx: physical memory and swap in bytes.
+// GlobalMemoryStatusEx: physical memory and swap in bytes (64-bit). The
+// available physical memory is GetAvailPhysicalMem's reading (its test
+// source included); the available swap can be replaced the same way.
 struct MEMORYSTATUSEX {
     uint32_t dwMemoryLoad = 0; // percent of physical memory in use
     uint64_t ullTotalPhys = 0;
@@ -35,6 +37,11 @@ struct MEMORYSTATUSEX {
     uint64_t ullAvailPageFile = 0;
 };
 bool GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
+
+// Test switch: replaces the reading of the available swap (null restores
+// the system's); called on every reading.
+using AvailPageFileSource = uint64_t (*)();
+void SetAvailPageFileSource(AvailPageFileSource source);
 
 // GetSystemInfo, reduced to what callers read.
 struct SYSTEM_INFO {

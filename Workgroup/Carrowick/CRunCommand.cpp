@@ -1,6 +1,7 @@
 #include "Workgroup/Carrowick/CRunCommand.h"
 
 #include "Workgroup/Carrowick/CRunFile.h"
+#include "Workgroup/Carrowick/Refusals.h"
 #include "Workgroup/Shared/FileUtilities.h"
 #include "Workgroup/Shared/NoCaseText.h"
 #include "Workgroup/Shared/UrlText.h"
@@ -68,7 +69,7 @@ void CRunTransferFiles::Poke(const char* key, const std::string& body)
     bool found = false;
     std::string url = m_status->request->Get(key, found);
     // Notifications go only to the trusted server domain, like every request.
-    if (!found || !HostHasDomainSuffix(url))
+    if (!found || !IsTrustedOrReported(url))
         return;
     url += body;
     const char* response = nullptr;
@@ -80,7 +81,7 @@ void CRunTransferFiles::BrowseEnd()
     const carrowick::KestrumProcs& procs = Procs();
     bool found = false;
     std::string url = m_status->request ? m_status->request->Get("urlBrowseEnd", found) : std::string();
-    if (found && HostHasDomainSuffix(url))
+    if (found && IsTrustedOrReported(url))
         procs.OpenBrowser(m_kestrum, url.c_str());
 }
 

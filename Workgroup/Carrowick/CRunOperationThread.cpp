@@ -437,6 +437,19 @@ bool CRunOperationThreadMi::HasFailures()
     return false;
 }
 
+bool CRunOperationThreadMi::AllSucceeded()
+{
+    QueueLock lock(*this);
+    for (const CRunCommandStatus* status : m_queue.Items()) {
+        const int32_t state = status->commandState;
+        if (state == CRunCommandStatus::kAbnormal || state == CRunCommandStatus::kStopped ||
+            state == CRunCommandStatus::kPurged ||
+            (state == CRunCommandStatus::kFailed && status->conflict != CRunCommandStatus::kSkip))
+            return false;
+    }
+    return true;
+}
+
 CRunCommandStatus* CRunOperationThreadMi::CurrentCommand()
 {
     QueueLock lock(*this);

@@ -165,6 +165,10 @@ public:
     void Enqueue(CRunCommandStatus* status);
     bool IsQueueIdle();
     bool HasFailures();
+    // False when a record in the queue failed, ended abnormally, was
+    // stopped (cancelled, or its credentials refused) or dropped by a stop;
+    // one skipped by the user's conflict choice did what was asked.
+    bool AllSucceeded();
     CRunCommandStatus* CurrentCommand();
     void GetCounts(int32_t& done, int32_t& count, int64_t& bytesDone, int64_t& bytesTotal);
     int32_t GetWorkflowOption(const char* name, std::string& value);

@@ -1,30 +1,14 @@
 #include "Workgroup/Testing/ApacheDavServer.h"
 
+#include "Workgroup/Testing/ServerProcess.h"
 #include "Workgroup/Testing/TestFiles.h"
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <sha1.h>
 #include <md5.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -34,8 +18,6 @@ namespace {
 
 constexpr const char* kHttpd = "/usr/sbin/apache2";
 constexpr const char* kModules = "/usr/lib/apache2/modules";
-constexpr int kStartAttempts = 5;
-constexpr auto kReadyTimeout = std::chrono::seconds(20);
 
 std::string Base64(const uint8_t* data, size_t n)
 {
@@ -71,82 +53,15 @@ std::string ShaPasswordEntry(const std::string& password)
     SHA1Final(digest, &ctx);
     return "{SHA}" + Base64(digest, sizeof digest);
 }
-
-bool CanConnect(uint16_t port)
-{
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    close(fd);
-    return ok;
-}
-
-int Spawn(const std::vector<std::string>& argv, const fs::path& out)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
 } // namespace
-
-uint16_t FindFreeLoopbackPort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        throw std::runtime_error("socket failed");
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
-        || getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        close(fd);
-        throw std::runtime_error("cannot bind a loopback port");
-    }
-    close(fd);
-    return ntohs(addr.sin_port);
-}
-
-int RunProgram(const std::string& program, const std::initializer_list<std::string>& args)
-{
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    int pid = Spawn(argv, "/dev/null");
-    if (pid < 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::unique_ptr<ApacheDavServer> ApacheDavServer::Start(const Options& options)
 {
     std::unique_ptr<ApacheDavServer> server(new ApacheDavServer);
     server->m_options = options;
-    char tmpl[] = "/tmp/veltrane-httpd-XXXXXX";
-    if (!mkdtemp(tmpl))
-        throw std::runtime_error("cannot make a temporary folder");
-    server->m_root = tmpl;
+    server->m_root = MakeServerFolder("httpd", {"conf", "logs", "run", "var", "htdocs/dav", "htdocs/basic",
+                                                "htdocs/digest"});
     server->m_docroot = server->m_root / "htdocs";
-    for (const char* sub : {"conf", "logs", "run", "var", "htdocs/dav", "htdocs/basic", "htdocs/digest"})
-        fs::create_directories(server->m_root / sub);
 
     WriteFile(server->m_root / "conf/users.basic",
         std::string(kUser) + ":" + ShaPasswordEntry(kPassword) + "\n");
@@ -162,22 +77,9 @@ std::unique_ptr<ApacheDavServer> ApacheDavServer::Start(const Options& options)
             throw std::runtime_error("openssl could not make a test certificate");
     }
 
-    // Apache refuses to serve as root: its children run as www-data, which
-    // must own the folders it writes.
-    if (geteuid() == 0) {
-        if (passwd* pw = getpwnam("www-data")) {
-            for (const auto& entry : fs::recursive_directory_iterator(server->m_root))
-                (void)chown(entry.path().c_str(), pw->pw_uid, pw->pw_gid);
-            (void)chown(server->m_root.c_str(), pw->pw_uid, pw->pw_gid);
-        }
-    }
-
-    std::string why;
-    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-        if (server->TryStart(FindFreeLoopbackPort(), why))
-            return server;
-    }
-    throw std::runtime_error("Apache httpd did not start: " + why);
+    GiveToServerAccount(server->m_root);
+    StartOnAFreePort([&](uint16_t port, std::string& why) { return server->TryStart(port, why); }, "Apache httpd");
+    return server;
 }
 
 bool ApacheDavServer::TryStart(uint16_t port, std::string& why)
@@ -200,8 +102,8 @@ bool ApacheDavServer::TryStart(uint16_t port, std::string& why)
         c << "LoadModule " << mod << "_module " << kModules << "/mod_" << mod << ".so\n";
     if (m_options.tls)
         c << "LoadModule ssl_module " << kModules << "/mod_ssl.so\n";
-    if (geteuid() == 0)
-        c << "User www-data\nGroup www-data\n";
+    if (!ServerAccount().empty())
+        c << "User " << ServerAccount() << "\nGroup " << ServerAccount() << "\n";
     c << "TypesConfig /etc/mime.types\n"
       << "StartServers 1\nServerLimit 2\nThreadsPerChild 16\nMaxRequestWorkers 32\n"
       << "Timeout 60\nKeepAlive On\nMaxKeepAliveRequests 0\n"
@@ -222,49 +124,19 @@ bool ApacheDavServer::TryStart(uint16_t port, std::string& why)
     WriteFile(m_root / "conf/httpd.conf", c.str());
 
     fs::path console = m_root / "logs/console.log";
-    m_pid = Spawn({kHttpd, "-d", root, "-f", (m_root / "conf/httpd.conf").string(), "-DFOREGROUND"}, console);
+    m_pid = StartProgram({kHttpd, "-d", root, "-f", (m_root / "conf/httpd.conf").string(), "-DFOREGROUND"}, console);
     if (m_pid < 0) {
         why = "cannot run " + std::string(kHttpd);
         return false;
     }
-    // Ready once our own server has bound the port: it writes its pid file
-    // after opening its listeners. A connection alone could reach another
-    // test's server that took the port between the probe and our start.
-    const fs::path pidFile = m_root / "run/httpd.pid";
-    auto deadline = std::chrono::steady_clock::now() + kReadyTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            why = ReadFile(console) + ErrorLog();
-            return false; // most often the port was taken meanwhile
-        }
-        if (std::atoi(ReadFile(pidFile).c_str()) == m_pid && CanConnect(port))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    why = "no answer within the start-up time\n" + ErrorLog();
+    if (WaitUntilServing(m_pid, m_root / "run/httpd.pid", port))
+        return true;
+    why = m_pid < 0 ? ReadFile(console) + ErrorLog() : "no answer within the start-up time\n" + ErrorLog();
     Stop();
     return false;
 }
 
-void ApacheDavServer::Stop()
-{
-    if (m_pid <= 0)
-        return;
-    kill(m_pid, SIGTERM);
-    for (int i = 0; i < 500; ++i) {
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = -1;
-}
+void ApacheDavServer::Stop() { StopProgram(m_pid); }
 
 ApacheDavServer::~ApacheDavServer()
 {

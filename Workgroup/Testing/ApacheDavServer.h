@@ -10,6 +10,8 @@
 // With tls, the server speaks HTTPS with a fresh self-signed certificate.
 #pragma once
 
+#include "Workgroup/Testing/ServerProcess.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -58,12 +60,5 @@ private:
     uint16_t m_port = 0;
     int m_pid = -1;
 };
-
-// A port on 127.0.0.1 that was free a moment ago.
-uint16_t FindFreeLoopbackPort();
-
-// Runs a program (no shell) and waits; returns its exit status, -1 when it
-// could not be started.
-int RunProgram(const std::string& program, const std::initializer_list<std::string>& args);
 
 } // namespace wgtest

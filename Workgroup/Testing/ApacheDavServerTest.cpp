@@ -1,5 +1,6 @@
 #include "Workgroup/Testing/ApacheDavServer.h"
 #include "Workgroup/Testing/LoopbackServers.h"
+#include "Workgroup/Testing/NginxDavServer.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,31 @@ TEST(ApacheDavServer, ServesDavAndAsksForCredentials)
         "PROPFIND /basic/ HTTP/1.1\r\nHost: 127.0.0.1\r\nDepth: 0\r\n"
         "Authorization: Basic YWxpY2U6bG9va2luZy1nbGFzcw==\r\nConnection: close\r\n\r\n");
     EXPECT_NE(authed.find("HTTP/1.1 207"), std::string::npos) << authed;
+}
+
+// nginx makes a collection only when its URL ends in "/", and puts a file
+// only into a collection that exists (it answers 500 otherwise).
+TEST(NginxDavServer, ServesDavAndPropfind)
+{
+    auto server = wgtest::NginxDavServer::Start();
+    std::string bare = Exchange(server->Port(), "MKCOL /dav/new HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    EXPECT_NE(bare.find("HTTP/1.1 409"), std::string::npos) << bare;
+    std::string orphan = Exchange(server->Port(),
+        "PUT /dav/new/a.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\nConnection: close\r\n\r\nhi");
+    EXPECT_EQ(orphan.find("HTTP/1.1 2"), std::string::npos) << orphan;
+    EXPECT_FALSE(std::filesystem::exists(server->DocumentRoot() / "dav/new"));
+    std::string made = Exchange(server->Port(), "MKCOL /dav/new/ HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    EXPECT_NE(made.find("HTTP/1.1 201"), std::string::npos) << made << server->ErrorLog();
+    std::string put = Exchange(server->Port(),
+        "PUT /dav/new/a.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\nConnection: close\r\n\r\nhi");
+    EXPECT_NE(put.find("HTTP/1.1 201"), std::string::npos) << put << server->ErrorLog();
+    std::ifstream in(server->DocumentRoot() / "dav/new/a.txt");
+    std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, "hi");
+    std::string listing = Exchange(server->Port(),
+        "PROPFIND /dav/new/ HTTP/1.1\r\nHost: 127.0.0.1\r\nDepth: 1\r\nConnection: close\r\n\r\n");
+    EXPECT_NE(listing.find("HTTP/1.1 207"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("/dav/new/a.txt"), std::string::npos) << listing;
 }
 
 TEST(LoopbackServers, ProxyKeepsTheBytesBothWays)

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <strings.h>
@@ -202,12 +203,37 @@ void ScriptedHttpServer::HandleConnection(int fd)
             m_requests.push_back(request);
         }
         Reply reply = m_handler(request);
+        if (reply.silent) {
+            while (poll(fds, 2, -1) > 0 && !fds[1].revents && recv(fd, chunk, sizeof chunk, 0) > 0) {
+            }
+            return;
+        }
+        if (reply.paceMs > 0) {
+            const size_t head = std::min(HeadEnd(reply.bytes), reply.bytes.size());
+            if (!WriteAll(fd, reply.bytes.substr(0, head)))
+                return;
+            for (char byte : reply.bytes.substr(head)) {
+                if (poll(&fds[1], 1, reply.paceMs) != 0 || !WriteAll(fd, std::string(1, byte)))
+                    return;
+            }
+            if (reply.close || WantsClose(request))
+                return;
+            continue;
+        }
         if (reply.reset) {
             linger l{1, 0};
             setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
             return;
         }
-        if (!WriteAll(fd, reply.bytes) || reply.close || WantsClose(request))
+        if (!WriteAll(fd, reply.bytes))
+            return;
+        if (reply.more) {
+            std::string piece;
+            while (!(piece = reply.more()).empty())
+                if (!WriteAll(fd, piece))
+                    return;
+        }
+        if (reply.close || WantsClose(request))
             return;
     }
 }

@@ -1,8 +1,8 @@
 // Loopback peers for what a real server won't do on demand.
 //
 // ScriptedHttpServer answers each HTTP request with a reply its handler picks
-// (canned bytes, a broken body, a closed or reset connection) and keeps the
-// exact bytes of every request. CapturingProxy relays connections to another
+// (canned bytes, a broken body, a closed or reset connection, silence, a
+// trickle) and keeps the exact bytes of every request. CapturingProxy relays connections to another
 // loopback port and keeps the bytes each side sent, so a test sees what a
 // client really wrote to a real server.
 #pragma once
@@ -23,6 +23,11 @@ public:
         std::string bytes;       // written verbatim
         bool close = false;      // close the connection after the reply
         bool reset = false;      // reset the connection instead of replying
+        bool silent = false;     // never reply; hold the connection until the client leaves
+        int paceMs = 0;          // write the head at once, then the body a byte at a time, this far apart
+        // After bytes, each piece this gives until it gives an empty one: a
+        // body of any length without holding it in memory.
+        std::function<std::string()> more = {};
     };
     using Handler = std::function<Reply(const std::string& request)>;
 

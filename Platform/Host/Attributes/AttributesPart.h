@@ -18,46 +18,46 @@ constexpr ClassID kAttributeBaseBoss{0x1bed};
 // A boolean on an attribute object (IBoolData's slots), false when unset;
 // its IIDs are the plug-ins' own.
 constexpr ImplementationID kAttributeFlagImpl{0x1e8};
-constexpr ImplementationID kAttributeBossUtilsImpl{0xfe65};
-constexpr ImplementationID kSwatchColorImpl{0xfe66};
-constexpr ImplementationID kSwatchReferenceImpl{0xfe67};
-constexpr ImplementationID kSwatchListImpl{0xfe68};
-constexpr ImplementationID kSwatchUtilsImpl{0xfe69};
-constexpr ImplementationID kSwatchListUtilsImpl{0xfe6a};
+constexpr ImplementationID kAttributeBossUtilsImpl{0xfee0};
+constexpr ImplementationID kSwatchColorImpl{0xfee1};
+constexpr ImplementationID kSwatchReferenceImpl{0xfee2};
+constexpr ImplementationID kSwatchListImpl{0xfee3};
+constexpr ImplementationID kSwatchUtilsImpl{0xfee4};
+constexpr ImplementationID kSwatchListUtilsImpl{0xfee5};
 
 // Graphic attributes, inks, the colour service, styles.
 constexpr ImplementationID kSwatchValueImpl{0x117};
 constexpr ImplementationID kBooleanValueImpl{0x6e65};
 constexpr ImplementationID kInt32ValueImpl{0x6e67};
 constexpr ImplementationID kRealValueImpl{0x6e68};
-constexpr ImplementationID kGraphicAttributeInfoImpl{0xfeca};
-constexpr ImplementationID kApplyGraphicAttrCmdImpl{0xfecd};
-constexpr ImplementationID kApplyGraphicAttrCmdDataImpl{0xfece};
-constexpr ImplementationID kGraphicAttributeListImpl{0xfed4};
-constexpr ImplementationID kGraphicAttrClassListImpl{0xfed5};
-constexpr ImplementationID kGraphicAttributeUtilsImpl{0xfed6};
-constexpr ImplementationID kGraphicStyleUtilsImpl{0xfed7};
-constexpr ImplementationID kGraphicDefaultsImpl{0xfed8};
-constexpr ImplementationID kApplyDefaultsCmdImpl{0xfeda};
-constexpr ImplementationID kColorDataImpl{0xfedb};
-constexpr ImplementationID kInkImpl{0xfedc};
-constexpr ImplementationID kInkListImpl{0xfedd};
-constexpr ImplementationID kInkResourceDataImpl{0xfede};
-constexpr ImplementationID kInkUtilsImpl{0xfedf};
-constexpr ImplementationID kColorServiceUtilsImpl{0xfee0};
-constexpr ImplementationID kColorServiceImpl{0xfee2};
-constexpr ImplementationID kDescriptionImpl{0xfee3};
-constexpr ImplementationID kDescriptionUtilsImpl{0xfee4};
+constexpr ImplementationID kGraphicAttributeInfoImpl{0xffca};
+constexpr ImplementationID kApplyGraphicAttrCmdImpl{0xffcd};
+constexpr ImplementationID kApplyGraphicAttrCmdDataImpl{0xffce};
+constexpr ImplementationID kGraphicAttributeListImpl{0xffd4};
+constexpr ImplementationID kGraphicAttrClassListImpl{0xffd5};
+constexpr ImplementationID kGraphicAttributeUtilsImpl{0xffd6};
+constexpr ImplementationID kGraphicStyleUtilsImpl{0xffd7};
+constexpr ImplementationID kGraphicDefaultsImpl{0xffd8};
+constexpr ImplementationID kApplyDefaultsCmdImpl{0xffda};
+constexpr ImplementationID kColorDataImpl{0xffdb};
+constexpr ImplementationID kInkImpl{0xffdc};
+constexpr ImplementationID kInkListImpl{0xffdd};
+constexpr ImplementationID kInkResourceDataImpl{0xffde};
+constexpr ImplementationID kInkUtilsImpl{0xffdf};
+constexpr ImplementationID kColorServiceUtilsImpl{0xffe0};
+constexpr ImplementationID kColorServiceImpl{0xffe2};
+constexpr ImplementationID kDescriptionImpl{0xffe3};
+constexpr ImplementationID kDescriptionUtilsImpl{0xffe4};
 constexpr ImplementationID kGenericStyleCmdDataImpl{0xaac};
 constexpr ImplementationID kStyleNameImpl{0x13c};
 constexpr ImplementationID kStyleRoleImpl{0x14f};
 constexpr ImplementationID kStyleListRoleImpl{0x15d};
 constexpr ImplementationID kStyleListRole2Impl{0x1001};
-constexpr ImplementationID kItemNotificationUtilsImpl{0xfee5};
+constexpr ImplementationID kItemNotificationUtilsImpl{0xffe5};
 // The defaults of a workspace (IUIDData 0x1004 names it) get the list of
 // the apply data.
-constexpr ClassID kApplyDefaultsCmdBoss{0xfed9};
-constexpr ClassID kColorServiceBoss{0xfee1};
+constexpr ClassID kApplyDefaultsCmdBoss{0xffd9};
+constexpr ClassID kColorServiceBoss{0xffe1};
 
 // A colour swatch in the database's swatch list with its colour; a spot
 // colour gets its ink. Inside the running change, if any.

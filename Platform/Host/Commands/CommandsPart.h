@@ -27,7 +27,7 @@ constexpr ImplementationID kUIDListDataImpl{0xfe21};
 constexpr ImplementationID kServiceRegistryImpl{0xfe32};
 constexpr ImplementationID kSignalMgrImpl{0xfe35};
 constexpr ImplementationID kDocumentSignalDataImpl{0xfe36};
-constexpr ImplementationID kWorkspaceSignalDataImpl{0xfed1};
+constexpr ImplementationID kWorkspaceSignalDataImpl{0xffd1};
 // The responder service of the new-workspace signal (service 0x220c).
 constexpr ImplementationID kNewWorkspaceSignalServiceImpl{0x220c};
 

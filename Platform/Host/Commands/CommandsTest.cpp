@@ -270,4 +270,22 @@ TEST_F(CommandsTest, TheRegistryFindsProvidersAndSignalsReachTheirResponders)
     EXPECT_EQ(CTestResponder::heard, std::vector<uint32_t>{kTestService.Get()});
 }
 
+TEST_F(CommandsTest, DeletedObjectsComeBackWithTheirDataOnUndo)
+{
+    ASSERT_EQ(Set({UID(3), UID(4)}, 8), 0);
+    InterfacePtr<ICommand> del(CmdUtils::CreateCommand(host::kDeleteUIDsCmdBoss));
+    ASSERT_TRUE(del);
+    del->SetItemList(UIDList(m_db.get(), {UID(3), UID(4)}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(del), 0);
+    EXPECT_FALSE(m_db->IsValidUID(UID(3)));
+    EXPECT_FALSE(m_db->IsValidUID(UID(4)));
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    ASSERT_TRUE(m_db->IsValidUID(UID(4)));
+    EXPECT_EQ(Value(UID(3)), 8);
+    EXPECT_EQ(Value(UID(4)), 8);
+
+    InterfacePtr<ICommand> nothing(CmdUtils::CreateCommand(host::kDeleteUIDsCmdBoss));
+    EXPECT_EQ(CmdUtils::ProcessCommand(nothing), IErrorUtils::kFailure) << "no item list, no database";
+}
+
 } // namespace

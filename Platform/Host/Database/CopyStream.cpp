@@ -1,19 +1,15 @@
 // Copy streams between two databases: written as a memory stream with the
 // source's UIDs, read back with every reference mapped into the target.
-// Mapping a reference the first time copies its object: a new UID of the
-// same class in the target, each persistent implementation written in the
-// source and read in the target through the same mapping, so what the
-// object refers to is copied too (an object met again reads its copy).
+// Mapping a reference the first time copies its object with what it refers
+// to (DataBase::CopyObjects); an object met again reads its copy.
 #include "Platform/Host/Database/DatabasePart.h"
 
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Public/CopyStream.h"
-#include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -90,48 +86,20 @@ public:
 private:
     ~CopyStream() = default;
 
-    // The target's copy of a source object; kInvalidUID when it cannot be made.
+    // The target's copy of a source object, made with what it refers to on
+    // first use; kInvalidUID when it cannot be made.
     UID Copy(UID uid)
     {
-        auto known = m_copies.find(uid);
-        if (known != m_copies.end())
-            return known->second;
-        const ClassID cls = m_source->GetClass(uid);
-        const UID copy = cls == kInvalidClass ? kInvalidUID : m_target->NewUID(cls);
-        m_copies[uid] = copy; // before the object's own references: a cycle reads this copy
-        if (copy == kInvalidUID)
-            return copy;
-        InterfacePtr<IBossIdentity> from(static_cast<IBossIdentity*>(m_source->Instantiate(uid, IID_IBOSSIDENTITY)));
-        InterfacePtr<IBossIdentity> to(static_cast<IBossIdentity*>(m_target->Instantiate(copy, IID_IBOSSIDENTITY)));
-        if (!from || !to)
-            return copy;
-        IClassInfo* info = Model()->QueryClassInfo(cls);
-        std::vector<ImplementationID> done; // an implementation serving several interfaces is copied once
-        for (int32_t i = 0; info && i < info->CountInterfaces(); ++i) {
-            const ImplementationID impl = info->GetImplementation(info->GetNthInterface(i));
-            if (!info->IsPersistent(impl) || std::find(done.begin(), done.end(), impl) != done.end())
-                continue;
-            done.push_back(impl);
-            std::vector<uint8_t> bytes;
-            MemoryStream out(&bytes);
-            out.SetDataBase(m_source);
-            from->TransferImplementation(impl, &out);
-            MemoryStream in{std::span<const uint8_t>(bytes)};
-            in.SetDataBase(m_target);
-            in.SetReferenceMapper([this](UID u) { return Copy(u); });
-            if (to->TransferImplementation(impl, &in))
-                to->Dirty(nullptr, impl, kTrue);
-        }
-        return copy;
+        const std::vector<UID> copy = m_target->CopyObjects(*m_source, {uid}, &m_copies);
+        return copy.empty() ? kInvalidUID : copy.front();
     }
-    ObjectModel* Model() { return &m_source->Model(); }
 
     DataBase* m_source;
     DataBase* m_target;
     std::vector<uint8_t> m_bytes;
     std::unique_ptr<MemoryStream> m_stream;
     bool m_switched = false;
-    std::unordered_map<UID, UID> m_copies;
+    UIDFixUpTable m_copies; // source UID -> its copy
     uint32_t m_count = 1;
 };
 

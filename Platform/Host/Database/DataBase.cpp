@@ -478,54 +478,74 @@ void DataBase::EndTransaction()
         m_sink->ChangesEnded(*this, std::move(set));
 }
 
-std::vector<UID> DataBase::CopyObjects(DataBase& from, const std::vector<UID>& uids)
+std::vector<UID> DataBase::CopyObjects(DataBase& from, const std::vector<UID>& uids, UIDFixUpTable* copied)
 {
+    auto copyable = [&](UID uid) { return from.Find(uid) && m_model.Layout(from.GetClass(uid)); };
     for (UID uid : uids)
-        if (!from.Find(uid) || !m_model.Layout(from.GetClass(uid)))
+        if (!(copied && copied->count(uid)) && !copyable(uid))
             return {};
     from.WriteBackAll(); // what the source's live objects hold now
-    UIDFixUpTable fixUp;
+    UIDFixUpTable local;
+    UIDFixUpTable& fixUp = copied ? *copied : local;
+    std::vector<UID> unfilled; // source objects whose copy is made but still empty
+    auto newCopy = [&](UID uid) {
+        const UID copy = NewUID(from.GetClass(uid));
+        fixUp[uid] = copy;
+        unfilled.push_back(uid);
+        return copy;
+    };
     std::vector<UID> copies;
     copies.reserve(uids.size());
     for (UID uid : uids) {
-        const UID copy = NewUID(from.GetClass(uid));
-        fixUp[uid] = copy;
-        copies.push_back(copy);
+        auto known = fixUp.find(uid);
+        copies.push_back(known != fixUp.end() ? known->second : newCopy(uid));
     }
-    for (size_t i = 0; i < uids.size(); ++i) {
-        const ClassLayout* layout = m_model.Layout(from.GetClass(uids[i]));
-        Boss* boss = nullptr;
-        Record* source = from.Find(uids[i]);
-        if (!source->boss)
-            source->boss = m_model.CreateBoss(source->cls, &from, uids[i]);
-        else
-            source->boss->AddRef();
-        boss = source->boss;
-        if (!boss)
-            continue;
-        for (size_t slot = 0; slot < layout->slots.size(); ++slot) {
-            const ImplementationSlot& s = layout->slots[slot];
-            if (!s.readWrite || !FindSection(source->data, s.id).found || !boss->Build(slot))
-                continue;
-            std::vector<uint8_t> bytes;
-            MemoryStream stream(&bytes);
-            stream.SetDataBase(this);
-            stream.SetUIDFixUp(&fixUp);
-            if (!boss->TransferSlot(slot, &stream))
-                continue;
-            Record* target = Find(copies[i]);
-            SetSection(target->data, s.id, &bytes);
-            if (m_recording) { // after its creation, so a redo makes the object and then fills it
-                StoredChange c(StoredChange::kSection, copies[i], target->cls, s.id);
-                c.hasAfter = true;
-                c.after = std::move(bytes);
-                m_changes.changes.push_back(std::move(c));
-            }
-        }
-        boss->Release(); // the source's boss goes again when nothing else holds it
+    MemoryStream::ReferenceMapper follow;
+    if (copied) // a reference to an object not copied yet copies it
+        follow = [&](UID uid) { return copyable(uid) ? newCopy(uid) : kInvalidUID; };
+    while (!unfilled.empty()) {
+        const UID uid = unfilled.back();
+        unfilled.pop_back();
+        FillCopy(from, uid, fixUp.at(uid), fixUp, follow);
     }
     m_modified = true;
     return copies;
+}
+
+void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& fixUp,
+                        const MemoryStream::ReferenceMapper& follow)
+{
+    // Records may move while copies are made (from may be this database):
+    // each is looked up again after a stream ran.
+    const ClassLayout* layout = m_model.Layout(from.GetClass(uid));
+    Boss* boss = from.Find(uid)->boss;
+    if (!boss)
+        boss = from.Find(uid)->boss = m_model.CreateBoss(from.GetClass(uid), &from, uid);
+    else
+        boss->AddRef();
+    if (!boss)
+        return;
+    for (size_t slot = 0; slot < layout->slots.size(); ++slot) {
+        const ImplementationSlot& s = layout->slots[slot];
+        if (!s.readWrite || !FindSection(from.Find(uid)->data, s.id).found || !boss->Build(slot))
+            continue;
+        std::vector<uint8_t> bytes;
+        MemoryStream stream(&bytes);
+        stream.SetDataBase(this);
+        stream.SetUIDFixUp(&fixUp);
+        stream.SetReferenceMapper(follow);
+        if (!boss->TransferSlot(slot, &stream))
+            continue;
+        Record* target = Find(copy);
+        SetSection(target->data, s.id, &bytes);
+        if (m_recording) { // after its creation, so a redo makes the object and then fills it
+            StoredChange c(StoredChange::kSection, copy, target->cls, s.id);
+            c.hasAfter = true;
+            c.after = std::move(bytes);
+            m_changes.changes.push_back(std::move(c));
+        }
+    }
+    boss->Release(); // the source's boss goes again when nothing else holds it
 }
 
 bool DataBase::StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t>& out) const

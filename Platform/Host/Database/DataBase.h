@@ -22,6 +22,7 @@
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -124,14 +125,18 @@ public:
     // Writes every dirty object back into its record.
     void WriteBackAll();
 
-    // Copies objects of another database into this one under new UIDs (in
-    // the running change set, if any): each persistent implementation is
+    // Copies objects of another database (or of this one) under new UIDs
+    // (in the running change set, if any): each persistent implementation is
     // read in the source and written here through a stream whose fix-up
     // table maps every copied UID to its copy, so references among the
     // copied objects follow them and references to others stay as they were.
-    // The new UIDs in the order given; empty (and nothing made) when a UID
-    // is unknown or its class cannot be made here.
-    std::vector<UID> CopyObjects(DataBase& from, const std::vector<UID>& uids);
+    // With `copied`, references to other objects copy those too, and what
+    // they refer to, each once: the table holds the source UIDs copied
+    // before with their copies (those are not copied again) and gains the
+    // new ones; a reference to an object that cannot be copied becomes
+    // kInvalidUID. The new UIDs in the order given; empty (and nothing made)
+    // when a UID is unknown or its class cannot be made here.
+    std::vector<UID> CopyObjects(DataBase& from, const std::vector<UID>& uids, UIDFixUpTable* copied = nullptr);
 
     // The stored section of an implementation of a UID (tests, diagnostics).
     bool StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t>& out) const;
@@ -156,6 +161,8 @@ private:
     void Unreferenced(Boss& boss) override;
 
     Record* Find(UID uid);
+    void FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& fixUp,
+                  const std::function<UID(UID)>& follow);
     void WriteBack(UID uid);
     void DropBoss(Record& r);
     VersionID ReadVersion(ImplementationID impl) const;

@@ -214,7 +214,7 @@ TEST_F(DataBaseTest, AChangeSetHoldsWhatChangedAndPutsEitherSideBack)
 TEST_F(DataBaseTest, CopiedObjectsKeepTheirReferencesToEachOther)
 {
     auto source = Make(5); // item k links to item k-1 (UIDs 2..6)
-    auto target = Make(2); // UIDs 2, 3 taken already
+    auto target = Make(3); // UIDs 2-4 taken already: no copy has its source's UID
     target->BeginChanges("Paste");
     const std::vector<UID> copies = target->CopyObjects(*source, {UID(4), UID(5), UID(6)});
     host::ChangeSet set = target->EndChanges();

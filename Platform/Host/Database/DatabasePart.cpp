@@ -3,11 +3,13 @@
 namespace host {
 
 void RegisterCopyStreams(HostRegistrar& r);
+void RegisterSchemas(HostRegistrar& r);
 std::string RegisterPagedList(HostRegistrar& r);
 
 std::string RegisterDatabasePart(HostRegistrar& r)
 {
     RegisterCopyStreams(r);
+    RegisterSchemas(r);
     return RegisterPagedList(r);
 }
 

@@ -1,6 +1,7 @@
 // The database layer's part of the host: the copy streams between
-// databases (utility 0xfe24) and the paged record store (the list 0x20c,
-// host implementation 0x261, on its owner's boss; pages of class 0x237).
+// databases (utility 0xfe24), the loaded plug-ins' schemas (utility 0xfe25)
+// and the paged record store (the list 0x20c, host implementation 0x261, on
+// its owner's boss; pages of class 0x237).
 #pragma once
 
 #include "Platform/Host/Model/PlugInHost.h"
@@ -8,6 +9,7 @@
 namespace host {
 
 constexpr ImplementationID kStreamUtilsImpl{0xfe24};
+constexpr ImplementationID kSchemaUtilsImpl{0xfe25};
 constexpr ImplementationID kVOSListImpl{0x261};
 constexpr ImplementationID kVOSPageImpl{0xfe26};
 

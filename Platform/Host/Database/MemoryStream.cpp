@@ -109,14 +109,28 @@ void MemoryStream::XferWideString(WideString& value)
 
 void MemoryStream::XferReference(UID& value)
 {
+    // Writing puts the mapped UID in the bytes and leaves the caller's own as
+    // it is; reading maps the UID read.
+    if (m_out) {
+        UID written = Mapped(value);
+        XferUID(written);
+        return;
+    }
     XferUID(value);
-    if (m_fixUp && value != kInvalidUID) {
+    if (m_state == kStreamStateGood)
+        value = Mapped(value);
+}
+
+UID MemoryStream::Mapped(UID value) const
+{
+    if (value == kInvalidUID)
+        return value;
+    if (m_fixUp) {
         auto it = m_fixUp->find(value);
         if (it != m_fixUp->end())
-            value = it->second;
+            return it->second;
     }
-    if (m_mapper && !m_out && value != kInvalidUID && m_state == kStreamStateGood)
-        value = m_mapper(value);
+    return m_mapper ? m_mapper(value) : value;
 }
 
 VersionID MemoryStream::GetVersion(ImplementationID impl)

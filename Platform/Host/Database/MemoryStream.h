@@ -16,8 +16,10 @@ namespace host {
 class MemoryStream final : public IZelStream {
 public:
     using VersionLookup = std::function<VersionID(ImplementationID)>;
-    // Maps each reference read (after the fix-up table): a copy stream's
-    // way to copy the objects it names.
+    // Maps each reference the fix-up table leaves unmapped, in either
+    // direction: the way database copies follow the objects a copied one
+    // names. A writing stream writes the mapped UID and leaves the
+    // transferred variable as it was.
     using ReferenceMapper = std::function<UID(UID)>;
 
     // A reading stream; the bytes must outlive it.
@@ -78,6 +80,7 @@ private:
     }
     // A count read from the stream that promises more units than are left.
     bool CountTooLarge(uint32_t count, size_t unitSize);
+    UID Mapped(UID value) const;
 
     std::span<const uint8_t> m_in;
     std::vector<uint8_t>* m_out = nullptr;

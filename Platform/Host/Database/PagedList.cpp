@@ -289,7 +289,6 @@ public:
         Touched(c.leaf);
         if (int32_t(leaf->m_records.size()) > kMaxPageRecords)
             Split(c);
-        NoteChanged(record);
     }
 
     void CursorRemove(VOS_CursorState& c, int32_t count) override

@@ -27,10 +27,10 @@ constexpr ImplementationID kGraphicFrameDataImpl{0xfe56};
 constexpr ImplementationID kLinkResourceImpl{0xfeab};
 constexpr ImplementationID kDataBaseTableImpl{0xfeaa};
 constexpr ImplementationID kWorkspaceImpl{0xfe49};
-constexpr ImplementationID kWorkspaceStartupImpl{0xfed2};
-constexpr ImplementationID kWorkspaceStartupProviderImpl{0xfed3};
-constexpr ImplementationID kStylesFileUtilsImpl{0xfecc};
-constexpr ClassID kWorkspaceStartupBoss{0xfed2};
+constexpr ImplementationID kWorkspaceStartupImpl{0xffd2};
+constexpr ImplementationID kWorkspaceStartupProviderImpl{0xffd3};
+constexpr ImplementationID kStylesFileUtilsImpl{0xffcc};
+constexpr ClassID kWorkspaceStartupBoss{0xffd2};
 
 // Where the session workspace is kept: $VELTRANE_WORKSPACE when set, else
 // $XDG_CONFIG_HOME/Veltrane/SessionWorkspace.vws, else the same under

@@ -128,6 +128,9 @@ TEST_F(DocumentsTest, DocumentsAreMadeSavedClosedAndOpenedWithSignalsAndAnnounce
     document->GetName(&name);
     EXPECT_EQ(name.GetPlatformString(), "one.doc");
     EXPECT_FALSE(document->IsModified());
+    const UID workspace = document->GetDocWorkSpace();
+    EXPECT_EQ(again.GetDataBase()->GetClass(workspace), kDocWorkspaceBoss) << "the document's workspace is kept";
+    EXPECT_TRUE(InterfacePtr<IWorkspace>(again.GetDataBase(), workspace, IWorkspace::kDefaultIID));
 
     // The structure came back: spread, pages, frame, bounds.
     InterfacePtr<IHierarchy> root(again, IHierarchy::kDefaultIID);

@@ -1,17 +1,15 @@
 #include "Platform/Host/Images/ImagesPart.h"
 
 #include "Platform/Host/Images/GraphicsPort.h"
+#include "Platform/Host/Images/ImageFormatsPart.h"
+#include "Platform/Host/Images/JpegWriteFormat.h"
 #include "Platform/Public/GraphicsData.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
+#include "Platform/Win32/GlobalMemory.h"
 
-#include <jpeglib.h>
-
-#include <csetjmp>
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace host {
 
@@ -148,112 +146,10 @@ private:
     int32_t m_width = 0, m_height = 0, m_rowBytes = 0, m_channels = 0;
 };
 
-// ---- the JPEG writer --------------------------------------------------------------
-
-struct JpegError {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-};
-
-extern "C" void JpegFail(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
-}
-
-struct JpegJob {
-    FILE* out;
-    const uint8_t* pixels;
-    int32_t rowBytes, width, height, channels;
-    bool grey;
-    int32_t xDpi, yDpi;
-};
-
-// Nothing but the job pointer lives across the setjmp.
-bool Compress(const JpegJob* job)
-{
-    jpeg_compress_struct cinfo{};
-    JpegError error{};
-    cinfo.err = jpeg_std_error(&error.mgr);
-    error.mgr.error_exit = &JpegFail;
-    if (setjmp(error.jump)) {
-        jpeg_destroy_compress(&cinfo);
-        return false;
-    }
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, job->out);
-    cinfo.image_width = JDIMENSION(job->width);
-    cinfo.image_height = JDIMENSION(job->height);
-    cinfo.input_components = job->channels;
-    cinfo.in_color_space = job->grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    cinfo.density_unit = 1; // dots per inch
-    cinfo.X_density = UINT16(job->xDpi);
-    cinfo.Y_density = UINT16(job->yDpi);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(job->pixels + size_t(cinfo.next_scanline) * size_t(job->rowBytes));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return true;
-}
-
-class CImageWriter : public CZelImplementation<IImageWriter> {
-public:
-    explicit CImageWriter(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void SetTag(int32_t tag, int32_t value) override
-    {
-        if (tag >= 100 && tag < 130)
-            m_tags[tag - 100] = {true, value};
-    }
-    bool16 Write(const uint8_t* pixels, int32_t rowBytes, const SysFile& file) override
-    {
-        const int32_t width = Tag(100), height = Tag(101), bits = Tag(102), space = Tag(103), channels = Tag(106);
-        const bool grey = space == 1;
-        if (!pixels || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || bits != 8 ||
-            (space != 1 && space != 2) || channels != (grey ? 1 : 3) || int64_t(rowBytes) < int64_t(width) * channels)
-            return kFalse;
-        const std::string temp = file.GetPath() + ".writing";
-        FILE* out = std::fopen(temp.c_str(), "wb");
-        if (!out)
-            return kFalse;
-        const JpegJob job{out, pixels, rowBytes, width, height, channels, grey, Dpi(108), Dpi(109)};
-        if (!Compress(&job)) {
-            std::fclose(out);
-            std::remove(temp.c_str());
-            return kFalse;
-        }
-        const bool ok = std::fflush(out) == 0 && fsync(fileno(out)) == 0;
-        std::fclose(out);
-        if (!ok || std::rename(temp.c_str(), file.GetPath().c_str()) != 0) {
-            std::remove(temp.c_str());
-            return kFalse;
-        }
-        return kTrue;
-    }
-
-private:
-    int32_t Tag(int32_t tag) const { return m_tags[tag - 100].first ? m_tags[tag - 100].second : 0; }
-    // 16.16 fixed point to whole dots per inch (72 when not given).
-    int32_t Dpi(int32_t tag) const
-    {
-        const int32_t v = Tag(tag);
-        return v > 0 ? (v + 0x8000) >> 16 : 72;
-    }
-    std::pair<bool, int32_t> m_tags[30]{};
-};
-
 class CSystemInfo : public CZelImplementation<ISystemInfo> {
 public:
     explicit CSystemInfo(IZelUnknown* boss) : CZelImplementation(boss) {}
-    uint64_t GetAvailPhysicalMem() override
-    {
-        const long pages = sysconf(_SC_AVPHYS_PAGES);
-        const long size = sysconf(_SC_PAGESIZE);
-        return pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : 0;
-    }
+    uint64_t GetAvailPhysicalMem() override { return win32::GetAvailPhysicalMem(); }
 };
 
 } // namespace
@@ -261,11 +157,11 @@ public:
 std::string RegisterImagesPart(HostRegistrar& r)
 {
     r.Implementation<COffscreen>(kOffscreenImpl);
-    r.Implementation<CImageWriter>(kImageWriterImpl);
     r.Implementation<CSystemInfo>(kSystemInfoImpl);
     r.AddIn(kUtilsBoss, {{ISystemInfo::kDefaultIID.Get(), kSystemInfoImpl.Get()}});
     std::string e = r.Class(kOffscreenBoss, kInvalidClass, {{IOffscreen::kDefaultIID.Get(), kOffscreenImpl.Get()}});
-    e += r.Class(kImageWriterBoss, kInvalidClass, {{IImageWriter::kDefaultIID.Get(), kImageWriterImpl.Get()}});
+    e += RegisterJpegWriteFormat(r);
+    e += RegisterImageFormatsPart(r);
     return e;
 }
 

@@ -1,6 +1,7 @@
 // The image services' part of the host: the offscreen bitmap and the
-// graphics port over Blitwell, the JPEG image writer over libjpeg and the
-// machine's memory reading.
+// graphics port over Blitwell, the machine's memory reading, and with them
+// the JPEG export format over libjpeg (JpegWriteFormat.h) and the image
+// formats' services (ImageFormatsPart.h).
 #pragma once
 
 #include "Platform/Host/Model/PlugInHost.h"
@@ -9,7 +10,6 @@
 namespace host {
 
 constexpr ImplementationID kOffscreenImpl{0xfea4};
-constexpr ImplementationID kImageWriterImpl{0xfea5};
 constexpr ImplementationID kSystemInfoImpl{0xfea2};
 
 // Empty text on success.

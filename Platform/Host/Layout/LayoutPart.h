@@ -12,20 +12,20 @@
 namespace host {
 
 constexpr ImplementationID kPageItemDrawerImpl{0xfea6};
-constexpr ImplementationID kTransformImpl{0xfee7};
-constexpr ImplementationID kSpreadImpl{0xfee8};
-constexpr ImplementationID kAdornmentListImpl{0xfee9};
-constexpr ImplementationID kDrawEventDispatcherImpl{0xfeea};
-constexpr ImplementationID kItemWalkerImpl{0xfeeb};
-constexpr ImplementationID kPageItemUtilsImpl{0xfeec};
-constexpr ImplementationID kLayoutWindowImpl{0xfeed};
-constexpr ImplementationID kLayoutViewImpl{0xfeee};
-constexpr ImplementationID kViewParentImpl{0xfeef};
-constexpr ImplementationID kDocWindowListImpl{0xfef0};
-constexpr ImplementationID kAppWindowListImpl{0xfef1};
-constexpr ImplementationID kImageCacheImpl{0xfef2};
-constexpr ImplementationID kImageCacheEntryImpl{0xfef3};
-constexpr ClassID kLayoutViewBoss{0xfee6};
+constexpr ImplementationID kTransformImpl{0xffe7};
+constexpr ImplementationID kSpreadImpl{0xffe8};
+constexpr ImplementationID kAdornmentListImpl{0xffe9};
+constexpr ImplementationID kDrawEventDispatcherImpl{0xffea};
+constexpr ImplementationID kItemWalkerImpl{0xffeb};
+constexpr ImplementationID kPageItemUtilsImpl{0xffec};
+constexpr ImplementationID kLayoutWindowImpl{0xffed};
+constexpr ImplementationID kLayoutViewImpl{0xffee};
+constexpr ImplementationID kViewParentImpl{0xffef};
+constexpr ImplementationID kDocWindowListImpl{0xfff0};
+constexpr ImplementationID kAppWindowListImpl{0xfff1};
+constexpr ImplementationID kImageCacheImpl{0xfff2};
+constexpr ImplementationID kImageCacheEntryImpl{0xfff3};
+constexpr ClassID kLayoutViewBoss{0xffe6};
 
 // Empty text on success. Registers after the documents and images layers.
 std::string RegisterLayoutPart(HostRegistrar& registrar);

@@ -162,4 +162,37 @@ TEST_F(ObjectModelTest, ForgettingAPlugInRemovesWhatItBrought)
     EXPECT_EQ(m_model.DefineClass(kPlugIn, {0x550, 0, {}}), ""); // the class ID is free again
 }
 
+TEST_F(ObjectModelTest, ClassesAreFoundByInterfaceAndEveryBossAnswersItself)
+{
+    Define(0x512, 0, {{0x602, 0x502}});
+    Define(0x510, 0, {{0x601, 0x501}});
+    Define(0x511, 0x510, {{0x602, 0x503}});
+    m_model.AddIn(kPlugIn, {0x512, 0, {{0x603, 0x501}}});
+    auto classes = [&](uint32_t iid) {
+        std::vector<uint32_t> found;
+        IClassIterator* it = m_model.NewClassIterator(iid);
+        if (!it)
+            return found;
+        for (ClassID c = it->Next(); c != kInvalidClass; c = it->Next())
+            found.push_back(c.Get());
+        it->Release();
+        return found;
+    };
+    EXPECT_EQ(classes(0x601), (std::vector<uint32_t>{0x510, 0x511})) << "the child inherits its parent's";
+    EXPECT_EQ(classes(0x602), (std::vector<uint32_t>{0x511, 0x512}));
+    EXPECT_EQ(classes(0x603), (std::vector<uint32_t>{0x512})) << "an add-in counts";
+    EXPECT_TRUE(classes(0x604).empty());
+
+    IZelUnknown* boss = m_model.CreateObject(0x511, IID_IZELUNKNOWN);
+    ASSERT_NE(boss, nullptr) << "no class names the interface, yet every boss has it";
+    EXPECT_EQ(gMade, 0) << "asking for the boss builds nothing";
+    IZelUnknown* part = boss->QueryInterface(0x602);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->QueryInterface(IID_IZELUNKNOWN), boss);
+    boss->Release();
+    part->Release();
+    boss->Release();
+    EXPECT_EQ(gLive, 0);
+}
+
 } // namespace

@@ -68,7 +68,7 @@ public:
 } // namespace
 
 namespace {
-constexpr ImplementationID kHostNotifiersImpl{0xfec7};
+constexpr ImplementationID kHostNotifiersImpl{0xffc7};
 
 // Notifiers plug-ins register, and the session's state as they read it.
 class CHostNotifiers : public CZelImplementation<IHostNotifiers> {

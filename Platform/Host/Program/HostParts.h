@@ -7,8 +7,7 @@
 namespace host {
 
 // Database, commands and notification, attributes, documents, images,
-// widgets. Empty text on
-// success.
+// linguistic services, widgets. Empty text on success.
 std::string RegisterHostParts(PlugInHost& host);
 
 } // namespace host

@@ -13,9 +13,9 @@
 
 namespace host {
 
-constexpr ImplementationID kHostScriptImpl{0xfeac};
-constexpr ImplementationID kPrefsScriptImpl{0xfead};
-constexpr ImplementationID kScriptUtilsImpl{0xfeae};
+constexpr ImplementationID kHostScriptImpl{0xffac};
+constexpr ImplementationID kPrefsScriptImpl{0xffad};
+constexpr ImplementationID kScriptUtilsImpl{0xffae};
 constexpr ImplementationID kScriptProviderServiceImpl{0x7705};
 constexpr ClassID kPrefsScriptObjectBoss{0x7777};
 

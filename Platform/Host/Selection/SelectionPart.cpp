@@ -24,7 +24,7 @@ namespace host {
 
 namespace {
 
-constexpr ZelIID IID_ISELECTIONOBSERVER{0xfef7};
+constexpr ZelIID IID_ISELECTIONOBSERVER{0xfff7};
 
 PlugInHost* Host() { return HostOf(Utils<ICmdUtils>()); }
 

@@ -10,14 +10,14 @@
 
 namespace host {
 
-constexpr ImplementationID kSelectionManagerImpl{0xfec5};
-constexpr ImplementationID kSelectionObserverImpl{0xfef7};
-constexpr ImplementationID kLayoutTargetImpl{0xfef8};
-constexpr ImplementationID kSelectedItemsImpl{0xfef9};
-constexpr ImplementationID kGraphicAttributeTargetImpl{0xfefa};
-constexpr ImplementationID kDefaultsSuiteImpl{0xfefb};
-constexpr ImplementationID kDefaultsDatabaseImpl{0xfefc};
-constexpr ImplementationID kAbstractSelectionImpl{0xfefd};
+constexpr ImplementationID kSelectionManagerImpl{0xffc5};
+constexpr ImplementationID kSelectionObserverImpl{0xfff7};
+constexpr ImplementationID kLayoutTargetImpl{0xfff8};
+constexpr ImplementationID kSelectedItemsImpl{0xfff9};
+constexpr ImplementationID kGraphicAttributeTargetImpl{0xfffa};
+constexpr ImplementationID kDefaultsSuiteImpl{0xfffb};
+constexpr ImplementationID kDefaultsDatabaseImpl{0xfffc};
+constexpr ImplementationID kAbstractSelectionImpl{0xfffd};
 
 // Empty text on success. Registers after the layout layer.
 std::string RegisterSelectionPart(HostRegistrar& registrar);

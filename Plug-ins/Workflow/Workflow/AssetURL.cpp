@@ -3,6 +3,7 @@
 // no line break of outside text reaches a request.
 #include "Plug-ins/Workflow/Workflow/WorkflowIDs.h"
 
+#include "Plug-ins/Workflow/Shared/URLFormats.h"
 #include "Plug-ins/Workflow/Shared/WorkflowURLText.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
@@ -18,16 +19,13 @@ namespace workflow {
 
 namespace {
 
-constexpr const char* kNetscapeBookmark = "Netscape Bookmark";
-constexpr const char* kUniformResourceLocator = "UniformResourceLocator";
-
 // The two URL formats in the order they are preferred.
 std::pair<ExternalFormat, ExternalFormat> URLFormats()
 {
     Utils<IHostClipboard> clipboard;
     if (!clipboard)
         return {0, 0};
-    return {clipboard->RegisterFormat(kNetscapeBookmark), clipboard->RegisterFormat(kUniformResourceLocator)};
+    return {clipboard->RegisterFormat(kBookmarkURLFormat), clipboard->RegisterFormat(kURLLocatorFormat)};
 }
 
 bool IsURLFormat(ExternalFormat f)

@@ -1,17 +1,47 @@
 #include "Plug-ins/Workflow/Workflow/Previews.h"
 
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IImageFormats.h"
 #include "Platform/Public/IImages.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace workflow {
 
 namespace {
 constexpr int32_t kMaxSide = 32767;
+
+// The rendered pixels as the export reads them.
+class PixelRows final : public IImageRowSource {
+public:
+    PixelRows(const uint8_t* pixels, int32_t rowBytes, size_t usedBytes, int32_t height)
+        : m_pixels(pixels), m_rowBytes(rowBytes), m_used(usedBytes), m_height(height)
+    {
+    }
+    IZelUnknown* QueryInterface(ZelIID iid) override { return iid == kDefaultIID ? this : nullptr; }
+    void AddRef() override {}
+    void Release() override {}
+    bool16 FillRows(RowRequest* r) override
+    {
+        if (!r || !r->data || r->firstRow < 0 || r->rows < 0 || int64_t(r->firstRow) + r->rows > m_height ||
+            size_t(r->rowBytes) < m_used)
+            return kFalse;
+        for (int32_t y = 0; y < r->rows; ++y)
+            std::memcpy(r->data + size_t(y) * size_t(r->rowBytes),
+                        m_pixels + size_t(r->firstRow + y) * size_t(m_rowBytes), m_used);
+        return kTrue;
+    }
+
+private:
+    const uint8_t* m_pixels;
+    int32_t m_rowBytes;
+    size_t m_used;
+    int32_t m_height;
+};
 
 void Sizes(PreviewPlan& p, double width, double height)
 {
@@ -73,18 +103,18 @@ bool RenderPreviewToFile(const UIDRef& item, const std::string& path, int32_t ma
     drawer->Draw(port, flags);
     offscreen->Finish();
 
-    InterfacePtr<IImageWriter> writer(CreateObjectTyped<IImageWriter>(kImageWriterBoss));
-    if (!writer)
+    InterfacePtr<IImageAttributeList> attributes(CreateObjectTyped<IImageAttributeList>(kImageAttributesBoss));
+    Utils<IImageExportUtils> exporter;
+    if (!attributes || !exporter)
         return false;
-    writer->SetTag(100, plan.width);
-    writer->SetTag(101, plan.height);
-    writer->SetTag(102, 8);
-    writer->SetTag(103, grey ? 1 : 2);
-    writer->SetTag(106, channels);
-    writer->SetTag(110, 1);
-    writer->SetTag(108, plan.dpi << 16);
-    writer->SetTag(109, plan.dpi << 16);
-    return writer->Write(pixels.data(), plan.rowBytes, SysFile(path)) != kFalse;
+    const int32_t dpi = plan.dpi << 16;
+    for (auto [key, value] : {std::pair{kImageWidthAttr, plan.width}, {kImageHeightAttr, plan.height},
+                              {kImageBitsAttr, 8}, {kImageColorSpaceAttr, grey ? kImageGray : kImageRGB},
+                              {kImageSamplesAttr, channels}, {kImageLayoutAttr, 1}, {kImageXResolutionAttr, dpi},
+                              {kImageYResolutionAttr, dpi}})
+        attributes->SetAttribute(key, 4, &value, 0);
+    PixelRows rows(pixels.data(), plan.rowBytes, size_t(plan.width) * size_t(channels), plan.height);
+    return exporter->ExportImage(kImageWriterBoss, attributes, &rows, SysFile(path)) != kFalse;
 }
 
 } // namespace workflow

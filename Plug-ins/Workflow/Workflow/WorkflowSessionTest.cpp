@@ -3,6 +3,7 @@
 // Apache, the scripted login dialog, progress, enumerators, the document's
 // workgroup data with undo and the open hooks, previews, Place Asset, and
 // the safe forms of the shared folder and local paths.
+#include "Plug-ins/Workflow/Shared/URLFormats.h"
 #include "Plug-ins/Workflow/Shared/WorkflowInterfaces.h"
 
 #include "Platform/Host/Commands/CommandProcessor.h"
@@ -307,7 +308,7 @@ TEST(WorkflowSession, EmptyURLsMakeNoRequestAndURLsArriveEscaped)
                             ZelString("text/plain"), nullptr),
               0);
     const std::string log = server.AccessLog();
-    EXPECT_NE(log.find("\"MKCOL /dav/my%20docs "), std::string::npos) << log;
+    EXPECT_NE(log.find("\"MKCOL /dav/my%20docs/ "), std::string::npos) << log;
     EXPECT_NE(log.find("\"PUT /dav/my%20docs/a%5Fb "), std::string::npos) << log;
     EXPECT_EQ(ReadFile(server.DocumentRoot() / "dav" / "my docs" / "a_b"), "escaped");
     ASSERT_EQ(s->Exists(ZelString(server.BaseUrl() + "/dav/my docs/a_b"), &exists, &collection), 0);
@@ -597,8 +598,8 @@ TEST(WorkflowAssets, PlaceAssetReadsTheBookmarkAndWalksToTheFrame)
     db->EndTransaction();
 
     Utils<IHostClipboard> clipboard;
-    const ExternalFormat bookmark = clipboard->RegisterFormat("Netscape Bookmark");
-    const ExternalFormat locator = clipboard->RegisterFormat("UniformResourceLocator");
+    const ExternalFormat bookmark = clipboard->RegisterFormat(workflow::kBookmarkURLFormat);
+    const ExternalFormat locator = clipboard->RegisterFormat(workflow::kURLLocatorFormat);
     InterfacePtr<IPasteboardData> drop(CreateObjectTyped<IPasteboardData>(kPasteboardDataBoss));
     auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
     drop->SetData(locator, bytes("http://srv/other.tif"));
@@ -682,7 +683,7 @@ TEST(WorkflowFolders, WithoutCommonFilesDirThereIsNoSharedFolder)
     for (const char* value : {"", "relative\\common"}) {
         SCOPED_TRACE(value);
         win32::HKEY key = 0;
-        ASSERT_EQ(win32::RegCreateKeyExA(win32::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0,
+        ASSERT_EQ(win32::RegCreateKeyExA(win32::HKEY_LOCAL_MACHINE, win32::kSystemVersionKey, 0,
                                          nullptr, 0, win32::KEY_WRITE, nullptr, &key, nullptr),
                   0);
         ASSERT_EQ(win32::RegSetValueExA(key, "CommonFilesDir", 0, win32::REG_SZ, reinterpret_cast<const uint8_t*>(value),

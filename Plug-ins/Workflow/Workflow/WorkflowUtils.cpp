@@ -36,7 +36,7 @@ constexpr uint32_t kCommonFilesBuffer = 255;
 std::string MakerFolder()
 {
     win32::HKEY key = 0;
-    if (win32::RegOpenKeyExA(win32::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0,
+    if (win32::RegOpenKeyExA(win32::HKEY_LOCAL_MACHINE, win32::kSystemVersionKey, 0,
                              win32::KEY_READ, &key) != 0)
         return {};
     char buffer[kCommonFilesBuffer] = {};

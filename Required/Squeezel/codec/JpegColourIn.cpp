@@ -29,18 +29,27 @@ template <class T> void Downsample(EncodeState& s, int c, int rowsInMcu)
     // Replicate the last image row and column into the padding first.
     for (int y = rowsInMcu; y < 8 * f.maxV; ++y)
         std::memcpy(RowOf<T>(ec.fullRows, y, full), RowOf<T>(ec.fullRows, rowsInMcu - 1, full), sizeof(T) * full);
-    const int n = fh * fv;
     for (int y = 0; y < 8 * f.component[c].v; ++y) {
+        const T* in = RowOf<T>(ec.fullRows, y * fv, full);
         T* out = RowOf<T>(ec.rows, y, ec.rowSamples);
-        for (int x = 0; x < ec.rowSamples; ++x) {
-            uint32_t sum = 0;
-            for (int i = 0; i < fv; ++i) {
-                const T* in = RowOf<T>(ec.fullRows, y * fv + i, full) + x * fh;
-                for (int j = 0; j < fh; ++j)
-                    sum += in[j];
-            }
-            out[x] = static_cast<T>((sum + static_cast<uint32_t>(n / 2)) / static_cast<uint32_t>(n));
+        if constexpr (sizeof(T) == 1)
+            s.kernels.downsample8(in, full, fh, fv, out, ec.rowSamples);
+        else
+            s.kernels.downsample16(in, full, fh, fv, out, ec.rowSamples);
+    }
+}
+
+template <class T> void DownsampleRow(const T* in, ptrdiff_t stride, int fh, int fv, T* out, int count)
+{
+    const uint32_t n = static_cast<uint32_t>(fh * fv);
+    for (int x = 0; x < count; ++x) {
+        uint32_t sum = 0;
+        for (int i = 0; i < fv; ++i) {
+            const T* p = in + i * stride + x * fh;
+            for (int j = 0; j < fh; ++j)
+                sum += p[j];
         }
+        out[x] = static_cast<T>((sum + n / 2) / n);
     }
 }
 
@@ -124,28 +133,46 @@ namespace {
 
 // One row through the colour tables into components 0 to 2: each sample is
 // its table sum shifted right by its shift and cut to Sample.
-template <class Sample, int YShift, int CbShift, int CrShift>
-void TransformRow(EncodeState& s, const uint8_t* in, int subRow, bool ycck)
+template <class Sample, int YShift, int CbShift, int CrShift> void TransformRow(const ColourInRow& row)
 {
-    const int width = s.frame.width;
-    const int n = s.frame.components;
-    Sample* y = TargetRow<Sample>(s, 0, subRow);
-    Sample* cb = TargetRow<Sample>(s, 1, subRow);
-    Sample* cr = TargetRow<Sample>(s, 2, subRow);
+    const uint32_t *tA = row.tables[0], *tB = row.tables[1], *tC = row.tables[2];
+    const uint32_t *tD = row.tables[3], *tE = row.tables[4], *tF = row.tables[5];
+    const int n = row.ycck ? 4 : 3;
+    auto* y = static_cast<Sample*>(row.y);
+    auto* cb = static_cast<Sample*>(row.cb);
+    auto* cr = static_cast<Sample*>(row.cr);
     int x = 0;
-    for (const uint8_t* p = in; x < width; ++x, p += n) {
-        const uint32_t l = ycck ? s.tA[p[0]] - s.tB[p[1]] - s.tC[p[2]] : s.tA[p[0]] + s.tB[p[1]] + s.tC[p[2]];
-        const uint32_t h = s.tD[p[0]] + s.tE[p[1]] + s.tF[p[2]];
+    for (const uint8_t* p = row.in; x < row.width; ++x, p += n) {
+        const uint32_t l = row.ycck ? tA[p[0]] - tB[p[1]] - tC[p[2]] : tA[p[0]] + tB[p[1]] + tC[p[2]];
+        const uint32_t h = tD[p[0]] + tE[p[1]] + tF[p[2]];
         y[x] = static_cast<Sample>(l >> YShift);
         cb[x] = static_cast<Sample>(h >> CbShift);
         cr[x] = static_cast<Sample>(h >> CrShift);
     }
-    ReplicateRight(s, 0, y);
-    ReplicateRight(s, 1, cb);
-    ReplicateRight(s, 2, cr);
+    if (row.ycck)
+        for (x = 0; x < row.width; ++x)
+            row.k[x] = row.in[x * 4 + 3];
 }
 
 } // namespace
+
+void ColourInPlain(const ColourInRow& row)
+{
+    if (!row.sixteen)
+        TransformRow<uint8_t, 16, 24, 8>(row);
+    else
+        TransformRow<uint16_t, 0, 16, 0>(row);
+}
+
+void DownsamplePlain8(const uint8_t* in, ptrdiff_t stride, int fh, int fv, uint8_t* out, int count)
+{
+    DownsampleRow(in, stride, fh, fv, out, count);
+}
+
+void DownsamplePlain16(const uint16_t* in, ptrdiff_t stride, int fh, int fv, uint16_t* out, int count)
+{
+    DownsampleRow(in, stride, fh, fv, out, count);
+}
 
 void ConvertRow(EncodeState& s, const uint8_t* in, int subRow)
 {
@@ -162,15 +189,24 @@ void ConvertRow(EncodeState& s, const uint8_t* in, int subRow)
         return;
     }
     const bool ycck = f.colourTransform == 2;
-    if (!s.extended)
-        TransformRow<uint8_t, 16, 24, 8>(s, in, subRow, ycck);
-    else
-        TransformRow<uint16_t, 0, 16, 0>(s, in, subRow, ycck);
-    if (ycck) {
-        uint8_t* k = TargetRow<uint8_t>(s, 3, subRow);
-        for (int x = 0; x < width; ++x)
-            k[x] = in[x * n + 3];
-        ReplicateRight(s, 3, k);
+    ColourInRow row{in, width, ycck, s.extended, {s.tA, s.tB, s.tC, s.tD, s.tE, s.tF}, nullptr, nullptr, nullptr,
+        ycck ? TargetRow<uint8_t>(s, 3, subRow) : nullptr};
+    if (!s.extended) {
+        row.y = TargetRow<uint8_t>(s, 0, subRow);
+        row.cb = TargetRow<uint8_t>(s, 1, subRow);
+        row.cr = TargetRow<uint8_t>(s, 2, subRow);
+    } else {
+        row.y = TargetRow<uint16_t>(s, 0, subRow);
+        row.cb = TargetRow<uint16_t>(s, 1, subRow);
+        row.cr = TargetRow<uint16_t>(s, 2, subRow);
+    }
+    s.kernels.colourIn(row);
+    void* const rows[3] = {row.y, row.cb, row.cr};
+    for (int c = 0; c < n; ++c) {
+        if (c < 3 && s.extended)
+            ReplicateRight(s, c, static_cast<uint16_t*>(rows[c]));
+        else
+            ReplicateRight(s, c, TargetRow<uint8_t>(s, c, subRow));
     }
 }
 

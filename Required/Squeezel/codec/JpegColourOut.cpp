@@ -2,6 +2,7 @@
 // upsampling and colour conversion through two tables whose entries carry the
 // blue or red term in their low bits and part of the green term above.
 // Trap: in 11-bit (extended) mode the K channel stays an 8-bit sample.
+#include "Required/Squeezel/codec/JpegDecodeKernels.h"
 #include "Required/Squeezel/codec/JpegDecodeState.h"
 
 #include <cstring>
@@ -10,7 +11,6 @@ namespace squeezel::decode {
 
 namespace {
 
-inline uint8_t Clamp(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 inline int32_t Low11(int32_t e) { return ((e & 0x7ff) ^ 0x400) - 0x400; }
 inline int32_t Low15(int32_t e) { return ((e & 0x7fff) ^ 0x4000) - 0x4000; }
 
@@ -73,8 +73,8 @@ struct RangeLimit {
 constexpr RangeLimit kRange;
 inline uint8_t Limit(int32_t v) { return kRange.table[(v + 1024) & 2047]; }
 
-// Fused kinds 2 to 5: each chroma sample (and K at H0) serves H0 luma samples
-// of the same output row, so its two table reads are shared.
+// Each chroma sample (and K at h0) serves h0 luma samples of the same output
+// row, so its two table reads are shared.
 template <bool Ycck, bool Extended, class T>
 [[gnu::always_inline]] inline void Pixel(uint8_t* out, int32_t l, int32_t red, int32_t green, int32_t blue, const T* k)
 {
@@ -91,53 +91,53 @@ template <bool Ycck, bool Extended, class T>
     }
 }
 
-template <class T, int H0, bool Ycck, bool Extended>
-void ProduceFused(DecodeState& s, const T* y, const T* cb, const T* cr, const T* k, uint8_t* out)
+template <class T, int H0, bool Ycck, bool Extended> void ConvertRow(const ColourRow<T>& row)
 {
-    const int32_t* P = s.colourP;
-    const int32_t* Q = s.colourQ;
-    const int width = s.frame.width;
+    const int32_t* P = row.P;
+    const int32_t* Q = row.Q;
+    const int width = row.width;
     constexpr int n = Ycck ? 4 : 3;
     constexpr int greenShift = Extended ? 17 : 20;
     const int groups = (width + H0 - 1) / H0;
     for (int g = 0; g < groups; ++g) {
-        const int32_t p = P[cb[g]], q = Q[cr[g]];
+        const int32_t p = P[row.cb[g]], q = Q[row.cr[g]];
         const int32_t red = Extended ? Low15(q) : Low11(q);
         const int32_t blue = Extended ? Low15(p) : Low11(p);
         const int32_t green = (p + q) >> greenShift;
         const int x = g * H0;
         const int count = (H0 == 1 || x + H0 <= width) ? H0 : width - x;
         for (int i = 0; i < count; ++i)
-            Pixel<Ycck, Extended>(out + (x + i) * n, y[x + i], red, green, blue, Ycck ? k + x + i : nullptr);
+            Pixel<Ycck, Extended>(
+                row.out + (x + i) * n, row.y[x + i], red, green, blue, Ycck ? row.k + x + i : nullptr);
     }
 }
 
-template <class T> bool TryFused(DecodeState& s, const T* const* rows)
+template <class T> void ConvertRowPlain(const ColourRow<T>& row)
+{
+    const int key = (row.h0 == 2 ? 4 : 0) | (row.ycck ? 2 : 0) | (row.extended ? 1 : 0);
+    switch (key) {
+    case 0: ConvertRow<T, 1, false, false>(row); break;
+    case 1: ConvertRow<T, 1, false, true>(row); break;
+    case 2: ConvertRow<T, 1, true, false>(row); break;
+    case 3: ConvertRow<T, 1, true, true>(row); break;
+    case 4: ConvertRow<T, 2, false, false>(row); break;
+    case 5: ConvertRow<T, 2, false, true>(row); break;
+    case 6: ConvertRow<T, 2, true, false>(row); break;
+    default: ConvertRow<T, 2, true, true>(row); break;
+    }
+}
+
+// Kinds 2 to 5 convert straight from the component rows; every other layout
+// with a transform after its columns were expanded to full width.
+template <class T> void Convert(DecodeState& s, const T* const* rows, int h0)
 {
     const Frame& f = s.frame;
-    const int kind = FusedKind(f);
-    uint8_t* out = s.outputRow;
-    const T* k = f.components == 4 ? rows[3] : nullptr;
-    const bool ext = s.extended;
-    switch (kind) {
-    case 2:
-        ext ? ProduceFused<T, 1, false, true>(s, rows[0], rows[1], rows[2], k, out)
-            : ProduceFused<T, 1, false, false>(s, rows[0], rows[1], rows[2], k, out);
-        return true;
-    case 3:
-        ext ? ProduceFused<T, 2, false, true>(s, rows[0], rows[1], rows[2], k, out)
-            : ProduceFused<T, 2, false, false>(s, rows[0], rows[1], rows[2], k, out);
-        return true;
-    case 4:
-        ext ? ProduceFused<T, 1, true, true>(s, rows[0], rows[1], rows[2], k, out)
-            : ProduceFused<T, 1, true, false>(s, rows[0], rows[1], rows[2], k, out);
-        return true;
-    case 5:
-        ext ? ProduceFused<T, 2, true, true>(s, rows[0], rows[1], rows[2], k, out)
-            : ProduceFused<T, 2, true, false>(s, rows[0], rows[1], rows[2], k, out);
-        return true;
-    default: return false;
-    }
+    ColourRow<T> row{rows[0], rows[1], rows[2], f.components == 4 ? rows[3] : nullptr, f.width, h0,
+        f.colourTransform == 2, s.extended, s.colourP, s.colourQ, s.outputRow};
+    if constexpr (sizeof(T) == 1)
+        s.kernels.colour8(row);
+    else
+        s.kernels.colour16(row);
 }
 
 template <class T> void Produce(DecodeState& s)
@@ -157,58 +157,19 @@ template <class T> void Produce(DecodeState& s)
         }
         rows[c] = src;
     }
-    if (s.fused && TryFused(s, rows))
+    if (s.fused) {
+        Convert(s, rows, f.component[0].h);
         return;
+    }
+    if (f.colourTransform != 0) {
+        Convert(s, rows, 1);
+        return;
+    }
     uint8_t* out = s.outputRow;
-    const int32_t* P = s.colourP;
-    const int32_t* Q = s.colourQ;
     const int n = f.components;
-    if (f.colourTransform == 0) {
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < n; ++c)
-                *out++ = static_cast<uint8_t>(rows[c][x]);
-        return;
-    }
-    const T* y = rows[0];
-    const T* cb = rows[1];
-    const T* cr = rows[2];
-    if (!s.extended) {
-        if (f.colourTransform == 1) {
-            for (int x = 0; x < width; ++x, out += 3) {
-                const int32_t p = P[cb[x]], q = Q[cr[x]], l = y[x];
-                out[0] = Clamp(l + Low11(q));
-                out[1] = Clamp(l - ((p + q) >> 20));
-                out[2] = Clamp(l + Low11(p));
-            }
-        } else {
-            const T* k = rows[3];
-            for (int x = 0; x < width; ++x, out += 4) {
-                const int32_t p = P[cb[x]], q = Q[cr[x]], l = y[x];
-                out[0] = Clamp(-l - Low11(q));
-                out[1] = Clamp(((p + q) >> 20) - l);
-                out[2] = Clamp(-l - Low11(p));
-                out[3] = static_cast<uint8_t>(k[x]);
-            }
-        }
-        return;
-    }
-    if (f.colourTransform == 1) {
-        for (int x = 0; x < width; ++x, out += 3) {
-            const int32_t p = P[cb[x]], q = Q[cr[x]], l = y[x];
-            out[0] = Clamp((l + Low15(q)) >> 3);
-            out[1] = Clamp((l - ((p + q) >> 17)) >> 3);
-            out[2] = Clamp((l + Low15(p)) >> 3);
-        }
-    } else {
-        const T* k = rows[3];
-        for (int x = 0; x < width; ++x, out += 4) {
-            const int32_t p = P[cb[x]], q = Q[cr[x]], l = y[x];
-            out[0] = Clamp((-l - Low15(q)) >> 3);
-            out[1] = Clamp((((p + q) >> 17) - l) >> 3);
-            out[2] = Clamp((-l - Low15(p)) >> 3);
-            out[3] = static_cast<uint8_t>(k[x]);
-        }
-    }
+    for (int x = 0; x < width; ++x)
+        for (int c = 0; c < n; ++c)
+            *out++ = static_cast<uint8_t>(rows[c][x]);
 }
 
 } // namespace
@@ -246,6 +207,9 @@ void BuildColourTables(DecodeState& s)
         s.colourQ[j] = (h & ~0xffff) | ((r >> 16) & 0x7fff);
     }
 }
+
+void ConvertRowPlain8(const ColourRow<uint8_t>& row) { ConvertRowPlain(row); }
+void ConvertRowPlain16(const ColourRow<uint16_t>& row) { ConvertRowPlain(row); }
 
 void ProduceRow(DecodeState& s)
 {

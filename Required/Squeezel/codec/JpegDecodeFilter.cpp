@@ -124,8 +124,7 @@ void SetUpWork(DecodeState& s)
         const auto& fc = f.component[c];
         cs.sampleRows = s.work.Take(s.error, static_cast<size_t>(8 * fc.v) * cs.rowSamples * sampleSize);
         if (s.wholeImage)
-            cs.coefficients = static_cast<uint8_t*>(
-                s.work.Take(s.error, static_cast<size_t>(cs.blocksPerRow) * cs.blockRows * cs.blockBytes));
+            cs.storeRows = static_cast<uint8_t**>(s.work.Take(s.error, static_cast<size_t>(cs.blockRows) * sizeof(uint8_t*)));
         BuildDequantTable(s.quant[fc.quantSelector], s.dequant[fc.quantSelector]);
         cs.dequant = s.dequant[fc.quantSelector];
     }
@@ -194,6 +193,7 @@ void SegmentLoop(DecodeState& s)
 // Unget after the end never writes into freed rows.
 void ReleaseWork(DecodeState& s)
 {
+    FreeStoreRows(s);
     s.work.FreeAll();
     s.stm.base = s.stm.position = &s.spareByte;
     s.stm.count = 0;
@@ -266,6 +266,7 @@ int32_t DecoderFill(Stm* stm)
 int32_t DecoderClose(Stm* stm)
 {
     DecodeState& s = StateOf(stm);
+    FreeStoreRows(s);
     s.work.FreeAll();
     FreeSegmentList(s.stateMem, s.segments);
     if (s.app14Text)
@@ -389,6 +390,7 @@ Stm* DCTDecodeOpen(
     auto* s = NewFilterState<DecodeState>(p, stateMem, workMem, kDecodePrefix);
     if (!s)
         return nullptr;
+    s->kernels = SelectDecodeKernels();
     s->stm.procedures = &DCTDecodeFilterProcs;
     s->stm.flags = kStmReading;
     s->stm.base = s->stm.position = &s->spareByte;

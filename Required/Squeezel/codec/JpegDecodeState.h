@@ -4,6 +4,7 @@
 
 #include "Required/Squeezel/codec/DctFilter.h"
 #include "Required/Squeezel/codec/JpegDecodeFilter.h"
+#include "Required/Squeezel/codec/JpegDecodeKernels.h"
 
 #include <cstdint>
 
@@ -18,6 +19,9 @@ enum State : uint8_t {
     kDelivering = 5,
 };
 
+// Bits of the direct tables that resolve most codes in one read.
+inline constexpr int kFastBits = 10;
+
 struct HuffmanTable {
     bool defined = false;
     uint8_t counts[17] = {}; // counts[L], L = 1..16
@@ -28,6 +32,13 @@ struct HuffmanTable {
     // Next 7 bits: (symbol << 8) | length for short codes, else 16 + (L - 1)
     // with L the length where the search starts.
     uint16_t lookahead[128];
+    // Next kFastBits bits: (symbol << 8) | length for codes of up to
+    // kFastBits bits, 0 otherwise.
+    uint16_t fast[1 << kFastBits] = {};
+    // Next kFastBits bits, where a code and its value bits both fit in them:
+    // (value << 16) | (run << 8) | code and value length; 0 otherwise. DC
+    // tables: every size, run 0; AC tables: sizes 1 to 15 only.
+    int32_t fastValue[1 << kFastBits] = {};
 
     HuffmanTable()
     {
@@ -42,7 +53,11 @@ struct ComponentState {
     int blockRows = 0;
     bool elevenBit = false; // 11-bit samples in the sample rows
     void* sampleRows = nullptr; // 8 x V rows of rowSamples (uint8 or uint16)
-    uint8_t* coefficients = nullptr;
+    // Coefficient store (whole-image buffering): one block row per entry,
+    // allocated zeroed when a scan first writes into it, so that memory
+    // follows the data the stream delivers; a row never written reads as
+    // zero blocks.
+    uint8_t** storeRows = nullptr;
     bool byteCoefficients = false; // 65 bytes per block, else 65 x int16
     int blockBytes = 130;
     int32_t* dequant = nullptr; // zig-zag order, 80 entries
@@ -69,6 +84,7 @@ struct DecodeState {
     bool wholeImage = false;
     bool opened = false;
     RecoveryFrame failure;
+    DecodeKernels kernels = kPlainDecodeKernels; // the processor path, chosen at open
 
     uint8_t state = kBeforeSoi;
     int restartInterval = 0;
@@ -91,6 +107,9 @@ struct DecodeState {
     HuffmanTable ac[limits::kTableSlots];
     ComponentState comp[limits::kMaxComponents];
     int32_t dequant[limits::kTableSlots][80] = {}; // zero past 63
+    // The block being decoded: natural order and a scratch entry, zero
+    // between blocks (the inverse DCT leaves it so).
+    alignas(64) int32_t block[80] = {};
 
     // Current scan.
     int scanComponents = 0;
@@ -131,6 +150,7 @@ struct DecodeState {
     int32_t scanOffsets[limits::kMaxScanTable] = {};
     uint8_t scanNumbers[limits::kMaxScanTable] = {};
     SegmentRecord* segments = nullptr;
+    const uint8_t* zeroStoreRow = nullptr; // the widest store row, all zero
 };
 
 inline DecodeState& StateOf(Stm* stm) { return *reinterpret_cast<DecodeState*>(stm); }
@@ -145,20 +165,24 @@ enum class SegmentEffect { kContinue, kSoi, kEoi, kSos };
 SegmentEffect ReadSegment(DecodeState& s, int marker);
 
 // Entropy decoding (JpegHuffmanDecoder.cpp).
-void BuildHuffmanTable(HuffmanTable& table);
+void BuildHuffmanTable(HuffmanTable& table, bool ac);
 void ResetBits(DecodeState& s);
 void DecodeMcuRow(DecodeState& s); // unbuffered: into the sample rows
 void DecodeScanToStore(DecodeState& s); // whole-image buffering
 void StoredMcuRowToSamples(DecodeState& s, int mcuRow);
+void FreeStoreRows(DecodeState& s);
 
-// Inverse DCT (JpegIdct.cpp): block of 65 entries in natural order, modified.
+// Inverse DCT, the plain path (JpegIdct.cpp): block of 65 entries in natural
+// order, zeroed on return.
 void InverseDct8(int32_t* block, int maxRow, int maxCol, uint8_t* out, int stride);
 void InverseDct8(int32_t* block, int maxRow, int maxCol, uint16_t* out, int stride);
 void InverseDct11(int32_t* block, int maxRow, int maxCol, uint16_t* out, int stride);
 void BuildDequantTable(const uint16_t quant[64], int32_t out[80]);
 
-// Colour output (JpegColourOut.cpp).
+// Colour output (JpegColourOut.cpp), with the plain path's row conversions.
 void BuildColourTables(DecodeState& s);
 void ProduceRow(DecodeState& s); // output row of block line a, sub-row b
+void ConvertRowPlain8(const ColourRow<uint8_t>& row);
+void ConvertRowPlain16(const ColourRow<uint16_t>& row);
 
 } // namespace squeezel::decode

@@ -5,6 +5,8 @@
 #include "Required/Squeezel/codec/CodecErrors.h"
 #include "Required/Squeezel/codec/JpegDecodeState.h"
 
+#include <sys/resource.h>
+
 namespace squeezel::test {
 namespace {
 
@@ -97,28 +99,182 @@ TEST(DecodeFilter, NonInterleavedSequentialScans)
     EXPECT_LE(d.maximum, kMaxError);
 }
 
-TEST(DecodeFilter, CmykFromImageMagick)
+TEST(DecodeFilter, OtherToolsColourTransformSegmentMatchesTheReference)
 {
-    // ImageMagick writes CMYK as YCCK (colour-transform segment, transform
-    // 2); decode with the YCCK transform and compare with ImageMagick's own
-    // CMYK read-back.
+    // cjpeg -rgb stores RGB as it is and ImageMagick CMYK as YCCK, each saying
+    // so in the colour-transform segment; the default request follows it.
     TempDir dir;
-    Image cmyk = MakeImage(37, 29, 4);
-    WriteFile(dir / "in.cmyk", cmyk.pixels);
-    ASSERT_EQ(Shell("convert -size 37x29 -depth 8 cmyk:" + dir / "in.cmyk" + " -quality 92 " + dir / "a.jpg"), 0);
-    ASSERT_EQ(Shell("convert " + dir / "a.jpg" + " -depth 8 cmyk:" + dir / "ref.cmyk"), 0);
-    DecodeOptions options;
-    options.colourTransform = 2;
-    Decoded ours = DecodeOurs(ReadFile(dir / "a.jpg"), options);
-    ASSERT_TRUE(ours.opened) << ours.error;
-    EXPECT_EQ(ours.info.components, 4);
-    EXPECT_EQ(ours.info.colourTransform, 2);
-    Bytes ref = ReadFile(dir / "ref.cmyk");
-    for (auto& b : ref)
-        b = static_cast<uint8_t>(255 - b); // ImageMagick reads such files' inks inverted
-    Difference d = Compare(ours.image.pixels, ref);
-    EXPECT_LE(d.maximum, kMaxError);
-    EXPECT_LE(d.mean, kMeanError);
+    WritePnm(dir / "in.pnm", MakeImage(67, 45, 3));
+    ASSERT_EQ(Shell("cjpeg -rgb -quality 90 -outfile " + dir / "rgb.jpg " + dir / "in.pnm"), 0);
+    ASSERT_EQ(Shell("djpeg -nosmooth -outfile " + dir / "rgb.pnm " + dir / "rgb.jpg"), 0);
+    WriteFile(dir / "in.cmyk", MakeImage(37, 29, 4).pixels);
+    ASSERT_EQ(Shell("convert -size 37x29 -depth 8 cmyk:" + dir / "in.cmyk" + " -quality 92 " + dir / "cmyk.jpg"), 0);
+    const Bytes cmyk = ReadFile(dir / "cmyk.jpg");
+    struct Case {
+        const char* name;
+        Bytes jpeg;
+        Bytes reference;
+        int transform;
+    } cases[] = {
+        {"cjpeg -rgb", ReadFile(dir / "rgb.jpg"), ReadPnm(dir / "rgb.pnm").pixels, 0},
+        {"ImageMagick CMYK", cmyk, DecodeWithReference(cmyk, JCS_CMYK), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.reference.empty());
+        Decoded ours = DecodeOurs(c.jpeg);
+        ASSERT_TRUE(ours.opened) << ours.error;
+        EXPECT_EQ(ours.info.colourTransform, c.transform);
+        Difference d = Compare(ours.image.pixels, c.reference);
+        EXPECT_LE(d.maximum, kMaxError);
+        EXPECT_LE(d.mean, kMeanError);
+    }
+}
+
+// A colour-transform segment of other tools, built from its identifier.
+Bytes TransformSegment(int transform, bool intact = true)
+{
+    Bytes payload(kTransformSegmentIdentifier, kTransformSegmentIdentifier + kTransformSegmentIdentifierLength);
+    if (!intact)
+        payload[0] ^= 0x20;
+    for (int b : {0, 100, 0, 0, 0, 0, transform})
+        payload.push_back(static_cast<uint8_t>(b));
+    Bytes segment{0xFF, 0xEE, 0, static_cast<uint8_t>(payload.size() + 2)};
+    segment.insert(segment.end(), payload.begin(), payload.end());
+    return segment;
+}
+
+// Puts segment into jpeg right before the first segment with marker m, or
+// before the closing EOI for m = 0xD9.
+Bytes InsertBefore(const Bytes& jpeg, int m, const Bytes& segment)
+{
+    Bytes out = jpeg;
+    if (m == 0xD9) {
+        out.insert(out.end() - 2, segment.begin(), segment.end());
+        return out;
+    }
+    for (size_t i = 2; i + 3 < out.size(); i += 2 + ((out[i + 2] << 8) | out[i + 3]))
+        if (out[i + 1] == m) {
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(i), segment.begin(), segment.end());
+            return out;
+        }
+    ADD_FAILURE() << "no marker " << m;
+    return out;
+}
+
+int32_t KeepNothing(const uint8_t*, int32_t, int32_t) { return 0; }
+
+TEST(DecodeFilter, ColourTransformSegmentTakesPrecedenceBeforeTheFirstScan)
+{
+    // Into a YCbCr stream of three components (and a grey one): before the
+    // frame header, after it, after the scan header (too late), or with the
+    // identifier damaged (an application segment like any other).
+    TempDir dir;
+    WritePnm(dir / "in.pnm", MakeImage(24, 16, 3));
+    ASSERT_EQ(Shell("cjpeg -quality 90 -outfile " + dir / "a.jpg " + dir / "in.pnm"), 0);
+    const Bytes ycc = ReadFile(dir / "a.jpg");
+    ASSERT_EQ(Shell("cjpeg -grayscale -outfile " + dir / "g.jpg " + dir / "in.pnm"), 0);
+    const Bytes grey = ReadFile(dir / "g.jpg");
+    struct Case {
+        const char* name;
+        const Bytes& jpeg;
+        int marker; // the segment goes before it
+        int transform;
+        bool intact;
+        int resolved;
+    } cases[] = {
+        {"none before the frame", ycc, 0xC0, 0, true, 0},
+        {"none after the frame", ycc, 0xC4, 0, true, 0},
+        {"YCbCr", ycc, 0xC0, 1, true, 1},
+        {"another value", ycc, 0xC0, 7, true, 1},
+        {"YCCK on three components", ycc, 0xC0, 2, true, 1},
+        {"after the scan header", ycc, 0xD9, 0, true, 1},
+        {"damaged identifier", ycc, 0xC0, 0, false, 1},
+        {"grey", grey, 0xC0, 1, true, 0},
+    };
+    const Decoded asStored = DecodeOurs(ycc, DecodeOptions{0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodeOptions options;
+        options.markerProc = KeepNothing; // the segment still reaches it
+        Decoded ours = DecodeOurs(InsertBefore(c.jpeg, c.marker, TransformSegment(c.transform, c.intact)), options);
+        ASSERT_TRUE(ours.opened) << ours.error;
+        EXPECT_FALSE(ours.errorFlag) << ours.error;
+        EXPECT_EQ(ours.info.colourTransform, c.resolved);
+        if (&c.jpeg == &ycc && c.resolved == 0) {
+            EXPECT_EQ(ours.image.pixels, asStored.image.pixels);
+        }
+    }
+}
+
+// A stream of total bytes announcing a huge image: quantisers of 16 (one
+// byte per stored coefficient), the frame, DC and AC tables of one one-bit
+// code, the scan header, then zero bits (one block each) until it ends.
+Bytes HugeButShort(int marker, int size, int components, int scanComponents, size_t total)
+{
+    auto segment = [](Bytes& out, int m, const Bytes& payload) {
+        out.insert(out.end(), {0xFF, static_cast<uint8_t>(m), static_cast<uint8_t>((payload.size() + 2) >> 8),
+                                  static_cast<uint8_t>(payload.size() + 2)});
+        out.insert(out.end(), payload.begin(), payload.end());
+    };
+    Bytes jpeg{0xFF, 0xD8};
+    Bytes dqt(65, 16);
+    dqt[0] = 0;
+    segment(jpeg, 0xDB, dqt);
+    Bytes frame{8, static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
+        static_cast<uint8_t>(size), static_cast<uint8_t>(components)};
+    for (int c = 1; c <= components; ++c)
+        frame.insert(frame.end(), {static_cast<uint8_t>(c), 0x11, 0});
+    segment(jpeg, marker, frame);
+    for (int table : {0x00, 0x10}) {
+        Bytes dht(18, 0);
+        dht[0] = static_cast<uint8_t>(table);
+        dht[1] = 1; // one code of length 1: symbol 0
+        segment(jpeg, 0xC4, dht);
+    }
+    Bytes scan{static_cast<uint8_t>(scanComponents)};
+    for (int c = 1; c <= scanComponents; ++c)
+        scan.insert(scan.end(), {static_cast<uint8_t>(c), 0x00});
+    scan.insert(scan.end(), {0, static_cast<uint8_t>(marker == 0xC2 ? 0 : 63), 0});
+    segment(jpeg, 0xDA, scan);
+    jpeg.resize(total, 0);
+    return jpeg;
+}
+
+size_t PeakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
+TEST(DecodeFilterDeathTest, ShortStreamsOfHugeImagesFailWithLittleMemory)
+{
+    // About 2 GiB of coefficients announced, a few dozen blocks delivered:
+    // the decode fails with the end of the data, having grown its peak
+    // resident memory by far less than 64 MiB. Each case runs in a fresh
+    // process, so that the peak is its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        Bytes jpeg;
+    } cases[] = {
+        {"progressive grey 45000 x 45000", HugeButShort(0xC2, 45000, 1, 1, 138)},
+        {"colour 25000 x 25000, components in separate scans", HugeButShort(0xC0, 25000, 3, 1, 144)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                const size_t before = PeakResidentBytes();
+                Decoded ours = DecodeOurs(c.jpeg);
+                const size_t grown = PeakResidentBytes() - before;
+                std::fprintf(stderr, "%zu bytes: opened %d, error %d, peak resident memory grew by %zu KiB\n",
+                    c.jpeg.size(), ours.opened, ours.error, grown >> 10);
+                std::exit(!ours.opened && ours.error == kErrUnexpectedEnd && grown < (size_t{64} << 20) ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST(DecodeFilter, CoefficientStoreWidthFollowsTheQuantisers)

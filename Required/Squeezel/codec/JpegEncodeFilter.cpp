@@ -173,6 +173,8 @@ void Setup(EncodeState& s, const DCTEncodeParams& p)
         if (s.wholeImage)
             ec.store = static_cast<QuantBlock*>(
                 s.work.Take(s.error, static_cast<size_t>(ec.blocksPerRow) * ec.blockRows * sizeof(QuantBlock)));
+        ec.rowBlocks = static_cast<QuantBlock*>(
+            s.work.Take(s.error, static_cast<size_t>(ec.blocksPerRow) * fc.v * sizeof(QuantBlock)));
     }
     if (!s.optimise) {
         LoadPreparedTables(s);
@@ -207,17 +209,6 @@ void StartScan(EncodeState& s, int index)
         WriteScanHeader(s);
     BeginScanCoding(s);
     s.state = kTakingRows;
-}
-
-void DirectSink(EncodeState& s, int c, int, int, QuantBlock& block)
-{
-    // One MCU holds blocksPerMcu blocks (one block for a one-component frame).
-    const int perMcu = s.frame.components == 1 ? 1 : s.frame.blocksPerMcu;
-    if (s.blockInMcu == 0)
-        BeforeMcu(s);
-    EncodeSequentialBlock(s, c, block);
-    if (++s.blockInMcu == perMcu)
-        s.blockInMcu = 0;
 }
 
 void StoreSink(EncodeState& s, int c, int row, int col, QuantBlock& block)
@@ -280,7 +271,12 @@ void TakeRow(EncodeState& s)
     const bool last = s.rowsTaken == f.height;
     if (s.rowInMcu == 8 * f.maxV || last) {
         CompleteMcuRow(s, s.rowInMcu, last);
-        TransformMcuRow(s, s.wholeImage ? StoreSink : DirectSink);
+        if (s.wholeImage) {
+            TransformMcuRow(s, StoreSink);
+        } else {
+            TransformMcuRow(s, nullptr);
+            EncodeMcuRow(s);
+        }
         ++s.mcuRow;
         s.rowInMcu = 0;
         if (s.target->flags & (kStmAtEnd | kStmError))
@@ -464,6 +460,7 @@ Stm* DCTEncodeOpen(Stm* target, const DCTEncodeParams* params, const MemProcs* s
     auto* s = NewFilterState<EncodeState>(p, stateMem, workMem, kEncodePrefix);
     if (!s)
         return nullptr;
+    s->kernels = SelectEncodeKernels();
     s->stm.procedures = &DCTEncodeFilterProcs;
     s->stm.flags = kStmWriting;
     s->stm.client = target;

@@ -4,6 +4,7 @@
 
 #include "Required/Squeezel/codec/DctFilter.h"
 #include "Required/Squeezel/codec/JpegEncodeFilter.h"
+#include "Required/Squeezel/codec/JpegEncodeKernels.h"
 #include "Required/Squeezel/codec/JpegEncoderTables.h"
 
 #include <cstdint>
@@ -21,13 +22,7 @@ struct HuffmanDefinition {
 struct HuffmanCode {
     uint16_t code[256] = {};
     uint8_t size[256] = {}; // 0: the symbol has no code
-};
-
-// One quantised block: zig-zag coefficients (DC as its value) and the number
-// of positions to code.
-struct QuantBlock {
-    int16_t coef[64];
-    int16_t count;
+    uint32_t packed[256] = {}; // (size << 16) | code, for one read per symbol
 };
 
 struct EncodeComponent {
@@ -43,6 +38,7 @@ struct EncodeComponent {
     int blocksPerRow = 0; // in the store: mcusPerRow x H (one component: ceil(width / 8))
     int blockRows = 0;
     QuantBlock* store = nullptr;
+    QuantBlock* rowBlocks = nullptr; // the V block rows of one MCU row, transformed
     int32_t lastDc = 0; // DC of the previous block transformed
     int32_t prediction = 0; // DC prediction of the entropy coder
 };
@@ -56,6 +52,7 @@ struct EncodeState {
     ErrorContext error;
     int32_t reserved = 0;
     RecoveryFrame failure;
+    EncodeKernels kernels = kPlainEncodeKernels; // the processor path, chosen at open
     uint8_t state = kBeforeHeaders;
     bool opened = false;
     bool finished = false;
@@ -69,8 +66,7 @@ struct EncodeState {
     int quantTables = 1;
     uint8_t written[2][64] = {}; // zig-zag
     uint8_t uncapped[2][64] = {};
-    int32_t q[2][64] = {};
-    int32_t threshold[2][64] = {};
+    ScaledQuantTable quant[2] = {};
 
     int dcTables = 1;
     int acTables = 1;
@@ -89,7 +85,6 @@ struct EncodeState {
     ScanScript script{};
     bool restartMarkers = false;
     int restartInterval = 0;
-    int blockInMcu = 0;
 
     EncodeComponent comp[limits::kMaxComponents];
     int mcusPerRow = 0;
@@ -143,23 +138,75 @@ inline EncodeState& StateOf(Stm* stm) { return *reinterpret_cast<EncodeState*>(s
 
 [[noreturn]] inline void Fail(EncodeState& s, int32_t code, int32_t detail = 0) { RaiseError(s.error, code, detail); }
 
-// Colour input (JpegColourIn.cpp).
+// Colour input (JpegColourIn.cpp), with the plain path's kernels.
 void BuildInputTables(EncodeState& s);
+void ColourInPlain(const ColourInRow& row);
+void DownsamplePlain8(const uint8_t* in, ptrdiff_t stride, int fh, int fv, uint8_t* out, int count);
+void DownsamplePlain16(const uint16_t* in, ptrdiff_t stride, int fh, int fv, uint16_t* out, int count);
 void ConvertRow(EncodeState& s, const uint8_t* row, int subRow);
 void CompleteMcuRow(EncodeState& s, int rowsInMcu, bool lastMcuRow);
 
-// Forward DCT and quantisation (JpegFdct.cpp).
+// Forward DCT and quantisation (JpegFdct.cpp), with the plain path's kernels.
 void BuildScaledQuantisers(EncodeState& s);
+void TransformPlain8(const uint8_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out);
+void TransformPlain16(const uint16_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out);
 using BlockSink = void (*)(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& block);
+// Transforms the blocks of the MCU row into the components' rowBlocks; with a
+// sink, then hands them to it in MCU order.
 void TransformMcuRow(EncodeState& s, BlockSink sink);
 
-// Entropy coding (JpegHuffmanEncoder.cpp).
+// The transformed blocks of the MCU row in MCU order: fn(c, block row, block
+// column, block, first of its MCU). Blocks lying wholly beyond the right edge
+// (of components other than the only one) were not transformed: they take
+// the DC of the block before them in that order.
+template <class Fn> void ForEachMcuRowBlock(EncodeState& s, Fn&& fn)
+{
+    const Frame& f = s.frame;
+    if (f.components == 1) {
+        EncodeComponent& ec = s.comp[0];
+        const int v = f.component[0].v;
+        const int rows = CeilDiv(f.height, 8);
+        for (int by = 0; by < v && s.mcuRow * v + by < rows; ++by)
+            for (int bx = 0; bx < ec.blocksPerRow; ++bx)
+                fn(0, s.mcuRow * v + by, bx, ec.rowBlocks[static_cast<size_t>(by) * ec.blocksPerRow + bx], true);
+        return;
+    }
+    QuantBlock beyond{};
+    beyond.count = 1;
+    for (int mx = 0; mx < s.mcusPerRow; ++mx) {
+        bool first = true;
+        for (int c = 0; c < f.components; ++c) {
+            EncodeComponent& ec = s.comp[c];
+            const auto& fc = f.component[c];
+            for (int by = 0; by < fc.v; ++by)
+                for (int bx = 0; bx < fc.h; ++bx) {
+                    const int col = mx * fc.h + bx;
+                    QuantBlock* block = &beyond;
+                    if (col * 8 >= ec.validWidth) {
+                        beyond.coef[0] = static_cast<int16_t>(ec.lastDc);
+                    } else {
+                        block = &ec.rowBlocks[static_cast<size_t>(by) * ec.blocksPerRow + col];
+                        ec.lastDc = block->coef[0];
+                    }
+                    fn(c, s.mcuRow * fc.v + by, col, *block, first);
+                    first = false;
+                }
+        }
+    }
+}
+
+// Entropy coding (JpegHuffmanEncoder.cpp), with the plain path's map of the
+// non-zero coefficients.
+uint64_t NonzeroPlain(const int16_t coef[64]);
 void PutByte(EncodeState& s, int byte);
 void PadBits(EncodeState& s);
 void BuildHuffmanCode(EncodeState& s, const HuffmanDefinition& definition, HuffmanCode& code);
 void BuildOptimalDefinition(EncodeState& s, int64_t freq[257], HuffmanDefinition& definition, bool ac);
 void BeginScanCoding(EncodeState& s);
 void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& block);
+// Codes the MCU row's transformed blocks (sequential frames, rows as they
+// come), restart markers included.
+void EncodeMcuRow(EncodeState& s);
 void BeforeMcu(EncodeState& s);
 void EncodeScanFromStore(EncodeState& s);
 void EndScanCoding(EncodeState& s);

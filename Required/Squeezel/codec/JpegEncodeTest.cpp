@@ -49,44 +49,31 @@ TEST_P(EncodeAgainstDjpeg, StrictToolsAcceptAndPixelsReturn)
 {
     const EncodeCase& c = GetParam();
     Image source = MakeImage(c.width, c.height, c.channels, 7);
-    DCTEncodeParams params;
-    params.qFactor = c.qFactor;
-    params.colourTransform = c.transform;
-    params.mode = c.mode;
-    params.extendedPrecision = c.extended;
-    params.optimisationPasses = c.passes;
-    params.progressiveScript = c.script;
-    params.noRestartMarkers = c.noRestart;
-    params.writeJfif = 1;
-    params.app14 = 1;
-    if (c.h0) {
-        params.h[0] = c.h0;
-        params.v[0] = c.v0;
-        for (int i = 1; i < 4; ++i)
-            params.h[i] = params.v[i] = 1;
-    }
-    Encoded ours = EncodeOurs(source, params);
+    Encoded ours = EncodeOurs(source, EncodeParamsFor(c));
     ASSERT_TRUE(ours.opened) << "error " << ours.error;
     ASSERT_EQ(ours.closeAnswer, 0) << "error " << ours.error;
     TempDir dir;
     WriteFile(dir / "ours.jpg", ours.jpeg);
     EXPECT_EQ(Shell("jpegtran -strict -outfile " + dir / "copy.jpg " + dir / "ours.jpg"), 0);
-    // Three- and four-component streams without a colour-transform segment
-    // are taken as YCbCr or CMYK by djpeg; we compare through our own decoder
-    // there.
     // The quality implies the error cjpeg makes at the same table scaling:
-    // ours may be at most a quarter worse.
+    // ours may be at most a quarter worse. djpeg writes no CMYK file, so four
+    // components are read back through its library; every stream says its
+    // colour transform in the form djpeg reads.
+    ASSERT_EQ(Shell("djpeg -strict -nosmooth -outfile " + dir / "back.pnm " + dir / "ours.jpg"), 0);
     double tolerance = c.cmykTolerance;
+    Bytes back;
     if (c.channels != 4) {
         tolerance = 1.25 * ReferenceError(dir, source, c) + 0.5;
-        ASSERT_EQ(Shell("djpeg -strict -nosmooth -outfile " + dir / "back.pnm " + dir / "ours.jpg"), 0);
-        Image back = ReadPnm(dir / "back.pnm");
-        EXPECT_LE(Compare(back.pixels, source.pixels).mean, tolerance);
+        back = ReadPnm(dir / "back.pnm").pixels;
+    } else {
+        back = DecodeWithReference(ours.jpeg, JCS_CMYK);
     }
+    EXPECT_LE(Compare(back, source.pixels).mean, tolerance);
     Decoded mine = DecodeOurs(ours.jpeg);
     ASSERT_TRUE(mine.opened) << mine.error;
     EXPECT_FALSE(mine.errorFlag) << mine.error;
     EXPECT_LE(Compare(mine.image.pixels, source.pixels).mean, tolerance);
+    EXPECT_LE(Compare(mine.image.pixels, back).maximum, 3) << "ours and djpeg's read the stream alike";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ours, EncodeAgainstDjpeg,

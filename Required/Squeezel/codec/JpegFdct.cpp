@@ -7,6 +7,7 @@
 #include "Required/Squeezel/codec/JpegShiftAdd.h"
 #include "Required/Squeezel/codec/JpegZigzag.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,7 +15,7 @@ namespace squeezel::encode {
 
 namespace {
 
-template <class T> void RowPass8(const T* x, int32_t* y)
+void RowPass8(const uint8_t* x, int32_t* y)
 {
     constexpr int32_t K = 1 << 16;
     const int32_t x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3], x4 = x[4], x5 = x[5], x6 = x[6], x7 = x[7];
@@ -89,26 +90,21 @@ inline int16_t Quantise(int32_t d, int32_t q)
     return static_cast<int16_t>(v);
 }
 
-template <class T> void TransformBlock(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& out)
+template <class T> void TransformBlock(const T* base, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
 {
-    const EncodeComponent& ec = s.comp[c];
     int32_t d[64];
-    const T* base = static_cast<const T*>(ec.rows) + static_cast<size_t>(blockRow) * 8 * ec.rowSamples + blockCol * 8;
     for (int r = 0; r < 8; ++r) {
-        const T* row = base + static_cast<size_t>(r) * ec.rowSamples;
-        if constexpr (sizeof(T) == 2) {
-            if (ec.sixteen && c < 3) {
-                RowPass16(row, d + r * 8);
-                continue;
-            }
-        }
-        RowPass8(row, d + r * 8);
+        const T* row = base + r * stride;
+        if constexpr (sizeof(T) == 2)
+            RowPass16(row, d + r * 8);
+        else
+            RowPass8(row, d + r * 8);
     }
     for (int col = 0; col < 8; ++col)
         ColumnPass(d + col);
     d[0] -= 1 << 29;
-    const int32_t* q = s.q[ec.quantTable];
-    const int32_t* th = s.threshold[ec.quantTable];
+    const int32_t* q = t.q;
+    const int32_t* th = t.threshold;
     int last = 0;
     for (int k = 63; k >= 1; --k) {
         const int32_t v = d[kZigzagToNatural[k]];
@@ -128,15 +124,6 @@ template <class T> void TransformBlock(EncodeState& s, int c, int blockRow, int 
     out.count = static_cast<int16_t>(last + 1);
 }
 
-void Transform(EncodeState& s, int c, int blockRow, int blockCol, QuantBlock& out)
-{
-    if (s.comp[c].sixteen)
-        TransformBlock<uint16_t>(s, c, blockRow, blockCol, out);
-    else
-        TransformBlock<uint8_t>(s, c, blockRow, blockCol, out);
-    s.comp[c].lastDc = out.coef[0];
-}
-
 } // namespace
 
 void BuildScaledQuantisers(EncodeState& s)
@@ -148,44 +135,50 @@ void BuildScaledQuantisers(EncodeState& s)
         if (u == 6 && v == 5)
             factor = 111467;
         for (int t = 0; t < s.quantTables; ++t) {
-            s.q[t][k] = s.written[t][k] * factor;
-            s.threshold[t][k] = s.uncapped[t][k] * factor;
+            ScaledQuantTable& table = s.quant[t];
+            table.q[k] = table.qNatural[n] = s.written[t][k] * factor;
+            table.threshold[k] = table.thresholdNatural[n] = s.uncapped[t][k] * factor;
+            table.reciprocalNatural[n] = static_cast<float>(1.0 / table.q[k]);
         }
     }
 }
 
+void TransformPlain8(const uint8_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out)
+{
+    for (int i = 0; i < blocks; ++i)
+        TransformBlock(in + 8 * i, stride, t, out[i]);
+}
+
+void TransformPlain16(const uint16_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out)
+{
+    for (int i = 0; i < blocks; ++i)
+        TransformBlock(in + 8 * i, stride, t, out[i]);
+}
+
+// Transforms the MCU row's blocks row by row of each component, then hands
+// them to the sink, when there is one, in MCU order.
 void TransformMcuRow(EncodeState& s, BlockSink sink)
 {
     const Frame& f = s.frame;
-    QuantBlock block;
-    if (f.components == 1) {
-        const int v = f.component[0].v;
-        const int blockRows = (f.height + 7) / 8;
-        const int blocksPerRow = (f.width + 7) / 8;
-        for (int by = 0; by < v && s.mcuRow * v + by < blockRows; ++by)
-            for (int bx = 0; bx < blocksPerRow; ++bx) {
-                Transform(s, 0, by, bx, block);
-                sink(s, 0, s.mcuRow * v + by, bx, block);
-            }
-        return;
-    }
-    for (int mx = 0; mx < s.mcusPerRow; ++mx)
-        for (int c = 0; c < f.components; ++c) {
-            const auto& fc = f.component[c];
-            for (int by = 0; by < fc.v; ++by)
-                for (int bx = 0; bx < fc.h; ++bx) {
-                    const int col = mx * fc.h + bx;
-                    if (col * 8 >= s.comp[c].validWidth) {
-                        for (auto& v : block.coef)
-                            v = 0;
-                        block.coef[0] = static_cast<int16_t>(s.comp[c].lastDc);
-                        block.count = 1;
-                    } else {
-                        Transform(s, c, by, col, block);
-                    }
-                    sink(s, c, s.mcuRow * fc.v + by, col, block);
-                }
+    // The only component's block rows end with the image's.
+    const int oneRows = CeilDiv(f.height, 8);
+    for (int c = 0; c < f.components; ++c) {
+        EncodeComponent& ec = s.comp[c];
+        const int v = f.component[c].v;
+        const int covered = f.components == 1 ? ec.blocksPerRow : std::min(ec.blocksPerRow, CeilDiv(ec.validWidth, 8));
+        const int rows = f.components == 1 ? oneRows : ec.blockRows;
+        for (int by = 0; by < v && s.mcuRow * v + by < rows; ++by) {
+            const ScaledQuantTable& t = s.quant[ec.quantTable];
+            const size_t at = static_cast<size_t>(by) * 8 * ec.rowSamples;
+            QuantBlock* out = ec.rowBlocks + static_cast<size_t>(by) * ec.blocksPerRow;
+            if (ec.sixteen)
+                s.kernels.transform16(static_cast<const uint16_t*>(ec.rows) + at, ec.rowSamples, covered, t, out);
+            else
+                s.kernels.transform8(static_cast<const uint8_t*>(ec.rows) + at, ec.rowSamples, covered, t, out);
         }
+    }
+    if (sink)
+        ForEachMcuRowBlock(s, [&](int c, int row, int col, QuantBlock& block, bool) { sink(s, c, row, col, block); });
 }
 
 } // namespace squeezel::encode

@@ -6,46 +6,78 @@
 #include "Required/Squeezel/codec/JpegDecodeState.h"
 #include "Required/Squeezel/codec/JpegZigzag.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace squeezel::decode {
 
 namespace {
 
-// Natural row and column of zig-zag position k; the scratch slot counts as
-// (7, 7) so that such a block takes the full transform.
-struct RowCol {
+// Highest natural row and column over zig-zag positions 0 to k: a bound on
+// where a block whose last coefficient sits at k holds values. The scratch
+// positions count as (7, 7) so that such a block takes the full transform;
+// a bound above the true one transforms to the same samples.
+struct RowColBound {
     uint8_t row[80];
     uint8_t col[80];
 };
 
-constexpr RowCol MakeRowCol()
+constexpr RowColBound MakeRowColBound()
 {
-    RowCol rc{};
+    RowColBound rc{};
+    int row = 0, col = 0;
     for (int k = 0; k < 80; ++k) {
-        int n = kZigzagToNatural[k];
-        rc.row[k] = n == 64 ? 7 : static_cast<uint8_t>(n >> 3);
-        rc.col[k] = n == 64 ? 7 : static_cast<uint8_t>(n & 7);
+        const int n = kZigzagToNatural[k];
+        row = std::max(row, n == 64 ? 7 : n >> 3);
+        col = std::max(col, n == 64 ? 7 : n & 7);
+        rc.row[k] = static_cast<uint8_t>(row);
+        rc.col[k] = static_cast<uint8_t>(col);
     }
     return rc;
 }
 
-constexpr RowCol kRowCol = MakeRowCol();
+constexpr RowColBound kBound = MakeRowColBound();
+
+// The first byte at or after p that is 0xFF, looked for in one 8-byte word
+// read most significant first: 8 when none is.
+inline int FirstFfByte(uint64_t bigEndianWord)
+{
+    const uint64_t x = ~bigEndianWord; // 0xFF bytes become zero bytes
+    const uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+    return zero ? __builtin_clzll(zero) >> 3 : 8;
+}
 
 void FillBits(DecodeState& s)
 {
-    // Fast path: bytes straight from the source buffer while none is 0xFF.
+    // Fast paths: bytes straight from the source buffer while none is 0xFF,
+    // eight at a time when the buffer holds them.
     Stm* src = s.source;
     if (!s.markerHit && s.lookahead >= 0 && s.lookahead != 0xFF) {
-        while (s.bitCount <= 48 && src->count > 0) {
+        if (src->count >= 8) {
+            uint64_t word;
+            std::memcpy(&word, src->position, 8);
+            word = __builtin_bswap64(word);
+            // The look-ahead byte and the word's bytes before its first 0xFF,
+            // up to the byte that takes the count past 48 bits, as the bytewise
+            // fill does (a restart drops what is buffered, so how far a fill
+            // reaches decides where damaged data resumes); the byte after them
+            // becomes the look-ahead.
+            const int room = (56 - s.bitCount) >> 3;
+            const int taken = std::min(room, FirstFfByte(word) + 1); // look-ahead included
+            const uint64_t chunk = (static_cast<uint64_t>(s.lookahead) << 56 | word >> 8) >> (64 - 8 * taken);
+            s.bits = (s.bits << (8 * taken)) | chunk;
+            s.bitCount += 8 * taken;
+            s.lookahead = src->position[taken - 1];
+            src->position += taken;
+            src->count -= taken;
+        }
+        while (s.bitCount <= 48 && src->count > 0 && s.lookahead != 0xFF) {
             const uint32_t next = *src->position;
             s.bits = (s.bits << 8) | static_cast<uint32_t>(s.lookahead);
             s.bitCount += 8;
             ++src->position;
             --src->count;
             s.lookahead = static_cast<int32_t>(next);
-            if (next == 0xFF)
-                break;
         }
     }
     while (s.bitCount <= 48) {
@@ -105,21 +137,40 @@ inline int32_t Receive(DecodeState& s, int n)
 
 inline int32_t Extend(int32_t r, int n) { return r < (1 << (n - 1)) ? r - (1 << n) + 1 : r; }
 
-inline int DecodeSymbol(DecodeState& s, const HuffmanTable& t)
+// Code of more than kFastBits bits, or no code: the search over maxcode from
+// the length the 7-bit look-ahead names. v holds the next 16 bits.
+[[gnu::noinline]] int SearchCode(DecodeState& s, const HuffmanTable& t, uint32_t v, int& len)
 {
-    uint32_t v = Peek(s, 16);
-    uint32_t e = t.lookahead[v >> 9];
-    if ((e & 0xff) < 16) {
-        Consume(s, static_cast<int>(e & 0xff));
-        return static_cast<int>(e >> 8);
-    }
     if (static_cast<int32_t>(v) >= t.limit)
         Fail(s, kErrInvalidData, 81);
-    int len = static_cast<int>(e & 0xff) - 15;
+    const uint32_t e = t.lookahead[v >> 9];
+    if ((e & 0xff) < 16) { // cannot happen for a code the fast table missed
+        len = static_cast<int>(e & 0xff);
+        return static_cast<int>(e >> 8);
+    }
+    len = static_cast<int>(e & 0xff) - 15;
     while (t.maxcode[len] < static_cast<int32_t>(v))
         ++len;
-    Consume(s, len);
     return t.symbols[t.valueOffset[len] + static_cast<int32_t>(v >> (16 - len))];
+}
+
+// The symbol whose code starts v's 16 bits, its length in len.
+inline int LookUpCode(DecodeState& s, const HuffmanTable& t, uint32_t v, int& len)
+{
+    const uint32_t e = t.fast[v >> (16 - kFastBits)];
+    if (!e)
+        return SearchCode(s, t, v, len);
+    len = static_cast<int>(e & 0xff);
+    return static_cast<int>(e >> 8);
+}
+
+inline int DecodeSymbol(DecodeState& s, const HuffmanTable& t)
+{
+    const uint32_t v = Peek(s, 16);
+    int len;
+    const int symbol = LookUpCode(s, t, v, len);
+    Consume(s, len);
+    return symbol;
 }
 
 // Symbol and the value bits that follow it, taken in one step: (symbol, value).
@@ -134,19 +185,8 @@ inline Coded DecodeCoded(DecodeState& s, const HuffmanTable& t)
     if (s.bitCount < 32)
         FillBits(s);
     const uint32_t v = static_cast<uint32_t>(s.bits >> (s.bitCount - 16)) & 0xffff;
-    const uint32_t e = t.lookahead[v >> 9];
-    int len, symbol;
-    if ((e & 0xff) < 16) {
-        len = static_cast<int>(e & 0xff);
-        symbol = static_cast<int>(e >> 8);
-    } else {
-        if (static_cast<int32_t>(v) >= t.limit)
-            Fail(s, kErrInvalidData, 81);
-        len = static_cast<int>(e & 0xff) - 15;
-        while (t.maxcode[len] < static_cast<int32_t>(v))
-            ++len;
-        symbol = t.symbols[t.valueOffset[len] + static_cast<int32_t>(v >> (16 - len))];
-    }
+    int len;
+    const int symbol = LookUpCode(s, t, v, len);
     const int size = symbol & 15;
     const int total = len + size;
     const int32_t raw = static_cast<int32_t>(s.bits >> (s.bitCount - total)) & ((1 << size) - 1);
@@ -172,28 +212,100 @@ inline void HandleRestart(DecodeState& s)
 }
 
 // Sequential block, dequantised into natural order; block starts zeroed.
+// Most codes resolve, with their value bits, in one read of the fast table.
+// The bit buffer lives in a register for the block, left-aligned (the next
+// bit at bit 63, so a code's table index is one constant shift away); it
+// goes back to the state, right-aligned, around every call that reads or
+// raises through it. Refills take eight source bytes at once here, as
+// FillBits would, and leave anything else to FillBits.
 void DecodeBlock(DecodeState& s, ScanComponent& sc, int32_t* block, const int32_t* dq, int& maxRow, int& maxCol)
 {
-    sc.prediction += DecodeCoded(s, s.dc[sc.dcTable]).value;
+    uint64_t bits = s.bitCount ? s.bits << (64 - s.bitCount) : 0;
+    int count = s.bitCount;
+    int fake = s.fakeBits;
+    Stm* const src = s.source;
+    auto save = [&]() __attribute__((always_inline)) {
+        s.bits = count ? bits >> (64 - count) : 0;
+        s.bitCount = count;
+    };
+    auto load = [&]() __attribute__((always_inline)) {
+        bits = s.bitCount ? s.bits << (64 - s.bitCount) : 0;
+        count = s.bitCount;
+        fake = s.fakeBits;
+    };
+    auto refill = [&]() __attribute__((always_inline)) {
+        if (count >= 32)
+            return;
+        if (!s.markerHit && s.lookahead >= 0 && s.lookahead != 0xFF && src->count >= 8) {
+            uint64_t word;
+            std::memcpy(&word, src->position, 8);
+            word = __builtin_bswap64(word);
+            const int taken = std::min((56 - count) >> 3, FirstFfByte(word) + 1); // look-ahead included
+            const uint64_t chunk = (static_cast<uint64_t>(s.lookahead) << 56 | word >> 8) >> (64 - 8 * taken);
+            bits |= chunk << (64 - count - 8 * taken);
+            count += 8 * taken;
+            s.lookahead = src->position[taken - 1];
+            src->position += taken;
+            src->count -= taken;
+            if (count > 48)
+                return;
+        }
+        save();
+        FillBits(s);
+        load();
+    };
+    auto take = [&](int n) __attribute__((always_inline)) {
+        bits <<= n;
+        count -= n;
+        if (count < fake) {
+            save();
+            Fail(s, s.sourceEnded ? kErrUnexpectedEnd : kErrInvalidData, 80);
+        }
+    };
+    auto next = [&]() __attribute__((always_inline)) { return static_cast<uint32_t>(bits >> (64 - kFastBits)); };
+    {
+        refill();
+        const HuffmanTable& dct = s.dc[sc.dcTable];
+        const int32_t e = dct.fastValue[next()];
+        if (e) {
+            take(e & 0xff);
+            sc.prediction += e >> 16;
+        } else {
+            save();
+            sc.prediction += DecodeCoded(s, dct).value;
+            load();
+        }
+    }
     block[0] = sc.prediction * dq[0];
-    int mr = 0, mc = 0;
     const HuffmanTable& act = s.ac[sc.acTable];
+    int last = 0;
     for (int k = 1; k < 64; ++k) {
+        refill();
+        const int32_t e = act.fastValue[next()];
+        if (e) {
+            take(e & 0xff);
+            k += (e >> 8) & 15;
+            block[kZigzagToNatural[k]] = (e >> 16) * dq[k];
+            last = k;
+            continue;
+        }
+        save();
         const Coded coded = DecodeCoded(s, act);
-        int r = coded.symbol >> 4, size = coded.symbol & 15;
+        load();
+        const int r = coded.symbol >> 4, size = coded.symbol & 15;
         if (size) {
             k += r;
             block[kZigzagToNatural[k]] = coded.value * dq[k];
-            mc = mc > kRowCol.col[k] ? mc : kRowCol.col[k];
-            mr = mr > kRowCol.row[k] ? mr : kRowCol.row[k];
+            last = k;
         } else if (r == 15) {
             k += 15;
         } else {
             break;
         }
     }
-    maxRow = mr;
-    maxCol = mc;
+    save();
+    maxRow = kBound.row[last];
+    maxCol = kBound.col[last];
 }
 
 template <class Sample>
@@ -204,18 +316,18 @@ void TransformInto(DecodeState& s, int c, int32_t* block, int maxRow, int maxCol
         = static_cast<Sample*>(cs.sampleRows) + static_cast<size_t>(blockRow) * 8 * cs.rowSamples + blockCol * 8;
     if constexpr (sizeof(Sample) == 2) {
         if (cs.elevenBit)
-            InverseDct11(block, maxRow, maxCol, out, cs.rowSamples);
+            s.kernels.idct11(block, maxRow, maxCol, out, cs.rowSamples);
         else
-            InverseDct8(block, maxRow, maxCol, out, cs.rowSamples);
+            s.kernels.idct8Wide(block, maxRow, maxCol, out, cs.rowSamples);
     } else {
-        InverseDct8(block, maxRow, maxCol, out, cs.rowSamples);
+        s.kernels.idct8(block, maxRow, maxCol, out, cs.rowSamples);
     }
 }
 
+// The block is the state's, kept zeroed between blocks by the transform.
 void DecodeAndTransform(DecodeState& s, ScanComponent& sc, int blockRow, int blockCol)
 {
-    int32_t block[65];
-    std::memset(block, 0, sizeof block);
+    int32_t* block = s.block;
     int maxRow, maxCol;
     DecodeBlock(s, sc, block, s.comp[sc.component].dequant, maxRow, maxCol);
     if (s.extended)
@@ -224,10 +336,37 @@ void DecodeAndTransform(DecodeState& s, ScanComponent& sc, int blockRow, int blo
         TransformInto<uint8_t>(s, sc.component, block, maxRow, maxCol, blockRow, blockCol);
 }
 
+// A store row, zeroed, the first time a scan writes into it.
+[[gnu::noinline]] uint8_t* NewStoreRow(DecodeState& s, ComponentState& cs, int row)
+{
+    void* block = s.work.procs->AllocateZeroed(&s.work.procs, static_cast<size_t>(cs.blocksPerRow), cs.blockBytes);
+    if (!block)
+        Fail(s, kErrOutOfMemory, 92);
+    return cs.storeRows[row] = static_cast<uint8_t*>(block);
+}
+
 template <class C> inline C* StoredBlock(DecodeState& s, int c, int row, int col)
 {
     ComponentState& cs = s.comp[c];
-    return reinterpret_cast<C*>(cs.coefficients) + (static_cast<size_t>(row) * cs.blocksPerRow + col) * 65;
+    uint8_t* stored = cs.storeRows[row];
+    if (!stored)
+        stored = NewStoreRow(s, cs, row);
+    return reinterpret_cast<C*>(stored) + static_cast<size_t>(col) * 65;
+}
+
+// A store row for reading: the row, or zero blocks where no scan wrote.
+template <class C> inline const C* StoredRow(DecodeState& s, int c, int row)
+{
+    ComponentState& cs = s.comp[c];
+    if (cs.storeRows[row])
+        return reinterpret_cast<const C*>(cs.storeRows[row]);
+    if (!s.zeroStoreRow) {
+        size_t widest = 0;
+        for (int i = 0; i < s.frame.components; ++i)
+            widest = std::max(widest, static_cast<size_t>(s.comp[i].blocksPerRow) * s.comp[i].blockBytes);
+        s.zeroStoreRow = static_cast<const uint8_t*>(s.work.Take(s.error, widest));
+    }
+    return reinterpret_cast<const C*>(s.zeroStoreRow);
 }
 
 template <class C> inline void RaiseHighest(C* b, int k)
@@ -375,20 +514,18 @@ template <class Sample, class C> void StoredComponentToSamples(DecodeState& s, i
         ComponentState& cs = s.comp[c];
         const int v = s.frame.component[c].v;
         for (int by = 0; by < v; ++by) {
-            int row = mcuRow * v + by;
+            const C* stored = StoredRow<C>(s, c, mcuRow * v + by);
             for (int bx = 0; bx < cs.blocksPerRow; ++bx) {
-                const C* b = StoredBlock<C>(s, c, row, bx);
-                int32_t block[65];
-                std::memset(block, 0, sizeof block);
-                int mr = 0, mc = 0;
+                const C* b = stored + static_cast<size_t>(bx) * 65;
+                int32_t* block = s.block;
+                int last = 0;
                 for (int k = b[64]; k >= 0; --k) {
                     if (b[k] == 0)
                         continue;
                     block[kZigzagToNatural[k]] = b[k] * cs.dequant[k];
-                    mr = mr > kRowCol.row[k] ? mr : kRowCol.row[k];
-                    mc = mc > kRowCol.col[k] ? mc : kRowCol.col[k];
+                    last = last > k ? last : k;
                 }
-                TransformInto<Sample>(s, c, block, mr, mc, by, bx);
+                TransformInto<Sample>(s, c, block, kBound.row[last], kBound.col[last], by, bx);
             }
         }
     }
@@ -419,7 +556,7 @@ inline void Store(DecodeState& s, ScanComponent& sc, int row, int col)
 
 } // namespace
 
-void BuildHuffmanTable(HuffmanTable& t)
+void BuildHuffmanTable(HuffmanTable& t, bool ac)
 {
     int32_t code = 0;
     int index = 0;
@@ -460,6 +597,32 @@ void BuildHuffmanTable(HuffmanTable& t)
             ++len;
         t.lookahead[p] = static_cast<uint16_t>(16 + (len - 1));
     }
+    // The direct tables over the next kFastBits bits.
+    std::fill(std::begin(t.fast), std::end(t.fast), uint16_t{0});
+    std::fill(std::begin(t.fastValue), std::end(t.fastValue), 0);
+    code = 0;
+    index = 0;
+    for (int len = 1; len <= kFastBits; ++len) {
+        for (int i = 0; i < t.counts[len]; ++i, ++index, ++code) {
+            const int symbol = t.symbols[index];
+            const int size = ac ? symbol & 15 : symbol;
+            const int run = ac ? symbol >> 4 : 0;
+            const bool valued = (!ac || size != 0) && len + size <= kFastBits;
+            const int first = code << (kFastBits - len);
+            for (int j = 0; j < (1 << (kFastBits - len)); ++j) {
+                const int p = first + j;
+                t.fast[p] = static_cast<uint16_t>((symbol << 8) | len);
+                if (valued) {
+                    const int32_t raw = (p >> (kFastBits - len - size)) & ((1 << size) - 1);
+                    const int32_t value = size ? Extend(raw, size) : 0;
+                    t.fastValue[p] = static_cast<int32_t>(static_cast<uint32_t>(value) << 16) | (run << 8) | (len + size);
+                } else {
+                    t.fastValue[p] = 0;
+                }
+            }
+        }
+        code <<= 1;
+    }
     t.defined = true;
 }
 
@@ -489,6 +652,20 @@ void ForEachMcuBlock(DecodeState& s, int mx, Block&& block)
 }
 
 } // namespace
+
+void FreeStoreRows(DecodeState& s)
+{
+    for (int c = 0; c < s.frame.components; ++c) {
+        ComponentState& cs = s.comp[c];
+        if (!cs.storeRows)
+            continue;
+        for (int row = 0; row < cs.blockRows; ++row)
+            if (cs.storeRows[row])
+                s.work.procs->Free(&s.work.procs, cs.storeRows[row]);
+        cs.storeRows = nullptr; // the directory itself is work memory
+    }
+    s.zeroStoreRow = nullptr;
+}
 
 void DecodeMcuRow(DecodeState& s)
 {

@@ -11,21 +11,60 @@ namespace squeezel::encode {
 
 namespace {
 
+
+
 inline int BitLength(uint32_t v) { return v == 0 ? 0 : 32 - __builtin_clz(v); }
+
+// True when one of the eight bytes of w is 0xFF.
+inline bool HasFfByte(uint64_t w)
+{
+    const uint64_t x = ~w;
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+
+// Writes 64 bits: straight into the target's buffer when none of the eight
+// bytes needs a stuffed zero and they fit.
+[[gnu::noinline]] void Flush64(EncodeState& s, uint64_t w)
+{
+    Stm* t = s.target;
+    if (!HasFfByte(w) && t->count >= 8) {
+        const uint64_t bigEndian = __builtin_bswap64(w);
+        std::memcpy(t->position, &bigEndian, 8);
+        t->position += 8;
+        t->count -= 8;
+        s.bytesOut += 8;
+        return;
+    }
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        const int byte = static_cast<int>((w >> shift) & 0xff);
+        PutByte(s, byte);
+        if (byte == 0xFF)
+            PutByte(s, 0);
+    }
+}
+
+// The pending bits: the last count of them in bits, most significant first;
+// 64 go out at once when full. code holds size bits (at most 32), nothing
+// above them.
+[[gnu::always_inline]] inline void PutBits(EncodeState& s, uint64_t& bits, int& count, uint64_t code, int size)
+{
+    const int free = 64 - count;
+    if (size < free) {
+        bits = (bits << size) | code;
+        count += size;
+        return;
+    }
+    const int rest = size - free;
+    Flush64(s, (bits << free) | (code >> rest)); // free >= 1: size is below 64
+    bits = code;
+    count = rest;
+}
 
 inline void EmitBits(EncodeState& s, uint32_t code, int size)
 {
     if (s.gathering || size == 0)
         return;
-    s.bits = (s.bits << size) | (code & ((1u << size) - 1));
-    s.bitCount += size;
-    while (s.bitCount >= 8) {
-        const int byte = static_cast<int>((s.bits >> (s.bitCount - 8)) & 0xff);
-        PutByte(s, byte);
-        if (byte == 0xFF)
-            PutByte(s, 0);
-        s.bitCount -= 8;
-    }
+    PutBits(s, s.bits, s.bitCount, code & static_cast<uint32_t>((uint64_t{1} << size) - 1), size);
 }
 
 inline void EmitSymbol(EncodeState& s, const HuffmanCode& code, int64_t* freq, int symbol)
@@ -39,12 +78,24 @@ inline void EmitSymbol(EncodeState& s, const HuffmanCode& code, int64_t* freq, i
     EmitBits(s, code.code[symbol], code.size[symbol]);
 }
 
+// A symbol and the n value bits after it, in one write.
+inline void EmitCoded(EncodeState& s, const HuffmanCode& code, int64_t* freq, int symbol, uint32_t value, int n)
+{
+    if (s.gathering) {
+        ++freq[symbol];
+        return;
+    }
+    const int size = code.size[symbol];
+    if (size == 0)
+        Fail(s, kErrEmptyBitField, symbol);
+    EmitBits(s, (static_cast<uint32_t>(code.code[symbol]) << n) | (value & ((1u << n) - 1)), size + n);
+}
+
 inline void EmitDc(EncodeState& s, int table, int32_t diff)
 {
     const uint32_t magnitude = static_cast<uint32_t>(diff < 0 ? -diff : diff);
     const int n = BitLength(magnitude);
-    EmitSymbol(s, s.dcCode[table], s.dcFreq[table], n);
-    EmitBits(s, static_cast<uint32_t>(diff < 0 ? diff - 1 : diff), n);
+    EmitCoded(s, s.dcCode[table], s.dcFreq[table], n, static_cast<uint32_t>(diff < 0 ? diff - 1 : diff), n);
 }
 
 void EmitEobRun(EncodeState& s)
@@ -183,8 +234,22 @@ void PadBits(EncodeState& s)
 {
     const int n = (8 - s.bitCount % 8) % 8;
     EmitBits(s, (1u << n) - 1, n);
+    for (; s.bitCount >= 8; s.bitCount -= 8) {
+        const int byte = static_cast<int>((s.bits >> (s.bitCount - 8)) & 0xff);
+        PutByte(s, byte);
+        if (byte == 0xFF)
+            PutByte(s, 0);
+    }
     s.bitCount = 0;
     s.bits = 0;
+}
+
+uint64_t NonzeroPlain(const int16_t coef[64])
+{
+    uint64_t mask = 0;
+    for (int k = 0; k < 64; ++k)
+        mask |= static_cast<uint64_t>(coef[k] != 0) << k;
+    return mask;
 }
 
 void BuildHuffmanCode(EncodeState& s, const HuffmanDefinition& definition, HuffmanCode& code)
@@ -207,6 +272,7 @@ void BuildHuffmanCode(EncodeState& s, const HuffmanDefinition& definition, Huffm
             const int symbol = definition.symbols[k];
             code.code[symbol] = static_cast<uint16_t>(c);
             code.size[symbol] = static_cast<uint8_t>(len);
+            code.packed[symbol] = (static_cast<uint32_t>(len) << 16) | c;
         }
         c <<= 1;
     }
@@ -323,33 +389,174 @@ void BeforeMcu(EncodeState& s)
     ++s.mcusInScan;
 }
 
-void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& b)
+// (bits << 16) | value bits of a coefficient v: the bit length of |v| and the
+// low bits of v, or of v - 1 when v is negative. One table read for the
+// values quantisation gives (magnitudes up to about 2100).
+struct CodedValues {
+    uint32_t entry[4096];
+};
+
+constexpr uint32_t Coded(int32_t v)
+{
+    const uint32_t magnitude = static_cast<uint32_t>(v < 0 ? -v : v);
+    int n = 0;
+    while (n < 32 && (magnitude >> n) != 0)
+        ++n;
+    return (static_cast<uint32_t>(n) << 16) | (static_cast<uint32_t>(v < 0 ? v - 1 : v) & ((1u << n) - 1));
+}
+
+constexpr CodedValues MakeCodedValues()
+{
+    CodedValues c{};
+    for (int v = -2048; v < 2048; ++v)
+        c.entry[v + 2048] = Coded(v);
+    return c;
+}
+
+constexpr CodedValues kCodedValues = MakeCodedValues();
+
+inline uint32_t CodedValue(int32_t v)
+{
+    return static_cast<uint32_t>(v + 2048) < 4096 ? kCodedValues.entry[v + 2048] : Coded(v);
+}
+
+// The block's AC symbols in order, each with its coded value ((bits << 16)
+// | value bits; 0 for runs of sixteen zeros and the end of block): the
+// non-zero coefficients up to the block's count, taken from the map of them,
+// the zeros between making the runs.
+template <class Emit> [[gnu::always_inline]] inline void WalkBlock(EncodeState& s, const QuantBlock& b, Emit&& emit)
+{
+    uint64_t pending = s.kernels.nonzero(b.coef) & ~uint64_t{1};
+    if (b.count < 64)
+        pending &= (uint64_t{2} << (b.count - 1)) - 1;
+    int previous = 0;
+    while (pending) {
+        const int k = __builtin_ctzll(pending);
+        pending &= pending - 1;
+        int r = k - previous - 1;
+        previous = k;
+        for (; r > 15; r -= 16)
+            emit(0xF0, 0u);
+        const uint32_t coded = CodedValue(b.coef[k]);
+        emit((r << 4) + static_cast<int>(coded >> 16), coded);
+    }
+    if (b.count < 64)
+        emit(0, 0u);
+}
+
+// 64 symbols of at most 16 + 12 bits, every byte stuffed, and one word.
+constexpr int kMaxBlockBytes = 2 * (64 * 28 / 8) + 16;
+
+// Eight bytes of entropy data at out, each 0xFF followed by a stuffed 0.
+[[gnu::always_inline]] inline uint8_t* WriteWord(uint8_t* out, uint64_t w)
+{
+    if (!HasFfByte(w)) {
+        const uint64_t bigEndian = __builtin_bswap64(w);
+        std::memcpy(out, &bigEndian, 8);
+        return out + 8;
+    }
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        const uint8_t byte = static_cast<uint8_t>(w >> shift);
+        *out++ = byte;
+        if (byte == 0xFF)
+            *out++ = 0;
+    }
+    return out;
+}
+
+// Adds size bits (word holds them, nothing above) to the pending bits; a
+// full word goes out at once.
+[[gnu::always_inline]] inline void PutWord(uint64_t& bits, int& free, uint8_t*& out, uint64_t word, int size)
+{
+    if (size < free) {
+        bits = (bits << size) | word;
+        free -= size;
+        return;
+    }
+    const int rest = size - free;
+    out = WriteWord(out, (bits << free) | (word >> rest)); // free >= 1: size is below 64
+    bits = word;
+    free = 64 - rest;
+}
+
+// Hands a block's bytes and pending bits back to the state.
+void FinishBlock(EncodeState& s, uint64_t bits, int free, const uint8_t* start, const uint8_t* out, bool direct)
+{
+    s.bits = bits;
+    s.bitCount = 64 - free;
+    const auto n = static_cast<int32_t>(out - start);
+    if (direct) {
+        s.target->position += n;
+        s.target->count -= n;
+        s.bytesOut += n;
+    } else {
+        for (int32_t i = 0; i < n; ++i)
+            PutByte(s, start[i]);
+    }
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void FailEmptyCode(
+    EncodeState& s, uint64_t bits, int free, const uint8_t* start, const uint8_t* out, bool direct, int symbol)
+{
+    FinishBlock(s, bits, free, start, out, direct);
+    Fail(s, kErrEmptyBitField, symbol);
+}
+
+// The block's bits are written as bytes straight into the target's buffer
+// when it has room for the longest block, into a staging buffer otherwise;
+// the bit buffer and the output position stay in registers until the end.
+namespace {
+
+[[gnu::always_inline]] inline void EncodeBlock(EncodeState& s, int c, const QuantBlock& b)
 {
     EncodeComponent& ec = s.comp[c];
-    EmitDc(s, ec.dcTable, b.coef[0] - ec.prediction);
+    const int32_t diff = b.coef[0] - ec.prediction;
     ec.prediction = b.coef[0];
-    const HuffmanCode& code = s.acCode[ec.acTable];
-    int64_t* freq = s.acFreq[ec.acTable];
-    int r = 0;
-    const int last = b.count - 1;
-    for (int k = 1; k <= last; ++k) {
-        const int32_t v = b.coef[k];
-        if (v == 0) {
-            ++r;
-            continue;
-        }
-        while (r > 15) {
-            EmitSymbol(s, code, freq, 0xF0);
-            r -= 16;
-        }
-        const uint32_t magnitude = static_cast<uint32_t>(v < 0 ? -v : v);
-        const int n = BitLength(magnitude);
-        EmitSymbol(s, code, freq, (r << 4) + n);
-        EmitBits(s, static_cast<uint32_t>(v < 0 ? v - 1 : v), n);
-        r = 0;
+    const uint32_t magnitude = static_cast<uint32_t>(diff < 0 ? -diff : diff);
+    const int dcBits = BitLength(magnitude);
+    if (s.gathering) {
+        int64_t* freq = s.acFreq[ec.acTable];
+        ++s.dcFreq[ec.dcTable][dcBits];
+        WalkBlock(s, b, [freq](int symbol, uint32_t) { ++freq[symbol]; });
+        return;
     }
-    if (last < 63)
-        EmitSymbol(s, code, freq, 0);
+    uint8_t staging[kMaxBlockBytes];
+    const bool direct = s.target->count >= kMaxBlockBytes;
+    uint8_t* const start = direct ? s.target->position : staging;
+    uint8_t* out = start;
+    uint64_t bits = s.bits;
+    int free = 64 - s.bitCount;
+    {
+        const uint32_t packed = s.dcCode[ec.dcTable].packed[dcBits];
+        if ((packed >> 16) == 0)
+            FailEmptyCode(s, bits, free, start, out, direct, dcBits);
+        const uint32_t value = static_cast<uint32_t>(diff < 0 ? diff - 1 : diff) & ((1u << dcBits) - 1);
+        PutWord(bits, free, out, (static_cast<uint64_t>(packed & 0xffff) << dcBits) | value,
+            static_cast<int>(packed >> 16) + dcBits);
+    }
+    const uint32_t* const table = s.acCode[ec.acTable].packed;
+    WalkBlock(s, b, [&](int symbol, uint32_t coded) __attribute__((always_inline)) {
+        const uint32_t packed = table[symbol];
+        if ((packed >> 16) == 0)
+            FailEmptyCode(s, bits, free, start, out, direct, symbol);
+        const int n = static_cast<int>(coded >> 16);
+        PutWord(bits, free, out, (static_cast<uint64_t>(packed & 0xffff) << n) | (coded & 0xffff),
+            static_cast<int>(packed >> 16) + n);
+    });
+    FinishBlock(s, bits, free, start, out, direct);
+}
+
+} // namespace
+
+void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& b) { EncodeBlock(s, c, b); }
+
+void EncodeMcuRow(EncodeState& s)
+{
+    ForEachMcuRowBlock(s, [&](int c, int, int, const QuantBlock& block, bool first) {
+        if (first)
+            BeforeMcu(s);
+        EncodeBlock(s, c, block);
+    });
 }
 
 void EncodeScanFromStore(EncodeState& s)

@@ -95,6 +95,8 @@ void Idct(int32_t* block, int maxRow, int maxCol, Sample* out, int stride)
     case 5: Rows<Shift, Max, 5>(block, out, stride); break;
     default: Rows<Shift, Max, 7>(block, out, stride); break;
     }
+    for (int i = 0; i < 64; ++i)
+        block[i] = 0;
 }
 
 } // namespace

@@ -119,7 +119,7 @@ int32_t ReadHuffmanTables(DecodeState& s)
             }
             fresh.symbols[i] = static_cast<uint8_t>(sym);
         }
-        BuildHuffmanTable(fresh);
+        BuildHuffmanTable(fresh, ac);
         t = fresh;
         left -= 17 + total;
     }
@@ -253,18 +253,39 @@ int32_t ReadApp14Extension(DecodeState& s, int32_t n)
     return n;
 }
 
+// The colour-transform segment of other tools, its payload read: before the
+// first scan its transform byte replaces the requested transform, as the
+// maker's segment's does (0 stays none; any other value asks for the
+// component count's transform, YCbCr for three and YCCK for four).
+void HonourTransformSegment(DecodeState& s, const uint8_t* payload)
+{
+    if (std::memcmp(payload, kTransformSegmentIdentifier, kTransformSegmentIdentifierLength) != 0 || s.sosSeen)
+        return;
+    s.requestedTransform = payload[kTransformSegmentPayload - 1] == 0 ? 0 : 1;
+    if (s.frameSeen)
+        s.frame.colourTransform = ResolveColourTransform(s.requestedTransform, s.frame.components);
+}
+
 int32_t ReadApplicationSegment(DecodeState& s, int marker)
 {
     int32_t n = Read16(s) - 2;
     if (n < 0)
         Fail(s, kErrInvalidData, 70);
-    uint8_t kept[kApp14IdentifierLength];
+    static_assert(kTransformSegmentPayload >= kApp14IdentifierLength);
+    uint8_t kept[kTransformSegmentPayload];
     int keptCount = 0;
-    if (marker == 0xEE && n >= kApp14IdentifierLength + 7) {
-        for (; keptCount < kApp14IdentifierLength; ++keptCount)
-            kept[keptCount] = static_cast<uint8_t>(ReadByte(s));
-        if (std::memcmp(kept, kApp14Identifier, kApp14IdentifierLength) == 0)
-            return ReadApp14Extension(s, n - kApp14IdentifierLength);
+    if (marker == 0xEE) {
+        if (n >= kApp14IdentifierLength + 7) {
+            for (; keptCount < kApp14IdentifierLength; ++keptCount)
+                kept[keptCount] = static_cast<uint8_t>(ReadByte(s));
+            if (std::memcmp(kept, kApp14Identifier, kApp14IdentifierLength) == 0)
+                return ReadApp14Extension(s, n - kApp14IdentifierLength);
+        }
+        if (n >= kTransformSegmentPayload) {
+            for (; keptCount < kTransformSegmentPayload; ++keptCount)
+                kept[keptCount] = static_cast<uint8_t>(ReadByte(s));
+            HonourTransformSegment(s, kept);
+        }
         n -= keptCount;
     }
     if (!s.markerProc || n + keptCount == 0)

@@ -3,6 +3,7 @@
 #include "Required/Squeezel/codec/JpegTestSupport.h"
 
 #include "Required/Squeezel/codec/CodecErrors.h"
+#include "Required/Squeezel/codec/JpegSegments.h"
 
 #include <initializer_list>
 #include <iterator>
@@ -220,15 +221,11 @@ TEST(JpegMarkers, AcceptedVariants)
     EXPECT_FLOAT_EQ(mixed.info.qFactor, 0.25f); // table 0 read with one-byte values
 }
 
-// The identifier that opens the colour-transform APP14 segment other
-// encoders write; the format fixes it as a maker's name, held here as bytes.
-constexpr uint8_t kColourTransformSegmentId[] = {0x41, 0x64, 0x6f, 0x62, 0x65};
-
 TEST(JpegMarkers, ApplicationSegmentsReachTheMarkerProc)
 {
     Bytes shortApp14 = Seg(0xEE, {'V', 'e', 'l', 't'});
     // Version 100, no flags, transform 2 (YCCK).
-    Bytes transformPayload(std::begin(kColourTransformSegmentId), std::end(kColourTransformSegmentId));
+    Bytes transformPayload(kTransformSegmentIdentifier, kTransformSegmentIdentifier + kTransformSegmentIdentifierLength);
     transformPayload.insert(transformPayload.end(), {0, 100, 0, 0, 0, 0, 2, 0, 0, 0, 0});
     Bytes transform = Seg(0xEE, transformPayload);
     Bytes comment = Seg(0xFE, {'h', 'i'});

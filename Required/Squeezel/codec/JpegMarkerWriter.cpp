@@ -1,7 +1,8 @@
 // Markers and segments written by the encode filter (ITU-T T.81 Annex B), in
 // this order: SOI, the segment list (JFIF first, comment last), the APP14
-// segment, DQT, SOFn, DRI; before the first scan one DHT with every table;
-// SOS before each scan; EOI.
+// segment, the colour-transform segment of other tools where they need it,
+// DQT, SOFn, DRI; before the first scan one DHT with every table; SOS before
+// each scan; EOI.
 #include "Required/Squeezel/codec/CodecErrors.h"
 #include "Required/Squeezel/codec/JpegEncodeState.h"
 
@@ -67,6 +68,24 @@ void WriteApp14(EncodeState& s)
     }
 }
 
+// The colour-transform segment other tools read, written where they would
+// otherwise guess the transform wrong: four components (they take CMYK) and
+// three without a transform (they take YCbCr).
+void WriteTransformSegment(EncodeState& s)
+{
+    const Frame& f = s.frame;
+    if (f.components != 4 && !(f.components == 3 && f.colourTransform == 0))
+        return;
+    WriteMarker(s, 0xEE);
+    Put16(s, kTransformSegmentPayload + 2);
+    for (int i = 0; i < kTransformSegmentIdentifierLength; ++i)
+        PutByte(s, kTransformSegmentIdentifier[i]);
+    Put16(s, 100); // version
+    Put16(s, 0); // flags
+    Put16(s, 0);
+    PutByte(s, f.colourTransform);
+}
+
 } // namespace
 
 void WriteMarker(EncodeState& s, int code)
@@ -90,6 +109,7 @@ void WriteHeaders(EncodeState& s)
         PutRecord(s, s.commentRecord);
     if (s.app14Version)
         WriteApp14(s);
+    WriteTransformSegment(s);
     WriteMarker(s, 0xDB);
     Put16(s, 65 * s.quantTables + 2);
     for (int t = 0; t < s.quantTables; ++t) {

@@ -244,8 +244,11 @@ TEST(ForwardDct, UncappedQuantiserKeepsItsDeadZone)
                 rows[y * 8 + x]
                     = static_cast<uint8_t>(std::lround(128 + c.amplitude * std::cos((2 * x + 1) * M_PI / 16)));
         auto& ec = s.comp[0];
+        encode::QuantBlock transformed;
         ec.rows = rows;
         ec.rowSamples = 8;
+        ec.blocksPerRow = ec.blockRows = 1;
+        ec.rowBlocks = &transformed;
         ec.validWidth = ec.validHeight = 8;
         encode::TransformMcuRow(s, Capture);
         EXPECT_EQ(g_captured.coef[0], 0);

@@ -26,6 +26,14 @@ void FreeSegmentList(const MemProcs* procs, SegmentRecord* list);
 inline constexpr char kApp14Identifier[] = "Veltrane";
 inline constexpr int kApp14IdentifierLength = sizeof(kApp14Identifier) - 1;
 
+// The APP14 colour-transform segment that other JPEG tools write: this
+// identifier, then version (16-bit), two 16-bit flag words and the transform
+// byte (0 none, 1 YCbCr, 2 YCCK). Held once here; tests build their
+// fixtures from it.
+inline constexpr uint8_t kTransformSegmentIdentifier[] = {0x41, 0x64, 0x6F, 0x62, 0x65};
+inline constexpr int kTransformSegmentIdentifierLength = sizeof(kTransformSegmentIdentifier);
+inline constexpr int kTransformSegmentPayload = kTransformSegmentIdentifierLength + 7;
+
 inline constexpr uint32_t kApp14FlagAveraging = 0x80000000u;
 inline constexpr uint32_t kApp14FlagExtendedPrecision = 0x40000000u;
 

@@ -1,5 +1,5 @@
-// Test support: temp folders, the reference tools, PNM files, and running our
-// filters over memory.
+// Test support: temp folders, the reference tools and djpeg's library, PNM
+// files, and running our filters over memory.
 #pragma once
 
 #include "Required/Squeezel/codec/JpegDecodeFilter.h"
@@ -8,14 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace squeezel::test {
 
@@ -135,10 +139,14 @@ struct DecodeOptions {
     bool withInfo = true;
 };
 
-inline Decoded DecodeOurs(const Bytes& jpeg, const DecodeOptions& options = {})
+// Decodes jpeg through the adapter, the source given in uneven pieces; the
+// rows go to sink a chunk at a time until it answers false. The image's
+// size is filled in, its pixels left empty.
+inline Decoded DecodeRows(const Bytes& jpeg, const DecodeOptions& options,
+                          const std::function<bool(const uint8_t*, size_t)>& sink)
 {
     Decoded result;
-    MemorySource source(jpeg, 1000);
+    MemorySource source(jpeg, 997);
     uint8_t buffer[1024];
     Stm src;
     InitAppStm(src, &source, buffer, sizeof buffer, false);
@@ -153,12 +161,10 @@ inline Decoded DecodeOurs(const Bytes& jpeg, const DecodeOptions& options = {})
     if (!filter)
         return result;
     result.opened = true;
-    Bytes out;
-    uint8_t chunk[3000];
+    uint8_t chunk[4099];
     int32_t n;
     while ((n = filter->procedures->Read(chunk, 1, sizeof chunk, filter)) > 0) {
-        out.insert(out.end(), chunk, chunk + n);
-        if (n < static_cast<int32_t>(sizeof chunk))
+        if (!sink(chunk, static_cast<size_t>(n)) || n < static_cast<int32_t>(sizeof chunk))
             break;
     }
     result.errorFlag = (filter->flags & kStmError) != 0;
@@ -171,6 +177,16 @@ inline Decoded DecodeOurs(const Bytes& jpeg, const DecodeOptions& options = {})
     result.image.width = result.info.width;
     result.image.height = result.info.height;
     result.image.channels = result.info.components;
+    return result;
+}
+
+inline Decoded DecodeOurs(const Bytes& jpeg, const DecodeOptions& options = {})
+{
+    Bytes out;
+    Decoded result = DecodeRows(jpeg, options, [&](const uint8_t* p, size_t n) {
+        out.insert(out.end(), p, p + n);
+        return true;
+    });
     result.image.pixels = std::move(out);
     return result;
 }
@@ -241,6 +257,31 @@ inline Encoded EncodeOurs(const Image& image, DCTEncodeParams params)
     return result;
 }
 
+// The parameters of a test's encode case: its qFactor, transform, mode,
+// extended, passes, script and noRestart, and component 0 (and 3) sampled
+// h0 x v0 with the others at 1 (h0 = 0: every factor 1); JFIF and maker
+// segments written.
+template <class Case>
+DCTEncodeParams EncodeParamsFor(const Case& c)
+{
+    DCTEncodeParams params;
+    params.qFactor = c.qFactor;
+    params.colourTransform = c.transform;
+    params.mode = c.mode;
+    params.extendedPrecision = c.extended;
+    params.optimisationPasses = c.passes;
+    params.progressiveScript = c.script;
+    params.noRestartMarkers = c.noRestart;
+    params.writeJfif = 1;
+    params.app14 = 1;
+    if (c.h0) {
+        params.h[0] = params.h[3] = c.h0;
+        params.v[0] = params.v[3] = c.v0;
+        params.h[1] = params.v[1] = params.h[2] = params.v[2] = 1;
+    }
+    return params;
+}
+
 // Marker codes of a JPEG stream in order, entropy-coded data skipped.
 inline std::vector<int> MarkerSequence(const Bytes& jpeg)
 {
@@ -277,6 +318,45 @@ inline Bytes SegmentPayload(const Bytes& jpeg, int m)
         ++i;
     }
     return {};
+}
+
+} // namespace squeezel::test
+
+namespace squeezel::test {
+
+// Decodes with djpeg's library (libjpeg-turbo), as djpeg does with
+// -nosmooth, into out (JCS_RGB, JCS_GRAYSCALE, or JCS_CMYK, which djpeg has no
+// file format for). Empty when the library refuses the stream.
+inline Bytes DecodeWithReference(const Bytes& jpeg, J_COLOR_SPACE out)
+{
+    struct Failure {
+        jpeg_error_mgr manager;
+        std::jmp_buf jump;
+    } failure;
+    jpeg_decompress_struct cinfo;
+    cinfo.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<Failure*>(c->err)->jump, 1); };
+    failure.manager.output_message = [](j_common_ptr) {};
+    Bytes pixels;
+    jpeg_create_decompress(&cinfo);
+    if (setjmp(failure.jump) == 0) {
+        jpeg_mem_src(&cinfo, jpeg.data(), jpeg.size());
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = out;
+        cinfo.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&cinfo);
+        const size_t row = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
+        pixels.resize(row * cinfo.output_height);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW at = pixels.data() + cinfo.output_scanline * row;
+            jpeg_read_scanlines(&cinfo, &at, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+    } else {
+        pixels.clear();
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return pixels;
 }
 
 } // namespace squeezel::test

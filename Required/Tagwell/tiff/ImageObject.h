@@ -50,6 +50,7 @@ enum : uint16_t {
     ClipPath = 343,
     XClipPathUnits = 344,
     Indexed = 346,
+    JPEGTables = 347,
     RasterPadding = 34019,
     ColorTable = 34022,
     ImageResources = 34377,
@@ -65,7 +66,7 @@ struct LibraryRecord {
     uint16_t kind = kLibraryKind;
     OrderedList* openImages = nullptr; // elements: one pointer each
     uint32_t maxVirtualMemory = 0;
-    uint32_t virtualMemoryInUse = 0;
+    uint64_t virtualMemoryInUse = 0; // cache tile bytes of every tile with memory
     CcittTables* ccitt = nullptr;
     uint32_t handle = 0;
 };
@@ -141,6 +142,8 @@ struct VirtualImage {
     OrderedList* extents = nullptr;  // writing: strips placed, by offset
 };
 
+// One strip, tile or band of a virtual image. Its first field is a list
+// node (not owned), so the node itself joins the extents list when writing.
 struct TileNode {
     ListNode link;
     uint32_t offset = 0;
@@ -148,10 +151,34 @@ struct TileNode {
     uint32_t top = 0;
     uint32_t left = 0;
     uint16_t plane = 0;
-    uint16_t state = 0;
+    uint16_t state = 0; // kTileNew, kTileLocked, kTileInMemory, kTileOnFile
     MemHandle memory = 0;
     bool placed = false;
+    bool dirty = false;    // the memory differs from the file
+    uint16_t locks = 0;
+    uint8_t* pointer = nullptr; // while locked
 };
+
+enum TileState : uint16_t { kTileNew = 0, kTileLocked = 1, kTileInMemory = 2, kTileOnFile = 3 };
+
+// The tile grid of a running virtual image and its eviction bookkeeping.
+struct VirtualGrid {
+    bool direct = false;
+    bool tiled = false;
+    bool newLayout = false; // the strip layout was made by the start
+    uint32_t across = 0;
+    uint32_t down = 0;
+    uint32_t perPlane = 0;
+    uint16_t planes = 0;
+    uint32_t total = 0;
+    uint32_t lastRow = 0;    // of the most recent lock
+    uint32_t lastColumn = 0;
+    int64_t firstRowWithMemory = -1; // pixel rows of tiles that may hold memory
+    uint32_t lastRowWithMemory = 0;
+    MemHandle spare = 0; // one released tile block kept for the next load
+};
+
+struct DirectReadState;
 
 struct TiffImage {
     uint16_t kind = kImageKind;
@@ -186,6 +213,15 @@ struct TiffImage {
     VirtualImage virtualImage;
     ConversionOptions viSet;
     ConversionOptions drdSet;
+    // The virtual image's grid while it runs; its node array lives until
+    // the image goes (or the next start), with any memory its tiles hold.
+    VirtualGrid grid;
+    TileNode* tiles = nullptr;
+    uint32_t tileCount = 0;
+    uint64_t tileBytes = 0; // budget bytes of each node's memory
+    DirectReadState* directRead = nullptr;
+    uint32_t viReleaseOnUnlock = 0; // ImViSet 10
+    uint32_t viMultipleLocks = 0;   // ImViSet 11
 };
 
 struct WrittenBlock {
@@ -211,6 +247,10 @@ void DisposeImage(TiffImage* image);
 void FreeLayout(TiffImage* image);  // with its row-path state
 void FreeLayouts(TiffImage* image); // the whole subtree, siblings included
 uint16_t ImSetTagInternal(TiffImage* image, uint16_t tag, uint16_t type, uint32_t count, const void* values);
+
+// Ends a virtual image still running (nothing written) and frees the tile
+// node array with what its tiles hold: the image's disposal and close.
+void DisposeVirtualImage(TiffImage* image);
 
 // Directory reading and writing.
 [[nodiscard]] uint16_t ReadDirectoryTree(TiffImage* root);

@@ -11,26 +11,27 @@ inline constexpr uint16_t kLzwEnd = 257;
 inline constexpr uint32_t kLzwTableSize = 4096;
 
 // Each string of the table already stands in the strip's output: an entry
-// keeps where (offset) and how long, so expanding a code is one copy.
+// keeps where (offset) and how long, so expanding a code is one copy, and its
+// first eight bytes (byte i at bits 8i), so that a short string is written
+// without reading output that was itself just written.
 struct LzwDecodeState {
     struct Entry {
         uint32_t offset;
         uint32_t length;
+        uint64_t head;
     } table[kLzwTableSize];
 };
 
+// The dictionary as lookups from (string, next byte) to the longer string's
+// code: the children of the roots directly, the others by open addressing.
+// A clear only moves the epoch and empties the second table.
 struct LzwEncodeState {
-    struct Entry {
-        uint8_t character;
-        uint16_t firstChild;
-        uint16_t smaller;
-        uint16_t larger;
-    } dictionary[kLzwTableSize];
-    // Two-byte strings are looked up directly: child of root r with byte c
-    // at r * 256 + c, valid while its stamp equals the table's epoch.
-    uint16_t rootChild[256 * 256];
-    uint32_t rootStamp[256 * 256];
+    // The child of root r with byte c at r * 256 + c, as (epoch << 12) | code,
+    // valid while its epoch is the table's (1 to 2^20 - 1).
+    uint32_t rootChild[256 * 256];
     uint32_t epoch;
+    // Children of longer strings: (code << 20) | (c << 12) | child; 0 empty.
+    uint32_t children[8192];
 };
 
 LzwDecodeState* LzwNewDecodeState();
@@ -48,6 +49,7 @@ void LzwFreeEncodeState(LzwEncodeState* state);
 [[nodiscard]] uint16_t LzwEncodeStrip(LzwEncodeState& state, uint64_t count, const uint8_t* input, uint8_t* output,
                                       uint64_t capacity, uint64_t* length);
 uint64_t LzwWorstCase(uint64_t count);
+// Empties the dictionary: only the roots are left.
 void LzwInitTable(LzwEncodeState& state);
 uint16_t LzwCodeMask(unsigned n);
 

@@ -1,6 +1,8 @@
-// LZW decode and encode of one large image, ours beside libtiff on the same
-// bytes: BM_LzwDecode/ours, BM_LzwDecode/libtiff, BM_LzwEncode/... with bytes
-// processed set so the rates compare.
+// LZW decode and encode of one large image in 16-row strips, ours beside
+// libtiff on the same bytes: BM_LzwDecode/6MP/ours reads the whole file
+// through our library as libtiff's TIFFReadEncodedStrip does through its own;
+// BM_LzwEncode/6MP/ours codes the strips as libtiff writes them into a file
+// in memory. The run ends with our time over libtiff's (BenchRatioMain.cpp).
 #include "Required/Tagwell/tiff/testsupport/TiffDecode.h"
 
 #include "Required/Tagwell/tiff/Lzw.h"
@@ -95,6 +97,7 @@ TIFF* OpenMem(MemFile& m, const char* mode)
 // The image written as LZW strips by libtiff.
 void WriteWithLibtiff(MemFile& m)
 {
+    m.bytes.reserve(Pixels().size() + (1u << 20)); // growth is not the codec's time
     TIFF* t = OpenMem(m, "w");
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kWidth);
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, kHeight);

@@ -1,9 +1,11 @@
-// LZW encoding (TIFF 6.0 §13). The dictionary is a tree: each code's children
-// hang off its first-child link as a search tree ordered by character. The
-// encoder clears after assigning entry 4093 so codes never need 13 bits.
+// LZW encoding (TIFF 6.0 §13). The dictionary maps a string's code and the
+// next byte to the code of the string one byte longer: for the roots through
+// a direct table, for longer strings by open addressing. The encoder clears
+// after assigning entry 4093 so codes never need 13 bits.
+// Trap: the direct table is never cleared; an entry counts only while it
+// carries the current epoch.
 #include "Required/Tagwell/tiff/Lzw.h"
 
-#include "Required/Tagwell/tiff/CodeOutput.h"
 #include "Required/Tagwell/tiff/TiffErrors.h"
 
 #include <algorithm>
@@ -13,15 +15,22 @@
 namespace tagwell::tiff {
 
 namespace {
-constexpr unsigned kMaxSearchSteps = 1000;
+constexpr uint32_t kEpochs = 1u << 20;
+constexpr int kChildBits = 13;
+constexpr uint32_t kChildSlots = sizeof(LzwEncodeState::children) / sizeof(uint32_t);
+static_assert(kChildSlots == 1u << kChildBits && kChildSlots >= 2 * kLzwTableSize, "at most half full");
 
-class CodeEmitter {
+// Codes most significant bit first, with the decoder's width schedule; whole
+// 32-bit words go out at once while the output has room for them.
+class CodeWriter {
 public:
-    explicit CodeEmitter(BitOutput& w) : m_w(w) {}
+    CodeWriter(uint8_t* out, uint64_t capacity) : m_out(out), m_capacity(capacity) {}
 
-    uint16_t Emit(uint32_t code)
+    [[nodiscard]] uint16_t Emit(uint32_t code)
     {
-        if (!m_w.Put(code, m_width))
+        m_acc = (m_acc << m_width) | code;
+        m_bits += m_width;
+        if (m_bits >= 32 && !Flush32())
             return kImLzwEncode;
         if (code == kLzwClear) {
             m_width = 9;
@@ -36,8 +45,48 @@ public:
         return kImOk;
     }
 
+    // The pending bits, the last byte padded with zero bits; the length.
+    [[nodiscard]] bool Finish(uint64_t* length)
+    {
+        while (m_bits >= 8)
+            if (!Put(static_cast<uint8_t>(m_acc >> (m_bits -= 8))))
+                return false;
+        if (m_bits && !Put(static_cast<uint8_t>(m_acc << (8 - m_bits))))
+            return false;
+        *length = m_pos;
+        return true;
+    }
+
 private:
-    BitOutput& m_w;
+    bool Put(uint8_t byte)
+    {
+        if (m_pos >= m_capacity)
+            return false;
+        m_out[m_pos++] = byte;
+        return true;
+    }
+
+    bool Flush32()
+    {
+        m_bits -= 32;
+        const uint32_t word = static_cast<uint32_t>(m_acc >> m_bits);
+        if (m_pos + 4 <= m_capacity) {
+            const uint32_t bigEndian = __builtin_bswap32(word);
+            std::memcpy(m_out + m_pos, &bigEndian, 4);
+            m_pos += 4;
+            return true;
+        }
+        for (int shift = 24; shift >= 0; shift -= 8)
+            if (!Put(static_cast<uint8_t>(word >> shift)))
+                return false;
+        return true;
+    }
+
+    uint8_t* m_out;
+    uint64_t m_capacity;
+    uint64_t m_pos = 0;
+    uint64_t m_acc = 0;
+    unsigned m_bits = 0;
     unsigned m_width = 9;
     uint32_t m_count = 258;
     uint32_t m_limit = 512;
@@ -48,7 +97,7 @@ LzwEncodeState* LzwNewEncodeState()
 {
     auto* s = new (std::nothrow) LzwEncodeState;
     if (s) {
-        std::memset(s->rootStamp, 0, sizeof s->rootStamp);
+        std::memset(s->rootChild, 0, sizeof s->rootChild);
         s->epoch = 0;
         LzwInitTable(*s);
     }
@@ -62,13 +111,12 @@ void LzwFreeEncodeState(LzwEncodeState* state)
 
 void LzwInitTable(LzwEncodeState& state)
 {
-    std::memset(state.dictionary, 0, sizeof state.dictionary);
-    if (++state.epoch == 0) {
-        std::memset(state.rootStamp, 0, sizeof state.rootStamp);
+    // Every direct entry of a former epoch reads as absent.
+    if (++state.epoch == kEpochs) {
+        std::memset(state.rootChild, 0, sizeof state.rootChild);
         state.epoch = 1;
     }
-    for (uint32_t i = 0; i < 256; ++i)
-        state.dictionary[i].character = static_cast<uint8_t>(i);
+    std::memset(state.children, 0, sizeof state.children);
 }
 
 uint64_t LzwWorstCase(uint64_t n)
@@ -97,71 +145,61 @@ uint16_t LzwEncodeStrip(LzwEncodeState& state, uint64_t count, const uint8_t* in
                         uint64_t capacity, uint64_t* length)
 {
     *length = 0;
-    BitOutput writer(output, capacity);
-    CodeEmitter emit(writer);
-    LzwEncodeState::Entry* dict = state.dictionary;
+    CodeWriter writer(output, capacity);
     LzwInitTable(state);
-    uint16_t err = emit.Emit(kLzwClear);
+    uint16_t err = writer.Emit(kLzwClear);
     uint32_t next = 258;
-    int32_t current = -1;
-    // Entry `next` extends the current string by c: emit the current code
-    // and go on from c; clear after entry 4093.
-    auto addEntry = [&](uint8_t c) -> uint16_t {
-        dict[next] = {c, 0, 0, 0};
-        uint16_t e = emit.Emit(static_cast<uint32_t>(current));
-        current = c;
-        if (++next == 4094 && !e) {
-            e = emit.Emit(static_cast<uint32_t>(current));
-            LzwInitTable(state);
-            if (!e)
-                e = emit.Emit(kLzwClear);
-            next = 258;
-            current = -1;
-        }
-        return e;
-    };
+    bool pending = false; // a current string is held
+    uint32_t current = 0;
     for (uint64_t i = 0; i < count && !err; ++i) {
         const uint8_t c = input[i];
-        if (current < 0) {
+        if (!pending) {
             current = c;
+            pending = true;
             continue;
         }
         if (current < 256) {
-            const uint32_t slot = uint32_t(current) << 8 | c;
-            if (state.rootStamp[slot] == state.epoch) {
-                current = state.rootChild[slot];
+            uint32_t& child = state.rootChild[current << 8 | c];
+            if ((child >> 12) == state.epoch) {
+                current = child & 0xFFF;
                 continue;
             }
-            state.rootStamp[slot] = state.epoch;
-            state.rootChild[slot] = static_cast<uint16_t>(next);
-            err = addEntry(c);
-            continue;
+            child = state.epoch << 12 | next;
+        } else {
+            const uint32_t key = current << 8 | c;
+            uint32_t slot = (key * 2654435761u) >> (32 - kChildBits);
+            uint32_t entry;
+            while ((entry = state.children[slot]) != 0 && (entry >> 12) != key)
+                slot = (slot + 1) & (kChildSlots - 1);
+            if (entry) {
+                current = entry & 0xFFF;
+                continue;
+            }
+            state.children[slot] = key << 12 | next;
         }
-        // Find c among the children of the current code.
-        uint16_t* link = &dict[current].firstChild;
-        unsigned steps = 0;
-        while (*link && dict[*link].character != c) {
-            if (++steps > kMaxSearchSteps)
-                return kImLzwEncode;
-            link = c < dict[*link].character ? &dict[*link].smaller : &dict[*link].larger;
+        // Entry `next` extends the current string by c: emit the current
+        // code and go on from c; after entry 4093, c goes out too, then
+        // Clear, and the next string starts afresh.
+        err = writer.Emit(current);
+        current = c;
+        if (++next == 4094 && !err) {
+            err = writer.Emit(c);
+            LzwInitTable(state);
+            if (!err)
+                err = writer.Emit(kLzwClear);
+            next = 258;
+            pending = false;
         }
-        if (*link) {
-            current = *link;
-            continue;
-        }
-        *link = static_cast<uint16_t>(next);
-        err = addEntry(c);
     }
-    if (!err && current >= 0)
-        err = emit.Emit(static_cast<uint32_t>(current));
+    if (!err && pending)
+        err = writer.Emit(current);
     if (!err)
-        err = emit.Emit(kLzwEnd);
-    if (!err && !writer.AlignByte())
+        err = writer.Emit(kLzwEnd);
+    if (!err && !writer.Finish(length))
         err = kImLzwEncode;
     if (err)
-        return err;
-    *length = writer.Length();
-    return kImOk;
+        *length = 0;
+    return err;
 }
 
 } // namespace tagwell::tiff

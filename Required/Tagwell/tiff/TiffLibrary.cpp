@@ -205,6 +205,7 @@ void DisposeImage(TiffImage* image)
 {
     if (!image)
         return;
+    DisposeVirtualImage(image);
     TileCodingStop(image);
     FreeLayout(image);
     if (image->tags) {
@@ -415,6 +416,7 @@ int16_t ImCloseImageFile(void* p, int write)
     uint16_t first = kImOk;
     if (write && image->openMode == 2 && image->openFlag)
         first = WriteDirectoryTree(image);
+    DisposeVirtualImage(image);
     FreeLayouts(image);
     DropOpenTree(image);
     RemoveFromOpenList(image);

@@ -5,6 +5,7 @@
 
 #include "Required/Tagwell/tiff/Ccitt.h"
 #include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/JpegStrips.h"
 #include "Required/Tagwell/tiff/LineWork.h"
 #include "Required/Tagwell/tiff/Lzw.h"
 #include "Required/Tagwell/tiff/PackBits.h"
@@ -103,6 +104,7 @@ uint16_t ReadTileFromFile(TiffImage* image, TileNode* node)
                 err = kImLzwDecode;
             break;
         }
+        case 7: err = JpegDecodeStrip(image, compressed, node->byteCount, target, v.fileRowBytes, rows); break;
         case 8: err = Inflate(compressed, node->byteCount, target, sourceBytes); break;
         case 32773:
             err = PackBitsDecodeStrip(compressed, node->byteCount, target, v.fileRowBytes, rows);

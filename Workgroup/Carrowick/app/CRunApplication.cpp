@@ -5,6 +5,7 @@
 #include "Platform/Md/MessageQueue.h"
 #include "Platform/Win32/Paths.h"
 #include "Workgroup/Carrowick/CRunFile.h"
+#include "Workgroup/Carrowick/Refusals.h"
 #include "Workgroup/Carrowick/WorkflowFile.h"
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Workgroup/Carrowick/ui/CRunCertErrorDefaultDialog.h"
@@ -84,8 +85,12 @@ public:
     }
     void Queue(CRunCommandStatus& status) override { m_target.AddCommand(&status); }
     // A failed selection stops its target: the rest of its requests are
-    // passed over and nothing it prepared is queued.
-    void MarkRequestFailed() override { m_target.Stop(); }
+    // passed over and nothing it prepared is queued; the run ends failed.
+    void MarkRequestFailed() override
+    {
+        m_target.MarkRequestFailed();
+        m_target.Stop();
+    }
 
 private:
     CRunOperationThreadMi& m_worker;
@@ -212,8 +217,12 @@ bool CRunApplicationMi::UploadFiles(CRunRequestTarget& target, CRunRequestItem& 
     if (found) {
         path = path.substr(0, kMaxLocalPath);
         CRunFileMd file(path);
-        if (file.IsFile() || file.IsFolder())
+        if (file.IsFile() || file.IsFolder()) {
             selection.AddFiles({path});
+        } else {
+            ReportRefusal(path, "there is no such file or folder to upload");
+            target.MarkRequestFailed();
+        }
     } else {
         Browse(selection);
     }
@@ -234,6 +243,10 @@ bool CRunApplicationMi::OpenWorkflowFile(const std::string& fullPath)
             m_worker->GetWorkflowOption(name, value);
             return value;
         });
+    }
+    if (!contributed) {
+        ReportRefusal(fullPath, "it cannot be read, or its signature does not match its content");
+        m_failed = true;
     }
     m_fileOpened = true;
     file.FreeContent();
@@ -261,6 +274,8 @@ bool CRunApplicationMi::ProcessRequests()
             m_currentTarget->Run();
         if (m_currentTarget && m_currentTarget->IsDone()) {
             if (m_currentTarget == m_requestTarget.get()) {
+                if (m_requestTarget->IsStopped() || m_requestTarget->RequestFailed())
+                    m_failed = true;
                 m_requestTarget->Finish();
                 if (!m_showHistoryAtEnd)
                     m_showHistoryAtEnd = m_requestTarget->ShowHistory();
@@ -321,6 +336,8 @@ bool CRunApplicationMi::IsStillNeeded()
     if (!m_history && m_requests && m_requests->empty() && !m_working && m_fileOpened) {
         int32_t requested = m_worker->GetRequested();
         bool failures = m_worker->HasFailures();
+        if (!m_worker->AllSucceeded())
+            m_failed = true;
         m_worker->Reset(CRunOperationThreadMi::kHeld);
         bool wantsHistory = false;
         if (m_progress) {
@@ -404,8 +421,11 @@ bool CRunApplicationMd::InitInstance(const std::vector<std::string>& arguments)
         m_instance = mfc::InstanceServer::Listen(m_socket);
         if (!m_instance) {
             std::string text = HandOverText(arguments);
-            if (text.empty())
+            if (text.empty()) {
+                ReportRefusal("the hand-over to the running program", "no argument names a workflow file");
+                m_failed = true;
                 return false;
+            }
             if (mfc::HandOver(m_socket, {1, text}))
                 return false;
             // Nobody took the files: this instance carries them out itself.
@@ -414,12 +434,20 @@ bool CRunApplicationMd::InitInstance(const std::vector<std::string>& arguments)
     try {
         Start();
     } catch (...) {
+        m_failed = true;
         return false;
     }
     int opened = 0;
-    for (const std::string& argument : arguments)
-        if (!IsSwitch(argument) && OpenDocumentFile(argument))
+    for (const std::string& argument : arguments) {
+        if (IsSwitch(argument))
+            continue;
+        if (OpenDocumentFile(argument)) {
             ++opened;
+        } else {
+            ReportRefusal(argument, "there is no such workflow file");
+            m_failed = true;
+        }
+    }
     if (opened == 0)
         return false;
     if (IsReady()) {
@@ -469,7 +497,7 @@ int CRunApplicationMd::Run()
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (!OnIdle() && !TakeLastHandOvers())
-            return 0;
+            return ExitStatus();
     }
 }
 

@@ -78,6 +78,9 @@ public:
     CRunOperationThreadMi* Worker() const { return m_worker.get(); }
     CRunRequestTarget* RequestTarget() const { return m_requestTarget.get(); }
     bool FileOpened() const { return m_fileOpened; }
+    // 0 when every command carried out succeeded and nothing was refused
+    // (a workflow file, a request, a start-up), else 1.
+    int ExitStatus() const { return m_failed ? 1 : 0; }
     // Where the progress window prints its live line (none: not printed).
     void SetProgressLine(std::FILE* out) { m_progressLine = out; }
 
@@ -96,6 +99,7 @@ protected:
     bool m_inProcessRequests = false;
     bool m_inCheckFinished = false;
     bool m_showHistoryAtEnd = false;
+    bool m_failed = false;
     std::unique_ptr<CRunProgressWindowMd> m_progress;
     std::unique_ptr<CHistoryWindow> m_history;
     std::map<std::string, std::string> m_settings;
@@ -111,7 +115,8 @@ public:
     ~CRunApplicationMd() override;
 
     // Start-up over the arguments after the program name; false ends the
-    // program at once (another instance took the files, or none opened).
+    // program at once (another instance took the files, or none opened),
+    // with ExitStatus telling which.
     bool InitInstance(const std::vector<std::string>& arguments);
     // Runs until the idle check ends the program; answers the exit status.
     int Run();

@@ -85,7 +85,7 @@ TEST_F(ProgramTest, ACredentialsQuestionThenAConflictQuestion)
     std::string file = Workflow("asked.qwf", "<SetBehavior><language>fra</language></SetBehavior>" +
                                                  Upload(server.BaseUrl() + "/basic/", Root() / "asked.txt"));
     RunResult run = Run({file}, "136 1 e1700=alice e1701=looking-glass\n134 1201\n");
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 1) << "cancelled in the conflict question: nothing was uploaded" << run.output;
     EXPECT_NE(run.output.find("[Authentification]"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[Ignorer le fichier]"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[pressed 1201]"), std::string::npos) << run.output;
@@ -144,7 +144,7 @@ TEST_F(ProgramTest, AFailedTransferShowsTheHistory)
     auto before = static_cast<uint64_t>(std::time(nullptr));
     RunResult run = Run({file});
     auto after = static_cast<uint64_t>(std::time(nullptr));
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 1) << "one upload failed" << run.output;
     EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / "recorded.txt"), "arrives\n");
     EXPECT_FALSE(fs::exists(server.DocumentRoot() / "dav" / "missing"));
 
@@ -204,20 +204,21 @@ TEST_F(ProgramTest, EndsAtOnceWithoutWork)
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
+        int status;
     };
     std::string other = Workflow("other.qwf", "");
     WriteAll(Root() / "pixmere.qwf", SignedWorkflow("<Pixmere><UploadFiles><url>x</url></UploadFiles></Pixmere>\r\n"));
     const Case cases[] = {
-        {"no arguments", {}},
-        {"only switches", {"-q", "--x"}},
-        {"no such file", {(Root() / "absent.qwf").string()}},
-        {"requests for another target", {(Root() / "pixmere.qwf").string()}},
-        {"an empty target", {other}},
+        {"no arguments", {}, 0},
+        {"only switches", {"-q", "--x"}, 0},
+        {"no such file", {(Root() / "absent.qwf").string()}, 1},
+        {"requests for another target", {(Root() / "pixmere.qwf").string()}, 0},
+        {"an empty target", {other}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunResult run = Run(c.arguments);
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.output, "");
     }
 }

@@ -161,7 +161,7 @@ TEST_F(DownloadTest, AMissingServerFileShowsTheAlertAndTransfersNothing)
     std::string file = Workflow("missing.qwf", Download(server.BaseUrl() + "/dav/present.txt", extra) +
                                                    Download(server.BaseUrl() + "/dav/absent.txt", extra));
     RunResult run = Run({file}, "132 1200\n");
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("The server \"127.0.0.1\" reported an error."), std::string::npos) << run.output;
     // The target stopped: the file checked before the missing one stays on the server too.
     EXPECT_FALSE(fs::exists(DriveD() / "missing" / "present.txt"));
@@ -198,6 +198,53 @@ TEST_F(DownloadTest, NotificationsReachTheListenerAndTheFileIsOpened)
     std::sort(opened.begin(), opened.end());
     EXPECT_EQ(opened, (std::vector<std::string>{(DriveD() / "poked" / "a.txt").string(),
                                                 (DriveD() / "poked" / "b.txt").string()}));
+}
+
+// A workflow file's "filePath" names a place inside drive D: or is refused
+// with a line on standard error; nothing outside the drive changes.
+TEST_F(DownloadTest, DrivePathsStayInsideTheDriveOrAreRefused)
+{
+    wgtest::ApacheDavServer& server = Server();
+    WriteAll(server.DocumentRoot() / "dav" / "paths" / "victim.txt", "from the server\n");
+    const fs::path outside = Root() / "outside";
+    WriteAll(outside / "victim.txt", "precious\n");
+    fs::create_directories(DriveD());
+    fs::create_directories(Root() / "chosen");
+    fs::create_symlink(outside, DriveD() / "link");
+    struct Case {
+        const char* filePath;
+        const char* landsAt; // below D:, or null: refused
+        const char* refusal;
+    } cases[] = {
+        {"D:\\..\\..\\..\\..\\..\\..\\victim.txt", "victim.txt", nullptr},
+        {"D:\\", "victim.txt", nullptr},
+        {"D:/mixed\\sep/../in/", "mixed/in/victim.txt", nullptr},
+        {"D:\\link\\victim.txt", nullptr, "a link in the path leads outside drive D:"},
+        {"D:\\link\\new\\", nullptr, "a link in the path leads outside drive D:"},
+        {"\\\\server\\share\\victim.txt", nullptr, "a network path names no folder on this system"},
+        {"..\\victim.txt", nullptr, "the path leads outside the chosen folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filePath);
+        for (const char* landed : {"victim.txt", "mixed"})
+            fs::remove_all(DriveD() / landed);
+        std::string file = Workflow("paths.qwf", Download(server.BaseUrl() + "/dav/paths/victim.txt",
+                                                          Element("filePath", c.filePath) + Element("openLocal", "no")));
+        WriteAll(Root() / "answers.txt", ChooseFolderAnswer(Root() / "chosen"));
+        shared_test::EnvScope scripted("CARROWICK_ANSWERS", (Root() / "answers.txt").string());
+        RunningProgram run(CARROWICK_PROGRAM, {file}, Root() / "paths-out.txt");
+        ASSERT_TRUE(run.WaitForExit(std::chrono::seconds(120)));
+        if (c.landsAt) {
+            EXPECT_EQ(run.Result().status, 0) << run.Errors();
+            EXPECT_EQ(ReadAll(DriveD() / c.landsAt), "from the server\n");
+        } else {
+            EXPECT_EQ(run.Result().status, 1) << run.Errors();
+            EXPECT_NE(run.Errors().find(std::string("carrowick: refused ")), std::string::npos) << run.Errors();
+            EXPECT_NE(run.Errors().find(c.refusal), std::string::npos) << run.Errors();
+        }
+        EXPECT_EQ(ReadAll(outside / "victim.txt"), "precious\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+    }
 }
 
 // A server that answers every name: HEAD with the size, GET with the body.

@@ -49,8 +49,7 @@ int main(int argc, char** argv)
         if (!answers || !*answers)
             application.SetProgressLine(stderr);
         std::vector<std::string> arguments(argv + 1, argv + argc);
-        if (application.InitInstance(arguments))
-            status = application.Run();
+        status = application.InitInstance(arguments) ? application.Run() : application.ExitStatus();
     }
     mfc::SetDialogHost(nullptr);
     // A scripted run prints what the user would have seen, for its checks.

@@ -3,7 +3,9 @@
 // file to the running instance.
 #include "Platform/Win32/FakeOpener.h"
 #include "Workgroup/Carrowick/app/testing/ProgramTest.h"
+#include "Workgroup/Shared/UrlText.h"
 #include "Workgroup/Testing/LoopbackServers.h"
+#include "Workgroup/Testing/NginxDavServer.h"
 
 #include <gtest/gtest.h>
 
@@ -162,10 +164,11 @@ TEST_F(RunTest, TheOnlyFileOfAnUploadReportsItsOutcome)
         const char* name;
         const char* folder;
         const char* status;
+        int exitStatus;
     };
     const Case cases[] = {
-        {"stored", "/dav/", "completed"},
-        {"refused by the server", "/dav/missing/folder/", "failed"},
+        {"stored", "/dav/", "completed", 0},
+        {"refused by the server", "/dav/missing/folder/", "failed", 1},
     };
     WriteAll(Root() / "only.txt", "just one\n");
     for (const Case& c : cases) {
@@ -176,7 +179,7 @@ TEST_F(RunTest, TheOnlyFileOfAnUploadReportsItsOutcome)
         std::string file = Workflow("only.qwf", Upload(Server().BaseUrl() + c.folder, Root() / "only.txt",
                                                        Notifications(listener.Url(""))));
         RunResult run = Run({file});
-        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.status, c.exitStatus) << run.output;
         std::vector<std::string> posts = listener.Posts();
         ASSERT_EQ(posts.size(), 4u) << ::testing::PrintToString(posts);
         EXPECT_EQ(posts[0], "/begin?job=7&numFiles=1&totalSize=9");
@@ -205,6 +208,101 @@ TEST_F(RunTest, NotificationsAndPagesOutsideTheTrustedDomainAreRefused)
     EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / "quiet.txt"), "no news\n");
     EXPECT_EQ(listener.RequestCount(), 0u);
     EXPECT_EQ(Opened(0), std::vector<std::string>{});
+}
+
+// The exit status says whether everything asked for was done; what the
+// program refused without a dialog it says on standard error.
+TEST_F(RunTest, TheExitStatusTellsWhetherEveryRequestSucceeded)
+{
+    wgtest::ApacheDavServer& server = Server();
+    WriteAll(Root() / "good.txt", "fine\n");
+    WriteAll(server.DocumentRoot() / "dav" / "there.txt", "there\n");
+    const std::string dav = server.BaseUrl() + "/dav/";
+    const uint16_t closed = wgtest::FindFreeLoopbackPort();
+    const std::string untrusted = "http://localhost:" + std::to_string(server.Port()) + "/dav/";
+    const auto download = [](const std::string& url) {
+        return "<DownloadFile><url>" + url + "</url><filePath>D:\\status\\</filePath><openLocal>no</openLocal>"
+               "</DownloadFile>";
+    };
+    struct Case {
+        const char* name;
+        std::string requests;
+        const char* trusted;
+        int status;
+        std::string refusal; // expected on stderr; empty: no refusal line at all
+    };
+    const Case cases[] = {
+        {"all good", Upload(dav, Root() / "good.txt") + download(dav + "there.txt"), ".0.0.1", 0, ""},
+        {"one 404", Upload(dav, Root() / "good.txt") + download(dav + "absent.txt"), ".0.0.1", 1, ""},
+        {"wrong password",
+         "<SetAuthentication><username>alice</username><password>wrong</password></SetAuthentication>" +
+             Upload(server.BaseUrl() + "/basic/", Root() / "good.txt"),
+         ".0.0.1", 1, ""},
+        {"refused connection", Upload("http://127.0.0.1:" + std::to_string(closed) + "/dav/", Root() / "good.txt"),
+         ".0.0.1", 1, ""},
+        {"failed folder", Upload(dav + "no/such/folder/", Root() / "good.txt"), ".0.0.1", 1, ""},
+        {"untrusted host", Upload(untrusted, Root() / "good.txt"), ".0.0.1", 1,
+         "carrowick: refused " + untrusted + ": the host \"localhost\" lies outside the trusted server domain"},
+        {"no trusted domain", download(dav + "there.txt"), "", 1,
+         "carrowick: refused " + dav + "there.txt: no trusted server domain is set"},
+        {"missing local file", Upload(dav, Root() / "absent.txt"), ".0.0.1", 1,
+         "carrowick: refused " + win32::ToWindowsPath((Root() / "absent.txt").string()) +
+             ": there is no such file or folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(server.DocumentRoot() / "dav" / "good.txt");
+        std::string file = Workflow("status.qwf", c.requests);
+        shared_test::EnvScope trusted("CARROWICK_TRUSTED_DOMAIN", c.trusted);
+        shared_test::EnvScope scripted("CARROWICK_ANSWERS", (Root() / "no-answers.txt").string());
+        WriteAll(Root() / "no-answers.txt", "");
+        RunningProgram run(CARROWICK_PROGRAM, {file}, Root() / "status-out.txt");
+        ASSERT_TRUE(run.WaitForExit(seconds(120)));
+        EXPECT_EQ(run.Result().status, c.status) << run.Result().output << run.Errors();
+        if (c.refusal.empty())
+            EXPECT_EQ(run.Errors().find("carrowick: refused"), std::string::npos) << run.Errors();
+        else
+            EXPECT_NE(run.Errors().find(c.refusal), std::string::npos) << run.Errors();
+    }
+}
+
+// nginx, the second peer: it makes collections only under their URL with
+// the "/" and puts files only into collections that exist.
+TEST_F(RunTest, ATreeGoesToNginxAndComesBackByteForByte)
+{
+    std::string binary;
+    for (uint32_t i = 0; i < 300000; ++i)
+        binary += static_cast<char>((i * 7919u) >> 3);
+    const std::map<std::string, std::string> files = {
+        {"tree/a b.txt", "with a blank\n"},
+        {"tree/\xc3\xbc" "n\xc3\xaf c\xc3\xb6" "d\xc3\xa9.txt", "UTF-8 name\n"},
+        {"tree/sub folder/deeper/empty.bin", ""},
+        {"tree/sub folder/binary.bin", binary},
+    };
+    for (const auto& [name, bytes] : files)
+        WriteAll(Root() / "up" / name, bytes);
+    auto nginx = wgtest::NginxDavServer::Start();
+    const std::string base = nginx->BaseUrl() + "/dav/";
+    RunResult up = Run({Workflow("up.qwf", Upload(base, Root() / "up" / "tree"))});
+    EXPECT_EQ(up.status, 0) << up.output << nginx->ErrorLog();
+
+    std::string downloads;
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(ReadAll(nginx->DocumentRoot() / "dav" / name), bytes) << name;
+        std::string url = base;
+        for (const auto& segment : fs::path(name))
+            url += EscapeURLSegment(segment.string()) + "/";
+        url.pop_back();
+        downloads += "<DownloadFile><url>" + url + "</url><filePath>D:\\back\\</filePath><rootUrl>" + base +
+                     "</rootUrl><openLocal>no</openLocal></DownloadFile>";
+    }
+    RunResult down = Run({Workflow("down.qwf", downloads)});
+    EXPECT_EQ(down.status, 0) << down.output;
+    const fs::path back = Root() / "home" / "Veltrane" / "drives" / "d" / "back";
+    for (const auto& [name, bytes] : files) {
+        EXPECT_TRUE(fs::is_regular_file(back / name)) << name;
+        EXPECT_EQ(ReadAll(back / name), bytes) << name;
+    }
 }
 
 // The first start asks for credentials on the terminal (its stdin is held

@@ -1,18 +1,21 @@
 // Whole-run speed of one large upload and one large download through the
 // built `carrowick` (process start to end: reading the workflow file, binding
 // the client library, the existence checks and the transfer), beside curl
-// moving the same file to and from the same local Apache httpd with mod_dav.
-// Each iteration is timed by hand; the copy it makes is removed before it,
-// outside the timing.
+// moving the same file to and from the same local Apache httpd with mod_dav,
+// both logging in with Digest authentication. Each iteration is timed by
+// hand; the copy it makes is removed before it, outside the timing. The run
+// ends by printing carrowick's throughput against curl's.
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/TempFolder.h"
 #include "Workgroup/Carrowick/app/testing/ProgramSupport.h"
 #include "Workgroup/Shared/UrlText.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
+#include "Workgroup/Testing/BenchmarkRatios.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +32,20 @@ namespace fs = std::filesystem;
 using namespace carrowick_testing;
 
 constexpr const char* kCurl = "/usr/bin/curl";
-constexpr int64_t kFullSize = int64_t(256) << 20;
+constexpr const char* kFolder = "digest";
+
+// curl's arguments that log in as the test user.
+std::string CurlUser()
+{
+    return std::string(wgtest::ApacheDavServer::kUser) + ":" + wgtest::ApacheDavServer::kPassword;
+}
+
+std::string Credentials()
+{
+    return std::string("<SetAuthentication><username>") + wgtest::ApacheDavServer::kUser + "</username><password>" +
+           wgtest::ApacheDavServer::kPassword + "</password></SetAuthentication>";
+}
+constexpr int64_t kFullSize = int64_t(512) << 20;
 constexpr int64_t kSmokeSize = int64_t(1) << 20;
 
 bool Smoke()
@@ -66,12 +82,13 @@ public:
         m_server = wgtest::ApacheDavServer::Start();
 
         WriteSample(Local());
-        WriteAll(UploadWorkflow(), SignedWorkflow("<Runabout><UploadFiles><url>" + m_server->BaseUrl() +
-                                                  "/dav/</url><filePath>" + win32::ToWindowsPath(Local().string()) +
+        WriteAll(UploadWorkflow(), SignedWorkflow("<Runabout>" + Credentials() + "<UploadFiles><url>" + Url("") +
+                                                  "</url><filePath>" + win32::ToWindowsPath(Local().string()) +
                                                   "</filePath></UploadFiles></Runabout>\r\n"));
         // Into a folder of drive D: (an absolute path ending in "\\"), unopened: no dialog.
         WriteAll(DownloadWorkflow(),
-                 SignedWorkflow("<Runabout><DownloadFile><url>" + Url(kServed) + "</url><filePath>" +
+                 SignedWorkflow("<Runabout>" + Credentials() + "<DownloadFile><url>" + Url(kServed) +
+                                "</url><filePath>" +
                                 EscapeURLSegment(win32::ToWindowsPath(DownloadFolder().string()) + "\\") +
                                 "</filePath><openLocal>no</openLocal></DownloadFile></Runabout>\r\n"));
     }
@@ -81,7 +98,8 @@ public:
     bool PutServed()
     {
         return FileSize(OnServer(kServed)) == m_size ||
-               wgtest::RunProgram(kCurl, {"-sS", "-f", "-T", Local().string(), Url(kServed)}) == 0;
+               wgtest::RunProgram(kCurl, {"-sS", "-f", "--digest", "-u", CurlUser(), "-T", Local().string(),
+                                          Url(kServed)}) == 0;
     }
 
     fs::path Root() const { return m_root.Path(); }
@@ -90,8 +108,8 @@ public:
     fs::path UploadWorkflow() const { return Root() / "upload.qwf"; }
     fs::path DownloadWorkflow() const { return Root() / "download.qwf"; }
     fs::path DownloadFolder() const { return fs::path(win32::GetDriveRoot('d')) / "bench"; }
-    fs::path OnServer(const std::string& name) const { return m_server->DocumentRoot() / "dav" / name; }
-    std::string Url(const std::string& name) const { return m_server->BaseUrl() + "/dav/" + name; }
+    fs::path OnServer(const std::string& name) const { return m_server->DocumentRoot() / kFolder / name; }
+    std::string Url(const std::string& name) const { return m_server->BaseUrl() + "/" + kFolder + "/" + name; }
 
 private:
     void WriteSample(const fs::path& path) const
@@ -171,7 +189,10 @@ void CurlUpload(benchmark::State& state)
     fs::path onServer = bench.OnServer("curl.bin");
     Timed(
         state, onServer, [&] { Remove(onServer); },
-        [&] { return wgtest::RunProgram(kCurl, {"-sS", "-f", "-T", bench.Local().string(), bench.Url("curl.bin")}) == 0; });
+        [&] {
+            return wgtest::RunProgram(kCurl, {"-sS", "-f", "--digest", "-u", CurlUser(), "-T", bench.Local().string(),
+                                              bench.Url("curl.bin")}) == 0;
+        });
 }
 
 void CurlDownload(benchmark::State& state)
@@ -184,7 +205,10 @@ void CurlDownload(benchmark::State& state)
     }
     Timed(
         state, local, [&] { Remove(local); },
-        [&] { return wgtest::RunProgram(kCurl, {"-sS", "-f", "-o", local.string(), bench.Url(Bench::kServed)}) == 0; });
+        [&] {
+            return wgtest::RunProgram(kCurl, {"-sS", "-f", "--digest", "-u", CurlUser(), "-o", local.string(),
+                                              bench.Url(Bench::kServed)}) == 0;
+        });
 }
 
 void Configure(benchmark::internal::Benchmark* b)
@@ -200,3 +224,18 @@ BENCHMARK(CarrowickDownload)->Apply(Configure);
 BENCHMARK(CurlDownload)->Apply(Configure);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    wgtest::KeepingReporter reporter;
+    if (int status = wgtest::RunWithRatios(argc, argv, reporter))
+        return status;
+    // Throughput against curl's: curl's time over ours.
+    for (const char* way : {"Upload", "Download"}) {
+        const double ours = reporter.Seconds(std::string("Carrowick") + way);
+        const double curl = reporter.Seconds(std::string("Curl") + way);
+        if (ours > 0 && curl > 0)
+            std::printf("%s throughput against curl's: %.2f\n", way, curl / ours);
+    }
+    return 0;
+}

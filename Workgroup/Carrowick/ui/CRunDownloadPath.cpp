@@ -1,5 +1,6 @@
 #include "Workgroup/Carrowick/ui/CRunDownloadPath.h"
 
+#include "Platform/Win32/Paths.h"
 #include "Workgroup/Shared/UrlText.h"
 
 #include <cctype>
@@ -41,7 +42,8 @@ bool StaysInside(const std::string& relative)
 
 bool IsAbsoluteWindowsPath(const std::string& path)
 {
-    if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && path[2] == '\\')
+    if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+        (path[2] == '\\' || path[2] == '/'))
         return true;
     return path.rfind("\\\\", 0) == 0;
 }
@@ -58,23 +60,32 @@ std::optional<std::string> SafeComponent(const std::string& escapedSegment)
 }
 
 std::optional<std::string> DownloadLocalPath(const DownloadPathRequest& request,
-                                             const std::function<std::optional<std::string>()>& chooseFolder)
+                                             const std::function<std::optional<std::string>()>& chooseFolder,
+                                             DownloadPathRefusal& refusal)
 {
+    refusal = {};
     std::string path;
     bool toFolder = true;
     if (request.hasFilePath && !request.filePath.empty()) {
         path = request.filePath;
-        toFolder = path.back() == '\\';
+        toFolder = path.back() == '\\' || path.back() == '/';
+        if (path.rfind("\\\\", 0) == 0) {
+            refusal = {path, "a network path names no folder on this system"};
+            return std::nullopt;
+        }
         if (!IsAbsoluteWindowsPath(path)) {
             std::optional<std::string> folder = chooseFolder();
             if (!folder)
                 return std::nullopt;
-            if (!StaysInside(path))
+            if (!StaysInside(path)) {
+                refusal = {path, "the path leads outside the chosen folder"};
                 return std::nullopt;
+            }
             if (!folder->empty() && folder->back() == '\\' && path.front() == '\\')
                 path.erase(0, 1);
             path = *folder + path;
         }
+        path = win32::ResolveDrivePath(path);
     } else {
         std::optional<std::string> folder = chooseFolder();
         if (!folder)
@@ -99,7 +110,9 @@ std::optional<std::string> DownloadLocalPath(const DownloadPathRequest& request,
     size_t slash = request.url.rfind('/');
     std::optional<std::string> name = SafeComponent(slash == std::string::npos ? request.url
                                                                                : request.url.substr(slash + 1));
-    if (!name)
+    if (!name) {
+        refusal = {request.url, "the URL names no file"};
         return std::nullopt;
+    }
     return path + *name;
 }

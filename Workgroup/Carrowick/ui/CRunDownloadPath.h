@@ -16,7 +16,14 @@ struct DownloadPathRequest {
     std::string rootUrl;    // "rootUrl" as written
 };
 
-// True for "X:\..." and "\\server\..." paths; a path that begins with a
+// Why no path came out: the path or URL refused and the reason; both empty
+// when the folder choice was cancelled.
+struct DownloadPathRefusal {
+    std::string subject;
+    std::string reason;
+};
+
+// True for "X:\..." (or "X:/...") and "\\server\..." paths; a path that begins with a
 // single "\" is relative to the chosen folder.
 bool IsAbsoluteWindowsPath(const std::string& path);
 
@@ -25,7 +32,10 @@ bool IsAbsoluteWindowsPath(const std::string& path);
 std::optional<std::string> SafeComponent(const std::string& escapedSegment);
 
 // The local path, or nullopt when the folder choice was cancelled or the
-// names give no path inside the folder. chooseFolder is asked at most once
-// and answers a folder ending in "\" or nullopt for Cancel.
+// names give no path inside the folder; `refusal` then says why. chooseFolder is asked at most once and answers a
+// folder ending in "\" or nullopt for Cancel. A drive path comes back with
+// "." and ".." resolved, never above its drive's root; a network path
+// ("\\server\share") names nothing on this system and is refused.
 std::optional<std::string> DownloadLocalPath(const DownloadPathRequest& request,
-                                             const std::function<std::optional<std::string>()>& chooseFolder);
+                                             const std::function<std::optional<std::string>()>& chooseFolder,
+                                             DownloadPathRefusal& refusal);

@@ -6,6 +6,8 @@
 // from the server holds no separator. The folder is asked for at most once.
 #include "Workgroup/Carrowick/ui/CRunDownloadPath.h"
 
+#include "Platform/Win32/Paths.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -60,10 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<std::string> chosen =
         lines[3] == "-" ? std::nullopt : std::optional<std::string>(lines[3] + "\\");
     int asked = 0;
-    const std::optional<std::string> path = DownloadLocalPath(request, [&] {
-        ++asked;
-        return chosen;
-    });
+    DownloadPathRefusal refusal;
+    const std::optional<std::string> path = DownloadLocalPath(
+        request,
+        [&] {
+            ++asked;
+            return chosen;
+        },
+        refusal);
     if (asked > 1)
         std::abort();
     if (!path)
@@ -72,13 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string folder;
     if (absolute) {
         // The file's own path, or the folder it names with the server's names below it.
+        const std::string resolved = win32::ResolveDrivePath(request.filePath);
         if (request.filePath.back() != '\\')
-            return *path == request.filePath ? 0 : (std::abort(), 0);
-        folder = request.filePath;
+            return *path == resolved ? 0 : (std::abort(), 0);
+        folder = resolved;
     } else {
         if (!chosen || asked != 1)
             std::abort();
-        folder = *chosen;
+        folder = win32::ResolveDrivePath(*chosen);
     }
     // A "filePath" not ending in "\\" names the file itself; else the name is the server's.
     const bool serverName = !request.hasFilePath || request.filePath.empty() || request.filePath.back() == '\\';

@@ -27,6 +27,13 @@ TEST(DownloadPath, Cases)
         {"http://h/r/%2E%2E/%2E%2E/x.txt", nullptr, "http://h/r/", "D:\\Pick\\x.txt", 1},
         {"http://h/r/a%5Cb/x.txt", nullptr, "http://h/r/", "D:\\Pick\\a_b\\x.txt", 1},
         {"http://h/a/f.txt", "..\\..\\f.txt", nullptr, nullptr, 1},
+        {"http://h/a/f.txt", "sub\\..\\f.txt", nullptr, nullptr, 1},
+        // Drive paths resolve "." and ".." by name and never climb above the root.
+        {"http://h/a/f.txt", "C:\\..\\..\\..\\..\\.bashrc", nullptr, "C:\\.bashrc", 0},
+        {"http://h/a/f.txt", "c:/In/../..\\Out\\.\\", nullptr, "C:\\Out\\f.txt", 0},
+        {"http://h/a/b/f.txt", "C:\\In\\..\\", "http://h/a/", "C:\\b\\f.txt", 0},
+        // A network share has no place here.
+        {"http://h/a/f.txt", "\\\\server\\share\\f.txt", nullptr, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -37,14 +44,21 @@ TEST(DownloadPath, Cases)
         request.hasRootUrl = c.rootUrl != nullptr;
         request.rootUrl = c.rootUrl ? c.rootUrl : "";
         int asks = 0;
-        auto path = DownloadLocalPath(request, [&]() -> std::optional<std::string> {
-            ++asks;
-            return std::string("D:\\Pick\\");
-        });
+        DownloadPathRefusal refusal;
+        auto path = DownloadLocalPath(
+            request,
+            [&]() -> std::optional<std::string> {
+                ++asks;
+                return std::string("D:\\Pick\\");
+            },
+            refusal);
         ASSERT_EQ(path.has_value(), c.expected != nullptr) << path.value_or("");
         if (c.expected) {
             EXPECT_EQ(*path, c.expected);
         }
+        // Every refusal names what it refused and why.
+        EXPECT_EQ(refusal.reason.empty(), path.has_value());
+        EXPECT_EQ(refusal.subject.empty(), path.has_value());
         EXPECT_EQ(asks, c.folderAsks);
     }
 }
@@ -53,7 +67,9 @@ TEST(DownloadPath, CancelledFolderChoiceGivesNoPath)
 {
     DownloadPathRequest request;
     request.url = "http://h/f.txt";
-    EXPECT_FALSE(DownloadLocalPath(request, [] { return std::optional<std::string>(); }));
+    DownloadPathRefusal refusal;
+    EXPECT_FALSE(DownloadLocalPath(request, [] { return std::optional<std::string>(); }, refusal));
+    EXPECT_TRUE(refusal.reason.empty());
 }
 
 } // namespace

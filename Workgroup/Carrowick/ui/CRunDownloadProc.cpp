@@ -1,6 +1,8 @@
 #include "Workgroup/Carrowick/ui/CRunDownloadProc.h"
 
+#include "Platform/Win32/Paths.h"
 #include "Workgroup/Carrowick/CRunOperationThread.h"
+#include "Workgroup/Carrowick/Refusals.h"
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Workgroup/Carrowick/ui/CRunChooseFolder.h"
 #include "Workgroup/Carrowick/ui/CRunDownloadPath.h"
@@ -163,7 +165,11 @@ bool CRunDownloadProc::DecodedURL(std::string& url) const
     std::string written = params.Get("url", found);
     url = params.GetDecoded("url", found);
     // The command talks to the URL as written; the names come from it decoded.
-    return found && HostHasDomainSuffix(written) && HostHasDomainSuffix(url);
+    if (!found) {
+        ReportRefusal("a download request", "it names no \"url\"");
+        return false;
+    }
+    return IsTrustedOrReported(written) && (url == written || IsTrustedOrReported(url));
 }
 
 bool CRunDownloadProc::PrepareLocalPath()
@@ -176,14 +182,22 @@ bool CRunDownloadProc::PrepareLocalPath()
     const CQWFRequestParams& params = m_item->Params();
     request.filePath = params.GetDecoded("filePath", request.hasFilePath);
     request.rootUrl = params.Get("rootUrl", request.hasRootUrl);
-    std::optional<std::string> path = DownloadLocalPath(request, [this]() -> std::optional<std::string> {
-        std::string folder;
-        if (!ChooseDownloadFolder(folder))
-            return std::nullopt;
-        return folder;
-    });
-    if (!path) {
-        // Cancelled, or names that lead outside the folder.
+    DownloadPathRefusal refusal;
+    std::optional<std::string> path = DownloadLocalPath(
+        request,
+        [this]() -> std::optional<std::string> {
+            std::string folder;
+            if (!ChooseDownloadFolder(folder))
+                return std::nullopt;
+            return folder;
+        },
+        refusal);
+    if (path && !win32::StaysInsideDrive(*path))
+        refusal = {*path, "a link in the path leads outside drive " + path->substr(0, 2)};
+    if (!path || !refusal.reason.empty()) {
+        // Cancelled, or names that lead outside the folder or the drive.
+        if (!refusal.reason.empty())
+            ReportRefusal(refusal.subject, refusal.reason);
         m_target.Stop();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "Workgroup/Carrowick/ui/CRunRequestTarget.h"
 
+#include "Workgroup/Carrowick/Refusals.h"
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Workgroup/Shared/CError.h"
 #include "Workgroup/Shared/UrlText.h"
@@ -91,7 +92,9 @@ bool CRunRequestTarget::ProcessRequest()
         } else if (name == "UploadFiles") {
             bool found = false;
             std::string url = Optional(item.Params(), "url", found);
-            if (!found || !HostHasDomainSuffix(url) || !m_handlers.uploadFiles) {
+            if (!found)
+                ReportRefusal("an upload request", "it names no \"url\"");
+            if (!found || !IsTrustedOrReported(url) || !m_handlers.uploadFiles) {
                 Stop();
                 return true;
             }
@@ -130,7 +133,7 @@ void CRunRequestTarget::SetBehavior(CRunRequestItem& item)
         if (hasUpdate && update.size() > 6 && update.rfind("http", 0) == 0 && RequiresNewerVersion(minVersion)) {
             // The update page opens only inside the trusted domain; the
             // target stops either way.
-            if (HostHasDomainSuffix(update) && m_handlers.openBrowser)
+            if (IsTrustedOrReported(update) && m_handlers.openBrowser)
                 m_handlers.openBrowser(update);
             Stop();
             return;
@@ -139,7 +142,7 @@ void CRunRequestTarget::SetBehavior(CRunRequestItem& item)
     m_service = Optional(p, "service");
     m_showHistory = p.Map().count("showHistory") != 0;
     std::string browse = Optional(p, "urlBrowseBegin", found);
-    if (found && browse.rfind("http", 0) == 0 && HostHasDomainSuffix(browse) && m_handlers.openBrowser)
+    if (found && browse.rfind("http", 0) == 0 && IsTrustedOrReported(browse) && m_handlers.openBrowser)
         m_handlers.openBrowser(browse);
     m_behaviourSet = true;
 }

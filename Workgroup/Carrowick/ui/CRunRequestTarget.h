@@ -63,6 +63,10 @@ public:
 
     void Stop() { m_stopped = true; }
     bool IsStopped() const { return m_stopped; }
+    // A request that ended without doing its work, though the target goes
+    // on (an upload whose checks failed): the program's run did not succeed.
+    void MarkRequestFailed() { m_requestFailed = true; }
+    bool RequestFailed() const { return m_requestFailed; }
     const std::string& ServiceName() const { return m_service; }
     bool ShowHistory() const { return m_showHistory; }
     int32_t DownloadRequestCount() const { return m_downloadCount; }
@@ -83,4 +87,5 @@ private:
     std::string m_service;
     bool m_behaviourSet = false;
     bool m_showHistory = false;
+    bool m_requestFailed = false;
 };

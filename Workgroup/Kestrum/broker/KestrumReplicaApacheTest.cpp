@@ -7,6 +7,7 @@
 #include "Workgroup/Kestrum/transport/RavelinWrapperTestSupport.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
 #include "Workgroup/Testing/LoopbackServers.h"
+#include "Workgroup/Testing/NginxDavServer.h"
 #include "Workgroup/Testing/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -701,6 +702,21 @@ TEST_F(KestrumReplicas, PendingCredentialsAnswerOnlyTheirServer)
 
     ASSERT_EQ(makeCollection(m_kestrum, (Apache::s_server->BaseUrl() + "/basic/pending/").c_str()), 0);
     EXPECT_EQ(host.calls, 1) << "Apache's challenge took the pending credentials";
+}
+
+// nginx makes a collection only for a URL ending in "/" (without it:
+// 409), which Apache accepts as well; the existence check before it asks
+// for the URL as given.
+TEST_F(KestrumReplicas, CollectionsAreMadeOnNginxToo)
+{
+    auto nginx = wgtest::NginxDavServer::Start();
+    const auto makeCollection = K<int32_t (*)(Handle32, const char*)>("MakeCollection");
+    EXPECT_EQ(makeCollection(m_kestrum, (nginx->BaseUrl() + "/dav/plain").c_str()), 0) << nginx->ErrorLog();
+    EXPECT_EQ(makeCollection(m_kestrum, (nginx->BaseUrl() + "/dav/plain/slashed/").c_str()), 0);
+    EXPECT_TRUE(fs::is_directory(nginx->DocumentRoot() / "dav" / "plain" / "slashed"));
+    EXPECT_EQ(makeCollection(m_kestrum, (nginx->BaseUrl() + "/dav/plain").c_str()), 21) << "it exists now";
+    EXPECT_EQ(makeCollection(m_kestrum, (m_collection + "apache").c_str()), 0);
+    EXPECT_TRUE(fs::is_directory(m_serverFolder / "apache"));
 }
 
 // A host's progress object: counts reports and cancels when told to.

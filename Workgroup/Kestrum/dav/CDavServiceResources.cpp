@@ -6,6 +6,10 @@
 
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/Paths.h"
+#include "Platform/Win32/Security.h"
+
+#include <cctype>
+#include <string_view>
 
 namespace kestrum {
 
@@ -39,6 +43,57 @@ std::string ContentTypeOf(const NoCaseStringMap& headers)
 {
     std::string type;
     return headers.GetContentType(type) ? type : kDefaultContentType;
+}
+
+// A download is received into "<target>.download.part" followed by six
+// letters and digits, made fresh for it; the transport writes its own
+// temporary beside that one, named like it with ".part" and six more.
+constexpr std::string_view kPartialSuffix = ".download.part";
+constexpr size_t kUniqueLength = 6;
+
+bool IsUniqueTail(std::string_view text)
+{
+    if (text.size() != kUniqueLength)
+        return false;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// Whether name is one of the temporaries a download of target makes.
+bool IsPartialOf(std::string_view name, std::string_view target)
+{
+    const std::string_view prefix = kPartialSuffix;
+    if (name.size() <= target.size() + prefix.size() || name.substr(0, target.size()) != target ||
+        name.substr(target.size(), prefix.size()) != prefix)
+        return false;
+    std::string_view rest = name.substr(target.size() + prefix.size());
+    if (rest.size() > kUniqueLength) {
+        if (rest.substr(kUniqueLength, 5) != ".part")
+            return false;
+        return IsUniqueTail(rest.substr(0, kUniqueLength)) && IsUniqueTail(rest.substr(kUniqueLength + 5));
+    }
+    return IsUniqueTail(rest);
+}
+
+// Removes what an interrupted download of the target left beside it: only
+// regular files of this account that bear the download's own names.
+void RemoveStalePartials(const std::string& nativeTarget)
+{
+    const size_t slash = nativeTarget.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : nativeTarget.substr(0, slash);
+    const std::string name = slash == std::string::npos ? nativeTarget : nativeTarget.substr(slash + 1);
+    win32::WIN32_FIND_DATAA found;
+    win32::HANDLE find = win32::FindFirstFileA((folder + "/*" + std::string(kPartialSuffix) + "*").c_str(), &found);
+    if (find == win32::INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string path = folder + "/" + found.cFileName;
+        if (IsPartialOf(found.cFileName, name) && win32::IsOwnRegularFile(path.c_str()))
+            win32::DeleteFileA(path.c_str());
+    } while (win32::FindNextFileA(find, &found));
+    win32::FindClose(find);
 }
 
 } // namespace
@@ -98,7 +153,7 @@ bool CDavService::FindOneProp(const std::string& url, const std::string& name, s
         NoCaseStringMap received;
         std::string body;
         responses.clear();
-        ok = m_resourceManager->PropFind(target, headers, {name}, &responses, &statuses, &received, &body);
+        ok = m_resourceManager->ListPropFind(target, headers, {name}, &responses, &statuses, &received, &body);
         if (redirects == kMaxSlashRedirects || !followSlashRedirect(target, FirstStatus(statuses), received))
             break;
     }
@@ -120,16 +175,28 @@ bool CDavService::GetFileFromURL(const std::string& url, const std::string& quer
     if (url.empty() || localPath.empty() || !m_resourceManager)
         return Refuse("Bad parameters to CDavService::GetFileFromURL");
     ActiveScope active(this);
-    // Received beside the target, so the rename stays on one file system.
-    const std::string partial = win32::ToNativePath(localPath) + ".download";
+    // Received beside the target, so the rename stays on one file system,
+    // into a name no other file has: nothing beside the target is touched.
+    const std::string target = win32::ToNativePath(localPath);
+    RemoveStalePartials(target);
+    char partial[win32::MAX_PATH] = {};
+    if (!win32::CreateUniqueFileA((target + std::string(kPartialSuffix)).c_str(), partial)) {
+        SetLastHTTPStatus(kCycleLocalFile);
+        return false;
+    }
+    // The name is ours now; the file goes again before the transport renames
+    // its own temporary to it, since a rename over an existing file makes
+    // the file system write the whole body out first.
+    win32::DeleteFileA(partial);
     std::vector<HttpStatus> statuses;
     NoCaseStringMap received;
     const bool sent = m_resourceManager->Get(partial, WithQuery(url, query), {}, &statuses, &received);
     const int32_t status = FirstStatus(statuses);
     bool ok = Record(sent, statuses) && (status == 200 || status == 204);
     if (ok && status == 200)
-        ok = win32::MoveFileExA(partial.c_str(), localPath.c_str(), win32::MOVEFILE_REPLACE_EXISTING);
-    win32::DeleteFileA(partial.c_str());
+        ok = win32::MoveFileExA(partial, target.c_str(), win32::MOVEFILE_REPLACE_EXISTING);
+    if (!ok || status != 200)
+        win32::DeleteFileA(partial);
     if (!ok) {
         if (status == 200)
             SetLastHTTPStatus(kCycleLocalFile);
@@ -191,8 +258,8 @@ bool CDavService::EnumerateCollection(const std::string& url, std::vector<Kestru
     std::vector<HttpStatus> statuses;
     NoCaseStringMap received;
     std::string body;
-    const bool sent = m_resourceManager->PropFind(url, headers, ResourceInfoPropertyNames(), &responses, &statuses,
-                                                  &received, &body);
+    const bool sent = m_resourceManager->ListPropFind(url, headers, ResourceInfoPropertyNames(), &responses,
+                                                      &statuses, &received, &body);
     if (!Record(sent, statuses))
         return false;
     AppendResourceInfo(ServerRootOf(url), responses, entries);

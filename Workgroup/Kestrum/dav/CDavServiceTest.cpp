@@ -3,11 +3,13 @@
 #include "Workgroup/Kestrum/settings/TestFolder.h"
 #include "Workgroup/Kestrum/transport/RavelinWrapperTestSupport.h"
 
+#include "Workgroup/Shared/SharedTestSupport.h"
 #include "Workgroup/Testing/LoopbackServers.h"
 #include "Workgroup/Testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -138,6 +140,78 @@ TEST_F(DavServiceTest, DownloadsReplaceTheTargetOnlyOnSuccess)
 
     EXPECT_FALSE(service.GetFileFromURL(server.BaseUrl() + "/f", "", "", type, etag, digest));
     EXPECT_EQ(service.LastHTTPStatus(), kDavBadParameters);
+}
+
+// The body is received into a fresh name of the target's folder: a file
+// that happens to bear a temporary's name is no temporary of ours, while
+// what an interrupted download left goes with the next download.
+TEST_F(DavServiceTest, DownloadsTouchNoOtherFileBesideTheTarget)
+{
+    namespace fs = std::filesystem;
+    const std::string target = folder / "report.txt";
+    const std::string lookalikes[] = {target + ".download", target + ".download.part", target + ".download.partABC",
+                                      target + ".download.partABCDEF.tmp", folder / "other.txt.download.partABCDEF"};
+    for (const std::string& name : lookalikes)
+        std::ofstream(name) << "mine";
+    const std::string stale[] = {target + ".download.partA1b2C3", target + ".download.partA1b2C3.partZ9y8X7"};
+    for (const std::string& name : stale)
+        std::ofstream(name) << "left over";
+    ScriptedHttpServer server({ScriptedHttpServer::Text(200, "OK", "new"), ScriptedHttpServer::Text(500, "Oops", "no")});
+    std::string type, etag, digest;
+    ASSERT_TRUE(service.GetFileFromURL(server.BaseUrl() + "/f", "", target, type, etag, digest));
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_FALSE(service.GetFileFromURL(server.BaseUrl() + "/f", "", target, type, etag, digest));
+    EXPECT_EQ(ReadFile(target), "new");
+    for (const std::string& name : lookalikes)
+        EXPECT_EQ(ReadFile(name), "mine") << name;
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(name)) << name;
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, std::size(lookalikes) + 1) << "no temporary is left";
+}
+
+// A listing's answer goes to a temporary file that is gone afterwards; one
+// longer than the transport keeps fails the listing as such.
+TEST_F(DavServiceTest, ListingsPassThroughATemporaryFileOfBoundedSize)
+{
+    namespace fs = std::filesystem;
+    shared_test::EnvScope temporary("TMPDIR", folder.Path());
+    const std::string listing =
+        "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/c/f.txt</D:href><D:propstat><D:prop>"
+        "<D:getcontentlength>5</D:getcontentlength></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat>"
+        "</D:response></D:multistatus>";
+    const uint64_t padding = ravelin::kMaxResponseBody;
+    ScriptedHttpServer server([&](const std::string& request) {
+        if (request.rfind("PROPFIND /small/", 0) == 0)
+            return ScriptedHttpServer::Text(207, "Multi-Status", listing);
+        // The same listing with more blank space inside than the limit.
+        ScriptedHttpServer::Reply reply;
+        reply.bytes = "HTTP/1.1 207 Multi-Status\r\nContent-Length: " + std::to_string(listing.size() + padding) +
+                      "\r\n\r\n" + listing.substr(0, listing.find("<D:response>"));
+        reply.more = [&listing, sent = uint64_t(0), padding]() mutable {
+            if (sent >= padding + 1)
+                return std::string();
+            if (sent == padding) {
+                sent += 1;
+                return listing.substr(listing.find("<D:response>"));
+            }
+            const uint64_t piece = std::min<uint64_t>(1 << 20, padding - sent);
+            sent += piece;
+            return std::string(piece, ' ');
+        };
+        return reply;
+    });
+    std::vector<KestrumResourceInfo> entries;
+    ASSERT_TRUE(service.EnumerateCollection(server.BaseUrl() + "/small/", entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].contentLength, "5");
+    entries.clear();
+    EXPECT_FALSE(service.EnumerateCollection(server.BaseUrl() + "/large/", entries));
+    EXPECT_EQ(service.LastHTTPStatus(), ravelin::kRavelinTooLarge - kTransportStatusBase);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_TRUE(fs::is_empty(folder.Path())) << "no answer file is left";
 }
 
 TEST_F(DavServiceTest, PostWritesTheAnswerToTheResponseFile)

@@ -2,6 +2,8 @@
 
 #include "Workgroup/Kestrum/xml/MultiStatus.h"
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace kestrum {
@@ -19,20 +21,31 @@ std::string CodedUrl(const std::string& header)
     return header.substr(open + 1, close - open - 1);
 }
 
-} // namespace
+// Pieces of a body file handed to the parser at once.
+constexpr size_t kFileChunk = 256 * 1024;
 
-int32_t ReadResponseBody(std::string_view body, DavResponse& response)
+template <class T>
+void TruncateTo(std::optional<std::vector<T>>& list, size_t size)
 {
-    DavResponseParser parser;
-    if (!parser.Parse(body, true))
-        return response.statuses ? kDavBadResponseXml : 0;
+    if (list && list->size() > size)
+        list->erase(list->begin() + static_cast<std::ptrdiff_t>(size), list->end());
+}
 
-    if (parser.IsMultiStatus()) {
-        const MultiStatusResponse& multiStatus = parser.MultiStatus();
-        if (response.statuses && !response.statuses->empty())
-            response.statuses->front().SetDescription(multiStatus.GetDescription());
-        AddResponsesTo(multiStatus, response);
+// Parses with parse(parser), each multistatus response handed over to the
+// record as it completes; an ill-formed body takes back what it added.
+template <class Parse>
+int32_t Read(DavResponse& response, Parse parse)
+{
+    const size_t statuses = response.statuses ? response.statuses->size() : 0;
+    const size_t responses = response.responses ? response.responses->size() : 0;
+    DavResponseParser parser(&response);
+    if (!parse(parser)) {
+        TruncateTo(response.statuses, statuses);
+        TruncateTo(response.responses, responses);
+        return response.statuses ? kDavBadResponseXml : 0;
     }
+    if (parser.IsMultiStatus() && response.statuses && !response.statuses->empty())
+        response.statuses->front().SetDescription(parser.MultiStatus().GetDescription());
 
     if (response.lock) {
         const std::vector<ActiveLock>& locks = parser.LockDiscovery().ActiveLocks();
@@ -56,6 +69,18 @@ int32_t ReadResponseBody(std::string_view body, DavResponse& response)
         }
     }
     return 0;
+}
+
+} // namespace
+
+int32_t ReadResponseBody(std::string_view body, DavResponse& response)
+{
+    return Read(response, [body](DavResponseParser& parser) { return parser.Parse(body, true); });
+}
+
+int32_t ReadResponseBodyFile(const std::string& path, DavResponse& response)
+{
+    return Read(response, [&path](DavResponseParser& parser) { return parser.ParseFile(path, kFileChunk); });
 }
 
 } // namespace kestrum

@@ -5,6 +5,7 @@
 #include "Workgroup/Kestrum/http/DavRecords.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kestrum {
@@ -19,5 +20,10 @@ inline constexpr int32_t kDavBadResponseXml = -9995; // the body is not well-for
 // kDavNoActiveLock. The status list's first entry must be the response's own
 // status line; it receives the multistatus description.
 [[nodiscard]] int32_t ReadResponseBody(std::string_view body, DavResponse& response);
+// The same for a body the transport received into a file, read as it is
+// parsed: each response is handed over as it completes, so memory grows
+// with the records kept, never with the body. An ill-formed body takes
+// back what it had added.
+[[nodiscard]] int32_t ReadResponseBodyFile(const std::string& path, DavResponse& response);
 
 } // namespace kestrum

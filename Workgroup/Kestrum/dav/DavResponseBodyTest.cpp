@@ -1,9 +1,11 @@
 #include "Workgroup/Kestrum/dav/DavResponseBody.h"
 
+#include "Workgroup/Kestrum/settings/TestFolder.h"
 #include "Workgroup/Kestrum/xml/TestFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace kestrum {
@@ -106,6 +108,43 @@ TEST(ReadResponseBody, MultistatusAndBrokenBodies)
     EXPECT_TRUE(broken.responses->empty());
     DavResponse silent;
     EXPECT_EQ(ReadResponseBody("not xml", silent), 0);
+}
+
+// A body read from its file gives what the same bytes give in memory, and a
+// body that breaks after complete responses keeps none of them.
+TEST(ReadResponseBody, FromAFileAsFromMemory)
+{
+    const std::string response =
+        "<response><href>/a</href><propstat><prop><getetag>e</getetag><resourcetype><collection/></resourcetype>"
+        "</prop><status>HTTP/1.1 200 OK</status></propstat></response>";
+    std::string whole = "<multistatus xmlns=\"DAV:\">";
+    for (int i = 0; i < 2000; ++i)
+        whole += response;
+    std::string broken = whole + "<response><href>/b";
+    whole += "<responsedescription>done</responsedescription></multistatus>";
+    TestFolder folder("responsebody");
+    for (const std::string* body : {&whole, &broken}) {
+        const std::string path = folder / "body.xml";
+        std::ofstream(path, std::ios::binary) << *body;
+        DavResponse fromFile, fromMemory;
+        for (DavResponse* r : {&fromFile, &fromMemory}) {
+            r->statuses.emplace(1, HttpStatus("HTTP/1.1 207 Multi-Status"));
+            r->responses.emplace();
+        }
+        const int32_t read = ReadResponseBodyFile(path, fromFile);
+        EXPECT_EQ(read, ReadResponseBody(*body, fromMemory));
+        EXPECT_EQ(read, body == &whole ? 0 : kDavBadResponseXml);
+        ASSERT_EQ(fromFile.statuses->size(), body == &whole ? 1 + 2 * 2000u : 1u);
+        ASSERT_EQ(fromFile.responses->size(), body == &whole ? 2000u : 0u);
+        ASSERT_EQ(fromMemory.statuses->size(), fromFile.statuses->size());
+        for (size_t i = 0; i < fromFile.statuses->size(); ++i) {
+            EXPECT_EQ((*fromFile.statuses)[i].propertyName, (*fromMemory.statuses)[i].propertyName);
+            EXPECT_EQ((*fromFile.statuses)[i].description, (*fromMemory.statuses)[i].description);
+        }
+        for (size_t i = 0; i < fromFile.responses->size(); ++i)
+            for (const auto& [name, record] : (*fromFile.responses)[i].properties)
+                EXPECT_EQ(record.m_xml, (*fromMemory.responses)[i].properties.at(name).m_xml);
+    }
 }
 
 } // namespace

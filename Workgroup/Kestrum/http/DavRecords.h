@@ -42,8 +42,12 @@ struct ResourceProperties {
 
 struct DavResponse {
     // First entry: the response's status line; then one entry per property
-    // or per href response of a multistatus body, and one per failure.
+    // or per href response of a multistatus body (unless entryStatuses is
+    // false), and one per failure.
     std::optional<std::vector<HttpStatus>> statuses;
+    // A caller that needs only the responses of a multistatus (a listing)
+    // keeps none of its entries' statuses, the most of a large answer.
+    bool entryStatuses = true;
     std::optional<NoCaseStringMap> headers;
     std::optional<std::string> body;
     std::optional<std::vector<ResourceProperties>> responses;

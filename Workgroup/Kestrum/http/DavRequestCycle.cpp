@@ -8,6 +8,9 @@
 #include "Workgroup/Kestrum/dav/DavResponseBody.h"
 #include "Workgroup/Kestrum/http/HttpTokenScanner.h"
 
+#include "Platform/Win32/Files.h"
+#include "Platform/Win32/Paths.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +57,39 @@ bool TakesLockTokens(int32_t code)
         return false;
     }
 }
+
+bool IsPropFind(int32_t code) { return code == kDavPropFind || code == kDavPropFindAll || code == kDavPropFindNames; }
+
+// A PROPFIND's answer, which may list a whole collection, is received into
+// a fresh file of the temporary folder rather than into memory, read from
+// there and removed with this object.
+class ResponseFile {
+public:
+    ResponseFile() = default;
+    ResponseFile(const ResponseFile&) = delete;
+    ResponseFile& operator=(const ResponseFile&) = delete;
+    ~ResponseFile()
+    {
+        if (!m_path.empty())
+            win32::DeleteFileA(m_path.c_str());
+    }
+
+    bool Make()
+    {
+        char folder[win32::MAX_PATH] = {};
+        char name[win32::MAX_PATH] = {};
+        const uint32_t length = win32::GetTempPathA(sizeof folder, folder);
+        if (length == 0 || length >= sizeof folder ||
+            !win32::CreateUniqueFileA((std::string(folder) + "kestrum-answer-").c_str(), name))
+            return false;
+        m_path = win32::ToNativePath(name);
+        return true;
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
 
 std::string Trim(std::string_view text)
 {
@@ -352,16 +388,35 @@ int32_t DavResourceManager::SendOnce(const DavRequest& request, DavRequestContex
 
     context.responseHeaders.clear();
     context.responseBody.clear();
+    ResponseFile answer;
+    const bool answerInFile = IsPropFind(request.method);
+    if (answerInFile && !answer.Make())
+        return kCycleLocalFile;
     std::ostringstream headerText;
     WriteHeaderBlock(headerText, context.headers);
     const int32_t code = m_transport->DoURLRequest(context.connection, context.url.TargetUrl(),
                                                    MethodName(request.method), headerText.str(), context.requestBody,
-                                                   context.localFile, context.postResponseFile,
+                                                   context.localFile,
+                                                   answerInFile ? answer.Path() : context.postResponseFile,
                                                    context.responseHeaders, context.responseBody);
     if (code != 0 || context.responseHeaders.empty())
         return code;
     if (!ReadResponseHeaders(context.responseHeaders, context.status, context.received, response))
         return kCycleBadResponseXml;
+
+    if (answerInFile) {
+        // Only a 2xx answer reaches the file; others are not kept.
+        win32::FileStatus file;
+        if (!response.body || !win32::Stat(answer.Path().c_str(), &file) || file.size == 0)
+            return 0;
+        if (context.status == 207)
+            return ReadResponseBodyFile(answer.Path(), response);
+        std::ifstream in(answer.Path(), std::ios::binary);
+        std::ostringstream body;
+        body << in.rdbuf();
+        *response.body = body.str();
+        return 0;
+    }
 
     if (!context.responseBody.empty() && response.body) {
         const int32_t method = request.method;

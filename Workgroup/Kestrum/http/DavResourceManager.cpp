@@ -85,6 +85,7 @@ void DavResourceManager::SetDefaultHeaders(const NoCaseStringMap& headers)
 bool DavResourceManager::Run(const DavRequest& request, const Outputs& out)
 {
     DavResponse response;
+    response.entryStatuses = out.entryStatuses;
     MoveIn(response.statuses, out.statuses);
     MoveIn(response.headers, out.headers);
     MoveIn(response.body, out.body);
@@ -149,6 +150,17 @@ bool DavResourceManager::PropFind(const std::string& url, const Headers& headers
     DavRequest r = Request(kDavPropFind, url, headers);
     r.names = names;
     return Run(r, {statuses, responseHeaders, body, responses});
+}
+
+bool DavResourceManager::ListPropFind(const std::string& url, const Headers& headers,
+                                      const std::vector<std::string>& names, Responses* responses, Statuses* statuses,
+                                      Headers* responseHeaders, std::string* body)
+{
+    DavRequest r = Request(kDavPropFind, url, headers);
+    r.names = names;
+    Outputs out{statuses, responseHeaders, body, responses};
+    out.entryStatuses = false;
+    return Run(r, out);
 }
 
 bool DavResourceManager::PropPatch(const std::string& url, const Headers& headers,

@@ -95,6 +95,11 @@ public:
                                Statuses* statuses, Headers* responseHeaders, std::string* body);
     virtual bool PropFind(const std::string& url, const Headers& headers, const std::vector<std::string>& names,
                           Responses* responses, Statuses* statuses, Headers* responseHeaders, std::string* body);
+    // PropFind keeping the responses but no status per property or href
+    // response (DavResponse::entryStatuses): for listings, which read only
+    // the responses, however many there are.
+    bool ListPropFind(const std::string& url, const Headers& headers, const std::vector<std::string>& names,
+                      Responses* responses, Statuses* statuses, Headers* responseHeaders, std::string* body);
     virtual bool PropPatch(const std::string& url, const Headers& headers, const std::vector<PropertyRecord>& updates,
                            const Tokens& tokens, Statuses* statuses, Headers* responseHeaders, std::string* body);
     virtual bool Lock(const std::string& url, const Headers& headers, const LockRequest& request, ActiveLock* lock,
@@ -144,6 +149,7 @@ private:
         std::string* body = nullptr;
         Responses* responses = nullptr;
         ActiveLock* lock = nullptr;
+        bool entryStatuses = true;
     };
     // Runs the cycle with the caller's members moved in and back out.
     bool Run(const DavRequest& request, const Outputs& out);

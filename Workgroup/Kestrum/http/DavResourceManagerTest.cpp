@@ -158,6 +158,31 @@ TEST_F(CycleTest, UnreadableMultistatusStillSucceedsWithTheFailureRecorded)
     EXPECT_EQ(statuses[1].statusCode, -9995);
 }
 
+// A listing keeps the responses and the status line, none of the statuses
+// a full PROPFIND adds for each property and href response.
+TEST_F(CycleTest, ListingsKeepOnlyTheResponses)
+{
+    const std::string answer =
+        "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/r/a</D:href><D:propstat><D:prop><D:getetag>e"
+        "</D:getetag><D:displayname>a</D:displayname></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat>"
+        "</D:response><D:response><D:href>/r/b</D:href><D:status>HTTP/1.1 404 Not Found</D:status></D:response>"
+        "</D:multistatus>";
+    ScriptedHttpServer server({ScriptedHttpServer::Text(207, "Multi-Status", answer)});
+    std::vector<ResourceProperties> full, listed;
+    std::vector<HttpStatus> fullStatuses, listedStatuses;
+    ASSERT_TRUE(manager->PropFind(server.BaseUrl() + "/r/", none, {"DAV:getetag"}, &full, &fullStatuses, nullptr,
+                                  &body));
+    ASSERT_TRUE(manager->ListPropFind(server.BaseUrl() + "/r/", none, {"DAV:getetag"}, &listed, &listedStatuses,
+                                      nullptr, &body));
+    EXPECT_EQ(fullStatuses.size(), 4u);
+    ASSERT_EQ(listedStatuses.size(), 1u);
+    EXPECT_EQ(listedStatuses[0].statusCode, 207);
+    ASSERT_EQ(listed.size(), full.size());
+    EXPECT_EQ(listed[0].href, "/r/a");
+    EXPECT_EQ(listed[0].properties.size(), 2u);
+    EXPECT_EQ(listed[0].properties.at("DAV:getetag").GetXml(), full[0].properties.at("DAV:getetag").GetXml());
+}
+
 class AlwaysYes : public CredentialProvider {
 public:
     bool OnChallenge(const std::string&, const std::string&, const DavAuthRealm&, std::string& user,

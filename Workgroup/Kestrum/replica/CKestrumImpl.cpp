@@ -284,7 +284,9 @@ int32_t CKestrumImpl::MakeCollection(const TextArg& url)
         return rc;
     if (exists.value)
         return isCollection.value ? kCollectionExists : kResourceExists;
-    const bool ok = m_dav->MakeCollection(target);
+    // Sent to the collection's own URL, with its "/": nginx refuses MKCOL
+    // without it (409), and RFC 4918 §5.2 names collections that way.
+    const bool ok = m_dav->MakeCollection(target + "/");
     const int32_t status = NoteStatus();
     if (ok)
         return kOK;

@@ -1,11 +1,30 @@
 #include "Workgroup/Kestrum/transport/HttpTransport.h"
 
+#include "Workgroup/Kestrum/settings/OptionsFile.h"
 #include "Workgroup/Kestrum/transport/RavelinWrapper.h"
 
+#include <charconv>
 #include <limits>
 #include <new>
 
 namespace kestrum {
+
+namespace {
+
+// The network time-out option in seconds; 0 (the component's default) when
+// it is not set or not a whole number of 1 or more.
+int32_t NetworkTimeoutOption()
+{
+    std::string text;
+    if (!GetOption(kNetworkTimeoutOption, text))
+        return 0;
+    int32_t seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, seconds);
+    return error == std::errc() && at == end && seconds > 0 ? seconds : 0;
+}
+
+} // namespace
 
 RavelinTransport::RavelinTransport()
 {
@@ -13,6 +32,7 @@ RavelinTransport::RavelinTransport()
     settings.version = 6;
     settings.application = 2;
     settings.language = 10;
+    settings.idleTimeout = NetworkTimeoutOption();
     m_ravelin.reset(new (std::nothrow) Ravelin(&settings, nullptr, nullptr));
 }
 
@@ -70,7 +90,7 @@ int32_t RavelinTransport::DoURLRequest(uint32_t connection, const std::string& t
         else if (method == "GET")
             m_request.responseBody = lend(file);
     }
-    if (!postResponseFile.empty() && method == "POST") {
+    if (!postResponseFile.empty() && (method == "POST" || method == "PROPFIND")) {
         if (m_request.responseBody)
             r.URLCleanupRequest(m_request.responseBody);
         m_request.responseBody = lend(postResponseFile);

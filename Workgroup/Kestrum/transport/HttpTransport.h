@@ -16,6 +16,12 @@ class Ravelin;
 
 inline constexpr int32_t kTransportStatusBase = 11000;
 
+// The option of the seconds a connection may stay silent (nothing sent or
+// received) before a request gives up with a network failure; read when a
+// transport is made. Without a whole number of 1 or more, the component's
+// own default (60 s) holds.
+inline constexpr const char* kNetworkTimeoutOption = "Network Timeout";
+
 class HttpTransport {
 public:
     virtual ~HttpTransport() = default;
@@ -23,8 +29,10 @@ public:
     // The handle is 0 afterwards.
     virtual void CloseHTTPConnection(uint32_t& connection) = 0;
     // Either body (in memory) or file (sent by PUT and POST, received by
-    // GET); postResponseFile receives a POST's answer. Both outputs are empty
-    // on failure; responseBody stays empty when the body went to a file.
+    // GET); postResponseFile receives the answer of a POST, or of a
+    // PROPFIND (whose multistatus can be as long as a folder is large).
+    // Both outputs are empty on failure; responseBody stays empty when the
+    // body went to a file.
     [[nodiscard]] virtual int32_t DoURLRequest(uint32_t connection, const std::string& target, const std::string& method,
                                                const std::string& requestHeaders, const std::string& body,
                                                const std::string& file, const std::string& postResponseFile,

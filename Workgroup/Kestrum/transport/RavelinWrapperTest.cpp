@@ -2,6 +2,10 @@
 #include "Workgroup/Kestrum/transport/RavelinWrapper.h"
 #include "Workgroup/Kestrum/transport/RavelinWrapperTestSupport.h"
 
+#include "Workgroup/Kestrum/settings/OptionsFile.h"
+#include "Workgroup/Kestrum/settings/TestFolder.h"
+#include "Workgroup/Shared/SharedTestSupport.h"
+
 #include "Platform/Win32/FakeOpener.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
 #include "Workgroup/Testing/LoopbackServers.h"
@@ -12,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,7 +56,8 @@ TEST_F(RavelinTest, SettingsRecordHasItsFixedLayout)
     EXPECT_EQ(offsetof(ravelin::RavelinSettings, language), 40u);
     EXPECT_EQ(offsetof(ravelin::RavelinSettings, text64), 44u);
     EXPECT_EQ(offsetof(ravelin::RavelinSettings, text256), 108u);
-    EXPECT_EQ(offsetof(ravelin::RavelinSettings, reserved), 364u);
+    EXPECT_EQ(offsetof(ravelin::RavelinSettings, idleTimeout), 364u);
+    EXPECT_EQ(offsetof(ravelin::RavelinSettings, reserved), 368u);
 }
 
 TEST_F(RavelinTest, LoadsOnFirstInstanceAndUnloadsWithTheLast)
@@ -268,6 +274,34 @@ TEST_F(RavelinTest, RefusedProgressCancelsAndKeepsTheOldFile)
     EXPECT_EQ(headers, "");
     EXPECT_EQ(ReadFile(download), "previous");
     ASSERT_EQ(x.transport.RegisterHttpProgressProc(nullptr, 0), 0);
+}
+
+// A server that takes the request and then says nothing is given up after
+// the option's seconds, as a network failure; one whose answer comes a byte
+// at a time keeps the exchange going however long it takes.
+TEST_F(RavelinTest, SilentConnectionsAreGivenUpAndSlowOnesAreNot)
+{
+    TestFolder data{"timeout"};
+    shared_test::EnvScope home("XDG_DATA_HOME", data.Path());
+    ASSERT_TRUE(SetOption(kNetworkTimeoutOption, "1"));
+    wgtest::ScriptedHttpServer server([](const std::string& request) {
+        wgtest::ScriptedHttpServer::Reply reply =
+            wgtest::ScriptedHttpServer::Text(200, "OK", "slow, but moving all along");
+        if (request.rfind("GET /silent", 0) == 0)
+            reply.silent = true;
+        else
+            reply.paceMs = 100; // about 3 s in all, never a silent second
+        return reply;
+    });
+    Exchange x;
+    std::string headers = "x", body = "y";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/silent", "GET", "", "", "", headers, body),
+              ravelin::kRavelinNetworkError - kTransportStatusBase);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(headers + body, "");
+    ASSERT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/slow", "GET", "", "", "", headers, body), 0);
+    EXPECT_EQ(body, "slow, but moving all along");
 }
 
 int32_t g_certificateError = 0;

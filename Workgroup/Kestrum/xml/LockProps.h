@@ -82,6 +82,8 @@ public:
     using Prop::Prop;
 
     bool HasValue() const override { return !m_records.empty(); }
+    // What Write writes, and all it writes.
+    const std::vector<Record>& Records() const { return m_records; }
     std::unique_ptr<Prop> Clone() const override
     {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

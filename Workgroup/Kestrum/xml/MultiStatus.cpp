@@ -4,8 +4,10 @@
 #include "Workgroup/Kestrum/xml/MultiStatus.h"
 
 #include "Workgroup/Kestrum/http/DavRecords.h"
+#include "Workgroup/Kestrum/xml/PropExporter.h"
 #include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 
+#include <optional>
 #include <utility>
 
 namespace kestrum {
@@ -121,7 +123,22 @@ std::unique_ptr<Response> PropStatResponse::Clone() const
     return std::make_unique<PropStatResponse>(*this);
 }
 
+bool PropStatResponse::EndProperty(const NamespaceName& name, const std::string& text,
+                                   std::unique_ptr<Prop>& property)
+{
+    if (m_propStat.empty() || !property)
+        return false;
+    m_propStat.back().AddProp(std::move(property));
+    return true;
+}
+
 void PropStatResponse::AddTo(DavResponse& response) const
+{
+    PropExporter exporter;
+    AddTo(response, exporter);
+}
+
+void PropStatResponse::AddTo(DavResponse& response, PropExporter& exporter) const
 {
     if (!response.responses)
         return;
@@ -130,16 +147,22 @@ void PropStatResponse::AddTo(DavResponse& response) const
     std::vector<const Prop*> props;
     for (const PropStat& propStat : m_propStat) {
         propStat.GetProps(props);
+        // The status line is read once for all the properties it covers.
+        std::optional<HttpStatus> status;
+        if (response.statuses && response.entryStatuses && !props.empty()) {
+            status.emplace(propStat.GetStatus(), std::string(), propStat.GetDescription());
+            status->hrefs.push_back(m_href);
+        }
         for (const Prop* prop : props) {
             PropertyRecord record;
-            prop->Export(record);
-            std::string fullName = record.m_name;
-            if (response.statuses) {
-                HttpStatus status(propStat.GetStatus(), fullName, propStat.GetDescription());
-                status.hrefs.push_back(m_href);
-                response.statuses->push_back(std::move(status));
+            exporter.Export(*prop, record);
+            if (status) {
+                response.statuses->push_back(*status);
+                response.statuses->back().propertyName = record.m_name;
             }
-            entry.properties.emplace(std::move(fullName), std::move(record));
+            // The first record of a name is kept (the key is copied before
+            // the record moves).
+            entry.properties.try_emplace(record.m_name, std::move(record));
         }
     }
 }
@@ -187,7 +210,7 @@ std::unique_ptr<Response> HrefResponse::Clone() const
 
 void HrefResponse::AddTo(DavResponse& response) const
 {
-    if (!response.statuses)
+    if (!response.statuses || !response.entryStatuses)
         return;
     HttpStatus status(m_status, std::string(), m_description);
     status.hrefs.push_back(m_href);
@@ -250,6 +273,7 @@ void MultiStatusResponse::Clear()
 {
     DeleteResponses();
     m_description.clear();
+    m_handedOver = 0;
     ResetParseState();
 }
 
@@ -264,15 +288,16 @@ void MultiStatusResponse::DropCandidates()
 {
     m_primaryProp.reset();
     m_secondaryProp.reset();
-    m_secondaryStart.reset();
+    m_secondaryOwed = false;
 }
 
 Prop* MultiStatusResponse::SecondaryProp()
 {
-    if (m_secondaryStart) {
-        std::unique_ptr<StartEvent> start = std::move(m_secondaryStart);
-        m_secondaryProp = std::make_unique<XmlProp>(start->name);
-        if (!m_secondaryProp->StartElement(start->name, start->attributes, start->text, 4))
+    if (m_secondaryOwed) {
+        m_secondaryOwed = false;
+        const StartEvent& start = m_secondaryStart;
+        m_secondaryProp = std::make_unique<XmlProp>(start.name);
+        if (!m_secondaryProp->StartElement(start.name, start.attributes, start.text, 4))
             m_secondaryProp.reset();
     }
     return m_secondaryProp.get();
@@ -305,7 +330,11 @@ bool MultiStatusResponse::StartElement(const NamespaceName& name, const std::vec
             m_primaryProp = factory(name);
         } else {
             m_primaryProp = std::make_unique<StringProp>(name);
-            m_secondaryStart = std::make_unique<StartEvent>(StartEvent{name, attributes, text});
+            // Kept in place: its storage serves the next property too.
+            m_secondaryStart.name = name;
+            m_secondaryStart.attributes = attributes;
+            m_secondaryStart.text = text;
+            m_secondaryOwed = true;
         }
     }
     if (m_primaryProp && !m_primaryProp->StartElement(name, attributes, text, depth))
@@ -332,7 +361,7 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
             return false;
         if (depth != 4)
             return true;
-        if (m_primaryProp && m_current && m_current->EndElement(name, text, m_primaryProp.get(), 4)) {
+        if (m_primaryProp && m_current && m_current->EndProperty(name, text, m_primaryProp)) {
             DropCandidates();
             return true;
         }
@@ -352,8 +381,14 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
             // A response that cannot be added is dropped here, so that
             // nothing of it leaks into the next response.
             const bool added = m_current && !m_current->GetHref().empty();
-            if (added)
+            if (added && m_handOver) {
+                if (!m_exporter)
+                    m_exporter = std::make_unique<PropExporter>();
+                m_current->AddTo(*m_handOver, *m_exporter);
+                ++m_handedOver;
+            } else if (added) {
                 m_responses.push_back(std::move(m_current));
+            }
             ResetParseState();
             return added;
         }
@@ -363,7 +398,7 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
         }
         return false;
     }
-    return name.IsDav("multistatus") && !m_responses.empty();
+    return name.IsDav("multistatus") && (!m_responses.empty() || m_handedOver > 0);
 }
 
 void MultiStatusResponse::Dump(std::ostream& out) const
@@ -379,8 +414,9 @@ void AddResponsesTo(const MultiStatusResponse& multiStatus, DavResponse& respons
 {
     std::vector<const Response*> responses;
     multiStatus.GetResponses(responses);
+    PropExporter exporter;
     for (const Response* each : responses)
-        each->AddTo(response);
+        each->AddTo(response, exporter);
 }
 
 bool DavResponseParser::OnStartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes)

@@ -18,6 +18,7 @@
 namespace kestrum {
 
 struct DavResponse;
+class PropExporter;
 
 class Response {
 public:
@@ -34,6 +35,14 @@ public:
     // Adds what this response says to the members the record has.
     virtual void AddTo(DavResponse& response) const = 0;
     virtual void Dump(std::ostream& out) const;
+    // AddTo with the exporter of the body's other responses.
+    virtual void AddTo(DavResponse& response, PropExporter& exporter) const { AddTo(response); }
+    // The end of a property at depth 4: EndElement with it, taking it over
+    // when it is kept rather than keeping a clone.
+    virtual bool EndProperty(const NamespaceName& name, const std::string& text, std::unique_ptr<Prop>& property)
+    {
+        return EndElement(name, text, property.get(), 4);
+    }
 
 protected:
     Response(const Response&) = default;
@@ -55,6 +64,7 @@ public:
 
     virtual void Assign(const PropStat& other);
     virtual void AddProp(const Prop& prop) { m_props.push_back(prop.Clone()); }
+    void AddProp(std::unique_ptr<Prop> prop) { m_props.push_back(std::move(prop)); }
     virtual void SetStatus(const std::string& status) { m_status = status; }
     virtual void SetDescription(const std::string& description) { m_description = description; }
     virtual size_t PropCount() const { return m_props.size(); }
@@ -81,6 +91,8 @@ public:
                     int32_t depth) override;
     std::unique_ptr<Response> Clone() const override;
     void AddTo(DavResponse& response) const override;
+    void AddTo(DavResponse& response, PropExporter& exporter) const override;
+    bool EndProperty(const NamespaceName& name, const std::string& text, std::unique_ptr<Prop>& property) override;
     void Dump(std::ostream& out) const override;
     virtual void GetPropStats(std::vector<PropStat>& out) const { out = m_propStat; }
 
@@ -129,13 +141,20 @@ public:
 
     size_t ResponseCount() const { return m_responses.size(); }
 
+    // With a record to hand over to, each response goes into it (AddTo) as
+    // soon as it is complete, instead of being kept here: the body's model
+    // never stands in memory whole. Null keeps them, as by default.
+    void HandOverTo(DavResponse* record) { m_handOver = record; }
+    // The responses handed over so far.
+    size_t HandedOverCount() const { return m_handedOver; }
+
 private:
     // The XML candidate of a text property is made only once something
     // needs it (a child element, or a text candidate that refuses), then
     // given the property's start event it would have seen: most properties
     // are text, and their XML capture would be thrown away.
     Prop* SecondaryProp();
-    bool HasSecondaryProp() const { return m_secondaryProp || m_secondaryStart; }
+    bool HasSecondaryProp() const { return m_secondaryProp || m_secondaryOwed; }
     void DropCandidates();
 
     struct StartEvent {
@@ -149,8 +168,12 @@ private:
     std::unique_ptr<Response> m_current;
     std::unique_ptr<Prop> m_primaryProp;
     std::unique_ptr<Prop> m_secondaryProp;
-    std::unique_ptr<StartEvent> m_secondaryStart; // owed to the XML candidate not yet made
+    StartEvent m_secondaryStart; // owed to the XML candidate not yet made, while m_secondaryOwed
+    bool m_secondaryOwed = false;
     std::string m_pendingHref; // the first href until the response's kind is known
+    DavResponse* m_handOver = nullptr;
+    size_t m_handedOver = 0;
+    std::unique_ptr<PropExporter> m_exporter; // made with the first hand-over
 };
 
 // Calls AddTo of every response, in document order.
@@ -159,6 +182,9 @@ void AddResponsesTo(const MultiStatusResponse& multiStatus, DavResponse& respons
 class DavResponseParser : public XmlParser {
 public:
     DavResponseParser() = default;
+    // Hands each response of a multistatus body over to the record as it
+    // completes (MultiStatusResponse::HandOverTo).
+    explicit DavResponseParser(DavResponse* handOver) { m_multiStatus.HandOverTo(handOver); }
 
     virtual bool IsMultiStatus() const { return m_sawMultiStatus; }
     virtual MultiStatusResponse GetMultiStatus() const { return m_multiStatus; }

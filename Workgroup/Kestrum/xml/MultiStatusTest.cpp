@@ -1,6 +1,7 @@
 #include "Workgroup/Kestrum/xml/MultiStatus.h"
 
 #include "Workgroup/Kestrum/http/DavRecords.h"
+#include "Workgroup/Kestrum/xml/PropExporter.h"
 #include "Workgroup/Kestrum/xml/TestFixture.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,49 @@ TEST(MultiStatus, ReadsCollectionListingsOfRealServers)
         EXPECT_EQ(second.statusCode, 200);
         EXPECT_EQ(second.hrefs, std::vector<std::string>{"/docs/"});
         EXPECT_FALSE(second.propertyName.empty());
+    }
+}
+
+// Records made once per distinct property and copied after are those that
+// writing and reading back each property gives.
+TEST(MultiStatus, SharedRecordsAreThoseOfEachProperty)
+{
+    for (const char* fixture : {"apache/propfind-allprop.xml", "lighttpd/propfind-allprop.xml",
+                                "apache/propfind-locks.xml", "lighttpd/propfind-locks.xml"}) {
+        SCOPED_TRACE(fixture);
+        DavResponseParser parser;
+        ASSERT_TRUE(parser.Parse(Fixture(fixture), true));
+        PropExporter exporter;
+        std::vector<const Response*> responses;
+        parser.MultiStatus().GetResponses(responses);
+        size_t compared = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const Response* response : responses) {
+                std::vector<PropStat> propStats;
+                if (auto* withProps = dynamic_cast<const PropStatResponse*>(response))
+                    withProps->GetPropStats(propStats);
+                for (const PropStat& propStat : propStats) {
+                    std::vector<const Prop*> props;
+                    propStat.GetProps(props);
+                    for (const Prop* prop : props) {
+                        PropertyRecord shared, own;
+                        exporter.Export(*prop, shared);
+                        prop->Export(own);
+                        EXPECT_EQ(shared.m_name, own.m_name);
+                        EXPECT_EQ(shared.m_value, own.m_value);
+                        EXPECT_EQ(shared.m_xml, own.m_xml);
+                        std::ostringstream sharedValue, ownValue;
+                        if (shared.m_valueObject)
+                            shared.m_valueObject->Dump(sharedValue);
+                        if (own.m_valueObject)
+                            own.m_valueObject->Dump(ownValue);
+                        EXPECT_EQ(sharedValue.str(), ownValue.str());
+                        ++compared;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(compared, 4u);
     }
 }
 

@@ -2,36 +2,57 @@
 
 #include "Workgroup/Kestrum/xml/PropertyRecord.h"
 #include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
+#include "Workgroup/Kestrum/xml/XmlWriter.h"
 
-#include <map>
+#include <string_view>
+#include <vector>
 
 namespace kestrum {
 
 namespace {
 
-std::map<std::string, PropFactory>& Registry()
+// Keyed by the namespace, "/ /" and the local part; a few entries, found
+// without building that text: every property read is looked up here.
+struct RegistryEntry {
+    std::string key;
+    PropFactory factory;
+};
+
+std::vector<RegistryEntry>& Registry()
 {
-    static std::map<std::string, PropFactory> registry;
+    static std::vector<RegistryEntry> registry;
     return registry;
 }
 
-std::string RegistryKey(const NamespaceName& name)
+bool KeyNames(const std::string& key, const NamespaceName& name)
 {
-    return name.NamespaceRef() + "/ /" + name.LocalPartRef();
+    constexpr std::string_view kSeparator = "/ /";
+    const std::string& ns = name.NamespaceRef();
+    const std::string& local = name.LocalPartRef();
+    return key.size() == ns.size() + kSeparator.size() + local.size() && key.compare(0, ns.size(), ns) == 0 &&
+           key.compare(ns.size(), kSeparator.size(), kSeparator) == 0 &&
+           key.compare(ns.size() + kSeparator.size(), local.size(), local) == 0;
 }
 
 } // namespace
 
 void RegisterPropFactory(const NamespaceName& name, PropFactory factory)
 {
-    Registry()[RegistryKey(name)] = factory;
+    for (RegistryEntry& entry : Registry()) {
+        if (KeyNames(entry.key, name)) {
+            entry.factory = factory;
+            return;
+        }
+    }
+    Registry().push_back({name.NamespaceRef() + "/ /" + name.LocalPartRef(), factory});
 }
 
 PropFactory FindPropFactory(const NamespaceName& name)
 {
-    const auto& registry = Registry();
-    auto it = registry.find(RegistryKey(name));
-    return it == registry.end() ? nullptr : it->second;
+    for (const RegistryEntry& entry : Registry())
+        if (KeyNames(entry.key, name))
+            return entry.factory;
+    return nullptr;
 }
 
 void Prop::Export(PropertyRecord& record) const
@@ -72,6 +93,67 @@ bool StringProp::EndElement(const NamespaceName&, const std::string& text, int32
 std::unique_ptr<Prop> StringProp::Clone() const
 {
     return std::make_unique<StringProp>(*this);
+}
+
+namespace {
+
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// EscapeXml onto the end of out; text without a character to escape is
+// appended as it is.
+void AppendEscaped(std::string& out, const std::string& text, bool inAttribute)
+{
+    if (text.find_first_of(inAttribute ? "&<>\"" : "&<>") == std::string::npos)
+        out += text;
+    else
+        out += EscapeXml(text, inAttribute);
+}
+
+// Whether a text written as element content reads back as itself: XML
+// turns CR into LF, and the reader trims.
+bool ReadsBackUnchanged(const std::string& text)
+{
+    if (text.find('\r') != std::string::npos)
+        return false;
+    return text.empty() || (!IsXmlBlank(text.front()) && !IsXmlBlank(text.back()));
+}
+
+} // namespace
+
+void StringProp::Export(PropertyRecord& record) const
+{
+    // Attribute values read back with white space turned into blanks; a
+    // name with a parser of its own reads back as that kind of property.
+    const std::string& ns = m_nsName.NamespaceRef();
+    if (ns.empty() || ns.find_first_of("\t\n\r") != std::string::npos || !ReadsBackUnchanged(m_stringValue) ||
+        FindPropFactory(m_nsName)) {
+        Prop::Export(record);
+        return;
+    }
+    // What the property-record parser's capture writes: on a new line, the
+    // writer's first prefix "A" declared on the element itself.
+    const std::string& local = m_nsName.LocalPartRef();
+    std::string xml;
+    xml.reserve(2 * local.size() + ns.size() + m_stringValue.size() + 24);
+    xml += "\r\n<A:";
+    xml += local;
+    xml += " xmlns:A=\"";
+    AppendEscaped(xml, ns, true);
+    xml += '"';
+    if (m_stringValue.empty()) {
+        xml += "/>";
+    } else {
+        xml += '>';
+        AppendEscaped(xml, m_stringValue, false);
+        xml += "</A:";
+        xml += local;
+        xml += '>';
+    }
+    std::string fullName;
+    fullName.reserve(ns.size() + local.size());
+    fullName += ns;
+    fullName += local;
+    record.Set(std::move(fullName), m_stringValue, std::move(xml), nullptr);
 }
 
 void StringProp::Write(NamespaceXmlWriter& writer) const

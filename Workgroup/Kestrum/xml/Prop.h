@@ -62,6 +62,10 @@ public:
     bool EndElement(const NamespaceName& name, const std::string& text, int32_t depth) override;
     bool HasValue() const override { return !m_stringValue.empty(); }
     std::unique_ptr<Prop> Clone() const override;
+    // The record that writing and reading back would give, made directly
+    // whenever reading back cannot change the text (no CR, nothing to trim,
+    // a namespace without white space); otherwise written and read back.
+    void Export(PropertyRecord& record) const override;
     void Write(NamespaceXmlWriter& writer) const override;
     void Dump(std::ostream& out) const override;
 

@@ -1,6 +1,7 @@
 #include "Workgroup/Kestrum/xml/Prop.h"
 
 #include "Workgroup/Kestrum/xml/LockProps.h"
+#include "Workgroup/Kestrum/xml/PropExporter.h"
 #include "Workgroup/Kestrum/xml/PropertyRecord.h"
 #include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 #include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
@@ -97,6 +98,48 @@ TEST(Prop, StringAndXmlCandidates)
     empty.Export(exported);
     EXPECT_EQ(exported.m_name, "DAV:resourcetype");
     EXPECT_EQ(exported.GetXml(), "\r\n<A:resourcetype xmlns:A=\"DAV:\"/>");
+}
+
+// A text property's record is made without writing and reading it back,
+// and must be what writing and reading back gives, whatever the text.
+TEST(Prop, TextRecordsAreWhatReadingBackGives)
+{
+    struct Case {
+        const char* ns;
+        const char* local;
+        const char* text;
+    } cases[] = {
+        {"DAV:", "getcontentlength", "1234"},
+        {"DAV:", "getetag", "\"e-1\" & <W/'x'> ]]>"},
+        {"DAV:", "displayname", "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"},
+        {"DAV:", "getcontenttype", ""},
+        {"DAV:", "comment", "two\nlines\twith a tab"},
+        {"DAV:", "comment", "carriage\rreturn"},
+        {"DAV:", "comment", " blank at both ends "},
+        {"urn:x:\"quoted\" & <angled>", "p", "v"},
+        {"urn:x\ny", "p", "v"},
+        {"", "bare", "no namespace"},
+        {"DAV:", "lockdiscovery", ""},
+    };
+    PropertyRecordParser registers; // the lock kinds have parsers of their own
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ns) + c.local + " = " + c.text);
+        const NamespaceName name(c.ns, c.local);
+        StringProp prop(name);
+        ASSERT_TRUE(prop.StartElement(name, {}, "", 4));
+        ASSERT_TRUE(prop.EndElement(name, c.text, 4));
+        PropertyRecord direct, readBack;
+        prop.Export(direct);
+        prop.Prop::Export(readBack);
+        EXPECT_EQ(direct.m_name, readBack.m_name);
+        EXPECT_EQ(direct.m_value, readBack.m_value);
+        EXPECT_EQ(direct.m_xml, readBack.m_xml);
+        EXPECT_EQ(direct.m_valueObject != nullptr, readBack.m_valueObject != nullptr);
+        PropExporter exporter;
+        PropertyRecord viaExporter;
+        exporter.Export(prop, viaExporter);
+        EXPECT_EQ(viaExporter.m_xml, readBack.m_xml);
+    }
 }
 
 std::unique_ptr<Prop> FirstFactory(const NamespaceName& name)

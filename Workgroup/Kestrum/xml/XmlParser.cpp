@@ -84,12 +84,30 @@ void XmlParser::Abort(const char* why)
 
 void XmlParser::Reset()
 {
-    m_accepted.clear();
+    m_open.clear();
     m_skipping = false;
     m_skipInner = 0;
     m_depth = 0;
     m_text.clear();
     m_scopes.Clear();
+}
+
+bool XmlParser::ParseBuffered(size_t length, bool isFinal)
+{
+    if (XML_ParseBuffer(m_expatParser, static_cast<int>(length), isFinal) != XML_STATUS_OK) {
+        NoteExpatError();
+        return false;
+    }
+    return true;
+}
+
+void XmlParser::NoteExpatError()
+{
+    if (m_error.empty()) {
+        m_error = XML_ErrorString(XML_GetErrorCode(m_expatParser));
+        m_error += " at line " + std::to_string(XML_GetCurrentLineNumber(m_expatParser));
+    }
+    m_failed = true;
 }
 
 bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
@@ -100,11 +118,7 @@ bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
         const size_t chunk = std::min(length, kMaxXmlChunk);
         const bool last = chunk == length;
         if (XML_Parse(m_expatParser, bytes, static_cast<int>(chunk), last && isFinal) != XML_STATUS_OK) {
-            if (m_error.empty()) {
-                m_error = XML_ErrorString(XML_GetErrorCode(m_expatParser));
-                m_error += " at line " + std::to_string(XML_GetCurrentLineNumber(m_expatParser));
-            }
-            m_failed = true;
+            NoteExpatError();
             return false;
         }
         bytes += chunk;
@@ -113,18 +127,22 @@ bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
     return true;
 }
 
-bool XmlParser::ParseFile(const std::string& path)
+bool XmlParser::ParseFile(const std::string& path) { return ParseFile(path, 2048); }
+
+bool XmlParser::ParseFile(const std::string& path, size_t chunk)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in || chunk == 0)
         return false;
-    constexpr size_t kChunk = 2048;
-    char buffer[kChunk];
+    // The pieces go straight to expat's own buffer: nothing is read twice.
     for (;;) {
-        in.read(buffer, kChunk);
+        void* buffer = XML_GetBuffer(m_expatParser, static_cast<int>(std::min(chunk, kMaxXmlChunk)));
+        if (!buffer || m_failed)
+            return false;
+        in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(std::min(chunk, kMaxXmlChunk)));
         const size_t got = static_cast<size_t>(in.gcount());
-        const bool last = got < kChunk;
-        if (!Parse(buffer, got, last))
+        const bool last = got < std::min(chunk, kMaxXmlChunk);
+        if (!ParseBuffered(got, last))
             return false;
         if (last)
             return true;
@@ -155,9 +173,11 @@ bool XmlParser::HandleStartElement(const char* rawName, const char** rawAttribut
     // Stable, so equal names keep their document order.
     std::stable_sort(attributes.begin(), attributes.end(),
                      [](const XmlAttribute& a, const XmlAttribute& b) { return a.NameRef() < b.NameRef(); });
-    const NamespaceName name = m_scopes.Resolve(rawName, false);
+    NamespaceName name = m_scopes.Resolve(rawName, false);
     const bool accepted = OnStartElement(name, attributes);
-    m_accepted.push_back(accepted);
+    // The end tag names the element again under the same declarations: its
+    // name is kept rather than resolved twice.
+    m_open.push_back({std::move(name), accepted});
     if (!accepted) {
         // What a refused element holds is skipped whole (RFC 4918 §17:
         // unknown elements are ignored with their content).
@@ -181,13 +201,18 @@ bool XmlParser::HandleEndElement(const char* rawName)
     }
     // The end of an element whose start was refused keeps the depth of that
     // start, so a refused element never shifts the depth of what follows.
-    const bool startAccepted = m_accepted.empty() || m_accepted.back();
-    if (!m_accepted.empty())
-        m_accepted.pop_back();
+    bool startAccepted = true;
+    NamespaceName name;
+    if (m_open.empty()) { // opened before a Reset
+        name = m_scopes.Resolve(rawName, false);
+    } else {
+        startAccepted = m_open.back().accepted;
+        name = std::move(m_open.back().name);
+        m_open.pop_back();
+    }
     if (startAccepted)
         --m_depth;
     TrimText();
-    const NamespaceName name = m_scopes.Resolve(rawName, false);
     const bool accepted = OnEndElement(name);
     // Declarations end with their element (Namespaces in XML 1.0 §6.1),
     // whatever the hook said.
@@ -206,8 +231,15 @@ void XmlParser::HandleCharacterData(const char* bytes, int length)
 
 void XmlParser::TrimText()
 {
-    if (!m_text.empty())
-        m_text = TrimWhitespace(m_text);
+    // In place: the text of every element passes here.
+    size_t end = m_text.size();
+    while (end > 0 && IsXmlSpace(m_text[end - 1]))
+        --end;
+    size_t begin = 0;
+    while (begin < end && IsXmlSpace(m_text[begin]))
+        ++begin;
+    m_text.erase(end);
+    m_text.erase(0, begin);
 }
 
 } // namespace kestrum

@@ -33,9 +33,10 @@ public:
 
     // Clears this layer's state only; a failed parser stays failed.
     virtual void Reset();
-    // Reads the file in chunks of 2048 bytes; false when it cannot be opened
-    // or does not parse.
+    // Reads the file in chunks of 2048 bytes, or of `chunk` bytes; false
+    // when it cannot be opened or does not parse.
     virtual bool ParseFile(const std::string& path);
+    bool ParseFile(const std::string& path, size_t chunk);
     // Feeds one chunk; false once expat rejects the input.
     virtual bool Parse(const char* bytes, size_t length, bool isFinal);
     bool Parse(std::string_view bytes, bool isFinal) { return Parse(bytes.data(), bytes.size(), isFinal); }
@@ -57,12 +58,19 @@ protected:
 private:
     struct Callbacks;
     void Abort(const char* why);
+    // Parses the first length bytes of expat's buffer.
+    bool ParseBuffered(size_t length, bool isFinal);
+    void NoteExpatError();
 
     XML_ParserStruct* m_expatParser;
     int32_t m_depth = 0;
     NamespaceScopes m_scopes;
     std::string m_text;
-    std::vector<bool> m_accepted; // per open element: did the start hook accept it
+    struct OpenElement {
+        NamespaceName name;
+        bool accepted; // did the start hook accept it
+    };
+    std::vector<OpenElement> m_open;
     bool m_skipping = false;      // inside an element whose start was refused
     int m_skipInner = 0;          // elements open inside it
     int m_nesting = 0;            // raw element nesting, accepted or not

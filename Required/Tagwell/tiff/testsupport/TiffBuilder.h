@@ -186,4 +186,30 @@ private:
     uint32_t m_first = 0;
 };
 
+// The tags of a striped image, its strips already added as blobs: 256 to
+// 279 in tag order (PlanarConfiguration when planar), so that tags above 279
+// can follow.
+struct StripImage {
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 8, samples = 1, compression = 1, photometric = 1;
+    uint32_t rowsPerStrip = 0; // 0: the height
+    std::vector<uint32_t> offsets, counts;
+    bool planar = false;
+};
+
+inline void AddStripImage(TiffBuilder& b, uint32_t ifd, const StripImage& s)
+{
+    b.Add(ifd, 256, 4, {s.width});
+    b.Add(ifd, 257, 4, {s.height});
+    b.Add(ifd, 258, 3, std::vector<uint32_t>(s.samples, s.bits));
+    b.Add(ifd, 259, 3, {s.compression});
+    b.Add(ifd, 262, 3, {s.photometric});
+    b.Add(ifd, 273, 4, s.offsets);
+    b.Add(ifd, 277, 3, {s.samples});
+    b.Add(ifd, 278, 4, {s.rowsPerStrip ? s.rowsPerStrip : s.height});
+    b.Add(ifd, 279, 4, s.counts);
+    if (s.planar)
+        b.Add(ifd, 284, 3, {2});
+}
+
 } // namespace tagwell::tiff::testing

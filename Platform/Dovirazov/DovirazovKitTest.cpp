@@ -1,0 +1,162 @@
+// The kit's own parts: the user-list file (every damaged form refused, a
+// damaged file moved aside rather than overwritten, writes by rename), the
+// open modes, break marks and their parts, and the 8-bit text.
+#include "Platform/Dovirazov/HyphenationPatterns.h"
+#include "Platform/Dovirazov/KitText.h"
+#include "Platform/Dovirazov/UserDictionary.h"
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(UserList, EveryCutOfAValidFileIsRefusedAndTheWholeReadsBack)
+{
+    dvz::UserListImage image{dvz::kKindUser, dvz::kCodeWestern, {"Veltrane", "hy\x05phen\x04" "ation", "colour\x08" "color"}};
+    const std::string bytes = dvz::SerializeUserList(image);
+    dvz::UserListImage read;
+    ASSERT_TRUE(dvz::ParseUserList(bytes, read));
+    EXPECT_EQ(read.entries, image.entries);
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(dvz::ParseUserList(std::string_view(bytes).substr(0, cut), read));
+    }
+    EXPECT_FALSE(dvz::ParseUserList(bytes + "x", read));
+}
+
+TEST(UserList, DamagedHeadersAndEntriesAreRefused)
+{
+    const std::string good = dvz::SerializeUserList({dvz::kKindUser, dvz::kCodeWestern, {"alpha"}});
+    struct Case {
+        const char* what;
+        size_t at;
+        char value;
+    } cases[] = {
+        {"signature", 0, 'X'},  {"version", 6, 2},       {"kind", 7, 9},          {"code byte", 8, 0},
+        {"reserved", 9, 1},     {"count", 10, 2},        {"zero length", 14, 0},  {"length past end", 14, 40},
+        {"NUL in a word", 17, 0}, {"two separators", 16, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        bytes[c.at] = c.value;
+        if (std::string_view(c.what) == "two separators")
+            bytes[18] = 8;
+        dvz::UserListImage read;
+        EXPECT_FALSE(dvz::ParseUserList(bytes, read));
+    }
+}
+
+TEST(UserList, OpenModes)
+{
+    win32::TempFolder folder;
+    const std::string path = win32::ToWindowsPath(folder / "ENG.UDC");
+    bool problem = false;
+    EXPECT_EQ(dvz::UserDictionary::Open(path, dvz::kOpenExisting, dvz::kKindUser, 1, &problem), nullptr);
+    EXPECT_TRUE(problem);
+    EXPECT_EQ(dvz::UserDictionary::Open(path, dvz::kOpenReadOnly, dvz::kKindUser, 1, &problem), nullptr);
+    EXPECT_FALSE(fs::exists(folder / "ENG.UDC"));
+
+    auto created = dvz::UserDictionary::Open(path, dvz::kOpenCreate, dvz::kKindUser, 1, &problem);
+    ASSERT_NE(created, nullptr);
+    EXPECT_FALSE(problem);
+    EXPECT_TRUE(created->Add("Zorble"));
+    EXPECT_TRUE(created->Add("Zor\x05" "ble")); // the same word: its marks replace the old ones
+    EXPECT_EQ(created->Count(), 1u);
+    ASSERT_NE(created->FindWord("Zorble"), nullptr);
+    EXPECT_EQ(*created->FindWord("Zorble"), "Zor\x05" "ble");
+    EXPECT_FALSE(created->Delete("Zorble")); // only the stored form, marks included
+    created.reset();
+
+    auto readOnly = dvz::UserDictionary::Open(path, dvz::kOpenReadOnly, dvz::kKindUser, 1, &problem);
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_TRUE(readOnly->Flags() & dvz::kFlagReadOnly);
+    EXPECT_FALSE(readOnly->Add("more"));
+    auto other = dvz::UserDictionary::Open(path, dvz::kOpenExisting, dvz::kKindExclusion, 1, &problem);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->Flags() & dvz::kFlagOtherKind);
+    // No temporary file is left beside the list.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(UserList, ADamagedFileIsMovedAsideNotOverwritten)
+{
+    win32::TempFolder folder;
+    const std::string native = folder / "ENG.UDC";
+    const std::string damaged = "DVZUSR\x01\x01\x01\x00\xff\xff\xff\x7f trailing";
+    Write(native, damaged);
+    bool problem = false;
+    EXPECT_EQ(dvz::UserDictionary::Open(win32::ToWindowsPath(native), dvz::kOpenExisting, dvz::kKindUser, 1, &problem), nullptr);
+    EXPECT_TRUE(problem);
+    EXPECT_EQ(Read(native), damaged);
+    auto fresh = dvz::UserDictionary::Open(win32::ToWindowsPath(native), dvz::kOpenCreate, dvz::kKindUser, 1, &problem);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(problem);
+    EXPECT_EQ(fresh->Count(), 0u);
+    EXPECT_EQ(Read(native + ".damaged"), damaged);
+}
+
+TEST(BreakMarks, QualitiesAndParts)
+{
+    struct Case {
+        uint8_t mark;
+        int32_t quality;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {0x04, 50, "zuc", "ker"}, {0x05, 75, "zuc", "ker"}, {0x06, 25, "zuc", "ker"}, {0x01, 0, "zuc", "ker"},
+        {0x74, 90, "zu", "ker"},  {0x14, 50, "zuk", "ker"}, {0x54, 50, "zur", "ker"}, {0xc4, 50, "zut", "ker"},
+        {0x24, 50, "zuck", "ker"}, {0x64, 50, "zu", "ker"}, {0xe4, 50, "zuc", "er"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mark));
+        EXPECT_EQ(dvz::QualityOfMark(c.mark), c.quality);
+        std::string first, second;
+        dvz::BreakParts("zucker", 2, c.mark, &first, &second);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+    }
+    // A diaeresis goes at the start of the second part (CP850's u with diaeresis).
+    std::string first, second;
+    dvz::BreakParts("ab\x81" "c", 1, 0x94, &first, &second);
+    EXPECT_EQ(second, "uc");
+    // At the last character: the part stops at the text's end, the rest is empty.
+    dvz::BreakParts("ab", 1, 0x24, &first, &second);
+    EXPECT_EQ(first, "ab");
+    EXPECT_EQ(second, "");
+    dvz::BreakParts("ab", 1, 0xe4, &first, &second);
+    EXPECT_EQ(second, "");
+}
+
+TEST(KitText, ConvertsThroughTheLanguagesCodePage)
+{
+    int32_t bad = -1;
+    const std::string kit = dvz::ToKit(u"Müller\u2013\u0005", dvz::kCodeWestern, &bad);
+    EXPECT_EQ(kit, std::string("M\x81ller?\x05"));
+    EXPECT_EQ(bad, 1); // the en dash has no CP850 code
+    EXPECT_EQ(dvz::FromKit("M\x81ller", dvz::kCodeWestern), u"Müller");
+    EXPECT_EQ(dvz::KitUpper("m\x81ller", dvz::kCodeWestern), "M\x9aLLER");
+    std::string iso;
+    ASSERT_TRUE(dvz::KitToDictionary("M\x81ller", dvz::kCodeWestern, 28591, iso));
+    EXPECT_EQ(iso, "M\xfcller");
+}
+
+} // namespace

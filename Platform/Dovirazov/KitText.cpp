@@ -1,0 +1,169 @@
+#include "Platform/Dovirazov/KitText.h"
+
+#include "Platform/Win32/CodePages.h"
+
+#include <unicode/uchar.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace dvz {
+
+namespace {
+
+// One code page both ways, built once and never changed.
+struct CodeTable {
+    std::array<char16_t, 256> toWide{};
+    std::vector<uint8_t> toByte = std::vector<uint8_t>(65536, 0); // byte + 1, 0 for none
+};
+
+bool IsReserved(uint8_t b) { return b == 4 || b == 5 || b == 6 || b == 8; }
+
+std::unique_ptr<CodeTable> BuildTable(uint32_t codePage)
+{
+    auto table = std::make_unique<CodeTable>();
+    for (int b = 255; b >= 0; --b) { // lower bytes win when two give one character
+        const char byte = char(b);
+        char16_t wide = 0;
+        if (win32::MultiByteToWideChar(codePage, 0, &byte, 1, &wide, 1) != 1)
+            wide = u'\uFFFD';
+        table->toWide[size_t(b)] = wide;
+        if (!IsReserved(uint8_t(b)) && wide != u'\uFFFD')
+            table->toByte[wide] = uint8_t(b + 1);
+    }
+    return table;
+}
+
+const CodeTable* TableOf(uint8_t code)
+{
+    static const std::unique_ptr<CodeTable> western = BuildTable(850);
+    static const std::unique_ptr<CodeTable> central = BuildTable(852);
+    static const std::unique_ptr<CodeTable> cyrillic = BuildTable(866);
+    switch (code) {
+    case kCodeWestern: return western.get();
+    case kCodeCentral: return central.get();
+    case kCodeCyrillic: return cyrillic.get();
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+uint8_t CodeByteOfLanguage(int32_t languageCode)
+{
+    switch (languageCode) {
+    case 22: // Czech
+    case 23: // Polish
+        return kCodeCentral;
+    case 18: // Russian
+    case 19: // Ukrainian
+        return kCodeCyrillic;
+    default: return kCodeWestern;
+    }
+}
+
+uint32_t CodePageOfCodeByte(uint8_t code)
+{
+    switch (code) {
+    case kCodeWestern: return 850;
+    case kCodeCentral: return 852;
+    case kCodeCyrillic: return 866;
+    default: return 0;
+    }
+}
+
+std::string ToKit(std::u16string_view text, uint8_t code, int32_t* unconvertible)
+{
+    const CodeTable* table = TableOf(code);
+    std::string out(text.size(), '?');
+    int32_t bad = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < 0x100 && IsReserved(uint8_t(text[i]))) { // marks and separators as they are
+            out[i] = char(text[i]);
+            continue;
+        }
+        const uint8_t b = table ? table->toByte[text[i]] : 0;
+        if (b)
+            out[i] = char(b - 1);
+        else
+            ++bad;
+    }
+    if (unconvertible)
+        *unconvertible = bad;
+    return out;
+}
+
+std::u16string FromKit(std::string_view kit, uint8_t code)
+{
+    const CodeTable* table = TableOf(code);
+    std::u16string out(kit.size(), u'?');
+    for (size_t i = 0; i < kit.size(); ++i) {
+        const uint8_t b = uint8_t(kit[i]);
+        out[i] = IsReserved(b) ? char16_t(b) : table ? table->toWide[b] : char16_t(b);
+    }
+    return out;
+}
+
+uint32_t CodePageOfEncodingName(std::string_view name)
+{
+    if (name == "UTF-8" || name == "utf-8" || name == "UTF8")
+        return win32::CP_UTF8;
+    if (name == "ISO8859-1" || name == "ISO-8859-1")
+        return 28591;
+    if (name == "ISO8859-15" || name == "ISO-8859-15")
+        return 28605;
+    if (name == "ISO8859-2" || name == "ISO-8859-2")
+        return 28592;
+    return 0;
+}
+
+bool KitToDictionary(std::string_view kit, uint8_t code, uint32_t dictionaryCodePage, std::string& out)
+{
+    return dictionaryCodePage && win32::ToCodePage(dictionaryCodePage, FromKit(kit, code), out);
+}
+
+bool DictionaryToKit(std::string_view text, uint32_t dictionaryCodePage, uint8_t code, std::string& out)
+{
+    std::u16string wide;
+    if (!dictionaryCodePage || !win32::FromCodePage(dictionaryCodePage, text, wide))
+        return false;
+    int32_t bad = 0;
+    out = ToKit(wide, code, &bad);
+    return bad == 0;
+}
+
+namespace {
+
+std::string MapCase(std::string_view kit, uint8_t code, bool upper)
+{
+    const CodeTable* table = TableOf(code);
+    std::string out(kit);
+    if (!table)
+        return out;
+    for (char& c : out) {
+        const uint8_t b = uint8_t(c);
+        if (IsReserved(b))
+            continue;
+        const char16_t w = table->toWide[b];
+        const UChar32 mapped = upper ? u_toupper(w) : u_tolower(w);
+        if (mapped > 0 && mapped < 0x10000)
+            if (const uint8_t to = table->toByte[size_t(mapped)])
+                c = char(to - 1);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string KitLower(std::string_view kit, uint8_t code) { return MapCase(kit, code, false); }
+std::string KitUpper(std::string_view kit, uint8_t code) { return MapCase(kit, code, true); }
+
+bool IsKitLetter(char c, uint8_t code)
+{
+    const CodeTable* table = TableOf(code);
+    const uint8_t b = uint8_t(c);
+    return table && !IsReserved(b) && u_isalpha(table->toWide[b]);
+}
+
+} // namespace dvz

@@ -1,0 +1,50 @@
+// The kit's 8-bit text: one byte per character in the code page of the
+// language's code byte (1 Western, CP850; 2 Central European, CP852; 3
+// Cyrillic, CP866), and the conversions to the host's UTF-16 and to a
+// dictionary file's own encoding. Bytes 4, 5, 6 (break marks) and 8 (the
+// pair separator) never stand for characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dvz {
+
+constexpr uint8_t kCodeWestern = 1;
+constexpr uint8_t kCodeCentral = 2;
+constexpr uint8_t kCodeCyrillic = 3;
+
+constexpr char kMarkNormal = 4;
+constexpr char kMarkGood = 5;
+constexpr char kMarkWeak = 6;
+constexpr char kPairSeparator = 8;
+
+// The code byte of a language code (1 English ... 23 Polish); Western for
+// codes it does not know.
+uint8_t CodeByteOfLanguage(int32_t languageCode);
+// The Windows code page behind a code byte; 0 for an unknown byte.
+uint32_t CodePageOfCodeByte(uint8_t code);
+
+// Each UTF-16 unit becomes one byte; U+0004-U+0006 and U+0008 become the
+// mark and separator bytes; a unit the code page lacks becomes "?" and is
+// counted.
+std::string ToKit(std::u16string_view text, uint8_t code, int32_t* unconvertible);
+// Each byte becomes one UTF-16 unit; mark and separator bytes stay as they
+// are (U+0004...).
+std::u16string FromKit(std::string_view kit, uint8_t code);
+
+// A dictionary file's encoding by the name it declares ("UTF-8",
+// "ISO8859-1"...); 0 when it is not one the kit reads.
+uint32_t CodePageOfEncodingName(std::string_view name);
+// Kit text to and from a dictionary's encoding. False when a character
+// cannot be carried over.
+bool KitToDictionary(std::string_view kit, uint8_t code, uint32_t dictionaryCodePage, std::string& out);
+bool DictionaryToKit(std::string_view text, uint32_t dictionaryCodePage, uint8_t code, std::string& out);
+
+// Lower and upper case of kit text, character by character.
+std::string KitLower(std::string_view kit, uint8_t code);
+std::string KitUpper(std::string_view kit, uint8_t code);
+bool IsKitLetter(char c, uint8_t code);
+
+} // namespace dvz

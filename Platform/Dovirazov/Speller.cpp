@@ -1,0 +1,146 @@
+#include "Platform/Dovirazov/Speller.h"
+
+#include "Platform/Dovirazov/KitLimits.h"
+#include "Platform/Dovirazov/KitText.h"
+
+#include <hunspell/hunspell.hxx>
+
+namespace dvz {
+
+bool DictionaryList::AddLexicon(int32_t id, int32_t flags, const LexiconFile* file, bool isCompound)
+{
+    if (!file || m_entries.size() >= m_capacity)
+        return false;
+    m_entries.push_back({id, flags, file, isCompound, nullptr});
+    return true;
+}
+
+bool DictionaryList::AddWords(int32_t id, int32_t flags, const UserDictionary* words)
+{
+    if (!words || m_entries.size() >= m_capacity)
+        return false;
+    m_entries.push_back({id, flags, nullptr, false, words});
+    return true;
+}
+
+Speller::~Speller() = default;
+
+std::unique_ptr<Speller> Speller::Create(const DictionaryList& list, int32_t option, int32_t languageCode)
+{
+    auto speller = std::unique_ptr<Speller>(new Speller());
+    speller->m_options = option;
+    speller->m_code = CodeByteOfLanguage(languageCode);
+    const LexiconFile* affix = nullptr;
+    std::vector<const LexiconFile*> lexicons;
+    for (const ListEntry& e : list.Entries()) {
+        if (e.words)
+            ((e.flags & kFlagExcludes) ? speller->m_exclusions : speller->m_userLists).push_back(e.words);
+        else if (e.isCompound)
+            affix = e.lexicon;
+        else if (!e.lexicon->IsEmpty())
+            lexicons.push_back(e.lexicon);
+    }
+    if (affix && !affix->IsEmpty() && !lexicons.empty()) {
+        speller->m_hunspell = std::make_unique<Hunspell>(affix->NativePath().c_str(), lexicons.front()->NativePath().c_str());
+        for (size_t i = 1; i < lexicons.size(); ++i)
+            speller->m_hunspell->add_dic(lexicons[i]->NativePath().c_str());
+        speller->m_dictionaryCodePage = CodePageOfEncodingName(speller->m_hunspell->get_dict_encoding());
+    }
+    return speller;
+}
+
+bool Speller::IsExcluded(std::string_view kit) const
+{
+    for (const UserDictionary* d : m_exclusions)
+        if (d->FindWord(kit))
+            return true;
+    return false;
+}
+
+bool Speller::Find(std::string_view kit)
+{
+    if (IsExcluded(kit))
+        return false;
+    for (const UserDictionary* d : m_userLists)
+        if (d->FindWord(kit))
+            return true;
+    std::string word;
+    return m_hunspell && kit.size() <= kMaxWordLength && KitToDictionary(kit, m_code, m_dictionaryCodePage, word) &&
+           m_hunspell->spell(word);
+}
+
+namespace {
+
+int16_t CaseOf(std::string_view kit, uint8_t code)
+{
+    const std::string lower = KitLower(kit, code), upper = KitUpper(kit, code);
+    if (kit == lower)
+        return kCaseLower;
+    if (kit == upper && kit.size() > 1)
+        return kCaseAll;
+    if (!kit.empty() && kit[0] == upper[0] && kit.substr(1) == std::string_view(lower).substr(1))
+        return kCaseInitial;
+    return kCaseOther;
+}
+
+} // namespace
+
+bool Speller::Lookup(std::string_view kit, int16_t* capitalisation)
+{
+    if (capitalisation)
+        *capitalisation = kCaseAsWritten;
+    if (Find(kit))
+        return true;
+    // An excluded word stays wrong in every capitalisation.
+    if (!(m_options & kLookupIgnoreCase) || IsExcluded(kit))
+        return false;
+    const std::string corrected = CorrectCase(kit);
+    if (corrected.empty())
+        return false;
+    if (capitalisation)
+        *capitalisation = CaseOf(corrected, m_code);
+    return true;
+}
+
+std::string Speller::CorrectCase(std::string_view kit)
+{
+    const std::string lower = KitLower(kit, m_code);
+    std::string initial = lower;
+    if (!initial.empty())
+        initial[0] = KitUpper(std::string_view(lower).substr(0, 1), m_code)[0];
+    for (const std::string& form : {lower, initial, KitUpper(kit, m_code)})
+        if (form != kit && Find(form))
+            return form;
+    return {};
+}
+
+std::vector<std::string> Speller::Suggest(std::string_view kit)
+{
+    std::vector<std::string> out;
+    std::string word;
+    if (!m_hunspell || kit.size() > kMaxWordLength || !KitToDictionary(kit, m_code, m_dictionaryCodePage, word))
+        return out;
+    for (const std::string& s : m_hunspell->suggest(word)) {
+        std::string back;
+        if (DictionaryToKit(s, m_dictionaryCodePage, m_code, back) && !back.empty())
+            out.push_back(back);
+        if (out.size() >= kMaxSuggestions)
+            break;
+    }
+    return out;
+}
+
+std::string Speller::Stem(std::string_view kit)
+{
+    std::string word;
+    if (!m_hunspell || kit.size() > kMaxWordLength || !KitToDictionary(kit, m_code, m_dictionaryCodePage, word))
+        return {};
+    for (const std::string& s : m_hunspell->stem(word)) {
+        std::string back;
+        if (DictionaryToKit(s, m_dictionaryCodePage, m_code, back) && !back.empty())
+            return back;
+    }
+    return {};
+}
+
+} // namespace dvz

@@ -1,0 +1,275 @@
+#include "Platform/Dovirazov/UserDictionary.h"
+
+#include "Platform/Dovirazov/KitLimits.h"
+#include "Platform/Dovirazov/KitText.h"
+#include "Platform/Win32/Paths.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <unistd.h>
+
+namespace dvz {
+
+namespace {
+
+constexpr char kSignature[6] = {'D', 'V', 'Z', 'U', 'S', 'R'};
+constexpr uint8_t kVersion = 1;
+constexpr size_t kHeaderBytes = 14;
+
+uint32_t ReadU32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+bool ReadWholeFile(const std::string& nativePath, std::string& bytes, bool* missing)
+{
+    std::error_code ec;
+    *missing = !std::filesystem::exists(nativePath, ec);
+    if (*missing)
+        return false;
+    const auto size = std::filesystem::file_size(nativePath, ec);
+    if (ec || size > kMaxUserFileBytes)
+        return false;
+    std::ifstream in(nativePath, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad() && bytes.size() == size;
+}
+
+// The damaged file goes to "<name>.damaged" (a number added when taken).
+bool MoveAside(const std::string& nativePath)
+{
+    std::error_code ec;
+    for (int i = 0; i < 100; ++i) {
+        const std::string target = nativePath + ".damaged" + (i ? std::to_string(i) : std::string());
+        if (std::filesystem::exists(target, ec))
+            continue;
+        std::filesystem::rename(nativePath, target, ec);
+        return !ec;
+    }
+    return false;
+}
+
+bool WriteReplacing(const std::string& nativePath, const std::string& bytes)
+{
+    const std::string temp = nativePath + ".tmp" + std::to_string(getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, nativePath, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool ValidEntry(std::string_view entry)
+{
+    if (entry.empty() || entry.size() > kMaxUserEntryBytes || entry.find('\0') != std::string_view::npos)
+        return false;
+    const size_t separator = entry.find(kPairSeparator);
+    if (separator == std::string_view::npos)
+        return true;
+    // A pair: two non-empty words, one separator, no marks.
+    return separator > 0 && separator + 1 < entry.size() && entry.find(kPairSeparator, separator + 1) == std::string_view::npos &&
+           entry.find_first_of("\x04\x05\x06") == std::string_view::npos;
+}
+
+} // namespace
+
+bool ParseUserList(std::string_view bytes, UserListImage& image)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < kHeaderBytes || std::memcmp(p, kSignature, sizeof kSignature) != 0 || p[6] != kVersion ||
+        (p[7] != kKindUser && p[7] != kKindExclusion) || !CodePageOfCodeByte(p[8]) || p[9] != 0)
+        return false;
+    const uint32_t count = ReadU32(p + 10);
+    if (count > kMaxUserEntries || count > (bytes.size() - kHeaderBytes) / 3)
+        return false;
+    UserListImage read;
+    read.kind = p[7];
+    read.code = p[8];
+    read.entries.reserve(count);
+    size_t at = kHeaderBytes;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (bytes.size() - at < 2)
+            return false;
+        const size_t length = size_t(p[at]) | size_t(p[at + 1]) << 8;
+        at += 2;
+        if (length == 0 || length > kMaxUserEntryBytes || bytes.size() - at < length)
+            return false;
+        std::string_view entry = bytes.substr(at, length);
+        if (!ValidEntry(entry))
+            return false;
+        read.entries.emplace_back(entry);
+        at += length;
+    }
+    if (at != bytes.size())
+        return false;
+    image = std::move(read);
+    return true;
+}
+
+std::string SerializeUserList(const UserListImage& image)
+{
+    std::string out(kSignature, sizeof kSignature);
+    out += char(kVersion);
+    out += char(image.kind);
+    out += char(image.code);
+    out += '\0';
+    const uint32_t count = uint32_t(image.entries.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        out += char((count >> shift) & 0xff);
+    for (const std::string& e : image.entries) {
+        out += char(e.size() & 0xff);
+        out += char(e.size() >> 8);
+        out += e;
+    }
+    return out;
+}
+
+std::string UnmarkedWord(std::string_view entry)
+{
+    const size_t separator = entry.find(kPairSeparator);
+    if (separator != std::string_view::npos)
+        entry.remove_prefix(separator + 1);
+    std::string word;
+    word.reserve(entry.size());
+    for (char c : entry)
+        if (c != kMarkNormal && c != kMarkGood && c != kMarkWeak)
+            word += c;
+    return word;
+}
+
+UserDictionary::UserDictionary(std::string path, std::string nativePath, UserListImage image, uint8_t flags)
+    : m_path(std::move(path)), m_nativePath(std::move(nativePath)), m_image(std::move(image))
+{
+    m_record = {m_image.code, m_image.kind, kVersion, flags};
+    Reindex();
+}
+
+std::unique_ptr<UserDictionary> UserDictionary::Open(const std::string& path, uint8_t mode, uint8_t kind, uint8_t code,
+                                                     bool* problem)
+{
+    bool dummy = false;
+    bool& bad = problem ? *problem : dummy;
+    bad = true;
+    if (path.empty() || (mode != kOpenExisting && mode != kOpenCreate && mode != kOpenReadOnly))
+        return nullptr;
+    const std::string native = win32::ToNativePath(path);
+    std::string bytes;
+    bool missing = false;
+    UserListImage image;
+    const bool read = ReadWholeFile(native, bytes, &missing) && ParseUserList(bytes, image);
+    if (!read) {
+        if (mode != kOpenCreate)
+            return nullptr;
+        if (!missing && !MoveAside(native)) // never overwrite what we could not read
+            return nullptr;
+        image = UserListImage{kind, code, {}};
+        if (!WriteReplacing(native, SerializeUserList(image)))
+            return nullptr;
+    }
+    uint8_t flags = 0;
+    if (image.kind != kind)
+        flags |= kFlagOtherKind;
+    if (mode == kOpenReadOnly || access(native.c_str(), W_OK) != 0)
+        flags |= kFlagReadOnly;
+    bad = false;
+    return std::unique_ptr<UserDictionary>(new UserDictionary(path, native, std::move(image), flags));
+}
+
+void UserDictionary::Reindex()
+{
+    m_words.clear();
+    m_pairs.clear();
+    for (size_t i = 0; i < m_image.entries.size(); ++i) {
+        const std::string& e = m_image.entries[i];
+        if (e.find(kPairSeparator) != std::string::npos)
+            m_pairs[UnmarkedWord(e)] = i;
+        else
+            m_words[UnmarkedWord(e)] = i;
+    }
+}
+
+bool UserDictionary::Save() { return WriteReplacing(m_nativePath, SerializeUserList(m_image)); }
+
+bool UserDictionary::Add(std::string_view entry)
+{
+    if ((Flags() & kFlagReadOnly) || !ValidEntry(entry))
+        return false;
+    const bool pair = entry.find(kPairSeparator) != std::string_view::npos;
+    const std::string key = UnmarkedWord(entry);
+    auto& index = pair ? m_pairs : m_words;
+    std::vector<std::string> before = m_image.entries;
+    if (auto it = index.find(key); it != index.end())
+        m_image.entries[it->second] = std::string(entry);
+    else if (m_image.entries.size() < kMaxUserEntries)
+        m_image.entries.emplace_back(entry);
+    else
+        return false;
+    if (!Save()) {
+        m_image.entries = std::move(before);
+        Reindex();
+        return false;
+    }
+    Reindex();
+    return true;
+}
+
+bool UserDictionary::Delete(std::string_view entry)
+{
+    if (Flags() & kFlagReadOnly)
+        return false;
+    for (size_t i = 0; i < m_image.entries.size(); ++i) {
+        if (m_image.entries[i] != entry)
+            continue;
+        std::string removed = std::move(m_image.entries[i]);
+        m_image.entries.erase(m_image.entries.begin() + std::ptrdiff_t(i));
+        if (!Save()) {
+            m_image.entries.insert(m_image.entries.begin() + std::ptrdiff_t(i), std::move(removed));
+            return false;
+        }
+        Reindex();
+        if (m_next > i)
+            --m_next;
+        return true;
+    }
+    return false;
+}
+
+const std::string* UserDictionary::FindWord(std::string_view word) const
+{
+    auto it = m_words.find(std::string(word));
+    return it == m_words.end() ? nullptr : &m_image.entries[it->second];
+}
+
+const std::string* UserDictionary::FindPair(std::string_view second) const
+{
+    auto it = m_pairs.find(std::string(second));
+    return it == m_pairs.end() ? nullptr : &m_image.entries[it->second];
+}
+
+bool UserDictionary::Next(std::string& entry)
+{
+    if (m_next >= m_image.entries.size())
+        return false;
+    entry = m_image.entries[m_next++];
+    return true;
+}
+
+} // namespace dvz

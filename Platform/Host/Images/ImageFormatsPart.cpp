@@ -1,0 +1,133 @@
+#include "Platform/Host/Images/ImageFormatsPart.h"
+
+#include "Platform/Host/Images/ByteStream.h"
+#include "Platform/Host/Images/ImageAttributes.h"
+#include "Platform/Host/Images/ImageExport.h"
+#include "Platform/Public/IResourceModule.h"
+#include "Platform/Public/RangeProgressBar.h"
+#include "Platform/Public/StreamUtil.h"
+#include "Platform/Public/WBaseResourceAccess.h"
+#include "Platform/Win32/Modules.h"
+
+namespace host {
+
+int32_t ProgressScript::Open(std::string title, int32_t minimum, int32_t maximum)
+{
+    ProgressRecord r;
+    r.title = std::move(title);
+    r.minimum = minimum;
+    r.maximum = maximum;
+    m_bars.push_back(std::move(r));
+    return int32_t(m_bars.size());
+}
+
+ProgressRecord* ProgressScript::Bar(int32_t bar)
+{
+    return bar > 0 && size_t(bar) <= m_bars.size() ? &m_bars[size_t(bar) - 1] : nullptr;
+}
+
+bool ProgressScript::CancelledNow(int32_t bar)
+{
+    ProgressRecord* r = Bar(bar);
+    if (!r)
+        return false;
+    if (!r->cancelled && !r->positions.empty())
+        for (const auto& [title, position] : m_cancels)
+            if ((title.empty() || title == r->title) && r->positions.back() >= position)
+                r->cancelled = true;
+    return r->cancelled;
+}
+
+namespace {
+
+class CStreamFactory : public CZelImplementation<IStreamFactory> {
+public:
+    explicit CStreamFactory(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IZelStream* CreatePointerStreamRead(const void* data, size_t size) override
+    {
+        return data || size == 0 ? ByteStream::OverMemory(data, size) : nullptr;
+    }
+};
+
+class CProgressScript : public CZelImplementation<IProgressScript> {
+public:
+    explicit CProgressScript(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ProgressScript* Script() override { return &m_script; }
+
+private:
+    ProgressScript m_script;
+};
+
+class CProgressBars : public CZelImplementation<IProgressBars> {
+public:
+    explicit CProgressBars(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t OpenBar(const ZelString& title, int32_t minimum, int32_t maximum) override
+    {
+        ProgressScript* s = Script();
+        ZelString shown = title;
+        shown.Translate();
+        return s ? s->Open(shown.GetPlatformString(), minimum, maximum) : 0;
+    }
+    void SetPosition(int32_t bar, int32_t position) override
+    {
+        if (ProgressRecord* r = Script() ? Script()->Bar(bar) : nullptr)
+            r->positions.push_back(position);
+    }
+    bool16 WasCancelled(int32_t bar) override { return Script() && Script()->CancelledNow(bar) ? kTrue : kFalse; }
+    void CloseBar(int32_t bar) override
+    {
+        if (ProgressRecord* r = Script() ? Script()->Bar(bar) : nullptr)
+            r->closed = true;
+    }
+
+private:
+    ProgressScript* Script()
+    {
+        InterfacePtr<IProgressScript> script(this, IProgressScript::kDefaultIID);
+        return script ? script->Script() : nullptr;
+    }
+};
+
+class CImageExportUtils : public CZelImplementation<IImageExportUtils> {
+public:
+    explicit CImageExportUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 ExportImage(ClassID format, IImageAttributeList* attributes, IImageRowSource* source,
+                       const SysFile& file) override
+    {
+        return host::ExportImage(format, attributes, source, file.GetPath()).ok ? kTrue : kFalse;
+    }
+};
+
+// The module of the plug-in whose resource accessor is live.
+class CResourceModule : public CZelImplementation<IResourceModule> {
+public:
+    explicit CResourceModule(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void* GetResourceModule() override
+    {
+        const SysFile* file = WBaseResourceAccess::CurrentResourceFile();
+        if (!file || file->GetPath().empty())
+            return nullptr;
+        return win32::GetModuleHandleA(file->GetPath().c_str());
+    }
+};
+
+} // namespace
+
+std::string RegisterImageFormatsPart(HostRegistrar& r)
+{
+    r.Implementation<CStreamFactory>(kStreamFactoryImpl);
+    r.Implementation<CProgressScript>(kProgressScriptImpl);
+    r.Implementation<CProgressBars>(kProgressBarsImpl);
+    r.Implementation<CImageExportUtils>(kImageExportUtilsImpl);
+    r.Implementation<CResourceModule>(kResourceModuleImpl);
+    r.Implementation<CImageAttributeList>(kImageAttributeListImpl);
+    r.AddIn(kUtilsBoss, {{IStreamFactory::kDefaultIID.Get(), kStreamFactoryImpl.Get()},
+                         {IProgressScript::kDefaultIID.Get(), kProgressScriptImpl.Get()},
+                         {IProgressBars::kDefaultIID.Get(), kProgressBarsImpl.Get()},
+                         {IImageExportUtils::kDefaultIID.Get(), kImageExportUtilsImpl.Get()}});
+    r.AddIn(kSessionBoss, {{IResourceModule::kDefaultIID.Get(), kResourceModuleImpl.Get()}});
+    return r.Class(kImageAttributesBoss, kInvalidClass,
+                   {{IImageAttributeList::kDefaultIID.Get(), kImageAttributeListImpl.Get()}});
+}
+
+} // namespace host

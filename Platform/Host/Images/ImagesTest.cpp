@@ -1,0 +1,185 @@
+// The host's image services: streams over memory and files, the attribute
+// list, and export through the host's own JPEG format into a temporary that
+// only a complete image turns into the file.
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Images/ByteStream.h"
+#include "Platform/Host/Images/ImageExport.h"
+#include "Platform/Host/Images/ImageImport.h"
+#include "Platform/Host/Images/ImagesPart.h"
+#include "Platform/Public/IImages.h"
+#include "Platform/Public/IServiceRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+class Folder {
+public:
+    Folder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "host-images-XXXXXX").string();
+        m_path = mkdtemp(pattern.data());
+    }
+    ~Folder() { fs::remove_all(m_path); }
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    size_t Count() const { return size_t(std::distance(fs::directory_iterator(m_path), fs::directory_iterator())); }
+
+private:
+    fs::path m_path;
+};
+
+Bytes Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ByteStream, ReadsWithinItsBytesAndFailsPastThem)
+{
+    const Bytes data{1, 2, 3, 4, 5};
+    InterfacePtr<host::ByteStream> s(host::ByteStream::OverMemory(data.data(), data.size()));
+    uint8_t two[2];
+    s->XferBytes(two, 2);
+    EXPECT_EQ(two[1], 2);
+    EXPECT_EQ(s->Seek(-1, kSeekFromEnd), 4);
+    s->XferBytes(two, 2);
+    EXPECT_EQ(s->GetStreamState(), kStreamStateEOF);
+    EXPECT_EQ(two[0], 0) << "a read past the end gives zeros, not old bytes";
+    EXPECT_EQ(s->Seek(6, kSeekFromStart), -1);
+    EXPECT_EQ(s->Seek(1, kSeekFromStart), 1);
+    EXPECT_EQ(s->GetStreamState(), kStreamStateGood);
+    int16_t v = 0;
+    s->SetSwapBytes(kTrue);
+    s->XferInt16(v);
+    EXPECT_EQ(v, 0x0203);
+    EXPECT_EQ(s->Size(), 5);
+    EXPECT_TRUE(s->IsReading());
+
+    Folder folder;
+    EXPECT_EQ(host::ByteStream::OpenFileRead(folder.File("")), nullptr) << "a folder is no file";
+    EXPECT_EQ(host::ByteStream::OpenFileRead(folder.File("missing")), nullptr);
+}
+
+TEST(ByteStream, WritesAtAnyPositionAndReportsWhatTheFileRefused)
+{
+    Folder folder;
+    const std::string path = folder.File("out.bin");
+    {
+        InterfacePtr<host::ByteStream> s(host::ByteStream::OverFileWrite(std::fopen(path.c_str(), "wb")));
+        uint8_t bytes[3] = {7, 8, 9};
+        EXPECT_EQ(s->Seek(4, kSeekFromStart), 4);
+        s->XferBytes(bytes, 3);
+        EXPECT_EQ(s->Seek(0, kSeekFromStart), 0);
+        s->XferBytes(bytes, 1);
+        EXPECT_EQ(s->Size(), 7);
+        EXPECT_TRUE(s->Commit());
+    }
+    EXPECT_EQ(Contents(path), (Bytes{7, 0, 0, 0, 7, 8, 9}));
+
+    InterfacePtr<host::ByteStream> full(host::ByteStream::OverFileWrite(std::fopen("/dev/full", "wb")));
+    Bytes block(1 << 20, 1);
+    full->XferBytes(block.data(), int32_t(block.size()));
+    EXPECT_EQ(full->GetStreamState(), kStreamStateFailed);
+    EXPECT_FALSE(full->Commit());
+}
+
+class ImagesHost {
+public:
+    ImagesHost()
+    {
+        setenv("VELTRANE_WORKSPACE", m_folder.File("workspace.vws").c_str(), 1);
+        EXPECT_EQ(host::RegisterCoreParts(m_host), "");
+        EXPECT_EQ(m_host.RegisterHostPart(&host::RegisterImagesPart), "");
+        EXPECT_EQ(m_host.StartUp(), "");
+    }
+    ~ImagesHost()
+    {
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    host::PlugInHost& Host() { return m_host; }
+    const Folder& Dir() const { return m_folder; }
+
+private:
+    Folder m_folder;
+    host::PlugInHost m_host;
+};
+
+// Gray rows of a ramp; refuses from `failAt` on.
+class RampRows final : public IImageRowSource {
+public:
+    RampRows(int32_t width, int32_t failAt) : m_width(width), m_failAt(failAt) {}
+    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
+    void AddRef() override {}
+    void Release() override {}
+    bool16 FillRows(RowRequest* r) override
+    {
+        if (r->firstRow + r->rows > m_failAt)
+            return kFalse;
+        for (int32_t y = 0; y < r->rows; ++y)
+            for (int32_t x = 0; x < m_width; ++x)
+                r->data[y * r->rowBytes + x] = uint8_t(x + r->firstRow + y);
+        return kTrue;
+    }
+
+private:
+    int32_t m_width, m_failAt;
+};
+
+TEST(ImageExport, TheJpegFormatWritesThroughATemporary)
+{
+    ImagesHost host;
+    InterfacePtr<IImageAttributeList> a(CreateObjectTyped<IImageAttributeList>(kImageAttributesBoss));
+    ASSERT_TRUE(a);
+    for (auto [key, value] : {std::pair{kImageWidthAttr, 40}, {kImageHeightAttr, 30}, {kImageBitsAttr, 8},
+                              {kImageColorSpaceAttr, kImageGray}, {kImageSamplesAttr, 1},
+                              {kImageXResolutionAttr, 150 << 16}, {kImageYResolutionAttr, 150 << 16}})
+        a->SetAttribute(key, 4, &value, 0);
+    EXPECT_EQ(a->GetAttributeSize(kImageWidthAttr), 4u);
+    EXPECT_FALSE(a->HasAttribute(kImagePaletteAttr));
+
+    const std::string path = host.Dir().File("out.jpg");
+    RampRows refusing(40, 20);
+    EXPECT_FALSE(host::ExportImage(kImageWriterBoss, a, &refusing, path).ok);
+    EXPECT_EQ(host.Dir().Count(), 0u) << "nor a temporary";
+
+    RampRows rows(40, 30);
+    ASSERT_TRUE(host::ExportImage(kImageWriterBoss, a, &rows, path).ok);
+    const Bytes jpeg = Contents(path);
+    ASSERT_GT(jpeg.size(), 100u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    EXPECT_EQ(host.Dir().Count(), 1u) << "no temporary left";
+
+    const int32_t cmyk = kImageCMYK;
+    a->SetAttribute(kImageColorSpaceAttr, 4, &cmyk, 0);
+    const host::ExportResult r = host::ExportImage(kImageWriterBoss, a, &rows, host.Dir().File("cmyk.jpg"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "the format cannot write this colour space");
+    EXPECT_EQ(host.Dir().Count(), 1u);
+}
+
+TEST(ImagePlace, AStreamNoFormatReadsIsRefused)
+{
+    ImagesHost host;
+    InterfacePtr<IK2ServiceRegistry> registry(host.Host().HostObject(), IK2ServiceRegistry::kDefaultIID);
+    ASSERT_TRUE(registry);
+    const Bytes data{'I', 'I', 42, 0, 8, 0, 0, 0};
+    InterfacePtr<host::ByteStream> s(host::ByteStream::OverMemory(data.data(), data.size()));
+    host::HostImage image;
+    const host::PlaceResult r = host::PlaceImage(registry, s, image);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "no image format reads this file");
+}
+
+} // namespace

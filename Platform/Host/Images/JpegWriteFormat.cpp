@@ -1,0 +1,211 @@
+// The host's own JPEG export format (class 0x1707) over libjpeg: gray or
+// RGB images of 8 bits, written to the stream given to Open. Previews of
+// documents are written with it.
+#include "Platform/Host/Images/JpegWriteFormat.h"
+
+#include "Platform/Host/Images/ImageAttributes.h"
+#include "Platform/Public/IImages.h"
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+constexpr int32_t kMaxSide = 32767;
+constexpr int32_t kBandRows = 16;
+constexpr size_t kOutputBuffer = 1 << 16;
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+extern "C" void JpegFail(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
+
+// libjpeg's output goes to the host stream; a stream that fails ends the
+// compression.
+struct StreamDestination {
+    jpeg_destination_mgr mgr;
+    IZelStream* stream;
+    JOCTET buffer[kOutputBuffer];
+};
+
+void Put(j_compress_ptr cinfo, size_t count)
+{
+    auto* d = reinterpret_cast<StreamDestination*>(cinfo->dest);
+    d->stream->XferBytes(d->buffer, int32_t(count));
+    if (d->stream->GetStreamState() != kStreamStateGood)
+        JpegFail(reinterpret_cast<j_common_ptr>(cinfo));
+}
+
+extern "C" void InitDestination(j_compress_ptr cinfo)
+{
+    auto* d = reinterpret_cast<StreamDestination*>(cinfo->dest);
+    d->mgr.next_output_byte = d->buffer;
+    d->mgr.free_in_buffer = kOutputBuffer;
+}
+
+extern "C" boolean EmptyOutput(j_compress_ptr cinfo)
+{
+    Put(cinfo, kOutputBuffer);
+    InitDestination(cinfo);
+    return TRUE;
+}
+
+extern "C" void TermDestination(j_compress_ptr cinfo)
+{
+    auto* d = reinterpret_cast<StreamDestination*>(cinfo->dest);
+    Put(cinfo, kOutputBuffer - d->mgr.free_in_buffer);
+}
+
+struct JpegJob {
+    IZelStream* stream;
+    IImageRowSource* source;
+    int32_t width, height, channels;
+    int32_t xDpi, yDpi;
+    uint8_t* band; // kBandRows rows of width x channels
+};
+
+// Nothing but the job pointer lives across the setjmp.
+bool Compress(const JpegJob* job, StreamDestination* destination)
+{
+    jpeg_compress_struct cinfo{};
+    JpegError error{};
+    cinfo.err = jpeg_std_error(&error.mgr);
+    error.mgr.error_exit = &JpegFail;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    destination->stream = job->stream;
+    destination->mgr.init_destination = &InitDestination;
+    destination->mgr.empty_output_buffer = &EmptyOutput;
+    destination->mgr.term_destination = &TermDestination;
+    cinfo.dest = &destination->mgr;
+    cinfo.image_width = JDIMENSION(job->width);
+    cinfo.image_height = JDIMENSION(job->height);
+    cinfo.input_components = job->channels;
+    cinfo.in_color_space = job->channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    cinfo.density_unit = 1; // dots per inch
+    cinfo.X_density = UINT16(job->xDpi);
+    cinfo.Y_density = UINT16(job->yDpi);
+    jpeg_start_compress(&cinfo, TRUE);
+    const size_t rowBytes = size_t(job->width) * size_t(job->channels);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int32_t first = int32_t(cinfo.next_scanline);
+        RowRequest request;
+        request.data = job->band;
+        request.firstRow = first;
+        request.columns = job->width;
+        request.rows = first + kBandRows <= job->height ? kBandRows : job->height - first;
+        request.rowBytes = int32_t(rowBytes);
+        if (!job->source->FillRows(&request))
+            JpegFail(reinterpret_cast<j_common_ptr>(&cinfo));
+        for (int32_t r = 0; r < request.rows; ++r) {
+            JSAMPROW row = job->band + size_t(r) * rowBytes;
+            jpeg_write_scanlines(&cinfo, &row, 1);
+        }
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+
+class CJpegWriteFormatInfo : public CZelImplementation<IImageWriteFormatInfo> {
+public:
+    explicit CJpegWriteFormatInfo(IZelUnknown* boss) : CZelImplementation(boss) {}
+    uint32_t GetFileType() override { return 0x4A504547; } // "JPEG"
+    uint32_t GetFileCreator() override { return 0x4D727762; } // "Mrwb"
+    void GetFileExtensions(ZelString& extension) override { extension.Append("JPG"); }
+    void GetFormatName(ZelString& name) override { name = ZelString("JPEG"); }
+    bool16 GetColorSpaceSupport(int32_t space, ImageColorSpaceSupport* support) override
+    {
+        if (support)
+            *support = ImageColorSpaceSupport{};
+        return space == kImageGray || space == kImageRGB ? kTrue : kFalse;
+    }
+    WidgetID GetOptionsDialogID() override { return kInvalidWidgetID; }
+};
+
+class CJpegWriteFormat : public CZelImplementation<IImageWriteFormat> {
+public:
+    explicit CJpegWriteFormat(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 Setup(IImageAttributeList* a) override
+    {
+        m_ready = false;
+        if (!m_stream || !a)
+            return kFalse;
+        m_width = GetInt32Attribute(a, kImageWidthAttr);
+        m_height = GetInt32Attribute(a, kImageHeightAttr);
+        m_channels = GetInt32Attribute(a, kImageSamplesAttr);
+        const int32_t bits = GetInt32Attribute(a, kImageBitsAttr);
+        const int32_t space = GetInt32Attribute(a, kImageColorSpaceAttr);
+        m_xDpi = Dpi(GetInt32Attribute(a, kImageXResolutionAttr));
+        m_yDpi = Dpi(GetInt32Attribute(a, kImageYResolutionAttr));
+        m_ready = m_width > 0 && m_height > 0 && m_width <= kMaxSide && m_height <= kMaxSide && bits == 8 &&
+                  ((space == kImageGray && m_channels == 1) || (space == kImageRGB && m_channels == 3));
+        return m_ready ? kTrue : kFalse;
+    }
+    bool16 Open(IZelStream* stream) override
+    {
+        m_stream = stream;
+        m_written = false;
+        return stream ? kTrue : kFalse;
+    }
+    bool16 Close() override
+    {
+        const bool ok = m_written && m_stream && m_stream->GetStreamState() == kStreamStateGood;
+        if (m_stream)
+            m_stream->Flush();
+        const bool flushed = m_stream && m_stream->GetStreamState() == kStreamStateGood;
+        m_stream = nullptr;
+        m_ready = m_written = false;
+        return ok && flushed ? kTrue : kFalse;
+    }
+    bool16 CanWrite(int32_t a, int32_t b) override { return a == 1 && b == 2 ? kTrue : kFalse; }
+    bool16 WriteRows(IImageRowSource* source) override
+    {
+        if (!m_ready || !source)
+            return kFalse;
+        std::vector<uint8_t> band(size_t(kBandRows) * size_t(m_width) * size_t(m_channels));
+        auto destination = std::make_unique<StreamDestination>();
+        const JpegJob job{m_stream, source, m_width, m_height, m_channels, m_xDpi, m_yDpi, band.data()};
+        m_written = Compress(&job, destination.get());
+        return m_written ? kTrue : kFalse;
+    }
+    IZelStream* GetStream() override { return m_stream; }
+
+private:
+    // 16.16 fixed point to whole dots per inch (72 when not given).
+    static int32_t Dpi(int32_t v) { return v > 0 ? (v + 0x8000) >> 16 : 72; }
+
+    IZelStream* m_stream = nullptr;
+    int32_t m_width = 0, m_height = 0, m_channels = 0, m_xDpi = 72, m_yDpi = 72;
+    bool m_ready = false;
+    bool m_written = false;
+};
+
+} // namespace
+
+std::string RegisterJpegWriteFormat(HostRegistrar& r)
+{
+    r.Implementation<CJpegWriteFormat>(kImageWriterImpl);
+    r.Implementation<CJpegWriteFormatInfo>(kJpegWriteFormatInfoImpl);
+    return r.Class(kImageWriterBoss, kInvalidClass,
+                   {{IImageWriteFormat::kDefaultIID.Get(), kImageWriterImpl.Get()},
+                    {IImageWriteFormatInfo::kDefaultIID.Get(), kJpegWriteFormatInfoImpl.Get()}});
+}
+
+} // namespace host

@@ -1,0 +1,78 @@
+// Host utilities of the linguistic services, on the utilities boss: text
+// normalisation (0x28a), the word-character test (0x284) and the folders
+// and file listings the dictionaries live in (host-private 0xfec0, which
+// plug-ins reach through the SDK's FileUtils, WFileUtility and
+// WDirectoryUtility calls below).
+// Paths are in the Windows form of Platform/Win32/Paths.h.
+#pragma once
+
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/WideString.h"
+#include "Platform/Public/ZelString.h"
+
+#include <vector>
+
+// What a normalisation does, each on or off.
+struct NormalizationOptions {
+    bool16 compatibility = 0; // compatibility forms folded (NFKC)
+    bool16 compose = 1;       // canonical composition (NFC)
+    bool16 apostrophes = 1;   // U+2018, U+2019, U+201B, U+02BC, U+2032 become "'"
+    bool16 ignorables = 1;    // U+00AD, U+200B-U+200D, U+2060, U+FEFF removed
+    bool16 spaces = 1;        // fixed and no-break spaces become " "
+    bool16 hyphens = 1;       // U+2010 and U+2011 become "-"
+};
+
+class ITextNormalizer : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x28a};
+    // 3: out may be text itself.
+    virtual void Normalize(const WideString& text, WideString& out, const NormalizationOptions& options) = 0;
+
+protected:
+    ~ITextNormalizer() = default;
+};
+
+class IWordCharacters : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x284};
+    // 3: letters, marks, digits, the apostrophes and the soft hyphen.
+    virtual bool16 IsWordCharacter(char32_t c) = 0;
+
+protected:
+    ~IWordCharacters() = default;
+};
+
+class IFileUtilities : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfec0};
+    // 3: the application's folder: $VELTRANE_APP_FOLDER, else the program's;
+    // no trailing backslash.
+    virtual void GetAppFolder(ZelString& folder) = 0;
+    // 4: the user's dictionaries, created when missing, with a trailing
+    // backslash: $VELTRANE_USER_DICTIONARIES, else the application data
+    // folder's "Veltrane\User Dictionaries\".
+    virtual void GetUserDictionariesFolder(ZelString& folder) = 0;
+    virtual bool16 FileExists(const ZelString& path) = 0;      // 5: a file, not a folder
+    // 6: appends the names (no folder) of the files in folder matching
+    // pattern, in name order without regard to case; false when the folder
+    // cannot be read.
+    virtual bool16 ListFiles(const ZelString& folder, const ZelString& pattern, std::vector<ZelString>& names) = 0;
+
+protected:
+    ~IFileUtilities() = default;
+};
+
+// The SDK's folder calls, over the host's IFileUtilities; with no host they
+// leave the folder unchanged and answer false.
+namespace FileUtils {
+void GetAppFolder(ZelString* folder);
+void GetUserDictionariesFolder(ZelString* folder);
+} // namespace FileUtils
+
+namespace WFileUtility {
+bool16 FileExists(const ZelString& path);
+} // namespace WFileUtility
+
+namespace WDirectoryUtility {
+bool16 ListFiles(const ZelString& folder, const ZelString& pattern, std::vector<ZelString>& names);
+} // namespace WDirectoryUtility

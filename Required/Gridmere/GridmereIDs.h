@@ -1,0 +1,83 @@
+// The IDs of the table plug-in: plug-in 0xb601, its blocks 0xb600-0xb6ff and
+// 0x10400-0x104ff. Class, interface and implementation IDs are separate
+// number spaces (0xb608 is the table class, IGridmere's implementation and
+// an interface of the cell list). Attribute classes are in
+// attributes/TableAttrClasses.h.
+#pragma once
+
+#include "Platform/Public/IDType.h"
+
+namespace gridmere {
+
+constexpr PluginID kGridmerePlugInID{0xb601};
+constexpr uint32_t kFormatMajor = 4;
+constexpr uint32_t kFormatMinor = 4;
+
+// ---- classes ----
+constexpr ClassID kTableModelBoss{0xb608};
+constexpr ClassID kTableCellListBoss{0xb606};
+constexpr ClassID kCellRowRecordBoss{0xb610};
+constexpr ClassID kGridIDAllocatorBoss{0xb60a};
+constexpr ClassID kGridAddressPoolBoss{0xb617};
+constexpr ClassID kTableDefaultsBoss{0xb63f};
+constexpr ClassID kNullAttrPlaceholderBoss{0xb614};
+constexpr ClassID kTableContentIteratorBoss{0xb66b};
+constexpr ClassID kCellContentBaseBoss{0xb621};
+constexpr ClassID kTextCellStoryThreadBoss{0xb665}; // the content type of text cells
+constexpr ClassID kRemovedContentStoreBoss{0xb661}; // a content class of earlier formats
+
+// ---- interfaces ----
+constexpr ZelIID IID_IGRIDMERE{0xb606};
+constexpr ZelIID IID_ICELLGRIDIDS{0xb608};
+constexpr ZelIID IID_IGRIDADDRESSPOOL{0xb609};
+constexpr ZelIID IID_IGRIDIDALLOCATOR{0xb60d};
+constexpr ZelIID IID_ITABLESUBSTORE{0xb60e};
+constexpr ZelIID IID_IROWATTRLIST{0xb60f};
+constexpr ZelIID IID_ICOLUMNATTRLIST{0xb610};
+constexpr ZelIID IID_ITABLECELLSTORE{0xb612};
+constexpr ZelIID IID_ITABLEATTRLIST{0xb615};
+constexpr ZelIID IID_ITABLEUTILS{0xb624};
+constexpr ZelIID IID_ITABLEGEOMETRY{0xb61e};
+constexpr ZelIID IID_ITABLEGRIDLISTENER{0xb620};
+constexpr ZelIID IID_ITABLELAYOUTLISTENER{0xb630};
+constexpr ZelIID IID_IWORKSPACETABLEATTRLIST{0xb62a};
+constexpr ZelIID IID_IWORKSPACETABLEDEFAULTS{0xb62c};
+constexpr ZelIID IID_ITABLESTORYTHREAD{0xb631};
+constexpr ZelIID IID_ITABLECELLCONTENT{0xb636};
+constexpr ZelIID IID_ICELLCONTENTSTORE{0xb638};
+constexpr ZelIID IID_IATTRIBUTELISTCMDDATA{0xb604};
+constexpr ZelIID IID_ITABLEOBSERVERS{0xb605};
+constexpr ZelIID IID_ITABLESTOREREGISTRY{0xb644};
+constexpr ZelIID IID_ITABLEATTRIBUTES{0xb645};
+constexpr ZelIID IID_IROWHEIGHTCOMPUTED{0xb65b};   // an attribute flag: the layout wrote the row height
+constexpr ZelIID IID_ICOLUMNEDGEPOSITION{0xb65c};  // an attribute flag: the column position wants undo
+
+// ---- implementations ----
+constexpr ImplementationID kGridmereImpl{0xb608};
+constexpr ImplementationID kTableCellListImpl{0xb602};
+constexpr ImplementationID kCellGridIDsImpl{0xb60d};
+constexpr ImplementationID kCellContentStoreImpl{0xb632};
+constexpr ImplementationID kCellListRootImpl{0xb625};
+constexpr ImplementationID kTableContentStoreImpl{0xb634};
+constexpr ImplementationID kGridIDAllocatorImpl{0xb60e};
+constexpr ImplementationID kGridAddressPoolImpl{0xb611};
+constexpr ImplementationID kGridIDAllocatorSubStoreImpl{0xb614};
+constexpr ImplementationID kTableStoreRegistryImpl{0xb6fb};
+constexpr ImplementationID kRowAttributeListImpl{0xb616};
+constexpr ImplementationID kColumnAttributeListImpl{0xb617};
+constexpr ImplementationID kTableCellStoreImpl{0xb615};
+constexpr ImplementationID kTableGeometryImpl{0xb628};
+constexpr ImplementationID kTableAttributesImpl{0xb6fc};
+constexpr ImplementationID kTableAttrListImpl{0xb61a};
+constexpr ImplementationID kSessionTableDefaultsImpl{0xb666};
+constexpr ImplementationID kDocTableDefaultsImpl{0xb66d};
+constexpr ImplementationID kAttributeListCmdDataImpl{0xb64a};
+constexpr ImplementationID kTableUtilsImpl{0xb639};
+constexpr ImplementationID kContentIteratorRegisterImpl{0xb6f6};
+
+// Implementations the host provides.
+constexpr ImplementationID kHostAttributeFlagImpl{0x1e8};
+constexpr ImplementationID kHostVOSListImpl{0x261};
+constexpr ClassID kHostAttributeBaseBoss{0x1bed};
+
+} // namespace gridmere

@@ -1,0 +1,247 @@
+#include "Required/Gridmere/attributes/AttributeBossMatrix.h"
+
+#include "Platform/Public/AttributeBossList.h"
+#include "Required/Gridmere/GridmereIDs.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace gridmere {
+
+namespace {
+
+void Attach(IZelUnknown* element, VOS_Object* owner)
+{
+    InterfacePtr<IVOSOwnedObject> owned(element, IVOSOwnedObject::kDefaultIID);
+    if (owned)
+        owned->AttachToOwner(owner);
+}
+
+void ReleaseAll(AttributeBossMatrix::Row& row, bool detach)
+{
+    for (IZelUnknown*& e : row) {
+        if (!e)
+            continue;
+        if (detach)
+            Attach(e, nullptr);
+        e->Release();
+        e = nullptr;
+    }
+}
+
+} // namespace
+
+void AttributeBossMatrix::SetElement(int32_t row, int32_t column, IZelUnknown* boss, VOS_Object* owner)
+{
+    if (row < 0 || row >= RowCount() || column < 0) {
+        if (boss)
+            boss->Release();
+        return;
+    }
+    if (!m_rows[size_t(row)])
+        m_rows[size_t(row)] = std::make_unique<Row>();
+    Row& r = *m_rows[size_t(row)];
+    if (r.size() < size_t(column) + 1)
+        r.resize(size_t(column) + 1, nullptr);
+    IZelUnknown* old = r[size_t(column)];
+    r[size_t(column)] = boss;
+    if (old)
+        old->Release();
+    if (boss)
+        Attach(boss, owner);
+}
+
+void AttributeBossMatrix::RemoveElement(int32_t row, int32_t column)
+{
+    if (row < 0 || row >= RowCount() || !m_rows[size_t(row)] || column < 0)
+        return;
+    Row& r = *m_rows[size_t(row)];
+    if (size_t(column) >= r.size() || !r[size_t(column)])
+        return;
+    IZelUnknown* old = r[size_t(column)];
+    r[size_t(column)] = nullptr;
+    Attach(old, nullptr);
+    old->Release();
+}
+
+IZelUnknown* AttributeBossMatrix::GetElement(int32_t row, int32_t column) const
+{
+    if (row < 0 || row >= RowCount() || !m_rows[size_t(row)] || column < 0)
+        return nullptr;
+    const Row& r = *m_rows[size_t(row)];
+    if (size_t(column) >= r.size() || !r[size_t(column)])
+        return nullptr;
+    r[size_t(column)]->AddRef();
+    return r[size_t(column)];
+}
+
+void AttributeBossMatrix::EnsureRowLength(int32_t row, int32_t n)
+{
+    if (row >= 0 && row < RowCount() && m_rows[size_t(row)] && m_rows[size_t(row)]->size() < size_t(n))
+        m_rows[size_t(row)]->resize(size_t(n), nullptr);
+}
+
+void AttributeBossMatrix::InsertRows(int32_t index, int32_t n)
+{
+    if (n <= 0)
+        return;
+    index = std::clamp(index, 0, RowCount());
+    std::vector<std::unique_ptr<Row>> absent(static_cast<size_t>(n));
+    m_rows.insert(m_rows.begin() + index, std::make_move_iterator(absent.begin()), std::make_move_iterator(absent.end()));
+}
+
+void AttributeBossMatrix::DeleteRows(int32_t index, int32_t n)
+{
+    if (n <= 0 || index < 0 || index >= RowCount())
+        return;
+    const int32_t end = std::min(index + n, RowCount());
+    for (int32_t i = index; i < end; ++i)
+        if (m_rows[size_t(i)])
+            ReleaseAll(*m_rows[size_t(i)], true);
+    m_rows.erase(m_rows.begin() + index, m_rows.begin() + end);
+}
+
+void AttributeBossMatrix::InsertColumns(int32_t column, int32_t n)
+{
+    if (n <= 0 || column < 0)
+        return;
+    for (auto& r : m_rows)
+        if (r && r->size() >= size_t(column))
+            r->insert(r->begin() + column, size_t(n), nullptr);
+}
+
+void AttributeBossMatrix::DeleteColumns(int32_t column, int32_t n)
+{
+    if (n <= 0 || column < 0)
+        return;
+    for (auto& r : m_rows) {
+        if (!r || size_t(column) >= r->size())
+            continue;
+        const size_t end = std::min(r->size(), size_t(column) + size_t(n));
+        Row removed(r->begin() + column, r->begin() + long(end));
+        r->erase(r->begin() + column, r->begin() + long(end));
+        ReleaseAll(removed, true);
+    }
+}
+
+void AttributeBossMatrix::Clear()
+{
+    for (auto& r : m_rows)
+        if (r)
+            ReleaseAll(*r, true);
+    m_rows.clear();
+}
+
+void AttributeBossMatrix::AttachAll(VOS_Object* owner)
+{
+    for (auto& r : m_rows)
+        if (r)
+            for (IZelUnknown* e : *r)
+                if (e)
+                    Attach(e, owner);
+}
+
+void AttributeBossMatrix::AttachAllForWrite(VOS_Object* owner)
+{
+    for (auto& r : m_rows)
+        if (r)
+            for (IZelUnknown* e : *r)
+                if (InterfacePtr<IVOSOwnedObject> owned{e, IVOSOwnedObject::kDefaultIID})
+                    owned->AttachForWrite(owner);
+}
+
+void AttributeBossMatrix::NotifyAll()
+{
+    for (auto& r : m_rows)
+        if (r)
+            for (IZelUnknown* e : *r)
+                if (InterfacePtr<IVOSOwnedObject> owned{e, IVOSOwnedObject::kDefaultIID})
+                    owned->OwnerMoved();
+}
+
+std::unique_ptr<AttributeBossMatrix::Row> AttributeBossMatrix::TakeRow(int32_t row)
+{
+    if (row < 0 || row >= RowCount() || !m_rows[size_t(row)])
+        return nullptr;
+    std::unique_ptr<Row> taken = std::move(m_rows[size_t(row)]);
+    for (IZelUnknown* e : *taken)
+        if (e)
+            Attach(e, nullptr);
+    return taken;
+}
+
+void AttributeBossMatrix::PutRow(int32_t row, int32_t column, std::unique_ptr<Row> elements, VOS_Object* owner)
+{
+    if (!elements || row < 0 || row >= RowCount())
+        return;
+    if (!m_rows[size_t(row)]) {
+        m_rows[size_t(row)] = std::move(elements);
+    } else {
+        Row& r = *m_rows[size_t(row)];
+        if (r.size() < size_t(column))
+            r.resize(size_t(column), nullptr);
+        const size_t end = std::min(r.size(), size_t(column) + elements->size());
+        Row removed(r.begin() + column, r.begin() + long(end));
+        r.erase(r.begin() + column, r.begin() + long(end));
+        ReleaseAll(removed, true);
+        r.insert(r.begin() + column, elements->begin(), elements->end());
+    }
+    for (IZelUnknown* e : *m_rows[size_t(row)])
+        if (e)
+            Attach(e, owner);
+}
+
+void AttributeBossMatrix::MoveRowsFrom(int32_t destination, AttributeBossMatrix& source, int32_t sourceRow,
+                                       int32_t count, VOS_Object* owner)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (std::unique_ptr<Row> row = source.TakeRow(sourceRow + i))
+            PutRow(destination + i, 0, std::move(row), owner);
+}
+
+void AttributeBossMatrix::ReadWrite(IZelStream* s, VOS_Object* owner)
+{
+    if (s->IsWriting()) {
+        AttachAllForWrite(nullptr);
+        int32_t count = RowCount();
+        s->XferInt32(count);
+        for (auto& r : m_rows) {
+            AttributeBossIterator row(nullptr, s);
+            for (IZelUnknown* e : r ? *r : Row()) {
+                if (!e || !AttributeBossUtilities::WriteBoss(row, e)) {
+                    row.BeginEntry(kNullAttrPlaceholderBoss);
+                    row.EndEntry();
+                }
+            }
+            row.Close();
+        }
+        AttachAllForWrite(owner);
+        return;
+    }
+    Clear();
+    int32_t count = 0;
+    s->XferInt32(count);
+    // A row takes at least its end mark.
+    if (s->GetStreamState() != kStreamStateGood || count < 0 || count > kMaxStoredRows ||
+        int64_t(count) * 4 > s->Size() - s->Tell())
+        return s->SetFailed();
+    m_rows.resize(size_t(count));
+    for (auto& r : m_rows) {
+        AttributeBossIterator row(nullptr, s);
+        if (!row.AtEnd())
+            r = std::make_unique<Row>();
+        while (!row.AtEnd()) {
+            IZelUnknown* element = nullptr;
+            if (row.PeekClass() != kNullAttrPlaceholderBoss)
+                element = AttributeBossUtilities::ReadBoss(row);
+            r->push_back(element);
+            if (element)
+                Attach(element, owner);
+            row.Advance();
+        }
+    }
+    if (s->GetStreamState() == kStreamStateFailed)
+        Clear();
+}
+
+} // namespace gridmere

@@ -1,0 +1,109 @@
+#include "Required/Gridmere/attributes/TableColorAttrTable.h"
+
+#include "Platform/Public/ISwatches.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
+
+#include <array>
+#include <cmath>
+
+namespace gridmere {
+
+namespace {
+
+struct Triplet {
+    ClassID color, tint, overprint;
+};
+
+constexpr std::array<Triplet, 20> kTriplets{{
+    {kCellLeftStrokeColorAttrBoss, kCellLeftStrokeTintAttrBoss, kCellLeftStrokeOverprintAttrBoss},
+    {kCellTopStrokeColorAttrBoss, kCellTopStrokeTintAttrBoss, kCellTopStrokeOverprintAttrBoss},
+    {kCellRightStrokeColorAttrBoss, kCellRightStrokeTintAttrBoss, kCellRightStrokeOverprintAttrBoss},
+    {kCellBottomStrokeColorAttrBoss, kCellBottomStrokeTintAttrBoss, kCellBottomStrokeOverprintAttrBoss},
+    {kOuterLeftStrokeColorAttrBoss, kOuterLeftStrokeTintAttrBoss, kOuterLeftStrokeOverprintAttrBoss},
+    {kOuterRightStrokeColorAttrBoss, kOuterRightStrokeTintAttrBoss, kOuterRightStrokeOverprintAttrBoss},
+    {kOuterTopStrokeColorAttrBoss, kOuterTopStrokeTintAttrBoss, kOuterTopStrokeOverprintAttrBoss},
+    {kOuterBottomStrokeColorAttrBoss, kOuterBottomStrokeTintAttrBoss, kOuterBottomStrokeOverprintAttrBoss},
+    {kRowStrokeColorAttrBoss, kRowStrokeTintAttrBoss, kRowStrokeOverprintAttrBoss},
+    {kColStrokeColorAttrBoss, kColStrokeTintAttrBoss, kColStrokeOverprintAttrBoss},
+    {kRowStrokePatternFirstColorAttrBoss, kRowStrokePatternFirstTintAttrBoss, kRowStrokePatternFirstOverprintAttrBoss},
+    {kRowStrokePatternSecondColorAttrBoss, kRowStrokePatternSecondTintAttrBoss, kRowStrokePatternSecondOverprintAttrBoss},
+    {kColStrokePatternFirstColorAttrBoss, kColStrokePatternFirstTintAttrBoss, kColStrokePatternFirstOverprintAttrBoss},
+    {kColStrokePatternSecondColorAttrBoss, kColStrokePatternSecondTintAttrBoss, kColStrokePatternSecondOverprintAttrBoss},
+    {kCellFillColorAttrBoss, kCellFillTintAttrBoss, kCellFillOverprintAttrBoss},
+    {kRowFillPatternFirstColorAttrBoss, kRowFillPatternFirstTintAttrBoss, kRowFillPatternFirstOverprintAttrBoss},
+    {kRowFillPatternSecondColorAttrBoss, kRowFillPatternSecondTintAttrBoss, kRowFillPatternSecondOverprintAttrBoss},
+    {kColFillPatternFirstColorAttrBoss, kColFillPatternFirstTintAttrBoss, kColFillPatternFirstOverprintAttrBoss},
+    {kColFillPatternSecondColorAttrBoss, kColFillPatternSecondTintAttrBoss, kColFillPatternSecondOverprintAttrBoss},
+    {kCellDiagonalLineStrokeColorAttrBoss, kCellDiagonalLineStrokeTintAttrBoss,
+     kCellDiagonalLineStrokeOverprintAttrBoss},
+}};
+
+template <class Key, class Value>
+ClassID Lookup(ClassID cls, Key key, Value value)
+{
+    for (const Triplet& t : kTriplets)
+        if (t.*key == cls)
+            return t.*value;
+    return kInvalidClass;
+}
+
+UID SwatchOf(const IZelUnknown* attribute)
+{
+    InterfacePtr<ITableAttrUID> uid(attribute, ITableAttrUID::kDefaultIID);
+    return uid ? uid->GetValue() : kInvalidUID;
+}
+
+} // namespace
+
+int32_t TableColorAttrTable::GetTripletCount() { return int32_t(kTriplets.size()); }
+ClassID TableColorAttrTable::GetNthColorClass(int32_t n) { return kTriplets[size_t(n)].color; }
+ClassID TableColorAttrTable::GetTintClass(ClassID c) { return Lookup(c, &Triplet::color, &Triplet::tint); }
+ClassID TableColorAttrTable::GetOverprintClass(ClassID c) { return Lookup(c, &Triplet::color, &Triplet::overprint); }
+ClassID TableColorAttrTable::GetColorClassOfTint(ClassID c) { return Lookup(c, &Triplet::tint, &Triplet::color); }
+ClassID TableColorAttrTable::GetOverprintClassOfTint(ClassID c) { return Lookup(c, &Triplet::tint, &Triplet::overprint); }
+
+UID TableColorAttrTable::ReferencedSwatch(UID swatch) const
+{
+    InterfacePtr<ISwatchReference> reference(m_db, swatch, ISwatchReference::kDefaultIID);
+    return reference ? reference->GetReferenceUID() : kInvalidUID;
+}
+
+bool TableColorAttrTable::ColorTestRefOrUnnamed(const IZelUnknown* attribute) const
+{
+    if (!IsColorClass(AttributeBossUtilities::ClassOf(attribute)))
+        return false;
+    const UID swatch = SwatchOf(attribute);
+    if (ReferencedSwatch(swatch) != kInvalidUID)
+        return true;
+    InterfacePtr<ISwatchColor> color(m_db, swatch, ISwatchColor::kDefaultIID);
+    return color && color->GetSwatchName().IsEmpty();
+}
+
+bool TableColorAttrTable::ColorTestUtility(const IZelUnknown* attribute) const
+{
+    if (!IsColorClass(AttributeBossUtilities::ClassOf(attribute)))
+        return false;
+    InterfacePtr<ITableAttrUID> uid(attribute, ITableAttrUID::kDefaultIID);
+    if (!uid)
+        return false;
+    const UIDRef swatch(m_db, uid->GetValue());
+    const double anyReserved[] = {-1.0};
+    Utils<ISwatchUtils> swatches;
+    if (!swatches || !swatches->IsReservedSwatch(swatch, anyReserved, nullptr))
+        return false;
+    Utils<ISwatchListUtils> lists;
+    return !(lists && lists->IsBlackSwatch(swatch));
+}
+
+bool TableColorAttrTable::IsZeroTintAttr(const IZelUnknown* attribute)
+{
+    if (GetOverprintClassOfTint(AttributeBossUtilities::ClassOf(attribute)) == kInvalidClass)
+        return false;
+    InterfacePtr<ITableAttrReal> tint(attribute, ITableAttrReal::kDefaultIID);
+    return tint && std::fabs(double(tint->GetValue())) < kTableTolerance;
+}
+
+} // namespace gridmere

@@ -1,0 +1,297 @@
+// The cell list: records of rows that share their attributes, their split
+// and merge, a cell's list and uniform block, GridIDs and contents of
+// cells, every edit's undo back to the stored bytes, and the record's
+// stream form.
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Database/MemoryStream.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/VOS.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/grid/ICellContentStore.h"
+#include "Required/Gridmere/grid/IGridIDs.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableSubStore.h"
+#include "Required/Gridmere/testing/GridmereTestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace gridmere {
+namespace {
+
+using testing::GridmereTestHost;
+
+// A content kind of the tests' own (class 0xfe80), persistent, with a value.
+constexpr ClassID kTestContentBoss{0xfe80};
+constexpr ImplementationID kTestContentImpl{0xfe80};
+
+class CTestContent : public CCellContent<> {
+public:
+    explicit CTestContent(IZelUnknown* boss) : CCellContent(boss) {}
+    ClassID GetContentType() override { return kTestContentBoss; }
+    void ReadWrite(IZelStream* s, ImplementationID) { s->XferInt32(value); }
+    int32_t value = 0;
+};
+
+std::string RegisterTestContent(host::HostRegistrar& r)
+{
+    r.Implementation<CTestContent>(kTestContentImpl);
+    return r.Class(kTestContentBoss, kInvalidClass, {{ITableCellContent::kDefaultIID.Get(), kTestContentImpl.Get()}});
+}
+
+AttributeBossList Fill(UID color)
+{
+    AttributeBossList list;
+    ApplyNewTableAttr<ITableAttrUID>(list, kCellFillColorAttrBoss, color);
+    return list;
+}
+
+class CellListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_host.Ready()) << m_host.Error();
+        m_db = m_host.NewDocument();
+    }
+    void Use(const UIDRef& table)
+    {
+        m_table = table;
+        m_cellsUID = GridmereTestHost::CellList(table);
+        m_cells = InterfacePtr<ITableSubStore>(m_db, m_cellsUID, ITableSubStore::kDefaultIID);
+        m_list = InterfacePtr<IVOSList>(m_cells, IVOSList::kDefaultIID);
+    }
+    std::vector<int32_t> Records()
+    {
+        m_list->MergeNeighbours();
+        std::vector<int32_t> rows;
+        VOS_SimpleCursor cursor(m_list);
+        for (cursor.Position(0); cursor.GetObject(); cursor.Next())
+            rows.push_back(cursor.GetObject()->GetLength());
+        return rows;
+    }
+    // Everything the cell list stores: its own section and its pages', with
+    // every record offered to merge first (the list merges only records that
+    // changed, so equal tables may differ in where records begin).
+    std::vector<uint8_t> Bytes()
+    {
+        AttributeBossList untouched;
+        ApplyNewTableAttr<ITableAttrUID>(untouched, kCellUIDAttrBoss, UID(1));
+        const int32_t rows = m_list->GetLength();
+        m_cells->ClearCellAttributes({0, 0, rows, 1}, untouched, UndoerRequest::kNotRequired);
+        m_list->MergeNeighbours();
+        UIDList pages(m_db);
+        m_list->CollectPageUIDs(pages);
+        std::vector<uint8_t> all = GridmereTestHost::StoredBytes(m_db, m_cellsUID, kTableCellListImpl);
+        for (UID page : pages.UIDs()) {
+            std::vector<uint8_t> bytes = GridmereTestHost::StoredBytes(m_db, page, ImplementationID(0xfe26));
+            all.insert(all.end(), bytes.begin(), bytes.end());
+        }
+        return all;
+    }
+    // The fill of every cell, row by row.
+    std::string Cells()
+    {
+        std::string out;
+        for (int32_t r = 0; r < m_list->GetLength(); ++r) {
+            out += "|";
+            for (int32_t c = 0; c < 6; ++c)
+                out += std::to_string(AttributeAt({r, c}).Get());
+        }
+        return out;
+    }
+    UID AttributeAt(const GridAddress& at, GridArea* uniform = nullptr)
+    {
+        CellRecordRef ref;
+        m_cells->GetCellAttributes(ref, at, uniform);
+        return ValueIn<ITableAttrUID>(ref.attributes, kCellFillColorAttrBoss, kInvalidUID);
+    }
+
+    GridmereTestHost m_host{{RegisterTestContent}};
+    IDataBase* m_db = nullptr;
+    UIDRef m_table;
+    UID m_cellsUID;
+    InterfacePtr<ITableSubStore> m_cells;
+    InterfacePtr<IVOSList> m_list;
+};
+
+TEST_F(CellListTest, InsertedRowsComeInRecordsOfAtMost64)
+{
+    Use(m_host.NewTable(m_db, 0, 4));
+    m_cells->InsertRows({0, 10}, kFalse, nullptr, UndoerRequest::kNotRequired);
+    EXPECT_EQ(Records(), std::vector<int32_t>{10});
+    Use(m_host.NewTable(m_db, 0, 4));
+    m_cells->InsertRows({0, 130}, kFalse, nullptr, UndoerRequest::kNotRequired);
+    EXPECT_EQ(Records(), (std::vector<int32_t>{2, 64, 64}));
+    EXPECT_EQ(m_list->GetLength(), 130);
+}
+
+TEST_F(CellListTest, AnEditSplitsRecordsAndClearingLetsThemMergeBack)
+{
+    Use(m_host.NewTable(m_db, 5, 4));
+    EXPECT_EQ(Records(), std::vector<int32_t>{5});
+    const AttributeBossList fill = Fill(UID(7));
+    m_cells->ApplyCellAttributes({2, 1, 4, 3}, fill, UndoerRequest::kNotRequired);
+    EXPECT_EQ(Records(), (std::vector<int32_t>{2, 2, 1}));
+    EXPECT_EQ(AttributeAt({3, 2}), UID(7));
+    EXPECT_EQ(AttributeAt({3, 3}), kInvalidUID);
+    m_cells->ClearCellAttributes({2, 1, 4, 3}, fill, UndoerRequest::kNotRequired);
+    EXPECT_EQ(Records(), std::vector<int32_t>{5});
+}
+
+TEST_F(CellListTest, ACellsListCoversTheRestOfItsRecordAndRun)
+{
+    Use(m_host.NewTable(m_db, 7, 4));
+    m_cells->ApplyCellAttributes({2, 2, 7, 4}, Fill(UID(9)), UndoerRequest::kNotRequired);
+    EXPECT_EQ(Records(), (std::vector<int32_t>{2, 5}));
+    GridArea uniform;
+    EXPECT_EQ(AttributeAt({3, 2}, &uniform), UID(9));
+    EXPECT_EQ(uniform, GridArea(3, 2, 7, 4));
+    EXPECT_EQ(AttributeAt({3, 0}, &uniform), kInvalidUID);
+    EXPECT_EQ(uniform, GridArea(3, 0, 7, 2));
+    EXPECT_EQ(AttributeAt({0, 3}, &uniform), kInvalidUID);
+    EXPECT_EQ(uniform, GridArea(0, 3, 2, 4)) << "runs that end before the column: the rest of the row";
+}
+
+TEST_F(CellListTest, EveryEditsUndoRestoresTheStoredBytes)
+{
+    const struct {
+        const char* name;
+        std::function<void(ITableSubStore*, UndoerRequest&)> edit;
+    } edits[] = {
+        {"apply", [](ITableSubStore* s, UndoerRequest& u) { s->ApplyCellAttributes({1, 1, 5, 3}, Fill(UID(3)), u); }},
+        {"clear", [](ITableSubStore* s, UndoerRequest& u) { s->ClearCellAttributes({0, 0, 2, 2}, Fill(UID(0)), u); }},
+        {"insert rows", [](ITableSubStore* s, UndoerRequest& u) { s->InsertRows({2, 3}, kTrue, nullptr, u); }},
+        {"delete rows", [](ITableSubStore* s, UndoerRequest& u) { s->DeleteRows({1, 3}, u); }},
+        {"insert columns", [](ITableSubStore* s, UndoerRequest& u) { s->InsertColumns({1, 2}, kFalse, nullptr, u); }},
+        {"delete columns", [](ITableSubStore* s, UndoerRequest& u) { s->DeleteColumns({0, 2}, u); }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        Use(m_host.NewTable(m_db, 6, 4));
+        m_cells->ApplyCellAttributes({0, 0, 3, 2}, Fill(UID(5)), UndoerRequest::kNotRequired);
+        m_cells->ApplyCellAttributes({4, 1, 6, 4}, Fill(UID(6)), UndoerRequest::kNotRequired);
+        const std::vector<uint8_t> before = Bytes();
+        SingleUndoerRequest request;
+        e.edit(m_cells, request);
+        const std::string after = Cells();
+        EXPECT_NE(Bytes(), before);
+        std::unique_ptr<Undoer> undoer = request.OrphanUndoer();
+        undoer->Undo();
+        EXPECT_EQ(Bytes(), before);
+        // A redo gives the same cells; runs that an insertion left apart may
+        // have joined.
+        undoer->Redo();
+        EXPECT_EQ(Cells(), after);
+    }
+}
+
+TEST_F(CellListTest, ColumnEditsOfATableWithoutRowsRecordANullUndoer)
+{
+    Use(m_host.NewTable(m_db, 0, 0));
+    SingleUndoerRequest request;
+    m_cells->InsertColumns({0, 3}, kFalse, nullptr, request);
+    EXPECT_TRUE(dynamic_cast<NullUndoer*>(request.OrphanUndoer().get()));
+    EXPECT_EQ(m_list->GetLength(), 0);
+}
+
+TEST_F(CellListTest, CellsKeepGridIDsAndBoundContents)
+{
+    Use(m_host.NewTable(m_db, 4, 4));
+    InterfacePtr<ICellGridIDs> ids(m_cells, ICellGridIDs::kDefaultIID);
+    ids->PutCellGridIDs(1, 1, {10, 11});
+    ids->PutCellGridIDs(1, 3, {13});
+    InterfacePtr<IGridmere> model(m_table, IGridmere::kDefaultIID);
+    EXPECT_EQ(model->GetGridID({1, 0}), kInvalidGridID);
+    EXPECT_EQ(model->GetGridID({1, 2}), 11);
+    EXPECT_EQ(model->GetGridID({1, 3}), 13);
+    GridIDRows taken = ids->TakeCellGridIDs({1, 2, 2, 4});
+    EXPECT_EQ(taken, (GridIDRows{{11, 13}}));
+    EXPECT_EQ(model->GetGridID({1, 2}), kInvalidGridID);
+    EXPECT_EQ(model->GetGridID({1, 1}), 10);
+
+    InterfacePtr<ICellContentStore> contents(m_table, ICellContentStore::kDefaultIID);
+    contents->CreateCellContent(kTestContentBoss, {1, 1});
+    InterfacePtr<ITableCellContent> content(contents->QueryCellContent({1, 1}));
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->GetGridmere(), m_table);
+    EXPECT_EQ(content->GetGridID(), 10);
+    EXPECT_EQ(content->GetGridAddress(), GridAddress(1, 1));
+    EXPECT_FALSE(contents->QueryCellContent({1, 2}));
+    std::shared_ptr<ICellContentIterator> iterator = model->NewCellContentIterator();
+    InterfacePtr<ITableCellContent> again(iterator->QueryCellContent({1, 1}));
+    EXPECT_EQ(again.get(), content.get());
+    EXPECT_FALSE(InterfacePtr<ITableCellContent>(iterator->QueryCellContent({3, 3})));
+}
+
+TEST_F(CellListTest, ATableComesBackFromItsFileWithItsCells)
+{
+    const std::string path = ::testing::TempDir() + "/cells.doc";
+    {
+        Use(m_host.NewTable(m_db, 70, 5));
+        m_cells->ApplyCellAttributes({65, 1, 68, 3}, Fill(UID(4)), UndoerRequest::kNotRequired);
+        InterfacePtr<ICellGridIDs>(m_cells, ICellGridIDs::kDefaultIID)->PutCellGridIDs(66, 0, {1, 2, 3});
+        InterfacePtr<ICellContentStore> contents(m_table, ICellContentStore::kDefaultIID);
+        contents->CreateCellContent(kTestContentBoss, {67, 4});
+        InterfacePtr<ITableCellContent> content(contents->QueryCellContent({67, 4}));
+        static_cast<CTestContent*>(content.get())->value = 42;
+        ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    }
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef reopened;
+    ASSERT_EQ(handler->Open(SysFile(path), &reopened), 0);
+    const UIDRef table(reopened.GetDataBase(), m_table.GetUID());
+    m_db = reopened.GetDataBase();
+    Use(table);
+    EXPECT_EQ(Records(), (std::vector<int32_t>{65, 3, 2}));
+    EXPECT_EQ(AttributeAt({66, 2}), UID(4));
+    InterfacePtr<IGridmere> model(table, IGridmere::kDefaultIID);
+    EXPECT_EQ(model->GetRowCount(), 70);
+    EXPECT_EQ(model->GetGridID({66, 2}), 3);
+    InterfacePtr<ITableCellContent> content(model->QueryCellContent({67, 4}));
+    ASSERT_TRUE(content);
+    EXPECT_EQ(static_cast<CTestContent*>(content.get())->value, 42);
+}
+
+TEST(CellRowRecord, ABadRecordFailsItsStreamAndIsLeftEmpty)
+{
+    GridmereTestHost host;
+    ASSERT_TRUE(host.Ready()) << host.Error();
+    auto ints = [](std::initializer_list<int32_t> values) {
+        std::vector<uint8_t> bytes;
+        host::MemoryStream out(&bytes);
+        for (int32_t v : values)
+            out.XferInt32(v);
+        return bytes;
+    };
+    const struct {
+        const char* why;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"no rows", ints({0, 0})},
+        {"more GridIDs than the stream holds", ints({0, 1, 100})},
+        {"a contents matrix of other rows", ints({0, 2, 0, 0, 1, 0})},
+        {"a run of length 0", [] {
+             std::vector<uint8_t> b;
+             host::MemoryStream out(&b);
+             int32_t one = 1, zero = 0;
+             bool16 none = kFalse;
+             out.XferInt32(one);
+             out.XferInt32(zero);
+             out.XferBool16(none);
+             return b;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        InterfacePtr<VOS_Object> record(static_cast<VOS_Object*>(CreateObject(kCellRowRecordBoss, VOS_Object::kDefaultIID)));
+        ASSERT_TRUE(record);
+        host::MemoryStream in{std::span<const uint8_t>(c.bytes)};
+        record->ReadWrite(&in, kInvalidImpl);
+        EXPECT_NE(in.GetStreamState(), kStreamStateGood);
+        EXPECT_EQ(record->GetLength(), 0);
+    }
+}
+
+} // namespace
+} // namespace gridmere

@@ -1,0 +1,478 @@
+// GridIDs: address pools of 256 slots, the table's allocator over them and
+// the allocator's part in the table's row and column edits.
+//
+// A pool's free slots form a doubly linked list through the slots
+// themselves (next in the low 16 bits of word 0, previous in the high 16
+// bits, word 1 -1), so freed GridIDs are handed out again last freed first.
+// The allocator's free-block list holds exactly the pools that have a free
+// slot, whether a slot was freed one by one or by a row or column deletion.
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ZelImplementation.h"
+#include "PluginFrame/ImplementationRecord.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/grid/IGridIDs.h"
+#include "Required/Gridmere/grid/ITableSubStore.h"
+#include "Required/Gridmere/grid/PoolDeletionUndoer.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace gridmere {
+
+namespace {
+
+constexpr int16_t kNone = -1;
+
+class CGridAddressPool : public CZelImplementation<IGridAddressPool> {
+public:
+    explicit CGridAddressPool(IZelUnknown* boss) : CZelImplementation(boss) { Reset(); }
+
+    int32_t TakeSlot(const GridAddress& at) override
+    {
+        if (m_head == kNone)
+            return -1;
+        const int32_t slot = m_head;
+        Unlink(slot);
+        Store(slot, at);
+        return slot;
+    }
+    void FreeSlot(int32_t slot) override
+    {
+        if (!InUse(slot))
+            return;
+        Free(slot);
+        ZelUnknownDirty();
+    }
+    void TakeSlotAt(int32_t slot, const GridAddress& at) override
+    {
+        if (slot < 0 || slot >= kGridIDPoolSlots || InUse(slot))
+            return;
+        Unlink(slot);
+        Store(slot, at);
+    }
+    void GetSlotAddress(GridAddress& out, int32_t slot) override
+    {
+        out = slot >= 0 && slot < kGridIDPoolSlots ? GridAddress(m_slots[size_t(slot)][0], m_slots[size_t(slot)][1])
+                                                   : kBadGridAddress;
+    }
+    bool16 IsFull() override { return m_free == 0; }
+    bool16 IsEmpty() override { return m_free == kGridIDPoolSlots; }
+    void InsertRows(int32_t at, int32_t count) override { Shift(0, at, count); }
+    void InsertColumns(int32_t at, int32_t count) override { Shift(1, at, count); }
+    void DeleteRows(int32_t at, int32_t count) override { Cut(0, at, count); }
+    void DeleteColumns(int32_t at, int32_t count) override { Cut(1, at, count); }
+
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        s->XferInt16(m_head);
+        s->XferInt32(m_free);
+        for (auto& slot : m_slots) {
+            s->XferInt32(slot[0]);
+            s->XferInt32(slot[1]);
+        }
+        if (s->IsReading() && (s->GetStreamState() != kStreamStateGood || !Consistent())) {
+            Reset();
+            s->SetFailed();
+        }
+    }
+
+private:
+    static int16_t NextOf(int32_t word) { return int16_t(uint32_t(word) & 0xffff); }
+    static int16_t PrevOf(int32_t word) { return int16_t(uint32_t(word) >> 16); }
+    static int32_t Links(int16_t next, int16_t prev) { return int32_t(uint32_t(uint16_t(next)) | uint32_t(uint16_t(prev)) << 16); }
+
+    bool InUse(int32_t slot) const { return slot >= 0 && slot < kGridIDPoolSlots && m_slots[size_t(slot)][1] != -1; }
+    void SetNext(int32_t slot, int16_t next) { m_slots[size_t(slot)][0] = Links(next, PrevOf(m_slots[size_t(slot)][0])); }
+    void SetPrev(int32_t slot, int16_t prev) { m_slots[size_t(slot)][0] = Links(NextOf(m_slots[size_t(slot)][0]), prev); }
+
+    void Reset()
+    {
+        for (int32_t i = 0; i < kGridIDPoolSlots; ++i)
+            m_slots[size_t(i)] = {Links(int16_t(i + 1 < kGridIDPoolSlots ? i + 1 : kNone), int16_t(i - 1)), -1};
+        m_head = 0;
+        m_free = kGridIDPoolSlots;
+    }
+    void Unlink(int32_t slot)
+    {
+        const int16_t next = NextOf(m_slots[size_t(slot)][0]);
+        const int16_t prev = PrevOf(m_slots[size_t(slot)][0]);
+        if (m_head == slot)
+            m_head = next;
+        else if (prev != kNone)
+            SetNext(prev, next);
+        if (next != kNone)
+            SetPrev(next, prev);
+    }
+    void Store(int32_t slot, const GridAddress& at)
+    {
+        m_slots[size_t(slot)] = {at.row, at.col};
+        --m_free;
+        ZelUnknownDirty();
+    }
+    void Free(int32_t slot)
+    {
+        m_slots[size_t(slot)] = {Links(m_head, kNone), -1};
+        if (m_head != kNone)
+            SetPrev(m_head, int16_t(slot));
+        m_head = int16_t(slot);
+        ++m_free;
+    }
+    void Shift(int word, int32_t at, int32_t count)
+    {
+        bool changed = false;
+        for (int32_t i = 0; i < kGridIDPoolSlots; ++i)
+            if (InUse(i) && m_slots[size_t(i)][size_t(word)] >= at) {
+                m_slots[size_t(i)][size_t(word)] += count;
+                changed = true;
+            }
+        if (changed)
+            ZelUnknownDirty();
+    }
+    void Cut(int word, int32_t at, int32_t count)
+    {
+        bool changed = false;
+        for (int32_t i = 0; i < kGridIDPoolSlots; ++i) {
+            if (!InUse(i) || m_slots[size_t(i)][size_t(word)] < at)
+                continue;
+            if (m_slots[size_t(i)][size_t(word)] < at + count)
+                Free(i);
+            else
+                m_slots[size_t(i)][size_t(word)] -= count;
+            changed = true;
+        }
+        if (changed)
+            ZelUnknownDirty();
+    }
+    // The free list reaches exactly the free slots, with matching links.
+    bool Consistent() const
+    {
+        if (m_free < 0 || m_free > kGridIDPoolSlots || m_head < kNone || m_head >= kGridIDPoolSlots ||
+            (m_head == kNone) != (m_free == 0))
+            return false;
+        int32_t marked = 0;
+        for (const auto& slot : m_slots)
+            marked += slot[1] == -1;
+        if (marked != m_free)
+            return false;
+        int16_t prev = kNone;
+        int32_t walked = 0;
+        for (int16_t at = m_head; at != kNone; at = NextOf(m_slots[size_t(at)][0])) {
+            if (at < 0 || at >= kGridIDPoolSlots || m_slots[size_t(at)][1] != -1 ||
+                PrevOf(m_slots[size_t(at)][0]) != prev || ++walked > m_free)
+                return false;
+            prev = at;
+        }
+        return walked == m_free;
+    }
+
+    std::array<std::array<int32_t, 2>, kGridIDPoolSlots> m_slots;
+    int16_t m_head = 0;
+    int32_t m_free = kGridIDPoolSlots;
+};
+
+int32_t BlockOf(GridID id) { return int32_t(uint32_t(id) >> 8); }
+int32_t SlotOf(GridID id) { return int32_t(uint32_t(id) & 0xff); }
+
+class CGridIDAllocator : public CZelImplementation<IGridIDAllocator> {
+public:
+    explicit CGridIDAllocator(IZelUnknown* boss) : CZelImplementation(boss), m_db(::GetDataBase(boss)) {}
+
+    void NewGridID(GridID& out, const GridAddress& at) override
+    {
+        out = kInvalidGridID;
+        if (m_free.empty() && !NewPool())
+            return;
+        const int32_t block = m_free.back();
+        InterfacePtr<IGridAddressPool> pool = Pool(block);
+        if (!pool)
+            return;
+        const int32_t slot = pool->TakeSlot(at);
+        if (pool->IsFull()) {
+            m_free.pop_back();
+            ZelUnknownDirty();
+        }
+        if (slot >= 0)
+            out = GridID(uint32_t(block) << 8 | uint32_t(slot));
+    }
+    GridIDRows NewGridIDs(const GridArea& area) override
+    {
+        GridIDRows rows;
+        for (int32_t r = area.topRow; r < area.bottomRow; ++r) {
+            std::vector<GridID>& row = rows.emplace_back();
+            for (int32_t c = area.leftCol; c < area.rightCol; ++c)
+                NewGridID(row.emplace_back(), {r, c});
+        }
+        return rows;
+    }
+    void FreeGridID(GridID id) override
+    {
+        const int32_t block = BlockOf(id);
+        InterfacePtr<IGridAddressPool> pool = Pool(block);
+        if (!pool)
+            return;
+        if (pool->IsFull()) {
+            m_free.push_back(block);
+            ZelUnknownDirty();
+        }
+        pool->FreeSlot(SlotOf(id));
+    }
+    void FreeGridIDs(const GridIDRows& ids) override
+    {
+        for (const auto& row : ids)
+            for (GridID id : row)
+                FreeGridID(id);
+    }
+    void ReuseGridID(GridID id, const GridAddress& at) override
+    {
+        const int32_t block = BlockOf(id);
+        InterfacePtr<IGridAddressPool> pool = Pool(block);
+        if (!pool)
+            return;
+        pool->TakeSlotAt(SlotOf(id), at);
+        if (pool->IsFull()) {
+            std::erase(m_free, block);
+            ZelUnknownDirty();
+        }
+    }
+    void ReuseGridIDs(const GridAddress& origin, const GridIDRows& ids) override
+    {
+        for (size_t i = 0; i < ids.size(); ++i)
+            for (size_t j = 0; j < ids[i].size(); ++j)
+                ReuseGridID(ids[i][j], {origin.row + int32_t(i), origin.col + int32_t(j)});
+    }
+    void GetGridAddress(GridAddress& out, GridID id) override
+    {
+        out = kBadGridAddress;
+        if (InterfacePtr<IGridAddressPool> pool = Pool(BlockOf(id)))
+            pool->GetSlotAddress(out, SlotOf(id));
+    }
+    void InsertRows(int32_t at, int32_t count) override { ForEachPool([&](IGridAddressPool* p) { p->InsertRows(at, count); }); }
+    void InsertColumns(int32_t at, int32_t count) override
+    {
+        ForEachPool([&](IGridAddressPool* p) { p->InsertColumns(at, count); });
+    }
+    void DeleteRows(int32_t at, int32_t count) override { ForEachPool([&](IGridAddressPool* p) { p->DeleteRows(at, count); }); }
+    void DeleteColumns(int32_t at, int32_t count) override
+    {
+        ForEachPool([&](IGridAddressPool* p) { p->DeleteColumns(at, count); });
+    }
+    void DeletePools() override { DeleteStorageByCommand(PoolUIDs()); }
+    void DeletePools(UndoerRequest& undo) override { DeleteStorageNow(m_db, PoolUIDs(), undo); }
+
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        int32_t blocks = int32_t(m_pools.size());
+        s->XferInt32(blocks);
+        if (s->IsWriting()) {
+            for (auto& [block, uid] : m_pools) {
+                int32_t b = block;
+                UID u = uid;
+                s->XferInt32(b);
+                s->XferReference(u);
+            }
+            int32_t count = int32_t(m_free.size());
+            s->XferInt32(count);
+            for (int32_t& b : m_free)
+                s->XferInt32(b);
+            return;
+        }
+        m_pools.clear();
+        m_free.clear();
+        if (!ReadBlocks(s, blocks))
+            Fail(s);
+    }
+
+private:
+    bool ReadBlocks(IZelStream* s, int32_t blocks)
+    {
+        if (s->GetStreamState() != kStreamStateGood || blocks < 0 || int64_t(blocks) * 8 > s->Size() - s->Tell())
+            return false;
+        int32_t last = -1;
+        for (int32_t i = 0; i < blocks; ++i) {
+            int32_t block = 0;
+            UID uid;
+            s->XferInt32(block);
+            s->XferReference(uid);
+            if (block <= last || block > kLastGridIDBlock || uid == kInvalidUID)
+                return false; // ascending, in range, a pool each
+            m_pools[block] = uid;
+            last = block;
+        }
+        int32_t count = 0;
+        s->XferInt32(count);
+        if (s->GetStreamState() != kStreamStateGood || count < 0 || count > blocks ||
+            int64_t(count) * 4 > s->Size() - s->Tell())
+            return false;
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t block = 0;
+            s->XferInt32(block);
+            if (!m_pools.count(block) || std::find(m_free.begin(), m_free.end(), block) != m_free.end())
+                return false;
+            m_free.push_back(block);
+        }
+        return s->GetStreamState() == kStreamStateGood;
+    }
+    void Fail(IZelStream* s)
+    {
+        m_pools.clear();
+        m_free.clear();
+        s->SetFailed();
+    }
+
+    InterfacePtr<IGridAddressPool> Pool(int32_t block)
+    {
+        auto it = m_pools.find(block);
+        return it == m_pools.end() ? InterfacePtr<IGridAddressPool>()
+                                   : InterfacePtr<IGridAddressPool>(m_db, it->second, IGridAddressPool::kDefaultIID);
+    }
+    UIDList PoolUIDs()
+    {
+        UIDList pools(m_db);
+        for (const auto& [block, uid] : m_pools)
+            pools.Append(uid);
+        return pools;
+    }
+    // In ascending block number. A pool that was full and has room after the
+    // edit goes back on the free-block list.
+    template <class F>
+    void ForEachPool(F edit)
+    {
+        for (const auto& [block, uid] : m_pools) {
+            InterfacePtr<IGridAddressPool> pool(m_db, uid, IGridAddressPool::kDefaultIID);
+            if (!pool)
+                continue;
+            const bool full = pool->IsFull();
+            edit(pool);
+            if (full && !pool->IsFull()) {
+                m_free.push_back(block);
+                ZelUnknownDirty();
+            }
+        }
+    }
+    bool NewPool()
+    {
+        int32_t candidate = m_pools.empty() ? 0 : m_pools.rbegin()->first + 1;
+        bool wrapped = false;
+        for (;;) {
+            if (candidate > kLastGridIDBlock) {
+                if (wrapped)
+                    return false; // every block number is taken
+                wrapped = true;
+                candidate = 0;
+            }
+            if (!m_pools.count(candidate))
+                break;
+            ++candidate;
+        }
+        const UID uid = m_db ? m_db->NewUID(kGridAddressPoolBoss) : kInvalidUID;
+        if (uid == kInvalidUID)
+            return false;
+        m_pools[candidate] = uid;
+        m_free.push_back(candidate);
+        ZelUnknownDirty();
+        return true;
+    }
+
+    std::map<int32_t, UID> m_pools;
+    std::vector<int32_t> m_free;
+    IDataBase* m_db;
+};
+
+// The allocator's part in the table's edits: addresses shift with the rows
+// and columns. Undoing a deletion shifts them back; the GridIDs it freed are
+// given back by the table's edit.
+class AllocatorEditUndoer final : public LeafUndoer {
+public:
+    enum Kind { kInsertRows, kInsertColumns, kDeleteRows, kDeleteColumns };
+    AllocatorEditUndoer(const UIDRef& store, Kind kind, const LineRange& range) : m_store(store), m_kind(kind), m_range(range) {}
+    void Undo() override { Run(Inverse(m_kind)); }
+    void Redo() override { Run(m_kind); }
+
+private:
+    static Kind Inverse(Kind k)
+    {
+        switch (k) {
+        case kInsertRows: return kDeleteRows;
+        case kInsertColumns: return kDeleteColumns;
+        case kDeleteRows: return kInsertRows;
+        default: return kInsertColumns;
+        }
+    }
+    void Run(Kind k)
+    {
+        InterfacePtr<ITableSubStore> store(m_store, ITableSubStore::kDefaultIID);
+        if (!store)
+            return;
+        UndoerRequest& none = UndoerRequest::kNotRequired;
+        switch (k) {
+        case kInsertRows: return store->InsertRows(m_range, kFalse, nullptr, none);
+        case kInsertColumns: return store->InsertColumns(m_range, kFalse, nullptr, none);
+        case kDeleteRows: return store->DeleteRows(m_range, none);
+        case kDeleteColumns: return store->DeleteColumns(m_range, none);
+        }
+    }
+
+    UIDRef m_store;
+    Kind m_kind;
+    LineRange m_range;
+};
+
+class CGridIDAllocatorSubStore : public TableSubStoreDefaults<CZelImplementation<ITableSubStore>> {
+public:
+    explicit CGridIDAllocatorSubStore(IZelUnknown* boss) : TableSubStoreDefaults(boss) {}
+
+    void InsertRows(const LineRange& range, bool16 after, const AttributeBossList*, UndoerRequest& undo) override
+    {
+        const LineRange at{range.first + (after ? 1 : 0), range.second};
+        Record(AllocatorEditUndoer::kInsertRows, at, undo);
+        if (InterfacePtr<IGridIDAllocator> a = Allocator())
+            a->InsertRows(at.first, at.second);
+    }
+    void InsertColumns(const LineRange& range, bool16 after, const AttributeBossList*, UndoerRequest& undo) override
+    {
+        const LineRange at{range.first + (after ? 1 : 0), range.second};
+        Record(AllocatorEditUndoer::kInsertColumns, at, undo);
+        if (InterfacePtr<IGridIDAllocator> a = Allocator())
+            a->InsertColumns(at.first, at.second);
+    }
+    void DeleteRows(const LineRange& range, UndoerRequest& undo) override
+    {
+        Record(AllocatorEditUndoer::kDeleteRows, range, undo);
+        if (InterfacePtr<IGridIDAllocator> a = Allocator())
+            a->DeleteRows(range.first, range.second);
+    }
+    void DeleteColumns(const LineRange& range, UndoerRequest& undo) override
+    {
+        Record(AllocatorEditUndoer::kDeleteColumns, range, undo);
+        if (InterfacePtr<IGridIDAllocator> a = Allocator())
+            a->DeleteColumns(range.first, range.second);
+    }
+    void DeleteStorage() override
+    {
+        if (InterfacePtr<IGridIDAllocator> a = Allocator())
+            a->DeletePools();
+    }
+    void DeleteStorage(UndoerRequest& undo) override
+    {
+        if (InterfacePtr<IGridIDAllocator> a = Allocator())
+            a->DeletePools(undo);
+    }
+    ImplementationID GetImplementationID() override { return kGridIDAllocatorSubStoreImpl; }
+
+private:
+    InterfacePtr<IGridIDAllocator> Allocator() { return InterfacePtr<IGridIDAllocator>(this, IGridIDAllocator::kDefaultIID); }
+    void Record(AllocatorEditUndoer::Kind kind, const LineRange& range, UndoerRequest& undo)
+    {
+        if (undo.IsUndoWanted())
+            undo.TakeUndoer(std::make_unique<AllocatorEditUndoer>(::GetUIDRef(this), kind, range));
+    }
+};
+
+} // namespace
+
+ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(CGridAddressPool, kGridAddressPoolImpl)
+ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(CGridIDAllocator, kGridIDAllocatorImpl)
+ZEL_REGISTER_IMPLEMENTATION(CGridIDAllocatorSubStore, kGridIDAllocatorSubStoreImpl)
+
+} // namespace gridmere

@@ -1,0 +1,86 @@
+// IGridmere (IID 0xb606): the model of a table. Rows, columns and merged
+// cells (spans), the queries over them and the cell iterators; the GridIDs
+// and contents of cells come from the table's other stores. Queries outside
+// the grid answer as plain cells (an anchor of span (1, 1)).
+//
+// The structural edits of the model (insert and delete rows and columns,
+// merge, unmerge, split, copy and paste of blocks) keep their slots but are
+// not built yet: the reserved slots stand in their place.
+#pragma once
+
+#include "Platform/Public/CellIterator.h"
+#include "Platform/Public/GridTypes.h"
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/Undoer.h"
+#include "Required/Gridmere/selection/CellIteratorRange.h"
+
+#include <memory>
+
+namespace gridmere {
+
+class ITableCellContent;
+class ICellContentIterator;
+
+class IGridmere : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb606};
+
+    virtual int32_t GetRowCount() = 0;                                      // 3
+    virtual int32_t GetColumnCount() = 0;                                   // 4
+    virtual GridSpan GetTotalSpan() = 0;                                    // 5
+    virtual GridArea GetTotalArea() = 0;                                    // 6
+    virtual bool16 IsAnchor(const GridAddress& at) = 0;                     // 7
+    // 8: the stored span of an anchor of a merged cell, else (1, 1) (for a
+    // covered position too: callers pass anchors).
+    virtual GridSpan GetCellSpan(const GridAddress& at) = 0;
+    virtual GridArea GetCellArea(const GridAddress& at) = 0;                // 9
+    virtual GridAddress GetAnchor(const GridAddress& at) = 0;               // 10
+    virtual bool16 IsValidAddress(const GridAddress& at) = 0;               // 11
+    virtual bool16 IsValidRow(int32_t row) = 0;                             // 12
+    virtual bool16 IsValidColumn(int32_t column) = 0;                       // 13
+    virtual bool16 IsWholeCellArea(const GridArea& area) = 0;               // 14
+    virtual GridID GetGridID(const GridAddress& at) = 0;                    // 15
+    virtual GridAddress GetGridAddress(const GridID& id) = 0;               // 16
+    virtual void Reserved17() {}                                            // insert rows
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}                                            // insert columns
+    virtual void Reserved20() {}                                            // delete rows
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}                                            // delete columns
+    virtual void Reserved23() {}                                            // merge
+    virtual bool16 CanMergeCells(const GridArea& area) = 0;                 // 24
+    virtual void Reserved25() {}                                            // unmerge
+    virtual void Reserved26() {}                                            // split
+    virtual void Reserved27() {}
+    virtual int32_t GetDeleteRowsState() = 0;                               // 28
+    virtual int32_t GetInsertRowsState() = 0;                               // 29
+    // 30: an accessor for the contents of many cells; null when the table
+    // has no cell list.
+    virtual std::shared_ptr<ICellContentIterator> NewCellContentIterator() = 0;
+    virtual ITableCellContent* QueryCellContent(const GridAddress& at) = 0; // 31: one reference or null
+    virtual IZelUnknown* QueryTextCellStore() = 0;                          // 32: the text cells' content store
+    virtual GridmereCellIterator BeginCells(const GridArea& area) = 0;      // 33
+    virtual GridmereCellIterator BeginAllCells() = 0;                       // 34
+    virtual GridmereCellIterator EndCells(const GridArea& area) = 0;        // 35
+    virtual GridmereCellIterator EndAllCells() = 0;                         // 36
+    virtual GridmereCellIterator CellAt(const GridAddress& at) = 0;         // 37
+    virtual CellIteratorRange ReverseBeginCells(const GridArea& area) = 0;  // 38
+    virtual CellIteratorRange ReverseBeginAllCells() = 0;                   // 39
+    virtual CellIteratorRange ReverseEndCells(const GridArea& area) = 0;    // 40
+    virtual CellIteratorRange ReverseEndAllCells() = 0;                     // 41
+    virtual CellIteratorRange ReverseCellAt(const GridAddress& at) = 0;     // 42
+    virtual bool16 IsAreaEdgeWhole(const GridArea& area) = 0;               // 43
+    virtual void Reserved44() {}                                            // copy a cell block
+    virtual bool16 AreaHasContent(const GridArea& area) = 0;                // 45
+    virtual void ClearCellContents(const GridArea& area, UndoerRequest& undo) = 0; // 46
+    virtual void Reserved47() {}                                            // paste a cell block
+    virtual bool16 IsValidCellArea(const GridAddress& at, const GridSpan& span) = 0; // 48
+    // 49: the first non-zero result of the content stores' scaling, else 0.
+    virtual int32_t ScaleCellContents(const GridArea& area, const double& xFactor, const double& yFactor,
+                                      int32_t flags) = 0;
+
+protected:
+    ~IGridmere() = default;
+};
+
+} // namespace gridmere

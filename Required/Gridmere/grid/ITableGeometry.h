@@ -1,0 +1,55 @@
+// ITableGeometry (IID 0xb61e): row heights and column widths (row and
+// column attributes, through the cell store) as distances in points from
+// the table's top-left corner, y downwards. Counts of 0 or less add
+// nothing. TableSizeCache keeps the heights and widths of a run of rows and
+// columns for the layout that adds them up many times.
+#pragma once
+
+#include "Platform/Public/GridTypes.h"
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/ZelGeometry.h"
+
+#include <vector>
+
+namespace gridmere {
+
+class IGridmere;
+
+class ITableGeometry : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb61e};
+    virtual ZelReal GetRowsHeight(int32_t first, int32_t count) = 0;                                   // 3
+    virtual ZelReal GetRowsMaxSize(int32_t first, int32_t count) = 0;                                  // 4
+    virtual ZelReal GetColumnsWidth(int32_t first, int32_t count) = 0;                                 // 5
+    virtual ZelRect GetCellBounds(const GridAddress& cell) = 0;                                        // 6
+    virtual ZelRect GetCellBoundsFrom(const GridAddress& cell, const GridAddress& origin) = 0;         // 7
+    virtual ZelRect GetGridCellBounds(const GridAddress& cell) = 0;                                    // 8
+    virtual ZelRect GetGridCellBoundsFrom(const GridAddress& cell, const GridAddress& origin) = 0;     // 9
+
+protected:
+    ~ITableGeometry() = default;
+};
+
+// The cache grows to cover what is asked and keeps one contiguous run of
+// rows (and of columns); it shrinks only through Clear. Callers ask only for
+// rows and columns that exist.
+class TableSizeCache {
+public:
+    void SetTable(const UIDRef& table) { m_table = table; }
+    const UIDRef& GetTable() const { return m_table; }
+    // The cached table's model with one reference; null when it cannot be had.
+    IGridmere* QueryGridmere() const;
+    void Clear();
+    void RefreshRowHeight(int32_t row);
+    ZelReal GetRowsHeight(int32_t first, int32_t count);
+    ZelReal GetColumnsWidth(int32_t first, int32_t count);
+    const GridArea& CachedArea() const { return m_area; }
+
+private:
+    UIDRef m_table;
+    std::vector<double> m_rowHeights;
+    std::vector<double> m_columnWidths;
+    GridArea m_area = kZeroGridArea;
+};
+
+} // namespace gridmere

@@ -1,0 +1,270 @@
+// The attributes a table gives whole rows and whole columns: one run list
+// per direction on the table object itself (attribute stores 0 and 1). Each
+// follows the table's inserts and deletes of its own direction and ignores
+// the other direction's and the cells' operations.
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ZelImplementation.h"
+#include "PluginFrame/ImplementationRecord.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/AttributeRunList.h"
+#include "Required/Gridmere/grid/ITableSubStore.h"
+
+namespace gridmere {
+
+namespace {
+
+class RunListSnapshot final : public AreaSnapshot {
+public:
+    explicit RunListSnapshot(std::unique_ptr<AttributeRunList> runs) : m_runs(std::move(runs)) {}
+    const AttributeRunList& Runs() const { return *m_runs; }
+    void MoveToTable(const UIDRef&, const UIDRef&) override {}
+
+private:
+    std::unique_ptr<AttributeRunList> m_runs;
+};
+
+// Finds its store again on the table under the store's IID.
+class LineStoreUndoer : public LeafUndoer {
+protected:
+    LineStoreUndoer(const UIDRef& table, int32_t direction) : m_table(table), m_direction(direction) {}
+    InterfacePtr<ITableSubStore> Store() const
+    {
+        return InterfacePtr<ITableSubStore>(m_table, m_direction == kRows ? IID_IROWATTRLIST : IID_ICOLUMNATTRLIST);
+    }
+    LineRange Range(int32_t first, int32_t count) const { return {first, count}; }
+    GridArea Area(int32_t first, int32_t count) const
+    {
+        return m_direction == kRows ? GridArea(first, 0, first + count, 1) : GridArea(0, first, 1, first + count);
+    }
+
+    UIDRef m_table;
+    int32_t m_direction;
+};
+
+class EntriesInsertedUndoer final : public LineStoreUndoer {
+public:
+    EntriesInsertedUndoer(const UIDRef& table, int32_t direction, int32_t first, int32_t count)
+        : LineStoreUndoer(table, direction), m_first(first), m_count(count)
+    {
+    }
+    void Undo() override
+    {
+        if (m_deletion)
+            return m_deletion->Redo();
+        InterfacePtr<ITableSubStore> store = Store();
+        if (!store)
+            return;
+        SingleUndoerRequest request;
+        m_direction == kRows ? store->DeleteRows({m_first, m_count}, request) : store->DeleteColumns({m_first, m_count}, request);
+        m_deletion = request.OrphanUndoer();
+    }
+    void Redo() override
+    {
+        if (m_deletion)
+            m_deletion->Undo();
+    }
+
+private:
+    int32_t m_first, m_count;
+    std::unique_ptr<Undoer> m_deletion;
+};
+
+class EntriesDeletedUndoer final : public LineStoreUndoer {
+public:
+    EntriesDeletedUndoer(const UIDRef& table, int32_t direction, int32_t first, int32_t count,
+                         std::unique_ptr<AttributeRunList> deleted)
+        : LineStoreUndoer(table, direction), m_first(first), m_count(count), m_deleted(std::move(deleted))
+    {
+    }
+    void Undo() override
+    {
+        InterfacePtr<ITableSubStore> store = Store();
+        if (!store)
+            return;
+        UndoerRequest& none = UndoerRequest::kNotRequired;
+        m_direction == kRows ? store->InsertRows({m_first, m_count}, kFalse, nullptr, none)
+                             : store->InsertColumns({m_first, m_count}, kFalse, nullptr, none);
+        store->ClearArea(Area(m_first, m_count), kFalse);
+        store->RestoreArea(Area(m_first, m_count).TopLeft(), RunListSnapshot(std::make_unique<AttributeRunList>(*m_deleted)));
+    }
+    void Redo() override
+    {
+        if (InterfacePtr<ITableSubStore> store = Store())
+            m_direction == kRows ? store->DeleteRows({m_first, m_count}, UndoerRequest::kNotRequired)
+                                 : store->DeleteColumns({m_first, m_count}, UndoerRequest::kNotRequired);
+    }
+
+private:
+    int32_t m_first, m_count;
+    std::unique_ptr<AttributeRunList> m_deleted;
+};
+
+// The runs of a range before a change of its attributes come back on undo.
+class LineAttributesUndoer final : public LineStoreUndoer {
+public:
+    LineAttributesUndoer(const UIDRef& table, int32_t direction, int32_t first, int32_t count,
+                         const AttributeBossList& list, std::unique_ptr<AttributeRunList> before, bool applied)
+        : LineStoreUndoer(table, direction), m_first(first), m_count(count), m_list(list), m_before(std::move(before)),
+          m_applied(applied)
+    {
+    }
+    void Undo() override
+    {
+        InterfacePtr<ITableSubStore> store = Store();
+        if (!store)
+            return;
+        if (m_applied)
+            store->ClearArea(Area(m_first, m_count), kFalse);
+        store->RestoreArea(Area(m_first, m_count).TopLeft(), RunListSnapshot(std::make_unique<AttributeRunList>(*m_before)));
+    }
+    void Redo() override
+    {
+        InterfacePtr<ITableSubStore> store = Store();
+        if (!store)
+            return;
+        UndoerRequest& none = UndoerRequest::kNotRequired;
+        m_applied ? store->ApplyLineAttributes(m_direction, m_first, m_count, m_list, none)
+                  : store->ClearLineAttributes(m_direction, m_first, m_count, m_list, none);
+    }
+
+private:
+    int32_t m_first, m_count;
+    AttributeBossList m_list;
+    std::unique_ptr<AttributeRunList> m_before;
+    bool m_applied;
+};
+
+template <int32_t Direction>
+class CRowColumnAttributeList : public TableSubStoreDefaults<CZelImplementation<ITableSubStore>> {
+public:
+    explicit CRowColumnAttributeList(IZelUnknown* boss) : TableSubStoreDefaults(boss) {}
+
+    void ApplyLineAttributes(int32_t direction, int32_t first, int32_t count, const AttributeBossList& list,
+                             UndoerRequest& undo) override
+    {
+        if (direction != Direction || !InRange(first, count))
+            return;
+        if (undo.IsUndoWanted())
+            undo.TakeUndoer(std::make_unique<LineAttributesUndoer>(::GetUIDRef(this), Direction, first, count, list,
+                                                                   m_runs.Extract(first, count), true));
+        m_runs.Apply(first, count, &list);
+        ZelUnknownDirty();
+    }
+    void ClearLineAttributes(int32_t direction, int32_t first, int32_t count, const AttributeBossList& list,
+                             UndoerRequest& undo) override
+    {
+        if (direction != Direction || !InRange(first, count))
+            return;
+        if (undo.IsUndoWanted())
+            undo.TakeUndoer(std::make_unique<LineAttributesUndoer>(::GetUIDRef(this), Direction, first, count, list,
+                                                                   m_runs.Extract(first, count), false));
+        m_runs.ClearOverrides(first, count, &list);
+        ZelUnknownDirty();
+    }
+    void GetLineAttributes(CellRecordRef& out, int32_t index, int32_t* run) override
+    {
+        out = CellRecordRef();
+        const bool inside = index >= 0 && index < m_runs.TotalLength();
+        out.attributes = inside ? m_runs.GetAttributesAt(index) : nullptr;
+        if (run)
+            *run = inside ? m_runs.GetRunRemainder(index) : 0;
+    }
+    void InsertRows(const LineRange& range, bool16 after, const AttributeBossList* list, UndoerRequest& undo) override
+    {
+        if (Direction == kRows)
+            InsertEntries(range, after, list, undo);
+    }
+    void InsertColumns(const LineRange& range, bool16 after, const AttributeBossList* list, UndoerRequest& undo) override
+    {
+        if (Direction == kColumns)
+            InsertEntries(range, after, list, undo);
+    }
+    void DeleteRows(const LineRange& range, UndoerRequest& undo) override
+    {
+        if (Direction == kRows)
+            DeleteEntries(range, undo);
+    }
+    void DeleteColumns(const LineRange& range, UndoerRequest& undo) override
+    {
+        if (Direction == kColumns)
+            DeleteEntries(range, undo);
+    }
+    std::unique_ptr<AreaSnapshot> SaveArea(const GridArea& area) override
+    {
+        const LineRange r = Lines(area);
+        return std::make_unique<RunListSnapshot>(m_runs.Extract(r.first, Clamped(r)));
+    }
+    std::unique_ptr<AreaSnapshot> ClearArea(const GridArea& area, bool16 save) override
+    {
+        std::unique_ptr<AreaSnapshot> snapshot = save ? SaveArea(area) : nullptr;
+        const LineRange r = Lines(area);
+        if (Clamped(r) > 0) {
+            m_runs.ClearAllOverrides(r.first, Clamped(r));
+            ZelUnknownDirty();
+        }
+        return snapshot;
+    }
+    void RestoreArea(const GridAddress& origin, const AreaSnapshot& snapshot) override
+    {
+        const auto* saved = dynamic_cast<const RunListSnapshot*>(&snapshot);
+        if (!saved)
+            return;
+        m_runs.ApplyRunList(Direction == kRows ? origin.row : origin.col, saved->Runs());
+        ZelUnknownDirty();
+    }
+    ImplementationID GetImplementationID() override
+    {
+        return Direction == kRows ? kRowAttributeListImpl : kColumnAttributeListImpl;
+    }
+
+    void ReadWrite(IZelStream* s, ImplementationID) { m_runs.ReadWrite(s); }
+
+private:
+    static LineRange Lines(const GridArea& area)
+    {
+        return Direction == kRows ? LineRange{area.topRow, area.Rows()} : LineRange{area.leftCol, area.Cols()};
+    }
+    int32_t Clamped(const LineRange& r) const
+    {
+        return r.first < 0 ? 0 : std::max(0, std::min(r.first + r.second, m_runs.TotalLength()) - r.first);
+    }
+    bool InRange(int32_t first, int32_t count) const
+    {
+        return count > 0 && first >= 0 && int64_t(first) + count <= m_runs.TotalLength();
+    }
+    void InsertEntries(const LineRange& range, bool16 after, const AttributeBossList* list, UndoerRequest& undo)
+    {
+        const int32_t at = std::min(range.first + (after ? 1 : 0), m_runs.TotalLength());
+        if (range.second <= 0 || at < 0)
+            return;
+        m_runs.Insert(at, range.second, list,
+                      after ? AttributeRunList::kInheritFromBefore : AttributeRunList::kInheritFromAfter);
+        ZelUnknownDirty();
+        if (undo.IsUndoWanted())
+            undo.TakeUndoer(std::make_unique<EntriesInsertedUndoer>(::GetUIDRef(this), Direction, at, range.second));
+    }
+    void DeleteEntries(const LineRange& range, UndoerRequest& undo)
+    {
+        if (!InRange(range.first, range.second))
+            return;
+        if (undo.IsUndoWanted())
+            undo.TakeUndoer(std::make_unique<EntriesDeletedUndoer>(::GetUIDRef(this), Direction, range.first, range.second,
+                                                                   m_runs.Extract(range.first, range.second)));
+        m_runs.Delete(range.first, range.second);
+        ZelUnknownDirty();
+    }
+
+    AttributeRunList m_runs;
+};
+
+using CRowAttributeList = CRowColumnAttributeList<kRows>;
+using CColumnAttributeList = CRowColumnAttributeList<kColumns>;
+
+} // namespace
+
+ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(CRowAttributeList, kRowAttributeListImpl)
+ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(CColumnAttributeList, kColumnAttributeListImpl)
+ZEL_DECLARE_INTERFACE_TYPE(ITableSubStore, IID_IROWATTRLIST)
+ZEL_DECLARE_INTERFACE_TYPE(ITableSubStore, IID_ICOLUMNATTRLIST)
+
+} // namespace gridmere

@@ -1,0 +1,169 @@
+// Exact positions. A crossing's coordinates are interval coordinates over its
+// segment's ends refined once by `ratioSplit`; both share the crossing's
+// denominator, which keeps the orientation test to one 128-bit comparison.
+#include "Required/Skirtline/kernel/sweep/SweepPoint.h"
+
+#include <cmath>
+
+namespace skirtline::sweep {
+namespace {
+
+using I128 = __int128;
+using U128 = unsigned __int128;
+
+int CompareFractions(uint64_t an, uint64_t ad, uint64_t bn, uint64_t bd)
+{
+    const U128 left = static_cast<U128>(an) * bd;
+    const U128 right = static_cast<U128>(bn) * ad;
+    return (left > right) - (left < right);
+}
+
+int CompareCoordinate(int32_t a, uint64_t an, uint64_t ad, int32_t b, uint64_t bn, uint64_t bd)
+{
+    if (a != b)
+        return a < b ? -1 : 1;
+    if (an == 0 || bn == 0)
+        return (an != 0) - (bn != 0);
+    return CompareFractions(an, ad, bn, bd);
+}
+
+} // namespace
+
+IntPoint SweepPosition::rounded() const
+{
+    // Halves upward: the fraction rounds up when 2 * n >= d.
+    const int32_t rx = x + (static_cast<U128>(xn) * 2 >= d && xn != 0 ? 1 : 0);
+    const int32_t ry = y + (static_cast<U128>(yn) * 2 >= d && yn != 0 ? 1 : 0);
+    return {rx, ry};
+}
+
+RealPoint SweepPosition::real() const
+{
+    return {x + static_cast<double>(xn) / static_cast<double>(d), y + static_cast<double>(yn) / static_cast<double>(d)};
+}
+
+int comparePositions(const SweepPosition& a, const SweepPosition& b)
+{
+    const int cy = CompareCoordinate(a.y, a.yn, a.d, b.y, b.yn, b.d);
+    if (cy != 0)
+        return cy;
+    return CompareCoordinate(a.x, a.xn, a.d, b.x, b.xn, b.d);
+}
+
+int comparePointToPosition(IntPoint a, const SweepPosition& b)
+{
+    if (a.y != b.y)
+        return a.y < b.y ? -1 : 1;
+    if (b.yn != 0)
+        return -1;
+    if (a.x != b.x)
+        return a.x < b.x ? -1 : 1;
+    return b.xn != 0 ? -1 : 0;
+}
+
+int orientation(IntPoint a, IntPoint b, const SweepPosition& p)
+{
+    const int64_t dx = int64_t{b.x} - a.x;
+    const int64_t dy = int64_t{b.y} - a.y;
+    // d * (p - a) componentwise, then dx * Py - dy * Px.
+    const I128 px = static_cast<I128>(int64_t{p.x} - a.x) * static_cast<I128>(p.d) + static_cast<I128>(p.xn);
+    const I128 py = static_cast<I128>(int64_t{p.y} - a.y) * static_cast<I128>(p.d) + static_cast<I128>(p.yn);
+    const I128 v = static_cast<I128>(dx) * py - static_cast<I128>(dy) * px;
+    return (v > 0) - (v < 0);
+}
+
+void refinedCoordinate(int32_t base, int32_t delta, int64_t n, int64_t den, int32_t* whole, uint64_t* fraction)
+{
+    IntervalCoordinate c;
+    if (delta >= 0) {
+        c.lo = base;
+        c.hi = base + delta;
+        c.r = ExactRatio::make(n, den);
+    } else {
+        c.lo = base + delta;
+        c.hi = base;
+        c.r = ExactRatio::make(den - n, den);
+    }
+    if (c.lo == c.hi || c.r.numerator == 0) {
+        *whole = c.lo;
+        *fraction = 0;
+        return;
+    }
+    if (c.r.numerator == c.r.denominator) {
+        *whole = c.hi;
+        *fraction = 0;
+        return;
+    }
+    c.refine();
+    *whole = c.lo;
+    *fraction = c.isExact() ? 0 : static_cast<uint64_t>(c.r.numerator);
+}
+
+SegmentMeeting intersectSegments(IntPoint a0, IntPoint a1, IntPoint b0, IntPoint b1)
+{
+    SegmentMeeting m;
+    const IntPoint r = a1 - a0;
+    const IntPoint s = b1 - b0;
+    const IntPoint q = b0 - a0;
+    Wide64 den = cross(r, s);
+    if (den == 0) {
+        if (cross(q, r) != 0)
+            return m; // parallel and apart
+        // Collinear, both running upward: the sweep order is the order along
+        // the line.
+        const IntPoint start = comparePointsLex(a0, b0) >= 0 ? a0 : b0;
+        const IntPoint end = comparePointsLex(a1, b1) <= 0 ? a1 : b1;
+        const int c = comparePointsLex(start, end);
+        if (c > 0)
+            return m;
+        if (c == 0) {
+            m.kind = SegmentMeeting::kPoint;
+            m.point = SweepPosition::at(start);
+            return m;
+        }
+        m.kind = SegmentMeeting::kOverlap;
+        m.overlapStart = start;
+        m.overlapEnd = end;
+        return m;
+    }
+    Wide64 tn = cross(q, s);
+    Wide64 un = cross(q, r);
+    if (den < 0) {
+        den = -den;
+        tn = -tn;
+        un = -un;
+    }
+    if (tn < 0 || tn > den || un < 0 || un > den)
+        return m;
+    m.kind = SegmentMeeting::kPoint;
+    if (tn == 0) {
+        m.point = SweepPosition::at(a0);
+    } else if (tn == den) {
+        m.point = SweepPosition::at(a1);
+    } else if (un == 0) {
+        m.point = SweepPosition::at(b0);
+    } else if (un == den) {
+        m.point = SweepPosition::at(b1);
+    } else {
+        SweepPosition p;
+        refinedCoordinate(a0.x, r.x, tn, den, &p.x, &p.xn);
+        refinedCoordinate(a0.y, r.y, tn, den, &p.y, &p.yn);
+        p.d = static_cast<uint64_t>(den);
+        if (p.xn == 0 && p.yn == 0)
+            p.d = 1;
+        m.point = p;
+    }
+    return m;
+}
+
+int compareEventPoints(const EventKey& a, const EventKey& b)
+{
+    const int c = comparePositions(a.position, b.position);
+    if (c != 0)
+        return c;
+    if (a.number == b.number)
+        return 0;
+    return a.number > b.number ? -1 : 1;
+}
+
+} // namespace skirtline::sweep

@@ -1,0 +1,65 @@
+// Exact points of the sweep and their orders. An event lies at an input
+// vertex (integer) or where two chain segments meet (rational). A position is
+// held in refined form: integer parts and fractions over one shared positive
+// denominator, so comparisons look at the integer parts first and multiply
+// fractions only on a tie. The event order is y, then x; events at one position
+// are told apart by a tie-break on their numbers, so that no two events compare
+// equal. Products run in 128 bits, which accepted coordinates cannot overflow.
+#pragma once
+
+#include "Required/Skirtline/kernel/sweep/CubicSegment.h"
+#include "Required/Skirtline/kernel/sweep/ExactMath.h"
+
+#include <cstdint>
+
+namespace skirtline::sweep {
+
+// (x + xn / d, y + yn / d) with 0 <= xn, yn < d and d >= 1.
+struct SweepPosition {
+    int32_t x = 0;
+    int32_t y = 0;
+    uint64_t xn = 0;
+    uint64_t yn = 0;
+    uint64_t d = 1;
+
+    static SweepPosition at(IntPoint p) { return {p.x, p.y, 0, 0, 1}; }
+    bool isInteger() const { return xn == 0 && yn == 0; }
+    IntPoint integer() const { return {x, y}; }
+    // The nearest integer point, halves upward.
+    IntPoint rounded() const;
+    RealPoint real() const;
+};
+
+// Sign of a - b in the sweep order (y, then x), exactly; 0 when they coincide.
+int comparePositions(const SweepPosition& a, const SweepPosition& b);
+int comparePointToPosition(IntPoint a, const SweepPosition& b);
+
+// Sign of cross(b - a, p - a): 1 when p lies left of the directed segment
+// a -> b, -1 right, 0 on its line.
+int orientation(IntPoint a, IntPoint b, const SweepPosition& p);
+
+// Where two segments meet, each given lowest end first in the sweep order.
+struct SegmentMeeting {
+    enum Kind { kNone, kPoint, kOverlap } kind = kNone;
+    SweepPosition point;       // kPoint
+    IntPoint overlapStart;     // kOverlap: the shared stretch, lowest first
+    IntPoint overlapEnd;
+};
+
+SegmentMeeting intersectSegments(IntPoint a0, IntPoint a1, IntPoint b0, IntPoint b1);
+
+// base + (n / den) * delta in refined form, 0 <= n <= den, den > 0: the
+// integer part and the fraction's numerator over den.
+void refinedCoordinate(int32_t base, int32_t delta, int64_t n, int64_t den, int32_t* whole, uint64_t* fraction);
+
+// An event as the queue orders it: its position and its number.
+struct EventKey {
+    SweepPosition position;
+    int32_t number = 0;
+};
+
+// Sign of a - b: positions first; at one position the later-created event
+// (larger number) comes first. Total and antisymmetric: 0 only for one event.
+int compareEventPoints(const EventKey& a, const EventKey& b);
+
+} // namespace skirtline::sweep
