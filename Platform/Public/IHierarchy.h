@@ -6,6 +6,8 @@
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/WBaseResourceAccess.h"
+#include "Platform/Public/ZelString.h"
 #include "Platform/Public/ZelGeometry.h"
 #include "Platform/Public/ZelMatrix.h"
 
@@ -70,9 +72,9 @@ protected:
     ~IGraphicFrameData() = default;
 };
 
-// The link resource (class 0x8c0b, ILinkResource 0x8c0d): a file a link
-// names, as far as the built Parts ask it. The link manager, links and data
-// links (0x8c0a, 0x8c0c, 0x8c0f, 0x8c01) are not built yet.
+// The link resource (class 0x8c0b, ILinkResource 0x8c0d; the link manager
+// prepares them of class 0x8c22): a file a link names or will name. The
+// links themselves are in ILinks.h.
 constexpr ClassID kLinkResourceBoss{0x8c0b};
 
 class ILinkResource : public IZelUnknown {
@@ -83,6 +85,23 @@ public:
     virtual bool16 Exists() = 0;                               // 5
     virtual bool16 IsLocked() = 0;                             // 6: another process holds a write lock
     virtual bool16 IsReadOnly() = 0;                           // 7: it exists and cannot be written
+    // 8: from a data link's file information (its file, name text and value).
+    virtual int32_t SetFromFileInfo(const SysFile& file, const ZelString& name, int32_t value) = 0;
+    virtual bool16 IsSameFile(ILinkResource* other) = 0;       // 9: the same file on disk
+    // 10: its modification time (ns since the epoch) and size; kFalse when
+    // it is not a regular file.
+    virtual bool16 GetStamps(int64_t* time, int64_t* size) = 0;
+
+    // For callers that hold a SysFile: 3 and 4.
+    int32_t SetFromPath(const SysFile& file) { return SetFilePath(file.GetPath()); }
+    int32_t GetFile(SysFile* file)
+    {
+        std::string path;
+        const int32_t result = GetFilePath(path);
+        if (result == 0 && file)
+            *file = SysFile(path);
+        return result;
+    }
 
 protected:
     ~ILinkResource() = default;

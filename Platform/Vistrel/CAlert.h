@@ -1,6 +1,6 @@
 // Alerts as plug-ins show them: the text (a string key) is translated with
 // the caller's resources and shown by the host's alert manager. Headless:
-// the dialog script records it.
+// the dialog script records it, and answers questions.
 #pragma once
 
 #include "Platform/Public/Utils.h"
@@ -22,6 +22,17 @@ public:
         text.Translate();
         Utils<IAlertMgr> alerts;
         return alerts ? alerts->ShowAlertWithDontShowAgain(IAlertMgr::kWarning, text, identifier) : 1;
+    }
+    // A question with up to three buttons (labels are keys; an empty one is
+    // no button): the button pressed, 1 for the first. Without an alert
+    // manager, the default button.
+    static int32_t ModalAlert(const ZelString& key, const ZelString& button1, const ZelString& button2,
+                              const ZelString& button3, int32_t defaultButton, int32_t iconKind)
+    {
+        ZelString text = key;
+        text.Translate();
+        Utils<IAlertMgr> alerts;
+        return alerts ? alerts->ModalAlert(text, button1, button2, button3, defaultButton, iconKind) : defaultButton;
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/GraphicsPort.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
 
 namespace vistrel {
@@ -30,6 +31,17 @@ protected:
     {
         InterfacePtr<ITextControlData> data(Widget(widget), ITextControlData::kDefaultIID);
         return data ? data->GetString() : ZelString();
+    }
+    void SetSelectedClusterWidget(WidgetID cluster, WidgetID button)
+    {
+        InterfacePtr<IClusterPanelData> data(Widget(cluster), IClusterPanelData::kDefaultIID);
+        if (data)
+            data->SetSelectedWidget(button);
+    }
+    WidgetID GetSelectedClusterWidget(WidgetID cluster)
+    {
+        InterfacePtr<IClusterPanelData> data(Widget(cluster), IClusterPanelData::kDefaultIID);
+        return data ? data->GetSelectedWidget() : WidgetID(0);
     }
 
 private:
@@ -60,6 +72,31 @@ public:
     }
     int32_t GetWidth() override { return m_width; }
     int32_t GetHeight() override { return m_height; }
+    void MoveTo(const WidgetPoint& position) override { m_position = position; }
+    WidgetPoint GetPosition() override { return m_position; }
+    void SetParentWidget(IControlView* parent) override { m_parent = parent; }
+    IControlView* GetParentWidget() override { return m_parent; }
+    void Hilite(bool16 hilited) override
+    {
+        m_hilited = hilited;
+        InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
+        for (int32_t i = 0; panel && i < panel->Length(); ++i)
+            panel->GetWidget(i)->Hilite(hilited);
+    }
+    bool16 IsHilited() override { return m_hilited; }
+    // A panel draws its widgets, each at its position; other widgets draw
+    // nothing of their own.
+    void Draw(vistrel::GraphicsPort& port) override
+    {
+        InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
+        for (int32_t i = 0; panel && i < panel->Length(); ++i) {
+            IControlView* child = panel->GetWidget(i);
+            port.GSave();
+            port.Translate(child->GetPosition());
+            child->Draw(port);
+            port.GRestore();
+        }
+    }
 
 protected:
     // Adds window style bits before the control is made.
@@ -70,6 +107,9 @@ private:
     uint32_t m_style = 0;
     int32_t m_width = 0;
     int32_t m_height = 0;
+    WidgetPoint m_position;
+    IControlView* m_parent = nullptr;
+    bool16 m_hilited = kFalse;
 };
 
 // The edit box's clipboard suite: the box's text through the host's
@@ -96,9 +136,13 @@ public:
     }
     int32_t Paste() override
     {
-        SetText(Clipboard());
+        SetText(CreateStringForPaste(Clipboard()));
         return 0;
     }
+
+protected:
+    // The text a paste puts into the box, made from the clipboard's.
+    virtual ZelString CreateStringForPaste(const ZelString& clipboard) { return clipboard; }
 
 private:
     static ZelString Clipboard()

@@ -11,6 +11,8 @@
 // ID, u32 flags (bit 0: the text is a key to translate), str8 text.
 #pragma once
 
+#include "Platform/Public/IAlertMgr.h"
+#include "Platform/Public/IFileDialogs.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Platform/Public/ZelString.h"
 
@@ -21,9 +23,25 @@ constexpr ClassID kDialogBoss{0x63e};
 constexpr ClassID kStaticTextWidgetBoss{0x629};
 constexpr ClassID kEditBoxWidgetBoss{0x668};
 constexpr ClassID kButtonWidgetBoss{0xfea0};
+constexpr ClassID kClusterPanelWidgetBoss{0xfee0};
+constexpr ClassID kRadioButtonWidgetBoss{0xfee1};
 constexpr WidgetID kOKButtonWidgetID{0x602};
 constexpr WidgetID kCancelButtonWidgetID{0x603};
 constexpr uint32_t kPasswordStyle = 0x20; // the window style that masks typed characters
+
+struct WidgetPoint {
+    int32_t x = 0, y = 0;
+    bool operator==(const WidgetPoint&) const = default;
+};
+struct WidgetRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool Contains(const WidgetPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool operator==(const WidgetRect&) const = default;
+};
+
+namespace vistrel {
+class GraphicsPort; // ListWidgets.h
+}
 
 class IControlView : public IZelUnknown {
 public:
@@ -37,6 +55,17 @@ public:
     virtual void Resize(int32_t width, int32_t height) = 0; // 7
     virtual int32_t GetWidth() = 0;                         // 8
     virtual int32_t GetHeight() = 0;                        // 9
+    // 10: the top left in the parent's coordinates (the panel that holds it).
+    virtual void MoveTo(const WidgetPoint& position) = 0;
+    virtual WidgetPoint GetPosition() = 0;                  // 11
+    // 12: the panel's view that holds this widget (set as it is added; no
+    // reference: the parent holds its children).
+    virtual void SetParentWidget(IControlView* parent) = 0;
+    virtual IControlView* GetParentWidget() = 0;            // 13: null at the top
+    virtual void Hilite(bool16 hilited) = 0;                // 14: a panel hilites its widgets too
+    virtual bool16 IsHilited() = 0;                         // 15
+    // 16: draws into a port whose origin is the widget's top left.
+    virtual void Draw(vistrel::GraphicsPort& port) = 0;
 
 protected:
     ~IControlView() = default;
@@ -64,6 +93,18 @@ public:
 
 protected:
     ~IPanelControlData() = default;
+};
+
+// A radio-button cluster (host-own 0xfee0, on the cluster widget): which of
+// its buttons is selected, by widget ID (0: none).
+class IClusterPanelData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfee0};
+    virtual void SetSelectedWidget(WidgetID id) = 0;        // 3
+    virtual WidgetID GetSelectedWidget() = 0;               // 4
+
+protected:
+    ~IClusterPanelData() = default;
 };
 
 // The edit box's clipboard suite (0x116). Results 0 success, 1 refused.
@@ -133,25 +174,6 @@ public:
 
 protected:
     ~IDialogMgr() = default;
-};
-
-// The host's alerts (host-private 0xfe58, on the utilities boss).
-class IAlertMgr : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0xfe58};
-    enum Kind : int32_t { kError = 0, kWarning = 1, kInformation = 2 };
-    // 3: shows the (translated) text; the answer is the button pressed, 1
-    // for the default one.
-    virtual int32_t ShowAlert(Kind kind, const ZelString& text) = 0;
-    // 4: an alert with a box that turns it off for good; once the box is
-    // ticked (the script's answer), later alerts of the identifier are not
-    // shown and answer the default button.
-    virtual int32_t ShowAlertWithDontShowAgain(Kind kind, const ZelString& text, int32_t identifier) = 0;
-    virtual bool16 IsTurnedOff(int32_t identifier) = 0; // 5
-    virtual void TurnOff(int32_t identifier) = 0;       // 6: what ticking the box does
-
-protected:
-    ~IAlertMgr() = default;
 };
 
 // The host's clipboard text (host-private 0xfea1, on the utilities boss).

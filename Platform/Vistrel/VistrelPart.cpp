@@ -8,6 +8,7 @@
 #include "Platform/Vistrel/CDialogController.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace vistrel {
@@ -24,6 +25,8 @@ constexpr ImplementationID kControlViewImpl{0xfe5d};
 constexpr ImplementationID kEditboxScrapSuiteImpl{0xfe5e};
 constexpr ImplementationID kHostClipboardImpl{0xfea1};
 constexpr ImplementationID kPasteboardDataImpl{0xfea7};
+constexpr ImplementationID kClusterPanelDataImpl{0xfee0};
+constexpr ImplementationID kSaveFileDialogImpl{0xfee2};
 
 ZelString Localized(const std::string& text, uint32_t flags)
 {
@@ -33,8 +36,17 @@ ZelString Localized(const std::string& text, uint32_t flags)
     return s;
 }
 
+std::string Hex(uint32_t v)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%x", v);
+    return buffer;
+}
+
 std::string Shown(IControlView* view)
 {
+    if (InterfacePtr<IClusterPanelData> cluster{view, IClusterPanelData::kDefaultIID})
+        return Hex(cluster->GetSelectedWidget().Get()); // a cluster shows its choice
     InterfacePtr<ITextControlData> data(view, ITextControlData::kDefaultIID);
     std::string text = data ? data->GetString().GetPlatformString() : std::string();
     if (view->GetWindowStyle() & kPasswordStyle)
@@ -73,12 +85,24 @@ public:
     {
         if (!widget)
             return;
+        InterfacePtr<IControlView> own(this, IControlView::kDefaultIID);
+        widget->SetParentWidget(own);
         widget->AddRef();
         m_widgets.emplace_back(widget);
     }
 
 private:
     std::vector<InterfacePtr<IControlView>> m_widgets;
+};
+
+class CClusterPanelData : public CZelImplementation<IClusterPanelData> {
+public:
+    explicit CClusterPanelData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetSelectedWidget(WidgetID id) override { m_selected = id; }
+    WidgetID GetSelectedWidget() override { return m_selected; }
+
+private:
+    WidgetID m_selected;
 };
 
 class CPlainView : public CControlView {
@@ -187,6 +211,29 @@ public:
             script->RecordAlert(text.GetPlatformString());
         return 1;
     }
+    int32_t ModalAlert(const ZelString& text, const ZelString& b1, const ZelString& b2, const ZelString& b3,
+                       int32_t defaultButton, int32_t) override
+    {
+        AlertTranscript t;
+        t.text = text.GetPlatformString();
+        int32_t buttons = 0;
+        for (const ZelString* b : {&b1, &b2, &b3}) {
+            if (b->IsEmpty())
+                break;
+            ZelString label = *b;
+            label.Translate();
+            t.buttons.push_back(label.GetPlatformString());
+            ++buttons;
+        }
+        if (defaultButton < 1 || defaultButton > buttons)
+            defaultButton = 1;
+        DialogScript* script = ScriptOf(host::HostOf(this));
+        if (!script)
+            return defaultButton;
+        script->RecordAlert(t.text);
+        const int32_t answer = script->AnswerAlert(std::move(t), defaultButton);
+        return answer >= 1 && answer <= std::max(buttons, 1) ? answer : defaultButton;
+    }
     int32_t ShowAlertWithDontShowAgain(Kind kind, const ZelString& text, int32_t identifier) override
     {
         return IsTurnedOff(identifier) ? 1 : ShowAlert(kind, text);
@@ -203,6 +250,50 @@ public:
 
 private:
     std::vector<int32_t> m_off;
+};
+
+// The save-file dialog: headless, it takes the script's answer for its
+// title; the text typed into widget 0 is the chosen path.
+class CSaveFileDialog : public CZelImplementation<ISaveFileDialog> {
+public:
+    explicit CSaveFileDialog(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetTitle(const ZelString& title) override { m_title = title; }
+    void SetFileTypeOption(int32_t option) override { m_option = option; }
+    void SetDefaultName(const ZelString& name) override { m_name = name; }
+    void SetFileType(int32_t fileType) override { m_fileType = fileType; }
+    bool16 DoDialog(SysFile* chosen) override
+    {
+        DialogTranscript t;
+        ZelString title = m_title.IsEmpty() ? ZelString("Save As") : m_title;
+        title.Translate();
+        t.title = title.GetPlatformString();
+        t.shown.emplace_back(WidgetID(0), m_name.GetPlatformString());
+        InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(host::IHostLink::kDefaultIID));
+        DialogScript* script = ScriptOf(host::HostOf(utils));
+        DialogAnswer answer;
+        if (!script || !script->Take(t.title, answer)) {
+            t.expected = false;
+            answer.press = kCancelButtonWidgetID;
+        }
+        std::string path;
+        for (const auto& [id, text] : answer.type)
+            if (id == WidgetID(0)) {
+                path = text;
+                t.typed.emplace_back(id, text);
+            }
+        t.pressed = answer.press;
+        if (script)
+            script->Record(std::move(t));
+        if (answer.press != kOKButtonWidgetID || path.empty())
+            return kFalse;
+        if (chosen)
+            *chosen = SysFile(path);
+        return kTrue;
+    }
+
+private:
+    ZelString m_title, m_name;
+    int32_t m_option = 0, m_fileType = 0;
 };
 
 // ---- the dialog ------------------------------------------------------------------
@@ -241,6 +332,14 @@ public:
                 continue;
             data->SetString(ZelString(text));
             t.typed.emplace_back(id, Shown(w));
+        }
+        for (const auto& [cluster, button] : answer.choose) {
+            IControlView* w = panel->FindWidget(cluster);
+            InterfacePtr<IClusterPanelData> data(w, IClusterPanelData::kDefaultIID);
+            if (!data || !panel->FindWidget(button))
+                continue;
+            data->SetSelectedWidget(button);
+            t.typed.emplace_back(cluster, Shown(w));
         }
         WidgetID pressed = answer.press;
         if (controller) {
@@ -380,6 +479,21 @@ bool DialogScript::Take(const std::string& title, DialogAnswer& answer)
     return false;
 }
 
+int32_t DialogScript::AnswerAlert(AlertTranscript transcript, int32_t defaultButton)
+{
+    if (m_alertAnswers.empty()) {
+        ++m_unexpected;
+        transcript.expected = false;
+        transcript.answer = defaultButton;
+    } else {
+        transcript.answer = m_alertAnswers.front();
+        m_alertAnswers.pop_front();
+    }
+    const int32_t answer = transcript.answer;
+    m_questions.push_back(std::move(transcript));
+    return answer;
+}
+
 DialogScript* TheDialogScript(host::PlugInHost& host) { return ScriptOf(&host); }
 
 std::string RegisterVistrelPart(host::HostRegistrar& r)
@@ -394,6 +508,9 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.Implementation<CPlainScrapSuite>(kEditboxScrapSuiteImpl);
     r.Implementation<CHostClipboard>(kHostClipboardImpl);
     r.Implementation<CPasteboardData>(kPasteboardDataImpl);
+    r.Implementation<CClusterPanelData>(kClusterPanelDataImpl);
+    r.Implementation<CSaveFileDialog>(kSaveFileDialogImpl);
+    RegisterListWidgetImplementations(r);
     r.AddIn(host::kApplicationBoss, {{IDialogMgr::kDefaultIID.Get(), kDialogMgrImpl.Get()},
                                      {IDialogScript::kDefaultIID.Get(), kDialogScriptImpl.Get()}});
     r.AddIn(host::kUtilsBoss, {{IAlertMgr::kDefaultIID.Get(), kAlertMgrImpl.Get()},
@@ -409,6 +526,11 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
                  {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()},
                   {IScrapSuite::kDefaultIID.Get(), kEditboxScrapSuiteImpl.Get()}});
     e += r.Class(kPasteboardDataBoss, kInvalidClass, {{IPasteboardData::kDefaultIID.Get(), kPasteboardDataImpl.Get()}});
+    e += r.Class(kClusterPanelWidgetBoss, kInvalidClass,
+                 {{view, kControlViewImpl.Get()}, {IClusterPanelData::kDefaultIID.Get(), kClusterPanelDataImpl.Get()}});
+    e += r.Class(kRadioButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
+    e += r.Class(kSaveFileDialogBoss, kInvalidClass, {{ISaveFileDialog::kDefaultIID.Get(), kSaveFileDialogImpl.Get()}});
+    e += RegisterListWidgetClasses(r, {kControlViewImpl, kPanelImpl, kTextDataImpl, kEditboxScrapSuiteImpl});
     return e;
 }
 

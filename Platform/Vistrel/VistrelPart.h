@@ -38,6 +38,16 @@ struct DialogAnswer {
     std::string title;
     std::vector<std::pair<WidgetID, std::string>> type;
     WidgetID press = kOKButtonWidgetID;
+    // Radio buttons to choose: (cluster, button).
+    std::vector<std::pair<WidgetID, WidgetID>> choose = {};
+};
+
+// A question alert as shown, and the button that answered it.
+struct AlertTranscript {
+    std::string text;
+    std::vector<std::string> buttons; // translated, the empty ones left out
+    int32_t answer = 0;
+    bool expected = true;
 };
 
 // What one dialog showed and what was done in it. Texts of widgets with the
@@ -59,16 +69,26 @@ public:
     void Record(DialogTranscript transcript) { m_transcripts.push_back(std::move(transcript)); }
     void RecordAlert(std::string text) { m_alerts.push_back(std::move(text)); }
 
+    // The answer (button number) of the next question alert; a question
+    // without one is unexpected (counted) and gets its default button.
+    void ExpectAlert(int32_t button) { m_alertAnswers.push_back(button); }
+    int32_t AnswerAlert(AlertTranscript transcript, int32_t defaultButton);
+
+
     const std::vector<DialogTranscript>& Transcripts() const { return m_transcripts; }
+    // Every alert's text, messages and questions, in order.
     const std::vector<std::string>& Alerts() const { return m_alerts; }
+    const std::vector<AlertTranscript>& Questions() const { return m_questions; }
     int Unexpected() const { return m_unexpected; }
-    size_t Pending() const { return m_answers.size(); }
+    size_t Pending() const { return m_answers.size() + m_alertAnswers.size(); }
     void Clear() { *this = DialogScript(); }
 
 private:
     std::deque<DialogAnswer> m_answers;
     std::vector<DialogTranscript> m_transcripts;
     std::vector<std::string> m_alerts;
+    std::deque<int32_t> m_alertAnswers;
+    std::vector<AlertTranscript> m_questions;
     int m_unexpected = 0;
 };
 
@@ -87,5 +107,13 @@ DialogScript* TheDialogScript(host::PlugInHost& host);
 
 // Empty text on success.
 std::string RegisterVistrelPart(host::HostRegistrar& registrar);
+
+// The list widgets' part (ListWidgets.cpp), registered with the rest; their
+// classes share the base widget implementations.
+struct BaseWidgetImplementations {
+    ImplementationID view, panel, text, scrapSuite;
+};
+void RegisterListWidgetImplementations(host::HostRegistrar& registrar);
+std::string RegisterListWidgetClasses(host::HostRegistrar& registrar, const BaseWidgetImplementations& base);
 
 } // namespace vistrel

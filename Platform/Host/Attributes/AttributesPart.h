@@ -18,12 +18,12 @@ constexpr ClassID kAttributeBaseBoss{0x1bed};
 // A boolean on an attribute object (IBoolData's slots), false when unset;
 // its IIDs are the plug-ins' own.
 constexpr ImplementationID kAttributeFlagImpl{0x1e8};
-constexpr ImplementationID kAttributeBossUtilsImpl{0xfee0};
-constexpr ImplementationID kSwatchColorImpl{0xfee1};
-constexpr ImplementationID kSwatchReferenceImpl{0xfee2};
-constexpr ImplementationID kSwatchListImpl{0xfee3};
-constexpr ImplementationID kSwatchUtilsImpl{0xfee4};
-constexpr ImplementationID kSwatchListUtilsImpl{0xfee5};
+constexpr ImplementationID kAttributeBossUtilsImpl{0xffa0};
+constexpr ImplementationID kSwatchColorImpl{0xffa1};
+constexpr ImplementationID kSwatchReferenceImpl{0xffa2};
+constexpr ImplementationID kSwatchListImpl{0xffa3};
+constexpr ImplementationID kSwatchUtilsImpl{0xffa4};
+constexpr ImplementationID kSwatchListUtilsImpl{0xffa5};
 
 // Graphic attributes, inks, the colour service, styles.
 constexpr ImplementationID kSwatchValueImpl{0x117};

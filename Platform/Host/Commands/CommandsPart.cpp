@@ -15,9 +15,13 @@
 #include "Platform/Public/IStartup.h"
 #include "Platform/Public/ISubject.h"
 
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/InterfacePtr.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace host {
 
@@ -79,6 +83,8 @@ public:
     int32_t Undo() override { return P().Undo(); }
     int32_t Redo() override { return P().Redo(); }
     int32_t GetUndoCount() override { return int32_t(P().UndoCount()); }
+    int32_t GetRecordingState(IDataBase* db) override { return P().RecordingState(db); }
+    int32_t SetRecordingState(IDataBase* db, int32_t state) override { return P().SetRecordingState(db, state); }
 };
 
 class CErrorUtils : public ProcessorUser<IErrorUtils> {
@@ -86,9 +92,62 @@ public:
     using ProcessorUser::ProcessorUser;
     void ZelSetGlobalErrorCode(int32_t code, const ZelString* text) override { P().SetError(code, text); }
     int32_t ZelGetGlobalErrorCode() override { return P().Error(); }
-    ZelString GetGlobalErrorString() override { return P().ErrorString(); }
+    ZelString GetGlobalErrorString() override { return Processor().ErrorString(); }
     void RegisterErrorString(int32_t code, const ZelString& key) override { P().RegisterErrorString(code, key); }
-    ZelString GetErrorString(int32_t code) override { return P().ErrorStringOf(code); }
+    ZelString GetErrorString(int32_t code) override { return Processor().ErrorStringOf(code); }
+    ZelString LoadErrorStringFromRsrc(int32_t code, int32_t resourceName, int32_t) override
+    {
+        PlugInHost* host = HostOf(this);
+        const SysFile* file = WBaseResourceAccess::CurrentResourceFile();
+        const LoadedPlugIn* p = host && file ? host->FindByPath(file->GetPath()) : nullptr;
+        if (!p)
+            return {};
+        for (const PlugInResource& r : p->resources) {
+            const auto* table = std::get_if<zelres::ErrorStringTable>(&r.content);
+            if (!table || r.type != zelres::kErrorStringTable || r.name != uint32_t(resourceName))
+                continue;
+            for (const auto& e : table->entries)
+                if (e.code == uint32_t(code))
+                    return ZelString(e.text);
+        }
+        return {};
+    }
+
+private:
+    // The processor with the error-string services of the session's
+    // registry as the source of texts for codes without a registered key.
+    CommandProcessor& Processor()
+    {
+        CommandProcessor& p = P();
+        if (!m_sourceSet) {
+            m_sourceSet = true;
+            p.SetErrorStringSource([this](int32_t code) { return FromServices(code); });
+        }
+        return p;
+    }
+    std::optional<ZelString> FromServices(int32_t code)
+    {
+        PlugInHost* host = HostOf(this);
+        InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
+        const int32_t n = registry ? registry->GetServiceProviderCount(kErrorStringService) : 0;
+        for (int32_t i = 0; i < n; ++i) {
+            InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kErrorStringService, i));
+            InterfacePtr<IErrorStringService> service(provider, IErrorStringService::kDefaultIID);
+            if (!service)
+                continue;
+            IErrorStringService* raw = service;
+            if (!Guarded(nullptr, "HandlesError", bool16(kFalse), [&] { return raw->HandlesError(code); }))
+                continue;
+            ZelString key = Guarded(nullptr, "GetErrorString", ZelString(), [&] { return raw->GetErrorString(code); });
+            if (key.IsEmpty())
+                continue;
+            key.Translate();
+            return key;
+        }
+        return std::nullopt;
+    }
+
+    bool m_sourceSet = false;
 };
 
 class CCommandSequence : public CZelImplementation<ICommandSequence> {
@@ -371,6 +430,14 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CSignalService<0xe0b>>(kAfterOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
     r.Implementation<CSignalService<0xe0e>>(kAfterRevertSignalServiceImpl);
+    r.Implementation<CSignalService<kStartupSignalResponderService.Get()>>(kStartupSignalServiceImpl);
+    r.Implementation<CSignalService<kErrorStringService.Get()>>(kErrorStringProviderImpl);
+    // Once started, the host tells its start-up responders.
+    r.WhenStarted([](PlugInHost& host) {
+        InterfacePtr<IK2ServiceRegistry> registry(host.HostObject(), IK2ServiceRegistry::kDefaultIID);
+        InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kSignalMgrBoss));
+        SignalResponders(registry, kStartupSignalResponderService, mgr);
+    });
 
     r.AddIn(ClassID(0x1c9), {{ICmdUtils::kDefaultIID.Get(), kCmdUtilsImpl.Get()},
                              {IErrorUtils::kDefaultIID.Get(), kErrorUtilsImpl.Get()},

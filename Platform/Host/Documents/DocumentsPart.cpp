@@ -17,6 +17,7 @@
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -167,10 +168,16 @@ public:
         return db ? db->IsModified() : kFalse;
     }
     bool16 IsReadOnly() override { return m_readOnly; }
-    bool16 IsRecovered() override { return kFalse; }
+    bool16 IsRecovered() override { return m_recovered; }
     IDataBase* GetDocDataBase() override { return ::GetDataBase(this); }
-    void SetSysFile(const SysFile&) override {} // the database keeps its file (SaveAs)
+    // The database keeps its file (SaveAs); a document saved under a file of
+    // its own is no longer recovered or converted.
+    void SetSysFile(const SysFile&) override { m_recovered = m_converted = kFalse; }
     void SetReadOnly(bool16 readOnly) override { m_readOnly = readOnly ? kTrue : kFalse; }
+    bool16 IsConverted() override { return m_converted; }
+    bool16 IsSaveUnderNewName() override { return m_recovered || m_converted ? kTrue : kFalse; }
+    void SetRecovered(bool16 recovered) override { m_recovered = recovered ? kTrue : kFalse; }
+    void SetConverted(bool16 converted) override { m_converted = converted ? kTrue : kFalse; }
     UID GetDocWorkSpace() override { return m_workspace; }
     void SetDocWorkSpace(UID workspace) override
     {
@@ -183,6 +190,8 @@ public:
 
 private:
     bool16 m_readOnly = kFalse;
+    bool16 m_recovered = kFalse;
+    bool16 m_converted = kFalse;
     UID m_workspace = kInvalidUID;
 };
 
@@ -196,7 +205,6 @@ public:
     explicit CDocumentStore(IZelUnknown* boss) : CZelImplementation(boss) {}
     ~CDocumentStore() override
     {
-        m_going = true; // the application goes: its subject is told nothing more
         while (!m_docs.empty())
             (void)CloseDocument(m_docs.back().db.get());
     }
@@ -240,6 +248,10 @@ public:
                              mgr);
             if (mgr->GetAborted())
                 return Fail(IErrorUtils::kCancel, nullptr);
+            // A responder may refuse through the global error code too (2:
+            // the user cancelled, nothing more is said).
+            if (const int32_t refused = ErrorUtils::ZelGetGlobalErrorCode(); refused != 0)
+                return refused;
         }
         std::string error;
         auto db = DataBase::Open(host->Model(), file, Schemas(), &error);
@@ -334,22 +346,16 @@ private:
         InterfacePtr<ISubject> subject(doc, ISubject::kDefaultIID);
         if (subject)
             subject->Change(change, IID_IDOCUMENTPROTOCOL, nullptr);
-        if (m_going)
-            return;
-        UIDRef ref = doc;
-        InterfacePtr<ISubject> list(this, ISubject::kDefaultIID); // the application's
-        if (list)
-            list->Change(change, IID_IDOCUMENTLISTPROTOCOL, &ref);
     }
 
-    bool m_going = false;
     std::vector<Doc> m_docs;
     DataBase* m_front = nullptr;
     std::unique_ptr<HostSchemas> m_schemas;
 };
 
-// Reaches the document store on the application boss through the host.
-IDocumentStore* QueryStore(IZelUnknown* anyHostBoss)
+} // namespace
+
+IDocumentStore* QueryDocumentStore(IZelUnknown* anyHostBoss)
 {
     PlugInHost* host = HostOf(anyHostBoss);
     if (!host)
@@ -358,6 +364,10 @@ IDocumentStore* QueryStore(IZelUnknown* anyHostBoss)
     InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
     return static_cast<IDocumentStore*>(QueryInterfaceOrNil(app, IDocumentStore::kDefaultIID));
 }
+
+namespace {
+
+IDocumentStore* QueryStore(IZelUnknown* anyHostBoss) { return QueryDocumentStore(anyHostBoss); }
 
 class CApplication : public CZelImplementation<IApplication> {
 public:
@@ -498,106 +508,6 @@ protected:
             ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
     }
     ZelString* CreateName() override { return new ZelString("Close Document"); }
-};
-
-class CDocFileHandler : public CZelImplementation<IDocFileHandler> {
-public:
-    explicit CDocFileHandler(IZelUnknown* boss) : CZelImplementation(boss) {}
-
-    bool16 CanNew() override { return kTrue; }
-    int32_t New(UIDRef* document) override
-    {
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewDocCmdBoss));
-        const int32_t result = Run(cmd);
-        if (result == 0 && document && cmd->GetItemList()->Length() == 1)
-            *document = cmd->GetItemList()->GetRef(0);
-        return result;
-    }
-    bool16 CanOpen(const SysFile& file) override
-    {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(file.GetPath(), ec) ? kTrue : kFalse;
-    }
-    int32_t Open(const SysFile& file, UIDRef* document) override { return OpenAs(file, document, false); }
-    bool16 CanSave(const UIDRef& document) override
-    {
-        return document.GetDataBase() && !document.GetDataBase()->GetSysFile()->GetPath().empty();
-    }
-    int32_t Save(const UIDRef& document) override
-    {
-        return Result(CanSave(document) && document.GetDataBase()->Save());
-    }
-    int32_t SaveAs(const UIDRef& document, const SysFile& file) override
-    {
-        return Result(document.GetDataBase() && document.GetDataBase()->SaveAs(file));
-    }
-    int32_t SaveACopy(const UIDRef& document, const SysFile& file) override
-    {
-        IDataBase* db = document.GetDataBase();
-        if (!db)
-            return Result(false);
-        const SysFile kept = *db->GetSysFile();
-        const bool16 modified = db->IsModified();
-        const bool saved = db->SaveAs(file);
-        if (saved && !kept.GetPath().empty())
-            (void)db->SaveAs(kept); // put the document's own file back as its file
-        db->SetModified(modified);
-        return Result(saved);
-    }
-    bool16 CanRevert(const UIDRef& document) override { return CanSave(document); }
-    int32_t Revert(UIDRef* document) override
-    {
-        if (!document || !CanRevert(*document))
-            return Result(false);
-        const SysFile file = *document->GetDataBase()->GetSysFile();
-        const int32_t closed = Close(*document);
-        if (closed != 0)
-            return closed;
-        return OpenAs(file, document, true);
-    }
-    bool16 CanClose(const UIDRef& document) override { return document.GetDataBase() ? kTrue : kFalse; }
-    int32_t Close(const UIDRef& document) override
-    {
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCloseDocCmdBoss));
-        if (!cmd)
-            return Result(false);
-        InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(document);
-        return Run(cmd);
-    }
-    void GetDocumentName(const UIDRef& document, ZelString* name) override
-    {
-        InterfacePtr<IDocument> doc(document, IDocument::kDefaultIID);
-        if (doc)
-            doc->GetName(name);
-        else if (name)
-            *name = ZelString();
-    }
-
-private:
-    int32_t OpenAs(const SysFile& file, UIDRef* document, bool revert)
-    {
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kOpenDocCmdBoss));
-        if (!cmd)
-            return Result(false);
-        InterfacePtr<ISysFileData>(cmd, ISysFileData::kDefaultIID)->Set(file);
-        InterfacePtr<IBoolData>(cmd, IBoolData::kDefaultIID)->Set(revert ? kFalse : kTrue);
-        const int32_t result = Run(cmd);
-        if (result == 0 && document && cmd->GetItemList()->Length() == 1)
-            *document = cmd->GetItemList()->GetRef(0);
-        return result;
-    }
-    static int32_t Run(ICommand* cmd)
-    {
-        if (!cmd)
-            return Result(false);
-        return CmdUtils::ProcessCommand(cmd);
-    }
-    static int32_t Result(bool ok)
-    {
-        if (!ok)
-            ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
-        return ok ? 0 : IErrorUtils::kFailure;
-    }
 };
 
 // ---- structure -----------------------------------------------------------------
@@ -821,6 +731,19 @@ public:
         struct stat st {};
         return ::stat(m_path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     }
+    int32_t SetFromFileInfo(const SysFile& file, const ZelString&, int32_t) override { return SetFilePath(file.GetPath()); }
+    bool16 IsSameFile(ILinkResource* other) override
+    {
+        std::string theirs;
+        if (!other || other->GetFilePath(theirs) != 0 || m_path.empty())
+            return kFalse;
+        std::error_code ec;
+        if (std::filesystem::equivalent(m_path, theirs, ec))
+            return kTrue;
+        const auto mine = std::filesystem::weakly_canonical(m_path, ec);
+        return !ec && mine == std::filesystem::weakly_canonical(theirs, ec) ? kTrue : kFalse;
+    }
+    bool16 GetStamps(int64_t* time, int64_t* size) override { return FileStamps(SysFile(m_path), time, size) ? kTrue : kFalse; }
 
 private:
     std::string m_path;
@@ -936,6 +859,23 @@ void SignalNewWorkspace(PlugInHost* host, const UIDRef& workspace)
 
 } // namespace
 
+bool FileStamps(const SysFile& file, int64_t* time, int64_t* size)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(file.GetPath(), ec);
+    if (ec || !std::filesystem::is_regular_file(status))
+        return false;
+    const auto when = std::filesystem::last_write_time(file.GetPath(), ec);
+    const auto bytes = std::filesystem::file_size(file.GetPath(), ec);
+    if (ec)
+        return false;
+    if (time)
+        *time = int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count());
+    if (size)
+        *size = int64_t(bytes);
+    return true;
+}
+
 std::string SessionWorkspacePath()
 {
     if (const char* explicitPath = std::getenv("VELTRANE_WORKSPACE"); explicitPath && *explicitPath)
@@ -1018,7 +958,6 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     r.Implementation<CDocumentStore>(kDocumentStoreImpl);
     r.Implementation<CFrontDocUtils>(kFrontDocUtilsImpl);
     r.Implementation<CDocument>(kDocumentImpl);
-    r.Implementation<CDocFileHandler>(kDocFileHandlerImpl);
     r.Implementation<CNewDocCmd>(kNewDocCmdImpl);
     r.Implementation<COpenDocCmd>(kOpenDocCmdImpl);
     r.Implementation<CCloseDocCmd>(kCloseDocCmdImpl);
@@ -1048,7 +987,6 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     const uint32_t workspace = IWorkspace::kDefaultIID.Get(), workspaceImpl = kWorkspaceImpl.Get();
     e += r.Class(kSessionWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}, {workspace, workspaceImpl}});
     e += r.Class(kDocWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}, {workspace, workspaceImpl}});
-    e += r.Class(kDocFileHandlerBoss, kInvalidClass, {{IDocFileHandler::kDefaultIID.Get(), kDocFileHandlerImpl.Get()}});
     e += r.Class(kNewDocCmdBoss, kInvalidClass, {{0x1001, kNewDocCmdImpl.Get()}});
     e += r.Class(kOpenDocCmdBoss, kInvalidClass,
                  {{0x1001, kOpenDocCmdImpl.Get()}, {0xe03, kSysFileDataImpl.Get()}, {0x1003, kBoolDataImpl.Get()}});
@@ -1063,6 +1001,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     e += r.Class(kWorkspaceStartupBoss, kInvalidClass,
                  {{IK2ServiceProvider::kDefaultIID.Get(), kWorkspaceStartupProviderImpl.Get()},
                   {IStartupShutdown::kDefaultIID.Get(), kWorkspaceStartupImpl.Get()}});
+    if (e.empty())
+        e = RegisterDocumentFilesPart(r);
     return e;
 }
 

@@ -277,6 +277,14 @@ const LoadedPlugIn* PlugInHost::Find(PluginID id) const
     return nullptr;
 }
 
+const LoadedPlugIn* PlugInHost::FindByPath(const std::string& path) const
+{
+    for (const auto& p : m_plugins)
+        if (p->path == path)
+            return p.get();
+    return nullptr;
+}
+
 std::string PlugInHost::DefineClasses(const LoadedPlugIn& p)
 {
     for (const auto& r : p.resources) {
@@ -325,7 +333,7 @@ std::string PlugInHost::RegisterHostPart(const std::function<std::string(HostReg
 {
     if (m_started)
         return "the host has started: host parts register before";
-    HostRegistrar registrar(m_model);
+    HostRegistrar registrar(m_model, &m_startedHooks);
     std::string error = part(registrar);
     if (error.empty()) {
         auto refused = m_model.Refused(kHostPlugIn);
@@ -353,6 +361,8 @@ std::string PlugInHost::StartUp()
         return error;
     }
     m_started = true;
+    for (const auto& hook : m_startedHooks)
+        GuardedVoid(nullptr, "start-up", [&] { hook(*this); });
     return {};
 }
 

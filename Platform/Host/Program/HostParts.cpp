@@ -8,6 +8,7 @@
 #include "Platform/Host/Layout/LayoutPart.h"
 #include "Platform/Host/Scripting/ScriptingPart.h"
 #include "Platform/Host/Selection/SelectionPart.h"
+#include "Platform/Host/Structure/StructurePart.h"
 #include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
@@ -16,8 +17,8 @@ namespace host {
 std::string RegisterHostParts(PlugInHost& host)
 {
     for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart,
-                      &RegisterImagesPart, &RegisterLinguisticPart, &RegisterLayoutPart, &RegisterSelectionPart,
-                      &RegisterScriptingPart, &vistrel::RegisterVistrelPart}) {
+                      &RegisterStructurePart, &RegisterImagesPart, &RegisterLinguisticPart, &RegisterLayoutPart,
+                      &RegisterSelectionPart, &RegisterScriptingPart, &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);
         if (!error.empty())
             return error;

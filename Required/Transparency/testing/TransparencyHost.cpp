@@ -77,10 +77,12 @@ XPHost::~XPHost()
 {
     ErrorUtils::ZelSetGlobalErrorCode(0);
     if (m_loaded) {
+        // Only the documents a test has left open are closed here.
         InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        InterfacePtr<host::IDocumentStore> store(host::QueryDocumentStore(files));
         for (const UIDRef& doc : m_documents)
-            if (files && files->CanClose(doc))
-                files->Close(doc);
+            if (files && store && store->Find(doc.GetDataBase()))
+                files->Close(doc, IDocFileHandler::kSuppressUI, kFalse, kTrue);
     }
     m_host.ShutDown();
 }

@@ -210,8 +210,9 @@ TEST(XPTrackingFiles, TheListSurvivesSaveAndReopen)
         d.mode = 1;
         ASSERT_EQ(host.ApplyShadow(UIDList(db, {shadowed}), d, {T::kDropShadowMode}), 0);
         InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(files->SaveAs(doc, SysFile(path)), 0);
-        ASSERT_EQ(files->Close(doc), 0);
+        const SysFile file(path);
+        ASSERT_EQ(files->SaveAs(doc, &file, 0, 0), 0);
+        ASSERT_EQ(files->Close(doc, 0, kFalse, kTrue), 0);
     }
     InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
     UIDRef again;
@@ -226,7 +227,7 @@ TEST(XPTrackingFiles, TheListSurvivesSaveAndReopen)
     CXPDropShadowData off;
     ASSERT_EQ(host.ApplyShadow(UIDList(again.GetDataBase(), {shadowed}), off, {T::kDropShadowMode}), 0);
     EXPECT_EQ(prefs->GetItemCount(), 0);
-    files->Close(again);
+    files->Close(again, 0, kFalse, kTrue);
 }
 
 } // namespace

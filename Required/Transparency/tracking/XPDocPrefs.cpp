@@ -293,8 +293,10 @@ public:
     {
         auto* cmd = static_cast<ICommand*>(changedBy);
         if (protocol == kDocumentListProtocol) {
-            if ((change == kNewDocChange || change == kOpenDocChange) && changedBy)
-                AttachToDocument(*static_cast<const UIDRef*>(changedBy));
+            const UIDList* made = cmd ? cmd->GetItemList() : nullptr;
+            if ((change == kNewDocChange || change == kOpenDocChange) && cmd->GetCommandState() == ICommand::kDone &&
+                made && made->Length() > 0)
+                AttachToDocument(made->GetRef(0));
             return;
         }
         if (protocol == IID_IXPPREFERENCES) {

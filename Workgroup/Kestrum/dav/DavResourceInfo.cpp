@@ -39,7 +39,8 @@ KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const Resource
     KestrumResourceInfo info;
     info.url = entry.href.find(':') == std::string::npos ? serverRoot + entry.href : entry.href;
     info.lockOwner = ExtractLockOwnerName(entry);
-    for (const auto& [name, record] : entry.properties) {
+    for (const auto& [fullName, record] : entry.properties) {
+        const std::string_view name = fullName;
         if (name.find("getcontentlength") != std::string::npos)
             info.contentLength = record.GetValue();
         else if (name.find("getlastmodified") != std::string::npos)
@@ -47,9 +48,9 @@ KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const Resource
         else if (name.find("getcontenttype") != std::string::npos)
             info.contentType = record.GetValue();
         else if (name.find("lockdiscovery") != std::string::npos)
-            info.isLocked = !record.GetValue().empty();
+            info.isLocked = !record.m_value.empty();
         else if (name.find("resourcetype") != std::string::npos)
-            info.isCollection = record.GetXml().find("collection") != std::string::npos;
+            info.isCollection = record.m_xml.View().find("collection") != std::string::npos;
     }
     info.displayName = Cp1252ToAnsi(DisplayNameOf(info.url));
     CDateTime modified(0);

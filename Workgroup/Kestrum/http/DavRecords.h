@@ -6,11 +6,11 @@
 #include "Workgroup/Kestrum/http/NoCaseStringMap.h"
 #include "Workgroup/Kestrum/xml/HttpStatus.h"
 #include "Workgroup/Kestrum/xml/LockProps.h"
+#include "Workgroup/Kestrum/xml/PropertyMap.h"
 #include "Workgroup/Kestrum/xml/PropertyRecord.h"
 #include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +37,7 @@ struct DavRequest {
 
 struct ResourceProperties {
     std::string href; // as the server wrote it: trimmed, entities expanded, not decoded
-    std::map<std::string, PropertyRecord> properties; // by full name; the first one read is kept
+    PropertyMap properties; // by full name; the first one read is kept
 };
 
 struct DavResponse {

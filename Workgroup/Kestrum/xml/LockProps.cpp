@@ -87,7 +87,7 @@ std::unique_ptr<LockDiscoveryPropertyValue> LockDiscoveryPropertyValue::FromXml(
 void LockDiscoveryPropertyValue::Dump(std::ostream& out) const
 {
     out << "LockDiscoveryPropertyValue::activeLocks" << '\n';
-    for (const ActiveLock& lock : m_activeLocks) {
+    for (const ActiveLock& lock : m_activeLocks.Records()) {
         lock.Dump(out);
         out << '\n';
     }
@@ -107,7 +107,7 @@ SupportedLockPropertyValue::SupportedLockPropertyValue(std::vector<LockEntry> su
 void SupportedLockPropertyValue::Dump(std::ostream& out) const
 {
     out << "SupportedLockPropertyValue::supportedLocks" << '\n';
-    for (const LockEntry& entry : m_supportedLocks) {
+    for (const LockEntry& entry : m_supportedLocks.Records()) {
         DumpEntry(out, entry);
         out << '\n';
     }

@@ -35,6 +35,28 @@ struct ActiveLock {
     void Dump(std::ostream& out) const;
 };
 
+// The list of a lock value, shared by the value's copies: each record owns
+// its value, and the members of a listing mostly hold alike ones.
+template <class Record>
+class SharedLockList {
+public:
+    SharedLockList() = default;
+    explicit SharedLockList(std::vector<Record> records)
+        : m_records(records.empty() ? nullptr : std::make_shared<const std::vector<Record>>(std::move(records)))
+    {
+    }
+
+    bool empty() const { return !m_records; }
+    const std::vector<Record>& Records() const
+    {
+        static const std::vector<Record> kNone;
+        return m_records ? *m_records : kNone;
+    }
+
+private:
+    std::shared_ptr<const std::vector<Record>> m_records; // null when empty
+};
+
 class LockDiscoveryPropertyValue : public PropertyValue {
 public:
     LockDiscoveryPropertyValue() = default;
@@ -51,10 +73,10 @@ public:
     bool IsValid() const override { return m_isValid; }
     void Dump(std::ostream& out) const override;
     std::unique_ptr<PropertyValue> Clone() const override;
-    virtual void GetActiveLocks(std::vector<ActiveLock>& out) const { out = m_activeLocks; }
+    virtual void GetActiveLocks(std::vector<ActiveLock>& out) const { out = m_activeLocks.Records(); }
 
 private:
-    std::vector<ActiveLock> m_activeLocks;
+    SharedLockList<ActiveLock> m_activeLocks;
     bool m_isValid = false;
 };
 
@@ -66,10 +88,10 @@ public:
     bool IsValid() const override { return m_isValid; }
     void Dump(std::ostream& out) const override;
     std::unique_ptr<PropertyValue> Clone() const override;
-    virtual void GetSupportedLocks(std::vector<LockEntry>& out) const { out = m_supportedLocks; }
+    virtual void GetSupportedLocks(std::vector<LockEntry>& out) const { out = m_supportedLocks.Records(); }
 
 private:
-    std::vector<LockEntry> m_supportedLocks;
+    SharedLockList<LockEntry> m_supportedLocks;
     bool m_isValid = false;
 };
 

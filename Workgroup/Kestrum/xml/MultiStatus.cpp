@@ -7,7 +7,7 @@
 #include "Workgroup/Kestrum/xml/PropExporter.h"
 #include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 
-#include <optional>
+#include <algorithm>
 #include <utility>
 
 namespace kestrum {
@@ -21,6 +21,30 @@ void DumpDescription(std::ostream& out, const char* label, const std::string& de
 {
     if (!description.empty())
         out << label << '"' << description << '"' << '\n';
+}
+
+// The share of a body read before its lists grow ahead (ReserveAhead): the
+// rate is taken from enough of it, and room made for at most some 36 times
+// what was added, which a body whose head is denser than the rest leaves
+// unused, never touched.
+constexpr uint64_t kShareSeen = 32;
+
+// A list that `responses` responses have added to since it held `before`
+// entries, grown for `rest` times as much again when the next response
+// would not fit.
+template <class Entry>
+void ReserveForRest(std::vector<Entry>& list, size_t before, size_t responses, double rest)
+{
+    if (list.size() <= before)
+        return;
+    const size_t added = list.size() - before;
+    const size_t next = added / responses + 1; // what a response adds, and some
+    if (list.size() + next <= list.capacity())
+        return;
+    const size_t wanted = list.size() + size_t(double(added) * rest * 1.125) + next;
+    // Less than doubling is what growing does anyway.
+    if (wanted > 2 * list.capacity())
+        list.reserve(wanted);
 }
 
 } // namespace
@@ -142,29 +166,27 @@ void PropStatResponse::AddTo(DavResponse& response, PropExporter& exporter) cons
 {
     if (!response.responses)
         return;
-    response.responses->push_back(ResourceProperties{m_href, {}});
-    ResourceProperties& entry = response.responses->back();
-    std::vector<const Prop*> props;
+    size_t count = 0;
+    for (const PropStat& propStat : m_propStat)
+        count += propStat.PropCount();
+    std::vector<PropertyRecord> records;
+    records.reserve(count);
+    const bool withStatuses = response.statuses && response.entryStatuses;
     for (const PropStat& propStat : m_propStat) {
-        propStat.GetProps(props);
+        const size_t first = records.size();
+        exporter.ExportAll(propStat.Props(), records);
+        if (!withStatuses || records.size() == first)
+            continue;
         // The status line is read once for all the properties it covers.
-        std::optional<HttpStatus> status;
-        if (response.statuses && response.entryStatuses && !props.empty()) {
-            status.emplace(propStat.GetStatus(), std::string(), propStat.GetDescription());
-            status->hrefs.push_back(m_href);
-        }
-        for (const Prop* prop : props) {
-            PropertyRecord record;
-            exporter.Export(*prop, record);
-            if (status) {
-                response.statuses->push_back(*status);
-                response.statuses->back().propertyName = record.m_name;
-            }
-            // The first record of a name is kept (the key is copied before
-            // the record moves).
-            entry.properties.try_emplace(record.m_name, std::move(record));
+        HttpStatus status(propStat.GetStatus(), std::string(), propStat.GetDescription());
+        status.hrefs.push_back(m_href);
+        for (size_t i = first; i < records.size(); ++i) {
+            response.statuses->push_back(status);
+            response.statuses->back().propertyName = records[i].m_name.View();
         }
     }
+    // The map keeps the first record of a name.
+    response.responses->push_back(ResourceProperties{m_href, PropertyMap(std::move(records))});
 }
 
 void PropStatResponse::Dump(std::ostream& out) const
@@ -410,6 +432,24 @@ void MultiStatusResponse::Dump(std::ostream& out) const
     DumpDescription(out, "MultiStatusResponse::m_description = ", m_description);
 }
 
+void MultiStatusResponse::HandOverTo(DavResponse* record)
+{
+    m_handOver = record;
+    m_statusesBefore = record && record->statuses ? record->statuses->size() : 0;
+    m_responsesBefore = record && record->responses ? record->responses->size() : 0;
+}
+
+void MultiStatusResponse::ReserveAhead(uint64_t read, uint64_t size)
+{
+    if (!m_handOver || m_handedOver == 0 || read >= size || read < size / kShareSeen)
+        return;
+    const double rest = double(size - read) / double(read);
+    if (m_handOver->statuses)
+        ReserveForRest(*m_handOver->statuses, m_statusesBefore, m_handedOver, rest);
+    if (m_handOver->responses)
+        ReserveForRest(*m_handOver->responses, m_responsesBefore, m_handedOver, rest);
+}
+
 void AddResponsesTo(const MultiStatusResponse& multiStatus, DavResponse& response)
 {
     std::vector<const Response*> responses;
@@ -436,8 +476,12 @@ bool DavResponseParser::OnStartElement(const NamespaceName& name, const std::vec
 bool DavResponseParser::OnEndElement(const NamespaceName& name)
 {
     const int32_t depth = Depth();
-    if (m_sawMultiStatus)
-        return m_multiStatus.EndElement(name, Text(), depth);
+    if (m_sawMultiStatus) {
+        const bool accepted = m_multiStatus.EndElement(name, Text(), depth);
+        if (depth == 1 && InputSize() > 0)
+            m_multiStatus.ReserveAhead(BytesRead(), InputSize());
+        return accepted;
+    }
     if (depth == 0)
         return name.IsDav("prop");
     return m_lockDiscovery.EndElement(name, Text(), depth);

@@ -60,11 +60,18 @@ public:
         Assign(other);
         return *this;
     }
+    PropStat(PropStat&&) noexcept = default;
+    PropStat& operator=(PropStat&&) noexcept = default;
     virtual ~PropStat() = default;
 
     virtual void Assign(const PropStat& other);
-    virtual void AddProp(const Prop& prop) { m_props.push_back(prop.Clone()); }
-    void AddProp(std::unique_ptr<Prop> prop) { m_props.push_back(std::move(prop)); }
+    virtual void AddProp(const Prop& prop) { AddProp(prop.Clone()); }
+    void AddProp(std::unique_ptr<Prop> prop)
+    {
+        if (m_props.empty())
+            m_props.reserve(kPropsAhead);
+        m_props.push_back(std::move(prop));
+    }
     virtual void SetStatus(const std::string& status) { m_status = status; }
     virtual void SetDescription(const std::string& description) { m_description = description; }
     virtual size_t PropCount() const { return m_props.size(); }
@@ -76,7 +83,14 @@ public:
     virtual void AddClones(const std::vector<std::unique_ptr<Prop>>& props);
     virtual void DeleteProps() { m_props.clear(); }
 
+    // Read access without copies.
+    const std::vector<std::unique_ptr<Prop>>& Props() const { return m_props; }
+
 private:
+    // Room made with the first property: a resource's properties mostly
+    // come in one propstat, and a listing asks for a handful.
+    static constexpr size_t kPropsAhead = 8;
+
     std::vector<std::unique_ptr<Prop>> m_props;
     std::string m_status; // the status line as received
     std::string m_description;
@@ -144,9 +158,15 @@ public:
     // With a record to hand over to, each response goes into it (AddTo) as
     // soon as it is complete, instead of being kept here: the body's model
     // never stands in memory whole. Null keeps them, as by default.
-    void HandOverTo(DavResponse* record) { m_handOver = record; }
+    void HandOverTo(DavResponse* record);
     // The responses handed over so far.
     size_t HandedOverCount() const { return m_handedOver; }
+    // With `read` of the body's `size` bytes read, makes room in the
+    // record's lists for what the rest of the body holds at the rate seen so
+    // far, when the next response would make them grow: a large answer's
+    // lists then grow about once for the rest of it instead of doubling
+    // their way up, copied whole each time into memory not touched before.
+    void ReserveAhead(uint64_t read, uint64_t size);
 
 private:
     // The XML candidate of a text property is made only once something
@@ -173,6 +193,8 @@ private:
     std::string m_pendingHref; // the first href until the response's kind is known
     DavResponse* m_handOver = nullptr;
     size_t m_handedOver = 0;
+    size_t m_statusesBefore = 0; // the record's lists when the hand-over began
+    size_t m_responsesBefore = 0;
     std::unique_ptr<PropExporter> m_exporter; // made with the first hand-over
 };
 

@@ -26,7 +26,10 @@ NamespaceName::~NamespaceName() = default;
 
 bool NamespaceName::IsDav(std::string_view local) const
 {
-    return m_namespace == "DAV:" && m_localPart == local;
+    // Lengths first: the readers ask this of every element they see.
+    constexpr std::string_view kDav = "DAV:";
+    return m_localPart.size() == local.size() && m_namespace.size() == kDav.size() &&
+           std::string_view(m_namespace) == kDav && std::string_view(m_localPart) == local;
 }
 
 NamespaceName NamespaceName::SplitQualifiedName(std::string_view text)

@@ -15,6 +15,8 @@ public:
     NamespaceName(std::string ns, std::string localPart);
     NamespaceName(const NamespaceName&) = default;
     NamespaceName& operator=(const NamespaceName&) = default;
+    NamespaceName(NamespaceName&&) noexcept = default;
+    NamespaceName& operator=(NamespaceName&&) noexcept = default;
     virtual ~NamespaceName();
 
     virtual std::string Namespace() const { return m_namespace; }
@@ -32,6 +34,12 @@ public:
     std::string FullName() const { return m_namespace + m_localPart; }
     const std::string& NamespaceRef() const { return m_namespace; }
     const std::string& LocalPartRef() const { return m_localPart; }
+    // Replaces both parts in the storage already held.
+    void Assign(std::string_view ns, std::string_view localPart)
+    {
+        m_namespace.assign(ns);
+        m_localPart.assign(localPart);
+    }
 
     bool operator==(const NamespaceName& other) const;
     bool operator!=(const NamespaceName& other) const { return !(*this == other); }

@@ -45,14 +45,25 @@ bool NamespaceScopes::ProcessAttribute(std::string_view name, std::string_view v
 
 NamespaceName NamespaceScopes::Resolve(std::string_view qualifiedName, bool isAttribute) const
 {
+    NamespaceName name;
+    ResolveInto(qualifiedName, isAttribute, name);
+    return name;
+}
+
+void NamespaceScopes::ResolveInto(std::string_view qualifiedName, bool isAttribute, NamespaceName& out) const
+{
     // Split without copies: this runs for every element and attribute read.
     const size_t colon = qualifiedName.find(':');
-    if (colon != qualifiedName.rfind(':'))
-        return NamespaceName();
+    if (colon != qualifiedName.rfind(':')) {
+        out.Assign({}, {});
+        return;
+    }
     const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : qualifiedName.substr(0, colon);
     const std::string_view local = colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
-    if (prefix.empty() && isAttribute)
-        return NamespaceName(std::string(), std::string(local));
+    if (prefix.empty() && isAttribute) {
+        out.Assign({}, local);
+        return;
+    }
     const std::string* uri = nullptr;
     for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it) {
         if (it->m_prefix == prefix) {
@@ -61,10 +72,11 @@ NamespaceName NamespaceScopes::Resolve(std::string_view qualifiedName, bool isAt
         }
     }
     if (prefix.empty())
-        return NamespaceName(uri ? *uri : std::string(), std::string(local));
-    if (!uri || uri->empty())
-        return NamespaceName();
-    return NamespaceName(*uri, std::string(local));
+        out.Assign(uri ? std::string_view(*uri) : std::string_view(), local);
+    else if (!uri || uri->empty())
+        out.Assign({}, {});
+    else
+        out.Assign(*uri, local);
 }
 
 void NamespaceScopes::CollectBindings(std::vector<NamespacePrefix>& out) const

@@ -20,6 +20,8 @@ public:
     virtual ~NamespacePrefix() = default;
     NamespacePrefix(const NamespacePrefix&) = default;
     NamespacePrefix& operator=(const NamespacePrefix&) = default;
+    NamespacePrefix(NamespacePrefix&&) noexcept = default;
+    NamespacePrefix& operator=(NamespacePrefix&&) noexcept = default;
 
     virtual std::string GetPrefix() const { return m_prefix; }
     virtual std::string GetNamespace() const { return m_namespace; }
@@ -44,6 +46,8 @@ public:
     virtual ~XmlAttribute() = default;
     XmlAttribute(const XmlAttribute&) = default;
     XmlAttribute& operator=(const XmlAttribute&) = default;
+    XmlAttribute(XmlAttribute&&) noexcept = default;
+    XmlAttribute& operator=(XmlAttribute&&) noexcept = default;
 
     virtual NamespaceName GetName() const { return m_name; }
     virtual std::string GetValue() const { return m_value; }
@@ -66,6 +70,8 @@ public:
     // attributes never do. Two or more colons, or an unbound prefix, give
     // the empty name.
     virtual NamespaceName Resolve(std::string_view qualifiedName, bool isAttribute) const;
+    // Resolve into a name whose storage is reused.
+    void ResolveInto(std::string_view qualifiedName, bool isAttribute, NamespaceName& out) const;
     // The bindings in force, innermost first.
     virtual void CollectBindings(std::vector<NamespacePrefix>& out) const;
     // The oldest prefix bound to the URI, or a new one made from the number

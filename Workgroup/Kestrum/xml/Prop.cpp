@@ -99,16 +99,6 @@ namespace {
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// EscapeXml onto the end of out; text without a character to escape is
-// appended as it is.
-void AppendEscaped(std::string& out, const std::string& text, bool inAttribute)
-{
-    if (text.find_first_of(inAttribute ? "&<>\"" : "&<>") == std::string::npos)
-        out += text;
-    else
-        out += EscapeXml(text, inAttribute);
-}
-
 // Whether a text written as element content reads back as itself: XML
 // turns CR into LF, and the reader trims.
 bool ReadsBackUnchanged(const std::string& text)
@@ -120,40 +110,58 @@ bool ReadsBackUnchanged(const std::string& text)
 
 } // namespace
 
-void StringProp::Export(PropertyRecord& record) const
+void RecordTextSpans::SetRecord(PropertyRecord& record, SharedText name, const SharedText& texts) const
+{
+    record.Set(std::move(name), texts.Slice(valueAt, valueSize), texts.Slice(xmlAt, xmlSize), nullptr);
+}
+
+bool StringProp::AppendRecordTexts(std::string& out, RecordTextSpans& spans) const
 {
     // Attribute values read back with white space turned into blanks; a
     // name with a parser of its own reads back as that kind of property.
     const std::string& ns = m_nsName.NamespaceRef();
     if (ns.empty() || ns.find_first_of("\t\n\r") != std::string::npos || !ReadsBackUnchanged(m_stringValue) ||
-        FindPropFactory(m_nsName)) {
-        Prop::Export(record);
-        return;
-    }
+        FindPropFactory(m_nsName))
+        return false;
     // What the property-record parser's capture writes: on a new line, the
     // writer's first prefix "A" declared on the element itself.
     const std::string& local = m_nsName.LocalPartRef();
-    std::string xml;
-    xml.reserve(2 * local.size() + ns.size() + m_stringValue.size() + 24);
-    xml += "\r\n<A:";
-    xml += local;
-    xml += " xmlns:A=\"";
-    AppendEscaped(xml, ns, true);
-    xml += '"';
+    spans.xmlAt = out.size();
+    out += "\r\n<A:";
+    out += local;
+    out += " xmlns:A=\"";
+    AppendEscapedXml(out, ns, true);
+    out += '"';
+    spans.valueSize = m_stringValue.size();
+    bool escaped = false;
     if (m_stringValue.empty()) {
-        xml += "/>";
+        out += "/>";
     } else {
-        xml += '>';
-        AppendEscaped(xml, m_stringValue, false);
-        xml += "</A:";
-        xml += local;
-        xml += '>';
+        out += '>';
+        spans.valueAt = out.size();
+        AppendEscapedXml(out, m_stringValue, false);
+        escaped = out.size() - spans.valueAt != m_stringValue.size(); // escapes only lengthen
+        out += "</A:";
+        out += local;
+        out += '>';
     }
-    std::string fullName;
-    fullName.reserve(ns.size() + local.size());
-    fullName += ns;
-    fullName += local;
-    record.Set(std::move(fullName), m_stringValue, std::move(xml), nullptr);
+    spans.xmlSize = out.size() - spans.xmlAt;
+    if (escaped) {
+        spans.valueAt = out.size();
+        out += m_stringValue;
+    }
+    return true;
+}
+
+void StringProp::Export(PropertyRecord& record) const
+{
+    std::string texts;
+    RecordTextSpans spans;
+    if (!AppendRecordTexts(texts, spans)) {
+        Prop::Export(record);
+        return;
+    }
+    spans.SetRecord(record, m_nsName.FullName(), SharedText(texts));
 }
 
 void StringProp::Write(NamespaceXmlWriter& writer) const
@@ -207,7 +215,7 @@ bool XmlProp::EndElement(const NamespaceName& name, const std::string& text, int
     writer.SetText(text);
     writer.EndElement(name);
     if (depth == m_depth) {
-        m_xmlValue = m_stream->str();
+        m_xmlValue = SharedText(m_stream->view());
         m_stream->str(std::string());
     }
     return true;

@@ -9,7 +9,9 @@
 #include "Workgroup/Kestrum/xml/NamespaceScopes.h"
 #include "Workgroup/Kestrum/xml/NamespaceXmlWriter.h"
 #include "Workgroup/Kestrum/xml/PropertyValue.h"
+#include "Workgroup/Kestrum/xml/SharedText.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -43,6 +45,9 @@ public:
     virtual void Write(NamespaceXmlWriter& writer) const = 0;
     virtual void Dump(std::ostream& out) const;
 
+    // Read access without a copy.
+    const NamespaceName& NameRef() const { return m_nsName; }
+
 protected:
     Prop(const Prop&) = default;
     Prop& operator=(const Prop&) = default;
@@ -52,6 +57,19 @@ protected:
 };
 
 std::ostream& operator<<(std::ostream& out, const Prop& prop);
+
+// Where a text property's record texts stand in a buffer (StringProp's
+// AppendRecordTexts): its XML text, and its value, which is a part of the
+// XML text unless escaping changed it.
+struct RecordTextSpans {
+    size_t xmlAt = 0;
+    size_t xmlSize = 0;
+    size_t valueAt = 0;
+    size_t valueSize = 0;
+
+    // Fills the record once the buffer is shared text.
+    void SetRecord(PropertyRecord& record, SharedText name, const SharedText& texts) const;
+};
 
 class StringProp : public Prop {
 public:
@@ -66,6 +84,9 @@ public:
     // whenever reading back cannot change the text (no CR, nothing to trim,
     // a namespace without white space); otherwise written and read back.
     void Export(PropertyRecord& record) const override;
+    // The texts of the record that Export makes directly, appended to `out`;
+    // false, with `out` unchanged, when only writing and reading back tells.
+    bool AppendRecordTexts(std::string& out, RecordTextSpans& spans) const;
     void Write(NamespaceXmlWriter& writer) const override;
     void Dump(std::ostream& out) const override;
 
@@ -87,7 +108,9 @@ public:
     void Write(NamespaceXmlWriter& writer) const override;
     void Dump(std::ostream& out) const override;
     virtual void Assign(const XmlProp& other);
-    virtual std::string GetXmlValue() const { return m_xmlValue; }
+    virtual std::string GetXmlValue() const { return m_xmlValue.String(); }
+    // The captured text itself, shared with the values made from it.
+    const SharedText& XmlValueRef() const { return m_xmlValue; }
 
 private:
     NamespaceXmlWriter& Writer();
@@ -95,7 +118,7 @@ private:
     // Made on first use: clones that are only stored never need them.
     std::unique_ptr<std::ostringstream> m_stream;
     std::unique_ptr<NamespaceXmlWriter> m_writer; // writes into *m_stream
-    std::string m_xmlValue;
+    SharedText m_xmlValue;
     int32_t m_depth = 0;
 };
 

@@ -21,8 +21,7 @@ PropertyRecord& PropertyRecord::operator=(const PropertyRecord& other)
 
 PropertyRecord::~PropertyRecord() = default;
 
-void PropertyRecord::Set(std::string name, std::string value, std::string xml,
-                         std::unique_ptr<PropertyValue> valueObject)
+void PropertyRecord::Set(SharedText name, SharedText value, SharedText xml, std::unique_ptr<PropertyValue> valueObject)
 {
     m_name = std::move(name);
     m_value = std::move(value);

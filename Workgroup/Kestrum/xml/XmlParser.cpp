@@ -84,7 +84,7 @@ void XmlParser::Abort(const char* why)
 
 void XmlParser::Reset()
 {
-    m_open.clear();
+    m_openCount = 0;
     m_skipping = false;
     m_skipInner = 0;
     m_depth = 0;
@@ -94,6 +94,7 @@ void XmlParser::Reset()
 
 bool XmlParser::ParseBuffered(size_t length, bool isFinal)
 {
+    m_bytesGiven += length;
     if (XML_ParseBuffer(m_expatParser, static_cast<int>(length), isFinal) != XML_STATUS_OK) {
         NoteExpatError();
         return false;
@@ -110,10 +111,19 @@ void XmlParser::NoteExpatError()
     m_failed = true;
 }
 
+uint64_t XmlParser::BytesRead() const
+{
+    const XML_Index at = XML_GetCurrentByteIndex(m_expatParser);
+    return at > 0 ? static_cast<uint64_t>(at) : 0;
+}
+
 bool XmlParser::Parse(const char* bytes, size_t length, bool isFinal)
 {
     if (m_failed)
         return false;
+    if (isFinal && m_bytesGiven == 0)
+        m_inputSize = length;
+    m_bytesGiven += length;
     do {
         const size_t chunk = std::min(length, kMaxXmlChunk);
         const bool last = chunk == length;
@@ -131,9 +141,12 @@ bool XmlParser::ParseFile(const std::string& path) { return ParseFile(path, 2048
 
 bool XmlParser::ParseFile(const std::string& path, size_t chunk)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in || chunk == 0)
         return false;
+    if (const std::streamoff size = in.tellg(); size > 0 && m_bytesGiven == 0)
+        m_inputSize = static_cast<uint64_t>(size);
+    in.seekg(0);
     // The pieces go straight to expat's own buffer: nothing is read twice.
     for (;;) {
         void* buffer = XML_GetBuffer(m_expatParser, static_cast<int>(std::min(chunk, kMaxXmlChunk)));
@@ -173,11 +186,14 @@ bool XmlParser::HandleStartElement(const char* rawName, const char** rawAttribut
     // Stable, so equal names keep their document order.
     std::stable_sort(attributes.begin(), attributes.end(),
                      [](const XmlAttribute& a, const XmlAttribute& b) { return a.NameRef() < b.NameRef(); });
-    NamespaceName name = m_scopes.Resolve(rawName, false);
-    const bool accepted = OnStartElement(name, attributes);
     // The end tag names the element again under the same declarations: its
     // name is kept rather than resolved twice.
-    m_open.push_back({std::move(name), accepted});
+    if (m_openCount == m_open.size())
+        m_open.emplace_back();
+    OpenElement& open = m_open[m_openCount++];
+    m_scopes.ResolveInto(rawName, false, open.name);
+    const bool accepted = OnStartElement(open.name, attributes);
+    open.accepted = accepted;
     if (!accepted) {
         // What a refused element holds is skipped whole (RFC 4918 §17:
         // unknown elements are ignored with their content).
@@ -202,18 +218,18 @@ bool XmlParser::HandleEndElement(const char* rawName)
     // The end of an element whose start was refused keeps the depth of that
     // start, so a refused element never shifts the depth of what follows.
     bool startAccepted = true;
-    NamespaceName name;
-    if (m_open.empty()) { // opened before a Reset
-        name = m_scopes.Resolve(rawName, false);
+    const NamespaceName* name = &m_unopened;
+    if (m_openCount == 0) { // opened before a Reset
+        m_scopes.ResolveInto(rawName, false, m_unopened);
     } else {
-        startAccepted = m_open.back().accepted;
-        name = std::move(m_open.back().name);
-        m_open.pop_back();
+        const OpenElement& open = m_open[--m_openCount];
+        startAccepted = open.accepted;
+        name = &open.name;
     }
     if (startAccepted)
         --m_depth;
     TrimText();
-    const bool accepted = OnEndElement(name);
+    const bool accepted = OnEndElement(*name);
     // Declarations end with their element (Namespaces in XML 1.0 §6.1),
     // whatever the hook said.
     m_scopes.PopScope();

@@ -44,6 +44,11 @@ public:
     // Why the last parse failed, for diagnostics; empty after success.
     const std::string& ErrorText() const { return m_error; }
 
+    // The bytes of input before the current event, and the input's whole
+    // size where it is known (a file, or one final piece), else 0.
+    uint64_t BytesRead() const;
+    uint64_t InputSize() const { return m_inputSize; }
+
 protected:
     virtual bool OnStartElement(const NamespaceName& name, const std::vector<XmlAttribute>& attributes) = 0;
     virtual bool HandleStartElement(const char* rawName, const char** rawAttributes);
@@ -68,14 +73,20 @@ private:
     std::string m_text;
     struct OpenElement {
         NamespaceName name;
-        bool accepted; // did the start hook accept it
+        bool accepted = false; // did the start hook accept it
     };
+    // The first m_openCount are open; the others keep their storage for the
+    // next elements, so that names are resolved without allocating.
     std::vector<OpenElement> m_open;
+    size_t m_openCount = 0;
+    NamespaceName m_unopened; // the end of an element opened before a Reset
     bool m_skipping = false;      // inside an element whose start was refused
     int m_skipInner = 0;          // elements open inside it
     int m_nesting = 0;            // raw element nesting, accepted or not
     bool m_failed = false;
     std::string m_error;
+    uint64_t m_bytesGiven = 0;
+    uint64_t m_inputSize = 0;
 };
 
 } // namespace kestrum

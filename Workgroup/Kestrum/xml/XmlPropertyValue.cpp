@@ -48,7 +48,7 @@ XmlPropertyValue::XmlPropertyValue(std::string_view qualifiedName, std::string_v
     m_isValid = true;
 }
 
-XmlPropertyValue::XmlPropertyValue(std::string xml, std::string elementName, bool valid)
+XmlPropertyValue::XmlPropertyValue(SharedText xml, SharedText elementName, bool valid)
     : m_xmlString(std::move(xml)), m_elementName(std::move(elementName)), m_isValid(valid)
 {
 }

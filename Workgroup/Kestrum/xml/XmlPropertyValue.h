@@ -1,9 +1,11 @@
 // XmlPropertyValue: a property kept as one XML element text with the full
 // name of that element. Parsing constructors store the text as our writer
 // re-writes it (prefixes "A", "B", ...), so equal inputs compare equal.
+// Copies share the texts: a listing's folders share one resource type.
 #pragma once
 
 #include "Workgroup/Kestrum/xml/PropertyValue.h"
+#include "Workgroup/Kestrum/xml/SharedText.h"
 
 #include <memory>
 #include <string>
@@ -21,19 +23,21 @@ public:
     // `text`, escaped: a user name holding "<" or "&" stays text.
     XmlPropertyValue(std::string_view qualifiedName, std::string_view text);
     // Stored as given, without parsing.
-    XmlPropertyValue(std::string xml, std::string elementName, bool valid);
+    XmlPropertyValue(SharedText xml, SharedText elementName, bool valid);
     XmlPropertyValue(const XmlPropertyValue&) = default;
     XmlPropertyValue& operator=(const XmlPropertyValue&) = default;
+    XmlPropertyValue(XmlPropertyValue&&) noexcept = default;
+    XmlPropertyValue& operator=(XmlPropertyValue&&) noexcept = default;
 
     bool IsValid() const override { return m_isValid; }
     void Dump(std::ostream& out) const override;
     std::unique_ptr<PropertyValue> Clone() const override;
-    virtual std::string Text() const { return m_xmlString; }
-    virtual std::string ElementName() const { return m_elementName; }
+    virtual std::string Text() const { return m_xmlString.String(); }
+    virtual std::string ElementName() const { return m_elementName.String(); }
 
 private:
-    std::string m_xmlString;
-    std::string m_elementName;
+    SharedText m_xmlString;
+    SharedText m_elementName;
     bool m_isValid = false;
 };
 

@@ -4,24 +4,33 @@
 
 namespace kestrum {
 
+void AppendEscapedXml(std::string& out, std::string_view text, bool inAttribute)
+{
+    // Runs without a character to escape are appended whole.
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = inAttribute ? "&quot;" : nullptr; break;
+        default: break;
+        }
+        if (!entity)
+            continue;
+        out.append(text.substr(run, i - run));
+        out += entity;
+        run = i + 1;
+    }
+    out.append(text.substr(run));
+}
+
 std::string EscapeXml(std::string_view text, bool inAttribute)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"':
-            if (inAttribute)
-                out += "&quot;";
-            else
-                out += c;
-            break;
-        default: out += c; break;
-        }
-    }
+    AppendEscapedXml(out, text, inAttribute);
     return out;
 }
 

@@ -12,6 +12,8 @@ namespace kestrum {
 
 // Escapes "&", "<", ">" and, in attribute values, the quotation mark.
 std::string EscapeXml(std::string_view text, bool inAttribute);
+// EscapeXml onto the end of `out`.
+void AppendEscapedXml(std::string& out, std::string_view text, bool inAttribute);
 
 class XmlWriter {
 public:
