@@ -351,8 +351,8 @@ TEST(BlitwellDrawing, AFlattenedPageRendersAsItWasDrawn)
     fs::create_directories(dir);
     Obj rgb(BlitwellNewColorSpaceBase(kBlitwellFamilyRGB, 0, 1));
     Obj cmyk(BlitwellNewColorSpaceBase(kBlitwellFamilyCMYK, 0, 1));
-    const float pms[4] = {0, 0.6f, 1, 0};
-    Obj spot(BlitwellNewColorSpaceSeparation("PANTONE (Orange) 021", cmyk, pms, 1, 0, 0.5f));
+    const float tints[4] = {0, 0.6f, 1, 0};
+    Obj spot(BlitwellNewColorSpaceSeparation("Spot (Orange) 021", cmyk, tints, 1, 0, 0.5f));
     struct Case {
         int32_t format;
         int32_t balance;
@@ -394,8 +394,8 @@ TEST(BlitwellDrawing, AFlattenedPageRendersAsItWasDrawn)
         std::ifstream text(out, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(text), {}};
         if (c.format == kBlitwellWritePostScript) {
-            EXPECT_NE(bytes.find("%%DocumentCustomColors: (PANTONE \\(Orange\\) 021)"), std::string::npos);
-            EXPECT_NE(bytes.find("%%CMYKCustomColor: 0.0000 0.6000 1.0000 0.0000 (PANTONE \\(Orange\\) 021)"),
+            EXPECT_NE(bytes.find("%%DocumentCustomColors: (Spot \\(Orange\\) 021)"), std::string::npos);
+            EXPECT_NE(bytes.find("%%CMYKCustomColor: 0.0000 0.6000 1.0000 0.0000 (Spot \\(Orange\\) 021)"),
                       std::string::npos);
         }
     }

@@ -114,6 +114,11 @@ protected:
     ~IInkReport() = default;
 };
 
+// Tells the collector the inks of a colour swatch: a spot colour's own ink,
+// a CMYK colour's process inks that are not zero, and for a colour of
+// another space all four process inks when otherSpacesAsProcess (else none).
+void ReportSwatchInks(IDataBase* db, UID swatch, IInkCollector* collector, bool otherSpacesAsProcess);
+
 // The inks gathered for a drawing (class 0x1f18, 0x1f1d), in the order
 // first met.
 constexpr ClassID kInkResourceDataBoss{0x1f18};

@@ -43,47 +43,45 @@ private:
             return;
         InterfacePtr<ISwatchReference> fill(
             static_cast<ISwatchReference*>(attributes->QueryAttribute(kFillColorAttrBoss, ISwatchReference::kDefaultIID)));
-        IDataBase* db = GetDataBase(item);
-        InterfacePtr<IColorData> color(db, fill ? fill->GetReferenceUID() : kInvalidUID, IColorData::kDefaultIID);
-        if (!color)
-            return;
-        ReportColor(db, fill->GetReferenceUID(), color, collector);
+        if (fill)
+            ReportSwatchInks(GetDataBase(item), fill->GetReferenceUID(), collector, true);
     }
 
-public:
-    static void ReportColor(IDataBase* db, UID swatch, IColorData* color, IInkCollector* collector)
-    {
-        if (color->GetColorKind() == kSpotColor) {
-            InterfacePtr<ISwatchColor> named(db, swatch, ISwatchColor::kDefaultIID);
-            Utils<ISwatchListUtils> lists;
-            InterfacePtr<ISwatchList> list(lists ? lists->QuerySwatchList(db) : nullptr);
-            InterfacePtr<IInkList> inks(list, IInkList::kDefaultIID);
-            const UID ink = inks && named ? inks->FindInk(named->GetSwatchName()) : kInvalidUID;
-            if (ink != kInvalidUID)
-                collector->AddInk(ink);
-            return;
-        }
-        if (color->GetSpaceKind() != kColorSpaceKindCMYK) {
-            // Light becomes all four inks.
-            collector->AddCyan(), collector->AddMagenta(), collector->AddYellow(), collector->AddBlack();
-            return;
-        }
-        if (color->GetComponent(0) > 1e-8)
-            collector->AddCyan();
-        if (color->GetComponent(1) > 1e-8)
-            collector->AddMagenta();
-        if (color->GetComponent(2) > 1e-8)
-            collector->AddYellow();
-        if (color->GetComponent(3) > 1e-8)
-            collector->AddBlack();
-    }
-
-private:
     ZelRect m_bounds;
     IInkResourceData* m_data;
 };
 
 } // namespace
+
+void ReportSwatchInks(IDataBase* db, UID swatch, IInkCollector* collector, bool otherSpacesAsProcess)
+{
+    InterfacePtr<IColorData> color(db, swatch, IColorData::kDefaultIID);
+    if (!color || !collector)
+        return;
+    if (color->GetColorKind() == kSpotColor) {
+        InterfacePtr<ISwatchColor> named(db, swatch, ISwatchColor::kDefaultIID);
+        Utils<ISwatchListUtils> lists;
+        InterfacePtr<ISwatchList> list(lists ? lists->QuerySwatchList(db) : nullptr);
+        InterfacePtr<IInkList> inks(list, IInkList::kDefaultIID);
+        const UID ink = inks && named ? inks->FindInk(named->GetSwatchName()) : kInvalidUID;
+        if (ink != kInvalidUID)
+            collector->AddInk(ink);
+        return;
+    }
+    if (color->GetSpaceKind() != kColorSpaceKindCMYK) {
+        if (otherSpacesAsProcess) // light becomes all four inks
+            collector->AddCyan(), collector->AddMagenta(), collector->AddYellow(), collector->AddBlack();
+        return;
+    }
+    if (color->GetComponent(0) > 1e-8)
+        collector->AddCyan();
+    if (color->GetComponent(1) > 1e-8)
+        collector->AddMagenta();
+    if (color->GetComponent(2) > 1e-8)
+        collector->AddYellow();
+    if (color->GetComponent(3) > 1e-8)
+        collector->AddBlack();
+}
 
 CItemCollector* NewInkResourceCollector(const ZelRect& bounds, IInkResourceData* data, IItemWalker*)
 {

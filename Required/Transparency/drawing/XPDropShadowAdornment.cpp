@@ -250,28 +250,9 @@ public:
             collector->AddCyan(), collector->AddMagenta(), collector->AddYellow(), collector->AddBlack();
         IDataBase* db = GetDataBase(item);
         InterfacePtr<IColorData> color(db, s.color, IColorData::kDefaultIID);
-        if (!color)
+        if (!color || (color->GetColorKind() != kSpotColor && collector->TakesEveryProcessInk()))
             return;
-        if (color->GetColorKind() == kSpotColor) {
-            InterfacePtr<ISwatchColor> named(db, s.color, ISwatchColor::kDefaultIID);
-            Utils<ISwatchListUtils> lists;
-            InterfacePtr<ISwatchList> list(lists ? lists->QuerySwatchList(db) : nullptr);
-            InterfacePtr<IInkList> inks(list, IInkList::kDefaultIID);
-            const UID ink = inks && named ? inks->FindInk(named->GetSwatchName()) : kInvalidUID;
-            if (ink != kInvalidUID)
-                collector->AddInk(ink);
-            return;
-        }
-        if (collector->TakesEveryProcessInk() || color->GetSpaceKind() != kColorSpaceKindCMYK)
-            return;
-        if (color->GetComponent(0) > 1e-8)
-            collector->AddCyan();
-        if (color->GetComponent(1) > 1e-8)
-            collector->AddMagenta();
-        if (color->GetComponent(2) > 1e-8)
-            collector->AddYellow();
-        if (color->GetComponent(3) > 1e-8)
-            collector->AddBlack();
+        ReportSwatchInks(db, s.color, collector, false);
     }
 };
 

@@ -72,9 +72,10 @@ ZelString Translated(const char* key)
 
 } // namespace
 
-class CFlatStAddCmd : public Command {
+// A command on the style list of the workspace its data names.
+class CFlatStListCmd : public Command {
 public:
-    explicit CFlatStAddCmd(IZelUnknown* boss) : Command(boss) {}
+    explicit CFlatStListCmd(IZelUnknown* boss) : Command(boss) {}
 
 protected:
     void SetUpTarget() override
@@ -82,6 +83,18 @@ protected:
         InterfacePtr<IGenericStyleListMgr> list(TargetList());
         SetTargetDataBase(::GetDataBase(list));
     }
+    IGenericStyleListMgr* TargetList()
+    {
+        InterfacePtr<IGenericStyleCmdData> data(this, IGenericStyleCmdData::kDefaultIID);
+        return QueryStyleList(data ? data->GetTargetWorkspace() : UIDRef());
+    }
+};
+
+class CFlatStAddCmd : public CFlatStListCmd {
+public:
+    explicit CFlatStAddCmd(IZelUnknown* boss) : CFlatStListCmd(boss) {}
+
+protected:
     void Do() override
     {
         InterfacePtr<IGenericStyleCmdData> data(this, IGenericStyleCmdData::kDefaultIID);
@@ -119,24 +132,14 @@ protected:
     ZelString* CreateName() override { return new ZelString(Translated("FlatSt_AddCmd")); }
 
 private:
-    IGenericStyleListMgr* TargetList()
-    {
-        InterfacePtr<IGenericStyleCmdData> data(this, IGenericStyleCmdData::kDefaultIID);
-        return QueryStyleList(data ? data->GetTargetWorkspace() : UIDRef());
-    }
     UID m_newStyle = kInvalidUID;
 };
 
-class CFlatStDeleteCmd : public Command {
+class CFlatStDeleteCmd : public CFlatStListCmd {
 public:
-    explicit CFlatStDeleteCmd(IZelUnknown* boss) : Command(boss) {}
+    explicit CFlatStDeleteCmd(IZelUnknown* boss) : CFlatStListCmd(boss) {}
 
 protected:
-    void SetUpTarget() override
-    {
-        InterfacePtr<IGenericStyleListMgr> list(TargetList());
-        SetTargetDataBase(::GetDataBase(list));
-    }
     void Do() override
     {
         InterfacePtr<IGenericStyleCmdData> data(this, IGenericStyleCmdData::kDefaultIID);
@@ -157,11 +160,6 @@ protected:
     ZelString* CreateName() override { return new ZelString(Translated("FlatSt_DeleteCmd")); }
 
 private:
-    IGenericStyleListMgr* TargetList()
-    {
-        InterfacePtr<IGenericStyleCmdData> data(this, IGenericStyleCmdData::kDefaultIID);
-        return QueryStyleList(data ? data->GetTargetWorkspace() : UIDRef());
-    }
     int32_t m_index = -1;
     UID m_deleted = kInvalidUID;
 };
