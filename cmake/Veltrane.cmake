@@ -3,6 +3,16 @@
 set(VELTRANE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 if(VELTRANE_WERROR)
   list(APPEND VELTRANE_WARNINGS -Werror)
+  # GCC 12 at -O3 reports overlapping or out-of-bounds copies inside the
+  # standard library's own inlined string and vector code (false reports of
+  # the compiler, mended in GCC 13); in a Release build they stay warnings
+  # rather than stop it. Every other build keeps them as errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND VELTRANE_WARNINGS
+      $<$<CONFIG:Release>:-Wno-error=restrict>
+      $<$<CONFIG:Release>:-Wno-error=array-bounds>
+      $<$<CONFIG:Release>:-Wno-error=stringop-overflow>)
+  endif()
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${VELTRANE_WARNINGS}>")
 

@@ -4,7 +4,8 @@
 // stream is switched to its target, reading a reference copies the object it
 // names into the target (once per copy stream: a second reference to the
 // same object reads the same copy), and the copied object's own references
-// are copied the same way.
+// are copied the same way. StreamUtil::CreateCopyStream (StreamUtil.h)
+// makes one.
 //
 //     InterfacePtr<ICopyStream> s(StreamUtil::CreateCopyStream(sourceDB, targetDB));
 //     s->Open(StreamDirection::kWriting);  uid written ...
@@ -13,6 +14,7 @@
 #pragma once
 
 #include "Platform/Public/IZelStream.h"
+#include "Platform/Public/StreamUtil.h"
 
 class ICopyStream : public IZelStream {
 public:
@@ -29,21 +31,3 @@ public:
 protected:
     ~ICopyStream() = default;
 };
-
-// Host-private (0xfe24, on the utilities boss): the host's streams.
-class IStreamUtils : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0xfe24};
-    // 3: a new copy stream with one reference; null when either database is
-    // not the host's.
-    virtual ICopyStream* CreateCopyStream(IDataBase* source, IDataBase* target) = 0;
-
-protected:
-    ~IStreamUtils() = default;
-};
-
-namespace StreamUtil {
-// transferBytes is kept for callers that pass it; the host copies no raw
-// bytes beside the objects.
-ICopyStream* CreateCopyStream(IDataBase* source, IDataBase* target, bool16 transferBytes = kFalse);
-} // namespace StreamUtil

@@ -2,8 +2,18 @@
 
 #include "Platform/Public/Utils.h"
 
-IZelStream* StreamUtil::CreatePointerStreamRead(const void* data, size_t size)
+namespace StreamUtil {
+
+IZelStream* CreatePointerStreamRead(const void* data, size_t size)
 {
-    Utils<IStreamFactory> factory;
-    return factory ? factory->CreatePointerStreamRead(data, size) : nullptr;
+    Utils<IStreamUtils> streams;
+    return streams ? streams->CreatePointerStreamRead(data, size) : nullptr;
 }
+
+ICopyStream* CreateCopyStream(IDataBase* source, IDataBase* target, bool16)
+{
+    Utils<IStreamUtils> streams;
+    return streams ? streams->CreateCopyStream(source, target) : nullptr;
+}
+
+} // namespace StreamUtil

@@ -1,23 +1,33 @@
-// Streams the host makes for plug-ins: a reading stream over a block of
-// memory. The stream holds one reference for the caller; the memory is
-// borrowed and must outlive it.
+// The host's streams for plug-ins, one utility (IStreamUtils) behind the
+// StreamUtil calls: a reading stream over a block of memory, and copy
+// streams between databases (the copy stream itself is in CopyStream.h).
+// Each stream comes with one reference for the caller.
 #pragma once
 
 #include "Platform/Public/IZelStream.h"
 
 #include <cstddef>
 
-// Host utility (0xfeb1, on the utilities boss).
-class IStreamFactory : public IZelUnknown {
+class ICopyStream;
+
+// Host-private (0xfe24, on the utilities boss).
+class IStreamUtils : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfeb1};
-    // 3: null when the host cannot make it.
+    static constexpr ZelIID kDefaultIID{0xfe24};
+    // 3: a reading stream over borrowed memory, which must outlive it; null
+    // when data is null and size is not 0.
     virtual IZelStream* CreatePointerStreamRead(const void* data, size_t size) = 0;
+    // 4: a new copy stream; null when either database is not the host's.
+    virtual ICopyStream* CreateCopyStream(IDataBase* source, IDataBase* target) = 0;
 
 protected:
-    ~IStreamFactory() = default;
+    ~IStreamUtils() = default;
 };
 
 namespace StreamUtil {
+// Null when the host cannot make it.
 IZelStream* CreatePointerStreamRead(const void* data, size_t size);
+// transferBytes is kept for callers that pass it; the host copies no raw
+// bytes beside the objects.
+ICopyStream* CreateCopyStream(IDataBase* source, IDataBase* target, bool16 transferBytes = kFalse);
 } // namespace StreamUtil

@@ -18,12 +18,12 @@ constexpr ClassID kAttributeBaseBoss{0x1bed};
 // A boolean on an attribute object (IBoolData's slots), false when unset;
 // its IIDs are the plug-ins' own.
 constexpr ImplementationID kAttributeFlagImpl{0x1e8};
-constexpr ImplementationID kAttributeBossUtilsImpl{0xffa0};
-constexpr ImplementationID kSwatchColorImpl{0xffa1};
-constexpr ImplementationID kSwatchReferenceImpl{0xffa2};
-constexpr ImplementationID kSwatchListImpl{0xffa3};
-constexpr ImplementationID kSwatchUtilsImpl{0xffa4};
-constexpr ImplementationID kSwatchListUtilsImpl{0xffa5};
+constexpr ImplementationID kAttributeBossUtilsImpl{0xfe38};
+constexpr ImplementationID kSwatchColorImpl{0xfe39};
+constexpr ImplementationID kSwatchReferenceImpl{0xfe3a};
+constexpr ImplementationID kSwatchListImpl{0xfe3b};
+constexpr ImplementationID kSwatchUtilsImpl{0xfe3c};
+constexpr ImplementationID kSwatchListUtilsImpl{0xfe3d};
 
 // Graphic attributes, inks, the colour service, styles.
 constexpr ImplementationID kSwatchValueImpl{0x117};

@@ -191,7 +191,7 @@ TEST_F(AttributesTest, ANewDocumentHasItsReservedSwatches)
 
     InterfacePtr<ISwatchList> session(lists->QuerySwatchList(nullptr));
     EXPECT_FALSE(session) << "no database, no list";
-    handler->Close(document, 0, kFalse, kTrue);
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
-// Copy streams between two databases: written as a memory stream with the
-// source's UIDs, read back with every reference mapped into the target.
-// Mapping a reference the first time copies its object with what it refers
-// to (DataBase::CopyObjects); an object met again reads its copy.
+// The host's streams for plug-ins (IStreamUtils): reading streams over
+// memory (ByteStream) and copy streams between two databases. A copy stream
+// is written as a memory stream with the source's UIDs and read back with
+// every reference mapped into the target. Mapping a reference the first time
+// copies its object with what it refers to (DataBase::CopyObjects); an
+// object met again reads its copy.
 #include "Platform/Host/Database/DatabasePart.h"
 
+#include "Platform/Host/Database/ByteStream.h"
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Public/CopyStream.h"
@@ -106,6 +109,10 @@ private:
 class CStreamUtils : public CZelImplementation<IStreamUtils> {
 public:
     explicit CStreamUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IZelStream* CreatePointerStreamRead(const void* data, size_t size) override
+    {
+        return data || size == 0 ? ByteStream::OverMemory(data, size) : nullptr;
+    }
     ICopyStream* CreateCopyStream(IDataBase* source, IDataBase* target) override
     {
         DataBase* from = source ? DataBase::FromValue32(source->GetValue32()) : nullptr;
@@ -118,7 +125,7 @@ public:
 
 } // namespace
 
-void RegisterCopyStreams(HostRegistrar& r)
+void RegisterStreamUtils(HostRegistrar& r)
 {
     r.Implementation<CStreamUtils>(kStreamUtilsImpl);
     r.AddIn(kUtilsBoss, {{IStreamUtils::kDefaultIID.Get(), kStreamUtilsImpl.Get()}});

@@ -2,13 +2,13 @@
 
 namespace host {
 
-void RegisterCopyStreams(HostRegistrar& r);
+void RegisterStreamUtils(HostRegistrar& r);
 void RegisterSchemas(HostRegistrar& r);
 std::string RegisterPagedList(HostRegistrar& r);
 
 std::string RegisterDatabasePart(HostRegistrar& r)
 {
-    RegisterCopyStreams(r);
+    RegisterStreamUtils(r);
     RegisterSchemas(r);
     return RegisterPagedList(r);
 }

@@ -1,5 +1,5 @@
-// The database layer's part of the host: the copy streams between
-// databases (utility 0xfe24), the loaded plug-ins' schemas (utility 0xfe25)
+// The database layer's part of the host: the streams for plug-ins, over
+// memory and copying between databases (utility 0xfe24), the loaded plug-ins' schemas (utility 0xfe25)
 // and the paged record store (the list 0x20c, host implementation 0x261, on
 // its owner's boss; pages of class 0x237).
 #pragma once

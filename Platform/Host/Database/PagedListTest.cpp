@@ -1,7 +1,8 @@
 // The paged record store over a started host: records inserted and removed
 // across pages, positioning by unit, merging after edits, the pages saved
-// and read back, a change set putting the pages back; and copy streams
-// copying what they refer to into another database.
+// and read back, a change set putting the pages back; and the host's stream
+// utility: copy streams copying what they refer to into another database,
+// reading streams over memory.
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/DatabasePart.h"
 #include "Platform/Host/Database/TestItems.h"
@@ -269,6 +270,19 @@ TEST_F(PagedListTest, ACopyStreamCopiesWhatItRefersToOnceCyclesIncluded)
     EXPECT_EQ(item(target, copies[1])->Value(), 3);
     EXPECT_EQ(item(*m_db, a)->Link(), b) << "the source is untouched";
     EXPECT_FALSE(InterfacePtr<ICopyStream>(StreamUtil::CreateCopyStream(m_db.get(), nullptr)));
+}
+
+TEST_F(PagedListTest, TheSameUtilityReadsBorrowedMemory)
+{
+    const uint8_t bytes[] = {0x34, 0x12, 0x78, 0x56};
+    InterfacePtr<IZelStream> s(StreamUtil::CreatePointerStreamRead(bytes, sizeof bytes));
+    ASSERT_TRUE(s);
+    int16_t first = 0;
+    s->XferInt16(first);
+    EXPECT_EQ(first, 0x1234);
+    EXPECT_EQ(s->Size(), 4);
+    EXPECT_TRUE(InterfacePtr<IZelStream>(StreamUtil::CreatePointerStreamRead(nullptr, 0))) << "an empty block";
+    EXPECT_FALSE(InterfacePtr<IZelStream>(StreamUtil::CreatePointerStreamRead(nullptr, 4)));
 }
 
 } // namespace

@@ -178,6 +178,7 @@ public:
     bool16 IsSaveUnderNewName() override { return m_recovered || m_converted ? kTrue : kFalse; }
     void SetRecovered(bool16 recovered) override { m_recovered = recovered ? kTrue : kFalse; }
     void SetConverted(bool16 converted) override { m_converted = converted ? kTrue : kFalse; }
+
     UID GetDocWorkSpace() override { return m_workspace; }
     void SetDocWorkSpace(UID workspace) override
     {

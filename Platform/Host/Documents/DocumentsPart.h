@@ -26,7 +26,7 @@ constexpr ImplementationID kGeometryImpl{0xfe55};
 constexpr ImplementationID kGraphicFrameDataImpl{0xfe56};
 constexpr ImplementationID kLinkResourceImpl{0xfeab};
 constexpr ImplementationID kDataBaseTableImpl{0xfeaa};
-constexpr ImplementationID kWorkspaceImpl{0xffa6};
+constexpr ImplementationID kWorkspaceImpl{0xfe5f};
 constexpr ImplementationID kWorkspaceStartupImpl{0xffd2};
 constexpr ImplementationID kWorkspaceStartupProviderImpl{0xffd3};
 constexpr ImplementationID kStylesFileUtilsImpl{0xffcc};

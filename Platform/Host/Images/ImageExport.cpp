@@ -1,6 +1,6 @@
 #include "Platform/Host/Images/ImageExport.h"
 
-#include "Platform/Host/Images/ByteStream.h"
+#include "Platform/Host/Database/ByteStream.h"
 #include "Platform/Public/FileUtils.h"
 #include "Platform/Public/Utils.h"
 

@@ -1,11 +1,9 @@
 #include "Platform/Host/Images/ImageFormatsPart.h"
 
-#include "Platform/Host/Images/ByteStream.h"
 #include "Platform/Host/Images/ImageAttributes.h"
 #include "Platform/Host/Images/ImageExport.h"
 #include "Platform/Public/IResourceModule.h"
 #include "Platform/Public/RangeProgressBar.h"
-#include "Platform/Public/StreamUtil.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Win32/Modules.h"
 
@@ -39,15 +37,6 @@ bool ProgressScript::CancelledNow(int32_t bar)
 }
 
 namespace {
-
-class CStreamFactory : public CZelImplementation<IStreamFactory> {
-public:
-    explicit CStreamFactory(IZelUnknown* boss) : CZelImplementation(boss) {}
-    IZelStream* CreatePointerStreamRead(const void* data, size_t size) override
-    {
-        return data || size == 0 ? ByteStream::OverMemory(data, size) : nullptr;
-    }
-};
 
 class CProgressScript : public CZelImplementation<IProgressScript> {
 public:
@@ -130,14 +119,12 @@ public:
 
 std::string RegisterImageFormatsPart(HostRegistrar& r)
 {
-    r.Implementation<CStreamFactory>(kStreamFactoryImpl);
     r.Implementation<CProgressScript>(kProgressScriptImpl);
     r.Implementation<CProgressBars>(kProgressBarsImpl);
     r.Implementation<CImageExportUtils>(kImageExportUtilsImpl);
     r.Implementation<CResourceModule>(kResourceModuleImpl);
     r.Implementation<CImageAttributeList>(kImageAttributeListImpl);
-    r.AddIn(kUtilsBoss, {{IStreamFactory::kDefaultIID.Get(), kStreamFactoryImpl.Get()},
-                         {IProgressScript::kDefaultIID.Get(), kProgressScriptImpl.Get()},
+    r.AddIn(kUtilsBoss, {{IProgressScript::kDefaultIID.Get(), kProgressScriptImpl.Get()},
                          {IProgressBars::kDefaultIID.Get(), kProgressBarsImpl.Get()},
                          {IImageExportUtils::kDefaultIID.Get(), kImageExportUtilsImpl.Get()}});
     r.AddIn(kSessionBoss, {{IResourceModule::kDefaultIID.Get(), kResourceModuleImpl.Get()}});

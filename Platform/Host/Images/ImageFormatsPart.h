@@ -1,7 +1,8 @@
 // The image formats' part of the host: the attribute lists (class 0x1706),
-// the streams plug-ins ask for, the progress bars, image export and the
-// module-handle interface, registered with the images part. Import and
-// export themselves are ImageImport.h and ImageExport.h.
+// the progress bars, image export and the module-handle interface,
+// registered with the images part. Import and export themselves are
+// ImageImport.h and ImageExport.h; the streams formats read are the
+// database layer's (StreamUtil.h).
 #pragma once
 
 #include "Platform/Host/Model/PlugInHost.h"
@@ -12,7 +13,6 @@
 
 namespace host {
 
-constexpr ImplementationID kStreamFactoryImpl{0xfeb1};
 constexpr ImplementationID kProgressBarsImpl{0xfeb2};
 constexpr ImplementationID kImageExportUtilsImpl{0xfeb3};
 constexpr ImplementationID kProgressScriptImpl{0xfeb4};

@@ -2,7 +2,7 @@
 // cjpeg's files as djpeg does and takes resolution, profile and resources
 // from their segments; damaged data sets the host's error code with its
 // translated text; the encoder writes what djpeg reads.
-#include "Platform/Host/Images/ByteStream.h"
+#include "Platform/Host/Database/ByteStream.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/InterfacePtr.h"

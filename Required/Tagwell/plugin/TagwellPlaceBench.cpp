@@ -8,7 +8,7 @@
 // memory it held. The run ends with ratios of CPU time (the children's).
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses a tenth of each side.
-#include "Platform/Host/Images/ByteStream.h"
+#include "Platform/Host/Database/ByteStream.h"
 #include "Platform/Host/Images/ImageImport.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/IServiceRegistry.h"

@@ -3,7 +3,7 @@
 // oracle of what a file holds.
 #pragma once
 
-#include "Platform/Host/Images/ByteStream.h"
+#include "Platform/Host/Database/ByteStream.h"
 #include "Platform/Host/Images/ImageExport.h"
 #include "Platform/Host/Images/ImageFormatsPart.h"
 #include "Platform/Host/Images/ImageImport.h"

@@ -1,4 +1,4 @@
-#include "Platform/Host/Images/ByteStream.h"
+#include "Platform/Host/Database/ByteStream.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
