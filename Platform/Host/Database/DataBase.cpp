@@ -126,6 +126,8 @@ DataBase::DataBase(ObjectModel& model, ClassID rootClass, const SchemaSource* sc
 
 DataBase::~DataBase()
 {
+    if (m_sink)
+        m_sink->DataBaseGone(*this);
     for (Record& r : m_records) {
         if (!r.boss)
             continue;
