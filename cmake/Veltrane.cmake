@@ -16,6 +16,12 @@ if(VELTRANE_WERROR)
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${VELTRANE_WARNINGS}>")
 
+# Modules loaded at run time (the web component, plug-ins, the internet
+# library) must unload when freed, so that a new copy of the same file can
+# load in their place: g++'s "unique" symbols (static locals of inline code,
+# inline variables) would pin a module in memory for good.
+add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-fno-gnu-unique>")
+
 if(VELTRANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/ZelImplementation.h"
 
 constexpr ServiceID kStartupShutdownService{0x107};
 constexpr ServiceID kNewWorkspaceSignalResponderService{0x220c};

@@ -204,18 +204,11 @@ private:
     PersistUIDList m_styles;
 };
 
-// The host's interfaces that style and style-list classes carry besides
-// their own: 0x130 (host implementation 0x14f) on styles and lists, 0x16e
-// (0x15d) and 0x1012 (0x1001) on lists. They mark the object's role for the
-// host's generic style dialogs, which this host does not have; nothing here
-// reads them.
-class IStyleRoleMarker : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0x130};
-
-protected:
-    ~IStyleRoleMarker() = default;
-};
+// Style and style-list classes carry host role markers (IHostRoleMarker.h)
+// besides their own interfaces: 0x130 (host implementation 0x14f) on styles
+// and lists, 0x16e (0x15d) and 0x1012 (0x1001) on lists. They mark the
+// object's role for the host's generic style dialogs, which this host does
+// not have; nothing here reads them.
 
 // Styles files (host-private 0xffcc, on the utilities boss): databases that
 // hold a style list, made, saved, read and closed by the host.

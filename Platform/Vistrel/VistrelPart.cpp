@@ -5,6 +5,8 @@
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/IApplicationState.h"
+#include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Vistrel/CDialogController.h"
 
 #include <algorithm>
@@ -319,7 +321,9 @@ public:
         for (int32_t i = 0; i < panel->Length(); ++i)
             t.shown.emplace_back(panel->GetWidget(i)->GetWidgetID(), Shown(panel->GetWidget(i)));
 
-        DialogScript* script = ScriptOf(HostOfApplication());
+        host::PlugInHost* running = HostOfApplication();
+        AcquireModalDialogState modal(running ? running->HostObject() : nullptr);
+        DialogScript* script = ScriptOf(running);
         DialogAnswer answer;
         if (!script || !script->Take(t.title, answer)) {
             t.expected = false;
@@ -530,7 +534,11 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
                  {{view, kControlViewImpl.Get()}, {IClusterPanelData::kDefaultIID.Get(), kClusterPanelDataImpl.Get()}});
     e += r.Class(kRadioButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
     e += r.Class(kSaveFileDialogBoss, kInvalidClass, {{ISaveFileDialog::kDefaultIID.Get(), kSaveFileDialogImpl.Get()}});
+    // The services button: a widget that plug-ins give an event handler.
+    e += r.Class(kServicesButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
     e += RegisterListWidgetClasses(r, {kControlViewImpl, kPanelImpl, kTextDataImpl, kEditboxScrapSuiteImpl});
+    e += RegisterActionsPart(r);
+    e += RegisterApplicationStatePart(r);
     return e;
 }
 

@@ -50,7 +50,6 @@ constexpr ImplementationID kDescriptionImpl{0xffe3};
 constexpr ImplementationID kDescriptionUtilsImpl{0xffe4};
 constexpr ImplementationID kGenericStyleCmdDataImpl{0xaac};
 constexpr ImplementationID kStyleNameImpl{0x13c};
-constexpr ImplementationID kStyleRoleImpl{0x14f};
 constexpr ImplementationID kStyleListRoleImpl{0x15d};
 constexpr ImplementationID kStyleListRole2Impl{0x1001};
 constexpr ImplementationID kItemNotificationUtilsImpl{0xffe5};

@@ -4,6 +4,7 @@
 #include "Platform/Host/Attributes/AttributesPart.h"
 
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IHostRoleMarker.h"
 #include "Platform/Public/IStyles.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -52,7 +53,7 @@ private:
     ZelString m_name;
 };
 
-class CStyleRole : public CZelImplementation<IStyleRoleMarker> {
+class CStyleRole : public CZelImplementation<IHostRoleMarker> {
 public:
     explicit CStyleRole(IZelUnknown* boss) : CZelImplementation(boss) {}
 };
@@ -126,13 +127,12 @@ std::string RegisterStyles(HostRegistrar& r)
 {
     r.Implementation<CGenericStyleCmdData>(kGenericStyleCmdDataImpl);
     r.Implementation<CStyleName>(kStyleNameImpl);
-    r.Implementation<CStyleRole>(kStyleRoleImpl);
     r.Implementation<CStyleRole>(kStyleListRoleImpl);
     r.Implementation<CStyleRole>(kStyleListRole2Impl);
     r.Implementation<CDescription>(kDescriptionImpl);
     r.Implementation<CDescriptionUtils>(kDescriptionUtilsImpl);
     for (uint32_t iid : {0x16eu, 0x1012u})
-        r.InterfaceType(ZelIID(iid), IStyleRoleMarker::kDefaultIID);
+        r.InterfaceType(ZelIID(iid), IHostRoleMarker::kDefaultIID);
     r.AddIn(kUtilsBoss, {{IDescriptionUtils::kDefaultIID.Get(), kDescriptionUtilsImpl.Get()}});
     return r.Class(kDescriptionBoss, kInvalidClass, {{IDescription::kDefaultIID.Get(), kDescriptionImpl.Get()}});
 }

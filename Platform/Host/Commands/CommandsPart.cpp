@@ -430,13 +430,14 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CSignalService<0xe0b>>(kAfterOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
     r.Implementation<CSignalService<0xe0e>>(kAfterRevertSignalServiceImpl);
-    r.Implementation<CSignalService<kStartupSignalResponderService.Get()>>(kStartupSignalServiceImpl);
     r.Implementation<CSignalService<kErrorStringService.Get()>>(kErrorStringProviderImpl);
-    // Once started, the host tells its start-up responders.
+    // The start-up service (0x107, the host's provider 0x1a9) has two kinds
+    // of member: start-up services, which the plug-in host runs, and
+    // responders, which are told here once the host has started.
     r.WhenStarted([](PlugInHost& host) {
         InterfacePtr<IK2ServiceRegistry> registry(host.HostObject(), IK2ServiceRegistry::kDefaultIID);
         InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kSignalMgrBoss));
-        SignalResponders(registry, kStartupSignalResponderService, mgr);
+        SignalResponders(registry, kStartupShutdownService, mgr);
     });
 
     r.AddIn(ClassID(0x1c9), {{ICmdUtils::kDefaultIID.Get(), kCmdUtilsImpl.Get()},

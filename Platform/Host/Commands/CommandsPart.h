@@ -30,15 +30,10 @@ constexpr ImplementationID kDocumentSignalDataImpl{0xfe36};
 constexpr ImplementationID kWorkspaceSignalDataImpl{0xffd1};
 // The responder service of the new-workspace signal (service 0x220c).
 constexpr ImplementationID kNewWorkspaceSignalServiceImpl{0x220c};
-
-constexpr ImplementationID kDeleteUIDsCmdImpl{0xfe14};
-constexpr ImplementationID kStartupSignalServiceImpl{0x1a9};
 // A provider of the error-string service (plug-ins pair it with theirs).
 constexpr ImplementationID kErrorStringProviderImpl{0x189};
 
-// The signal the host gives its responders once it has started (the
-// provider implementation 0x1a9 answers it).
-constexpr ServiceID kStartupSignalResponderService{0xfe37};
+constexpr ImplementationID kDeleteUIDsCmdImpl{0xfe14};
 
 constexpr ClassID kCommandSequenceBoss{0x1017};
 // Deletes the objects of its item list, last first.

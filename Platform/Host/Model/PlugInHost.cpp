@@ -65,6 +65,14 @@ public:
         return id;
     }
 };
+
+constexpr ImplementationID kStartupServiceProviderImpl{0x1a9};
+
+// The provider half of a plug-in's start-up and shut-down service class.
+class CStartupServiceProvider : public CServiceProvider {
+public:
+    explicit CStartupServiceProvider(IZelUnknown* boss) : CServiceProvider(boss, kStartupShutdownService) {}
+};
 } // namespace
 
 namespace {
@@ -247,9 +255,11 @@ PlugInHost::PlugInHost() : m_gateway(std::make_unique<Gateway>(*this))
         r.Implementation<CLocaleUtils>(kLocaleUtilsImpl);
         r.Implementation<CHostNotifiers>(kHostNotifiersImpl);
         r.AddIn(kUtilsBoss, {{IHostNotifiers::kDefaultIID.Get(), kHostNotifiersImpl.Get()}});
+        r.Implementation<CStartupServiceProvider>(kStartupServiceProviderImpl);
         for (ClassID cls : {kSessionBoss, kApplicationBoss, kUtilsBoss})
             r.AddIn(cls, {{IHostLink::kDefaultIID.Get(), kHostLinkImpl.Get()}});
         r.AddIn(kUtilsBoss, {{ILocaleUtils::kDefaultIID.Get(), kLocaleUtilsImpl.Get()}});
+        RegisterServiceClassParts(r);
         return std::string();
     });
     SetHostRuntime(this);

@@ -95,6 +95,10 @@ struct LoadResult {
     PluginID id;
 };
 
+// The host implementations that plug-ins' service classes are made of and
+// whose roles this host does not have (ServiceClasses.cpp).
+void RegisterServiceClassParts(HostRegistrar& registrar);
+
 // Reads and checks every resource of a module file without loading it.
 // Empty text on success.
 [[nodiscard]] std::string ReadPlugInResources(const std::string& path, std::vector<PlugInResource>& out);
