@@ -278,6 +278,22 @@ public:
         const int32_t answer = script->AnswerAlert(std::move(t), defaultButton);
         return answer >= 1 && answer <= std::max(buttons, 1) ? answer : defaultButton;
     }
+    int32_t ShowAlertWithDontShowAgain(Kind kind, const ZelString& text, int32_t identifier) override
+    {
+        return IsTurnedOff(identifier) ? 1 : ShowAlert(kind, text);
+    }
+    bool16 IsTurnedOff(int32_t identifier) override
+    {
+        return std::find(m_off.begin(), m_off.end(), identifier) != m_off.end();
+    }
+    void TurnOff(int32_t identifier) override
+    {
+        if (!IsTurnedOff(identifier))
+            m_off.push_back(identifier);
+    }
+
+private:
+    std::vector<int32_t> m_off;
 };
 
 void Announce(IZelUnknown* widget, ZelIID protocol, int32_t change)

@@ -265,16 +265,26 @@ class CSubject : public CZelImplementation<ISubject> {
 public:
     explicit CSubject(IZelUnknown* boss) : CZelImplementation(boss) {}
 
+    // A subject of a persistent object with observers is held in its
+    // database, so that a later instance does not come without them.
     void AttachObserver(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
     {
-        if (observer && !IsAttached(observer, protocol, attachedAs))
-            m_entries.push_back({observer, protocol, attachedAs, m_generation});
+        if (!observer || IsAttached(observer, protocol, attachedAs))
+            return;
+        m_entries.push_back({observer, protocol, attachedAs, m_generation});
+        if (m_entries.size() == 1)
+            if (auto* boss = dynamic_cast<host::Boss*>(Boss()))
+                boss->Hold();
     }
     void DetachObserver(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
     {
+        const bool had = !m_entries.empty();
         std::erase_if(m_entries, [&](const Entry& e) {
             return e.observer == observer && e.protocol == protocol && e.attachedAs == attachedAs;
         });
+        if (had && m_entries.empty())
+            if (auto* boss = dynamic_cast<host::Boss*>(Boss()))
+                boss->Unhold(); // last: it may destroy this subject
     }
     bool16 IsAttached(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
     {
@@ -395,6 +405,16 @@ private:
     bool16 m_aborted = kFalse;
 };
 
+class CWorkspaceSignalData : public CZelImplementation<IWorkspaceSignalData> {
+public:
+    explicit CWorkspaceSignalData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& workspace) override { m_workspace = workspace; }
+    UIDRef GetWorkspace() override { return m_workspace; }
+
+private:
+    UIDRef m_workspace;
+};
+
 class CDocumentSignalData : public CZelImplementation<IDocumentSignalData> {
 public:
     explicit CDocumentSignalData(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -438,6 +458,8 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CServiceRegistry>(kServiceRegistryImpl);
     r.Implementation<CSignalMgr>(kSignalMgrImpl);
     r.Implementation<CDocumentSignalData>(kDocumentSignalDataImpl);
+    r.Implementation<CWorkspaceSignalData>(kWorkspaceSignalDataImpl);
+    r.Implementation<CSignalService<0x220c>>(kNewWorkspaceSignalServiceImpl);
     r.Implementation<CSignalService<0xe0a>>(kBeforeOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0b>>(kAfterOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
@@ -461,7 +483,8 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     if (error.empty())
         error = r.Class(kSignalMgrBoss, kInvalidClass,
                         {{ISignalMgr::kDefaultIID.Get(), kSignalMgrImpl.Get()},
-                         {IDocumentSignalData::kDefaultIID.Get(), kDocumentSignalDataImpl.Get()}});
+                         {IDocumentSignalData::kDefaultIID.Get(), kDocumentSignalDataImpl.Get()},
+                         {IWorkspaceSignalData::kDefaultIID.Get(), kWorkspaceSignalDataImpl.Get()}});
     if (error.empty())
         error = RegisterDeleteUIDsCmd(r);
     return error;

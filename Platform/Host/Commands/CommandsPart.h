@@ -30,6 +30,9 @@ constexpr ImplementationID kClassIDDataImpl{0xfe28};
 constexpr ImplementationID kServiceRegistryImpl{0xfe32};
 constexpr ImplementationID kSignalMgrImpl{0xfe35};
 constexpr ImplementationID kDocumentSignalDataImpl{0xfe36};
+constexpr ImplementationID kWorkspaceSignalDataImpl{0xffd1};
+// The responder service of the new-workspace signal (service 0x220c).
+constexpr ImplementationID kNewWorkspaceSignalServiceImpl{0x220c};
 // A provider of the error-string service (plug-ins pair it with theirs).
 constexpr ImplementationID kErrorStringProviderImpl{0x189};
 

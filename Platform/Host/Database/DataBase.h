@@ -68,6 +68,9 @@ class DataBase;
 class ChangeSink {
 public:
     virtual void ChangesEnded(DataBase& db, ChangeSet&& changes) = 0;
+    // The database goes (whoever owned it forgot to let the sink go first);
+    // it is still whole.
+    virtual void DataBaseGone(DataBase& db) = 0;
 
 protected:
     ~ChangeSink() = default;
