@@ -11,6 +11,7 @@
 #include "Platform/Public/ZelString.h"
 
 #include <string>
+#include <vector>
 
 // The services whose providers register a plug-in's actions (0xd206) and
 // menus (0xd20b).
@@ -22,8 +23,10 @@ constexpr ServiceID kMenuRegisterService{0xd20b};
 // is always enabled.
 constexpr uint32_t kCustomEnabling = 0x01;
 
+// Action states: bit 0 enabled, bit 1 checked (3: enabled with a check mark).
 constexpr int16_t kDisabled_Unselected = 0;
 constexpr int16_t kEnabledAction = 1;
+constexpr int16_t kSelectedAction = 2;
 
 // The actions of one component whose states are wanted, in the host's
 // order; the component sets each one's state and may change its name (a
@@ -61,11 +64,23 @@ public:
     void DoAction(ActionID) override {}
 };
 
+// Menu item flags: bit 0 a dynamic entry, whose component (IDynamicMenu)
+// rebuilds the items of its menu before the menu is shown.
+constexpr uint16_t kDynamicMenuItem = 0x01;
+
 struct MenuItemInfo {
     ActionID action;
     std::string path; // "Main:&Help", "Main:&Help:-" for a separator
     double position = 0;
     uint16_t flags = 0;
+};
+
+// One item of a menu as shown: its action (0 for a separator), its
+// translated name ("-" for a separator) and its state.
+struct ShownMenuItem {
+    ActionID action;
+    std::string name;
+    int16_t state = kDisabled_Unselected;
 };
 
 struct ActionInfo {
@@ -82,8 +97,10 @@ public:
     static constexpr ZelIID kDefaultIID{0xd204};
     // 3: registers an action; false when its ID is taken.
     virtual bool16 AddAction(const ActionInfo& action) = 0;
-    // 4: adds a menu item of an action (a separator needs none).
-    virtual void AddMenuItem(const MenuItemInfo& item) = 0;
+    // 4: adds a menu item of an action (a separator needs none). True when
+    // the item is in the menu afterwards: an action's item that is already
+    // on that path is not added twice.
+    virtual bool16 AddMenuItem(const MenuItemInfo& item) = 0;
     // 5: removes the action's items from the menu path; false for none.
     virtual bool16 RemoveMenuItem(ActionID action, const std::string& path) = 0;
     virtual int32_t CountMenuItems() = 0;                          // 6
@@ -97,9 +114,27 @@ public:
     // 11: chooses the action as from its menu: runs the component's DoAction
     // when the action is enabled. False when it is not (or unknown).
     virtual bool16 PerformAction(ActionID action) = 0;
+    // 12: shows the menu of that path ("Main:&File:Ewsku_ManageWorkflow"):
+    // its dynamic entries rebuild it first, then its items (separators
+    // included, dynamic entries left out) come back by position with their
+    // states. The host's dialog script records each menu shown.
+    virtual void ShowMenu(const std::string& path, std::vector<ShownMenuItem>* items) = 0;
 
 protected:
     ~IActionManager() = default;
+};
+
+// The dynamic part of a menu (0xd208, on the component's boss): the host
+// calls RebuildMenu for a dynamic entry before its menu is shown; the
+// component adds and removes items through IActionManager. The host keeps
+// one component boss per class for the run, so what it holds lives on.
+class IDynamicMenu : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xd208};
+    virtual void RebuildMenu() = 0; // 3
+
+protected:
+    ~IDynamicMenu() = default;
 };
 
 // The registrations a provider of kActionRegisterService (IID 0xd206) or

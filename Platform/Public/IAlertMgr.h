@@ -19,6 +19,12 @@ public:
     // icon kind. The answer is the button pressed, 1 for the first.
     virtual int32_t ModalAlert(const ZelString& text, const ZelString& button1, const ZelString& button2,
                                const ZelString& button3, int32_t defaultButton, int32_t iconKind) = 0;
+    // 5: an alert with a box that turns it off for good; once the box is
+    // ticked (the script's answer), later alerts of the identifier are not
+    // shown and answer the default button.
+    virtual int32_t ShowAlertWithDontShowAgain(Kind kind, const ZelString& text, int32_t identifier) = 0;
+    virtual bool16 IsTurnedOff(int32_t identifier) = 0; // 6
+    virtual void TurnOff(int32_t identifier) = 0;       // 7: what ticking the box does
 
 protected:
     ~IAlertMgr() = default;

@@ -14,7 +14,8 @@
 //
 // Document life is announced on the document's subject with the protocol
 // 0xe02 and the class of the command as the change: 0xe04 new, 0xe05 open,
-// 0xe06 close (sent before the document goes).
+// 0xe06 close (sent before the document goes); and on the application's
+// subject (the document list) with the protocol 0xe01.
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
@@ -31,6 +32,10 @@ constexpr ClassID kDocFileHandlerBoss{0xe19};
 constexpr ClassID kSessionWorkspaceBoss{0x2201};
 constexpr ClassID kDocWorkspaceBoss{0x2202};
 constexpr ZelIID IID_IDOCUMENTPROTOCOL{0xe02};
+// The application's subject tells the document commands' states under this
+// protocol (the command's class as the change, the command as the changer;
+// its item list holds the document once a new or open is done).
+constexpr ZelIID IID_IDOCUMENTLISTPROTOCOL{0xe01};
 constexpr ZelIID IID_IMODELCHANGEPROTOCOL{0x110};
 
 class IApplication;
@@ -107,15 +112,27 @@ protected:
 class IFrontDocUtils : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x832};
-    // 3: the view the user works in, one reference; null in a host without
-    // windows (this one).
+    // 3: the view the user works in (the view boss of the layout window
+    // opened last), one reference; null without windows.
     virtual IZelUnknown* QueryFrontView() = 0;
     virtual IDocument* QueryFrontDocument() = 0;         // 4: one reference, or null
     virtual UIDRef GetFrontDocumentRef() = 0;            // 5: empty without documents
+    // 6: the view of a layout window (its boss under any interface), one reference.
+    virtual IZelUnknown* QueryViewOfWindow(IZelUnknown* window) = 0;
+    // 7: the page items the window's view shows (those of its spread).
+    virtual UIDList GetVisibleItems(IZelUnknown* window) = 0;
+    // 8: the session workspace's root object under the interface, one
+    // reference (what the session answers, for helpers without a host object).
+    virtual IZelUnknown* QuerySessionWorkspace(ZelIID iid) = 0;
 
 protected:
     ~IFrontDocUtils() = default;
 };
+
+// Preferences kept on workspaces: the session's (kSessionPreferences) or
+// those of a document (nil document: the session's). One reference, or null.
+enum : int32_t { kSessionPreferences = 0, kDocumentPreferences = 1 };
+IZelUnknown* QueryPreferences(ZelIID iid, int32_t flag, IDocument* document);
 
 // The document file handler (class and interface 0xe19): the document
 // operations as the host's menus call them, in the handler's slot order.

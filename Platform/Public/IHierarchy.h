@@ -9,6 +9,7 @@
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Public/ZelString.h"
 #include "Platform/Public/ZelGeometry.h"
+#include "Platform/Public/ZelMatrix.h"
 
 #include <string>
 
@@ -32,6 +33,13 @@ public:
     virtual void RemoveChild(UID child) = 0;                // 9
     virtual void SetParentUID(UID parent) = 0;              // 10
     virtual int32_t GetChildIndex(UID child) = 0;           // 11: -1 when not a child
+    // 12: the spread the item lies on (itself for a spread); kInvalidUID
+    // for an item on no spread.
+    virtual UID GetSpreadUID() = 0;
+    // 13: the page items below the item, each before its children.
+    virtual UIDList GetDescendantItems() = 0;
+    // 14: the page items the item lies in (its parent groups), nearest first.
+    virtual UIDList GetAncestorItems() = 0;
 
 protected:
     ~IHierarchy() = default;
@@ -42,6 +50,11 @@ public:
     static constexpr ZelIID kDefaultIID{0x16ca};
     virtual ZelRect GetBounds() = 0;                        // 3
     virtual void SetBounds(const ZelRect& bounds) = 0;      // 4
+    // 5: the bounds of what the item paints (its own bounds with those of
+    // its children and its adornments' widening) under the matrix.
+    virtual ZelRect GetPaintedBBox(const ZelMatrix& m) = 0;
+    // 6: the views that show the item draw its painted bounds again.
+    virtual void Invalidate() = 0;
 
 protected:
     ~IGeometry() = default;

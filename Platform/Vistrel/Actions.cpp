@@ -4,6 +4,8 @@
 // menu item is PerformAction.
 #include "Platform/Vistrel/ActionsPart.h"
 
+#include "Platform/Vistrel/VistrelPart.h"
+
 #include "Platform/Host/Model/Guarded.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/IActions.h"
@@ -96,6 +98,15 @@ public:
     explicit CMenuRegisterProvider(IZelUnknown* boss) : CServiceProvider(boss, kMenuRegisterService) {}
 };
 
+std::string TranscriptLine(const ShownMenuItem& item)
+{
+    if (item.action == ActionID(0))
+        return item.name;
+    if (item.state == (kEnabledAction | kSelectedAction))
+        return item.name + ": checked";
+    return item.name + (item.state & kEnabledAction ? ": enabled" : ": disabled");
+}
+
 // The list handed to a component: one action, whose state and name it sets.
 class OneActionList final : public IActionStateList {
 public:
@@ -129,7 +140,15 @@ public:
     {
         return m_actions.emplace(action.action, action).second ? kTrue : kFalse;
     }
-    void AddMenuItem(const MenuItemInfo& item) override { m_menus.push_back(item); }
+    bool16 AddMenuItem(const MenuItemInfo& item) override
+    {
+        const bool there = item.action != ActionID(0) && std::any_of(m_menus.begin(), m_menus.end(), [&](const MenuItemInfo& m) {
+                               return m.action == item.action && m.path == item.path;
+                           });
+        if (!there)
+            m_menus.push_back(item);
+        return kTrue;
+    }
     bool16 RemoveMenuItem(ActionID action, const std::string& path) override
     {
         Register();
@@ -178,7 +197,7 @@ public:
         int16_t state = kEnabledAction;
         if (it->second.enabling & kCustomEnabling) {
             OneActionList list(action, text);
-            InterfacePtr<IActionComponent> component(CreateObjectTyped<IActionComponent>(it->second.component));
+            IActionComponent* component = Component(it->second.component);
             if (component)
                 host::GuardedVoid(nullptr, "UpdateActionStates", [&] { component->UpdateActionStates(&list); });
             state = list.State();
@@ -190,16 +209,70 @@ public:
     }
     bool16 PerformAction(ActionID action) override
     {
-        if (UpdateActionState(action, nullptr) != kEnabledAction)
+        if (!(UpdateActionState(action, nullptr) & kEnabledAction))
             return kFalse;
-        InterfacePtr<IActionComponent> component(CreateObjectTyped<IActionComponent>(m_actions[action].component));
+        IActionComponent* component = Component(m_actions[action].component);
         if (!component)
             return kFalse;
         host::GuardedVoid(nullptr, "DoAction", [&] { component->DoAction(action); });
         return kTrue;
     }
+    void ShowMenu(const std::string& path, std::vector<ShownMenuItem>* items) override
+    {
+        Register();
+        const std::string separators = path + ":-";
+        std::vector<ActionID> dynamic;
+        for (const MenuItemInfo& m : m_menus)
+            if (m.path == path && (m.flags & kDynamicMenuItem))
+                dynamic.push_back(m.action);
+        for (ActionID d : dynamic) {
+            auto it = m_actions.find(d);
+            InterfacePtr<IDynamicMenu> menu(it != m_actions.end() ? Component(it->second.component) : nullptr,
+                                            IDynamicMenu::kDefaultIID);
+            if (menu)
+                host::GuardedVoid(nullptr, "RebuildMenu", [&] { menu->RebuildMenu(); });
+        }
+        std::vector<MenuItemInfo> shown;
+        for (const MenuItemInfo& m : m_menus)
+            if ((m.path == path && !(m.flags & kDynamicMenuItem)) || m.path == separators)
+                shown.push_back(m);
+        std::stable_sort(shown.begin(), shown.end(),
+                         [](const MenuItemInfo& a, const MenuItemInfo& b) { return a.position < b.position; });
+        MenuTranscript transcript{path, {}};
+        std::vector<ShownMenuItem> out;
+        for (const MenuItemInfo& m : shown) {
+            ShownMenuItem item{ActionID(0), "-", kEnabledAction};
+            if (m.path != separators) {
+                item.action = m.action;
+                ZelString name;
+                item.state = UpdateActionState(m.action, &name);
+                item.name = name.GetPlatformString();
+            }
+            transcript.items.push_back(TranscriptLine(item));
+            out.push_back(std::move(item));
+        }
+        if (host::PlugInHost* host = RunningHost())
+            if (DialogScript* script = TheDialogScript(*host))
+                script->RecordMenu(std::move(transcript));
+        if (items)
+            *items = std::move(out);
+    }
 
 private:
+    // The component of a class: one boss per class for the run, made on
+    // first use.
+    IActionComponent* Component(ClassID cls)
+    {
+        auto it = m_components.find(cls);
+        if (it == m_components.end()) {
+            InterfacePtr<IActionComponent> made(CreateObjectTyped<IActionComponent>(cls));
+            if (!made)
+                return nullptr;
+            it = m_components.emplace(cls, std::move(made)).first;
+        }
+        return it->second.get();
+    }
+
     // Once, on first use: every registration service's providers.
     void Register()
     {
@@ -224,6 +297,7 @@ private:
     bool m_registered = false;
     std::map<ActionID, ActionInfo> m_actions;
     std::vector<MenuItemInfo> m_menus;
+    std::map<ClassID, InterfacePtr<IActionComponent>> m_components;
 };
 
 } // namespace

@@ -13,6 +13,16 @@ public:
     static int32_t ErrorAlert(const ZelString& key) { return Show(IAlertMgr::kError, key); }
     static int32_t WarningAlert(const ZelString& key) { return Show(IAlertMgr::kWarning, key); }
     static int32_t InformationAlert(const ZelString& key) { return Show(IAlertMgr::kInformation, key); }
+    // The text (a key), with the box that turns the alert of the identifier
+    // off; the button arguments and the box's label are the host's defaults.
+    static int32_t WarningAlertWithDontShowAgain(const ZelString& key, int32_t identifier, int32_t, int32_t,
+                                                 const ZelString&)
+    {
+        ZelString text = key;
+        text.Translate();
+        Utils<IAlertMgr> alerts;
+        return alerts ? alerts->ShowAlertWithDontShowAgain(IAlertMgr::kWarning, text, identifier) : 1;
+    }
     // A question with up to three buttons (labels are keys; an empty one is
     // no button): the button pressed, 1 for the first. Without an alert
     // manager, the default button.

@@ -44,6 +44,29 @@ protected:
         return data ? data->GetSelectedWidget() : WidgetID(0);
     }
 
+    void SetTriStateControlData(WidgetID box, bool16 selected)
+    {
+        InterfacePtr<ITriStateControlData> data(Widget(box), ITriStateControlData::kDefaultIID);
+        if (data)
+            data->SetState(selected ? ITriStateControlData::kSelected : ITriStateControlData::kUnselected, kTrue);
+    }
+    bool16 IsTriStateSelected(WidgetID box)
+    {
+        InterfacePtr<ITriStateControlData> data(Widget(box), ITriStateControlData::kDefaultIID);
+        return data && data->IsSelected() ? kTrue : kFalse;
+    }
+    void SelectDropDownItem(WidgetID list, int32_t n)
+    {
+        InterfacePtr<IDropDownListController> data(Widget(list), IDropDownListController::kDefaultIID);
+        if (data)
+            data->Select(n, kFalse);
+    }
+    int32_t GetSelectedDropDownItem(WidgetID list)
+    {
+        InterfacePtr<IDropDownListController> data(Widget(list), IDropDownListController::kDefaultIID);
+        return data ? data->GetSelected() : -1;
+    }
+
 private:
     IControlView* Widget(WidgetID widget)
     {
@@ -84,6 +107,14 @@ public:
             panel->GetWidget(i)->Hilite(hilited);
     }
     bool16 IsHilited() override { return m_hilited; }
+    void Enable(bool16 enabled) override
+    {
+        m_enabled = enabled ? kTrue : kFalse;
+        InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
+        for (int32_t i = 0; panel && i < panel->Length(); ++i)
+            panel->GetWidget(i)->Enable(enabled);
+    }
+    bool16 IsEnabled() override { return m_enabled; }
     // A panel draws its widgets, each at its position; other widgets draw
     // nothing of their own.
     void Draw(vistrel::GraphicsPort& port) override
@@ -110,6 +141,13 @@ private:
     WidgetPoint m_position;
     IControlView* m_parent = nullptr;
     bool16 m_hilited = kFalse;
+    bool16 m_enabled = kTrue;
+};
+
+// The panel creator of a preferences panel's class: names its panel list.
+class CPanelCreator : public CZelImplementation<IPanelCreator> {
+public:
+    explicit CPanelCreator(IZelUnknown* boss) : CZelImplementation(boss) {}
 };
 
 // The edit box's clipboard suite: the box's text through the host's

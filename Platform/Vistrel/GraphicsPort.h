@@ -72,6 +72,7 @@ public:
     {
         return {window.x - m_origin.x, window.y - m_origin.y};
     }
+    WidgetPoint UserToDevice(const WidgetPoint& user) const { return {user.x + m_origin.x, user.y + m_origin.y}; }
     int32_t Depth() const { return int32_t(m_saved.size()); }
     const std::vector<std::string>& Operations() const { return m_operations; }
 

@@ -1,5 +1,7 @@
 #include "Platform/Vistrel/ListWidgets.h"
 
+#include "Platform/Host/Model/Guarded.h"
+
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
@@ -49,18 +51,38 @@ public:
         Layout();
     }
     int32_t GetRowHeight() override { return m_rowHeight; }
-    void Select(int32_t row) override
+    void Select(int32_t row) override { SelectRows(row < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{row}, kFalse); }
+    int32_t GetSelected() override
+    {
+        std::vector<int32_t> rows;
+        GetSelectedRows(rows);
+        return rows.empty() ? -1 : rows.front();
+    }
+    void SelectRows(const std::vector<int32_t>& rows, bool16 notify) override
     {
         const int32_t count = Rows();
-        if (row < -1 || row >= count)
-            row = -1;
         InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
-        for (int32_t i = 0; panel && i < count; ++i)
-            if (i == row || panel->GetWidget(i)->IsHilited())
-                panel->GetWidget(i)->Hilite(i == row ? kTrue : kFalse);
-        m_selected = row;
+        bool first = true;
+        for (int32_t i = 0; panel && i < count; ++i) {
+            bool wanted = std::find(rows.begin(), rows.end(), i) != rows.end() && (m_multiple || first);
+            if (wanted)
+                first = false;
+            if (wanted || panel->GetWidget(i)->IsHilited())
+                panel->GetWidget(i)->Hilite(wanted ? kTrue : kFalse);
+        }
+        if (notify)
+            if (InterfacePtr<ISubject> subject{this, ISubject::kDefaultIID})
+                subject->Change(kListSelectionChange, kListBoxProtocol, nullptr);
     }
-    int32_t GetSelected() override { return m_selected < Rows() ? m_selected : -1; }
+    void GetSelectedRows(std::vector<int32_t>& rows) override
+    {
+        rows.clear();
+        InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
+        for (int32_t i = 0; panel && i < Rows(); ++i)
+            if (panel->GetWidget(i)->IsHilited())
+                rows.push_back(i);
+    }
+    void SetMultipleSelection(bool16 multiple) override { m_multiple = multiple != kFalse; }
     int32_t HitTest(const WidgetPoint& where, int32_t* row) override
     {
         if (row)
@@ -106,8 +128,8 @@ private:
     }
 
     int32_t m_rowHeight = kDefaultRowHeight;
-    int32_t m_selected = -1;
     int32_t m_first = 0;
+    bool m_multiple = true;
 };
 
 class CListBoxView : public CControlView {
@@ -216,6 +238,19 @@ public:
 };
 
 } // namespace
+
+bool DoubleClickRow(IControlView* listBox, int32_t row)
+{
+    InterfacePtr<IListBoxController> list(listBox, IListBoxController::kDefaultIID);
+    InterfacePtr<IEventHandler> handler(listBox, IEventHandler::kDefaultIID);
+    if (!list || !handler || row < 0)
+        return false;
+    list->SelectRows({row}, kTrue);
+    list->ScrollTo(row);
+    const WidgetPoint inList{1, (row - list->GetFirstVisible()) * list->GetRowHeight() + 1};
+    const WidgetEvent event{GraphicsPort::ForWidget(listBox).UserToDevice(inList)};
+    return host::Guarded(nullptr, "ButtonDblClk", kFalse, [&] { return handler->ButtonDblClk(event); }) != kFalse;
+}
 
 void RegisterListWidgetImplementations(host::HostRegistrar& r)
 {

@@ -23,8 +23,10 @@ constexpr ClassID kInfoStaticTextWidgetBoss{0x60b};
 constexpr ClassID kIconSuiteWidgetBoss{0x682};
 constexpr ClassID kTextEditBoxWidgetBoss{0x6b9};
 
-// The protocol of a list box's own changes (on its ISubject).
+// The protocol of a list box's own changes (on its ISubject), and the
+// change of its selection.
 constexpr ZelIID kListBoxProtocol{0x604};
+constexpr ClassID kListSelectionChange{0x604};
 
 constexpr int32_t kScrollBarWidth = 16;
 
@@ -66,6 +68,11 @@ public:
     virtual int32_t HitTest(const WidgetPoint& where, int32_t* row) = 0;
     virtual void ScrollTo(int32_t firstRow) = 0;                                 // 8
     virtual int32_t GetFirstVisible() = 0;                                       // 9
+    // 10: selects exactly these rows (several where the list allows it,
+    // else the first); announces kListSelectionChange when asked.
+    virtual void SelectRows(const std::vector<int32_t>& rows, bool16 notify) = 0;
+    virtual void GetSelectedRows(std::vector<int32_t>& rows) = 0;                // 11: in row order
+    virtual void SetMultipleSelection(bool16 multiple) = 0;                      // 12: on by default
 
 protected:
     ~IListBoxController() = default;
@@ -156,6 +163,10 @@ inline IControlView* CreateWidget(ClassID cls, WidgetID id, int32_t width, int32
     }
     return widget;
 }
+
+// A double click on a row of a list box, as its event handler gets it (the
+// row is selected first). False without a handler or a row.
+bool DoubleClickRow(IControlView* listBox, int32_t row);
 
 // ---- bases for plug-in subclasses ------------------------------------------------
 

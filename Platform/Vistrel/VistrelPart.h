@@ -32,6 +32,18 @@ constexpr size_t kMaxWidgets = 1024;
 // False for bytes that are cut, too many widgets, or bytes left over.
 bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewSpec& view);
 
+// One scripted action inside an open dialog, run in order after the
+// answer's other fields: press a button that does not close the dialog,
+// select list rows, double-click a row, choose a drop-down item, type.
+struct DialogStep {
+    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType };
+    Kind kind = kClick;
+    WidgetID widget;
+    std::vector<int32_t> rows = {};
+    int32_t value = 0;
+    std::string text = {};
+};
+
 // One scripted answer: the dialog it is for (its translated title; empty:
 // any), the texts to type into widgets by ID, and the button to press.
 struct DialogAnswer {
@@ -40,6 +52,15 @@ struct DialogAnswer {
     WidgetID press = kOKButtonWidgetID;
     // Radio buttons to choose: (cluster, button).
     std::vector<std::pair<WidgetID, WidgetID>> choose = {};
+    // Check boxes to set: (box, ITriStateControlData state).
+    std::vector<std::pair<WidgetID, int32_t>> check = {};
+    // Drop-down list items to choose: (list, index).
+    std::vector<std::pair<WidgetID, int32_t>> pick = {};
+    // Texts pasted into widgets through their clipboard suites.
+    std::vector<std::pair<WidgetID, std::string>> paste = {};
+    // A drag dropped onto the dialog: its formats by name, with their bytes.
+    std::vector<std::pair<std::string, std::string>> drop = {};
+    std::vector<DialogStep> steps = {};
 };
 
 // A question alert as shown, and the button that answered it.
@@ -50,12 +71,22 @@ struct AlertTranscript {
     bool expected = true;
 };
 
+// A menu as shown: its path and one line per item ("-" for a separator,
+// else "name: enabled", "name: checked" or "name: disabled").
+struct MenuTranscript {
+    std::string path;
+    std::vector<std::string> items;
+};
+
 // What one dialog showed and what was done in it. Texts of widgets with the
 // password style are written as one "*" per character.
 struct DialogTranscript {
     std::string title;
     std::vector<std::pair<WidgetID, std::string>> shown; // after InitializeFields
     std::vector<std::pair<WidgetID, std::string>> typed;
+    // Every widget as it stood when the button was pressed.
+    std::vector<std::pair<WidgetID, std::string>> final = {};
+    int32_t dropResult = -2; // no drop; else DropOnWidget's answer
     WidgetID pressed;
     bool expected = true;
 };
@@ -74,6 +105,8 @@ public:
     void ExpectAlert(int32_t button) { m_alertAnswers.push_back(button); }
     int32_t AnswerAlert(AlertTranscript transcript, int32_t defaultButton);
 
+    void RecordMenu(MenuTranscript menu) { m_menus.push_back(std::move(menu)); }
+    const std::vector<MenuTranscript>& Menus() const { return m_menus; }
 
     const std::vector<DialogTranscript>& Transcripts() const { return m_transcripts; }
     // Every alert's text, messages and questions, in order.
@@ -89,6 +122,7 @@ private:
     std::vector<std::string> m_alerts;
     std::deque<int32_t> m_alertAnswers;
     std::vector<AlertTranscript> m_questions;
+    std::vector<MenuTranscript> m_menus;
     int m_unexpected = 0;
 };
 

@@ -49,8 +49,19 @@ constexpr ZelIID IID_IATTRIBUTELISTCMDDATA{0xb604};
 constexpr ZelIID IID_ITABLEOBSERVERS{0xb605};
 constexpr ZelIID IID_ITABLESTOREREGISTRY{0xb644};
 constexpr ZelIID IID_ITABLEATTRIBUTES{0xb645};
+constexpr ZelIID IID_ITABLELAYOUTINVALIDATION{0xb658};
+constexpr ZelIID IID_ITABLETARGETOBSERVER{0xb623};
+constexpr ZelIID IID_ICELLATTRIBUTESUITE{0xb628};
+constexpr ZelIID IID_ITABLEFRAMELIST{0xb651};
+constexpr ZelIID IID_ITABLEROWDAMAGE{0xb640};
+constexpr ZelIID IID_ITABLESTORYTEXT{0xb650};
+constexpr ZelIID IID_ITABLESTORYLINK{0xb64f};
+constexpr ZelIID IID_ITABLETEXTRANGES{0xb62d};
 constexpr ZelIID IID_IROWHEIGHTCOMPUTED{0xb65b};   // an attribute flag: the layout wrote the row height
 constexpr ZelIID IID_ICOLUMNEDGEPOSITION{0xb65c};  // an attribute flag: the column position wants undo
+
+// The change class of a table going away, told on its observers' subjects.
+constexpr ClassID kTableGoingAwayChange{0xb602};
 
 // ---- implementations ----
 constexpr ImplementationID kGridmereImpl{0xb608};
@@ -74,6 +85,12 @@ constexpr ImplementationID kDocTableDefaultsImpl{0xb66d};
 constexpr ImplementationID kAttributeListCmdDataImpl{0xb64a};
 constexpr ImplementationID kTableUtilsImpl{0xb639};
 constexpr ImplementationID kContentIteratorRegisterImpl{0xb6f6};
+constexpr ImplementationID kTableObserversImpl{0xb63b};
+constexpr ImplementationID kFrameRowListenerImpl{0xb62d};
+constexpr ImplementationID kLayoutChangeListenerImpl{0xb607};
+constexpr ImplementationID kTableLayoutInvalidationImpl{0xb669};
+constexpr ImplementationID kTableStoryLinkImpl{0x10442};
+constexpr ImplementationID kTableTextRangesImpl{0xb66a};
 
 // Implementations the host provides.
 constexpr ImplementationID kHostAttributeFlagImpl{0x1e8};

@@ -2,11 +2,15 @@
 // objects behind the SDK's AttributeBossList, the attribute base class
 // 0x1bed, the attribute flag 0x1e8, and the swatches of workspaces (the
 // swatch list 0x1f02 on both workspace classes, colour swatches 0x1f05, the
-// None swatch 0x6e0b, the swatch utilities 0x16107 and 0x16108).
+// None swatch 0x6e0b, the swatch utilities 0x16107 and 0x16108); graphic
+// attributes of page items and their apply command; colour data, inks and
+// the colour service; generic styles, their command data and descriptions.
 #pragma once
 
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/ISwatches.h"
+
+#include <vector>
 
 namespace host {
 
@@ -20,6 +24,49 @@ constexpr ImplementationID kSwatchReferenceImpl{0xfe3a};
 constexpr ImplementationID kSwatchListImpl{0xfe3b};
 constexpr ImplementationID kSwatchUtilsImpl{0xfe3c};
 constexpr ImplementationID kSwatchListUtilsImpl{0xfe3d};
+
+// Graphic attributes, inks, the colour service, styles.
+constexpr ImplementationID kSwatchValueImpl{0x117};
+constexpr ImplementationID kBooleanValueImpl{0x6e65};
+constexpr ImplementationID kInt32ValueImpl{0x6e67};
+constexpr ImplementationID kRealValueImpl{0x6e68};
+constexpr ImplementationID kGraphicAttributeInfoImpl{0xffca};
+constexpr ImplementationID kApplyGraphicAttrCmdImpl{0xffcd};
+constexpr ImplementationID kApplyGraphicAttrCmdDataImpl{0xffce};
+constexpr ImplementationID kGraphicAttributeListImpl{0xffd4};
+constexpr ImplementationID kGraphicAttrClassListImpl{0xffd5};
+constexpr ImplementationID kGraphicAttributeUtilsImpl{0xffd6};
+constexpr ImplementationID kGraphicStyleUtilsImpl{0xffd7};
+constexpr ImplementationID kGraphicDefaultsImpl{0xffd8};
+constexpr ImplementationID kApplyDefaultsCmdImpl{0xffda};
+constexpr ImplementationID kColorDataImpl{0xffdb};
+constexpr ImplementationID kInkImpl{0xffdc};
+constexpr ImplementationID kInkListImpl{0xffdd};
+constexpr ImplementationID kInkResourceDataImpl{0xffde};
+constexpr ImplementationID kInkUtilsImpl{0xffdf};
+constexpr ImplementationID kColorServiceUtilsImpl{0xffe0};
+constexpr ImplementationID kColorServiceImpl{0xffe2};
+constexpr ImplementationID kDescriptionImpl{0xffe3};
+constexpr ImplementationID kDescriptionUtilsImpl{0xffe4};
+constexpr ImplementationID kGenericStyleCmdDataImpl{0xaac};
+constexpr ImplementationID kStyleNameImpl{0x13c};
+constexpr ImplementationID kStyleListRoleImpl{0x15d};
+constexpr ImplementationID kStyleListRole2Impl{0x1001};
+constexpr ImplementationID kItemNotificationUtilsImpl{0xffe5};
+// The defaults of a workspace (IUIDData 0x1004 names it) get the list of
+// the apply data.
+constexpr ClassID kApplyDefaultsCmdBoss{0xffd9};
+constexpr ClassID kColorServiceBoss{0xffe1};
+
+// A colour swatch in the database's swatch list with its colour; a spot
+// colour gets its ink. Inside the running change, if any.
+UID NewColorSwatch(IDataBase* db, const ZelString& name, int32_t colorKind, int32_t spaceKind,
+                   const std::vector<double>& components);
+// The four process inks of a workspace's ink list, once.
+void AddStandardInks(IDataBase* db, UID workspace);
+std::string RegisterGraphicAttributes(HostRegistrar& registrar);
+std::string RegisterInks(HostRegistrar& registrar);
+std::string RegisterStyles(HostRegistrar& registrar);
 
 // Empty text on success.
 std::string RegisterAttributesPart(HostRegistrar& registrar);

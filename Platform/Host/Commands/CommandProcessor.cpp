@@ -223,7 +223,10 @@ int32_t CommandProcessor::Process(ICommand* cmd)
     Announce(cmd);
     cmd->AddRef();
     m_open.commands.emplace_back(cmd);
-    if (cmd->GetUndoability() == ICommand::kRegularUndo && !m_openHasRegular && m_sequences.empty()) {
+    // The step is named after its first command of its own, not after one
+    // that command ran inside it.
+    if (cmd->GetUndoability() == ICommand::kRegularUndo && !m_openHasRegular &&
+        size_t(m_depth) == m_sequences.size()) {
         ZelString name;
         cmd->GetName(&name);
         m_open.name = name.GetPlatformString();
@@ -285,7 +288,7 @@ int32_t CommandProcessor::EndSequence(ICommandSequence* seq)
         Step step = End();
         if (!name.IsEmpty())
             step.name = name.GetPlatformString();
-        else if (!step.commands.empty()) {
+        else if (step.name.empty() && !step.commands.empty()) {
             ZelString first;
             step.commands.front()->GetName(&first);
             step.name = first.GetPlatformString();

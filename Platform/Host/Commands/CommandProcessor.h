@@ -80,6 +80,7 @@ private:
     };
 
     void ChangesEnded(DataBase& db, ChangeSet&& changes) override;
+    void DataBaseGone(DataBase& db) override { Untrack(&db); }
     void Begin();
     Step End();
     void PutBack(const Step& step);

@@ -218,6 +218,37 @@ private:
     ZelString m_value;
 };
 
+class CStringListData : public CZelImplementation<IStringListData> {
+public:
+    explicit CStringListData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const std::vector<ZelString>& list) override { m_list = list; }
+    const std::vector<ZelString>& GetList() override { return m_list; }
+    void Append(const ZelString& value) override { m_list.push_back(value); }
+
+private:
+    std::vector<ZelString> m_list;
+};
+
+class CRealData : public CZelImplementation<IRealData> {
+public:
+    explicit CRealData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(double v) override { m_value = v; }
+    double Get() override { return m_value; }
+
+private:
+    double m_value = 0.0;
+};
+
+class CClassIDData : public CZelImplementation<IClassIDData> {
+public:
+    explicit CClassIDData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(ClassID v) override { m_value = v; }
+    ClassID GetClassID() override { return m_value; }
+
+private:
+    ClassID m_value = kInvalidClass;
+};
+
 class CSysFileData : public CZelImplementation<ISysFileData> {
 public:
     explicit CSysFileData(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -234,16 +265,26 @@ class CSubject : public CZelImplementation<ISubject> {
 public:
     explicit CSubject(IZelUnknown* boss) : CZelImplementation(boss) {}
 
+    // A subject of a persistent object with observers is held in its
+    // database, so that a later instance does not come without them.
     void AttachObserver(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
     {
-        if (observer && !IsAttached(observer, protocol, attachedAs))
-            m_entries.push_back({observer, protocol, attachedAs, m_generation});
+        if (!observer || IsAttached(observer, protocol, attachedAs))
+            return;
+        m_entries.push_back({observer, protocol, attachedAs, m_generation});
+        if (m_entries.size() == 1)
+            if (auto* boss = dynamic_cast<host::Boss*>(Boss()))
+                boss->Hold();
     }
     void DetachObserver(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
     {
+        const bool had = !m_entries.empty();
         std::erase_if(m_entries, [&](const Entry& e) {
             return e.observer == observer && e.protocol == protocol && e.attachedAs == attachedAs;
         });
+        if (had && m_entries.empty())
+            if (auto* boss = dynamic_cast<host::Boss*>(Boss()))
+                boss->Unhold(); // last: it may destroy this subject
     }
     bool16 IsAttached(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
     {
@@ -364,6 +405,16 @@ private:
     bool16 m_aborted = kFalse;
 };
 
+class CWorkspaceSignalData : public CZelImplementation<IWorkspaceSignalData> {
+public:
+    explicit CWorkspaceSignalData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& workspace) override { m_workspace = workspace; }
+    UIDRef GetWorkspace() override { return m_workspace; }
+
+private:
+    UIDRef m_workspace;
+};
+
 class CDocumentSignalData : public CZelImplementation<IDocumentSignalData> {
 public:
     explicit CDocumentSignalData(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -400,10 +451,15 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CUIDListData>(kUIDListDataImpl);
     r.Implementation<CStringData>(kStringDataImpl);
     r.Implementation<CSysFileData>(kSysFileDataImpl);
+    r.Implementation<CStringListData>(kStringListDataImpl);
+    r.Implementation<CRealData>(kRealDataImpl);
+    r.Implementation<CClassIDData>(kClassIDDataImpl);
     r.Implementation<CSubject>(kSubjectImpl);
     r.Implementation<CServiceRegistry>(kServiceRegistryImpl);
     r.Implementation<CSignalMgr>(kSignalMgrImpl);
     r.Implementation<CDocumentSignalData>(kDocumentSignalDataImpl);
+    r.Implementation<CWorkspaceSignalData>(kWorkspaceSignalDataImpl);
+    r.Implementation<CSignalService<0x220c>>(kNewWorkspaceSignalServiceImpl);
     r.Implementation<CSignalService<0xe0a>>(kBeforeOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0b>>(kAfterOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
@@ -427,7 +483,8 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     if (error.empty())
         error = r.Class(kSignalMgrBoss, kInvalidClass,
                         {{ISignalMgr::kDefaultIID.Get(), kSignalMgrImpl.Get()},
-                         {IDocumentSignalData::kDefaultIID.Get(), kDocumentSignalDataImpl.Get()}});
+                         {IDocumentSignalData::kDefaultIID.Get(), kDocumentSignalDataImpl.Get()},
+                         {IWorkspaceSignalData::kDefaultIID.Get(), kWorkspaceSignalDataImpl.Get()}});
     if (error.empty())
         error = RegisterDeleteUIDsCmd(r);
     return error;

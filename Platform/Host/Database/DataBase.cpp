@@ -126,6 +126,8 @@ DataBase::DataBase(ObjectModel& model, ClassID rootClass, const SchemaSource* sc
 
 DataBase::~DataBase()
 {
+    if (m_sink)
+        m_sink->DataBaseGone(*this);
     for (Record& r : m_records) {
         if (!r.boss)
             continue;
@@ -313,8 +315,8 @@ void DataBase::Dirtied(Boss& boss, size_t slot, bool16 undoRelevant)
 void DataBase::Unreferenced(Boss& boss)
 {
     Record* r = Find(boss.GetUID());
-    if (r && r->dirty)
-        return; // kept until its changes are written back
+    if (r && (r->dirty || boss.IsHeld()))
+        return; // kept until its changes are written back, or while held
     if (r)
         r->boss = nullptr;
     boss.Destroy();
@@ -353,7 +355,7 @@ void DataBase::WriteBack(UID uid)
         }
     }
     boss->ClearDirty();
-    if (boss->Count() == 0) {
+    if (boss->Count() == 0 && !boss->IsHeld()) {
         r->boss = nullptr;
         boss->Destroy();
     }
@@ -558,6 +560,15 @@ bool DataBase::StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t
         return false;
     out.assign(m_records[i].data.begin() + long(s.offset), m_records[i].data.begin() + long(s.offset + s.length));
     return true;
+}
+
+std::map<uint32_t, std::pair<ClassID, std::vector<uint8_t>>> DataBase::StoredImage() const
+{
+    std::map<uint32_t, std::pair<ClassID, std::vector<uint8_t>>> out;
+    for (size_t i = 1; i < m_records.size(); ++i)
+        if (m_records[i].cls != kInvalidClass)
+            out.emplace(uint32_t(i), std::make_pair(m_records[i].cls, m_records[i].data));
+    return out;
 }
 
 size_t DataBase::LiveBosses() const

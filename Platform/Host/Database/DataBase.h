@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <map>
 #include <vector>
 
 namespace host {
@@ -67,6 +68,9 @@ class DataBase;
 class ChangeSink {
 public:
     virtual void ChangesEnded(DataBase& db, ChangeSet&& changes) = 0;
+    // The database goes (whoever owned it forgot to let the sink go first);
+    // it is still whole.
+    virtual void DataBaseGone(DataBase& db) = 0;
 
 protected:
     ~ChangeSink() = default;
@@ -141,6 +145,9 @@ public:
 
     // The stored section of an implementation of a UID (tests, diagnostics).
     bool StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t>& out) const;
+    // Every live UID's class and stored record, by UID (tests comparing a
+    // database before and after an edit and its undo).
+    std::map<uint32_t, std::pair<ClassID, std::vector<uint8_t>>> StoredImage() const;
     // Bosses alive (referenced or kept for their changes).
     size_t LiveBosses() const;
     const std::string& LastError() const { return m_lastError; }

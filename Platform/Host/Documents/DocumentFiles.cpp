@@ -45,7 +45,6 @@ constexpr ImplementationID kOpenFileCopyCmdImpl{0xfed4};
 constexpr ImplementationID kOpenFileCmdDataImpl{0xfed5};
 constexpr ImplementationID kDocumentListAnnouncerImpl{0xfed6};
 
-constexpr ZelIID IID_IDOCUMENTLISTPROTOCOL{0xe01};
 constexpr int32_t kLayoutDocumentFileType = 257;
 constexpr int kUniqueFileAttempts = 100;
 

@@ -8,6 +8,11 @@
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IResponder.h"
+#include "Platform/Public/IStartup.h"
+#include "Platform/Public/IStyles.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -37,6 +42,11 @@ public:
 private:
     PlugInHost& m_host;
 };
+
+bool IsPageItemClass(ClassID cls) { return cls == kGraphicFrameBoss || cls == kGroupItemBoss; }
+
+// Tells the responders of the new-workspace signal (service 0x220c).
+void SignalNewWorkspace(PlugInHost* host, const UIDRef& workspace);
 
 ISession* SessionOf(PlugInHost* host)
 {
@@ -100,19 +110,31 @@ private:
         std::string error;
         if (!m_path.empty() && std::filesystem::exists(m_path))
             m_db = DataBase::Open(host->Model(), SysFile(m_path), m_schemas.get(), &error);
-        if (!m_db) // none yet, or unreadable: a new one (an unreadable file is kept until the next save)
+        bool made = false;
+        if (!m_db) { // none yet, or unreadable: a new one (an unreadable file is kept until the next save)
             m_db = std::make_unique<DataBase>(host->Model(), kSessionWorkspaceBoss, m_schemas.get());
+            made = true;
+        }
         if (!m_db->IsValidUID(m_db->GetRootUID())) {
             m_db.reset();
             return;
         }
         AddStandardSwatches(m_db.get(), m_db->GetRootUID()); // a workspace saved before it had them gets them now
+        AddStandardInks(m_db.get(), m_db->GetRootUID());
         // The workspace root lives as long as the session: what plug-ins add
         // to it (a client library's session) is made once per run.
         m_root = InterfacePtr<ISubject>(
             static_cast<ISubject*>(m_db->Instantiate(m_db->GetRootUID(), ISubject::kDefaultIID)));
         if (CommandProcessor* p = TheCommandProcessor())
             p->Track(m_db.get());
+        if (made) {
+            // What responders add to a new workspace is its making, not a step to undo.
+            SignalNewWorkspace(host, UIDRef(m_db.get(), m_db->GetRootUID()));
+            if (CommandProcessor* p = TheCommandProcessor()) {
+                p->Untrack(m_db.get());
+                p->Track(m_db.get());
+            }
+        }
     }
 
     std::unique_ptr<HostSchemas> m_schemas;
@@ -200,9 +222,14 @@ public:
         if (InterfacePtr<IDocument> doc{db.get(), db->GetRootUID(), IDocument::kDefaultIID})
             doc->SetDocWorkSpace(workspace);
         AddStandardSwatches(db.get(), workspace);
+        AddStandardInks(db.get(), workspace);
         db->WriteBackAll();
         db->SetModified(kFalse); // what every new document holds is no change of the user's
+        DataBase* made = db.get();
         UIDRef ref = Add(std::move(db));
+        SignalNewWorkspace(host, UIDRef(made, workspace));
+        made->WriteBackAll();
+        made->SetModified(kFalse);
         Announce(ref, kNewDocCmdBoss);
         return ref;
     }
@@ -380,7 +407,32 @@ private:
 class CFrontDocUtils : public CZelImplementation<IFrontDocUtils> {
 public:
     explicit CFrontDocUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
-    IZelUnknown* QueryFrontView() override { return nullptr; } // no windows, so no views
+    IZelUnknown* QueryFrontView() override
+    {
+        InterfacePtr<IWindowList> windows(QueryApplicationWindows());
+        const int32_t n = windows ? windows->CountWindows() : 0;
+        InterfacePtr<ILayoutWindow> front(n > 0 ? windows->QueryNthWindow(n - 1) : nullptr);
+        return front ? front->QueryView() : nullptr;
+    }
+    IZelUnknown* QueryViewOfWindow(IZelUnknown* window) override
+    {
+        InterfacePtr<ILayoutWindow> w(window, ILayoutWindow::kDefaultIID);
+        return w ? w->QueryView() : nullptr;
+    }
+    UIDList GetVisibleItems(IZelUnknown* window) override
+    {
+        InterfacePtr<ILayoutWindow> w(window, ILayoutWindow::kDefaultIID);
+        InterfacePtr<ILayoutView> view(w ? w->QueryView() : nullptr);
+        if (!view)
+            return {};
+        InterfacePtr<IHierarchy> spread(view->GetDataBase(), view->GetSpread(), IHierarchy::kDefaultIID);
+        return spread ? spread->GetDescendantItems() : UIDList(view->GetDataBase());
+    }
+    IZelUnknown* QuerySessionWorkspace(ZelIID iid) override
+    {
+        InterfacePtr<ISession> session(SessionOf(HostOf(this)));
+        return session ? session->QueryWorkspace(iid) : nullptr;
+    }
     IDocument* QueryFrontDocument() override
     {
         InterfacePtr<IDocumentStore> store(QueryStore(this));
@@ -392,6 +444,15 @@ public:
         InterfacePtr<IDocumentStore> store(QueryStore(this));
         DataBase* db = store ? store->Front() : nullptr;
         return db ? UIDRef(db, db->GetRootUID()) : UIDRef();
+    }
+
+private:
+    // Every layout window of the session, in the order opened (on the application).
+    IWindowList* QueryApplicationWindows()
+    {
+        PlugInHost* host = HostOf(this);
+        return host ? static_cast<IWindowList*>(QueryInterfaceOrNil(host->ApplicationObject(), IWindowList::kDefaultIID))
+                    : nullptr;
     }
 };
 
@@ -495,6 +556,39 @@ public:
         ZelUnknownDirty();
     }
     int32_t GetChildIndex(UID child) override { return m_children.Location(child); }
+    UID GetSpreadUID() override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        UID at = ::GetUID(this);
+        for (int32_t depth = 0; db && at != kInvalidUID && depth < kMaxDepth; ++depth) {
+            if (db->GetClass(at) == kSpreadBoss)
+                return at;
+            InterfacePtr<IHierarchy> node(db, at, IHierarchy::kDefaultIID);
+            at = node ? node->GetParentUID() : kInvalidUID;
+        }
+        return kInvalidUID;
+    }
+    UIDList GetDescendantItems() override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        UIDList items(db);
+        Collect(db, ::GetUID(this), items, 0);
+        return items;
+    }
+    UIDList GetAncestorItems() override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        UIDList items(db);
+        UID at = m_parent;
+        for (int32_t depth = 0; db && at != kInvalidUID && depth < kMaxDepth; ++depth) {
+            if (!IsPageItemClass(db->GetClass(at)))
+                break;
+            items.Append(at);
+            InterfacePtr<IHierarchy> node(db, at, IHierarchy::kDefaultIID);
+            at = node ? node->GetParentUID() : kInvalidUID;
+        }
+        return items;
+    }
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         s->XferReference(m_parent);
@@ -502,6 +596,19 @@ public:
     }
 
 private:
+    // A tree deeper than this is damaged (a cycle read from a file).
+    static constexpr int32_t kMaxDepth = 256;
+    static void Collect(IDataBase* db, UID uid, UIDList& items, int32_t depth)
+    {
+        InterfacePtr<IHierarchy> node(db, uid, IHierarchy::kDefaultIID);
+        for (int32_t i = 0; node && depth < kMaxDepth && i < node->GetChildCount(); ++i) {
+            const UID child = node->GetChildUID(i);
+            if (IsPageItemClass(db->GetClass(child)))
+                items.Append(child);
+            Collect(db, child, items, depth + 1);
+        }
+    }
+
     UID m_parent = kInvalidUID;
     PersistUIDList m_children;
 };
@@ -510,6 +617,42 @@ class CGeometry : public CZelImplementation<IGeometry> {
 public:
     explicit CGeometry(IZelUnknown* boss) : CZelImplementation(boss) {}
     ZelRect GetBounds() override { return m_bounds; }
+    // Pages and page items paint their bounds; spreads and groups what
+    // their children paint too; adornments widen it.
+    ZelRect GetPaintedBBox(const ZelMatrix& m) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        const ClassID cls = db ? db->GetClass(::GetUID(this)) : kInvalidClass;
+        ZelRect painted = cls == kGroupItemBoss ? ZelRect{} : m.TransformRect(m_bounds);
+        InterfacePtr<IHierarchy> tree(this, IHierarchy::kDefaultIID);
+        for (int32_t i = 0; tree && i < tree->GetChildCount(); ++i) {
+            InterfacePtr<IGeometry> child(db, tree->GetChildUID(i), IGeometry::kDefaultIID);
+            if (child)
+                painted = RectUnion(painted, child->GetPaintedBBox(m));
+        }
+        InterfacePtr<IAdornmentList> adornments(this, IAdornmentList::kDefaultIID);
+        const ZelRect own = m.Inverse().TransformRect(painted);
+        for (int32_t i = 0; adornments && i < adornments->CountAdornments(); ++i) {
+            InterfacePtr<IAdornmentShape> shape(CreateObjectTyped<IAdornmentShape>(adornments->GetNthAdornment(i)));
+            if (!shape)
+                continue;
+            ZelRect out = painted;
+            shape->GetPaintedBBox(Boss(), &out, own, m);
+            painted = RectUnion(painted, out);
+        }
+        return painted;
+    }
+    void Invalidate() override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IWindowList> windows(db, db ? db->GetRootUID() : kInvalidUID, IWindowList::kDefaultIID);
+        for (int32_t i = 0; windows && i < windows->CountWindows(); ++i) {
+            InterfacePtr<ILayoutWindow> window(windows->QueryNthWindow(i));
+            InterfacePtr<ILayoutView> view(window ? window->QueryView() : nullptr);
+            if (view && view->GetSpread() == InterfacePtr<IHierarchy>(this, IHierarchy::kDefaultIID)->GetSpreadUID())
+                view->Invalidate(nullptr, kFalse);
+        }
+    }
     void SetBounds(const ZelRect& bounds) override
     {
         if (bounds == m_bounds)
@@ -613,6 +756,108 @@ public:
     IDataBase* FromValue32(int32_t value) override { return DataBase::FromValue32(value); }
 };
 
+// The session workspace is opened (and, on a first run, made and signalled)
+// once the session stands, outside any command.
+class CWorkspaceStartup : public CZelImplementation<IStartupShutdown> {
+public:
+    explicit CWorkspaceStartup(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Startup() override
+    {
+        InterfacePtr<ISession> session(SessionOf(HostOf(Utils<ICmdUtils>())));
+        if (session)
+            (void)session->GetWorkspaceDataBase();
+    }
+    void Shutdown() override {}
+};
+
+class CWorkspaceStartupProvider : public CServiceProvider {
+public:
+    explicit CWorkspaceStartupProvider(IZelUnknown* boss) : CServiceProvider(boss, kStartupShutdownService) {}
+};
+
+// Styles files: databases of the host's own file form, tracked for undo
+// while open.
+class CStylesFileUtils : public CZelImplementation<IStylesFileUtils> {
+public:
+    explicit CStylesFileUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ~CStylesFileUtils() override
+    {
+        while (!m_open.empty())
+            CloseStylesFile(m_open.back().get());
+    }
+    IDataBase* NewStylesFile(ClassID rootClass) override
+    {
+        PlugInHost* host = HostOf(this);
+        if (!host)
+            return nullptr;
+        auto db = std::make_unique<DataBase>(host->Model(), rootClass, Schemas(*host));
+        if (!db->IsValidUID(db->GetRootUID()))
+            return nullptr;
+        return Keep(std::move(db));
+    }
+    IDataBase* OpenStylesFile(const SysFile& file, ClassID rootClass, ZelString* reason) override
+    {
+        PlugInHost* host = HostOf(this);
+        if (!host)
+            return nullptr;
+        std::string error;
+        auto db = DataBase::Open(host->Model(), file, Schemas(*host), &error);
+        if (db && db->GetClass(db->GetRootUID()) != rootClass)
+            error = "the file holds styles of another kind", db.reset();
+        if (!db) {
+            if (reason)
+                *reason = ZelString(error);
+            return nullptr;
+        }
+        return Keep(std::move(db));
+    }
+    bool16 SaveStylesFile(IDataBase* db, const SysFile& file) override
+    {
+        for (auto& d : m_open)
+            if (d.get() == db)
+                return db->SaveAs(file);
+        return kFalse;
+    }
+    void CloseStylesFile(IDataBase* db) override
+    {
+        auto it = std::find_if(m_open.begin(), m_open.end(), [&](const auto& d) { return d.get() == db; });
+        if (it == m_open.end())
+            return;
+        if (CommandProcessor* p = TheCommandProcessor())
+            p->Untrack(it->get());
+        m_open.erase(it);
+    }
+
+private:
+    const SchemaSource* Schemas(PlugInHost& host)
+    {
+        if (!m_schemas)
+            m_schemas = std::make_unique<HostSchemas>(host);
+        return m_schemas.get();
+    }
+    IDataBase* Keep(std::unique_ptr<DataBase> db)
+    {
+        if (CommandProcessor* p = TheCommandProcessor())
+            p->Track(db.get());
+        m_open.push_back(std::move(db));
+        return m_open.back().get();
+    }
+    std::unique_ptr<HostSchemas> m_schemas;
+    std::vector<std::unique_ptr<DataBase>> m_open;
+};
+
+void SignalNewWorkspace(PlugInHost* host, const UIDRef& workspace)
+{
+    InterfacePtr<ISession> session(SessionOf(host));
+    InterfacePtr<IK2ServiceRegistry> registry(session, IK2ServiceRegistry::kDefaultIID);
+    InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kSignalMgrBoss));
+    InterfacePtr<IWorkspaceSignalData> data(mgr, IWorkspaceSignalData::kDefaultIID);
+    if (!registry || !data)
+        return;
+    data->Set(workspace);
+    (void)SignalResponders(registry, kNewWorkspaceSignalResponderService, mgr);
+}
+
 } // namespace
 
 bool FileStamps(const SysFile& file, int64_t* time, int64_t* size)
@@ -674,6 +919,29 @@ UID NewFrame(IDataBase* db, UID parent, const ZelRect& bounds)
     return frame;
 }
 
+UID NewGroup(IDataBase* db, const std::vector<UID>& items)
+{
+    if (!db || items.empty())
+        return kInvalidUID;
+    InterfacePtr<IHierarchy> first(db, items.front(), IHierarchy::kDefaultIID);
+    InterfacePtr<IHierarchy> parent(first ? first->QueryParent() : nullptr);
+    if (!parent)
+        return kInvalidUID;
+    const UID group = db->NewUID(kGroupItemBoss);
+    const int32_t at = parent->GetChildIndex(items.front());
+    ZelRect bounds;
+    InterfacePtr<IHierarchy> tree(db, group, IHierarchy::kDefaultIID);
+    for (UID item : items) {
+        parent->RemoveChild(item);
+        tree->AddChild(item);
+        if (InterfacePtr<IGeometry> g{db, item, IGeometry::kDefaultIID})
+            bounds = RectUnion(bounds, g->GetBounds());
+    }
+    InterfacePtr<IGeometry>(db, group, IGeometry::kDefaultIID)->SetBounds(bounds);
+    parent->AddChild(group, at);
+    return group;
+}
+
 std::string RegisterCoreParts(PlugInHost& host)
 {
     for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart}) {
@@ -700,12 +968,17 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     r.Implementation<CLinkResource>(kLinkResourceImpl);
     r.Implementation<CDataBaseTable>(kDataBaseTableImpl);
     r.Implementation<CWorkspace>(kWorkspaceImpl);
+    r.Implementation<CWorkspaceStartup>(kWorkspaceStartupImpl);
+    r.Implementation<CWorkspaceStartupProvider>(kWorkspaceStartupProviderImpl);
+    r.Implementation<CStylesFileUtils>(kStylesFileUtilsImpl);
 
     r.AddIn(kSessionBoss, {{ISession::kDefaultIID.Get(), kSessionImpl.Get()}});
     r.AddIn(kApplicationBoss, {{IApplication::kDefaultIID.Get(), kApplicationImpl.Get()},
-                               {IDocumentStore::kDefaultIID.Get(), kDocumentStoreImpl.Get()}});
+                               {IDocumentStore::kDefaultIID.Get(), kDocumentStoreImpl.Get()},
+                               {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     r.AddIn(ClassID(0x1c9), {{IFrontDocUtils::kDefaultIID.Get(), kFrontDocUtilsImpl.Get()},
-                             {IDataBaseTable::kDefaultIID.Get(), kDataBaseTableImpl.Get()}});
+                             {IDataBaseTable::kDefaultIID.Get(), kDataBaseTableImpl.Get()},
+                             {IStylesFileUtils::kDefaultIID.Get(), kStylesFileUtilsImpl.Get()}});
     const uint32_t subject = 0x119, subjectImpl = kSubjectImpl.Get();
     const uint32_t tree = IHierarchy::kDefaultIID.Get(), treeImpl = kHierarchyImpl.Get();
     const uint32_t geometry = IGeometry::kDefaultIID.Get(), geometryImpl = kGeometryImpl.Get();
@@ -721,10 +994,14 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     e += r.Class(kCloseDocCmdBoss, kInvalidClass, {{0x1001, kCloseDocCmdImpl.Get()}, {0x1004, kUIDDataImpl.Get()}});
     e += r.Class(kSpreadBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
     e += r.Class(kPageBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
-    e += r.Class(kGroupItemBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
+    e += r.Class(kGroupItemBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}, {subject, subjectImpl}});
     e += r.Class(kGraphicFrameBoss, kInvalidClass,
-                 {{tree, treeImpl}, {geometry, geometryImpl}, {IGraphicFrameData::kDefaultIID.Get(), kGraphicFrameDataImpl.Get()}});
+                 {{tree, treeImpl}, {geometry, geometryImpl}, {subject, subjectImpl},
+                  {IGraphicFrameData::kDefaultIID.Get(), kGraphicFrameDataImpl.Get()}});
     e += r.Class(kLinkResourceBoss, kInvalidClass, {{ILinkResource::kDefaultIID.Get(), kLinkResourceImpl.Get()}});
+    e += r.Class(kWorkspaceStartupBoss, kInvalidClass,
+                 {{IK2ServiceProvider::kDefaultIID.Get(), kWorkspaceStartupProviderImpl.Get()},
+                  {IStartupShutdown::kDefaultIID.Get(), kWorkspaceStartupImpl.Get()}});
     if (e.empty())
         e = RegisterDocumentFilesPart(r);
     return e;

@@ -27,6 +27,10 @@ constexpr ImplementationID kGraphicFrameDataImpl{0xfe56};
 constexpr ImplementationID kLinkResourceImpl{0xfeab};
 constexpr ImplementationID kDataBaseTableImpl{0xfeaa};
 constexpr ImplementationID kWorkspaceImpl{0xfe5f};
+constexpr ImplementationID kWorkspaceStartupImpl{0xffd2};
+constexpr ImplementationID kWorkspaceStartupProviderImpl{0xffd3};
+constexpr ImplementationID kStylesFileUtilsImpl{0xffcc};
+constexpr ClassID kWorkspaceStartupBoss{0xffd2};
 
 // A regular file's modification time (ns since the epoch) and size; false
 // for anything else.
@@ -79,9 +83,12 @@ std::string RegisterDocumentFilesPart(HostRegistrar& registrar);
 std::string RegisterCoreParts(PlugInHost& host);
 
 // Layout helpers for hosts and tests: a spread of the given size with pages
-// side by side, and a graphic frame on a spread; both inside the running
-// command or change bracket, if any.
+// side by side, a graphic frame on a spread (or in a group) and a group;
+// inside the running command or change bracket, if any.
 UID NewSpread(IDataBase* db, const ZelRect& bounds, int32_t pages);
 UID NewFrame(IDataBase* db, UID parent, const ZelRect& bounds);
+// A group of the items (children of one parent, in their order) in place
+// under that parent.
+UID NewGroup(IDataBase* db, const std::vector<UID>& items);
 
 } // namespace host

@@ -11,6 +11,7 @@
 #include "Platform/Public/WLocaleSetting.h"
 #include "Platform/Win32/Resources.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace host {
@@ -74,6 +75,56 @@ public:
 };
 } // namespace
 
+namespace {
+constexpr ImplementationID kHostNotifiersImpl{0xffc7};
+
+// Notifiers plug-ins register, and the session's state as they read it.
+class CHostNotifiers : public CZelImplementation<IHostNotifiers> {
+public:
+    explicit CHostNotifiers(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void AddShutdownNotifier(HostShutdownNotifier n, void* data) override
+    {
+        if (n && std::find(m_shutdown.begin(), m_shutdown.end(), std::pair{n, data}) == m_shutdown.end())
+            m_shutdown.emplace_back(n, data);
+    }
+    void RemoveShutdownNotifier(HostShutdownNotifier n, void* data) override
+    {
+        std::erase(m_shutdown, std::pair{n, data});
+    }
+    void AddMemoryNotifier(HostMemoryNotifier n, void* data) override
+    {
+        if (n && std::find(m_memory.begin(), m_memory.end(), std::pair{n, data}) == m_memory.end())
+            m_memory.emplace_back(n, data);
+    }
+    void RemoveMemoryNotifier(HostMemoryNotifier n, void* data) override { std::erase(m_memory, std::pair{n, data}); }
+    void NotifyLowMemory(int32_t level) override
+    {
+        auto copy = m_memory; // a notifier may remove itself
+        for (auto [n, data] : copy)
+            n(data, level);
+    }
+    int32_t GetSessionState() override
+    {
+        PlugInHost* host = HostOf(this);
+        return host ? host->SessionState() : 3;
+    }
+    // The shut-down notifiers, each once, newest first.
+    void ShutDown()
+    {
+        while (!m_shutdown.empty()) {
+            auto [n, data] = m_shutdown.back();
+            m_shutdown.pop_back();
+            n(data);
+        }
+        m_memory.clear();
+    }
+
+private:
+    std::vector<std::pair<HostShutdownNotifier, void*>> m_shutdown;
+    std::vector<std::pair<HostMemoryNotifier, void*>> m_memory;
+};
+} // namespace
+
 PlugInHost* HostOf(IZelUnknown* sessionObject)
 {
     InterfacePtr<IHostLink> link(sessionObject, IHostLink::kDefaultIID);
@@ -127,13 +178,21 @@ public:
                 return "a host boss has no host link: " + model.LastError();
             link->SetHost(&m_host);
         }
+        m_host.m_sessionState = 1;
         RunStartupServices(true);
+        m_host.m_sessionState = 2;
         return {};
     }
     void Reset()
     {
-        if (m_session)
+        if (m_session) {
+            m_host.m_sessionState = 3;
             RunStartupServices(false);
+            if (auto* notifiers = static_cast<CHostNotifiers*>(QueryUtils(IHostNotifiers::kDefaultIID))) {
+                notifiers->ShutDown();
+                notifiers->Release();
+            }
+        }
         for (IZelUnknown* boss : {m_session, m_application, m_utils})
             if (InterfacePtr<IHostLink> link{boss, IHostLink::kDefaultIID})
                 link->SetHost(nullptr);
@@ -194,6 +253,8 @@ PlugInHost::PlugInHost() : m_gateway(std::make_unique<Gateway>(*this))
     (void)RegisterHostPart([](HostRegistrar& r) {
         r.Implementation<CHostLink>(kHostLinkImpl);
         r.Implementation<CLocaleUtils>(kLocaleUtilsImpl);
+        r.Implementation<CHostNotifiers>(kHostNotifiersImpl);
+        r.AddIn(kUtilsBoss, {{IHostNotifiers::kDefaultIID.Get(), kHostNotifiersImpl.Get()}});
         r.Implementation<CStartupServiceProvider>(kStartupServiceProviderImpl);
         for (ClassID cls : {kSessionBoss, kApplicationBoss, kUtilsBoss})
             r.AddIn(cls, {{IHostLink::kDefaultIID.Get(), kHostLinkImpl.Get()}});

@@ -121,6 +121,8 @@ public:
     // the destructor calls it too.
     void ShutDown();
     bool Started() const { return m_started; }
+    // 1 starting (the start-up services run), 2 running, 3 shutting down.
+    int32_t SessionState() const { return m_sessionState; }
     // Unload, forget its registrations and release the module. A module
     // whose objects are still alive keeps its registrations and stays mapped
     // for the life of the process.
@@ -168,6 +170,7 @@ private:
     std::vector<win32::HMODULE> m_keptModules;
     std::vector<HostRegistrar::StartedHook> m_startedHooks;
     bool m_started = false;
+    int32_t m_sessionState = 0;
     void* m_brokerCookie = nullptr;
     uint16_t m_language = 1;
     uint16_t m_featureSet = zelres::kAnyFeatureSet;

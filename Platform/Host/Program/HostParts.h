@@ -7,8 +7,8 @@
 namespace host {
 
 // Database, commands and notification, attributes, documents, structure
-// (links, page items), images, linguistic services, widgets. Empty text on
-// success.
+// (links, page items), images, linguistic services, layout (drawing, windows),
+// selection, scripting, widgets. Empty text on success.
 std::string RegisterHostParts(PlugInHost& host);
 
 } // namespace host

@@ -445,10 +445,23 @@ int32_t GetDocumentWorkgroupState(int32_t* lockRelation, const UIDRef* document)
         (void)session->LockState(url, &locked, &here, &mine, t[0], t[1], t[2], t[3], t[4], nullptr);
     if (!locked)
         return 2;
-    const bool sameUser = t[1] == t[3], sameComputer = t[2] == t[4];
     if (lockRelation)
-        *lockRelation = sameUser && sameComputer ? 1 : sameUser ? 2 : sameComputer ? 3 : 4;
+        *lockRelation = LockRelationOf(t);
     return 3;
+}
+
+int32_t LockRelationOf(const ZelString texts[5])
+{
+    // A lock taken without a user name is written as the client library's
+    // anonymous user, while the session then reports no current user: the
+    // same user.
+    static const ZelString kAnonymousLockUser("anonymous");
+    const ZelString& current = texts[3].IsEmpty() ? kAnonymousLockUser : texts[3];
+    const bool sameUser = texts[1] == current, sameComputer = texts[2] == texts[4];
+    return sameUser && sameComputer ? kLockedByMeHere
+           : sameUser               ? kLockedByMeElsewhere
+           : sameComputer           ? kLockedByOtherHere
+                                    : kLockedByOtherElsewhere;
 }
 
 ZEL_REGISTER_IMPLEMENTATION(CAssetManagementServiceProvider, kAssetManagementServiceProviderImpl)

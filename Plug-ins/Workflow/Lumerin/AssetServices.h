@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/ZelString.h"
 
 #include <cstdint>
 
@@ -15,5 +16,8 @@ enum LockRelation : int32_t { kLockedByMeHere = 1, kLockedByMeElsewhere = 2, kLo
 // The state of the document (null: the front document), and in
 // lockRelation who holds its lock.
 int32_t GetDocumentWorkgroupState(int32_t* lockRelation, const UIDRef* document);
+// Who holds a lock, from the five texts of the session's lock state (the
+// lock's user and computer against ours).
+int32_t LockRelationOf(const ZelString texts[5]);
 
 } // namespace lumerin

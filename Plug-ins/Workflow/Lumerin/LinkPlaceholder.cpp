@@ -22,7 +22,9 @@ namespace {
 class CLinkPlaceholderShape : public CZelImplementation<IPageItemDrawer> {
 public:
     explicit CLinkPlaceholderShape(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void Draw(IGraphicsPort*, int32_t) override {} // a placeholder shows nothing of its own
+    // A placeholder shows nothing of its own.
+    void Draw(IGraphicsPort*, int32_t) override {}
+    void DrawItem(GraphicsData*, int32_t) override {}
 };
 
 ICommand* DeletePlaceholdersCommand(const UIDList& items)

@@ -54,6 +54,15 @@ constexpr ClassID kBrowserRowIconBoss{0x9e36};
 constexpr ClassID kTipStaticTextBoss{0x9e34};
 constexpr ClassID kURLEditBoxBoss{0x9e1b};
 constexpr ClassID kURLEditBoxOtherBoss{0x9e1c};
+constexpr ClassID kServerFileEntryBoss{0x9e1a};
+constexpr ClassID kBrowserListBoss{0x9e23};
+constexpr ClassID kWorkgroupMenuBoss{0x9d22};
+constexpr ClassID kAddToWorkgroupDialogBoss{0x9d18};
+constexpr ClassID kOpenURLDialogBoss{0x9d64};
+constexpr ClassID kURLEntryBoxBoss{0x9d1d};
+constexpr ClassID kShowAddToWorkgroupCmdBoss{0x9d2b};
+constexpr ClassID kActionRegisterBoss{0x9d2e};
+constexpr ClassID kMenuRegisterBoss{0x9d2f};
 // The host's classes that this plug-in names.
 constexpr ClassID kLinkSignalMgrHostBoss{0x8c23};
 
@@ -90,6 +99,7 @@ constexpr ServiceID kLinkURLUndoSignal{0x9d03};
 constexpr WidgetID kServerListBoxWidgetID{0x9e18};
 constexpr ClassID kBrowserRowOpenedChange{0x9e01};
 constexpr uint32_t kServerDefinitionView = 1800;
+constexpr uint32_t kWorkgroupServersView = 1700;
 constexpr int32_t kEditServerMode = 6;
 
 // Collision dialog (view 2800).
@@ -158,5 +168,81 @@ constexpr ImplementationID kTipImpl{0x9e3b};
 constexpr ImplementationID kBrowserListHandlerImpl{0x9e3d};
 constexpr ImplementationID kBrowserRowIconViewImpl{0x9e3e};
 constexpr ImplementationID kBrowserRowTextViewImpl{0x9e3f};
+constexpr ImplementationID kServerFileEntryImpl{0x9e39};
+constexpr ImplementationID kServerFileListImpl{0x9e17};
+constexpr ImplementationID kBrowseLocationImpl{0x9e27};
+constexpr ImplementationID kBrowseDialogDataImpl{0x9e3a};
+constexpr ImplementationID kBrowseLocationRecordImpl{0x9e40};
+constexpr ImplementationID kWorkgroupActionComponentImpl{0x9d33};
+constexpr ImplementationID kWorkgroupMenuStateImpl{0x9dad};
+constexpr ImplementationID kWorkgroupMenuFlagsImpl{0x9db1};
+constexpr ImplementationID kURLDialogDataImpl{0x9d1b};
+constexpr ImplementationID kAddToWorkgroupDialogControllerImpl{0x9d25};
+constexpr ImplementationID kOpenURLDialogControllerImpl{0x9d87};
+constexpr ImplementationID kURLDropTargetImpl{0x9d8e};
+constexpr ImplementationID kURLEntryScrapSuiteImpl{0x9d2b};
+constexpr ImplementationID kShowAddToWorkgroupCmdImpl{0x9d40};
+constexpr ImplementationID kWorkgroupPrefsPanelControllerImpl{0x9e1e};
+constexpr ImplementationID kWorkgroupPrefsPanelCreatorImpl{0x9e1f};
+constexpr ImplementationID kWorkgroupPrefsPanelObserverImpl{0x9e20};
+constexpr ImplementationID kOpeningGroupObserverImpl{0x9e38};
+constexpr ImplementationID kPlacingGroupObserverImpl{0x9e37};
+constexpr WidgetID kWorkgroupPrefsPanelWidgetID{0x9e26};
+constexpr ClassID kOpenFromServerDialogBoss{0x9e05};
+constexpr ImplementationID kServerBrowserListImpl{0x9e26};
+constexpr ImplementationID kBrowserListObserverImpl{0x9e28};
+constexpr ImplementationID kOpenFromServerDialogControllerImpl{0x9e02};
+constexpr ImplementationID kOpenFromServerDialogObserverImpl{0x9e0a};
+// The browser's widgets (view 2500, rows from view 2000) and the Open dialog's (view 1600).
+constexpr WidgetID kBrowserListWidgetID{0x9e29};
+constexpr WidgetID kPathPopupWidgetID{0x9e01};
+constexpr WidgetID kServerPopupWidgetID{0x9e02};
+constexpr WidgetID kBrowserRowsWidgetID{0x9e21};
+constexpr WidgetID kRowIconWidgetID{0x9e2a};
+constexpr WidgetID kRowNameWidgetID{0x9e23};
+constexpr WidgetID kRowOwnerWidgetID{0x9e25};
+constexpr WidgetID kRowSizeWidgetID{0x9e24};
+constexpr WidgetID kRowDateWidgetID{0x9e20};
+constexpr WidgetID kBrowserPlaceholderWidgetID{0x9e28};
+constexpr WidgetID kFilesOfTypePopupWidgetID{0x9e2c};
+constexpr WidgetID kCheckOutButtonWidgetID{0x9e4e};
+constexpr uint32_t kBrowserListView = 2500;
+constexpr uint32_t kBrowserRowView = 2000;
+constexpr ClassID kSaveAsToServerDialogBoss{0x9e08};
+constexpr ClassID kNewFolderDialogBoss{0x9e35};
+constexpr ImplementationID kSaveAsToServerDialogControllerImpl{0x9e05};
+constexpr ImplementationID kSaveAsToServerDialogObserverImpl{0x9e13};
+constexpr ImplementationID kNewFolderDialogControllerImpl{0x9e3c};
+// Save As to Workgroup Server (view 1900) and New Folder (view 2910).
+constexpr WidgetID kSaveAsNameWidgetID{0x9e08};
+constexpr WidgetID kSaveAsFormatPopupWidgetID{0x9e13};
+constexpr WidgetID kNewFolderButtonWidgetID{0x9e0d};
+constexpr WidgetID kKeepCheckedOutWidgetID{0x9e03};
+constexpr WidgetID kNewFolderNameWidgetID{0x9e4a};
+constexpr uint32_t kNewFolderView = 2910;
+
+// The URL entry dialogs' widgets (views 3500 and 3800).
+constexpr WidgetID kURLFieldWidgetID{0x9d04};
+constexpr WidgetID kKeepCheckedOutBoxWidgetID{0x9d07};
+constexpr uint32_t kAddToWorkgroupView = 3500;
+constexpr uint32_t kOpenURLView = 3800;
+
+// The workgroup menu's actions.
+constexpr ActionID kWorkgroupOptionsAction{0x9d13};
+constexpr ActionID kOpenFromWorkgroupAction{0x9d17};
+constexpr ActionID kCheckOutAction{0x9d18};
+constexpr ActionID kCheckInAction{0x9d19};
+constexpr ActionID kSaveToWorkgroupAction{0x9d1a};
+constexpr ActionID kSaveAsToWorkgroupAction{0x9d1b};
+constexpr ActionID kUpdateAction{0x9d1c};
+constexpr ActionID kCancelCheckOutAction{0x9d1d};
+constexpr ActionID kRevertAction{0x9d1e};
+constexpr ActionID kPlaceFromWorkgroupAction{0x9d1f};
+constexpr ActionID kVerifyStateAction{0x9d20};
+constexpr ActionID kLogoffAllServersAction{0x9d21};
+constexpr ActionID kWorkOfflineAction{0x9d22};
+constexpr ActionID kWorkgroupServersAction{0x9d23};
+constexpr ActionID kWorkgroupDynamicAction{0x9d2a};
+constexpr const char* kWorkgroupMenuPath = "Main:&File:Ewsku_ManageWorkflow";
 
 } // namespace lumerin

@@ -11,6 +11,9 @@
 #include "Platform/Host/Images/ImageFormatsPart.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Structure/StoryServicePart.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IServiceRegistry.h"
@@ -174,6 +177,86 @@ public:
 private:
     host::PlugInHost m_host;
     InterfacePtr<IKestrumSession> m_session;
+};
+
+// A command processed; its failure, if any, cleared for the next one.
+inline int32_t Process(ICommand* cmd)
+{
+    const int32_t result = CmdUtils::ProcessCommand(cmd);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    return result;
+}
+
+// A server of that nickname for the URLs (made on the server first, as
+// the server makes collections).
+inline int32_t CreateServer(IKestrumSession* session, const std::string& nickname, const std::vector<std::string>& folders)
+{
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(lumerin::kCreateServerCmdBoss));
+    InterfacePtr<lumerin::IWorkgroupServerData> data(cmd, lumerin::IWorkgroupServerData::kDefaultIID);
+    EXPECT_TRUE(cmd && data);
+    std::vector<ZelString> urls;
+    for (const std::string& f : folders) {
+        urls.emplace_back(Server().BaseUrl() + "/dav/" + f + "/");
+        const int32_t made = session->MakeCollection(urls.back());
+        EXPECT_TRUE(made == 0 || made == 21) << made;
+    }
+    data->SetNickname(ZelString(nickname));
+    data->SetURLs(urls);
+    EXPECT_EQ(Process(cmd), 0);
+    return InterfacePtr<IIntData>(cmd, IIntData::kDefaultIID)->Get();
+}
+
+// A started host with Kestrum, the server, a mount-point root and a server
+// for the test's folder.
+class WorkgroupFixture : public ::testing::Test {
+protected:
+    void SetUp() override { InstallKestrum(); }
+
+    std::unique_ptr<Host> Start(const std::string& folder, bool storyService = false)
+    {
+        auto host = Restart(folder, storyService);
+        if (!folder.empty()) {
+            EXPECT_EQ(CreateServer(host->Session(), "Server " + folder, {folder}), 0);
+        }
+        return host;
+    }
+    // The host again on the workspace of an earlier Start (folder), its
+    // server already defined.
+    std::unique_ptr<Host> Restart(const std::string& folder, bool storyService = false)
+    {
+        Server();
+        auto host = std::make_unique<Host>(Host::Options{storyService, "workspace-" + folder + ".vws", true});
+        EXPECT_TRUE(host->Session() && host->Session()->IsConnected());
+        EXPECT_EQ(host->Session()->SetMountPointRoot(ZelString(win32::ToWindowsPath((Root() / "mounts").string()))), 0);
+        return host;
+    }
+    static std::string URL(const std::string& path) { return Server().BaseUrl() + "/dav/" + path; }
+    static fs::path OnServer(const std::string& path) { return Server().DocumentRoot() / "dav" / path; }
+
+    static UIDRef NewDocument(Host& host, int spreads)
+    {
+        UIDRef doc;
+        EXPECT_EQ(host.HostFiles()->New(&doc), 0);
+        IDataBase* db = doc.GetDataBase();
+        db->BeginTransaction("Layout");
+        for (int i = 0; i < spreads; ++i) {
+            const UID spread = host::NewSpread(db, {0, 0, 1224, 792}, 2);
+            host::NewFrame(db, spread, {72, 72, 300, 200});
+        }
+        db->EndTransaction();
+        return doc;
+    }
+    static UIDRef Front()
+    {
+        InterfacePtr<IFrontDocUtils> front(static_cast<IFrontDocUtils*>(UtilsBoss::QueryUtils(IFrontDocUtils::kDefaultIID)));
+        return front ? front->GetFrontDocumentRef() : UIDRef();
+    }
+    static std::string Replica(Host& host, const std::string& url)
+    {
+        ZelString path;
+        EXPECT_EQ(host.Session()->ReplicaPath(ZelString(url), path), 0);
+        return win32::ToNativePath(path.GetPlatformString());
+    }
 };
 
 } // namespace lumtest

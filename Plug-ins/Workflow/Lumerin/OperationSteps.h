@@ -38,6 +38,7 @@ enum KestrumStatusCode : int32_t {
     kKestrumServerBusy = -6664,
     kKestrumNotReachable = -6665,
     kKestrumRedirect = -6663,
+    kKestrumResourceMissing = -6640,
 };
 
 // Steps (each reports one step unless noted).

@@ -104,6 +104,17 @@ bool16 MayPlaceIntoFrame(const UIDRef& frame)
     return AskReplaceExistingLink();
 }
 
+void WatchSubject(IObserver* observer, IZelUnknown* widget, ZelIID protocol, ZelIID attachedAs, bool attach)
+{
+    InterfacePtr<ISubject> subject(widget, ISubject::kDefaultIID);
+    if (!subject)
+        return;
+    if (attach)
+        subject->AttachObserver(observer, protocol, attachedAs);
+    else
+        subject->DetachObserver(observer, protocol, attachedAs);
+}
+
 IDialog* CreateLumerinDialog(uint32_t view)
 {
     InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);

@@ -9,6 +9,7 @@
 #include "Platform/Public/WBaseResourceAccess.h"
 
 class ICommand;
+class IObserver;
 class IDialog;
 
 namespace lumerin {
@@ -28,6 +29,10 @@ bool16 MayPlaceIntoFrame(const UIDRef& frame);
 int32_t ChooseCollisionAction(const ZelString& url, const UIDRef& document);
 // Runs the collision dialog for the document's name.
 int32_t RunCollisionDialog(const ZelString& name);
+
+// Attaches the observer to (or detaches it from) the subject of a widget
+// for one protocol; nothing for a widget without a subject.
+void WatchSubject(IObserver* observer, IZelUnknown* widget, ZelIID protocol, ZelIID attachedAs, bool attach);
 
 // On the session workspace's subject, protocol 0x811c.
 void NotifyWorkgroupChange(ClassID change, void* changedBy);

@@ -21,6 +21,14 @@ IZelUnknown* Workspace(ZelIID iid)
 
 IKestrumSession* GetKestrumSession() { return static_cast<IKestrumSession*>(Workspace(IKestrumSession::kDefaultIID)); }
 IWorkgroupPrefs* GetWorkgroupPrefs() { return static_cast<IWorkgroupPrefs*>(Workspace(IWorkgroupPrefs::kDefaultIID)); }
+IBrowseLocationRecord* GetBrowseLocationRecord()
+{
+    return static_cast<IBrowseLocationRecord*>(Workspace(IBrowseLocationRecord::kDefaultIID));
+}
+IWorkgroupMenuFlags* GetWorkgroupMenuFlags()
+{
+    return static_cast<IWorkgroupMenuFlags*>(Workspace(IWorkgroupMenuFlags::kDefaultIID));
+}
 ISubject* GetWorkspaceSubject() { return static_cast<ISubject*>(Workspace(ISubject::kDefaultIID)); }
 
 IWorkgroupServerList* GetServerList()

@@ -13,6 +13,8 @@ namespace lumerin {
 
 IKestrumSession* GetKestrumSession();
 IWorkgroupPrefs* GetWorkgroupPrefs();
+IBrowseLocationRecord* GetBrowseLocationRecord();
+IWorkgroupMenuFlags* GetWorkgroupMenuFlags();
 IWorkgroupServerList* GetServerList();
 IWorkflowUtils* GetWorkflowUtils();
 IAssetLinkService* GetSessionLinkService();

@@ -30,7 +30,6 @@ namespace {
 constexpr int32_t kMountParent = 17;
 constexpr int32_t kMountChild = 18;
 constexpr int32_t kFolderExists = 21;
-constexpr uint32_t kWorkgroupServersView = 1700;
 
 bool SameFolder(const std::string& a, const std::string& b)
 {

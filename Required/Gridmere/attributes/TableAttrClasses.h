@@ -187,6 +187,8 @@ struct CellSideClasses {
                                 kCellBottomStrokeTintAttrBoss};
     std::array<ClassID, 4> overprint{kCellLeftStrokeOverprintAttrBoss, kCellRightStrokeOverprintAttrBoss,
                                      kCellTopStrokeOverprintAttrBoss, kCellBottomStrokeOverprintAttrBoss};
+    std::array<ClassID, 4> int32{kCellLeftStrokeInt32AttrBoss, kCellRightStrokeInt32AttrBoss,
+                                 kCellTopStrokeInt32AttrBoss, kCellBottomStrokeInt32AttrBoss};
 };
 
 } // namespace gridmere

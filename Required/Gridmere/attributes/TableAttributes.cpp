@@ -9,10 +9,12 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/AnnounceUndoer.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/ITableAttrList.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/attributes/CellStrokes.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/ITableStoreRegistry.h"
@@ -45,31 +47,12 @@ void Broadcast(const UIDRef& table, Scope scope, const GridArea& area)
     }
 }
 
-// Announces a change on undo (made before the stores' records, so the
-// announcement follows their restoring) or on redo (made after them).
-class NotifyUndoer final : public LeafUndoer {
-public:
-    NotifyUndoer(const UIDRef& table, Scope scope, const GridArea& area, bool onUndo)
-        : m_table(table), m_scope(scope), m_area(area), m_onUndo(onUndo)
-    {
-    }
-    void Undo() override
-    {
-        if (m_onUndo)
-            Broadcast(m_table, m_scope, m_area);
-    }
-    void Redo() override
-    {
-        if (!m_onUndo)
-            Broadcast(m_table, m_scope, m_area);
-    }
-
-private:
-    UIDRef m_table;
-    Scope m_scope;
-    GridArea m_area;
-    bool m_onUndo;
-};
+// A change's announcement, on undo (recorded before the stores' records,
+// so it follows their restoring) or on redo (recorded after them).
+std::unique_ptr<Undoer> NotifyUndoer(const UIDRef& table, Scope scope, const GridArea& area, bool onUndo)
+{
+    return std::make_unique<AnnounceUndoer>([=] { Broadcast(table, scope, area); }, onUndo);
+}
 
 GridArea LineArea(Scope scope, const TableRange& range)
 {
@@ -127,12 +110,13 @@ public:
         CellChange(area, *list, undo, false);
     }
 
-    // Strokes go through the table's stroke applier, which is not built yet:
-    // the change is counted and the request gets the (empty) record.
-    void ApplyCellStrokes(const GridArea&, const CellStrokeInfo&, UndoerRequest* undo) override { StrokeChange(undo); }
-    void ApplyCellStrokesUnflagged(const GridArea&, const CellStrokeInfo&, UndoerRequest* undo) override
+    void ApplyCellStrokes(const GridArea& area, const CellStrokeInfo& stroke, UndoerRequest* undo) override
     {
-        StrokeChange(undo);
+        StrokeChange(area, stroke, kTrue, undo);
+    }
+    void ApplyCellStrokesUnflagged(const GridArea& area, const CellStrokeInfo& stroke, UndoerRequest* undo) override
+    {
+        StrokeChange(area, stroke, kFalse, undo);
     }
 
     int32_t GetChangeCount() override { return m_changeCount; }
@@ -158,22 +142,29 @@ public:
     {
         if (!list || list->CountBosses() == 0)
             return;
-        if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID})
+        if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID}) {
             own->ApplyAttributes(list);
+            TableStrokeCompanions(own).AfterApply(*list);
+        }
         TableChanged();
     }
     void ClearTableAttributes(const AttributeBossList* list) override
     {
         if (!list || list->CountBosses() == 0)
             return;
-        if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID})
+        if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID}) {
             own->ClearOverrides(list);
+            TableStrokeCompanions(own).AfterClear(*list);
+        }
         TableChanged();
     }
     void ClearAllTableAttributes() override
     {
-        if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID})
+        if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID}) {
+            if (const AttributeBossList* current = own->GetList(); current && current->CountBosses() > 0)
+                TableStrokeCompanions(own).AfterClear(AttributeBossList(*current));
             own->ClearAllOverrides();
+        }
         TableChanged();
     }
     void SetDefaultsUID(UID defaults) override
@@ -224,7 +215,7 @@ private:
         UndoerRequest& request = wanted ? *undo : UndoerRequest::kNotRequired;
         const GridArea area = LineArea(scope, range);
         if (wanted && significant)
-            undo->TakeUndoer(std::make_unique<NotifyUndoer>(m_table, scope, area, true));
+            undo->TakeUndoer(NotifyUndoer(m_table, scope, area, true));
         const int32_t direction = scope == Scope::kRows ? kRows : kColumns;
         ForEachStore([&](ITableSubStore* store) {
             apply ? store->ApplyLineAttributes(direction, range.first, range.second, *forStores, request)
@@ -237,7 +228,7 @@ private:
         if (significant) {
             Broadcast(m_table, scope, area);
             if (wanted)
-                undo->TakeUndoer(std::make_unique<NotifyUndoer>(m_table, scope, area, false));
+                undo->TakeUndoer(NotifyUndoer(m_table, scope, area, false));
         }
     }
 
@@ -259,7 +250,7 @@ private:
         const bool wanted = undo && undo->IsUndoWanted();
         UndoerRequest& request = wanted ? *undo : UndoerRequest::kNotRequired;
         if (wanted && significant)
-            undo->TakeUndoer(std::make_unique<NotifyUndoer>(m_table, Scope::kCells, area, true));
+            undo->TakeUndoer(NotifyUndoer(m_table, Scope::kCells, area, true));
         ForEachListener([&](ITableGridListener* listener) { listener->CellAttributesChanged(area, &list, request); });
         ForEachStore([&](ITableSubStore* store) {
             apply ? store->ApplyCellAttributes(area, list, request) : store->ClearCellAttributes(area, list, request);
@@ -267,18 +258,21 @@ private:
         if (significant) {
             Broadcast(m_table, Scope::kCells, area);
             if (wanted)
-                undo->TakeUndoer(std::make_unique<NotifyUndoer>(m_table, Scope::kCells, area, false));
+                undo->TakeUndoer(NotifyUndoer(m_table, Scope::kCells, area, false));
         }
     }
 
-    void StrokeChange(UndoerRequest* undo)
+    void StrokeChange(const GridArea& area, const CellStrokeInfo& stroke, bool16 apply, UndoerRequest* undo)
     {
+        const bool wanted = undo && undo->IsUndoWanted();
         CompositeUndoerRequest composite;
         if (!m_changeMark) {
             ++m_changeCount;
             ZelUnknownDirty(kInvalidImpl, kTrue);
         }
-        if (undo && undo->IsUndoWanted())
+        InterfacePtr<IGridmere> grid(this, IGridmere::kDefaultIID);
+        CellStrokeApplier(grid, area, stroke, apply).Run(wanted ? composite : UndoerRequest::kNotRequired);
+        if (wanted)
             undo->TakeUndoer(composite.OrphanUndoer());
     }
 

@@ -106,4 +106,45 @@ bool TableColorAttrTable::IsZeroTintAttr(const IZelUnknown* attribute)
     return tint && std::fabs(double(tint->GetValue())) < kTableTolerance;
 }
 
+std::vector<ClassID> TableColorAttrTable::ClassesToClearBefore(const AttributeBossList& list) const
+{
+    std::vector<ClassID> out;
+    for (int32_t i = 0; i < list.CountBosses(); ++i) {
+        InterfacePtr<IZelUnknown> attribute(list.QueryBossN(i, IID_IZELUNKNOWN));
+        const ClassID cls = list.GetClassN(i);
+        if (ColorTestRefOrUnnamed(attribute))
+            out.push_back(GetTintClass(cls));
+        if (ColorTestUtility(attribute))
+            out.push_back(GetOverprintClass(cls));
+    }
+    return out;
+}
+
+void TableColorAttrTable::DeriveColors(const AttributeBossList& list, const AttributeBossList* existing,
+                                       AttributeBossList& derived) const
+{
+    for (int32_t i = 0; existing && i < list.CountBosses(); ++i) {
+        const ClassID colorClass = GetColorClassOfTint(list.GetClassN(i));
+        if (colorClass == kInvalidClass || !existing->ContainsClass(colorClass))
+            continue;
+        InterfacePtr<ITableAttrReal> tint(static_cast<ITableAttrReal*>(list.QueryBossN(i, ITableAttrReal::kDefaultIID)));
+        if (!tint || std::fabs(double(tint->GetValue()) + 1.0) < kTableTolerance)
+            continue;
+        const UID base = ReferencedSwatch(ValueIn<ITableAttrUID>(existing, colorClass, kInvalidUID));
+        if (base != kInvalidUID)
+            ApplyNewTableAttr<ITableAttrUID>(derived, colorClass, base);
+    }
+}
+
+std::vector<ClassID> TableColorAttrTable::ClassesToClearAfter(const AttributeBossList& list)
+{
+    std::vector<ClassID> out;
+    for (int32_t i = 0; i < list.CountBosses(); ++i) {
+        InterfacePtr<IZelUnknown> attribute(list.QueryBossN(i, IID_IZELUNKNOWN));
+        if (IsZeroTintAttr(attribute))
+            out.push_back(GetOverprintClassOfTint(list.GetClassN(i)));
+    }
+    return out;
+}
+
 } // namespace gridmere

@@ -6,7 +6,10 @@
 // database the table is made over.
 #pragma once
 
+#include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IDataBase.h"
+
+#include <vector>
 
 namespace gridmere {
 
@@ -32,6 +35,16 @@ public:
     bool ColorTestUtility(const IZelUnknown* attribute) const;
     // A tint attribute of a triplet whose value is 0 (within 1e-8).
     static bool IsZeroTintAttr(const IZelUnknown* attribute);
+
+    // What applying `list` implies for the rest of its triplets, the same
+    // for a table's own list and for a run of cells: the classes to clear
+    // before (the tints of colours that are tints or unnamed, the overprints
+    // of reserved colours other than Black); the colours that its tints
+    // (other than -1) turn into the swatch that the colour `existing` holds
+    // is a tint of; the classes to clear after (the overprints of zero tints).
+    std::vector<ClassID> ClassesToClearBefore(const AttributeBossList& list) const;
+    void DeriveColors(const AttributeBossList& list, const AttributeBossList* existing, AttributeBossList& derived) const;
+    static std::vector<ClassID> ClassesToClearAfter(const AttributeBossList& list);
 
 private:
     IDataBase* m_db;

@@ -30,7 +30,19 @@ public:
     bool16 IsWholeCellArea(const GridArea& area) override { return m_grid.IsWholeCellArea(area); }
     GridID GetGridID(const GridAddress& at) override;
     GridAddress GetGridAddress(const GridID& id) override;
+    void InsertRows(const GridSpan& rows, bool16 after, const ZelReal& height, int32_t contentMode,
+                    UndoerRequest& undo) override;
+    void InsertRowsWithoutUndo(const GridSpan& rows, bool16 after, const ZelReal& height, int32_t contentMode) override;
+    void InsertColumns(const GridSpan& columns, bool16 after, const ZelReal& width, int32_t contentMode,
+                       UndoerRequest& undo) override;
+    void DeleteRows(const GridSpan& rows, UndoerRequest& undo) override;
+    void DeleteRowsInUndo(const GridSpan& rows, UndoerRequest& undo) override;
+    void DeleteColumns(const GridSpan& columns, UndoerRequest& undo) override;
+    void MergeCells(const GridArea& area, UndoerRequest& undo) override;
     bool16 CanMergeCells(const GridArea& area) override;
+    void UnmergeCell(const GridAddress& anchor, UndoerRequest& undo) override;
+    void SplitCell(const GridAddress& anchor, bool16 horizontal, UndoerRequest& undo) override;
+    bool16 CanSplitCell(const GridAddress& at, bool16 horizontal) override;
     int32_t GetDeleteRowsState() override { return m_deleteRowsState; }
     int32_t GetInsertRowsState() override { return m_insertRowsState; }
     std::shared_ptr<ICellContentIterator> NewCellContentIterator() override;
@@ -55,9 +67,21 @@ public:
     void ReadWrite(IZelStream* stream, ImplementationID);
 
     TableGrid& Grid() { return m_grid; }
+    void SetDeleteRowsState(int32_t state) { m_deleteRowsState = state; }
     const UIDRef& TableRef() const { return m_table; }
 
 private:
+    template <bool Rows>
+    void InsertLines(int32_t first, int32_t count, bool16 after, const ZelReal& size, int32_t contentMode,
+                     UndoerRequest& undo);
+    template <bool Rows>
+    void DeleteLines(int32_t first, int32_t count, UndoerRequest& undo);
+    template <bool Rows>
+    void CollapseCovered(const GridArea& area, UndoerRequest& undo);
+    template <bool Rows>
+    void SplitAt(const GridArea& cell, double position, UndoerRequest& undo);
+    void GridChanged(UndoerRequest& undo, bool forgetEdges);
+
     TableGrid m_grid;
     UIDRef m_table;
     IDataBase* m_db;

@@ -523,40 +523,18 @@ private:
                                 const TableColorAttrTable& colors)
     {
         const int32_t left = area.leftCol, width = area.Cols();
-        for (int32_t i = 0; i < list.CountBosses(); ++i) {
-            InterfacePtr<IZelUnknown> attribute(list.QueryBossN(i, IID_IZELUNKNOWN));
-            const ClassID cls = list.GetClassN(i);
-            if (colors.ColorTestRefOrUnnamed(attribute))
-                runs.ClearOverride(left, width, TableColorAttrTable::GetTintClass(cls));
-            if (colors.ColorTestUtility(attribute))
-                runs.ClearOverride(left, width, TableColorAttrTable::GetOverprintClass(cls));
-        }
-        // A tint applied to a colour that is itself a tint of a swatch: the
-        // colour becomes that swatch.
+        for (ClassID cls : colors.ClassesToClearBefore(list))
+            runs.ClearOverride(left, width, cls);
         for (int32_t at = left; at < area.rightCol;) {
             const int32_t n = std::max(1, std::min(runs.GetRunRemainder(at), area.rightCol - at));
-            const AttributeBossList* existing = runs.GetAttributesAt(at);
             AttributeBossList derived;
-            for (int32_t i = 0; existing && i < list.CountBosses(); ++i) {
-                const ClassID colorClass = TableColorAttrTable::GetColorClassOfTint(list.GetClassN(i));
-                if (colorClass == kInvalidClass || !existing->ContainsClass(colorClass))
-                    continue;
-                InterfacePtr<ITableAttrReal> tint(static_cast<ITableAttrReal*>(list.QueryBossN(i, ITableAttrReal::kDefaultIID)));
-                if (!tint || std::fabs(double(tint->GetValue()) + 1.0) < kTableTolerance)
-                    continue;
-                const UID base = colors.ReferencedSwatch(ValueIn<ITableAttrUID>(existing, colorClass, kInvalidUID));
-                if (base != kInvalidUID)
-                    ApplyNewTableAttr<ITableAttrUID>(derived, colorClass, base);
-            }
+            colors.DeriveColors(list, runs.GetAttributesAt(at), derived);
             if (derived.CountBosses() > 0)
                 runs.Apply(at, n, &derived);
             at += n;
         }
-        for (int32_t i = 0; i < list.CountBosses(); ++i) {
-            InterfacePtr<IZelUnknown> attribute(list.QueryBossN(i, IID_IZELUNKNOWN));
-            if (TableColorAttrTable::IsZeroTintAttr(attribute))
-                runs.ClearOverride(left, width, TableColorAttrTable::GetOverprintClassOfTint(list.GetClassN(i)));
-        }
+        for (ClassID cls : TableColorAttrTable::ClassesToClearAfter(list))
+            runs.ClearOverride(left, width, cls);
     }
 
     UID m_table = kInvalidUID;

@@ -3,15 +3,17 @@
 // and contents of cells come from the table's other stores. Queries outside
 // the grid answer as plain cells (an anchor of span (1, 1)).
 //
-// The structural edits of the model (insert and delete rows and columns,
-// merge, unmerge, split, copy and paste of blocks) keep their slots but are
-// not built yet: the reserved slots stand in their place.
+// The structural edits (insert and delete rows and columns, merge, unmerge,
+// split) move every store of the table with the grid, hand the caller's
+// request one undo record per step, and tell the listeners and observers;
+// the copy and paste of cell blocks keep their slots (reserved).
 #pragma once
 
 #include "Platform/Public/CellIterator.h"
 #include "Platform/Public/GridTypes.h"
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/Undoer.h"
+#include "Platform/Public/ZelGeometry.h"
 #include "Required/Gridmere/selection/CellIteratorRange.h"
 
 #include <memory>
@@ -41,17 +43,28 @@ public:
     virtual bool16 IsWholeCellArea(const GridArea& area) = 0;               // 14
     virtual GridID GetGridID(const GridAddress& at) = 0;                    // 15
     virtual GridAddress GetGridAddress(const GridID& id) = 0;               // 16
-    virtual void Reserved17() {}                                            // insert rows
-    virtual void Reserved18() {}
-    virtual void Reserved19() {}                                            // insert columns
-    virtual void Reserved20() {}                                            // delete rows
-    virtual void Reserved21() {}
-    virtual void Reserved22() {}                                            // delete columns
-    virtual void Reserved23() {}                                            // merge
+    // 17: rows (first, count) before or after `first`; a height above 1e-8
+    // is the new rows' height and minimum; content mode 1 leaves the new
+    // cells empty, any other has them take their neighbours' content.
+    virtual void InsertRows(const GridSpan& rows, bool16 after, const ZelReal& height, int32_t contentMode,
+                            UndoerRequest& undo) = 0;
+    // 18: slot 17 in insert-rows state 2, without undo.
+    virtual void InsertRowsWithoutUndo(const GridSpan& rows, bool16 after, const ZelReal& height,
+                                       int32_t contentMode) = 0;
+    virtual void InsertColumns(const GridSpan& columns, bool16 after, const ZelReal& width, int32_t contentMode,
+                               UndoerRequest& undo) = 0;                    // 19
+    virtual void DeleteRows(const GridSpan& rows, UndoerRequest& undo) = 0; // 20
+    // 21: slot 20 in delete-rows state 2 (the undo of a table's creation);
+    // the state stays 2.
+    virtual void DeleteRowsInUndo(const GridSpan& rows, UndoerRequest& undo) = 0;
+    virtual void DeleteColumns(const GridSpan& columns, UndoerRequest& undo) = 0; // 22
+    // 23: then covered rows and columns are removed; an area that cannot be
+    // merged changes nothing (a NullUndoer).
+    virtual void MergeCells(const GridArea& area, UndoerRequest& undo) = 0;
     virtual bool16 CanMergeCells(const GridArea& area) = 0;                 // 24
-    virtual void Reserved25() {}                                            // unmerge
-    virtual void Reserved26() {}                                            // split
-    virtual void Reserved27() {}
+    virtual void UnmergeCell(const GridAddress& anchor, UndoerRequest& undo) = 0; // 25
+    virtual void SplitCell(const GridAddress& anchor, bool16 horizontal, UndoerRequest& undo) = 0; // 26
+    virtual bool16 CanSplitCell(const GridAddress& at, bool16 horizontal) = 0; // 27
     virtual int32_t GetDeleteRowsState() = 0;                               // 28
     virtual int32_t GetInsertRowsState() = 0;                               // 29
     // 30: an accessor for the contents of many cells; null when the table

@@ -41,32 +41,34 @@ protected:
     int32_t m_direction;
 };
 
+// Undone by deleting the entries, redone by the same insertion (which joins
+// no runs, as it did the first time).
 class EntriesInsertedUndoer final : public LineStoreUndoer {
 public:
-    EntriesInsertedUndoer(const UIDRef& table, int32_t direction, int32_t first, int32_t count)
-        : LineStoreUndoer(table, direction), m_first(first), m_count(count)
+    EntriesInsertedUndoer(const UIDRef& table, int32_t direction, const LineRange& range, bool16 after, int32_t at,
+                          const AttributeBossList* list)
+        : LineStoreUndoer(table, direction), m_range(range), m_after(after), m_at(at),
+          m_list(list ? std::make_unique<AttributeBossList>(*list) : nullptr)
     {
     }
     void Undo() override
     {
-        if (m_deletion)
-            return m_deletion->Redo();
-        InterfacePtr<ITableSubStore> store = Store();
-        if (!store)
-            return;
-        SingleUndoerRequest request;
-        m_direction == kRows ? store->DeleteRows({m_first, m_count}, request) : store->DeleteColumns({m_first, m_count}, request);
-        m_deletion = request.OrphanUndoer();
+        if (InterfacePtr<ITableSubStore> store = Store())
+            m_direction == kRows ? store->DeleteRows({m_at, m_range.second}, UndoerRequest::kNotRequired)
+                                 : store->DeleteColumns({m_at, m_range.second}, UndoerRequest::kNotRequired);
     }
     void Redo() override
     {
-        if (m_deletion)
-            m_deletion->Undo();
+        if (InterfacePtr<ITableSubStore> store = Store())
+            m_direction == kRows ? store->InsertRows(m_range, m_after, m_list.get(), UndoerRequest::kNotRequired)
+                                 : store->InsertColumns(m_range, m_after, m_list.get(), UndoerRequest::kNotRequired);
     }
 
 private:
-    int32_t m_first, m_count;
-    std::unique_ptr<Undoer> m_deletion;
+    LineRange m_range;
+    bool16 m_after;
+    int32_t m_at;
+    std::unique_ptr<AttributeBossList> m_list;
 };
 
 class EntriesDeletedUndoer final : public LineStoreUndoer {
@@ -241,7 +243,7 @@ private:
                       after ? AttributeRunList::kInheritFromBefore : AttributeRunList::kInheritFromAfter);
         ZelUnknownDirty();
         if (undo.IsUndoWanted())
-            undo.TakeUndoer(std::make_unique<EntriesInsertedUndoer>(::GetUIDRef(this), Direction, at, range.second));
+            undo.TakeUndoer(std::make_unique<EntriesInsertedUndoer>(::GetUIDRef(this), Direction, range, after, at, list));
     }
     void DeleteEntries(const LineRange& range, UndoerRequest& undo)
     {

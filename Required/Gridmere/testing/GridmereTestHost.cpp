@@ -99,4 +99,10 @@ std::vector<uint8_t> GridmereTestHost::StoredBytes(IDataBase* db, UID uid, Imple
     return bytes;
 }
 
+std::string AreaText(const GridArea& a)
+{
+    return std::to_string(a.topRow) + "," + std::to_string(a.leftCol) + "," + std::to_string(a.bottomRow) + "," +
+           std::to_string(a.rightCol);
+}
+
 } // namespace gridmere::testing

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/GridTypes.h"
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Win32/TempFolder.h"
@@ -48,5 +49,8 @@ private:
     host::PlugInHost m_host;
     std::string m_error;
 };
+
+// An area as "top,left,bottom,right", for logs of recording stand-ins.
+std::string AreaText(const GridArea& area);
 
 } // namespace gridmere::testing

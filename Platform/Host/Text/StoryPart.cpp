@@ -1,0 +1,122 @@
+// The story class and what it carries besides its text model: the primary
+// thread's object, the list of tables that keep threads in it, and the
+// commands that make stories and add strands to them.
+#include "Platform/Host/Text/StoryPart.h"
+
+#include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Text/TextModel.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/IZelStream.h"
+#include "Platform/Public/InterfacePtr.h"
+
+namespace host {
+
+void RegisterStrands(HostRegistrar& r, std::string& errors);
+
+namespace {
+
+class CPrimaryThread final : public CZelImplementation<ITextStoryThread> {
+public:
+    explicit CPrimaryThread(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetDictUID() override { return ::GetUID(this); }
+    int32_t GetDictKey() override { return 0; }
+};
+
+class CStoryTableThreads final : public CZelImplementation<IStoryTableThreads> {
+public:
+    explicit CStoryTableThreads(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void RegisterTable(UID table) override
+    {
+        if (table == kInvalidUID || m_tables.Location(table) >= 0)
+            return;
+        m_tables.Append(table);
+        ZelUnknownDirty();
+    }
+    void UnregisterTable(UID table) override
+    {
+        if (m_tables.Remove(table))
+            ZelUnknownDirty();
+    }
+    UID GetTableThread(UID table) override { return m_tables.Location(table) >= 0 ? table : kInvalidUID; }
+    int32_t CountTables() override { return m_tables.Length(); }
+    UID GetNthTable(int32_t n) override { return n >= 0 && n < m_tables.Length() ? m_tables[n] : kInvalidUID; }
+    void ReadWrite(IZelStream* s, ImplementationID) { m_tables.ReadWrite(s); }
+
+private:
+    PersistUIDList m_tables;
+};
+
+// New story in the target database (else the item list's); the item list
+// then names the story.
+class CNewStoryCmd final : public Command {
+public:
+    explicit CNewStoryCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        IDataBase* db = GetTargetDataBase();
+        const UID story = NewStory(db);
+        if (story == kInvalidUID)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        SetItemList(UIDList(db, {story}));
+    }
+    ZelString* CreateName() override { return new ZelString("New Story"); }
+};
+
+class CAddStrandCmd final : public Command {
+public:
+    explicit CAddStrandCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IUIDData> story(this, IUIDData::kDefaultIID);
+        InterfacePtr<IClassIDData> kind(this, IClassIDData::kDefaultIID);
+        InterfacePtr<ITextModel> model(story ? story->GetRef() : UIDRef(), ITextModel::kDefaultIID);
+        if (!model || !kind || model->AddStrand(kind->GetClassID()) == kInvalidUID)
+            ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+    }
+    ZelString* CreateName() override { return new ZelString("Add Strand"); }
+};
+
+} // namespace
+
+UID NewStory(IDataBase* db)
+{
+    if (!db)
+        return kInvalidUID;
+    const UID story = db->NewUID(kTextStoryBoss);
+    InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+    if (!model)
+        return kInvalidUID;
+    for (ClassID strand : {kCharacterStrandBoss, kParagraphStrandBoss, kOwnedItemStrandBoss})
+        model->AddStrand(strand);
+    return story;
+}
+
+std::string RegisterStoryPart(HostRegistrar& r)
+{
+    std::string e;
+    r.Implementation<TextModel>(kTextModelImpl);
+    r.Implementation<CPrimaryThread>(kPrimaryThreadImpl);
+    r.Implementation<CStoryTableThreads>(kStoryTableThreadsImpl);
+    r.Implementation<CNewStoryCmd>(kNewStoryCmdImpl);
+    r.Implementation<CAddStrandCmd>(kAddStrandCmdImpl);
+    RegisterStrands(r, e);
+    e += r.Class(kTextStoryBoss, kInvalidClass,
+                 {{ITextModel::kDefaultIID.Get(), kTextModelImpl.Get()},
+                  {ITextStoryThread::kDefaultIID.Get(), kPrimaryThreadImpl.Get()},
+                  {IStoryTableThreads::kDefaultIID.Get(), kStoryTableThreadsImpl.Get()}});
+    const uint32_t command = ICommand::kDefaultIID.Get();
+    e += r.Class(kNewStoryCmdBoss, kInvalidClass, {{command, kNewStoryCmdImpl.Get()}});
+    e += r.Class(kAddStrandCmdBoss, kInvalidClass,
+                 {{command, kAddStrandCmdImpl.Get()},
+                  {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},
+                  {IClassIDData::kDefaultIID.Get(), kClassIDDataImpl.Get()}});
+    return e;
+}
+
+} // namespace host

@@ -1,0 +1,29 @@
+// The stories part of the host's text layer: the story class 0x201 with its
+// text model, primary thread and table threads, the strands every story
+// gets (characters 0x235, paragraphs 0x236, owned items 0x215), and the
+// new-story and add-strand commands.
+#pragma once
+
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/ITextModel.h"
+
+namespace host {
+
+constexpr ImplementationID kTextModelImpl{0x7f000};
+constexpr ImplementationID kPrimaryThreadImpl{0x7f001};
+constexpr ImplementationID kStoryTableThreadsImpl{0x7f002};
+constexpr ImplementationID kCharacterStrandImpl{0x7f003};
+constexpr ImplementationID kParagraphStrandImpl{0x7f004};
+constexpr ImplementationID kOwnedItemStrandImpl{0x7f005};
+constexpr ImplementationID kOwnedItemAnchorsImpl{0x7f006};
+constexpr ImplementationID kNewStoryCmdImpl{0x7f007};
+constexpr ImplementationID kAddStrandCmdImpl{0x7f008};
+
+// Empty text on success.
+std::string RegisterStoryPart(HostRegistrar& registrar);
+
+// A new story in the database with its three strands, inside the running
+// change, if any; kInvalidUID when the database is null.
+UID NewStory(IDataBase* db);
+
+} // namespace host

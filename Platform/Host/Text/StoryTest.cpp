@@ -1,0 +1,313 @@
+// Stories in a started host: a new story through its command, direct edits
+// with their undo records (owned items and threads put back where they
+// were), threads of a dictionary, paragraphs, and the stored form read back
+// or refused.
+#include "Platform/Host/Text/StoryPart.h"
+
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Database/MemoryStream.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/TextModel.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/IZelStream.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr ClassID kTestOwnedItem{0xfe90};
+constexpr ImplementationID kTestOwnedItemImpl{0xfe90};
+constexpr ClassID kTestDictionary{0xfe91};
+constexpr ImplementationID kTestDictionaryImpl{0xfe91};
+constexpr ImplementationID kTestThreadImpl{0xfe92};
+
+class CTestOwnedItem : public COwnedItem {
+public:
+    using COwnedItem::COwnedItem;
+};
+
+// A dictionary whose every key's thread is the dictionary itself.
+class CTestDictionary : public CZelImplementation<ITextStoryThreadDict> {
+public:
+    explicit CTestDictionary(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IZelUnknown* QueryThread(int32_t) override { return QueryInterface(ITextStoryThread::kDefaultIID); }
+    RangeData GetTextRange(bool16* found) override
+    {
+        if (found)
+            *found = kFalse;
+        return {};
+    }
+    void GetCellTextRange(RangeData*) override {}
+    int32_t FirstKey() override { return -1; }
+    int32_t NextKey() override { return -1; }
+};
+
+class CTestThread : public CZelImplementation<ITextStoryThread> {
+public:
+    explicit CTestThread(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetDictUID() override { return ::GetUID(this); }
+    int32_t GetDictKey() override { return 7; }
+};
+
+class StoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+            r.Implementation<CTestOwnedItem>(kTestOwnedItemImpl);
+            r.Implementation<CTestDictionary>(kTestDictionaryImpl);
+            r.Implementation<CTestThread>(kTestThreadImpl);
+            return r.Class(kTestOwnedItem, kInvalidClass, {{IOwnedItem::kDefaultIID.Get(), kTestOwnedItemImpl.Get()}}) +
+                   r.Class(kTestDictionary, kInvalidClass,
+                           {{ITextStoryThreadDict::kDefaultIID.Get(), kTestDictionaryImpl.Get()},
+                            {ITextStoryThread::kDefaultIID.Get(), kTestThreadImpl.Get()}});
+        }),
+                  "");
+        ASSERT_EQ(m_host.StartUp(), "");
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        ASSERT_EQ(handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+    }
+    void TearDown() override
+    {
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    static std::u16string Text(ITextModel* model)
+    {
+        WideString out;
+        model->GetText(0, model->TotalLength(), &out);
+        return out.Get();
+    }
+    std::vector<uint8_t> Stored(UID uid, ImplementationID impl)
+    {
+        auto* db = static_cast<host::DataBase*>(m_db);
+        db->WriteBackAll();
+        std::vector<uint8_t> bytes;
+        db->StoredSection(uid, impl, bytes);
+        return bytes;
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+};
+
+TEST_F(StoryTest, TheNewStoryCommandMakesAStoryOfOneParagraphEndWithItsStrandsAndUndoes)
+{
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> cmd(cmds->CreateCommand(kNewStoryCmdBoss));
+    ASSERT_TRUE(cmd);
+    cmd->SetTargetDataBase(m_db);
+    ASSERT_EQ(cmds->ProcessCommand(cmd), 0);
+    ASSERT_EQ(cmd->GetItemList()->Length(), 1);
+    const UID story = (*cmd->GetItemList())[0];
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(Text(model), u"\r");
+    EXPECT_EQ(model->CountStrands(), 3);
+    for (ClassID strand : {kCharacterStrandBoss, kParagraphStrandBoss, kOwnedItemStrandBoss}) {
+        InterfacePtr<IStrand> s(static_cast<IStrand*>(model->QueryStrand(strand, IStrand::kDefaultIID)));
+        ASSERT_TRUE(s) << strand.Get();
+        EXPECT_EQ(s->GetStory(), story);
+    }
+    model = InterfacePtr<ITextModel>();
+    ZelString name;
+    cmds->GetUndoName(&name);
+    EXPECT_EQ(name, ZelString("New Story"));
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_FALSE(m_db->IsValidUID(story));
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(m_db->GetClass(story), kTextStoryBoss);
+
+    // A plug-in's strand joins by the add-strand command, once.
+    InterfacePtr<ICommand> add(cmds->CreateCommand(kAddStrandCmdBoss));
+    InterfacePtr<IUIDData>(add, IUIDData::kDefaultIID)->Set(UIDRef(m_db, story));
+    InterfacePtr<IClassIDData>(add, IClassIDData::kDefaultIID)->Set(kOwnedItemStrandBoss);
+    EXPECT_EQ(cmds->ProcessCommand(add), 0);
+    EXPECT_EQ(InterfacePtr<ITextModel>(m_db, story, ITextModel::kDefaultIID)->CountStrands(), 3);
+    InterfacePtr<ICommand> bad(cmds->CreateCommand(kAddStrandCmdBoss));
+    InterfacePtr<IUIDData>(bad, IUIDData::kDefaultIID)->Set(UIDRef(m_db, story));
+    InterfacePtr<IClassIDData>(bad, IClassIDData::kDefaultIID)->Set(kTextStoryBoss);
+    EXPECT_EQ(cmds->ProcessCommand(bad), 1) << "a class without IStrand is no strand";
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+}
+
+TEST_F(StoryTest, DirectEditsMoveOwnedItemsAndTheirRecordsPutEverythingBack)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    Compound_Undo undo;
+    undo.AddUndoInfo(model->Insert(0, WideString(u"abcdef")));
+    const std::vector<uint8_t> before = Stored(story, host::kTextModelImpl);
+
+    const UID item = m_db->NewUID(kTestOwnedItem);
+    InterfacePtr<IOwnedItemStrand> anchors(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    ASSERT_TRUE(anchors->AnchorItem(3, item));
+    InterfacePtr<IOwnedItem> owned(m_db, item, IOwnedItem::kDefaultIID);
+    EXPECT_EQ(owned->GetTextIndex(), 3);
+    EXPECT_EQ(InterfacePtr<ITextModel>(owned->QueryTextModel())->GetStoryUID(), story);
+    EXPECT_FALSE(anchors->AnchorItem(3, m_db->NewUID(kTestOwnedItem))) << "one item per character";
+    EXPECT_FALSE(anchors->AnchorItem(99, item)) << "outside the story";
+
+    undo.AddUndoInfo(model->Insert(1, WideString(u"XY")));
+    EXPECT_EQ(owned->GetTextIndex(), 5);
+    std::unique_ptr<UndoInfo> cut = model->Delete(4, 3);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(Text(model), u"aXYbf\r");
+    EXPECT_EQ(owned->GetTextIndex(), -1) << "its character went";
+    cut->Undo();
+    EXPECT_EQ(Text(model), u"aXYbcdef\r");
+    EXPECT_EQ(owned->GetTextIndex(), 5);
+    cut->Redo();
+    EXPECT_EQ(owned->GetTextIndex(), -1);
+    cut->Undo();
+    cut->Undo();
+    EXPECT_EQ(Text(model), u"aXYbcdef\r") << "an undone record undoes no more";
+
+    // Refused edits change nothing and answer no record.
+    EXPECT_FALSE(model->Insert(-1, WideString(u"x")));
+    EXPECT_FALSE(model->Insert(model->TotalLength() + 1, WideString(u"x")));
+    EXPECT_FALSE(model->Insert(0, WideString()));
+    EXPECT_FALSE(model->Delete(0, model->TotalLength())) << "the last paragraph end stays";
+    EXPECT_FALSE(model->Delete(8, 2));
+    EXPECT_FALSE(model->Delete(2, 0));
+
+    anchors->ReleaseItem(item);
+    undo.Undo();
+    EXPECT_EQ(Text(model), u"\r");
+    undo.Redo();
+    EXPECT_EQ(Text(model), u"aXYbcdef\r");
+    undo.Undo();
+    undo.Redo();
+    model->Delete(1, 2);
+    EXPECT_EQ(Stored(story, host::kTextModelImpl), before) << "the same stored bytes as the same text";
+}
+
+TEST_F(StoryTest, ThreadsOfADictionaryFollowTheStoryAndComeBackWithTheirText)
+{
+    const UID story = host::NewStory(m_db);
+    const UID dict = m_db->NewUID(kTestDictionary);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"ab"));
+    EXPECT_FALSE(model->InsertStoryThread(dict, 7, 1, WideString(u"x"))) << "inside the primary thread";
+    std::unique_ptr<UndoInfo> thread = model->InsertStoryThread(dict, 7, 3, WideString(u"cell\r"));
+    ASSERT_TRUE(thread);
+    EXPECT_FALSE(model->InsertStoryThread(dict, 7, 8, WideString(u"y"))) << "the thread exists";
+    EXPECT_EQ(model->GetPrimaryStoryThreadSpan(), 3);
+    EXPECT_EQ(model->TotalLength(), 8);
+
+    RangeData range;
+    ASSERT_TRUE(model->GetThreadRange(dict, 7, &range));
+    EXPECT_EQ(range, (RangeData{3, 8, 0}));
+    EXPECT_TRUE(model->GetThreadRange(story, 0, &range));
+    EXPECT_EQ(range, (RangeData{0, 3, 0}));
+    EXPECT_FALSE(model->GetThreadRange(dict, 8, &range));
+
+    struct Case {
+        int32_t index;
+        UID dict;
+        int32_t key, start, length;
+    } cases[] = {{0, story, 0, 0, 3}, {2, story, 0, 0, 3}, {3, dict, 7, 3, 5}, {8, dict, 7, 3, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        int32_t start = -1, length = -1;
+        InterfacePtr<ITextStoryThread> object(
+            static_cast<ITextStoryThread*>(model->QueryTextObject(c.index, &start, &length)));
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->GetDictUID(), c.dict);
+        EXPECT_EQ(object->GetDictKey(), c.key);
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(length, c.length);
+    }
+    EXPECT_FALSE(model->QueryTextObject(9, nullptr, nullptr));
+
+    // A deletion over the boundary is put back into both threads.
+    std::unique_ptr<UndoInfo> cut = model->Delete(1, 4);
+    EXPECT_EQ(model->GetPrimaryStoryThreadSpan(), 1);
+    cut->Undo();
+    EXPECT_EQ(model->GetPrimaryStoryThreadSpan(), 3);
+    ASSERT_TRUE(model->GetThreadRange(dict, 7, &range));
+    EXPECT_EQ(range, (RangeData{3, 8, 0}));
+
+    std::unique_ptr<UndoInfo> gone = model->RemoveStoryThread(dict, 7);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(Text(model), u"ab\r");
+    EXPECT_FALSE(model->RemoveStoryThread(story, 0)) << "the primary thread stays";
+    gone->Undo();
+    EXPECT_EQ(Text(model), u"ab\rcell\r");
+    thread->Undo();
+    EXPECT_EQ(Text(model), u"ab\r");
+}
+
+TEST_F(StoryTest, ParagraphsAndRangesAreFoundInTheText)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"one\rtwo\r"));
+    InterfacePtr<IStrand> paragraphs(
+        static_cast<IStrand*>(model->QueryStrand(kParagraphStrandBoss, IStrand::kDefaultIID)));
+    struct Case {
+        int32_t index, found, start, length;
+    } cases[] = {{0, 1, 0, 4}, {3, 1, 0, 4}, {4, 1, 4, 4}, {8, 1, 8, 1}, {9, 0, -1, -1}, {-1, 0, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        int32_t start = -1, length = -1;
+        EXPECT_EQ(paragraphs->FindRun(c.index, &start, &length), c.found);
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(length, c.length);
+    }
+    RangeData r{-3, 40, 0};
+    r.ClipTo(model);
+    EXPECT_EQ(r, (RangeData{0, 9, 0}));
+    r = {5, 2, 0};
+    r.ClipTo(nullptr);
+    EXPECT_EQ(r, (RangeData{5, 5, 0}));
+    r = {0, 40, 0};
+    r.ClipTo(model, 1);
+    EXPECT_EQ(r, (RangeData{0, 8, 0}));
+}
+
+TEST_F(StoryTest, TheStoredFormReadsBackAndADamagedOneIsRefused)
+{
+    const UID story = host::NewStory(m_db);
+    const UID dict = m_db->NewUID(kTestDictionary);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"text"));
+    model->InsertStoryThread(dict, 7, 5, WideString(u"c\r"));
+    const std::vector<uint8_t> bytes = Stored(story, host::kTextModelImpl);
+
+    host::TextModel copy(nullptr);
+    host::MemoryStream in(bytes);
+    in.SetDataBase(m_db);
+    copy.ReadWrite(&in, host::kTextModelImpl);
+    EXPECT_EQ(in.GetStreamState(), kStreamStateGood);
+    EXPECT_EQ(Text(&copy), u"text\rc\r");
+    EXPECT_EQ(copy.CountStrands(), 3);
+
+    // The text with one character less than the threads claim.
+    std::vector<uint8_t> damaged = bytes;
+    damaged[0] = uint8_t(damaged[0] - 1);
+    damaged.erase(damaged.begin() + 4, damaged.begin() + 6);
+    host::TextModel refused(nullptr);
+    host::MemoryStream bad(damaged);
+    refused.ReadWrite(&bad, host::kTextModelImpl);
+    EXPECT_EQ(bad.GetStreamState(), kStreamStateFailed);
+    EXPECT_EQ(Text(&refused), u"\r");
+    EXPECT_EQ(refused.CountStrands(), 0);
+}
+
+} // namespace

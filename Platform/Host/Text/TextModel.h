@@ -1,0 +1,79 @@
+// The story's text model (implementation 0x7f000 of ITextModel): characters,
+// threads in text order and the list of strands. The edit functions below
+// the interface are what the undo records replay.
+#pragma once
+
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ZelImplementation.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class IZelStream;
+
+namespace host {
+
+class TextModel : public CZelImplementation<ITextModel> {
+public:
+    // What the strands gave up in a deletion, by strand UID.
+    using Pieces = std::vector<std::pair<UID, std::unique_ptr<StrandPiece>>>;
+
+    explicit TextModel(IZelUnknown* boss);
+
+    UID GetStoryUID() override;
+    IZelUnknown* QueryStrand(ClassID kind, ZelIID iid) override;
+    UID AddStrand(ClassID kind) override;
+    int32_t CountStrands() override { return int32_t(m_strands.size()); }
+    std::unique_ptr<UndoInfo> Insert(int32_t index, const WideString& text) override;
+    std::unique_ptr<UndoInfo> Delete(int32_t index, int32_t count) override;
+    int32_t GetPrimaryStoryThreadSpan() override;
+    int32_t TotalLength() override { return int32_t(m_text.size()); }
+    void GetText(int32_t index, int32_t count, WideString* out) override;
+    char16_t GetChar(int32_t index) override;
+    bool16 GetThreadRange(UID dictionary, int32_t key, RangeData* out) override;
+    IZelUnknown* QueryTextObject(int32_t index, int32_t* threadStart, int32_t* threadLength) override;
+    IZelUnknown* QueryObjectAt(int32_t index) override;
+    std::unique_ptr<UndoInfo> InsertStoryThread(UID dictionary, int32_t key, int32_t index,
+                                                const WideString& text) override;
+    std::unique_ptr<UndoInfo> RemoveStoryThread(UID dictionary, int32_t key) override;
+
+    void ReadWrite(IZelStream* stream, ImplementationID);
+
+    void PutText(int32_t index, const WideString& text);
+    void TakeText(int32_t index, int32_t count, Pieces* pieces);
+    void PutThread(UID dictionary, int32_t key, int32_t index, const WideString& text);
+    void TakeThread(UID dictionary, int32_t key, Pieces* pieces);
+    void RestorePieces(int32_t index, int32_t count, const Pieces& pieces);
+    // The threads' lengths, so that text put back across a thread boundary
+    // goes back to the threads it came from.
+    std::vector<int32_t> ThreadLengths() const;
+    void SetThreadLengths(const std::vector<int32_t>& lengths);
+
+private:
+    struct Thread {
+        UID dictionary = kInvalidUID; // kInvalidUID: the story's own (first)
+        int32_t key = 0;
+        int32_t length = 0;
+    };
+    struct StrandEntry {
+        ClassID kind;
+        UID uid = kInvalidUID;
+    };
+
+    void TellInserted(int32_t index, int32_t count);
+    void TellDeleted(int32_t index, int32_t count, Pieces* pieces);
+    int32_t ThreadStart(int32_t thread) const;
+    // The thread holding index; the last one at the story's end; -1 outside.
+    int32_t ThreadAt(int32_t index) const;
+    int32_t FindThread(UID dictionary, int32_t key) const;
+    // Where a thread starting at index goes in the list; -1 when index is
+    // inside a thread.
+    int32_t BoundaryThread(int32_t index) const;
+
+    std::u16string m_text;
+    std::vector<Thread> m_threads;
+    std::vector<StrandEntry> m_strands;
+};
+
+} // namespace host

@@ -1,0 +1,55 @@
+// Story threads as the text engine sees them: each stretch of a story's text
+// belongs to one thread, named by its dictionary (the object that keeps it:
+// the story itself for its primary thread, a table for its cells' text) and
+// a key inside that dictionary.
+#pragma once
+
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/TextUndo.h"
+
+// ITextStoryThread (0x271): one thread's object (the story's own for the
+// primary thread; a cell's text content for a table cell).
+class ITextStoryThread : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x271};
+    virtual void Reserved3() {}                       // parcel list
+    virtual UID GetDictUID() = 0;                     // 4: the thread's dictionary
+    virtual int32_t GetDictKey() = 0;                 // 5: its key there
+
+protected:
+    ~ITextStoryThread() = default;
+};
+
+// ITextStoryThreadDict (0x26c): a dictionary of threads (the table).
+class ITextStoryThreadDict : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x26c};
+    // 3: the thread of the key, one reference; null when there is none.
+    virtual IZelUnknown* QueryThread(int32_t key) = 0;
+    // 4: the dictionary's stretch of its story; found is kFalse when it has none.
+    virtual RangeData GetTextRange(bool16* found) = 0;
+    // 5: the range of its threads' text (its start is where the first begins).
+    virtual void GetCellTextRange(RangeData* out) = 0;
+    virtual int32_t FirstKey() = 0;                   // 6: -1 when there is none
+    virtual int32_t NextKey() = 0;                    // 7: -1 at the end
+
+protected:
+    ~ITextStoryThreadDict() = default;
+};
+
+// IStoryTableThreads (0x2ff) on the story: the tables whose cells keep
+// threads in it.
+class IStoryTableThreads : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2ff};
+    virtual void RegisterTable(UID table) = 0;        // 3: a listed one stays listed once
+    virtual void UnregisterTable(UID table) = 0;      // 4
+    // 5: the thread dictionary of a registered table (the table itself),
+    // else kInvalidUID.
+    virtual UID GetTableThread(UID table) = 0;
+    virtual int32_t CountTables() = 0;                // 6
+    virtual UID GetNthTable(int32_t n) = 0;           // 7: kInvalidUID outside
+
+protected:
+    ~IStoryTableThreads() = default;
+};

@@ -1,0 +1,150 @@
+// Stories: the text of a story (class 0x201) and its strands.
+//
+// A story holds its characters (UTF-16) and a list of strands, each an
+// object of its own class that keeps something per stretch of text and
+// follows every insertion and deletion: the character strand 0x235, the
+// paragraph strand 0x236 and the owned-item strand 0x215 come with every
+// story; plug-ins add theirs (the add-strand command 0x2eb). A story's text
+// is a run of story threads: the primary thread (the story's own, key 0)
+// first, then threads that dictionaries (tables) keep for their cells, each
+// under (dictionary UID, key). A new story holds one character, the
+// carriage return that ends its last paragraph.
+//
+// Slots are counted from 0 with IZelUnknown's three; the reserved ones are
+// the host's operations not built yet (frame list, copy, edit commands ...).
+#pragma once
+
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/TextUndo.h"
+#include "Platform/Public/WideString.h"
+
+#include <memory>
+
+constexpr ClassID kTextStoryBoss{0x201};
+constexpr ClassID kCharacterStrandBoss{0x235};
+constexpr ClassID kParagraphStrandBoss{0x236};
+constexpr ClassID kOwnedItemStrandBoss{0x215};
+// New story in the command's target database; its item list then names it.
+constexpr ClassID kNewStoryCmdBoss{0x252};
+// Adds a strand: IUIDData 0x1004 the story, IClassIDData 0x16c the strand class.
+constexpr ClassID kAddStrandCmdBoss{0x2eb};
+
+constexpr char16_t kParagraphEnd = u'\r';
+
+// What a strand gives up when its text is deleted, for the undo record to
+// give back; a strand that keeps nothing per character answers null.
+class StrandPiece {
+public:
+    virtual ~StrandPiece() = default;
+};
+
+// IStrand (0x208): what every strand answers.
+class IStrand : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x208};
+    // 3: the run that holds the index (a paragraph, an owned item's
+    // character ...): 1 and its start and length, else 0.
+    virtual int32_t FindRun(int32_t index, int32_t* start, int32_t* length) = 0;
+    // 4: the objects anchored in [start, start + length), in text order,
+    // appended to out; their number.
+    virtual int32_t CollectItems(int32_t start, int32_t length, UIDList* out) = 0;
+    virtual void SetStory(UID story) = 0;                                   // 5
+    virtual UID GetStory() = 0;                                             // 6
+    // 7: count characters were inserted at index.
+    virtual void TextInserted(int32_t index, int32_t count) = 0;
+    // 8: [index, index + count) was deleted; what the strand kept there.
+    virtual std::unique_ptr<StrandPiece> TextDeleted(int32_t index, int32_t count) = 0;
+    // 9: the deleted text is back at index (TextInserted came first): the
+    // piece that TextDeleted answered goes back.
+    virtual void RestorePiece(int32_t index, int32_t count, const StrandPiece* piece) = 0;
+
+protected:
+    ~IStrand() = default;
+};
+
+// ITextModel (0x202) on the story.
+class ITextModel : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x202};
+
+    virtual UID GetStoryUID() = 0;                                          // 3
+    virtual void Reserved4() {}                                             // frame list
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    // 9: the strand of that class under iid, one reference; null when the
+    // story has none.
+    virtual IZelUnknown* QueryStrand(ClassID kind, ZelIID iid) = 0;
+    // 10: adds a strand of the class (an object of its own, listed last);
+    // an existing one is kept. Its UID, kInvalidUID when the class has no
+    // IStrand.
+    virtual UID AddStrand(ClassID kind) = 0;
+    virtual int32_t CountStrands() = 0;                                     // 11
+    virtual void Reserved12() {}                                            // copy
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}                                            // insert command
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}                                            // delete command
+    virtual void Reserved17() {}                                            // replace command
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
+    // 28: inserts text at index (0 .. length); the thread that holds index
+    // (or ends at it, for the primary thread's end) grows. Null when index is
+    // outside the story or text is empty; nothing changes then.
+    virtual std::unique_ptr<UndoInfo> Insert(int32_t index, const WideString& text) = 0;
+    virtual void Reserved29() {}
+    // 30: deletes [index, index + count), every strand told; threads that
+    // lose all their text stay with length 0. Null, nothing changed, when the
+    // range is empty or leaves the story, or would take the story's last
+    // character.
+    virtual std::unique_ptr<UndoInfo> Delete(int32_t index, int32_t count) = 0;
+    virtual void Reserved31() {}                                            // replace
+    virtual void Reserved32() {}                                            // paste
+    virtual void Reserved33() {}
+    virtual void Reserved34() {}
+    virtual void Reserved35() {}
+    virtual void Reserved36() {}                                            // damage
+    virtual void Reserved37() {}                                            // undelete
+    virtual void Reserved38() {}
+    // 39: the length of the primary thread: where the threads of
+    // dictionaries begin.
+    virtual int32_t GetPrimaryStoryThreadSpan() = 0;
+    virtual int32_t TotalLength() = 0;                                      // 40
+    // 41: count characters from index into out (clipped to the story).
+    virtual void GetText(int32_t index, int32_t count, WideString* out) = 0;
+    virtual char16_t GetChar(int32_t index) = 0;                            // 42: 0 outside
+    virtual void Reserved43() {}
+    virtual void Reserved44() {}
+    virtual void Reserved45() {}
+    virtual void Reserved46() {}
+    // 47: the range of the thread (dictionary, key); kFalse when the story
+    // has none.
+    virtual bool16 GetThreadRange(UID dictionary, int32_t key, RangeData* out) = 0;
+    // 48: the thread object (ITextStoryThread 0x271) of the thread that holds
+    // index, one reference, with the thread's start and length; an index at
+    // the end of the story answers its last thread. Null outside the story.
+    virtual IZelUnknown* QueryTextObject(int32_t index, int32_t* threadStart, int32_t* threadLength) = 0;
+    virtual void Reserved49() {}                                            // text unit
+    virtual void Reserved50() {}
+    // 51: the thread object that holds index (as 48), as its boss.
+    virtual IZelUnknown* QueryObjectAt(int32_t index) = 0;
+    // 52: a new thread (dictionary, key) of text at index, which must be a
+    // thread boundary at or after the primary thread's end. Null, nothing
+    // changed, when the index is no boundary or the thread exists.
+    virtual std::unique_ptr<UndoInfo> InsertStoryThread(UID dictionary, int32_t key, int32_t index,
+                                                        const WideString& text) = 0;
+    // 53: takes the thread and its text out; null when the story has none.
+    virtual std::unique_ptr<UndoInfo> RemoveStoryThread(UID dictionary, int32_t key) = 0;
+
+protected:
+    ~ITextModel() = default;
+};

@@ -1,0 +1,161 @@
+// How the cost of a table's structural edits grows with the table: in tables
+// of 1,000, 10,000 and 100,000 rows by 100 columns, 1,000 rows inserted at
+// the middle, the same rows deleted, and a block of 100 x 10 cells merged;
+// each edit undone and redone. Reported per edit (the edit, its undo, its
+// redo) with the memory its undo record holds, then as ratios between the
+// sizes: an edit whose cost grows no faster than the rows it moves gives
+// ratios near 1 whatever the size of the table.
+//
+// VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 100 and 1,000 rows.
+#include "Platform/Public/InterfacePtr.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/testing/GridmereTestHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gridmere {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int32_t kColumns = 100;
+constexpr int32_t kMoved = 1000;
+
+bool Smoke() { return std::getenv("VELTRANE_BENCH_SMOKE") != nullptr; }
+std::vector<int32_t> Sizes() { return Smoke() ? std::vector<int32_t>{100, 1000} : std::vector<int32_t>{1000, 10000, 100000}; }
+int32_t Moved() { return Smoke() ? 10 : kMoved; }
+
+enum Edit : int { kInsert = 0, kDelete = 1, kMerge = 2 };
+const char* const kEditNames[] = {"insert rows", "delete rows", "merge block"};
+
+// The process's resident memory (VmRSS), for what an undo record holds.
+size_t ResidentBytes()
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    size_t kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmRSS: %zu kB", &kb) == 1)
+            break;
+    std::fclose(f);
+    return kb * 1024;
+}
+
+struct Timing {
+    double edit = 0, undo = 0, redo = 0; // seconds, the mean of the runs
+    double undoBytes = 0;
+    int runs = 0;
+};
+std::map<int, std::map<int32_t, Timing>> g_results;
+
+testing::GridmereTestHost& Host()
+{
+    static testing::GridmereTestHost host;
+    return host;
+}
+
+UIDRef TableOf(int32_t rows)
+{
+    static std::map<int32_t, UIDRef> tables;
+    auto it = tables.find(rows);
+    if (it != tables.end())
+        return it->second;
+    IDataBase* db = Host().NewDocument();
+    return tables[rows] = Host().NewTable(db, rows, kColumns);
+}
+
+void RunEdit(IGridmere* grid, Edit edit, int32_t rows, UndoerRequest& undo)
+{
+    const int32_t middle = rows / 2;
+    switch (edit) {
+    case kInsert: return grid->InsertRows({middle, Moved()}, kFalse, 0.0, 1, undo);
+    case kDelete: return grid->DeleteRows({middle, Moved()}, undo);
+    case kMerge: return grid->MergeCells({middle, 10, middle + Moved() / 10, 20}, undo);
+    }
+}
+
+void BM_GridEdit(benchmark::State& state)
+{
+    const Edit edit = Edit(state.range(0));
+    const int32_t rows = int32_t(state.range(1));
+    if (!Host().Ready()) {
+        state.SkipWithError(Host().Error().c_str());
+        return;
+    }
+    InterfacePtr<IGridmere> grid(TableOf(rows), IGridmere::kDefaultIID);
+    Timing& t = g_results[edit][rows];
+    for (auto _ : state) {
+        const size_t before = ResidentBytes();
+        SingleUndoerRequest request;
+        const auto a = Clock::now();
+        RunEdit(grid, edit, rows, request);
+        const auto b = Clock::now();
+        std::unique_ptr<Undoer> record = request.OrphanUndoer();
+        const size_t held = ResidentBytes();
+        record->Undo();
+        const auto c = Clock::now();
+        record->Redo();
+        const auto d = Clock::now();
+        record->Undo();
+        benchmark::DoNotOptimize(grid->GetRowCount());
+        t.edit += std::chrono::duration<double>(b - a).count();
+        t.undo += std::chrono::duration<double>(c - b).count();
+        t.redo += std::chrono::duration<double>(d - c).count();
+        t.undoBytes += double(held > before ? held - before : 0);
+        ++t.runs;
+    }
+    state.counters["rows"] = rows;
+}
+
+void Arguments(benchmark::internal::Benchmark* b)
+{
+    for (int edit : {kInsert, kDelete, kMerge})
+        for (int32_t rows : Sizes())
+            b->Args({edit, rows});
+}
+BENCHMARK(BM_GridEdit)->Apply(Arguments)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void PrintGrowth()
+{
+    std::printf("\n%-12s %8s %12s %12s %12s %14s\n", "edit", "rows", "edit ms", "undo ms", "redo ms", "undo bytes");
+    for (const auto& [edit, bySize] : g_results)
+        for (const auto& [rows, t] : bySize)
+            if (t.runs)
+                std::printf("%-12s %8d %12.3f %12.3f %12.3f %14.0f\n", kEditNames[edit], rows, 1e3 * t.edit / t.runs,
+                            1e3 * t.undo / t.runs, 1e3 * t.redo / t.runs, t.undoBytes / t.runs);
+    std::printf("\nratios to the next smaller table (near 1: the cost follows the rows moved, not the table)\n");
+    for (const auto& [edit, bySize] : g_results) {
+        const Timing* previous = nullptr;
+        int32_t previousRows = 0;
+        for (const auto& [rows, t] : bySize) {
+            if (previous && previous->runs && t.runs && previous->edit > 0 && previous->undo > 0 && previous->redo > 0)
+                std::printf("%-12s %7d/%-7d edit %.2f  undo %.2f  redo %.2f\n", kEditNames[edit], rows, previousRows,
+                            (t.edit / t.runs) / (previous->edit / previous->runs),
+                            (t.undo / t.runs) / (previous->undo / previous->runs),
+                            (t.redo / t.runs) / (previous->redo / previous->runs));
+            previous = &t;
+            previousRows = rows;
+        }
+    }
+}
+
+} // namespace
+} // namespace gridmere
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    gridmere::PrintGrowth();
+    benchmark::Shutdown();
+    return 0;
+}

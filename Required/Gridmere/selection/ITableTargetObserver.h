@@ -1,0 +1,59 @@
+// ITableTargetObserver (IID 0xb623): an object that remembers an area of a
+// table (a selection's target, a suite sequence's tracked area) and hears of
+// the table's grid edits through the table's observer list. Declared in its
+// slot order; the selection's observers come with the table selection.
+#pragma once
+
+#include "Platform/Public/GridTypes.h"
+#include "Platform/Public/IDataBase.h"
+
+#include <utility>
+
+namespace gridmere {
+
+class IGridmere;
+
+class ITableTargetObserver : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb623};
+    using Range = std::pair<int32_t, int32_t>; // {at, count}
+
+    virtual IGridmere* QueryTable() = 0;                  // 3
+    virtual UIDRef GetTableRef() = 0;                     // 4
+    virtual void SetArea(const GridArea& area) = 0;       // 5
+    virtual GridArea GetArea() = 0;                       // 6
+    virtual void RowsInserted(const Range& rows) = 0;     // 7
+    virtual void ColumnsInserted(const Range& cols) = 0;  // 8
+    virtual void RowsDeleted(const Range& rows) = 0;      // 9
+    virtual void ColumnsDeleted(const Range& cols) = 0;   // 10
+    virtual void Clear() = 0;                             // 11
+    virtual void Detach() = 0;                            // 12
+    virtual void Attach(const UIDRef& table) = 0;         // 13
+
+protected:
+    ~ITableTargetObserver() = default;
+};
+
+// ICellAttributeSuite (IID 0xb628) on a selection: the attribute values of
+// the selected cells, and the notices that make it gather them again.
+class ICellAttributeSuite : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb628};
+    using Range = std::pair<int32_t, int32_t>;
+
+    virtual int32_t CountValues(ClassID cls) = 0;                          // 3
+    virtual IZelUnknown* QueryValue(int32_t n, ClassID cls, ZelIID iid) = 0; // 4
+    virtual void RowsInserted(const Range& rows) = 0;                      // 5
+    virtual void ColumnsInserted(const Range& cols) = 0;                   // 6
+    virtual void RowsDeleted(const Range& rows) = 0;                       // 7
+    virtual void ColumnsDeleted(const Range& cols) = 0;                    // 8
+    virtual void CellsMerged(const GridArea& area) = 0;                    // 9
+    virtual void CellUnmerged(const GridArea& area) = 0;                   // 10
+    virtual void TableChanged() = 0;                                       // 11
+    virtual void AreaAttributesChanged() = 0;                              // 12
+
+protected:
+    ~ICellAttributeSuite() = default;
+};
+
+} // namespace gridmere
