@@ -15,6 +15,13 @@
 
 #include <sys/stat.h>
 
+// The binary's hosts load and free the plug-in modules, which keep
+// thread-local data, again and again: the sanitizer build's leak checker
+// reads a freed module's stale thread-local record when it scans the threads
+// at exit and crashes. It is told not to scan thread-local storage (the heap
+// and the stacks are still scanned); LSAN_OPTIONS set outside overrides it.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() { return "use_tls=0"; }
+
 namespace {
 
 using namespace lumerin;
