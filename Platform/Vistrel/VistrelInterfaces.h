@@ -212,13 +212,13 @@ public:
     enum Modality : int32_t { kModal = 0, kModeless = 1 };
     // 3: the dialog with one reference; null when the resource cannot be
     // found or read, or its classes cannot be made.
-    virtual IDialog* CreateNewDialog(const RsrcSpec& spec, Modality modality) = 0;
+    virtual IDialog* CreateNewDialog(const RsrcSpec& rsrc, Modality modality) = 0;
     // 4: the Preferences dialog (one reference) with the panels of every
     // preferences panel provider, the panel of that widget ID first.
     virtual IDialog* CreatePreferencesDialog(WidgetID selected) = 0;
     // 5: a widget (a panel and its widgets) from a view resource, one
     // reference; null as for a dialog.
-    virtual IControlView* CreateWidgetFromView(const RsrcSpec& spec) = 0;
+    virtual IControlView* CreateWidgetFromView(const RsrcSpec& rsrc) = 0;
 
 protected:
     ~IDialogMgr() = default;

@@ -595,7 +595,7 @@ private:
 };
 
 // A widget's text from its view: a drop-down list takes it as its items.
-void SetWidgetText(IControlView* widget, const WidgetSpec& w)
+void SetWidgetText(IControlView* widget, const WidgetLayout& w)
 {
     if (InterfacePtr<IDropDownListController> list{widget, IDropDownListController::kDefaultIID}) {
         size_t from = 0;
@@ -617,9 +617,9 @@ class CDialogMgr : public CZelImplementation<IDialogMgr> {
 public:
     explicit CDialogMgr(IZelUnknown* boss) : CZelImplementation(boss) {}
 
-    IDialog* CreateNewDialog(const RsrcSpec& spec, Modality) override
+    IDialog* CreateNewDialog(const RsrcSpec& rsrc, Modality) override
     {
-        InterfacePtr<IControlView> view(Build(spec.plugin, spec.type, spec.id));
+        InterfacePtr<IControlView> view(Build(rsrc.plugin, rsrc.type, rsrc.id));
         InterfacePtr<IDialog> dialog(view, IDialog::kDefaultIID);
         return dialog.forget();
     }
@@ -667,7 +667,7 @@ public:
         return dialog.forget();
     }
 
-    IControlView* CreateWidgetFromView(const RsrcSpec& spec) override { return Build(spec.plugin, spec.type, spec.id); }
+    IControlView* CreateWidgetFromView(const RsrcSpec& rsrc) override { return Build(rsrc.plugin, rsrc.type, rsrc.id); }
 
 private:
     // The boss of a view resource (a dialog or a panel) with its widgets;
@@ -677,18 +677,18 @@ private:
         host::PlugInHost* host = host::HostOf(this);
         const host::PlugInResource* r = host ? host->FindLocalized(plugin, type, id) : nullptr;
         const auto* raw = r ? std::get_if<zelres::RawResource>(&r->content) : nullptr;
-        ViewSpec spec;
-        if (!raw || !ParseViewResource(raw->bytes, spec))
+        ViewLayout rsrc;
+        if (!raw || !ParseViewResource(raw->bytes, rsrc))
             return nullptr;
-        InterfacePtr<IControlView> view(CreateObjectTyped<IControlView>(spec.dialogClass));
+        InterfacePtr<IControlView> view(CreateObjectTyped<IControlView>(rsrc.dialogClass));
         InterfacePtr<IPanelControlData> panel(view, IPanelControlData::kDefaultIID);
         if (!view || !panel)
             return nullptr;
         if (InterfacePtr<ITextControlData> title{view, ITextControlData::kDefaultIID})
-            title->SetString(Localized(spec.title, 1));
-        view->SetWidgetID(spec.dialogID);
-        view->Resize(spec.width, spec.height);
-        for (const WidgetSpec& w : spec.widgets) {
+            title->SetString(Localized(rsrc.title, 1));
+        view->SetWidgetID(rsrc.dialogID);
+        view->Resize(rsrc.width, rsrc.height);
+        for (const WidgetLayout& w : rsrc.widgets) {
             InterfacePtr<IControlView> widget(CreateObjectTyped<IControlView>(w.cls));
             if (!widget)
                 return nullptr;
@@ -702,7 +702,7 @@ private:
 
 } // namespace
 
-bool ParseViewResource(const std::vector<uint8_t>& b, ViewSpec& v)
+bool ParseViewResource(const std::vector<uint8_t>& b, ViewLayout& v)
 {
     size_t at = 0;
     auto u32 = [&](uint32_t& x) {
@@ -732,7 +732,7 @@ bool ParseViewResource(const std::vector<uint8_t>& b, ViewSpec& v)
     v.dialogClass = ClassID(cls);
     v.dialogID = WidgetID(id);
     for (uint32_t i = 0; i < count; ++i) {
-        WidgetSpec w;
+        WidgetLayout w;
         uint32_t c = 0, wid = 0;
         if (!u32(c) || !u32(wid) || !u32(w.flags) || !str8(w.text))
             return false;

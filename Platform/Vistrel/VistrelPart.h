@@ -14,23 +14,23 @@
 namespace vistrel {
 
 // A view resource as read (the layout is in VistrelInterfaces.h).
-struct WidgetSpec {
+struct WidgetLayout {
     ClassID cls;
     WidgetID id;
     uint32_t flags = 0; // bit 0: the text is a key
     std::string text;
 };
-struct ViewSpec {
+struct ViewLayout {
     ClassID dialogClass;
     WidgetID dialogID;
     uint16_t width = 0, height = 0;
     std::string title;
-    std::vector<WidgetSpec> widgets;
+    std::vector<WidgetLayout> widgets;
 };
 constexpr size_t kMaxWidgets = 1024;
 
 // False for bytes that are cut, too many widgets, or bytes left over.
-bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewSpec& view);
+bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewLayout& view);
 
 // One scripted action inside an open dialog, run in order after the
 // answer's other fields: press a button that does not close the dialog,

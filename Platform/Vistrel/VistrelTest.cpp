@@ -41,7 +41,7 @@ std::vector<uint8_t> View(uint32_t widgets, const std::vector<std::pair<uint32_t
 
 TEST(ViewResource, ReadsTheDialogAndItsWidgetsAndRefusesDamage)
 {
-    vistrel::ViewSpec v;
+    vistrel::ViewLayout v;
     const auto good = View(2, {{0x8105, "Realm"}, {0x8106, ""}});
     ASSERT_TRUE(vistrel::ParseViewResource(good, v));
     EXPECT_EQ(v.dialogClass, ClassID(0x8116));
@@ -54,7 +54,7 @@ TEST(ViewResource, ReadsTheDialogAndItsWidgetsAndRefusesDamage)
 
     for (size_t cut = 0; cut < good.size(); ++cut) {
         SCOPED_TRACE(cut);
-        vistrel::ViewSpec cutView;
+        vistrel::ViewLayout cutView;
         EXPECT_FALSE(vistrel::ParseViewResource(std::vector<uint8_t>(good.begin(), good.begin() + long(cut)), cutView));
     }
     auto extra = good;

@@ -54,7 +54,7 @@ public:
 private:
     ZelString m_nickname;
     std::vector<ZelString> m_urls;
-    ZelString m_location; // the host's path; empty: the empty file specification
+    ZelString m_location; // the host's path; empty when there is no file
 };
 
 class CWorkgroupServerList : public CZelImplementation<IWorkgroupServerList> {

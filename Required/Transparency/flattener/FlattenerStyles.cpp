@@ -137,12 +137,12 @@ bool16 CFlattenerStyleListMgr::EditNthStyle(int32_t n)
     InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
     if (!dialogs)
         return kFalse;
-    RsrcSpec spec;
-    spec.locale = int16_t(WLocaleSetting::GetLocale().language);
-    spec.plugin = kOpaquelPluginID;
-    spec.type = 501;
-    spec.id = 1600;
-    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(spec, IDialogMgr::kModal));
+    RsrcSpec rsrc;
+    rsrc.locale = int16_t(WLocaleSetting::GetLocale().language);
+    rsrc.plugin = kOpaquelPluginID;
+    rsrc.type = 501;
+    rsrc.id = 1600;
+    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(rsrc, IDialogMgr::kModal));
     InterfacePtr<IFlattenerSettings> panel(dialog, IFlattenerSettings::kDefaultIID);
     InterfacePtr<IStringData> panelName(dialog, IStringData::kDefaultIID);
     InterfacePtr<IBoolData> confirmed(dialog, IBoolData::kDefaultIID);
