@@ -8,19 +8,12 @@
 #include "Platform/Ravelin/RavelinLoader.h"
 
 #include "Platform/Win32/Modules.h"
+#include "PluginFrame/ReloadedModulesLeakCheck.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
 
 #include <cstring>
 #include <functional>
 #include <memory>
-
-// These tests load, free and load again modules that keep thread-local
-// data. The leak checker of the sanitizer build keeps its own record of
-// such blocks and reads a freed module's stale one when it scans the
-// threads at exit, which crashes it; it is told not to scan thread-local
-// storage (the heap and the stacks are still scanned). Read only by that
-// build's runtime; LSAN_OPTIONS set outside overrides it.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() { return "use_tls=0"; }
 
 namespace netherby {
 namespace {

@@ -12,15 +12,9 @@
 #include "Platform/Public/ILinks.h"
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/ISubject.h"
+#include "PluginFrame/ReloadedModulesLeakCheck.h"
 
 #include <sys/stat.h>
-
-// The binary's hosts load and free the plug-in modules, which keep
-// thread-local data, again and again: the sanitizer build's leak checker
-// reads a freed module's stale thread-local record when it scans the threads
-// at exit and crashes. It is told not to scan thread-local storage (the heap
-// and the stacks are still scanned); LSAN_OPTIONS set outside overrides it.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() { return "use_tls=0"; }
 
 namespace {
 
@@ -164,7 +158,6 @@ TEST_F(Workgroup, WithoutTheStoryServiceTheRenditionsGoUpButNoDesignUpdate)
     EXPECT_EQ(Identify(OnServer("plain/page.mrbd.master_preview_1")), "JPEG 918 594");
     EXPECT_FALSE(fs::exists(OnServer("plain/page.mrbd.DUD")));
 }
-
 
 constexpr int32_t kYes = 1, kNo = 2, kCancel = 3;
 
@@ -327,7 +320,6 @@ TEST_F(WorkgroupLocks, SavesOutsideTheWorkgroupLeaveTheManagementBehindOnlyWhere
     EXPECT_EQ(host->Script().Unexpected(), 0);
 }
 
-
 class WorkgroupLinks : public Workgroup {
 protected:
     // A document on the server, checked out and open: its front document.
@@ -477,7 +469,6 @@ TEST_F(WorkgroupLinks, SetDataLinkOnAnEmptyFrameAddsThePlaceholderThroughUndoRed
     EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
     EXPECT_EQ(host->Script().Unexpected(), 0);
 }
-
 
 // When the document announces its close, its replica becomes a folder: the
 // check out that follows cannot write the replica.
