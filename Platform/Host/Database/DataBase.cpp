@@ -66,23 +66,28 @@ SectionView FindSection(const std::vector<uint8_t>& data, ImplementationID impl)
     return {};
 }
 
-// Replaces (or adds, or with bytes null removes) the section.
+// Replaces (or adds, or with bytes null removes) the section. A replaced
+// section keeps its place, so that putting a before-image back gives the
+// record its bytes of before.
 void SetSection(std::vector<uint8_t>& data, ImplementationID impl, const std::vector<uint8_t>* bytes)
 {
     SectionView s = FindSection(data, impl);
+    size_t at = data.size();
     if (s.found) {
-        const size_t start = s.offset - 8;
+        at = s.offset - 8;
         if (bytes && bytes->size() == s.length) {
             std::copy(bytes->begin(), bytes->end(), data.begin() + long(s.offset));
             return;
         }
-        data.erase(data.begin() + long(start), data.begin() + long(s.offset + s.length));
+        data.erase(data.begin() + long(at), data.begin() + long(s.offset + s.length));
     }
     if (!bytes)
         return;
-    PutU32(data, impl.Get());
-    PutU32(data, uint32_t(bytes->size()));
-    data.insert(data.end(), bytes->begin(), bytes->end());
+    std::vector<uint8_t> head;
+    PutU32(head, impl.Get());
+    PutU32(head, uint32_t(bytes->size()));
+    head.insert(head.end(), bytes->begin(), bytes->end());
+    data.insert(data.begin() + long(at), head.begin(), head.end());
 }
 
 uint64_t Key(UID uid, ImplementationID impl) { return uint64_t(uid.Get()) << 32 | impl.Get(); }
