@@ -1,0 +1,182 @@
+// A tagged-text file imported into a story of a started host: the text, the
+// styles made in the document and the runs on the story's strands, the
+// whole import one undo step whose redo gives back the saved bytes, and a
+// cancelled import keeping the text read so far.
+#include "Plug-ins/Filters/Bracketin/TTHostStory.h"
+#include "Plug-ins/Filters/Bracketin/TTStoryBuilder.h"
+
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextStyles.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/WideString.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace bracketin {
+namespace {
+
+constexpr ClassID kPointSize{0x1b03};
+constexpr ClassID kLeftIndent{0x1b16};
+
+// Real-valued attributes read from their text, as the number handlers do.
+InterfacePtr<IZelUnknown> MakeReal(ClassID cls, const std::string& text, int32_t& status)
+{
+    InterfacePtr<IZelUnknown> object(static_cast<IZelUnknown*>(CreateObject(cls, IID_IZELUNKNOWN)));
+    InterfacePtr<ITextAttrRealNumber> value(object, ITextAttrRealNumber::kDefaultIID);
+    if (!value)
+        return {};
+    ZelString number(text);
+    int32_t error = 0;
+    const double read = number.GetAsDouble(&error);
+    status = text.empty() ? 3 : error ? 1 : 0;
+    value->Set(status ? 0 : read);
+    return object;
+}
+
+class TTHostStoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        ASSERT_EQ(m_host.StartUp(), "");
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        ASSERT_EQ(handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+        m_handlers.Add({0, kPointSize, ITextAttrRealNumber::kDefaultIID, u"cSize", u"cs", taggedtext::kTTHandlerTextAttribute});
+        m_handlers.Add({1, kLeftIndent, ITextAttrRealNumber::kDefaultIID, u"pLeftIndent", u"pli",
+                        taggedtext::kTTHandlerTextAttribute});
+    }
+    void TearDown() override
+    {
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        handler->Close(m_document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+
+    // The import as the provider runs it: one command sequence holding the
+    // new story and every edit of the builder.
+    UID Import(const std::string& file, int& result, const TTLineDriver::Cancelled& cancelled = {})
+    {
+        Utils<ICmdUtils> cmds;
+        ICommandSequence* seq = cmds->BeginCommandSequence();
+        seq->SetName("Import Tagged Text");
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(kNewStoryCmdBoss));
+        cmd->SetTargetDataBase(m_db);
+        EXPECT_EQ(cmds->ProcessCommand(cmd), 0);
+        const UID story = (*cmd->GetItemList())[0];
+        Compound_Undo undo;
+        TTHostStory target(m_db, story, undo, MakeReal, 0);
+        EXPECT_TRUE(target.IsValid());
+        taggedtext::TTErrorList errors;
+        TTStoryBuilder builder(target, m_handlers, errors, target.RootStyle(true), target.RootStyle(false));
+        taggedtext::TTConverterHolder converters;
+        result = builder.Import({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, converters, cancelled);
+        EXPECT_GT(undo.Count(), 0u);
+        EXPECT_EQ(cmds->EndCommandSequence(seq), 0);
+        return story;
+    }
+
+    std::u16string Text(UID story)
+    {
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        WideString text;
+        model->GetText(0, model->TotalLength(), &text);
+        return text.Get();
+    }
+
+    // Per run of the strand: its length, its style's name and its size or
+    // indent override.
+    std::string Runs(UID story, ClassID strandClass, ClassID attribute)
+    {
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        InterfacePtr<IAttributeStrand> strand(
+            static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
+        std::string out;
+        for (int32_t i = 0; i < model->TotalLength();) {
+            int32_t start = 0, length = 0;
+            const UID style = strand->GetStyleUID(i, &start, &length);
+            InterfacePtr<IStyleInfo> info(m_db, style, IStyleInfo::kDefaultIID);
+            InterfacePtr<ITextAttrRealNumber> value(static_cast<ITextAttrRealNumber*>(
+                strand->GetOverrides(i)->QueryByClassID(attribute, ITextAttrRealNumber::kDefaultIID)));
+            out += std::to_string(start + length - i) + ":" + (info ? info->GetName().GetPlatformString() : "-") +
+                   (value ? "/" + std::to_string(int(value->Get())) : "") + " ";
+            i = start + length;
+        }
+        return out;
+    }
+
+    std::string SavedBytes()
+    {
+        const std::string path = m_folder.Path() + "/copy" + std::to_string(m_copies++) + ".vdoc";
+        EXPECT_TRUE(m_db->SaveACopy(SysFile(path)));
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+    taggedtext::TTHandlerTable m_handlers;
+    int m_copies = 0;
+};
+
+const std::string kFile = "<ASCII-WIN>\r\n"
+                          "<DefineParaStyle:Body=<pLeftIndent:6>>\r\n"
+                          "<ParaStyle:Body>Plain <cSize:14>big<cSize:> text\r\n"
+                          "<ParaStyle:>Second\r\n";
+
+TEST_F(TTHostStoryTest, AnImportFillsTheStoryAndUndoesAsOneStep)
+{
+    const std::string before = SavedBytes();
+    int result = -1;
+    const UID story = Import(kFile, result);
+    ASSERT_EQ(result, 0);
+    // The file's text ahead of the story's own last paragraph end.
+    EXPECT_EQ(Text(story), u"Plain big text\rSecond\r\r");
+    InterfacePtr<IDocument> doc(m_document, IDocument::kDefaultIID);
+    InterfacePtr<IStyleNameTable> paragraphs(m_db, doc->GetDocWorkSpace(), IStyleNameTable::kDefaultIID);
+    ASSERT_NE(paragraphs->FindByName("Body"), kInvalidUID) << "the file's style made in the document";
+    EXPECT_EQ(Runs(story, kParagraphStrandBoss, kLeftIndent), "15:Body 7:[No paragraph style] 1:- ");
+    EXPECT_EQ(Runs(story, kCharacterStrandBoss, kPointSize),
+              "6:- 3:-/14 14:- ");
+    const std::string imported = SavedBytes();
+
+    Utils<ICmdUtils> cmds;
+    ZelString name;
+    cmds->GetUndoName(&name);
+    EXPECT_EQ(name, ZelString("Import Tagged Text"));
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_FALSE(m_db->IsValidUID(story)) << "the story goes with the one step";
+    EXPECT_EQ(paragraphs->FindByName("Body"), kInvalidUID) << "and the style it made";
+    EXPECT_FALSE(cmds->CanUndo());
+    EXPECT_EQ(SavedBytes(), before);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(SavedBytes(), imported);
+    EXPECT_EQ(Text(story), u"Plain big text\rSecond\r\r");
+}
+
+TEST_F(TTHostStoryTest, ACancelledImportKeepsTheTextReadSoFar)
+{
+    int lines = 0, result = -1;
+    const UID story = Import("<ASCII-WIN>\r\none\r\ntwo\r\nthree\r\n", result, [&](uint64_t) { return ++lines == 3; });
+    EXPECT_EQ(result, 10);
+    EXPECT_EQ(Text(story), u"one\rtwo\r\r");
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_FALSE(m_db->IsValidUID(story));
+}
+
+} // namespace
+} // namespace bracketin
