@@ -1,0 +1,19 @@
+// IDs of the tagged-text reader Bracketin (plug-in 0x8a01, IDs 0x8a00-0x8aff).
+#pragma once
+
+#include "Platform/Public/IDType.h"
+
+constexpr PluginID kBracketinPlugInID{0x8a01};
+
+constexpr ClassID kTTImportProviderBoss{0x8a01};
+constexpr ClassID kTTImportOptionsDialogBoss{0x8a04};
+
+constexpr ImplementationID kTTImportProviderImpl{0x8a01};
+constexpr ImplementationID kTTImportServiceProviderImpl{0x8a03};
+constexpr ImplementationID kTTImportPrefsImpl{0x8a04};
+constexpr ImplementationID kTTImportOptionsControllerImpl{0x8a06};
+
+// The import options dialog: the view resource and its widgets.
+constexpr int32_t kTTImportOptionsDialogRsrc = 1300;
+constexpr WidgetID kTTFileDefinitionWinsWidgetID{0x8a20};
+constexpr WidgetID kTTShowProblemTagsWidgetID{0x8a21};
