@@ -15,6 +15,7 @@
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/RangeProgressBar.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/CDialogController.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace bracketin {
@@ -134,6 +136,36 @@ bool RunOptionsDialog()
     return dialog && dialog->Open() == kOKButtonWidgetID;
 }
 
+// The import's progress bar, moved when the share read has grown by more
+// than two points; the user's cancel stops the import after the line read.
+class ImportProgress {
+public:
+    explicit ImportProgress(uint64_t size) : m_size(size)
+    {
+        PlugInResourceAccess access;
+        m_bar = std::make_unique<RangeProgressBar>(ZelString("TTProgressBarTitle"), 0, 100);
+    }
+    ~ImportProgress()
+    {
+        if (m_bar)
+            m_bar->SetPosition(100);
+    }
+    bool operator()(uint64_t bytesRead)
+    {
+        const int32_t percent = m_size ? int32_t(std::min<uint64_t>(bytesRead * 100 / m_size, 100)) : 100;
+        if (percent > m_shown + 2) {
+            m_bar->SetPosition(percent);
+            m_shown = percent;
+        }
+        return m_bar->WasCancelled();
+    }
+
+private:
+    uint64_t m_size;
+    int32_t m_shown = 0;
+    std::unique_ptr<RangeProgressBar> m_bar;
+};
+
 class CTTImportProvider final : public CZelImplementation<IImportProvider> {
 public:
     explicit CTTImportProvider(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -216,7 +248,11 @@ private:
         taggedtext::TTHandlerTable handlers;
         TTStoryBuilder builder(target, handlers, errors, target.RootStyle(true), target.RootStyle(false));
         taggedtext::TTConverterHolder converters;
-        const int result = builder.Import(file, converters);
+        int result = 0;
+        {
+            ImportProgress progress(file.size());
+            result = builder.Import(file, converters, [&](uint64_t bytesRead) { return progress(bytesRead); });
+        }
         // Cancelled (10) keeps the text read so far; any other failure
         // takes the story back.
         if (result != 0 && result != kTTStopped) {

@@ -5,6 +5,7 @@
 #include "Plug-ins/Filters/Bracketin/BracketinIDs.h"
 #include "Plug-ins/Filters/Bracketin/ITTImportPrefs.h"
 
+#include "Platform/Host/Images/ImageFormatsPart.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
@@ -121,6 +122,27 @@ TEST_F(TTImportProviderTest, AnImportMakesAStoryThatOneUndoTakesAway)
     EXPECT_EQ(Import("no header\r\n", 0, story), IErrorUtils::kFailure);
     EXPECT_EQ(story.GetUID(), kInvalidUID);
     EXPECT_EQ(Stories(), before);
+}
+
+TEST_F(TTImportProviderTest, CancellingTheProgressBarKeepsTheTextReadSoFar)
+{
+    std::string file = "<ASCII-WIN>\r\n";
+    for (int i = 0; i < 100; ++i)
+        file += "line " + std::to_string(i) + "\r\n";
+    Utils<host::IProgressScript> progress;
+    progress->Script()->CancelAt("Veltrane Marrowby Tagged Text", 50);
+    UIDRef story;
+    ASSERT_EQ(Import(file, 0, story), 0);
+    ASSERT_NE(story.GetUID(), kInvalidUID);
+    InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+    WideString text;
+    model->GetText(0, model->TotalLength(), &text);
+    EXPECT_EQ(text.Get().rfind(u"line 0\rline 1\r", 0), 0u);
+    EXPECT_EQ(text.Get().find(u"line 99"), std::u16string::npos) << "the rest of the file is skipped";
+    EXPECT_NE(text.Get().find(u"line 48\r"), std::u16string::npos);
+    const host::ProgressRecord& bar = progress->Script()->Bars().back();
+    EXPECT_TRUE(bar.cancelled);
+    EXPECT_TRUE(bar.closed);
 }
 
 TEST_F(TTImportProviderTest, TheOptionsDialogCancelledMakesNoStoryAndConfirmedStoresTheOptions)

@@ -84,8 +84,9 @@ public:
     bool ReadLine(std::string& line);
     bool ReadLine(std::u16string& line);
     int32_t LineNumber() const { return m_lineNumber; }
-    // Bytes taken from the source so far (for progress).
-    uint64_t BytesConsumed() const { return m_consumed; }
+    // Bytes of the lines read so far (for progress): what was taken from
+    // the source less what waits in the chunk.
+    uint64_t BytesConsumed() const { return m_consumed - (m_end - m_begin); }
 
 private:
     template <class Unit>
