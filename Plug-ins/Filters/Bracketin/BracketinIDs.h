@@ -15,5 +15,7 @@ constexpr ImplementationID kTTImportOptionsControllerImpl{0x8a06};
 
 // The import options dialog: the view resource and its widgets.
 constexpr int32_t kTTImportOptionsDialogRsrc = 1300;
-constexpr WidgetID kTTFileDefinitionWinsWidgetID{0x8a20};
-constexpr WidgetID kTTShowProblemTagsWidgetID{0x8a21};
+constexpr WidgetID kTTConflictClusterWidgetID{0x8a0e};
+constexpr WidgetID kTTPublicationDefinitionWidgetID{0x8a01};
+constexpr WidgetID kTTTaggedFileDefinitionWidgetID{0x8a02};
+constexpr WidgetID kTTShowProblemTagsWidgetID{0x8a03};

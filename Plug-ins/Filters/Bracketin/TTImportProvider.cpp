@@ -105,8 +105,10 @@ public:
             QueryPreferences(ITTImportPrefs::kDefaultIID, kSessionPreferences, nullptr)));
         if (!prefs)
             return;
-        SetTriStateControlData(kTTFileDefinitionWinsWidgetID,
-                               prefs->GetConflictPolicy() == ITTImportPrefs::kFileDefinitionWins ? kTrue : kFalse);
+        SetSelectedClusterWidget(kTTConflictClusterWidgetID,
+                                 prefs->GetConflictPolicy() == ITTImportPrefs::kFileDefinitionWins
+                                     ? kTTTaggedFileDefinitionWidgetID
+                                     : kTTPublicationDefinitionWidgetID);
         SetTriStateControlData(kTTShowProblemTagsWidgetID,
                                prefs->GetProblemTagsSetting() == ITTImportPrefs::kShowProblemTags ? kTrue : kFalse);
     }
@@ -116,8 +118,9 @@ public:
             QueryPreferences(ITTImportPrefs::kDefaultIID, kSessionPreferences, nullptr)));
         if (!prefs)
             return;
-        prefs->SetConflictPolicy(IsTriStateSelected(kTTFileDefinitionWinsWidgetID) ? ITTImportPrefs::kFileDefinitionWins
-                                                                                    : ITTImportPrefs::kDocumentDefinitionWins);
+        prefs->SetConflictPolicy(GetSelectedClusterWidget(kTTConflictClusterWidgetID) == kTTPublicationDefinitionWidgetID
+                                     ? ITTImportPrefs::kDocumentDefinitionWins
+                                     : ITTImportPrefs::kFileDefinitionWins);
         prefs->SetProblemTagsSetting(IsTriStateSelected(kTTShowProblemTagsWidgetID) ? ITTImportPrefs::kShowProblemTags
                                                                                      : ITTImportPrefs::kHideProblemTags);
     }

@@ -149,7 +149,7 @@ TEST_F(TTImportProviderTest, TheOptionsDialogCancelledMakesNoStoryAndConfirmedSt
 {
     const int32_t before = Stories();
     UIDRef story;
-    Script().Expect(vistrel::DialogAnswer{"Tagged Text Import Options", {}, kCancelButtonWidgetID});
+    Script().Expect(vistrel::DialogAnswer{"Veltrane Marrowby Tags Import Options", {}, kCancelButtonWidgetID});
     EXPECT_EQ(Import("<ASCII-WIN>\r\nx\r\n", IImportProvider::kFullUI, story), IErrorUtils::kCancel);
     EXPECT_EQ(story.GetUID(), kInvalidUID);
     EXPECT_EQ(Stories(), before);
@@ -158,11 +158,11 @@ TEST_F(TTImportProviderTest, TheOptionsDialogCancelledMakesNoStoryAndConfirmedSt
     ASSERT_TRUE(prefs);
     EXPECT_EQ(prefs->GetConflictPolicy(), 0);
     EXPECT_EQ(prefs->GetProblemTagsSetting(), 0);
-    Script().Expect(vistrel::DialogAnswer{"Tagged Text Import Options",
+    Script().Expect(vistrel::DialogAnswer{"Veltrane Marrowby Tags Import Options",
                                           {},
                                           kOKButtonWidgetID,
-                                          {},
-                                          {{kTTFileDefinitionWinsWidgetID, 2}, {kTTShowProblemTagsWidgetID, 0}}});
+                                          {{kTTConflictClusterWidgetID, kTTTaggedFileDefinitionWidgetID}},
+                                          {{kTTShowProblemTagsWidgetID, 0}}});
     EXPECT_EQ(Import("<ASCII-WIN>\r\nx\r\n", IImportProvider::kFullUI, story), 0);
     EXPECT_NE(story.GetUID(), kInvalidUID);
     EXPECT_EQ(prefs->GetConflictPolicy(), ITTImportPrefs::kFileDefinitionWins);
