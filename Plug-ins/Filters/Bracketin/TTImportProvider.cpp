@@ -126,17 +126,43 @@ public:
     }
 };
 
-// Whether the user confirmed the options dialog.
-bool RunOptionsDialog()
+// The list the problem tags dialog shows while it is open (one import runs
+// at a time, on the host's thread).
+const taggedtext::TTErrorList* gShownErrors = nullptr;
+
+class CTTProblemTagsController final : public vistrel::CDialogController {
+public:
+    explicit CTTProblemTagsController(IZelUnknown* boss) : CDialogController(boss) {}
+    void InitializeFields() override
+    {
+        SetTextControlData(kTTProblemTagsListWidgetID, ZelString(gShownErrors ? gShownErrors->DialogText() : ""));
+    }
+};
+
+// The modal dialog of the resource; the button that closed it, 0 when it
+// could not be shown.
+WidgetID RunDialog(int32_t resource)
 {
     InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
     InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
     if (!dialogs)
-        return false;
-    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(
-        RsrcSpec{0, kBracketinPlugInID, 501, uint32_t(kTTImportOptionsDialogRsrc)}, IDialogMgr::kModal));
-    return dialog && dialog->Open() == kOKButtonWidgetID;
+        return WidgetID(0);
+    InterfacePtr<IDialog> dialog(
+        dialogs->CreateNewDialog(RsrcSpec{0, kBracketinPlugInID, 501, uint32_t(resource)}, IDialogMgr::kModal));
+    return dialog ? dialog->Open() : WidgetID(0);
+}
+
+// Whether the user confirmed the options dialog.
+bool RunOptionsDialog() { return RunDialog(kTTImportOptionsDialogRsrc) == kOKButtonWidgetID; }
+
+// Shows the problems of the import; false when the user cancelled there.
+bool ShowProblemTags(const taggedtext::TTErrorList& errors)
+{
+    gShownErrors = &errors;
+    const WidgetID pressed = RunDialog(kTTProblemTagsDialogRsrc);
+    gShownErrors = nullptr;
+    return pressed != kTTCancelImportButtonWidgetID && pressed != kCancelButtonWidgetID;
 }
 
 // The import's progress bar, moved when the share read has grown by more
@@ -256,6 +282,9 @@ private:
             ImportProgress progress(file.size());
             result = builder.Import(file, converters, [&](uint64_t bytesRead) { return progress(bytesRead); });
         }
+        if (result == 0 && !errors.Empty() &&
+            (!prefs || prefs->GetProblemTagsSetting() == ITTImportPrefs::kShowProblemTags) && !ShowProblemTags(errors))
+            result = kTTStopped;
         // Cancelled (10) keeps the text read so far; any other failure
         // takes the story back.
         if (result != 0 && result != kTTStopped) {
@@ -290,3 +319,4 @@ ZEL_REGISTER_IMPLEMENTATION(bracketin::CTTImportProvider, kTTImportProviderImpl)
 ZEL_REGISTER_IMPLEMENTATION(bracketin::CTTImportServiceProvider, kTTImportServiceProviderImpl)
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(bracketin::CTTImportPrefs, kTTImportPrefsImpl)
 ZEL_REGISTER_IMPLEMENTATION(bracketin::CTTImportOptionsController, kTTImportOptionsControllerImpl)
+ZEL_REGISTER_IMPLEMENTATION(bracketin::CTTProblemTagsController, kTTProblemTagsControllerImpl)

@@ -145,6 +145,37 @@ TEST_F(TTImportProviderTest, CancellingTheProgressBarKeepsTheTextReadSoFar)
     EXPECT_TRUE(bar.closed);
 }
 
+TEST_F(TTImportProviderTest, ProblemTagsAreListedAtTheEndUnlessTheOptionsSayNot)
+{
+    const std::string file = "<ASCII-WIN>\r\nabc<Bogus:1>def\r\n";
+    auto shown = [&](const vistrel::DialogTranscript& t) {
+        for (const auto& [widget, text] : t.shown)
+            if (widget == kTTProblemTagsListWidgetID)
+                return text;
+        return std::string("(no list)");
+    };
+    UIDRef story;
+    Script().Expect(vistrel::DialogAnswer{"Tagged Text Import", {}, kTTContinueButtonWidgetID});
+    ASSERT_EQ(Import(file, 0, story), 0);
+    ASSERT_EQ(Script().Transcripts().size(), 1u);
+    EXPECT_EQ(shown(Script().Transcripts()[0]),
+              "<Line No>:- 2 <Error>:- Found Invalid Tag \"<Bogus:1>\". It is imported as text <Erroneous Text>:- "
+              "<Bogus:1>\n");
+
+    // Cancel there: the story keeps what was read.
+    Script().Expect(vistrel::DialogAnswer{"Tagged Text Import", {}, kTTCancelImportButtonWidgetID});
+    ASSERT_EQ(Import(file, 0, story), 0);
+    ASSERT_NE(story.GetUID(), kInvalidUID);
+    InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+    EXPECT_EQ(model->TotalLength(), int32_t(std::u16string(u"abc<Bogus:1>def\r\r").size()));
+    model = InterfacePtr<ITextModel>();
+
+    InterfacePtr<ITTImportPrefs>(Prefs())->SetProblemTagsSetting(ITTImportPrefs::kHideProblemTags);
+    ASSERT_EQ(Import(file, 0, story), 0);
+    EXPECT_EQ(Script().Transcripts().size(), 2u) << "no dialog";
+    EXPECT_EQ(Script().Unexpected(), 0);
+}
+
 TEST_F(TTImportProviderTest, TheOptionsDialogCancelledMakesNoStoryAndConfirmedStoresTheOptions)
 {
     const int32_t before = Stories();
