@@ -3,12 +3,14 @@
 // whole import one undo step whose redo gives back the saved bytes, and a
 // cancelled import keeping the text read so far.
 #include "Plug-ins/Filters/Bracketin/TTHostStory.h"
+#include "Plug-ins/Filters/Bracketin/TTFixtures.h"
 #include "Plug-ins/Filters/Bracketin/TTStoryBuilder.h"
 
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextStyles.h"
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace bracketin {
 namespace {
@@ -117,6 +120,102 @@ protected:
         return out;
     }
 
+    // The story as JSON: its text, the runs of both strands with their
+    // styles and overrides, the document's styles with their attributes, and
+    // its swatches.
+    std::string Json(UID story)
+    {
+        std::ostringstream out;
+        auto string = [&](const std::u16string& text) {
+            out << '"';
+            for (char16_t c : text) {
+                if (c == u'"' || c == u'\\')
+                    out << '\\' << char(c);
+                else if (c >= 0x20 && c < 0x7f)
+                    out << char(c);
+                else {
+                    char b[8];
+                    std::snprintf(b, sizeof b, "\\u%04x", unsigned(c));
+                    out << b;
+                }
+            }
+            out << '"';
+        };
+        auto name = [&](UID style) {
+            InterfacePtr<IStyleInfo> info(m_db, style, IStyleInfo::kDefaultIID);
+            if (info)
+                string(zeltext::UTF8ToUTF16(info->GetName().GetPlatformString()));
+            else
+                out << "null";
+        };
+        auto attributes = [&](const AttributeBossList* list) {
+            out << "{";
+            for (int32_t n = 0; list && n < list->CountBosses(); ++n) {
+                char cls[16];
+                std::snprintf(cls, sizeof cls, "\"0x%x\": ", list->GetClassN(n).Get());
+                out << (n ? ", " : "") << cls;
+                InterfacePtr<ITextAttrRealNumber> real(
+                    static_cast<ITextAttrRealNumber*>(list->QueryBossN(n, ITextAttrRealNumber::kDefaultIID)));
+                if (real)
+                    out << real->Get();
+                else
+                    out << "null";
+            }
+            out << "}";
+        };
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        WideString text;
+        model->GetText(0, model->TotalLength(), &text);
+        out << "{\n  \"text\": ";
+        string(text.Get());
+        for (ClassID strandClass : {kParagraphStrandBoss, kCharacterStrandBoss}) {
+            out << (strandClass == kParagraphStrandBoss ? ",\n  \"paragraphRuns\": [" : ",\n  \"characterRuns\": [");
+            InterfacePtr<IAttributeStrand> strand(
+                static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
+            for (int32_t i = 0; i < model->TotalLength();) {
+                int32_t start = 0, length = 0;
+                const UID style = strand->GetStyleUID(i, &start, &length);
+                out << (i ? ",\n" : "\n") << "    {\"length\": " << start + length - i << ", \"style\": ";
+                name(style);
+                out << ", \"overrides\": ";
+                attributes(strand->GetOverrides(i));
+                out << "}";
+                i = start + length;
+            }
+            out << "\n  ]";
+        }
+        InterfacePtr<IDocument> doc(m_document, IDocument::kDefaultIID);
+        for (bool paragraph : {true, false}) {
+            out << (paragraph ? ",\n  \"paragraphStyles\": [" : ",\n  \"characterStyles\": [");
+            InterfacePtr<IStyleNameTable> table(m_db, doc->GetDocWorkSpace(),
+                                                paragraph ? IStyleNameTable::kDefaultIID : IID_ICHARSTYLENAMETABLE);
+            for (int32_t n = 0; n < table->CountStyles(); ++n) {
+                const UID style = table->GetNthStyle(n);
+                InterfacePtr<IStyleInfo> info(m_db, style, IStyleInfo::kDefaultIID);
+                InterfacePtr<ITextAttributes> list(m_db, style, ITextAttributes::kDefaultIID);
+                out << (n ? ",\n" : "\n") << "    {\"name\": ";
+                name(style);
+                out << ", \"basedOn\": ";
+                name(info->GetBasedOn());
+                out << ", \"next\": ";
+                name(info->GetNextStyle());
+                out << ", \"attributes\": ";
+                attributes(list->GetList());
+                out << "}";
+            }
+            out << "\n  ]";
+        }
+        out << ",\n  \"swatches\": [";
+        InterfacePtr<ISwatchList> swatches(m_db, doc->GetDocWorkSpace(), ISwatchList::kDefaultIID);
+        for (int32_t n = 0; n < swatches->CountSwatches(); ++n) {
+            InterfacePtr<ISwatchColor> swatch(m_db, swatches->GetNthSwatchUID(n), ISwatchColor::kDefaultIID);
+            out << (n ? ", " : "");
+            string(zeltext::UTF8ToUTF16(swatch ? swatch->GetSwatchName().GetPlatformString() : std::string("?")));
+        }
+        out << "]\n}\n";
+        return out.str();
+    }
+
     std::string SavedBytes()
     {
         const std::string path = m_folder.Path() + "/copy" + std::to_string(m_copies++) + ".vdoc";
@@ -176,6 +275,25 @@ TEST_F(TTHostStoryTest, ACancelledImportKeepsTheTextReadSoFar)
     EXPECT_EQ(Text(story), u"one\rtwo\r\r");
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     EXPECT_FALSE(m_db->IsValidUID(story));
+}
+
+// One file in every header imports to the one story of the golden dump.
+TEST_F(TTHostStoryTest, OneFileInEveryHeaderImportsToTheGoldenStory)
+{
+    const std::u16string body = u"<DefineParaStyle:Body=<pLeftIndent:6>>|<DefineCharStyle:Em=<cSize:14>>|"
+                                u"<ParaStyle:Body>Caf\u00e9 \u4e2d <CharStyle:Em>au lait<CharStyle:> <cSize:9>small<cSize:>|"
+                                u"<ParaStyle:>tail \\<tag\\>|";
+    std::ifstream in(BRACKETIN_TESTDATA "/golden/story.json", std::ios::binary);
+    const std::string golden((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(golden.empty());
+    for (const TTFixtureHeader& h : kTTFixtureHeaders) {
+        SCOPED_TRACE(h.header);
+        int result = -1;
+        const UID story = Import(TaggedFile(h, body), result);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(Json(story), golden);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0) << "the next header's styles are made anew";
+    }
 }
 
 } // namespace

@@ -2,12 +2,11 @@
 // with its paragraph and character styles and attributes out, as a dump of
 // one line per paragraph, and the problems reported.
 #include "Plug-ins/Filters/Bracketin/TTStoryBuilder.h"
+#include "Plug-ins/Filters/Bracketin/TTFixtures.h"
 
 #include "Platform/Public/WideString.h"
 
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <map>
 
@@ -738,80 +737,14 @@ TEST(TTStoryBuilder, CompositeFonts)
     EXPECT_EQ(r.dump, (Lines{"root: [- 1b2b=CF1-1]x\\r"})) << "the file's name follows the font's document name";
 }
 
-// One text in every header: the story is the same. The 8-bit fixtures are
-// made by iconv, each character the encoding lacks written in the special
-// form.
-std::string Encode(const std::u16string& text, const char* charset, bool utf16)
-{
-    if (utf16) {
-        std::string out;
-        for (char16_t c : text) {
-            if (std::string_view(charset) == "UTF-16BE") {
-                out += char(c >> 8);
-                out += char(c & 0xFF);
-            } else {
-                out += char(c & 0xFF);
-                out += char(c >> 8);
-            }
-        }
-        return out;
-    }
-    iconv_t cd = iconv_open(charset, "UTF-16LE");
-    std::string out;
-    for (char16_t c : text) {
-        char in[2] = {char(c & 0xFF), char(c >> 8)};
-        char buf[8];
-        char* ip = in;
-        char* op = buf;
-        size_t il = 2, ol = sizeof buf;
-        if (iconv(cd, &ip, &il, &op, &ol) == size_t(-1)) {
-            char form[16];
-            std::snprintf(form, sizeof form, "<0x%04X>", unsigned(c));
-            out += form;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        } else {
-            out.append(buf, size_t(op - buf));
-        }
-    }
-    iconv_close(cd);
-    return out;
-}
-
 TEST(TTStoryBuilder, OneStoryFromEveryHeader)
 {
     const std::u16string body = u"<DefineCharStyle:Em=<cSize:14>>|<ParaStyle:>Caf\u00e9 \u4e2d <CharStyle:Em>em<CharStyle:>|"
                                 u"<cColor:Red>red\\<tag\\><cColor:>|end|";
-    struct Header {
-        const char* header;
-        const char* charset;
-        bool utf16;
-        bool cr;
-    } headers[] = {
-        {"\xFF\xFE<UNICODE-WIN>", "UTF-16LE", true, false}, {"<UNICODE-WIN>", "UTF-16LE", true, false},
-        {"<UNICODE-MAC>", "UTF-16BE", true, true},         {"<ASCII-WIN>", "ASCII", false, false},
-        {"<ASCII-MAC>", "ASCII", false, true},              {"<ANSI-WIN>", "WINDOWS-1252", false, false},
-        {"<ANSI-MAC>", "MAC", false, true},                 {"<BIG5-WIN>", "CP950", false, false},
-        {"<BIG5-MAC>", "CP950", false, true},               {"<SJIS-WIN>", "CP932", false, false},
-        {"<SJIS-MAC>", "CP932", false, true},
-    };
     Lines first;
-    for (const Header& h : headers) {
+    for (const TTFixtureHeader& h : kTTFixtureHeaders) {
         SCOPED_TRACE(h.header);
-        std::u16string text = body;
-        std::u16string eol = h.cr ? u"\r" : u"\r\n";
-        for (size_t at; (at = text.find(u'|')) != std::u16string::npos;)
-            text.replace(at, 1, eol);
-        std::string header = h.header;
-        std::string file;
-        if (h.utf16) {
-            bool mark = header[0] == '\xFF';
-            if (mark)
-                file = "\xFF\xFE";
-            file += Encode(zeltext::UTF8ToUTF16(mark ? header.substr(2) : header) + eol, h.charset, true);
-            file += Encode(text, h.charset, true);
-        } else {
-            file = header + (h.cr ? "\r" : "\r\n") + Encode(text, h.charset, false);
-        }
+        const std::string file = TaggedFile(h, body);
         Imported r = Import(file);
         EXPECT_EQ(r.result, 0);
         EXPECT_TRUE(r.codes.empty());
