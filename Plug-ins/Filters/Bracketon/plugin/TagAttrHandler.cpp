@@ -166,7 +166,7 @@ TTValue CTagAttrHandler::GetDefaultValue(IDataBase* db)
         std::unique_ptr<TTDocumentResources> resources = NewDocumentResources(db);
         return resources ? TTValue(int64_t(resources->DefaultSwatch(ClassID(m_row.answersClass)).Get())) : TTValue{};
     }
-    InterfacePtr<IZelUnknown> defaultAttribute(HostDefaultAttribute(ClassID(m_row.answersClass), FamilyValueInterface(m_row.family)));
+    InterfacePtr<IZelUnknown> defaultAttribute(HostDefaultAttribute(ClassID(m_row.answersClass), AnsweredValueInterface(m_row)));
     return LoadValue(defaultAttribute.get(), m_row);
 }
 
