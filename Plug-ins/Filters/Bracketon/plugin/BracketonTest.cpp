@@ -7,6 +7,7 @@
 #include "Plug-ins/Filters/TaggedText/TTHandlerTable.h"
 
 #include "Platform/Host/Attributes/AttributesPart.h"
+#include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/ITextAttrValues.h"
@@ -151,6 +152,15 @@ TEST_F(BracketonTest, AHandlerReadsAndWritesItsAttributeObject)
     InterfacePtr<IZelStream> reading(StreamUtil::CreatePointerStreamRead(bytes, 2));
     size->StreamValue(reading.get(), 4, nullptr);
     EXPECT_EQ(value->Get(), 7);
+
+    // A writing stream takes the value text, escaped, in the file's encoding.
+    InterfacePtr<ITTAttrHandler> typeface = Handler("cTypeface");
+    ASSERT_TRUE(typeface);
+    EXPECT_EQ(typeface->ReadValue(ZelString("Bold<Wide>"), nullptr), taggedtext::kTTValueOK);
+    std::vector<uint8_t> written;
+    host::MemoryStream writing(&written);
+    typeface->StreamValue(&writing, 1, nullptr); // ASCII
+    EXPECT_EQ(std::string(written.begin(), written.end()), "Bold\\<Wide\\>");
 }
 
 TEST_F(BracketonTest, EachFamilyReachesItsValueInterface)
