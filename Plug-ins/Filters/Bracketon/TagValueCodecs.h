@@ -67,6 +67,11 @@ public:
     virtual ClassID DefaultProvider(uint32_t service) = 0;
 };
 
+// A number value as a real or an integer (a real is truncated); 0 for any
+// other value.
+double AsDouble(const TTValue& value);
+int64_t AsInt(const TTValue& value);
+
 struct TTRead {
     TTValueStatus status;
     TTValue value;

@@ -16,24 +16,6 @@ namespace bracketon {
 
 namespace {
 
-int64_t AsInt(const TTValue& v)
-{
-    if (const int64_t* i = std::get_if<int64_t>(&v))
-        return *i;
-    if (const double* d = std::get_if<double>(&v))
-        return int64_t(*d);
-    return 0;
-}
-
-double AsReal(const TTValue& v)
-{
-    if (const double* d = std::get_if<double>(&v))
-        return *d;
-    if (const int64_t* i = std::get_if<int64_t>(&v))
-        return double(*i);
-    return 0;
-}
-
 // Reads or writes the value through interface I under iid: get answers the
 // value, set stores it. False when the object lacks the interface.
 template <class I, class Get, class Set>
@@ -60,11 +42,11 @@ bool Transfer(IZelUnknown* attribute, const TTHandlerRow& row, bool store, TTVal
     case TTFamily::Kerning:
         return Through<ITextAttrRealNumber>(
             attribute, iid, store, [](ITextAttrRealNumber& p) { return TTValue(p.Get()); },
-            [&](ITextAttrRealNumber& p) { p.Set(AsReal(value)); }, value);
+            [&](ITextAttrRealNumber& p) { p.Set(AsDouble(value)); }, value);
     case TTFamily::TableReal:
         return Through<gridmere::ITableAttrReal>(
             attribute, iid, store, [](gridmere::ITableAttrReal& p) { return TTValue(double(p.GetValue())); },
-            [&](gridmere::ITableAttrReal& p) { p.SetValue(ZelReal(AsReal(value))); }, value);
+            [&](gridmere::ITableAttrReal& p) { p.SetValue(ZelReal(AsDouble(value))); }, value);
     case TTFamily::Int16:
         return Through<ITextAttrInt16>(
             attribute, iid, store, [](ITextAttrInt16& p) { return TTValue(int64_t(p.Get())); },
