@@ -3,8 +3,24 @@
 set(VELTRANE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 if(VELTRANE_WERROR)
   list(APPEND VELTRANE_WARNINGS -Werror)
+  # GCC 12 at -O3 reports overlapping or out-of-bounds copies inside the
+  # standard library's own inlined string and vector code (false reports of
+  # the compiler, mended in GCC 13); in a Release build they stay warnings
+  # rather than stop it. Every other build keeps them as errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND VELTRANE_WARNINGS
+      $<$<CONFIG:Release>:-Wno-error=restrict>
+      $<$<CONFIG:Release>:-Wno-error=array-bounds>
+      $<$<CONFIG:Release>:-Wno-error=stringop-overflow>)
+  endif()
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${VELTRANE_WARNINGS}>")
+
+# Modules loaded at run time (the web component, plug-ins, the internet
+# library) must unload when freed, so that a new copy of the same file can
+# load in their place: g++'s "unique" symbols (static locals of inline code,
+# inline variables) would pin a module in memory for good.
+add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-fno-gnu-unique>")
 
 if(VELTRANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

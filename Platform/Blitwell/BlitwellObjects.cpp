@@ -1,4 +1,4 @@
-// Counting, colour spaces and the common image record.
+// Counting and the common image record.
 #include "Platform/Blitwell/BlitwellObjects.h"
 
 #include <cairo.h>
@@ -48,29 +48,6 @@ int32_t RowBytesFor(int32_t width, int32_t bitsPerPixel)
     }
     uint64_t bytes = (static_cast<uint64_t>(width) * (bitsPerPixel / 8) + 3) / 4 * 4;
     return bytes <= INT32_MAX ? static_cast<int32_t>(bytes) : 0;
-}
-
-BlitwellObject NewColorSpaceBase(int32_t family, int32_t, int32_t)
-{
-    int32_t components = family == kBlitwellFamilyGray ? 1
-                       : family == kBlitwellFamilyRGB  ? 3
-                       : family == kBlitwellFamilyCMYK ? 4
-                                                       : 0;
-    if (components == 0)
-        return nullptr;
-    return Handle(new (std::nothrow) ColorSpace(family, components));
-}
-
-int32_t ColorSpaceGetFamily(BlitwellObject space)
-{
-    ColorSpace* cs = As<ColorSpace>(space);
-    return cs ? cs->family : -1;
-}
-
-int32_t ColorSpaceGetNumComponents(BlitwellObject space)
-{
-    ColorSpace* cs = As<ColorSpace>(space);
-    return cs ? cs->components : 0;
 }
 
 } // namespace blitwell

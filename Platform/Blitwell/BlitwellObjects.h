@@ -8,10 +8,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace blitwell {
 
-enum class Kind { ColorSpace, Image, VirtualImageClient };
+enum class Kind { ColorSpace, Image, VirtualImageClient, Profile, ImageList, Server, Port };
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}
@@ -32,11 +35,55 @@ inline BlitwellObject Handle(Object* object) { return reinterpret_cast<BlitwellO
 BlitwellObject AddRef(BlitwellObject object);
 void Release(BlitwellObject object);
 
+// One counted reference held by a member.
+class Ref {
+public:
+    Ref() = default;
+    explicit Ref(BlitwellObject adopted) : m_object(adopted) {}
+    static Ref Retain(BlitwellObject object) { return Ref(AddRef(object)); }
+    Ref(const Ref& other) : m_object(AddRef(other.m_object)) {}
+    Ref& operator=(Ref other) noexcept
+    {
+        std::swap(m_object, other.m_object);
+        return *this;
+    }
+    ~Ref() { Release(m_object); }
+    BlitwellObject Get() const { return m_object; }
+    explicit operator bool() const { return m_object != nullptr; }
+
+private:
+    BlitwellObject m_object = nullptr;
+};
+
+struct Profile;
+
 struct ColorSpace : Object {
     static constexpr Kind kKind = Kind::ColorSpace;
-    ColorSpace(int32_t f, int32_t n) : Object(kKind), family(f), components(n) {}
+    enum class Type { Base, Calibrated, Separation };
+    ColorSpace(Type t, int32_t f, int32_t n) : Object(kKind), type(t), family(f), components(n) {}
+    const Type type;
     const int32_t family;
     const int32_t components;
+    Ref profile;              // calibrated
+    std::string name;         // separation: the ink
+    Ref alternate;            // separation
+    std::vector<float> tints; // separation: the alternate colour at tint 1
+    float density = 0;
+};
+
+struct Profile : Object {
+    static constexpr Kind kKind = Kind::Profile;
+    Profile() : Object(kKind) {}
+    ~Profile() override;
+    int32_t intent = 1;
+    HuelaneProfile icc = nullptr;         // ICC kind: one reference
+    HuelaneProfile source = nullptr;      // ... and the profile its colours come from, or null
+    HuelaneTransform byIntent[4] = {};    // transform kind: to XYZ per intent, one reference each
+    int32_t channels = 0;                 // device components
+    // Device colours to sRGB, made on first use.
+    std::mutex mutex;
+    HuelaneTransform toRGB = nullptr;
+    bool toRGBFailed = false;
 };
 
 struct VirtualImageClient : Object {
@@ -76,6 +123,23 @@ struct Image : Object {
     BlitwellObject client = nullptr;     // virtual images: one reference
 };
 
+struct ImageList : Object {
+    static constexpr Kind kKind = Kind::ImageList;
+    ImageList() : Object(kKind) {}
+    std::vector<Ref> images;
+};
+
+struct Server : Object {
+    static constexpr Kind kKind = Kind::Server;
+    enum class Type { Constant, Image, Composite };
+    explicit Server(Type t) : Object(kKind), type(t) {}
+    const Type type;
+    Ref space;                     // constant
+    std::vector<float> components; // constant
+    Ref source;                    // the image or the image list
+    float matrix[6] = {1, 0, 0, 1, 0, 0};
+};
+
 // Bytes of one row in the layout cairo uses for the depth; 0 when it does
 // not fit 32 bits.
 int32_t RowBytesFor(int32_t width, int32_t bitsPerPixel);
@@ -88,6 +152,16 @@ struct SharedBuffers {
     WrenloSharedBuffGetSizeFn getSize = nullptr;
 };
 const SharedBuffers& BoundSharedBuffers();
+
+// A colour of the space in sRGB 0 to 1 (false for nil or too few components).
+bool ToRGB(BlitwellObject space, const float* components, float rgb[3]);
+// A colour of the space as components of the family (gray, RGB or CMYK),
+// each 0 to 1; separations through their alternate.
+bool ToFamily(BlitwellObject space, const float* components, int32_t family, float* out);
+// Device colours of a calibrated space's profile, or of a device family, to sRGB.
+bool FamilyToRGB(int32_t family, const float* components, float rgb[3]);
+bool ProfileToRGB(Profile& profile, const float* in, float* rgb, int32_t count);
+bool ProfileToXYZ(Profile& profile, const float* in, float* xyz, int32_t count);
 
 // The procedures, as the registration table publishes them.
 BlitwellObject NewColorSpaceBase(int32_t family, int32_t options, int32_t revision);

@@ -106,6 +106,7 @@ TEST_F(BlitwellLayer, ImagesHaveCairosRowsAndRefuseWhatDoesNotFit)
         {{0, 0, 13, 5}, cmyk, 32, 52},
         {{0, 0, 13, 5}, rgb, 24, 40},
         {{0, 0, 13, 5}, gray, 32, 0}, // depth of another space
+        {{0, 0, 13, 5}, gray, 16, 28}, // gray with alpha
         {{0, 0, 0, 5}, gray, 8, 0},
         {{5, 5, 4, 9}, gray, 8, 0},
         {{INT32_MIN, 0, INT32_MAX, 1}, gray, 8, 0},

@@ -21,11 +21,12 @@ bool ValidRect(const BlitwellRect* r) { return r && r->left < r->right && r->top
 
 int64_t Extent(int32_t low, int32_t high) { return static_cast<int64_t>(high) - low; }
 
-// The space's components at 8 bits each must give the depth.
+// The space's components at 8 bits each must give the depth, with or
+// without an alpha byte.
 bool DepthFits(BlitwellObject space, int32_t bitsPerPixel)
 {
     ColorSpace* cs = As<ColorSpace>(space);
-    return cs && bitsPerPixel == 8 * cs->components;
+    return cs && (bitsPerPixel == 8 * cs->components || bitsPerPixel == 8 * (cs->components + 1));
 }
 
 // Rectangles wider or taller than int32 can express are refused up front.
@@ -192,3 +193,53 @@ int32_t ImageCopyPixels(BlitwellObject image, const BlitwellRect* rect, void* bu
 }
 
 } // namespace blitwell
+
+using namespace blitwell;
+
+extern "C" {
+
+BlitwellObject BlitwellNewImageAlloc(const BlitwellRect* bounds, BlitwellObject space, int32_t bitsPerPixel)
+{
+    return NewImageAlloc(bounds, space, bitsPerPixel);
+}
+void BlitwellImageGetBounds(BlitwellObject image, BlitwellRect* bounds) { ImageGetBounds(image, bounds); }
+BlitwellObject BlitwellImageGetColorSpace(BlitwellObject image) { return ImageGetColorSpace(image); }
+int32_t BlitwellImageGetRowBytes(BlitwellObject image) { return ImageGetRowBytes(image); }
+void* BlitwellImageGetBaseAddress(BlitwellObject image) { return ImageGetBaseAddress(image); }
+
+BlitwellObject BlitwellNewImageList(BlitwellObject first)
+{
+    if (!As<Image>(first))
+        return nullptr;
+    auto* list = new (std::nothrow) ImageList;
+    if (list)
+        list->images.push_back(Ref::Retain(first));
+    return Handle(list);
+}
+
+int32_t BlitwellImageListAppend(BlitwellObject list, BlitwellObject image)
+{
+    ImageList* l = As<ImageList>(list);
+    Image* i = As<Image>(image);
+    if (!l || !i)
+        return 1;
+    Image* first = As<Image>(l->images.front().Get());
+    if (i->Width() != first->Width() || i->Height() != first->Height())
+        return 1;
+    l->images.push_back(Ref::Retain(image));
+    return 0;
+}
+
+int32_t BlitwellImageListCount(BlitwellObject list)
+{
+    ImageList* l = As<ImageList>(list);
+    return l ? int32_t(l->images.size()) : 0;
+}
+
+BlitwellObject BlitwellImageListGetNth(BlitwellObject list, int32_t n)
+{
+    ImageList* l = As<ImageList>(list);
+    return l && n >= 0 && size_t(n) < l->images.size() ? AddRef(l->images[size_t(n)].Get()) : nullptr;
+}
+
+} // extern "C"

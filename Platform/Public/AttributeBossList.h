@@ -128,11 +128,11 @@ public:
 };
 using AttributeBossIterator = AttributeBossListIterator<int16_t>;
 
-// Host-private (0xfee0, on the utilities boss): the work on single attribute
+// Host-private (0xfe38, on the utilities boss): the work on single attribute
 // objects that needs the host's bosses.
 class IAttributeBossUtils : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfee0};
+    static constexpr ZelIID kDefaultIID{0xfe38};
     // 3: one entry for the boss (its persistent implementations); kFalse for
     // an object the host did not build.
     virtual bool16 WriteBoss(AttributeBossStream& out, const IZelUnknown* boss) = 0;

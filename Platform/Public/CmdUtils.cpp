@@ -14,6 +14,21 @@ int32_t ZelGetGlobalErrorCode()
     Utils<IErrorUtils> errors;
     return errors ? errors->ZelGetGlobalErrorCode() : 0;
 }
+ZelString ZelGetErrorString(int32_t code)
+{
+    Utils<IErrorUtils> errors;
+    return errors ? errors->GetErrorString(code) : ZelString();
+}
+ZelString ZelGetGlobalErrorString()
+{
+    Utils<IErrorUtils> errors;
+    return errors ? errors->GetGlobalErrorString() : ZelString();
+}
+ZelString ZelLoadErrorStringFromRsrc(int32_t code, int32_t resourceName, int32_t flags)
+{
+    Utils<IErrorUtils> errors;
+    return errors ? errors->LoadErrorStringFromRsrc(code, resourceName, flags) : ZelString();
+}
 } // namespace ErrorUtils
 
 GlobalErrorStatePreserver::GlobalErrorStatePreserver() : m_code(ErrorUtils::ZelGetGlobalErrorCode()) {}
@@ -36,3 +51,17 @@ int32_t ScheduleCommand(ICommand* cmd)
     return cmds ? cmds->ScheduleCommand(cmd) : IErrorUtils::kFailure;
 }
 } // namespace CmdUtils
+
+NonRecordingScope::NonRecordingScope(IDataBase* db) : m_db(db)
+{
+    Utils<ICmdUtils> cmds;
+    if (cmds && m_db)
+        m_before = cmds->SetRecordingState(m_db, 0);
+}
+
+NonRecordingScope::~NonRecordingScope()
+{
+    Utils<ICmdUtils> cmds;
+    if (cmds && m_db)
+        (void)cmds->SetRecordingState(m_db, m_before);
+}

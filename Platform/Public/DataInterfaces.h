@@ -7,6 +7,8 @@
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Public/ZelString.h"
 
+#include <vector>
+
 class IIntData : public IZelUnknown { // 0x1002, host implementation 0x1007
 public:
     static constexpr ZelIID kDefaultIID{0x1002};
@@ -57,6 +59,17 @@ public:
 
 protected:
     ~IStringData() = default;
+};
+
+class IStringListData : public IZelUnknown { // 0x102b, host implementation 0x102f
+public:
+    static constexpr ZelIID kDefaultIID{0x102b};
+    virtual void Set(const std::vector<ZelString>& list) = 0;
+    virtual const std::vector<ZelString>& GetList() = 0;
+    virtual void Append(const ZelString& value) = 0;
+
+protected:
+    ~IStringListData() = default;
 };
 
 class IRealData : public IZelUnknown { // 0x1008, host implementation 0xfe27

@@ -12,7 +12,7 @@
 
 class IAttributeStrand : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfeb8};
+    static constexpr ZelIID kDefaultIID{0x7f016};
     // 3: the style over [start, start + length); null when the range is
     // empty or not inside the story.
     virtual std::unique_ptr<UndoInfo> ApplyStyle(int32_t start, int32_t length, UID style) = 0;

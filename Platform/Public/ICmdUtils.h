@@ -46,6 +46,11 @@ public:
     virtual int32_t Undo() = 0;                         // 14: 0, or 1 when nothing to undo
     virtual int32_t Redo() = 0;                         // 15
     virtual int32_t GetUndoCount() = 0;                 // 16
+    // 17, 18: the database's command manager records undo steps (1) or not
+    // (0). What commands change while it does not record is saved like any
+    // change but belongs to no undo step. Set answers the state before.
+    virtual int32_t GetRecordingState(IDataBase* db) = 0;
+    virtual int32_t SetRecordingState(IDataBase* db, int32_t state) = 0;
 
 protected:
     ~ICmdUtils() = default;
@@ -67,7 +72,14 @@ public:
     virtual ZelString GetGlobalErrorString() = 0;
     // 6: the string key shown for a code (plug-ins register theirs at Load).
     virtual void RegisterErrorString(int32_t code, const ZelString& key) = 0;
-    virtual ZelString GetErrorString(int32_t code) = 0;            // 7
+    // 7: the key registered for the code, else the message an error-string
+    // service (IErrorStringService) gives for it, translated; else "Error
+    // <code>".
+    virtual ZelString GetErrorString(int32_t code) = 0;
+    // 8: the text of the code in the ErrorStringTable resource of that name
+    // of the current resource file (WBaseResourceAccess); empty when there is
+    // none.
+    virtual ZelString LoadErrorStringFromRsrc(int32_t code, int32_t resourceName, int32_t flags) = 0;
 
 protected:
     ~IErrorUtils() = default;
@@ -85,9 +97,29 @@ private:
     int32_t m_code;
 };
 
+// An error-string service (IID 0x14b on a provider of kErrorStringService):
+// the message keys of one block of codes, usually from the plug-in's
+// ErrorStringTable.
+constexpr ServiceID kErrorStringService{0x14b};
+class IErrorStringService : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x14b};
+    virtual bool16 HandlesError(int32_t code) = 0;                 // 3
+    virtual int32_t Reserved4() = 0;                               // 4
+    virtual ZelString GetErrorString(int32_t code) = 0;           // 5: the key (translated by the host)
+    virtual ZelString Reserved6(int32_t code) = 0;                // 6
+
+protected:
+    ~IErrorStringService() = default;
+};
+
 namespace ErrorUtils {
 void ZelSetGlobalErrorCode(int32_t code, const ZelString* text = nullptr);
 int32_t ZelGetGlobalErrorCode();
+// The text of the code as the host shows it (IErrorUtils::GetErrorString).
+ZelString ZelGetErrorString(int32_t code);
+ZelString ZelGetGlobalErrorString();
+ZelString ZelLoadErrorStringFromRsrc(int32_t code, int32_t resourceName, int32_t flags);
 } // namespace ErrorUtils
 
 namespace CmdUtils {
@@ -95,3 +127,17 @@ ICommand* CreateCommand(ClassID cls);
 int32_t ProcessCommand(ICommand* cmd);
 int32_t ScheduleCommand(ICommand* cmd);
 } // namespace CmdUtils
+
+// Puts the database's command manager into the non-recording state while it
+// lives and restores the state it found.
+class NonRecordingScope {
+public:
+    explicit NonRecordingScope(IDataBase* db);
+    ~NonRecordingScope();
+    NonRecordingScope(const NonRecordingScope&) = delete;
+    NonRecordingScope& operator=(const NonRecordingScope&) = delete;
+
+private:
+    IDataBase* m_db;
+    int32_t m_before = 1;
+};

@@ -54,7 +54,9 @@ public:
     // slot 14: the persistent objects of the class, ascending.
     virtual std::vector<UID> UIDsOfClass(ClassID cls) = 0;
     virtual void SetModified(bool16 modified) = 0;          // slot 15
-    virtual void Reserved16() {}
+    // slot 16: writes the database to the file as SaveAs does, but keeps its
+    // own file and its modified state; kFalse when it cannot be written.
+    virtual bool16 SaveACopy(const SysFile& file) = 0;
     virtual void Reserved17() {}
     virtual void Reserved18() {}
     virtual void Reserved19() {}

@@ -6,7 +6,10 @@
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/WBaseResourceAccess.h"
+#include "Platform/Public/ZelString.h"
 #include "Platform/Public/ZelGeometry.h"
+#include "Platform/Public/ZelMatrix.h"
 
 #include <string>
 
@@ -30,6 +33,13 @@ public:
     virtual void RemoveChild(UID child) = 0;                // 9
     virtual void SetParentUID(UID parent) = 0;              // 10
     virtual int32_t GetChildIndex(UID child) = 0;           // 11: -1 when not a child
+    // 12: the spread the item lies on (itself for a spread); kInvalidUID
+    // for an item on no spread.
+    virtual UID GetSpreadUID() = 0;
+    // 13: the page items below the item, each before its children.
+    virtual UIDList GetDescendantItems() = 0;
+    // 14: the page items the item lies in (its parent groups), nearest first.
+    virtual UIDList GetAncestorItems() = 0;
 
 protected:
     ~IHierarchy() = default;
@@ -40,6 +50,11 @@ public:
     static constexpr ZelIID kDefaultIID{0x16ca};
     virtual ZelRect GetBounds() = 0;                        // 3
     virtual void SetBounds(const ZelRect& bounds) = 0;      // 4
+    // 5: the bounds of what the item paints (its own bounds with those of
+    // its children and its adornments' widening) under the matrix.
+    virtual ZelRect GetPaintedBBox(const ZelMatrix& m) = 0;
+    // 6: the views that show the item draw its painted bounds again.
+    virtual void Invalidate() = 0;
 
 protected:
     ~IGeometry() = default;
@@ -57,9 +72,9 @@ protected:
     ~IGraphicFrameData() = default;
 };
 
-// The link resource (class 0x8c0b, ILinkResource 0x8c0d): a file a link
-// names, as far as the built Parts ask it. The link manager, links and data
-// links (0x8c0a, 0x8c0c, 0x8c0f, 0x8c01) are not built yet.
+// The link resource (class 0x8c0b, ILinkResource 0x8c0d; the link manager
+// prepares them of class 0x8c22): a file a link names or will name. The
+// links themselves are in ILinks.h.
 constexpr ClassID kLinkResourceBoss{0x8c0b};
 
 class ILinkResource : public IZelUnknown {
@@ -70,6 +85,23 @@ public:
     virtual bool16 Exists() = 0;                               // 5
     virtual bool16 IsLocked() = 0;                             // 6: another process holds a write lock
     virtual bool16 IsReadOnly() = 0;                           // 7: it exists and cannot be written
+    // 8: from a data link's file information (its file, name text and value).
+    virtual int32_t SetFromFileInfo(const SysFile& file, const ZelString& name, int32_t value) = 0;
+    virtual bool16 IsSameFile(ILinkResource* other) = 0;       // 9: the same file on disk
+    // 10: its modification time (ns since the epoch) and size; kFalse when
+    // it is not a regular file.
+    virtual bool16 GetStamps(int64_t* time, int64_t* size) = 0;
+
+    // For callers that hold a SysFile: 3 and 4.
+    int32_t SetFromPath(const SysFile& file) { return SetFilePath(file.GetPath()); }
+    int32_t GetFile(SysFile* file)
+    {
+        std::string path;
+        const int32_t result = GetFilePath(path);
+        if (result == 0 && file)
+            *file = SysFile(path);
+        return result;
+    }
 
 protected:
     ~ILinkResource() = default;

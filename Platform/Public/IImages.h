@@ -1,14 +1,23 @@
 // Image services: the offscreen bitmap (class 0x1621, IOffscreen 0x160d),
-// drawing through a graphics port (cairo behind it), page items drawing
-// themselves (IPageItemDrawer 0x502), and the host's own JPEG export format
-// (class 0x1707, IImageWriteFormat of IImageFormats.h; libjpeg behind it),
-// which IImageExportUtils writes files with. Pixels are 8 bits per channel,
-// rows top to bottom, channels R, G, B (grey: one), packed.
+// drawing through a graphics port, page items drawing themselves
+// (IPageItemDrawer 0x502), and the host's own JPEG export format (class
+// 0x1707, IImageWriteFormat of IImageFormats.h; libjpeg behind it), which
+// IImageExportUtils writes files with. Pixels are 8 bits per channel, rows
+// top to bottom, channels R, G, B (grey: one), packed.
+//
+// A graphics port draws through a port of the graphics manager (Blitwell,
+// cairo behind it): the Blitwell port it holds can be swapped (0x1628), so
+// that drawing goes into the composite of separations or a flattened page
+// instead of the bitmap.
 #pragma once
 
+#include "Platform/Blitwell/Blitwell.h"
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Public/ZelGeometry.h"
+#include "Platform/Public/ZelMatrix.h"
+
+class GraphicsData;
 
 constexpr ClassID kOffscreenBoss{0x1621};
 constexpr ClassID kImageWriterBoss{0x1707};
@@ -21,9 +30,70 @@ public:
     virtual void FillRect(const ZelRect& r, double red, double green, double blue) = 0;          // 4
     virtual void StrokeRect(const ZelRect& r, double width, double red, double green, double blue) = 0; // 5
     virtual void Line(const ZelPoint& a, const ZelPoint& b, double width, double red, double green, double blue) = 0; // 6
+    virtual void GSave() = 0;                                                   // 7
+    virtual void GRestore() = 0;                                                // 8
+    virtual void Concat(const ZelMatrix& m) = 0;                                // 9: m before the current matrix
+    // 10: the constant opacity (0 to 1) of later paints and groups; the
+    // second argument is reserved (0).
+    virtual void SetOpacity(double alpha, int32_t reserved) = 0;
+    virtual void SetBlendMode(int32_t mode) = 0;                                // 11: Blitwell's 0 to 15
+    // 12: a Blitwell paint server (the port keeps a reference); m maps the
+    // server's space to user space.
+    virtual void SetPaintServer(BlitwellObject server, int32_t reserved, const ZelMatrix& m) = 0;
+    virtual void SetSoftMask(BlitwellObject server, const ZelMatrix& m) = 0;    // 13: nil removes it
+    virtual void FillRectangle(double left, double top, double right, double bottom) = 0; // 14: with the current paint
+    // 15: what follows, to the matching end, is one transparency group over
+    // the bounds (user space); space is the blending space (carried).
+    virtual void BeginTransparencyGroup(const ZelRect& bounds, BlitwellObject space, int32_t isolated,
+                                        int32_t knockout) = 0;
+    virtual void EndTransparencyGroup() = 0;                                    // 16
+    virtual void SetRGBColor(double red, double green, double blue) = 0;        // 17
+    // 18: a colour of a Blitwell space (one value per component, 0 to 1).
+    virtual void SetColor(BlitwellObject space, const float* components) = 0;
+    virtual void SetOverprint(bool16 fill, bool16 stroke) = 0;                  // 19
+    virtual void NewPath() = 0;                                                 // 20
+    virtual void MoveTo(double x, double y) = 0;                                // 21
+    virtual void LineTo(double x, double y) = 0;                                // 22
+    virtual void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) = 0; // 23
+    virtual void ClosePath() = 0;                                               // 24
+    virtual void Rectangle(const ZelRect& r) = 0;                               // 25
+    virtual void Fill() = 0;                                                    // 26
+    // 27: the flatness of curves, in device pixels (0: the default).
+    virtual void SetFlatness(double flatness) = 0;
+    virtual void Stroke() = 0;                                                  // 28
+    virtual void Clip() = 0;                                                    // 29
+    virtual void SetLineWidth(double width) = 0;                                // 30
+    // 31: the port takes up a change of its Blitwell port (0x1628).
+    virtual void PortChanged() = 0;
+    virtual ZelMatrix GetMatrix() = 0;                                          // 32: user space to device
 
 protected:
     ~IGraphicsPort() = default;
+};
+
+// The Blitwell port under a graphics port (0x1628, on the same object).
+class IBlitwellPortAccess : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1628};
+    virtual BlitwellObject GetBlitwellPort() = 0;             // 3: a new reference
+    // 4: the port to draw through from now on (a reference is taken); the
+    // graphics state of the new port is the port's own.
+    virtual void SetBlitwellPort(BlitwellObject port) = 0;
+
+protected:
+    ~IBlitwellPortAccess() = default;
+};
+
+// The clip of a graphics port (0x1616): its bounds in device space.
+class IPortClipBounds : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1616};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual ZelRect GetClipBounds() = 0; // 5
+
+protected:
+    ~IPortClipBounds() = default;
 };
 
 class IOffscreen : public IZelUnknown {
@@ -35,16 +105,38 @@ public:
     virtual IGraphicsPort* GetPort() = 0;   // 4: no added reference; null before Create
     // 5: what was drawn, written back into the caller's pixels.
     virtual void Finish() = 0;
+    // 6: a bitmap over a Blitwell image in memory (8-bit gray, gray and
+    // alpha, or 32-bit); kFalse for any other.
+    virtual bool16 CreateOverImage(BlitwellObject image) = 0;
+    // 7: the drawing settings of what the offscreen draws: the database of
+    // the items, the resolution (pixels per inch) and the draw options and
+    // view-port attributes of the drawing it serves (copied; null: defaults).
+    virtual void SetDrawingSettings(IDataBase* db, double resolution, const GraphicsData* like) = 0;
+    // 8: the graphics data of the offscreen's drawing (no reference; null
+    // before Create); its view-port attributes may be changed.
+    virtual GraphicsData* GetGraphicsData() = 0;
+    // 9: draws the item (and what it holds) under the matrix (inner to
+    // device pixels) into the bitmap, clipped to the rectangle (device).
+    virtual void DrawItem(const UIDRef& item, const ZelMatrix& matrix, const ZelRect& clip, int32_t flags) = 0;
 
 protected:
     ~IOffscreen() = default;
 };
 
+// Drawing a page item: the draw events around each spread and item, the
+// adornments before (pass 1) and after (pass 256) the item, its own paint,
+// its children. Draw flags: bit 0 (0x1) a hit test, bit 7 (0x80) a drag's
+// feedback, bit 9 (0x200) printing, 0x1000 a mask being rendered, 0x200 a
+// document that is the front one.
 class IPageItemDrawer : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x502};
-    // 3: draws the item and its children in the port's coordinates (points).
+    // 3: draws the item and its children in the port's coordinates (points),
+    // at display quality 2 on a view port of 72 pixels per inch.
     virtual void Draw(IGraphicsPort* port, int32_t flags) = 0;
+    // 4: draws the item into the graphics data's port, which holds the
+    // matrix from the item's coordinates to the device.
+    virtual void DrawItem(GraphicsData* gd, int32_t flags) = 0;
 
 protected:
     ~IPageItemDrawer() = default;

@@ -26,10 +26,10 @@ protected:
     ~IOwnedItem() = default;
 };
 
-// IOwnedItemStrand (0xfed0) on the owned-item strand: anchoring.
+// IOwnedItemStrand (0x7f000) on the owned-item strand: anchoring.
 class IOwnedItemStrand : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfed0};
+    static constexpr ZelIID kDefaultIID{0x7f000};
     // 3: anchors item (which has IOwnedItem) at the character index; an
     // item anchored elsewhere moves. kFalse when the index is outside the
     // story or a different item is anchored there.

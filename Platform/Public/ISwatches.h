@@ -10,6 +10,8 @@
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ZelString.h"
 
+#include <vector>
+
 constexpr ClassID kColorSwatchBoss{0x1f05};
 constexpr ClassID kNoneSwatchBoss{0x6e0b};
 
@@ -111,9 +113,15 @@ public:
     // session workspace's own, a document's workspace's), one reference; null
     // when there is none.
     virtual ISwatchList* QuerySwatchList(IDataBase* db) = 0;
-    virtual void Reserved4() {}
-    virtual void Reserved5() {}
-    virtual void Reserved6() {}
+    // 4: whether the UID names a swatch of the database's list.
+    virtual bool16 IsSwatchOf(IDataBase* db, UID swatch) = 0;
+    // 5: a swatch in the database made from `from` (a swatch of the session
+    // workspace, whose colour it takes), named `name` (empty: the same name)
+    // and listed when add is set; the UIDs made (none when `from` names no
+    // swatch the host knows).
+    virtual std::vector<UID> CreateSwatchFrom(IDataBase* db, UID from, const ZelString& name, bool16 add) = 0;
+    // 6: gives `to` the colour of `from` (both swatches of to's database).
+    virtual void CopySwatchColor(const UIDRef& to, const UIDRef& from) = 0;
     virtual void Reserved7() {}
     virtual void Reserved8() {}
     virtual void Reserved9() {}
@@ -137,6 +145,13 @@ public:
     virtual void Reserved27() {}
     virtual void Reserved28() {}
     virtual bool16 IsBlackSwatch(const UIDRef& swatch) = 0; // 29
+    virtual void Reserved30() {}
+    virtual void Reserved31() {}
+    virtual void Reserved32() {}
+    virtual void Reserved33() {}
+    // 34: the swatch that stands for "no colour chosen" in the database
+    // (its black swatch).
+    virtual UID GetDefaultSwatch(IDataBase* db) = 0;
 
 protected:
     ~ISwatchListUtils() = default;

@@ -1,6 +1,8 @@
 // Progress bars of long operations: a title key (translated when the bar
 // opens, from the current resource file's strings), a range and a position
-// in it, and the user's cancel. The bar closes when the object goes. The
+// in it, and the user's cancel. A task bar's range is its planned tasks:
+// each task done (its text a key, shown translated) moves it on, with a
+// status line beneath. The bar closes when the object goes. The
 // host behind it is headless: it records every bar, and a test may cancel
 // one.
 #pragma once
@@ -17,6 +19,9 @@ public:
     virtual void SetPosition(int32_t bar, int32_t position) = 0; // 4
     virtual bool16 WasCancelled(int32_t bar) = 0;                // 5: it stays so
     virtual void CloseBar(int32_t bar) = 0;                      // 6
+    // 7: a task done; the position moves on by count.
+    virtual void DoTask(int32_t bar, const ZelString& text, int32_t count) = 0;
+    virtual void SetTaskStatus(int32_t bar, const ZelString& text) = 0; // 8: shown as given
 
 protected:
     ~IProgressBars() = default;
@@ -69,5 +74,31 @@ public:
         Utils<IProgressBars> bars;
         if (bars && m_bar)
             bars->SetPosition(m_bar, position);
+    }
+};
+
+class TaskProgressBar : public BaseProgressBar {
+public:
+    // showCancel, showBar, controlData and options are the host's; headless,
+    // a bar always shows and can always be cancelled.
+    TaskProgressBar(const ZelString& title, int32_t taskCount, bool16 showCancel = kTrue, bool16 showBar = kTrue,
+                    void* controlData = nullptr, int32_t options = 0)
+    {
+        (void)showCancel, (void)showBar, (void)controlData, (void)options;
+        Utils<IProgressBars> bars;
+        if (bars)
+            m_bar = bars->OpenBar(title, 0, taskCount);
+    }
+    void DoTask(const ZelString& text, int32_t count = 1)
+    {
+        Utils<IProgressBars> bars;
+        if (bars && m_bar)
+            bars->DoTask(m_bar, text, count);
+    }
+    void SetTaskStatus(const ZelString& text)
+    {
+        Utils<IProgressBars> bars;
+        if (bars && m_bar)
+            bars->SetTaskStatus(m_bar, text);
     }
 };

@@ -11,13 +11,18 @@
 
 namespace ravelin {
 
+// The record every caller hands the component at initialisation. The
+// transport's callers and the online services fill it alike: the interface
+// version (API level) they speak, their application code and name, the
+// component's language code for their locale, and the font of the
+// component's own windows.
 struct RavelinSettings {
-    int32_t version = 0;     // interface version requested
+    int32_t version = 0;     // interface version requested (the API level)
     int32_t application = 0; // names the calling application
     char name[32] = {};
     int32_t language = 0;
     char text64[64] = {};
-    char text256[256] = {};
+    char interfaceFont[256] = {};
     // Seconds a connection may stay silent, nothing sent and nothing
     // received (connecting included), before the exchange fails with
     // kRavelinNetworkError; 0 or less: kDefaultIdleTimeout.
@@ -25,6 +30,7 @@ struct RavelinSettings {
     int32_t reserved[2] = {};
 };
 static_assert(sizeof(RavelinSettings) == 376);
+using RavelinAppInfo = RavelinSettings;
 
 struct RavelinRequest {
     uint32_t requestHeaders;     // lent NUL-terminated header lines, or 0
@@ -72,6 +78,14 @@ inline constexpr int32_t kRavelinNoMemory = 18;
 
 inline constexpr int32_t kDefaultIdleTimeout = 60;
 
+// Where the services' pages are: HKEY_CURRENT_USER\<kComponentKey>,
+// value kServicesAddressValue (an http or https address ending in "/", at
+// most kMaxServicesAddress bytes), else the built-in default.
+inline constexpr const char* kComponentKey = "Software\\Veltrane\\Web";
+inline constexpr const char* kServicesAddressValue = "ServicesURL";
+inline constexpr const char* kDefaultServicesAddress = "https://services.veltrane.example/";
+inline constexpr uint32_t kMaxServicesAddress = 500;
+
 // The longest response body the component holds in memory, or writes to a
 // response file for any method but GET (a GET's file is a download, of any
 // length): longer ones end the exchange with kRavelinTooLarge.
@@ -80,10 +94,28 @@ inline constexpr uint64_t kMaxResponseBody = uint64_t(64) << 20;
 struct RavelinInstance;
 using RavelinEntry = void (*)();
 
-// Slots of the instance table.
+// Slots of the instance table. The online services' page slots open the
+// component's page in the user's browser: the address is the base address
+// of the services (the registry value kServicesAddressValue of
+// kComponentKey under HKEY_CURRENT_USER, else kDefaultServicesAddress)
+// followed by the page's name. GoToURL opens the address given, or the home
+// page without one; windows are 32-bit window handles, 0 for none.
 enum RavelinSlot : int {
     kSlotInitialize = 0,
+    kSlotOpenHome = 2,
     kSlotGoToURL = 3,
+    kSlotConfirmInstallation = 5,
+    kSlotAttachWindow = 7,
+    kSlotShutDown = 8,
+    kSlotOpenSettings = 9,
+    kSlotDoPendingWork = 10,
+    kSlotOpenTopIssues = 12,
+    kSlotHasNewDownloadables = 15,
+    kSlotOpenDownloadables = 16,
+    kSlotOpenLink = 20,
+    kSlotOpenNews = 21,
+    kSlotLinkState = 22,
+    kSlotUpdateLinks = 23,
     kSlotInitHTTPConnection = 24,
     kSlotDoURLRequest = 25,
     kSlotURLCleanupRequest = 26,
@@ -114,6 +146,20 @@ using DoCertificteErrorDialogFn = int32_t (*)(RavelinInstance*, const void* requ
 using ShareBufferFn = uint32_t (*)(RavelinInstance*, const void* data, uint32_t size);
 // The bytes behind a handle and their count; false for an unknown handle.
 using BufferDataFn = bool (*)(RavelinInstance*, uint32_t buffer, const void** data, uint32_t* size);
+
+// The online services' slots.
+using OpenPageFn = int32_t (*)(RavelinInstance*, uint32_t parentWindow);
+using OpenHomeFn = int32_t (*)(RavelinInstance*, uint32_t parentWindow, int32_t value);
+using ConfirmInstallationFn = int32_t (*)(RavelinInstance*);
+// The component may post WM_USER to the window from a thread of its own
+// when it has work for the caller's main thread to run (DoPendingWork).
+using AttachWindowFn = void (*)(RavelinInstance*, uint32_t window, int32_t value);
+using ShutDownFn = void (*)(RavelinInstance*);
+using DoPendingWorkFn = void (*)(RavelinInstance*, int32_t value);
+using HasNewDownloadablesFn = uint8_t (*)(RavelinInstance*);
+using OpenLinkFn = int32_t (*)(RavelinInstance*, int32_t index, int32_t secondMenu, uint32_t parentWindow);
+using LinkStateFn = int16_t (*)(RavelinInstance*, int32_t a, int32_t b);
+using UpdateLinksFn = void (*)(RavelinInstance*, int32_t a, int32_t b);
 
 using CreateInstanceFn = RavelinInstance* (*)();
 using DestroyInstanceFn = void (*)(RavelinInstance*);

@@ -1,28 +1,16 @@
-// The exports and the instance table of the web transport component.
+// The exports and the instance table of the web transport component. The
+// table is compiled once per behaviour: the component itself, and the test
+// variants that fail on request (RAVELIN_FAULT_INJECTION) or answer from a
+// script (RAVELIN_SCRIPTED, RavelinTestScript.cpp).
 #include "Platform/Ravelin/RavelinComponent.h"
 
-#include "Platform/Win32/VersionStamp.h"
-
 #include <openssl/x509.h>
-#include <spawn.h>
-#include <strings.h>
-#include <sys/wait.h>
 
 #include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string_view>
 #include <unistd.h>
-
-#ifndef RAVELIN_FILE_VERSION
-#define RAVELIN_FILE_VERSION "2.8.0.0"
-#endif
-
-#ifndef RAVELIN_UNSTAMPED
-VELTRANE_VERSION_STAMP(RAVELIN_FILE_VERSION);
-#endif
-
-extern char** environ;
 
 namespace ravelin {
 
@@ -45,29 +33,6 @@ int32_t Initialize(RavelinInstance* instance, const RavelinSettings* settings, c
 {
     if (settings)
         Self(instance).settings = *settings;
-    return 0;
-}
-
-// Only web pages go to the browser: the opener would hand other schemes
-// (file:, smb:, ...) to whatever program claims them.
-bool IsWebPage(const char* url)
-{
-    return strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0;
-}
-
-// Opens the URL in the user's browser through xdg-open, without a shell.
-int32_t GoToURL(RavelinInstance*, int32_t, const char* url)
-{
-    if (!url || !IsWebPage(url))
-        return kRavelinBadUrl;
-    char program[] = "xdg-open";
-    char* argv[] = {program, const_cast<char*>(url), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
-        return kRavelinError;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return kRavelinError;
     return 0;
 }
 
@@ -204,7 +169,7 @@ const RavelinEntry* Table()
         static RavelinEntry entries[kSlotCount] = {};
         auto put = [](RavelinSlot slot, auto fn) { entries[slot] = reinterpret_cast<RavelinEntry>(fn); };
         put(kSlotInitialize, &Initialize);
-        put(kSlotGoToURL, &GoToURL);
+        FillPageSlots(entries);
         put(kSlotInitHTTPConnection, &InitHTTPConnection);
         put(kSlotDoURLRequest, &DoURLRequest);
         put(kSlotURLCleanupRequest, &URLCleanupRequest);
@@ -214,6 +179,9 @@ const RavelinEntry* Table()
         put(kSlotDoCertificteErrorDialog, &DoCertificteErrorDialog);
         put(kSlotShareBuffer, &ShareBuffer);
         put(kSlotBufferData, &BufferData);
+#ifdef RAVELIN_SCRIPTED
+        ApplyTestScript(entries);
+#endif
         return entries;
     }();
     return table;
@@ -229,6 +197,9 @@ RavelinInstance* Create()
         return nullptr;
     }
     component->table = Table();
+#ifdef RAVELIN_SCRIPTED
+    NoteTestInstance(+1);
+#endif
     return component;
 }
 
@@ -241,6 +212,9 @@ void Destroy(RavelinInstance* instance)
         curl_easy_cleanup(connection.easy);
     delete self;
     curl_global_cleanup();
+#ifdef RAVELIN_SCRIPTED
+    NoteTestInstance(-1);
+#endif
 }
 
 } // namespace

@@ -35,6 +35,7 @@ struct Component : RavelinInstance {
     uint32_t lastConnection = 0;
     RavelinCallback progress = nullptr;
     RavelinCallback certificate = nullptr;
+    uint32_t messageWindow = 0; // attached by the online services, 0 for none
     // What the user answered in the certificate dialog, by server and
     // certificate fingerprint; each answer holds for the rest of the run.
     std::mutex decisionsMutex;
@@ -56,6 +57,14 @@ struct CertificateReport {
     mfc::CertificateFacts facts;
 };
 const CertificateReport*& CurrentCertificateReport();
+
+// Puts the online services' slots and GoToURL into the instance table.
+void FillPageSlots(RavelinEntry* entries);
+
+// Test variants only: replaces slots of the table with scripted ones, and
+// counts the live instances (delta +1 or -1).
+void ApplyTestScript(RavelinEntry* entries);
+void NoteTestInstance(int delta);
 
 // The HTTP exchange of one request over the connection's easy handle.
 int32_t Exchange(Component& component, Connection& connection, const char* target, RavelinRequest& request,

@@ -4,6 +4,7 @@
 
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/GraphicsPort.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
 
 namespace vistrel {
@@ -30,6 +31,40 @@ protected:
     {
         InterfacePtr<ITextControlData> data(Widget(widget), ITextControlData::kDefaultIID);
         return data ? data->GetString() : ZelString();
+    }
+    void SetSelectedClusterWidget(WidgetID cluster, WidgetID button)
+    {
+        InterfacePtr<IClusterPanelData> data(Widget(cluster), IClusterPanelData::kDefaultIID);
+        if (data)
+            data->SetSelectedWidget(button);
+    }
+    WidgetID GetSelectedClusterWidget(WidgetID cluster)
+    {
+        InterfacePtr<IClusterPanelData> data(Widget(cluster), IClusterPanelData::kDefaultIID);
+        return data ? data->GetSelectedWidget() : WidgetID(0);
+    }
+
+    void SetTriStateControlData(WidgetID box, bool16 selected)
+    {
+        InterfacePtr<ITriStateControlData> data(Widget(box), ITriStateControlData::kDefaultIID);
+        if (data)
+            data->SetState(selected ? ITriStateControlData::kSelected : ITriStateControlData::kUnselected, kTrue);
+    }
+    bool16 IsTriStateSelected(WidgetID box)
+    {
+        InterfacePtr<ITriStateControlData> data(Widget(box), ITriStateControlData::kDefaultIID);
+        return data && data->IsSelected() ? kTrue : kFalse;
+    }
+    void SelectDropDownItem(WidgetID list, int32_t n)
+    {
+        InterfacePtr<IDropDownListController> data(Widget(list), IDropDownListController::kDefaultIID);
+        if (data)
+            data->Select(n, kFalse);
+    }
+    int32_t GetSelectedDropDownItem(WidgetID list)
+    {
+        InterfacePtr<IDropDownListController> data(Widget(list), IDropDownListController::kDefaultIID);
+        return data ? data->GetSelected() : -1;
     }
 
 private:
@@ -60,6 +95,39 @@ public:
     }
     int32_t GetWidth() override { return m_width; }
     int32_t GetHeight() override { return m_height; }
+    void MoveTo(const WidgetPoint& position) override { m_position = position; }
+    WidgetPoint GetPosition() override { return m_position; }
+    void SetParentWidget(IControlView* parent) override { m_parent = parent; }
+    IControlView* GetParentWidget() override { return m_parent; }
+    void Hilite(bool16 hilited) override
+    {
+        m_hilited = hilited;
+        InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
+        for (int32_t i = 0; panel && i < panel->Length(); ++i)
+            panel->GetWidget(i)->Hilite(hilited);
+    }
+    bool16 IsHilited() override { return m_hilited; }
+    void Enable(bool16 enabled) override
+    {
+        m_enabled = enabled ? kTrue : kFalse;
+        InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
+        for (int32_t i = 0; panel && i < panel->Length(); ++i)
+            panel->GetWidget(i)->Enable(enabled);
+    }
+    bool16 IsEnabled() override { return m_enabled; }
+    // A panel draws its widgets, each at its position; other widgets draw
+    // nothing of their own.
+    void Draw(vistrel::GraphicsPort& port) override
+    {
+        InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
+        for (int32_t i = 0; panel && i < panel->Length(); ++i) {
+            IControlView* child = panel->GetWidget(i);
+            port.GSave();
+            port.Translate(child->GetPosition());
+            child->Draw(port);
+            port.GRestore();
+        }
+    }
 
 protected:
     // Adds window style bits before the control is made.
@@ -70,6 +138,16 @@ private:
     uint32_t m_style = 0;
     int32_t m_width = 0;
     int32_t m_height = 0;
+    WidgetPoint m_position;
+    IControlView* m_parent = nullptr;
+    bool16 m_hilited = kFalse;
+    bool16 m_enabled = kTrue;
+};
+
+// The panel creator of a preferences panel's class: names its panel list.
+class CPanelCreator : public CZelImplementation<IPanelCreator> {
+public:
+    explicit CPanelCreator(IZelUnknown* boss) : CZelImplementation(boss) {}
 };
 
 // The edit box's clipboard suite: the box's text through the host's
@@ -96,9 +174,13 @@ public:
     }
     int32_t Paste() override
     {
-        SetText(Clipboard());
+        SetText(CreateStringForPaste(Clipboard()));
         return 0;
     }
+
+protected:
+    // The text a paste puts into the box, made from the clipboard's.
+    virtual ZelString CreateStringForPaste(const ZelString& clipboard) { return clipboard; }
 
 private:
     static ZelString Clipboard()

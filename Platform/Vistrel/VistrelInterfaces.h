@@ -11,6 +11,8 @@
 // ID, u32 flags (bit 0: the text is a key to translate), str8 text.
 #pragma once
 
+#include "Platform/Public/IAlertMgr.h"
+#include "Platform/Public/IFileDialogs.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Platform/Public/ZelString.h"
 
@@ -21,9 +23,32 @@ constexpr ClassID kDialogBoss{0x63e};
 constexpr ClassID kStaticTextWidgetBoss{0x629};
 constexpr ClassID kEditBoxWidgetBoss{0x668};
 constexpr ClassID kButtonWidgetBoss{0xfea0};
+constexpr ClassID kClusterPanelWidgetBoss{0xfee0};
+constexpr ClassID kRadioButtonWidgetBoss{0xfee1};
+constexpr ClassID kCheckBoxWidgetBoss{0xfeec};
+constexpr ClassID kDropDownListWidgetBoss{0xfeed};
+// The observer of a widget (each widget's own): attached when its dialog
+// opens, detached when it closes.
+constexpr ZelIID kWidgetObserverIID{0xfeef};
+// A button's press, announced on its subject (the change: the button's ID).
+constexpr ZelIID kButtonPressProtocol{0xfeac};
 constexpr WidgetID kOKButtonWidgetID{0x602};
 constexpr WidgetID kCancelButtonWidgetID{0x603};
 constexpr uint32_t kPasswordStyle = 0x20; // the window style that masks typed characters
+
+struct WidgetPoint {
+    int32_t x = 0, y = 0;
+    bool operator==(const WidgetPoint&) const = default;
+};
+struct WidgetRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool Contains(const WidgetPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool operator==(const WidgetRect&) const = default;
+};
+
+namespace vistrel {
+class GraphicsPort; // ListWidgets.h
+}
 
 class IControlView : public IZelUnknown {
 public:
@@ -37,6 +62,19 @@ public:
     virtual void Resize(int32_t width, int32_t height) = 0; // 7
     virtual int32_t GetWidth() = 0;                         // 8
     virtual int32_t GetHeight() = 0;                        // 9
+    // 10: the top left in the parent's coordinates (the panel that holds it).
+    virtual void MoveTo(const WidgetPoint& position) = 0;
+    virtual WidgetPoint GetPosition() = 0;                  // 11
+    // 12: the panel's view that holds this widget (set as it is added; no
+    // reference: the parent holds its children).
+    virtual void SetParentWidget(IControlView* parent) = 0;
+    virtual IControlView* GetParentWidget() = 0;            // 13: null at the top
+    virtual void Hilite(bool16 hilited) = 0;                // 14: a panel hilites its widgets too
+    virtual bool16 IsHilited() = 0;                         // 15
+    // 16: draws into a port whose origin is the widget's top left.
+    virtual void Draw(vistrel::GraphicsPort& port) = 0;
+    virtual void Enable(bool16 enabled) = 0;                // 17: a panel enables its widgets too
+    virtual bool16 IsEnabled() = 0;                         // 18
 
 protected:
     ~IControlView() = default;
@@ -61,9 +99,54 @@ public:
     virtual IControlView* GetWidget(int32_t n) = 0;         // 4: no added reference
     virtual IControlView* FindWidget(WidgetID id) = 0;      // 5: the first with the ID, no added reference
     virtual void AddWidget(IControlView* widget) = 0;       // 6: the panel holds one reference
+    virtual void RemoveAllWidgets() = 0;                    // 7: releases them
 
 protected:
     ~IPanelControlData() = default;
+};
+
+// A radio-button cluster (host-own 0xfee0, on the cluster widget): which of
+// its buttons is selected, by widget ID (0: none).
+class IClusterPanelData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfee0};
+    virtual void SetSelectedWidget(WidgetID id) = 0;        // 3
+    virtual WidgetID GetSelectedWidget() = 0;               // 4
+
+protected:
+    ~IClusterPanelData() = default;
+};
+
+// A check box's state (host-own 0xfeec): unselected, mixed or selected. A
+// change is announced on the box's subject under this IID (the change: the
+// new state) when asked.
+class ITriStateControlData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfeec};
+    enum State : int32_t { kUnselected = 0, kUnknown = 1, kSelected = 2 };
+    virtual void SetState(State state, bool16 notify) = 0;  // 3
+    virtual State GetState() = 0;                           // 4
+    virtual bool16 IsSelected() = 0;                        // 5
+
+protected:
+    ~ITriStateControlData() = default;
+};
+
+// A drop-down list's items (keys, translated when shown) and its choice
+// (host-own 0xfeed); a choice is announced on the list's subject under this
+// IID (the change: the index) when asked.
+class IDropDownListController : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfeed};
+    virtual void AddItem(const ZelString& key) = 0;         // 3
+    virtual void Clear() = 0;                               // 4
+    virtual int32_t Count() = 0;                            // 5
+    virtual ZelString GetItem(int32_t n) = 0;               // 6: translated
+    virtual void Select(int32_t n, bool16 notify) = 0;      // 7: -1 none
+    virtual int32_t GetSelected() = 0;                      // 8
+
+protected:
+    ~IDropDownListController() = default;
 };
 
 // The edit box's clipboard suite (0x116). Results 0 success, 1 refused.
@@ -129,23 +212,29 @@ public:
     enum Modality : int32_t { kModal = 0, kModeless = 1 };
     // 3: the dialog with one reference; null when the resource cannot be
     // found or read, or its classes cannot be made.
-    virtual IDialog* CreateNewDialog(const RsrcSpec& spec, Modality modality) = 0;
+    virtual IDialog* CreateNewDialog(const RsrcSpec& rsrc, Modality modality) = 0;
+    // 4: the Preferences dialog (one reference) with the panels of every
+    // preferences panel provider, the panel of that widget ID first.
+    virtual IDialog* CreatePreferencesDialog(WidgetID selected) = 0;
+    // 5: a widget (a panel and its widgets) from a view resource, one
+    // reference; null as for a dialog.
+    virtual IControlView* CreateWidgetFromView(const RsrcSpec& rsrc) = 0;
 
 protected:
     ~IDialogMgr() = default;
 };
 
-// The host's alerts (host-private 0xfe58, on the utilities boss).
-class IAlertMgr : public IZelUnknown {
+// The service of preferences panels (host-own 0xfeee): each provider's
+// panel creator names the panel-list resource (505, with its panel view
+// table 511 of the same ID) whose panels the Preferences dialog shows.
+constexpr ServiceID kPreferencesPanelService{0xfeee};
+class IPanelCreator : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfe58};
-    enum Kind : int32_t { kError = 0, kWarning = 1, kInformation = 2 };
-    // 3: shows the (translated) text; the answer is the button pressed, 1
-    // for the default one.
-    virtual int32_t ShowAlert(Kind kind, const ZelString& text) = 0;
+    static constexpr ZelIID kDefaultIID{0xfeee};
+    virtual int32_t GetPanelRsrcID() = 0;                   // 3
 
 protected:
-    ~IAlertMgr() = default;
+    ~IPanelCreator() = default;
 };
 
 // The host's clipboard text (host-private 0xfea1, on the utilities boss).

@@ -4,9 +4,18 @@
 #include "Platform/Public/IDataExchange.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/IApplicationState.h"
+#include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Vistrel/CDialogController.h"
+#include "Platform/Vistrel/DragDrop.h"
+#include "Platform/Vistrel/ListWidgets.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace vistrel {
@@ -23,6 +32,12 @@ constexpr ImplementationID kControlViewImpl{0xfe5d};
 constexpr ImplementationID kEditboxScrapSuiteImpl{0xfe5e};
 constexpr ImplementationID kHostClipboardImpl{0xfea1};
 constexpr ImplementationID kPasteboardDataImpl{0xfea7};
+constexpr ImplementationID kClusterPanelDataImpl{0xfee0};
+constexpr ImplementationID kSaveFileDialogImpl{0xfee2};
+constexpr ImplementationID kTriStateDataImpl{0xfeec};
+constexpr ImplementationID kDropDownListImpl{0xfeed};
+constexpr ImplementationID kPreferencesPanelProviderImpl{0x6a0};
+constexpr ImplementationID kSubjectImpl{0x12d};
 
 ZelString Localized(const std::string& text, uint32_t flags)
 {
@@ -32,8 +47,49 @@ ZelString Localized(const std::string& text, uint32_t flags)
     return s;
 }
 
+std::string Hex(uint32_t v)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%x", v);
+    return buffer;
+}
+
+// The first text of a widget or of the widgets inside it.
+std::string FirstText(IControlView* view)
+{
+    InterfacePtr<ITextControlData> data(view, ITextControlData::kDefaultIID);
+    if (data && !data->GetString().IsEmpty())
+        return data->GetString().GetPlatformString();
+    InterfacePtr<IPanelControlData> panel(view, IPanelControlData::kDefaultIID);
+    for (int32_t i = 0; panel && i < panel->Length(); ++i) {
+        std::string text = FirstText(panel->GetWidget(i));
+        if (!text.empty())
+            return text;
+    }
+    return {};
+}
+
 std::string Shown(IControlView* view)
 {
+    // A list box shows its rows by their first texts, the selected ones
+    // marked.
+    if (InterfacePtr<IListBoxController> list{view, IListBoxController::kDefaultIID}) {
+        InterfacePtr<IPanelControlData> rows(view, IPanelControlData::kDefaultIID);
+        std::string out;
+        for (int32_t i = 0; rows && i < rows->Length(); ++i)
+            out += (i ? " | " : "") + std::string(rows->GetWidget(i)->IsHilited() ? "*" : "") +
+                   FirstText(rows->GetWidget(i));
+        return out;
+    }
+    if (InterfacePtr<IClusterPanelData> cluster{view, IClusterPanelData::kDefaultIID})
+        return Hex(cluster->GetSelectedWidget().Get()); // a cluster shows its choice
+    if (InterfacePtr<IDropDownListController> list{view, IDropDownListController::kDefaultIID})
+        return list->GetItem(list->GetSelected()).GetPlatformString();
+    if (InterfacePtr<ITriStateControlData> box{view, ITriStateControlData::kDefaultIID}) {
+        static const char* const kStates[] = {"[ ]", "[-]", "[x]"};
+        InterfacePtr<ITextControlData> label(view, ITextControlData::kDefaultIID);
+        return std::string(kStates[box->GetState()]) + (label ? " " + label->GetString().GetPlatformString() : "");
+    }
     InterfacePtr<ITextControlData> data(view, ITextControlData::kDefaultIID);
     std::string text = data ? data->GetString().GetPlatformString() : std::string();
     if (view->GetWindowStyle() & kPasswordStyle)
@@ -68,16 +124,29 @@ public:
                 return w.get();
         return nullptr;
     }
+    void RemoveAllWidgets() override { m_widgets.clear(); }
     void AddWidget(IControlView* widget) override
     {
         if (!widget)
             return;
+        InterfacePtr<IControlView> own(this, IControlView::kDefaultIID);
+        widget->SetParentWidget(own);
         widget->AddRef();
         m_widgets.emplace_back(widget);
     }
 
 private:
     std::vector<InterfacePtr<IControlView>> m_widgets;
+};
+
+class CClusterPanelData : public CZelImplementation<IClusterPanelData> {
+public:
+    explicit CClusterPanelData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetSelectedWidget(WidgetID id) override { m_selected = id; }
+    WidgetID GetSelectedWidget() override { return m_selected; }
+
+private:
+    WidgetID m_selected;
 };
 
 class CPlainView : public CControlView {
@@ -186,6 +255,160 @@ public:
             script->RecordAlert(text.GetPlatformString());
         return 1;
     }
+    int32_t ModalAlert(const ZelString& text, const ZelString& b1, const ZelString& b2, const ZelString& b3,
+                       int32_t defaultButton, int32_t) override
+    {
+        AlertTranscript t;
+        t.text = text.GetPlatformString();
+        int32_t buttons = 0;
+        for (const ZelString* b : {&b1, &b2, &b3}) {
+            if (b->IsEmpty())
+                break;
+            ZelString label = *b;
+            label.Translate();
+            t.buttons.push_back(label.GetPlatformString());
+            ++buttons;
+        }
+        if (defaultButton < 1 || defaultButton > buttons)
+            defaultButton = 1;
+        DialogScript* script = ScriptOf(host::HostOf(this));
+        if (!script)
+            return defaultButton;
+        script->RecordAlert(t.text);
+        const int32_t answer = script->AnswerAlert(std::move(t), defaultButton);
+        return answer >= 1 && answer <= std::max(buttons, 1) ? answer : defaultButton;
+    }
+    int32_t ShowAlertWithDontShowAgain(Kind kind, const ZelString& text, int32_t identifier) override
+    {
+        return IsTurnedOff(identifier) ? 1 : ShowAlert(kind, text);
+    }
+    bool16 IsTurnedOff(int32_t identifier) override
+    {
+        return std::find(m_off.begin(), m_off.end(), identifier) != m_off.end();
+    }
+    void TurnOff(int32_t identifier) override
+    {
+        if (!IsTurnedOff(identifier))
+            m_off.push_back(identifier);
+    }
+
+private:
+    std::vector<int32_t> m_off;
+};
+
+void Announce(IZelUnknown* widget, ZelIID protocol, int32_t change)
+{
+    InterfacePtr<ISubject> subject(widget, ISubject::kDefaultIID);
+    if (subject)
+        subject->Change(ClassID(uint32_t(change)), protocol, nullptr);
+}
+
+class CTriStateData : public CZelImplementation<ITriStateControlData> {
+public:
+    explicit CTriStateData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetState(State state, bool16 notify) override
+    {
+        m_state = state >= kUnselected && state <= kSelected ? state : kUnselected;
+        if (notify)
+            Announce(this, kDefaultIID, m_state);
+    }
+    State GetState() override { return m_state; }
+    bool16 IsSelected() override { return m_state == kSelected ? kTrue : kFalse; }
+
+private:
+    State m_state = kUnselected;
+};
+
+class CDropDownList : public CZelImplementation<IDropDownListController> {
+public:
+    explicit CDropDownList(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void AddItem(const ZelString& key) override { m_items.push_back(key); }
+    void Clear() override
+    {
+        m_items.clear();
+        m_selected = -1;
+    }
+    int32_t Count() override { return int32_t(m_items.size()); }
+    ZelString GetItem(int32_t n) override
+    {
+        if (n < 0 || n >= Count())
+            return ZelString();
+        ZelString text = m_items[size_t(n)];
+        text.Translate();
+        return text;
+    }
+    void Select(int32_t n, bool16 notify) override
+    {
+        m_selected = n >= 0 && n < Count() ? n : -1;
+        if (notify)
+            Announce(this, kDefaultIID, m_selected);
+    }
+    int32_t GetSelected() override { return m_selected; }
+
+private:
+    std::vector<ZelString> m_items;
+    int32_t m_selected = -1;
+};
+
+class CPreferencesPanelProvider : public CServiceProvider {
+public:
+    explicit CPreferencesPanelProvider(IZelUnknown* boss) : CServiceProvider(boss, kPreferencesPanelService) {}
+};
+
+// Every widget of a panel and of the panels inside it, depth first.
+template <class F>
+void ForEachWidget(IPanelControlData* panel, F&& f)
+{
+    for (int32_t i = 0; panel && i < panel->Length(); ++i) {
+        IControlView* w = panel->GetWidget(i);
+        f(w);
+        InterfacePtr<IPanelControlData> inner(w, IPanelControlData::kDefaultIID);
+        ForEachWidget(inner.get(), f);
+    }
+}
+
+// The save-file dialog: headless, it takes the script's answer for its
+// title; the text typed into widget 0 is the chosen path.
+class CSaveFileDialog : public CZelImplementation<ISaveFileDialog> {
+public:
+    explicit CSaveFileDialog(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetTitle(const ZelString& title) override { m_title = title; }
+    void SetFileTypeOption(int32_t option) override { m_option = option; }
+    void SetDefaultName(const ZelString& name) override { m_name = name; }
+    void SetFileType(int32_t fileType) override { m_fileType = fileType; }
+    bool16 DoDialog(SysFile* chosen) override
+    {
+        DialogTranscript t;
+        ZelString title = m_title.IsEmpty() ? ZelString("Save As") : m_title;
+        title.Translate();
+        t.title = title.GetPlatformString();
+        t.shown.emplace_back(WidgetID(0), m_name.GetPlatformString());
+        InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(host::IHostLink::kDefaultIID));
+        DialogScript* script = ScriptOf(host::HostOf(utils));
+        DialogAnswer answer;
+        if (!script || !script->Take(t.title, answer)) {
+            t.expected = false;
+            answer.press = kCancelButtonWidgetID;
+        }
+        std::string path;
+        for (const auto& [id, text] : answer.type)
+            if (id == WidgetID(0)) {
+                path = text;
+                t.typed.emplace_back(id, text);
+            }
+        t.pressed = answer.press;
+        if (script)
+            script->Record(std::move(t));
+        if (answer.press != kOKButtonWidgetID || path.empty())
+            return kFalse;
+        if (chosen)
+            *chosen = SysFile(path);
+        return kTrue;
+    }
+
+private:
+    ZelString m_title, m_name;
+    int32_t m_option = 0, m_fileType = 0;
 };
 
 // ---- the dialog ------------------------------------------------------------------
@@ -203,42 +426,105 @@ public:
         m_open = true;
         for (int32_t i = 0; i < panel->Length(); ++i)
             panel->GetWidget(i)->CreateControl();
+        // The dialog's controller, then those of the panels it holds.
+        std::vector<InterfacePtr<IDialogController>> controllers;
         if (controller)
-            host::GuardedVoid(nullptr, "InitializeFields", [&] { controller->InitializeFields(); });
+            controllers.emplace_back(controller.get(), IDialogController::kDefaultIID);
+        ForEachWidget(panel, [&](IControlView* w) {
+            if (InterfacePtr<IDialogController> c{w, IDialogController::kDefaultIID})
+                controllers.push_back(std::move(c));
+        });
+        for (auto& c : controllers)
+            host::GuardedVoid(nullptr, "InitializeFields", [&] { c->InitializeFields(); });
+        // Observers of the widgets as initialised (a controller may add some),
+        // the dialog's own last.
+        std::vector<InterfacePtr<IObserver>> observers;
+        ForEachWidget(panel, [&](IControlView* w) {
+            if (InterfacePtr<IObserver> o{w, kWidgetObserverIID})
+                observers.push_back(std::move(o));
+        });
+        if (InterfacePtr<IObserver> own{this, kWidgetObserverIID})
+            observers.push_back(std::move(own));
+        for (auto& o : observers)
+            host::GuardedVoid(nullptr, "AutoAttach", [&] { o->AutoAttach(); });
 
         DialogTranscript t;
         t.title = GetTitle().GetPlatformString();
-        for (int32_t i = 0; i < panel->Length(); ++i)
-            t.shown.emplace_back(panel->GetWidget(i)->GetWidgetID(), Shown(panel->GetWidget(i)));
+        ForEachWidget(panel, [&](IControlView* w) { t.shown.emplace_back(w->GetWidgetID(), Shown(w)); });
 
-        DialogScript* script = ScriptOf(HostOfApplication());
+        host::PlugInHost* running = HostOfApplication();
+        AcquireModalDialogState modal(running ? running->HostObject() : nullptr);
+        DialogScript* script = ScriptOf(running);
         DialogAnswer answer;
         if (!script || !script->Take(t.title, answer)) {
             t.expected = false;
             answer.press = kCancelButtonWidgetID;
         }
         for (const auto& [id, text] : answer.type) {
-            IControlView* w = panel->FindWidget(id);
+            IControlView* w = Find(panel, id);
             InterfacePtr<ITextControlData> data(w, ITextControlData::kDefaultIID);
             if (!data)
                 continue;
             data->SetString(ZelString(text));
             t.typed.emplace_back(id, Shown(w));
         }
-        WidgetID pressed = answer.press;
-        if (controller) {
-            if (pressed == kOKButtonWidgetID) {
-                const WidgetID wrong =
-                    host::Guarded(nullptr, "ValidateFields", WidgetID(0), [&] { return controller->ValidateFields(); });
-                if (wrong != WidgetID(0))
-                    pressed = kCancelButtonWidgetID; // a wrong field: the script gets no second chance
-            }
-            if (pressed == kOKButtonWidgetID)
-                host::GuardedVoid(nullptr, "ApplyFields", [&] { controller->ApplyFields(pressed); });
-            else
-                host::GuardedVoid(nullptr, "UserCancelled", [&] { controller->UserCancelled(pressed); });
-            host::GuardedVoid(nullptr, "ClosingDialog", [&] { controller->ClosingDialog(); });
+        for (const auto& [cluster, button] : answer.choose) {
+            IControlView* w = Find(panel, cluster);
+            InterfacePtr<IClusterPanelData> data(w, IClusterPanelData::kDefaultIID);
+            if (!data || !panel->FindWidget(button))
+                continue;
+            data->SetSelectedWidget(button);
+            t.typed.emplace_back(cluster, Shown(w));
         }
+        for (const auto& [id, state] : answer.check) {
+            InterfacePtr<ITriStateControlData> box(Find(panel, id), ITriStateControlData::kDefaultIID);
+            if (box)
+                box->SetState(ITriStateControlData::State(state), kTrue);
+        }
+        for (const auto& [id, item] : answer.pick) {
+            InterfacePtr<IDropDownListController> list(Find(panel, id), IDropDownListController::kDefaultIID);
+            if (list)
+                list->Select(item, kTrue);
+        }
+        for (const auto& [id, text] : answer.paste) {
+            InterfacePtr<IScrapSuite> suite(Find(panel, id), IScrapSuite::kDefaultIID);
+            Utils<IHostClipboard> clipboard;
+            if (!suite || !clipboard)
+                continue;
+            clipboard->SetText(ZelString(text));
+            if (suite->CanPaste())
+                host::GuardedVoid(nullptr, "Paste", [&] { (void)suite->Paste(); });
+        }
+        if (!answer.drop.empty()) {
+            InterfacePtr<IPasteboardData> drag(CreateObjectTyped<IPasteboardData>(kPasteboardDataBoss));
+            Utils<IHostClipboard> clipboard;
+            if (drag && clipboard) {
+                for (const auto& [format, bytes] : answer.drop)
+                    drag->SetData(clipboard->RegisterFormat(format.c_str()), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+                t.dropResult = DropOnWidget(this, drag);
+            }
+        }
+        for (const DialogStep& step : answer.steps)
+            RunStep(panel, step, t);
+        ForEachWidget(panel, [&](IControlView* w) { t.final.emplace_back(w->GetWidgetID(), Shown(w)); });
+        WidgetID pressed = answer.press;
+        for (auto& c : controllers) {
+            if (pressed != kOKButtonWidgetID)
+                break;
+            const WidgetID wrong =
+                host::Guarded(nullptr, "ValidateFields", WidgetID(0), [&] { return c->ValidateFields(); });
+            if (wrong != WidgetID(0))
+                pressed = kCancelButtonWidgetID; // a wrong field: the script gets no second chance
+        }
+        for (auto& c : controllers) {
+            if (pressed == kOKButtonWidgetID)
+                host::GuardedVoid(nullptr, "ApplyFields", [&] { c->ApplyFields(pressed); });
+            else
+                host::GuardedVoid(nullptr, "UserCancelled", [&] { c->UserCancelled(pressed); });
+            host::GuardedVoid(nullptr, "ClosingDialog", [&] { c->ClosingDialog(); });
+        }
+        for (auto& o : observers)
+            host::GuardedVoid(nullptr, "AutoDetach", [&] { o->AutoDetach(); });
         t.pressed = pressed;
         if (script)
             script->Record(std::move(t));
@@ -259,6 +545,45 @@ public:
     }
 
 private:
+    static void RunStep(IPanelControlData* panel, const DialogStep& step, DialogTranscript& t)
+    {
+        IControlView* w = Find(panel, step.widget);
+        if (!w) {
+            t.typed.emplace_back(step.widget, "(no such widget)");
+            return;
+        }
+        switch (step.kind) {
+        case DialogStep::kClick:
+            if (InterfacePtr<ISubject> subject{w, ISubject::kDefaultIID})
+                subject->Change(ClassID(step.widget.Get()), kButtonPressProtocol, nullptr);
+            break;
+        case DialogStep::kSelectRows:
+            if (InterfacePtr<IListBoxController> list{w, IListBoxController::kDefaultIID})
+                list->SelectRows(step.rows, kTrue);
+            break;
+        case DialogStep::kDoubleClick:
+            (void)DoubleClickRow(w, step.rows.empty() ? -1 : step.rows.front());
+            break;
+        case DialogStep::kPick:
+            if (InterfacePtr<IDropDownListController> list{w, IDropDownListController::kDefaultIID})
+                list->Select(step.value, kTrue);
+            break;
+        case DialogStep::kType:
+            if (InterfacePtr<ITextControlData> text{w, ITextControlData::kDefaultIID})
+                text->SetString(ZelString(step.text));
+            break;
+        }
+        t.typed.emplace_back(step.widget, Shown(w));
+    }
+    static IControlView* Find(IPanelControlData* panel, WidgetID id)
+    {
+        IControlView* found = nullptr;
+        ForEachWidget(panel, [&](IControlView* w) {
+            if (!found && w->GetWidgetID() == id)
+                found = w;
+        });
+        return found;
+    }
     // The running host, through the utilities boss's link.
     static host::PlugInHost* HostOfApplication()
     {
@@ -269,47 +594,115 @@ private:
     bool m_open = false;
 };
 
+// A widget's text from its view: a drop-down list takes it as its items.
+void SetWidgetText(IControlView* widget, const WidgetLayout& w)
+{
+    if (InterfacePtr<IDropDownListController> list{widget, IDropDownListController::kDefaultIID}) {
+        size_t from = 0;
+        while (from <= w.text.size() && !w.text.empty()) {
+            const size_t bar = w.text.find('|', from);
+            list->AddItem(ZelString(w.text.substr(from, bar == std::string::npos ? std::string::npos : bar - from)));
+            if (bar == std::string::npos)
+                break;
+            from = bar + 1;
+        }
+        list->Select(list->Count() > 0 ? 0 : -1, kFalse);
+        return;
+    }
+    if (InterfacePtr<ITextControlData> text{widget, ITextControlData::kDefaultIID})
+        text->SetString(Localized(w.text, w.flags));
+}
+
 class CDialogMgr : public CZelImplementation<IDialogMgr> {
 public:
     explicit CDialogMgr(IZelUnknown* boss) : CZelImplementation(boss) {}
 
-    IDialog* CreateNewDialog(const RsrcSpec& spec, Modality) override
+    IDialog* CreateNewDialog(const RsrcSpec& rsrc, Modality) override
+    {
+        InterfacePtr<IControlView> view(Build(rsrc.plugin, rsrc.type, rsrc.id));
+        InterfacePtr<IDialog> dialog(view, IDialog::kDefaultIID);
+        return dialog.forget();
+    }
+
+    IDialog* CreatePreferencesDialog(WidgetID selected) override
     {
         host::PlugInHost* host = host::HostOf(this);
-        if (!host)
-            return nullptr;
-        const host::PlugInResource* r = host->FindLocalized(spec.plugin, spec.type, spec.id);
-        const auto* raw = r ? std::get_if<zelres::RawResource>(&r->content) : nullptr;
-        ViewSpec view;
-        if (!raw || !ParseViewResource(raw->bytes, view))
-            return nullptr;
-        InterfacePtr<IDialog> dialog(CreateObjectTyped<IDialog>(view.dialogClass));
+        InterfacePtr<IDialog> dialog(CreateObjectTyped<IDialog>(kDialogBoss));
         InterfacePtr<IPanelControlData> panel(dialog, IPanelControlData::kDefaultIID);
-        if (!dialog || !panel)
+        InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
+        if (!dialog || !panel || !registry)
             return nullptr;
-        InterfacePtr<ITextControlData> title(dialog, ITextControlData::kDefaultIID);
-        if (title)
-            title->SetString(Localized(view.title, 1));
-        if (InterfacePtr<IControlView> v{dialog, IControlView::kDefaultIID}) {
-            v->SetWidgetID(view.dialogID);
-            v->Resize(view.width, view.height);
+        if (InterfacePtr<ITextControlData> title{dialog, ITextControlData::kDefaultIID})
+            title->SetString(ZelString("Preferences"));
+        std::vector<InterfacePtr<IControlView>> panels;
+        for (int32_t i = 0; i < registry->GetServiceProviderCount(kPreferencesPanelService); ++i) {
+            InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kPreferencesPanelService, i));
+            InterfacePtr<IPanelCreator> creator(provider, IPanelCreator::kDefaultIID);
+            InterfacePtr<IBossIdentity> identity(provider, IBossIdentity::kDefaultIID);
+            InterfacePtr<IClassInfo> info(identity ? host->Model().QueryClassInfo(identity->GetClass()) : nullptr);
+            const host::LoadedPlugIn* plugin = info ? host->Find(info->GetPlugIn()) : nullptr;
+            if (!creator || !plugin)
+                continue;
+            const uint32_t id = uint32_t(creator->GetPanelRsrcID());
+            const zelres::OrderedPanelList* list = nullptr;
+            const zelres::PanelViewTable* views = nullptr;
+            for (const host::PlugInResource& r : plugin->resources) {
+                if (r.name != id)
+                    continue;
+                if (const auto* l = std::get_if<zelres::OrderedPanelList>(&r.content))
+                    list = l;
+                if (const auto* v = std::get_if<zelres::PanelViewTable>(&r.content))
+                    views = v;
+            }
+            for (uint32_t panelID : list && views ? list->panels : std::vector<uint32_t>{})
+                for (const zelres::PanelView& v : views->entries)
+                    if (v.widget == panelID)
+                        if (InterfacePtr<IControlView> made{Build(plugin->id, 501, v.viewIndex)})
+                            panels.push_back(std::move(made));
         }
-        for (const WidgetSpec& w : view.widgets) {
+        std::stable_partition(panels.begin(), panels.end(),
+                              [&](const InterfacePtr<IControlView>& p) { return p->GetWidgetID() == selected; });
+        for (auto& p : panels)
+            panel->AddWidget(p);
+        return dialog.forget();
+    }
+
+    IControlView* CreateWidgetFromView(const RsrcSpec& rsrc) override { return Build(rsrc.plugin, rsrc.type, rsrc.id); }
+
+private:
+    // The boss of a view resource (a dialog or a panel) with its widgets;
+    // null when the resource cannot be found or read, or a class made.
+    IControlView* Build(PluginID plugin, uint32_t type, uint32_t id)
+    {
+        host::PlugInHost* host = host::HostOf(this);
+        const host::PlugInResource* r = host ? host->FindLocalized(plugin, type, id) : nullptr;
+        const auto* raw = r ? std::get_if<zelres::RawResource>(&r->content) : nullptr;
+        ViewLayout rsrc;
+        if (!raw || !ParseViewResource(raw->bytes, rsrc))
+            return nullptr;
+        InterfacePtr<IControlView> view(CreateObjectTyped<IControlView>(rsrc.dialogClass));
+        InterfacePtr<IPanelControlData> panel(view, IPanelControlData::kDefaultIID);
+        if (!view || !panel)
+            return nullptr;
+        if (InterfacePtr<ITextControlData> title{view, ITextControlData::kDefaultIID})
+            title->SetString(Localized(rsrc.title, 1));
+        view->SetWidgetID(rsrc.dialogID);
+        view->Resize(rsrc.width, rsrc.height);
+        for (const WidgetLayout& w : rsrc.widgets) {
             InterfacePtr<IControlView> widget(CreateObjectTyped<IControlView>(w.cls));
             if (!widget)
                 return nullptr;
             widget->SetWidgetID(w.id);
-            if (InterfacePtr<ITextControlData> text{widget, ITextControlData::kDefaultIID})
-                text->SetString(Localized(w.text, w.flags));
+            SetWidgetText(widget, w);
             panel->AddWidget(widget);
         }
-        return dialog.forget();
+        return view.forget();
     }
 };
 
 } // namespace
 
-bool ParseViewResource(const std::vector<uint8_t>& b, ViewSpec& v)
+bool ParseViewResource(const std::vector<uint8_t>& b, ViewLayout& v)
 {
     size_t at = 0;
     auto u32 = [&](uint32_t& x) {
@@ -339,7 +732,7 @@ bool ParseViewResource(const std::vector<uint8_t>& b, ViewSpec& v)
     v.dialogClass = ClassID(cls);
     v.dialogID = WidgetID(id);
     for (uint32_t i = 0; i < count; ++i) {
-        WidgetSpec w;
+        WidgetLayout w;
         uint32_t c = 0, wid = 0;
         if (!u32(c) || !u32(wid) || !u32(w.flags) || !str8(w.text))
             return false;
@@ -363,7 +756,36 @@ bool DialogScript::Take(const std::string& title, DialogAnswer& answer)
     return false;
 }
 
+int32_t DialogScript::AnswerAlert(AlertTranscript transcript, int32_t defaultButton)
+{
+    if (m_alertAnswers.empty()) {
+        ++m_unexpected;
+        transcript.expected = false;
+        transcript.answer = defaultButton;
+    } else {
+        transcript.answer = m_alertAnswers.front();
+        m_alertAnswers.pop_front();
+    }
+    const int32_t answer = transcript.answer;
+    m_questions.push_back(std::move(transcript));
+    return answer;
+}
+
 DialogScript* TheDialogScript(host::PlugInHost& host) { return ScriptOf(&host); }
+
+int32_t DropOnWidget(IZelUnknown* target, IPasteboardData* drag)
+{
+    InterfacePtr<IDragDropTarget> dropTarget(target, IDragDropTarget::kDefaultIID);
+    if (!dropTarget || !drag)
+        return -1;
+    const DragDropResponse response = host::Guarded(nullptr, "CouldAcceptTypes", DragDropResponse{},
+                                                    [&] { return dropTarget->CouldAcceptTypes(drag); });
+    if (!response.accept)
+        return -1;
+    host::GuardedVoid(nullptr, "DragEnter", [&] { dropTarget->DragEnter(); });
+    return host::Guarded(nullptr, "ProcessDragDrop", int32_t(1),
+                         [&] { return dropTarget->ProcessDragDrop(drag, response.format); });
+}
 
 std::string RegisterVistrelPart(host::HostRegistrar& r)
 {
@@ -377,6 +799,13 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.Implementation<CPlainScrapSuite>(kEditboxScrapSuiteImpl);
     r.Implementation<CHostClipboard>(kHostClipboardImpl);
     r.Implementation<CPasteboardData>(kPasteboardDataImpl);
+    r.Implementation<CClusterPanelData>(kClusterPanelDataImpl);
+    r.Implementation<CSaveFileDialog>(kSaveFileDialogImpl);
+    r.Implementation<CTriStateData>(kTriStateDataImpl);
+    r.Implementation<CDropDownList>(kDropDownListImpl);
+    r.Implementation<CPreferencesPanelProvider>(kPreferencesPanelProviderImpl);
+    r.InterfaceType(kWidgetObserverIID, IObserver::kDefaultIID);
+    RegisterListWidgetImplementations(r);
     r.AddIn(host::kApplicationBoss, {{IDialogMgr::kDefaultIID.Get(), kDialogMgrImpl.Get()},
                                      {IDialogScript::kDefaultIID.Get(), kDialogScriptImpl.Get()}});
     r.AddIn(host::kUtilsBoss, {{IAlertMgr::kDefaultIID.Get(), kAlertMgrImpl.Get()},
@@ -387,11 +816,28 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
                  {{IDialog::kDefaultIID.Get(), kDialogImpl.Get()}, {IPanelControlData::kDefaultIID.Get(), kPanelImpl.Get()},
                   {text, kTextDataImpl.Get()}, {view, kControlViewImpl.Get()}});
     e += r.Class(kStaticTextWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
-    e += r.Class(kButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
+    e += r.Class(kButtonWidgetBoss, kInvalidClass,
+                 {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}, {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kEditBoxWidgetBoss, kInvalidClass,
                  {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()},
                   {IScrapSuite::kDefaultIID.Get(), kEditboxScrapSuiteImpl.Get()}});
     e += r.Class(kPasteboardDataBoss, kInvalidClass, {{IPasteboardData::kDefaultIID.Get(), kPasteboardDataImpl.Get()}});
+    e += r.Class(kClusterPanelWidgetBoss, kInvalidClass,
+                 {{view, kControlViewImpl.Get()}, {IClusterPanelData::kDefaultIID.Get(), kClusterPanelDataImpl.Get()}});
+    e += r.Class(kRadioButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
+    e += r.Class(kCheckBoxWidgetBoss, kInvalidClass,
+                 {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()},
+                  {ITriStateControlData::kDefaultIID.Get(), kTriStateDataImpl.Get()},
+                  {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
+    e += r.Class(kDropDownListWidgetBoss, kInvalidClass,
+                 {{view, kControlViewImpl.Get()}, {IDropDownListController::kDefaultIID.Get(), kDropDownListImpl.Get()},
+                  {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
+    e += r.Class(kSaveFileDialogBoss, kInvalidClass, {{ISaveFileDialog::kDefaultIID.Get(), kSaveFileDialogImpl.Get()}});
+    // The services button: a widget that plug-ins give an event handler.
+    e += r.Class(kServicesButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
+    e += RegisterListWidgetClasses(r, {kControlViewImpl, kPanelImpl, kTextDataImpl, kEditboxScrapSuiteImpl});
+    e += RegisterActionsPart(r);
+    e += RegisterApplicationStatePart(r);
     return e;
 }
 

@@ -14,23 +14,35 @@
 namespace vistrel {
 
 // A view resource as read (the layout is in VistrelInterfaces.h).
-struct WidgetSpec {
+struct WidgetLayout {
     ClassID cls;
     WidgetID id;
     uint32_t flags = 0; // bit 0: the text is a key
     std::string text;
 };
-struct ViewSpec {
+struct ViewLayout {
     ClassID dialogClass;
     WidgetID dialogID;
     uint16_t width = 0, height = 0;
     std::string title;
-    std::vector<WidgetSpec> widgets;
+    std::vector<WidgetLayout> widgets;
 };
 constexpr size_t kMaxWidgets = 1024;
 
 // False for bytes that are cut, too many widgets, or bytes left over.
-bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewSpec& view);
+bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewLayout& view);
+
+// One scripted action inside an open dialog, run in order after the
+// answer's other fields: press a button that does not close the dialog,
+// select list rows, double-click a row, choose a drop-down item, type.
+struct DialogStep {
+    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType };
+    Kind kind = kClick;
+    WidgetID widget;
+    std::vector<int32_t> rows = {};
+    int32_t value = 0;
+    std::string text = {};
+};
 
 // One scripted answer: the dialog it is for (its translated title; empty:
 // any), the texts to type into widgets by ID, and the button to press.
@@ -38,6 +50,32 @@ struct DialogAnswer {
     std::string title;
     std::vector<std::pair<WidgetID, std::string>> type;
     WidgetID press = kOKButtonWidgetID;
+    // Radio buttons to choose: (cluster, button).
+    std::vector<std::pair<WidgetID, WidgetID>> choose = {};
+    // Check boxes to set: (box, ITriStateControlData state).
+    std::vector<std::pair<WidgetID, int32_t>> check = {};
+    // Drop-down list items to choose: (list, index).
+    std::vector<std::pair<WidgetID, int32_t>> pick = {};
+    // Texts pasted into widgets through their clipboard suites.
+    std::vector<std::pair<WidgetID, std::string>> paste = {};
+    // A drag dropped onto the dialog: its formats by name, with their bytes.
+    std::vector<std::pair<std::string, std::string>> drop = {};
+    std::vector<DialogStep> steps = {};
+};
+
+// A question alert as shown, and the button that answered it.
+struct AlertTranscript {
+    std::string text;
+    std::vector<std::string> buttons; // translated, the empty ones left out
+    int32_t answer = 0;
+    bool expected = true;
+};
+
+// A menu as shown: its path and one line per item ("-" for a separator,
+// else "name: enabled", "name: checked" or "name: disabled").
+struct MenuTranscript {
+    std::string path;
+    std::vector<std::string> items;
 };
 
 // What one dialog showed and what was done in it. Texts of widgets with the
@@ -46,6 +84,9 @@ struct DialogTranscript {
     std::string title;
     std::vector<std::pair<WidgetID, std::string>> shown; // after InitializeFields
     std::vector<std::pair<WidgetID, std::string>> typed;
+    // Every widget as it stood when the button was pressed.
+    std::vector<std::pair<WidgetID, std::string>> final = {};
+    int32_t dropResult = -2; // no drop; else DropOnWidget's answer
     WidgetID pressed;
     bool expected = true;
 };
@@ -59,16 +100,29 @@ public:
     void Record(DialogTranscript transcript) { m_transcripts.push_back(std::move(transcript)); }
     void RecordAlert(std::string text) { m_alerts.push_back(std::move(text)); }
 
+    // The answer (button number) of the next question alert; a question
+    // without one is unexpected (counted) and gets its default button.
+    void ExpectAlert(int32_t button) { m_alertAnswers.push_back(button); }
+    int32_t AnswerAlert(AlertTranscript transcript, int32_t defaultButton);
+
+    void RecordMenu(MenuTranscript menu) { m_menus.push_back(std::move(menu)); }
+    const std::vector<MenuTranscript>& Menus() const { return m_menus; }
+
     const std::vector<DialogTranscript>& Transcripts() const { return m_transcripts; }
+    // Every alert's text, messages and questions, in order.
     const std::vector<std::string>& Alerts() const { return m_alerts; }
+    const std::vector<AlertTranscript>& Questions() const { return m_questions; }
     int Unexpected() const { return m_unexpected; }
-    size_t Pending() const { return m_answers.size(); }
+    size_t Pending() const { return m_answers.size() + m_alertAnswers.size(); }
     void Clear() { *this = DialogScript(); }
 
 private:
     std::deque<DialogAnswer> m_answers;
     std::vector<DialogTranscript> m_transcripts;
     std::vector<std::string> m_alerts;
+    std::deque<int32_t> m_alertAnswers;
+    std::vector<AlertTranscript> m_questions;
+    std::vector<MenuTranscript> m_menus;
     int m_unexpected = 0;
 };
 
@@ -87,5 +141,13 @@ DialogScript* TheDialogScript(host::PlugInHost& host);
 
 // Empty text on success.
 std::string RegisterVistrelPart(host::HostRegistrar& registrar);
+
+// The list widgets' part (ListWidgets.cpp), registered with the rest; their
+// classes share the base widget implementations.
+struct BaseWidgetImplementations {
+    ImplementationID view, panel, text, scrapSuite;
+};
+void RegisterListWidgetImplementations(host::HostRegistrar& registrar);
+std::string RegisterListWidgetClasses(host::HostRegistrar& registrar, const BaseWidgetImplementations& base);
 
 } // namespace vistrel

@@ -1,5 +1,13 @@
-// The view-resource reader and the dialog script on their own.
+// The view-resource reader and the dialog script on their own, then the
+// actions, questions, modal state and main window in a started host.
 #include "Platform/Vistrel/VistrelPart.h"
+
+#include "Platform/Public/IActions.h"
+#include "Platform/Public/IApplicationState.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Vistrel/ActionsPart.h"
+#include "Platform/Vistrel/CAlert.h"
+#include "Platform/Win32/MessageWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +41,7 @@ std::vector<uint8_t> View(uint32_t widgets, const std::vector<std::pair<uint32_t
 
 TEST(ViewResource, ReadsTheDialogAndItsWidgetsAndRefusesDamage)
 {
-    vistrel::ViewSpec v;
+    vistrel::ViewLayout v;
     const auto good = View(2, {{0x8105, "Realm"}, {0x8106, ""}});
     ASSERT_TRUE(vistrel::ParseViewResource(good, v));
     EXPECT_EQ(v.dialogClass, ClassID(0x8116));
@@ -46,7 +54,7 @@ TEST(ViewResource, ReadsTheDialogAndItsWidgetsAndRefusesDamage)
 
     for (size_t cut = 0; cut < good.size(); ++cut) {
         SCOPED_TRACE(cut);
-        vistrel::ViewSpec cutView;
+        vistrel::ViewLayout cutView;
         EXPECT_FALSE(vistrel::ParseViewResource(std::vector<uint8_t>(good.begin(), good.begin() + long(cut)), cutView));
     }
     auto extra = good;
@@ -72,6 +80,107 @@ TEST(DialogScript, AnswersGoToTheirDialogInOrderAndTheRestIsUnexpected)
     ASSERT_TRUE(script.Take("Login", a));
     EXPECT_EQ(a.type.front().second, "b");
     EXPECT_EQ(script.Pending(), 0u);
+}
+
+} // namespace
+
+// ---- in a started host of the widget layer alone ---------------------------------
+
+
+namespace {
+
+constexpr ClassID kTestComponentBoss{0xfe60};
+constexpr ImplementationID kTestComponentImpl{0xfe60};
+bool gTestActionEnabled = true;
+int gTestActionsDone = 0;
+
+class CTestActions : public CActionComponent {
+public:
+    explicit CTestActions(IZelUnknown* boss) : CActionComponent(boss) {}
+    void UpdateActionStates(IActionStateList* list) override
+    {
+        list->SetNthActionState(0, gTestActionEnabled ? kEnabledAction : kDisabled_Unselected);
+        list->SetNthActionName(0, ZelString("Renamed"));
+    }
+    void DoAction(ActionID) override { ++gTestActionsDone; }
+};
+
+class VistrelHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_host.RegisterHostPart(vistrel::RegisterVistrelPart), "");
+        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+            r.Implementation<CTestActions>(kTestComponentImpl);
+            return r.Class(kTestComponentBoss, kInvalidClass, {{IActionComponent::kDefaultIID.Get(), kTestComponentImpl.Get()}});
+        }), "");
+        ASSERT_EQ(m_host.StartUp(), "");
+    }
+    host::PlugInHost m_host;
+};
+
+TEST_F(VistrelHost, ActionsRunThroughTheirComponentWhenEnabled)
+{
+    InterfacePtr<IActionManager> actions(m_host.ApplicationObject(), IActionManager::kDefaultIID);
+    ASSERT_TRUE(actions);
+    EXPECT_TRUE(actions->AddAction({kTestComponentBoss, ActionID(0xfe61), PluginID(0), "Custom", "area", kCustomEnabling}));
+    EXPECT_TRUE(actions->AddAction({kTestComponentBoss, ActionID(0xfe62), PluginID(0), "Always", "area", 0x80}));
+    EXPECT_FALSE(actions->AddAction({kTestComponentBoss, ActionID(0xfe62), PluginID(0), "Again", "area", 0})) << "IDs are one each";
+    actions->AddMenuItem({ActionID(0xfe62), "Main:&Help", 20, 0});
+    actions->AddMenuItem({ActionID(0xfe61), "Main:&Help", 10, 0});
+    actions->AddMenuItem({ActionID(0), "Main:&Help:-", 15, 0});
+    MenuItemInfo first;
+    ASSERT_TRUE(actions->GetNthMenuItem(0, first));
+    EXPECT_EQ(first.action, ActionID(0xfe61)) << "by path, then position";
+    EXPECT_TRUE(actions->RemoveMenuItem(ActionID(0xfe61), "Main:&Help"));
+    EXPECT_EQ(actions->CountMenuItems(), 2);
+
+    ZelString name;
+    gTestActionEnabled = false;
+    EXPECT_EQ(actions->UpdateActionState(ActionID(0xfe61), &name), kDisabled_Unselected);
+    EXPECT_EQ(name.GetPlatformString(), "Renamed");
+    EXPECT_FALSE(actions->PerformAction(ActionID(0xfe61)));
+    EXPECT_EQ(gTestActionsDone, 0);
+    EXPECT_EQ(actions->UpdateActionState(ActionID(0xfe62), &name), kEnabledAction) << "no custom enabling";
+    EXPECT_EQ(name.GetPlatformString(), "Always");
+    gTestActionEnabled = true;
+    EXPECT_TRUE(actions->PerformAction(ActionID(0xfe61)));
+    EXPECT_EQ(gTestActionsDone, 1);
+    EXPECT_FALSE(actions->PerformAction(ActionID(0xfe6f))) << "unknown";
+}
+
+TEST_F(VistrelHost, QuestionsTheModalStateAndTheMainWindow)
+{
+    vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+    script.ExpectAlert(2);
+    EXPECT_EQ(vistrel::CAlert::ModalAlert(ZelString("Go on?"), ZelString("OK"), ZelString("Cancel"), ZelString(), 1, 0), 2);
+    EXPECT_EQ(vistrel::CAlert::ModalAlert(ZelString("Again?"), ZelString("OK"), ZelString("Cancel"), ZelString(), 2, 0), 2)
+        << "without an answer: the default button";
+    ASSERT_EQ(script.Questions().size(), 2u);
+    EXPECT_EQ(script.Questions()[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+    EXPECT_FALSE(script.Questions()[1].expected);
+    EXPECT_EQ(script.Unexpected(), 1);
+
+    InterfacePtr<IModalDialogState> modal(m_host.HostObject(), IModalDialogState::kDefaultIID);
+    ASSERT_TRUE(modal);
+    EXPECT_FALSE(modal->GetState());
+    {
+        AcquireModalDialogState outer(m_host.HostObject());
+        AcquireModalDialogState inner(m_host.HostObject());
+        EXPECT_TRUE(modal->GetState());
+    }
+    EXPECT_FALSE(modal->GetState());
+
+    InterfacePtr<IMainWindow> main(m_host.ApplicationObject(), IMainWindow::kDefaultIID);
+    ASSERT_TRUE(main);
+    const win32::HWND window = main->GetNativeWindow();
+    EXPECT_NE(window, 0u);
+    EXPECT_EQ(main->GetNativeWindow(), window);
+    EXPECT_TRUE(win32::IsWindow(window));
+    main = InterfacePtr<IMainWindow>();
+    modal = InterfacePtr<IModalDialogState>();
+    m_host.ShutDown();
+    EXPECT_FALSE(win32::IsWindow(window)) << "gone with the application";
 }
 
 } // namespace

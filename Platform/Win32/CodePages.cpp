@@ -299,4 +299,22 @@ bool ToCodePage(uint32_t codePage, std::u16string_view text, std::string& out)
     return true;
 }
 
+bool IsDBCSLeadByteEx(uint32_t codePage, uint8_t byte)
+{
+    if (codePage == CP_ACP)
+        codePage = GetACP();
+    switch (codePage) {
+    case 932:
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+        return byte >= 0x81 && byte <= 0xFE;
+    default:
+        return false;
+    }
+}
+
+bool IsDBCSLeadByte(uint8_t byte) { return IsDBCSLeadByteEx(CP_ACP, byte); }
+
 } // namespace win32

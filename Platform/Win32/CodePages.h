@@ -25,6 +25,12 @@ uint32_t GetACP();
 // 0 restores the locale's code page.
 void SetACP(uint32_t codePage);
 
+// True when the byte starts a two-byte character in the code page: the
+// double-byte code pages 932, 936, 949 and 950; no byte does in the others
+// (UTF-8 is no double-byte code page). IsDBCSLeadByte asks of CP_ACP.
+bool IsDBCSLeadByteEx(uint32_t codePage, uint8_t byte);
+bool IsDBCSLeadByte(uint8_t byte);
+
 // Win32 rules: a length of -1 converts through the terminator (which is
 // counted); a destination size of 0 asks the size needed; too small a
 // destination gives 0 with ERROR_INSUFFICIENT_BUFFER. Bytes that are not

@@ -64,3 +64,22 @@ TEST(CodePages, Utf8AndTheSystemCodePage)
 }
 
 } // namespace
+
+TEST(CodePages, LeadBytesOfTheDoubleByteCodePages)
+{
+    struct Case {
+        uint32_t codePage;
+        uint8_t byte;
+        bool lead;
+    } cases[] = {{932, 0x81, true}, {932, 0x9F, true}, {932, 0xA0, false}, {932, 0xE0, true}, {932, 0xFD, false},
+                 {932, 0x5C, false}, {936, 0x81, true}, {949, 0xFE, true}, {950, 0x80, false},
+                 {1252, 0x81, false}, {win32::CP_UTF8, 0xE3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codePage << " " << int(c.byte));
+        EXPECT_EQ(win32::IsDBCSLeadByteEx(c.codePage, c.byte), c.lead);
+    }
+    win32::SetACP(932);
+    EXPECT_TRUE(win32::IsDBCSLeadByte(0x83));
+    win32::SetACP(0);
+}
+

@@ -1,5 +1,7 @@
 #include "Platform/Win32/Files.h"
 
+#include "Platform/Win32/FreeSpace.h"
+
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +145,31 @@ TEST(Files, FoldersAndCurrentFolder)
     EXPECT_TRUE(win32::GetDiskFreeSpaceExA(win32::ToWindowsPath(t.Path()).c_str(), &free, &total, nullptr));
     EXPECT_GT(total, 0u);
     EXPECT_LE(free, total);
+}
+
+bool FixedFreeSpace(const std::string& root, uint64_t* freeBytes, uint64_t* totalBytes)
+{
+    if (root != "D:\\")
+        return false;
+    *freeBytes = (uint64_t(5) << 32) + 4096 * 3 + 100; // past 32 bits of bytes
+    *totalBytes = uint64_t(1) << 50;
+    return true;
+}
+
+TEST(Files, FreeSpaceInClustersFromTheFileSystemOrATestSource)
+{
+    win32::TempFolder t;
+    uint32_t sectors = 0, bytes = 0, freeClusters = 0, total = 0;
+    ASSERT_TRUE(win32::GetDiskFreeSpaceA(win32::ToWindowsPath(t.Path()).c_str(), &sectors, &bytes, &freeClusters, &total));
+    EXPECT_GT(uint64_t(sectors) * bytes * total, 0u);
+    EXPECT_LE(freeClusters, total);
+
+    win32::SetFreeSpaceSource(FixedFreeSpace);
+    ASSERT_TRUE(win32::GetDiskFreeSpaceA("D:\\", &sectors, &bytes, &freeClusters, &total));
+    EXPECT_EQ(uint64_t(freeClusters) * sectors * bytes, (uint64_t(5) << 32) + 4096 * 3) << "whole clusters";
+    EXPECT_EQ(total, UINT32_MAX) << "clamped, never wrapped";
+    EXPECT_FALSE(win32::GetDiskFreeSpaceA("E:\\", &sectors, &bytes, &freeClusters, &total));
+    win32::SetFreeSpaceSource(nullptr);
 }
 
 TEST(Files, FindFirstNextMatchesWithoutRegardToCase)

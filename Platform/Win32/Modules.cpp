@@ -1,5 +1,7 @@
 #include "Platform/Win32/Modules.h"
 
+#include "Platform/Win32/SystemFolders.h"
+
 #include <dlfcn.h>
 #include <link.h>
 #include <limits.h>
@@ -10,7 +12,6 @@
 namespace win32 {
 
 namespace {
-thread_local uint32_t tLastError = ERROR_SUCCESS;
 thread_local std::string tLoadError;
 
 // A dlopen handle and the module an address lives in are two views of one
@@ -57,13 +58,15 @@ std::string PathOfHandle(HMODULE module)
 }
 } // namespace
 
-uint32_t GetLastError() { return tLastError; }
-void SetLastError(uint32_t code) { tLastError = code; }
 std::string GetModuleLoadError() { return tLoadError; }
 
-HMODULE LoadLibraryA(const char* path)
+HMODULE LoadLibraryA(const char* name)
 {
     tLoadError.clear();
+    // A library of the system's is named bare and comes from the system
+    // folder; any other name must be a full path.
+    const std::string system = name ? SystemLibraryPath(name) : std::string();
+    const char* path = system.empty() ? name : system.c_str();
     if (!path || path[0] != '/') {
         tLoadError = "library path must be absolute";
         SetLastError(path ? ERROR_MOD_NOT_FOUND : ERROR_INVALID_PARAMETER);

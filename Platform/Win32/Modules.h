@@ -3,11 +3,16 @@
 //
 // Libraries load only by absolute path: a relative name or one without a
 // folder would let the current folder or the search path decide what code
-// runs, so LoadLibraryA refuses it (ERROR_MOD_NOT_FOUND).
+// runs, so LoadLibraryA refuses it (ERROR_MOD_NOT_FOUND). The one exception
+// is a library of the system's, named bare ("wininet"): it comes from the
+// system folder (SystemFolders.h), and from nowhere else.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+// What the layer's shared library (Win32Process) gives every module.
+#define WIN32_PROCESS_API __attribute__((visibility("default")))
 
 namespace win32 {
 
@@ -48,7 +53,10 @@ std::string GetModuleFileName(HMODULE module);
 // The loader's text for the last failure of LoadLibraryA on this thread.
 std::string GetModuleLoadError();
 
-uint32_t GetLastError();
-void SetLastError(uint32_t code);
+// The calling thread's last error, one for the whole process whichever
+// module sets or reads it: it lives in the layer's shared library
+// (Win32Process), as the system's does.
+WIN32_PROCESS_API uint32_t GetLastError();
+WIN32_PROCESS_API void SetLastError(uint32_t code);
 
 } // namespace win32

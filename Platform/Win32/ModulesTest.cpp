@@ -1,5 +1,8 @@
 #include "Platform/Win32/Modules.h"
 
+#include "Platform/Win32/Paths.h"
+#include "Platform/Win32/SystemFolders.h"
+
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
@@ -44,6 +47,28 @@ TEST(Modules, RefusesRelativeAndMissingPaths)
         EXPECT_EQ(win32::LoadLibraryA(c.path), nullptr);
         EXPECT_EQ(win32::GetLastError(), c.error);
     }
+}
+
+// A bare name is the system's library of that name in the system folder, or
+// nothing: the current folder and the search path are never asked.
+TEST(Modules, SystemLibrariesComeOnlyFromTheSystemFolder)
+{
+    char folder[win32::MAX_PATH];
+    ASSERT_GT(win32::GetSystemDirectoryA(folder, sizeof folder), 0u);
+    const std::string native = win32::ToNativePath(folder);
+    for (const char* name : {"wininet", "WININET.DLL", "WinInet.dll"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(win32::SystemLibraryPath(name), native + "/wininet.dll");
+    }
+    for (const char* name : {"wininet.so", "libWin32Fixture.so", "kernel32", "../wininet", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(win32::SystemLibraryPath(name), "");
+    }
+    char windows[4];
+    EXPECT_EQ(win32::GetWindowsDirectoryA(windows, sizeof windows), 11u) << "the size needed";
+    char enough[16];
+    EXPECT_EQ(win32::GetWindowsDirectoryA(enough, sizeof enough), 10u);
+    EXPECT_STREQ(enough, "C:\\WINDOWS");
 }
 
 TEST(Modules, ModuleFileNameCutsToBufferLikeWin32)

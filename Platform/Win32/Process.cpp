@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -139,6 +140,22 @@ std::string QuoteArgument(std::string_view arg)
     out.append(slashes * 2, '\\');
     out += '"';
     return out;
+}
+
+const char* GetCommandLineA()
+{
+    static const std::string line = [] {
+        std::vector<std::string> arguments;
+        std::ifstream in("/proc/self/cmdline", std::ios::binary);
+        for (std::string argument; std::getline(in, argument, '\0');)
+            arguments.push_back(argument);
+        const std::string program = GetModuleFileName(nullptr);
+        if (arguments.empty())
+            arguments.emplace_back();
+        arguments[0] = ToWindowsPath(program);
+        return JoinCommandLine(arguments);
+    }();
+    return line.c_str();
 }
 
 std::string JoinCommandLine(const std::vector<std::string>& arguments)

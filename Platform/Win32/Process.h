@@ -47,4 +47,9 @@ std::string QuoteArgument(std::string_view argument);
 // argv[first..] joined into one command line.
 std::string JoinCommandLine(const std::vector<std::string>& arguments);
 
+// The program's command line: its own full path in the Windows form, then
+// its arguments, each quoted as QuoteArgument does. The text lives as long
+// as the process.
+const char* GetCommandLineA();
+
 } // namespace win32

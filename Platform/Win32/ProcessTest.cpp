@@ -1,4 +1,6 @@
 #include "Platform/Win32/HeadlessDialog.h"
+#include "Platform/Win32/Modules.h"
+#include "Platform/Win32/Paths.h"
 #include "Platform/Win32/NotSupported.h"
 #include "Platform/Win32/Process.h"
 #include "Platform/Win32/Security.h"
@@ -47,6 +49,15 @@ uint32_t RunAndWait(const char* app, const char* line)
     CloseProcessHandle(pi.hThread);
     CloseProcessHandle(pi.hProcess);
     return code;
+}
+
+TEST(CommandLines, TheProgramsOwnStartsWithItsFullPath)
+{
+    const std::vector<std::string> arguments = SplitCommandLine(GetCommandLineA());
+    ASSERT_FALSE(arguments.empty());
+    EXPECT_EQ(ToNativePath(arguments[0]), GetModuleFileName(nullptr));
+    EXPECT_EQ(arguments[0].front(), '\\');
+    EXPECT_EQ(GetCommandLineA(), GetCommandLineA()) << "one text for the process";
 }
 
 TEST(Processes, ArgumentsArriveWholeAndNoShellRuns)

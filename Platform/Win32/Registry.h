@@ -85,6 +85,24 @@ LONG RegEnumKeyExA(HKEY key, uint32_t index, char* name, uint32_t* nameSize, uin
 LONG RegEnumValueA(HKEY key, uint32_t index, char* name, uint32_t* nameSize, uint32_t* reserved, uint32_t* type,
                    uint8_t* data, uint32_t* dataSize);
 
+// An open key closed when it goes.
+class ScopedKey {
+public:
+    ScopedKey() = default;
+    ~ScopedKey()
+    {
+        if (m_key)
+            RegCloseKey(m_key);
+    }
+    ScopedKey(const ScopedKey&) = delete;
+    ScopedKey& operator=(const ScopedKey&) = delete;
+    HKEY* Out() { return &m_key; }
+    HKEY Get() const { return m_key; }
+
+private:
+    HKEY m_key = 0;
+};
+
 // The registry's file (native path); an empty path restores the default.
 // Open keys stay valid across a change of file and name the same path in it.
 void SetRegistryFile(std::string nativePath);

@@ -13,25 +13,7 @@ namespace {
 constexpr uint32_t kReadWriteCreate = 0x2001F; // KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY
 constexpr uint32_t kHomeValueSize = 261;
 
-// Closes the key at the end of the scope.
-class KeyHolder {
-public:
-    KeyHolder() = default;
-    ~KeyHolder()
-    {
-        if (m_key)
-            win32::RegCloseKey(m_key);
-    }
-    KeyHolder(const KeyHolder&) = delete;
-    KeyHolder& operator=(const KeyHolder&) = delete;
-    win32::HKEY* Out() { return &m_key; }
-    win32::HKEY Get() const { return m_key; }
-
-private:
-    win32::HKEY m_key = 0;
-};
-
-bool OpenOrCreate(win32::HKEY parent, const char* name, uint32_t access, KeyHolder& key)
+bool OpenOrCreate(win32::HKEY parent, const char* name, uint32_t access, win32::ScopedKey& key)
 {
     if (access & win32::KEY_CREATE_SUB_KEY)
         return win32::RegCreateKeyExA(parent, name, 0, nullptr, win32::REG_OPTION_NON_VOLATILE, access, nullptr,
@@ -61,14 +43,14 @@ std::string CallSHRoutines(int folder)
 
 std::string ReadHomeFolderValue()
 {
-    KeyHolder software;
+    win32::ScopedKey software;
     uint32_t access = kReadWriteCreate;
     if (win32::RegOpenKeyExA(win32::HKEY_LOCAL_MACHINE, "SOFTWARE", 0, access, software.Out()) != win32::ERROR_SUCCESS) {
         access = win32::KEY_READ;
         if (win32::RegOpenKeyExA(win32::HKEY_LOCAL_MACHINE, "SOFTWARE", 0, access, software.Out()) != win32::ERROR_SUCCESS)
             return {};
     }
-    KeyHolder maker, common;
+    win32::ScopedKey maker, common;
     if (!OpenOrCreate(software.Get(), "Veltrane", access, maker) || !OpenOrCreate(maker.Get(), "CommonFiles", access, common))
         return {};
     char value[kHomeValueSize] = {};

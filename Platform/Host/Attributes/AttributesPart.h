@@ -2,7 +2,9 @@
 // objects behind the SDK's AttributeBossList, the attribute base class
 // 0x1bed, the attribute flag 0x1e8, and the swatches of workspaces (the
 // swatch list 0x1f02 on both workspace classes, colour swatches 0x1f05, the
-// None swatch 0x6e0b, the swatch utilities 0x16107 and 0x16108).
+// None swatch 0x6e0b, the swatch utilities 0x16107 and 0x16108); graphic
+// attributes of page items and their apply command; colour data, inks and
+// the colour service; generic styles, their command data and descriptions.
 #pragma once
 
 #include "Platform/Host/Model/PlugInHost.h"
@@ -17,12 +19,55 @@ constexpr ClassID kAttributeBaseBoss{0x1bed};
 // A boolean on an attribute object (IBoolData's slots), false when unset;
 // its IIDs are the plug-ins' own.
 constexpr ImplementationID kAttributeFlagImpl{0x1e8};
-constexpr ImplementationID kAttributeBossUtilsImpl{0xfee0};
-constexpr ImplementationID kSwatchColorImpl{0xfee1};
-constexpr ImplementationID kSwatchReferenceImpl{0xfee2};
-constexpr ImplementationID kSwatchListImpl{0xfee3};
-constexpr ImplementationID kSwatchUtilsImpl{0xfee4};
-constexpr ImplementationID kSwatchListUtilsImpl{0xfee5};
+constexpr ImplementationID kAttributeBossUtilsImpl{0xfe38};
+constexpr ImplementationID kSwatchColorImpl{0xfe39};
+constexpr ImplementationID kSwatchReferenceImpl{0xfe3a};
+constexpr ImplementationID kSwatchListImpl{0xfe3b};
+constexpr ImplementationID kSwatchUtilsImpl{0xfe3c};
+constexpr ImplementationID kSwatchListUtilsImpl{0xfe3d};
+
+// Graphic attributes, inks, the colour service, styles.
+constexpr ImplementationID kSwatchValueImpl{0x117};
+constexpr ImplementationID kBooleanValueImpl{0x6e65};
+constexpr ImplementationID kInt32ValueImpl{0x6e67};
+constexpr ImplementationID kRealValueImpl{0x6e68};
+constexpr ImplementationID kGraphicAttributeInfoImpl{0xffca};
+constexpr ImplementationID kApplyGraphicAttrCmdImpl{0xffcd};
+constexpr ImplementationID kApplyGraphicAttrCmdDataImpl{0xffce};
+constexpr ImplementationID kGraphicAttributeListImpl{0xffd4};
+constexpr ImplementationID kGraphicAttrClassListImpl{0xffd5};
+constexpr ImplementationID kGraphicAttributeUtilsImpl{0xffd6};
+constexpr ImplementationID kGraphicStyleUtilsImpl{0xffd7};
+constexpr ImplementationID kGraphicDefaultsImpl{0xffd8};
+constexpr ImplementationID kApplyDefaultsCmdImpl{0xffda};
+constexpr ImplementationID kColorDataImpl{0xffdb};
+constexpr ImplementationID kInkImpl{0xffdc};
+constexpr ImplementationID kInkListImpl{0xffdd};
+constexpr ImplementationID kInkResourceDataImpl{0xffde};
+constexpr ImplementationID kInkUtilsImpl{0xffdf};
+constexpr ImplementationID kColorServiceUtilsImpl{0xffe0};
+constexpr ImplementationID kColorServiceImpl{0xffe2};
+constexpr ImplementationID kDescriptionImpl{0xffe3};
+constexpr ImplementationID kDescriptionUtilsImpl{0xffe4};
+constexpr ImplementationID kGenericStyleCmdDataImpl{0xaac};
+constexpr ImplementationID kStyleNameImpl{0x13c};
+constexpr ImplementationID kStyleListRoleImpl{0x15d};
+constexpr ImplementationID kStyleListRole2Impl{0x1001};
+constexpr ImplementationID kItemNotificationUtilsImpl{0xffe5};
+// The defaults of a workspace (IUIDData 0x1004 names it) get the list of
+// the apply data.
+constexpr ClassID kApplyDefaultsCmdBoss{0xffd9};
+constexpr ClassID kColorServiceBoss{0xffe1};
+
+// A colour swatch in the database's swatch list with its colour; a spot
+// colour gets its ink. Inside the running change, if any.
+UID NewColorSwatch(IDataBase* db, const ZelString& name, int32_t colorKind, int32_t spaceKind,
+                   const std::vector<double>& components);
+// The four process inks of a workspace's ink list, once.
+void AddStandardInks(IDataBase* db, UID workspace);
+std::string RegisterGraphicAttributes(HostRegistrar& registrar);
+std::string RegisterInks(HostRegistrar& registrar);
+std::string RegisterStyles(HostRegistrar& registrar);
 
 // The value implementations of text attributes, one per C++ value type.
 constexpr ImplementationID kTextAttrUIDImpl{0x1b05};
@@ -32,12 +77,12 @@ constexpr ImplementationID kTextAttrInt16Impl{0x1b0d};
 constexpr ImplementationID kTextAttrInt32Impl{0x1b20};
 constexpr ImplementationID kTextAttrFontImpl{0x1b02};
 constexpr ImplementationID kTextAttrWideStringImpl{0x1b21};
-constexpr ImplementationID kTextAttrClassIDImpl{0xfe1a};
-constexpr ImplementationID kTextAttrTabsImpl{0xfe1b};
-constexpr ImplementationID kTextAttrPointImpl{0xfe1c};
+constexpr ImplementationID kTextAttrClassIDImpl{0x7f00a};
+constexpr ImplementationID kTextAttrTabsImpl{0x7f00b};
+constexpr ImplementationID kTextAttrPointImpl{0x7f00c};
 // The report interface 0x232 of character and of paragraph attributes.
-constexpr ImplementationID kCharAttrReporterImpl{0xfe2d};
-constexpr ImplementationID kParaAttrReporterImpl{0xfe2e};
+constexpr ImplementationID kCharAttrReporterImpl{0x7f014};
+constexpr ImplementationID kParaAttrReporterImpl{0x7f015};
 
 // Empty text on success.
 std::string RegisterAttributesPart(HostRegistrar& registrar);
@@ -52,14 +97,14 @@ std::string RegisterTextAttributes(HostRegistrar& registrar);
 
 // Styles: the style class, the workspaces' style name tables and text
 // defaults, the style-creating commands.
-constexpr ClassID kStyleBoss{0xfe1d};
-constexpr ImplementationID kStyleInfoImpl{0xfe1e};
-constexpr ImplementationID kTextAttributesImpl{0xfe1f};
-constexpr ImplementationID kStyleNameTableImpl{0xfe29};     // paragraph styles
-constexpr ImplementationID kCharStyleNameTableImpl{0xfe2c}; // character styles
-constexpr ImplementationID kCreateParaStyleCmdImpl{0xfe2a};
-constexpr ImplementationID kCreateCharStyleCmdImpl{0xfe2b};
-std::string RegisterStyles(HostRegistrar& registrar);
+constexpr ClassID kStyleBoss{0x7f00d};
+constexpr ImplementationID kStyleInfoImpl{0x7f00e};
+constexpr ImplementationID kTextAttributesImpl{0x7f00f};
+constexpr ImplementationID kStyleNameTableImpl{0x7f010};     // paragraph styles
+constexpr ImplementationID kCharStyleNameTableImpl{0x7f013}; // character styles
+constexpr ImplementationID kCreateParaStyleCmdImpl{0x7f011};
+constexpr ImplementationID kCreateCharStyleCmdImpl{0x7f012};
+std::string RegisterTextStyles(HostRegistrar& registrar);
 
 // Gives the workspace its root styles, "[No paragraph style]" and "[No
 // character style]" (each its own next style), when it lacks them.

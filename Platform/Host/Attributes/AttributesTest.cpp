@@ -13,7 +13,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
-#include "Platform/Public/IStyles.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -321,7 +321,7 @@ TEST_F(AttributesTest, ANewDocumentHasItsReservedSwatches)
 
     InterfacePtr<ISwatchList> session(lists->QuerySwatchList(nullptr));
     EXPECT_FALSE(session) << "no database, no list";
-    handler->Close(document);
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 
 TEST_F(AttributesTest, StylesAreCreatedByNameInTheirKindsTableAndUndone)
@@ -396,7 +396,7 @@ TEST_F(AttributesTest, StylesAreCreatedByNameInTheirKindsTableAndUndone)
     characters = InterfacePtr<IStyleNameTable>();
     rootInfo = InterfacePtr<IStyleInfo>();
     doc = InterfacePtr<IDocument>();
-    handler->Close(document);
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 namespace host {
 
 void RegisterAttributeBossUtils(HostRegistrar& r);
+// Inks.cpp: swatches across workspaces.
+std::vector<UID> CreateSwatchFromSession(IDataBase* db, UID from, const ZelString& name, bool16 add);
+void CopyColor(const UIDRef& to, const UIDRef& from);
 
 namespace {
 
@@ -136,6 +139,26 @@ class CSwatchListUtils : public CZelImplementation<ISwatchListUtils> {
 public:
     explicit CSwatchListUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
     ISwatchList* QuerySwatchList(IDataBase* db) override { return SwatchListOf(db); }
+    bool16 IsSwatchOf(IDataBase* db, UID swatch) override
+    {
+        InterfacePtr<ISwatchList> list(SwatchListOf(db));
+        if (!list || swatch == kInvalidUID)
+            return kFalse;
+        for (int32_t i = 0; i < list->CountSwatches(); ++i)
+            if (list->GetNthSwatchUID(i) == swatch)
+                return kTrue;
+        return kFalse;
+    }
+    std::vector<UID> CreateSwatchFrom(IDataBase* db, UID from, const ZelString& name, bool16 add) override
+    {
+        return CreateSwatchFromSession(db, from, name, add);
+    }
+    void CopySwatchColor(const UIDRef& to, const UIDRef& from) override { CopyColor(to, from); }
+    UID GetDefaultSwatch(IDataBase* db) override
+    {
+        InterfacePtr<ISwatchList> list(SwatchListOf(db));
+        return list ? list->GetBlackSwatchUID() : kInvalidUID;
+    }
     bool16 IsBlackSwatch(const UIDRef& swatch) override
     {
         InterfacePtr<ISwatchList> list(SwatchListOf(swatch.GetDataBase()));
@@ -184,6 +207,7 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     r.Implementation<CAttributeFlag>(kAttributeFlagImpl);
     r.Implementation<CSwatchColor>(kSwatchColorImpl);
     r.Implementation<CSwatchReference>(kSwatchReferenceImpl);
+    r.Implementation<CSwatchReference>(kSwatchValueImpl); // a graphic attribute's swatch
     r.Implementation<CSwatchList>(kSwatchListImpl);
     r.Implementation<CSwatchUtils>(kSwatchUtilsImpl);
     r.Implementation<CSwatchListUtils>(kSwatchListUtilsImpl);
@@ -194,10 +218,13 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     const uint32_t color = ISwatchColor::kDefaultIID.Get();
     std::string e = r.Class(kAttributeBaseBoss, kInvalidClass, {});
     e += RegisterTextAttributes(r);
-    e += RegisterStyles(r);
+    e += RegisterTextStyles(r);
     e += r.Class(kColorSwatchBoss, kInvalidClass,
                  {{color, kSwatchColorImpl.Get()}, {ISwatchReference::kDefaultIID.Get(), kSwatchReferenceImpl.Get()}});
     e += r.Class(kNoneSwatchBoss, kInvalidClass, {{color, kSwatchColorImpl.Get()}});
+    e += RegisterGraphicAttributes(r);
+    e += RegisterInks(r);
+    e += RegisterStyles(r);
     return e;
 }
 

@@ -36,6 +36,7 @@ void CommandProcessor::Untrack(DataBase* db)
     if (it == m_tracked.end())
         return;
     m_tracked.erase(it);
+    std::erase(m_notRecording, db);
     db->SetChangeSink(nullptr);
     if (db->Recording())
         (void)db->EndChanges();
@@ -47,6 +48,51 @@ void CommandProcessor::Untrack(DataBase* db)
     drop(m_undo);
     drop(m_redo);
     std::erase_if(m_open.sets, [db](const auto& p) { return p.first == db; });
+}
+
+bool CommandProcessor::Records(const DataBase* db) const
+{
+    return std::find(m_notRecording.begin(), m_notRecording.end(), db) == m_notRecording.end();
+}
+
+int32_t CommandProcessor::RecordingState(const IDataBase* db) const
+{
+    for (const DataBase* d : m_notRecording)
+        if (static_cast<const IDataBase*>(d) == db)
+            return 0;
+    return 1;
+}
+
+int32_t CommandProcessor::SetRecordingState(IDataBase* idb, int32_t state)
+{
+    auto it = std::find_if(m_tracked.begin(), m_tracked.end(), [idb](DataBase* d) { return d == idb; });
+    if (it == m_tracked.end())
+        return 1;
+    DataBase* db = *it;
+    const bool was = Records(db);
+    const bool now = state != 0;
+    if (was != now && m_depth > 0 && db->Recording()) {
+        // Inside a command: what changed so far stays in (or out of) the
+        // step; from here on the other rule holds.
+        ChangeSet set = db->EndChanges();
+        if (was && !set.Empty())
+            m_open.sets.emplace_back(db, std::move(set));
+        db->BeginChanges(std::string());
+    }
+    if (now)
+        std::erase(m_notRecording, db);
+    else if (was)
+        m_notRecording.push_back(db);
+    return was ? 1 : 0;
+}
+
+void CommandProcessor::Announce(ICommand* cmd)
+{
+    InterfacePtr<ICommandAnnouncer> announcer(cmd, ICommandAnnouncer::kDefaultIID);
+    if (!announcer)
+        return;
+    ICommandAnnouncer* raw = announcer;
+    GuardedVoid(nullptr, "announcement", [&] { raw->Announce(cmd); });
 }
 
 void CommandProcessor::SetError(int32_t code, const ZelString* text)
@@ -65,6 +111,9 @@ ZelString CommandProcessor::ErrorStringOf(int32_t code)
         text.Translate();
         return text;
     }
+    if (m_errorSource)
+        if (auto text = m_errorSource(code))
+            return *text;
     return ZelString("Error " + std::to_string(code));
 }
 
@@ -105,6 +154,9 @@ void CommandProcessor::PutBack(const Step& step)
 
 void CommandProcessor::Keep(Step&& step, ICommand::Undoability undoability)
 {
+    // A database whose command manager does not record keeps its changes
+    // out of every step.
+    std::erase_if(step.sets, [this](const auto& p) { return !Records(p.first); });
     if (step.sets.empty())
         return; // nothing changed that undo could put back
     if (undoability == ICommand::kAutoUndo) {
@@ -125,6 +177,8 @@ void CommandProcessor::ChangesEnded(DataBase& db, ChangeSet&& changes)
 {
     if (m_depth > 0)
         return; // cannot happen: a running command records every database
+    if (!Records(&db))
+        return;
     Step step;
     step.name = changes.name;
     step.sets.emplace_back(&db, std::move(changes));
@@ -149,6 +203,7 @@ int32_t CommandProcessor::Process(ICommand* cmd)
     ++m_depth;
     if (!cmd->GetTargetDataBase() && m_resolver && cmd->GetTarget() != ICommand::kItemListTarget)
         cmd->SetTargetDataBase(m_resolver(cmd->GetTarget()));
+    Announce(cmd); // before: the state is still kNotDone
     cmd->SetCommandState(ICommand::kDoing);
     std::string thrown;
     if (!GuardedVoid(&thrown, "command", [&] { cmd->Execute(); })) {
@@ -165,9 +220,13 @@ int32_t CommandProcessor::Process(ICommand* cmd)
     }
     GuardedVoid(nullptr, "DoNotify", [&] { cmd->ProcessNotification(); });
     cmd->SetCommandState(ICommand::kDone);
+    Announce(cmd);
     cmd->AddRef();
     m_open.commands.emplace_back(cmd);
-    if (cmd->GetUndoability() == ICommand::kRegularUndo && !m_openHasRegular && m_sequences.empty()) {
+    // The step is named after its first command of its own, not after one
+    // that command ran inside it.
+    if (cmd->GetUndoability() == ICommand::kRegularUndo && !m_openHasRegular &&
+        size_t(m_depth) == m_sequences.size()) {
         ZelString name;
         cmd->GetName(&name);
         m_open.name = name.GetPlatformString();
@@ -229,7 +288,7 @@ int32_t CommandProcessor::EndSequence(ICommandSequence* seq)
         Step step = End();
         if (!name.IsEmpty())
             step.name = name.GetPlatformString();
-        else if (!step.commands.empty()) {
+        else if (step.name.empty() && !step.commands.empty()) {
             ZelString first;
             step.commands.front()->GetName(&first);
             step.name = first.GetPlatformString();

@@ -19,6 +19,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
     void Track(DataBase* db);
     // Drops the database's changes from the history (it closes).
     void Untrack(DataBase* db);
+    // The database's command manager: 1 records undo steps, 0 does not (its
+    // changes are kept and saved, but no step can put them back). Unknown
+    // databases answer 1 and ignore the setting.
+    int32_t RecordingState(const IDataBase* db) const;
+    int32_t SetRecordingState(IDataBase* db, int32_t state);
     void SetTargetResolver(TargetResolver resolver) { m_resolver = std::move(resolver); }
 
     int32_t Process(ICommand* cmd);
@@ -59,7 +65,11 @@ public:
     int32_t Error() const { return m_error; }
     ZelString ErrorString();
     void RegisterErrorString(int32_t code, const ZelString& key) { m_errorKeys[code] = key; }
+    // The text of a code: its registered key translated, else what the
+    // source gives, else "Error <code>"; empty for 0.
     ZelString ErrorStringOf(int32_t code);
+    using ErrorStringSource = std::function<std::optional<ZelString>(int32_t code)>;
+    void SetErrorStringSource(ErrorStringSource source) { m_errorSource = std::move(source); }
 
 private:
     struct Step {
@@ -70,12 +80,17 @@ private:
     };
 
     void ChangesEnded(DataBase& db, ChangeSet&& changes) override;
+    void DataBaseGone(DataBase& db) override { Untrack(&db); }
     void Begin();
     Step End();
     void PutBack(const Step& step);
     void Keep(Step&& step, ICommand::Undoability undoability);
 
+    bool Records(const DataBase* db) const;
+    void Announce(ICommand* cmd);
+
     std::vector<DataBase*> m_tracked;
+    std::vector<const DataBase*> m_notRecording;
     TargetResolver m_resolver;
     int m_depth = 0;
     Step m_open;
@@ -88,6 +103,20 @@ private:
     int32_t m_error = 0;
     ZelString m_errorText;
     std::unordered_map<int32_t, ZelString> m_errorKeys;
+    ErrorStringSource m_errorSource;
+};
+
+// Host-private (0xfe14, on a command's boss): tells the observers of the
+// command's protocol of its state, once before it runs (state kNotDone) and
+// once when it is done (kDone). The change is the command's class, changedBy
+// the command.
+class ICommandAnnouncer : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfe14};
+    virtual void Announce(ICommand* cmd) = 0;
+
+protected:
+    ~ICommandAnnouncer() = default;
 };
 
 // Host-private (0xfe12, on the utilities boss): the processor itself, for

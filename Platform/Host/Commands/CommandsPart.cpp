@@ -12,11 +12,16 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IStartup.h"
 #include "Platform/Public/ISubject.h"
+
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace host {
 
@@ -78,6 +83,8 @@ public:
     int32_t Undo() override { return P().Undo(); }
     int32_t Redo() override { return P().Redo(); }
     int32_t GetUndoCount() override { return int32_t(P().UndoCount()); }
+    int32_t GetRecordingState(IDataBase* db) override { return P().RecordingState(db); }
+    int32_t SetRecordingState(IDataBase* db, int32_t state) override { return P().SetRecordingState(db, state); }
 };
 
 class CErrorUtils : public ProcessorUser<IErrorUtils> {
@@ -85,9 +92,62 @@ public:
     using ProcessorUser::ProcessorUser;
     void ZelSetGlobalErrorCode(int32_t code, const ZelString* text) override { P().SetError(code, text); }
     int32_t ZelGetGlobalErrorCode() override { return P().Error(); }
-    ZelString GetGlobalErrorString() override { return P().ErrorString(); }
+    ZelString GetGlobalErrorString() override { return Processor().ErrorString(); }
     void RegisterErrorString(int32_t code, const ZelString& key) override { P().RegisterErrorString(code, key); }
-    ZelString GetErrorString(int32_t code) override { return P().ErrorStringOf(code); }
+    ZelString GetErrorString(int32_t code) override { return Processor().ErrorStringOf(code); }
+    ZelString LoadErrorStringFromRsrc(int32_t code, int32_t resourceName, int32_t) override
+    {
+        PlugInHost* host = HostOf(this);
+        const SysFile* file = WBaseResourceAccess::CurrentResourceFile();
+        const LoadedPlugIn* p = host && file ? host->FindByPath(file->GetPath()) : nullptr;
+        if (!p)
+            return {};
+        for (const PlugInResource& r : p->resources) {
+            const auto* table = std::get_if<zelres::ErrorStringTable>(&r.content);
+            if (!table || r.type != zelres::kErrorStringTable || r.name != uint32_t(resourceName))
+                continue;
+            for (const auto& e : table->entries)
+                if (e.code == uint32_t(code))
+                    return ZelString(e.text);
+        }
+        return {};
+    }
+
+private:
+    // The processor with the error-string services of the session's
+    // registry as the source of texts for codes without a registered key.
+    CommandProcessor& Processor()
+    {
+        CommandProcessor& p = P();
+        if (!m_sourceSet) {
+            m_sourceSet = true;
+            p.SetErrorStringSource([this](int32_t code) { return FromServices(code); });
+        }
+        return p;
+    }
+    std::optional<ZelString> FromServices(int32_t code)
+    {
+        PlugInHost* host = HostOf(this);
+        InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
+        const int32_t n = registry ? registry->GetServiceProviderCount(kErrorStringService) : 0;
+        for (int32_t i = 0; i < n; ++i) {
+            InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kErrorStringService, i));
+            InterfacePtr<IErrorStringService> service(provider, IErrorStringService::kDefaultIID);
+            if (!service)
+                continue;
+            IErrorStringService* raw = service;
+            if (!Guarded(nullptr, "HandlesError", bool16(kFalse), [&] { return raw->HandlesError(code); }))
+                continue;
+            ZelString key = Guarded(nullptr, "GetErrorString", ZelString(), [&] { return raw->GetErrorString(code); });
+            if (key.IsEmpty())
+                continue;
+            key.Translate();
+            return key;
+        }
+        return std::nullopt;
+    }
+
+    bool m_sourceSet = false;
 };
 
 class CCommandSequence : public CZelImplementation<ICommandSequence> {
@@ -158,6 +218,17 @@ private:
     ZelString m_value;
 };
 
+class CStringListData : public CZelImplementation<IStringListData> {
+public:
+    explicit CStringListData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const std::vector<ZelString>& list) override { m_list = list; }
+    const std::vector<ZelString>& GetList() override { return m_list; }
+    void Append(const ZelString& value) override { m_list.push_back(value); }
+
+private:
+    std::vector<ZelString> m_list;
+};
+
 class CRealData : public CZelImplementation<IRealData> {
 public:
     explicit CRealData(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -194,16 +265,26 @@ class CSubject : public CZelImplementation<ISubject> {
 public:
     explicit CSubject(IZelUnknown* boss) : CZelImplementation(boss) {}
 
+    // A subject of a persistent object with observers is held in its
+    // database, so that a later instance does not come without them.
     void AttachObserver(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
     {
-        if (observer && !IsAttached(observer, protocol, attachedAs))
-            m_entries.push_back({observer, protocol, attachedAs, m_generation});
+        if (!observer || IsAttached(observer, protocol, attachedAs))
+            return;
+        m_entries.push_back({observer, protocol, attachedAs, m_generation});
+        if (m_entries.size() == 1)
+            if (auto* boss = dynamic_cast<host::Boss*>(Boss()))
+                boss->Hold();
     }
     void DetachObserver(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
     {
+        const bool had = !m_entries.empty();
         std::erase_if(m_entries, [&](const Entry& e) {
             return e.observer == observer && e.protocol == protocol && e.attachedAs == attachedAs;
         });
+        if (had && m_entries.empty())
+            if (auto* boss = dynamic_cast<host::Boss*>(Boss()))
+                boss->Unhold(); // last: it may destroy this subject
     }
     bool16 IsAttached(IObserver* observer, ZelIID protocol, ZelIID attachedAs) override
     {
@@ -324,6 +405,16 @@ private:
     bool16 m_aborted = kFalse;
 };
 
+class CWorkspaceSignalData : public CZelImplementation<IWorkspaceSignalData> {
+public:
+    explicit CWorkspaceSignalData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& workspace) override { m_workspace = workspace; }
+    UIDRef GetWorkspace() override { return m_workspace; }
+
+private:
+    UIDRef m_workspace;
+};
+
 class CDocumentSignalData : public CZelImplementation<IDocumentSignalData> {
 public:
     explicit CDocumentSignalData(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -360,16 +451,28 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CUIDListData>(kUIDListDataImpl);
     r.Implementation<CStringData>(kStringDataImpl);
     r.Implementation<CSysFileData>(kSysFileDataImpl);
+    r.Implementation<CStringListData>(kStringListDataImpl);
     r.Implementation<CRealData>(kRealDataImpl);
     r.Implementation<CClassIDData>(kClassIDDataImpl);
     r.Implementation<CSubject>(kSubjectImpl);
     r.Implementation<CServiceRegistry>(kServiceRegistryImpl);
     r.Implementation<CSignalMgr>(kSignalMgrImpl);
     r.Implementation<CDocumentSignalData>(kDocumentSignalDataImpl);
+    r.Implementation<CWorkspaceSignalData>(kWorkspaceSignalDataImpl);
+    r.Implementation<CSignalService<0x220c>>(kNewWorkspaceSignalServiceImpl);
     r.Implementation<CSignalService<0xe0a>>(kBeforeOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0b>>(kAfterOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
     r.Implementation<CSignalService<0xe0e>>(kAfterRevertSignalServiceImpl);
+    r.Implementation<CSignalService<kErrorStringService.Get()>>(kErrorStringProviderImpl);
+    // The start-up service (0x107, the host's provider 0x1a9) has two kinds
+    // of member: start-up services, which the plug-in host runs, and
+    // responders, which are told here once the host has started.
+    r.WhenStarted([](PlugInHost& host) {
+        InterfacePtr<IK2ServiceRegistry> registry(host.HostObject(), IK2ServiceRegistry::kDefaultIID);
+        InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kSignalMgrBoss));
+        SignalResponders(registry, kStartupShutdownService, mgr);
+    });
 
     r.AddIn(ClassID(0x1c9), {{ICmdUtils::kDefaultIID.Get(), kCmdUtilsImpl.Get()},
                              {IErrorUtils::kDefaultIID.Get(), kErrorUtilsImpl.Get()},
@@ -380,7 +483,8 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     if (error.empty())
         error = r.Class(kSignalMgrBoss, kInvalidClass,
                         {{ISignalMgr::kDefaultIID.Get(), kSignalMgrImpl.Get()},
-                         {IDocumentSignalData::kDefaultIID.Get(), kDocumentSignalDataImpl.Get()}});
+                         {IDocumentSignalData::kDefaultIID.Get(), kDocumentSignalDataImpl.Get()},
+                         {IWorkspaceSignalData::kDefaultIID.Get(), kWorkspaceSignalDataImpl.Get()}});
     if (error.empty())
         error = RegisterDeleteUIDsCmd(r);
     return error;

@@ -14,6 +14,7 @@ constexpr ImplementationID kBoolDataImpl{0x1004};
 constexpr ImplementationID kUIDDataImpl{0x100d};
 constexpr ImplementationID kStringDataImpl{0x100b};
 constexpr ImplementationID kSysFileDataImpl{0x1012};
+constexpr ImplementationID kStringListDataImpl{0x102f};
 constexpr ImplementationID kSubjectImpl{0x12d};
 constexpr ImplementationID kBeforeOpenSignalServiceImpl{0xe33};
 constexpr ImplementationID kAfterOpenSignalServiceImpl{0xe30};
@@ -29,6 +30,11 @@ constexpr ImplementationID kClassIDDataImpl{0xfe28};
 constexpr ImplementationID kServiceRegistryImpl{0xfe32};
 constexpr ImplementationID kSignalMgrImpl{0xfe35};
 constexpr ImplementationID kDocumentSignalDataImpl{0xfe36};
+constexpr ImplementationID kWorkspaceSignalDataImpl{0xffd1};
+// The responder service of the new-workspace signal (service 0x220c).
+constexpr ImplementationID kNewWorkspaceSignalServiceImpl{0x220c};
+// A provider of the error-string service (plug-ins pair it with theirs).
+constexpr ImplementationID kErrorStringProviderImpl{0x189};
 
 constexpr ImplementationID kDeleteUIDsCmdImpl{0xfe14};
 

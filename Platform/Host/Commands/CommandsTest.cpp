@@ -154,6 +154,17 @@ TEST_F(CommandsTest, UndoAndRedoGiveBackTheRecordsInNamedSteps)
     EXPECT_FALSE(cmds->CanRedo());
 }
 
+TEST_F(CommandsTest, ADatabaseThatGoesWhileTrackedTakesItsStepsWithIt)
+{
+    ASSERT_EQ(Set({UID(3)}, 5), 0);
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->GetUndoCount(), 1);
+    m_db.reset(); // never untracked by its owner
+    EXPECT_EQ(cmds->GetUndoCount(), 0);
+    EXPECT_EQ(cmds->Undo(), 1) << "nothing of it is left to undo";
+    m_db = std::make_unique<host::DataBase>(m_host.Model(), ClassID(0xfe72));
+}
+
 TEST_F(CommandsTest, AFailedCommandPutsItsChangesBackAndTheCodeStays)
 {
     struct Case {

@@ -1,13 +1,13 @@
 #include "Platform/Host/Database/DataBase.h"
 
+#include "Platform/Host/Database/FileReplacement.h"
 #include "Platform/Host/Database/MemoryStream.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace host {
 
@@ -126,6 +126,8 @@ DataBase::DataBase(ObjectModel& model, ClassID rootClass, const SchemaSource* sc
 
 DataBase::~DataBase()
 {
+    if (m_sink)
+        m_sink->DataBaseGone(*this);
     for (Record& r : m_records) {
         if (!r.boss)
             continue;
@@ -313,8 +315,8 @@ void DataBase::Dirtied(Boss& boss, size_t slot, bool16 undoRelevant)
 void DataBase::Unreferenced(Boss& boss)
 {
     Record* r = Find(boss.GetUID());
-    if (r && r->dirty)
-        return; // kept until its changes are written back
+    if (r && (r->dirty || boss.IsHeld()))
+        return; // kept until its changes are written back, or while held
     if (r)
         r->boss = nullptr;
     boss.Destroy();
@@ -353,7 +355,7 @@ void DataBase::WriteBack(UID uid)
         }
     }
     boss->ClearDirty();
-    if (boss->Count() == 0) {
+    if (boss->Count() == 0 && !boss->IsHeld()) {
         r->boss = nullptr;
         boss->Destroy();
     }
@@ -671,14 +673,18 @@ std::unique_ptr<DataBase> DataBase::Open(ObjectModel& model, const SysFile& file
             *error = file.GetPath() + ": " + std::strerror(errno);
         return nullptr;
     }
+    // Only a regular file is a document (a folder opens, but has no size).
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        if (error)
+            *error = file.GetPath() + ": not a file";
+        return nullptr;
+    }
     // Read whole: its size first, then one read (a file growing meanwhile is cut there).
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        std::rewind(f);
-        if (size > 0) {
-            bytes.resize(size_t(size));
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-        }
+    if (st.st_size > 0) {
+        bytes.resize(size_t(st.st_size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
     }
     const bool failed = std::ferror(f);
     std::fclose(f);
@@ -714,37 +720,32 @@ std::unique_ptr<DataBase> DataBase::FromBytes(ObjectModel& model, const std::vec
 
 bool16 DataBase::SaveAs(const SysFile& file)
 {
-    if (file.GetPath().empty()) {
-        m_lastError = "no file to save to";
+    if (!WriteFile(file))
         return kFalse;
-    }
-    WriteBackAll();
-    const std::vector<uint8_t> bytes = Serialize();
-    const std::string temp = file.GetPath() + ".saving";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        m_lastError = temp + ": " + std::strerror(errno);
-        return kFalse;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            break;
-        done += size_t(w);
-    }
-    const bool written = done == bytes.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || std::rename(temp.c_str(), file.GetPath().c_str()) != 0) {
-        m_lastError = file.GetPath() + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return kFalse;
-    }
     m_file = file;
     m_modified = false;
     return kTrue;
+}
+
+bool16 DataBase::SaveACopy(const SysFile& file)
+{
+    return WriteFile(file) ? kTrue : kFalse;
+}
+
+bool DataBase::WriteFile(const SysFile& file)
+{
+    if (file.GetPath().empty()) {
+        m_lastError = "no file to save to";
+        return false;
+    }
+    WriteBackAll();
+    const std::vector<uint8_t> bytes = Serialize();
+    FileReplacement replacement(file.GetPath());
+    if (!replacement.Write(bytes.data(), bytes.size()) || !replacement.Commit()) {
+        m_lastError = replacement.Error();
+        return false;
+    }
+    return true;
 }
 
 } // namespace host

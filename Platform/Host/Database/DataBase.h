@@ -68,6 +68,9 @@ class DataBase;
 class ChangeSink {
 public:
     virtual void ChangesEnded(DataBase& db, ChangeSet&& changes) = 0;
+    // The database goes (whoever owned it forgot to let the sink go first);
+    // it is still whole.
+    virtual void DataBaseGone(DataBase& db) = 0;
 
 protected:
     ~ChangeSink() = default;
@@ -112,6 +115,7 @@ public:
     const SysFile* GetSysFile() override { return &m_file; }
     bool16 SaveAs(const SysFile& file) override;
     bool16 Save() override { return SaveAs(m_file); }
+    bool16 SaveACopy(const SysFile& file) override;
     std::vector<UID> UIDsOfClass(ClassID cls) override;
     void SetModified(bool16 modified) override { m_modified = modified != kFalse; }
     void BeginTransaction(const char* name) override;
@@ -172,6 +176,7 @@ private:
     VersionID ReadVersion(ImplementationID impl) const;
     std::string Parse(const std::vector<uint8_t>& file);
     std::vector<uint8_t> Serialize();
+    bool WriteFile(const SysFile& file);
 
     ObjectModel& m_model;
     const SchemaSource* m_schemas;

@@ -86,7 +86,8 @@ TEST_F(DataBaseTest, SavedDocumentReopensWithTheSameRecordsAndBytes)
     InterfacePtr<IItem>(db.get(), UID(10), IItem::kDefaultIID)->SetText(WideString(u"\u00e9t\u00e9 \U0001F600"));
     ASSERT_TRUE(db->SaveAs(SysFile(Path("a.doc"))));
     EXPECT_FALSE(db->IsModified());
-    EXPECT_FALSE(std::filesystem::exists(Path("a.doc.saving"))) << "the temporary is renamed";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1)
+        << "the temporary is renamed";
     const auto bytes = ReadAll(Path("a.doc"));
     ASSERT_GT(bytes.size(), 100u);
     EXPECT_EQ(std::string(bytes.begin() + 92, bytes.begin() + 100), "DOCUMENT");
@@ -101,6 +102,19 @@ TEST_F(DataBaseTest, SavedDocumentReopensWithTheSameRecordsAndBytes)
     EXPECT_EQ(item->Link(), UID(9));
     ASSERT_TRUE(again->SaveAs(SysFile(Path("b.doc"))));
     EXPECT_EQ(ReadAll(Path("b.doc")), bytes) << "what was read is written back unchanged";
+
+    // Replacing a private file keeps it private; a link in the target's place
+    // is replaced, never written through.
+    namespace fs = std::filesystem;
+    fs::permissions(Path("b.doc"), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(db->SaveACopy(SysFile(Path("b.doc"))));
+    EXPECT_EQ(fs::status(Path("b.doc")).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(Path("a.doc"), Path("link.doc"));
+    const auto original = ReadAll(Path("a.doc"));
+    ASSERT_TRUE(Make(3)->SaveACopy(SysFile(Path("link.doc"))));
+    EXPECT_FALSE(fs::is_symlink(Path("link.doc")));
+    EXPECT_EQ(ReadAll(Path("a.doc")), original);
+    EXPECT_NE(ReadAll(Path("link.doc")), original);
 }
 
 // The plug-in's data format as its resources would give it.
@@ -165,6 +179,11 @@ TEST_F(DataBaseTest, DamagedFilesAreRefusedWithTheirReason)
         EXPECT_FALSE(DataBase::Open(m_model, SysFile(Path("bad.doc")), nullptr, &error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+    // A folder in the document's place is no document (and no size to read).
+    std::filesystem::create_directory(Path("folder.doc"));
+    std::string error;
+    EXPECT_FALSE(DataBase::Open(m_model, SysFile(Path("folder.doc")), nullptr, &error));
+    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
     // A save that cannot be written leaves the old file as it was.
     EXPECT_FALSE(db->SaveAs(SysFile(Path("no/such/folder/x.doc"))));
     EXPECT_EQ(ReadAll(Path("good.doc")), good);

@@ -8,10 +8,16 @@
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IResponder.h"
+#include "Platform/Public/IStartup.h"
+#include "Platform/Public/IStyles.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -36,6 +42,11 @@ public:
 private:
     PlugInHost& m_host;
 };
+
+bool IsPageItemClass(ClassID cls) { return cls == kGraphicFrameBoss || cls == kGroupItemBoss; }
+
+// Tells the responders of the new-workspace signal (service 0x220c).
+void SignalNewWorkspace(PlugInHost* host, const UIDRef& workspace);
 
 ISession* SessionOf(PlugInHost* host)
 {
@@ -99,14 +110,18 @@ private:
         std::string error;
         if (!m_path.empty() && std::filesystem::exists(m_path))
             m_db = DataBase::Open(host->Model(), SysFile(m_path), m_schemas.get(), &error);
-        if (!m_db) // none yet, or unreadable: a new one (an unreadable file is kept until the next save)
+        bool made = false;
+        if (!m_db) { // none yet, or unreadable: a new one (an unreadable file is kept until the next save)
             m_db = std::make_unique<DataBase>(host->Model(), kSessionWorkspaceBoss, m_schemas.get());
+            made = true;
+        }
         if (!m_db->IsValidUID(m_db->GetRootUID())) {
             m_db.reset();
             return;
         }
         // A workspace saved before it had them gets them now.
         AddStandardSwatches(m_db.get(), m_db->GetRootUID());
+        AddStandardInks(m_db.get(), m_db->GetRootUID());
         AddStandardStyles(m_db.get(), m_db->GetRootUID());
         // The workspace root lives as long as the session: what plug-ins add
         // to it (a client library's session) is made once per run.
@@ -114,6 +129,14 @@ private:
             static_cast<ISubject*>(m_db->Instantiate(m_db->GetRootUID(), ISubject::kDefaultIID)));
         if (CommandProcessor* p = TheCommandProcessor())
             p->Track(m_db.get());
+        if (made) {
+            // What responders add to a new workspace is its making, not a step to undo.
+            SignalNewWorkspace(host, UIDRef(m_db.get(), m_db->GetRootUID()));
+            if (CommandProcessor* p = TheCommandProcessor()) {
+                p->Untrack(m_db.get());
+                p->Track(m_db.get());
+            }
+        }
     }
 
     std::unique_ptr<HostSchemas> m_schemas;
@@ -147,10 +170,17 @@ public:
         return db ? db->IsModified() : kFalse;
     }
     bool16 IsReadOnly() override { return m_readOnly; }
-    bool16 IsRecovered() override { return kFalse; }
+    bool16 IsRecovered() override { return m_recovered; }
     IDataBase* GetDocDataBase() override { return ::GetDataBase(this); }
-    void SetSysFile(const SysFile&) override {} // the database keeps its file (SaveAs)
+    // The database keeps its file (SaveAs); a document saved under a file of
+    // its own is no longer recovered or converted.
+    void SetSysFile(const SysFile&) override { m_recovered = m_converted = kFalse; }
     void SetReadOnly(bool16 readOnly) override { m_readOnly = readOnly ? kTrue : kFalse; }
+    bool16 IsConverted() override { return m_converted; }
+    bool16 IsSaveUnderNewName() override { return m_recovered || m_converted ? kTrue : kFalse; }
+    void SetRecovered(bool16 recovered) override { m_recovered = recovered ? kTrue : kFalse; }
+    void SetConverted(bool16 converted) override { m_converted = converted ? kTrue : kFalse; }
+
     UID GetDocWorkSpace() override { return m_workspace; }
     void SetDocWorkSpace(UID workspace) override
     {
@@ -163,6 +193,8 @@ public:
 
 private:
     bool16 m_readOnly = kFalse;
+    bool16 m_recovered = kFalse;
+    bool16 m_converted = kFalse;
     UID m_workspace = kInvalidUID;
 };
 
@@ -192,10 +224,15 @@ public:
         if (InterfacePtr<IDocument> doc{db.get(), db->GetRootUID(), IDocument::kDefaultIID})
             doc->SetDocWorkSpace(workspace);
         AddStandardSwatches(db.get(), workspace);
+        AddStandardInks(db.get(), workspace);
         AddStandardStyles(db.get(), workspace);
         db->WriteBackAll();
         db->SetModified(kFalse); // what every new document holds is no change of the user's
+        DataBase* made = db.get();
         UIDRef ref = Add(std::move(db));
+        SignalNewWorkspace(host, UIDRef(made, workspace));
+        made->WriteBackAll();
+        made->SetModified(kFalse);
         Announce(ref, kNewDocCmdBoss);
         return ref;
     }
@@ -215,6 +252,10 @@ public:
                              mgr);
             if (mgr->GetAborted())
                 return Fail(IErrorUtils::kCancel, nullptr);
+            // A responder may refuse through the global error code too (2:
+            // the user cancelled, nothing more is said).
+            if (const int32_t refused = ErrorUtils::ZelGetGlobalErrorCode(); refused != 0)
+                return refused;
         }
         std::string error;
         auto db = DataBase::Open(host->Model(), file, Schemas(), &error);
@@ -316,8 +357,9 @@ private:
     std::unique_ptr<HostSchemas> m_schemas;
 };
 
-// Reaches the document store on the application boss through the host.
-IDocumentStore* QueryStore(IZelUnknown* anyHostBoss)
+} // namespace
+
+IDocumentStore* QueryDocumentStore(IZelUnknown* anyHostBoss)
 {
     PlugInHost* host = HostOf(anyHostBoss);
     if (!host)
@@ -326,6 +368,10 @@ IDocumentStore* QueryStore(IZelUnknown* anyHostBoss)
     InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
     return static_cast<IDocumentStore*>(QueryInterfaceOrNil(app, IDocumentStore::kDefaultIID));
 }
+
+namespace {
+
+IDocumentStore* QueryStore(IZelUnknown* anyHostBoss) { return QueryDocumentStore(anyHostBoss); }
 
 class CApplication : public CZelImplementation<IApplication> {
 public:
@@ -364,7 +410,32 @@ private:
 class CFrontDocUtils : public CZelImplementation<IFrontDocUtils> {
 public:
     explicit CFrontDocUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
-    IZelUnknown* QueryFrontView() override { return nullptr; } // no windows, so no views
+    IZelUnknown* QueryFrontView() override
+    {
+        InterfacePtr<IWindowList> windows(QueryApplicationWindows());
+        const int32_t n = windows ? windows->CountWindows() : 0;
+        InterfacePtr<ILayoutWindow> front(n > 0 ? windows->QueryNthWindow(n - 1) : nullptr);
+        return front ? front->QueryView() : nullptr;
+    }
+    IZelUnknown* QueryViewOfWindow(IZelUnknown* window) override
+    {
+        InterfacePtr<ILayoutWindow> w(window, ILayoutWindow::kDefaultIID);
+        return w ? w->QueryView() : nullptr;
+    }
+    UIDList GetVisibleItems(IZelUnknown* window) override
+    {
+        InterfacePtr<ILayoutWindow> w(window, ILayoutWindow::kDefaultIID);
+        InterfacePtr<ILayoutView> view(w ? w->QueryView() : nullptr);
+        if (!view)
+            return {};
+        InterfacePtr<IHierarchy> spread(view->GetDataBase(), view->GetSpread(), IHierarchy::kDefaultIID);
+        return spread ? spread->GetDescendantItems() : UIDList(view->GetDataBase());
+    }
+    IZelUnknown* QuerySessionWorkspace(ZelIID iid) override
+    {
+        InterfacePtr<ISession> session(SessionOf(HostOf(this)));
+        return session ? session->QueryWorkspace(iid) : nullptr;
+    }
     IDocument* QueryFrontDocument() override
     {
         InterfacePtr<IDocumentStore> store(QueryStore(this));
@@ -376,6 +447,15 @@ public:
         InterfacePtr<IDocumentStore> store(QueryStore(this));
         DataBase* db = store ? store->Front() : nullptr;
         return db ? UIDRef(db, db->GetRootUID()) : UIDRef();
+    }
+
+private:
+    // Every layout window of the session, in the order opened (on the application).
+    IWindowList* QueryApplicationWindows()
+    {
+        PlugInHost* host = HostOf(this);
+        return host ? static_cast<IWindowList*>(QueryInterfaceOrNil(host->ApplicationObject(), IWindowList::kDefaultIID))
+                    : nullptr;
     }
 };
 
@@ -434,106 +514,6 @@ protected:
     ZelString* CreateName() override { return new ZelString("Close Document"); }
 };
 
-class CDocFileHandler : public CZelImplementation<IDocFileHandler> {
-public:
-    explicit CDocFileHandler(IZelUnknown* boss) : CZelImplementation(boss) {}
-
-    bool16 CanNew() override { return kTrue; }
-    int32_t New(UIDRef* document) override
-    {
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewDocCmdBoss));
-        const int32_t result = Run(cmd);
-        if (result == 0 && document && cmd->GetItemList()->Length() == 1)
-            *document = cmd->GetItemList()->GetRef(0);
-        return result;
-    }
-    bool16 CanOpen(const SysFile& file) override
-    {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(file.GetPath(), ec) ? kTrue : kFalse;
-    }
-    int32_t Open(const SysFile& file, UIDRef* document) override { return OpenAs(file, document, false); }
-    bool16 CanSave(const UIDRef& document) override
-    {
-        return document.GetDataBase() && !document.GetDataBase()->GetSysFile()->GetPath().empty();
-    }
-    int32_t Save(const UIDRef& document) override
-    {
-        return Result(CanSave(document) && document.GetDataBase()->Save());
-    }
-    int32_t SaveAs(const UIDRef& document, const SysFile& file) override
-    {
-        return Result(document.GetDataBase() && document.GetDataBase()->SaveAs(file));
-    }
-    int32_t SaveACopy(const UIDRef& document, const SysFile& file) override
-    {
-        IDataBase* db = document.GetDataBase();
-        if (!db)
-            return Result(false);
-        const SysFile kept = *db->GetSysFile();
-        const bool16 modified = db->IsModified();
-        const bool saved = db->SaveAs(file);
-        if (saved && !kept.GetPath().empty())
-            (void)db->SaveAs(kept); // put the document's own file back as its file
-        db->SetModified(modified);
-        return Result(saved);
-    }
-    bool16 CanRevert(const UIDRef& document) override { return CanSave(document); }
-    int32_t Revert(UIDRef* document) override
-    {
-        if (!document || !CanRevert(*document))
-            return Result(false);
-        const SysFile file = *document->GetDataBase()->GetSysFile();
-        const int32_t closed = Close(*document);
-        if (closed != 0)
-            return closed;
-        return OpenAs(file, document, true);
-    }
-    bool16 CanClose(const UIDRef& document) override { return document.GetDataBase() ? kTrue : kFalse; }
-    int32_t Close(const UIDRef& document) override
-    {
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCloseDocCmdBoss));
-        if (!cmd)
-            return Result(false);
-        InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(document);
-        return Run(cmd);
-    }
-    void GetDocumentName(const UIDRef& document, ZelString* name) override
-    {
-        InterfacePtr<IDocument> doc(document, IDocument::kDefaultIID);
-        if (doc)
-            doc->GetName(name);
-        else if (name)
-            *name = ZelString();
-    }
-
-private:
-    int32_t OpenAs(const SysFile& file, UIDRef* document, bool revert)
-    {
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kOpenDocCmdBoss));
-        if (!cmd)
-            return Result(false);
-        InterfacePtr<ISysFileData>(cmd, ISysFileData::kDefaultIID)->Set(file);
-        InterfacePtr<IBoolData>(cmd, IBoolData::kDefaultIID)->Set(revert ? kFalse : kTrue);
-        const int32_t result = Run(cmd);
-        if (result == 0 && document && cmd->GetItemList()->Length() == 1)
-            *document = cmd->GetItemList()->GetRef(0);
-        return result;
-    }
-    static int32_t Run(ICommand* cmd)
-    {
-        if (!cmd)
-            return Result(false);
-        return CmdUtils::ProcessCommand(cmd);
-    }
-    static int32_t Result(bool ok)
-    {
-        if (!ok)
-            ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
-        return ok ? 0 : IErrorUtils::kFailure;
-    }
-};
-
 // ---- structure -----------------------------------------------------------------
 
 class CHierarchy : public CZelImplementation<IHierarchy> {
@@ -579,6 +559,39 @@ public:
         ZelUnknownDirty();
     }
     int32_t GetChildIndex(UID child) override { return m_children.Location(child); }
+    UID GetSpreadUID() override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        UID at = ::GetUID(this);
+        for (int32_t depth = 0; db && at != kInvalidUID && depth < kMaxDepth; ++depth) {
+            if (db->GetClass(at) == kSpreadBoss)
+                return at;
+            InterfacePtr<IHierarchy> node(db, at, IHierarchy::kDefaultIID);
+            at = node ? node->GetParentUID() : kInvalidUID;
+        }
+        return kInvalidUID;
+    }
+    UIDList GetDescendantItems() override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        UIDList items(db);
+        Collect(db, ::GetUID(this), items, 0);
+        return items;
+    }
+    UIDList GetAncestorItems() override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        UIDList items(db);
+        UID at = m_parent;
+        for (int32_t depth = 0; db && at != kInvalidUID && depth < kMaxDepth; ++depth) {
+            if (!IsPageItemClass(db->GetClass(at)))
+                break;
+            items.Append(at);
+            InterfacePtr<IHierarchy> node(db, at, IHierarchy::kDefaultIID);
+            at = node ? node->GetParentUID() : kInvalidUID;
+        }
+        return items;
+    }
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         s->XferReference(m_parent);
@@ -586,6 +599,19 @@ public:
     }
 
 private:
+    // A tree deeper than this is damaged (a cycle read from a file).
+    static constexpr int32_t kMaxDepth = 256;
+    static void Collect(IDataBase* db, UID uid, UIDList& items, int32_t depth)
+    {
+        InterfacePtr<IHierarchy> node(db, uid, IHierarchy::kDefaultIID);
+        for (int32_t i = 0; node && depth < kMaxDepth && i < node->GetChildCount(); ++i) {
+            const UID child = node->GetChildUID(i);
+            if (IsPageItemClass(db->GetClass(child)))
+                items.Append(child);
+            Collect(db, child, items, depth + 1);
+        }
+    }
+
     UID m_parent = kInvalidUID;
     PersistUIDList m_children;
 };
@@ -594,6 +620,42 @@ class CGeometry : public CZelImplementation<IGeometry> {
 public:
     explicit CGeometry(IZelUnknown* boss) : CZelImplementation(boss) {}
     ZelRect GetBounds() override { return m_bounds; }
+    // Pages and page items paint their bounds; spreads and groups what
+    // their children paint too; adornments widen it.
+    ZelRect GetPaintedBBox(const ZelMatrix& m) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        const ClassID cls = db ? db->GetClass(::GetUID(this)) : kInvalidClass;
+        ZelRect painted = cls == kGroupItemBoss ? ZelRect{} : m.TransformRect(m_bounds);
+        InterfacePtr<IHierarchy> tree(this, IHierarchy::kDefaultIID);
+        for (int32_t i = 0; tree && i < tree->GetChildCount(); ++i) {
+            InterfacePtr<IGeometry> child(db, tree->GetChildUID(i), IGeometry::kDefaultIID);
+            if (child)
+                painted = RectUnion(painted, child->GetPaintedBBox(m));
+        }
+        InterfacePtr<IAdornmentList> adornments(this, IAdornmentList::kDefaultIID);
+        const ZelRect own = m.Inverse().TransformRect(painted);
+        for (int32_t i = 0; adornments && i < adornments->CountAdornments(); ++i) {
+            InterfacePtr<IAdornmentShape> shape(CreateObjectTyped<IAdornmentShape>(adornments->GetNthAdornment(i)));
+            if (!shape)
+                continue;
+            ZelRect out = painted;
+            shape->GetPaintedBBox(Boss(), &out, own, m);
+            painted = RectUnion(painted, out);
+        }
+        return painted;
+    }
+    void Invalidate() override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IWindowList> windows(db, db ? db->GetRootUID() : kInvalidUID, IWindowList::kDefaultIID);
+        for (int32_t i = 0; windows && i < windows->CountWindows(); ++i) {
+            InterfacePtr<ILayoutWindow> window(windows->QueryNthWindow(i));
+            InterfacePtr<ILayoutView> view(window ? window->QueryView() : nullptr);
+            if (view && view->GetSpread() == InterfacePtr<IHierarchy>(this, IHierarchy::kDefaultIID)->GetSpreadUID())
+                view->Invalidate(nullptr, kFalse);
+        }
+    }
     void SetBounds(const ZelRect& bounds) override
     {
         if (bounds == m_bounds)
@@ -673,6 +735,19 @@ public:
         struct stat st {};
         return ::stat(m_path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     }
+    int32_t SetFromFileInfo(const SysFile& file, const ZelString&, int32_t) override { return SetFilePath(file.GetPath()); }
+    bool16 IsSameFile(ILinkResource* other) override
+    {
+        std::string theirs;
+        if (!other || other->GetFilePath(theirs) != 0 || m_path.empty())
+            return kFalse;
+        std::error_code ec;
+        if (std::filesystem::equivalent(m_path, theirs, ec))
+            return kTrue;
+        const auto mine = std::filesystem::weakly_canonical(m_path, ec);
+        return !ec && mine == std::filesystem::weakly_canonical(theirs, ec) ? kTrue : kFalse;
+    }
+    bool16 GetStamps(int64_t* time, int64_t* size) override { return FileStamps(SysFile(m_path), time, size) ? kTrue : kFalse; }
 
 private:
     std::string m_path;
@@ -684,7 +759,126 @@ public:
     IDataBase* FromValue32(int32_t value) override { return DataBase::FromValue32(value); }
 };
 
+// The session workspace is opened (and, on a first run, made and signalled)
+// once the session stands, outside any command.
+class CWorkspaceStartup : public CZelImplementation<IStartupShutdown> {
+public:
+    explicit CWorkspaceStartup(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Startup() override
+    {
+        InterfacePtr<ISession> session(SessionOf(HostOf(Utils<ICmdUtils>())));
+        if (session)
+            (void)session->GetWorkspaceDataBase();
+    }
+    void Shutdown() override {}
+};
+
+class CWorkspaceStartupProvider : public CServiceProvider {
+public:
+    explicit CWorkspaceStartupProvider(IZelUnknown* boss) : CServiceProvider(boss, kStartupShutdownService) {}
+};
+
+// Styles files: databases of the host's own file form, tracked for undo
+// while open.
+class CStylesFileUtils : public CZelImplementation<IStylesFileUtils> {
+public:
+    explicit CStylesFileUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ~CStylesFileUtils() override
+    {
+        while (!m_open.empty())
+            CloseStylesFile(m_open.back().get());
+    }
+    IDataBase* NewStylesFile(ClassID rootClass) override
+    {
+        PlugInHost* host = HostOf(this);
+        if (!host)
+            return nullptr;
+        auto db = std::make_unique<DataBase>(host->Model(), rootClass, Schemas(*host));
+        if (!db->IsValidUID(db->GetRootUID()))
+            return nullptr;
+        return Keep(std::move(db));
+    }
+    IDataBase* OpenStylesFile(const SysFile& file, ClassID rootClass, ZelString* reason) override
+    {
+        PlugInHost* host = HostOf(this);
+        if (!host)
+            return nullptr;
+        std::string error;
+        auto db = DataBase::Open(host->Model(), file, Schemas(*host), &error);
+        if (db && db->GetClass(db->GetRootUID()) != rootClass)
+            error = "the file holds styles of another kind", db.reset();
+        if (!db) {
+            if (reason)
+                *reason = ZelString(error);
+            return nullptr;
+        }
+        return Keep(std::move(db));
+    }
+    bool16 SaveStylesFile(IDataBase* db, const SysFile& file) override
+    {
+        for (auto& d : m_open)
+            if (d.get() == db)
+                return db->SaveAs(file);
+        return kFalse;
+    }
+    void CloseStylesFile(IDataBase* db) override
+    {
+        auto it = std::find_if(m_open.begin(), m_open.end(), [&](const auto& d) { return d.get() == db; });
+        if (it == m_open.end())
+            return;
+        if (CommandProcessor* p = TheCommandProcessor())
+            p->Untrack(it->get());
+        m_open.erase(it);
+    }
+
+private:
+    const SchemaSource* Schemas(PlugInHost& host)
+    {
+        if (!m_schemas)
+            m_schemas = std::make_unique<HostSchemas>(host);
+        return m_schemas.get();
+    }
+    IDataBase* Keep(std::unique_ptr<DataBase> db)
+    {
+        if (CommandProcessor* p = TheCommandProcessor())
+            p->Track(db.get());
+        m_open.push_back(std::move(db));
+        return m_open.back().get();
+    }
+    std::unique_ptr<HostSchemas> m_schemas;
+    std::vector<std::unique_ptr<DataBase>> m_open;
+};
+
+void SignalNewWorkspace(PlugInHost* host, const UIDRef& workspace)
+{
+    InterfacePtr<ISession> session(SessionOf(host));
+    InterfacePtr<IK2ServiceRegistry> registry(session, IK2ServiceRegistry::kDefaultIID);
+    InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kSignalMgrBoss));
+    InterfacePtr<IWorkspaceSignalData> data(mgr, IWorkspaceSignalData::kDefaultIID);
+    if (!registry || !data)
+        return;
+    data->Set(workspace);
+    (void)SignalResponders(registry, kNewWorkspaceSignalResponderService, mgr);
+}
+
 } // namespace
+
+bool FileStamps(const SysFile& file, int64_t* time, int64_t* size)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(file.GetPath(), ec);
+    if (ec || !std::filesystem::is_regular_file(status))
+        return false;
+    const auto when = std::filesystem::last_write_time(file.GetPath(), ec);
+    const auto bytes = std::filesystem::file_size(file.GetPath(), ec);
+    if (ec)
+        return false;
+    if (time)
+        *time = int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count());
+    if (size)
+        *size = int64_t(bytes);
+    return true;
+}
 
 std::string SessionWorkspacePath()
 {
@@ -728,6 +922,29 @@ UID NewFrame(IDataBase* db, UID parent, const ZelRect& bounds)
     return frame;
 }
 
+UID NewGroup(IDataBase* db, const std::vector<UID>& items)
+{
+    if (!db || items.empty())
+        return kInvalidUID;
+    InterfacePtr<IHierarchy> first(db, items.front(), IHierarchy::kDefaultIID);
+    InterfacePtr<IHierarchy> parent(first ? first->QueryParent() : nullptr);
+    if (!parent)
+        return kInvalidUID;
+    const UID group = db->NewUID(kGroupItemBoss);
+    const int32_t at = parent->GetChildIndex(items.front());
+    ZelRect bounds;
+    InterfacePtr<IHierarchy> tree(db, group, IHierarchy::kDefaultIID);
+    for (UID item : items) {
+        parent->RemoveChild(item);
+        tree->AddChild(item);
+        if (InterfacePtr<IGeometry> g{db, item, IGeometry::kDefaultIID})
+            bounds = RectUnion(bounds, g->GetBounds());
+    }
+    InterfacePtr<IGeometry>(db, group, IGeometry::kDefaultIID)->SetBounds(bounds);
+    parent->AddChild(group, at);
+    return group;
+}
+
 std::string RegisterCoreParts(PlugInHost& host)
 {
     for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart}) {
@@ -745,7 +962,6 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     r.Implementation<CDocumentStore>(kDocumentStoreImpl);
     r.Implementation<CFrontDocUtils>(kFrontDocUtilsImpl);
     r.Implementation<CDocument>(kDocumentImpl);
-    r.Implementation<CDocFileHandler>(kDocFileHandlerImpl);
     r.Implementation<CNewDocCmd>(kNewDocCmdImpl);
     r.Implementation<COpenDocCmd>(kOpenDocCmdImpl);
     r.Implementation<CCloseDocCmd>(kCloseDocCmdImpl);
@@ -755,12 +971,17 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     r.Implementation<CLinkResource>(kLinkResourceImpl);
     r.Implementation<CDataBaseTable>(kDataBaseTableImpl);
     r.Implementation<CWorkspace>(kWorkspaceImpl);
+    r.Implementation<CWorkspaceStartup>(kWorkspaceStartupImpl);
+    r.Implementation<CWorkspaceStartupProvider>(kWorkspaceStartupProviderImpl);
+    r.Implementation<CStylesFileUtils>(kStylesFileUtilsImpl);
 
     r.AddIn(kSessionBoss, {{ISession::kDefaultIID.Get(), kSessionImpl.Get()}});
     r.AddIn(kApplicationBoss, {{IApplication::kDefaultIID.Get(), kApplicationImpl.Get()},
-                               {IDocumentStore::kDefaultIID.Get(), kDocumentStoreImpl.Get()}});
+                               {IDocumentStore::kDefaultIID.Get(), kDocumentStoreImpl.Get()},
+                               {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     r.AddIn(ClassID(0x1c9), {{IFrontDocUtils::kDefaultIID.Get(), kFrontDocUtilsImpl.Get()},
-                             {IDataBaseTable::kDefaultIID.Get(), kDataBaseTableImpl.Get()}});
+                             {IDataBaseTable::kDefaultIID.Get(), kDataBaseTableImpl.Get()},
+                             {IStylesFileUtils::kDefaultIID.Get(), kStylesFileUtilsImpl.Get()}});
     const uint32_t subject = 0x119, subjectImpl = kSubjectImpl.Get();
     const uint32_t tree = IHierarchy::kDefaultIID.Get(), treeImpl = kHierarchyImpl.Get();
     const uint32_t geometry = IGeometry::kDefaultIID.Get(), geometryImpl = kGeometryImpl.Get();
@@ -770,17 +991,22 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     const uint32_t workspace = IWorkspace::kDefaultIID.Get(), workspaceImpl = kWorkspaceImpl.Get();
     e += r.Class(kSessionWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}, {workspace, workspaceImpl}});
     e += r.Class(kDocWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}, {workspace, workspaceImpl}});
-    e += r.Class(kDocFileHandlerBoss, kInvalidClass, {{IDocFileHandler::kDefaultIID.Get(), kDocFileHandlerImpl.Get()}});
     e += r.Class(kNewDocCmdBoss, kInvalidClass, {{0x1001, kNewDocCmdImpl.Get()}});
     e += r.Class(kOpenDocCmdBoss, kInvalidClass,
                  {{0x1001, kOpenDocCmdImpl.Get()}, {0xe03, kSysFileDataImpl.Get()}, {0x1003, kBoolDataImpl.Get()}});
     e += r.Class(kCloseDocCmdBoss, kInvalidClass, {{0x1001, kCloseDocCmdImpl.Get()}, {0x1004, kUIDDataImpl.Get()}});
     e += r.Class(kSpreadBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
     e += r.Class(kPageBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
-    e += r.Class(kGroupItemBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
+    e += r.Class(kGroupItemBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}, {subject, subjectImpl}});
     e += r.Class(kGraphicFrameBoss, kInvalidClass,
-                 {{tree, treeImpl}, {geometry, geometryImpl}, {IGraphicFrameData::kDefaultIID.Get(), kGraphicFrameDataImpl.Get()}});
+                 {{tree, treeImpl}, {geometry, geometryImpl}, {subject, subjectImpl},
+                  {IGraphicFrameData::kDefaultIID.Get(), kGraphicFrameDataImpl.Get()}});
     e += r.Class(kLinkResourceBoss, kInvalidClass, {{ILinkResource::kDefaultIID.Get(), kLinkResourceImpl.Get()}});
+    e += r.Class(kWorkspaceStartupBoss, kInvalidClass,
+                 {{IK2ServiceProvider::kDefaultIID.Get(), kWorkspaceStartupProviderImpl.Get()},
+                  {IStartupShutdown::kDefaultIID.Get(), kWorkspaceStartupImpl.Get()}});
+    if (e.empty())
+        e = RegisterDocumentFilesPart(r);
     return e;
 }
 

@@ -26,7 +26,15 @@ constexpr ImplementationID kGeometryImpl{0xfe55};
 constexpr ImplementationID kGraphicFrameDataImpl{0xfe56};
 constexpr ImplementationID kLinkResourceImpl{0xfeab};
 constexpr ImplementationID kDataBaseTableImpl{0xfeaa};
-constexpr ImplementationID kWorkspaceImpl{0xfe49};
+constexpr ImplementationID kWorkspaceImpl{0xfe5f};
+constexpr ImplementationID kWorkspaceStartupImpl{0xffd2};
+constexpr ImplementationID kWorkspaceStartupProviderImpl{0xffd3};
+constexpr ImplementationID kStylesFileUtilsImpl{0xffcc};
+constexpr ClassID kWorkspaceStartupBoss{0xffd2};
+
+// A regular file's modification time (ns since the epoch) and size; false
+// for anything else.
+bool FileStamps(const SysFile& file, int64_t* time, int64_t* size);
 
 // Where the session workspace is kept: $VELTRANE_WORKSPACE when set, else
 // $XDG_CONFIG_HOME/Veltrane/SessionWorkspace.vws, else the same under
@@ -56,8 +64,17 @@ protected:
     ~IDocumentStore() = default;
 };
 
+// The document store of the running host, reached through any host boss
+// (the utilities, application or session), with one reference; null before
+// start-up.
+IDocumentStore* QueryDocumentStore(IZelUnknown* anyHostBoss);
+
 // Empty text on success.
 std::string RegisterDocumentsPart(HostRegistrar& registrar);
+// The file side of documents (DocumentFiles.cpp): the file handler and its
+// registry, the open commands, recent documents, document information and
+// the host's unique files; registered by RegisterDocumentsPart.
+std::string RegisterDocumentFilesPart(HostRegistrar& registrar);
 
 // Registers every core layer's part (database, commands and notification,
 // attributes, documents) with the host, in dependency order; empty text on
@@ -66,9 +83,12 @@ std::string RegisterDocumentsPart(HostRegistrar& registrar);
 std::string RegisterCoreParts(PlugInHost& host);
 
 // Layout helpers for hosts and tests: a spread of the given size with pages
-// side by side, and a graphic frame on a spread; both inside the running
-// command or change bracket, if any.
+// side by side, a graphic frame on a spread (or in a group) and a group;
+// inside the running command or change bracket, if any.
 UID NewSpread(IDataBase* db, const ZelRect& bounds, int32_t pages);
 UID NewFrame(IDataBase* db, UID parent, const ZelRect& bounds);
+// A group of the items (children of one parent, in their order) in place
+// under that parent.
+UID NewGroup(IDataBase* db, const std::vector<UID>& items);
 
 } // namespace host

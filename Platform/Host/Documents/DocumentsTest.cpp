@@ -103,14 +103,15 @@ TEST_F(DocumentsTest, DocumentsAreMadeSavedClosedAndOpenedWithSignalsAndAnnounce
     const UID spread = host::NewSpread(db, {0, 0, 1224, 792}, 2);
     const UID frame = host::NewFrame(db, spread, {10, 20, 110, 220});
     db->EndTransaction();
-    ASSERT_EQ(files->SaveAs(doc, SysFile(Path("one.doc"))), 0);
-    EXPECT_FALSE(files->Save(UIDRef()) == 0);
+    const SysFile one(Path("one.doc"));
+    ASSERT_EQ(files->SaveAs(doc, &one, 0, 0), 0);
+    EXPECT_FALSE(files->Save(UIDRef(), 0) == 0);
     ErrorUtils::ZelSetGlobalErrorCode(0);
 
     InterfacePtr<IObserver> watcher(CreateObjectTyped<IObserver>(ClassID(0xfe92)));
     InterfacePtr<ISubject>(doc, ISubject::kDefaultIID)->AttachObserver(watcher, IID_IDOCUMENTPROTOCOL, IObserver::kDefaultIID);
     const int32_t closedValue = db->GetValue32();
-    ASSERT_EQ(files->Close(doc), 0);
+    ASSERT_EQ(files->Close(doc, 0, kFalse, kTrue), 0);
     EXPECT_EQ(gLog, std::vector<std::string>{"announce 3590 on 3586"}) << "the close is announced first";
     Utils<IFrontDocUtils> front;
     EXPECT_EQ(front->GetFrontDocumentRef(), UIDRef());
@@ -177,6 +178,38 @@ TEST_F(DocumentsTest, TheSessionWorkspaceKeepsItsDataAcrossRuns)
     InterfacePtr<IItem> item(static_cast<IItem*>(session->QueryWorkspace(IItem::kDefaultIID)));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->Value(), 42);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentsTest, UniqueFilesAreNewPrivateAndStayInTheirFolder)
+{
+    namespace fs = std::filesystem;
+    Host host(Path("workspace.vws"));
+    Utils<IHostFiles> files;
+    ASSERT_TRUE(files);
+    const SysFile folder(m_folder.Path());
+    SysFile a, b;
+    ASSERT_TRUE(files->CreateUniqueFile(folder, ZelString("Story"), ZelString(".dud"), &a));
+    ASSERT_TRUE(files->CreateUniqueFile(folder, ZelString("Story"), ZelString(".dud"), &b));
+    EXPECT_NE(a.GetPath(), b.GetPath());
+    for (const SysFile* f : {&a, &b}) {
+        const fs::path p(f->GetPath());
+        EXPECT_EQ(p.parent_path(), fs::path(m_folder.Path()));
+        EXPECT_EQ(p.extension(), ".dud");
+        EXPECT_EQ(p.filename().string().rfind("Story-", 0), 0u) << p;
+        EXPECT_EQ(fs::file_size(p), 0u);
+        EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    // A base name that would leave the folder is replaced; an extension that
+    // would is refused.
+    SysFile c;
+    ASSERT_TRUE(files->CreateUniqueFile(folder, ZelString("../escape"), ZelString(".tmp"), &c));
+    EXPECT_EQ(fs::path(c.GetPath()).parent_path(), fs::path(m_folder.Path()));
+    EXPECT_FALSE(files->CreateUniqueFile(folder, ZelString("x"), ZelString("/../y"), &c));
+    EXPECT_FALSE(files->CreateUniqueFile(SysFile(Path("no/such/folder")), ZelString("x"), ZelString(".tmp"), &c));
 }
 
 } // namespace

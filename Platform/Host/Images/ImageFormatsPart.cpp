@@ -62,6 +62,21 @@ public:
         if (ProgressRecord* r = Script() ? Script()->Bar(bar) : nullptr)
             r->positions.push_back(position);
     }
+    void DoTask(int32_t bar, const ZelString& text, int32_t count) override
+    {
+        ProgressRecord* r = Script() ? Script()->Bar(bar) : nullptr;
+        if (!r)
+            return;
+        ZelString shown = text;
+        shown.Translate();
+        r->tasks.emplace_back(shown.GetPlatformString(), count);
+        r->positions.push_back((r->positions.empty() ? r->minimum : r->positions.back()) + count);
+    }
+    void SetTaskStatus(int32_t bar, const ZelString& text) override
+    {
+        if (ProgressRecord* r = Script() ? Script()->Bar(bar) : nullptr)
+            r->statuses.push_back(text.GetPlatformString());
+    }
     bool16 WasCancelled(int32_t bar) override { return Script() && Script()->CancelledNow(bar) ? kTrue : kFalse; }
     void CloseBar(int32_t bar) override
     {

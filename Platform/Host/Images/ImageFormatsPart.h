@@ -20,14 +20,25 @@ constexpr ImplementationID kImageAttributeListImpl{0xfeb6};
 constexpr ImplementationID kResourceModuleImpl{0xfeb7};
 
 // One progress bar as it was shown: its translated title, its range, every
-// position set, and whether it closed or was cancelled.
+// position set (a task bar's after each task), and whether it closed or was
+// cancelled.
 struct ProgressRecord {
     std::string title;
     int32_t minimum = 0;
     int32_t maximum = 0;
     std::vector<int32_t> positions;
+    // A task bar's tasks done (translated text, count) and status lines.
+    std::vector<std::pair<std::string, int32_t>> tasks;
+    std::vector<std::string> statuses;
     bool closed = false;
     bool cancelled = false;
+    int32_t TasksDone() const
+    {
+        int32_t n = 0;
+        for (const auto& t : tasks)
+            n += t.second;
+        return n;
+    }
 };
 
 // What the headless progress bars did, and the cancels a test asks for.

@@ -1,15 +1,14 @@
 #include "Platform/Host/Images/ImagesPart.h"
 
+#include "Platform/Host/Images/GraphicsPort.h"
 #include "Platform/Host/Images/ImageFormatsPart.h"
 #include "Platform/Host/Images/JpegWriteFormat.h"
-
+#include "Platform/Public/GraphicsData.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
-
 #include "Platform/Win32/GlobalMemory.h"
 
-#include <cairo.h>
 #include <memory>
 
 namespace host {
@@ -18,48 +17,10 @@ namespace {
 
 constexpr int32_t kMaxSide = 32767;
 
-// ---- graphics port and offscreen ---------------------------------------------------
+// ---- offscreen ------------------------------------------------------------------
 
-class CairoPort final : public IGraphicsPort {
-public:
-    explicit CairoPort(cairo_t* cr) : m_cr(cr) {}
-    IZelUnknown* QueryInterface(ZelIID iid) override { return iid == kDefaultIID ? this : nullptr; }
-    void AddRef() override {}
-    void Release() override {}
-    void SetTransform(double scale, double dx, double dy) override
-    {
-        cairo_matrix_t m;
-        cairo_matrix_init(&m, scale, 0, 0, scale, dx, dy);
-        cairo_set_matrix(m_cr, &m);
-    }
-    void FillRect(const ZelRect& r, double red, double green, double blue) override
-    {
-        cairo_set_source_rgb(m_cr, red, green, blue);
-        cairo_rectangle(m_cr, r.left, r.top, r.Width(), r.Height());
-        cairo_fill(m_cr);
-    }
-    void StrokeRect(const ZelRect& r, double width, double red, double green, double blue) override
-    {
-        cairo_set_source_rgb(m_cr, red, green, blue);
-        cairo_set_line_width(m_cr, width);
-        cairo_rectangle(m_cr, r.left, r.top, r.Width(), r.Height());
-        cairo_stroke(m_cr);
-    }
-    void Line(const ZelPoint& a, const ZelPoint& b, double width, double red, double green, double blue) override
-    {
-        cairo_set_source_rgb(m_cr, red, green, blue);
-        cairo_set_line_width(m_cr, width);
-        cairo_move_to(m_cr, a.x, a.y);
-        cairo_line_to(m_cr, b.x, b.y);
-        cairo_stroke(m_cr);
-    }
-
-private:
-    cairo_t* m_cr;
-};
-
-// cairo draws into a 32-bit surface of its own; the caller's packed pixels
-// are copied in at Create (the background) and back at Finish.
+// The bitmap is a Blitwell image of 32 bits (the caller's pixels copied in
+// at Create and back at Finish), or the caller's Blitwell image itself.
 class COffscreen : public CZelImplementation<IOffscreen> {
 public:
     explicit COffscreen(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -71,37 +32,84 @@ public:
         if (!pixels || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
             (channels != 1 && channels != 3 && channels != 4) || int64_t(rowBytes) < int64_t(width) * channels)
             return kFalse;
-        m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
-            Drop();
+        BlitwellObject rgb = BlitwellNewColorSpaceBase(kBlitwellFamilyRGB, 0, 1);
+        const BlitwellRect bounds{0, 0, width, height};
+        BlitwellObject image = BlitwellNewImageAlloc(&bounds, rgb, 32);
+        BlitwellObjectRelease(rgb);
+        if (!image)
             return kFalse;
-        }
         m_pixels = pixels;
         m_width = width;
         m_height = height;
         m_rowBytes = rowBytes;
         m_channels = channels;
-        Copy(true);
-        m_cr = cairo_create(m_surface);
-        m_port = std::make_unique<CairoPort>(m_cr);
-        return kTrue;
+        const bool16 made = Attach(image);
+        BlitwellObjectRelease(image);
+        if (made)
+            Copy(true);
+        return made;
     }
     IGraphicsPort* GetPort() override { return m_port.get(); }
     void Finish() override
     {
-        if (!m_surface)
+        if (!m_port)
             return;
-        cairo_surface_flush(m_surface);
-        Copy(false);
+        m_port->Flush();
+        if (m_pixels)
+            Copy(false);
+    }
+    bool16 CreateOverImage(BlitwellObject image) override
+    {
+        Drop();
+        BlitwellRect b;
+        BlitwellImageGetBounds(image, &b);
+        m_width = b.right - b.left;
+        m_height = b.bottom - b.top;
+        return Attach(image);
+    }
+    void SetDrawingSettings(IDataBase* db, double resolution, const GraphicsData* like) override
+    {
+        m_db = db;
+        if (like) {
+            *m_gd.GetViewPortAttributes() = *like->GetViewPortAttributes();
+            m_gd.SetDrawOptions(like->GetDrawOptions());
+        }
+        m_gd.GetViewPortAttributes()->SetResolution(resolution);
+        m_gd.GetViewPortAttributes()->SetAllowsCaching(false);
+    }
+    GraphicsData* GetGraphicsData() override { return m_port ? &m_gd : nullptr; }
+    void DrawItem(const UIDRef& item, const ZelMatrix& matrix, const ZelRect& clip, int32_t flags) override
+    {
+        InterfacePtr<IPageItemDrawer> drawer(item, IPageItemDrawer::kDefaultIID);
+        if (!m_port || !drawer)
+            return;
+        m_port->GSave();
+        m_port->SetTransform(1, 0, 0);
+        m_port->Rectangle(clip);
+        m_port->Clip();
+        m_port->Concat(matrix);
+        m_gd.SetTransform(matrix);
+        drawer->DrawItem(&m_gd, flags);
+        m_port->GRestore();
+        m_port->Flush();
     }
 
 private:
+    bool16 Attach(BlitwellObject image)
+    {
+        BlitwellObject port = BlitwellNewRasterPort(image);
+        if (!port)
+            return kFalse;
+        m_image = BlitwellObjectAddRef(image);
+        m_port = std::make_unique<GraphicsPort>(port, m_width, m_height);
+        BlitwellObjectRelease(port);
+        m_gd.SetGraphicsPort(m_port.get());
+        return kTrue;
+    }
     void Copy(bool in)
     {
-        unsigned char* data = cairo_image_surface_get_data(m_surface);
-        const int stride = cairo_image_surface_get_stride(m_surface);
-        if (in)
-            cairo_surface_flush(m_surface);
+        auto* data = static_cast<uint8_t*>(BlitwellImageGetBaseAddress(m_image));
+        const int32_t stride = BlitwellImageGetRowBytes(m_image);
         for (int32_t y = 0; y < m_height; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
             uint8_t* p = m_pixels + size_t(y) * size_t(m_rowBytes);
@@ -120,63 +128,22 @@ private:
                 }
             }
         }
-        if (in)
-            cairo_surface_mark_dirty(m_surface);
     }
     void Drop()
     {
         m_port.reset();
-        if (m_cr)
-            cairo_destroy(m_cr);
-        if (m_surface)
-            cairo_surface_destroy(m_surface);
-        m_cr = nullptr;
-        m_surface = nullptr;
+        m_gd.SetGraphicsPort(nullptr);
+        BlitwellObjectRelease(m_image);
+        m_image = nullptr;
+        m_pixels = nullptr;
     }
 
-    cairo_surface_t* m_surface = nullptr;
-    cairo_t* m_cr = nullptr;
-    std::unique_ptr<CairoPort> m_port;
+    BlitwellObject m_image = nullptr;
+    std::unique_ptr<GraphicsPort> m_port;
+    GraphicsData m_gd;
+    IDataBase* m_db = nullptr;
     uint8_t* m_pixels = nullptr;
     int32_t m_width = 0, m_height = 0, m_rowBytes = 0, m_channels = 0;
-};
-
-// ---- drawing of page items ---------------------------------------------------------
-
-// Spreads and groups draw their children; pages are white with a grey edge;
-// frames a black edge, and a cross when they hold content.
-class CPageItemDrawer : public CZelImplementation<IPageItemDrawer> {
-public:
-    explicit CPageItemDrawer(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void Draw(IGraphicsPort* port, int32_t flags) override
-    {
-        if (!port)
-            return;
-        InterfacePtr<IGeometry> geometry(this, IGeometry::kDefaultIID);
-        const ZelRect r = geometry ? geometry->GetBounds() : ZelRect{};
-        const ClassID cls = [&] {
-            IDataBase* db = GetDataBase(this);
-            return db ? db->GetClass(GetUID(this)) : kInvalidClass;
-        }();
-        if (cls == kPageBoss) {
-            port->FillRect(r, 1, 1, 1);
-            port->StrokeRect(r, 1, 0.6, 0.6, 0.6);
-        } else if (cls == kGraphicFrameBoss) {
-            port->StrokeRect(r, 1, 0, 0, 0);
-            InterfacePtr<IGraphicFrameData> frame(this, IGraphicFrameData::kDefaultIID);
-            if (frame && frame->HasContent()) {
-                port->Line({r.left, r.top}, {r.right, r.bottom}, 0.5, 0.3, 0.3, 0.3);
-                port->Line({r.left, r.bottom}, {r.right, r.top}, 0.5, 0.3, 0.3, 0.3);
-            }
-        }
-        InterfacePtr<IHierarchy> tree(this, IHierarchy::kDefaultIID);
-        for (int32_t i = 0; tree && i < tree->GetChildCount(); ++i) {
-            InterfacePtr<IHierarchy> node(tree->QueryChild(i));
-            InterfacePtr<IPageItemDrawer> child(node, IPageItemDrawer::kDefaultIID);
-            if (child)
-                child->Draw(port, flags);
-        }
-    }
 };
 
 class CSystemInfo : public CZelImplementation<ISystemInfo> {
@@ -190,11 +157,8 @@ public:
 std::string RegisterImagesPart(HostRegistrar& r)
 {
     r.Implementation<COffscreen>(kOffscreenImpl);
-    r.Implementation<CPageItemDrawer>(kPageItemDrawerImpl);
     r.Implementation<CSystemInfo>(kSystemInfoImpl);
     r.AddIn(kUtilsBoss, {{ISystemInfo::kDefaultIID.Get(), kSystemInfoImpl.Get()}});
-    for (ClassID cls : {kSpreadBoss, kPageBoss, kGraphicFrameBoss, kGroupItemBoss})
-        r.AddIn(cls, {{IPageItemDrawer::kDefaultIID.Get(), kPageItemDrawerImpl.Get()}});
     std::string e = r.Class(kOffscreenBoss, kInvalidClass, {{IOffscreen::kDefaultIID.Get(), kOffscreenImpl.Get()}});
     e += RegisterJpegWriteFormat(r);
     e += RegisterImageFormatsPart(r);

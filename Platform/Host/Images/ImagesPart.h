@@ -1,6 +1,6 @@
-// The image services' part of the host: the offscreen bitmap over cairo,
-// the page items' drawing, the machine's memory reading, and with them the
-// JPEG export format over libjpeg (JpegWriteFormat.h) and the image
+// The image services' part of the host: the offscreen bitmap and the
+// graphics port over Blitwell, the machine's memory reading, and with them
+// the JPEG export format over libjpeg (JpegWriteFormat.h) and the image
 // formats' services (ImageFormatsPart.h).
 #pragma once
 
@@ -10,11 +10,9 @@
 namespace host {
 
 constexpr ImplementationID kOffscreenImpl{0xfea4};
-constexpr ImplementationID kPageItemDrawerImpl{0xfea6};
 constexpr ImplementationID kSystemInfoImpl{0xfea2};
 
-// Empty text on success. Adds the drawer to the layout classes of the
-// documents layer, so it registers after that one.
+// Empty text on success.
 std::string RegisterImagesPart(HostRegistrar& registrar);
 
 } // namespace host

@@ -67,6 +67,13 @@ void Boss::Release()
         Destroy();
 }
 
+void Boss::Unhold()
+{
+    if (m_holds == 0 || --m_holds != 0 || m_count != 0 || !m_home)
+        return;
+    m_home->Unreferenced(*this);
+}
+
 IDataBase* Boss::GetDataBase() { return m_home ? m_home->HomeDataBase() : nullptr; }
 
 IZelUnknown* Boss::Build(size_t slot)
@@ -342,6 +349,27 @@ std::string ObjectModel::AddAlias(PluginID plugin, ImplementationID alias, Imple
 void ObjectModel::AddSuiteExtension(PluginID plugin, ClassID cls, const zelres::IDPair& pair)
 {
     m_extensions.push_back({plugin, cls, pair});
+}
+
+IZelUnknown* ObjectModel::CreateAttached(ImplementationID impl, IZelUnknown* boss, ZelIID typeIID)
+{
+    auto it = m_implementations.find(ResolveAlias(impl));
+    auto type = m_implementationTypes.find(ResolveAlias(impl));
+    if (it == m_implementations.end() || type == m_implementationTypes.end() || type->second.type != typeIID || !boss) {
+        Fail("implementation " + Hex(impl.Get()) + " is not registered as interface type " + Hex(typeIID.Get()));
+        return nullptr;
+    }
+    auto create = it->second.create;
+    return Guarded<IZelUnknown*>(&m_lastError, "implementation creator", nullptr, [&] { return create(boss); });
+}
+
+void ObjectModel::DestroyAttached(ImplementationID impl, IZelUnknown* object)
+{
+    auto it = m_implementations.find(ResolveAlias(impl));
+    if (it != m_implementations.end() && object) {
+        auto destroy = it->second.destroy;
+        GuardedVoid(&m_lastError, "implementation destroyer", [&] { destroy(object); });
+    }
 }
 
 std::vector<zelres::IDPair> ObjectModel::SuiteExtensions(ClassID cls) const

@@ -142,6 +142,13 @@ public:
     }
     const std::vector<Registration>& RegistrationLog() const { return m_log; }
     std::vector<zelres::IDPair> SuiteExtensions(ClassID cls) const;
+    // An implementation object bound to a boss of another class (a suite's
+    // extension on its selection): its QueryInterface reaches that boss, the
+    // boss does not reach it. Null unless the implementation is registered
+    // and declared of the interface type typeIID. The caller destroys it
+    // with DestroyAttached before the boss goes.
+    IZelUnknown* CreateAttached(ImplementationID impl, IZelUnknown* boss, ZelIID typeIID);
+    void DestroyAttached(ImplementationID impl, IZelUnknown* object);
     size_t LiveBosses() const { return m_liveBosses; }
     // Implementation objects of the plug-in that are built and alive.
     size_t LiveObjectsOf(PluginID plugin) const;
@@ -251,6 +258,12 @@ public:
     void Destroy();
     // Drops one slot's object so the next query builds (and reads) it anew.
     void Unbuild(size_t slot);
+    // A boss of a home that something must find again as it is (a subject
+    // with observers attached) is held: its home keeps it while nothing
+    // references it, until the last hold goes.
+    void Hold() { ++m_holds; }
+    void Unhold();
+    bool IsHeld() const { return m_holds != 0; }
     // Cuts the boss from its home (its object was deleted, or the home
     // closes while the boss is held): it lives on as a plain boss.
     void Orphan()
@@ -268,6 +281,7 @@ private:
     BossHome* m_home;
     UID m_uid;
     uint32_t m_count = 1;
+    uint32_t m_holds = 0;
     std::unique_ptr<IZelUnknown*[]> m_objects; // one per slot, made on the first build
     std::vector<uint16_t> m_dirty;
     Boss* m_prev = nullptr;

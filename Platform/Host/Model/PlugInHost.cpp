@@ -5,10 +5,13 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Platform/Public/IGRUser.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IStartup.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Public/WLocaleSetting.h"
 #include "Platform/Win32/Resources.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace host {
@@ -61,6 +64,64 @@ public:
         }
         return id;
     }
+};
+
+constexpr ImplementationID kStartupServiceProviderImpl{0x1a9};
+
+// The provider half of a plug-in's start-up and shut-down service class.
+class CStartupServiceProvider : public CServiceProvider {
+public:
+    explicit CStartupServiceProvider(IZelUnknown* boss) : CServiceProvider(boss, kStartupShutdownService) {}
+};
+} // namespace
+
+namespace {
+constexpr ImplementationID kHostNotifiersImpl{0xffc7};
+
+// Notifiers plug-ins register, and the session's state as they read it.
+class CHostNotifiers : public CZelImplementation<IHostNotifiers> {
+public:
+    explicit CHostNotifiers(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void AddShutdownNotifier(HostShutdownNotifier n, void* data) override
+    {
+        if (n && std::find(m_shutdown.begin(), m_shutdown.end(), std::pair{n, data}) == m_shutdown.end())
+            m_shutdown.emplace_back(n, data);
+    }
+    void RemoveShutdownNotifier(HostShutdownNotifier n, void* data) override
+    {
+        std::erase(m_shutdown, std::pair{n, data});
+    }
+    void AddMemoryNotifier(HostMemoryNotifier n, void* data) override
+    {
+        if (n && std::find(m_memory.begin(), m_memory.end(), std::pair{n, data}) == m_memory.end())
+            m_memory.emplace_back(n, data);
+    }
+    void RemoveMemoryNotifier(HostMemoryNotifier n, void* data) override { std::erase(m_memory, std::pair{n, data}); }
+    void NotifyLowMemory(int32_t level) override
+    {
+        auto copy = m_memory; // a notifier may remove itself
+        for (auto [n, data] : copy)
+            n(data, level);
+    }
+    int32_t GetSessionState() override
+    {
+        PlugInHost* host = HostOf(this);
+        return host ? host->SessionState() : 3;
+    }
+    // The shut-down notifiers, each once, newest first.
+    void ShutDown()
+    {
+        while (!m_shutdown.empty()) {
+            auto [n, data] = m_shutdown.back();
+            m_shutdown.pop_back();
+            n(data);
+        }
+        m_memory.clear();
+    }
+
+private:
+    std::vector<std::pair<HostShutdownNotifier, void*>> m_shutdown;
+    std::vector<std::pair<HostMemoryNotifier, void*>> m_memory;
 };
 } // namespace
 
@@ -117,10 +178,21 @@ public:
                 return "a host boss has no host link: " + model.LastError();
             link->SetHost(&m_host);
         }
+        m_host.m_sessionState = 1;
+        RunStartupServices(true);
+        m_host.m_sessionState = 2;
         return {};
     }
     void Reset()
     {
+        if (m_session) {
+            m_host.m_sessionState = 3;
+            RunStartupServices(false);
+            if (auto* notifiers = static_cast<CHostNotifiers*>(QueryUtils(IHostNotifiers::kDefaultIID))) {
+                notifiers->ShutDown();
+                notifiers->Release();
+            }
+        }
         for (IZelUnknown* boss : {m_session, m_application, m_utils})
             if (InterfacePtr<IHostLink> link{boss, IHostLink::kDefaultIID})
                 link->SetHost(nullptr);
@@ -133,6 +205,21 @@ public:
     IZelUnknown* Application() const { return m_application; }
 
 private:
+    // The start-up services in provider class order; shut-down in reverse.
+    void RunStartupServices(bool starting)
+    {
+        InterfacePtr<IK2ServiceRegistry> registry(m_session, IK2ServiceRegistry::kDefaultIID);
+        const int32_t n = registry ? registry->GetServiceProviderCount(kStartupShutdownService) : 0;
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t i = starting ? k : n - 1 - k;
+            InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kStartupShutdownService, i));
+            InterfacePtr<IStartupShutdown> service(provider, IStartupShutdown::kDefaultIID);
+            if (service)
+                GuardedVoid(m_host.m_model.ErrorSink(), starting ? "Startup" : "Shutdown",
+                            [&] { starting ? service->Startup() : service->Shutdown(); });
+        }
+    }
+
     PlugInHost& m_host;
     IZelUnknown* m_utils = nullptr;
     IZelUnknown* m_application = nullptr;
@@ -166,9 +253,13 @@ PlugInHost::PlugInHost() : m_gateway(std::make_unique<Gateway>(*this))
     (void)RegisterHostPart([](HostRegistrar& r) {
         r.Implementation<CHostLink>(kHostLinkImpl);
         r.Implementation<CLocaleUtils>(kLocaleUtilsImpl);
+        r.Implementation<CHostNotifiers>(kHostNotifiersImpl);
+        r.AddIn(kUtilsBoss, {{IHostNotifiers::kDefaultIID.Get(), kHostNotifiersImpl.Get()}});
+        r.Implementation<CStartupServiceProvider>(kStartupServiceProviderImpl);
         for (ClassID cls : {kSessionBoss, kApplicationBoss, kUtilsBoss})
             r.AddIn(cls, {{IHostLink::kDefaultIID.Get(), kHostLinkImpl.Get()}});
         r.AddIn(kUtilsBoss, {{ILocaleUtils::kDefaultIID.Get(), kLocaleUtilsImpl.Get()}});
+        RegisterServiceClassParts(r);
         return std::string();
     });
     SetHostRuntime(this);
@@ -192,6 +283,14 @@ const LoadedPlugIn* PlugInHost::Find(PluginID id) const
 {
     for (const auto& p : m_plugins)
         if (p->id == id)
+            return p.get();
+    return nullptr;
+}
+
+const LoadedPlugIn* PlugInHost::FindByPath(const std::string& path) const
+{
+    for (const auto& p : m_plugins)
+        if (p->path == path)
             return p.get();
     return nullptr;
 }
@@ -244,7 +343,7 @@ std::string PlugInHost::RegisterHostPart(const std::function<std::string(HostReg
 {
     if (m_started)
         return "the host has started: host parts register before";
-    HostRegistrar registrar(m_model);
+    HostRegistrar registrar(m_model, &m_startedHooks);
     std::string error = part(registrar);
     if (error.empty()) {
         auto refused = m_model.Refused(kHostPlugIn);
@@ -272,6 +371,8 @@ std::string PlugInHost::StartUp()
         return error;
     }
     m_started = true;
+    for (const auto& hook : m_startedHooks)
+        GuardedVoid(nullptr, "start-up", [&] { hook(*this); });
     return {};
 }
 

@@ -34,11 +34,17 @@ constexpr ClassID kUtilsBoss{0x1c9};
 constexpr ClassID kSessionBoss{0x101};
 constexpr ClassID kApplicationBoss{0x102};
 
+class PlugInHost;
+
 // The host's own implementations and classes, registered under plug-in 0
 // through the same IObjectModel calls (and type checks) as a plug-in's.
 class HostRegistrar {
 public:
-    explicit HostRegistrar(ObjectModel& model) : m_model(model) {}
+    using StartedHook = std::function<void(PlugInHost&)>;
+    explicit HostRegistrar(ObjectModel& model, std::vector<StartedHook>* startedHooks = nullptr)
+        : m_model(model), m_startedHooks(startedHooks)
+    {
+    }
 
     template <class T>
     void Implementation(ImplementationID id)
@@ -52,10 +58,18 @@ public:
     std::string Class(ClassID cls, ClassID parent, std::vector<zelres::IDPair> pairs);
     // Adds interfaces to a class (the host's own add-ins).
     void AddIn(ClassID cls, std::vector<zelres::IDPair> pairs);
+    // Runs once the host has started (phase 2 done), in registration order:
+    // the part's start-up signals.
+    void WhenStarted(StartedHook hook)
+    {
+        if (m_startedHooks)
+            m_startedHooks->push_back(std::move(hook));
+    }
     ObjectModel& Model() { return m_model; }
 
 private:
     ObjectModel& m_model;
+    std::vector<StartedHook>* m_startedHooks;
 };
 
 struct PlugInResource {
@@ -81,6 +95,10 @@ struct LoadResult {
     PluginID id;
 };
 
+// The host implementations that plug-ins' service classes are made of and
+// whose roles this host does not have (ServiceClasses.cpp).
+void RegisterServiceClassParts(HostRegistrar& registrar);
+
 // Reads and checks every resource of a module file without loading it.
 // Empty text on success.
 [[nodiscard]] std::string ReadPlugInResources(const std::string& path, std::vector<PlugInResource>& out);
@@ -103,6 +121,8 @@ public:
     // the destructor calls it too.
     void ShutDown();
     bool Started() const { return m_started; }
+    // 1 starting (the start-up services run), 2 running, 3 shutting down.
+    int32_t SessionState() const { return m_sessionState; }
     // Unload, forget its registrations and release the module. A module
     // whose objects are still alive keeps its registrations and stays mapped
     // for the life of the process.
@@ -120,6 +140,8 @@ public:
     void SetBrokerCookie(void* cookie) { m_brokerCookie = cookie; }
     ObjectModel& Model() { return m_model; }
     const LoadedPlugIn* Find(PluginID id) const;
+    // The loaded plug-in of that module file, or null.
+    const LoadedPlugIn* FindByPath(const std::string& path) const;
 
     // The plug-in's resource of the type that its locale index of that name
     // gives for the current feature set and language; null when there is
@@ -146,7 +168,9 @@ private:
     std::unique_ptr<Gateway> m_gateway;
     std::vector<std::unique_ptr<LoadedPlugIn>> m_plugins;
     std::vector<win32::HMODULE> m_keptModules;
+    std::vector<HostRegistrar::StartedHook> m_startedHooks;
     bool m_started = false;
+    int32_t m_sessionState = 0;
     void* m_brokerCookie = nullptr;
     uint16_t m_language = 1;
     uint16_t m_featureSet = zelres::kAnyFeatureSet;

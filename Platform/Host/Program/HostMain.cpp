@@ -1,8 +1,10 @@
 // The thin host program: runs the broker, registers the host's parts, loads
 // the plug-in modules named on the command line (absolute paths), starts,
-// and shuts down again. It shows what loads: one line per plug-in.
+// pumps its main thread's messages once, and shuts down again. It shows what
+// loads: one line per plug-in.
 #include "Platform/Host/Program/HostParts.h"
 
+#include "Platform/Win32/MessageWindows.h"
 #include "Platform/Wrenlo/Wrenlo.h"
 
 #include <cstdio>
@@ -29,6 +31,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "host: %s\n", started.c_str());
             status = 1;
         }
+        // What components posted to plug-ins' windows meanwhile runs here, on
+        // the main thread, before the host goes.
+        win32::PumpMessages();
         host.ShutDown();
     }
     if (broker)

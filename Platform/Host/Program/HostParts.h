@@ -6,8 +6,9 @@
 
 namespace host {
 
-// Database, commands and notification, attributes, documents, images,
-// linguistic services, widgets. Empty text on success.
+// Database, commands and notification, attributes, documents, structure
+// (links, page items), images, linguistic services, layout (drawing, windows),
+// selection, scripting, widgets. Empty text on success.
 std::string RegisterHostParts(PlugInHost& host);
 
 } // namespace host

@@ -9,17 +9,17 @@
 
 namespace host {
 
-constexpr ImplementationID kTextModelImpl{0xfed0};
-constexpr ImplementationID kPrimaryThreadImpl{0xfed1};
-constexpr ImplementationID kStoryTableThreadsImpl{0xfed2};
-constexpr ImplementationID kCharacterStrandImpl{0xfed3};
-constexpr ImplementationID kParagraphStrandImpl{0xfed4};
-constexpr ImplementationID kOwnedItemStrandImpl{0xfed5};
-constexpr ImplementationID kOwnedItemAnchorsImpl{0xfed6};
-constexpr ImplementationID kNewStoryCmdImpl{0xfed7};
-constexpr ImplementationID kAddStrandCmdImpl{0xfed8};
+constexpr ImplementationID kTextModelImpl{0x7f000};
+constexpr ImplementationID kPrimaryThreadImpl{0x7f001};
+constexpr ImplementationID kStoryTableThreadsImpl{0x7f002};
+constexpr ImplementationID kCharacterStrandImpl{0x7f003};
+constexpr ImplementationID kParagraphStrandImpl{0x7f004};
+constexpr ImplementationID kOwnedItemStrandImpl{0x7f005};
+constexpr ImplementationID kOwnedItemAnchorsImpl{0x7f006};
+constexpr ImplementationID kNewStoryCmdImpl{0x7f007};
+constexpr ImplementationID kAddStrandCmdImpl{0x7f008};
 // Styles and overrides of the character and paragraph strands.
-constexpr ImplementationID kAttributeRunsImpl{0xfede};
+constexpr ImplementationID kAttributeRunsImpl{0x7f009};
 
 // Empty text on success.
 std::string RegisterStoryPart(HostRegistrar& registrar);

@@ -1,4 +1,4 @@
-// The story's text model (implementation 0xfed0 of ITextModel): characters,
+// The story's text model (implementation 0x7f000 of ITextModel): characters,
 // threads in text order and the list of strands. The edit functions below
 // the interface are what the undo records replay.
 #pragma once

@@ -17,8 +17,6 @@ namespace workflow {
 
 namespace {
 
-constexpr ZelIID IID_IWORKFLOWURLDATA{0x8116};
-
 // The service of the provider of class 0x9d04, with one reference, or null.
 IAssetManagementService* QueryManagementService()
 {

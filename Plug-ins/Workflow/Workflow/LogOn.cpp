@@ -59,8 +59,8 @@ protected:
             ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
             return;
         }
-        const RsrcSpec spec{0, kWorkflowPlugInID, 501, 3300};
-        InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(spec, IDialogMgr::kModal));
+        const RsrcSpec rsrc{0, kWorkflowPlugInID, 501, 3300};
+        InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(rsrc, IDialogMgr::kModal));
         InterfacePtr<ILogOnData> panelData(dialog, ILogOnData::kDefaultIID);
         if (!dialog || !panelData) {
             ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);

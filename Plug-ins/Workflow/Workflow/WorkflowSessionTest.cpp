@@ -5,6 +5,7 @@
 // the safe forms of the shared folder and local paths.
 #include "Plug-ins/Workflow/Shared/URLFormats.h"
 #include "Plug-ins/Workflow/Shared/WorkflowInterfaces.h"
+#include "Plug-ins/Workflow/Shared/WorkgroupTestEnvironment.h"
 
 #include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Database/TestItems.h"
@@ -46,72 +47,13 @@ using namespace hosttest;
 
 // ---- the process's environment ---------------------------------------------------
 
-// Shared folders, the user's data, the registry and the workspace in one
-// temporary folder; the broker runs for the whole binary.
-class WorkflowEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        m_root = std::make_unique<win32::TempFolder>();
-        const fs::path root = m_root->Path();
-        fs::create_directories(root / "common");
-        auto set = [](const char* name, const fs::path& value) { setenv(name, value.string().c_str(), 1); };
-        set("XDG_DATA_DIRS", root / "common");
-        set("XDG_DATA_HOME", root / "home");
-        set("XDG_CONFIG_HOME", root / "config");
-        set("VELTRANE_REGISTRY", root / "registry.reg");
-        set("VELTRANE_WORKSPACE", root / "workspace.vws");
-        set("VELTRANE_DRIVES", root / "drives");
-        s_broker = WrenloStart(0, 0, nullptr);
-        ASSERT_NE(s_broker, nullptr);
-        s_root = root;
-    }
-    void TearDown() override
-    {
-        s_server.reset();
-        WrenloStop();
-        m_root.reset();
-    }
-
-    static inline WrenloBootstrap s_broker = nullptr;
-    static inline fs::path s_root;
-    static inline std::unique_ptr<wgtest::ApacheDavServer> s_server;
-
-private:
-    std::unique_ptr<win32::TempFolder> m_root;
-};
+using WorkflowEnvironment = workgrouptest::Environment;
+using workgrouptest::InstallKestrum;
+using workgrouptest::ReadFile;
+using workgrouptest::Server;
+using workgrouptest::WorkflowFolder;
 
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new WorkflowEnvironment);
-
-wgtest::ApacheDavServer& Server()
-{
-    if (!WorkflowEnvironment::s_server)
-        WorkflowEnvironment::s_server = wgtest::ApacheDavServer::Start();
-    return *WorkflowEnvironment::s_server;
-}
-
-fs::path WorkflowFolder() { return WorkflowEnvironment::s_root / "common" / "Veltrane" / "Workflow"; }
-
-// Copied beside and renamed: a library already loaded keeps its own file.
-void Install(const fs::path& from, const fs::path& to)
-{
-    fs::create_directories(to.parent_path());
-    const fs::path temp = to.string() + ".new";
-    fs::copy_file(from, temp, fs::copy_options::overwrite_existing);
-    fs::rename(temp, to);
-}
-
-void InstallKestrum()
-{
-    Install(KESTRUM_LIBRARY, WorkflowFolder() / "libKestrum.so");
-    Install(RAVELIN_MODULE, win32::ToNativePath(plt::FileUtilities::GetSharedFolder("Web").GetPath() + "\\VeltraneWeb.dll"));
-}
-
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // ---- the test's own host parts -------------------------------------------------------
 
@@ -141,6 +83,12 @@ public:
     {
         gServiceLog.push_back("BeforeOpenDocument " + fs::path(file.GetPath()).filename().string());
     }
+    void CopyUpdateDesignDataA(const UIDRef&, int32_t) override {}
+    void CopyUpdateDesignDataB(const UIDRef&, int32_t) override {}
+    void SetRecoveredCheckOnOpen(bool16) override {}
+    void SetCurrentCheckOnOpen(bool16) override {}
+    void SetCheckOutDecided(bool16) override {}
+    void SetCheckOutWanted(bool16) override {}
 };
 
 class CTestAssetProvider : public CServiceProvider {
@@ -493,7 +441,8 @@ TEST(WorkflowDocuments, AManagedDocumentKeepsItsRecordThroughSaveUndoRedoAndReop
     EXPECT_FALSE(data->IsManaged());
     data->SetFlag(0);
     const fs::path a = WorkflowEnvironment::s_root / "managed.doc";
-    ASSERT_EQ(files->SaveAs(doc, SysFile(a.string())), 0);
+    const SysFile file(a.string());
+    ASSERT_EQ(files->SaveAs(doc, &file, 0, 0), 0);
     const std::string bytesBefore = ReadFile(a);
 
     // Setting the same record again changes nothing.
@@ -507,7 +456,7 @@ TEST(WorkflowDocuments, AManagedDocumentKeepsItsRecordThroughSaveUndoRedoAndReop
     const UID second = data->GetRecord();
     EXPECT_NE(second, first);
     EXPECT_FALSE(db->IsValidUID(first)) << "the replaced record is deleted";
-    ASSERT_EQ(files->Save(doc), 0);
+    ASSERT_EQ(files->Save(doc, 0), 0);
     const std::string bytesAfter = ReadFile(a);
 
     Utils<ICmdUtils> cmds;
@@ -515,18 +464,18 @@ TEST(WorkflowDocuments, AManagedDocumentKeepsItsRecordThroughSaveUndoRedoAndReop
     EXPECT_EQ(data->GetRecord(), first);
     EXPECT_TRUE(db->IsValidUID(first));
     EXPECT_FALSE(db->IsValidUID(second));
-    ASSERT_EQ(files->Save(doc), 0);
+    ASSERT_EQ(files->Save(doc, 0), 0);
     EXPECT_EQ(ReadFile(a), bytesBefore);
     ASSERT_EQ(cmds->Redo(), 0);
     EXPECT_EQ(data->GetRecord(), second);
-    ASSERT_EQ(files->Save(doc), 0);
+    ASSERT_EQ(files->Save(doc, 0), 0);
     EXPECT_EQ(ReadFile(a), bytesAfter);
 
     // Closed and opened again: still managed (the flag back at 0), and the
     // service saw the document before and after it opened.
     data->SetFlag(1);
     data = InterfacePtr<IWorkflowDocumentData>();
-    ASSERT_EQ(files->Close(doc), 0);
+    ASSERT_EQ(files->Close(doc, 0, kFalse, kTrue), 0);
     gServiceLog.clear();
     UIDRef again;
     ASSERT_EQ(files->Open(SysFile(a.string()), &again), 0);
@@ -541,7 +490,7 @@ TEST(WorkflowDocuments, AManagedDocumentKeepsItsRecordThroughSaveUndoRedoAndReop
     EXPECT_EQ(subject->CountObservers(IID_IDOCUMENTPROTOCOL), 1);
     subject = InterfacePtr<ISubject>();
     reopened = InterfacePtr<IWorkflowDocumentData>();
-    ASSERT_EQ(files->Close(again), 0);
+    ASSERT_EQ(files->Close(again, 0, kFalse, kTrue), 0);
 }
 
 std::string Identify(const fs::path& file)

@@ -8,8 +8,8 @@
 #include "Required/Transparency/effects/XPVirtualImage.h"
 
 #include "Platform/Blitwell/BlitwellCairo.h"
-#include "Platform/Win32/Process.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Required/Transparency/testing/RunTool.h"
 
 #include <gtest/gtest.h>
 
@@ -168,21 +168,6 @@ inline std::vector<uint8_t> ReadFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs a program by absolute path without a shell; its exit status, -1 when
-// it could not run.
-inline int RunTool(const std::vector<std::string>& argv)
-{
-    win32::PROCESS_INFORMATION pi;
-    if (!win32::CreateProcessA(argv[0].c_str(), win32::JoinCommandLine(argv).c_str(), nullptr, &pi))
-        return -1;
-    win32::WaitForSingleObject(pi.hProcess, win32::INFINITE);
-    uint32_t code = 0;
-    bool ok = win32::GetExitCodeProcess(pi.hProcess, &code);
-    win32::CloseProcessHandle(pi.hProcess);
-    win32::CloseProcessHandle(pi.hThread);
-    return ok ? int(code) : -1;
 }
 
 template <class Reference>

@@ -30,6 +30,33 @@ enum Proc : size_t {
     kSharedBuffNewBuffer,
     kSharedBuffRelease,
     kSharedBuffGetBuffer,
+    kNewColorSpaceCal,
+    kNewColorSpaceSeparation,
+    kColorSpaceGetFamily,
+    kColorSpaceGetProfile,
+    kColorProfileGetIntent,
+    kColorProfileGetICCProfile,
+    kNewColorProfileICCProfile,
+    kNewColorProfileFromHuelaneTrans,
+    kNewImageList,
+    kImageListAppend,
+    kImageListGetNth,
+    kNewConstantServer,
+    kNewImageServer,
+    kNewCompositeServer,
+    kRasterPortNewCompositePort,
+    kPortGetPortType,
+    kPortConcat,
+    kFlatteningPortNewPort8,
+    kFlatteningPortSetRasterization,
+    kFlatteningPortSetTextOptions,
+    kFlatteningPortDefineSpotPlate,
+    kHuelaneProfilesEqual,
+    kHuelaneMakeColorTransform,
+    kHuelaneConcatTransforms,
+    kHuelaneProfileFromCode,
+    kHuelaneUnReferenceProfile,
+    kHuelaneUnReferenceTransform,
     kProcCount
 };
 
@@ -40,6 +67,7 @@ struct Name {
 };
 
 constexpr const char* kBlitwell = "Blitwell";
+constexpr const char* kHuelane = "Huelane";
 
 constexpr std::array<Name, kProcCount> kNames = {{
     {kBlitwell, nullptr, "BlitwellObjectAddRefProc"},
@@ -61,6 +89,33 @@ constexpr std::array<Name, kProcCount> kNames = {{
     {"WrenloSharedBuffInterface", "NewBuffer", "WrenloSharedBuffNewBufferProc"},
     {"WrenloSharedBuffInterface", "Release", "WrenloSharedBuffReleaseProc"},
     {"WrenloSharedBuffInterface", "GetBuffer", "WrenloSharedBuffGetBufferProc"},
+    {kBlitwell, nullptr, "BlitwellNewColorSpaceCalProcV3"},
+    {kBlitwell, nullptr, "BlitwellNewColorSpaceSeparationProcV3"},
+    {kBlitwell, nullptr, "BlitwellColorSpaceGetFamilyProc"},
+    {kBlitwell, nullptr, "BlitwellColorSpaceGetProfileProcV2"},
+    {kBlitwell, nullptr, "BlitwellColorProfileGetIntentProc"},
+    {kBlitwell, nullptr, "BlitwellColorProfileGetICCProfileProc"},
+    {kBlitwell, nullptr, "BlitwellNewColorProfileICCProfileProcV3"},
+    {kBlitwell, nullptr, "BlitwellNewColorProfileFromHuelaneTransProcV2"},
+    {kBlitwell, nullptr, "BlitwellNewImageListProcV2"},
+    {kBlitwell, nullptr, "BlitwellImageListAppendProc"},
+    {kBlitwell, nullptr, "BlitwellImageListGetNthProc"},
+    {kBlitwell, nullptr, "BlitwellNewConstantServerProcV2"},
+    {kBlitwell, nullptr, "BlitwellNewImageServerProcV2"},
+    {kBlitwell, nullptr, "BlitwellNewCompositeServerProcV3"},
+    {kBlitwell, nullptr, "BlitwellRasterPortNewCompositePortV3Proc"},
+    {kBlitwell, nullptr, "BlitwellPortGetPortTypeProc"},
+    {kBlitwell, nullptr, "BlitwellPortConcatProc"},
+    {kBlitwell, nullptr, "BlitwellFlatteningPortNewPort8Proc"},
+    {kBlitwell, nullptr, "BlitwellFlatteningPortSetGlobalRasterizationParametersProc"},
+    {kBlitwell, nullptr, "BlitwellFlatteningPortSetTextOptions1Proc"},
+    {kBlitwell, nullptr, "BlitwellFlatteningPortDefineSpotColorPlateProc"},
+    {kHuelane, nullptr, "Huelane_ProfilesEqualProc2"},
+    {kHuelane, nullptr, "Huelane_MakeColorTransformProc2"},
+    {kHuelane, nullptr, "Huelane_ConcatTransformsProc2"},
+    {kHuelane, nullptr, "Huelane_ProfileFromCodeProc2"},
+    {kHuelane, nullptr, "Huelane_UnReferenceProfileProc2"},
+    {kHuelane, nullptr, "Huelane_UnReferenceTransformProc2"},
 }};
 
 class Resolver {
@@ -110,6 +165,27 @@ F Get(Proc which)
 } // namespace
 
 void XPBindPlatform(WrenloBootstrap bootstrap) { Resolver::Instance().Bind(bootstrap); }
+
+bool XPBrokerComplete(WrenloBootstrap bootstrap)
+{
+    if (!bootstrap)
+        return false;
+    static const Name kBroker[] = {
+        {"Wrenlo", nullptr, "WrenloRegisterProcAddress"},
+        {"Wrenlo", nullptr, "WrenloReportError"},
+        {"Wrenlo", nullptr, "WrenloUnregisterInterface"},
+        {"Wrenlo", nullptr, "WrenloGetUnregisterCount"},
+        {"Wrenlo", nullptr, "WrenloIsMultiThreaded"},
+        {"WrenloContainerInterface", "GetMethod", "WrenloGetMethodV3Proc"},
+        {"WrenloErrorInterface", "NewError", "WrenloNewErrorProc"},
+        {"WrenloStringInterface", "NewStringAtom", "WrenloNewStringAtomProc"},
+        {"WrenloMemoryInterface", "Alloc", "WrenloMemAllocProc"},
+    };
+    for (const Name& n : kBroker)
+        if (!bootstrap(n.interfaceName, n.method ? n.method : n.procedure, n.procedure))
+            return false;
+    return true;
+}
 void XPUnbindPlatform() { Resolver::Instance().Bind(nullptr); }
 bool XPPlatformBound() { return Resolver::Instance().Bound(); }
 
@@ -204,7 +280,179 @@ int32_t ImageCopyPixels(BlitwellObject image, const BlitwellRect& rect, void* bu
     return f ? f(image, &rect, buffer, rowBytes) : kBlitwellBadArgument;
 }
 
+BlitwellObject NewColorSpaceCal(BlitwellObject profile, int32_t options, int32_t revision)
+{
+    auto f = Get<BlitwellNewColorSpaceCalFn>(kNewColorSpaceCal);
+    return f ? f(profile, options, revision) : nullptr;
+}
+
+BlitwellObject NewColorSpaceSeparation(const char* name, BlitwellObject alternate, const float* tints, int32_t options,
+                                       int32_t revision, float density)
+{
+    auto f = Get<BlitwellNewColorSpaceSeparationFn>(kNewColorSpaceSeparation);
+    return f ? f(name, alternate, tints, options, revision, density) : nullptr;
+}
+
+int32_t ColorSpaceGetFamily(BlitwellObject space)
+{
+    auto f = Get<BlitwellColorSpaceGetFamilyFn>(kColorSpaceGetFamily);
+    return f ? f(space) : -1;
+}
+
+BlitwellObject ColorSpaceGetProfile(BlitwellObject space)
+{
+    auto f = Get<BlitwellColorSpaceGetProfileFn>(kColorSpaceGetProfile);
+    return f ? f(space) : nullptr;
+}
+
+int32_t ColorProfileGetIntent(BlitwellObject profile)
+{
+    auto f = Get<BlitwellColorProfileGetIntentFn>(kColorProfileGetIntent);
+    return f ? f(profile) : -1;
+}
+
+HuelaneProfile ColorProfileGetICCProfile(BlitwellObject profile)
+{
+    auto f = Get<BlitwellColorProfileGetICCProfileFn>(kColorProfileGetICCProfile);
+    return f ? f(profile) : nullptr;
+}
+
+BlitwellObject NewColorProfileICCProfile(int32_t intent, HuelaneProfile profile, HuelaneProfile source)
+{
+    auto f = Get<BlitwellNewColorProfileICCProfileFn>(kNewColorProfileICCProfile);
+    return f ? f(intent, profile, source) : nullptr;
+}
+
+BlitwellObject NewColorProfileFromHuelaneTrans(int32_t kind, HuelaneTransform perceptual, HuelaneTransform relative,
+                                               HuelaneTransform absolute, HuelaneTransform saturation)
+{
+    auto f = Get<BlitwellNewColorProfileFromHuelaneTransFn>(kNewColorProfileFromHuelaneTrans);
+    return f ? f(kind, perceptual, relative, absolute, saturation) : nullptr;
+}
+
+BlitwellObject NewImageList(BlitwellObject first)
+{
+    auto f = Get<BlitwellNewImageListFn>(kNewImageList);
+    return f ? f(first) : nullptr;
+}
+
+int32_t ImageListAppend(BlitwellObject list, BlitwellObject image)
+{
+    auto f = Get<BlitwellImageListAppendFn>(kImageListAppend);
+    return f ? f(list, image) : 1;
+}
+
+BlitwellObject ImageListGetNth(BlitwellObject list, int32_t n)
+{
+    auto f = Get<BlitwellImageListGetNthFn>(kImageListGetNth);
+    return f ? f(list, n) : nullptr;
+}
+
+BlitwellObject NewConstantServer(BlitwellObject space, const float* components)
+{
+    auto f = Get<BlitwellNewConstantServerFn>(kNewConstantServer);
+    return f ? f(space, components) : nullptr;
+}
+
+BlitwellObject NewImageServer(BlitwellObject image, const BlitwellMatrix matrix)
+{
+    auto f = Get<BlitwellNewImageServerFn>(kNewImageServer);
+    return f ? f(image, matrix) : nullptr;
+}
+
+BlitwellObject NewCompositeServer(BlitwellObject list, const BlitwellMatrix matrix)
+{
+    auto f = Get<BlitwellNewCompositeServerFn>(kNewCompositeServer);
+    return f ? f(list, matrix) : nullptr;
+}
+
+BlitwellObject RasterPortNewCompositePort(BlitwellObject list)
+{
+    auto f = Get<BlitwellRasterPortNewCompositePortFn>(kRasterPortNewCompositePort);
+    return f ? f(list) : nullptr;
+}
+
+int32_t PortGetPortType(BlitwellObject port)
+{
+    auto f = Get<BlitwellPortGetPortTypeFn>(kPortGetPortType);
+    return f ? f(port) : -1;
+}
+
+void PortConcat(BlitwellObject port, const BlitwellMatrix matrix)
+{
+    if (auto f = Get<BlitwellPortConcatFn>(kPortConcat))
+        f(port, matrix);
+}
+
+BlitwellObject FlatteningPortNewPort8(int32_t mode, BlitwellObject compositeSpace, float left, float top, float right,
+                                      float bottom, float gradientResolution, float flattenerResolution,
+                                      float rasterValue1, float rasterValue2, float pointsPerInch)
+{
+    auto f = Get<BlitwellFlatteningPortNewPortFn>(kFlatteningPortNewPort8);
+    return f ? f(mode, compositeSpace, left, top, right, bottom, gradientResolution, flattenerResolution, rasterValue1,
+                 rasterValue2, pointsPerInch)
+             : nullptr;
+}
+
+void FlatteningPortSetGlobalRasterizationParameters(BlitwellObject port, int32_t balance, int32_t clip)
+{
+    if (auto f = Get<BlitwellFlatteningPortSetRasterizationFn>(kFlatteningPortSetRasterization))
+        f(port, balance, clip);
+}
+
+void FlatteningPortSetTextOptions1(BlitwellObject port, float size, int32_t first, int32_t second)
+{
+    if (auto f = Get<BlitwellFlatteningPortSetTextOptionsFn>(kFlatteningPortSetTextOptions))
+        f(port, size, first, second);
+}
+
+int32_t FlatteningPortDefineSpotColorPlate(BlitwellObject port, BlitwellObject separation)
+{
+    auto f = Get<BlitwellFlatteningPortDefineSpotPlateFn>(kFlatteningPortDefineSpotPlate);
+    return f ? f(port, separation) : 1;
+}
+
 } // namespace blitwell
+
+namespace huelane {
+
+int32_t ProfilesEqual(HuelaneProfile a, HuelaneProfile b)
+{
+    auto f = Get<Huelane_ProfilesEqualFn>(kHuelaneProfilesEqual);
+    return f ? f(a, b) : 0;
+}
+
+HuelaneTransform MakeColorTransform(HuelaneProfile destination, HuelaneProfile source, int32_t intent, int32_t flags)
+{
+    auto f = Get<Huelane_MakeColorTransformFn>(kHuelaneMakeColorTransform);
+    return f ? f(destination, source, intent, flags) : nullptr;
+}
+
+HuelaneTransform ConcatTransforms(HuelaneTransform second, HuelaneTransform first)
+{
+    auto f = Get<Huelane_ConcatTransformsFn>(kHuelaneConcatTransforms);
+    return f ? f(second, first) : nullptr;
+}
+
+HuelaneProfile ProfileFromCode(uint32_t code)
+{
+    auto f = Get<Huelane_ProfileFromCodeFn>(kHuelaneProfileFromCode);
+    return f ? f(code) : nullptr;
+}
+
+int32_t UnReferenceProfile(HuelaneProfile profile)
+{
+    auto f = Get<Huelane_UnReferenceProfileFn>(kHuelaneUnReferenceProfile);
+    return f ? f(profile) : kHuelaneGeneralError;
+}
+
+int32_t UnReferenceTransform(HuelaneTransform transform)
+{
+    auto f = Get<Huelane_UnReferenceTransformFn>(kHuelaneUnReferenceTransform);
+    return f ? f(transform) : kHuelaneGeneralError;
+}
+
+} // namespace huelane
 
 namespace wrenlo {
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Platform/Blitwell/Blitwell.h"
+#include "Platform/Huelane/Huelane.h"
 #include "Platform/Wrenlo/Wrenlo.h"
 
 #include <cstddef>
@@ -22,6 +23,10 @@ namespace transparency {
 void XPBindPlatform(WrenloBootstrap bootstrap);
 void XPUnbindPlatform();
 bool XPPlatformBound();
+// Whether the broker answers each of the procedures the plug-in binds at
+// its start (its core and its container, error, string and memory
+// interfaces).
+bool XPBrokerComplete(WrenloBootstrap bootstrap);
 
 namespace blitwell {
 BlitwellObject AddRef(BlitwellObject object);
@@ -41,7 +46,43 @@ int32_t ImageGetBitsPerPixel(BlitwellObject image);
 int32_t ImageGetRowBytes(BlitwellObject image);
 void* ImageGetBaseAddress(BlitwellObject image);
 int32_t ImageCopyPixels(BlitwellObject image, const BlitwellRect& rect, void* buffer, int32_t rowBytes);
+BlitwellObject NewColorSpaceCal(BlitwellObject profile, int32_t options, int32_t revision);
+BlitwellObject NewColorSpaceSeparation(const char* name, BlitwellObject alternate, const float* tints, int32_t options,
+                                       int32_t revision, float density);
+int32_t ColorSpaceGetFamily(BlitwellObject space);
+BlitwellObject ColorSpaceGetProfile(BlitwellObject space);
+int32_t ColorProfileGetIntent(BlitwellObject profile);
+HuelaneProfile ColorProfileGetICCProfile(BlitwellObject profile);
+BlitwellObject NewColorProfileICCProfile(int32_t intent, HuelaneProfile profile, HuelaneProfile source);
+BlitwellObject NewColorProfileFromHuelaneTrans(int32_t kind, HuelaneTransform perceptual, HuelaneTransform relative,
+                                               HuelaneTransform absolute, HuelaneTransform saturation);
+BlitwellObject NewImageList(BlitwellObject first);
+int32_t ImageListAppend(BlitwellObject list, BlitwellObject image);
+BlitwellObject ImageListGetNth(BlitwellObject list, int32_t n);
+BlitwellObject NewConstantServer(BlitwellObject space, const float* components);
+BlitwellObject NewImageServer(BlitwellObject image, const BlitwellMatrix matrix);
+BlitwellObject NewCompositeServer(BlitwellObject list, const BlitwellMatrix matrix);
+BlitwellObject RasterPortNewCompositePort(BlitwellObject list);
+int32_t PortGetPortType(BlitwellObject port);
+void PortConcat(BlitwellObject port, const BlitwellMatrix matrix);
+BlitwellObject FlatteningPortNewPort8(int32_t mode, BlitwellObject compositeSpace, float left, float top, float right,
+                                      float bottom, float gradientResolution, float flattenerResolution,
+                                      float rasterValue1, float rasterValue2, float pointsPerInch);
+void FlatteningPortSetGlobalRasterizationParameters(BlitwellObject port, int32_t balance, int32_t clip);
+void FlatteningPortSetTextOptions1(BlitwellObject port, float size, int32_t first, int32_t second);
+int32_t FlatteningPortDefineSpotColorPlate(BlitwellObject port, BlitwellObject separation);
 } // namespace blitwell
+
+// The colour engine's procedures; unbound, profiles compare unequal,
+// nothing is made and the releases answer 'gen '.
+namespace huelane {
+int32_t ProfilesEqual(HuelaneProfile a, HuelaneProfile b);
+HuelaneTransform MakeColorTransform(HuelaneProfile destination, HuelaneProfile source, int32_t intent, int32_t flags);
+HuelaneTransform ConcatTransforms(HuelaneTransform second, HuelaneTransform first);
+HuelaneProfile ProfileFromCode(uint32_t code);
+int32_t UnReferenceProfile(HuelaneProfile profile);
+int32_t UnReferenceTransform(HuelaneTransform transform);
+} // namespace huelane
 
 namespace wrenlo {
 void* MemAlloc(size_t size);

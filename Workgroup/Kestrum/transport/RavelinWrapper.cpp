@@ -1,10 +1,7 @@
 #include "Workgroup/Kestrum/transport/RavelinWrapper.h"
 
-#include "Platform/Win32/Files.h"
-#include "Platform/Win32/Modules.h"
+#include "Platform/Ravelin/RavelinLoader.h"
 #include "Platform/Win32/Paths.h"
-#include "Platform/Win32/Security.h"
-#include "Platform/Win32/VersionStamp.h"
 #include "Workgroup/Kestrum/settings/SpecialFolders.h"
 #include "Workgroup/Shared/FileUtilities.h"
 
@@ -20,10 +17,13 @@ namespace {
 
 constexpr const char* kLibraryName = "VeltraneWeb.dll";
 
-// Process-wide: calls arrive one at a time.
-win32::HMODULE g_library = nullptr;
-int32_t g_instanceCount = 0;
-std::string g_refusedUpdate;
+// Process-wide: calls arrive one at a time. The transport speaks up to
+// interface version 6 through the second generation.
+ravelin::ComponentLoader& Loader()
+{
+    static ravelin::ComponentLoader loader("Kestrum", 6);
+    return loader;
+}
 
 [[noreturn]] void AbortOnTerminate() { std::abort(); }
 
@@ -48,78 +48,6 @@ private:
     std::terminate_handler m_terminate;
     plt::CFilePath m_folder;
 };
-
-bool IsSecondGeneration(int32_t version) { return version >= 1 && version <= 6; }
-
-// Only a regular file of ours (or root's) that no one else may write may
-// become the component.
-void InstallPendingUpdate(const std::string& path)
-{
-    std::string pending = path + ".tmp";
-    if (win32::GetFileAttributesA(pending.c_str()) == win32::INVALID_FILE_ATTRIBUTES)
-        return;
-    if (!win32::IsFileGuardedFromOthers(pending.c_str())) {
-        g_refusedUpdate = pending;
-        std::fprintf(stderr, "Kestrum: the waiting update %s is not installed: it must be owned by this user or root "
-                             "and writable by no one else\n", pending.c_str());
-        return;
-    }
-    // A failure leaves things as they are.
-    (void)win32::MoveFileExA(pending.c_str(), path.c_str(), win32::MOVEFILE_REPLACE_EXISTING);
-}
-
-int32_t LowestMinor(int32_t version)
-{
-    static const int32_t minimum[] = {0, 0, 1, 5, 6, 7, 8};
-    return version >= 2 && version <= 6 ? minimum[version] : 0;
-}
-
-int32_t FindEntryPoint(const std::string& path, int32_t version, ravelin::CreateInstanceFn& create);
-
-// 0 with the create entry point, or 100 / 101. A library that is refused is
-// unloaded again unless other instances hold it.
-int32_t LoadLibrary(int32_t version, ravelin::CreateInstanceFn& create)
-{
-    std::string path = Ravelin::LibraryPath();
-    if (!g_library) {
-        InstallPendingUpdate(path);
-        g_library = win32::LoadLibraryA(path.c_str());
-        if (!g_library)
-            return kRavelinStatusLoadFailed;
-    }
-    const int32_t status = FindEntryPoint(path, version, create);
-    if (status != 0 && g_instanceCount == 0) {
-        win32::FreeLibrary(g_library);
-        g_library = nullptr;
-    }
-    return status;
-}
-
-int32_t FindEntryPoint(const std::string& path, int32_t version, ravelin::CreateInstanceFn& create)
-{
-    const char* name = IsSecondGeneration(version) ? "CreateRavelin_2_Instance" : "CreateRavelin_1_Instance";
-    create = reinterpret_cast<ravelin::CreateInstanceFn>(win32::GetProcAddress(g_library, name));
-    if (!create)
-        return kRavelinStatusTooOld;
-    if (IsSecondGeneration(version) && version >= 2) {
-        std::array<uint16_t, 4> stamp{};
-        if (win32::GetFileVersionStamp(path, stamp) && stamp[0] == 2 && stamp[1] < LowestMinor(version))
-            return kRavelinStatusTooOld;
-    }
-    ++g_instanceCount;
-    return 0;
-}
-
-// The create entry point gave no instance: nothing to destroy, and the
-// library goes when no other instance holds it. The wrapper reports 10.
-void ForgetEmptyInstance(int32_t& loadStatus)
-{
-    if (--g_instanceCount == 0 && g_library) {
-        win32::FreeLibrary(g_library);
-        g_library = nullptr;
-    }
-    loadStatus = kRavelinStatusError;
-}
 
 int32_t LowestVersion(ravelin::RavelinSlot slot)
 {
@@ -160,9 +88,9 @@ std::string Ravelin::LibraryPath()
     return win32::ToNativePath(folder.GetPath());
 }
 
-std::string Ravelin::RefusedUpdate() { return g_refusedUpdate; }
+std::string Ravelin::RefusedUpdate() { return Loader().RefusedUpdate(); }
 
-bool Ravelin::IsLoaded() { return g_library != nullptr; }
+bool Ravelin::IsLoaded() { return Loader().IsLoaded(); }
 
 Ravelin::Ravelin(const ravelin::RavelinSettings* settings, const void* record8, const void* record16)
 {
@@ -175,14 +103,17 @@ Ravelin::Ravelin(const ravelin::RavelinSettings* settings, const void* record8, 
         std::memcpy(m_record16, record16, sizeof m_record16);
     try {
         ravelin::CreateInstanceFn create = nullptr;
-        m_loadStatus = LoadLibrary(m_settings.version, create);
+        m_loadStatus = Loader().Acquire(LibraryPath(), m_settings.version, create);
         if (m_loadStatus == 0) {
             m_instance = create();
-            if (m_instance)
+            if (m_instance) {
                 ravelin::Slot<ravelin::InitializeFn>(m_instance, ravelin::kSlotInitialize)(
                     m_instance, &m_settings, record8 ? m_record8 : nullptr, record16 ? m_record16 : nullptr);
-            else
-                ForgetEmptyInstance(m_loadStatus);
+            } else {
+                // Nothing to destroy; the wrapper reports 10.
+                (void)Loader().Release(nullptr, m_settings.version);
+                m_loadStatus = kRavelinStatusError;
+            }
         }
         // The load failure message is shown on Windows 98 and Me only.
     } catch (...) {
@@ -213,18 +144,9 @@ void Ravelin::Release()
         return;
     ravelin::RavelinInstance* instance = m_instance;
     m_instance = nullptr;
-    --g_instanceCount;
-    if (!g_library)
-        return;
     // An instance released while others remain is destroyed at once; the
     // library stays loaded until the last one goes.
-    const char* name = IsSecondGeneration(m_settings.version) ? "DestroyRavelin_2_Instance" : "DestroyRavelin_1_Instance";
-    if (auto destroy = reinterpret_cast<ravelin::DestroyInstanceFn>(win32::GetProcAddress(g_library, name)))
-        destroy(instance);
-    if (g_instanceCount == 0) {
-        win32::FreeLibrary(g_library);
-        g_library = nullptr;
-    }
+    (void)Loader().Release(instance, m_settings.version);
 }
 
 namespace {

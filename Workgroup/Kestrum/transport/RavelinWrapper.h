@@ -4,9 +4,10 @@
 // turns any error raised inside the component into status 10.
 //
 // The library is loaded once per process and unloaded with the last
-// instance. Before it is loaded, a waiting "VeltraneWeb.dll.tmp" replaces
-// it, but only a regular file owned by this user or root that no one else
-// may write; any other copy is left where it is (see RefusedUpdate).
+// instance, through the component loader (Platform/Ravelin/RavelinLoader.h):
+// before it is loaded, a waiting "VeltraneWeb.dll.tmp" replaces it, but only
+// a regular file owned by this user or root that no one else may write; any
+// other copy is left where it is (see RefusedUpdate).
 #pragma once
 
 #include "Platform/Ravelin/Ravelin.h"
@@ -20,8 +21,8 @@ namespace kestrum {
 inline constexpr int32_t kRavelinStatusError = 10;
 inline constexpr int32_t kRavelinStatusCancelled = 12;
 inline constexpr int32_t kRavelinStatusNetwork = 19;
-inline constexpr int32_t kRavelinStatusLoadFailed = 100;
-inline constexpr int32_t kRavelinStatusTooOld = 101;
+inline constexpr int32_t kRavelinStatusLoadFailed = 100; // ravelin::kLoadFailed
+inline constexpr int32_t kRavelinStatusTooOld = 101;    // ravelin::kTooOld
 
 class Ravelin {
 public:

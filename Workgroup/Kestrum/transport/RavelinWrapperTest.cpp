@@ -55,7 +55,7 @@ TEST_F(RavelinTest, SettingsRecordHasItsFixedLayout)
     EXPECT_EQ(offsetof(ravelin::RavelinSettings, name), 8u);
     EXPECT_EQ(offsetof(ravelin::RavelinSettings, language), 40u);
     EXPECT_EQ(offsetof(ravelin::RavelinSettings, text64), 44u);
-    EXPECT_EQ(offsetof(ravelin::RavelinSettings, text256), 108u);
+    EXPECT_EQ(offsetof(ravelin::RavelinSettings, interfaceFont), 108u);
     EXPECT_EQ(offsetof(ravelin::RavelinSettings, idleTimeout), 364u);
     EXPECT_EQ(offsetof(ravelin::RavelinSettings, reserved), 368u);
 }

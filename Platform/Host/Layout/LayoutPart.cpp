@@ -1,0 +1,22 @@
+#include "Platform/Host/Layout/LayoutPart.h"
+
+#include "Platform/Public/IHierarchy.h"
+
+namespace host {
+
+void RegisterPageItemDrawing(HostRegistrar& r);
+void RegisterWindows(HostRegistrar& r);
+std::string DefineWindowClasses(HostRegistrar& r);
+std::string RegisterImageCache(HostRegistrar& r);
+
+std::string RegisterLayoutPart(HostRegistrar& r)
+{
+    RegisterPageItemDrawing(r);
+    RegisterWindows(r);
+    std::string e = DefineWindowClasses(r);
+    e += RegisterImageCache(r);
+    e += r.Class(kItemWalkerBoss, kInvalidClass, {{IItemWalker::kDefaultIID.Get(), kItemWalkerImpl.Get()}});
+    return e;
+}
+
+} // namespace host

@@ -1,0 +1,41 @@
+// The layout layer's part of the host: how page items draw (the drawer
+// with its adornments and draw events, the dispatcher of draw events, the
+// items' transforms and adornment lists, the spread object, the item
+// walker, the page-item utilities), layout windows and their views, and the
+// image cache of drawn effects.
+#pragma once
+
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/IPageItems.h"
+
+namespace host {
+
+constexpr ImplementationID kPageItemDrawerImpl{0xfea6};
+constexpr ImplementationID kTransformImpl{0xffe7};
+constexpr ImplementationID kSpreadImpl{0xffe8};
+constexpr ImplementationID kAdornmentListImpl{0xffe9};
+constexpr ImplementationID kDrawEventDispatcherImpl{0xffea};
+constexpr ImplementationID kItemWalkerImpl{0xffeb};
+constexpr ImplementationID kPageItemUtilsImpl{0xffec};
+constexpr ImplementationID kLayoutWindowImpl{0xffed};
+constexpr ImplementationID kLayoutViewImpl{0xffee};
+constexpr ImplementationID kViewParentImpl{0xffef};
+constexpr ImplementationID kDocWindowListImpl{0xfff0};
+constexpr ImplementationID kAppWindowListImpl{0xfff1};
+constexpr ImplementationID kImageCacheImpl{0xfff2};
+constexpr ImplementationID kImageCacheEntryImpl{0xfff3};
+constexpr ClassID kLayoutViewBoss{0xffe6};
+
+// Empty text on success. Registers after the documents and images layers.
+std::string RegisterLayoutPart(HostRegistrar& registrar);
+
+// Opens a layout window on the spread of a document, whose view draws at
+// the zoom (device pixels per point) into a bitmap of width x height
+// pixels, the spread's top-left corner at the bitmap's. The window boss with
+// one reference; null when the view cannot be made. It becomes the front view.
+IZelUnknown* OpenLayoutWindow(IDataBase* db, UID spread, double zoom, int32_t width, int32_t height);
+// Closes it (its lists let it go); the caller still releases its reference.
+void CloseLayoutWindow(IZelUnknown* window);
+
+} // namespace host

@@ -1,0 +1,359 @@
+// Script objects of the host's own objects, preference objects, the script
+// utilities and the router behind the driver: providers (the bosses of the
+// script-provider service) describe what they serve once; each request goes
+// to the provider that described the object type and code.
+#include "Platform/Host/Scripting/ScriptingPart.h"
+
+#include "Platform/Host/Model/HostLink.h"
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ISwatches.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ZelImplementation.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+PlugInHost* Host() { return HostOf(Utils<ICmdUtils>()); }
+
+ScriptID TypeOfClass(ClassID cls)
+{
+    if (cls == kApplicationBoss)
+        return FourCC("null");
+    if (cls == kDocBoss)
+        return FourCC("docu");
+    if (cls == kSpreadBoss)
+        return FourCC("sprd");
+    if (cls == kGraphicFrameBoss)
+        return FourCC("crec");
+    if (cls == kGroupItemBoss)
+        return FourCC("grop");
+    if (cls == kColorSwatchBoss)
+        return FourCC("swat");
+    return 0;
+}
+
+IScript* ApplicationObject()
+{
+    PlugInHost* host = Host();
+    return host ? static_cast<IScript*>(QueryInterfaceOrNil(host->ApplicationObject(), IScript::kDefaultIID)) : nullptr;
+}
+
+// The host's objects: a page item's parent is its spread, a spread's and a
+// swatch's the document, a document's the application.
+class CHostScript : public CZelImplementation<IScript> {
+public:
+    explicit CHostScript(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ScriptID GetObjectType() override { return TypeOfClass(AttributeBossUtilities::ClassOf(this)); }
+    IScript* QueryParent() override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        const ClassID cls = AttributeBossUtilities::ClassOf(this);
+        if (cls == kApplicationBoss)
+            return nullptr;
+        if (cls == kDocBoss || !db)
+            return ApplicationObject();
+        if (cls == kGraphicFrameBoss || cls == kGroupItemBoss) {
+            InterfacePtr<IHierarchy> tree(this, IHierarchy::kDefaultIID);
+            return static_cast<IScript*>(InstantiateOrNil(db, tree ? tree->GetSpreadUID() : kInvalidUID, IScript::kDefaultIID));
+        }
+        return static_cast<IScript*>(db->Instantiate(db->GetRootUID(), IScript::kDefaultIID));
+    }
+    UIDRef GetObjectRef() override { return GetUIDRef(this); }
+    void SetUp(ScriptID, IScript*, const UIDRef&) override {}
+};
+
+// A preference object made for a parent.
+class CPrefsScript : public CZelImplementation<IScript> {
+public:
+    explicit CPrefsScript(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ScriptID GetObjectType() override { return m_type; }
+    IScript* QueryParent() override
+    {
+        if (m_parent)
+            m_parent->AddRef();
+        return m_parent.get();
+    }
+    UIDRef GetObjectRef() override { return m_object; }
+    void SetUp(ScriptID type, IScript* parent, const UIDRef& object) override
+    {
+        if (m_type)
+            return;
+        m_type = type;
+        if (parent)
+            parent->AddRef();
+        m_parent = InterfacePtr<IScript>(parent);
+        m_object = object;
+    }
+
+private:
+    ScriptID m_type = 0;
+    InterfacePtr<IScript> m_parent;
+    UIDRef m_object;
+};
+
+class CScriptProviderService : public CServiceProvider {
+public:
+    explicit CScriptProviderService(IZelUnknown* boss) : CServiceProvider(boss, kScriptProviderService) {}
+};
+
+class Request final : public IScriptRequestData {
+public:
+    ScriptID property = 0;
+    ScriptData data;
+    bool hasData = false;
+    std::map<ScriptID, ScriptData> record;
+    std::map<ScriptID, ScriptData> arguments;
+    int32_t form = 0;
+    ScriptData index;
+    ScriptData reply;
+
+    int32_t ExtractRequestData(ScriptID key, ScriptData& value, int32_t) override
+    {
+        if (key == FourCC("data") && hasData) {
+            value = data;
+            return kScriptNoError;
+        }
+        if (key == FourCC("prdt")) {
+            auto it = record.find(property);
+            if (it != record.end()) {
+                value = it->second;
+                return kScriptNoError;
+            }
+        }
+        return kScriptTypeMismatch;
+    }
+    const std::map<ScriptID, ScriptData>& GetPropertiesRecord() override { return record; }
+    void AppendReturnData(IScript*, ScriptID, const ScriptData& value) override { reply = value; }
+    bool GetEventArgument(ScriptID key, ScriptData& value) override
+    {
+        auto it = arguments.find(key);
+        if (it == arguments.end())
+            return false;
+        value = it->second;
+        return true;
+    }
+    int32_t GetIndexForm() override { return form; }
+    const ScriptData& GetIndexValue() override { return index; }
+};
+
+// The providers and what they serve, read once.
+class Router {
+public:
+    struct Served {
+        InterfacePtr<IScriptProvider> provider;
+        ScriptProviderTable table;
+    };
+    std::vector<Served>& Providers()
+    {
+        if (m_read)
+            return m_served;
+        m_read = true;
+        PlugInHost* host = Host();
+        InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
+        const int32_t n = registry ? registry->GetServiceProviderCount(kScriptProviderService) : 0;
+        for (int32_t i = 0; i < n; ++i) {
+            InterfacePtr<IK2ServiceProvider> service(registry->QueryNthServiceProvider(kScriptProviderService, i));
+            InterfacePtr<IScriptProvider> provider(service, IScriptProvider::kDefaultIID);
+            if (!provider)
+                continue;
+            Served s{provider, {}};
+            provider->Describe(s.table);
+            m_served.push_back(std::move(s));
+        }
+        return m_served;
+    }
+    IScriptProvider* ForProperty(ScriptID type, ScriptID property)
+    {
+        for (Served& s : Providers())
+            for (const auto& p : s.table.properties)
+                if (p.code == property && std::find(p.objects.begin(), p.objects.end(), type) != p.objects.end())
+                    return s.provider;
+        return nullptr;
+    }
+    IScriptProvider* ForEvent(ScriptID type, ScriptID event)
+    {
+        for (Served& s : Providers())
+            for (const auto& e : s.table.events)
+                if (e.code == event && e.object == type)
+                    return s.provider;
+        return nullptr;
+    }
+    IScriptProvider* ForElements(ScriptID parentType, ScriptID element)
+    {
+        for (Served& s : Providers())
+            for (const auto& c : s.table.collections)
+                if (c.element == element &&
+                    (c.parents.empty() || std::find(c.parents.begin(), c.parents.end(), parentType) != c.parents.end()))
+                    return s.provider;
+        return nullptr;
+    }
+    // A preference object defined under the parent's type (not an element
+    // of a collection): its class, else kInvalidClass.
+    ClassID PrefsObjectClass(ScriptID parentType, ScriptID code)
+    {
+        for (Served& s : Providers()) {
+            for (const auto& c : s.table.collections)
+                if (c.element == code)
+                    return kInvalidClass;
+            for (const auto& o : s.table.objects)
+                if (o.code == code && std::find(o.parents.begin(), o.parents.end(), parentType) != o.parents.end())
+                    return o.scriptClass;
+        }
+        return kInvalidClass;
+    }
+    int32_t Access(IScript* object, ScriptID property, Request& r, int32_t flags);
+
+private:
+    bool m_read = false;
+    std::vector<Served> m_served;
+};
+
+class CScriptUtils : public CZelImplementation<IScriptUtils> {
+public:
+    explicit CScriptUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IScript* QueryScriptObject(const UIDRef& object) override
+    {
+        return static_cast<IScript*>(object.InstantiateOrNil(IScript::kDefaultIID));
+    }
+    IScript* QueryApplicationObject() override { return ApplicationObject(); }
+    bool16 IsChangeAllowed() override { return m_allowed; }
+    int32_t ApplyProperties(const std::map<ScriptID, ScriptData>& record, IScript* object, ScriptID) override
+    {
+        for (const auto& [code, value] : record) {
+            Request r;
+            r.record = record;
+            const int32_t result = m_router.Access(object, code, r, kScriptSet | kScriptPropertiesRecord);
+            if (result != kScriptNoError)
+                return result;
+        }
+        return kScriptNoError;
+    }
+    void SetChangeAllowed(bool16 allowed) override { m_allowed = allowed ? kTrue : kFalse; }
+    IZelUnknown* QueryRequestHandler(IScript* object) override
+    {
+        if (object)
+            object->AddRef();
+        return object;
+    }
+    IScript* QueryPrefsObject(ClassID scriptClass, ScriptID type, IScript* parent) override
+    {
+        InterfacePtr<IScript> object(CreateObjectTyped<IScript>(scriptClass));
+        if (!object)
+            return nullptr;
+        object->SetUp(type, parent, parent ? parent->GetObjectRef() : UIDRef());
+        return object.forget();
+    }
+    Router& GetRouter() { return m_router; }
+
+private:
+    bool16 m_allowed = kTrue;
+    Router m_router;
+};
+
+// A property names either what a provider serves or, read, a preference
+// object of the parent ("app.xpPf").
+int32_t Router::Access(IScript* object, ScriptID property, Request& r, int32_t flags)
+{
+    IScriptProvider* p = object ? ForProperty(object->GetObjectType(), property) : nullptr;
+    if (!p) {
+        const ClassID prefs = object && (flags & kScriptGet) ? PrefsObjectClass(object->GetObjectType(), property)
+                                                              : kInvalidClass;
+        Utils<IScriptUtils> utils;
+        InterfacePtr<IScript> found(prefs != kInvalidClass && utils ? utils->QueryPrefsObject(prefs, property, object)
+                                                                    : nullptr);
+        if (!found)
+            return kScriptPropertyNotFound;
+        r.reply = ScriptData::Object(found);
+        return kScriptNoError;
+    }
+    r.property = property;
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    const int32_t result = p->AccessProperty(property, &r, object, flags);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    return result;
+}
+
+Router* TheRouter()
+{
+    Utils<IScriptUtils> utils;
+    return utils ? &static_cast<CScriptUtils*>(static_cast<IScriptUtils*>(utils))->GetRouter() : nullptr;
+}
+
+} // namespace
+
+int32_t ScriptDriver::Get(IScript* object, ScriptID property, ScriptData* value)
+{
+    Router* router = TheRouter();
+    Request r;
+    const int32_t result = router ? router->Access(object, property, r, kScriptGet) : kScriptFailure;
+    if (value)
+        *value = r.reply;
+    return result;
+}
+
+int32_t ScriptDriver::Set(IScript* object, ScriptID property, const ScriptData& value)
+{
+    Router* router = TheRouter();
+    Request r;
+    r.data = value;
+    r.hasData = true;
+    return router ? router->Access(object, property, r, kScriptSet) : kScriptFailure;
+}
+
+int32_t ScriptDriver::SetRecord(IScript* object, const std::map<ScriptID, ScriptData>& record)
+{
+    Utils<IScriptUtils> utils;
+    return utils ? utils->ApplyProperties(record, object, object ? object->GetObjectType() : 0) : kScriptFailure;
+}
+
+int32_t ScriptDriver::Event(IScript* target, ScriptID event, const std::map<ScriptID, ScriptData>& arguments,
+                            const std::map<ScriptID, ScriptData>& properties, ScriptData* reply)
+{
+    Router* router = TheRouter();
+    IScriptProvider* p = router && target ? router->ForEvent(target->GetObjectType(), event) : nullptr;
+    if (!p)
+        return kScriptFailure;
+    Request r;
+    r.arguments = arguments;
+    r.record = properties;
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    const int32_t result = p->HandleEvent(event, &r, target);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    if (reply)
+        *reply = r.reply;
+    return result;
+}
+
+int32_t ScriptDriver::Lookup(IScript* parent, ScriptID element, int32_t form, const ScriptData& value,
+                             std::vector<InterfacePtr<IScript>>& found)
+{
+    Router* router = TheRouter();
+    IScriptProvider* p = router && parent ? router->ForElements(parent->GetObjectType(), element) : nullptr;
+    if (!p)
+        return kScriptObjectNotFound;
+    Request r;
+    r.form = form;
+    r.index = value;
+    return p->GetObject(element, &r, parent, found);
+}
+
+std::string RegisterScriptingPart(HostRegistrar& r)
+{
+    r.Implementation<CHostScript>(kHostScriptImpl);
+    r.Implementation<CPrefsScript>(kPrefsScriptImpl);
+    r.Implementation<CScriptUtils>(kScriptUtilsImpl);
+    r.Implementation<CScriptProviderService>(kScriptProviderServiceImpl);
+    const uint32_t script = IScript::kDefaultIID.Get();
+    for (ClassID cls : {kApplicationBoss, kDocBoss, kSpreadBoss, kGraphicFrameBoss, kGroupItemBoss, kColorSwatchBoss})
+        r.AddIn(cls, {{script, kHostScriptImpl.Get()}});
+    r.AddIn(kUtilsBoss, {{IScriptUtils::kDefaultIID.Get(), kScriptUtilsImpl.Get()}});
+    return r.Class(kPrefsScriptObjectBoss, kInvalidClass, {{script, kPrefsScriptImpl.Get()}});
+}
+
+} // namespace host

@@ -1,0 +1,25 @@
+// The selection layer's part of the host: the selection manager on the
+// application, the abstract selection (class 0x19d), the layout selection
+// (0x2c60) with its target, selected items and graphic-attribute target,
+// the document and session defaults (0x199, 0x19c) with their defaults
+// suite, and the suite extensions that resource 529 pairs with suites.
+#pragma once
+
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/ISelection.h"
+
+namespace host {
+
+constexpr ImplementationID kSelectionManagerImpl{0xffc5};
+constexpr ImplementationID kSelectionObserverImpl{0xfff7};
+constexpr ImplementationID kLayoutTargetImpl{0xfff8};
+constexpr ImplementationID kSelectedItemsImpl{0xfff9};
+constexpr ImplementationID kGraphicAttributeTargetImpl{0xfffa};
+constexpr ImplementationID kDefaultsSuiteImpl{0xfffb};
+constexpr ImplementationID kDefaultsDatabaseImpl{0xfffc};
+constexpr ImplementationID kAbstractSelectionImpl{0xfffd};
+
+// Empty text on success. Registers after the layout layer.
+std::string RegisterSelectionPart(HostRegistrar& registrar);
+
+} // namespace host

@@ -1,0 +1,280 @@
+// Page items by command: the page-item base class 0x2c0f, placed items,
+// and the commands that make (0x2c01), remove (0xf03), copy (0xf06) and
+// fill (0x7313) them, announced under the page-item protocol 0x2c1e.
+//
+// Trap: a placed item is both a child of its frame and the frame's content;
+// removing it clears both, and its data link goes with it.
+#include "Platform/Host/Structure/StructurePart.h"
+
+#include "Platform/Host/Commands/CommandProcessor.h"
+#include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/InterfacePtr.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+class CCreatePageItemCmdData : public CZelImplementation<ICreatePageItemCmdData> {
+public:
+    explicit CCreatePageItemCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(ClassID cls, const UIDRef& parent, const ZelRect& bounds) override
+    {
+        m_class = cls;
+        m_parent = parent;
+        m_bounds = bounds;
+    }
+    ClassID GetClass() override { return m_class; }
+    UIDRef GetParent() override { return m_parent; }
+    ZelRect GetBounds() override { return m_bounds; }
+
+private:
+    ClassID m_class;
+    UIDRef m_parent;
+    ZelRect m_bounds;
+};
+
+class CPlaceFileCmdData : public CZelImplementation<IPlaceFileCmdData> {
+public:
+    explicit CPlaceFileCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& frame, const SysFile& file) override
+    {
+        m_frame = frame;
+        m_file = file;
+    }
+    UIDRef GetTarget() override { return m_frame; }
+    SysFile GetFile() override { return m_file; }
+
+private:
+    UIDRef m_frame;
+    SysFile m_file;
+};
+
+void Fail() { ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); }
+
+// A new item of the class below the parent; an item with a data-link holder
+// gets an empty data link of its own.
+UID NewItem(IDataBase* db, ClassID cls, UID parent, const ZelRect& bounds)
+{
+    InterfacePtr<IHierarchy> tree(db, parent, IHierarchy::kDefaultIID);
+    if (!tree)
+        return kInvalidUID;
+    const UID item = db->NewUID(cls);
+    if (item == kInvalidUID)
+        return kInvalidUID;
+    if (InterfacePtr<IGeometry> g{db, item, IGeometry::kDefaultIID})
+        g->SetBounds(bounds);
+    tree->AddChild(item);
+    if (InterfacePtr<IDataLinkHolder> holder{db, item, IDataLinkHolder::kDefaultIID}) {
+        const UID dataLink = db->NewUID(kDataLinkBoss);
+        InterfacePtr<IDataLink>(db, dataLink, IDataLink::kDefaultIID)->SetHolderUID(item);
+        holder->SetDataLinkUID(dataLink);
+    }
+    return item;
+}
+
+class CCreatePageItemCmd : public Command {
+public:
+    explicit CCreatePageItemCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<ICreatePageItemCmdData> data(this, ICreatePageItemCmdData::kDefaultIID);
+        IDataBase* db = data ? data->GetParent().GetDataBase() : nullptr;
+        const UID item = db ? NewItem(db, data->GetClass(), data->GetParent().GetUID(), data->GetBounds()) : kInvalidUID;
+        if (item == kInvalidUID)
+            return Fail();
+        SetItemList(UIDList(db, {item}));
+    }
+    ZelString* CreateName() override { return new ZelString("Create Page Item"); }
+};
+
+class CDeletePageItemsCmd : public Command {
+public:
+    explicit CDeletePageItemsCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        const UIDList items = *GetItemList();
+        if (!items.GetDataBase())
+            return Fail();
+        for (UID u : items.UIDs())
+            DeleteItemTree(items.GetDataBase(), u);
+    }
+    ZelString* CreateName() override { return new ZelString("Delete"); }
+};
+
+// Copies of leaf items (their bounds and, for an item with a data link, a
+// data link of the same file and workgroup values) below the target parent
+// (IUIDData 0xf01) or the original's parent.
+class CDuplicatePageItemsCmd : public Command {
+public:
+    explicit CDuplicatePageItemsCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        const UIDList items = *GetItemList();
+        IDataBase* db = items.GetDataBase();
+        if (!db)
+            return Fail();
+        InterfacePtr<IUIDData> target(this, IID_IDUPLICATETARGETDATA);
+        UIDList copies(db);
+        for (UID u : items.UIDs()) {
+            InterfacePtr<IHierarchy> tree(db, u, IHierarchy::kDefaultIID);
+            InterfacePtr<IGeometry> g(db, u, IGeometry::kDefaultIID);
+            if (!tree || !g)
+                continue;
+            const UID parent = target && target->GetItemDataBase() == db ? target->GetUID() : tree->GetParentUID();
+            const UID copy = NewItem(db, db->GetClass(u), parent, g->GetBounds());
+            if (copy == kInvalidUID)
+                return Fail();
+            CopyDataLink(db, u, copy);
+            copies.Append(copy);
+        }
+        SetItemList(copies);
+    }
+    ZelString* CreateName() override { return new ZelString("Duplicate"); }
+
+private:
+    static void CopyDataLink(IDataBase* db, UID from, UID to)
+    {
+        InterfacePtr<IDataLinkHolder> a(db, from, IDataLinkHolder::kDefaultIID);
+        InterfacePtr<IDataLinkHolder> b(db, to, IDataLinkHolder::kDefaultIID);
+        if (!a || !b)
+            return;
+        InterfacePtr<IDataLink> source(db, a->GetDataLinkUID(), IDataLink::kDefaultIID);
+        InterfacePtr<IDataLink> copy(db, b->GetDataLinkUID(), IDataLink::kDefaultIID);
+        InterfacePtr<IWorkgroupLinkData> sv(source, IWorkgroupLinkData::kDefaultIID);
+        InterfacePtr<IWorkgroupLinkData> cv(copy, IWorkgroupLinkData::kDefaultIID);
+        if (!source || !copy || !sv || !cv)
+            return;
+        SysFile file;
+        if (source->GetFileInfo(&file, nullptr, nullptr))
+            copy->SetFile(file);
+        int64_t time = 0, size = 0;
+        source->GetStoredStamps(&time, &size);
+        copy->SetStoredStamps(time, size);
+        cv->SetLinkURL(sv->GetLinkURL());
+        cv->SetETag(sv->GetETag());
+        cv->SetDocURL(sv->GetDocURL());
+        cv->SetPlaced(sv->IsPlaced());
+        cv->SetShownName(sv->GetShownName());
+    }
+};
+
+// Place a file into a frame: the frame's children go; a placed item linked
+// to the file becomes its child and content.
+class CPlaceFileCmd : public Command {
+public:
+    explicit CPlaceFileCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IPlaceFileCmdData> data(this, IPlaceFileCmdData::kDefaultIID);
+        const UIDRef frame = data ? data->GetTarget() : UIDRef();
+        IDataBase* db = frame.GetDataBase();
+        InterfacePtr<IHierarchy> tree(frame, IHierarchy::kDefaultIID);
+        InterfacePtr<IGraphicFrameData> content(frame, IGraphicFrameData::kDefaultIID);
+        InterfacePtr<IGeometry> g(frame, IGeometry::kDefaultIID);
+        const SysFile file = data ? data->GetFile() : SysFile();
+        if (!tree || !content || !g || file.GetPath().empty() || !FileStamps(file, nullptr, nullptr))
+            return Fail();
+        while (tree->GetChildCount() > 0)
+            DeleteItemTree(db, tree->GetChildUID(0));
+        const ZelRect b = g->GetBounds();
+        const UID item = NewItem(db, kPlacedItemBoss, frame.GetUID(), {0, 0, b.Width(), b.Height()});
+        InterfacePtr<IDataLinkHolder> holder(db, item, IDataLinkHolder::kDefaultIID);
+        InterfacePtr<IDataLink> dataLink(db, holder ? holder->GetDataLinkUID() : kInvalidUID, IDataLink::kDefaultIID);
+        if (!dataLink)
+            return Fail();
+        dataLink->SetFile(file);
+        int64_t time = 0, size = 0;
+        FileStamps(file, &time, &size);
+        dataLink->SetStoredStamps(time, size);
+        const UID link = db->NewUID(kLinkBoss);
+        InterfacePtr<ILinkObject>(db, link, ILinkObject::kDefaultIID)->SetLink(item, holder->GetDataLinkUID());
+        content->SetContentUID(item);
+        SetItemList(UIDList(db, {frame.GetUID()}));
+    }
+    ZelString* CreateName() override { return new ZelString("Place"); }
+};
+
+} // namespace
+
+void DeleteItemTree(IDataBase* db, UID item)
+{
+    if (!db || !db->IsValidUID(item) || item == db->GetRootUID())
+        return;
+    std::vector<UID> tree{item};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        InterfacePtr<IHierarchy> h(db, tree[i], IHierarchy::kDefaultIID);
+        for (int32_t n = 0; h && n < h->GetChildCount(); ++n)
+            tree.push_back(h->GetChildUID(n));
+    }
+    UID parent = kInvalidUID;
+    if (InterfacePtr<IHierarchy> h{db, item, IHierarchy::kDefaultIID})
+        parent = h->GetParentUID();
+    if (InterfacePtr<IHierarchy> p{db, parent, IHierarchy::kDefaultIID})
+        p->RemoveChild(item);
+    if (InterfacePtr<IGraphicFrameData> frame{db, parent, IGraphicFrameData::kDefaultIID})
+        if (frame->GetContentUID() == item)
+            frame->SetContentUID(kInvalidUID);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        if (InterfacePtr<IDataLinkHolder> holder{db, *it, IDataLinkHolder::kDefaultIID}) {
+            const UID dataLink = holder->GetDataLinkUID();
+            holder = InterfacePtr<IDataLinkHolder>();
+            DeleteDataLink(db, dataLink);
+        }
+        db->DeleteUID(*it);
+    }
+}
+
+std::string RegisterPageItemsPart(HostRegistrar& r)
+{
+    r.Implementation<CCreatePageItemCmdData>(kCreatePageItemCmdDataImpl);
+    r.Implementation<CPlaceFileCmdData>(kPlaceFileCmdDataImpl);
+    r.Implementation<CCreatePageItemCmd>(kPageItemCmdImpl);
+    r.Implementation<CDeletePageItemsCmd>(kDeleteItemsCmdImpl);
+    r.Implementation<CDuplicatePageItemsCmd>(kDuplicateItemsCmdImpl);
+    r.Implementation<CPlaceFileCmd>(kPlaceFileCmdImpl);
+
+    const uint32_t tree = IHierarchy::kDefaultIID.Get(), geometry = IGeometry::kDefaultIID.Get();
+    const uint32_t linkObject = ILinkObject::kDefaultIID.Get(), itemLink = kItemLinkObjectImpl.Get();
+    const uint32_t announce = ICommandAnnouncer::kDefaultIID.Get(), items = kPageItemAnnouncerImpl.Get();
+    r.AddIn(kGraphicFrameBoss, {{linkObject, itemLink}});
+    std::string e;
+    e += r.Class(kPageItemBoss, kInvalidClass, {{tree, kHierarchyImpl.Get()}, {geometry, kGeometryImpl.Get()}});
+    e += r.Class(kPlacedItemBoss, kPageItemBoss,
+                 {{IDataLinkHolder::kDefaultIID.Get(), kDataLinkHolderImpl.Get()}, {linkObject, itemLink}});
+    e += r.Class(kCreatePageItemCmdBoss, kInvalidClass,
+                 {{0x1001, kPageItemCmdImpl.Get()},
+                  {ICreatePageItemCmdData::kDefaultIID.Get(), kCreatePageItemCmdDataImpl.Get()},
+                  {announce, items}});
+    e += r.Class(kDeletePageItemsCmdBoss, kInvalidClass, {{0x1001, kDeleteItemsCmdImpl.Get()}, {announce, items}});
+    e += r.Class(kDuplicatePageItemsCmdBoss, kInvalidClass,
+                 {{0x1001, kDuplicateItemsCmdImpl.Get()}, {IID_IDUPLICATETARGETDATA.Get(), kUIDDataImpl.Get()}, {announce, items}});
+    e += r.Class(kPlaceFileCmdBoss, kInvalidClass,
+                 {{0x1001, kPlaceFileCmdImpl.Get()}, {IPlaceFileCmdData::kDefaultIID.Get(), kPlaceFileCmdDataImpl.Get()},
+                  {announce, items}});
+    return e;
+}
+
+std::string RegisterStructurePart(HostRegistrar& r)
+{
+    r.InterfaceType(IID_IDUPLICATETARGETDATA, IUIDData::kDefaultIID);
+    std::string e = RegisterLinksPart(r);
+    if (e.empty())
+        e = RegisterPageItemsPart(r);
+    return e;
+}
+
+} // namespace host

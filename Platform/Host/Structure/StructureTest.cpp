@@ -1,0 +1,239 @@
+// The structure layer in a started host: placing a file into a frame and
+// relinking it, as link observers hear it (state before and done), undo and
+// redo, saving and reopening; a command whose command manager does not
+// record; and the story-service stand-in's design-update round trip with
+// the files it refuses.
+#include "Platform/Host/Structure/StoryServicePart.h"
+#include "Platform/Host/Structure/StructurePart.h"
+
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records every change heard on a document's subject: (protocol, change, state).
+std::vector<std::tuple<uint32_t, uint32_t, int32_t>> gHeard;
+
+class CRecordingObserver : public CObserver {
+public:
+    explicit CRecordingObserver(IZelUnknown* boss) : CObserver(boss, ZelIID(0xfe70)) {}
+    void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
+    {
+        gHeard.emplace_back(protocol.Get(), change.Get(), static_cast<ICommand*>(changedBy)->GetCommandState());
+    }
+};
+
+constexpr ClassID kRecorderBoss{0xfe70};
+
+class StructureHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", (Dir() / "workspace.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        ASSERT_EQ(m_host.RegisterHostPart(host::RegisterStoryServicePart), "");
+        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+            r.Implementation<CRecordingObserver>(0xfe70);
+            r.InterfaceType(ZelIID(0xfe70), IObserver::kDefaultIID);
+            return r.Class(kRecorderBoss, kInvalidClass, {{0xfe70, 0xfe70}});
+        }),
+                  "");
+        ASSERT_EQ(m_host.StartUp(), "");
+        InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        ASSERT_EQ(files->New(&m_doc), 0);
+        m_db = m_doc.GetDataBase();
+        m_db->BeginTransaction("Layout");
+        const UID spread = host::NewSpread(m_db, {0, 0, 612, 792}, 1);
+        m_frame = host::NewFrame(m_db, spread, {10, 10, 110, 60});
+        m_db->EndTransaction();
+        m_observer = InterfacePtr<IObserver>(CreateObjectTyped<IObserver>(kRecorderBoss, ZelIID(0xfe70)));
+        InterfacePtr<ISubject> subject(m_doc, ISubject::kDefaultIID);
+        for (ZelIID protocol : {IID_ILINKPROTOCOL, IID_IPAGEITEMPROTOCOL})
+            subject->AttachObserver(m_observer, protocol, ZelIID(0xfe70));
+        gHeard.clear();
+    }
+    void TearDown() override
+    {
+        InterfacePtr<ISubject> subject(m_doc, ISubject::kDefaultIID);
+        for (ZelIID protocol : {IID_ILINKPROTOCOL, IID_IPAGEITEMPROTOCOL})
+            subject->DetachObserver(m_observer, protocol, ZelIID(0xfe70));
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+    }
+
+    fs::path File(const std::string& name, const std::string& text)
+    {
+        const fs::path p = Dir() / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+    int32_t Place(const fs::path& file)
+    {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kPlaceFileCmdBoss));
+        InterfacePtr<IPlaceFileCmdData>(cmd, IPlaceFileCmdData::kDefaultIID)->Set(UIDRef(m_db, m_frame), SysFile(file.string()));
+        return CmdUtils::ProcessCommand(cmd);
+    }
+    UID LinkOfFrame()
+    {
+        InterfacePtr<ILinkManager> links(CreateObjectTyped<ILinkManager>(kLinkManagerBoss));
+        UIDList found;
+        links->CollectItemLinks(UIDRef(m_db, m_frame), &found);
+        return found.Length() == 1 ? found[0] : kInvalidUID;
+    }
+    std::string LinkedPath(UID link)
+    {
+        InterfacePtr<ILinkObject> l(m_db, link, ILinkObject::kDefaultIID);
+        InterfacePtr<IDataLink> d(m_db, l ? l->GetDataLinkUID() : kInvalidUID, IDataLink::kDefaultIID);
+        SysFile file;
+        return d && d->GetFileInfo(&file, nullptr, nullptr) ? file.GetPath() : std::string();
+    }
+
+    fs::path Dir() const { return fs::path(m_dir.Path()); }
+
+    win32::TempFolder m_dir;
+    host::PlugInHost m_host;
+    UIDRef m_doc;
+    IDataBase* m_db = nullptr;
+    UID m_frame;
+    InterfacePtr<IObserver> m_observer;
+};
+
+TEST_F(StructureHost, PlacingAndRelinkingAreHeardBeforeAndDoneAndUndoPutsTheFileBack)
+{
+    const fs::path a = File("a.txt", "a"), b = File("b.txt", "bb");
+    ASSERT_EQ(Place(a), 0);
+    const UID link = LinkOfFrame();
+    ASSERT_NE(link, kInvalidUID);
+    EXPECT_EQ(LinkedPath(link), a.string());
+    InterfacePtr<IGraphicFrameData> frame(m_db, m_frame, IGraphicFrameData::kDefaultIID);
+    EXPECT_TRUE(frame->HasContent());
+
+    // The workgroup values live with the data link and survive a relink.
+    InterfacePtr<ILinkObject> l(m_db, link, ILinkObject::kDefaultIID);
+    const UID dataLink = l->GetDataLinkUID();
+    m_db->BeginTransaction("Values");
+    InterfacePtr<IWorkgroupLinkData>(m_db, dataLink, IWorkgroupLinkData::kDefaultIID)->SetLinkURL(ZelString("http://srv/a.txt"));
+    m_db->EndTransaction();
+    l = InterfacePtr<ILinkObject>();
+    gHeard.clear();
+
+    InterfacePtr<ICommand> relink(CmdUtils::CreateCommand(kRelinkCmdBoss));
+    InterfacePtr<IRelinkCmdData>(relink, IRelinkCmdData::kDefaultIID)
+        ->Set(UIDRef(m_db, link), SysFile(b.string()), ZelString("b.txt"), 0, 0, kFalse, 0, 0);
+    ASSERT_EQ(CmdUtils::ProcessCommand(relink), 0);
+    const UID relinked = relink->GetItemList()->Length() == 1 ? (*relink->GetItemList())[0] : kInvalidUID;
+    EXPECT_NE(relinked, link);
+    EXPECT_FALSE(m_db->IsValidUID(link)) << "a data link never has two links";
+    EXPECT_EQ(LinkedPath(relinked), b.string());
+    EXPECT_EQ(InterfacePtr<IWorkgroupLinkData>(m_db, dataLink, IWorkgroupLinkData::kDefaultIID)->GetLinkURL().GetPlatformString(),
+              "http://srv/a.txt");
+    using Heard = std::tuple<uint32_t, uint32_t, int32_t>;
+    EXPECT_EQ(gHeard, (std::vector<Heard>{{0x8c08, 0x8c0c, 0}, {0x8c08, 0x8c14, 0}, {0x8c08, 0x8c14, 2}, {0x8c08, 0x8c0c, 2}}));
+
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(LinkedPath(LinkOfFrame()), a.string());
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(LinkedPath(LinkOfFrame()), b.string());
+
+    // Saved and read again: the same link and values.
+    const SysFile saved((Dir() / "placed.doc").string());
+    ASSERT_TRUE(m_db->SaveAs(saved));
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    frame = InterfacePtr<IGraphicFrameData>();
+    ASSERT_EQ(files->Close(m_doc, 0, kFalse, kTrue), 0);
+    ASSERT_EQ(files->Open(saved, &m_doc), 0);
+    m_db = m_doc.GetDataBase();
+    EXPECT_EQ(LinkedPath(LinkOfFrame()), b.string());
+    EXPECT_EQ(InterfacePtr<IWorkgroupLinkData>(m_db, dataLink, IWorkgroupLinkData::kDefaultIID)->GetLinkURL().GetPlatformString(),
+              "http://srv/a.txt");
+    InterfacePtr<ISubject> subject(m_doc, ISubject::kDefaultIID);
+    for (ZelIID protocol : {IID_ILINKPROTOCOL, IID_IPAGEITEMPROTOCOL})
+        subject->AttachObserver(m_observer, protocol, ZelIID(0xfe70));
+}
+
+TEST_F(StructureHost, DeletingAnItemTakesItsDataLinkAndAFileThatIsNotThereIsNotPlaced)
+{
+    EXPECT_NE(Place(Dir() / "missing.txt"), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    ASSERT_EQ(Place(File("c.txt", "c")), 0);
+    InterfacePtr<IGraphicFrameData> frame(m_db, m_frame, IGraphicFrameData::kDefaultIID);
+    const UID content = frame->GetContentUID();
+    InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeletePageItemsCmdBoss));
+    del->SetItemList(UIDList(m_db, {content}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(del), 0);
+    EXPECT_FALSE(frame->HasContent());
+    EXPECT_TRUE(m_db->UIDsOfClass(kDataLinkBoss).empty());
+    EXPECT_TRUE(m_db->UIDsOfClass(kLinkBoss).empty());
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(frame->GetContentUID(), content);
+    EXPECT_EQ(m_db->UIDsOfClass(kDataLinkBoss).size(), 1u);
+}
+
+TEST_F(StructureHost, ACommandWhoseManagerDoesNotRecordIsSavedButNotUndone)
+{
+    Utils<ICmdUtils> cmds;
+    const int32_t before = cmds->GetUndoCount();
+    {
+        NonRecordingScope quiet(m_db);
+        EXPECT_EQ(cmds->GetRecordingState(m_db), 0);
+        InterfacePtr<ICommand> info(CmdUtils::CreateCommand(kDocumentInfoCmdBoss));
+        InterfacePtr<IStringData>(info, IStringData::kDefaultIID)->Set(ZelString("http://srv/doc.mrbd"));
+        info->SetItemList(UIDList(m_db, {m_db->GetRootUID()}));
+        ASSERT_EQ(CmdUtils::ProcessCommand(info), 0);
+    }
+    EXPECT_EQ(cmds->GetRecordingState(m_db), 1);
+    EXPECT_EQ(cmds->GetUndoCount(), before);
+    EXPECT_EQ(InterfacePtr<IDocumentInfo>(m_doc, IDocumentInfo::kDefaultIID)->GetWorkgroupText().GetPlatformString(),
+              "http://srv/doc.mrbd");
+}
+
+TEST_F(StructureHost, TheStoryStandInRoundTripsADesignUpdateAndRefusesBrokenOnes)
+{
+    InterfacePtr<IStoryService> story(m_host.HostObject(), IStoryService::kDefaultIID);
+    ASSERT_TRUE(story);
+    const fs::path dud = Dir() / "design.skwd";
+    ASSERT_EQ(story->ExportDesignUpdate(m_doc, SysFile(dud.string()), 2), 0);
+    InterfacePtr<IGeometry> g(m_db, m_frame, IGeometry::kDefaultIID);
+    m_db->BeginTransaction("Move");
+    g->SetBounds({0, 0, 5, 5});
+    m_db->EndTransaction();
+    ASSERT_EQ(story->ImportDesignUpdate(m_doc, SysFile(dud.string()), 2), 0);
+    EXPECT_EQ(g->GetBounds(), (ZelRect{10, 10, 110, 60}));
+
+    struct Case {
+        const char* text;
+        int32_t result;
+    } cases[] = {
+        {"", IStoryService::kBadStory},
+        {"DesignUpdate 2\n", IStoryService::kBadStory},
+        {"DesignUpdate 1\nframe 1 2 3\n", IStoryService::kBadStory},
+        {"DesignUpdate 1\nframe x 0 0 1 1\n", IStoryService::kBadStory},
+        {"DesignUpdate 1\nframe 9999 0 0 1 1\n", IStoryService::kMissingStory},
+        {"DesignUpdate 1\nframe 1 0 0 1 1 extra\n", IStoryService::kBadStory},
+        {"DesignUpdate 1\nframe 1 0 0 1e300 1\n", IStoryService::kBadStory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(dud, std::ios::trunc) << c.text;
+        EXPECT_EQ(story->ImportDesignUpdate(m_doc, SysFile(dud.string()), 2), c.result);
+        EXPECT_EQ(g->GetBounds(), (ZelRect{10, 10, 110, 60})) << "nothing changes";
+    }
+    EXPECT_EQ(story->SetFrameLock(UIDRef(m_db, m_frame), kTrue), 1);
+    EXPECT_EQ(story->GetFrameLock(UIDRef(m_db, m_frame)), 1);
+    EXPECT_EQ(story->SetFrameLock(UIDRef(m_db, UID(99999)), kTrue), 0);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// Layout windows and their views, and the image cache of drawn effects.
+//
+// A layout window (class 0x12b, ILayoutWindow 0x112) shows one spread of a
+// document in its view (ILayoutView 0x81a), which draws into a bitmap of its
+// own; the window's parent link (0x60b on the view) leads back to the
+// window. A document lists its windows (IWindowList 0x110 on the document
+// boss). Views are drawn when asked (no screen): Invalidate marks them,
+// Draw draws them now.
+#pragma once
+
+#include "Platform/Public/GraphicsData.h"
+#include "Platform/Public/IDataBase.h"
+
+#include <vector>
+
+constexpr ClassID kLayoutWindowBoss{0x12b};
+
+class ILayoutView : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x81a};
+    virtual IDataBase* GetDataBase() = 0;          // 3
+    virtual UID GetSpread() = 0;                   // 4
+    virtual double GetZoom() = 0;                  // 5: device pixels per point
+    virtual int32_t GetWidth() = 0;                // 6: pixels
+    virtual int32_t GetHeight() = 0;               // 7
+    // 8: marks the rectangle (device pixels; null: all) to be drawn again,
+    // and draws it now when asked.
+    virtual void Invalidate(const ZelRect* rect, bool16 now) = 0;
+    virtual void Draw() = 0;                       // 9: draws the spread now
+    // 10: the view's bitmap (32-bit, premultiplied), no added reference.
+    virtual BlitwellObject GetImage() = 0;
+    virtual int32_t CountInvalidations() = 0;      // 11: since the view was made
+    virtual int32_t CountDraws() = 0;              // 12
+    virtual void SetDrawOptions(const DrawOptions& options) = 0;  // 13
+    virtual ViewPortAttributes* GetViewPortAttributes() = 0;      // 14: those the next draws start with
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual ZelRect GetBounds() = 0;               // 23: (0, 0, width, height)
+
+protected:
+    ~ILayoutView() = default;
+};
+
+// The parent link of a widget (0x60b): an interface of the object it sits in.
+class IWidgetParent : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x60b};
+    virtual IZelUnknown* QueryParentFor(ZelIID iid) = 0; // 3: one reference, or null
+
+protected:
+    ~IWidgetParent() = default;
+};
+
+class ILayoutWindow : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x112};
+    virtual ILayoutView* QueryView() = 0;          // 3: one reference
+    virtual IDataBase* GetDataBase() = 0;          // 4
+
+protected:
+    ~ILayoutWindow() = default;
+};
+
+class IWindowList : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x110};
+    virtual int32_t CountWindows() = 0;            // 3
+    virtual ILayoutWindow* QueryNthWindow(int32_t n) = 0; // 4: one reference, or null
+
+protected:
+    ~IWindowList() = default;
+};
+
+// The layout window of a view: its window interface, else what its parent
+// link answers for it. One reference, or null.
+ILayoutWindow* QueryLayoutWindowOfView(IZelUnknown* view);
+
+// ---- the image cache --------------------------------------------------------
+
+// The pixels of a kept image: the cache entry owns the block.
+struct BlitwellImageAccessor {
+    uint8_t* pixels = nullptr;
+    BlitwellRect bounds{0, 0, 0, 0};
+    int32_t rowBytes = 0;
+    int32_t pixelBytes = 1; // bytes per pixel (1: 8-bit gray)
+};
+
+constexpr ClassID kImageCacheEntryBoss{0x17c8};
+
+class IImageCacheEntry : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x17c8};
+    // 3: takes the accessor's pixels (allocated with ZelcoreAllocate).
+    virtual void Set(const BlitwellImageAccessor& image, int32_t resolution, int32_t ticks, int32_t key) = 0;
+    virtual const BlitwellImageAccessor& GetImage() = 0; // 4
+    virtual int32_t GetResolution() = 0;                 // 5
+    virtual int32_t GetRenderTime() = 0;                 // 6: sixtieths of a second
+    virtual int32_t GetKey() = 0;                        // 7
+    virtual bool16 HasImage() = 0;                       // 8
+
+protected:
+    ~IImageCacheEntry() = default;
+};
+
+// The effect-image cache (0x17c9, on the session workspace): entries by
+// item, resolution and kind (3 shadow, 4 feather). Not persistent.
+class IImageCache : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x17c9};
+    // 3: the entry of the item with a resolution within 0.5 of the one
+    // asked, one reference; null when none.
+    virtual IImageCacheEntry* QueryEntry(const UIDRef& item, double resolution, int32_t kind) = 0;
+    virtual void RemoveEntry(const UIDRef& item, double resolution, int32_t kind) = 0; // 4
+    // 5: the item changed in a way that spoils its images of the kind.
+    virtual void ItemChanged(const UIDRef& item, int32_t kind) = 0;
+    virtual void StoreEntry(const UIDRef& item, int32_t kind, IImageCacheEntry* entry) = 0; // 6: one reference taken
+    virtual int32_t CountEntries() = 0;                                                    // 7
+    // 8: how often ItemChanged was told of the item with the kind.
+    virtual int32_t CountChanges(const UIDRef& item, int32_t kind) = 0;
+
+protected:
+    ~IImageCache() = default;
+};

@@ -1,0 +1,80 @@
+// Page items made, removed, copied and filled by command. Page items derive
+// from the host's page-item class 0x2c0f (IHierarchy, geometry); a placed
+// item (kPlacedItemBoss) shows a linked file inside a graphic frame, as the
+// frame's content and child.
+//
+// Commands: create page item 0x2c01 (ICreatePageItemCmdData; the item list
+// gets the new item), delete page items 0xf03 (item list: the items, each
+// with what lies below it, their data links and links), duplicate 0xf06
+// (item list; IUIDData 0xf01: the parent of the copies, none for the
+// original's), place a file into a frame 0x7313 (IPlaceFileCmdData 0x730a:
+// the frame's content is replaced by a placed item linked to the file; the
+// item list gets the frame). They announce their state on the document's
+// subject under the page-item protocol 0x2c1e.
+#pragma once
+
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/WBaseResourceAccess.h"
+#include "Platform/Public/ZelGeometry.h"
+#include "Platform/Public/ZelImplementation.h"
+
+constexpr ClassID kPageItemBoss{0x2c0f};
+constexpr ClassID kPlacedItemBoss{0xfef0};
+constexpr ClassID kCreatePageItemCmdBoss{0x2c01};
+constexpr ClassID kDeletePageItemsCmdBoss{0xf03};
+constexpr ClassID kDuplicatePageItemsCmdBoss{0xf06};
+constexpr ClassID kPlaceFileCmdBoss{0x7313};
+constexpr ZelIID IID_IPAGEITEMPROTOCOL{0x2c1e};
+constexpr ZelIID IID_IHIERARCHYPROTOCOL{0x2c04};
+constexpr ZelIID IID_IDUPLICATETARGETDATA{0xf01};
+
+class ICreatePageItemCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfef4};
+    // 3: an item of the class as the last child of parent. A class with a
+    // data-link holder gets an empty data link.
+    virtual void Set(ClassID cls, const UIDRef& parent, const ZelRect& bounds) = 0;
+    virtual ClassID GetClass() = 0;                            // 4
+    virtual UIDRef GetParent() = 0;                            // 5
+    virtual ZelRect GetBounds() = 0;                           // 6
+
+protected:
+    ~ICreatePageItemCmdData() = default;
+};
+
+class IPlaceFileCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x730a};
+    virtual void Set(const UIDRef& frame, const SysFile& file) = 0; // 3
+    virtual UIDRef GetTarget() = 0;                            // 4: the frame
+    virtual SysFile GetFile() = 0;                             // 5: the content that will replace the frame's
+
+protected:
+    ~IPlaceFileCmdData() = default;
+};
+
+class ICommand;
+class PersistUIDList;
+
+// What a page item gives the host's edit commands (0x2c0a): the command
+// that deletes it, one that duplicates it, the commands services add for
+// it, and the other items that share it (sharers go with it).
+class IItemCommands : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c0a};
+    // 3, 4: a new command with one reference; null when none can be made.
+    virtual ICommand* GetDeleteCommand(bool16 withSharers) = 0;
+    virtual ICommand* GetDuplicateCommand(const UIDRef& parent, bool16 withSharers) = 0;
+    virtual ICommand* GetDuplicateCommandFor(bool16 withSharers, const UIDRef& parent) = 0; // 5
+    virtual ICommand* GetServiceCommands(int32_t kind) = 0;                                  // 6
+    virtual ICommand* GetServiceCommandsFor(int32_t kind, const UIDRef& item) = 0;           // 7
+    virtual bool16 AddSharer(UID uid) = 0;                                                   // 8
+    virtual bool16 RemoveSharer(UID uid) = 0;                                                // 9
+    virtual bool16 IsSharer(UID uid) = 0;                                                    // 10
+    virtual bool16 HasSharers() = 0;                                                         // 11
+    virtual const PersistUIDList* GetSharers() = 0;                                          // 12: null when none
+    virtual bool16 IsKnownUID(UID uid) = 0;                                                  // 13
+
+protected:
+    ~IItemCommands() = default;
+};

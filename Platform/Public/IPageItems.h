@@ -1,0 +1,232 @@
+// Page items as drawing sees them: their transform (0x2c07), the spread
+// object (0x1402), adornments (0x2c24 on an adornment boss, the list 0x2c25
+// on an item), the draw events (10501/10502 around a spread, 10563/10564
+// around an item) and their dispatcher, the item walker (class 0x1611,
+// 0x161c) and the page-item utilities (0x2c38).
+//
+// Page items here have no transform of their own: inner, parent and
+// pasteboard coordinates are one, and the matrices are the identity.
+#pragma once
+
+#include "Platform/Public/GraphicsData.h"
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/ZelImplementation.h"
+
+#include <vector>
+
+class ITransform : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c07};
+    virtual ZelMatrix GetInnerToParentMatrix() = 0;     // 3
+    virtual ZelMatrix GetInnerToPasteboardMatrix() = 0; // 4
+
+protected:
+    ~ITransform() = default;
+};
+
+ZelMatrix InnerToPasteboardMatrix(const IZelUnknown* item);
+ZelMatrix InnerToParentMatrix(const IZelUnknown* item);
+// Pasteboard coordinates to the item's inner ones.
+ZelRect PasteboardToInner(const IZelUnknown* item, const ZelRect& r);
+
+// On spreads.
+class ISpread : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1402};
+    virtual int32_t GetNumPages() = 0; // 3
+    virtual ZelRect GetBounds() = 0;   // 4: the spread's rectangle (pasteboard)
+
+protected:
+    ~ISpread() = default;
+};
+
+// An adornment: drawing of an item's effect before or after the item. The
+// host asks every adornment of an item's list, in ascending priority before
+// the item (pass 1) and descending after it (pass 256), whether it will
+// draw, and then lets it draw.
+class IAdornmentShape : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c24};
+    enum : int32_t { kBeforeShape = 0x1, kAfterShape = 0x100 };
+    virtual int32_t GetDrawOrder() = 0;                                                          // 3: pass bits
+    virtual void Draw(IZelUnknown* item, int32_t drawOrder, GraphicsData* gd, int32_t flags) = 0; // 4
+    // 5: the painted bounds with the adornment, of the item whose own are
+    // `in` (inner coordinates), under the matrix.
+    virtual void GetPaintedBBox(IZelUnknown* item, ZelRect* out, const ZelRect& in, const ZelMatrix& m) = 0;
+    virtual void AddToContentInkBounds(IZelUnknown* item, ZelRect* bounds) = 0;                 // 6
+    virtual double GetPriority() = 0;                                                            // 7
+    virtual void Inval(IZelUnknown* item, GraphicsData* gd) = 0;                                 // 8
+    virtual bool16 WillDraw(IZelUnknown* item, int32_t drawOrder, GraphicsData* gd, int32_t flags) = 0; // 9
+
+protected:
+    ~IAdornmentShape() = default;
+};
+
+// The base: draws nothing, widens nothing.
+class CAdornmentShape : public CZelImplementation<IAdornmentShape> {
+public:
+    explicit CAdornmentShape(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetDrawOrder() override { return kBeforeShape; }
+    void Draw(IZelUnknown*, int32_t, GraphicsData*, int32_t) override {}
+    void GetPaintedBBox(IZelUnknown*, ZelRect* out, const ZelRect& in, const ZelMatrix& m) override
+    {
+        if (out)
+            *out = m.TransformRect(in);
+    }
+    void AddToContentInkBounds(IZelUnknown*, ZelRect*) override {}
+    double GetPriority() override { return 0; }
+    void Inval(IZelUnknown*, GraphicsData*) override {}
+    bool16 WillDraw(IZelUnknown*, int32_t, GraphicsData*, int32_t) override { return kTrue; }
+};
+
+// The adornments of a page item, by class (persistent).
+class IAdornmentList : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c25};
+    // 3: adds the class once; the flags are kept with it (1: the adornment
+    // draws with its item).
+    virtual void AddAdornment(ClassID cls, int32_t flags) = 0;
+    virtual void RemoveAdornment(ClassID cls) = 0; // 4
+    virtual int32_t CountAdornments() = 0;         // 5
+    virtual ClassID GetNthAdornment(int32_t n) = 0; // 6: kInvalidClass outside
+    virtual bool16 HasAdornment(ClassID cls) = 0;  // 7
+
+protected:
+    ~IAdornmentList() = default;
+};
+
+// ---- draw events --------------------------------------------------------------
+
+constexpr int32_t kBeginSpreadDrawEvent = 10501;
+constexpr int32_t kEndSpreadDrawEvent = 10502;
+constexpr int32_t kBeginItemDrawEvent = 10563;
+constexpr int32_t kEndItemDrawEvent = 10564;
+// The service of draw-event handlers' providers.
+constexpr ServiceID kDrawEventHandlerService{0x1602};
+
+struct DrawEventData {
+    IZelUnknown* object = nullptr; // the spread or the page item
+    int32_t flags = 0;             // the draw flags
+    GraphicsData* gd = nullptr;
+};
+
+class IDrawEventHandler;
+
+// The host's dispatcher (host-private 0xffc0, on the session): handlers by
+// event, in ascending priority.
+class IDrawEventDispatcher : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xffc0};
+    virtual void RegisterHandler(int32_t event, IDrawEventHandler* handler, int32_t priority) = 0; // 3
+    virtual void UnRegisterHandler(int32_t event, IDrawEventHandler* handler) = 0;                 // 4
+    // 5: tells the handlers in order until one answers true.
+    virtual bool16 DispatchDrawEvent(int32_t event, DrawEventData* data) = 0;
+
+protected:
+    ~IDrawEventDispatcher() = default;
+};
+
+class IDrawEventHandler : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x161e};
+    virtual void Register(IDrawEventDispatcher* dispatcher) = 0;            // 3
+    virtual void UnRegister(IDrawEventDispatcher* dispatcher) = 0;          // 4
+    virtual bool16 HandleEvent(int32_t event, DrawEventData* data) = 0;     // 5: true ends the dispatch
+
+protected:
+    ~IDrawEventHandler() = default;
+};
+
+// ---- walking items ------------------------------------------------------------
+
+// Called for each item a walk reaches, with the matrix from the item's
+// inner coordinates to the walk's; false ends the walk.
+class CItemCollector {
+public:
+    virtual ~CItemCollector() = default;
+    virtual bool Visit(IZelUnknown* item, const ZelMatrix& innerToWalk) = 0;
+};
+
+constexpr ClassID kItemWalkerBoss{0x1611};
+
+class IItemWalker : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x161c};
+    virtual void Reserved3() {}
+    // ... 4 to 23 reserved
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    // 24: visits the page items under root (not root itself) in drawing
+    // order, each before its children; argument is carried.
+    virtual void Walk(const ZelMatrix& m, const UIDRef& root, CItemCollector* collector, int32_t argument) = 0;
+
+protected:
+    ~IItemWalker() = default;
+};
+
+// ---- notification of item changes (0x2c2f) -------------------------------------
+
+class IItemNotificationUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c2f};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    // 15: tells the document of the items (its subject) and each item of a
+    // change of the class under the protocol, with the changer.
+    virtual void NotifyItemsChanged(const UIDList& items, ClassID change, ZelIID protocol, void* changedBy) = 0;
+
+protected:
+    ~IItemNotificationUtils() = default;
+};
+
+// ---- page-item utilities (0x2c38) ----------------------------------------------
+
+class IPageItemUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c38};
+    virtual bool16 IsPageItem(const UIDRef& item) = 0;           // 3: a frame or a group on a spread
+    // 4: redrawn from live data on every draw (never from a kept image).
+    virtual bool16 IsDrawnLive(const UIDRef& item) = 0;
+    virtual bool16 IsBeingEdited(const UIDRef& item) = 0;        // 5: its shape is changing now
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual bool16 IsGraphicFrame(const UIDRef& item) = 0;       // 10
+    virtual bool16 IsLeaf(const UIDRef& item) = 0;               // 11: holds no items
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual bool16 IsGroup(const UIDRef& item) = 0;              // 15
+
+protected:
+    ~IPageItemUtils() = default;
+};

@@ -1,0 +1,277 @@
+// The selection: one abstract selection (class 0x19d: IAbstractSelection
+// 0x182) over the concrete selection in force, which is the layout selection
+// (class 0x2c60) while page items are selected, the document defaults
+// (0x199) while a document is in front with nothing selected, and the
+// session defaults (0x19c) without a document. Suites of a kind of
+// selection are interfaces of its class (plug-ins add them); the abstract
+// selection forwards to the one concrete suite of the IID.
+//
+// Suite extensions (resource 529: class, suite implementation, extension
+// implementation) turn the selection's messages into messages of a suite.
+// The host makes each extension for a concrete selection bound to that
+// selection's boss (so QueryInterface of the extension reaches the suites),
+// and calls it: at the selection's start and end, when the selection
+// changes (type 100), when attributes of what is selected change (the
+// target's message, inner type 200), and, for extensions of the abstract
+// selection (class 0x167), when a concrete selection posts a message (type
+// 300). The classes the host reads: 0x2c62 for the layout selection, 0x2202
+// and 0x2201 for the document and session defaults, 0x167 for the abstract
+// selection. Messages an extension adds to the outgoing list reach the
+// observers of the abstract selection (protocol 0x18d).
+#pragma once
+
+#include "Platform/Public/IGraphicAttributes.h"
+
+#include <utility>
+#include <vector>
+
+constexpr ClassID kAbstractSelectionBoss{0x19d};
+constexpr ClassID kLayoutSelectionBoss{0x2c60};
+constexpr ClassID kDocDefaultsSelectionBoss{0x199};
+constexpr ClassID kSessionDefaultsSelectionBoss{0x19c};
+constexpr ClassID kLayoutSelectionExtensionClass{0x2c62};
+constexpr ClassID kAbstractSelectionExtensionClass{0x167};
+constexpr ZelIID IID_ISELECTIONMESSAGEPROTOCOL{0x18d};
+
+constexpr int32_t kSelectionChangedMessage = 100;
+constexpr int32_t kSelectionAttributeMessage = 200;
+constexpr int32_t kConcreteSelectionMessage = 300;
+
+// A list of (suite IID, data) pairs; holds one reference to each data.
+class SelectionMessageList {
+public:
+    SelectionMessageList() = default;
+    SelectionMessageList(const SelectionMessageList&) = delete;
+    SelectionMessageList& operator=(const SelectionMessageList&) = delete;
+    ~SelectionMessageList()
+    {
+        for (auto& e : m_entries)
+            if (e.second)
+                e.second->Release();
+    }
+    // Takes the reference the caller holds.
+    void Add(ZelIID suite, SelectionSuiteData* data) { m_entries.emplace_back(suite, data); }
+    SelectionSuiteData* Find(ZelIID suite) const
+    {
+        for (const auto& e : m_entries)
+            if (e.first == suite)
+                return e.second;
+        return nullptr;
+    }
+    bool Has(ZelIID suite) const
+    {
+        for (const auto& e : m_entries)
+            if (e.first == suite)
+                return true;
+        return false;
+    }
+    const std::vector<std::pair<ZelIID, SelectionSuiteData*>>& Entries() const { return m_entries; }
+
+private:
+    std::vector<std::pair<ZelIID, SelectionSuiteData*>> m_entries;
+};
+
+// One message as an extension receives it.
+struct SelectionMessage {
+    ZelIID suite;
+    int32_t type = 0;
+    SelectionSuiteData* data = nullptr; // borrowed
+};
+
+class ISelectionExtension : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xffc4};
+    virtual void SelectionStarted() = 0;                                                          // 3
+    virtual void SelectionEnded() = 0;                                                            // 4
+    virtual void SelectionChanged(const SelectionMessage& message, SelectionMessageList* outgoing) = 0; // 5
+    // 6: a message of the integrator (the graphic-attribute target 0x6e3c,
+    // or the defaults' suite 0x6e3f) whose inner message is `inner`.
+    virtual void SelectionAttributeChanged(ZelIID integrator, const SelectionMessage& inner,
+                                           SelectionMessageList* outgoing) = 0;
+    // 7: the abstract selection's extensions: a concrete selection's message.
+    virtual void ConcreteSelectionMessage(const SelectionMessage& message) = 0;
+
+protected:
+    ~ISelectionExtension() = default;
+};
+
+class IAbstractSelection : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x182};
+    virtual bool16 IsSuiteServed(ZelIID suite) = 0; // 3: the concrete selection has it
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    // 12: the concrete suites of the IID in force (each with one reference).
+    virtual std::vector<IZelUnknown*> QueryConcreteSuites(ZelIID suite) = 0;
+    // 13: tells the abstract selection's observers (protocol 0x18d, the list
+    // as the changer).
+    virtual void BroadcastMessages(SelectionMessageList* messages) = 0;
+
+protected:
+    ~IAbstractSelection() = default;
+};
+
+// The host's selection manager (host-private 0xffc5, on the application):
+// what is selected.
+class ISelectionManager : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xffc5};
+    // 3: selects the items (of one document, which comes to the front).
+    virtual void SelectItems(const UIDList& items) = 0;
+    virtual void DeselectAll() = 0;                            // 4
+    virtual IZelUnknown* QueryAbstractSelection() = 0;         // 5: the abstract selection boss, one reference
+    virtual IZelUnknown* QueryConcreteSelection() = 0;         // 6: the concrete selection boss in force
+    virtual UIDList GetSelectedItems() = 0;                    // 7
+
+protected:
+    ~ISelectionManager() = default;
+};
+
+// On the layout selection.
+class ILayoutTarget : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x17e};
+    virtual IDataBase* GetDataBase() = 0;                     // 3
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual bool16 HasSelection() = 0;                        // 10
+    // 11: posts a message of the suite to the abstract selection's
+    // extensions (as type 300); the data's reference stays the caller's.
+    virtual void PostMessage(ZelIID suite, SelectionSuiteData* data) = 0;
+
+protected:
+    ~ILayoutTarget() = default;
+};
+
+class ISelectedItems : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x17f};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual UIDList GetSelectedItems() = 0; // 6
+
+protected:
+    ~ISelectedItems() = default;
+};
+
+// The layout selection's graphic-attribute target (0x6e3c).
+class IGraphicAttributeTarget : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x6e3c};
+    virtual void RegisterSuite(ZelIID suite) = 0; // 3: to be told of attribute changes
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    // 18: of the items, those that take graphic attributes.
+    virtual UIDList GetTargetItems(const UIDList& items) = 0;
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
+    virtual bool16 IsEnabled() = 0;               // 28
+    virtual void Reserved29() {}
+    virtual void Reserved30() {}
+    virtual void Reserved31() {}
+    virtual void Reserved32() {}
+    virtual void Reserved33() {}
+    virtual void Reserved34() {}
+    virtual void Reserved35() {}
+    virtual void Reserved36() {}
+    virtual void Reserved37() {}
+    virtual int32_t GetState() = 0;               // 38: 3 ready
+
+protected:
+    ~IGraphicAttributeTarget() = default;
+};
+
+// The defaults' graphic-attribute suite (0x6e3f): the defaults of the
+// workspace of its selection (one value per class).
+class IDefaultsGraphicAttrSuite : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x6e3f};
+    virtual void RegisterSuite(ZelIID suite) = 0;                                  // 3
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual int16_t GetValueCount(ClassID cls) = 0;                                // 7: 1 or 0
+    virtual void Reserved8() {}
+    virtual IZelUnknown* QueryNthAttribute(int32_t n, ClassID cls, ZelIID iid) = 0; // 9
+    virtual IZelUnknown* CreateNthAttributeCopy(int32_t n, ClassID cls, ZelIID iid) = 0; // 10
+    virtual int32_t ApplyAttribute(const IZelUnknown* attribute) = 0;              // 11: through a command
+    virtual int32_t CopyIntoNthAttribute(int32_t n, const IZelUnknown* source) = 0; // 12: 0, or 1 when none
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual int32_t ApplyAttributeList(const AttributeBossList& list) = 0;         // 15
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
+    virtual void Reserved28() {}
+    virtual void Reserved29() {}
+    virtual void Reserved30() {}
+    virtual void Reserved31() {}
+    virtual void Reserved32() {}
+    virtual void Reserved33() {}
+    virtual void Reserved34() {}
+    virtual int32_t GetState() = 0;                                                // 35: 3 ready
+
+protected:
+    ~IDefaultsGraphicAttrSuite() = default;
+};
+
+// The database the defaults belong to (0x186): a document's or the session
+// workspace's.
+class IDefaultsDatabase : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x186};
+    virtual IDataBase* GetDataBase() = 0; // 3
+
+protected:
+    ~IDefaultsDatabase() = default;
+};
+
+// The graphic defaults of a workspace (host-private 0xffc6, persistent).
+class IGraphicDefaults : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xffc6};
+    virtual const AttributeBossList& GetDefaults() = 0;
+    virtual void ApplyDefaults(const AttributeBossList& list) = 0;
+
+protected:
+    ~IGraphicDefaults() = default;
+};

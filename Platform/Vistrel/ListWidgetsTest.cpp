@@ -1,0 +1,157 @@
+// List boxes and their rows in a started host: the hit test's parts across
+// the rows, the scroll bar and the space below them; a click selecting and
+// hiliting its row; rows drawn at their window positions, only the visible
+// ones; static texts cut to their width; icons and the interface colours;
+// the related-widget lookup across panels.
+#include "Platform/Vistrel/ListWidgets.h"
+
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace vistrel;
+
+class ListWidgets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", (std::filesystem::path(m_folder.Path()) / "workspace.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        ASSERT_EQ(m_host.StartUp(), "");
+        // A panel at (10, 20) holding a list box at (5, 5), 100 by 54: three
+        // rows of 18 fit.
+        m_panel = InterfacePtr<IControlView>(CreateWidget(kPanelWidgetBoss, WidgetID(0x100), 200, 200));
+        m_panel->MoveTo({10, 20});
+        m_list = InterfacePtr<IControlView>(CreateWidget(kListBoxWidgetBoss, WidgetID(0x101), 100, 54));
+        m_list->MoveTo({5, 5});
+        InterfacePtr<IPanelControlData>(m_panel, IPanelControlData::kDefaultIID)->AddWidget(m_list);
+    }
+    void TearDown() override { m_host.ShutDown(); }
+
+    // Rows of a text and an icon each.
+    void AddRows(int count)
+    {
+        InterfacePtr<IPanelControlData> rows(m_list, IPanelControlData::kDefaultIID);
+        for (int i = 0; i < count; ++i) {
+            InterfacePtr<IControlView> row(CreateWidget(kPanelWidgetBoss, WidgetID(0x200 + i), 0, 0));
+            InterfacePtr<IControlView> icon(CreateWidget(kIconSuiteWidgetBoss, WidgetID(0x300 + i), 16, 16));
+            InterfacePtr<IIconSuiteData>(icon, IIconSuiteData::kDefaultIID)->SetIconID(3000 + i);
+            InterfacePtr<IControlView> text(CreateWidget(kInfoStaticTextWidgetBoss, WidgetID(0x400 + i), 60, 16));
+            text->MoveTo({20, 0});
+            InterfacePtr<ITextControlData>(text, ITextControlData::kDefaultIID)->SetString(ZelString("row " + std::to_string(i)));
+            InterfacePtr<IPanelControlData> cells(row, IPanelControlData::kDefaultIID);
+            cells->AddWidget(icon);
+            cells->AddWidget(text);
+            rows->AddWidget(row);
+        }
+    }
+    IListBoxController* Controller() { return m_controller ? m_controller.get() : (m_controller = InterfacePtr<IListBoxController>(m_list, IListBoxController::kDefaultIID)).get(); }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IControlView> m_panel, m_list;
+    InterfacePtr<IListBoxController> m_controller;
+};
+
+TEST_F(ListWidgets, TheHitTestNamesThePartUnderEachPoint)
+{
+    AddRows(2);
+    Controller()->Select(1);
+    struct Case {
+        WidgetPoint at;
+        int32_t part, row;
+    } cases[] = {
+        {{-1, 0}, kListBoxOutside, -1}, {{100, 10}, kListBoxOutside, -1}, {{0, 54}, kListBoxOutside, -1},
+        {{0, 0}, kListBoxRow, 0},       {{99, 17}, kListBoxRow, 0},       {{50, 18}, kListBoxSelectedRow, 1},
+        {{50, 36}, kListBoxEmpty, -1},  {{99, 53}, kListBoxEmpty, -1},
+    };
+    for (const Case& c : cases) {
+        int32_t row = 7;
+        EXPECT_EQ(Controller()->HitTest(c.at, &row), c.part) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(row, c.row) << c.at.x << "," << c.at.y;
+    }
+
+    // Five rows do not fit: the scroll bar takes the right edge, and after a
+    // scroll the rows under the points move on.
+    AddRows(3);
+    int32_t row = -1;
+    EXPECT_EQ(Controller()->HitTest({90, 10}, &row), kListBoxScrollBar);
+    EXPECT_EQ(Controller()->HitTest({83, 10}, &row), kListBoxRow);
+    Controller()->ScrollTo(2);
+    EXPECT_EQ(Controller()->HitTest({0, 40}, &row), kListBoxRow);
+    EXPECT_EQ(row, 4);
+    Controller()->ScrollTo(99);
+    EXPECT_EQ(Controller()->GetFirstVisible(), 4) << "scrolling stops at the last row";
+}
+
+TEST_F(ListWidgets, AClickSelectsItsRowAndTheVisibleRowsAreDrawnWhereTheySit)
+{
+    AddRows(4);
+    InterfacePtr<IEventHandler> events(m_list, IEventHandler::kDefaultIID);
+    // Window point (10+5+30, 20+5+20) is the list's (30, 20): row 1.
+    EXPECT_TRUE(events->LButtonDn(WidgetEvent{{45, 45}}));
+    EXPECT_EQ(Controller()->GetSelected(), 1);
+    EXPECT_FALSE(events->LButtonDn(WidgetEvent{{0, 0}})) << "outside the list";
+    EXPECT_EQ(Controller()->GetSelected(), 1);
+
+    GraphicsPort port = GraphicsPort::ForWidget(m_panel);
+    m_panel->Draw(port);
+    EXPECT_EQ(port.Depth(), 0);
+    // Rows 0 to 2 are visible; the scroll bar narrows them; row 1 is hilited.
+    EXPECT_EQ(port.Operations(), (std::vector<std::string>{
+                                     "icon 3000 15 25 31 41",
+                                     "text interface 35 25 \"row 0\"",
+                                     "icon 3001 hilited 15 43 31 59",
+                                     "text interface-hilited 35 43 \"row 1\"",
+                                     "icon 3002 15 61 31 77",
+                                     "text interface 35 61 \"row 2\"",
+                                 }));
+    InterfacePtr<IPanelControlData> rows(m_list, IPanelControlData::kDefaultIID);
+    EXPECT_EQ(rows->GetWidget(1)->GetWidth(), 100 - kScrollBarWidth);
+
+    Controller()->Select(3);
+    EXPECT_FALSE(rows->GetWidget(1)->IsHilited());
+    EXPECT_TRUE(rows->GetWidget(3)->IsHilited());
+    Controller()->Select(9);
+    EXPECT_EQ(Controller()->GetSelected(), -1);
+    EXPECT_FALSE(rows->GetWidget(3)->IsHilited());
+
+    // The lookup finds widgets anywhere in the window, from any widget of it.
+    EXPECT_EQ(FindRelatedWidget(rows->GetWidget(2), WidgetID(0x101)), m_list.get());
+    EXPECT_EQ(FindRelatedWidget(m_list, WidgetID(0x402))->GetWidgetID(), WidgetID(0x402));
+    EXPECT_EQ(FindRelatedWidget(m_list, WidgetID(0x999)), nullptr);
+}
+
+TEST_F(ListWidgets, TextsCutToTheirWidthAndTheColoursByIndex)
+{
+    InterfacePtr<IControlView> text(CreateWidget(kInfoStaticTextWidgetBoss, WidgetID(0x500), 5 * kCharWidth, 16));
+    InterfacePtr<ITextControlData> data(text, ITextControlData::kDefaultIID);
+    InterfacePtr<ITextTruncation> cut(text, ITextTruncation::kDefaultIID);
+    data->SetString(ZelString("fits."));
+    EXPECT_FALSE(cut->IsTruncated());
+    data->SetString(ZelString("too long"));
+    EXPECT_TRUE(cut->IsTruncated());
+    GraphicsPort port;
+    text->Draw(port);
+    EXPECT_EQ(port.Operations().back(), "text interface 0 0 \"too l\"");
+    cut->SetTruncates(kFalse);
+    EXPECT_FALSE(cut->IsTruncated());
+
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IInterfaceColors> colours(session, IInterfaceColors::kDefaultIID);
+    ASSERT_TRUE(colours);
+    WidgetColor list, highlight, none{1, 2, 3};
+    EXPECT_TRUE(colours->GetRealColor(3, &list));
+    EXPECT_TRUE(colours->GetRealColor(16, &highlight));
+    EXPECT_NE(list, highlight);
+    EXPECT_FALSE(colours->GetRealColor(colours->CountColors(), &none));
+    EXPECT_EQ(none, WidgetColor{});
+}
+
+} // namespace

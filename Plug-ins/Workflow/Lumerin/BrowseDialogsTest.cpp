@@ -1,0 +1,170 @@
+// The Open from Workgroup Server dialog with its server browser list,
+// through the workgroup menu of the loaded module against the real Kestrum
+// and Apache: choosing the server, into a folder and back up by the path
+// popup, sorting by size as text, the type filter, several files opened
+// and checked out, and the location kept across a restart.
+#include "Plug-ins/Workflow/Lumerin/LumerinTestHost.h"
+
+#include "Platform/Public/IActions.h"
+
+namespace {
+
+using namespace lumerin;
+using lumtest::Host;
+using vistrel::DialogStep;
+namespace fs = std::filesystem;
+
+class BrowseDialogs : public lumtest::WorkgroupFixture {
+protected:
+    static void Choose(Host& host, ActionID action)
+    {
+        InterfacePtr<ISession> session(host.Raw().HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        InterfacePtr<IActionManager> actions(app, IActionManager::kDefaultIID);
+        EXPECT_TRUE(actions->PerformAction(action));
+    }
+    // Two real documents (a, b), two that only show their sizes, a JPEG
+    // and a folder with one document.
+    static void Files(Host& host)
+    {
+        UIDRef doc = NewDocument(host, 1);
+        const fs::path saved = lumtest::Root() / "browse-source.mrbd";
+        const SysFile file(saved.string());
+        ASSERT_EQ(host.HostFiles()->SaveAs(doc, &file, IDocFileHandler::kSuppressUI, 0), 0);
+        ASSERT_EQ(host.HostFiles()->Close(doc, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
+        for (const char* name : {"open/a.mrbd", "open/b.mrbd", "open/sub/d.mrbd"})
+            lumtest::WriteFile(OnServer(name), lumtest::ReadFile(saved));
+        lumtest::WriteFile(OnServer("open/nine.mrbd"), std::string(9 * 1024, 'n'));
+        lumtest::WriteFile(OnServer("open/ten.mrbd"), std::string(10 * 1024, 't'));
+        lumtest::WriteFile(OnServer("open/photo.jpg"), std::string(2 * 1024, 'j'));
+    }
+    // What the steps showed, in order (the widget's state after each).
+    static std::vector<std::string> Typed(const vistrel::DialogTranscript& t)
+    {
+        std::vector<std::string> out;
+        for (const auto& [id, text] : t.typed)
+            out.push_back(text);
+        return out;
+    }
+    static bool Locked(const std::string& url)
+    {
+        return lumtest::LockDiscovery(url).find("activelock") != std::string::npos;
+    }
+};
+
+constexpr auto kSelect = DialogStep::kSelectRows;
+constexpr auto kPick = DialogStep::kPick;
+
+TEST_F(BrowseDialogs, IntoAFolderBackUpByThePathAndOpenTwoFilesCheckedOut)
+{
+    {
+        auto host = Start("open");
+        Files(*host);
+        vistrel::DialogAnswer open{"", {}, kOKButtonWidgetID};
+        const int32_t server = host->OnSession<IWorkgroupServerList>()->IndexOfNickname(ZelString("Server open"));
+        open.steps = {
+            {kPick, kServerPopupWidgetID, {}, server},   // the server
+            {kSelect, kBrowserRowsWidgetID, {}},          // (shows the rows)
+            {DialogStep::kDoubleClick, kBrowserRowsWidgetID, {3}},
+            {kSelect, kBrowserRowsWidgetID, {}},
+            {kPick, kPathPopupWidgetID, {}, 1},          // one level up
+            {kSelect, kBrowserRowsWidgetID, {0, 1, 3}},  // a, b and the folder
+            {DialogStep::kClick, kCheckOutButtonWidgetID},
+        };
+        host->Script().Expect(open);
+        Choose(*host, kOpenFromWorkgroupAction);
+        ASSERT_EQ(host->Script().Transcripts().size(), 1u);
+        const auto& t = host->Script().Transcripts()[0];
+        EXPECT_EQ(t.title, "Workgroup Server");
+        const std::vector<std::string> typed = Typed(t);
+        ASSERT_EQ(typed.size(), 7u);
+        EXPECT_EQ(typed[1], "a.mrbd | b.mrbd | nine.mrbd | sub | ten.mrbd") << "the JPEG is no readable document";
+        EXPECT_EQ(typed[3], "d.mrbd");
+        EXPECT_EQ(typed[4], "Server open") << "the path popup at the server's root";
+        EXPECT_EQ(typed[5], "*a.mrbd | *b.mrbd | nine.mrbd | *sub | ten.mrbd");
+        EXPECT_EQ(t.pressed, kOKButtonWidgetID);
+        EXPECT_TRUE(Locked(URL("open/a.mrbd")));
+        EXPECT_TRUE(Locked(URL("open/b.mrbd")));
+        EXPECT_FALSE(Locked(URL("open/nine.mrbd")));
+        InterfacePtr<ISession> session(host->Raw().HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        EXPECT_EQ(app->CountDocuments(), 2) << "the two files, not the folder";
+        EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
+        EXPECT_EQ(host->Script().Unexpected(), 0);
+        for (int32_t i = app->CountDocuments(); i-- > 0;) {
+            InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
+            const UIDRef ref(doc->GetDocDataBase(), doc->GetDocDataBase()->GetRootUID());
+            ASSERT_EQ(host->FilesOf(ref)->Close(ref, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
+        }
+    }
+
+    // After a restart the browser opens on the same server and folder;
+    // by size the texts sort ("10 KB" before "9 KB"), and All Documents
+    // shows the JPEG too. Only folders selected: Open goes into the first.
+    auto host = Restart("open");
+    InterfacePtr<IBrowseLocation> where(CreateObjectTyped<IBrowseLocation>(kBrowserListBoss));
+    where->SetSortColumn(2, kFalse);
+    vistrel::DialogAnswer again{"Open from Server open", {}, kOKButtonWidgetID};
+    again.steps = {{kSelect, kBrowserRowsWidgetID, {}},
+                   {kPick, kFilesOfTypePopupWidgetID, {}, 1},
+                   {kSelect, kBrowserRowsWidgetID, {0}}};
+    host->Script().Expect(again);
+    Choose(*host, kOpenFromWorkgroupAction);
+    ASSERT_EQ(host->Script().Transcripts().size(), 1u);
+    const auto& t = host->Script().Transcripts()[0];
+    const std::vector<std::string> typed = Typed(t);
+    ASSERT_EQ(typed.size(), 3u);
+    const std::string bySize = typed[0];
+    EXPECT_EQ(bySize.rfind("sub", 0), 0u) << bySize << ": a folder's empty size sorts first";
+    EXPECT_LT(bySize.find("ten.mrbd"), bySize.find("nine.mrbd")) << "\"10 KB\" before \"9 KB\"";
+    EXPECT_EQ(bySize.find("photo.jpg"), std::string::npos);
+    EXPECT_NE(typed[2].find("photo.jpg"), std::string::npos) << "All Documents shows the JPEG";
+    EXPECT_EQ(typed[2].rfind("*sub", 0), 0u);
+    EXPECT_EQ(t.pressed, kCancelButtonWidgetID) << "a folder alone never closes the dialog";
+    InterfacePtr<IBrowseLocation> after(CreateObjectTyped<IBrowseLocation>(kBrowserListBoss));
+    EXPECT_EQ(after->GetFolder().GetPlatformString(), URL("open/sub/")) << "it went into the folder";
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+}
+
+TEST_F(BrowseDialogs, SaveAsNeedsAnExtensionAndNewFolderMakesTheCollectionAndGoesIntoIt)
+{
+    auto host = Start("saveas");
+    UIDRef doc = NewDocument(*host, 1);
+    // Servers of earlier tests are still defined: this test's by its place.
+    const int32_t server = host->OnSession<IWorkgroupServerList>()->IndexOfNickname(ZelString("Server saveas"));
+    vistrel::DialogAnswer saveAs{"Save As To Workgroup Server", {}, kOKButtonWidgetID};
+    saveAs.steps = {{kPick, kServerPopupWidgetID, {}, server},
+                    {DialogStep::kClick, kNewFolderButtonWidgetID},
+                    {DialogStep::kType, kSaveAsNameWidgetID, {}, 0, "doc"}};
+    host->Script().Expect(saveAs);
+    host->Script().Expect({"New Folder", {{kNewFolderNameWidgetID, "made"}}, kOKButtonWidgetID});
+    Choose(*host, kSaveAsToWorkgroupAction);
+    EXPECT_TRUE(fs::is_directory(OnServer("saveas/made"))) << "the collection is on the server";
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{"The URL you entered requires a file name extension."});
+    ASSERT_EQ(host->Script().Transcripts().size(), 2u);
+    EXPECT_EQ(host->Script().Transcripts()[1].pressed, kCancelButtonWidgetID) << "no extension: the dialog stays";
+    InterfacePtr<IBrowseLocation> where(CreateObjectTyped<IBrowseLocation>(kBrowserListBoss));
+    EXPECT_EQ(where->GetFolder().GetPlatformString(), URL("saveas/made/")) << "the browser went into it";
+
+    // Again in the new folder: a name the server already has is refused,
+    // and a name with its extension is saved there as a managed document.
+    fs::create_directories(OnServer("saveas/made/taken"));
+    host->Script().Clear();
+    saveAs.title = "Save As To Server saveas";
+    saveAs.steps = {{DialogStep::kClick, kNewFolderButtonWidgetID},
+                    {DialogStep::kType, kSaveAsNameWidgetID, {}, 0, "doc.mrbd"}};
+    host->Script().Expect(saveAs);
+    host->Script().Expect({"New Folder", {{kNewFolderNameWidgetID, "taken"}}, kOKButtonWidgetID});
+    host->Script().ExpectAlert(1); // the success message
+    Choose(*host, kSaveAsToWorkgroupAction);
+    ASSERT_FALSE(host->Script().Alerts().empty());
+    EXPECT_EQ(host->Script().Alerts()[0], "A folder with that name already exists.");
+    EXPECT_TRUE(fs::exists(OnServer("saveas/made/doc.mrbd")));
+    ASSERT_EQ(host->Script().Questions().size(), 1u);
+    EXPECT_EQ(host->Script().Questions()[0].text.rfind("The file doc.mrbd has been added to Server saveas", 0), 0u)
+        << host->Script().Questions()[0].text;
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+    (void)doc;
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "Plug-ins/Workflow/Lumerin/ErrorCodes.h"
+
+namespace lumerin {
+
+namespace {
+
+constexpr ErrorRow kErrorRows[] = {
+    {kErrAlreadyCO, "Ewsku_Already_CO", 1, {2, 4, 0, 0, 0, 0}},
+    {kErrLocalNetErr, "Ewsku_Local_Net_Err", 4, {0, 0, 0, 0, 0, 0}},
+    {kErrFirstContactErr, "Ewsku_First_Contact_Err", 2, {0, 0, 0, 0, 0, 0}},
+    {kErrLostConnectionOpenFiles, "Ewsku_Lost_Connection_Open_Files", 2, {0, 0, 0, 0, 0, 0}},
+    {kErrPartialUpdate, "Ewsku_Partial_Update", 2, {0, 0, 0, 0, 0, 0}},
+    {kErrLockNoRefresh, "Ewsku_Lock_No_Refresh", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrActionNotCompleteErr, "Ewsku_ActionNotComplete_Err", 1, {6, 0, 0, 0, 0, 0}},
+    {kErrServerContactErr, "Ewsku_ServerContact_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrConnectionLostErr, "Ewsku_ConnectionLost_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrResourceNotFoundErr, "Ewsku_ResourceNotFound_Err", 1, {2, 0, 0, 0, 0, 0}},
+    {kErrNoLongerCheckedOutErr, "Ewsku_NoLongerCheckedOut_Err", 1, {1, 0, 0, 0, 0, 0}},
+    {kErrFilePermErr, "Ewsku_FilePerm_Err", 1, {1, 2, 0, 0, 0, 0}},
+    {kErrEditFileOffline, "Ewsku_EditFileOffline", 2, {0, 0, 0, 0, 0, 0}},
+    {kErrFatalServerErr, "Ewsku_Fatal_Server_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrOutOfMemErr, "Ewsku_Out_Of_Mem_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrCantLoadLibErr, "Ewsku_Cant_Load_Lib_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrLocalFileOpenErr, "Ewsku_Local_File_Open_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrLocalConnectErr, "Ewsku_Local_Connect_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrNoErr, "Ewsku_NoErr", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrUnknownServerErr, "Ewsku_UnknownServerErr", 1, {5, 0, 0, 0, 0, 0}},
+    {kErrInvalidURL, "Ewsku_InvalidURL", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrInSufficientStorageErr, "Ewsku_InSufficientStorageErr", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrMemErr, "Ewsku_Mem_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrDSBadParamErr, "Ewsku_DSBadParam_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrFileNotFound, "Ewsku_File_Not_Found", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrExportStoryErr, "Ewsku_ExportStory_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrDirectoryErr, "Ewsku_Directory_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrResourceExistsErr, "Ewsku_Resource_Exists_Err", 4, {1, 0, 0, 0, 0, 0}},
+    {kErrPermissionErr, "Ewsku_Permission_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrFileExtensionErr, "Ewsku_FileExtension_Err", 2, {2, 1, 0, 0, 0, 0}},
+    {kErrAddComplete, "Ewsku_AddComplete", 1, {1, 3, 0, 0, 0, 0}},
+    {kErrFileAlreadyOpenErr, "Ewsku_FileAlreadyOpen_Err", 1, {1, 0, 0, 0, 0, 0}},
+    {kErrOverwriteLocalChanges, "Ewsku_Overwrite_Local_Changes", 2, {1, 0, 0, 0, 0, 0}},
+    {kErrUnexpectedErr27, "Ewsku_Unexpected_Err", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrUnexpectedErr28, "Ewsku_Unexpected_Err", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrMakePlacementErr, "Ewsku_MakePlacement_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrPlacePlacementErr, "Ewsku_PlacePlacement_Err", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrUnexpectedErr2B, "Ewsku_Unexpected_Err", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrUnexpectedErr2C, "Ewsku_Unexpected_Err", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrIllegalURLErr, "Ewsku_IllegalURL_Err", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrTimeoutErr, "Ewsku_Timeout_Err", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrForbiddenErr, "Ewsku_Forbidden_Err", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrServerFailureErr, "Ewsku_ServerFailure_Err", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrDatabaseFailureErr, "Ewsku_DatabaseFailure_Err", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrDiskFailureErr, "Ewsku_DiskFailure_Err", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrMemoryFailureErr, "Ewsku_MemoryFailure_Err", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrUnknownErr, "Ewsku_Unknown_Err", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrUnexpected, "Ewsku_Unexpected_Err", 1, {7, 0, 0, 0, 0, 0}},
+    {kErrUpdateDesignFail, "Ewsku_UpdateDesignFail", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrDocPermissionErr, "Ewsku_DocPermissionErr", 1, {2, 0, 0, 0, 0, 0}},
+    {kErrLinkURLMatchErr, "Ewsku_LinkURLMatchErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrNoContentErr, "Ewsku_NoContentErr", 1, {2, 0, 0, 0, 0, 0}},
+    {kErrUpdateDesignMissingStoryErr, "Ewsku_UpdateDesignMissingStoryErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrUpdateDesignBadStoryErr, "Ewsku_UpdateDesignBadStoryErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrScrivleFilterNotInstalledErr, "Ewsku_ScrivleFilterNotInstalledErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrNoFileNameErr, "Ewsku_NoFileNameErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrMissingPluginErr, "Ewsku_MissingPluginErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrNetworkFailureErr, "Ewsku_NetworkFailureErr", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrCannotReplaceTextErr, "Ewsku_CannotReplaceTextErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrIllegalCharsInURLErr, "Ewsku_IllegalCharsInURLErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrMultipleOperationErr, "Ewsku_MultipleOperationErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrCheckedOutElsewhere, "Ewsku_Checked_Out_Elsewhere", 1, {2, 0, 0, 0, 0, 0}},
+    {kErrBadClientNameErr, "Ewsku_BadClientNameErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrCurrentUpdateDesignErr, "Ewsku_CurrentUpdateDesignErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrFileCopyErr, "Ewsku_FileCopyErr", 1, {1, 0, 0, 0, 0, 0}},
+    {kErrNoLinkedFileErr, "Ewsku_NoLinkedFileErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrNoSuchReplicaErr, "Ewsku_NoSuchReplicaErr", 1, {2, 0, 0, 0, 0, 0}},
+    {kErrNoSuchChildErr, "Ewsku_NoSuchChildErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrNoMountPointErr, "Ewsku_NoMountPointErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrCantMountParentErr, "Ewsku_CantMountParentErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrCantMountChildErr, "Ewsku_CantMountChildErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrMountPointsDifferErr, "Ewsku_MountPointsDifferErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrScrivleFilterExportErr, "Ewsku_ScrivleFilterExportErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrWrongTypeErr, "Ewsku_WrongTypeErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrURLNoExtErr, "Ewsku_URLNoExtErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrFileIsRecoveredErr, "Ewsku_FileIsRecoveredErr", 1, {2, 1, 0, 0, 0, 0}},
+    {kErrUpdateDesignRendURLErr, "Ewsku_UpdateDesignRendURLErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrAutoLinkURLNoExistErr, "Ewsku_AutoLinkURLNoExistErr", 1, {1, 2, 0, 0, 0, 0}},
+    {kErrAutoLinkURLIsCollErr, "Ewsku_AutoLinkURLIsCollErr", 1, {1, 2, 0, 0, 0, 0}},
+    {kErrServerBusyErr, "Ewsku_ServerBusyErr", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrParentNotFolderErr, "Ewsku_ParentNotFolderErr", 0, {3, 0, 0, 0, 0, 0}},
+    {kErrNoStoriesToExportErr, "Ewsku_NoStoriesToExportErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrReplicaModifiedErr, "Ewsku_ReplicaModifiedErr", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrBadParameterErr, "Ewsku_BadParameterErr", 0, {0, 0, 0, 0, 0, 0}},
+    {kErrNoMarrowbyExtensions, "Ewsku_NoMarrowbyExtensions", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrBadMarrowbyExtension, "Ewsku_BadMarrowbyExtension", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrBadScrivleExtension, "Ewsku_BadScrivleExtension", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrLinkMatchesDoc, "Ewsku_LinkMatchesDoc", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrURLDoesNotExist, "Ewsku_URLDoesNotExist", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrAssetOpenedByOtherAppErr, "Ewsku_AssetOpenedByOtherAppErr", 1, {1, 0, 0, 0, 0, 0}},
+    {kErrDocReadOnlyAndModified, "Ewsku_DocReadOnlyAndModified", 1, {1, 0, 0, 0, 0, 0}},
+    {kErrManagementSuppressed, "Ewsku_ManagementSuppressed", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrExclusiveLocked, "Ewsku_ExclusiveLocked", 1, {0, 0, 0, 0, 0, 0}},
+    {kErrFolderExistsErr, "Ewsku_FolderExistsErr", 1, {0, 0, 0, 0, 0, 0}},
+};
+
+} // namespace
+
+std::span<const ErrorRow> ErrorTable() { return kErrorRows; }
+
+const ErrorRow* FindErrorRow(int32_t code)
+{
+    for (const ErrorRow& row : kErrorRows)
+        if (row.code == code)
+            return &row;
+    return nullptr;
+}
+
+} // namespace lumerin

@@ -1,0 +1,367 @@
+// The server browser list of the browse dialogs: the rows of the browse
+// location's folder (a row per listed member, with its icon and its four
+// column texts), sorted by the location's column as text, shown in the
+// location's direction and filtered by type, and the path and Server popups
+// that move the location.
+#include "Plug-ins/Workflow/Lumerin/LumerinInterfaces.h"
+#include "Plug-ins/Workflow/Lumerin/OperationUtils.h"
+#include "Plug-ins/Workflow/Lumerin/ServerChecks.h"
+#include "Plug-ins/Workflow/Lumerin/SessionAccess.h"
+#include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/PlugIn.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Vistrel/ListWidgets.h"
+
+#include <algorithm>
+#include <array>
+
+namespace lumerin {
+
+namespace {
+
+using vistrel::IIconSuiteData;
+using vistrel::IListBoxController;
+
+constexpr int32_t kPlaceMode = 2;
+constexpr int32_t kAllDocumentsFilter = 1;
+constexpr int32_t kListWidth = 608, kListHeight = 250;
+
+// Content types the Place dialog places, compared whole.
+constexpr std::array<const char*, 26> kPlaceableTypes = {
+    "image/jpeg", "image/gif", "image/ief", "image/png", "image/tiff", "image/epsf", "image/x-xpress-eps",
+    "image/pict", "image/bmp", "application/x-scrivle", "application/x-scrivle-dud", "application/x-quark-express",
+    "application/x-pixmere", "application/pdf", "application/postscript", "application/x-tarnwell",
+    "application/msword", "text/plain", "text/html", "text/richtext", "text/rtf", "text/xml", "text/x-sgml",
+    "text/tab-separated-values", "text/comma-separated-values", "text/pict"};
+
+enum RowIcon : int32_t { kFolderIcon = 3002, kFileIcon = 3003, kDocumentIcon = 3004, kOtherIcon = 3008,
+                         kPlaceableIcon = 3009 };
+
+WidgetID SortColumnWidget(int32_t column)
+{
+    switch (column) {
+    case 1: return kRowOwnerWidgetID;
+    case 2: return kRowSizeWidgetID;
+    case 3: return kRowDateWidgetID;
+    default: return kRowNameWidgetID;
+    }
+}
+
+IControlView* Child(IZelUnknown* panelBoss, WidgetID id)
+{
+    InterfacePtr<IPanelControlData> panel(panelBoss, IPanelControlData::kDefaultIID);
+    return panel ? panel->FindWidget(id) : nullptr;
+}
+
+void SetText(IControlView* widget, const ZelString& text)
+{
+    InterfacePtr<ITextControlData> data(widget, ITextControlData::kDefaultIID);
+    if (data)
+        data->SetString(text);
+}
+
+class CServerBrowserList : public CZelImplementation<IServerBrowserList> {
+public:
+    explicit CServerBrowserList(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    void Refresh() override { Populate(); }
+    void Populate() override
+    {
+        InterfacePtr<IBrowseLocation> where(this, IBrowseLocation::kDefaultIID);
+        InterfacePtr<IServerFileList> files(this, IServerFileList::kDefaultIID);
+        if (!where || !files)
+            return;
+        const ZelString folder = where->GetFolder();
+        ZelString serverURL;
+        GetServerURLByNickname(where->GetServer(), &serverURL);
+        if (!files->Load(serverURL, folder, 0, kTrue)) {
+            where->GoTo(ZelString(), ZelString(), 0, kTrue); // announces the folder change: populated again
+            return;
+        }
+        m_rows.clear();
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        const bool16 place = Mode() == kPlaceMode;
+        for (IServerFileEntry* e : files->GetEntries()) {
+            InterfacePtr<IControlView> row(
+                dialogs ? dialogs->CreateWidgetFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserRowView}) : nullptr);
+            if (!row)
+                continue;
+            SetText(Child(row, kRowNameWidgetID), e->GetName());
+            SetText(Child(row, kRowOwnerWidgetID), e->GetOwner(kTrue));
+            SetText(Child(row, kRowSizeWidgetID), e->GetSize(kTrue));
+            SetText(Child(row, kRowDateWidgetID), e->GetModified(kTrue));
+            if (InterfacePtr<IIconSuiteData> icon{Child(row, kRowIconWidgetID), IIconSuiteData::kDefaultIID})
+                icon->SetIconID(IconOf(e, place));
+            e->AddRef();
+            m_rows.push_back({std::move(row), InterfacePtr<IServerFileEntry>(e)});
+        }
+        Resort();
+    }
+    void Resort() override
+    {
+        InterfacePtr<IBrowseLocation> where(this, IBrowseLocation::kDefaultIID);
+        const WidgetID column = SortColumnWidget(where ? where->GetSortColumn() : 0);
+        std::sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
+            InterfacePtr<IListColumnComparator> left(Child(a.widget, column), IListColumnComparator::kDefaultIID);
+            return left && left->IsLess(Child(b.widget, column));
+        });
+        Rebuild();
+    }
+    void Rebuild() override
+    {
+        IControlView* box = Child(this, kBrowserRowsWidgetID);
+        InterfacePtr<IPanelControlData> rows(box, IPanelControlData::kDefaultIID);
+        InterfacePtr<IBrowseLocation> where(this, IBrowseLocation::kDefaultIID);
+        if (!rows || !where)
+            return;
+        if (box->GetWidth() == 0) // the rows' list below the headers: the browser's width
+            box->Resize(kListWidth, kListHeight);
+        rows->RemoveAllWidgets();
+        m_shown.clear();
+        const bool ascending = where->IsAscending();
+        const int32_t n = int32_t(m_rows.size());
+        for (int32_t k = 0; k < n; ++k) {
+            const size_t i = size_t(ascending ? k : n - 1 - k);
+            if (!Passes(m_rows[i].entry, where->GetFilter()))
+                continue;
+            rows->AddWidget(m_rows[i].widget);
+            m_shown.push_back(i);
+        }
+    }
+    void RebuildAgain() override { Rebuild(); }
+
+    bool16 AnySelectedIsCollection() override
+    {
+        return AnySelected([](IServerFileEntry* e) { return e->IsCollection() != kFalse; });
+    }
+    bool16 AnySelectedIsHostDocument() override
+    {
+        return AnySelected([](IServerFileEntry* e) { return e->IsLayoutDocument() != kFalse; });
+    }
+    bool16 AnySelectedIsFile() override
+    {
+        return AnySelected([](IServerFileEntry* e) { return e->IsCollection() == kFalse; });
+    }
+    bool16 AnySelectedIsCheckedOut() override
+    {
+        return AnySelected([](IServerFileEntry* e) { return e->IsCheckedOut() != kFalse; });
+    }
+    ZelString URLAt(int32_t index) override
+    {
+        InterfacePtr<IServerFileEntry> e(EntryAt(index));
+        return e ? e->GetURL() : ZelString();
+    }
+    ZelString SelectedURL() override { return URLAt(SelectedIndex()); }
+    ZelString CurrentFolderURL() override
+    {
+        InterfacePtr<IBrowseLocation> where(this, IBrowseLocation::kDefaultIID);
+        return where ? where->GetFolder() : ZelString();
+    }
+    int32_t SelectedIndex() override
+    {
+        std::vector<int32_t> rows;
+        SelectedIndices(rows);
+        return rows.empty() ? -1 : rows.front();
+    }
+    ZelString SelectedName() override
+    {
+        InterfacePtr<IServerFileEntry> e(EntryAt(SelectedIndex()));
+        return e ? e->GetName() : ZelString();
+    }
+    void SelectedIndices(std::vector<int32_t>& indices) override
+    {
+        indices.clear();
+        InterfacePtr<IListBoxController> box(Child(this, kBrowserRowsWidgetID), IListBoxController::kDefaultIID);
+        if (box)
+            box->GetSelectedRows(indices);
+    }
+    int32_t SelectedCount() override
+    {
+        std::vector<int32_t> rows;
+        SelectedIndices(rows);
+        return int32_t(rows.size());
+    }
+    IServerFileEntry* EntryAt(int32_t index) override
+    {
+        if (index < 0 || size_t(index) >= m_shown.size())
+            return nullptr;
+        IServerFileEntry* e = m_rows[m_shown[size_t(index)]].entry.get();
+        e->AddRef();
+        return e;
+    }
+
+private:
+    struct Row {
+        InterfacePtr<IControlView> widget;
+        InterfacePtr<IServerFileEntry> entry;
+    };
+
+    // The mode of the dialog that holds the browser (2: the Place dialog).
+    int32_t Mode()
+    {
+        InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
+        IControlView* top = view.get();
+        while (top && top->GetParentWidget())
+            top = top->GetParentWidget();
+        InterfacePtr<IBrowseDialogData> data(top, IBrowseDialogData::kDefaultIID);
+        return data ? data->GetMode() : 0;
+    }
+    static bool Placeable(IServerFileEntry* e)
+    {
+        const std::string type = e->GetType().GetPlatformString();
+        return std::find(kPlaceableTypes.begin(), kPlaceableTypes.end(), type) != kPlaceableTypes.end();
+    }
+    static int32_t IconOf(IServerFileEntry* e, bool16 place)
+    {
+        if (e->IsCollection())
+            return kFolderIcon;
+        if (place && Placeable(e))
+            return kPlaceableIcon;
+        if (e->IsLayoutDocument())
+            return kDocumentIcon;
+        return place ? kOtherIcon : kFileIcon;
+    }
+    bool Passes(IServerFileEntry* e, int32_t filter)
+    {
+        if (e->IsCollection() || filter == kAllDocumentsFilter)
+            return true;
+        return Mode() == kPlaceMode ? Placeable(e) : e->IsLayoutDocument() != kFalse;
+    }
+    template <class F>
+    bool16 AnySelected(F&& test)
+    {
+        std::vector<int32_t> rows;
+        SelectedIndices(rows);
+        for (int32_t r : rows) {
+            InterfacePtr<IServerFileEntry> e(EntryAt(r));
+            if (e && test(e.get()))
+                return kTrue;
+        }
+        return kFalse;
+    }
+
+    std::vector<Row> m_rows;
+    std::vector<size_t> m_shown; // the rows in the list box, by index into m_rows
+};
+
+// Follows the browse location (sorting, direction, folder, filter) and the
+// path, Server and Files of Type popups; refills the two popups as the
+// location moves.
+class CBrowserListObserver : public CObserver {
+public:
+    explicit CBrowserListObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
+    void AutoAttach() override
+    {
+        Attach(true);
+        RefillPopups();
+    }
+    void AutoDetach() override { Attach(false); }
+    void Update(ClassID change, ISubject* subject, ZelIID protocol, void*) override
+    {
+        InterfacePtr<IServerBrowserList> list(this, IServerBrowserList::kDefaultIID);
+        InterfacePtr<IBrowseLocation> where(this, IBrowseLocation::kDefaultIID);
+        if (!list || !where)
+            return;
+        const int32_t value = int32_t(change.Get());
+        if (protocol == IBrowseLocation::kDefaultIID) {
+            if (value == IBrowseLocation::kSortColumnChange)
+                list->Resort();
+            else if (value == IBrowseLocation::kSortDirectionChange || value == IBrowseLocation::kFilterChange)
+                list->Rebuild();
+            else if (value == IBrowseLocation::kFolderChange) {
+                list->Populate();
+                RefillPopups();
+            }
+            return;
+        }
+        if (protocol != IDropDownListController::kDefaultIID)
+            return;
+        if (Is(subject, kPathPopupWidgetID)) {
+            if (value > 0)
+                where->GoUp(value, 0, kTrue);
+        } else if (Is(subject, kServerPopupWidgetID)) {
+            InterfacePtr<IWorkgroupServerList> servers(GetServerList());
+            InterfacePtr<IWorkgroupServerData> server(servers && value >= 0 ? servers->GetServer(value) : nullptr);
+            if (server && !server->GetURLs().empty())
+                where->GoTo(server->GetURLs().front(), server->GetNickname(), 0, kTrue);
+        } else if (Is(subject, kFilesOfTypePopupWidgetID)) {
+            if (value >= 0)
+                where->SetFilter(value, kTrue);
+        }
+    }
+
+private:
+    IControlView* FilesOfType()
+    {
+        InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
+        return view ? vistrel::FindRelatedWidget(view, kFilesOfTypePopupWidgetID) : nullptr;
+    }
+    bool Is(ISubject* subject, WidgetID id)
+    {
+        IControlView* w = id == kFilesOfTypePopupWidgetID ? FilesOfType() : Child(this, id);
+        InterfacePtr<ISubject> of(w, ISubject::kDefaultIID);
+        return of && of.get() == subject;
+    }
+    void Attach(bool attach)
+    {
+        const ZelIID popup = IDropDownListController::kDefaultIID;
+        WatchSubject(this, this, IBrowseLocation::kDefaultIID, AttachedAs(), attach);
+        WatchSubject(this, Child(this, kPathPopupWidgetID), popup, AttachedAs(), attach);
+        WatchSubject(this, Child(this, kServerPopupWidgetID), popup, AttachedAs(), attach);
+        WatchSubject(this, FilesOfType(), popup, AttachedAs(), attach);
+    }
+    // The path popup: the current folder, each one above it, the server's
+    // nickname; "No Server Selected" without a server. The Server popup:
+    // every server, a separator, "Workgroup Servers...", the current one chosen
+    // ("Choose a server" when none is).
+    void RefillPopups()
+    {
+        InterfacePtr<IBrowseLocation> where(this, IBrowseLocation::kDefaultIID);
+        InterfacePtr<IDropDownListController> path(Child(this, kPathPopupWidgetID), IDropDownListController::kDefaultIID);
+        InterfacePtr<IDropDownListController> server(Child(this, kServerPopupWidgetID),
+                                                     IDropDownListController::kDefaultIID);
+        if (!where)
+            return;
+        const ZelString nickname = where->GetServer();
+        if (path) {
+            path->Clear();
+            if (nickname.IsEmpty()) {
+                path->AddItem(ZelString("0x9e_003d"));
+            } else {
+                for (const ZelString& c : where->GetPathComponents())
+                    path->AddItem(c);
+                path->AddItem(nickname);
+            }
+            path->Select(0, kFalse);
+        }
+        InterfacePtr<IWorkgroupServerList> servers(GetServerList());
+        if (server && servers) {
+            server->Clear();
+            int32_t chosen = -1;
+            for (int32_t i = 0; i < servers->GetCount(); ++i) {
+                InterfacePtr<IWorkgroupServerData> s(servers->GetServer(i));
+                server->AddItem(s ? s->GetNickname() : ZelString());
+                if (s && s->GetNickname() == nickname)
+                    chosen = i;
+            }
+            server->AddItem(ZelString("-"));
+            server->AddItem(ZelString("0x9e_0062"));
+            if (chosen < 0) {
+                server->AddItem(ZelString("0x9e_003f"));
+                chosen = server->Count() - 1;
+            }
+            server->Select(chosen, kFalse);
+        }
+    }
+};
+
+} // namespace
+
+ZEL_REGISTER_IMPLEMENTATION(CServerBrowserList, kServerBrowserListImpl)
+ZEL_REGISTER_IMPLEMENTATION(CBrowserListObserver, kBrowserListObserverImpl)
+
+} // namespace lumerin

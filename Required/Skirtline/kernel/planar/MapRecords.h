@@ -1,0 +1,87 @@
+// The planar map's records and module state, shared by its files (not part
+// of the layer's interface).
+#pragma once
+
+#include "Required/Skirtline/kernel/planar/PlanarMap.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace skirtline::planar {
+
+struct ipmcrv {
+    int32_t a = 0;  // arcs that refer to the curve
+    int32_t g = 0;  // group
+    int32_t gc = 0; // the group's tag
+    int32_t id = 0; // creation number: orders arcs of different curves
+    void* link = nullptr;
+    int32_t n = 0;    // segments (a Bezier's after it was flattened)
+    int32_t type = ipmcrvipltyp;
+    int32_t l = 0;    // acquisitions held
+    bool freeWhenUncached = false;
+    int32_t depth = 0; // a Bezier's
+    size_t size = 0;   // of this record, for free1
+    iplpnt* p = nullptr;   // a polyline's points (in the record) or a Bezier's flattening
+    uint16_t* r = nullptr; // a Bezier's map from flattened points to points before repeats went
+    int32_t flat = 0;      // points allocated for p and r (a Bezier's)
+    bc3 b{};
+    ipmcrv* cacheNext = nullptr;
+    bool cached = false;
+};
+
+struct ipm {
+    int32_t flt = 1;
+    ipmprogress progress = nullptr;
+    void* argument = nullptr;
+    int32_t mod = ipmranmod;
+    int32_t parity = 0;
+    ipmedg* outer = nullptr;
+    vtr* reductions = nullptr; // ipmrdc, while mod is ipmranmod
+    ipmcrv* idle = nullptr;    // curves without arcs, through their link
+    int32_t count = 0;
+    int32_t total = 0;
+    ipmcrv* frame = nullptr;
+    vtr* curves = nullptr; // every curve inserted, in order (ipmcrv*), for rebuilding
+    vtr* edges = nullptr;  // every half-edge of the current arrangement (ipmedg*)
+    vtr* connecting = nullptr; // the connecting curves of the current arrangement (ipmcrv*)
+};
+
+struct MapModule {
+    int32_t curveIds = 0;
+    int32_t chainIds = 0;
+    ipmcrv* cache = nullptr;
+    int32_t cacheSize = 0;
+    int32_t cacheMax = 32768;
+};
+
+MapModule& mapModule();
+
+// Raises code 2 with the check's text unless ok.
+inline void check(bool ok, const char* text)
+{
+    if (!ok)
+        raise1(kPlanarPrecondition, text);
+}
+
+// The progress call of a traversal or build step.
+inline void progress(ipm* m)
+{
+    if (m != nullptr && m->progress != nullptr)
+        m->progress(m->argument);
+}
+
+// The points of a curve (a Bezier flattened) for the duration of a build:
+// acquired, copied, released.
+int32_t curvePoints(ipmcrv* c, iplpnt* out, int32_t capacity);
+
+// The angular order of two directions, anticlockwise from the positive x
+// axis (ipmedgvocmp's); a zero direction raises.
+int slopeOrder(const int32_t s0[2], const int32_t s1[2]);
+
+// The arrangement of every curve of the map, built afresh (MapArrangement.cpp).
+void buildArrangement(ipm* m);
+// Frees every half-edge of the list with its arcs; curves left without arcs
+// are destroyed when `curves` is set.
+void freeEdges(vtr* edges, bool curves);
+
+} // namespace skirtline::planar

@@ -1,0 +1,511 @@
+// The planar map: its checks and curve records, the flattening and its
+// cache, the chains of the reductions, the frame, angular order, traversals
+// with a raising callback, winding records, the face predicate and the
+// boundary output; the map's invariants are checked after every change.
+#include "Required/Skirtline/kernel/planar/PlanarMap.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace skirtline::planar {
+namespace {
+
+// One computation of the layer: its runtime reset and released around the
+// test, under a frame that turns a raise into a failure.
+class Computation {
+public:
+    Computation()
+    {
+        alloc1init(nullptr);
+        rand1seed(1);
+        ipmini();
+    }
+    ~Computation()
+    {
+        ipmfin();
+        alloc1flush();
+    }
+};
+
+struct Raised {
+    int32_t code = 0;
+    std::string message;
+};
+
+Raised Raise(const std::function<void()>& body)
+{
+    Try1Frame frame;
+    Raised r;
+    if (!frame.Run(body)) {
+        r.code = frame.code;
+        r.message = frame.message;
+    }
+    return r;
+}
+
+#define EXPECT_VALID(m)                                                                                                \
+    do {                                                                                                               \
+        const char* problem = ipmcheck(m);                                                                             \
+        EXPECT_EQ(problem, nullptr) << (problem != nullptr ? problem : "");                                           \
+    } while (0)
+
+std::vector<iplpnt> Square(int32_t x, int32_t y, int32_t s, bool clockwise = false)
+{
+    std::vector<iplpnt> p{{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}, {x, y}};
+    if (clockwise)
+        std::reverse(p.begin(), p.end());
+    return p;
+}
+
+TEST(PlanarMap, CreationChecksItsArgumentsAndSizesTheCache)
+{
+    Computation run;
+    const char* text = "(\"ipmcre\", cch >= 0 && 1 <= flt && flt <= IPMPNTMAXCD)";
+    for (int32_t flt : {0, IPMPNTMAXCD + 1}) {
+        const Raised r = Raise([&] { ipmcre(65536, flt, nullptr, nullptr); });
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.message, text);
+    }
+    EXPECT_EQ(Raise([] { ipmcre(-1, 1, nullptr, nullptr); }).code, 2);
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        ipm* m = ipmcre(0, 1, nullptr, nullptr);
+        EXPECT_EQ(ipmcrvcchmax(), 3276);
+        ipmdes(m);
+        m = ipmcre(100000, 1, nullptr, nullptr);
+        EXPECT_EQ(ipmcrvcchmax(), 10000);
+        ipmdes(m);
+    }));
+}
+
+TEST(PlanarMap, FrameIsARingOfFourEdgePairsWithEightArcs)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        EXPECT_VALID(m);
+        ipmedg* outer = ipmoutedg(m);
+        int32_t pairs = 0, arcs = 0;
+        ipmedg* e = outer;
+        do {
+            ++pairs;
+            for (ipmedg* h : {e, IPMEDGFV(e)}) {
+                for (ipmarc* a = h->a; a != nullptr; a = a->next) {
+                    ++arcs;
+                    EXPECT_EQ(a->kind, ipmnmlarctyp);
+                    EXPECT_EQ(ipmcrvgrp(a->c), ipminfg);
+                }
+            }
+            e = e->f;
+        } while (e != outer);
+        EXPECT_EQ(pairs, 4);
+        EXPECT_EQ(arcs, 8);
+        // The outer edge runs backwards along the bottom: outside on its left.
+        iplpnt p;
+        ipmedgpnt(outer, &p);
+        EXPECT_EQ(p.y, -IPMFRAMECD);
+        // Faces and edges of the frame alone.
+        int32_t faces = 0, edges = 0;
+        ipmtvsfac(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &faces);
+        ipmtvsedg(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &edges);
+        EXPECT_EQ(faces, 2);
+        EXPECT_EQ(edges, 4);
+        ipmdes(m);
+    })) << frame.message;
+}
+
+TEST(PlanarMap, CurvesAreCheckedAndRecorded)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        const auto sq = Square(0, 0, 100);
+        const Raised group1 = Raise([&] { ipminsipl(m, sq.data(), 4, 1, 0); });
+        EXPECT_EQ(group1.code, 2);
+        EXPECT_EQ(group1.message, "(\"ipminsipl\", (g == 0 || g > ipminfg) && gc >= 0)");
+        const iplpnt far[2] = {{0, 0}, {IPMPNTMAXCD + 1, 0}};
+        EXPECT_EQ(Raise([&] { ipminsipl(m, far, 1, 2, 0); }).code, 2);
+        // All points alike: no segment.
+        const iplpnt same[3] = {{5, 5}, {5, 5}, {5, 5}};
+        ipmcrv* dot = ipminsipl(m, same, 2, 2, 0);
+        EXPECT_EQ(ipmcrvlen(dot), 0);
+        // Chains: a curve that starts where the last ended continues it.
+        const iplpnt a[2] = {{0, 0}, {10, 0}}, b[2] = {{10, 0}, {10, 10}}, c[2] = {{50, 50}, {60, 60}};
+        ipminsipl(m, a, 1, 2, 0);
+        ipminsipl(m, b, 1, 2, 0);
+        ipminsipl(m, c, 1, 2, 0);
+        vtr* r = ipmrdcs(m);
+        ASSERT_EQ(vtrlen(r), 4);
+        const ipmrdc* ra = ipmrdcndx(r, 1);
+        const ipmrdc* rb = ipmrdcndx(r, 2);
+        const ipmrdc* rc = ipmrdcndx(r, 3);
+        EXPECT_EQ(ra->key, rb->key);
+        EXPECT_EQ(ra->chain, rb->chain);
+        EXPECT_EQ(ra->order, 0);
+        EXPECT_EQ(rb->order, 1);
+        EXPECT_NE(rc->chain, rb->chain);
+        EXPECT_EQ(rc->order, 0);
+        EXPECT_LT(ra->key, 0) << "keys are negated random values";
+        ipmdes(m);
+    })) << frame.message;
+}
+
+TEST(PlanarMap, DeepBezierFlattensInPiecesIntoTheCache)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        const bc3 b{{{0, 0}, {0, 6000000}, {6000000, 6000000}, {6000000, 0}}};
+        ipmcrv* c = ipmcrvbc3cre(&b, 1, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+        EXPECT_EQ(ipmcrvbc3d(c), 12);
+        ipmcrvcchset(1 << 20);
+        ipmmon w{nullptr, 0, 65537};
+        ipmcrvacq(c, &w);
+        EXPECT_EQ(ipmcrvlen(c), 4096) << "4097 points, none repeated";
+        EXPECT_EQ(ipmcrvcchsiz(), 4097);
+        EXPECT_LT(w.j, 4096) << "the window is cut to its monotone run";
+        EXPECT_GT(w.j, 0);
+        const iplpnt* p = ipmcrviplp(c);
+        EXPECT_TRUE(iplpnteq(p[0], b.p[0]));
+        EXPECT_TRUE(iplpnteq(p[4096], b.p[3]));
+        // At the end the window comes back empty and locks nothing.
+        ipmmon end{nullptr, 4096, 4097};
+        ipmcrvacq(c, &end);
+        EXPECT_EQ(end.j, 0);
+        ipmcrvrel(c, &w);
+        // Fifteen holds at once; a sixteenth is refused.
+        std::vector<ipmmon> holds(15, ipmmon{nullptr, 0, 1});
+        for (ipmmon& h : holds)
+            ipmcrvacq(c, &h);
+        ipmmon sixteenth{nullptr, 0, 1};
+        EXPECT_EQ(Raise([&] { ipmcrvacq(c, &sixteenth); }).code, 2);
+        for (ipmmon& h : holds)
+            ipmcrvrel(c, &h);
+        ipmcrvdes(c); // still cached: the cache frees it
+        ipmcrvfre();
+        EXPECT_EQ(ipmcrvcchsiz(), 0);
+    })) << frame.message;
+}
+
+// Four half-edges from the origin, one per direction.
+TEST(PlanarMap, HalfEdgesLeavingAVertexOrderAnticlockwise)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        std::vector<ipmedg*> out;
+        std::vector<ipmcrv*> curves;
+        auto edge = [&](int32_t dx, int32_t dy) {
+            const iplpnt p[2] = {{0, 0}, {dx, dy}};
+            ipmcrv* c = ipmcrviplcre(p, 1, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+            ipmedg* e = ipmedgcre(0);
+            iplpvl s, t;
+            iplpvlset(&s, 0, 0);
+            iplpvlset(&t, 0, 1);
+            ipmarccre(e, c, ipmnmlarctyp, 1, 1, &s);
+            ipmarccre(e->f, c, ipmnmlarctyp, 1, 0, &t);
+            out.push_back(e);
+            curves.push_back(c);
+            return e;
+        };
+        ipmedg* right = edge(1, 0);
+        ipmedg* up = edge(0, 1);
+        ipmedg* left = edge(-1, 0);
+        ipmedg* down = edge(0, -1);
+        EXPECT_EQ(ipmedgvocmp(right, up), -1);
+        EXPECT_EQ(ipmedgvocmp(up, left), -1);
+        EXPECT_EQ(ipmedgvocmp(left, down), -1);
+        EXPECT_EQ(ipmedgvocmp(down, right), 1);
+        EXPECT_EQ(ipmedgvocmp(edge(1, 1), edge(1, 2)), -1);
+        EXPECT_EQ(ipmedgvocmp(edge(2, 2), edge(1, 1)), 0);
+        // Splicing them in order around one vertex.
+        ipmedg* ring = right;
+        for (ipmedg* e : {down, left, up}) {
+            ipmedg* after = ipmedgvopre(e, ring);
+            std::swap(after->v, e->v);
+        }
+        EXPECT_EQ(right->v, up);
+        EXPECT_EQ(up->v, left);
+        EXPECT_EQ(left->v, down);
+        EXPECT_EQ(down->v, right);
+        // A splice with itself changes nothing.
+        ipmedg* before = right->f;
+        ipmedgsplfv(right, right);
+        EXPECT_EQ(right->f, before);
+        for (ipmedg* e : out) {
+            e->v = e;
+            ipmcpxedgdes(e, 1);
+        }
+    })) << frame.message;
+}
+
+TEST(PlanarMap, TwoArcsAlikeOnOneEdgeAreRefused)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        const iplpnt p[2] = {{0, 0}, {10, 0}};
+        ipmcrv* c = ipmcrviplcre(p, 1, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+        ipmedg* e = ipmedgcre(0);
+        iplpvl s;
+        iplpvlset(&s, 0, 0);
+        ipmarccre(e, c, ipmnmlarctyp, 1, 1, &s);
+        const Raised twice = Raise([&] { ipmarccre(e, c, ipmnmlarctyp, 1, 1, &s); });
+        EXPECT_EQ(twice.message, "(\"ipmarc::ipmarccocmp\", 0)");
+        // An edge that still carries an arc is not freed.
+        const Raised busy = Raise([&] { ipmedgdes(e); });
+        EXPECT_EQ(busy.code, 2);
+        EXPECT_NE(busy.message.find("ipmedgdes"), std::string::npos);
+        // The refused arc was taken back: the curve has one arc, and goes
+        // with it.
+        EXPECT_EQ(ipmcrvarcs(c), 1);
+        ipmcpxedgdes(e, 1);
+    })) << frame.message;
+}
+
+// Distinct winding records of the map's faces.
+std::vector<std::vector<int32_t>> Records(ipm* m)
+{
+    std::set<const ipmwndrf*> seen;
+    std::vector<std::vector<int32_t>> out;
+    std::pair<std::set<const ipmwndrf*>*, std::vector<std::vector<int32_t>>*> both(&seen, &out);
+    ipmtvsfac(
+        m,
+        [](ipm*, ipmedg* e, void* user) {
+            auto* o = static_cast<std::pair<std::set<const ipmwndrf*>*, std::vector<std::vector<int32_t>>*>*>(user);
+            if (!o->first->insert(e->rf).second)
+                return;
+            std::vector<int32_t> v;
+            for (int32_t i = 0; i < e->rf->n; ++i) {
+                const int32_t* x = ipmwndent(e->rf, i);
+                v.insert(v.end(), {x[0], x[1], x[2]});
+            }
+            o->second->push_back(v);
+        },
+        &both);
+    return out;
+}
+
+TEST(PlanarMap, ClosedCurveWindsOneWayOrTheOther)
+{
+    for (bool clockwise : {false, true}) {
+        SCOPED_TRACE(clockwise ? "clockwise" : "anticlockwise");
+        Computation run;
+        Try1Frame frame;
+        ASSERT_TRUE(frame.Run([&] {
+            ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+            const auto sq = Square(-100, -100, 200, clockwise);
+            ipminsipl(m, sq.data(), 4, 2, 7);
+            ipminc(m);
+            EXPECT_VALID(m);
+            ipmwndfaccre(m);
+            EXPECT_VALID(m);
+            bool inside = false, outer = false;
+            for (const auto& r : Records(m)) {
+                if (r.empty()) {
+                    outer = true;
+                    continue;
+                }
+                ASSERT_GE(r.size(), 3u);
+                EXPECT_EQ(r[0], ipminfg);
+                EXPECT_EQ(r[2], 1) << "the frame winds anticlockwise";
+                if (r.size() == 6) {
+                    inside = true;
+                    EXPECT_EQ(r[3], 2);
+                    EXPECT_EQ(r[4], 7);
+                    EXPECT_EQ(r[5], clockwise ? -1 : 1);
+                }
+            }
+            EXPECT_TRUE(inside);
+            EXPECT_TRUE(outer);
+            ipmwndfacdes(m);
+            ipmdes(m);
+        })) << frame.message;
+    }
+}
+
+TEST(PlanarMap, RaisingCallbackLetsTheWalkFinish)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        const auto sq = Square(0, 0, 100);
+        ipminsipl(m, sq.data(), 4, 2, 0);
+        ipminc(m);
+        static int32_t calls;
+        calls = 0;
+        const Raised r = Raise([&] {
+            ipmtvsfac(m, [](ipm*, ipmedg*, void*) {
+                if (++calls == 2)
+                    raise1(2, "(\"callback\", 0)");
+            }, nullptr);
+        });
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.message, "(\"callback\", 0)");
+        EXPECT_EQ(calls, 2) << "no call after the first raise";
+        // The walk was completed: the next one finds every face again.
+        int32_t faces = 0;
+        ipmtvsfac(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &faces);
+        EXPECT_GE(faces, 3);
+        EXPECT_VALID(m);
+        ipmdes(m);
+    })) << frame.message;
+}
+
+struct Output {
+    std::vector<std::vector<iplpnt>> polylines;
+    std::vector<int32_t> leftIn; // whether the face on a polyline's left is in
+    std::vector<bc3> curves;
+};
+
+void OnPolyline(const iplpnt* p, int32_t n, int32_t, int32_t, const ipmwndrf* a, const ipmwndrf*, uintptr_t, ipmedg*,
+                ipmedg*, void* user)
+{
+    static_cast<Output*>(user)->polylines.push_back(std::vector<iplpnt>(p, p + n + 1));
+    static_cast<Output*>(user)->leftIn.push_back(a->selected);
+}
+
+void OnBezier(const bc3* b, int32_t, int32_t, const ipmwndrf*, const ipmwndrf*, uintptr_t, ipmedg*, ipmedg*,
+              void* user)
+{
+    static_cast<Output*>(user)->curves.push_back(*b);
+}
+
+// In when both squares wind around the face (groups 2 and 3), or for the
+// outer face.
+int32_t BothInside(const ipmwndrf* r, void*)
+{
+    if (r->n == 0)
+        return 1;
+    int32_t found = 0;
+    for (int32_t i = 0; i < r->n; ++i) {
+        const int32_t g = r->entries[3 * i];
+        found += (g == 2 || g == 3) ? 1 : 0;
+    }
+    return found == 2;
+}
+
+TEST(PlanarMap, OverlapOfTwoSquaresIsWrittenAsTheirPieces)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        const auto a = Square(0, 0, 200), b = Square(100, 100, 200);
+        ipminsipl(m, a.data(), 4, 2, 0);
+        ipminsipl(m, b.data(), 4, 3, 0);
+        ipminc(m);
+        EXPECT_VALID(m);
+        ipmwndfaccre(m);
+        ipmwndfacers(m, &BothInside, nullptr);
+        EXPECT_VALID(m);
+        Output out;
+        ipmfacgeo(m, nullptr, &OnPolyline, &OnBezier, &out, nullptr, nullptr);
+        // The frame (four pieces, not taken by the caller) and the overlap:
+        // two pieces of each square meeting at the crossings.
+        // Each visible edge bounds two visible faces: the overlap's pieces
+        // come once with the overlap on their left.
+        std::set<std::pair<int32_t, int32_t>> points, ends;
+        int32_t pieces = 0, both = 0;
+        for (size_t k = 0; k < out.polylines.size(); ++k) {
+            const auto& p = out.polylines[k];
+            if (std::abs(p[0].x) >= IPMFRAMECD || std::abs(p[0].y) >= IPMFRAMECD)
+                continue;
+            ++both;
+            if (!out.leftIn[k])
+                continue;
+            ++pieces;
+            for (const iplpnt& q : p)
+                points.insert({q.x, q.y});
+            ends.insert({p.front().x, p.front().y});
+            ends.insert({p.back().x, p.back().y});
+        }
+        EXPECT_EQ(points, (std::set<std::pair<int32_t, int32_t>>{{100, 100}, {200, 100}, {200, 200}, {100, 200}}));
+        EXPECT_TRUE(ends.count({200, 100}) && ends.count({100, 200})) << "pieces meet at the crossings";
+        EXPECT_FALSE(ends.count({200, 200})) << "a square's own corner does not cut its piece";
+        EXPECT_EQ(pieces, 3) << "the second square's start is a corner too";
+        EXPECT_EQ(both, 6);
+        ipmwndfacdes(m);
+        ipmdes(m);
+    })) << frame.message;
+}
+
+TEST(PlanarMap, PredicateThatSelectsNothingWritesNothing)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        const auto a = Square(0, 0, 200);
+        ipminsipl(m, a.data(), 4, 2, 0);
+        ipminc(m);
+        ipmwndfaccre(m);
+        ipmwndfacers(m, [](const ipmwndrf*, void*) { return int32_t{0}; }, nullptr);
+        Output out;
+        ipmfacgeo(m, nullptr, &OnPolyline, &OnBezier, &out, nullptr, nullptr);
+        EXPECT_TRUE(out.polylines.empty());
+        EXPECT_TRUE(out.curves.empty());
+        ipmwndfacdes(m);
+        ipmdes(m);
+    })) << frame.message;
+}
+
+TEST(PlanarMap, BezierPiecesEndOnTheGridPointsOfTheirPositions)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        ipm* m = ipmcre(65536, 10, nullptr, nullptr);
+        // A lens: an arch over a base line, crossed by a vertical line.
+        const bc3 arch{{{0, 0}, {0, 4000}, {4000, 4000}, {4000, 0}}};
+        const iplpnt base[2] = {{4000, 0}, {0, 0}};
+        const iplpnt cut[2] = {{1000, -1000}, {1000, 5000}};
+        ipminsbc3(m, &arch, 2, 0);
+        ipminsipl(m, base, 1, 2, 0);
+        ipminsipl(m, cut, 1, 3, 0);
+        ipminc(m);
+        EXPECT_VALID(m);
+        ipmwndfaccre(m);
+        ipmwndfacers(
+            m,
+            [](const ipmwndrf* r, void*) {
+                if (r->n == 0)
+                    return int32_t{1};
+                for (int32_t i = 0; i < r->n; ++i) {
+                    if (r->entries[3 * i] == 2)
+                        return int32_t{1};
+                }
+                return int32_t{0};
+            },
+            nullptr);
+        Output out;
+        ipmfacgeo(m, nullptr, &OnPolyline, &OnBezier, &out, nullptr, nullptr);
+        ASSERT_FALSE(out.curves.empty());
+        for (const bc3& b : out.curves) {
+            // Every piece starts or ends where another piece meets it.
+            bool startMeets = false, endMeets = false;
+            for (const auto& p : out.polylines) {
+                startMeets = startMeets || iplpnteq(p.front(), b.p[0]) || iplpnteq(p.back(), b.p[0]);
+                endMeets = endMeets || iplpnteq(p.front(), b.p[3]) || iplpnteq(p.back(), b.p[3]);
+            }
+            for (const bc3& c : out.curves) {
+                startMeets = startMeets || (&c != &b && (iplpnteq(c.p[3], b.p[0]) || iplpnteq(c.p[0], b.p[0])));
+                endMeets = endMeets || (&c != &b && (iplpnteq(c.p[0], b.p[3]) || iplpnteq(c.p[3], b.p[3])));
+            }
+            EXPECT_TRUE(startMeets && endMeets);
+        }
+        ipmwndfacdes(m);
+        ipmdes(m);
+    })) << frame.message;
+}
+
+} // namespace
+} // namespace skirtline::planar

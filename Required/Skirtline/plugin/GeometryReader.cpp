@@ -1,0 +1,109 @@
+#include "Required/Skirtline/plugin/GeometryReader.h"
+
+#include <cmath>
+#include <vector>
+
+namespace skirtline::plugin {
+namespace {
+
+// The control point a segment end contributes.
+const ZelPoint& Control(const ZelPathPoint& p, bool right)
+{
+    if (p.GetAnchorType() == kLinePoint)
+        return p.GetAnchorPoint();
+    return right ? p.GetRightDirPoint() : p.GetLeftDirPoint();
+}
+
+// Walks the points reading uses, in order; visit (point, role) where role 0
+// is a move, 1 a line end, 2 and 3 curve controls, 4 a curve end. Path
+// brackets come through begin and end.
+template <class Visit, class Begin, class End>
+void Walk(IPathGeometry& g, Visit&& visit, Begin&& begin, End&& end)
+{
+    std::vector<ZelPathPoint> points;
+    const int32_t paths = g.GetNumPaths();
+    for (int32_t i = 0; i < paths; ++i) {
+        begin();
+        const int32_t segments = g.GetNumSegments(i);
+        g.GetSegment(i, 0, points);
+        if (points.size() < 2) {
+            end(false, g.IsPathOpen(i) != kFalse);
+            continue;
+        }
+        visit(points[0].GetAnchorPoint(), 0);
+        for (int32_t j = 0; j < segments; ++j) {
+            const int32_t kind = g.GetSegment(i, j, points);
+            if (points.size() < 2)
+                continue;
+            if (kind == kStraightSegment) {
+                visit(points[1].GetAnchorPoint(), 1);
+            } else if (kind == kCurvedSegment) {
+                visit(Control(points[0], true), 2);
+                visit(Control(points[1], false), 3);
+                visit(points[1].GetAnchorPoint(), 4);
+            }
+        }
+        end(true, g.IsPathOpen(i) != kFalse);
+    }
+}
+
+HostPoint Convert(const ZelPoint& p)
+{
+    return {static_cast<int32_t>(std::trunc(double(p.x) * kHostScale)),
+            static_cast<int32_t>(std::trunc(double(p.y) * kHostScale))};
+}
+
+} // namespace
+
+bool ToEngineUnits(double points, double limit, double* units)
+{
+    if (!std::isfinite(points))
+        return false;
+    const double v = points * kHostScale;
+    if (!(std::fabs(v) <= limit))
+        return false;
+    *units = v;
+    return true;
+}
+
+bool GeometryInRange(IPathGeometry& geometry, double limit)
+{
+    bool ok = true;
+    double unused;
+    Walk(
+        geometry,
+        [&](const ZelPoint& p, int) {
+            ok = ok && ToEngineUnits(p.x, limit, &unused) && ToEngineUnits(p.y, limit, &unused);
+        },
+        [] {}, [](bool, bool) {});
+    return ok;
+}
+
+void ReadGeometry(IPathGeometry& geometry, GeometryVisitor& visitor)
+{
+    HostPoint c1, c2;
+    Walk(
+        geometry,
+        [&](const ZelPoint& p, int role) {
+            switch (role) {
+            case 0:
+                visitor.MoveTo(Convert(p));
+                break;
+            case 1:
+                visitor.LineTo(Convert(p));
+                break;
+            case 2:
+                c1 = Convert(p);
+                break;
+            case 3:
+                c2 = Convert(p);
+                break;
+            default:
+                visitor.CurveTo(c1, c2, Convert(p));
+                break;
+            }
+        },
+        [&] { visitor.BeginGeometryPath(); }, [&](bool had, bool open) { visitor.EndGeometryPath(had, open); });
+}
+
+} // namespace skirtline::plugin
