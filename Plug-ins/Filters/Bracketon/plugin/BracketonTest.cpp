@@ -143,7 +143,7 @@ TEST_F(BracketonTest, AHandlerReadsAndWritesItsAttributeObject)
     for (const Case& c : cases) {
         value->Set(99);
         EXPECT_EQ(size->ReadValue(ZelString(c.text), nullptr), c.status) << c.text;
-        EXPECT_NE(value->Get(), 99) << c.text << ": the default is stored";
+        EXPECT_EQ(value->Get(), 12) << c.text << ": the host's default is stored";
     }
 
     // A reading stream changes nothing.

@@ -3,7 +3,7 @@
 #include "PluginFrame/PlugIn.h"
 
 #include "Platform/Public/IDocument.h"
-#include "Platform/Public/IStyles.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
