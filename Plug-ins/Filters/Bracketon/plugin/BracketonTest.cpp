@@ -10,6 +10,9 @@
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IInks.h"
+#include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/StreamUtil.h"
@@ -184,6 +187,51 @@ TEST_F(BracketonTest, EachFamilyReachesItsValueInterface)
         handler->WriteValue(written, nullptr);
         EXPECT_EQ(written.GetPlatformString(), c.text) << c.tag;
     }
+}
+
+TEST_F(BracketonTest, ColourValuesNameTheDocumentsSwatchesAndMakeColours)
+{
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(files->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    Utils<ISwatchListUtils> lists;
+    InterfacePtr<ISwatchList> swatches(lists->QuerySwatchList(db));
+    const UID black = swatches->GetBlackSwatchUID();
+
+    InterfacePtr<ITTAttrHandler> fill = Handler("cColor");
+    InterfacePtr<ITextAttrUID> value(fill, ITextAttrUID::kDefaultIID);
+    ASSERT_TRUE(fill && value);
+    struct Case {
+        const char* text;
+        taggedtext::TTValueStatus status;
+        const char* written; // null: as read
+    } cases[] = {
+        {"Black", taggedtext::kTTValueOK, nullptr},
+        {"COLOR:RGB:Process:255,0,0", taggedtext::kTTValueOK, nullptr},
+        {"COLOR:CMYK:Process:0,100,0,0", taggedtext::kTTValueOK, nullptr},
+        {"COLOR:CMYK:Spot:0,100,0,0", taggedtext::kTTValueEmpty, "Black"}, // a spot colour needs a name
+        {"", taggedtext::kTTValueEmpty, "Black"},
+        {"Nowhere", taggedtext::kTTValueEmpty, "Black"},                  // no such swatch
+        {"COLOR:LAB:Process:50,0,0", taggedtext::kTTValueEmpty, "Black"}, // the host has no Lab space
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int32_t before = swatches->CountSwatches();
+        EXPECT_EQ(fill->ReadValue(ZelString(c.text), db), c.status);
+        ZelString written;
+        fill->WriteValue(written, db);
+        EXPECT_EQ(written.GetPlatformString(), c.written ? c.written : c.text);
+        if (std::string_view(c.text).starts_with("COLOR:") && !c.written) {
+            EXPECT_EQ(swatches->CountSwatches(), before + 1) << "a colour of the document's list";
+            InterfacePtr<IColorData> color(db, value->Get(), IColorData::kDefaultIID);
+            ASSERT_TRUE(color);
+            EXPECT_EQ(color->GetComponent(1), std::string_view(c.text).find("CMYK") != std::string_view::npos ? 1.0 : 0.0);
+        } else if (c.written) {
+            EXPECT_EQ(value->Get(), black);
+        }
+    }
+    files->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "Plug-ins/Filters/Bracketon/plugin/DocumentResources.h"
 
+#include "Plug-ins/Filters/Bracketon/ColorDefinitionWriter.h"
 #include "PluginFrame/PlugIn.h"
 
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IInks.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -14,9 +16,21 @@ namespace {
 
 constexpr ClassID kStrokeColorClass{0x1b12};
 
-// Swatches come from the database's workspace; the resources this host does
-// not keep yet (fonts, languages, kinsoku and mojikumi tables, providers)
-// answer that there are none, so their tags store the default and say so.
+// Tagged text writes RGB components from 0 to 255 and CMYK ones as
+// percentages; the host keeps both from 0 to 1. The host has no Lab space.
+struct SpaceScale {
+    int32_t tagged;
+    int32_t host;
+    double scale;
+};
+constexpr SpaceScale kSpaces[] = {{taggedtext::kTTSpaceRGB, kColorSpaceKindRGB, 255},
+                                  {taggedtext::kTTSpaceCMYK, kColorSpaceKindCMYK, 100}};
+
+// Swatches come from the database's workspace: colours are made there, tints
+// and gradients are not yet (their entries fall back to "Black"). The
+// resources this host does not keep yet (fonts, languages, kinsoku and
+// mojikumi tables, providers) answer that there are none, so their tags
+// store the default and say so.
 class HostResources final : public TTDocumentResources {
 public:
     explicit HostResources(IDataBase* db) : m_db(db) {}
@@ -33,7 +47,21 @@ public:
             return kInvalidUID;
         return cls == kStrokeColorClass ? list->GetNoneSwatchUID() : list->GetBlackSwatchUID();
     }
-    UID CreateColor(const std::string&, int32_t, int32_t, const std::vector<double>&) override { return kInvalidUID; }
+    UID CreateColor(const std::string& name, int32_t space, int32_t ink, const std::vector<double>& components) override
+    {
+        for (const SpaceScale& sp : kSpaces)
+            if (sp.tagged == space) {
+                std::vector<double> scaled;
+                for (double c : components)
+                    scaled.push_back(c / sp.scale);
+                Utils<ISwatchListUtils> utils;
+                return utils ? utils->CreateColorSwatch(m_db, ZelString(name),
+                                                        ink == taggedtext::kTTInkSpot ? kSpotColor : kProcessColor,
+                                                        sp.host, scaled)
+                             : kInvalidUID;
+            }
+        return kInvalidUID;
+    }
     std::vector<std::pair<UID, double>> TintsOf(UID) override { return {}; }
     UID CreateTint(UID, double) override { return kInvalidUID; }
     UID PrepareStopColor(UID color) override { return color; }
@@ -45,8 +73,24 @@ public:
     void DeleteColors(const std::vector<UID>&) override {}
     std::string ColorText(UID swatch) override
     {
-        InterfacePtr<ISwatchColor> color(m_db, swatch, ISwatchColor::kDefaultIID);
-        return color ? color->GetSwatchName().GetPlatformString() : std::string();
+        InterfacePtr<ISwatchColor> named(m_db, swatch, ISwatchColor::kDefaultIID);
+        if (!named)
+            return {};
+        TTSwatchDescription d;
+        d.name = named->GetSwatchName().GetPlatformString();
+        if (InterfacePtr<IColorData> color{m_db, swatch, IColorData::kDefaultIID}) {
+            if (!d.name.empty())
+                d.swatchClass = TTSwatchDescription::kColor; // written by its name
+            for (const SpaceScale& sp : kSpaces)
+                if (sp.host == color->GetSpaceKind()) {
+                    d.swatchClass = TTSwatchDescription::kColor;
+                    d.space = sp.tagged;
+                    d.ink = color->GetColorKind() == kSpotColor ? taggedtext::kTTInkSpot : taggedtext::kTTInkProcess;
+                    for (int32_t i = 0; i < color->CountComponents(); ++i)
+                        d.components.push_back(color->GetComponent(i) * sp.scale);
+                }
+        }
+        return WriteColorDefinition(d, false);
     }
     UID FontFamily(const std::string&) override { return kInvalidUID; }
     std::string FontFamilyName(UID) override { return {}; }
