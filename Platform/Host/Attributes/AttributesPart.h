@@ -110,6 +110,11 @@ std::string RegisterTextStyles(HostRegistrar& registrar);
 // character style]" (each its own next style), when it lacks them.
 void AddStandardStyles(IDataBase* db, UID workspace);
 
+// Gives the workspace its text defaults, one attribute of each text
+// attribute class at its default value, when it has none. The colours are
+// the workspace's own swatches, so its reserved swatches come first.
+void AddTextDefaults(IDataBase* db, UID workspace);
+
 // Gives the workspace object (the root of a session workspace, or a
 // document's workspace) its reserved swatches "Black" and "None" in its
 // database, inside the running change, if any. Does nothing when the

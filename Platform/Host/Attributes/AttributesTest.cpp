@@ -324,6 +324,40 @@ TEST_F(AttributesTest, ANewDocumentHasItsReservedSwatches)
     handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 
+TEST_F(AttributesTest, ANewDocumentsTextDefaultsHoldEveryClassAtItsDefault)
+{
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IDocument> doc(db, db->GetRootUID(), IDocument::kDefaultIID);
+    const UID workspace = doc->GetDocWorkSpace();
+    InterfacePtr<ITextAttributes> defaults(db, workspace, ITextAttributes::kDefaultIID);
+    ASSERT_TRUE(defaults);
+    const auto classes = host::TextAttributeClasses();
+    EXPECT_EQ(defaults->GetList()->CountBosses(), int32_t(classes.size()));
+    for (const auto& [cls, iid] : classes) {
+        InterfacePtr<IZelUnknown> attribute(defaults->QueryByClassID(cls, iid));
+        EXPECT_TRUE(attribute) << std::hex << cls.Get();
+    }
+
+    InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(
+        defaults->QueryByClassID(ClassID(0x1b03), ITextAttrRealNumber::kDefaultIID)));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->Get(), 12);
+    InterfacePtr<ITextAttrBoolean> ligatures(static_cast<ITextAttrBoolean*>(
+        defaults->QueryByClassID(ClassID(0x1b08), ITextAttrBoolean::kDefaultIID)));
+    EXPECT_TRUE(ligatures->Get());
+    InterfacePtr<ISwatchList> swatches(db, workspace, ISwatchList::kDefaultIID);
+    InterfacePtr<ITextAttrUID> fill(static_cast<ITextAttrUID*>(
+        defaults->QueryByClassID(ClassID(0x1b01), ITextAttrUID::kDefaultIID)));
+    InterfacePtr<ITextAttrUID> stroke(static_cast<ITextAttrUID*>(
+        defaults->QueryByClassID(ClassID(0x1b12), ITextAttrUID::kDefaultIID)));
+    EXPECT_EQ(fill->Get(), swatches->GetBlackSwatchUID()) << "the document's own swatches";
+    EXPECT_EQ(stroke->Get(), swatches->GetNoneSwatchUID());
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
 TEST_F(AttributesTest, StylesAreCreatedByNameInTheirKindsTableAndUndone)
 {
     InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));

@@ -6,6 +6,7 @@
 
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IInks.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -154,6 +155,17 @@ public:
         return CreateSwatchFromSession(db, from, name, add);
     }
     void CopySwatchColor(const UIDRef& to, const UIDRef& from) override { CopyColor(to, from); }
+    UID CreateColorSwatch(IDataBase* db, const ZelString& name, int32_t colorKind, int32_t spaceKind,
+                          const std::vector<double>& components) override
+    {
+        const size_t wanted = spaceKind == kColorSpaceKindGray  ? 1
+                              : spaceKind == kColorSpaceKindRGB ? 3
+                              : spaceKind == kColorSpaceKindCMYK ? 4
+                                                                 : 0;
+        if (!db || wanted == 0 || components.size() != wanted || (colorKind != kProcessColor && colorKind != kSpotColor))
+            return kInvalidUID;
+        return NewColorSwatch(db, name, colorKind, spaceKind, components);
+    }
     UID GetDefaultSwatch(IDataBase* db) override
     {
         InterfacePtr<ISwatchList> list(SwatchListOf(db));

@@ -5,10 +5,16 @@
 // starts at zero (false, kInvalidUID, an empty name or table) until set.
 #include "Platform/Host/Attributes/AttributesPart.h"
 
+#include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextStyles.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/ZelImplementation.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -315,6 +321,102 @@ constexpr ZelIID kEnumerationIIDs[] = {
     kTextAttrSpecialGlyphIID, kTextAttrPageNumTypeIID, kTextAttrFigureStyleIID,
 };
 
+// A new workspace's text defaults: one attribute of each class. The values
+// that are not zero; the colour classes take the workspace's black swatch,
+// the stroke colour its None swatch, the font style "Regular".
+struct TextAttributeDefault {
+    uint32_t cls;
+    double value;
+};
+
+constexpr TextAttributeDefault kTextDefaults[] = {
+    {0x1b03, 12},   // cSize
+    {0x1b06, 1},    // cHorizontalScale
+    {0x1b08, 1},    // cLigatures
+    {0x1b0a, 1},    // cStrokeWeight
+    {0x1b14, 3},    // pHyphenationLadderLimit
+    {0x1b15, 1},    // cVerticalScale
+    {0x1b1a, 1.2},  // pAutoLeadPercent
+    {0x1b1b, 14.4}, // cLeading: the automatic leading of the default size
+    {0x1b1f, 1},    // pHyphenation
+    {0x1b20, 2},    // pMinCharBeforeHyphen
+    {0x1b21, 2},    // pMinCharAfterHyphen
+    {0x1b22, 1},    // pHyphenateCapitals
+    {0x1b23, 5},    // pShortestWordHyphenated
+    {0x1b25, 36},   // pHyphenationZone
+    {0x1b2d, 1},    // pDesiredWordSpace
+    {0x1b2e, 1.33}, // pMaxWordSpace
+    {0x1b2f, 0.8},  // pMinWordSpace
+    {0x1b33, 1},    // pDesiredGlyphScale
+    {0x1b34, 1},    // pMaxGlyphScale
+    {0x1b35, 1},    // pMinGlyphScale
+    {0x1b3a, 2},    // pKeepFirstNLines
+    {0x1b3b, 2},    // pKeepLastNLines
+    {0x1b41, -1},   // cStrokeTint: the swatch's own
+    {0x1b42, -1},   // cColorTint
+    {0x1b4d, 1},    // pRuleAboveStroke
+    {0x1b4e, -1},   // pRuleAboveTint
+    {0x1b54, 1},    // pRuleBelowStroke
+    {0x1b55, -1},   // pRuleBelowTint
+    {0x1b83, 5},    // pHyphenationWeight
+};
+
+constexpr ClassID kColorClasses[] = {ClassID(0x1b01), ClassID(0x1b4c), ClassID(0x1b53)}; // cColor, the rules' colours
+constexpr ClassID kStrokeColorClass{0x1b12};
+
+double DefaultNumber(ClassID cls)
+{
+    for (const TextAttributeDefault& d : kTextDefaults)
+        if (d.cls == cls.Get())
+            return d.value;
+    return 0;
+}
+
+// The default attribute of the class, one reference.
+IZelUnknown* NewDefaultAttribute(ClassID cls, ZelIID iid, ISwatchList* swatches)
+{
+    IZelUnknown* attribute = CreateObject(cls, IID_IZELUNKNOWN);
+    if (!attribute)
+        return nullptr;
+    const double v = DefaultNumber(cls);
+    switch (iid.Get()) {
+    case ITextAttrRealNumber::kDefaultIID.Get():
+        if (InterfacePtr<ITextAttrRealNumber> p{attribute, iid})
+            p->Set(v);
+        break;
+    case ITextAttrInt16::kDefaultIID.Get():
+        if (InterfacePtr<ITextAttrInt16> p{attribute, iid})
+            p->Set(int16_t(v));
+        break;
+    case ITextAttrBoolean::kDefaultIID.Get():
+        if (InterfacePtr<ITextAttrBoolean> p{attribute, iid})
+            p->Set(v != 0 ? kTrue : kFalse);
+        break;
+    case ITextAttrUID::kDefaultIID.Get():
+        if (InterfacePtr<ITextAttrUID> p{attribute, iid}; p && swatches) {
+            if (cls == kStrokeColorClass)
+                p->Set(swatches->GetNoneSwatchUID());
+            else if (std::find(std::begin(kColorClasses), std::end(kColorClasses), cls) != std::end(kColorClasses))
+                p->Set(swatches->GetBlackSwatchUID());
+        }
+        break;
+    case ITextAttrFont::kDefaultIID.Get():
+        if (InterfacePtr<ITextAttrFont> p{attribute, iid})
+            p->Set(ZelString("Regular"), {});
+        break;
+    case ITextAttrClassID::kDefaultIID.Get(): // no provider: the registry's default
+    case ITextAttrTabs::kDefaultIID.Get():    // no tab stops
+    case ITextAttrWideString::kDefaultIID.Get():
+    case ITextAttrPoint::kDefaultIID.Get():   // the origin
+        break;
+    default:
+        if (InterfacePtr<ITextAttrInt32> p{attribute, iid})
+            p->Set(int32_t(v));
+        break;
+    }
+    return attribute;
+}
+
 } // namespace
 
 ImplementationID TextAttrValueImplementation(ZelIID valueInterface)
@@ -343,6 +445,19 @@ std::vector<std::pair<ClassID, ZelIID>> TextAttributeClasses()
     for (const TextAttributeClass& c : kTextAttributeClasses)
         result.emplace_back(ClassID(c.cls), ZelIID(c.valueInterface));
     return result;
+}
+
+void AddTextDefaults(IDataBase* db, UID workspace)
+{
+    InterfacePtr<ITextAttributes> defaults(db, workspace, ITextAttributes::kDefaultIID);
+    if (!defaults || defaults->GetList()->CountBosses() > 0)
+        return;
+    InterfacePtr<ISwatchList> swatches(db, workspace, ISwatchList::kDefaultIID);
+    AttributeBossList list;
+    for (const TextAttributeClass& c : kTextAttributeClasses)
+        if (InterfacePtr<IZelUnknown> attribute{NewDefaultAttribute(ClassID(c.cls), ZelIID(c.valueInterface), swatches.get())})
+            list.ApplyAttribute(attribute.get());
+    defaults->SetList(list);
 }
 
 std::string RegisterTextAttributes(HostRegistrar& r)

@@ -123,6 +123,7 @@ private:
         AddStandardSwatches(m_db.get(), m_db->GetRootUID());
         AddStandardInks(m_db.get(), m_db->GetRootUID());
         AddStandardStyles(m_db.get(), m_db->GetRootUID());
+        AddTextDefaults(m_db.get(), m_db->GetRootUID());
         // The workspace root lives as long as the session: what plug-ins add
         // to it (a client library's session) is made once per run.
         m_root = InterfacePtr<ISubject>(
@@ -226,6 +227,7 @@ public:
         AddStandardSwatches(db.get(), workspace);
         AddStandardInks(db.get(), workspace);
         AddStandardStyles(db.get(), workspace);
+        AddTextDefaults(db.get(), workspace);
         db->WriteBackAll();
         db->SetModified(kFalse); // what every new document holds is no change of the user's
         DataBase* made = db.get();

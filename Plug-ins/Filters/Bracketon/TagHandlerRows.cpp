@@ -1,5 +1,7 @@
 #include "Plug-ins/Filters/Bracketon/TagHandlerRows.h"
 
+#include <iterator>
+
 namespace bracketon {
 
 namespace {
@@ -289,6 +291,8 @@ constexpr TTHandlerRow kRows[] = {
 static_assert(std::size(kRows) == 279);
 
 } // namespace
+
+static_assert(std::size(kRows) == kHandlerCount);
 
 std::span<const TTHandlerRow> HandlerRows() { return kRows; }
 

@@ -5,6 +5,7 @@
 // tables and the handlers' codecs are made from this one table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -64,7 +65,8 @@ struct TTHandlerRow {
     double lo, hi;
 };
 
-// The 279 handlers, in the order of their family tables.
+// The handlers, in the order of their family tables.
+inline constexpr size_t kHandlerCount = 279;
 std::span<const TTHandlerRow> HandlerRows();
 const TTHandlerRow* FindHandlerRow(uint32_t implementation);
 

@@ -87,24 +87,6 @@ bool InRange(const TTHandlerRow& row, double v)
     return row.lo - kTolerance <= v && v <= row.hi + kTolerance;
 }
 
-double AsDouble(const TTValue& v)
-{
-    if (auto d = std::get_if<double>(&v))
-        return *d;
-    if (auto i = std::get_if<int64_t>(&v))
-        return double(*i);
-    return 0;
-}
-
-int64_t AsInt(const TTValue& v)
-{
-    if (auto i = std::get_if<int64_t>(&v))
-        return *i;
-    if (auto d = std::get_if<double>(&v))
-        return int64_t(*d);
-    return 0;
-}
-
 // The low 16 bits of a number, as a signed 16-bit value.
 int16_t Low16(int32_t n) { return int16_t(uint16_t(uint32_t(n) & 0xFFFF)); }
 
@@ -236,6 +218,24 @@ std::string WriteTabRuler(const TTValue& v)
 }
 
 } // namespace
+
+double AsDouble(const TTValue& v)
+{
+    if (auto d = std::get_if<double>(&v))
+        return *d;
+    if (auto i = std::get_if<int64_t>(&v))
+        return double(*i);
+    return 0;
+}
+
+int64_t AsInt(const TTValue& v)
+{
+    if (auto i = std::get_if<int64_t>(&v))
+        return *i;
+    if (auto d = std::get_if<double>(&v))
+        return int64_t(*d);
+    return 0;
+}
 
 ZelIID FamilyValueInterface(TTFamily f)
 {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Plug-ins/Filters/Bracketon/TagHandlerRows.h"
+#include "Plug-ins/Filters/TaggedText/ITTAttrHandler.h"
 #include "Plug-ins/Filters/TaggedText/TTColorTable.h"
 
 #include "Platform/Public/IDType.h"
@@ -18,12 +19,11 @@
 
 namespace bracketon {
 
-enum TTValueStatus : int32_t {
-    kTTValueOK = 0,
-    kTTValueNotConverted = 1,
-    kTTValueOutOfRange = 2,
-    kTTValueEmpty = 3,
-};
+using taggedtext::kTTValueEmpty;
+using taggedtext::kTTValueNotConverted;
+using taggedtext::kTTValueOK;
+using taggedtext::kTTValueOutOfRange;
+using taggedtext::TTValueStatus;
 
 struct TTPoint {
     double x = 0, y = 0;
@@ -66,6 +66,11 @@ public:
     virtual ClassID ProviderClass(uint32_t service, int32_t index) = 0;
     virtual ClassID DefaultProvider(uint32_t service) = 0;
 };
+
+// A number value as a real or an integer (a real is truncated); 0 for any
+// other value.
+double AsDouble(const TTValue& value);
+int64_t AsInt(const TTValue& value);
 
 struct TTRead {
     TTValueStatus status;

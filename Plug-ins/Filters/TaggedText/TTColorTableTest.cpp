@@ -190,6 +190,47 @@ TEST(TTColorTable, ResolutionIntoSwatches)
     }
 }
 
+TEST(TTColorTable, ResolutionMessagesOfEachKindOfEntry)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<int32_t> codes;
+    } cases[] = {
+        {"Short", "COLOR:RGB:Process:1,2", {81}},
+        {"Lab", "COLOR:LAB:Process:50,1", {83}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FakeSwatches host;
+        Resolved r = Resolve({{c.name, c.text}}, host);
+        EXPECT_EQ(r.codes, c.codes);
+    }
+
+    // A space and a fill type that no definition names (entries made in
+    // code): the colour is refused, the gradient made linear.
+    int32_t message = 0;
+    auto entry = ParseColorDefinition("Odd", "COLOR:RGB:Process:1,2,3", message);
+    ASSERT_TRUE(entry);
+    entry->color.space = 99;
+    FakeSwatches host;
+    message = 0;
+    EXPECT_EQ(CreateColorFromEntry(*entry, message, host), kInvalidUID);
+    EXPECT_EQ(message, 84);
+    auto gradient = ParseColorDefinition("G", "GRAD:Linear:0;Red;50|100;Black;50", message);
+    ASSERT_TRUE(gradient);
+    gradient->gradient.fillType = 7;
+    message = 0;
+    EXPECT_NE(CreateColorFromEntry(*gradient, message, host), kInvalidUID);
+    EXPECT_EQ(message, 91);
+    EXPECT_EQ(host.made.back(), "gradient G " + std::to_string(kTTGradientLinear) + " stops=2");
+
+    // A gradient whose stops all fail after a fill-type problem keeps none.
+    message = 0;
+    EXPECT_EQ(ParseColorDefinition("G", "GRAD:Spiral:Red", message), nullptr);
+    EXPECT_EQ(message, 78);
+}
+
 TEST(TTColorTable, StopsThatCannotBeMadeAndReferences)
 {
     FakeSwatches host;

@@ -1,6 +1,14 @@
 #include "Plug-ins/Filters/TaggedText/TTHandlerTable.h"
 
+#include "Plug-ins/Filters/TaggedText/ITTAttrHandler.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+
+#include "Platform/Public/IObjectModel.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/UnicodeClass.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/WideString.h"
 
 namespace taggedtext {
 
@@ -72,6 +80,42 @@ bool TTHandlerTable::LookupHandlerKind(std::u16string_view name, TTHandlerKind& 
     if (e)
         kind = e->kind;
     return e != nullptr;
+}
+
+void BuildHandlerTable(TTHandlerTable& table, IZelUnknown* host)
+{
+    table.Clear();
+    InterfacePtr<IObjectModel> model(host, IID_IOBJECTMODEL);
+    InterfacePtr<IClassIterator> classes(model ? model->NewClassIterator(IID_ITTATTRHANDLER) : nullptr);
+    if (!classes)
+        return;
+    for (ClassID cls = classes->Next(); cls != kInvalidClass; cls = classes->Next()) {
+        InterfacePtr<ITTAttrHandler> handler(static_cast<ITTAttrHandler*>(CreateObject(cls, IID_ITTATTRHANDLER)));
+        if (!handler)
+            continue;
+        TTHandlerEntry entry;
+        if (InterfacePtr<IAttributeReporter> reporter(handler, IAttributeReporter::kDefaultIID); reporter) {
+            entry.level = int16_t(reporter->GetLevel());
+            entry.kind = kTTHandlerTextAttribute;
+        } else if (InterfacePtr<gridmere::ITableAttrInfo> scope(handler, gridmere::ITableAttrInfo::kDefaultIID); scope) {
+            const int32_t s = scope->GetScope();
+            if (s < 0 || s > 3)
+                continue;
+            entry.level = 0;
+            entry.kind = TTHandlerKind(s + 1);
+        } else {
+            continue;
+        }
+        entry.attributeClass = cls;
+        handler->GetValueInterfaceID(entry.valueInterface);
+        ZelString name;
+        handler->GetLongTagName(name);
+        entry.longName = WideString(name).Get();
+        name.Clear();
+        handler->GetShortTagName(name);
+        entry.shortName = WideString(name).Get();
+        table.Add(std::move(entry));
+    }
 }
 
 } // namespace taggedtext

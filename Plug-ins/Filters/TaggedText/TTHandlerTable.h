@@ -6,7 +6,7 @@
 // short name equals the name wins.
 #pragma once
 
-#include "Platform/Public/IDType.h"
+#include "Platform/Public/IZelUnknown.h"
 
 #include <cstdint>
 #include <string>
@@ -60,5 +60,12 @@ private:
     std::deque<TTHandlerEntry> m_entries; // stable: the index holds views of their names
     std::unordered_map<std::u16string_view, int32_t> m_index; // name -> first entry with it
 };
+
+// Empties the table and fills it with one entry per class of the host's
+// object model that carries the tagged-text handler (ITTAttrHandler), in the
+// model's class order: a text attribute (with the level its report interface
+// answers) or a table attribute (with its scope as the kind); a class that is
+// neither is passed over. host is the host object.
+void BuildHandlerTable(TTHandlerTable& table, IZelUnknown* host);
 
 } // namespace taggedtext
