@@ -4,7 +4,6 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
-#include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextStyles.h"
@@ -15,8 +14,6 @@
 namespace bracketin {
 
 namespace {
-
-constexpr ClassID kStrokeColorAttr{0x1b12};
 
 AttributeBossList ToList(const std::vector<TTAttributeRef>& attributes)
 {
@@ -33,7 +30,7 @@ ZelIID TableIID(bool paragraph) { return paragraph ? IStyleNameTable::kDefaultII
 
 TTHostStory::TTHostStory(IDataBase* db, UID story, Compound_Undo& undo, TTAttributeMaker maker, int16_t conflictPolicy)
     : m_db(db), m_story(story), m_model(db, story, ITextModel::kDefaultIID), m_undo(undo), m_maker(std::move(maker)),
-      m_policy(conflictPolicy)
+      m_policy(conflictPolicy), m_colors(db)
 {
     if (!db)
         return;
@@ -190,36 +187,5 @@ void TTHostStory::SetNextStyle(UID style, UID next)
     if (InterfacePtr<IStyleInfo> info{m_db, style, IStyleInfo::kDefaultIID})
         info->SetNextStyle(next);
 }
-
-UID TTHostStory::FindSwatch(const std::string& name)
-{
-    Utils<ISwatchListUtils> swatches;
-    InterfacePtr<ISwatchList> list(swatches ? swatches->QuerySwatchList(m_db) : nullptr);
-    return list ? list->FindSwatch(ZelString(name)) : kInvalidUID;
-}
-
-UID TTHostStory::DefaultSwatch(ClassID attributeClass)
-{
-    Utils<ISwatchListUtils> swatches;
-    InterfacePtr<ISwatchList> list(swatches ? swatches->QuerySwatchList(m_db) : nullptr);
-    if (!list)
-        return kInvalidUID;
-    return attributeClass == kStrokeColorAttr ? list->GetNoneSwatchUID() : list->GetBlackSwatchUID();
-}
-
-// Colours, tints and gradients are made through the swatch list utilities.
-UID TTHostStory::CreateColor(const std::string&, int32_t, int32_t, const std::vector<double>&) { return kInvalidUID; }
-
-std::vector<std::pair<UID, double>> TTHostStory::TintsOf(UID) { return {}; }
-
-UID TTHostStory::CreateTint(UID, double) { return kInvalidUID; }
-
-UID TTHostStory::CreateGradient(const std::string&, int32_t, const std::vector<UID>&, const std::vector<double>&,
-                                const std::vector<double>&)
-{
-    return kInvalidUID;
-}
-
-void TTHostStory::DeleteColors(const std::vector<UID>&) {}
 
 } // namespace bracketin

@@ -8,6 +8,7 @@
 #include "Plug-ins/Filters/Bracketin/TTErrorLogFile.h"
 #include "Plug-ins/Filters/Bracketin/TTHostStory.h"
 #include "Plug-ins/Filters/Bracketin/TTStoryBuilder.h"
+#include "Plug-ins/Filters/TaggedText/ITTAttrHandler.h"
 
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
@@ -268,13 +269,23 @@ private:
         }
         const UID uid = (*cmd->GetItemList())[0];
         Compound_Undo undo;
-        TTHostStory target(db, uid, undo, {}, int16_t(prefs ? prefs->GetConflictPolicy() : 0));
+        // Attributes are read by the handler objects of their classes.
+        auto maker = [db](ClassID cls, const std::string& text, int32_t& status) {
+            InterfacePtr<IZelUnknown> object(static_cast<IZelUnknown*>(CreateObject(cls, IID_IZELUNKNOWN)));
+            InterfacePtr<taggedtext::ITTAttrHandler> handler(object, taggedtext::IID_ITTATTRHANDLER);
+            if (!handler)
+                return InterfacePtr<IZelUnknown>();
+            status = handler->ReadValue(ZelString(text), db);
+            return object;
+        };
+        TTHostStory target(db, uid, undo, maker, int16_t(prefs ? prefs->GetConflictPolicy() : 0));
         if (!target.IsValid()) {
             cmds->AbortCommandSequence(seq);
             errors.Report(22);
             return IErrorUtils::kFailure;
         }
         taggedtext::TTHandlerTable handlers;
+        taggedtext::BuildHandlerTable(handlers, gPlugInHost);
         TTStoryBuilder builder(target, handlers, errors, target.RootStyle(true), target.RootStyle(false));
         taggedtext::TTConverterHolder converters;
         int result = 0;

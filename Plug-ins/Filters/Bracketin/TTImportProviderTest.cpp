@@ -7,7 +7,9 @@
 
 #include "Platform/Host/Images/ImageFormatsPart.h"
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IImportProvider.h"
 #include "Platform/Public/IServiceRegistry.h"
@@ -31,7 +33,8 @@ protected:
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        ASSERT_EQ(m_host.LoadPlugIn(BRACKETIN_MODULE).error, "");
+        for (const char* module : {GRIDMERE_MODULE, BRACKETON_MODULE, BRACKETIN_MODULE})
+            ASSERT_EQ(m_host.LoadPlugIn(module).error, "") << module;
         ASSERT_EQ(m_host.StartUp(), "");
         InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         ASSERT_EQ(handler->New(&m_document), 0);
@@ -107,12 +110,20 @@ TEST_F(TTImportProviderTest, AnImportMakesAStoryThatOneUndoTakesAway)
 {
     const int32_t before = Stories();
     UIDRef story;
-    ASSERT_EQ(Import("<ASCII-WIN>\r\n<DefineParaStyle:Body=>\r\n<ParaStyle:Body>Hello\r\n", 0, story), 0);
+    ASSERT_EQ(Import("<ASCII-WIN>\r\n<DefineParaStyle:Body=>\r\n<ParaStyle:Body>He<cSize:14>llo<cSize:>\r\n", 0, story), 0);
     ASSERT_NE(story.GetUID(), kInvalidUID);
     InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
     WideString text;
     model->GetText(0, model->TotalLength(), &text);
     EXPECT_EQ(text.Get(), u"Hello\r\r");
+    // The attribute read by its handler object.
+    InterfacePtr<IAttributeStrand> characters(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(
+        characters->GetOverrides(3)->QueryByClassID(ClassID(0x1b03), ITextAttrRealNumber::kDefaultIID)));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->Get(), 14);
+    characters = InterfacePtr<IAttributeStrand>();
     model = InterfacePtr<ITextModel>();
     EXPECT_EQ(Stories(), before + 1);
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);

@@ -1,6 +1,7 @@
 #include "Plug-ins/Filters/Bracketon/plugin/DocumentResources.h"
 
 #include "Plug-ins/Filters/Bracketon/ColorDefinitionWriter.h"
+#include "Plug-ins/Filters/TaggedText/TTHostColors.h"
 #include "PluginFrame/PlugIn.h"
 
 #include "Platform/Public/IDocument.h"
@@ -14,18 +15,6 @@ namespace bracketon {
 
 namespace {
 
-constexpr ClassID kStrokeColorClass{0x1b12};
-
-// Tagged text writes RGB components from 0 to 255 and CMYK ones as
-// percentages; the host keeps both from 0 to 1. The host has no Lab space.
-struct SpaceScale {
-    int32_t tagged;
-    int32_t host;
-    double scale;
-};
-constexpr SpaceScale kSpaces[] = {{taggedtext::kTTSpaceRGB, kColorSpaceKindRGB, 255},
-                                  {taggedtext::kTTSpaceCMYK, kColorSpaceKindCMYK, 100}};
-
 // Swatches come from the database's workspace: colours are made there, tints
 // and gradients are not yet (their entries fall back to "Black"). The
 // resources this host does not keep yet (fonts, languages, kinsoku and
@@ -35,42 +24,21 @@ class HostResources final : public TTDocumentResources {
 public:
     explicit HostResources(IDataBase* db) : m_db(db) {}
 
-    UID FindSwatch(const std::string& name) override
-    {
-        InterfacePtr<ISwatchList> list(SwatchList());
-        return list ? list->FindSwatch(ZelString(name)) : kInvalidUID;
-    }
-    UID DefaultSwatch(ClassID cls) override
-    {
-        InterfacePtr<ISwatchList> list(SwatchList());
-        if (!list)
-            return kInvalidUID;
-        return cls == kStrokeColorClass ? list->GetNoneSwatchUID() : list->GetBlackSwatchUID();
-    }
+    UID FindSwatch(const std::string& name) override { return m_colors.FindSwatch(name); }
+    UID DefaultSwatch(ClassID cls) override { return m_colors.DefaultSwatch(cls); }
     UID CreateColor(const std::string& name, int32_t space, int32_t ink, const std::vector<double>& components) override
     {
-        for (const SpaceScale& sp : kSpaces)
-            if (sp.tagged == space) {
-                std::vector<double> scaled;
-                for (double c : components)
-                    scaled.push_back(c / sp.scale);
-                Utils<ISwatchListUtils> utils;
-                return utils ? utils->CreateColorSwatch(m_db, ZelString(name),
-                                                        ink == taggedtext::kTTInkSpot ? kSpotColor : kProcessColor,
-                                                        sp.host, scaled)
-                             : kInvalidUID;
-            }
-        return kInvalidUID;
+        return m_colors.CreateColor(name, space, ink, components);
     }
-    std::vector<std::pair<UID, double>> TintsOf(UID) override { return {}; }
-    UID CreateTint(UID, double) override { return kInvalidUID; }
-    UID PrepareStopColor(UID color) override { return color; }
-    UID CreateGradient(const std::string&, int32_t, const std::vector<UID>&, const std::vector<double>&,
-                       const std::vector<double>&) override
+    std::vector<std::pair<UID, double>> TintsOf(UID base) override { return m_colors.TintsOf(base); }
+    UID CreateTint(UID base, double tint) override { return m_colors.CreateTint(base, tint); }
+    UID PrepareStopColor(UID color) override { return m_colors.PrepareStopColor(color); }
+    UID CreateGradient(const std::string& name, int32_t fill, const std::vector<UID>& stops,
+                       const std::vector<double>& positions, const std::vector<double>& midpoints) override
     {
-        return kInvalidUID;
+        return m_colors.CreateGradient(name, fill, stops, positions, midpoints);
     }
-    void DeleteColors(const std::vector<UID>&) override {}
+    void DeleteColors(const std::vector<UID>& colors) override { m_colors.DeleteColors(colors); }
     std::string ColorText(UID swatch) override
     {
         InterfacePtr<ISwatchColor> named(m_db, swatch, ISwatchColor::kDefaultIID);
@@ -81,7 +49,7 @@ public:
         if (InterfacePtr<IColorData> color{m_db, swatch, IColorData::kDefaultIID}) {
             if (!d.name.empty())
                 d.swatchClass = TTSwatchDescription::kColor; // written by its name
-            for (const SpaceScale& sp : kSpaces)
+            for (const taggedtext::TTSpaceScale& sp : taggedtext::HostColorSpaces())
                 if (sp.host == color->GetSpaceKind()) {
                     d.swatchClass = TTSwatchDescription::kColor;
                     d.space = sp.tagged;
@@ -106,13 +74,8 @@ public:
     ClassID DefaultProvider(uint32_t) override { return kInvalidClass; }
 
 private:
-    ISwatchList* SwatchList()
-    {
-        Utils<ISwatchListUtils> utils;
-        return utils ? utils->QuerySwatchList(m_db) : nullptr;
-    }
-
     IDataBase* m_db;
+    taggedtext::TTHostColors m_colors{m_db};
 };
 
 } // namespace
