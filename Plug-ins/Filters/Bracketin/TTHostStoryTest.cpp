@@ -30,6 +30,7 @@ namespace {
 
 constexpr ClassID kPointSize{0x1b03};
 constexpr ClassID kLeftIndent{0x1b16};
+constexpr ClassID kFillColor{0x1b01};
 
 // Real-valued attributes read from their text, as the number handlers do.
 InterfacePtr<IZelUnknown> MakeReal(ClassID cls, const std::string& text, int32_t& status)
@@ -57,6 +58,7 @@ protected:
         ASSERT_EQ(handler->New(&m_document), 0);
         m_db = m_document.GetDataBase();
         m_handlers.Add({0, kPointSize, ITextAttrRealNumber::kDefaultIID, u"cSize", u"cs", taggedtext::kTTHandlerTextAttribute});
+        m_handlers.Add({0, kFillColor, ITextAttrUID::kDefaultIID, u"cColor", u"cc", taggedtext::kTTHandlerTextAttribute});
         m_handlers.Add({1, kLeftIndent, ITextAttrRealNumber::kDefaultIID, u"pLeftIndent", u"pli",
                         taggedtext::kTTHandlerTextAttribute});
     }
@@ -156,8 +158,13 @@ protected:
                 out << (n ? ", " : "") << cls;
                 InterfacePtr<ITextAttrRealNumber> real(
                     static_cast<ITextAttrRealNumber*>(list->QueryBossN(n, ITextAttrRealNumber::kDefaultIID)));
+                InterfacePtr<ITextAttrUID> swatch(
+                    static_cast<ITextAttrUID*>(list->QueryBossN(n, ITextAttrUID::kDefaultIID)));
+                InterfacePtr<ISwatchColor> named(m_db, swatch ? swatch->Get() : kInvalidUID, ISwatchColor::kDefaultIID);
                 if (real)
                     out << real->Get();
+                else if (named)
+                    string(zeltext::UTF8ToUTF16(named->GetSwatchName().GetPlatformString()));
                 else
                     out << "null";
             }
@@ -280,9 +287,10 @@ TEST_F(TTHostStoryTest, ACancelledImportKeepsTheTextReadSoFar)
 // One file in every header imports to the one story of the golden dump.
 TEST_F(TTHostStoryTest, OneFileInEveryHeaderImportsToTheGoldenStory)
 {
-    const std::u16string body = u"<DefineParaStyle:Body=<pLeftIndent:6>>|<DefineCharStyle:Em=<cSize:14>>|"
+    const std::u16string body = u"<ColorTable:=<Sky:COLOR:RGB:Process:0,128,255><Ink:COLOR:CMYK:Spot:100,0,0,0>>|"
+                                u"<DefineParaStyle:Body=<pLeftIndent:6>>|<DefineCharStyle:Em=<cSize:14><cColor:Ink>>|"
                                 u"<ParaStyle:Body>Caf\u00e9 \u4e2d <CharStyle:Em>au lait<CharStyle:> <cSize:9>small<cSize:>|"
-                                u"<ParaStyle:>tail \\<tag\\>|";
+                                u"<ParaStyle:><cColor:Sky>tail<cColor:> \\<tag\\>|";
     std::ifstream in(BRACKETIN_TESTDATA "/golden/story.json", std::ios::binary);
     const std::string golden((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(golden.empty());
