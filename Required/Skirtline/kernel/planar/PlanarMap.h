@@ -245,6 +245,12 @@ int ipmedgvocmp(ipmedg* e0, ipmedg* e1);
 ipmedg* ipmedgvopre(ipmedg* e, ipmedg* ring);
 int32_t ipmedgpvlendchd(const ipmedg* e);
 void ipmedgpnt(const ipmedg* e, iplpnt* out);
+// A cut of one side of an edge: ipmedgcutsta makes the record x that goes
+// after e0 (x.v = x, x.f = e0.f, parity t), ipmedgcutfin links it (e0.f =
+// x), ipmedguncut takes it out again (x alone in its vertex ring).
+ipmedg* ipmedgcutsta(ipmedg* e0, int32_t t);
+void ipmedgcutfin(ipmedg* e0, ipmedg* e1);
+void ipmedguncut(ipmedg* e0);
 
 // ---- complexes --------------------------------------------------------------------------
 
@@ -261,6 +267,21 @@ void ipmcpxarccrvdes(ipmedg* e, int32_t curves);
 // (arriving) and q (leaving) may go: the same curves pass through it the
 // same way and nothing else visible meets there; null when it may not.
 ipmedg* ipmcpxjoi(ipmedg* e, ipmedg* q, int32_t strict);
+// Removes the vertex at the end of e when a strict join allows it; answers e.
+ipmedg* ipmcpxjoiedg(ipmedg* e);
+// Removes the record after e (its arcs, and curves left without arcs).
+ipmedg* ipmcpxjoi1(ipmedg* e);
+// Cuts the side e of an edge where the curve of `window` has the position
+// q (on its segment q.i) and answers the new record, now e.f. Each curve on
+// the edge gets an arc there: the key curve at p when p is given and the
+// curve runs along the edge once, every other curve at its exact meeting
+// with that segment. The twin side is cut by a second call; the two records
+// then make the new vertex. A failure leaves e as it was.
+ipmedg* ipmcpxcut(ipmedg* e, ipmcrv* key, const iplpvl* p, const ipmmon* window, const iplpvl* q, int32_t t);
+// The half-edge that arrives at a crossing found on e: k 0 at e's start
+// (e's face predecessor), 1 at its end (e), 2 inside (e, cut there).
+ipmedg* ipmcpxcutk(ipmedg* e, ipmcrv* key, const iplpvl* p, int32_t k, const ipmmon* window, const iplpvl* q,
+                   int32_t t);
 
 // ---- traversal --------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // with a raising callback, winding records, the face predicate and the
 // boundary output; the map's invariants are checked after every change.
 #include "Required/Skirtline/kernel/planar/PlanarMap.h"
+#include "Required/Skirtline/kernel/planar/MapRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -391,6 +392,189 @@ int32_t BothInside(const ipmwndrf* r, void*)
         found += (g == 2 || g == 3) ? 1 : 0;
     }
     return found == 2;
+}
+
+// The map's own list of its half-edges, kept true by hand around cuts and
+// joins made outside an insertion.
+void Register(ipm* m, ipmedg* e)
+{
+    const int32_t n = vtrlen(m->edges);
+    vtrlenset(m->edges, n + 1);
+    static_cast<ipmedg**>(vtrv(m->edges))[n] = e;
+}
+
+void Unregister(ipm* m, ipmedg* e)
+{
+    auto** v = static_cast<ipmedg**>(vtrv(m->edges));
+    const int32_t n = vtrlen(m->edges);
+    auto* at = std::find(v, v + n, e);
+    ASSERT_NE(at, v + n);
+    *at = v[n - 1];
+    vtrlenset(m->edges, n - 1);
+}
+
+ipmedg* EdgeBetween(ipm* m, iplpnt from, iplpnt to)
+{
+    auto** v = static_cast<ipmedg**>(vtrv(m->edges));
+    for (int32_t i = 0; i < vtrlen(m->edges); ++i) {
+        iplpnt a, b;
+        ipmedgpnt(v[i], &a);
+        ipmedgpnt(IPMEDGFV(v[i]), &b);
+        if (iplpnteq(a, from) && iplpnteq(b, to))
+            return v[i];
+    }
+    return nullptr;
+}
+
+int32_t ArcCount(const ipmedg* e)
+{
+    int32_t n = 0;
+    for (const ipmarc* a = e->a; a != nullptr; a = a->next)
+        ++n;
+    return n;
+}
+
+// Where the segment w meets the segment s, as a position on w.
+iplpvl Meeting(const iplpnt w[2], const iplpnt s[2])
+{
+    IntersectionRecord* list = nullptr;
+    int32_t capacity = 0;
+    const int32_t n = iplintpol(w, 1, 0, s, 1, 0, &list, 0, &capacity);
+    iplpvl q{};
+    if (n > 0)
+        q = list[0].a;
+    if (list != nullptr)
+        free1(list, static_cast<size_t>(capacity) * sizeof(IntersectionRecord));
+    return q;
+}
+
+// Three curves overlap along (0, 0)-(300, 0), A forwards, B backwards, C as
+// its middle segment; D turns at (1150, 200).
+TEST(PlanarMap, CutGivesEveryCurveOfTheBundleItsExactPositionAndJoinsBack)
+{
+    struct Case {
+        const char* name;
+        iplpnt window[2];
+        bool keyed;
+    };
+    const Case cases[] = {
+        {"vertical", {{101, -10}, {101, 10}}, false},
+        {"oblique", {{90, -11}, {112, 11}}, false},
+        {"keyed on A", {{101, -10}, {101, 10}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Computation run;
+        Try1Frame frame;
+        ASSERT_TRUE(frame.Run([&] {
+            ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+            const iplpnt a[2] = {{0, 0}, {300, 0}}, b[2] = {{300, 0}, {0, 0}};
+            const iplpnt cc[4] = {{-60, 40}, {0, 0}, {300, 0}, {360, 40}};
+            const iplpnt d[3] = {{1000, 100}, {1150, 200}, {1300, 100}};
+            ipmcrv* curveA = ipminsipl(m, a, 1, 2, 0);
+            ipminsipl(m, b, 1, 3, 0);
+            ipminsipl(m, cc, 3, 4, 0);
+            ipminsipl(m, d, 2, 5, 0);
+            ipminc(m);
+            EXPECT_VALID(m);
+            const int32_t edges = vtrlen(m->edges);
+            ipmedg* e = EdgeBetween(m, {0, 0}, {300, 0});
+            ASSERT_NE(e, nullptr);
+            ipmedg* t = IPMEDGFV(e);
+            ASSERT_EQ(ArcCount(e), 3);
+            ipmedg* after = e->f;
+
+            const ipmmon w{c.window, 0, 1};
+            const iplpvl q = Meeting(c.window, a);
+            const iplpvl p = Meeting(a, c.window);
+            ipmedg* x0 = ipmcpxcut(e, c.keyed ? curveA : nullptr, c.keyed ? &p : nullptr, &w, &q, m->parity);
+            ipmedg* x1 = ipmcpxcut(t, c.keyed ? curveA : nullptr, c.keyed ? &p : nullptr, &w, &q, m->parity);
+            EXPECT_EQ(e->f, x0);
+            EXPECT_EQ(x0->f, after);
+            // The two records make the new vertex.
+            ipmedgsplv(e, t);
+            Register(m, x0);
+            Register(m, x1);
+            EXPECT_VALID(m);
+            for (ipmedg* x : {x0, x1}) {
+                ASSERT_EQ(ArcCount(x), 3);
+                for (const ipmarc* r = x->a; r != nullptr; r = r->next) {
+                    iplpnt at;
+                    ipmarcpnt(r, x, &at);
+                    EXPECT_TRUE(iplpnteq(at, iplpnt{101, 0})) << at.x << "," << at.y;
+                    EXPECT_EQ(r->keep, 0);
+                    EXPECT_EQ(iplpvltyp(r->q), 2) << "inside a segment of every curve";
+                }
+            }
+            // The same stretch is segment 0 of A and B, 1 of C.
+            EXPECT_EQ(x0->a->q.i, 0);
+            EXPECT_EQ(x0->a->next->next->q.i, 1);
+
+            // The cut vertex goes again, one side after the other.
+            Unregister(m, x0);
+            Unregister(m, x1);
+            EXPECT_EQ(ipmcpxjoiedg(e), e);
+            EXPECT_EQ(ipmcpxjoiedg(t), t);
+            EXPECT_EQ(e->f, after);
+            EXPECT_EQ(IPMEDGFV(e), t);
+            EXPECT_VALID(m);
+            EXPECT_EQ(vtrlen(m->edges), edges);
+
+            // Vertices that stay: where A and B end and C goes on, and D's
+            // own point (a given point of its polyline).
+            ipmedg* d0 = EdgeBetween(m, {1000, 100}, {1150, 200});
+            ASSERT_NE(d0, nullptr);
+            for (ipmedg* h : {e, d0}) {
+                ipmedg* next = h->f;
+                EXPECT_EQ(ipmcpxjoiedg(h), h);
+                EXPECT_EQ(h->f, next);
+            }
+            EXPECT_VALID(m);
+            ipmdes(m);
+        })) << frame.message;
+    }
+}
+
+TEST(PlanarMap, CutThatFindsNoMeetingLeavesTheEdgeAsItWas)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        const iplpnt a[2] = {{0, 0}, {300, 0}}, b[2] = {{300, 0}, {0, 0}};
+        ipmcrv* curveA = ipminsipl(m, a, 1, 2, 0);
+        ipminsipl(m, b, 1, 3, 0);
+        ipminc(m);
+        ipmedg* e = EdgeBetween(m, {0, 0}, {300, 0});
+        ASSERT_NE(e, nullptr);
+        ipmedg* after = e->f;
+        const int32_t arcs = ipmcrvarcs(curveA);
+        // A window beyond the edge: its meeting with the curve's line lies
+        // off the edge's stretch.
+        const iplpnt beyond[2] = {{400, -10}, {400, 10}};
+        const iplpnt line[2] = {{390, 0}, {410, 0}};
+        const ipmmon w{beyond, 0, 1};
+        const iplpvl q = Meeting(beyond, line);
+        const Raised missed = Raise([&] { ipmcpxcut(e, nullptr, nullptr, &w, &q, m->parity); });
+        EXPECT_EQ(missed.code, 2);
+        EXPECT_EQ(missed.message, "(\"ipmcpxcut\", k < n)");
+        // A window that does not hold the position's segment.
+        iplpvl far;
+        iplpvlset(&far, 3, 0);
+        const Raised outside = Raise([&] { ipmcpxcut(e, nullptr, nullptr, &w, &far, m->parity); });
+        EXPECT_EQ(outside.code, 2);
+        const Raised kind = Raise([&] { ipmcpxcutk(e, nullptr, nullptr, 3, &w, &q, m->parity); });
+        EXPECT_EQ(kind.code, 2);
+        EXPECT_EQ(e->f, after);
+        EXPECT_EQ(ipmcrvarcs(curveA), arcs);
+        EXPECT_EQ(mapModule().cutBusy, 0);
+        EXPECT_VALID(m);
+        // The dispatch: a crossing at e's start arrives by e's predecessor,
+        // at its end by e.
+        EXPECT_EQ(ipmcpxcutk(e, nullptr, nullptr, 0, &w, &q, m->parity), ipmedgfinv(e));
+        EXPECT_EQ(ipmcpxcutk(e, nullptr, nullptr, 1, &w, &q, m->parity), e);
+        ipmdes(m);
+    })) << frame.message;
 }
 
 TEST(PlanarMap, OverlapOfTwoSquaresIsWrittenAsTheirPieces)
