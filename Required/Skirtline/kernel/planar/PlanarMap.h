@@ -305,6 +305,32 @@ ipmedg* ipmtvsquedel(ipmedg* h, int32_t which);
 // (x - 1, IPMFRAMECD).
 iplpnt* ipmiptcaiplcre(iplpnt* points, const iplpnt* p);
 
+// ---- tracing ------------------------------------------------------------------------------
+
+// Where a trace stands: the half-edge e arriving there, the curve c traced
+// and the position q on it; k 0 at the end the trace comes from, 1 at the
+// other end, 2 inside.
+struct ipmtrcdsc {
+    ipmedg* e;
+    ipmcrv* c;
+    iplpvl q;
+    int32_t k;
+};
+
+ipmtrcdsc* ipmtrcdscset(ipmtrcdsc* d, ipmedg* e, ipmcrv* c, const iplpvl* q, int32_t k);
+// A new isolated pair (parity t) for the piece of c that the window covers,
+// from (window.i, 0) to (window.j - 1, 1), with one arc of the kind on each
+// side: forwards from the start, or from q when mode is 1 and q is given,
+// and backwards from the end, or from q when mode is 0 and q is given. d
+// gets the half-edge that arrives at the trace's current point (mode 1
+// traces forwards), c, q or else that window end, and k 1. A failure
+// destroys the pair, and c when no arc is left on it.
+void ipmtrcini(ipmtrcdsc* d, ipmcrv* c, const ipmmon* window, int32_t kind, int32_t t, int32_t mode, const iplpvl* q);
+// Moves the window past what was traced up to d.q: its start (mode 1) to
+// the last point at or before d.q, its end (mode 0) to the first point at
+// or after it.
+void ipmtrcupdpi(const ipmtrcdsc* d, ipmmon* window, int32_t mode);
+
 // ---- faces, windings and output ---------------------------------------------------------
 
 // n entries of (group, tag, winding), groups ascending (unsigned), no

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -575,6 +576,100 @@ TEST(PlanarMap, CutThatFindsNoMeetingLeavesTheEdgeAsItWas)
         EXPECT_EQ(ipmcpxcutk(e, nullptr, nullptr, 1, &w, &q, m->parity), e);
         ipmdes(m);
     })) << frame.message;
+}
+
+// A trace's edge pair for a piece: which side carries which arc, where the
+// arcs start, and where the trace stands.
+TEST(PlanarMap, TraceStartsAnEdgePairForItsPieceAndMovesItsWindowOn)
+{
+    struct Case {
+        int32_t mode;
+        bool atQ;
+    };
+    for (const Case c : {Case{1, false}, Case{1, true}, Case{0, false}, Case{0, true}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.atQ ? " from q" : ""));
+        Computation run;
+        Try1Frame frame;
+        ASSERT_TRUE(frame.Run([&] {
+            const iplpnt p[4] = {{0, 0}, {100, 0}, {200, 50}, {300, 50}};
+            ipmcrv* curve = ipmcrviplcre(p, 3, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+            const iplpnt cross[2] = {{150, -100}, {150, 100}};
+            const iplpnt middle[2] = {p[1], p[2]};
+            iplpvl q = Meeting(middle, cross);
+            q.i = 1; // segment 1 of the curve, (150, 25)
+            ipmmon w{p, 0, 3};
+            ipmtrcdsc d{};
+            ipmtrcini(&d, curve, &w, ipmnmlarctyp, 0, c.mode, c.atQ ? &q : nullptr);
+            ipmedg* twin = d.e->f;
+            EXPECT_EQ(d.c, curve);
+            EXPECT_EQ(d.k, 1);
+            const iplpnt here = c.atQ ? iplpnt{150, 25} : c.mode == 1 ? p[0] : p[3];
+            iplpnt at;
+            ipmarcpnt(&*twin->a, twin, &at);
+            // d.e arrives at the trace's point: its twin leaves from there.
+            EXPECT_TRUE(iplpnteq(at, here)) << at.x << "," << at.y;
+            ASSERT_NE(d.e->a, nullptr);
+            ASSERT_NE(twin->a, nullptr);
+            EXPECT_EQ(twin->a->dir, c.mode == 1 ? 1 : 0);
+            EXPECT_EQ(d.e->a->dir, c.mode == 1 ? 0 : 1);
+            EXPECT_EQ(twin->a->keep, c.atQ ? 0 : 1);
+            EXPECT_EQ(d.e->a->keep, 1);
+            EXPECT_EQ(iplpvlcmp(d.q, twin->a->q), 0);
+            EXPECT_EQ(ipmcrvarcs(curve), 2);
+
+            ipmtrcupdpi(&d, &w, c.mode);
+            if (c.mode == 1) {
+                EXPECT_EQ(w.i, c.atQ ? 1 : 0);
+                EXPECT_EQ(w.p, p + w.i);
+                EXPECT_EQ(w.j, 3);
+            } else {
+                EXPECT_EQ(w.i, 0);
+                EXPECT_EQ(w.j, c.atQ ? 2 : 3);
+            }
+            EXPECT_EQ(Raise([&] { ipmtrcupdpi(&d, &w, 2); }).message, "(\"ipmtrc::ipmtrcupdpi\", 0)");
+            ipmcpxedgdes(d.e, 1);
+        })) << frame.message;
+    }
+}
+
+// Blocks the layer holds from the global allocator.
+struct HeldBlocks {
+    static inline int held = 0;
+    static void* Allocate(size_t n)
+    {
+        ++held;
+        return std::malloc(n);
+    }
+    static void Release(void* p)
+    {
+        --held;
+        std::free(p);
+    }
+};
+
+TEST(PlanarMap, TraceThatRunsOutOfMemoryLeavesNoPairBehind)
+{
+    static const GlobalAllocator counting{&HeldBlocks::Allocate, &HeldBlocks::Release};
+    alloc1global(&counting);
+    // Two records and two arcs: every shorter allowance fails, and the
+    // curve, left without arcs, goes with the failure.
+    for (int32_t room : {0, 1, 2, 3}) {
+        SCOPED_TRACE(room);
+        Computation run;
+        const iplpnt p[2] = {{0, 0}, {100, 0}};
+        ipmcrv* curve = nullptr;
+        Try1Frame made;
+        ASSERT_TRUE(made.Run([&] { curve = ipmcrviplcre(p, 1, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD); }));
+        setalloc1smax(alloc1s() + room);
+        const ipmmon w{p, 0, 1};
+        ipmtrcdsc d{};
+        const Raised r = Raise([&] { ipmtrcini(&d, curve, &w, ipmnmlarctyp, 0, 1, nullptr); });
+        setalloc1smax(0);
+        EXPECT_EQ(r.code, 3);
+        alloc1flush();
+        EXPECT_EQ(HeldBlocks::held, 0);
+    }
+    alloc1global(nullptr);
 }
 
 TEST(PlanarMap, OverlapOfTwoSquaresIsWrittenAsTheirPieces)
