@@ -233,6 +233,34 @@ ipmedg* ipmcpxcut(ipmedg* e, ipmcrv* key, const iplpvl* p, const ipmmon* window,
     return x;
 }
 
+ipmedg* ipmcpxcut1(ipmedg* e0, ipmedg* e2, int32_t t)
+{
+    check(e2 != nullptr, "(\"ipmcpx::ipmcpxcut1\", e2)");
+    ipmedg* x = ipmedgcutsta(e0, t);
+    ipmedg* twin = IPMEDGFV(e0);
+    ipmedg* end = IPMEDGFV(e2);
+    Try1Frame frame;
+    const bool ok = frame.Run([&] {
+        const ipmarc* a0 = e0->a;
+        const ipmarc* a1 = twin->a;
+        const ipmarc* a2 = end->a;
+        for (; a0 != nullptr && a1 != nullptr && a2 != nullptr; a0 = a0->next, a1 = a1->next, a2 = a2->next) {
+            check(IPMARCCRV(a0) == IPMARCCRV(a1) && IPMARCCRV(a0) == IPMARCCRV(a2),
+                  "(\"ipmcpx::ipmcpxcut1\", IPMARCCRV(a0) == IPMARCCRV(a1) && IPMARCCRV(a0) == IPMARCCRV(a2))");
+            ipmarccre(x, a0->c, a0->kind, 0, a0->dir, &a2->q);
+        }
+        check(a0 == nullptr && a1 == nullptr && a2 == nullptr, "(\"ipmcpxcut1::ipmcpxcut1\", !a0 && !a1 && !a2)");
+        ipmedgcutfin(e0, x);
+    });
+    if (!ok) {
+        ipmedgcutfin(e0, x);
+        ipmcpxarccrvdes(x, 0);
+        ipmedguncut(e0);
+        frame.reraise();
+    }
+    return e0;
+}
+
 ipmedg* ipmcpxcutk(ipmedg* e, ipmcrv* key, const iplpvl* p, int32_t k, const ipmmon* window, const iplpvl* q,
                    int32_t t)
 {

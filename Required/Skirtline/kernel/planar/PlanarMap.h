@@ -278,6 +278,10 @@ ipmedg* ipmcpxjoi1(ipmedg* e);
 // with that segment. The twin side is cut by a second call; the two records
 // then make the new vertex. A failure leaves e as it was.
 ipmedg* ipmcpxcut(ipmedg* e, ipmcrv* key, const iplpvl* p, const ipmmon* window, const iplpvl* q, int32_t t);
+// Cuts e0 where the shorter edge e2, leaving the same vertex along it with
+// the same curves, ends: the new record (e0.f) takes the positions of e2's
+// twin's arcs. Answers e0; a failure leaves e0 as it was.
+ipmedg* ipmcpxcut1(ipmedg* e0, ipmedg* e2, int32_t t);
 // The half-edge that arrives at a crossing found on e: k 0 at e's start
 // (e's face predecessor), 1 at its end (e), 2 inside (e, cut there).
 ipmedg* ipmcpxcutk(ipmedg* e, ipmcrv* key, const iplpvl* p, int32_t k, const ipmmon* window, const iplpvl* q,

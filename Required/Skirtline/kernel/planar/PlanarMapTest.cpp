@@ -578,6 +578,56 @@ TEST(PlanarMap, CutThatFindsNoMeetingLeavesTheEdgeAsItWas)
     })) << frame.message;
 }
 
+// Two coincident edges of one curve from (0, 0): the longer is cut where the
+// shorter ends; an edge of another curve is refused and nothing changes.
+TEST(PlanarMap, LongerOfTwoCoincidentEdgesIsCutWhereTheShorterEnds)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        const iplpnt line[2] = {{0, 0}, {300, 0}}, across[2] = {{100, -10}, {100, 10}};
+        ipmcrv* a = ipmcrviplcre(line, 1, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+        ipmcrv* other = ipmcrviplcre(line, 1, 3, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+        iplpvl start, end;
+        iplpvlset(&start, 0, 0);
+        iplpvlset(&end, 0, 1);
+        const iplpvl third = Meeting(line, across);
+        auto pair = [&](ipmcrv* c, const iplpvl& to) {
+            ipmedg* e = ipmedgcre(0);
+            ipmarccre(e, c, ipmnmlarctyp, 1, 1, &start);
+            ipmarccre(e->f, c, ipmnmlarctyp, 0, 0, &to);
+            return e;
+        };
+        ipmedg* longer = pair(a, end);
+        ipmedg* shorter = pair(a, third);
+        ipmedg* stranger = pair(other, third);
+        ipmedg* twin = longer->f;
+
+        const Raised refused = Raise([&] { ipmcpxcut1(longer, stranger, 0); });
+        EXPECT_EQ(refused.code, 2);
+        EXPECT_NE(refused.message.find("ipmcpx::ipmcpxcut1"), std::string::npos);
+        EXPECT_EQ(longer->f, twin);
+        EXPECT_EQ(ipmcrvarcs(a), 4);
+
+        EXPECT_EQ(ipmcpxcut1(longer, shorter, 0), longer);
+        ipmedg* x = longer->f;
+        ASSERT_NE(x, twin);
+        EXPECT_EQ(x->f, twin);
+        ASSERT_NE(x->a, nullptr);
+        iplpnt at;
+        ipmarcpnt(x->a, x, &at);
+        EXPECT_TRUE(iplpnteq(at, iplpnt{100, 0}));
+        EXPECT_EQ(x->a->dir, 1);
+        EXPECT_EQ(x->a->keep, 0);
+        EXPECT_EQ(x->a->next, nullptr);
+
+        ipmcpxjoi1(longer);
+        EXPECT_EQ(longer->f, twin);
+        for (ipmedg* e : {longer, shorter, stranger})
+            ipmcpxedgdes(e, 1);
+    })) << frame.message;
+}
+
 // A trace's edge pair for a piece: which side carries which arc, where the
 // arcs start, and where the trace stands.
 TEST(PlanarMap, TraceStartsAnEdgePairForItsPieceAndMovesItsWindowOn)
