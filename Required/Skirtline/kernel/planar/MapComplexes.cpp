@@ -199,15 +199,30 @@ iplpvl ExactPosition(const ipmarc* a0, const ipmarc* a1, const ipmmon* window, c
     return found;
 }
 
+// A cut of e: the new record x after it gets its arcs from `arcs` (x), and
+// e.f = x; when that raises, x goes again with its arcs and e is as it was.
+template <class Arcs>
+ipmedg* Cut(ipmedg* e, int32_t t, Arcs&& arcs)
+{
+    ipmedg* x = ipmedgcutsta(e, t);
+    Try1Frame frame;
+    const bool ok = frame.Run([&] { arcs(x); });
+    ipmedgcutfin(e, x);
+    if (!ok) {
+        ipmcpxarccrvdes(x, 0);
+        ipmedguncut(e);
+        frame.reraise();
+    }
+    return x;
+}
+
 } // namespace
 
 ipmedg* ipmcpxcut(ipmedg* e, ipmcrv* key, const iplpvl* p, const ipmmon* window, const iplpvl* q, int32_t t)
 {
     check(q != nullptr, "(\"ipmcpxcut\", q)");
-    ipmedg* x = ipmedgcutsta(e, t);
     ipmedg* twin = IPMEDGFV(e);
-    Try1Frame frame;
-    const bool ok = frame.Run([&] {
+    return Cut(e, t, [&](ipmedg* x) {
         const ipmarc* before = nullptr;
         const ipmarc* a0 = e->a;
         const ipmarc* a1 = twin->a;
@@ -222,25 +237,15 @@ ipmedg* ipmcpxcut(ipmedg* e, ipmcrv* key, const iplpvl* p, const ipmmon* window,
             ipmarccre(x, a0->c, a0->kind, 0, a0->dir, &at);
         }
         check(a0 == nullptr && a1 == nullptr, "(\"ipmcpxcut\", !a0 && !a1)");
-        ipmedgcutfin(e, x);
     });
-    if (!ok) {
-        ipmedgcutfin(e, x);
-        ipmcpxarccrvdes(x, 0);
-        ipmedguncut(e);
-        frame.reraise();
-    }
-    return x;
 }
 
 ipmedg* ipmcpxcut1(ipmedg* e0, ipmedg* e2, int32_t t)
 {
     check(e2 != nullptr, "(\"ipmcpx::ipmcpxcut1\", e2)");
-    ipmedg* x = ipmedgcutsta(e0, t);
     ipmedg* twin = IPMEDGFV(e0);
     ipmedg* end = IPMEDGFV(e2);
-    Try1Frame frame;
-    const bool ok = frame.Run([&] {
+    Cut(e0, t, [&](ipmedg* x) {
         const ipmarc* a0 = e0->a;
         const ipmarc* a1 = twin->a;
         const ipmarc* a2 = end->a;
@@ -250,14 +255,7 @@ ipmedg* ipmcpxcut1(ipmedg* e0, ipmedg* e2, int32_t t)
             ipmarccre(x, a0->c, a0->kind, 0, a0->dir, &a2->q);
         }
         check(a0 == nullptr && a1 == nullptr && a2 == nullptr, "(\"ipmcpxcut1::ipmcpxcut1\", !a0 && !a1 && !a2)");
-        ipmedgcutfin(e0, x);
     });
-    if (!ok) {
-        ipmedgcutfin(e0, x);
-        ipmcpxarccrvdes(x, 0);
-        ipmedguncut(e0);
-        frame.reraise();
-    }
     return e0;
 }
 
