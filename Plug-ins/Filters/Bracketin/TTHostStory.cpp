@@ -29,8 +29,8 @@ ZelIID TableIID(bool paragraph) { return paragraph ? IStyleNameTable::kDefaultII
 } // namespace
 
 TTHostStory::TTHostStory(IDataBase* db, UID story, Compound_Undo& undo, TTAttributeMaker maker, int16_t conflictPolicy)
-    : m_db(db), m_story(story), m_model(db, story, ITextModel::kDefaultIID), m_undo(undo), m_maker(std::move(maker)),
-      m_policy(conflictPolicy), m_colors(db)
+    : TTHostColors(db), m_db(db), m_story(story), m_model(db, story, ITextModel::kDefaultIID), m_undo(undo), m_maker(std::move(maker)),
+      m_policy(conflictPolicy)
 {
     if (!db)
         return;

@@ -35,7 +35,7 @@ private:
 // 2 out of range, 3 empty).
 using TTAttributeMaker = std::function<InterfacePtr<IZelUnknown>(ClassID cls, const std::string& text, int32_t& status)>;
 
-class TTHostStory : public TTStoryTarget {
+class TTHostStory : public TTStoryTarget, public taggedtext::TTHostColors {
 public:
     // The story of the database; its workspace is the document's (or the
     // session's, for a story of the session workspace). undo collects the
@@ -69,21 +69,6 @@ public:
     void SetNextStyle(UID style, UID next) override;
     int16_t ConflictPolicy() override { return m_policy; }
 
-    UID FindSwatch(const std::string& name) override { return m_colors.FindSwatch(name); }
-    UID DefaultSwatch(ClassID cls) override { return m_colors.DefaultSwatch(cls); }
-    UID CreateColor(const std::string& name, int32_t space, int32_t ink, const std::vector<double>& components) override
-    {
-        return m_colors.CreateColor(name, space, ink, components);
-    }
-    std::vector<std::pair<UID, double>> TintsOf(UID base) override { return m_colors.TintsOf(base); }
-    UID CreateTint(UID base, double tint) override { return m_colors.CreateTint(base, tint); }
-    UID PrepareStopColor(UID color) override { return m_colors.PrepareStopColor(color); }
-    UID CreateGradient(const std::string& name, int32_t fill, const std::vector<UID>& stops,
-                       const std::vector<double>& positions, const std::vector<double>& midpoints) override
-    {
-        return m_colors.CreateGradient(name, fill, stops, positions, midpoints);
-    }
-    void DeleteColors(const std::vector<UID>& colors) override { m_colors.DeleteColors(colors); }
 
     // The workspace's root paragraph and character styles.
     UID RootStyle(bool paragraph);
@@ -98,7 +83,6 @@ private:
     Compound_Undo& m_undo;
     TTAttributeMaker m_maker;
     int16_t m_policy;
-    taggedtext::TTHostColors m_colors;
 };
 
 } // namespace bracketin

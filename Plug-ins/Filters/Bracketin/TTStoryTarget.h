@@ -129,7 +129,9 @@ public:
     virtual void SetCompositeFont(UID font, const std::vector<TTCompositeFontEntry>& entries) = 0;
 };
 
-class TTStoryTarget : public taggedtext::TTStyleHost, public taggedtext::TTColorHost {
+// The colour host is a virtual base, so that a target over the host takes
+// the one colour host of a database (TTHostColors).
+class TTStoryTarget : public taggedtext::TTStyleHost, public virtual taggedtext::TTColorHost {
 public:
     // Inserts at index; the number of characters the story grew by. With
     // collect false the undo record is dropped (the frame of the import).

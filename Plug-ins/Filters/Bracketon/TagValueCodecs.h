@@ -45,7 +45,7 @@ ZelIID AnsweredValueInterface(const TTHandlerRow& row);
 bool FamilyReadsDefault(TTFamily family);
 
 // The document's resources that values name.
-class TTDocumentResources : public taggedtext::TTColorHost {
+class TTDocumentResources : public virtual taggedtext::TTColorHost {
 public:
     // The swatch's text as WriteColorDefinition gives it (full off).
     virtual std::string ColorText(UID swatch) = 0;

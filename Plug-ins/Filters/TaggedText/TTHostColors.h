@@ -21,7 +21,8 @@ struct TTSpaceScale {
 std::span<const TTSpaceScale> HostColorSpaces();
 
 // Tints and gradients are not made yet: their entries fall back to "Black".
-class TTHostColors : public TTColorHost {
+// A virtual base of the targets that share it.
+class TTHostColors : public virtual TTColorHost {
 public:
     explicit TTHostColors(IDataBase* db) : m_db(db) {}
     UID FindSwatch(const std::string& name) override;

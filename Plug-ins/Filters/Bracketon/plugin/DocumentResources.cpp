@@ -20,25 +20,10 @@ namespace {
 // resources this host does not keep yet (fonts, languages, kinsoku and
 // mojikumi tables, providers) answer that there are none, so their tags
 // store the default and say so.
-class HostResources final : public TTDocumentResources {
+class HostResources final : public TTDocumentResources, public taggedtext::TTHostColors {
 public:
-    explicit HostResources(IDataBase* db) : m_db(db) {}
+    explicit HostResources(IDataBase* db) : TTHostColors(db) {}
 
-    UID FindSwatch(const std::string& name) override { return m_colors.FindSwatch(name); }
-    UID DefaultSwatch(ClassID cls) override { return m_colors.DefaultSwatch(cls); }
-    UID CreateColor(const std::string& name, int32_t space, int32_t ink, const std::vector<double>& components) override
-    {
-        return m_colors.CreateColor(name, space, ink, components);
-    }
-    std::vector<std::pair<UID, double>> TintsOf(UID base) override { return m_colors.TintsOf(base); }
-    UID CreateTint(UID base, double tint) override { return m_colors.CreateTint(base, tint); }
-    UID PrepareStopColor(UID color) override { return m_colors.PrepareStopColor(color); }
-    UID CreateGradient(const std::string& name, int32_t fill, const std::vector<UID>& stops,
-                       const std::vector<double>& positions, const std::vector<double>& midpoints) override
-    {
-        return m_colors.CreateGradient(name, fill, stops, positions, midpoints);
-    }
-    void DeleteColors(const std::vector<UID>& colors) override { m_colors.DeleteColors(colors); }
     std::string ColorText(UID swatch) override
     {
         InterfacePtr<ISwatchColor> named(m_db, swatch, ISwatchColor::kDefaultIID);
@@ -73,9 +58,6 @@ public:
     ClassID ProviderClass(uint32_t, int32_t) override { return kInvalidClass; }
     ClassID DefaultProvider(uint32_t) override { return kInvalidClass; }
 
-private:
-    IDataBase* m_db;
-    taggedtext::TTHostColors m_colors{m_db};
 };
 
 } // namespace
