@@ -25,6 +25,7 @@ constexpr ClassID kTableContentIteratorBoss{0xb66b};
 constexpr ClassID kCellContentBaseBoss{0xb621};
 constexpr ClassID kTextCellStoryThreadBoss{0xb665}; // the content type of text cells
 constexpr ClassID kRemovedContentStoreBoss{0xb661}; // a content class of earlier formats
+constexpr ClassID kTableConversionProviderBoss{0xb679};
 
 // ---- interfaces ----
 constexpr ZelIID IID_IGRIDMERE{0xb606};
@@ -141,6 +142,7 @@ constexpr ImplementationID kCellAddressCmdDataImpl{0xb650};
 constexpr ImplementationID kSplitCellCmdDataImpl{0x10405};
 constexpr ImplementationID kCellStrokeCmdDataImpl{0xb6e5};
 constexpr ImplementationID kTableCommandsImpl{0xb6bd};
+constexpr ImplementationID kTableConversionProviderImpl{0x1046e};
 
 // Implementations the host provides.
 constexpr ImplementationID kHostAttributeFlagImpl{0x1e8};
