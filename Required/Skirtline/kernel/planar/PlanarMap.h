@@ -152,9 +152,11 @@ int32_t ipmcrvcnt(const ipm* m);
 int32_t ipmsegcnt(const ipm* m);
 // The reductions collected so far (null once inserted).
 vtr* ipmrdcs(ipm* m);
-// Null when the map's invariants hold, else what is wrong: twins, rings,
-// bundles on both sides of every edge, the angular order around every
-// vertex, winding records shared around faces. For tests.
+// Null when the map's invariants hold, else what is wrong, for every
+// half-edge that the outer edge reaches: twins, rings, bundles on both sides
+// of every edge, the angular order around every vertex, winding records
+// shared around faces, and marks at the map's parity with no stack left.
+// For tests.
 const char* ipmcheck(ipm* m);
 
 // ---- arcs and half-edges --------------------------------------------------------------

@@ -395,34 +395,23 @@ int32_t BothInside(const ipmwndrf* r, void*)
     return found == 2;
 }
 
-// The map's own list of its half-edges, kept true by hand around cuts and
-// joins made outside an insertion.
-void Register(ipm* m, ipmedg* e)
+// Every half-edge of the map, by a walk over its faces.
+std::vector<ipmedg*> HalfEdges(ipm* m)
 {
-    const int32_t n = vtrlen(m->edges);
-    vtrlenset(m->edges, n + 1);
-    static_cast<ipmedg**>(vtrv(m->edges))[n] = e;
-}
-
-void Unregister(ipm* m, ipmedg* e)
-{
-    auto** v = static_cast<ipmedg**>(vtrv(m->edges));
-    const int32_t n = vtrlen(m->edges);
-    auto* at = std::find(v, v + n, e);
-    ASSERT_NE(at, v + n);
-    *at = v[n - 1];
-    vtrlenset(m->edges, n - 1);
+    std::vector<ipmedg*> all;
+    forEachHalfEdge(
+        m, [](ipm*, ipmedg* e, void* user) { static_cast<std::vector<ipmedg*>*>(user)->push_back(e); }, &all);
+    return all;
 }
 
 ipmedg* EdgeBetween(ipm* m, iplpnt from, iplpnt to)
 {
-    auto** v = static_cast<ipmedg**>(vtrv(m->edges));
-    for (int32_t i = 0; i < vtrlen(m->edges); ++i) {
+    for (ipmedg* e : HalfEdges(m)) {
         iplpnt a, b;
-        ipmedgpnt(v[i], &a);
-        ipmedgpnt(IPMEDGFV(v[i]), &b);
+        ipmedgpnt(e, &a);
+        ipmedgpnt(IPMEDGFV(e), &b);
         if (iplpnteq(a, from) && iplpnteq(b, to))
-            return v[i];
+            return e;
     }
     return nullptr;
 }
@@ -478,7 +467,7 @@ TEST(PlanarMap, CutGivesEveryCurveOfTheBundleItsExactPositionAndJoinsBack)
             ipminsipl(m, d, 2, 5, 0);
             ipminc(m);
             EXPECT_VALID(m);
-            const int32_t edges = vtrlen(m->edges);
+            const size_t edges = HalfEdges(m).size();
             ipmedg* e = EdgeBetween(m, {0, 0}, {300, 0});
             ASSERT_NE(e, nullptr);
             ipmedg* t = IPMEDGFV(e);
@@ -494,8 +483,7 @@ TEST(PlanarMap, CutGivesEveryCurveOfTheBundleItsExactPositionAndJoinsBack)
             EXPECT_EQ(x0->f, after);
             // The two records make the new vertex.
             ipmedgsplv(e, t);
-            Register(m, x0);
-            Register(m, x1);
+            EXPECT_EQ(HalfEdges(m).size(), edges + 2) << "the walk finds the cut's records";
             EXPECT_VALID(m);
             for (ipmedg* x : {x0, x1}) {
                 ASSERT_EQ(ArcCount(x), 3);
@@ -512,14 +500,12 @@ TEST(PlanarMap, CutGivesEveryCurveOfTheBundleItsExactPositionAndJoinsBack)
             EXPECT_EQ(x0->a->next->next->q.i, 1);
 
             // The cut vertex goes again, one side after the other.
-            Unregister(m, x0);
-            Unregister(m, x1);
             EXPECT_EQ(ipmcpxjoiedg(e), e);
             EXPECT_EQ(ipmcpxjoiedg(t), t);
             EXPECT_EQ(e->f, after);
             EXPECT_EQ(IPMEDGFV(e), t);
             EXPECT_VALID(m);
-            EXPECT_EQ(vtrlen(m->edges), edges);
+            EXPECT_EQ(HalfEdges(m).size(), edges);
 
             // Vertices that stay: where A and B end and C goes on, and D's
             // own point (a given point of its polyline).
