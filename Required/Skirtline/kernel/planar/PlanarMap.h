@@ -289,6 +289,34 @@ ipmedg* ipmcpxcut1(ipmedg* e0, ipmedg* e2, int32_t t);
 ipmedg* ipmcpxcutk(ipmedg* e, ipmcrv* key, const iplpvl* p, int32_t k, const ipmmon* window, const iplpvl* q,
                    int32_t t);
 
+// Takes e0 out of the ring of the vertex it leaves (that end of its pair is
+// then alone) and answers e0's face predecessor; with both set the vertex
+// left behind is offered for joining, on both sides of the edge through it.
+ipmedg* ipmcpxspluncut(ipmedg* e0, int32_t both);
+// Removes the cut records after e0 (each alone in its vertex ring) until
+// e0's twin is e1 again.
+void ipmcpxrfluncut(ipmedg* e0, ipmedg* e1);
+// Copies every arc of ne onto me (neither a connecting edge); answers me.
+ipmedg* ipmcpxarccpy(ipmedg* me, const ipmedg* ne);
+// Brings the edge of ne, whose far half ne.f is alone at its vertex, into
+// the ring of the vertex me arrives at, at its angular place; answers the
+// half-edge after which ne.f now sits (its face predecessor). With resolve
+// a coincident partner (ipmcpxrflfnd) is cut to the same length.
+ipmedg* ipmcpxmrg(ipmedg* me, ipmedg* ne, int32_t t, int32_t resolve);
+// The half-edge that leaves r's end vertex beside r.f along the same curve
+// from the same position the same way, or null; the longer of the two is
+// cut where the shorter ends.
+ipmedg* ipmcpxrflfnd(ipmedg* r, int32_t t);
+// Merges the edge of ne into the coincident edge of me (both arrive at one
+// vertex, ne's face goes on along me's twin): me's sides take ne's arcs, ne
+// goes, and me's end vertices are offered for joining. A failure leaves
+// me's bundles as they were; ne is gone then as well.
+void ipmcpxcomrg(ipmedg* me, ipmedg* ne, int32_t t);
+// Cancels a doubled connecting edge: when e0 and e1 each carry one
+// connecting arc of the same curve and kind, one pair goes; answers e0
+// when nothing goes, else the twin of the edge kept.
+ipmedg* ipmcpxcnt(ipmedg* e0, ipmedg* e1);
+
 // ---- traversal --------------------------------------------------------------------------
 
 using ipmtvsfn = void (*)(ipm* m, ipmedg* e, void* user);

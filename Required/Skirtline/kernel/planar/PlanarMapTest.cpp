@@ -614,6 +614,193 @@ TEST(PlanarMap, LongerOfTwoCoincidentEdgesIsCutWhereTheShorterEnds)
     })) << frame.message;
 }
 
+// A map of one curve with given points at (0, 0) and (300, 0), and the edge
+// pair for a one-segment piece from `from` to `to` (d.e arrives at from).
+struct PieceFixture {
+    ipm* m = nullptr;
+    ipmedg* along = nullptr; // (0, 0) to (300, 0)
+    void Build()
+    {
+        m = ipmcre(65536, 300, nullptr, nullptr);
+        const iplpnt a[3] = {{0, 0}, {300, 0}, {300, 200}};
+        ipminsipl(m, a, 2, 2, 0);
+        ipminc(m);
+        along = EdgeBetween(m, {0, 0}, {300, 0});
+    }
+    static ipmedg* Piece(iplpnt from, iplpnt to, int32_t group)
+    {
+        const iplpnt p[2] = {from, to};
+        ipmcrv* c = ipmcrviplcre(p, 1, group, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+        ipmmon w{ipmcrviplp(c), 0, 1};
+        ipmtrcdsc d{};
+        ipmtrcini(&d, c, &w, ipmnmlarctyp, 0, 1, nullptr);
+        return d.e;
+    }
+};
+
+// New edges from a vertex are brought into its ring at their angular
+// places, and spliced out again with the vertex as it was.
+TEST(PlanarMap, MergedEdgesTakeTheirAngularPlaceAndSpliceOutAgain)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        PieceFixture f;
+        f.Build();
+        ASSERT_NE(f.along, nullptr);
+        const size_t before = HalfEdges(f.m).size();
+        // Between the curve and the connecting arcs, in every quadrant.
+        const iplpnt ends[] = {{-100, 50}, {50, -100}, {100, 100}, {-80, -60}, {200, 1}};
+        std::vector<ipmedg*> pieces;
+        for (const iplpnt& end : ends) {
+            ipmedg* e = PieceFixture::Piece({0, 0}, end, 3);
+            ipmedg* leaving = e->f;
+            ipmedg* place = ipmcpxmrg(IPMEDGFV(f.along), e, f.m->parity, 0);
+            EXPECT_EQ(place->f, leaving);
+            EXPECT_VALID(f.m);
+            pieces.push_back(leaving);
+        }
+        EXPECT_EQ(HalfEdges(f.m).size(), before + 2 * pieces.size());
+        // The vertex is given by the curve's points: nothing joins there.
+        for (ipmedg* leaving : pieces) {
+            ipmcpxspluncut(leaving, 1);
+            EXPECT_EQ(leaving->v, leaving);
+            ipmcpxedgdes(leaving, 1);
+            EXPECT_VALID(f.m);
+        }
+        EXPECT_EQ(HalfEdges(f.m).size(), before);
+        ipmdes(f.m);
+    })) << frame.message;
+}
+
+// A piece of another curve that runs along an existing edge from vertex to
+// vertex is merged into that edge's bundle on both sides.
+TEST(PlanarMap, CoincidentEdgeIsMergedIntoTheBundle)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        PieceFixture f;
+        f.Build();
+        ASSERT_NE(f.along, nullptr);
+        const size_t before = HalfEdges(f.m).size();
+        for (bool backwards : {false, true}) {
+            SCOPED_TRACE(backwards ? "against the edge" : "with the edge");
+            const iplpnt from = backwards ? iplpnt{300, 0} : iplpnt{0, 0};
+            const iplpnt to = backwards ? iplpnt{0, 0} : iplpnt{300, 0};
+            ipmedg* e = PieceFixture::Piece(from, to, 3 + (backwards ? 1 : 0));
+            ipmedg* other = e->f;
+            ipmedg* atFrom = backwards ? f.along : IPMEDGFV(f.along);
+            ipmedg* atTo = backwards ? IPMEDGFV(f.along) : f.along;
+            ipmcpxmrg(atFrom, e, f.m->parity, 0);
+            ipmcpxmrg(atTo, other, f.m->parity, 0);
+            // other and atTo both arrive at `to`.
+            if (IPMEDGFV(atTo) == IPMEDGF(other))
+                ipmcpxcomrg(atTo, other, f.m->parity);
+            else
+                ipmcpxcomrg(other, atTo, f.m->parity);
+            EXPECT_VALID(f.m);
+            EXPECT_EQ(HalfEdges(f.m).size(), before);
+        }
+        ipmedg* e = EdgeBetween(f.m, {0, 0}, {300, 0});
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(ArcCount(e), 3);
+        // Sorted by curve: the edge's own, then the two pieces, which run
+        // with it and against it.
+        EXPECT_EQ(e->a->next->dir, 1);
+        EXPECT_EQ(e->a->next->next->dir, 0);
+        EXPECT_EQ(ArcCount(IPMEDGFV(e)), 3);
+        const Raised wrong = Raise([&] { ipmcpxcomrg(e, e, f.m->parity); });
+        EXPECT_EQ(wrong.code, 2);
+        ipmdes(f.m);
+    })) << frame.message;
+}
+
+// Two edges leaving one point along one curve: the partner is found and
+// the longer cut where the shorter ends; a cut record goes again.
+TEST(PlanarMap, PartnerAlongTheSameCurveIsFoundAndCutToLength)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        const iplpnt line[2] = {{0, 0}, {300, 0}}, across[2] = {{100, -10}, {100, 10}};
+        ipmcrv* a = ipmcrviplcre(line, 1, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+        iplpvl start, end;
+        iplpvlset(&start, 0, 0);
+        iplpvlset(&end, 0, 1);
+        const iplpvl third = Meeting(line, across);
+        auto pair = [&](const iplpvl& to) {
+            ipmedg* e = ipmedgcre(0);
+            ipmarccre(e, a, ipmnmlarctyp, 1, 1, &start);
+            ipmarccre(e->f, a, ipmnmlarctyp, 0, 0, &to);
+            return e;
+        };
+        ipmedg* longer = pair(end);
+        ipmedg* shorter = pair(third);
+        ipmedg* twin = longer->f;
+        // Nothing beside a lone edge.
+        EXPECT_EQ(ipmcpxrflfnd(shorter->f, 0), nullptr);
+        ipmedg* place = ipmcpxmrg(longer->f, shorter->f, 0, 1);
+        EXPECT_EQ(place->f, shorter);
+        EXPECT_EQ(shorter->v, longer);
+        ipmedg* x = longer->f;
+        ASSERT_NE(x, twin) << "the longer edge is cut";
+        iplpnt at;
+        ipmarcpnt(x->a, x, &at);
+        EXPECT_TRUE(iplpnteq(at, iplpnt{100, 0}));
+        EXPECT_EQ(ipmcpxrflfnd(place, 0), longer) << "now of one length";
+        EXPECT_EQ(longer->f, x);
+        ipmcpxrfluncut(longer, twin);
+        EXPECT_EQ(longer->f, twin);
+        ipmcpxspluncut(shorter, 0);
+        EXPECT_EQ(shorter->v, shorter);
+        EXPECT_EQ(longer->v, longer);
+        ipmcpxedgdes(shorter, 1);
+        ipmcpxedgdes(longer, 1);
+    })) << frame.message;
+}
+
+// A doubled connecting edge: one pair of the two goes.
+TEST(PlanarMap, DoubledConnectingEdgeIsCancelled)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        iplpnt points[3];
+        const iplpnt at{10, 20};
+        ipmiptcaiplcre(points, &at);
+        ipmcrv* c = ipmcrviplcre(points, 2, 0, 0, -IPMFRAMECD, IPMFRAMECD);
+        iplpvl start, end;
+        iplpvlset(&start, 0, 0);
+        iplpvlset(&end, 0, 1);
+        auto pair = [&](int32_t kind) {
+            ipmedg* e = ipmedgcre(0);
+            ipmarccre(e, c, kind, 1, 1, &start);
+            ipmarccre(e->f, c, kind, 1, 0, &end);
+            return e;
+        };
+        ipmedg* first = pair(ipminccaarctyp);
+        ipmedg* second = pair(ipminccaarctyp);
+        ipmedg* upper = pair(ipmincuarctyp);
+        ipmcpxmrg(first->f, second->f, 0, 0);
+        // Another kind, or an edge carrying more, is left alone; directions
+        // that disagree are a fault.
+        EXPECT_EQ(ipmcpxcnt(first, upper), first);
+        const Raised against = Raise([&] { ipmcpxcnt(first, second->f); });
+        EXPECT_EQ(against.code, 2);
+        EXPECT_EQ(against.message, "(\"ipmcpxcnt\", d0 == d1)");
+        EXPECT_EQ(ipmcrvarcs(c), 6);
+        ipmedg* kept = ipmcpxcnt(first, second);
+        EXPECT_EQ(kept, IPMEDGFV(second));
+        EXPECT_EQ(ipmcrvarcs(c), 4);
+        EXPECT_EQ(second->v, second);
+        EXPECT_EQ(second->f, kept);
+        EXPECT_EQ(kept->f, second);
+        ipmcpxedgdes(second, 1);
+        ipmcpxedgdes(upper, 1);
+    })) << frame.message;
+}
+
 // A trace's edge pair for a piece: which side carries which arc, where the
 // arcs start, and where the trace stands.
 TEST(PlanarMap, TraceStartsAnEdgePairForItsPieceAndMovesItsWindowOn)
