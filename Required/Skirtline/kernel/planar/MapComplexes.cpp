@@ -1,7 +1,9 @@
 // Complexes: chains of edges built along a polyline (the frame), their
 // destruction, cuts of an edge with its whole bundle at a point, and the
 // joins that remove a vertex again where the edges on both sides continue
-// each other (also the boundary output's corner test).
+// each other (also the boundary output's corner test), edges spliced into a
+// vertex at their angular place and out again, and coincident edges merged
+// into one bundle.
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
 
 #include <algorithm>
@@ -275,11 +277,8 @@ ipmedg* ipmcpxcutk(ipmedg* e, ipmcrv* key, const iplpvl* p, int32_t k, const ipm
     }
 }
 
-} // namespace skirtline::planar
-
 // ---- splicing edges in and out, merging coincident edges ----------------------------
 
-namespace skirtline::planar {
 namespace {
 
 // Takes the edge of e0 out of the ring of the vertex e0 leaves, so that end
