@@ -564,6 +564,29 @@ TEST(PlanarMap, CutThatFindsNoMeetingLeavesTheEdgeAsItWas)
     })) << frame.message;
 }
 
+// Edge pairs along curves of the line (0, 0)-(300, 0) from its start: to
+// its end, or to `third`, (100, 0).
+struct LinePairs {
+    const iplpnt line[2] = {{0, 0}, {300, 0}};
+    iplpvl start{}, end{}, third{};
+    int32_t group = 2;
+    LinePairs()
+    {
+        const iplpnt across[2] = {{100, -10}, {100, 10}};
+        iplpvlset(&start, 0, 0);
+        iplpvlset(&end, 0, 1);
+        third = Meeting(line, across);
+    }
+    ipmcrv* Curve() { return ipmcrviplcre(line, 1, group++, 0, -IPMPNTMAXCD, IPMPNTMAXCD); }
+    ipmedg* Pair(ipmcrv* c, const iplpvl& to, int32_t kind = ipmnmlarctyp) const
+    {
+        ipmedg* e = ipmedgcre(0);
+        ipmarccre(e, c, kind, 1, 1, &start);
+        ipmarccre(e->f, c, kind, kind == ipmnmlarctyp ? 0 : 1, 0, &to);
+        return e;
+    }
+};
+
 // Two coincident edges of one curve from (0, 0): the longer is cut where the
 // shorter ends; an edge of another curve is refused and nothing changes.
 TEST(PlanarMap, LongerOfTwoCoincidentEdgesIsCutWhereTheShorterEnds)
@@ -571,22 +594,12 @@ TEST(PlanarMap, LongerOfTwoCoincidentEdgesIsCutWhereTheShorterEnds)
     Computation run;
     Try1Frame frame;
     ASSERT_TRUE(frame.Run([] {
-        const iplpnt line[2] = {{0, 0}, {300, 0}}, across[2] = {{100, -10}, {100, 10}};
-        ipmcrv* a = ipmcrviplcre(line, 1, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
-        ipmcrv* other = ipmcrviplcre(line, 1, 3, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
-        iplpvl start, end;
-        iplpvlset(&start, 0, 0);
-        iplpvlset(&end, 0, 1);
-        const iplpvl third = Meeting(line, across);
-        auto pair = [&](ipmcrv* c, const iplpvl& to) {
-            ipmedg* e = ipmedgcre(0);
-            ipmarccre(e, c, ipmnmlarctyp, 1, 1, &start);
-            ipmarccre(e->f, c, ipmnmlarctyp, 0, 0, &to);
-            return e;
-        };
-        ipmedg* longer = pair(a, end);
-        ipmedg* shorter = pair(a, third);
-        ipmedg* stranger = pair(other, third);
+        LinePairs line;
+        ipmcrv* a = line.Curve();
+        ipmcrv* other = line.Curve();
+        ipmedg* longer = line.Pair(a, line.end);
+        ipmedg* shorter = line.Pair(a, line.third);
+        ipmedg* stranger = line.Pair(other, line.third);
         ipmedg* twin = longer->f;
 
         const Raised refused = Raise([&] { ipmcpxcut1(longer, stranger, 0); });
@@ -614,18 +627,29 @@ TEST(PlanarMap, LongerOfTwoCoincidentEdgesIsCutWhereTheShorterEnds)
     })) << frame.message;
 }
 
+// body inside a computation, under a frame: a raise fails the test.
+void InComputation(const std::function<void()>& body)
+{
+    Computation run;
+    Try1Frame frame;
+    EXPECT_TRUE(frame.Run(body)) << frame.message;
+}
+
 // A map of one curve with given points at (0, 0) and (300, 0), and the edge
 // pair for a one-segment piece from `from` to `to` (d.e arrives at from).
 struct PieceFixture {
     ipm* m = nullptr;
     ipmedg* along = nullptr; // (0, 0) to (300, 0)
-    void Build()
+    size_t before = 0;       // half-edges
+    bool Build()
     {
         m = ipmcre(65536, 300, nullptr, nullptr);
         const iplpnt a[3] = {{0, 0}, {300, 0}, {300, 200}};
         ipminsipl(m, a, 2, 2, 0);
         ipminc(m);
         along = EdgeBetween(m, {0, 0}, {300, 0});
+        before = HalfEdges(m).size();
+        return along != nullptr;
     }
     static ipmedg* Piece(iplpnt from, iplpnt to, int32_t group)
     {
@@ -642,13 +666,9 @@ struct PieceFixture {
 // places, and spliced out again with the vertex as it was.
 TEST(PlanarMap, MergedEdgesTakeTheirAngularPlaceAndSpliceOutAgain)
 {
-    Computation run;
-    Try1Frame frame;
-    ASSERT_TRUE(frame.Run([] {
+    InComputation([] {
         PieceFixture f;
-        f.Build();
-        ASSERT_NE(f.along, nullptr);
-        const size_t before = HalfEdges(f.m).size();
+        ASSERT_TRUE(f.Build());
         // Between the curve and the connecting arcs, in every quadrant.
         const iplpnt ends[] = {{-100, 50}, {50, -100}, {100, 100}, {-80, -60}, {200, 1}};
         std::vector<ipmedg*> pieces;
@@ -660,7 +680,7 @@ TEST(PlanarMap, MergedEdgesTakeTheirAngularPlaceAndSpliceOutAgain)
             EXPECT_VALID(f.m);
             pieces.push_back(leaving);
         }
-        EXPECT_EQ(HalfEdges(f.m).size(), before + 2 * pieces.size());
+        EXPECT_EQ(HalfEdges(f.m).size(), f.before + 2 * pieces.size());
         // The vertex is given by the curve's points: nothing joins there.
         for (ipmedg* leaving : pieces) {
             ipmcpxspluncut(leaving, 1);
@@ -668,22 +688,18 @@ TEST(PlanarMap, MergedEdgesTakeTheirAngularPlaceAndSpliceOutAgain)
             ipmcpxedgdes(leaving, 1);
             EXPECT_VALID(f.m);
         }
-        EXPECT_EQ(HalfEdges(f.m).size(), before);
+        EXPECT_EQ(HalfEdges(f.m).size(), f.before);
         ipmdes(f.m);
-    })) << frame.message;
+    });
 }
 
 // A piece of another curve that runs along an existing edge from vertex to
 // vertex is merged into that edge's bundle on both sides.
 TEST(PlanarMap, CoincidentEdgeIsMergedIntoTheBundle)
 {
-    Computation run;
-    Try1Frame frame;
-    ASSERT_TRUE(frame.Run([] {
+    InComputation([] {
         PieceFixture f;
-        f.Build();
-        ASSERT_NE(f.along, nullptr);
-        const size_t before = HalfEdges(f.m).size();
+        ASSERT_TRUE(f.Build());
         for (bool backwards : {false, true}) {
             SCOPED_TRACE(backwards ? "against the edge" : "with the edge");
             const iplpnt from = backwards ? iplpnt{300, 0} : iplpnt{0, 0};
@@ -700,7 +716,7 @@ TEST(PlanarMap, CoincidentEdgeIsMergedIntoTheBundle)
             else
                 ipmcpxcomrg(other, atTo, f.m->parity);
             EXPECT_VALID(f.m);
-            EXPECT_EQ(HalfEdges(f.m).size(), before);
+            EXPECT_EQ(HalfEdges(f.m).size(), f.before);
         }
         ipmedg* e = EdgeBetween(f.m, {0, 0}, {300, 0});
         ASSERT_NE(e, nullptr);
@@ -713,30 +729,18 @@ TEST(PlanarMap, CoincidentEdgeIsMergedIntoTheBundle)
         const Raised wrong = Raise([&] { ipmcpxcomrg(e, e, f.m->parity); });
         EXPECT_EQ(wrong.code, 2);
         ipmdes(f.m);
-    })) << frame.message;
+    });
 }
 
 // Two edges leaving one point along one curve: the partner is found and
 // the longer cut where the shorter ends; a cut record goes again.
 TEST(PlanarMap, PartnerAlongTheSameCurveIsFoundAndCutToLength)
 {
-    Computation run;
-    Try1Frame frame;
-    ASSERT_TRUE(frame.Run([] {
-        const iplpnt line[2] = {{0, 0}, {300, 0}}, across[2] = {{100, -10}, {100, 10}};
-        ipmcrv* a = ipmcrviplcre(line, 1, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
-        iplpvl start, end;
-        iplpvlset(&start, 0, 0);
-        iplpvlset(&end, 0, 1);
-        const iplpvl third = Meeting(line, across);
-        auto pair = [&](const iplpvl& to) {
-            ipmedg* e = ipmedgcre(0);
-            ipmarccre(e, a, ipmnmlarctyp, 1, 1, &start);
-            ipmarccre(e->f, a, ipmnmlarctyp, 0, 0, &to);
-            return e;
-        };
-        ipmedg* longer = pair(end);
-        ipmedg* shorter = pair(third);
+    InComputation([] {
+        LinePairs line;
+        ipmcrv* a = line.Curve();
+        ipmedg* longer = line.Pair(a, line.end);
+        ipmedg* shorter = line.Pair(a, line.third);
         ipmedg* twin = longer->f;
         // Nothing beside a lone edge.
         EXPECT_EQ(ipmcpxrflfnd(shorter->f, 0), nullptr);
@@ -757,31 +761,21 @@ TEST(PlanarMap, PartnerAlongTheSameCurveIsFoundAndCutToLength)
         EXPECT_EQ(longer->v, longer);
         ipmcpxedgdes(shorter, 1);
         ipmcpxedgdes(longer, 1);
-    })) << frame.message;
+    });
 }
 
 // A doubled connecting edge: one pair of the two goes.
 TEST(PlanarMap, DoubledConnectingEdgeIsCancelled)
 {
-    Computation run;
-    Try1Frame frame;
-    ASSERT_TRUE(frame.Run([] {
+    InComputation([] {
         iplpnt points[3];
         const iplpnt at{10, 20};
         ipmiptcaiplcre(points, &at);
         ipmcrv* c = ipmcrviplcre(points, 2, 0, 0, -IPMFRAMECD, IPMFRAMECD);
-        iplpvl start, end;
-        iplpvlset(&start, 0, 0);
-        iplpvlset(&end, 0, 1);
-        auto pair = [&](int32_t kind) {
-            ipmedg* e = ipmedgcre(0);
-            ipmarccre(e, c, kind, 1, 1, &start);
-            ipmarccre(e->f, c, kind, 1, 0, &end);
-            return e;
-        };
-        ipmedg* first = pair(ipminccaarctyp);
-        ipmedg* second = pair(ipminccaarctyp);
-        ipmedg* upper = pair(ipmincuarctyp);
+        const LinePairs line;
+        ipmedg* first = line.Pair(c, line.end, ipminccaarctyp);
+        ipmedg* second = line.Pair(c, line.end, ipminccaarctyp);
+        ipmedg* upper = line.Pair(c, line.end, ipmincuarctyp);
         ipmcpxmrg(first->f, second->f, 0, 0);
         // Another kind, or an edge carrying more, is left alone; directions
         // that disagree are a fault.
@@ -798,7 +792,7 @@ TEST(PlanarMap, DoubledConnectingEdgeIsCancelled)
         EXPECT_EQ(kept->f, second);
         ipmcpxedgdes(second, 1);
         ipmcpxedgdes(upper, 1);
-    })) << frame.message;
+    });
 }
 
 // A trace's edge pair for a piece: which side carries which arc, where the
