@@ -162,15 +162,6 @@ ipmedg* ipmcpxjoiedg(ipmedg* e)
 
 namespace {
 
-// The cut's intersection list: busy while a cut fills it.
-class CutBuffer {
-public:
-    CutBuffer() { ++mapModule().cutBusy; }
-    ~CutBuffer() { --mapModule().cutBusy; }
-    CutBuffer(const CutBuffer&) = delete;
-    CutBuffer& operator=(const CutBuffer&) = delete;
-};
-
 // Where a0's curve (between a0 on e and a1 on its twin) meets the segment
 // q.i of the window's curve at q.
 iplpvl ExactPosition(const ipmarc* a0, const ipmarc* a1, const ipmmon* window, const iplpvl& q)
@@ -183,8 +174,8 @@ iplpvl ExactPosition(const ipmarc* a0, const ipmarc* a1, const ipmmon* window, c
     bool ok = false;
     Try1Frame frame;
     const bool run = frame.Run([&] {
-        CutBuffer busy;
         MapModule& mod = mapModule();
+        BusyList busy(mod.cutBusy);
         const iplpnt* segment = window->p + (q.i - window->i);
         const int32_t n = iplintpol(segment, 1, q.i, w.p, w.j - w.i, w.i, &mod.cut, 0, &mod.cutCapacity);
         for (int32_t k = 0; k < n && !ok; ++k) {

@@ -107,11 +107,15 @@ void ipmfin()
 {
     ipmcrvfre();
     MapModule& mod = mapModule();
-    if (mod.cut != nullptr && mod.cutBusy == 0) {
-        free1(mod.cut, static_cast<size_t>(mod.cutCapacity) * sizeof(IntersectionRecord));
-        mod.cut = nullptr;
-        mod.cutCapacity = 0;
-    }
+    auto release = [](IntersectionRecord*& list, int32_t& capacity, int32_t busy) {
+        if (list != nullptr && busy == 0) {
+            free1(list, static_cast<size_t>(capacity) * sizeof(IntersectionRecord));
+            list = nullptr;
+            capacity = 0;
+        }
+    };
+    release(mod.cut, mod.cutCapacity, mod.cutBusy);
+    release(mod.search, mod.searchCapacity, mod.searchBusy);
 }
 
 // ---- curves ------------------------------------------------------------------------------

@@ -61,9 +61,26 @@ struct MapModule {
     IntersectionRecord* cut = nullptr;
     int32_t cutCapacity = 0;
     int32_t cutBusy = 0;
+    // The trace search's, likewise.
+    IntersectionRecord* search = nullptr;
+    int32_t searchCapacity = 0;
+    int32_t searchBusy = 0;
 };
 
 MapModule& mapModule();
+
+// Holds one of the module's intersection lists busy (its counter raised)
+// for as long as it lives, so that ipmfin leaves the list alone.
+class BusyList {
+public:
+    explicit BusyList(int32_t& counter) : m_counter(counter) { ++m_counter; }
+    ~BusyList() { --m_counter; }
+    BusyList(const BusyList&) = delete;
+    BusyList& operator=(const BusyList&) = delete;
+
+private:
+    int32_t& m_counter;
+};
 
 // Raises code 2 with the check's text unless ok.
 inline void check(bool ok, const char* text)

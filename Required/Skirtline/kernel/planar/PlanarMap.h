@@ -364,6 +364,18 @@ void ipmtrcini(ipmtrcdsc* d, ipmcrv* c, const ipmmon* window, int32_t kind, int3
 // the last point at or before d.q, its end (mode 0) to the first point at
 // or after it.
 void ipmtrcupdpi(const ipmtrcdsc* d, ipmmon* window, int32_t mode);
+// Where the piece (its half-edge piece.e, curve and current position; the
+// window holds its points, monotone) leaves the face: the first meeting
+// beyond the current position, in trace direction (mode 1 forwards), with
+// the half-edges of the face ring from `from` to `to` (the piece's own pair
+// aside), within each one's stretch of its curve. out gets the piece's face
+// predecessor, curve, the meeting's position on it and k (0 at the window
+// end the trace comes from, 1 at the other, 2 inside); hit the half-edge
+// met, its curve, the position on that and k (0 at its start, 1 at its end,
+// 2 inside), or a null e when nothing is met. A meeting at the end the trace
+// comes from raises unless strict. Answers the half-edges examined.
+int32_t ipmtrcsrh(ipmtrcdsc* out, ipmtrcdsc* hit, const ipmtrcdsc* piece, ipmedg* from, ipmedg* to,
+                  const ipmmon* window, int32_t mode, int32_t strict);
 
 // ---- faces, windings and output ---------------------------------------------------------
 

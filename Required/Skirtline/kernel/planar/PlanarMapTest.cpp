@@ -759,8 +759,8 @@ TEST(PlanarMap, PartnerAlongTheSameCurveIsFoundAndCutToLength)
         ipmcpxspluncut(shorter, 0);
         EXPECT_EQ(shorter->v, shorter);
         EXPECT_EQ(longer->v, longer);
-        ipmcpxedgdes(shorter, 1);
-        ipmcpxedgdes(longer, 1);
+        for (ipmedg* e : {shorter, longer})
+            ipmcpxedgdes(e, 1);
     });
 }
 
@@ -790,8 +790,66 @@ TEST(PlanarMap, DoubledConnectingEdgeIsCancelled)
         EXPECT_EQ(second->v, second);
         EXPECT_EQ(second->f, kept);
         EXPECT_EQ(kept->f, second);
-        ipmcpxedgdes(second, 1);
-        ipmcpxedgdes(upper, 1);
+        for (ipmedg* e : {second, upper})
+            ipmcpxedgdes(e, 1);
+    });
+}
+
+// A piece from a corner of a square into it: the search finds where it
+// leaves the face, on the side it crosses, at the exact positions on both.
+TEST(PlanarMap, SearchFindsWhereAPieceLeavesItsFace)
+{
+    InComputation([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        const iplpnt square[5] = {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}};
+        ipminsipl(m, square, 4, 2, 0);
+        ipminc(m);
+        ipmedg* right = EdgeBetween(m, {300, 0}, {300, 300});
+        ipmedg* arriving = EdgeBetween(m, {0, 300}, {0, 0});
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(arriving, nullptr);
+        struct Case {
+            iplpnt to;
+            ipmedg* side; // the half-edge met
+            iplpnt at;
+            int32_t pieceK, hitK;
+        };
+        const Case cases[] = {
+            {{400, 100}, right, {300, 75}, 2, 2},  // inside both
+            {{300, 75}, right, {300, 75}, 1, 2},   // ends on the side
+            {{600, 600}, right, {300, 300}, 2, 1}, // through a corner
+            {{100, 100}, nullptr, {}, 0, 0},       // ends inside
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "to " << c.to.x << "," << c.to.y);
+            const iplpnt p[2] = {{0, 0}, c.to};
+            ipmcrv* curve = ipmcrviplcre(p, 1, 3, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+            ipmmon w{ipmcrviplp(curve), 0, 1};
+            ipmtrcdsc d{};
+            ipmtrcini(&d, curve, &w, ipmnmlarctyp, m->parity, 1, nullptr);
+            ipmedg* leaving = d.e->f;
+            ipmcpxmrg(arriving, d.e, m->parity, 0);
+            ipmtrcdsc out{}, hit{};
+            const int32_t examined = ipmtrcsrh(&out, &hit, &d, d.e->f, ipmedgfinv(d.e), &w, 1, 0);
+            EXPECT_GE(examined, 1);
+            EXPECT_EQ(hit.e, c.side);
+            if (hit.e != nullptr) {
+                EXPECT_EQ(hit.k, c.hitK);
+                EXPECT_EQ(out.k, c.pieceK);
+                EXPECT_EQ(out.c, curve);
+                EXPECT_EQ(hit.c, IPMARCCRV(IPMEDGARC(right)));
+                iplpnt onPiece, onSide;
+                iplpvlpnt(out.q, p[0], p[1], &onPiece);
+                iplpvlpnt(hit.q, square[hit.q.i], square[hit.q.i + 1], &onSide);
+                EXPECT_TRUE(iplpnteq(onPiece, c.at)) << onPiece.x << "," << onPiece.y;
+                EXPECT_TRUE(iplpnteq(onSide, c.at)) << onSide.x << "," << onSide.y;
+            }
+            EXPECT_EQ(mapModule().searchBusy, 0);
+            ipmcpxspluncut(leaving, 0);
+            ipmcpxedgdes(leaving, 1);
+            EXPECT_VALID(m);
+        }
+        ipmdes(m);
     });
 }
 
