@@ -1,6 +1,6 @@
 // The trace's own records: where a trace stands, the edge pair it starts for
-// a piece of a curve, the window moved past what was traced, and the search
-// for where a piece leaves the face it runs into.
+// a piece of a curve, the window moved past what was traced, the search for
+// where a piece leaves the face it runs into, and the cuts at that meeting.
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
 
 namespace skirtline::planar {
@@ -159,6 +159,50 @@ int32_t ipmtrcsrh(ipmtrcdsc* out, ipmtrcdsc* hit, const ipmtrcdsc* piece, ipmedg
         check(strict != 0 || k != 0, "(\"ipmtrc::ipmtrcsrh\", z != 0 || si->k != 0)");
     }
     return examined;
+}
+
+ipmedg* ipmtrcdscupd(ipmtrcdsc* d, const ipmtrcdsc* hit, const ipmtrcdsc* piece, const ipmmon* window, int32_t t)
+{
+    check(d != nullptr && hit != nullptr && hit->e != nullptr && piece != nullptr && piece->e != nullptr,
+          "(\"ipmtrc::ipmtrcdscupd\", d && h && h->e && s && s->e)");
+    // The boundary edge, cut on both sides where the piece meets it: the
+    // two new records make the vertex.
+    ipmedg* twin = IPMEDGFV(hit->e);
+    ipmedg* arriving = ipmcpxcutk(hit->e, hit->c, &hit->q, hit->k, window, &piece->q, t);
+    if (hit->k == 2) {
+        Try1Frame frame;
+        if (!frame.Run([&] { ipmcpxcut(twin, hit->c, &hit->q, window, &piece->q, t); })) {
+            ipmcpxjoi1(hit->e);
+            frame.reraise();
+        }
+        ipmedgsplv(hit->e, twin);
+    }
+    // The piece's edge: beyond the meeting it goes on as a pair of its own.
+    if (piece->k != 2) {
+        *d = *piece;
+        return arriving;
+    }
+    ipmedg* forward = piece->e;
+    ipmedg* back = IPMEDGFV(forward);
+    bool first = false;
+    Try1Frame frame;
+    if (!frame.Run([&] {
+            ipmcpxcut(forward, piece->c, &piece->q, nullptr, &piece->q, t);
+            first = true;
+            ipmcpxcut(back, piece->c, &piece->q, nullptr, &piece->q, t);
+        })) {
+        if (first)
+            ipmcpxjoi1(forward);
+        if (hit->k == 2) {
+            ipmedgsplv(hit->e, twin);
+            ipmcpxjoi1(hit->e);
+            ipmcpxjoi1(twin);
+        }
+        frame.reraise();
+    }
+    ipmedgsplf(forward, back);
+    ipmtrcdscset(d, back, piece->c, &piece->q, 1);
+    return arriving;
 }
 
 } // namespace skirtline::planar

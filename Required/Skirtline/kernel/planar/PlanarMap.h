@@ -376,6 +376,14 @@ void ipmtrcupdpi(const ipmtrcdsc* d, ipmmon* window, int32_t mode);
 // comes from raises unless strict. Answers the half-edges examined.
 int32_t ipmtrcsrh(ipmtrcdsc* out, ipmtrcdsc* hit, const ipmtrcdsc* piece, ipmedg* from, ipmedg* to,
                   const ipmmon* window, int32_t mode, int32_t strict);
+// Applies a search's meeting: the edge met is cut there on both sides (its
+// curve at hit.q, other curves of its bundle where they meet the piece's
+// segment at piece.q), and the piece, when the meeting lies inside it, is
+// cut there on both sides and split into two pairs; d gets the half-edge of
+// the pair beyond that arrives at the meeting (else a copy of piece).
+// Answers the edge met's half-edge that arrives at the meeting. A failure
+// leaves both edges as they were.
+ipmedg* ipmtrcdscupd(ipmtrcdsc* d, const ipmtrcdsc* hit, const ipmtrcdsc* piece, const ipmmon* window, int32_t t);
 
 // ---- faces, windings and output ---------------------------------------------------------
 

@@ -796,7 +796,8 @@ TEST(PlanarMap, DoubledConnectingEdgeIsCancelled)
 }
 
 // A piece from a corner of a square into it: the search finds where it
-// leaves the face, on the side it crosses, at the exact positions on both.
+// leaves the face, on the side it crosses, at the exact positions on both;
+// applied, the meeting becomes a vertex.
 TEST(PlanarMap, SearchFindsWhereAPieceLeavesItsFace)
 {
     InComputation([] {
@@ -815,10 +816,10 @@ TEST(PlanarMap, SearchFindsWhereAPieceLeavesItsFace)
             int32_t pieceK, hitK;
         };
         const Case cases[] = {
-            {{400, 100}, right, {300, 75}, 2, 2},  // inside both
             {{300, 75}, right, {300, 75}, 1, 2},   // ends on the side
             {{600, 600}, right, {300, 300}, 2, 1}, // through a corner
             {{100, 100}, nullptr, {}, 0, 0},       // ends inside
+            {{400, 100}, right, {300, 75}, 2, 2},  // inside both, applied (last)
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "to " << c.to.x << "," << c.to.y);
@@ -845,6 +846,29 @@ TEST(PlanarMap, SearchFindsWhereAPieceLeavesItsFace)
                 EXPECT_TRUE(iplpnteq(onSide, c.at)) << onSide.x << "," << onSide.y;
             }
             EXPECT_EQ(mapModule().searchBusy, 0);
+            if (c.pieceK == 2 && c.hitK == 2) {
+                // The meeting becomes a vertex of four half-edges: the side
+                // on both sides, the piece up to it and on from it.
+                ipmtrcdsc beyond{};
+                ipmedg* at = ipmtrcdscupd(&beyond, &hit, &out, &w, m->parity);
+                EXPECT_EQ(at, right);
+                ASSERT_NE(beyond.e, nullptr);
+                ipmedg* ahead = beyond.e->f;
+                ipmcpxmrg(at, out.e, m->parity, 0);
+                ipmcpxmrg(at, beyond.e, m->parity, 0);
+                EXPECT_VALID(m);
+                int32_t ring = 0;
+                for (ipmedg* h = ahead;; h = h->v) {
+                    iplpnt there;
+                    ipmedgpnt(h, &there);
+                    EXPECT_TRUE(iplpnteq(there, c.at));
+                    ++ring;
+                    if (h->v == ahead)
+                        break;
+                }
+                EXPECT_EQ(ring, 4);
+                continue; // the piece stays in the map
+            }
             ipmcpxspluncut(leaving, 0);
             ipmcpxedgdes(leaving, 1);
             EXPECT_VALID(m);
