@@ -987,6 +987,7 @@ TEST(PlanarMap, OverlapOfTwoSquaresIsWrittenAsTheirPieces)
         EXPECT_VALID(m);
         Output out;
         ipmfacgeo(m, nullptr, &OnPolyline, &OnBezier, &out, nullptr, nullptr);
+        EXPECT_VALID(m); // the walk leaves every half-edge at the map's parity
         // The frame (four pieces, not taken by the caller) and the overlap:
         // two pieces of each square meeting at the crossings.
         // Each visible edge bounds two visible faces: the overlap's pieces
