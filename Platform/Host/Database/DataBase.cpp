@@ -66,28 +66,32 @@ SectionView FindSection(const std::vector<uint8_t>& data, ImplementationID impl)
     return {};
 }
 
-// Replaces (or adds, or with bytes null removes) the section. A replaced
-// section keeps its place, so that putting a before-image back gives the
-// record its bytes of before.
+// Replaces the section in its place (or adds it, or with bytes null removes it).
 void SetSection(std::vector<uint8_t>& data, ImplementationID impl, const std::vector<uint8_t>* bytes)
 {
     SectionView s = FindSection(data, impl);
-    size_t at = data.size();
     if (s.found) {
-        at = s.offset - 8;
+        const size_t start = s.offset - 8;
         if (bytes && bytes->size() == s.length) {
             std::copy(bytes->begin(), bytes->end(), data.begin() + long(s.offset));
             return;
         }
-        data.erase(data.begin() + long(at), data.begin() + long(s.offset + s.length));
+        if (!bytes) {
+            data.erase(data.begin() + long(start), data.begin() + long(s.offset + s.length));
+            return;
+        }
+        // In its place, so a record whose sections come back to what they
+        // were (an undo) is the same bytes as before.
+        data.erase(data.begin() + long(s.offset), data.begin() + long(s.offset + s.length));
+        SetU32(&data[start + 4], uint32_t(bytes->size()));
+        data.insert(data.begin() + long(s.offset), bytes->begin(), bytes->end());
+        return;
     }
     if (!bytes)
         return;
-    std::vector<uint8_t> head;
-    PutU32(head, impl.Get());
-    PutU32(head, uint32_t(bytes->size()));
-    head.insert(head.end(), bytes->begin(), bytes->end());
-    data.insert(data.begin() + long(at), head.begin(), head.end());
+    PutU32(data, impl.Get());
+    PutU32(data, uint32_t(bytes->size()));
+    data.insert(data.end(), bytes->begin(), bytes->end());
 }
 
 uint64_t Key(UID uid, ImplementationID impl) { return uint64_t(uid.Get()) << 32 | impl.Get(); }

@@ -109,6 +109,8 @@ public:
     CellStoreResetUndoer(const UIDRef& table, bool forgetEdges) : m_table(table), m_forgetEdges(forgetEdges) {}
     void Undo() override { ResetCellStore(m_table, m_forgetEdges); }
     void Redo() override { ResetCellStore(m_table, m_forgetEdges); }
+    void UndoNotices() override { Undo(); }
+    void RedoNotices() override { Redo(); }
 
 private:
     UIDRef m_table;
@@ -125,6 +127,7 @@ public:
         if (InterfacePtr<IGridmere> grid = Of<IGridmere>(m_table))
             static_cast<CGridmere*>(grid.get())->SetDeleteRowsState(m_state);
     }
+    void RedoNotices() override { Redo(); } // the state is not stored
 
 private:
     UIDRef m_table;
