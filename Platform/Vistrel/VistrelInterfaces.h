@@ -237,6 +237,17 @@ protected:
     ~IPanelCreator() = default;
 };
 
+// The modifier keys as they are now (host-private 0x7f103, on the
+// utilities boss).
+class IKeyboardState : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f103};
+    virtual bool16 IsShiftPressed() = 0; // 3
+
+protected:
+    ~IKeyboardState() = default;
+};
+
 // The host's clipboard text (host-private 0xfea1, on the utilities boss).
 class IHostClipboard : public IZelUnknown {
 public:

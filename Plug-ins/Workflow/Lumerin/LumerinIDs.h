@@ -220,6 +220,16 @@ constexpr WidgetID kNewFolderButtonWidgetID{0x9e0d};
 constexpr WidgetID kKeepCheckedOutWidgetID{0x9e03};
 constexpr WidgetID kNewFolderNameWidgetID{0x9e4a};
 constexpr uint32_t kNewFolderView = 2910;
+// Place from Workgroup (view 2200).
+constexpr ClassID kPlaceFromServerDialogBoss{0x9e20};
+constexpr ImplementationID kPlaceFromServerDialogControllerImpl{0x9e1d};
+constexpr ImplementationID kPlaceFromServerDialogObserverImpl{0x9e09};
+constexpr WidgetID kShowImportOptionsWidgetID{0x9e4f};
+constexpr WidgetID kRetainFormatWidgetID{0x9e50};
+constexpr WidgetID kConvertQuotesWidgetID{0x9e51};
+constexpr WidgetID kApplyCharacterGridWidgetID{0x9e52};
+constexpr WidgetID kReplaceSelectedItemWidgetID{0x9e53};
+constexpr uint32_t kPlaceFromServerView = 2200;
 
 // The URL entry dialogs' widgets (views 3500 and 3800).
 constexpr WidgetID kURLFieldWidgetID{0x9d04};

@@ -246,6 +246,17 @@ protected:
         db->EndTransaction();
         return doc;
     }
+    // A new document added to the workgroup at the URL and opened from its
+    // replica, not checked out.
+    static UIDRef AddAndOpen(Host& host, const std::string& url)
+    {
+        UIDRef doc = NewDocument(host, 1);
+        host.Provider<IAssetLinkService>()->AddDocument(&doc, ZelString(url), kFalse);
+        EXPECT_EQ(host.Script().Alerts(), std::vector<std::string>{});
+        host.Script().ExpectAlert(2); // no check out on open
+        EXPECT_EQ(host.HostFiles()->Open(SysFile(Replica(host, url)), &doc), 0);
+        return doc;
+    }
     static UIDRef Front()
     {
         InterfacePtr<IFrontDocUtils> front(static_cast<IFrontDocUtils*>(UtilsBoss::QueryUtils(IFrontDocUtils::kDefaultIID)));

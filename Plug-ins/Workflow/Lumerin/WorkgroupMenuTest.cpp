@@ -13,8 +13,6 @@ using namespace lumerin;
 using lumtest::Host;
 namespace fs = std::filesystem;
 
-constexpr int32_t kNo = 2;
-
 // The entries of the submenu in menu order, without separators.
 const ActionID kEntries[] = {kOpenFromWorkgroupAction, kCheckOutAction, kCheckInAction, kCancelCheckOutAction,
                              kSaveToWorkgroupAction, kSaveAsToWorkgroupAction, kUpdateAction, kRevertAction,
@@ -55,15 +53,6 @@ protected:
         for (int32_t e = 0; e < IWorkgroupMenuFlags::kEntries; ++e)
             out += flags->IsPresent(IWorkgroupMenuFlags::Entry(e)) ? '1' : '0';
         return out;
-    }
-    static UIDRef AddAndOpen(Host& host, const std::string& url)
-    {
-        UIDRef doc = NewDocument(host, 1);
-        host.Provider<IAssetLinkService>()->AddDocument(&doc, ZelString(url), kFalse);
-        EXPECT_EQ(host.Script().Alerts(), std::vector<std::string>{});
-        host.Script().ExpectAlert(kNo); // no check out on open
-        EXPECT_EQ(host.HostFiles()->Open(SysFile(Replica(host, url)), &doc), 0);
-        return doc;
     }
     static void Edit(const UIDRef& doc)
     {
