@@ -101,6 +101,22 @@ constexpr ClassID kBrowserRowOpenedChange{0x9e01};
 constexpr uint32_t kServerDefinitionView = 1800;
 constexpr uint32_t kWorkgroupServersView = 1700;
 constexpr int32_t kEditServerMode = 6;
+constexpr ClassID kWorkgroupServersDialogBoss{0x9e06};
+constexpr ClassID kServerDefinitionDialogBoss{0x9e07};
+constexpr ImplementationID kWorkgroupServersDialogControllerImpl{0x9e03};
+constexpr ImplementationID kWorkgroupServersDialogObserverImpl{0x9e19};
+constexpr ImplementationID kServerDefinitionDialogControllerImpl{0x9e04};
+// Workgroup Servers (view 1700, rows from view 2100) and New Server / Edit Server (view 1800).
+constexpr WidgetID kServersPathWidgetID{0x9e39};
+constexpr WidgetID kChooseLocationButtonWidgetID{0x9e3a};
+constexpr WidgetID kShowLocationButtonWidgetID{0x9e41};
+constexpr WidgetID kNewServerButtonWidgetID{0x9e0e};
+constexpr WidgetID kEditServerButtonWidgetID{0x9e07};
+constexpr WidgetID kRemoveServerButtonWidgetID{0x9e12};
+constexpr WidgetID kServersRowTextWidgetID{0x9e19};
+constexpr WidgetID kServerNicknameWidgetID{0x9e1a};
+constexpr WidgetID kServerURLWidgetID{0x9e1b};
+constexpr WidgetID kServerURLLabelWidgetID{0x9e55};
 
 // Collision dialog (view 2800).
 constexpr WidgetID kCollisionClusterWidgetID{0x9e34};
