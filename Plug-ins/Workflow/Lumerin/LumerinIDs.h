@@ -117,6 +117,21 @@ constexpr WidgetID kServersRowTextWidgetID{0x9e19};
 constexpr WidgetID kServerNicknameWidgetID{0x9e1a};
 constexpr WidgetID kServerURLWidgetID{0x9e1b};
 constexpr WidgetID kServerURLLabelWidgetID{0x9e55};
+constexpr WidgetID kAdvancedOptionsButtonWidgetID{0x9e3d};
+constexpr ImplementationID kServerDefinitionDialogObserverImpl{0x9e07};
+// Advanced Options (view 2600, URL rows from view 2700).
+constexpr ClassID kAdvancedOptionsDialogBoss{0x9e24};
+constexpr ImplementationID kAdvancedOptionsDialogControllerImpl{0x9e29};
+constexpr ImplementationID kAdvancedOptionsDialogObserverImpl{0x9e08};
+constexpr WidgetID kCustomFolderBoxWidgetID{0x9e3e};
+constexpr WidgetID kCustomFolderPathWidgetID{0x9e39};
+constexpr WidgetID kChooseFolderButtonWidgetID{0x9e40};
+constexpr WidgetID kShowFolderButtonWidgetID{0x9e42};
+constexpr WidgetID kAlternateURLFieldWidgetID{0x9e45};
+constexpr WidgetID kAlternateURLListWidgetID{0x9e44};
+constexpr WidgetID kAlternateURLRowTextWidgetID{0x9e46};
+constexpr WidgetID kAddURLButtonWidgetID{0x9e3b};
+constexpr WidgetID kRemoveURLButtonWidgetID{0x9e3c};
 
 // Collision dialog (view 2800).
 constexpr WidgetID kCollisionClusterWidgetID{0x9e34};

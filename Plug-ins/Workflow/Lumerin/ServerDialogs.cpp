@@ -2,7 +2,9 @@
 // them live with the default workgroup files location, defines, edits and
 // removes them and hands the selected one back to its opener; New Server /
 // Edit Server defines one (nickname and main URL) and hands it to the Create
-// or Modify Server command.
+// or Modify Server command; its Advanced Options dialog adds further URLs
+// of the server and, for a new server, a folder of its own, on a copy that
+// goes back only on OK.
 #include "Plug-ins/Workflow/Lumerin/ErrorMessages.h"
 #include "Plug-ins/Workflow/Lumerin/LumerinInterfaces.h"
 #include "Plug-ins/Workflow/Lumerin/OperationUtils.h"
@@ -330,10 +332,228 @@ public:
     }
 };
 
+
+constexpr uint32_t kAdvancedOptionsView = 2600;
+constexpr uint32_t kAlternateURLRowView = 2700;
+
+// The dialog that opened the Advanced Options dialog (one reference).
+IZelUnknown* OpenerOf(IZelUnknown* dialogPart)
+{
+    InterfacePtr<IObjectData> opener(dialogPart, IObjectData::kDefaultIID);
+    return opener ? opener->Query() : nullptr;
+}
+
+void CopyURLChanges(IServerURLChanges* from, IServerURLChanges* to)
+{
+    if (!from || !to)
+        return;
+    to->SetCurrent(from->GetCurrent());
+    to->SetAdded(from->GetAdded());
+    to->SetRemoved(from->GetRemoved());
+}
+
+// The list box's rows: one per current URL, in order.
+void RefreshURLRows(IZelUnknown* dialogPart)
+{
+    InterfacePtr<IPanelControlData> rows(FindInDialog(dialogPart, kAlternateURLListWidgetID), IPanelControlData::kDefaultIID);
+    InterfacePtr<IServerURLChanges> changes(dialogPart, IServerURLChanges::kDefaultIID);
+    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+    if (!rows || !changes || !dialogs)
+        return;
+    rows->RemoveAllWidgets();
+    for (const ZelString& url : changes->GetCurrent()) {
+        InterfacePtr<IControlView> row(dialogs->CreateWidgetFromView(RsrcSpec{0, kLumerinPlugInID, 501, kAlternateURLRowView}));
+        if (!row)
+            continue;
+        InterfacePtr<IPanelControlData> parts(row, IPanelControlData::kDefaultIID);
+        SetWidgetText(parts ? parts->FindWidget(kAlternateURLRowTextWidgetID) : nullptr, url);
+        rows->AddWidget(row);
+    }
+}
+
+ZelString OpenerLocation(IZelUnknown* dialogPart)
+{
+    InterfacePtr<IZelUnknown> opener(OpenerOf(dialogPart));
+    InterfacePtr<IWorkgroupServerData> server(opener, IWorkgroupServerData::kDefaultIID);
+    return server ? server->GetLocation() : ZelString();
+}
+
+class CAdvancedOptionsDialogController : public vistrel::CDialogController {
+public:
+    explicit CAdvancedOptionsDialogController(IZelUnknown* boss) : CDialogController(boss) {}
+    void InitializeFields() override
+    {
+        InterfacePtr<IZelUnknown> opener(OpenerOf(this));
+        InterfacePtr<IServerURLChanges> theirs(opener, IServerURLChanges::kDefaultIID);
+        InterfacePtr<IServerURLChanges> mine(this, IServerURLChanges::kDefaultIID);
+        CopyURLChanges(theirs, mine);
+        RefreshURLRows(this);
+        const ZelString location = OpenerLocation(this);
+        if (InterfacePtr<ISysFileData> folder{this, ISysFileData::kDefaultIID})
+            folder->Set(SysFile(location.GetPlatformString()));
+        if (!location.IsEmpty())
+            SetTextControlData(kCustomFolderPathWidgetID, location);
+        SetTextControlData(kAlternateURLFieldWidgetID, ZelString());
+        InterfacePtr<IBoolData> creating(this, IBoolData::kDefaultIID);
+        const bool16 isNew = creating && creating->Get() ? kTrue : kFalse;
+        EnableWidget(this, kCustomFolderBoxWidgetID, isNew);
+        InterfacePtr<ITriStateControlData> box(FindInDialog(this, kCustomFolderBoxWidgetID), ITriStateControlData::kDefaultIID);
+        if (box)
+            box->SetState(!isNew                ? ITriStateControlData::kUnknown
+                          : location.IsEmpty() ? ITriStateControlData::kUnselected
+                                               : ITriStateControlData::kSelected,
+                          kFalse);
+    }
+    void ApplyFields(WidgetID) override
+    {
+        InterfacePtr<IZelUnknown> opener(OpenerOf(this));
+        InterfacePtr<IServerURLChanges> theirs(opener, IServerURLChanges::kDefaultIID);
+        InterfacePtr<IServerURLChanges> mine(this, IServerURLChanges::kDefaultIID);
+        CopyURLChanges(mine, theirs);
+        InterfacePtr<IBoolData> creating(this, IBoolData::kDefaultIID);
+        InterfacePtr<ISysFileData> folder(this, ISysFileData::kDefaultIID);
+        InterfacePtr<IWorkgroupServerData> server(opener, IWorkgroupServerData::kDefaultIID);
+        if (creating && creating->Get() && folder && !folder->GetSysFile().GetPath().empty() && server)
+            server->SetLocation(ZelString(folder->GetSysFile().GetPath()));
+    }
+};
+
+class CAdvancedOptionsDialogObserver : public CObserver {
+public:
+    explicit CAdvancedOptionsDialogObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
+    void AutoAttach() override
+    {
+        Attach(true);
+        UpdateButtons();
+    }
+    void AutoDetach() override { Attach(false); }
+    void Update(ClassID change, ISubject*, ZelIID protocol, void*) override
+    {
+        InterfacePtr<IServerURLChanges> changes(this, IServerURLChanges::kDefaultIID);
+        InterfacePtr<ISysFileData> folder(this, ISysFileData::kDefaultIID);
+        const uint32_t widget = change.Get();
+        if (protocol == kButtonPressProtocol && changes && folder) {
+            if (widget == kAddURLButtonWidgetID.Get())
+                AddURL(changes);
+            else if (widget == kRemoveURLButtonWidgetID.Get())
+                RemoveSelectedURL(changes);
+            else if (widget == kChooseFolderButtonWidgetID.Get())
+                ChooseFolder(folder);
+            else if (widget == kShowFolderButtonWidgetID.Get())
+                FileUtils::ShowFile(folder->GetSysFile());
+        } else if (protocol == ITriStateControlData::kDefaultIID && widget == ITriStateControlData::kUnselected && folder) {
+            // the box turned off (the change is its new state)
+            folder->Set(SysFile());
+            SetWidgetText(FindInDialog(this, kCustomFolderPathWidgetID), OpenerLocation(this));
+        }
+        UpdateButtons();
+    }
+
+private:
+    void Attach(bool attach)
+    {
+        for (WidgetID b : {kAddURLButtonWidgetID, kRemoveURLButtonWidgetID, kChooseFolderButtonWidgetID,
+                           kShowFolderButtonWidgetID})
+            WatchSubject(this, FindInDialog(this, b), kButtonPressProtocol, AttachedAs(), attach);
+        WatchSubject(this, FindInDialog(this, kAlternateURLListWidgetID), vistrel::kListBoxProtocol, AttachedAs(), attach);
+        WatchSubject(this, FindInDialog(this, kCustomFolderBoxWidgetID), ITriStateControlData::kDefaultIID, AttachedAs(),
+                     attach);
+    }
+    ZelString Text(WidgetID id)
+    {
+        InterfacePtr<ITextControlData> data(FindInDialog(this, id), ITextControlData::kDefaultIID);
+        return data ? data->GetString() : ZelString();
+    }
+    void AddURL(IServerURLChanges* changes)
+    {
+        const ZelString url = Text(kAlternateURLFieldWidgetID);
+        if (url.IsEmpty() || !ValidateServerURL(url))
+            return;
+        changes->AddURL(url, kFalse);
+        RefreshURLRows(this);
+        SetWidgetText(FindInDialog(this, kAlternateURLFieldWidgetID), ZelString());
+    }
+    void RemoveSelectedURL(IServerURLChanges* changes)
+    {
+        InterfacePtr<vistrel::IListBoxController> rows(FindInDialog(this, kAlternateURLListWidgetID),
+                                                       vistrel::IListBoxController::kDefaultIID);
+        const int32_t row = rows ? rows->GetSelected() : -1;
+        if (row <= 0 || size_t(row) >= changes->GetCurrent().size())
+            return; // the main URL stays
+        const ZelString url = changes->GetCurrent()[size_t(row)];
+        changes->RemoveURL(url);
+        RefreshURLRows(this);
+    }
+    void ChooseFolder(ISysFileData* folder)
+    {
+        InterfacePtr<IFolderChooser> chooser(CreateObjectTyped<IFolderChooser>(kFolderChooserBoss));
+        ZelString prompt("0x9e_0063");
+        prompt.Translate();
+        SysFile chosen;
+        if (!chooser)
+            return;
+        chooser->SetPrompt(prompt);
+        if (!chooser->DoDialog(&chosen) || !ValidateFilesFolder(ZelString(chosen.GetPath())))
+            return;
+        folder->Set(chosen);
+        SetWidgetText(FindInDialog(this, kCustomFolderPathWidgetID), ZelString(chosen.GetPath()));
+    }
+    void UpdateButtons()
+    {
+        InterfacePtr<vistrel::IListBoxController> rows(FindInDialog(this, kAlternateURLListWidgetID),
+                                                       vistrel::IListBoxController::kDefaultIID);
+        InterfacePtr<ITriStateControlData> box(FindInDialog(this, kCustomFolderBoxWidgetID), ITriStateControlData::kDefaultIID);
+        IControlView* boxView = FindInDialog(this, kCustomFolderBoxWidgetID);
+        InterfacePtr<ISysFileData> folder(this, ISysFileData::kDefaultIID);
+        EnableWidget(this, kAddURLButtonWidgetID, !Text(kAlternateURLFieldWidgetID).IsEmpty());
+        EnableWidget(this, kRemoveURLButtonWidgetID, rows && rows->GetSelected() > 0);
+        EnableWidget(this, kChooseFolderButtonWidgetID, box && box->IsSelected() && boxView && boxView->IsEnabled());
+        EnableWidget(this, kShowFolderButtonWidgetID, folder && !folder->GetSysFile().GetPath().empty());
+    }
+};
+
+// Advanced Options: only after this dialog's fields are valid, so that a new
+// server's URL is first in the list there.
+class CServerDefinitionDialogObserver : public CObserver {
+public:
+    explicit CServerDefinitionDialogObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
+    void AutoAttach() override
+    {
+        WatchSubject(this, FindInDialog(this, kAdvancedOptionsButtonWidgetID), kButtonPressProtocol, AttachedAs(), true);
+    }
+    void AutoDetach() override
+    {
+        WatchSubject(this, FindInDialog(this, kAdvancedOptionsButtonWidgetID), kButtonPressProtocol, AttachedAs(), false);
+    }
+    void Update(ClassID change, ISubject*, ZelIID protocol, void*) override
+    {
+        if (protocol != kButtonPressProtocol || change.Get() != kAdvancedOptionsButtonWidgetID.Get())
+            return;
+        InterfacePtr<IDialogController> controller(this, IDialogController::kDefaultIID);
+        InterfacePtr<IBrowseDialogData> data(this, IBrowseDialogData::kDefaultIID);
+        if (!controller || !data || controller->ValidateFields() != WidgetID(0))
+            return;
+        InterfacePtr<IDialog> advanced(CreateLumerinDialog(kAdvancedOptionsView));
+        InterfacePtr<IObjectData> opener(advanced, IObjectData::kDefaultIID);
+        InterfacePtr<IBoolData> creating(advanced, IBoolData::kDefaultIID);
+        if (!advanced || !opener || !creating)
+            return;
+        opener->Set(controller);
+        creating->Set(data->GetMode() == kNewServerMode ? kTrue : kFalse);
+        (void)advanced->Open();
+        opener->Set(nullptr);
+    }
+};
+
 } // namespace
 
 ZEL_REGISTER_IMPLEMENTATION(CWorkgroupServersDialogController, kWorkgroupServersDialogControllerImpl)
 ZEL_REGISTER_IMPLEMENTATION(CWorkgroupServersDialogObserver, kWorkgroupServersDialogObserverImpl)
 ZEL_REGISTER_IMPLEMENTATION(CServerDefinitionDialogController, kServerDefinitionDialogControllerImpl)
+ZEL_REGISTER_IMPLEMENTATION(CServerDefinitionDialogObserver, kServerDefinitionDialogObserverImpl)
+ZEL_REGISTER_IMPLEMENTATION(CAdvancedOptionsDialogController, kAdvancedOptionsDialogControllerImpl)
+ZEL_REGISTER_IMPLEMENTATION(CAdvancedOptionsDialogObserver, kAdvancedOptionsDialogObserverImpl)
 
 } // namespace lumerin

@@ -144,4 +144,51 @@ TEST_F(ServerDialogs, EditShowsTheServerAndTheLocationIsShownAndChosen)
     EXPECT_EQ(host->Script().Unexpected(), 0);
 }
 
+// Advanced Options from a new server: its URL comes first and stays, a
+// further URL is added, and the server is made with both, each mounted.
+TEST_F(ServerDialogs, NewServerWithAnAlternateURLMountsBoth)
+{
+    auto host = Start("alternate");
+    fs::create_directories(OnServer("alt-main"));
+    fs::create_directories(OnServer("alt-other"));
+    host->Script().Clear();
+    vistrel::DialogAnswer servers{"Workgroup Servers", {}, kOKButtonWidgetID};
+    servers.steps = {{kClick, kNewServerButtonWidgetID}};
+    host->Script().Expect(servers);
+    vistrel::DialogAnswer define{"New Server", {{kServerNicknameWidgetID, "Alt"}, {kServerURLWidgetID, URL("alt-main/")}}};
+    define.steps = {{kClick, kAdvancedOptionsButtonWidgetID}};
+    host->Script().Expect(define);
+    vistrel::DialogAnswer advanced{"Advanced Options", {{kAlternateURLFieldWidgetID, URL("alt-other/")}}};
+    advanced.steps = {{kClick, kAddURLButtonWidgetID},
+                      {DialogStep::kSelectRows, kAlternateURLListWidgetID, {0}},
+                      {kClick, kRemoveURLButtonWidgetID}};
+    host->Script().Expect(advanced);
+    Choose(*host, kWorkgroupServersAction);
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
+    ASSERT_EQ(host->Script().Transcripts().size(), 3u);
+    const auto& options = host->Script().Transcripts()[0];
+    EXPECT_EQ(options.title, "Advanced Options");
+    EXPECT_EQ(Shown(options, kAlternateURLListWidgetID), URL("alt-main/")) << "the new server's URL first";
+    EXPECT_EQ(Shown(options, kCustomFolderBoxWidgetID), "[ ] &Use a Custom Workgroup Files Location");
+    auto final = [&](WidgetID id) {
+        for (const auto& [widget, text] : options.final)
+            if (widget == id)
+                return text;
+        return std::string("(none)");
+    };
+    EXPECT_EQ(final(kAlternateURLFieldWidgetID), "") << "the URL field emptied after Add";
+    EXPECT_EQ(final(kAlternateURLListWidgetID), "*" + URL("alt-main/") + " | " + URL("alt-other/")) << "the main URL stays";
+    const int32_t alt = Index(*host, "Alt");
+    ASSERT_NE(alt, -1);
+    InterfacePtr<IWorkgroupServerData> server(host->OnSession<IWorkgroupServerList>()->GetServer(alt));
+    EXPECT_EQ(server->GetURLs(), (std::vector<ZelString>{ZelString(URL("alt-main/")), ZelString(URL("alt-other/"))}));
+    for (const char* folder : {"alt-main/", "alt-other/"}) {
+        bool16 mounted = kFalse;
+        ZelString first, second, local;
+        EXPECT_EQ(host->Session()->MountInfo(ZelString(URL(folder)), &mounted, first, second, local), 0);
+        EXPECT_TRUE(mounted) << folder;
+    }
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+}
+
 } // namespace
