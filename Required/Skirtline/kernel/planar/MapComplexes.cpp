@@ -1,6 +1,7 @@
 // Complexes: chains of edges built along a polyline (the frame), their
-// destruction, and the join test that tells whether a vertex between two
-// half-edges could go (the boundary output's corners).
+// destruction, cuts of an edge with its whole bundle at a point, and the
+// joins that remove a vertex again where the edges on both sides continue
+// each other (also the boundary output's corner test).
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
 
 #include <algorithm>
@@ -134,6 +135,144 @@ ipmedg* ipmcpxjoi(ipmedg* e, ipmedg* q, int32_t strict)
         check(x == nullptr && y == nullptr, "(\"ipmcpxjoi\", !a1 && !a2)");
     }
     return before;
+}
+
+ipmedg* ipmcpxjoi1(ipmedg* e)
+{
+    check(e != nullptr && e->f != nullptr, "(\"ipmcpxjoi1\", e && e->f)");
+    ipmcpxarccrvdes(e->f, 1);
+    ipmedguncut(e);
+    return e;
+}
+
+ipmedg* ipmcpxjoiedg(ipmedg* e)
+{
+    check(e != nullptr && e->f != nullptr, "(\"ipmcpxjoiedg\", e && e->f)");
+    ipmedg* s = ipmcpxjoi(e, e->f, 1);
+    if (s == nullptr)
+        return e;
+    // The rest of the vertex ring stays behind: s.v is e.f, so exchanging
+    // e.f's v with that of s leaves e.f alone.
+    if (e->f->v != e->f)
+        ipmedgsplv(e, ipmedgfinv(s));
+    return ipmcpxjoi1(e);
+}
+
+namespace {
+
+// The cut's intersection list: busy while a cut fills it.
+class CutBuffer {
+public:
+    CutBuffer() { ++mapModule().cutBusy; }
+    ~CutBuffer() { --mapModule().cutBusy; }
+    CutBuffer(const CutBuffer&) = delete;
+    CutBuffer& operator=(const CutBuffer&) = delete;
+};
+
+// Where a0's curve (between a0 on e and a1 on its twin) meets the segment
+// q.i of the window's curve at q.
+iplpvl ExactPosition(const ipmarc* a0, const ipmarc* a1, const ipmmon* window, const iplpvl& q)
+{
+    check(window != nullptr && window->p != nullptr && window->i <= q.i && q.i < window->j,
+          "(\"ipmcpxcut\", p->i <= q->i && q->i < p->j)");
+    ipmmon w{};
+    ipmarcacq(a0, a1, &w);
+    iplpvl found{};
+    bool ok = false;
+    Try1Frame frame;
+    const bool run = frame.Run([&] {
+        CutBuffer busy;
+        MapModule& mod = mapModule();
+        const iplpnt* segment = window->p + (q.i - window->i);
+        const int32_t n = iplintpol(segment, 1, q.i, w.p, w.j - w.i, w.i, &mod.cut, 0, &mod.cutCapacity);
+        for (int32_t k = 0; k < n && !ok; ++k) {
+            if (iplpvlcmp(mod.cut[k].a, q) == 0) {
+                found = mod.cut[k].b;
+                ok = true;
+            }
+        }
+    });
+    ipmarcrel(a0, a1, &w);
+    if (!run)
+        frame.reraise();
+    check(ok, "(\"ipmcpxcut\", k < n)");
+    return found;
+}
+
+// A cut of e: the new record x after it gets its arcs from `arcs` (x), and
+// e.f = x; when that raises, x goes again with its arcs and e is as it was.
+template <class Arcs>
+ipmedg* Cut(ipmedg* e, int32_t t, Arcs&& arcs)
+{
+    ipmedg* x = ipmedgcutsta(e, t);
+    Try1Frame frame;
+    const bool ok = frame.Run([&] { arcs(x); });
+    ipmedgcutfin(e, x);
+    if (!ok) {
+        ipmcpxarccrvdes(x, 0);
+        ipmedguncut(e);
+        frame.reraise();
+    }
+    return x;
+}
+
+} // namespace
+
+ipmedg* ipmcpxcut(ipmedg* e, ipmcrv* key, const iplpvl* p, const ipmmon* window, const iplpvl* q, int32_t t)
+{
+    check(q != nullptr, "(\"ipmcpxcut\", q)");
+    ipmedg* twin = IPMEDGFV(e);
+    return Cut(e, t, [&](ipmedg* x) {
+        const ipmarc* before = nullptr;
+        const ipmarc* a0 = e->a;
+        const ipmarc* a1 = twin->a;
+        for (; a0 != nullptr && a1 != nullptr; before = a0, a0 = a0->next, a1 = a1->next) {
+            check(IPMARCCRV(a0) == IPMARCCRV(a1), "(\"ipmcpxcut\", IPMARCCRV(a0) == IPMARCCRV(a1))");
+            const bool alone = (before == nullptr || before->c != key) && (a0->next == nullptr || a0->next->c != key);
+            if (a0->c == key && p != nullptr && alone) {
+                ipmarccre(x, a0->c, a0->kind, 0, a0->dir, p);
+                continue;
+            }
+            const iplpvl at = ExactPosition(a0, a1, window, *q);
+            ipmarccre(x, a0->c, a0->kind, 0, a0->dir, &at);
+        }
+        check(a0 == nullptr && a1 == nullptr, "(\"ipmcpxcut\", !a0 && !a1)");
+    });
+}
+
+ipmedg* ipmcpxcut1(ipmedg* e0, ipmedg* e2, int32_t t)
+{
+    check(e2 != nullptr, "(\"ipmcpx::ipmcpxcut1\", e2)");
+    ipmedg* twin = IPMEDGFV(e0);
+    ipmedg* end = IPMEDGFV(e2);
+    Cut(e0, t, [&](ipmedg* x) {
+        const ipmarc* a0 = e0->a;
+        const ipmarc* a1 = twin->a;
+        const ipmarc* a2 = end->a;
+        for (; a0 != nullptr && a1 != nullptr && a2 != nullptr; a0 = a0->next, a1 = a1->next, a2 = a2->next) {
+            check(IPMARCCRV(a0) == IPMARCCRV(a1) && IPMARCCRV(a0) == IPMARCCRV(a2),
+                  "(\"ipmcpx::ipmcpxcut1\", IPMARCCRV(a0) == IPMARCCRV(a1) && IPMARCCRV(a0) == IPMARCCRV(a2))");
+            ipmarccre(x, a0->c, a0->kind, 0, a0->dir, &a2->q);
+        }
+        check(a0 == nullptr && a1 == nullptr && a2 == nullptr, "(\"ipmcpxcut1::ipmcpxcut1\", !a0 && !a1 && !a2)");
+    });
+    return e0;
+}
+
+ipmedg* ipmcpxcutk(ipmedg* e, ipmcrv* key, const iplpvl* p, int32_t k, const ipmmon* window, const iplpvl* q,
+                   int32_t t)
+{
+    switch (k) {
+    case 0:
+        return ipmedgfinv(e);
+    case 1:
+        return e;
+    case 2:
+        ipmcpxcut(e, key, p, window, q, t);
+        return e;
+    default:
+        raise1(kPlanarPrecondition, "(\"ipmcpxcutk\", 0 <= k && k <= 2)");
+    }
 }
 
 } // namespace skirtline::planar

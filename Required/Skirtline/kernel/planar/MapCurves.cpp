@@ -106,6 +106,12 @@ void ipmini()
 void ipmfin()
 {
     ipmcrvfre();
+    MapModule& mod = mapModule();
+    if (mod.cut != nullptr && mod.cutBusy == 0) {
+        free1(mod.cut, static_cast<size_t>(mod.cutCapacity) * sizeof(IntersectionRecord));
+        mod.cut = nullptr;
+        mod.cutCapacity = 0;
+    }
 }
 
 // ---- curves ------------------------------------------------------------------------------

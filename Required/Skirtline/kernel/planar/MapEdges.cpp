@@ -258,6 +258,36 @@ void ipmedgdes1(ipmedg* e)
     free1(e, sizeof(ipmedg));
 }
 
+ipmedg* ipmedgcutsta(ipmedg* e0, int32_t t)
+{
+    check(e0 != nullptr && e0->f != nullptr, "(\"ipmedgcutsta\", e0 && e0->f)");
+    check(0 <= t && t <= 1, "(\"ipmedgcutsta\", 0 <= t && t <= 1)");
+    auto* x = new (malloc1(sizeof(ipmedg))) ipmedg{};
+    x->v = x;
+    x->f = e0->f;
+    x->mark0 = static_cast<uintptr_t>(t);
+    return x;
+}
+
+void ipmedgcutfin(ipmedg* e0, ipmedg* e1)
+{
+    check(e0 != nullptr && e1 != nullptr, "(\"ipmedgcutfin\", e0 && e1)");
+    e0->f = e1;
+}
+
+void ipmedguncut(ipmedg* e0)
+{
+    ipmedg* e1 = e0 != nullptr ? e0->f : nullptr;
+    check(e0 != nullptr && e1 != nullptr && e1->v == e1 && e1->f != nullptr,
+          "(\"ipmedguncut\", e0 && e1 && e1->v == e1 && e1->f)");
+    // Its arcs go first (ipmcpxjoi1): freed with the record they would be lost.
+    check(e1->a == nullptr, "(\"ipmedguncut\", !e1->a)");
+    e0->f = e1->f;
+    e1->v = e1->f = nullptr;
+    e1->a = nullptr;
+    free1(e1, sizeof(ipmedg));
+}
+
 void ipmedgarcset(ipmedg* e, ipmarc* a)
 {
     check(e != nullptr, "(\"ipmedgarcset\", e)");

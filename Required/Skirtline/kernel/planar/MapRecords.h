@@ -52,6 +52,11 @@ struct MapModule {
     ipmcrv* cache = nullptr;
     int32_t cacheSize = 0;
     int32_t cacheMax = 32768;
+    // The cut's intersection list, kept between cuts; busy while a cut
+    // fills it, so that ipmfin leaves it alone then.
+    IntersectionRecord* cut = nullptr;
+    int32_t cutCapacity = 0;
+    int32_t cutBusy = 0;
 };
 
 MapModule& mapModule();

@@ -245,6 +245,12 @@ int ipmedgvocmp(ipmedg* e0, ipmedg* e1);
 ipmedg* ipmedgvopre(ipmedg* e, ipmedg* ring);
 int32_t ipmedgpvlendchd(const ipmedg* e);
 void ipmedgpnt(const ipmedg* e, iplpnt* out);
+// A cut of one side of an edge: ipmedgcutsta makes the record x that goes
+// after e0 (x.v = x, x.f = e0.f, parity t), ipmedgcutfin links it (e0.f =
+// x), ipmedguncut takes it out again (x alone in its vertex ring).
+ipmedg* ipmedgcutsta(ipmedg* e0, int32_t t);
+void ipmedgcutfin(ipmedg* e0, ipmedg* e1);
+void ipmedguncut(ipmedg* e0);
 
 // ---- complexes --------------------------------------------------------------------------
 
@@ -261,6 +267,25 @@ void ipmcpxarccrvdes(ipmedg* e, int32_t curves);
 // (arriving) and q (leaving) may go: the same curves pass through it the
 // same way and nothing else visible meets there; null when it may not.
 ipmedg* ipmcpxjoi(ipmedg* e, ipmedg* q, int32_t strict);
+// Removes the vertex at the end of e when a strict join allows it; answers e.
+ipmedg* ipmcpxjoiedg(ipmedg* e);
+// Removes the record after e (its arcs, and curves left without arcs).
+ipmedg* ipmcpxjoi1(ipmedg* e);
+// Cuts the side e of an edge where the curve of `window` has the position
+// q (on its segment q.i) and answers the new record, now e.f. Each curve on
+// the edge gets an arc there: the key curve at p when p is given and the
+// curve runs along the edge once, every other curve at its exact meeting
+// with that segment. The twin side is cut by a second call; the two records
+// then make the new vertex. A failure leaves e as it was.
+ipmedg* ipmcpxcut(ipmedg* e, ipmcrv* key, const iplpvl* p, const ipmmon* window, const iplpvl* q, int32_t t);
+// Cuts e0 where the shorter edge e2, leaving the same vertex along it with
+// the same curves, ends: the new record (e0.f) takes the positions of e2's
+// twin's arcs. Answers e0; a failure leaves e0 as it was.
+ipmedg* ipmcpxcut1(ipmedg* e0, ipmedg* e2, int32_t t);
+// The half-edge that arrives at a crossing found on e: k 0 at e's start
+// (e's face predecessor), 1 at its end (e), 2 inside (e, cut there).
+ipmedg* ipmcpxcutk(ipmedg* e, ipmcrv* key, const iplpvl* p, int32_t k, const ipmmon* window, const iplpvl* q,
+                   int32_t t);
 
 // ---- traversal --------------------------------------------------------------------------
 
@@ -283,6 +308,32 @@ ipmedg* ipmtvsquedel(ipmedg* h, int32_t which);
 // The three points of P's connecting curve: (x + 1, -IPMFRAMECD), P,
 // (x - 1, IPMFRAMECD).
 iplpnt* ipmiptcaiplcre(iplpnt* points, const iplpnt* p);
+
+// ---- tracing ------------------------------------------------------------------------------
+
+// Where a trace stands: the half-edge e arriving there, the curve c traced
+// and the position q on it; k 0 at the end the trace comes from, 1 at the
+// other end, 2 inside.
+struct ipmtrcdsc {
+    ipmedg* e;
+    ipmcrv* c;
+    iplpvl q;
+    int32_t k;
+};
+
+ipmtrcdsc* ipmtrcdscset(ipmtrcdsc* d, ipmedg* e, ipmcrv* c, const iplpvl* q, int32_t k);
+// A new isolated pair (parity t) for the piece of c that the window covers,
+// from (window.i, 0) to (window.j - 1, 1), with one arc of the kind on each
+// side: forwards from the start, or from q when mode is 1 and q is given,
+// and backwards from the end, or from q when mode is 0 and q is given. d
+// gets the half-edge that arrives at the trace's current point (mode 1
+// traces forwards), c, q or else that window end, and k 1. A failure
+// destroys the pair, and c when no arc is left on it.
+void ipmtrcini(ipmtrcdsc* d, ipmcrv* c, const ipmmon* window, int32_t kind, int32_t t, int32_t mode, const iplpvl* q);
+// Moves the window past what was traced up to d.q: its start (mode 1) to
+// the last point at or before d.q, its end (mode 0) to the first point at
+// or after it.
+void ipmtrcupdpi(const ipmtrcdsc* d, ipmmon* window, int32_t mode);
 
 // ---- faces, windings and output ---------------------------------------------------------
 

@@ -3,9 +3,11 @@
 // with a raising callback, winding records, the face predicate and the
 // boundary output; the map's invariants are checked after every change.
 #include "Required/Skirtline/kernel/planar/PlanarMap.h"
+#include "Required/Skirtline/kernel/planar/MapRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -391,6 +393,333 @@ int32_t BothInside(const ipmwndrf* r, void*)
         found += (g == 2 || g == 3) ? 1 : 0;
     }
     return found == 2;
+}
+
+// The map's own list of its half-edges, kept true by hand around cuts and
+// joins made outside an insertion.
+void Register(ipm* m, ipmedg* e)
+{
+    const int32_t n = vtrlen(m->edges);
+    vtrlenset(m->edges, n + 1);
+    static_cast<ipmedg**>(vtrv(m->edges))[n] = e;
+}
+
+void Unregister(ipm* m, ipmedg* e)
+{
+    auto** v = static_cast<ipmedg**>(vtrv(m->edges));
+    const int32_t n = vtrlen(m->edges);
+    auto* at = std::find(v, v + n, e);
+    ASSERT_NE(at, v + n);
+    *at = v[n - 1];
+    vtrlenset(m->edges, n - 1);
+}
+
+ipmedg* EdgeBetween(ipm* m, iplpnt from, iplpnt to)
+{
+    auto** v = static_cast<ipmedg**>(vtrv(m->edges));
+    for (int32_t i = 0; i < vtrlen(m->edges); ++i) {
+        iplpnt a, b;
+        ipmedgpnt(v[i], &a);
+        ipmedgpnt(IPMEDGFV(v[i]), &b);
+        if (iplpnteq(a, from) && iplpnteq(b, to))
+            return v[i];
+    }
+    return nullptr;
+}
+
+int32_t ArcCount(const ipmedg* e)
+{
+    int32_t n = 0;
+    for (const ipmarc* a = e->a; a != nullptr; a = a->next)
+        ++n;
+    return n;
+}
+
+// Where the segment w meets the segment s, as a position on w.
+iplpvl Meeting(const iplpnt w[2], const iplpnt s[2])
+{
+    IntersectionRecord* list = nullptr;
+    int32_t capacity = 0;
+    const int32_t n = iplintpol(w, 1, 0, s, 1, 0, &list, 0, &capacity);
+    iplpvl q{};
+    if (n > 0)
+        q = list[0].a;
+    if (list != nullptr)
+        free1(list, static_cast<size_t>(capacity) * sizeof(IntersectionRecord));
+    return q;
+}
+
+// Three curves overlap along (0, 0)-(300, 0), A forwards, B backwards, C as
+// its middle segment; D turns at (1150, 200).
+TEST(PlanarMap, CutGivesEveryCurveOfTheBundleItsExactPositionAndJoinsBack)
+{
+    struct Case {
+        const char* name;
+        iplpnt window[2];
+        bool keyed;
+    };
+    const Case cases[] = {
+        {"vertical", {{101, -10}, {101, 10}}, false},
+        {"oblique", {{90, -11}, {112, 11}}, false},
+        {"keyed on A", {{101, -10}, {101, 10}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Computation run;
+        Try1Frame frame;
+        ASSERT_TRUE(frame.Run([&] {
+            ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+            const iplpnt a[2] = {{0, 0}, {300, 0}}, b[2] = {{300, 0}, {0, 0}};
+            const iplpnt cc[4] = {{-60, 40}, {0, 0}, {300, 0}, {360, 40}};
+            const iplpnt d[3] = {{1000, 100}, {1150, 200}, {1300, 100}};
+            ipmcrv* curveA = ipminsipl(m, a, 1, 2, 0);
+            ipminsipl(m, b, 1, 3, 0);
+            ipminsipl(m, cc, 3, 4, 0);
+            ipminsipl(m, d, 2, 5, 0);
+            ipminc(m);
+            EXPECT_VALID(m);
+            const int32_t edges = vtrlen(m->edges);
+            ipmedg* e = EdgeBetween(m, {0, 0}, {300, 0});
+            ASSERT_NE(e, nullptr);
+            ipmedg* t = IPMEDGFV(e);
+            ASSERT_EQ(ArcCount(e), 3);
+            ipmedg* after = e->f;
+
+            const ipmmon w{c.window, 0, 1};
+            const iplpvl q = Meeting(c.window, a);
+            const iplpvl p = Meeting(a, c.window);
+            ipmedg* x0 = ipmcpxcut(e, c.keyed ? curveA : nullptr, c.keyed ? &p : nullptr, &w, &q, m->parity);
+            ipmedg* x1 = ipmcpxcut(t, c.keyed ? curveA : nullptr, c.keyed ? &p : nullptr, &w, &q, m->parity);
+            EXPECT_EQ(e->f, x0);
+            EXPECT_EQ(x0->f, after);
+            // The two records make the new vertex.
+            ipmedgsplv(e, t);
+            Register(m, x0);
+            Register(m, x1);
+            EXPECT_VALID(m);
+            for (ipmedg* x : {x0, x1}) {
+                ASSERT_EQ(ArcCount(x), 3);
+                for (const ipmarc* r = x->a; r != nullptr; r = r->next) {
+                    iplpnt at;
+                    ipmarcpnt(r, x, &at);
+                    EXPECT_TRUE(iplpnteq(at, iplpnt{101, 0})) << at.x << "," << at.y;
+                    EXPECT_EQ(r->keep, 0);
+                    EXPECT_EQ(iplpvltyp(r->q), 2) << "inside a segment of every curve";
+                }
+            }
+            // The same stretch is segment 0 of A and B, 1 of C.
+            EXPECT_EQ(x0->a->q.i, 0);
+            EXPECT_EQ(x0->a->next->next->q.i, 1);
+
+            // The cut vertex goes again, one side after the other.
+            Unregister(m, x0);
+            Unregister(m, x1);
+            EXPECT_EQ(ipmcpxjoiedg(e), e);
+            EXPECT_EQ(ipmcpxjoiedg(t), t);
+            EXPECT_EQ(e->f, after);
+            EXPECT_EQ(IPMEDGFV(e), t);
+            EXPECT_VALID(m);
+            EXPECT_EQ(vtrlen(m->edges), edges);
+
+            // Vertices that stay: where A and B end and C goes on, and D's
+            // own point (a given point of its polyline).
+            ipmedg* d0 = EdgeBetween(m, {1000, 100}, {1150, 200});
+            ASSERT_NE(d0, nullptr);
+            for (ipmedg* h : {e, d0}) {
+                ipmedg* next = h->f;
+                EXPECT_EQ(ipmcpxjoiedg(h), h);
+                EXPECT_EQ(h->f, next);
+            }
+            EXPECT_VALID(m);
+            ipmdes(m);
+        })) << frame.message;
+    }
+}
+
+TEST(PlanarMap, CutThatFindsNoMeetingLeavesTheEdgeAsItWas)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        const iplpnt a[2] = {{0, 0}, {300, 0}}, b[2] = {{300, 0}, {0, 0}};
+        ipmcrv* curveA = ipminsipl(m, a, 1, 2, 0);
+        ipminsipl(m, b, 1, 3, 0);
+        ipminc(m);
+        ipmedg* e = EdgeBetween(m, {0, 0}, {300, 0});
+        ASSERT_NE(e, nullptr);
+        ipmedg* after = e->f;
+        const int32_t arcs = ipmcrvarcs(curveA);
+        // A window beyond the edge: its meeting with the curve's line lies
+        // off the edge's stretch.
+        const iplpnt beyond[2] = {{400, -10}, {400, 10}};
+        const iplpnt line[2] = {{390, 0}, {410, 0}};
+        const ipmmon w{beyond, 0, 1};
+        const iplpvl q = Meeting(beyond, line);
+        const Raised missed = Raise([&] { ipmcpxcut(e, nullptr, nullptr, &w, &q, m->parity); });
+        EXPECT_EQ(missed.code, 2);
+        EXPECT_EQ(missed.message, "(\"ipmcpxcut\", k < n)");
+        // A window that does not hold the position's segment.
+        iplpvl far;
+        iplpvlset(&far, 3, 0);
+        const Raised outside = Raise([&] { ipmcpxcut(e, nullptr, nullptr, &w, &far, m->parity); });
+        EXPECT_EQ(outside.code, 2);
+        const Raised kind = Raise([&] { ipmcpxcutk(e, nullptr, nullptr, 3, &w, &q, m->parity); });
+        EXPECT_EQ(kind.code, 2);
+        EXPECT_EQ(e->f, after);
+        EXPECT_EQ(ipmcrvarcs(curveA), arcs);
+        EXPECT_EQ(mapModule().cutBusy, 0);
+        EXPECT_VALID(m);
+        // The dispatch: a crossing at e's start arrives by e's predecessor,
+        // at its end by e.
+        EXPECT_EQ(ipmcpxcutk(e, nullptr, nullptr, 0, &w, &q, m->parity), ipmedgfinv(e));
+        EXPECT_EQ(ipmcpxcutk(e, nullptr, nullptr, 1, &w, &q, m->parity), e);
+        ipmdes(m);
+    })) << frame.message;
+}
+
+// Two coincident edges of one curve from (0, 0): the longer is cut where the
+// shorter ends; an edge of another curve is refused and nothing changes.
+TEST(PlanarMap, LongerOfTwoCoincidentEdgesIsCutWhereTheShorterEnds)
+{
+    Computation run;
+    Try1Frame frame;
+    ASSERT_TRUE(frame.Run([] {
+        const iplpnt line[2] = {{0, 0}, {300, 0}}, across[2] = {{100, -10}, {100, 10}};
+        ipmcrv* a = ipmcrviplcre(line, 1, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+        ipmcrv* other = ipmcrviplcre(line, 1, 3, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+        iplpvl start, end;
+        iplpvlset(&start, 0, 0);
+        iplpvlset(&end, 0, 1);
+        const iplpvl third = Meeting(line, across);
+        auto pair = [&](ipmcrv* c, const iplpvl& to) {
+            ipmedg* e = ipmedgcre(0);
+            ipmarccre(e, c, ipmnmlarctyp, 1, 1, &start);
+            ipmarccre(e->f, c, ipmnmlarctyp, 0, 0, &to);
+            return e;
+        };
+        ipmedg* longer = pair(a, end);
+        ipmedg* shorter = pair(a, third);
+        ipmedg* stranger = pair(other, third);
+        ipmedg* twin = longer->f;
+
+        const Raised refused = Raise([&] { ipmcpxcut1(longer, stranger, 0); });
+        EXPECT_EQ(refused.code, 2);
+        EXPECT_NE(refused.message.find("ipmcpx::ipmcpxcut1"), std::string::npos);
+        EXPECT_EQ(longer->f, twin);
+        EXPECT_EQ(ipmcrvarcs(a), 4);
+
+        EXPECT_EQ(ipmcpxcut1(longer, shorter, 0), longer);
+        ipmedg* x = longer->f;
+        ASSERT_NE(x, twin);
+        EXPECT_EQ(x->f, twin);
+        ASSERT_NE(x->a, nullptr);
+        iplpnt at;
+        ipmarcpnt(x->a, x, &at);
+        EXPECT_TRUE(iplpnteq(at, iplpnt{100, 0}));
+        EXPECT_EQ(x->a->dir, 1);
+        EXPECT_EQ(x->a->keep, 0);
+        EXPECT_EQ(x->a->next, nullptr);
+
+        ipmcpxjoi1(longer);
+        EXPECT_EQ(longer->f, twin);
+        for (ipmedg* e : {longer, shorter, stranger})
+            ipmcpxedgdes(e, 1);
+    })) << frame.message;
+}
+
+// A trace's edge pair for a piece: which side carries which arc, where the
+// arcs start, and where the trace stands.
+TEST(PlanarMap, TraceStartsAnEdgePairForItsPieceAndMovesItsWindowOn)
+{
+    struct Case {
+        int32_t mode;
+        bool atQ;
+    };
+    for (const Case c : {Case{1, false}, Case{1, true}, Case{0, false}, Case{0, true}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.atQ ? " from q" : ""));
+        Computation run;
+        Try1Frame frame;
+        ASSERT_TRUE(frame.Run([&] {
+            const iplpnt p[4] = {{0, 0}, {100, 0}, {200, 50}, {300, 50}};
+            ipmcrv* curve = ipmcrviplcre(p, 3, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+            const iplpnt cross[2] = {{150, -100}, {150, 100}};
+            const iplpnt middle[2] = {p[1], p[2]};
+            iplpvl q = Meeting(middle, cross);
+            q.i = 1; // segment 1 of the curve, (150, 25)
+            ipmmon w{p, 0, 3};
+            ipmtrcdsc d{};
+            ipmtrcini(&d, curve, &w, ipmnmlarctyp, 0, c.mode, c.atQ ? &q : nullptr);
+            ipmedg* twin = d.e->f;
+            EXPECT_EQ(d.c, curve);
+            EXPECT_EQ(d.k, 1);
+            const iplpnt here = c.atQ ? iplpnt{150, 25} : c.mode == 1 ? p[0] : p[3];
+            iplpnt at;
+            ipmarcpnt(&*twin->a, twin, &at);
+            // d.e arrives at the trace's point: its twin leaves from there.
+            EXPECT_TRUE(iplpnteq(at, here)) << at.x << "," << at.y;
+            ASSERT_NE(d.e->a, nullptr);
+            ASSERT_NE(twin->a, nullptr);
+            EXPECT_EQ(twin->a->dir, c.mode == 1 ? 1 : 0);
+            EXPECT_EQ(d.e->a->dir, c.mode == 1 ? 0 : 1);
+            EXPECT_EQ(twin->a->keep, c.atQ ? 0 : 1);
+            EXPECT_EQ(d.e->a->keep, 1);
+            EXPECT_EQ(iplpvlcmp(d.q, twin->a->q), 0);
+            EXPECT_EQ(ipmcrvarcs(curve), 2);
+
+            ipmtrcupdpi(&d, &w, c.mode);
+            if (c.mode == 1) {
+                EXPECT_EQ(w.i, c.atQ ? 1 : 0);
+                EXPECT_EQ(w.p, p + w.i);
+                EXPECT_EQ(w.j, 3);
+            } else {
+                EXPECT_EQ(w.i, 0);
+                EXPECT_EQ(w.j, c.atQ ? 2 : 3);
+            }
+            EXPECT_EQ(Raise([&] { ipmtrcupdpi(&d, &w, 2); }).message, "(\"ipmtrc::ipmtrcupdpi\", 0)");
+            ipmcpxedgdes(d.e, 1);
+        })) << frame.message;
+    }
+}
+
+// Blocks the layer holds from the global allocator.
+struct HeldBlocks {
+    static inline int held = 0;
+    static void* Allocate(size_t n)
+    {
+        ++held;
+        return std::malloc(n);
+    }
+    static void Release(void* p)
+    {
+        --held;
+        std::free(p);
+    }
+};
+
+TEST(PlanarMap, TraceThatRunsOutOfMemoryLeavesNoPairBehind)
+{
+    static const GlobalAllocator counting{&HeldBlocks::Allocate, &HeldBlocks::Release};
+    alloc1global(&counting);
+    // Two records and two arcs: every shorter allowance fails, and the
+    // curve, left without arcs, goes with the failure.
+    for (int32_t room : {0, 1, 2, 3}) {
+        SCOPED_TRACE(room);
+        Computation run;
+        const iplpnt p[2] = {{0, 0}, {100, 0}};
+        ipmcrv* curve = nullptr;
+        Try1Frame made;
+        ASSERT_TRUE(made.Run([&] { curve = ipmcrviplcre(p, 1, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD); }));
+        setalloc1smax(alloc1s() + room);
+        const ipmmon w{p, 0, 1};
+        ipmtrcdsc d{};
+        const Raised r = Raise([&] { ipmtrcini(&d, curve, &w, ipmnmlarctyp, 0, 1, nullptr); });
+        setalloc1smax(0);
+        EXPECT_EQ(r.code, 3);
+        alloc1flush();
+        EXPECT_EQ(HeldBlocks::held, 0);
+    }
+    alloc1global(nullptr);
 }
 
 TEST(PlanarMap, OverlapOfTwoSquaresIsWrittenAsTheirPieces)
