@@ -34,12 +34,6 @@ namespace {
 constexpr int32_t kOpenMode = 1;
 constexpr int32_t kPlaceMode = 2;
 
-IControlView* FindInDialog(IZelUnknown* dialogPart, WidgetID id)
-{
-    InterfacePtr<IControlView> view(dialogPart, IControlView::kDefaultIID);
-    return view ? vistrel::FindRelatedWidget(view, id) : nullptr;
-}
-
 // The dialog's browser list, made from its view and put into the
 // placeholder on first use; null when it cannot be made.
 IServerBrowserList* BrowserOf(IZelUnknown* dialogPart, bool create)
@@ -65,6 +59,28 @@ void UpdateOpenButton(IZelUnknown* dialogPart, IServerBrowserList* browser)
 {
     if (IControlView* open = FindInDialog(dialogPart, kOKButtonWidgetID))
         open->Enable(browser->SelectedCount() > 0 ? kTrue : kFalse);
+}
+
+// The dialog's browser list made for the dialog; the Place and Save As
+// dialogs take one row at a time.
+IServerBrowserList* MakeBrowser(IZelUnknown* dialogPart, bool oneRowAtATime)
+{
+    IServerBrowserList* browser = BrowserOf(dialogPart, true);
+    InterfacePtr<vistrel::IListBoxController> rows(FindInDialog(dialogPart, kBrowserRowsWidgetID),
+                                                   vistrel::IListBoxController::kDefaultIID);
+    if (browser && rows && oneRowAtATime)
+        rows->SetMultipleSelection(kFalse);
+    return browser;
+}
+
+// The dialog's title: the key translated, ^1 replaced.
+void SetDialogTitle(IZelUnknown* dialogPart, const ZelString& key, const ZelString& value)
+{
+    ZelString title(key);
+    title.Translate();
+    ReplaceStringParameters(&title, &value);
+    if (InterfacePtr<ITextControlData> t{dialogPart, ITextControlData::kDefaultIID})
+        t->SetString(title);
 }
 
 // Goes into the first selected folder.
@@ -94,18 +110,14 @@ public:
             data->SetCheckOut(kFalse);
             data->SetMode(kOpenMode);
         }
-        InterfacePtr<IServerBrowserList> browser(BrowserOf(this, true));
+        InterfacePtr<IServerBrowserList> browser(MakeBrowser(this, false));
         InterfacePtr<IBrowseLocation> where(browser, IBrowseLocation::kDefaultIID);
         if (!browser || !where)
             return;
         if (!IsExistingFolderURL(where->GetFolder()))
             where->GoTo(ZelString(), ZelString(), 0, kFalse);
         const ZelString nickname = where->GetServer();
-        ZelString title(nickname.IsEmpty() ? "0x9e_0071" : "0x9e_0070");
-        title.Translate();
-        ReplaceStringParameters(&title, &nickname);
-        if (InterfacePtr<ITextControlData> t{this, ITextControlData::kDefaultIID})
-            t->SetString(title);
+        SetDialogTitle(this, ZelString(nickname.IsEmpty() ? "0x9e_0071" : "0x9e_0070"), nickname);
         SelectDropDownItem(kFilesOfTypePopupWidgetID, where->GetFilter());
         browser->Refresh();
     }
@@ -184,14 +196,10 @@ public:
             data->SetConfirmed(kFalse);
             data->SetMode(kPlaceMode);
         }
-        InterfacePtr<IServerBrowserList> browser(BrowserOf(this, true));
+        InterfacePtr<IServerBrowserList> browser(MakeBrowser(this, true));
         InterfacePtr<IBrowseLocation> where(browser, IBrowseLocation::kDefaultIID);
         if (!browser || !where)
             return;
-        InterfacePtr<vistrel::IListBoxController> rows(FindInDialog(this, kBrowserRowsWidgetID),
-                                                       vistrel::IListBoxController::kDefaultIID);
-        if (rows)
-            rows->SetMultipleSelection(kFalse);
         InterfacePtr<IFrontDocUtils> front(static_cast<IFrontDocUtils*>(UtilsBoss::QueryUtils(IFrontDocUtils::kDefaultIID)));
         InterfacePtr<IWorkgroupServerData> server(front ? GetServerForDocument(front->GetFrontDocumentRef()) : nullptr);
         // Without a server of the list for the document the browser shows none.
@@ -201,12 +209,7 @@ public:
             where->GoTo(ZelString(), ZelString(), 0, kFalse);
         if (IControlView* popup = FindInDialog(this, kServerPopupWidgetID))
             popup->Enable(kFalse);
-        const ZelString nickname = where->GetServer();
-        ZelString title("0x9e_0075");
-        title.Translate();
-        ReplaceStringParameters(&title, &nickname);
-        if (InterfacePtr<ITextControlData> t{this, ITextControlData::kDefaultIID})
-            t->SetString(title);
+        SetDialogTitle(this, ZelString("0x9e_0075"), where->GetServer());
         InterfacePtr<IPlaceOptionsData> options(this, IPlaceOptionsData::kDefaultIID);
         InterfacePtr<IBoolData> changeable(this, IBoolData::kDefaultIID);
         const PlaceFileOptions o = options ? options->Get() : PlaceFileOptions();
@@ -297,14 +300,10 @@ public:
         InterfacePtr<IBrowseDialogData> data(this, IBrowseDialogData::kDefaultIID);
         if (data)
             data->SetConfirmed(kFalse);
-        InterfacePtr<IServerBrowserList> browser(BrowserOf(this, true));
+        InterfacePtr<IServerBrowserList> browser(MakeBrowser(this, true));
         InterfacePtr<IBrowseLocation> where(browser, IBrowseLocation::kDefaultIID);
         if (!browser || !where || !data)
             return;
-        InterfacePtr<vistrel::IListBoxController> rows(FindInDialog(this, kBrowserRowsWidgetID),
-                                                       vistrel::IListBoxController::kDefaultIID);
-        if (rows)
-            rows->SetMultipleSelection(kFalse);
         ZelString server("0x9e_0071");
         server.Translate();
         if (!IsExistingFolderURL(where->GetFolder()))
@@ -312,11 +311,7 @@ public:
         else if (!where->GetServer().IsEmpty())
             server = where->GetServer();
         InterfacePtr<IStringData> key(this, IStringData::kDefaultIID);
-        ZelString title(key && !key->GetString().IsEmpty() ? key->GetString() : ZelString("0x9e_0072"));
-        title.Translate();
-        ReplaceStringParameters(&title, &server);
-        if (InterfacePtr<ITextControlData> t{this, ITextControlData::kDefaultIID})
-            t->SetString(title);
+        SetDialogTitle(this, key && !key->GetString().IsEmpty() ? key->GetString() : ZelString("0x9e_0072"), server);
         SetTriStateControlData(kKeepCheckedOutWidgetID, kTrue);
         SetTextControlData(kSaveAsNameWidgetID, data->GetFileName());
         where->SetFilter(1, kFalse);

@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 
 class BrowseDialogs : public lumtest::WorkgroupFixture {
 protected:
-    static void Choose(Host& host, ActionID action)
-    {
-        InterfacePtr<ISession> session(host.Raw().HostObject(), ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session->QueryApplication());
-        InterfacePtr<IActionManager> actions(app, IActionManager::kDefaultIID);
-        EXPECT_TRUE(actions->PerformAction(action));
-    }
     // Two real documents (a, b), two that only show their sizes, a JPEG
     // and a folder with one document.
     static void Files(Host& host)

@@ -13,6 +13,7 @@
 #include "Platform/Host/Structure/StoryServicePart.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IActions.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
@@ -256,6 +257,14 @@ protected:
         host.Script().ExpectAlert(2); // no check out on open
         EXPECT_EQ(host.HostFiles()->Open(SysFile(Replica(host, url)), &doc), 0);
         return doc;
+    }
+    // The workgroup menu's entry chosen.
+    static void Choose(Host& host, ActionID action)
+    {
+        InterfacePtr<ISession> session(host.Raw().HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        InterfacePtr<IActionManager> actions(app, IActionManager::kDefaultIID);
+        EXPECT_TRUE(actions->PerformAction(action));
     }
     static UIDRef Front()
     {

@@ -31,12 +31,6 @@ namespace {
 constexpr int32_t kNewServerMode = 5;
 constexpr uint32_t kServersRowView = 2100;
 
-IControlView* FindInDialog(IZelUnknown* dialogPart, WidgetID id)
-{
-    InterfacePtr<IControlView> view(dialogPart, IControlView::kDefaultIID);
-    return view ? vistrel::FindRelatedWidget(view, id) : nullptr;
-}
-
 int32_t SelectedRow(IZelUnknown* dialogPart)
 {
     InterfacePtr<vistrel::IListBoxController> rows(FindInDialog(dialogPart, kServerListBoxWidgetID),
@@ -211,14 +205,8 @@ private:
     }
     static void ChooseLocation()
     {
-        InterfacePtr<IFolderChooser> chooser(CreateObjectTyped<IFolderChooser>(kFolderChooserBoss));
-        ZelString prompt("0x9e_0063");
-        prompt.Translate();
         SysFile folder;
-        if (!chooser)
-            return;
-        chooser->SetPrompt(prompt);
-        if (!chooser->DoDialog(&folder))
+        if (!AskForFilesFolder(&folder))
             return;
         InterfacePtr<ICommand> set(CmdUtils::CreateCommand(kSetFilesLocationCmdBoss));
         InterfacePtr<ISysFileData> data(set, ISysFileData::kDefaultIID);
@@ -488,14 +476,8 @@ private:
     }
     void ChooseFolder(ISysFileData* folder)
     {
-        InterfacePtr<IFolderChooser> chooser(CreateObjectTyped<IFolderChooser>(kFolderChooserBoss));
-        ZelString prompt("0x9e_0063");
-        prompt.Translate();
         SysFile chosen;
-        if (!chooser)
-            return;
-        chooser->SetPrompt(prompt);
-        if (!chooser->DoDialog(&chosen) || !ValidateFilesFolder(ZelString(chosen.GetPath())))
+        if (!AskForFilesFolder(&chosen) || !ValidateFilesFolder(ZelString(chosen.GetPath())))
             return;
         folder->Set(chosen);
         SetWidgetText(FindInDialog(this, kCustomFolderPathWidgetID), ZelString(chosen.GetPath()));

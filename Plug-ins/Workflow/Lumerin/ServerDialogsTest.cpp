@@ -18,13 +18,6 @@ constexpr auto kClick = DialogStep::kClick;
 
 class ServerDialogs : public lumtest::WorkgroupFixture {
 protected:
-    static void Choose(Host& host, ActionID action)
-    {
-        InterfacePtr<ISession> session(host.Raw().HostObject(), ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session->QueryApplication());
-        InterfacePtr<IActionManager> actions(app, IActionManager::kDefaultIID);
-        EXPECT_TRUE(actions->PerformAction(action));
-    }
     static int32_t Index(Host& host, const std::string& nickname)
     {
         return host.OnSession<IWorkgroupServerList>()->IndexOfNickname(ZelString(nickname));
