@@ -37,6 +37,7 @@ constexpr ImplementationID kSaveFileDialogImpl{0xfee2};
 constexpr ImplementationID kFolderChooserImpl{0x7f105};
 constexpr ImplementationID kRevealFileImpl{0x7f104};
 constexpr ImplementationID kKeyboardStateImpl{0x7f103};
+constexpr ImplementationID kWaitCursorImpl{0x7f106};
 constexpr ImplementationID kTriStateDataImpl{0xfeec};
 constexpr ImplementationID kDropDownListImpl{0xfeed};
 constexpr ImplementationID kPreferencesPanelProviderImpl{0x6a0};
@@ -442,6 +443,27 @@ public:
         if (DialogScript* script = ScriptOf(host::HostOf(this)))
             script->RecordRevealed(file.GetPath());
     }
+};
+
+// The wait cursor: the script counts each time it comes up.
+class CWaitCursor : public CZelImplementation<IWaitCursor> {
+public:
+    explicit CWaitCursor(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Hold() override
+    {
+        if (m_holders++ == 0)
+            if (DialogScript* script = ScriptOf(host::HostOf(this)))
+                script->RecordWaitCursor();
+    }
+    void Release() override
+    {
+        if (m_holders > 0)
+            --m_holders;
+    }
+    bool16 IsShown() override { return m_holders > 0 ? kTrue : kFalse; }
+
+private:
+    int32_t m_holders = 0;
 };
 
 // The modifier keys: Shift is down while a scripted answer holding it is
@@ -853,6 +875,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.Implementation<CFolderChooser>(kFolderChooserImpl);
     r.Implementation<CRevealFile>(kRevealFileImpl);
     r.Implementation<CKeyboardState>(kKeyboardStateImpl);
+    r.Implementation<CWaitCursor>(kWaitCursorImpl);
     r.Implementation<CTriStateData>(kTriStateDataImpl);
     r.Implementation<CDropDownList>(kDropDownListImpl);
     r.Implementation<CPreferencesPanelProvider>(kPreferencesPanelProviderImpl);
@@ -863,7 +886,8 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.AddIn(host::kUtilsBoss, {{IAlertMgr::kDefaultIID.Get(), kAlertMgrImpl.Get()},
                                {IHostClipboard::kDefaultIID.Get(), kHostClipboardImpl.Get()},
                                {IRevealFile::kDefaultIID.Get(), kRevealFileImpl.Get()},
-                               {IKeyboardState::kDefaultIID.Get(), kKeyboardStateImpl.Get()}});
+                               {IKeyboardState::kDefaultIID.Get(), kKeyboardStateImpl.Get()},
+                               {IWaitCursor::kDefaultIID.Get(), kWaitCursorImpl.Get()}});
     const uint32_t view = IControlView::kDefaultIID.Get(), text = ITextControlData::kDefaultIID.Get();
     std::string e;
     e += r.Class(kDialogBoss, kInvalidClass,

@@ -112,6 +112,9 @@ public:
     void RecordRevealed(std::string path) { m_revealed.push_back(std::move(path)); }
     const std::vector<std::string>& Revealed() const { return m_revealed; }
     void HoldShift(bool held) { m_shift = held; }
+    // How often the wait cursor came up.
+    void RecordWaitCursor() { ++m_waitCursors; }
+    int WaitCursors() const { return m_waitCursors; }
     bool ShiftHeld() const { return m_shift; }
     const std::vector<MenuTranscript>& Menus() const { return m_menus; }
 
@@ -132,6 +135,7 @@ private:
     std::vector<MenuTranscript> m_menus;
     std::vector<std::string> m_revealed;
     bool m_shift = false;
+    int m_waitCursors = 0;
     int m_unexpected = 0;
 };
 

@@ -83,9 +83,10 @@ void SetDialogTitle(IZelUnknown* dialogPart, const ZelString& key, const ZelStri
         t->SetString(title);
 }
 
-// Goes into the first selected folder.
+// Goes into the first selected folder, under the wait cursor.
 void EnterSelectedFolder(IServerBrowserList* browser)
 {
+    WaitCursor waiting;
     std::vector<int32_t> rows;
     browser->SelectedIndices(rows);
     for (int32_t r : rows) {

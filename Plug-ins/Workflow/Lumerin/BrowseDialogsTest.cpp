@@ -76,6 +76,7 @@ TEST_F(BrowseDialogs, IntoAFolderBackUpByThePathAndOpenTwoFilesCheckedOut)
         ASSERT_EQ(typed.size(), 7u);
         EXPECT_EQ(typed[1], "a.mrbd | b.mrbd | nine.mrbd | sub | ten.mrbd") << "the JPEG is no readable document";
         EXPECT_EQ(typed[3], "d.mrbd");
+        EXPECT_EQ(host->Script().WaitCursors(), 1) << "into the folder under the wait cursor";
         EXPECT_EQ(typed[4], "Server open") << "the path popup at the server's root";
         EXPECT_EQ(typed[5], "*a.mrbd | *b.mrbd | nine.mrbd | *sub | ten.mrbd");
         EXPECT_EQ(t.pressed, kOKButtonWidgetID);
