@@ -244,7 +244,7 @@ class IWaitCursor : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x7f106};
     virtual void Hold() = 0;        // 3
-    virtual void Release() = 0;     // 4: after a Hold
+    virtual void LetGo() = 0;       // 4: after a Hold
     virtual bool16 IsShown() = 0;   // 5
 
 protected:
@@ -261,7 +261,7 @@ public:
     ~WaitCursor()
     {
         if (m_cursor)
-            m_cursor->Release();
+            m_cursor->LetGo();
         UtilsBoss::ReleaseUtils(m_cursor);
     }
     WaitCursor(const WaitCursor&) = delete;

@@ -455,7 +455,7 @@ public:
             if (DialogScript* script = ScriptOf(host::HostOf(this)))
                 script->RecordWaitCursor();
     }
-    void Release() override
+    void LetGo() override
     {
         if (m_holders > 0)
             --m_holders;
