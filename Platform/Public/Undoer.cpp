@@ -26,6 +26,18 @@ void CompositeUndoer::Redo()
         undoer->Redo();
 }
 
+void CompositeUndoer::UndoNotices()
+{
+    for (auto it = m_undoers.rbegin(); it != m_undoers.rend(); ++it)
+        (*it)->UndoNotices();
+}
+
+void CompositeUndoer::RedoNotices()
+{
+    for (auto& undoer : m_undoers)
+        undoer->RedoNotices();
+}
+
 std::unique_ptr<Undoer> SingleUndoerRequest::OrphanUndoer()
 {
     std::vector<std::unique_ptr<Undoer>> collected;

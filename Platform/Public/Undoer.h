@@ -20,6 +20,11 @@ public:
     virtual ~Undoer() = default;
     virtual void Undo() = 0;
     virtual void Redo() = 0;
+    // What the record tells others when the host has already put the stored
+    // data back (a command's step undone or redone): notices, dropped caches,
+    // invalidated layout; it changes no stored data. Nothing by default.
+    virtual void UndoNotices() {}
+    virtual void RedoNotices() {}
 };
 
 // The base of the records of one step.
@@ -43,6 +48,8 @@ public:
     size_t Count() const { return m_undoers.size(); }
     void Undo() override;
     void Redo() override;
+    void UndoNotices() override;
+    void RedoNotices() override;
 
 private:
     std::vector<std::unique_ptr<Undoer>> m_undoers;

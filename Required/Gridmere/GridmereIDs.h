@@ -25,6 +25,7 @@ constexpr ClassID kTableContentIteratorBoss{0xb66b};
 constexpr ClassID kCellContentBaseBoss{0xb621};
 constexpr ClassID kTextCellStoryThreadBoss{0xb665}; // the content type of text cells
 constexpr ClassID kRemovedContentStoreBoss{0xb661}; // a content class of earlier formats
+constexpr ClassID kTableConversionProviderBoss{0xb679};
 
 // ---- interfaces ----
 constexpr ZelIID IID_IGRIDMERE{0xb606};
@@ -91,6 +92,58 @@ constexpr ImplementationID kLayoutChangeListenerImpl{0xb607};
 constexpr ImplementationID kTableLayoutInvalidationImpl{0xb669};
 constexpr ImplementationID kTableStoryLinkImpl{0x10442};
 constexpr ImplementationID kTableTextRangesImpl{0xb66a};
+
+// ---- commands (classes, then their ICommand implementations) ----
+constexpr ClassID kInsertRowsCmdBoss{0xb618};
+constexpr ClassID kInsertColumnsCmdBoss{0xb619};
+constexpr ClassID kDeleteRowsCmdBoss{0xb61a};
+constexpr ClassID kDeleteColumnsCmdBoss{0xb61b};
+constexpr ClassID kMergeCellsCmdBoss{0xb642};
+constexpr ClassID kUnmergeCellCmdBoss{0xb643};
+constexpr ClassID kSplitCellCmdBoss{0xb628};
+constexpr ClassID kClearCellsCmdBoss{0xb670};
+constexpr ClassID kResizeRowsCmdBoss{0xb624};
+constexpr ClassID kResizeColumnsCmdBoss{0xb625};
+constexpr ClassID kApplyCellAttrCmdBoss{0xb644};
+constexpr ClassID kApplyRowAttrCmdBoss{0xb6a0};
+constexpr ClassID kApplyColumnAttrCmdBoss{0xb66c};
+constexpr ClassID kApplyTableAttrCmdBoss{0xb61c};
+constexpr ClassID kClearCellAttrCmdBoss{0xb632};
+constexpr ClassID kModifyCellStrokeCmdBoss{0xb622};
+constexpr ClassID kSwapStrokeAndFillCmdBoss{0xb6cf};
+constexpr ClassID kSetTableAttrUIDCmdBoss{0xb671};
+constexpr ClassID kAddTableStoreCmdBoss{0xb672};
+constexpr ClassID kAddCellContentStoreCmdBoss{0xb673};
+
+constexpr ImplementationID kInsertRowsCmdImpl{0xb621};
+constexpr ImplementationID kInsertColumnsCmdImpl{0xb622};
+constexpr ImplementationID kDeleteRowsCmdImpl{0xb623};
+constexpr ImplementationID kDeleteColumnsCmdImpl{0xb624};
+constexpr ImplementationID kMergeCellsCmdImpl{0xb66e};
+constexpr ImplementationID kUnmergeCellCmdImpl{0xb66f};
+constexpr ImplementationID kSplitCellCmdImpl{0x10404};
+constexpr ImplementationID kClearCellsCmdImpl{0x1044e};
+constexpr ImplementationID kResizeRowsCmdImpl{0xb60b};
+constexpr ImplementationID kResizeColumnsCmdImpl{0xb651};
+constexpr ImplementationID kApplyCellAttrCmdImpl{0xb670};
+constexpr ImplementationID kApplyRowAttrCmdImpl{0xb6f1};
+constexpr ImplementationID kApplyColumnAttrCmdImpl{0xb613};
+constexpr ImplementationID kApplyTableAttrCmdImpl{0xb636};
+constexpr ImplementationID kClearCellAttrCmdImpl{0xb633};
+constexpr ImplementationID kModifyCellStrokeCmdImpl{0xb6e9};
+constexpr ImplementationID kSwapStrokeAndFillCmdImpl{0x10434};
+constexpr ImplementationID kSetTableAttrUIDCmdImpl{0xb6b9};
+constexpr ImplementationID kAddTableStoreCmdImpl{0xb6ba};
+constexpr ImplementationID kAddCellContentStoreCmdImpl{0xb6bb};
+// The commands' data and the table's command facade.
+constexpr ImplementationID kTableRangeCmdDataImpl{0xb606};
+constexpr ImplementationID kCellAreaCmdDataImpl{0xb63e};
+constexpr ImplementationID kCellAddressCmdDataImpl{0xb650};
+constexpr ImplementationID kSplitCellCmdDataImpl{0x10405};
+constexpr ImplementationID kCellStrokeCmdDataImpl{0xb6e5};
+constexpr ImplementationID kTableCommandsImpl{0xb6bd};
+constexpr ImplementationID kTableConversionProviderImpl{0x1046e};
+constexpr ImplementationID kTableSwatchReferencesImpl{0x1042f};
 
 // Implementations the host provides.
 constexpr ImplementationID kHostAttributeFlagImpl{0x1e8};

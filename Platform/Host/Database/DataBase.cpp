@@ -66,7 +66,7 @@ SectionView FindSection(const std::vector<uint8_t>& data, ImplementationID impl)
     return {};
 }
 
-// Replaces (or adds, or with bytes null removes) the section.
+// Replaces the section in its place (or adds it, or with bytes null removes it).
 void SetSection(std::vector<uint8_t>& data, ImplementationID impl, const std::vector<uint8_t>* bytes)
 {
     SectionView s = FindSection(data, impl);
@@ -76,7 +76,16 @@ void SetSection(std::vector<uint8_t>& data, ImplementationID impl, const std::ve
             std::copy(bytes->begin(), bytes->end(), data.begin() + long(s.offset));
             return;
         }
-        data.erase(data.begin() + long(start), data.begin() + long(s.offset + s.length));
+        if (!bytes) {
+            data.erase(data.begin() + long(start), data.begin() + long(s.offset + s.length));
+            return;
+        }
+        // In its place, so a record whose sections come back to what they
+        // were (an undo) is the same bytes as before.
+        data.erase(data.begin() + long(s.offset), data.begin() + long(s.offset + s.length));
+        SetU32(&data[start + 4], uint32_t(bytes->size()));
+        data.insert(data.begin() + long(s.offset), bytes->begin(), bytes->end());
+        return;
     }
     if (!bytes)
         return;

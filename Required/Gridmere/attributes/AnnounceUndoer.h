@@ -24,6 +24,8 @@ public:
         if (!m_onUndo)
             m_announce();
     }
+    void UndoNotices() override { Undo(); }
+    void RedoNotices() override { Redo(); }
 
 private:
     std::function<void()> m_announce;

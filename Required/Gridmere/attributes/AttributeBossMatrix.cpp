@@ -38,8 +38,10 @@ void AttributeBossMatrix::SetElement(int32_t row, int32_t column, IZelUnknown* b
             boss->Release();
         return;
     }
-    if (!m_rows[size_t(row)])
+    if (!m_rows[size_t(row)]) {
         m_rows[size_t(row)] = std::make_unique<Row>();
+        ++m_filled;
+    }
     Row& r = *m_rows[size_t(row)];
     if (r.size() < size_t(column) + 1)
         r.resize(size_t(column) + 1, nullptr);
@@ -96,14 +98,16 @@ void AttributeBossMatrix::DeleteRows(int32_t index, int32_t n)
         return;
     const int32_t end = std::min(index + n, RowCount());
     for (int32_t i = index; i < end; ++i)
-        if (m_rows[size_t(i)])
+        if (m_rows[size_t(i)]) {
             ReleaseAll(*m_rows[size_t(i)], true);
+            --m_filled;
+        }
     m_rows.erase(m_rows.begin() + index, m_rows.begin() + end);
 }
 
 void AttributeBossMatrix::InsertColumns(int32_t column, int32_t n)
 {
-    if (n <= 0 || column < 0)
+    if (n <= 0 || column < 0 || m_filled == 0)
         return;
     for (auto& r : m_rows)
         if (r && r->size() >= size_t(column))
@@ -112,7 +116,7 @@ void AttributeBossMatrix::InsertColumns(int32_t column, int32_t n)
 
 void AttributeBossMatrix::DeleteColumns(int32_t column, int32_t n)
 {
-    if (n <= 0 || column < 0)
+    if (n <= 0 || column < 0 || m_filled == 0)
         return;
     for (auto& r : m_rows) {
         if (!r || size_t(column) >= r->size())
@@ -130,10 +134,13 @@ void AttributeBossMatrix::Clear()
         if (r)
             ReleaseAll(*r, true);
     m_rows.clear();
+    m_filled = 0;
 }
 
 void AttributeBossMatrix::AttachAll(VOS_Object* owner)
 {
+    if (m_filled == 0)
+        return;
     for (auto& r : m_rows)
         if (r)
             for (IZelUnknown* e : *r)
@@ -143,6 +150,8 @@ void AttributeBossMatrix::AttachAll(VOS_Object* owner)
 
 void AttributeBossMatrix::AttachAllForWrite(VOS_Object* owner)
 {
+    if (m_filled == 0)
+        return;
     for (auto& r : m_rows)
         if (r)
             for (IZelUnknown* e : *r)
@@ -152,6 +161,8 @@ void AttributeBossMatrix::AttachAllForWrite(VOS_Object* owner)
 
 void AttributeBossMatrix::NotifyAll()
 {
+    if (m_filled == 0)
+        return;
     for (auto& r : m_rows)
         if (r)
             for (IZelUnknown* e : *r)
@@ -164,6 +175,7 @@ std::unique_ptr<AttributeBossMatrix::Row> AttributeBossMatrix::TakeRow(int32_t r
     if (row < 0 || row >= RowCount() || !m_rows[size_t(row)])
         return nullptr;
     std::unique_ptr<Row> taken = std::move(m_rows[size_t(row)]);
+    --m_filled;
     for (IZelUnknown* e : *taken)
         if (e)
             Attach(e, nullptr);
@@ -176,6 +188,7 @@ void AttributeBossMatrix::PutRow(int32_t row, int32_t column, std::unique_ptr<Ro
         return;
     if (!m_rows[size_t(row)]) {
         m_rows[size_t(row)] = std::move(elements);
+        ++m_filled;
     } else {
         Row& r = *m_rows[size_t(row)];
         if (r.size() < size_t(column))
@@ -197,6 +210,31 @@ void AttributeBossMatrix::MoveRowsFrom(int32_t destination, AttributeBossMatrix&
     for (int32_t i = 0; i < count; ++i)
         if (std::unique_ptr<Row> row = source.TakeRow(sourceRow + i))
             PutRow(destination + i, 0, std::move(row), owner);
+}
+
+void AttributeBossMatrix::SpliceRowsFrom(int32_t destination, AttributeBossMatrix& source, int32_t sourceRow,
+                                         int32_t count, VOS_Object* owner)
+{
+    if (&source == this || sourceRow < 0 || sourceRow >= source.RowCount())
+        return;
+    count = std::min(count, source.RowCount() - sourceRow);
+    if (count <= 0)
+        return;
+    destination = std::clamp(destination, 0, RowCount());
+    const auto first = source.m_rows.begin() + sourceRow, last = first + count;
+    if (source.m_filled > 0) {
+        for (auto it = first; it != last; ++it) {
+            if (!*it)
+                continue;
+            ++m_filled;
+            --source.m_filled;
+            for (IZelUnknown* e : **it)
+                if (e)
+                    Attach(e, owner);
+        }
+    }
+    m_rows.insert(m_rows.begin() + destination, std::make_move_iterator(first), std::make_move_iterator(last));
+    source.m_rows.erase(first, last);
 }
 
 void AttributeBossMatrix::ReadWrite(IZelStream* s, VOS_Object* owner)
@@ -228,8 +266,10 @@ void AttributeBossMatrix::ReadWrite(IZelStream* s, VOS_Object* owner)
     m_rows.resize(size_t(count));
     for (auto& r : m_rows) {
         AttributeBossIterator row(nullptr, s);
-        if (!row.AtEnd())
+        if (!row.AtEnd()) {
             r = std::make_unique<Row>();
+            ++m_filled;
+        }
         while (!row.AtEnd()) {
             IZelUnknown* element = nullptr;
             if (row.PeekClass() != kNullAttrPlaceholderBoss)

@@ -8,6 +8,7 @@
 
 #include "Platform/Public/VOS.h"
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -44,10 +45,26 @@ public:
     void PutRow(int32_t row, int32_t column, std::unique_ptr<Row> elements, VOS_Object* owner);
     void MoveRowsFrom(int32_t destination, AttributeBossMatrix& source, int32_t sourceRow, int32_t count,
                       VOS_Object* owner);
+    // Takes rows [sourceRow, sourceRow + count) out of `source` and inserts
+    // them at `destination`, their elements attached to `owner`. Costs one
+    // pointer move per row moved plus its elements, and one shift of the rows
+    // behind either end.
+    void SpliceRowsFrom(int32_t destination, AttributeBossMatrix& source, int32_t sourceRow, int32_t count,
+                        VOS_Object* owner);
+    void Swap(AttributeBossMatrix& other)
+    {
+        m_rows.swap(other.m_rows);
+        std::swap(m_filled, other.m_filled);
+    }
+    // Whether any row has elements (then AttachAll has something to do).
+    bool HasElements() const { return m_filled > 0; }
     void ReadWrite(IZelStream* stream, VOS_Object* owner);
 
 private:
-    std::vector<std::unique_ptr<Row>> m_rows;
+    // Rows are added and taken at both ends (records split and merged), so
+    // a deque: either end costs the rows moved.
+    std::deque<std::unique_ptr<Row>> m_rows;
+    int32_t m_filled = 0; // rows that are not absent
 };
 
 } // namespace gridmere

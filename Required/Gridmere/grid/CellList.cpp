@@ -450,6 +450,13 @@ public:
         VOS_Cursor cursor(list);
         cursor.Position(at);
         if (cursor.GetObject() && cursor.GetOffset() > 0) {
+            // Rows given the runs of the record they fall in would be merged
+            // back into it with both its halves: they go into it at once, so
+            // the insertion costs the rows inserted, not the record's size.
+            if (copyNeighbour && runs.IsEqual(RecordAt(cursor)->Runs())) {
+                RecordAt(cursor)->InsertEmptyRows(cursor.GetOffset(), count);
+                return;
+            }
             cursor.InsertAfter(RecordAt(cursor)->SplitOff(cursor.GetOffset())); // the rows from the cursor on
         }
         bool first = true;

@@ -224,6 +224,52 @@ TEST_F(CellListTest, CellsKeepGridIDsAndBoundContents)
     EXPECT_FALSE(InterfacePtr<ITableCellContent>(iterator->QueryCellContent({3, 3})));
 }
 
+// A record cut near one end or in the middle, and merged back with its
+// neighbours, moves its smaller side: every row must keep its GridIDs and
+// contents whichever side moved.
+TEST_F(CellListTest, RecordsCutAndMergedAnywhereKeepEveryRow)
+{
+    Use(m_host.NewTable(m_db, 300, 4));
+    InterfacePtr<ICellGridIDs> ids(m_cells, ICellGridIDs::kDefaultIID);
+    for (int32_t r = 0; r < 300; ++r)
+        ids->PutCellGridIDs(r, 0, {r + 1});
+    InterfacePtr<ICellContentStore> contents(m_table, ICellContentStore::kDefaultIID);
+    const GridAddress near{2, 1}, far{297, 2};
+    contents->CreateCellContent(kTestContentBoss, near);
+    contents->CreateCellContent(kTestContentBoss, far);
+    const std::vector<uint8_t> before = Bytes();
+    ASSERT_EQ(Records(), std::vector<int32_t>{300});
+    InterfacePtr<IGridmere> model(m_table, IGridmere::kDefaultIID);
+    auto everyRowKept = [&] {
+        for (int32_t r = 0; r < 300; ++r)
+            if (model->GetGridID({r, 0}) != r + 1)
+                return false;
+        InterfacePtr<ITableCellContent> a(contents->QueryCellContent(near)), b(contents->QueryCellContent(far));
+        return a && b && a->GetGridAddress() == near && b->GetGridAddress() == far &&
+               !InterfacePtr<ITableCellContent>(contents->QueryCellContent({3, 1}));
+    };
+    const struct {
+        GridArea area;
+        std::vector<int32_t> records;
+    } cases[] = {
+        {{1, 0, 4, 2}, {1, 3, 296}},
+        {{295, 1, 299, 3}, {295, 4, 1}},
+        {{0, 0, 1, 4}, {1, 299}},
+        {{150, 0, 152, 4}, {150, 2, 148}},
+        {{299, 0, 300, 1}, {299, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records.size() == 3 ? c.records[1] : c.records[0]);
+        m_cells->ApplyCellAttributes(c.area, Fill(UID(9)), UndoerRequest::kNotRequired);
+        EXPECT_EQ(Records(), c.records);
+        EXPECT_TRUE(everyRowKept());
+        m_cells->ClearCellAttributes(c.area, Fill(UID(9)), UndoerRequest::kNotRequired);
+        EXPECT_EQ(Records(), std::vector<int32_t>{300});
+        EXPECT_TRUE(everyRowKept());
+    }
+    EXPECT_EQ(Bytes(), before);
+}
+
 TEST_F(CellListTest, ATableComesBackFromItsFileWithItsCells)
 {
     const std::string path = ::testing::TempDir() + "/cells.doc";

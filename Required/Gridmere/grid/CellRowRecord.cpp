@@ -40,18 +40,39 @@ void CellRowRecord::EnsureRuns(int32_t columns)
         m_runs.Insert(have, columns - have, nullptr, AttributeRunList::kNoInherit);
 }
 
+// Splits and merges move the smaller side: a run of small records merging
+// into a large one, or a large record cut near an end, costs the rows of
+// the small parts, never the large one's.
 CellRowRecord* CellRowRecord::SplitOff(int32_t row)
 {
     const int32_t moved = m_rows - row;
-    auto* piece = new CellRowRecord(moved, &m_runs);
-    for (int32_t i = 0; i < moved; ++i)
-        piece->m_ids[size_t(i)] = std::move(m_ids[size_t(row + i)]);
-    piece->m_contents.MoveRowsFrom(0, m_contents, row, moved, piece);
-    m_ids.resize(size_t(row));
-    m_contents.DeleteRows(row, moved);
+    auto* piece = new CellRowRecord(0, &m_runs);
+    if (moved > row) {
+        SwapRows(*piece);
+        MoveRowsIn(0, *piece, 0, row);
+    } else {
+        piece->MoveRowsIn(0, *this, row, moved);
+    }
+    piece->m_rows = moved;
     SetRows(row);
     Changed();
     return piece;
+}
+
+void CellRowRecord::SwapRows(CellRowRecord& other)
+{
+    m_ids.swap(other.m_ids);
+    m_contents.Swap(other.m_contents);
+    m_contents.AttachAll(this);
+    other.m_contents.AttachAll(&other);
+}
+
+void CellRowRecord::MoveRowsIn(int32_t at, CellRowRecord& from, int32_t row, int32_t count)
+{
+    const auto first = from.m_ids.begin() + row, last = first + count;
+    m_ids.insert(m_ids.begin() + at, std::make_move_iterator(first), std::make_move_iterator(last));
+    from.m_ids.erase(first, last);
+    m_contents.SpliceRowsFrom(at, from.m_contents, row, count, this);
 }
 
 void CellRowRecord::InsertEmptyRows(int32_t row, int32_t count)
@@ -78,14 +99,13 @@ void CellRowRecord::DeleteRows(int32_t row, int32_t count)
 
 void CellRowRecord::AppendRowsFrom(CellRowRecord& from, int32_t row, int32_t count)
 {
-    const int32_t at = m_rows;
-    m_ids.resize(size_t(at + count));
-    m_contents.InsertRows(at, count);
-    SetRows(at + count);
-    for (int32_t i = 0; i < count; ++i)
-        m_ids[size_t(at + i)] = std::move(from.m_ids[size_t(row + i)]);
-    m_contents.MoveRowsFrom(at, from.m_contents, row, count, this);
-    from.DeleteRows(row, count);
+    count = std::min(count, from.m_rows - row);
+    if (count <= 0)
+        return;
+    MoveRowsIn(m_rows, from, row, count);
+    SetRows(m_rows + count);
+    from.SetRows(from.m_rows - count);
+    from.Changed();
     Changed();
 }
 
@@ -96,7 +116,18 @@ bool16 CellRowRecord::TryMerge(VOS_Object* next)
         return kFalse;
     const int16_t mine = m_noDirty, theirs = other->m_noDirty;
     m_noDirty = other->m_noDirty = 1;
-    AppendRowsFrom(*other, 0, other->m_rows);
+    if (other->m_rows > m_rows) {
+        // Ours go in front of theirs, and then theirs become ours.
+        const int32_t rows = m_rows;
+        other->MoveRowsIn(0, *this, 0, rows);
+        SwapRows(*other);
+        SetRows(rows + other->m_rows);
+        other->SetRows(0);
+        other->Changed();
+        Changed();
+    } else {
+        AppendRowsFrom(*other, 0, other->m_rows);
+    }
     m_noDirty = mine;
     other->m_noDirty = theirs;
     return kTrue;

@@ -10,6 +10,7 @@
 #include "Required/Gridmere/attributes/AttributeRunList.h"
 #include "Platform/Public/GridTypes.h"
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -58,10 +59,17 @@ public:
 
 private:
     void SetRows(int32_t rows);
+    // Moves rows [row, row + count) of `from` (GridIDs and contents) to `at`,
+    // one pointer per row; the row counts are the callers'.
+    void MoveRowsIn(int32_t at, CellRowRecord& from, int32_t row, int32_t count);
+    // Exchanges the rows (GridIDs and contents) with `other`, each record's
+    // elements attached to it again; the row counts are the callers'.
+    void SwapRows(CellRowRecord& other);
 
     int32_t m_rows = 0;
     AttributeRunList m_runs;
-    std::vector<std::unique_ptr<std::vector<GridID>>> m_ids;
+    // Per row; a deque, as splits and merges take and add rows at both ends.
+    std::deque<std::unique_ptr<std::vector<GridID>>> m_ids;
     AttributeBossMatrix m_contents;
     int16_t m_noDirty = 0;
 };

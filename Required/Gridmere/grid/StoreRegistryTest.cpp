@@ -1,6 +1,8 @@
 // The table's store registry, its row and column lists, the content stores
 // the model asks, and the registry's data of the earlier format.
 #include "Platform/Host/Database/MemoryStream.h"
+#include "Platform/Public/IConversionProvider.h"
+#include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
@@ -40,6 +42,9 @@ public:
     IGridmere* QueryGridmere() override { return nullptr; }
     void MergeCells(const GridArea&, UndoerRequest&) override {}
     int32_t ScaleText(const GridArea&, const double& x, const double&, int32_t) override { return x > 4 ? 7 : 0; }
+    std::unique_ptr<CellContentBlock> CreateCopyBlock(const GridArea&) override { return nullptr; }
+    std::unique_ptr<CellContentBlock> CreateCutBlock(const GridArea&, bool16) override { return nullptr; }
+    void Visit(const GridArea&, CellContentBlock&) override {}
 
     UID m_table = kInvalidUID;
     GridArea m_text{1, 1, 2, 2};
@@ -160,6 +165,65 @@ TEST(StoreRegistryConversion, DropsTheContentStoreOfTheRemovedClass)
     std::vector<uint8_t> unused;
     host::MemoryStream sink(&unused);
     EXPECT_FALSE(ConvertStoreRegistry(&bad, &sink));
+}
+
+// The provider the host asks when it opens a document of format 4.3.
+TEST(TableConversionProvider, ConvertsOnlyRegistriesAndTheRemovedClassAtFormat43)
+{
+    GridmereTestHost host;
+    ASSERT_TRUE(host.Ready()) << host.Error();
+    InterfacePtr<IConversionProvider> provider(
+        CreateObjectTyped<IConversionProvider>(kTableConversionProviderBoss));
+    ASSERT_TRUE(provider);
+    ASSERT_EQ(provider->CountConversions(), 1);
+    VersionID from, to;
+    provider->GetNthConversion(0, &from, &to);
+    EXPECT_EQ(from, (VersionID{PluginID(0xb601), 4, 3}));
+    EXPECT_EQ(to, (VersionID{PluginID(0xb601), 4, 4}));
+    VersionID untouched;
+    provider->GetNthConversion(1, &untouched, &untouched);
+    EXPECT_EQ(untouched, VersionID{});
+
+    EXPECT_TRUE(provider->ShouldConvertImplementation(kTableStoreRegistryImpl, nullptr, 0));
+    EXPECT_FALSE(provider->ShouldConvertImplementation(kTableStoreRegistryImpl, nullptr, 1));
+    EXPECT_FALSE(provider->ShouldConvertImplementation(kTableCellListImpl, nullptr, 0));
+    EXPECT_EQ(provider->ShouldConvertClass(ClassID(0xb661), nullptr, 0), 2);
+    EXPECT_EQ(provider->ShouldConvertClass(ClassID(0xb661), nullptr, 1), 0);
+    EXPECT_EQ(provider->ShouldConvertClass(kTableModelBoss, nullptr, 0), 0);
+    ClassID cls;
+    provider->ConvertClassID(&cls, ClassID(0xb661), nullptr, 0);
+    EXPECT_EQ(cls, kInvalidClass);
+    provider->ConvertClassID(&cls, kTableModelBoss, nullptr, 0);
+    EXPECT_EQ(cls, kTableModelBoss);
+
+    // A registry's bytes: two stores, then content stores of which one is
+    // of the removed class.
+    std::vector<uint8_t> old;
+    {
+        host::MemoryStream out(&old);
+        int32_t one = 1;
+        UID store(5), content(8);
+        ClassID cells(0xb606), removed(0xb661);
+        out.XferInt32(one);
+        out.XferUID(store);
+        out.XferClassID(cells);
+        out.XferInt32(one);
+        out.XferUID(content);
+        out.XferClassID(removed);
+    }
+    auto convert = [&](int32_t n, ImplementationID impl, int32_t length) {
+        std::vector<uint8_t> converted;
+        host::MemoryStream in{std::span<const uint8_t>(old)}, out(&converted);
+        ImplementationID kept;
+        provider->ConvertImplementationData(&kept, impl, nullptr, n, length, &in, &out, nullptr);
+        EXPECT_EQ(kept, impl);
+        return converted;
+    };
+    EXPECT_EQ(convert(0, kTableStoreRegistryImpl, int32_t(old.size())).size(), old.size() - 8)
+        << "the content store of the removed class is gone";
+    EXPECT_TRUE(convert(1, kTableStoreRegistryImpl, int32_t(old.size())).empty());
+    EXPECT_TRUE(convert(0, kTableStoreRegistryImpl, 0).empty());
+    EXPECT_TRUE(convert(0, kTableCellListImpl, int32_t(old.size())).empty());
 }
 
 // The row and column lists of a table.

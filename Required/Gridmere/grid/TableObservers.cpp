@@ -163,6 +163,8 @@ public:
     }
     void Undo() override { InvalidateTable(m_table, m_area, m_flags, UndoerRequest::kNotRequired); }
     void Redo() override { Undo(); }
+    void UndoNotices() override { Undo(); }
+    void RedoNotices() override { Undo(); }
 
 private:
     UIDRef m_table;

@@ -449,10 +449,9 @@ void Builder::Run()
 
     // Commit: room first, so nothing can fail once the old arrangement
     // and its connecting curves go.
-    vtrexp(m_map->edges, static_cast<int32_t>(m_newEdges.size()));
     vtrexp(m_map->connecting, static_cast<int32_t>(m_newConnecting.size()));
     m_committed = true;
-    freeEdges(m_map->edges, false);
+    freeHalfEdges(m_map, m_map->outer, 1 - m_map->parity, false);
     for (int32_t i = 0; i < vtrlen(m_map->connecting); ++i)
         ipmcrvdes(static_cast<ipmcrv**>(vtrv(m_map->connecting))[i]);
     vtrlenset(m_map->connecting, 0);
@@ -460,11 +459,6 @@ void Builder::Run()
         const int32_t n = vtrlen(m_map->connecting);
         vtrlenset(m_map->connecting, n + 1);
         static_cast<ipmcrv**>(vtrv(m_map->connecting))[n] = c;
-    }
-    for (ipmedg* e : m_newEdges) {
-        const int32_t n = vtrlen(m_map->edges);
-        vtrlenset(m_map->edges, n + 1);
-        static_cast<ipmedg**>(vtrv(m_map->edges))[n] = e;
     }
     m_map->outer = m_outer;
     m_map->idle = nullptr;

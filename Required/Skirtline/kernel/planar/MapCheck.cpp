@@ -3,8 +3,30 @@
 // records shared around faces.
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
 
+#include <unordered_set>
+#include <vector>
+
 namespace skirtline::planar {
 namespace {
+
+// The half-edges that the outer edge reaches through either link, found
+// without the marks (the check must not trust them).
+std::vector<ipmedg*> Reachable(ipm* m)
+{
+    std::vector<ipmedg*> all;
+    std::unordered_set<ipmedg*> seen;
+    if (m->outer == nullptr)
+        return all;
+    all.push_back(m->outer);
+    seen.insert(m->outer);
+    for (size_t i = 0; i < all.size(); ++i) {
+        for (ipmedg* n : {all[i]->v, all[i]->f}) {
+            if (n != nullptr && seen.insert(n).second)
+                all.push_back(n);
+        }
+    }
+    return all;
+}
 
 int32_t Arcs(const ipmedg* e)
 {
@@ -18,14 +40,15 @@ int32_t Arcs(const ipmedg* e)
 
 const char* ipmcheck(ipm* m)
 {
-    const int32_t n = vtrlen(m->edges);
-    auto** edges = static_cast<ipmedg**>(vtrv(m->edges));
-    for (int32_t i = 0; i < n; ++i) {
-        ipmedg* e = edges[i];
+    const std::vector<ipmedg*> edges = Reachable(m);
+    const auto n = static_cast<int32_t>(edges.size());
+    for (ipmedg* e : edges) {
         if (e->v == nullptr || e->f == nullptr)
             return "a half-edge without its links";
+        if (e->mark0 != static_cast<uintptr_t>(m->parity) || e->mark1 != 0)
+            return "a half-edge off the map's parity, or left on a stack";
         ipmedg* twin = IPMEDGFV(e);
-        if (twin == e || IPMEDGFV(twin) != e)
+        if (twin == nullptr || twin == e || IPMEDGFV(twin) != e)
             return "twins do not pair up";
         if (e->a == nullptr)
             return "a half-edge without arcs";

@@ -1,7 +1,9 @@
 // Complexes: chains of edges built along a polyline (the frame), their
 // destruction, cuts of an edge with its whole bundle at a point, and the
 // joins that remove a vertex again where the edges on both sides continue
-// each other (also the boundary output's corner test).
+// each other (also the boundary output's corner test), edges spliced into a
+// vertex at their angular place and out again, and coincident edges merged
+// into one bundle.
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
 
 #include <algorithm>
@@ -160,15 +162,6 @@ ipmedg* ipmcpxjoiedg(ipmedg* e)
 
 namespace {
 
-// The cut's intersection list: busy while a cut fills it.
-class CutBuffer {
-public:
-    CutBuffer() { ++mapModule().cutBusy; }
-    ~CutBuffer() { --mapModule().cutBusy; }
-    CutBuffer(const CutBuffer&) = delete;
-    CutBuffer& operator=(const CutBuffer&) = delete;
-};
-
 // Where a0's curve (between a0 on e and a1 on its twin) meets the segment
 // q.i of the window's curve at q.
 iplpvl ExactPosition(const ipmarc* a0, const ipmarc* a1, const ipmmon* window, const iplpvl& q)
@@ -181,8 +174,8 @@ iplpvl ExactPosition(const ipmarc* a0, const ipmarc* a1, const ipmmon* window, c
     bool ok = false;
     Try1Frame frame;
     const bool run = frame.Run([&] {
-        CutBuffer busy;
         MapModule& mod = mapModule();
+        BusyList busy(mod.cutBusy);
         const iplpnt* segment = window->p + (q.i - window->i);
         const int32_t n = iplintpol(segment, 1, q.i, w.p, w.j - w.i, w.i, &mod.cut, 0, &mod.cutCapacity);
         for (int32_t k = 0; k < n && !ok; ++k) {
@@ -273,6 +266,176 @@ ipmedg* ipmcpxcutk(ipmedg* e, ipmcrv* key, const iplpvl* p, int32_t k, const ipm
     default:
         raise1(kPlanarPrecondition, "(\"ipmcpxcutk\", 0 <= k && k <= 2)");
     }
+}
+
+// ---- splicing edges in and out, merging coincident edges ----------------------------
+
+namespace {
+
+// Takes the edge of e0 out of the ring of the vertex e0 leaves, so that end
+// of the pair is alone; answers the half-edge that arrived at e0 and now
+// goes on to e0's old ring successor's face.
+ipmedg* Detach(ipmedg* e0)
+{
+    ipmedg* e1 = ipmedgfinv(e0);
+    check(e0 != nullptr && e1 != nullptr && e0 != e1, "(\"ipmcpxspluncut\", e0 && e1 && e0 != e1)");
+    ipmedgsplfv(e1, ipmedgfvinv(e0));
+    return e1;
+}
+
+// Removes the vertex at the end of e on both sides of the edge through it,
+// when both sides allow it: a vertex joined on one side only would leave
+// the map with an edge whose sides disagree.
+void JoinVertex(ipmedg* e)
+{
+    ipmedg* twin = IPMEDGFV(e);
+    if (twin->v == twin)
+        return; // nothing else there: an edge's loose end
+    ipmedg* other = ipmedgfinv(twin);
+    if (ipmcpxjoi(e, e->f, 1) == nullptr || ipmcpxjoi(other, twin, 1) == nullptr)
+        return;
+    ipmcpxjoiedg(e);
+    ipmcpxjoiedg(other);
+}
+
+// The arc of e with a's curve, position and direction.
+ipmarc* SameArc(ipmedg* e, const ipmarc* a)
+{
+    for (ipmarc* b = e->a; b != nullptr; b = b->next) {
+        if (b->c == a->c && b->dir == a->dir && iplpvlcmp(b->q, a->q) == 0)
+            return b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ipmedg* ipmcpxspluncut(ipmedg* e0, int32_t both)
+{
+    check(e0 != nullptr, "(\"ipmcpxspluncut\", e0 && e1 && e0 != e1)");
+    ipmedg* e1 = Detach(e0);
+    if (both)
+        JoinVertex(e1);
+    return e1;
+}
+
+void ipmcpxrfluncut(ipmedg* e0, ipmedg* e1)
+{
+    check(e0 != nullptr && e1 != nullptr && e0 != e1, "(\"ipmcpx::ipmcpxrfluncut\", e0 && e1 && e0 != e1)");
+    while (IPMEDGFV(e0) != e1) {
+        ipmedg* x = e0->f;
+        check(x != e1 && x->v == x, "(\"ipmcpx::ipmcpxrfluncut\", x->v == x)");
+        ipmcpxjoi1(e0);
+    }
+}
+
+ipmedg* ipmcpxarccpy(ipmedg* me, const ipmedg* ne)
+{
+    check(me != nullptr && me->a != nullptr && !IPMARCTYPCA(IPMEDGARC(me)) && ne != nullptr && ne->a != nullptr &&
+              !IPMARCTYPCA(IPMEDGARC(ne)),
+          "(\"ipmcpx::ipmcpxarccpy\", me && !IPMARCTYPCA(IPMEDGARC(me)) && ne && !IPMARCTYPCA(IPMEDGARC(ne)))");
+    for (const ipmarc* a = ne->a; a != nullptr; a = a->next)
+        ipmarccpy(a, me);
+    return me;
+}
+
+ipmedg* ipmcpxmrg(ipmedg* me, ipmedg* ne, int32_t t, int32_t resolve)
+{
+    check(me != nullptr && ne != nullptr, "(\"ipmcpxmrg\", me && ne)");
+    check(ne->f->v == ne->f, "(\"ipmcpxmrg\", ne->f->v == ne->f)");
+    ipmedg* place = ipmedgfinv(ipmedgvopre(ne->f, me->f));
+    ipmedgsplfv(ne, place);
+    if (resolve)
+        ipmcpxrflfnd(place, t);
+    return place;
+}
+
+ipmedg* ipmcpxrflfnd(ipmedg* r, int32_t t)
+{
+    check(r != nullptr, "(\"ipmcpxrflfnd\", r)");
+    ipmedg* n = r->f;
+    const ipmarc* a = n->a;
+    if (a == nullptr)
+        return nullptr;
+    // A neighbour around the vertex that leaves along the same curve from
+    // the same point the same way.
+    ipmedg* partner = nullptr;
+    for (ipmedg* p : {n->v, ipmedgfvinv(n)->f}) {
+        if (p == n || p->a == nullptr || partner != nullptr)
+            continue;
+        if (p->a->c == a->c && p->a->dir == a->dir && iplpvlcmp(p->a->q, a->q) == 0)
+            partner = p;
+    }
+    if (partner == nullptr)
+        return nullptr;
+    // The longer of the two is cut where the shorter ends.
+    const ipmarc* endN = IPMEDGFV(n)->a;
+    const ipmarc* endP = IPMEDGFV(partner)->a;
+    const int order = iplpvlcmp(endN->q, endP->q) * (a->dir == 1 ? 1 : -1);
+    if (order > 0)
+        ipmcpxcut1(n, partner, t);
+    else if (order < 0)
+        ipmcpxcut1(partner, n, t);
+    return partner;
+}
+
+void ipmcpxcomrg(ipmedg* me, ipmedg* ne, int32_t)
+{
+    check(me != nullptr && ne != nullptr && IPMEDGFV(me) == IPMEDGF(ne),
+          "(\"ipmcpxcomrg\", IPMEDGFV(me0) == IPMEDGF(ne))");
+    ipmedg* mt = IPMEDGFV(me);
+    ipmedg* nt = IPMEDGFV(ne);
+    check(IPMEDGFV(nt) == ne && IPMEDGFV(mt) == me, "(\"ipmcpxcomrg\", one edge pair each)");
+    // ne's pair leaves both its vertices; me's ends stay where they were.
+    Detach(nt);
+    Detach(ne);
+    check(ne->f == nt && nt->f == ne && ne->v == ne && nt->v == nt, "(\"ipmcpxcomrg\", ne alone)");
+    // Both sides take ne's arcs; when that fails the copies go again.
+    int32_t copied = 0;
+    Try1Frame frame;
+    const bool ok = frame.Run([&] {
+        for (const ipmarc* a = ne->a; a != nullptr; a = a->next, ++copied)
+            ipmarccpy(a, me);
+        for (const ipmarc* a = nt->a; a != nullptr; a = a->next, ++copied)
+            ipmarccpy(a, mt);
+    });
+    if (!ok) {
+        int32_t k = 0;
+        for (ipmedg* side : {ne, nt}) {
+            for (const ipmarc* a = side->a; a != nullptr && k < copied; a = a->next, ++k) {
+                if (ipmarc* b = SameArc(side == ne ? me : mt, a))
+                    ipmarcdes(b, side == ne ? me : mt);
+            }
+        }
+        ipmcpxedgdes(ne, 1);
+        frame.reraise();
+    }
+    ipmcpxedgdes(ne, 1);
+    JoinVertex(me);
+    JoinVertex(mt);
+}
+
+ipmedg* ipmcpxcnt(ipmedg* e0, ipmedg* e1)
+{
+    check(e0 != nullptr && e1 != nullptr, "(\"ipmcpxcnt\", e0 && e1)");
+    const ipmarc* a0 = e0->a;
+    const ipmarc* a1 = e1->a;
+    auto single = [](const ipmarc* a) { return a != nullptr && IPMARCTYPCA(a) && a->next == nullptr; };
+    if (!single(a0) || !single(a1) || a0->kind != a1->kind || a0->c != a1->c)
+        return e0;
+    check(a0->dir == a1->dir, "(\"ipmcpxcnt\", d0 == d1)");
+    if ((a0->kind == ipmincuarctyp ? 1 : 0) == a0->dir) {
+        ipmedg* t0 = IPMEDGFV(e0);
+        ipmedg* t1 = IPMEDGFV(e1);
+        e0 = t1;
+        e1 = t0;
+    }
+    // e0's pair goes: out of both its vertices, then with its arcs.
+    ipmedg* twin = IPMEDGFV(e0);
+    Detach(e0);
+    Detach(twin);
+    ipmcpxedgdes(e0, 1);
+    return IPMEDGFV(e1);
 }
 
 } // namespace skirtline::planar

@@ -107,11 +107,15 @@ void ipmfin()
 {
     ipmcrvfre();
     MapModule& mod = mapModule();
-    if (mod.cut != nullptr && mod.cutBusy == 0) {
-        free1(mod.cut, static_cast<size_t>(mod.cutCapacity) * sizeof(IntersectionRecord));
-        mod.cut = nullptr;
-        mod.cutCapacity = 0;
-    }
+    auto release = [](IntersectionRecord*& list, int32_t& capacity, int32_t busy) {
+        if (list != nullptr && busy == 0) {
+            free1(list, static_cast<size_t>(capacity) * sizeof(IntersectionRecord));
+            list = nullptr;
+            capacity = 0;
+        }
+    };
+    release(mod.cut, mod.cutCapacity, mod.cutBusy);
+    release(mod.search, mod.searchCapacity, mod.searchBusy);
 }
 
 // ---- curves ------------------------------------------------------------------------------
@@ -482,29 +486,31 @@ namespace {
 
 void Release(ipm* m)
 {
-    // The edges go first; then every curve once: inserted, connecting and
-    // the frame (none has an arc left).
-    if (m->edges != nullptr) {
-        freeEdges(m->edges, false);
-        vtrdes(m->edges);
-        m->edges = nullptr;
-    }
-    for (vtr* list : {m->curves, m->connecting}) {
-        if (list == nullptr)
-            continue;
-        for (int32_t i = 0; i < vtrlen(list); ++i)
-            ipmcrvdes(static_cast<ipmcrv**>(vtrv(list))[i]);
-        vtrdes(list);
-    }
-    m->curves = m->connecting = nullptr;
-    if (m->frame != nullptr)
-        ipmcrvdes(m->frame);
-    m->frame = nullptr;
-    m->idle = nullptr;
+    // Curves held by reductions have no arcs yet; every other curve goes
+    // with its last arc, or from the idle list.
     if (m->reductions != nullptr) {
+        for (int32_t i = 0; i < vtrlen(m->reductions); ++i) {
+            ipmrdc* d = ipmrdcndx(m->reductions, i);
+            if (d->c != nullptr && d->c->a == 0)
+                ipmcrvdes(d->c);
+            d->c = nullptr;
+        }
         vtrdes(m->reductions);
         m->reductions = nullptr;
     }
+    if (m->outer != nullptr)
+        ipmtvsbasdes(1 - m->parity, m);
+    m->frame = nullptr;
+    while (ipmcrv* c = m->idle) {
+        m->idle = static_cast<ipmcrv*>(c->link);
+        c->link = nullptr;
+        ipmcrvdes(c);
+    }
+    for (vtr* list : {m->curves, m->connecting}) {
+        if (list != nullptr)
+            vtrdes(list);
+    }
+    m->curves = m->connecting = nullptr;
     m->~ipm();
     free1(m, sizeof(ipm));
 }
@@ -524,7 +530,6 @@ ipm* ipmcre(int32_t cch, int32_t flt, ipmprogress progress, void* argument)
         m->argument = argument;
         m->reductions = vtrcre(sizeof(ipmrdc));
         m->curves = vtrcre(sizeof(ipmcrv*));
-        m->edges = vtrcre(sizeof(ipmedg*));
         m->connecting = vtrcre(sizeof(ipmcrv*));
         const iplpnt square[5] = {{-IPMFRAMECD, -IPMFRAMECD},
                                   {IPMFRAMECD, -IPMFRAMECD},
@@ -533,29 +538,10 @@ ipm* ipmcre(int32_t cch, int32_t flt, ipmprogress progress, void* argument)
                                   {-IPMFRAMECD, -IPMFRAMECD}};
         m->outer = ipmcpxcre(m->parity, ipminfg, 0, ipmnmlarctyp, ipmnmlarctyp, ipmnmlarctyp, square, 4);
         m->frame = IPMARCCRV(IPMEDGARC(m->outer));
-        // The frame's eight half-edges, for the map's own list.
-        ipmedg* e = m->outer;
-        do {
-            for (ipmedg* h : {e, IPMEDGFV(e)}) {
-                const int32_t n = vtrlen(m->edges);
-                vtrlenset(m->edges, n + 1);
-                static_cast<ipmedg**>(vtrv(m->edges))[n] = h;
-            }
-            e = IPMEDGF(e);
-        } while (e != m->outer);
     });
     if (!ok) {
-        if (m != nullptr) {
-            if (m->edges != nullptr)
-                vtrlenset(m->edges, 0);
-            if (m->outer != nullptr) {
-                // The frame's chain and its curve.
-                ipmcpxchndes(m->outer);
-                m->outer = nullptr;
-                m->frame = nullptr;
-            }
+        if (m != nullptr)
             Release(m);
-        }
         frame.reraise();
     }
     return m;

@@ -54,10 +54,14 @@ sptnode* Cross(sptnode* tree, const ipmedg* x, int32_t sign)
     return tree;
 }
 
-ipmedg** Edges(ipm* m, int32_t* n)
+void ClearRecord(ipm*, ipmedg* e, void*)
 {
-    *n = vtrlen(m->edges);
-    return static_cast<ipmedg**>(vtrv(m->edges));
+    e->rf = nullptr;
+}
+
+void FreeRecord(ipm*, ipmedg* e, void*)
+{
+    ipmwndrfdes(e);
 }
 
 } // namespace
@@ -127,18 +131,15 @@ void ipmwndrfdes(ipmedg* e)
 
 void ipmwndfacdes(ipm* m)
 {
-    int32_t n;
-    ipmedg** e = Edges(m, &n);
-    for (int32_t i = 0; i < n; ++i)
-        ipmwndrfdes(e[i]);
+    // One half-edge per face gives its record back (and clears it around
+    // the face); then no half-edge keeps one.
+    ipmtvsfac(m, &FreeRecord, nullptr);
+    forEachHalfEdge(m, &ClearRecord, nullptr);
 }
 
 void ipmwndfaccre(ipm* m)
 {
-    int32_t n;
-    ipmedg** edges = Edges(m, &n);
-    for (int32_t i = 0; i < n; ++i)
-        edges[i]->rf = nullptr;
+    forEachHalfEdge(m, &ClearRecord, nullptr);
     sptnode* tree = nullptr;
     Try1Frame frame;
     const bool ok = frame.Run([&] {
@@ -172,28 +173,34 @@ void ipmwndfaccre(ipm* m)
     }
 }
 
+namespace {
+
+struct Selection {
+    ipmwndpred predicate;
+    void* user;
+};
+
+void Select(ipm*, ipmedg* e, void* user)
+{
+    const auto* s = static_cast<const Selection*>(user);
+    check(e->rf != nullptr, "(\"ipmwndfacers\", e->rf)");
+    e->rf->selected = s->predicate(e->rf, s->user) != 0 ? 1 : 0;
+}
+
+void Erase(ipm*, ipmedg* e, void*)
+{
+    ipmedgersset(e, e->rf->selected == ipmedgrfl(e)->rf->selected ? 1 : 0);
+}
+
+} // namespace
+
 void ipmwndfacers(ipm* m, ipmwndpred predicate, void* user)
 {
     check(predicate != nullptr, "(\"ipmwndfacers\", p)");
-    int32_t n;
-    ipmedg** edges = Edges(m, &n);
-    // Every face once: mark the record, then the half-edges that hold it.
-    std::vector<ipmwndrf*> done;
-    for (int32_t i = 0; i < n; ++i) {
-        ipmwndrf* r = edges[i]->rf;
-        check(r != nullptr, "(\"ipmwndfacers\", e->rf)");
-        if (r->selected != 2 && r->selected != 3) {
-            r->selected = predicate(r, user) != 0 ? 3 : 2; // marked for now
-            done.push_back(r);
-        }
-    }
-    for (ipmwndrf* r : done)
-        r->selected -= 2;
-    for (int32_t i = 0; i < n; ++i) {
-        ipmedg* e = edges[i];
-        ipmedg* other = ipmedgrfl(e);
-        ipmedgersset(e, e->rf->selected == other->rf->selected ? 1 : 0);
-    }
+    // Every face once, then both sides of every edge.
+    Selection selection{predicate, user};
+    ipmtvsfac(m, &Select, &selection);
+    forEachHalfEdge(m, &Erase, nullptr);
 }
 
 // ---- visible faces -------------------------------------------------------------------------
@@ -304,18 +311,21 @@ struct VisibleWalk {
     }
 };
 
+void NoteVisible(ipm*, ipmedg* e, void* user)
+{
+    auto*& found = *static_cast<ipmedg**>(user);
+    if (found == nullptr && ipmedgvis(e) != 0)
+        found = e;
+}
+
 // A visible half-edge to start from: the outer edge, else any.
 ipmedg* FirstVisible(ipm* m)
 {
     if (ipmedgvis(m->outer) != 0)
         return m->outer;
-    int32_t n;
-    ipmedg** edges = Edges(m, &n);
-    for (int32_t i = 0; i < n; ++i) {
-        if (ipmedgvis(edges[i]) != 0)
-            return edges[i];
-    }
-    return nullptr;
+    ipmedg* found = nullptr;
+    forEachHalfEdge(m, &NoteVisible, &found);
+    return found;
 }
 
 struct Largest {

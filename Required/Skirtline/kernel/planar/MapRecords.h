@@ -41,9 +41,13 @@ struct ipm {
     int32_t count = 0;
     int32_t total = 0;
     ipmcrv* frame = nullptr;
-    vtr* curves = nullptr; // every curve inserted, in order (ipmcrv*), for rebuilding
-    vtr* edges = nullptr;  // every half-edge of the current arrangement (ipmedg*)
-    vtr* connecting = nullptr; // the connecting curves of the current arrangement (ipmcrv*)
+    // Every curve inserted, in order (ipmcrv*), for rebuilding. The list
+    // owns none of them: a curve goes with its last arc, from the idle list
+    // or from its reduction.
+    vtr* curves = nullptr;
+    // The connecting curves of the current arrangement (ipmcrv*); they go
+    // with their arcs.
+    vtr* connecting = nullptr;
 };
 
 struct MapModule {
@@ -57,9 +61,26 @@ struct MapModule {
     IntersectionRecord* cut = nullptr;
     int32_t cutCapacity = 0;
     int32_t cutBusy = 0;
+    // The trace search's, likewise.
+    IntersectionRecord* search = nullptr;
+    int32_t searchCapacity = 0;
+    int32_t searchBusy = 0;
 };
 
 MapModule& mapModule();
+
+// Holds one of the module's intersection lists busy (its counter raised)
+// for as long as it lives, so that ipmfin leaves the list alone.
+class BusyList {
+public:
+    explicit BusyList(int32_t& counter) : m_counter(counter) { ++m_counter; }
+    ~BusyList() { --m_counter; }
+    BusyList(const BusyList&) = delete;
+    BusyList& operator=(const BusyList&) = delete;
+
+private:
+    int32_t& m_counter;
+};
 
 // Raises code 2 with the check's text unless ok.
 inline void check(bool ok, const char* text)
@@ -85,8 +106,13 @@ int slopeOrder(const int32_t s0[2], const int32_t s1[2]);
 
 // The arrangement of every curve of the map, built afresh (MapArrangement.cpp).
 void buildArrangement(ipm* m);
-// Frees every half-edge of the list with its arcs; curves left without arcs
-// are destroyed when `curves` is set.
-void freeEdges(vtr* edges, bool curves);
+// The map's half-edges are the ones its outer edge reaches: every one of
+// them carries the map's parity in mark0 between operations.
+// fn (m, e, user) once for every half-edge (a face walk with a fresh parity).
+void forEachHalfEdge(ipm* m, ipmtvsfn fn, void* user);
+// Frees every half-edge that start reaches, with its arcs (a walk with
+// parity t, which they must not carry); curves left without arcs are
+// destroyed when `curves` is set.
+void freeHalfEdges(ipm* m, ipmedg* start, int32_t t, bool curves);
 
 } // namespace skirtline::planar

@@ -1,5 +1,6 @@
 // The trace's own records: where a trace stands, the edge pair it starts for
-// a piece of a curve, and the window moved past what was traced.
+// a piece of a curve, the window moved past what was traced, the search for
+// where a piece leaves the face it runs into, and the cuts at that meeting.
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
 
 namespace skirtline::planar {
@@ -59,6 +60,149 @@ void ipmtrcupdpi(const ipmtrcdsc* d, ipmmon* window, int32_t mode)
     } else {
         raise1(kPlanarPrecondition, "(\"ipmtrc::ipmtrcupdpi\", 0)");
     }
+}
+
+namespace {
+
+// The box of the points of a window.
+void WindowBoxes(const ipmmon& w, iplbox* box, iplbox* diag)
+{
+    iplboxpts(box, w.p[0], w.p[0]);
+    iplboxdiag(diag, w.p[0], w.p[0]);
+    for (int32_t k = 1; k <= w.j - w.i; ++k) {
+        iplbox b, d;
+        iplboxpts(&b, w.p[k - 1], w.p[k]);
+        iplboxdiag(&d, w.p[k - 1], w.p[k]);
+        iplboxuni(box, b);
+        iplboxuni(diag, d);
+    }
+}
+
+// Where q lies on a stretch from `from` to `to` (either order): 0 at from,
+// 1 at to, 2 inside, -1 outside.
+int32_t Within(const iplpvl& q, const iplpvl& from, const iplpvl& to)
+{
+    const int a = iplpvlcmp(q, from), b = iplpvlcmp(q, to);
+    if (a == 0)
+        return 0;
+    if (b == 0)
+        return 1;
+    return (a > 0) != (b > 0) ? 2 : -1;
+}
+
+} // namespace
+
+int32_t ipmtrcsrh(ipmtrcdsc* out, ipmtrcdsc* hit, const ipmtrcdsc* piece, ipmedg* from, ipmedg* to,
+                  const ipmmon* window, int32_t mode, int32_t strict)
+{
+    check(out != nullptr && hit != nullptr && piece != nullptr && from != nullptr && to != nullptr &&
+              window != nullptr && window->i < window->j && (mode == 0 || mode == 1),
+          "(\"ipmtrc::ipmtrcsrh\", o && h && s && f && t && p && p->i < p->j)");
+    ipmedg* own = piece->e;
+    ipmedg* ownTwin = IPMEDGFV(own);
+    ipmtrcdscset(out, ipmedgfinv(own), piece->c, &piece->q, 1);
+    ipmtrcdscset(hit, nullptr, nullptr, nullptr, 0);
+    iplbox box, diag;
+    WindowBoxes(*window, &box, &diag);
+    iplpvl start, end;
+    iplpvlset(&start, window->i, 0);
+    iplpvlset(&end, window->j - 1, 1);
+    int32_t examined = 0;
+    bool found = false;
+    IntersectionRecord best{};
+    for (ipmedg* h = from;; h = h->f) {
+        if (h != own && h != ownTwin && h->a != nullptr) {
+            const ipmarc* a0 = h->a;
+            const ipmarc* a1 = IPMEDGFV(h)->a;
+            check(a1 != nullptr && IPMARCCRV(a0) == IPMARCCRV(a1),
+                  "(\"ipmtrc::ipmtrcsrh\", IPMARCCRV(sfa0) == IPMARCCRV(sfa1))");
+            ipmmon w{};
+            ipmarcacq(a0, a1, &w);
+            ++examined;
+            iplbox hb, hd;
+            WindowBoxes(w, &hb, &hd);
+            if (iplboxovl(box, hb) && iplboxovl(diag, hd)) {
+                Try1Frame frame;
+                const bool ran = frame.Run([&] {
+                    MapModule& mod = mapModule();
+                    BusyList busy(mod.searchBusy);
+                    const int32_t n = iplintpol(window->p, window->j - window->i, window->i, w.p, w.j - w.i, w.i,
+                                                &mod.search, 0, &mod.searchCapacity);
+                    for (int32_t k = 0; k < n; ++k) {
+                        const IntersectionRecord& r = mod.search[k];
+                        const int beyond = iplpvlcmp(r.a, piece->q) * (mode == 1 ? 1 : -1);
+                        if (beyond <= 0 || Within(r.b, a0->q, a1->q) < 0)
+                            continue;
+                        // The first meeting along the trace, over every edge.
+                        if (!found || iplpvlcmp(r.a, best.a) * (mode == 1 ? 1 : -1) < 0) {
+                            best = r;
+                            found = true;
+                            ipmtrcdscset(hit, h, IPMARCCRV(a0), &r.b, Within(r.b, a0->q, a1->q));
+                        }
+                    }
+                });
+                ipmarcrel(a0, a1, &w);
+                if (!ran)
+                    frame.reraise();
+            } else {
+                ipmarcrel(a0, a1, &w);
+            }
+        }
+        if (h == to)
+            break;
+    }
+    if (found) {
+        const iplpvl& back = mode == 1 ? start : end;
+        const iplpvl& ahead = mode == 1 ? end : start;
+        const int32_t k = iplpvlcmp(best.a, back) == 0 ? 0 : iplpvlcmp(best.a, ahead) == 0 ? 1 : 2;
+        ipmtrcdscset(out, ipmedgfinv(own), piece->c, &best.a, k);
+        check(strict != 0 || k != 0, "(\"ipmtrc::ipmtrcsrh\", z != 0 || si->k != 0)");
+    }
+    return examined;
+}
+
+ipmedg* ipmtrcdscupd(ipmtrcdsc* d, const ipmtrcdsc* hit, const ipmtrcdsc* piece, const ipmmon* window, int32_t t)
+{
+    check(d != nullptr && hit != nullptr && hit->e != nullptr && piece != nullptr && piece->e != nullptr,
+          "(\"ipmtrc::ipmtrcdscupd\", d && h && h->e && s && s->e)");
+    // The boundary edge, cut on both sides where the piece meets it: the
+    // two new records make the vertex.
+    ipmedg* twin = IPMEDGFV(hit->e);
+    ipmedg* arriving = ipmcpxcutk(hit->e, hit->c, &hit->q, hit->k, window, &piece->q, t);
+    if (hit->k == 2) {
+        Try1Frame frame;
+        if (!frame.Run([&] { ipmcpxcut(twin, hit->c, &hit->q, window, &piece->q, t); })) {
+            ipmcpxjoi1(hit->e);
+            frame.reraise();
+        }
+        ipmedgsplv(hit->e, twin);
+    }
+    // The piece's edge: beyond the meeting it goes on as a pair of its own.
+    if (piece->k != 2) {
+        *d = *piece;
+        return arriving;
+    }
+    ipmedg* forward = piece->e;
+    ipmedg* back = IPMEDGFV(forward);
+    bool first = false;
+    Try1Frame frame;
+    if (!frame.Run([&] {
+            ipmcpxcut(forward, piece->c, &piece->q, nullptr, &piece->q, t);
+            first = true;
+            ipmcpxcut(back, piece->c, &piece->q, nullptr, &piece->q, t);
+        })) {
+        if (first)
+            ipmcpxjoi1(forward);
+        if (hit->k == 2) {
+            ipmedgsplv(hit->e, twin);
+            ipmcpxjoi1(hit->e);
+            ipmcpxjoi1(twin);
+        }
+        frame.reraise();
+    }
+    ipmedgsplf(forward, back);
+    ipmtrcdscset(d, back, piece->c, &piece->q, 1);
+    return arriving;
 }
 
 } // namespace skirtline::planar

@@ -143,6 +143,7 @@ namespace {
 // is freed afterwards (through its arc field).
 struct Chain {
     ipmedg* head = nullptr;
+    int32_t curves = 0;
 };
 
 void Collect(ipm*, ipmedg* e, void* user)
@@ -150,7 +151,7 @@ void Collect(ipm*, ipmedg* e, void* user)
     auto* chain = static_cast<Chain*>(user);
     ipmedg* h = e;
     do {
-        ipmcpxarccrvdes(h, 1);
+        ipmcpxarccrvdes(h, chain->curves);
         h->a = reinterpret_cast<ipmarc*>(chain->head);
         chain->head = h;
         h = h->f;
@@ -159,30 +160,29 @@ void Collect(ipm*, ipmedg* e, void* user)
 
 } // namespace
 
-void ipmtvsbasdes(int32_t t, ipm* m)
+void freeHalfEdges(ipm* m, ipmedg* start, int32_t t, bool curves)
 {
-    check(m != nullptr, "(\"ipmtvsbasdes\", m)");
-    Chain chain;
-    ipmtvsbas(m, &Collect, nullptr, nullptr, nullptr, &chain, m->outer, t, 0, 1);
+    Chain chain{nullptr, curves ? 1 : 0};
+    ipmtvsbas(m, &Collect, nullptr, nullptr, nullptr, &chain, start, t, 0, 1);
     while (chain.head != nullptr) {
         ipmedg* h = chain.head;
         chain.head = reinterpret_cast<ipmedg*>(h->a);
+        h->a = nullptr;
         ipmedgdes1(h);
     }
-    m->outer = nullptr;
-    if (m->edges != nullptr)
-        vtrlenset(m->edges, 0);
 }
 
-void freeEdges(vtr* edges, bool curves)
+void ipmtvsbasdes(int32_t t, ipm* m)
 {
-    auto** e = static_cast<ipmedg**>(vtrv(edges));
-    const int32_t n = vtrlen(edges);
-    for (int32_t i = 0; i < n; ++i)
-        ipmcpxarccrvdes(e[i], curves ? 1 : 0);
-    for (int32_t i = 0; i < n; ++i)
-        ipmedgdes1(e[i]);
-    vtrlenset(edges, 0);
+    check(m != nullptr, "(\"ipmtvsbasdes\", m)");
+    if (m->outer != nullptr)
+        freeHalfEdges(m, m->outer, t, true);
+    m->outer = nullptr;
+}
+
+void forEachHalfEdge(ipm* m, ipmtvsfn fn, void* user)
+{
+    ipmtvsbas(m, nullptr, nullptr, nullptr, fn, user, m->outer, ipmpar(m), 0, 1);
 }
 
 iplpnt* ipmiptcaiplcre(iplpnt* points, const iplpnt* p)

@@ -152,9 +152,11 @@ int32_t ipmcrvcnt(const ipm* m);
 int32_t ipmsegcnt(const ipm* m);
 // The reductions collected so far (null once inserted).
 vtr* ipmrdcs(ipm* m);
-// Null when the map's invariants hold, else what is wrong: twins, rings,
-// bundles on both sides of every edge, the angular order around every
-// vertex, winding records shared around faces. For tests.
+// Null when the map's invariants hold, else what is wrong, for every
+// half-edge that the outer edge reaches: twins, rings, bundles on both sides
+// of every edge, the angular order around every vertex, winding records
+// shared around faces, and marks at the map's parity with no stack left.
+// For tests.
 const char* ipmcheck(ipm* m);
 
 // ---- arcs and half-edges --------------------------------------------------------------
@@ -287,6 +289,34 @@ ipmedg* ipmcpxcut1(ipmedg* e0, ipmedg* e2, int32_t t);
 ipmedg* ipmcpxcutk(ipmedg* e, ipmcrv* key, const iplpvl* p, int32_t k, const ipmmon* window, const iplpvl* q,
                    int32_t t);
 
+// Takes e0 out of the ring of the vertex it leaves (that end of its pair is
+// then alone) and answers e0's face predecessor; with both set the vertex
+// left behind is offered for joining, on both sides of the edge through it.
+ipmedg* ipmcpxspluncut(ipmedg* e0, int32_t both);
+// Removes the cut records after e0 (each alone in its vertex ring) until
+// e0's twin is e1 again.
+void ipmcpxrfluncut(ipmedg* e0, ipmedg* e1);
+// Copies every arc of ne onto me (neither a connecting edge); answers me.
+ipmedg* ipmcpxarccpy(ipmedg* me, const ipmedg* ne);
+// Brings the edge of ne, whose far half ne.f is alone at its vertex, into
+// the ring of the vertex me arrives at, at its angular place; answers the
+// half-edge after which ne.f now sits (its face predecessor). With resolve
+// a coincident partner (ipmcpxrflfnd) is cut to the same length.
+ipmedg* ipmcpxmrg(ipmedg* me, ipmedg* ne, int32_t t, int32_t resolve);
+// The half-edge that leaves r's end vertex beside r.f along the same curve
+// from the same position the same way, or null; the longer of the two is
+// cut where the shorter ends.
+ipmedg* ipmcpxrflfnd(ipmedg* r, int32_t t);
+// Merges the edge of ne into the coincident edge of me (both arrive at one
+// vertex, ne's face goes on along me's twin): me's sides take ne's arcs, ne
+// goes, and me's end vertices are offered for joining. A failure leaves
+// me's bundles as they were; ne is gone then as well.
+void ipmcpxcomrg(ipmedg* me, ipmedg* ne, int32_t t);
+// Cancels a doubled connecting edge: when e0 and e1 each carry one
+// connecting arc of the same curve and kind, one pair goes; answers e0
+// when nothing goes, else the twin of the edge kept.
+ipmedg* ipmcpxcnt(ipmedg* e0, ipmedg* e1);
+
 // ---- traversal --------------------------------------------------------------------------
 
 using ipmtvsfn = void (*)(ipm* m, ipmedg* e, void* user);
@@ -334,6 +364,26 @@ void ipmtrcini(ipmtrcdsc* d, ipmcrv* c, const ipmmon* window, int32_t kind, int3
 // the last point at or before d.q, its end (mode 0) to the first point at
 // or after it.
 void ipmtrcupdpi(const ipmtrcdsc* d, ipmmon* window, int32_t mode);
+// Where the piece (its half-edge piece.e, curve and current position; the
+// window holds its points, monotone) leaves the face: the first meeting
+// beyond the current position, in trace direction (mode 1 forwards), with
+// the half-edges of the face ring from `from` to `to` (the piece's own pair
+// aside), within each one's stretch of its curve. out gets the piece's face
+// predecessor, curve, the meeting's position on it and k (0 at the window
+// end the trace comes from, 1 at the other, 2 inside); hit the half-edge
+// met, its curve, the position on that and k (0 at its start, 1 at its end,
+// 2 inside), or a null e when nothing is met. A meeting at the end the trace
+// comes from raises unless strict. Answers the half-edges examined.
+int32_t ipmtrcsrh(ipmtrcdsc* out, ipmtrcdsc* hit, const ipmtrcdsc* piece, ipmedg* from, ipmedg* to,
+                  const ipmmon* window, int32_t mode, int32_t strict);
+// Applies a search's meeting: the edge met is cut there on both sides (its
+// curve at hit.q, other curves of its bundle where they meet the piece's
+// segment at piece.q), and the piece, when the meeting lies inside it, is
+// cut there on both sides and split into two pairs; d gets the half-edge of
+// the pair beyond that arrives at the meeting (else a copy of piece).
+// Answers the edge met's half-edge that arrives at the meeting. A failure
+// leaves both edges as they were.
+ipmedg* ipmtrcdscupd(ipmtrcdsc* d, const ipmtrcdsc* hit, const ipmtrcdsc* piece, const ipmmon* window, int32_t t);
 
 // ---- faces, windings and output ---------------------------------------------------------
 

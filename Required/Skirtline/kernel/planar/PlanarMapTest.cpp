@@ -395,34 +395,23 @@ int32_t BothInside(const ipmwndrf* r, void*)
     return found == 2;
 }
 
-// The map's own list of its half-edges, kept true by hand around cuts and
-// joins made outside an insertion.
-void Register(ipm* m, ipmedg* e)
+// Every half-edge of the map, by a walk over its faces.
+std::vector<ipmedg*> HalfEdges(ipm* m)
 {
-    const int32_t n = vtrlen(m->edges);
-    vtrlenset(m->edges, n + 1);
-    static_cast<ipmedg**>(vtrv(m->edges))[n] = e;
-}
-
-void Unregister(ipm* m, ipmedg* e)
-{
-    auto** v = static_cast<ipmedg**>(vtrv(m->edges));
-    const int32_t n = vtrlen(m->edges);
-    auto* at = std::find(v, v + n, e);
-    ASSERT_NE(at, v + n);
-    *at = v[n - 1];
-    vtrlenset(m->edges, n - 1);
+    std::vector<ipmedg*> all;
+    forEachHalfEdge(
+        m, [](ipm*, ipmedg* e, void* user) { static_cast<std::vector<ipmedg*>*>(user)->push_back(e); }, &all);
+    return all;
 }
 
 ipmedg* EdgeBetween(ipm* m, iplpnt from, iplpnt to)
 {
-    auto** v = static_cast<ipmedg**>(vtrv(m->edges));
-    for (int32_t i = 0; i < vtrlen(m->edges); ++i) {
+    for (ipmedg* e : HalfEdges(m)) {
         iplpnt a, b;
-        ipmedgpnt(v[i], &a);
-        ipmedgpnt(IPMEDGFV(v[i]), &b);
+        ipmedgpnt(e, &a);
+        ipmedgpnt(IPMEDGFV(e), &b);
         if (iplpnteq(a, from) && iplpnteq(b, to))
-            return v[i];
+            return e;
     }
     return nullptr;
 }
@@ -478,7 +467,7 @@ TEST(PlanarMap, CutGivesEveryCurveOfTheBundleItsExactPositionAndJoinsBack)
             ipminsipl(m, d, 2, 5, 0);
             ipminc(m);
             EXPECT_VALID(m);
-            const int32_t edges = vtrlen(m->edges);
+            const size_t edges = HalfEdges(m).size();
             ipmedg* e = EdgeBetween(m, {0, 0}, {300, 0});
             ASSERT_NE(e, nullptr);
             ipmedg* t = IPMEDGFV(e);
@@ -494,8 +483,7 @@ TEST(PlanarMap, CutGivesEveryCurveOfTheBundleItsExactPositionAndJoinsBack)
             EXPECT_EQ(x0->f, after);
             // The two records make the new vertex.
             ipmedgsplv(e, t);
-            Register(m, x0);
-            Register(m, x1);
+            EXPECT_EQ(HalfEdges(m).size(), edges + 2) << "the walk finds the cut's records";
             EXPECT_VALID(m);
             for (ipmedg* x : {x0, x1}) {
                 ASSERT_EQ(ArcCount(x), 3);
@@ -512,14 +500,12 @@ TEST(PlanarMap, CutGivesEveryCurveOfTheBundleItsExactPositionAndJoinsBack)
             EXPECT_EQ(x0->a->next->next->q.i, 1);
 
             // The cut vertex goes again, one side after the other.
-            Unregister(m, x0);
-            Unregister(m, x1);
             EXPECT_EQ(ipmcpxjoiedg(e), e);
             EXPECT_EQ(ipmcpxjoiedg(t), t);
             EXPECT_EQ(e->f, after);
             EXPECT_EQ(IPMEDGFV(e), t);
             EXPECT_VALID(m);
-            EXPECT_EQ(vtrlen(m->edges), edges);
+            EXPECT_EQ(HalfEdges(m).size(), edges);
 
             // Vertices that stay: where A and B end and C goes on, and D's
             // own point (a given point of its polyline).
@@ -578,6 +564,29 @@ TEST(PlanarMap, CutThatFindsNoMeetingLeavesTheEdgeAsItWas)
     })) << frame.message;
 }
 
+// Edge pairs along curves of the line (0, 0)-(300, 0) from its start: to
+// its end, or to `third`, (100, 0).
+struct LinePairs {
+    const iplpnt line[2] = {{0, 0}, {300, 0}};
+    iplpvl start{}, end{}, third{};
+    int32_t group = 2;
+    LinePairs()
+    {
+        const iplpnt across[2] = {{100, -10}, {100, 10}};
+        iplpvlset(&start, 0, 0);
+        iplpvlset(&end, 0, 1);
+        third = Meeting(line, across);
+    }
+    ipmcrv* Curve() { return ipmcrviplcre(line, 1, group++, 0, -IPMPNTMAXCD, IPMPNTMAXCD); }
+    ipmedg* Pair(ipmcrv* c, const iplpvl& to, int32_t kind = ipmnmlarctyp) const
+    {
+        ipmedg* e = ipmedgcre(0);
+        ipmarccre(e, c, kind, 1, 1, &start);
+        ipmarccre(e->f, c, kind, kind == ipmnmlarctyp ? 0 : 1, 0, &to);
+        return e;
+    }
+};
+
 // Two coincident edges of one curve from (0, 0): the longer is cut where the
 // shorter ends; an edge of another curve is refused and nothing changes.
 TEST(PlanarMap, LongerOfTwoCoincidentEdgesIsCutWhereTheShorterEnds)
@@ -585,22 +594,12 @@ TEST(PlanarMap, LongerOfTwoCoincidentEdgesIsCutWhereTheShorterEnds)
     Computation run;
     Try1Frame frame;
     ASSERT_TRUE(frame.Run([] {
-        const iplpnt line[2] = {{0, 0}, {300, 0}}, across[2] = {{100, -10}, {100, 10}};
-        ipmcrv* a = ipmcrviplcre(line, 1, 2, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
-        ipmcrv* other = ipmcrviplcre(line, 1, 3, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
-        iplpvl start, end;
-        iplpvlset(&start, 0, 0);
-        iplpvlset(&end, 0, 1);
-        const iplpvl third = Meeting(line, across);
-        auto pair = [&](ipmcrv* c, const iplpvl& to) {
-            ipmedg* e = ipmedgcre(0);
-            ipmarccre(e, c, ipmnmlarctyp, 1, 1, &start);
-            ipmarccre(e->f, c, ipmnmlarctyp, 0, 0, &to);
-            return e;
-        };
-        ipmedg* longer = pair(a, end);
-        ipmedg* shorter = pair(a, third);
-        ipmedg* stranger = pair(other, third);
+        LinePairs line;
+        ipmcrv* a = line.Curve();
+        ipmcrv* other = line.Curve();
+        ipmedg* longer = line.Pair(a, line.end);
+        ipmedg* shorter = line.Pair(a, line.third);
+        ipmedg* stranger = line.Pair(other, line.third);
         ipmedg* twin = longer->f;
 
         const Raised refused = Raise([&] { ipmcpxcut1(longer, stranger, 0); });
@@ -626,6 +625,256 @@ TEST(PlanarMap, LongerOfTwoCoincidentEdgesIsCutWhereTheShorterEnds)
         for (ipmedg* e : {longer, shorter, stranger})
             ipmcpxedgdes(e, 1);
     })) << frame.message;
+}
+
+// body inside a computation, under a frame: a raise fails the test.
+void InComputation(const std::function<void()>& body)
+{
+    Computation run;
+    Try1Frame frame;
+    EXPECT_TRUE(frame.Run(body)) << frame.message;
+}
+
+// A map of one curve with given points at (0, 0) and (300, 0), and the edge
+// pair for a one-segment piece from `from` to `to` (d.e arrives at from).
+struct PieceFixture {
+    ipm* m = nullptr;
+    ipmedg* along = nullptr; // (0, 0) to (300, 0)
+    size_t before = 0;       // half-edges
+    bool Build()
+    {
+        m = ipmcre(65536, 300, nullptr, nullptr);
+        const iplpnt a[3] = {{0, 0}, {300, 0}, {300, 200}};
+        ipminsipl(m, a, 2, 2, 0);
+        ipminc(m);
+        along = EdgeBetween(m, {0, 0}, {300, 0});
+        before = HalfEdges(m).size();
+        return along != nullptr;
+    }
+    static ipmedg* Piece(iplpnt from, iplpnt to, int32_t group)
+    {
+        const iplpnt p[2] = {from, to};
+        ipmcrv* c = ipmcrviplcre(p, 1, group, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+        ipmmon w{ipmcrviplp(c), 0, 1};
+        ipmtrcdsc d{};
+        ipmtrcini(&d, c, &w, ipmnmlarctyp, 0, 1, nullptr);
+        return d.e;
+    }
+};
+
+// New edges from a vertex are brought into its ring at their angular
+// places, and spliced out again with the vertex as it was.
+TEST(PlanarMap, MergedEdgesTakeTheirAngularPlaceAndSpliceOutAgain)
+{
+    InComputation([] {
+        PieceFixture f;
+        ASSERT_TRUE(f.Build());
+        // Between the curve and the connecting arcs, in every quadrant.
+        const iplpnt ends[] = {{-100, 50}, {50, -100}, {100, 100}, {-80, -60}, {200, 1}};
+        std::vector<ipmedg*> pieces;
+        for (const iplpnt& end : ends) {
+            ipmedg* e = PieceFixture::Piece({0, 0}, end, 3);
+            ipmedg* leaving = e->f;
+            ipmedg* place = ipmcpxmrg(IPMEDGFV(f.along), e, f.m->parity, 0);
+            EXPECT_EQ(place->f, leaving);
+            EXPECT_VALID(f.m);
+            pieces.push_back(leaving);
+        }
+        EXPECT_EQ(HalfEdges(f.m).size(), f.before + 2 * pieces.size());
+        // The vertex is given by the curve's points: nothing joins there.
+        for (ipmedg* leaving : pieces) {
+            ipmcpxspluncut(leaving, 1);
+            EXPECT_EQ(leaving->v, leaving);
+            ipmcpxedgdes(leaving, 1);
+            EXPECT_VALID(f.m);
+        }
+        EXPECT_EQ(HalfEdges(f.m).size(), f.before);
+        ipmdes(f.m);
+    });
+}
+
+// A piece of another curve that runs along an existing edge from vertex to
+// vertex is merged into that edge's bundle on both sides.
+TEST(PlanarMap, CoincidentEdgeIsMergedIntoTheBundle)
+{
+    InComputation([] {
+        PieceFixture f;
+        ASSERT_TRUE(f.Build());
+        for (bool backwards : {false, true}) {
+            SCOPED_TRACE(backwards ? "against the edge" : "with the edge");
+            const iplpnt from = backwards ? iplpnt{300, 0} : iplpnt{0, 0};
+            const iplpnt to = backwards ? iplpnt{0, 0} : iplpnt{300, 0};
+            ipmedg* e = PieceFixture::Piece(from, to, 3 + (backwards ? 1 : 0));
+            ipmedg* other = e->f;
+            ipmedg* atFrom = backwards ? f.along : IPMEDGFV(f.along);
+            ipmedg* atTo = backwards ? IPMEDGFV(f.along) : f.along;
+            ipmcpxmrg(atFrom, e, f.m->parity, 0);
+            ipmcpxmrg(atTo, other, f.m->parity, 0);
+            // other and atTo both arrive at `to`.
+            if (IPMEDGFV(atTo) == IPMEDGF(other))
+                ipmcpxcomrg(atTo, other, f.m->parity);
+            else
+                ipmcpxcomrg(other, atTo, f.m->parity);
+            EXPECT_VALID(f.m);
+            EXPECT_EQ(HalfEdges(f.m).size(), f.before);
+        }
+        ipmedg* e = EdgeBetween(f.m, {0, 0}, {300, 0});
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(ArcCount(e), 3);
+        // Sorted by curve: the edge's own, then the two pieces, which run
+        // with it and against it.
+        EXPECT_EQ(e->a->next->dir, 1);
+        EXPECT_EQ(e->a->next->next->dir, 0);
+        EXPECT_EQ(ArcCount(IPMEDGFV(e)), 3);
+        const Raised wrong = Raise([&] { ipmcpxcomrg(e, e, f.m->parity); });
+        EXPECT_EQ(wrong.code, 2);
+        ipmdes(f.m);
+    });
+}
+
+// Two edges leaving one point along one curve: the partner is found and
+// the longer cut where the shorter ends; a cut record goes again.
+TEST(PlanarMap, PartnerAlongTheSameCurveIsFoundAndCutToLength)
+{
+    InComputation([] {
+        LinePairs line;
+        ipmcrv* a = line.Curve();
+        ipmedg* longer = line.Pair(a, line.end);
+        ipmedg* shorter = line.Pair(a, line.third);
+        ipmedg* twin = longer->f;
+        // Nothing beside a lone edge.
+        EXPECT_EQ(ipmcpxrflfnd(shorter->f, 0), nullptr);
+        ipmedg* place = ipmcpxmrg(longer->f, shorter->f, 0, 1);
+        EXPECT_EQ(place->f, shorter);
+        EXPECT_EQ(shorter->v, longer);
+        ipmedg* x = longer->f;
+        ASSERT_NE(x, twin) << "the longer edge is cut";
+        iplpnt at;
+        ipmarcpnt(x->a, x, &at);
+        EXPECT_TRUE(iplpnteq(at, iplpnt{100, 0}));
+        EXPECT_EQ(ipmcpxrflfnd(place, 0), longer) << "now of one length";
+        EXPECT_EQ(longer->f, x);
+        ipmcpxrfluncut(longer, twin);
+        EXPECT_EQ(longer->f, twin);
+        ipmcpxspluncut(shorter, 0);
+        EXPECT_EQ(shorter->v, shorter);
+        EXPECT_EQ(longer->v, longer);
+        for (ipmedg* e : {shorter, longer})
+            ipmcpxedgdes(e, 1);
+    });
+}
+
+// A doubled connecting edge: one pair of the two goes.
+TEST(PlanarMap, DoubledConnectingEdgeIsCancelled)
+{
+    InComputation([] {
+        iplpnt points[3];
+        const iplpnt at{10, 20};
+        ipmiptcaiplcre(points, &at);
+        ipmcrv* c = ipmcrviplcre(points, 2, 0, 0, -IPMFRAMECD, IPMFRAMECD);
+        const LinePairs line;
+        ipmedg* first = line.Pair(c, line.end, ipminccaarctyp);
+        ipmedg* second = line.Pair(c, line.end, ipminccaarctyp);
+        ipmedg* upper = line.Pair(c, line.end, ipmincuarctyp);
+        ipmcpxmrg(first->f, second->f, 0, 0);
+        // Another kind, or an edge carrying more, is left alone; directions
+        // that disagree are a fault.
+        EXPECT_EQ(ipmcpxcnt(first, upper), first);
+        const Raised against = Raise([&] { ipmcpxcnt(first, second->f); });
+        EXPECT_EQ(against.code, 2);
+        EXPECT_EQ(against.message, "(\"ipmcpxcnt\", d0 == d1)");
+        EXPECT_EQ(ipmcrvarcs(c), 6);
+        ipmedg* kept = ipmcpxcnt(first, second);
+        EXPECT_EQ(kept, IPMEDGFV(second));
+        EXPECT_EQ(ipmcrvarcs(c), 4);
+        EXPECT_EQ(second->v, second);
+        EXPECT_EQ(second->f, kept);
+        EXPECT_EQ(kept->f, second);
+        for (ipmedg* e : {second, upper})
+            ipmcpxedgdes(e, 1);
+    });
+}
+
+// A piece from a corner of a square into it: the search finds where it
+// leaves the face, on the side it crosses, at the exact positions on both;
+// applied, the meeting becomes a vertex.
+TEST(PlanarMap, SearchFindsWhereAPieceLeavesItsFace)
+{
+    InComputation([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        const iplpnt square[5] = {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}};
+        ipminsipl(m, square, 4, 2, 0);
+        ipminc(m);
+        ipmedg* right = EdgeBetween(m, {300, 0}, {300, 300});
+        ipmedg* arriving = EdgeBetween(m, {0, 300}, {0, 0});
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(arriving, nullptr);
+        struct Case {
+            iplpnt to;
+            ipmedg* side; // the half-edge met
+            iplpnt at;
+            int32_t pieceK, hitK;
+        };
+        const Case cases[] = {
+            {{300, 75}, right, {300, 75}, 1, 2},   // ends on the side
+            {{600, 600}, right, {300, 300}, 2, 1}, // through a corner
+            {{100, 100}, nullptr, {}, 0, 0},       // ends inside
+            {{400, 100}, right, {300, 75}, 2, 2},  // inside both, applied (last)
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "to " << c.to.x << "," << c.to.y);
+            const iplpnt p[2] = {{0, 0}, c.to};
+            ipmcrv* curve = ipmcrviplcre(p, 1, 3, 0, -IPMPNTMAXCD, IPMPNTMAXCD);
+            ipmmon w{ipmcrviplp(curve), 0, 1};
+            ipmtrcdsc d{};
+            ipmtrcini(&d, curve, &w, ipmnmlarctyp, m->parity, 1, nullptr);
+            ipmedg* leaving = d.e->f;
+            ipmcpxmrg(arriving, d.e, m->parity, 0);
+            ipmtrcdsc out{}, hit{};
+            const int32_t examined = ipmtrcsrh(&out, &hit, &d, d.e->f, ipmedgfinv(d.e), &w, 1, 0);
+            EXPECT_GE(examined, 1);
+            EXPECT_EQ(hit.e, c.side);
+            if (hit.e != nullptr) {
+                EXPECT_EQ(hit.k, c.hitK);
+                EXPECT_EQ(out.k, c.pieceK);
+                EXPECT_EQ(out.c, curve);
+                EXPECT_EQ(hit.c, IPMARCCRV(IPMEDGARC(right)));
+                iplpnt onPiece, onSide;
+                iplpvlpnt(out.q, p[0], p[1], &onPiece);
+                iplpvlpnt(hit.q, square[hit.q.i], square[hit.q.i + 1], &onSide);
+                EXPECT_TRUE(iplpnteq(onPiece, c.at)) << onPiece.x << "," << onPiece.y;
+                EXPECT_TRUE(iplpnteq(onSide, c.at)) << onSide.x << "," << onSide.y;
+            }
+            EXPECT_EQ(mapModule().searchBusy, 0);
+            if (c.pieceK == 2 && c.hitK == 2) {
+                // The meeting becomes a vertex of four half-edges: the side
+                // on both sides, the piece up to it and on from it.
+                ipmtrcdsc beyond{};
+                ipmedg* at = ipmtrcdscupd(&beyond, &hit, &out, &w, m->parity);
+                EXPECT_EQ(at, right);
+                ASSERT_NE(beyond.e, nullptr);
+                ipmedg* ahead = beyond.e->f;
+                ipmcpxmrg(at, out.e, m->parity, 0);
+                ipmcpxmrg(at, beyond.e, m->parity, 0);
+                EXPECT_VALID(m);
+                int32_t ring = 0;
+                for (ipmedg* h = ahead;; h = h->v) {
+                    iplpnt there;
+                    ipmedgpnt(h, &there);
+                    EXPECT_TRUE(iplpnteq(there, c.at));
+                    ++ring;
+                    if (h->v == ahead)
+                        break;
+                }
+                EXPECT_EQ(ring, 4);
+                continue; // the piece stays in the map
+            }
+            ipmcpxspluncut(leaving, 0);
+            ipmcpxedgdes(leaving, 1);
+            EXPECT_VALID(m);
+        }
+        ipmdes(m);
+    });
 }
 
 // A trace's edge pair for a piece: which side carries which arc, where the
@@ -738,6 +987,7 @@ TEST(PlanarMap, OverlapOfTwoSquaresIsWrittenAsTheirPieces)
         EXPECT_VALID(m);
         Output out;
         ipmfacgeo(m, nullptr, &OnPolyline, &OnBezier, &out, nullptr, nullptr);
+        EXPECT_VALID(m); // the walk leaves every half-edge at the map's parity
         // The frame (four pieces, not taken by the caller) and the overlap:
         // two pieces of each square meeting at the crossings.
         // Each visible edge bounds two visible faces: the overlap's pieces

@@ -1,0 +1,65 @@
+// The data that table commands carry, one small interface each, on the
+// command's boss beside the host's integer, boolean, UID and real data.
+#pragma once
+
+#include "Platform/Public/GridTypes.h"
+#include "Platform/Public/IZelUnknown.h"
+#include "Required/Gridmere/attributes/CellStrokeInfo.h"
+
+namespace gridmere {
+
+// A range of rows or columns (first, count).
+class ITableRangeCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb607};
+    virtual void Set(int32_t start, int32_t count) = 0; // 3
+    virtual int32_t GetStart() = 0;                     // 4
+    virtual int32_t GetCount() = 0;                     // 5
+
+protected:
+    ~ITableRangeCmdData() = default;
+};
+
+class ICellAreaCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb616};
+    virtual void SetArea(const GridArea& area) = 0; // 3
+    virtual GridArea GetArea() = 0;                 // 4
+
+protected:
+    ~ICellAreaCmdData() = default;
+};
+
+// Unset: (-1, -1).
+class ICellAddressCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb629};
+    virtual void SetAddress(const GridAddress& at) = 0; // 3
+    virtual GridAddress GetAddress() = 0;               // 4
+
+protected:
+    ~ICellAddressCmdData() = default;
+};
+
+// Non-zero: a horizontal split.
+class ISplitCellCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb62f};
+    virtual void SetSplitKind(int32_t kind) = 0; // 3
+    virtual int32_t GetSplitKind() = 0;          // 4
+
+protected:
+    ~ISplitCellCmdData() = default;
+};
+
+class ICellStrokeCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb63d};
+    virtual CellStrokeInfo GetStrokeInfo() = 0;                 // 3
+    virtual void SetStrokeInfo(const CellStrokeInfo& info) = 0; // 4
+
+protected:
+    ~ICellStrokeCmdData() = default;
+};
+
+} // namespace gridmere

@@ -1,0 +1,74 @@
+// The table commands' data: plain values with a setter and a getter.
+#include "Platform/Public/ZelImplementation.h"
+#include "PluginFrame/ImplementationRecord.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
+
+namespace gridmere {
+
+namespace {
+
+class CTableRangeCmdData : public CZelImplementation<ITableRangeCmdData> {
+public:
+    explicit CTableRangeCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(int32_t start, int32_t count) override
+    {
+        m_start = start;
+        m_count = count;
+    }
+    int32_t GetStart() override { return m_start; }
+    int32_t GetCount() override { return m_count; }
+
+private:
+    int32_t m_start = 0, m_count = 0;
+};
+
+class CCellAreaCmdData : public CZelImplementation<ICellAreaCmdData> {
+public:
+    explicit CCellAreaCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetArea(const GridArea& area) override { m_area = area; }
+    GridArea GetArea() override { return m_area; }
+
+private:
+    GridArea m_area{0, 0, 0, 0};
+};
+
+class CCellAddressCmdData : public CZelImplementation<ICellAddressCmdData> {
+public:
+    explicit CCellAddressCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetAddress(const GridAddress& at) override { m_at = at; }
+    GridAddress GetAddress() override { return m_at; }
+
+private:
+    GridAddress m_at{-1, -1};
+};
+
+class CSplitCellCmdData : public CZelImplementation<ISplitCellCmdData> {
+public:
+    explicit CSplitCellCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetSplitKind(int32_t kind) override { m_kind = kind; }
+    int32_t GetSplitKind() override { return m_kind; }
+
+private:
+    int32_t m_kind = 0;
+};
+
+class CCellStrokeCmdData : public CZelImplementation<ICellStrokeCmdData> {
+public:
+    explicit CCellStrokeCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    CellStrokeInfo GetStrokeInfo() override { return m_info; }
+    void SetStrokeInfo(const CellStrokeInfo& info) override { m_info = info; }
+
+private:
+    CellStrokeInfo m_info;
+};
+
+} // namespace
+
+ZEL_REGISTER_IMPLEMENTATION(CTableRangeCmdData, kTableRangeCmdDataImpl)
+ZEL_REGISTER_IMPLEMENTATION(CCellAreaCmdData, kCellAreaCmdDataImpl)
+ZEL_REGISTER_IMPLEMENTATION(CCellAddressCmdData, kCellAddressCmdDataImpl)
+ZEL_REGISTER_IMPLEMENTATION(CSplitCellCmdData, kSplitCellCmdDataImpl)
+ZEL_REGISTER_IMPLEMENTATION(CCellStrokeCmdData, kCellStrokeCmdDataImpl)
+
+} // namespace gridmere
