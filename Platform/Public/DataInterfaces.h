@@ -92,6 +92,18 @@ protected:
     ~IClassIDData() = default;
 };
 
+// An object that the holder keeps alive (one reference) until it is set again
+// or goes.
+class IObjectData : public IZelUnknown { // 0x1018, host implementation 0x1018
+public:
+    static constexpr ZelIID kDefaultIID{0x1018};
+    virtual void Set(IZelUnknown* object) = 0;   // null lets it go
+    virtual IZelUnknown* Query() = 0;            // one reference, or null
+
+protected:
+    ~IObjectData() = default;
+};
+
 class ISysFileData : public IZelUnknown { // 0xe03, host implementation 0x1012
 public:
     static constexpr ZelIID kDefaultIID{0xe03};

@@ -2,6 +2,9 @@
 // lstat, so a link never passes for the folder or file it points at.
 #include "Platform/Public/FileUtils.h"
 
+#include "Platform/Public/IFileDialogs.h"
+#include "Platform/Public/Utils.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -160,4 +163,10 @@ void WFileUtility::SetUniqueName(ZelString& path)
             return;
         }
     }
+}
+
+void FileUtils::ShowFile(const SysFile& file)
+{
+    if (Utils<IRevealFile> reveal; reveal)
+        reveal->Reveal(file);
 }

@@ -7,6 +7,7 @@
 // them are created afresh, never over an existing name or through a link.
 #pragma once
 
+#include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Public/ZelString.h"
 
 #include <cstdio>
@@ -34,6 +35,9 @@ public:
     // and writing from its start, as mode "wb+". Null when anything exists
     // at the path, a link included, or the file cannot be made.
     static std::FILE* OpenNewFile(const ZelString& path);
+    // Shows the file or folder in the system's file browser; nothing when
+    // the host has no browser to show it in.
+    static void ShowFile(const SysFile& file);
 };
 
 class WFileUtility {

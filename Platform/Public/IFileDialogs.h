@@ -1,5 +1,7 @@
 // The host's file dialogs: the save-file dialog (class 0xe12, ISaveFileDialog
-// 0xe0e). Shown by the widget layer (headless: answered by the run's dialog
+// 0xe0e) and the folder chooser (class 0x9e0f, IFolderChooser 0xe1d); and the
+// reveal of a file or folder in the system's file browser (host-private
+// 0x7f104 on the utilities boss, FileUtils::ShowFile). Shown by the widget layer (headless: answered by the run's dialog
 // script); declared here so that the document layer and plug-ins reach it
 // by ID.
 #pragma once
@@ -21,4 +23,26 @@ public:
 
 protected:
     ~ISaveFileDialog() = default;
+};
+
+constexpr ClassID kFolderChooserBoss{0x9e0f};
+
+class IFolderChooser : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xe1d};
+    virtual void SetPrompt(const ZelString& prompt) = 0; // 3: shown as it is (translate it first)
+    // 4: asks; kTrue and the chosen folder, or kFalse when the user cancelled.
+    virtual bool16 DoDialog(SysFile* chosen) = 0;
+
+protected:
+    ~IFolderChooser() = default;
+};
+
+class IRevealFile : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f104};
+    virtual void Reveal(const SysFile& file) = 0; // 3
+
+protected:
+    ~IRevealFile() = default;
 };

@@ -13,6 +13,7 @@
 
 #include "Platform/Public/IAlertMgr.h"
 #include "Platform/Public/IFileDialogs.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Platform/Public/ZelString.h"
 
@@ -235,6 +236,50 @@ public:
 
 protected:
     ~IPanelCreator() = default;
+};
+
+// The wait cursor (host-private 0x7f106, on the utilities boss): up while
+// anyone holds it (WaitCursor below, for the length of a block).
+class IWaitCursor : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f106};
+    virtual void Hold() = 0;        // 3
+    virtual void LetGo() = 0;       // 4: after a Hold
+    virtual bool16 IsShown() = 0;   // 5
+
+protected:
+    ~IWaitCursor() = default;
+};
+
+class WaitCursor {
+public:
+    WaitCursor() : m_cursor(static_cast<IWaitCursor*>(UtilsBoss::QueryUtils(IWaitCursor::kDefaultIID)))
+    {
+        if (m_cursor)
+            m_cursor->Hold();
+    }
+    ~WaitCursor()
+    {
+        if (m_cursor)
+            m_cursor->LetGo();
+        UtilsBoss::ReleaseUtils(m_cursor);
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    IWaitCursor* m_cursor;
+};
+
+// The modifier keys as they are now (host-private 0x7f103, on the
+// utilities boss).
+class IKeyboardState : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f103};
+    virtual bool16 IsShiftPressed() = 0; // 3
+
+protected:
+    ~IKeyboardState() = default;
 };
 
 // The host's clipboard text (host-private 0xfea1, on the utilities boss).

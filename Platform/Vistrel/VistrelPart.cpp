@@ -34,6 +34,10 @@ constexpr ImplementationID kHostClipboardImpl{0xfea1};
 constexpr ImplementationID kPasteboardDataImpl{0xfea7};
 constexpr ImplementationID kClusterPanelDataImpl{0xfee0};
 constexpr ImplementationID kSaveFileDialogImpl{0xfee2};
+constexpr ImplementationID kFolderChooserImpl{0x7f105};
+constexpr ImplementationID kRevealFileImpl{0x7f104};
+constexpr ImplementationID kKeyboardStateImpl{0x7f103};
+constexpr ImplementationID kWaitCursorImpl{0x7f106};
 constexpr ImplementationID kTriStateDataImpl{0xfeec};
 constexpr ImplementationID kDropDownListImpl{0xfeed};
 constexpr ImplementationID kPreferencesPanelProviderImpl{0x6a0};
@@ -90,6 +94,8 @@ std::string Shown(IControlView* view)
         InterfacePtr<ITextControlData> label(view, ITextControlData::kDefaultIID);
         return std::string(kStates[box->GetState()]) + (label ? " " + label->GetString().GetPlatformString() : "");
     }
+    if (InterfacePtr<IIconSuiteData> icon{view, IIconSuiteData::kDefaultIID})
+        return "icon " + std::to_string(icon->GetIconID());
     InterfacePtr<ITextControlData> data(view, ITextControlData::kDefaultIID);
     std::string text = data ? data->GetString().GetPlatformString() : std::string();
     if (view->GetWindowStyle() & kPasswordStyle)
@@ -367,8 +373,37 @@ void ForEachWidget(IPanelControlData* panel, F&& f)
     }
 }
 
-// The save-file dialog: headless, it takes the script's answer for its
-// title; the text typed into widget 0 is the chosen path.
+// A file dialog, headless: it takes the script's answer for its title; the
+// text typed into widget 0 is the chosen path.
+bool16 AskForPath(const ZelString& title, const ZelString& shown, SysFile* chosen)
+{
+    DialogTranscript t;
+    t.title = title.GetPlatformString();
+    t.shown.emplace_back(WidgetID(0), shown.GetPlatformString());
+    InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(host::IHostLink::kDefaultIID));
+    DialogScript* script = ScriptOf(host::HostOf(utils));
+    DialogAnswer answer;
+    if (!script || !script->Take(t.title, answer)) {
+        t.expected = false;
+        answer.press = kCancelButtonWidgetID;
+    }
+    std::string path;
+    for (const auto& [id, text] : answer.type)
+        if (id == WidgetID(0)) {
+            path = text;
+            t.typed.emplace_back(id, text);
+        }
+    t.pressed = answer.press;
+    if (script)
+        script->Record(std::move(t));
+    if (answer.press != kOKButtonWidgetID || path.empty())
+        return kFalse;
+    if (chosen)
+        *chosen = SysFile(path);
+    return kTrue;
+}
+
+// The save-file dialog, asked by its title ("Save As" by default).
 class CSaveFileDialog : public CZelImplementation<ISaveFileDialog> {
 public:
     explicit CSaveFileDialog(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -378,37 +413,69 @@ public:
     void SetFileType(int32_t fileType) override { m_fileType = fileType; }
     bool16 DoDialog(SysFile* chosen) override
     {
-        DialogTranscript t;
         ZelString title = m_title.IsEmpty() ? ZelString("Save As") : m_title;
         title.Translate();
-        t.title = title.GetPlatformString();
-        t.shown.emplace_back(WidgetID(0), m_name.GetPlatformString());
-        InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(host::IHostLink::kDefaultIID));
-        DialogScript* script = ScriptOf(host::HostOf(utils));
-        DialogAnswer answer;
-        if (!script || !script->Take(t.title, answer)) {
-            t.expected = false;
-            answer.press = kCancelButtonWidgetID;
-        }
-        std::string path;
-        for (const auto& [id, text] : answer.type)
-            if (id == WidgetID(0)) {
-                path = text;
-                t.typed.emplace_back(id, text);
-            }
-        t.pressed = answer.press;
-        if (script)
-            script->Record(std::move(t));
-        if (answer.press != kOKButtonWidgetID || path.empty())
-            return kFalse;
-        if (chosen)
-            *chosen = SysFile(path);
-        return kTrue;
+        return AskForPath(title, m_name, chosen);
     }
 
 private:
     ZelString m_title, m_name;
     int32_t m_option = 0, m_fileType = 0;
+};
+
+// The folder chooser, asked by its prompt.
+class CFolderChooser : public CZelImplementation<IFolderChooser> {
+public:
+    explicit CFolderChooser(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetPrompt(const ZelString& prompt) override { m_prompt = prompt; }
+    bool16 DoDialog(SysFile* chosen) override { return AskForPath(m_prompt, ZelString(), chosen); }
+
+private:
+    ZelString m_prompt;
+};
+
+// Revealing a file in the system's file browser: recorded in the script.
+class CRevealFile : public CZelImplementation<IRevealFile> {
+public:
+    explicit CRevealFile(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Reveal(const SysFile& file) override
+    {
+        if (DialogScript* script = ScriptOf(host::HostOf(this)))
+            script->RecordRevealed(file.GetPath());
+    }
+};
+
+// The wait cursor: the script counts each time it comes up.
+class CWaitCursor : public CZelImplementation<IWaitCursor> {
+public:
+    explicit CWaitCursor(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Hold() override
+    {
+        if (m_holders++ == 0)
+            if (DialogScript* script = ScriptOf(host::HostOf(this)))
+                script->RecordWaitCursor();
+    }
+    void LetGo() override
+    {
+        if (m_holders > 0)
+            --m_holders;
+    }
+    bool16 IsShown() override { return m_holders > 0 ? kTrue : kFalse; }
+
+private:
+    int32_t m_holders = 0;
+};
+
+// The modifier keys: Shift is down while a scripted answer holding it is
+// pressed.
+class CKeyboardState : public CZelImplementation<IKeyboardState> {
+public:
+    explicit CKeyboardState(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 IsShiftPressed() override
+    {
+        DialogScript* script = ScriptOf(host::HostOf(this));
+        return script && script->ShiftHeld() ? kTrue : kFalse;
+    }
 };
 
 // ---- the dialog ------------------------------------------------------------------
@@ -508,6 +575,8 @@ public:
             RunStep(panel, step, t);
         ForEachWidget(panel, [&](IControlView* w) { t.final.emplace_back(w->GetWidgetID(), Shown(w)); });
         WidgetID pressed = answer.press;
+        if (script)
+            script->HoldShift(answer.holdShift);
         for (auto& c : controllers) {
             if (pressed != kOKButtonWidgetID)
                 break;
@@ -523,6 +592,8 @@ public:
                 host::GuardedVoid(nullptr, "UserCancelled", [&] { c->UserCancelled(pressed); });
             host::GuardedVoid(nullptr, "ClosingDialog", [&] { c->ClosingDialog(); });
         }
+        if (script)
+            script->HoldShift(false);
         for (auto& o : observers)
             host::GuardedVoid(nullptr, "AutoDetach", [&] { o->AutoDetach(); });
         t.pressed = pressed;
@@ -801,6 +872,10 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.Implementation<CPasteboardData>(kPasteboardDataImpl);
     r.Implementation<CClusterPanelData>(kClusterPanelDataImpl);
     r.Implementation<CSaveFileDialog>(kSaveFileDialogImpl);
+    r.Implementation<CFolderChooser>(kFolderChooserImpl);
+    r.Implementation<CRevealFile>(kRevealFileImpl);
+    r.Implementation<CKeyboardState>(kKeyboardStateImpl);
+    r.Implementation<CWaitCursor>(kWaitCursorImpl);
     r.Implementation<CTriStateData>(kTriStateDataImpl);
     r.Implementation<CDropDownList>(kDropDownListImpl);
     r.Implementation<CPreferencesPanelProvider>(kPreferencesPanelProviderImpl);
@@ -809,7 +884,10 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.AddIn(host::kApplicationBoss, {{IDialogMgr::kDefaultIID.Get(), kDialogMgrImpl.Get()},
                                      {IDialogScript::kDefaultIID.Get(), kDialogScriptImpl.Get()}});
     r.AddIn(host::kUtilsBoss, {{IAlertMgr::kDefaultIID.Get(), kAlertMgrImpl.Get()},
-                               {IHostClipboard::kDefaultIID.Get(), kHostClipboardImpl.Get()}});
+                               {IHostClipboard::kDefaultIID.Get(), kHostClipboardImpl.Get()},
+                               {IRevealFile::kDefaultIID.Get(), kRevealFileImpl.Get()},
+                               {IKeyboardState::kDefaultIID.Get(), kKeyboardStateImpl.Get()},
+                               {IWaitCursor::kDefaultIID.Get(), kWaitCursorImpl.Get()}});
     const uint32_t view = IControlView::kDefaultIID.Get(), text = ITextControlData::kDefaultIID.Get();
     std::string e;
     e += r.Class(kDialogBoss, kInvalidClass,
@@ -833,6 +911,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
                  {{view, kControlViewImpl.Get()}, {IDropDownListController::kDefaultIID.Get(), kDropDownListImpl.Get()},
                   {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kSaveFileDialogBoss, kInvalidClass, {{ISaveFileDialog::kDefaultIID.Get(), kSaveFileDialogImpl.Get()}});
+    e += r.Class(kFolderChooserBoss, kInvalidClass, {{IFolderChooser::kDefaultIID.Get(), kFolderChooserImpl.Get()}});
     // The services button: a widget that plug-ins give an event handler.
     e += r.Class(kServicesButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
     e += RegisterListWidgetClasses(r, {kControlViewImpl, kPanelImpl, kTextDataImpl, kEditboxScrapSuiteImpl});

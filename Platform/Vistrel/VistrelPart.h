@@ -61,6 +61,8 @@ struct DialogAnswer {
     // A drag dropped onto the dialog: its formats by name, with their bytes.
     std::vector<std::pair<std::string, std::string>> drop = {};
     std::vector<DialogStep> steps = {};
+    // Shift is held down while the button is pressed.
+    bool holdShift = false;
 };
 
 // A question alert as shown, and the button that answered it.
@@ -106,6 +108,14 @@ public:
     int32_t AnswerAlert(AlertTranscript transcript, int32_t defaultButton);
 
     void RecordMenu(MenuTranscript menu) { m_menus.push_back(std::move(menu)); }
+    // Files and folders shown in the system's file browser, in order.
+    void RecordRevealed(std::string path) { m_revealed.push_back(std::move(path)); }
+    const std::vector<std::string>& Revealed() const { return m_revealed; }
+    void HoldShift(bool held) { m_shift = held; }
+    // How often the wait cursor came up.
+    void RecordWaitCursor() { ++m_waitCursors; }
+    int WaitCursors() const { return m_waitCursors; }
+    bool ShiftHeld() const { return m_shift; }
     const std::vector<MenuTranscript>& Menus() const { return m_menus; }
 
     const std::vector<DialogTranscript>& Transcripts() const { return m_transcripts; }
@@ -123,6 +133,9 @@ private:
     std::deque<int32_t> m_alertAnswers;
     std::vector<AlertTranscript> m_questions;
     std::vector<MenuTranscript> m_menus;
+    std::vector<std::string> m_revealed;
+    bool m_shift = false;
+    int m_waitCursors = 0;
     int m_unexpected = 0;
 };
 

@@ -259,6 +259,26 @@ private:
     SysFile m_file;
 };
 
+class CObjectData : public CZelImplementation<IObjectData> {
+public:
+    explicit CObjectData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(IZelUnknown* object) override
+    {
+        if (object)
+            object->AddRef();
+        m_object = InterfacePtr<IZelUnknown>(object);
+    }
+    IZelUnknown* Query() override
+    {
+        if (m_object)
+            m_object->AddRef();
+        return m_object.get();
+    }
+
+private:
+    InterfacePtr<IZelUnknown> m_object;
+};
+
 // ---- notification ----------------------------------------------------------
 
 class CSubject : public CZelImplementation<ISubject> {
@@ -451,6 +471,7 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CUIDListData>(kUIDListDataImpl);
     r.Implementation<CStringData>(kStringDataImpl);
     r.Implementation<CSysFileData>(kSysFileDataImpl);
+    r.Implementation<CObjectData>(kObjectDataImpl);
     r.Implementation<CStringListData>(kStringListDataImpl);
     r.Implementation<CRealData>(kRealDataImpl);
     r.Implementation<CClassIDData>(kClassIDDataImpl);

@@ -14,6 +14,7 @@ constexpr ImplementationID kBoolDataImpl{0x1004};
 constexpr ImplementationID kUIDDataImpl{0x100d};
 constexpr ImplementationID kStringDataImpl{0x100b};
 constexpr ImplementationID kSysFileDataImpl{0x1012};
+constexpr ImplementationID kObjectDataImpl{0x1018};
 constexpr ImplementationID kStringListDataImpl{0x102f};
 constexpr ImplementationID kSubjectImpl{0x12d};
 constexpr ImplementationID kBeforeOpenSignalServiceImpl{0xe33};

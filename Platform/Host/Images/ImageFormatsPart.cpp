@@ -2,10 +2,18 @@
 
 #include "Platform/Host/Images/ImageAttributes.h"
 #include "Platform/Host/Images/ImageExport.h"
+#include "Platform/Host/Model/HostLink.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IImageFormats.h"
+#include "Platform/Public/IPlace.h"
 #include "Platform/Public/IResourceModule.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/RangeProgressBar.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Win32/Modules.h"
+
+#include <algorithm>
 
 namespace host {
 
@@ -115,10 +123,36 @@ public:
     }
 };
 
+// The extensions of every image reader in the service registry, each once.
+class CFileTypeRegistry : public CZelImplementation<IFileTypeRegistry> {
+public:
+    explicit CFileTypeRegistry(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void GetImportExtensions(std::vector<ZelString>& extensions) override
+    {
+        PlugInHost* running = HostOf(Utils<ICmdUtils>());
+        InterfacePtr<IK2ServiceRegistry> registry(running ? running->HostObject() : nullptr,
+                                                  IK2ServiceRegistry::kDefaultIID);
+        if (!registry)
+            return;
+        const int32_t n = registry->GetServiceProviderCount(kImageReadFormatService);
+        for (int32_t i = 0; i < n; ++i) {
+            InterfacePtr<IImageReadFormatInfo> info(CreateObjectTyped<IImageReadFormatInfo>(
+                registry->GetNthServiceProviderClass(kImageReadFormatService, i)));
+            std::vector<ZelString> own;
+            if (info)
+                info->GetFileExtensions(own);
+            for (const ZelString& e : own)
+                if (!e.IsEmpty() && std::find(extensions.begin(), extensions.end(), e) == extensions.end())
+                    extensions.push_back(e);
+        }
+    }
+};
+
 } // namespace
 
 std::string RegisterImageFormatsPart(HostRegistrar& r)
 {
+    r.Implementation<CFileTypeRegistry>(kFileTypeRegistryImpl);
     r.Implementation<CProgressScript>(kProgressScriptImpl);
     r.Implementation<CProgressBars>(kProgressBarsImpl);
     r.Implementation<CImageExportUtils>(kImageExportUtilsImpl);
@@ -128,8 +162,10 @@ std::string RegisterImageFormatsPart(HostRegistrar& r)
                          {IProgressBars::kDefaultIID.Get(), kProgressBarsImpl.Get()},
                          {IImageExportUtils::kDefaultIID.Get(), kImageExportUtilsImpl.Get()}});
     r.AddIn(kSessionBoss, {{IResourceModule::kDefaultIID.Get(), kResourceModuleImpl.Get()}});
-    return r.Class(kImageAttributesBoss, kInvalidClass,
-                   {{IImageAttributeList::kDefaultIID.Get(), kImageAttributeListImpl.Get()}});
+    std::string e = r.Class(kFileTypeRegistryBoss, kInvalidClass,
+                            {{IFileTypeRegistry::kDefaultIID.Get(), kFileTypeRegistryImpl.Get()}});
+    return e + r.Class(kImageAttributesBoss, kInvalidClass,
+                       {{IImageAttributeList::kDefaultIID.Get(), kImageAttributeListImpl.Get()}});
 }
 
 } // namespace host

@@ -18,6 +18,8 @@ constexpr ImplementationID kImageExportUtilsImpl{0xfeb3};
 constexpr ImplementationID kProgressScriptImpl{0xfeb4};
 constexpr ImplementationID kImageAttributeListImpl{0xfeb6};
 constexpr ImplementationID kResourceModuleImpl{0xfeb7};
+// The file-type registry (class 0x7301): the extensions the image readers take.
+constexpr ImplementationID kFileTypeRegistryImpl{0x7f102};
 
 // One progress bar as it was shown: its translated title, its range, every
 // position set (a task bar's after each task), and whether it closed or was

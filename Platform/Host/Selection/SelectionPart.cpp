@@ -485,6 +485,7 @@ std::string RegisterSelectionPart(HostRegistrar& r)
         e += r.Class(kind, kInvalidClass,
                      {{IDefaultsGraphicAttrSuite::kDefaultIID.Get(), kDefaultsSuiteImpl.Get()},
                       {IDefaultsDatabase::kDefaultIID.Get(), kDefaultsDatabaseImpl.Get()}});
+    e += RegisterPlacePart(r);
     return e;
 }
 

@@ -19,7 +19,13 @@ constexpr ImplementationID kDefaultsSuiteImpl{0xfffb};
 constexpr ImplementationID kDefaultsDatabaseImpl{0xfffc};
 constexpr ImplementationID kAbstractSelectionImpl{0xfffd};
 
-// Empty text on success. Registers after the layout layer.
+// Placing files (PlacePart.cpp): the plain place options, the session
+// workspace's place preferences and the place utility.
+constexpr ImplementationID kPlacePreferencesImpl{0x7f100};
+constexpr ImplementationID kPlaceUtilsImpl{0x7f101};
+
+// Empty text on success. Registers after the layout layer, with the place part.
 std::string RegisterSelectionPart(HostRegistrar& registrar);
+std::string RegisterPlacePart(HostRegistrar& registrar);
 
 } // namespace host

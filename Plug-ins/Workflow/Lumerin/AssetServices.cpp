@@ -307,17 +307,7 @@ public:
     void GetResourceURL(const ZelString& path, ZelString* url) override { GetResourcePath(path, url); }
     void PlaceItemPlacement(UIDRef* item, const ZelString& url, int32_t option) override;
     int32_t SetLinkURL(const UIDRef& link, const ZelString& url) override { return lumerin::SetLinkURL(link, url); }
-    IDialog* CreatePlaceDialog(const ZelString&) override
-    {
-        InterfacePtr<IFrontDocUtils> front(static_cast<IFrontDocUtils*>(UtilsBoss::QueryUtils(IFrontDocUtils::kDefaultIID)));
-        InterfacePtr<IWorkgroupServerData> server(front ? GetServerForDocument(front->GetFrontDocumentRef()) : nullptr);
-        InterfacePtr<IKestrumSession> session(GetKestrumSession());
-        bool16 exists = kFalse, collection = kFalse;
-        const ZelString main = server && !server->GetURLs().empty() ? server->GetURLs().front() : ZelString();
-        if (!session || session->Exists(main, &exists, &collection) != 0)
-            return nullptr;
-        return CreateLumerinDialog(kPlaceDialogView);
-    }
+    IDialog* CreatePlaceDialog(const ZelString&) override { return CreatePlaceFromServerDialog(); }
     IDialog* CreateDefaultPlaceDialog() override { return CreatePlaceDialog(ZelString("0x9e_002e")); }
     IDialog* CreateSaveAsDialogWithText(const ZelString& text) override
     {
@@ -362,7 +352,6 @@ public:
     }
 
 private:
-    static constexpr uint32_t kPlaceDialogView = 2200;
     static constexpr uint32_t kSaveAsDialogView = 1900;
 
     // The host's link-update notification around a placement's download;
@@ -468,5 +457,17 @@ ZEL_REGISTER_IMPLEMENTATION(CAssetManagementServiceProvider, kAssetManagementSer
 ZEL_REGISTER_IMPLEMENTATION(CAssetManagementService, kAssetManagementServiceImpl)
 ZEL_REGISTER_IMPLEMENTATION(CAssetManagementDescriptor, kAssetManagementDescriptorImpl)
 ZEL_REGISTER_IMPLEMENTATION(CAssetLinkService, kAssetLinkServiceImpl)
+
+IDialog* CreatePlaceFromServerDialog()
+{
+    InterfacePtr<IFrontDocUtils> front(static_cast<IFrontDocUtils*>(UtilsBoss::QueryUtils(IFrontDocUtils::kDefaultIID)));
+    InterfacePtr<IWorkgroupServerData> server(front ? GetServerForDocument(front->GetFrontDocumentRef()) : nullptr);
+    InterfacePtr<IKestrumSession> session(GetKestrumSession());
+    bool16 exists = kFalse, collection = kFalse;
+    const ZelString main = server && !server->GetURLs().empty() ? server->GetURLs().front() : ZelString();
+    if (!session || session->Exists(main, &exists, &collection) != 0)
+        return nullptr;
+    return CreateLumerinDialog(kPlaceFromServerView);
+}
 
 } // namespace lumerin

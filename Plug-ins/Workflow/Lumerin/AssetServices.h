@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class IDialog;
+
 namespace lumerin {
 
 // Document workgroup states and lock relations (meaningful in state 3).
@@ -19,5 +21,9 @@ int32_t GetDocumentWorkgroupState(int32_t* lockRelation, const UIDRef* document)
 // Who holds a lock, from the five texts of the session's lock state (the
 // lock's user and computer against ours).
 int32_t LockRelationOf(const ZelString texts[5]);
+
+// The Place from Workgroup dialog for the front document, or null when the
+// session cannot ask its server (one reference).
+IDialog* CreatePlaceFromServerDialog();
 
 } // namespace lumerin

@@ -18,22 +18,21 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IPlace.h"
+#include "Platform/Public/WLocaleSetting.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Vistrel/CDialogController.h"
 #include "Platform/Vistrel/ListWidgets.h"
+
+#include <tuple>
 
 namespace lumerin {
 
 namespace {
 
 constexpr int32_t kOpenMode = 1;
-
-IControlView* FindInDialog(IZelUnknown* dialogPart, WidgetID id)
-{
-    InterfacePtr<IControlView> view(dialogPart, IControlView::kDefaultIID);
-    return view ? vistrel::FindRelatedWidget(view, id) : nullptr;
-}
+constexpr int32_t kPlaceMode = 2;
 
 // The dialog's browser list, made from its view and put into the
 // placeholder on first use; null when it cannot be made.
@@ -55,9 +54,39 @@ IServerBrowserList* BrowserOf(IZelUnknown* dialogPart, bool create)
     return static_cast<IServerBrowserList*>(QueryInterfaceOrNil(browser, IServerBrowserList::kDefaultIID));
 }
 
-// Goes into the first selected folder.
+// Open is enabled while a row is selected.
+void UpdateOpenButton(IZelUnknown* dialogPart, IServerBrowserList* browser)
+{
+    if (IControlView* open = FindInDialog(dialogPart, kOKButtonWidgetID))
+        open->Enable(browser->SelectedCount() > 0 ? kTrue : kFalse);
+}
+
+// The dialog's browser list made for the dialog; the Place and Save As
+// dialogs take one row at a time.
+IServerBrowserList* MakeBrowser(IZelUnknown* dialogPart, bool oneRowAtATime)
+{
+    IServerBrowserList* browser = BrowserOf(dialogPart, true);
+    InterfacePtr<vistrel::IListBoxController> rows(FindInDialog(dialogPart, kBrowserRowsWidgetID),
+                                                   vistrel::IListBoxController::kDefaultIID);
+    if (browser && rows && oneRowAtATime)
+        rows->SetMultipleSelection(kFalse);
+    return browser;
+}
+
+// The dialog's title: the key translated, ^1 replaced.
+void SetDialogTitle(IZelUnknown* dialogPart, const ZelString& key, const ZelString& value)
+{
+    ZelString title(key);
+    title.Translate();
+    ReplaceStringParameters(&title, &value);
+    if (InterfacePtr<ITextControlData> t{dialogPart, ITextControlData::kDefaultIID})
+        t->SetString(title);
+}
+
+// Goes into the first selected folder, under the wait cursor.
 void EnterSelectedFolder(IServerBrowserList* browser)
 {
+    WaitCursor waiting;
     std::vector<int32_t> rows;
     browser->SelectedIndices(rows);
     for (int32_t r : rows) {
@@ -82,18 +111,14 @@ public:
             data->SetCheckOut(kFalse);
             data->SetMode(kOpenMode);
         }
-        InterfacePtr<IServerBrowserList> browser(BrowserOf(this, true));
+        InterfacePtr<IServerBrowserList> browser(MakeBrowser(this, false));
         InterfacePtr<IBrowseLocation> where(browser, IBrowseLocation::kDefaultIID);
         if (!browser || !where)
             return;
         if (!IsExistingFolderURL(where->GetFolder()))
             where->GoTo(ZelString(), ZelString(), 0, kFalse);
         const ZelString nickname = where->GetServer();
-        ZelString title(nickname.IsEmpty() ? "0x9e_0071" : "0x9e_0070");
-        title.Translate();
-        ReplaceStringParameters(&title, &nickname);
-        if (InterfacePtr<ITextControlData> t{this, ITextControlData::kDefaultIID})
-            t->SetString(title);
+        SetDialogTitle(this, ZelString(nickname.IsEmpty() ? "0x9e_0071" : "0x9e_0070"), nickname);
         SelectDropDownItem(kFilesOfTypePopupWidgetID, where->GetFilter());
         browser->Refresh();
     }
@@ -160,6 +185,111 @@ private:
     }
 };
 
+// Place from Workgroup: one file of the front document's server, and the
+// place options (Show Import Options also when Shift is held at the press).
+class CPlaceFromServerDialogController : public vistrel::CDialogController {
+public:
+    explicit CPlaceFromServerDialogController(IZelUnknown* boss) : CDialogController(boss) {}
+    void InitializeFields() override
+    {
+        InterfacePtr<IBrowseDialogData> data(this, IBrowseDialogData::kDefaultIID);
+        if (data) {
+            data->SetConfirmed(kFalse);
+            data->SetMode(kPlaceMode);
+        }
+        InterfacePtr<IServerBrowserList> browser(MakeBrowser(this, true));
+        InterfacePtr<IBrowseLocation> where(browser, IBrowseLocation::kDefaultIID);
+        if (!browser || !where)
+            return;
+        InterfacePtr<IFrontDocUtils> front(static_cast<IFrontDocUtils*>(UtilsBoss::QueryUtils(IFrontDocUtils::kDefaultIID)));
+        InterfacePtr<IWorkgroupServerData> server(front ? GetServerForDocument(front->GetFrontDocumentRef()) : nullptr);
+        // Without a server of the list for the document the browser shows none.
+        if (server && !server->GetURLs().empty())
+            where->GoTo(server->GetURLs().front(), server->GetNickname(), 0, kFalse);
+        else
+            where->GoTo(ZelString(), ZelString(), 0, kFalse);
+        if (IControlView* popup = FindInDialog(this, kServerPopupWidgetID))
+            popup->Enable(kFalse);
+        SetDialogTitle(this, ZelString("0x9e_0075"), where->GetServer());
+        InterfacePtr<IPlaceOptionsData> options(this, IPlaceOptionsData::kDefaultIID);
+        InterfacePtr<IBoolData> changeable(this, IBoolData::kDefaultIID);
+        const PlaceFileOptions o = options ? options->Get() : PlaceFileOptions();
+        const bool16 enable = changeable && changeable->Get() ? kTrue : kFalse;
+        const bool16 grid = Japanese();
+        for (auto [box, on, shown] : {std::tuple{kShowImportOptionsWidgetID, o.showImportOptions, kTrue},
+                                      std::tuple{kRetainFormatWidgetID, o.retainFormat, kTrue},
+                                      std::tuple{kConvertQuotesWidgetID, o.convertQuotes, kTrue},
+                                      std::tuple{kReplaceSelectedItemWidgetID, o.replaceSelectedItem, kTrue},
+                                      std::tuple{kApplyCharacterGridWidgetID, o.applyCharacterGrid, grid}}) {
+            SetTriStateControlData(box, on);
+            if (IControlView* w = FindInDialog(this, box))
+                w->Enable(enable && shown ? kTrue : kFalse);
+        }
+        SelectDropDownItem(kFilesOfTypePopupWidgetID, where->GetFilter());
+        browser->Refresh();
+        UpdateOpenButton(this, browser);
+    }
+    // Open on a folder goes into it and keeps the dialog; a file is needed.
+    WidgetID ValidateFields() override
+    {
+        InterfacePtr<IServerBrowserList> browser(BrowserOf(this, false));
+        if (browser && browser->AnySelectedIsCollection()) {
+            EnterSelectedFolder(browser);
+            return kBrowserRowsWidgetID;
+        }
+        return browser && browser->SelectedCount() > 0 ? WidgetID(0) : kBrowserRowsWidgetID;
+    }
+    void ApplyFields(WidgetID) override
+    {
+        InterfacePtr<IServerBrowserList> browser(BrowserOf(this, false));
+        InterfacePtr<IBrowseDialogData> data(this, IBrowseDialogData::kDefaultIID);
+        if (!browser || !data)
+            return;
+        data->SetURL(browser->SelectedURL());
+        data->SetConfirmed(kTrue);
+        InterfacePtr<IPlaceOptionsData> options(this, IPlaceOptionsData::kDefaultIID);
+        if (!options)
+            return;
+        InterfacePtr<IKeyboardState> keys(
+            static_cast<IKeyboardState*>(UtilsBoss::QueryUtils(IKeyboardState::kDefaultIID)));
+        PlaceFileOptions o = options->Get();
+        o.showImportOptions = (keys && keys->IsShiftPressed()) || IsTriStateSelected(kShowImportOptionsWidgetID) ? kTrue : kFalse;
+        o.retainFormat = IsTriStateSelected(kRetainFormatWidgetID);
+        o.convertQuotes = IsTriStateSelected(kConvertQuotesWidgetID);
+        o.replaceSelectedItem = IsTriStateSelected(kReplaceSelectedItemWidgetID);
+        o.applyCharacterGrid = Japanese() && IsTriStateSelected(kApplyCharacterGridWidgetID) ? kTrue : kFalse;
+        options->Set(o);
+    }
+
+private:
+    static bool16 Japanese() { return WLocaleSetting::GetLocale().featureSet == kJapaneseFeatureSet ? kTrue : kFalse; }
+};
+
+// A double click goes into a folder or presses Open on a file; Open is
+// enabled while a row is selected.
+class CPlaceFromServerDialogObserver : public CObserver {
+public:
+    explicit CPlaceFromServerDialogObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
+    void AutoAttach() override
+    {
+        WatchSubject(this, FindInDialog(this, kBrowserRowsWidgetID), vistrel::kListBoxProtocol, AttachedAs(), true);
+    }
+    void AutoDetach() override
+    {
+        WatchSubject(this, FindInDialog(this, kBrowserRowsWidgetID), vistrel::kListBoxProtocol, AttachedAs(), false);
+    }
+    void Update(ClassID change, ISubject*, ZelIID protocol, void*) override
+    {
+        if (protocol != vistrel::kListBoxProtocol)
+            return;
+        InterfacePtr<IServerBrowserList> browser(BrowserOf(this, false));
+        if (!browser)
+            return;
+        if (change == kBrowserRowOpenedChange && browser->AnySelectedIsCollection())
+            EnterSelectedFolder(browser);
+        UpdateOpenButton(this, browser);
+    }
+};
 
 // Save As to Workgroup Server: a folder of the browser and a name with an
 // extension; New Folder makes a collection there and goes into it.
@@ -171,14 +301,10 @@ public:
         InterfacePtr<IBrowseDialogData> data(this, IBrowseDialogData::kDefaultIID);
         if (data)
             data->SetConfirmed(kFalse);
-        InterfacePtr<IServerBrowserList> browser(BrowserOf(this, true));
+        InterfacePtr<IServerBrowserList> browser(MakeBrowser(this, true));
         InterfacePtr<IBrowseLocation> where(browser, IBrowseLocation::kDefaultIID);
         if (!browser || !where || !data)
             return;
-        InterfacePtr<vistrel::IListBoxController> rows(FindInDialog(this, kBrowserRowsWidgetID),
-                                                       vistrel::IListBoxController::kDefaultIID);
-        if (rows)
-            rows->SetMultipleSelection(kFalse);
         ZelString server("0x9e_0071");
         server.Translate();
         if (!IsExistingFolderURL(where->GetFolder()))
@@ -186,11 +312,7 @@ public:
         else if (!where->GetServer().IsEmpty())
             server = where->GetServer();
         InterfacePtr<IStringData> key(this, IStringData::kDefaultIID);
-        ZelString title(key && !key->GetString().IsEmpty() ? key->GetString() : ZelString("0x9e_0072"));
-        title.Translate();
-        ReplaceStringParameters(&title, &server);
-        if (InterfacePtr<ITextControlData> t{this, ITextControlData::kDefaultIID})
-            t->SetString(title);
+        SetDialogTitle(this, key && !key->GetString().IsEmpty() ? key->GetString() : ZelString("0x9e_0072"), server);
         SetTriStateControlData(kKeepCheckedOutWidgetID, kTrue);
         SetTextControlData(kSaveAsNameWidgetID, data->GetFileName());
         where->SetFilter(1, kFalse);
@@ -305,6 +427,8 @@ public:
 
 ZEL_REGISTER_IMPLEMENTATION(COpenFromServerDialogController, kOpenFromServerDialogControllerImpl)
 ZEL_REGISTER_IMPLEMENTATION(COpenFromServerDialogObserver, kOpenFromServerDialogObserverImpl)
+ZEL_REGISTER_IMPLEMENTATION(CPlaceFromServerDialogController, kPlaceFromServerDialogControllerImpl)
+ZEL_REGISTER_IMPLEMENTATION(CPlaceFromServerDialogObserver, kPlaceFromServerDialogObserverImpl)
 ZEL_REGISTER_IMPLEMENTATION(CSaveAsToServerDialogController, kSaveAsToServerDialogControllerImpl)
 ZEL_REGISTER_IMPLEMENTATION(CSaveAsToServerDialogObserver, kSaveAsToServerDialogObserverImpl)
 ZEL_REGISTER_IMPLEMENTATION(CNewFolderDialogController, kNewFolderDialogControllerImpl)

@@ -2,10 +2,13 @@
 // through the workgroup menu of the loaded module against the real Kestrum
 // and Apache: choosing the server, into a folder and back up by the path
 // popup, sorting by size as text, the type filter, several files opened
-// and checked out, and the location kept across a restart.
+// and checked out, and the location kept across a restart; Place from
+// Workgroup on the front document's server with the place options and the
+// Shift key.
 #include "Plug-ins/Workflow/Lumerin/LumerinTestHost.h"
 
 #include "Platform/Public/IActions.h"
+#include "Platform/Public/IPlace.h"
 
 namespace {
 
@@ -16,13 +19,6 @@ namespace fs = std::filesystem;
 
 class BrowseDialogs : public lumtest::WorkgroupFixture {
 protected:
-    static void Choose(Host& host, ActionID action)
-    {
-        InterfacePtr<ISession> session(host.Raw().HostObject(), ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session->QueryApplication());
-        InterfacePtr<IActionManager> actions(app, IActionManager::kDefaultIID);
-        EXPECT_TRUE(actions->PerformAction(action));
-    }
     // Two real documents (a, b), two that only show their sizes, a JPEG
     // and a folder with one document.
     static void Files(Host& host)
@@ -80,6 +76,7 @@ TEST_F(BrowseDialogs, IntoAFolderBackUpByThePathAndOpenTwoFilesCheckedOut)
         ASSERT_EQ(typed.size(), 7u);
         EXPECT_EQ(typed[1], "a.mrbd | b.mrbd | nine.mrbd | sub | ten.mrbd") << "the JPEG is no readable document";
         EXPECT_EQ(typed[3], "d.mrbd");
+        EXPECT_EQ(host->Script().WaitCursors(), 1) << "into the folder under the wait cursor";
         EXPECT_EQ(typed[4], "Server open") << "the path popup at the server's root";
         EXPECT_EQ(typed[5], "*a.mrbd | *b.mrbd | nine.mrbd | *sub | ten.mrbd");
         EXPECT_EQ(t.pressed, kOKButtonWidgetID);
@@ -165,6 +162,64 @@ TEST_F(BrowseDialogs, SaveAsNeedsAnExtensionAndNewFolderMakesTheCollectionAndGoe
         << host->Script().Questions()[0].text;
     EXPECT_EQ(host->Script().Unexpected(), 0);
     (void)doc;
+}
+
+// Place shows what can be placed (the JPEG with the placeable icon) on the
+// front document's server, whose popup cannot change; Shift at Open sets
+// Show Import Options although its box is off, the options become the
+// host's place preferences and the downloaded file is in the place cursor.
+TEST_F(BrowseDialogs, PlaceShowsPlaceableFilesAndShiftShowsTheImportOptions)
+{
+    auto host = Start("place");
+    (void)AddAndOpen(*host, URL("place/layout.mrbd"));
+    Choose(*host, kCheckOutAction); // links are added to a checked-out document
+    lumtest::WriteFile(OnServer("place/photo.jpg"), std::string(2 * 1024, 'j'));
+    lumtest::WriteFile(OnServer("place/notes.zzq"), "not placeable");
+    fs::create_directories(OnServer("place/art"));
+    host->Script().Clear();
+    vistrel::DialogAnswer place{"Place From Server place", {}, kOKButtonWidgetID};
+    place.check = {{kShowImportOptionsWidgetID, ITriStateControlData::kUnselected},
+                   {kRetainFormatWidgetID, ITriStateControlData::kUnselected}};
+    place.steps = {{kSelect, kBrowserRowsWidgetID, {}},
+                   {kPick, kFilesOfTypePopupWidgetID, {}, 1},
+                   {kSelect, kBrowserRowsWidgetID, {}},
+                   {kPick, kFilesOfTypePopupWidgetID, {}, 0},
+                   {kSelect, kBrowserRowsWidgetID, {1}}};
+    place.holdShift = true;
+    host->Script().Expect(place);
+    Choose(*host, kPlaceFromWorkgroupAction);
+    ASSERT_EQ(host->Script().Transcripts().size(), 1u);
+    const auto& t = host->Script().Transcripts()[0];
+    const std::vector<std::string> typed = Typed(t);
+    ASSERT_EQ(typed.size(), 5u);
+    EXPECT_EQ(typed[0], "art | photo.jpg") << "placeable files and folders only";
+    EXPECT_EQ(typed[2], "art | layout.mrbd | notes.zzq | photo.jpg");
+    EXPECT_EQ(typed[4], "art | *photo.jpg");
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
+    std::vector<std::string> icons;
+    for (const auto& [id, text] : t.final)
+        if (id == kRowIconWidgetID)
+            icons.push_back(text);
+    EXPECT_EQ(icons, (std::vector<std::string>{"icon 3002", "icon 3009"}));
+    for (const auto& [id, text] : t.shown) {
+        if (id == kServerPopupWidgetID) {
+            EXPECT_EQ(text, "Server place");
+        }
+    }
+    EXPECT_EQ(t.pressed, kOKButtonWidgetID);
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+
+    Utils<IPlaceUtils> placing;
+    SysFile loaded;
+    int32_t choice = 0;
+    ASSERT_TRUE(placing->GetLoadedFile(&loaded, &choice));
+    EXPECT_EQ(loaded.GetPath(), Replica(*host, URL("place/photo.jpg")));
+    EXPECT_TRUE(fs::exists(loaded.GetPath())) << "downloaded";
+    EXPECT_EQ(choice, IPlaceUtils::kPlaceShowingImportOptions) << "Shift was down";
+    const PlaceFileOptions prefs = host->Workspace<IPlaceOptionsData>()->Get();
+    EXPECT_TRUE(prefs.showImportOptions);
+    EXPECT_FALSE(prefs.retainFormat);
+    EXPECT_TRUE(prefs.convertQuotes);
 }
 
 } // namespace

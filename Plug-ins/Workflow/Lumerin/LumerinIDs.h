@@ -101,6 +101,37 @@ constexpr ClassID kBrowserRowOpenedChange{0x9e01};
 constexpr uint32_t kServerDefinitionView = 1800;
 constexpr uint32_t kWorkgroupServersView = 1700;
 constexpr int32_t kEditServerMode = 6;
+constexpr ClassID kWorkgroupServersDialogBoss{0x9e06};
+constexpr ClassID kServerDefinitionDialogBoss{0x9e07};
+constexpr ImplementationID kWorkgroupServersDialogControllerImpl{0x9e03};
+constexpr ImplementationID kWorkgroupServersDialogObserverImpl{0x9e19};
+constexpr ImplementationID kServerDefinitionDialogControllerImpl{0x9e04};
+// Workgroup Servers (view 1700, rows from view 2100) and New Server / Edit Server (view 1800).
+constexpr WidgetID kServersPathWidgetID{0x9e39};
+constexpr WidgetID kChooseLocationButtonWidgetID{0x9e3a};
+constexpr WidgetID kShowLocationButtonWidgetID{0x9e41};
+constexpr WidgetID kNewServerButtonWidgetID{0x9e0e};
+constexpr WidgetID kEditServerButtonWidgetID{0x9e07};
+constexpr WidgetID kRemoveServerButtonWidgetID{0x9e12};
+constexpr WidgetID kServersRowTextWidgetID{0x9e19};
+constexpr WidgetID kServerNicknameWidgetID{0x9e1a};
+constexpr WidgetID kServerURLWidgetID{0x9e1b};
+constexpr WidgetID kServerURLLabelWidgetID{0x9e55};
+constexpr WidgetID kAdvancedOptionsButtonWidgetID{0x9e3d};
+constexpr ImplementationID kServerDefinitionDialogObserverImpl{0x9e07};
+// Advanced Options (view 2600, URL rows from view 2700).
+constexpr ClassID kAdvancedOptionsDialogBoss{0x9e24};
+constexpr ImplementationID kAdvancedOptionsDialogControllerImpl{0x9e29};
+constexpr ImplementationID kAdvancedOptionsDialogObserverImpl{0x9e08};
+constexpr WidgetID kCustomFolderBoxWidgetID{0x9e3e};
+constexpr WidgetID kCustomFolderPathWidgetID{0x9e39};
+constexpr WidgetID kChooseFolderButtonWidgetID{0x9e40};
+constexpr WidgetID kShowFolderButtonWidgetID{0x9e42};
+constexpr WidgetID kAlternateURLFieldWidgetID{0x9e45};
+constexpr WidgetID kAlternateURLListWidgetID{0x9e44};
+constexpr WidgetID kAlternateURLRowTextWidgetID{0x9e46};
+constexpr WidgetID kAddURLButtonWidgetID{0x9e3b};
+constexpr WidgetID kRemoveURLButtonWidgetID{0x9e3c};
 
 // Collision dialog (view 2800).
 constexpr WidgetID kCollisionClusterWidgetID{0x9e34};
@@ -220,6 +251,16 @@ constexpr WidgetID kNewFolderButtonWidgetID{0x9e0d};
 constexpr WidgetID kKeepCheckedOutWidgetID{0x9e03};
 constexpr WidgetID kNewFolderNameWidgetID{0x9e4a};
 constexpr uint32_t kNewFolderView = 2910;
+// Place from Workgroup (view 2200).
+constexpr ClassID kPlaceFromServerDialogBoss{0x9e20};
+constexpr ImplementationID kPlaceFromServerDialogControllerImpl{0x9e1d};
+constexpr ImplementationID kPlaceFromServerDialogObserverImpl{0x9e09};
+constexpr WidgetID kShowImportOptionsWidgetID{0x9e4f};
+constexpr WidgetID kRetainFormatWidgetID{0x9e50};
+constexpr WidgetID kConvertQuotesWidgetID{0x9e51};
+constexpr WidgetID kApplyCharacterGridWidgetID{0x9e52};
+constexpr WidgetID kReplaceSelectedItemWidgetID{0x9e53};
+constexpr uint32_t kPlaceFromServerView = 2200;
 
 // The URL entry dialogs' widgets (views 3500 and 3800).
 constexpr WidgetID kURLFieldWidgetID{0x9d04};

@@ -13,6 +13,7 @@
 #include "Platform/Host/Structure/StoryServicePart.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IActions.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
@@ -245,6 +246,25 @@ protected:
         }
         db->EndTransaction();
         return doc;
+    }
+    // A new document added to the workgroup at the URL and opened from its
+    // replica, not checked out.
+    static UIDRef AddAndOpen(Host& host, const std::string& url)
+    {
+        UIDRef doc = NewDocument(host, 1);
+        host.Provider<IAssetLinkService>()->AddDocument(&doc, ZelString(url), kFalse);
+        EXPECT_EQ(host.Script().Alerts(), std::vector<std::string>{});
+        host.Script().ExpectAlert(2); // no check out on open
+        EXPECT_EQ(host.HostFiles()->Open(SysFile(Replica(host, url)), &doc), 0);
+        return doc;
+    }
+    // The workgroup menu's entry chosen.
+    static void Choose(Host& host, ActionID action)
+    {
+        InterfacePtr<ISession> session(host.Raw().HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        InterfacePtr<IActionManager> actions(app, IActionManager::kDefaultIID);
+        EXPECT_TRUE(actions->PerformAction(action));
     }
     static UIDRef Front()
     {

@@ -16,6 +16,7 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/CAlert.h"
+#include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
 
 #include <memory>
@@ -121,6 +122,23 @@ IDialog* CreateLumerinDialog(uint32_t view)
     InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
     InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
     return dialogs ? dialogs->CreateNewDialog(RsrcSpec{0, kLumerinPlugInID, 501, view}, IDialogMgr::kModal) : nullptr;
+}
+
+IControlView* FindInDialog(IZelUnknown* dialogPart, WidgetID id)
+{
+    InterfacePtr<IControlView> view(dialogPart, IControlView::kDefaultIID);
+    return view ? vistrel::FindRelatedWidget(view, id) : nullptr;
+}
+
+bool16 AskForFilesFolder(SysFile* chosen)
+{
+    InterfacePtr<IFolderChooser> chooser(CreateObjectTyped<IFolderChooser>(kFolderChooserBoss));
+    if (!chooser)
+        return kFalse;
+    ZelString prompt("0x9e_0063");
+    prompt.Translate();
+    chooser->SetPrompt(prompt);
+    return chooser->DoDialog(chosen);
 }
 
 int32_t RunCollisionDialog(const ZelString& name)

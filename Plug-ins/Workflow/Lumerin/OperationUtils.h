@@ -10,6 +10,7 @@
 
 class ICommand;
 class IObserver;
+class IControlView;
 class IDialog;
 
 namespace lumerin {
@@ -49,6 +50,11 @@ UIDRef OpenDocumentOfValue(int32_t value);
 // A modal dialog of this plug-in's view (one reference), or null when it
 // cannot be made.
 IDialog* CreateLumerinDialog(uint32_t view);
+// The widget of that ID in the window of a dialog's part, or null.
+IControlView* FindInDialog(IZelUnknown* dialogPart, WidgetID id);
+// Asks the host's folder chooser for a workgroup files location; false
+// when the user cancelled.
+bool16 AskForFilesFolder(SysFile* chosen);
 
 // For commands: the failure their Do reports (the global error code), and
 // the first item of their list (empty without one).

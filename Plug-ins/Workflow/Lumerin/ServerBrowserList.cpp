@@ -10,6 +10,7 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IPlace.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Vistrel/ListWidgets.h"
@@ -210,12 +211,35 @@ private:
         InterfacePtr<IBrowseDialogData> data(top, IBrowseDialogData::kDefaultIID);
         return data ? data->GetMode() : 0;
     }
-    static bool Placeable(IServerFileEntry* e)
+    // A placeable content type, or an extension the host's importers read
+    // (asked once per list).
+    bool Placeable(IServerFileEntry* e)
     {
         const std::string type = e->GetType().GetPlatformString();
-        return std::find(kPlaceableTypes.begin(), kPlaceableTypes.end(), type) != kPlaceableTypes.end();
+        if (std::find(kPlaceableTypes.begin(), kPlaceableTypes.end(), type) != kPlaceableTypes.end())
+            return true;
+        if (!m_extensionsLoaded) {
+            m_extensionsLoaded = true;
+            std::vector<ZelString> found;
+            if (InterfacePtr<IFileTypeRegistry> registry{CreateObjectTyped<IFileTypeRegistry>(kFileTypeRegistryBoss)})
+                registry->GetImportExtensions(found);
+            for (const ZelString& x : found)
+                m_extensions.push_back(Upper(x.GetPlatformString()));
+        }
+        const std::string name = e->GetName().GetPlatformString();
+        const size_t dot = name.rfind('.');
+        if (dot == std::string::npos)
+            return false;
+        return std::find(m_extensions.begin(), m_extensions.end(), Upper(name.substr(dot + 1))) != m_extensions.end();
     }
-    static int32_t IconOf(IServerFileEntry* e, bool16 place)
+    static std::string Upper(std::string text)
+    {
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        return text;
+    }
+    int32_t IconOf(IServerFileEntry* e, bool16 place)
     {
         if (e->IsCollection())
             return kFolderIcon;
@@ -246,6 +270,8 @@ private:
 
     std::vector<Row> m_rows;
     std::vector<size_t> m_shown; // the rows in the list box, by index into m_rows
+    bool m_extensionsLoaded = false;
+    std::vector<std::string> m_extensions; // upper case
 };
 
 // Follows the browse location (sorting, direction, folder, filter) and the

@@ -12,6 +12,7 @@
 // flags always end as the real menu is.
 #include "Plug-ins/Workflow/Lumerin/AssetServices.h"
 #include "Plug-ins/Workflow/Lumerin/DocumentOperations.h"
+#include "Plug-ins/Workflow/Lumerin/ErrorCodes.h"
 #include "Plug-ins/Workflow/Lumerin/ErrorMessages.h"
 #include "Plug-ins/Workflow/Lumerin/LinkOperations.h"
 #include "Plug-ins/Workflow/Lumerin/LumerinInterfaces.h"
@@ -25,6 +26,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IActions.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IPlace.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -147,6 +149,8 @@ public:
         } else if (action == kRevertAction) {
             if (RequireOnline(ZelString("0x9d_0026")))
                 WithoutOpenChecks([] { GetLatestVersion(kTrue); });
+        } else if (action == kPlaceFromWorkgroupAction) {
+            PlaceFromWorkgroup();
         } else if (action == kVerifyStateAction) {
             if (RequireOnline(ZelString("0x9d_0027")))
                 VerifyState();
@@ -250,6 +254,53 @@ private:
         text.Translate();
         ReplaceStringParameters(&text, &result->GetFileName(), &result->GetServerName(), &local);
         (void)vistrel::CAlert::ModalAlert(text, ZelString("OK"), ZelString(), ZelString(), 1, 2);
+    }
+
+    // One server file into the front document through the host's place
+    // utility, the place options kept in the host's place preferences.
+    static void PlaceFromWorkgroup()
+    {
+        if (!RequireOnline(ZelString("0x9d_0028")))
+            return;
+        InterfacePtr<IDialog> dialog(CreatePlaceFromServerDialog());
+        InterfacePtr<IPlaceOptionsData> options(dialog, IPlaceOptionsData::kDefaultIID);
+        InterfacePtr<IBrowseDialogData> result(dialog, IBrowseDialogData::kDefaultIID);
+        InterfacePtr<IFrontDocUtils> front(static_cast<IFrontDocUtils*>(UtilsBoss::QueryUtils(IFrontDocUtils::kDefaultIID)));
+        InterfacePtr<IPlaceOptionsData> prefs(
+            front ? static_cast<IPlaceOptionsData*>(front->QuerySessionWorkspace(IPlaceOptionsData::kDefaultIID)) : nullptr);
+        if (!dialog || !options || !result)
+            return;
+        if (prefs)
+            options->Set(prefs->Get());
+        if (InterfacePtr<IBoolData> changeable{dialog, IBoolData::kDefaultIID})
+            changeable->Set(kTrue);
+        if (dialog->Open() != kOKButtonWidgetID || !result->GetConfirmed())
+            return;
+        const PlaceFileOptions chosen = options->Get();
+        if (prefs)
+            prefs->Set(chosen);
+        InterfacePtr<IWorkflowUtils> utils(GetWorkflowUtils());
+        const ZelString url = result->GetURL();
+        if (!utils || url.IsEmpty())
+            return;
+        ZelString path;
+        bool16 present = kFalse;
+        BeginMultiPartOperation(ZelString("Downloading"), 1);
+        if (ValidateURL(url, FrontDocument(), kTrue, kFalse)) {
+            (void)GetReplicaPath(url, &path);
+            bool16 downloaded = kFalse;
+            DownloadReplicaFromServer(url, &downloaded, kFalse, kFalse, kFalse, nullptr);
+            GetReplicaState(url, &present, nullptr, nullptr, nullptr, nullptr, nullptr);
+            if (!present)
+                SetOperationError(kErrNoContentErr, kFalse);
+        } else
+            SkipMultiPartOperation(ZelString("Skipping Download"), 1);
+        EndMultiPartOperation();
+        Utils<IPlaceUtils> place;
+        if (present && place && !path.IsEmpty())
+            (void)place->PlaceFile(SysFile(path.GetPlatformString()),
+                                   chosen.showImportOptions ? IPlaceUtils::kPlaceShowingImportOptions
+                                                            : IPlaceUtils::kPlaceWithoutOptions);
     }
 
     static void VerifyState()

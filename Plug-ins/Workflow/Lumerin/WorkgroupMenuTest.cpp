@@ -6,14 +6,13 @@
 #include "Plug-ins/Workflow/Lumerin/LumerinTestHost.h"
 
 #include "Platform/Public/IActions.h"
+#include "Platform/Win32/Registry.h"
 
 namespace {
 
 using namespace lumerin;
 using lumtest::Host;
 namespace fs = std::filesystem;
-
-constexpr int32_t kNo = 2;
 
 // The entries of the submenu in menu order, without separators.
 const ActionID kEntries[] = {kOpenFromWorkgroupAction, kCheckOutAction, kCheckInAction, kCancelCheckOutAction,
@@ -55,15 +54,6 @@ protected:
         for (int32_t e = 0; e < IWorkgroupMenuFlags::kEntries; ++e)
             out += flags->IsPresent(IWorkgroupMenuFlags::Entry(e)) ? '1' : '0';
         return out;
-    }
-    static UIDRef AddAndOpen(Host& host, const std::string& url)
-    {
-        UIDRef doc = NewDocument(host, 1);
-        host.Provider<IAssetLinkService>()->AddDocument(&doc, ZelString(url), kFalse);
-        EXPECT_EQ(host.Script().Alerts(), std::vector<std::string>{});
-        host.Script().ExpectAlert(kNo); // no check out on open
-        EXPECT_EQ(host.HostFiles()->Open(SysFile(Replica(host, url)), &doc), 0);
-        return doc;
     }
     static void Edit(const UIDRef& doc)
     {
@@ -282,6 +272,54 @@ TEST_F(Menu, LogoffAllServersSaysSoAndVerifyStateNamesTheLock)
     EXPECT_EQ(host->Script().Questions()[0].text, "You are now logged off all servers.");
     EXPECT_EQ(host->Script().Questions()[0].buttons, std::vector<std::string>{"OK"});
     (void)doc;
+}
+
+// Logoff All Servers makes the session forget the login: the Digest folder
+// asks again.
+TEST_F(Menu, AfterLogoffAllServersTheDigestFolderAsksForALoginAgain)
+{
+    auto host = Start("");
+    using Answer = vistrel::DialogAnswer;
+    const ZelString digest(lumtest::Server().BaseUrl() + "/digest/");
+    const Answer login{"Login", {{0x8100, wgtest::ApacheDavServer::kUser}, {0x8101, wgtest::ApacheDavServer::kPassword}}};
+    host->Script().Expect(login);
+    bool16 exists = kFalse, collection = kFalse;
+    ASSERT_EQ(host->Session()->Exists(digest, &exists, &collection), 0);
+    ASSERT_EQ(host->Session()->Exists(digest, &exists, &collection), 0);
+    EXPECT_EQ(host->Script().Transcripts().size(), 1u) << "the login is kept";
+
+    host->Script().ExpectAlert(1);
+    EXPECT_TRUE(Actions(*host)->PerformAction(kLogoffAllServersAction));
+    host->Script().Expect(login);
+    ASSERT_EQ(host->Session()->Exists(digest, &exists, &collection), 0);
+    ASSERT_EQ(host->Script().Transcripts().size(), 2u) << "asked again after the log-off";
+    EXPECT_EQ(host->Script().Transcripts()[1].title, "Login");
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+}
+
+// Without the client library no workgroup entry is enabled, Open and
+// Workgroup Servers included, and choosing one does nothing.
+TEST_F(Menu, WithoutTheClientLibraryNothingOfTheWorkgroupIsEnabled)
+{
+    // No common files folder, so no library (one that an earlier host of
+    // this process loaded would be found again by its old path).
+    win32::HKEY key = 0;
+    ASSERT_EQ(win32::RegCreateKeyExA(win32::HKEY_LOCAL_MACHINE, win32::kSystemVersionKey, 0, nullptr, 0,
+                                     win32::KEY_WRITE, nullptr, &key, nullptr),
+              0);
+    ASSERT_EQ(win32::RegSetValueExA(key, "CommonFilesDir", 0, win32::REG_SZ, reinterpret_cast<const uint8_t*>(""), 1), 0);
+    {
+        lumtest::Server();
+        Host host(Host::Options{false, "workspace-nolibrary.vws", true});
+        EXPECT_FALSE(host.Session() && host.Session()->IsConnected());
+        EXPECT_EQ(States(host), "0000000000000");
+        EXPECT_FALSE(Actions(host)->PerformAction(kOpenFromWorkgroupAction));
+        EXPECT_FALSE(Actions(host)->PerformAction(kWorkgroupServersAction));
+        EXPECT_EQ(host.Script().Transcripts().size(), 0u);
+        EXPECT_EQ(host.Script().Unexpected(), 0);
+    }
+    win32::RegDeleteValueA(key, "CommonFilesDir");
+    win32::RegCloseKey(key);
 }
 
 } // namespace

@@ -1,0 +1,137 @@
+// A server folder of 10,000 files listed, sorted and shown by the browse
+// dialogs' server browser list (the listing through the session plug-in and
+// Kestrum, a row per member with its four texts and icon, sorted by name
+// and put into the list box), beside curl's PROPFIND with Depth 1 of the
+// same folder of the same local Apache httpd with mod_dav. The run ends by
+// printing our time against curl's.
+#include "Plug-ins/Workflow/Lumerin/LumerinTestHost.h"
+
+#include "Platform/Vistrel/ListWidgets.h"
+#include "Workgroup/Testing/BenchmarkRatios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace lumerin;
+namespace fs = std::filesystem;
+
+constexpr int kFullCount = 10000;
+constexpr int kSmokeCount = 200;
+
+bool Smoke()
+{
+    const char* smoke = std::getenv("VELTRANE_BENCH_SMOKE");
+    return smoke && *smoke && std::string(smoke) != "0";
+}
+
+std::string FolderURL() { return lumtest::Server().BaseUrl() + "/dav/bench/"; }
+
+// The environment, a started host with the workgroup plug-ins, a server for
+// the folder and the folder's files, made once for the run.
+class Bench {
+public:
+    Bench()
+    {
+        m_environment.SetUp();
+        lumtest::InstallKestrum();
+        lumtest::Server();
+        m_host = std::make_unique<lumtest::Host>();
+        (void)m_host->Session()->SetMountPointRoot(
+            ZelString(win32::ToWindowsPath((lumtest::Root() / "mounts").string())));
+        (void)lumtest::CreateServer(m_host->Session(), "Bench", {"bench"});
+        const fs::path folder = lumtest::Server().DocumentRoot() / "dav" / "bench";
+        const int count = Smoke() ? kSmokeCount : kFullCount;
+        char name[32];
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(name, sizeof name, "file-%05d.mrbd", (i * 7919) % count);
+            lumtest::WriteFile(folder / name, std::string(size_t(100 + i % 4000), 'x'));
+        }
+        InterfacePtr<ISession> session(m_host->Raw().HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        m_widget = InterfacePtr<IControlView>(
+            dialogs->CreateWidgetFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserListView}));
+        m_browser = InterfacePtr<IServerBrowserList>(m_widget, IServerBrowserList::kDefaultIID);
+        InterfacePtr<IBrowseLocation> where(m_widget, IBrowseLocation::kDefaultIID);
+        if (where)
+            where->GoTo(ZelString(FolderURL()), ZelString("Bench"), 0, kFalse);
+    }
+    ~Bench()
+    {
+        m_browser = InterfacePtr<IServerBrowserList>();
+        m_widget = InterfacePtr<IControlView>();
+        m_host.reset();
+        m_environment.TearDown();
+    }
+    IServerBrowserList* Browser() { return m_browser; }
+    // The rows the list box shows.
+    int32_t Shown()
+    {
+        InterfacePtr<IPanelControlData> rows(vistrel::FindRelatedWidget(m_widget, kBrowserRowsWidgetID),
+                                             IPanelControlData::kDefaultIID);
+        return rows ? rows->Length() : -1;
+    }
+
+private:
+    workgrouptest::Environment m_environment;
+    std::unique_ptr<lumtest::Host> m_host;
+    InterfacePtr<IControlView> m_widget;
+    InterfacePtr<IServerBrowserList> m_browser;
+};
+
+std::unique_ptr<Bench> g_bench;
+
+Bench& TheBench()
+{
+    if (!g_bench)
+        g_bench = std::make_unique<Bench>();
+    return *g_bench;
+}
+
+void ListSortShow(benchmark::State& state)
+{
+    Bench& bench = TheBench();
+    if (!bench.Browser()) {
+        state.SkipWithError("no browser list");
+        return;
+    }
+    for (auto _ : state)
+        bench.Browser()->Populate();
+    const int expected = Smoke() ? kSmokeCount : kFullCount;
+    if (bench.Shown() != expected)
+        state.SkipWithError("the list box does not show every file");
+    state.counters["rows"] = bench.Shown();
+}
+
+void CurlPropfind(benchmark::State& state)
+{
+    TheBench();
+    const fs::path out = lumtest::Root() / "propfind-bench.xml";
+    for (auto _ : state) {
+        if (wgtest::RunProgram("/usr/bin/curl", {"-sS", "-f", "-X", "PROPFIND", "-H", "Depth: 1", "-o", out.string(),
+                                                 FolderURL()}) != 0) {
+            state.SkipWithError("curl failed");
+            return;
+        }
+    }
+}
+
+BENCHMARK(ListSortShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CurlPropfind)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wgtest::KeepingReporter reporter;
+    const int rc = wgtest::RunWithRatios(argc, argv, reporter);
+    g_bench.reset(); // the host and the server go before the process ends
+    const double ours = reporter.Seconds("ListSortShow"), curl = reporter.Seconds("CurlPropfind");
+    if (ours > 0 && curl > 0)
+        std::printf("listed, sorted and shown against curl's PROPFIND: %.2f times its time\n", ours / curl);
+    return rc;
+}
