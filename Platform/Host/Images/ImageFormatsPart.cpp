@@ -5,6 +5,7 @@
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IImageFormats.h"
+#include "Platform/Public/IImportProvider.h"
 #include "Platform/Public/IPlace.h"
 #include "Platform/Public/IResourceModule.h"
 #include "Platform/Public/IServiceRegistry.h"
@@ -123,7 +124,8 @@ public:
     }
 };
 
-// The extensions of every image reader in the service registry, each once.
+// The extensions of every importer in the service registry, each once: the
+// image readers' and then the import providers'.
 class CFileTypeRegistry : public CZelImplementation<IFileTypeRegistry> {
 public:
     explicit CFileTypeRegistry(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -142,9 +144,25 @@ public:
             if (info)
                 info->GetFileExtensions(own);
             for (const ZelString& e : own)
-                if (!e.IsEmpty() && std::find(extensions.begin(), extensions.end(), e) == extensions.end())
-                    extensions.push_back(e);
+                AddOnce(extensions, e);
         }
+        const int32_t m = registry->GetServiceProviderCount(kImportService);
+        for (int32_t i = 0; i < m; ++i) {
+            InterfacePtr<IImportProvider> provider(
+                CreateObjectTyped<IImportProvider>(registry->GetNthServiceProviderClass(kImportService, i)));
+            if (!provider)
+                continue;
+            for (int32_t f = 0; f < provider->CountFormats(); ++f)
+                for (int32_t k = 0; k < provider->CountExtensions(f); ++k)
+                    AddOnce(extensions, provider->GetExtension(f, k));
+        }
+    }
+
+private:
+    static void AddOnce(std::vector<ZelString>& extensions, const ZelString& e)
+    {
+        if (!e.IsEmpty() && std::find(extensions.begin(), extensions.end(), e) == extensions.end())
+            extensions.push_back(e);
     }
 };
 

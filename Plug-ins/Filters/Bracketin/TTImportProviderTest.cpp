@@ -12,6 +12,7 @@
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IImportProvider.h"
+#include "Platform/Public/IPlace.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ITextModel.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -87,6 +89,12 @@ TEST_F(TTImportProviderTest, FilesAndStreamsAreKnownByTheirHeader)
 {
     EXPECT_EQ(m_provider->GetFileType(0), 0x54455854u);
     EXPECT_EQ(m_provider->GetExtension(0, 0), ZelString("TXT"));
+    std::vector<ZelString> extensions;
+    InterfacePtr<IFileTypeRegistry> types(CreateObjectTyped<IFileTypeRegistry>(kFileTypeRegistryBoss));
+    ASSERT_TRUE(types);
+    types->GetImportExtensions(extensions);
+    EXPECT_EQ(std::count(extensions.begin(), extensions.end(), ZelString("TXT")), 1)
+        << "the host's file types hold what its import providers take";
     auto stream = [&](const std::string& bytes) {
         InterfacePtr<IZelStream> s(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size()));
         const int32_t answer = m_provider->CanImportStream(s);
