@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/ZelGeometry.h"
 #include "Platform/Public/ZelString.h"
 
 #include <vector>
@@ -65,6 +66,19 @@ public:
     virtual void Reserved18() {}
     virtual void Reserved19() {}
     virtual void SetSwatchName(const ZelString& name) = 0; // 20
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
+    virtual void Reserved28() {}
+    virtual void Reserved29() {}
+    // 30: an unnamed colour (in the swatch's database, not listed) equal to
+    // this swatch at the tint (percent); what stands in for the swatch where
+    // it is deleted. kInvalidUID for a swatch without a colour.
+    virtual UID GetEquivalentColorUID(const ZelReal& tint) = 0;
 
 protected:
     ~ISwatchColor() = default;
@@ -126,7 +140,10 @@ public:
     virtual void Reserved8() {}
     virtual void Reserved9() {}
     virtual void Reserved10() {}
-    virtual void Reserved11() {}
+    // 11: the swatch of the database's list that stands for `swatch` (in out,
+    // which starts as the swatch): the swatch itself when it is listed, else
+    // the listed swatch of the same name. False when there is none.
+    virtual bool16 ResolveSwatch(IDataBase* db, UID swatch, UID& out) = 0;
     virtual void Reserved12() {}
     virtual void Reserved13() {}
     virtual void Reserved14() {}
@@ -155,4 +172,27 @@ public:
 
 protected:
     ~ISwatchListUtils() = default;
+};
+
+// An object that refers to swatches (0x15b): the host asks it to report them
+// and to change its references when swatches are deleted, replaced or
+// carried into another document. The sets are sorted and hold each UID once.
+class ISwatchReferenceData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x15b};
+    // 3: every use of a swatch of `deleted` by the colour that swatch gives
+    // for the use's tint.
+    virtual void ReplaceDeletedSwatches(const std::vector<UID>& deleted) = 0;
+    // 4: every use of a swatch of `swatches` by `replacement`.
+    virtual void ReplaceSwatches(const std::vector<UID>& swatches, UID replacement) = 0;
+    // 5: unless skip is set, adds every swatch used.
+    virtual void CollectUsedSwatches(std::vector<UID>& used, bool16 skip) = 0;
+    // 6: each swatch used resolved in the object's database (the utility's
+    // ResolveSwatch): a use of a swatch that resolves to another changes to
+    // it, the former going to `from`; every resolved swatch goes to `to`
+    // once.
+    virtual void ResolveSwatches(UIDList& from, UIDList& to) = 0;
+
+protected:
+    ~ISwatchReferenceData() = default;
 };

@@ -143,6 +143,7 @@ constexpr ImplementationID kSplitCellCmdDataImpl{0x10405};
 constexpr ImplementationID kCellStrokeCmdDataImpl{0xb6e5};
 constexpr ImplementationID kTableCommandsImpl{0xb6bd};
 constexpr ImplementationID kTableConversionProviderImpl{0x1046e};
+constexpr ImplementationID kTableSwatchReferencesImpl{0x1042f};
 
 // Implementations the host provides.
 constexpr ImplementationID kHostAttributeFlagImpl{0x1e8};

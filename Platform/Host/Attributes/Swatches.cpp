@@ -6,6 +6,7 @@
 
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IInks.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -31,6 +32,24 @@ public:
             return;
         m_name = name;
         ZelUnknownDirty();
+    }
+    UID GetEquivalentColorUID(const ZelReal& tint) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IColorData> color(db, ::GetUID(this), IColorData::kDefaultIID);
+        if (!color)
+            return kInvalidUID;
+        // Ink amounts scale with the tint; RGB light moves toward white.
+        const double t = std::clamp(double(tint), 0.0, 100.0) / 100.0;
+        std::vector<double> components;
+        for (int32_t i = 0; i < color->CountComponents(); ++i) {
+            const double c = color->GetComponent(i);
+            components.push_back(color->GetSpaceKind() == kColorSpaceKindRGB ? 1.0 - (1.0 - c) * t : c * t);
+        }
+        const UID made = db->NewUID(kColorSwatchBoss);
+        InterfacePtr<IColorData>(db, made, IColorData::kDefaultIID)
+            ->SetColor(color->GetColorKind(), color->GetSpaceKind(), components);
+        return made;
     }
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferString(m_name); }
 
@@ -154,6 +173,22 @@ public:
         return CreateSwatchFromSession(db, from, name, add);
     }
     void CopySwatchColor(const UIDRef& to, const UIDRef& from) override { CopyColor(to, from); }
+    bool16 ResolveSwatch(IDataBase* db, UID swatch, UID& out) override
+    {
+        InterfacePtr<ISwatchList> list(SwatchListOf(db));
+        if (!list || swatch == kInvalidUID)
+            return kFalse;
+        if (IsSwatchOf(db, swatch)) {
+            out = swatch;
+            return kTrue;
+        }
+        InterfacePtr<ISwatchColor> color(db, swatch, ISwatchColor::kDefaultIID);
+        const UID named = color && !color->GetSwatchName().IsEmpty() ? list->FindSwatch(color->GetSwatchName()) : kInvalidUID;
+        if (named == kInvalidUID)
+            return kFalse;
+        out = named;
+        return kTrue;
+    }
     UID GetDefaultSwatch(IDataBase* db) override
     {
         InterfacePtr<ISwatchList> list(SwatchListOf(db));

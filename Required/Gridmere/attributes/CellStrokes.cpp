@@ -28,46 +28,6 @@ I* Sibling(IZelUnknown* of)
     return static_cast<I*>(QueryInterfaceOrNil(of, I::kDefaultIID));
 }
 
-// The widest strokes of the table's outer column edges that an edit of the
-// columns [l, r) may change, read before and compared after.
-class EdgeWatch {
-public:
-    EdgeWatch(IGridmere* table, const GridArea& area)
-        : m_store(Sibling<ITableCellStore>(table)), m_columns(table->GetColumnCount())
-    {
-        m_left = area.leftCol == 0;
-        m_right = area.rightCol == m_columns;
-        if (m_left)
-            m_store->GetColumnEdgeWeight(m_leftBefore, 0, kFalse);
-        if (m_right)
-            m_store->GetColumnEdgeWeight(m_rightBefore, m_columns - 1, kTrue);
-    }
-    bool Changed() const
-    {
-        double now = 0.0;
-        if (m_left) {
-            m_store->GetColumnEdgeWeight(now, 0, kFalse);
-            if (std::fabs(now - m_leftBefore) >= kTableTolerance)
-                return true;
-        }
-        if (m_right) {
-            m_store->GetColumnEdgeWeight(now, m_columns - 1, kTrue);
-            if (std::fabs(now - m_rightBefore) >= kTableTolerance)
-                return true;
-        }
-        return false;
-    }
-    bool Watching() const { return m_store && (m_left || m_right); }
-
-private:
-    InterfacePtr<ITableCellStore> m_store;
-    int32_t m_columns;
-    bool m_left = false;
-    bool m_right = false;
-    double m_leftBefore = 0.0;
-    double m_rightBefore = 0.0;
-};
-
 // A table whose rows are all still new is laid out whole anyway.
 bool AllRowsNew(IGridmere* table)
 {
@@ -125,6 +85,41 @@ InterfacePtr<IZelUnknown> CopyValue(const IZelUnknown* from, ClassID to, int32_t
 }
 
 } // namespace
+
+EdgeWatch::EdgeWatch(IGridmere* table, const GridArea& area)
+    : m_store(Sibling<ITableCellStore>(table)), m_columns(table->GetColumnCount())
+{
+    if (!m_store)
+        return;
+    m_left = area.leftCol == 0;
+    m_right = area.rightCol == m_columns;
+    if (m_left)
+        m_store->GetColumnEdgeWeight(m_leftBefore, 0, kFalse);
+    if (m_right)
+        m_store->GetColumnEdgeWeight(m_rightBefore, m_columns - 1, kTrue);
+}
+
+EdgeWatch::~EdgeWatch()
+{
+    if (m_store)
+        m_store->Release();
+}
+
+bool EdgeWatch::Changed() const
+{
+    double now = 0.0;
+    if (m_left) {
+        m_store->GetColumnEdgeWeight(now, 0, kFalse);
+        if (std::fabs(now - m_leftBefore) >= kTableTolerance)
+            return true;
+    }
+    if (m_right) {
+        m_store->GetColumnEdgeWeight(now, m_columns - 1, kTrue);
+        if (std::fabs(now - m_rightBefore) >= kTableTolerance)
+            return true;
+    }
+    return false;
+}
 
 // ---- applying a stroke to an area -------------------------------------------
 

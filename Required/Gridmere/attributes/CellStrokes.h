@@ -20,6 +20,27 @@ class ITableAttrList;
 class ITableAttributes;
 class ITableCellStore;
 
+// The widest strokes of the table's outer column edges that an edit of the
+// columns of an area may change, read before and compared after.
+class EdgeWatch {
+public:
+    EdgeWatch(IGridmere* table, const GridArea& area);
+    ~EdgeWatch();
+    EdgeWatch(const EdgeWatch&) = delete;
+    EdgeWatch& operator=(const EdgeWatch&) = delete;
+    // A watched weight now differs by 1e-8 or more.
+    bool Changed() const;
+    bool Watching() const { return m_store && (m_left || m_right); }
+
+private:
+    ITableCellStore* m_store; // one reference
+    int32_t m_columns;
+    bool m_left = false;
+    bool m_right = false;
+    double m_leftBefore = 0.0;
+    double m_rightBefore = 0.0;
+};
+
 class CellStrokeApplier {
 public:
     // apply false clears the stroke's classes from the sides it names.

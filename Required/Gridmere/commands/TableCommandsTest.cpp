@@ -6,12 +6,16 @@
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/ZelImplementation.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/attributes/ITableAttrList.h"
+#include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
+#include "Required/Gridmere/selection/ITableTargetObserver.h"
 #include "Required/Gridmere/testing/GridmereTestHost.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +42,53 @@ public:
     }
     std::vector<uint32_t> changes;
 };
+
+std::vector<std::string> g_notices;
+
+std::string Lines(const TableRange& r) { return std::to_string(r.first) + "+" + std::to_string(r.second); }
+
+constexpr ClassID kNoticeObserverBoss{0xfe8d};
+
+// A target observer (and its cell attribute suite) that writes down the
+// notices it is given.
+class CNoticeObserver : public CZelImplementation<ITableTargetObserver> {
+public:
+    explicit CNoticeObserver(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IGridmere* QueryTable() override { return nullptr; }
+    UIDRef GetTableRef() override { return {}; }
+    void SetArea(const GridArea&) override {}
+    GridArea GetArea() override { return {}; }
+    void RowsInserted(const TableRange& r) override { g_notices.push_back("RowsInserted " + Lines(r)); }
+    void ColumnsInserted(const TableRange& r) override { g_notices.push_back("ColumnsInserted " + Lines(r)); }
+    void RowsDeleted(const TableRange& r) override { g_notices.push_back("RowsDeleted " + Lines(r)); }
+    void ColumnsDeleted(const TableRange& r) override { g_notices.push_back("ColumnsDeleted " + Lines(r)); }
+    void Clear() override {}
+    void Detach() override {}
+    void Attach(const UIDRef&) override {}
+};
+
+class CNoticeSuite : public CZelImplementation<ICellAttributeSuite> {
+public:
+    explicit CNoticeSuite(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t CountValues(ClassID) override { return 0; }
+    IZelUnknown* QueryValue(int32_t, ClassID, ZelIID) override { return nullptr; }
+    void RowsInserted(const TableRange&) override {}
+    void ColumnsInserted(const TableRange&) override {}
+    void RowsDeleted(const TableRange&) override {}
+    void ColumnsDeleted(const TableRange&) override {}
+    void CellsMerged(const GridArea& a) override { g_notices.push_back("CellsMerged " + testing::AreaText(a)); }
+    void CellUnmerged(const GridArea& a) override { g_notices.push_back("CellUnmerged " + testing::AreaText(a)); }
+    void TableChanged() override {}
+    void AreaAttributesChanged() override {}
+};
+
+std::string RegisterNoticeObserver(host::HostRegistrar& r)
+{
+    r.Implementation<CNoticeObserver>(ImplementationID(0xfe8d));
+    r.Implementation<CNoticeSuite>(ImplementationID(0xfe8e));
+    return r.Class(kNoticeObserverBoss, kInvalidClass,
+                   {{ITableTargetObserver::kDefaultIID.Get(), 0xfe8d}, {ICellAttributeSuite::kDefaultIID.Get(), 0xfe8e}});
+}
 
 class TableCommandsTest : public ::testing::Test {
 protected:
@@ -79,7 +130,7 @@ protected:
         return list;
     }
 
-    GridmereTestHost m_host;
+    GridmereTestHost m_host{{&RegisterNoticeObserver}};
     IDataBase* m_db = nullptr;
     UIDRef m_table;
     InterfacePtr<IGridmere> m_grid;
@@ -194,6 +245,70 @@ TEST_F(TableCommandsTest, SwapStrokeAndFillIsTwoCommandsPerAnchorInOneStep)
     EXPECT_TRUE(Stored() == before);
     store->GetStrokeColor(color, {0, 1}, 0, nullptr, nullptr);
     EXPECT_NE(color, UID(9));
+}
+
+TEST_F(TableCommandsTest, TheHostsUndoAndRedoReplayTheNoticesToTargetObservers)
+{
+    InterfacePtr<ITableTargetObserver> observer(CreateObjectTyped<ITableTargetObserver>(kNoticeObserverBoss));
+    InterfacePtr<ITableObservers> observers(m_table, ITableObservers::kDefaultIID);
+    ASSERT_TRUE(observer && observers);
+    observers->AddObserver(observer);
+    const struct {
+        const char* name;
+        std::function<int32_t(ITableCommands&)> run;
+        std::vector<std::string> done, undone;
+    } cases[] = {
+        {"Insert Rows", [](ITableCommands& c) { return c.InsertRows({1, 2}, 1, 0.0); }, {"RowsInserted 2+2"},
+         {"RowsDeleted 2+2"}},
+        {"Delete Columns", [](ITableCommands& c) { return c.DeleteColumns({0, 1}); }, {"ColumnsDeleted 0+1"},
+         {"ColumnsInserted 0+1"}},
+        {"Merge Cells", [](ITableCommands& c) { return c.MergeCells({1, 1, 2, 3}); }, {"CellsMerged 1,1,2,3"},
+         {"CellUnmerged 1,1,2,3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_notices.clear();
+        ASSERT_EQ(c.run(*m_commands), 0);
+        EXPECT_EQ(g_notices, c.done);
+        g_notices.clear();
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_EQ(g_notices, c.undone);
+        g_notices.clear();
+        ASSERT_EQ(m_cmds->Redo(), 0);
+        EXPECT_EQ(g_notices, c.done);
+        ASSERT_EQ(m_cmds->Undo(), 0);
+    }
+    observers->RemoveObserver(observer);
+}
+
+TEST_F(TableCommandsTest, UndoingApplyTableAttributesLeavesTheTableListAsBefore)
+{
+    InterfacePtr<ITableCellStore> store(m_table, ITableCellStore::kDefaultIID);
+    InterfacePtr<ITableAttrList> own(store->QueryTableAttributeHolder());
+    ASSERT_TRUE(own);
+    AttributeBossList first;
+    ApplyNewTableAttr<ITableAttrReal>(first, kCellLeftInsetAttrBoss, ZelReal(4));
+    ApplyNewTableAttr<ITableAttrUID>(first, kCellFillColorAttrBoss, UID(7));
+    ASSERT_EQ(m_commands->ApplyTableAttributes(&first), 0);
+    const AttributeBossList before = *own->GetList();
+    const Image stored = Stored();
+
+    // The second list overrides one class and adds another.
+    AttributeBossList second;
+    ApplyNewTableAttr<ITableAttrReal>(second, kCellLeftInsetAttrBoss, ZelReal(8));
+    ApplyNewTableAttr<ITableAttrReal>(second, kCellTopInsetAttrBoss, ZelReal(2));
+    ASSERT_EQ(m_commands->ApplyTableAttributes(&second), 0);
+    EXPECT_EQ(UndoName(), "Apply Table Attributes");
+    EXPECT_FALSE(own->GetList()->IsEqual(before));
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_TRUE(own->GetList()->IsEqual(before));
+    EXPECT_EQ(own->GetList()->CountBosses(), before.CountBosses());
+    EXPECT_TRUE(Stored() == stored);
+    ASSERT_EQ(m_cmds->Redo(), 0);
+    InterfacePtr<ITableAttrReal> top(
+        static_cast<ITableAttrReal*>(own->QueryByClassID(kCellTopInsetAttrBoss, ITableAttrReal::kDefaultIID)));
+    ASSERT_TRUE(top);
+    EXPECT_DOUBLE_EQ(double(top->GetValue()), 2);
 }
 
 } // namespace

@@ -59,8 +59,11 @@ public:
     CellIteratorRange ReverseEndAllCells() override { return CellIteratorRange(BeginAllCells()); }
     CellIteratorRange ReverseCellAt(const GridAddress& at) override { return CellIteratorRange(CellAt(at)); }
     bool16 IsAreaEdgeWhole(const GridArea& area) override;
+    std::unique_ptr<CellBlock> CopyCellBlock(const GridArea& area) override;
     bool16 AreaHasContent(const GridArea& area) override;
     void ClearCellContents(const GridArea& area, UndoerRequest& undo) override;
+    void PasteCellBlock(const GridAddress& at, int32_t kind, std::unique_ptr<CellBlock> block,
+                        UndoerRequest& undo) override;
     bool16 IsValidCellArea(const GridAddress& at, const GridSpan& span) override;
     int32_t ScaleCellContents(const GridArea& area, const double& xFactor, const double& yFactor, int32_t flags) override;
 

@@ -16,6 +16,7 @@
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/commands/ITableUtils.h"
 #include "Required/Gridmere/grid/IGridIDs.h"
 #include "Required/Gridmere/grid/ITableCellContent.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace gridmere {
 
@@ -665,6 +667,172 @@ void CGridmere::SplitAt(const GridArea& cell, double position, UndoerRequest& un
     Record(undo, NoticeUndoer(m_table, notice, added, false));
     SetLineSize(m_table, Rows, at, upper, undo);
     SetLineSize(m_table, Rows, at + 1, lower, undo);
+}
+
+// ---- blocks of cells -------------------------------------------------------------
+
+namespace {
+
+// The table-level attributes as an entry of a block.
+class TableAttrEntry final : public AreaSnapshot {
+public:
+    explicit TableAttrEntry(IZelUnknown* table) { m_snapshot.Capture(table); }
+    void MoveToTable(const UIDRef& source, const UIDRef& target) override
+    {
+        m_snapshot.MoveToDatabase(source.GetDataBase(), target.GetDataBase());
+    }
+    void ApplyTo(IZelUnknown* table) const { m_snapshot.ApplyTo(table); }
+
+private:
+    TableAttrSnapshot m_snapshot;
+};
+
+// A block of the area's size holding its merged cells, clipped and relative.
+std::unique_ptr<CellBlock> EmptyBlock(const UIDRef& table, const TableGrid& grid, const GridArea& area)
+{
+    auto block = std::make_unique<CellBlock>(area.Span(), table);
+    for (const auto& [anchor, span] : grid.Spans()) {
+        const GridArea clipped = GridArea(anchor, span) & area;
+        if (clipped.IsEmpty() || clipped.Span() == GridSpan(1, 1))
+            continue;
+        block->AddSpan({clipped.topRow - area.topRow, clipped.leftCol - area.leftCol}, clipped.Span());
+    }
+    return block;
+}
+
+// The attribute stores a paste of the kind concerns: every one for a whole
+// block, the cell list for cell attributes, none otherwise.
+template <class F>
+void ForEachPastedStore(const UIDRef& table, int32_t kind, F f)
+{
+    if (kind == kPasteWholeBlock)
+        return ForEachAttributeStore(table, f);
+    InterfacePtr<ITableStoreRegistry> registry = Of<ITableStoreRegistry>(table);
+    if (kind == kPasteCellAttributes && registry)
+        if (InterfacePtr<ITableSubStore> cells{registry->QueryBuiltInStore(2)})
+            f(cells.get());
+}
+
+template <class F>
+void ForEachContentStore(const UIDRef& table, F f)
+{
+    InterfacePtr<ITableStoreRegistry> registry = Of<ITableStoreRegistry>(table);
+    for (int32_t i = 0; registry && i < registry->GetContentStoreCount(); ++i)
+        if (InterfacePtr<ITableStoryThread> store{registry->QueryContentStore(i)})
+            f(store.get());
+}
+
+// Takes out what `area` holds: contents, the kind's attribute stores and,
+// for a whole block, the table-level attributes (the table then uses its
+// document's defaults). With `keep`, what was there comes back as a block.
+std::unique_ptr<CellBlock> TakeOut(const UIDRef& table, const TableGrid& grid, const GridArea& area, int32_t kind,
+                                   bool keep)
+{
+    std::unique_ptr<CellBlock> block = keep ? EmptyBlock(table, grid, area) : nullptr;
+    ForEachContentStore(table, [&](ITableStoryThread* store) {
+        std::unique_ptr<CellContentBlock> cut = store->CreateCutBlock(area, keep ? kTrue : kFalse);
+        if (block)
+            block->Add(int32_t(store->GetImplementationID().Get()), std::move(cut));
+    });
+    ForEachPastedStore(table, kind, [&](ITableSubStore* store) {
+        std::unique_ptr<AreaSnapshot> cleared = store->ClearArea(area, keep ? kTrue : kFalse);
+        if (block)
+            block->Add(int32_t(store->GetImplementationID().Get()), std::move(cleared));
+    });
+    if (kind != kPasteWholeBlock)
+        return block;
+    InterfacePtr<IZelUnknown> model(table, IID_IZELUNKNOWN);
+    if (block)
+        block->Add(int32_t(kGridmereImpl.Get()), std::make_unique<TableAttrEntry>(model));
+    if (InterfacePtr<ITableAttributes> attributes = Of<ITableAttributes>(table)) {
+        attributes->ClearAllTableAttributes();
+        Utils<ITableUtils> utils;
+        if (utils)
+            attributes->SetDefaultsUID(utils->GetDefaultsUID(table.GetDataBase()));
+    }
+    return block;
+}
+
+// A paste undone and redone by swapping what the area holds with the block
+// it keeps.
+class PasteUndoer final : public LeafUndoer {
+public:
+    PasteUndoer(const UIDRef& table, const GridAddress& at, int32_t kind, std::unique_ptr<CellBlock> block)
+        : m_table(table), m_at(at), m_kind(kind), m_block(std::move(block))
+    {
+    }
+    void Undo() override { Swap(); }
+    void Redo() override { Swap(); }
+
+private:
+    void Swap()
+    {
+        InterfacePtr<IGridmere> grid = Of<IGridmere>(m_table);
+        if (!grid || !m_block)
+            return;
+        const GridArea area(m_at, m_block->Size());
+        std::unique_ptr<CellBlock> now = TakeOut(m_table, static_cast<CGridmere*>(grid.get())->Grid(), area, m_kind, true);
+        grid->PasteCellBlock(m_at, m_kind, std::move(m_block), UndoerRequest::kNotRequired);
+        m_block = std::move(now);
+    }
+
+    UIDRef m_table;
+    GridAddress m_at;
+    int32_t m_kind;
+    std::unique_ptr<CellBlock> m_block;
+};
+
+} // namespace
+
+std::unique_ptr<CellBlock> CGridmere::CopyCellBlock(const GridArea& area)
+{
+    const GridArea inside = area & GetTotalArea();
+    std::unique_ptr<CellBlock> block = EmptyBlock(m_table, m_grid, inside);
+    block->Add(int32_t(kGridmereImpl.Get()), std::make_unique<TableAttrEntry>(this));
+    ForEachAttributeStore(m_table, [&](ITableSubStore* store) {
+        block->Add(int32_t(store->GetImplementationID().Get()), store->SaveArea(inside));
+    });
+    ForEachContentStore(m_table, [&](ITableStoryThread* store) {
+        block->Add(int32_t(store->GetImplementationID().Get()), store->CreateCopyBlock(inside));
+    });
+    return block;
+}
+
+void CGridmere::PasteCellBlock(const GridAddress& at, int32_t kind, std::unique_ptr<CellBlock> block,
+                               UndoerRequest& undo)
+{
+    const GridArea target = block ? GridArea(at, block->Size()) : GridArea();
+    // A block that leaves the grid or cuts a merged cell would break the
+    // grid: nothing is pasted.
+    if (!block || target.IsEmpty() || !GetTotalArea().Contains(target) || !IsWholeCellArea(target))
+        return Record(undo, std::make_unique<NullUndoer>());
+    block->MoveToTable(block->Source(), m_table);
+    std::optional<EdgeWatch> watch;
+    watch.emplace(this, target);
+
+    std::unique_ptr<CellBlock> before = TakeOut(m_table, m_grid, target, kind, undo.IsUndoWanted());
+    Record(undo, std::make_unique<PasteUndoer>(m_table, at, kind, std::move(before)));
+    GridChanged(undo, true);
+
+    if (kind == kPasteWholeBlock)
+        if (const auto* attributes = dynamic_cast<const TableAttrEntry*>(block->Find(int32_t(kGridmereImpl.Get()))))
+            attributes->ApplyTo(this);
+    m_grid.RemoveSpansIn(target);
+    for (const auto& [relative, span] : block->Spans())
+        m_grid.SetSpan({at.row + relative.row, at.col + relative.col}, span);
+    ::Dirty(this, this, kGridmereImpl, kTrue);
+    ResetCellStore(m_table, true);
+    ForEachPastedStore(m_table, kind, [&](ITableSubStore* store) {
+        if (const AreaSnapshot* saved = block->Find(int32_t(store->GetImplementationID().Get())))
+            store->RestoreArea(at, *saved);
+    });
+    ForEachContentStore(m_table, [&](ITableStoryThread* store) {
+        if (auto* content = dynamic_cast<CellContentBlock*>(block->Find(int32_t(store->GetImplementationID().Get()))))
+            store->Visit(target, *content);
+    });
+    StrokeEdgeSync(this, undo).SyncBorders(target, StrokeEdgeSync::kAll);
+    const bool all = watch->Watching() && watch->Changed();
+    Relayout(m_table, all ? 0 : target.topRow, all ? m_grid.RowCount() : target.Rows(), m_grid.ColumnCount(), undo);
 }
 
 } // namespace gridmere

@@ -13,6 +13,7 @@
 #include "Required/Gridmere/frame/ITableFrameList.h"
 #include "Required/Gridmere/grid/IGridIDs.h"
 #include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/ITableGeometry.h"
 #include "Required/Gridmere/grid/ITableStoreRegistry.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
@@ -55,12 +56,88 @@ public:
     void DeleteColumns(const LineRange& r, UndoerRequest&) override { g_calls.push_back("store DeleteColumns " + R(r)); }
     void CellsMerged(const GridArea& a, UndoerRequest&) override { g_calls.push_back("store CellsMerged " + A(a)); }
     void CellUnmerged(const GridArea& a, UndoerRequest&) override { g_calls.push_back("store CellUnmerged " + A(a)); }
+    // Its data over an area is the area's size.
+    struct Snapshot final : AreaSnapshot {
+        explicit Snapshot(const GridArea& a) : area(a) {}
+        void MoveToTable(const UIDRef&, const UIDRef&) override { g_calls.push_back("store data told"); }
+        GridArea area;
+    };
+    std::unique_ptr<AreaSnapshot> SaveArea(const GridArea& a) override
+    {
+        g_calls.push_back("store SaveArea " + A(a));
+        return std::make_unique<Snapshot>(a);
+    }
+    std::unique_ptr<AreaSnapshot> ClearArea(const GridArea& a, bool16 save) override
+    {
+        g_calls.push_back("store ClearArea " + A(a) + (save ? " kept" : ""));
+        return save ? std::make_unique<Snapshot>(a) : nullptr;
+    }
+    void RestoreArea(const GridAddress& at, const AreaSnapshot&) override
+    {
+        g_calls.push_back("store RestoreArea " + std::to_string(at.row) + "," + std::to_string(at.col));
+    }
     ImplementationID GetImplementationID() override { return ImplementationID(0xfe88); }
 };
+
+// The text of cells by address; a block of it holds the text relative to
+// the block's top-left.
+using CellTexts = std::map<GridAddress, std::string>;
+
+CellTexts TextsIn(const CellTexts& texts, const GridArea& area, bool relative)
+{
+    CellTexts out;
+    for (const auto& [at, text] : texts)
+        if (area.Contains(at))
+            out[relative ? GridAddress{at.row - area.topRow, at.col - area.leftCol} : at] = text;
+    return out;
+}
+
+// The stand-in's state by its UID: the database may let go of the object
+// between calls.
+using StoreKey = std::pair<IDataBase*, UID>;
+std::map<StoreKey, CellTexts> g_texts;
+std::map<StoreKey, UID> g_tableOf;
 
 class CLogContent : public CZelImplementation<ITableStoryThread> {
 public:
     explicit CLogContent(IZelUnknown* boss) : CZelImplementation(boss) {}
+    CellTexts& Texts() { return g_texts[Key()]; }
+    StoreKey Key() { return {::GetDataBase(this), ::GetUID(this)}; }
+    struct Block final : CellContentBlock {
+        void MoveToTable(const UIDRef&, const UIDRef&) override { g_calls.push_back("content data told"); }
+        void PutInto(IGridmere* table, const GridArea& area) override
+        {
+            InterfacePtr<ITableStoreRegistry> registry(table, ITableStoreRegistry::kDefaultIID);
+            InterfacePtr<ITableStoryThread> store(registry->QueryContentStoreByClass(kTextCellStoryThreadBoss));
+            for (const auto& [at, t] : text)
+                static_cast<CLogContent*>(store.get())->Texts()[{area.topRow + at.row, area.leftCol + at.col}] = t;
+        }
+        CellTexts text;
+    };
+    std::unique_ptr<CellContentBlock> CreateCopyBlock(const GridArea& a) override
+    {
+        g_calls.push_back("content CreateCopyBlock " + A(a));
+        auto block = std::make_unique<Block>();
+        block->text = TextsIn(Texts(), a, true);
+        return block;
+    }
+    std::unique_ptr<CellContentBlock> CreateCutBlock(const GridArea& a, bool16 keep) override
+    {
+        g_calls.push_back("content CreateCutBlock " + A(a) + (keep ? " kept" : ""));
+        std::unique_ptr<Block> block;
+        if (keep) {
+            block = std::make_unique<Block>();
+            block->text = TextsIn(Texts(), a, true);
+        }
+        std::erase_if(Texts(), [&](const auto& e) { return a.Contains(e.first); });
+        return block;
+    }
+    void Visit(const GridArea& a, CellContentBlock& data) override
+    {
+        g_calls.push_back("content Visit " + A(a));
+        InterfacePtr<IGridmere> grid(QueryGridmere());
+        data.PutInto(grid, a);
+    }
     void CellsAdded(const GridArea& a, int32_t side, UndoerRequest&) override
     {
         g_calls.push_back("content CellsAdded " + A(a) + " side " + std::to_string(side));
@@ -69,10 +146,13 @@ public:
     void GetName(ZelString& out) override { out = ZelString("Log"); }
     ClassID GetContentType() override { return kTextCellStoryThreadBoss; }
     ImplementationID GetImplementationID() override { return ImplementationID(0xfe89); }
-    void SetTable(UID) override {}
+    void SetTable(UID t) override { g_tableOf[Key()] = t; }
     bool16 AreaHasText(const GridArea&) override { return kFalse; }
     void ClearText(const GridArea&, UndoerRequest&) override {}
-    IGridmere* QueryGridmere() override { return nullptr; }
+    IGridmere* QueryGridmere() override
+    {
+        return static_cast<IGridmere*>(InstantiateOrNil(::GetDataBase(this), g_tableOf[Key()], IGridmere::kDefaultIID));
+    }
     void MergeCells(const GridArea& a, UndoerRequest&) override { g_calls.push_back("content MergeCells " + A(a)); }
     int32_t ScaleText(const GridArea&, const double&, const double&, int32_t) override { return 0; }
 };
@@ -155,13 +235,14 @@ protected:
     }
     // A table with the recording store, a recording content store and the
     // observer, placed (it has an owned item), heights 20 and widths 50.
-    UIDRef Table(int32_t rows, int32_t columns)
+    UIDRef Table(int32_t rows, int32_t columns, IDataBase* in = nullptr)
     {
-        const UIDRef table = m_host.NewTable(m_db, rows, columns);
+        IDataBase* db = in ? in : m_db;
+        const UIDRef table = m_host.NewTable(db, rows, columns);
         InterfacePtr<ITableStoreRegistry> registry(table, ITableStoreRegistry::kDefaultIID);
-        registry->AddAttributeStore(m_db->NewUID(kLogStoreBoss));
-        registry->AddContentStore(kTextCellStoryThreadBoss, m_db->NewUID(kLogContentBoss));
-        InterfacePtr<ITableStoryLink>(table, ITableStoryLink::kDefaultIID)->SetOwnedItem(m_db->NewUID(kLogStoreBoss));
+        registry->AddAttributeStore(db->NewUID(kLogStoreBoss));
+        registry->AddContentStore(kTextCellStoryThreadBoss, db->NewUID(kLogContentBoss));
+        InterfacePtr<ITableStoryLink>(table, ITableStoryLink::kDefaultIID)->SetOwnedItem(db->NewUID(kLogStoreBoss));
         InterfacePtr<ITableObservers>(table, ITableObservers::kDefaultIID)->AddObserver(m_observer);
         InterfacePtr<ITableAttributes> attributes(table, ITableAttributes::kDefaultIID);
         AttributeBossList type;
@@ -179,6 +260,12 @@ protected:
         attributes->SetColumnWidth({0, columns}, 50.0, nullptr);
         g_calls.clear();
         return table;
+    }
+    static CellTexts& Texts(const UIDRef& table)
+    {
+        InterfacePtr<ITableStoreRegistry> registry(table, ITableStoreRegistry::kDefaultIID);
+        InterfacePtr<ITableStoryThread> store(registry->QueryContentStoreByClass(kTextCellStoryThreadBoss));
+        return static_cast<CLogContent*>(store.get())->Texts();
     }
     static std::vector<std::string> Calls() { return std::exchange(g_calls, {}); }
     static std::vector<std::string> Only(const std::vector<std::string>& calls, const std::string& prefix)
@@ -300,6 +387,27 @@ TEST_F(GridEditsTest, EachEditCallsItsPartiesInOrder)
          [](IGridmere* g, UndoerRequest& u) { g->SplitCell({0, 0}, kTrue, u); },
          {"store InsertRows 0+1 after", "frames InsertRows 1+1", "content CellsAdded 1,0,2,1 side 3",
           "observer RowsInserted 1+1"}},
+        {"a paste of a whole block: data told, contents and every store taken out, then put back",
+         {4, 3},
+         [](IGridmere* g, UndoerRequest& u) {
+             std::unique_ptr<CellBlock> block = g->CopyCellBlock({0, 0, 2, 2});
+             g_calls.clear();
+             g->PasteCellBlock({2, 1}, kPasteWholeBlock, std::move(block), u);
+         },
+         {"store data told", "content data told", "content CreateCutBlock 2,1,4,3 kept",
+          "store ClearArea 2,1,4,3 kept", "store RestoreArea 2,1", "content Visit 2,1,4,3"}},
+        {"a paste of cell attributes leaves the other stores alone",
+         {4, 3},
+         [](IGridmere* g, UndoerRequest& u) {
+             std::unique_ptr<CellBlock> block = g->CopyCellBlock({0, 0, 2, 2});
+             g_calls.clear();
+             g->PasteCellBlock({2, 1}, kPasteCellAttributes, std::move(block), u);
+         },
+         {"store data told", "content data told", "content CreateCutBlock 2,1,4,3 kept", "content Visit 2,1,4,3"}},
+        {"a copy saves every store and content",
+         {4, 3},
+         [](IGridmere* g, UndoerRequest&) { g->CopyCellBlock({1, 1, 3, 3}); },
+         {"store SaveArea 1,1,3,3", "content CreateCopyBlock 1,1,3,3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,6 +463,114 @@ TEST_F(GridEditsTest, UndoAndRedoGiveBackTheSameStoredBytesAndNotices)
         EXPECT_EQ(Differing(Image(table), after), "");
         record->Undo();
         EXPECT_EQ(Differing(Image(table), before), "") << "again";
+    }
+}
+
+TEST_F(GridEditsTest, PastedBlocksAreUndoneToTheCellsAndTableAttributesBefore)
+{
+    const auto inset = [](double v) {
+        AttributeBossList list;
+        ApplyNewTableAttr<ITableAttrReal>(list, kCellLeftInsetAttrBoss, ZelReal(v));
+        return list;
+    };
+    const auto tableInset = [](const UIDRef& t) {
+        InterfacePtr<ITableCellStore> store(t, ITableCellStore::kDefaultIID);
+        store->InvalidateCaches();
+        InterfacePtr<ITableAttrReal> v(
+            static_cast<ITableAttrReal*>(store->QueryTableAttribute(kCellLeftInsetAttrBoss, ITableAttrReal::kDefaultIID)));
+        return double(v->GetValue());
+    };
+    const auto cellInset = [](const UIDRef& t, const GridAddress& at) {
+        InterfacePtr<ITableCellStore> store(t, ITableCellStore::kDefaultIID);
+        InterfacePtr<ITableAttrReal> v(static_cast<ITableAttrReal*>(
+            store->QueryCellAttribute(at, kCellLeftInsetAttrBoss, ITableAttrReal::kDefaultIID, nullptr)));
+        return double(v->GetValue());
+    };
+    // The cell list's records split where a paste took its area out and
+    // stay so (the same cells over more records), and swatches and defaults
+    // copied in from the other document stay behind unused: the stored
+    // bytes compared are the rest, the cells' values are compared one by one.
+    constexpr ClassID kRecordPageBoss{0x237};
+    const auto stored = [&](const UIDRef& t, const auto& reference) {
+        auto image = Image(t);
+        std::erase_if(image, [&](const auto& e) {
+            return e.second.first == kRecordPageBoss || (reference && !reference->count(e.first));
+        });
+        return image;
+    };
+    using Sections = decltype(Image(UIDRef()));
+    const auto insets = [&](const UIDRef& t) {
+        std::vector<double> out;
+        for (int32_t r = 0; r < 4; ++r)
+            for (int32_t c = 0; c < 4; ++c)
+                out.push_back(cellInset(t, {r, c}));
+        return out;
+    };
+
+    // The source, in another document: a merged pair of cells with their
+    // own inset and text, and a table-level inset of 3.
+    IDataBase* other = m_host.NewDocument();
+    const UIDRef source = Table(3, 3, other);
+    InterfacePtr<ITableAttributes> sourceAttributes(source, ITableAttributes::kDefaultIID);
+    const AttributeBossList three = inset(3), five = inset(5), nine = inset(9);
+    sourceAttributes->ApplyTableAttributes(&three);
+    sourceAttributes->ApplyCellAttributes({0, 0, 1, 2}, &five, nullptr);
+    InterfacePtr<IGridmere> from(source, IGridmere::kDefaultIID);
+    from->MergeCells({0, 0, 1, 2}, UndoerRequest::kNotRequired);
+    Texts(source) = {{{0, 0}, "merged"}, {{1, 1}, "one"}};
+
+    const struct {
+        const char* name;
+        int32_t kind;
+        double tableInsetAfter;
+    } cases[] = {{"a whole block brings its table attributes", kPasteWholeBlock, 3},
+                 {"cell attributes keep the table's own", kPasteCellAttributes, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UIDRef target = Table(4, 4);
+        InterfacePtr<ITableAttributes>(target, ITableAttributes::kDefaultIID)->ApplyTableAttributes(&nine);
+        Texts(target) = {{{2, 2}, "old"}, {{0, 0}, "kept"}};
+        InterfacePtr<IGridmere> grid(target, IGridmere::kDefaultIID);
+        const Sections before = stored(target, static_cast<const Sections*>(nullptr));
+        const std::vector<double> insetsBefore = insets(target);
+        const CellTexts textsBefore = Texts(target);
+
+        SingleUndoerRequest undo;
+        grid->PasteCellBlock({1, 1}, c.kind, from->CopyCellBlock({0, 0, 2, 2}), undo);
+        EXPECT_EQ(grid->GetCellSpan({1, 1}), GridSpan(1, 2));
+        EXPECT_DOUBLE_EQ(cellInset(target, {1, 1}), 5);
+        EXPECT_DOUBLE_EQ(tableInset(target), c.tableInsetAfter);
+        const CellTexts pasted{{{0, 0}, "kept"}, {{1, 1}, "merged"}, {{2, 2}, "one"}};
+        EXPECT_EQ(Texts(target), pasted);
+        const Sections after = stored(target, static_cast<const Sections*>(nullptr));
+        const std::vector<double> insetsAfter = insets(target);
+
+        std::unique_ptr<Undoer> record = undo.OrphanUndoer();
+        record->Undo();
+        EXPECT_EQ(Differing(stored(target, &before), before), "");
+        EXPECT_EQ(insets(target), insetsBefore);
+        EXPECT_EQ(grid->GetCellSpan({1, 1}), GridSpan(1, 1));
+        EXPECT_DOUBLE_EQ(tableInset(target), 9);
+        EXPECT_EQ(Texts(target), textsBefore);
+        record->Redo();
+        EXPECT_EQ(Differing(stored(target, &after), after), "");
+        EXPECT_EQ(insets(target), insetsAfter);
+        EXPECT_EQ(Texts(target), pasted);
+        record->Undo();
+        EXPECT_EQ(Differing(stored(target, &before), before), "") << "again";
+        EXPECT_EQ(insets(target), insetsBefore);
+    }
+
+    // A block that would leave the grid or cut a merged cell is refused.
+    const UIDRef target = Table(4, 4);
+    InterfacePtr<IGridmere> grid(target, IGridmere::kDefaultIID);
+    grid->MergeCells({0, 2, 2, 3}, UndoerRequest::kNotRequired);
+    const auto before = Image(target);
+    for (GridAddress at : {GridAddress(3, 3), GridAddress(1, 1)}) {
+        SingleUndoerRequest refused;
+        grid->PasteCellBlock(at, kPasteWholeBlock, from->CopyCellBlock({0, 0, 2, 2}), refused);
+        EXPECT_EQ(refused.Count(), 1u);
+        EXPECT_EQ(Differing(Image(target), before), "");
     }
 }
 

@@ -4,9 +4,9 @@
 // the grid answer as plain cells (an anchor of span (1, 1)).
 //
 // The structural edits (insert and delete rows and columns, merge, unmerge,
-// split) move every store of the table with the grid, hand the caller's
-// request one undo record per step, and tell the listeners and observers;
-// the copy and paste of cell blocks keep their slots (reserved).
+// split) and the paste of a block of cells move every store of the table
+// with the grid, hand the caller's request one undo record per step, and
+// tell the listeners and observers.
 #pragma once
 
 #include "Platform/Public/CellIterator.h"
@@ -14,6 +14,7 @@
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/Undoer.h"
 #include "Platform/Public/ZelGeometry.h"
+#include "Required/Gridmere/grid/CellBlock.h"
 #include "Required/Gridmere/selection/CellIteratorRange.h"
 
 #include <memory>
@@ -83,10 +84,16 @@ public:
     virtual CellIteratorRange ReverseEndAllCells() = 0;                     // 41
     virtual CellIteratorRange ReverseCellAt(const GridAddress& at) = 0;     // 42
     virtual bool16 IsAreaEdgeWhole(const GridArea& area) = 0;               // 43
-    virtual void Reserved44() {}                                            // copy a cell block
+    // 44: a new block of the area's cells (the caller's).
+    virtual std::unique_ptr<CellBlock> CopyCellBlock(const GridArea& area) = 0;
     virtual bool16 AreaHasContent(const GridArea& area) = 0;                // 45
     virtual void ClearCellContents(const GridArea& area, UndoerRequest& undo) = 0; // 46
-    virtual void Reserved47() {}                                            // paste a cell block
+    // 47: the block put at `at` (kind 63: with the table-level attributes and
+    // every store; 56: the cells' attributes and contents only); consumed. A
+    // block that does not fit the grid there, or would cut a merged cell,
+    // changes nothing (a NullUndoer).
+    virtual void PasteCellBlock(const GridAddress& at, int32_t kind, std::unique_ptr<CellBlock> block,
+                                UndoerRequest& undo) = 0;
     virtual bool16 IsValidCellArea(const GridAddress& at, const GridSpan& span) = 0; // 48
     // 49: the first non-zero result of the content stores' scaling, else 0.
     virtual int32_t ScaleCellContents(const GridArea& area, const double& xFactor, const double& yFactor,

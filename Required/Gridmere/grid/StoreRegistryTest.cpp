@@ -42,6 +42,9 @@ public:
     IGridmere* QueryGridmere() override { return nullptr; }
     void MergeCells(const GridArea&, UndoerRequest&) override {}
     int32_t ScaleText(const GridArea&, const double& x, const double&, int32_t) override { return x > 4 ? 7 : 0; }
+    std::unique_ptr<CellContentBlock> CreateCopyBlock(const GridArea&) override { return nullptr; }
+    std::unique_ptr<CellContentBlock> CreateCutBlock(const GridArea&, bool16) override { return nullptr; }
+    void Visit(const GridArea&, CellContentBlock&) override {}
 
     UID m_table = kInvalidUID;
     GridArea m_text{1, 1, 2, 2};
