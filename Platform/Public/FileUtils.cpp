@@ -27,6 +27,17 @@ std::string UserCacheFolder()
     return std::string();
 }
 
+std::string UserStateFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (IsAbsolute(state))
+        return state;
+    const char* home = std::getenv("HOME");
+    if (IsAbsolute(home))
+        return std::string(home) + "/.local/state";
+    return std::string();
+}
+
 // The device of the path, or of its nearest existing folder.
 bool DeviceOf(std::string path, dev_t* device)
 {
@@ -66,6 +77,12 @@ ZelString FileUtils::GetRecoveryFolder(const ZelString& name)
     ZelString folder(cache);
     AppendPath(folder, name);
     return folder;
+}
+
+ZelString FileUtils::GetLogFolder()
+{
+    std::string state = UserStateFolder();
+    return state.empty() ? ZelString() : ZelString(state + "/Veltrane/Logs");
 }
 
 bool FileUtils::OnSameVolume(const ZelString& a, const ZelString& b)

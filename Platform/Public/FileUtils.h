@@ -18,6 +18,10 @@ public:
     // else $HOME/.cache. Empty when neither is known. The folder may not
     // exist yet.
     static ZelString GetRecoveryFolder(const ZelString& name);
+    // The host's log folder: <user state>/Veltrane/Logs, where the user state
+    // folder is $XDG_STATE_HOME when that is absolute, else
+    // $HOME/.local/state. Empty when neither is known; it may not exist yet.
+    static ZelString GetLogFolder();
     // Whether both paths lie on one file system; a path that does not exist
     // yet counts by its nearest existing folder. False when either cannot be
     // examined.

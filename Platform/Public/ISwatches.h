@@ -152,7 +152,13 @@ public:
     virtual void Reserved17() {}
     virtual void Reserved18() {}
     virtual void Reserved19() {}
-    virtual void Reserved20() {}
+    // 20: a colour swatch of the database's list, named `name` (empty: an
+    // unnamed colour), of a colour kind (process or spot) and space kind
+    // (IInks.h) with components from 0 to 1; a spot colour gets its ink.
+    // kInvalidUID when the database has no list or the space takes another
+    // number of components (gray 1, RGB 3, CMYK 4; no other).
+    virtual UID CreateColorSwatch(IDataBase* db, const ZelString& name, int32_t colorKind, int32_t spaceKind,
+                                  const std::vector<double>& components) = 0;
     virtual void Reserved21() {}
     virtual void Reserved22() {}
     virtual void Reserved23() {}

@@ -91,3 +91,20 @@ WideString::WideString(const ZelString& text) : m_text(zeltext::UTF8ToUTF16(text
 std::string WideString::GetUTF8() const { return zeltext::UTF16ToUTF8(m_text); }
 
 ZelString WideString::ToZelString() const { return ZelString(GetUTF8()); }
+
+namespace zeltext {
+
+std::u16string_view StripWhiteSpaceView(std::u16string_view text, int32_t mode)
+{
+    auto space = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    size_t begin = 0, end = text.size();
+    if (mode == 0 || mode == 2)
+        while (begin < end && space(text[begin]))
+            ++begin;
+    if (mode == 1 || mode == 2)
+        while (end > begin && space(text[end - 1]))
+            --end;
+    return text.substr(begin, end - begin);
+}
+
+} // namespace zeltext

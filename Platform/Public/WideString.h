@@ -10,6 +10,14 @@
 #include <string>
 #include <string_view>
 
+namespace zeltext {
+std::u16string_view StripWhiteSpaceView(std::u16string_view text, int32_t mode);
+inline std::u16string StripWhiteSpace(std::u16string_view text, int32_t mode)
+{
+    return std::u16string(StripWhiteSpaceView(text, mode));
+}
+} // namespace zeltext
+
 class WideString {
 public:
     WideString() = default;
@@ -23,6 +31,9 @@ public:
     void Append(std::u16string_view text) { m_text.append(text); }
     void Append(char16_t unit) { m_text.push_back(unit); }
     void Clear() { m_text.clear(); }
+    // ZelString::StripWhiteSpace's rule on UTF-16 (mode 0 leading, 1
+    // trailing, 2 both ends).
+    void StripWhiteSpace(int32_t mode = 2) { m_text = zeltext::StripWhiteSpace(m_text, mode); }
 
     // The UTF-8 text.
     std::string GetUTF8() const;

@@ -33,6 +33,23 @@ public:
 
     bool operator==(const ZelString& other) const { return m_text == other.m_text; }
 
+    // Numbers. The whole text, blanks around it allowed, must be the number;
+    // otherwise *error is set to 1 and the answer is the number that its
+    // leading part gives (0 when it gives none). GetAsNumber reads a decimal
+    // 32-bit integer with an optional sign.
+    double GetAsDouble(int32_t* error = nullptr) const;
+    int32_t GetAsNumber(int32_t* error = nullptr) const;
+    // Precision -1 writes the shortest text that reads back as the same
+    // double ("12", "0.05", "-1"); the two flags (thousands separators, a
+    // forced sign) are not offered by this host and must be off.
+    static ZelString AsNumber(double value, int32_t precision = -1, bool16 thousands = kFalse, bool16 sign = kFalse);
+    static ZelString AsNumber(int32_t value);
+    void AppendNumber(double value, int32_t precision = -1, bool16 thousands = kFalse, bool16 sign = kFalse);
+
+    // White space (tab, line feed, vertical tab, form feed, carriage return,
+    // blank) removed: mode 0 leading, 1 trailing, 2 both ends.
+    void StripWhiteSpace(int32_t mode = 2);
+
 private:
     std::string m_text;
     bool16 m_translatable = kFalse;

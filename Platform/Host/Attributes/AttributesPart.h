@@ -10,6 +10,7 @@
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/ISwatches.h"
 
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -68,8 +69,51 @@ std::string RegisterGraphicAttributes(HostRegistrar& registrar);
 std::string RegisterInks(HostRegistrar& registrar);
 std::string RegisterStyles(HostRegistrar& registrar);
 
+// The value implementations of text attributes, one per C++ value type.
+constexpr ImplementationID kTextAttrUIDImpl{0x1b05};
+constexpr ImplementationID kTextAttrBooleanImpl{0x1b04};
+constexpr ImplementationID kTextAttrRealNumberImpl{0x1b14};
+constexpr ImplementationID kTextAttrInt16Impl{0x1b0d};
+constexpr ImplementationID kTextAttrInt32Impl{0x1b20};
+constexpr ImplementationID kTextAttrFontImpl{0x1b02};
+constexpr ImplementationID kTextAttrWideStringImpl{0x1b21};
+constexpr ImplementationID kTextAttrClassIDImpl{0x7f00a};
+constexpr ImplementationID kTextAttrTabsImpl{0x7f00b};
+constexpr ImplementationID kTextAttrPointImpl{0x7f00c};
+// The report interface 0x232 of character and of paragraph attributes.
+constexpr ImplementationID kCharAttrReporterImpl{0x7f014};
+constexpr ImplementationID kParaAttrReporterImpl{0x7f015};
+
 // Empty text on success.
 std::string RegisterAttributesPart(HostRegistrar& registrar);
+
+// The implementation behind a text attribute's value interface;
+// kInvalidImpl for an IID that is none.
+ImplementationID TextAttrValueImplementation(ZelIID valueInterface);
+// Every text-attribute class of the host with its value interface, in
+// class order.
+std::vector<std::pair<ClassID, ZelIID>> TextAttributeClasses();
+std::string RegisterTextAttributes(HostRegistrar& registrar);
+
+// Styles: the style class, the workspaces' style name tables and text
+// defaults, the style-creating commands.
+constexpr ClassID kStyleBoss{0x7f00d};
+constexpr ImplementationID kStyleInfoImpl{0x7f00e};
+constexpr ImplementationID kTextAttributesImpl{0x7f00f};
+constexpr ImplementationID kStyleNameTableImpl{0x7f010};     // paragraph styles
+constexpr ImplementationID kCharStyleNameTableImpl{0x7f013}; // character styles
+constexpr ImplementationID kCreateParaStyleCmdImpl{0x7f011};
+constexpr ImplementationID kCreateCharStyleCmdImpl{0x7f012};
+std::string RegisterTextStyles(HostRegistrar& registrar);
+
+// Gives the workspace its root styles, "[No paragraph style]" and "[No
+// character style]" (each its own next style), when it lacks them.
+void AddStandardStyles(IDataBase* db, UID workspace);
+
+// Gives the workspace its text defaults, one attribute of each text
+// attribute class at its default value, when it has none. The colours are
+// the workspace's own swatches, so its reserved swatches come first.
+void AddTextDefaults(IDataBase* db, UID workspace);
 
 // Gives the workspace object (the root of a session workspace, or a
 // document's workspace) its reserved swatches "Black" and "None" in its

@@ -1,14 +1,20 @@
 // Attribute lists over host attribute objects (two flag classes of the
 // test's own): one member per class in class order, shared by copies,
 // their stream form read back, classes the host cannot make passed over,
-// damaged streams refused; and the reserved swatches of a new document.
+// damaged streams refused; the host's text attributes, every class made and
+// every kind of value kept through the stream form; the reserved swatches
+// and root styles of a new document, and the style-creating commands.
 #include "Platform/Host/Attributes/AttributesPart.h"
 
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextStyles.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Win32/TempFolder.h"
@@ -16,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -158,6 +167,127 @@ TEST_F(AttributesTest, TheStreamFormReadsBackPassesOverUnknownClassesAndRefusesD
     }
 }
 
+TEST_F(AttributesTest, EveryTextAttributeClassIsMadeAndEveryKindOfValueStreams)
+{
+    const auto classes = host::TextAttributeClasses();
+    ASSERT_EQ(classes.size(), 100u);
+    int32_t paragraphLevel = 0;
+    for (const auto& [cls, iid] : classes) {
+        InterfacePtr<IZelUnknown> object(static_cast<IZelUnknown*>(CreateObject(cls, iid)));
+        ASSERT_TRUE(object) << std::hex << cls.Get() << " under " << iid.Get();
+        InterfacePtr<IAttributeReporter> reporter(object, IAttributeReporter::kDefaultIID);
+        ASSERT_TRUE(reporter) << std::hex << cls.Get();
+        paragraphLevel += reporter->GetLevel();
+    }
+    EXPECT_EQ(paragraphLevel, 54) << "the paragraph attributes answer level 1";
+    struct Level {
+        uint32_t cls;
+        int32_t level;
+    } levels[] = {{0x1b03, 0}, {0x1b05, 1}, {0x1b1b, 0}, {0x1b18, 1}};
+    for (const Level& l : levels) {
+        InterfacePtr<IAttributeReporter> reporter(
+            static_cast<IAttributeReporter*>(CreateObject(ClassID(l.cls), IAttributeReporter::kDefaultIID)));
+        EXPECT_EQ(reporter->GetLevel(), l.level) << std::hex << l.cls;
+    }
+
+    // The first class of each value interface, its value set away from
+    // zero; the enumerations are 32-bit numbers.
+    TabStopTable tabs;
+    tabs.Insert(TabStop{72, 3, u',', 2, u"._"});
+    tabs.Insert(TabStop{36, 0, u'.', 0, u""});
+    struct Value {
+        std::function<void(IZelUnknown*)> set;
+        std::function<bool(IZelUnknown*)> holds;
+    };
+    const std::map<uint32_t, Value> values = {
+        {0x1b01, {[](IZelUnknown* o) { static_cast<ITextAttrUID*>(o)->Set(UID(77)); },
+                  [](IZelUnknown* o) { return static_cast<ITextAttrUID*>(o)->Get() == UID(77); }}},
+        {0x1b02, {[](IZelUnknown* o) { static_cast<ITextAttrBoolean*>(o)->Set(bool16(7)); },
+                  [](IZelUnknown* o) { return static_cast<ITextAttrBoolean*>(o)->Get() == kTrue; }}},
+        {0x1b03, {[](IZelUnknown* o) { static_cast<ITextAttrClassID*>(o)->Set(ClassID(0x2a)); },
+                  [](IZelUnknown* o) { return static_cast<ITextAttrClassID*>(o)->Get() == ClassID(0x2a); }}},
+        {0x1b05, {[&](IZelUnknown* o) { static_cast<ITextAttrTabs*>(o)->Set(tabs); },
+                  [&](IZelUnknown* o) { return static_cast<ITextAttrTabs*>(o)->Get() == tabs; }}},
+        {0x1b06, {[](IZelUnknown* o) { static_cast<ITextAttrRealNumber*>(o)->Set(11.5); },
+                  [](IZelUnknown* o) { return static_cast<ITextAttrRealNumber*>(o)->Get() == 11.5; }}},
+        {0x1b07, {[](IZelUnknown* o) { static_cast<ITextAttrInt16*>(o)->Set(int16_t(-2)); },
+                  [](IZelUnknown* o) { return static_cast<ITextAttrInt16*>(o)->Get() == -2; }}},
+        {0x1b0d, {[](IZelUnknown* o) { static_cast<ITextAttrFont*>(o)->Set(ZelString("Bold"), {0x10000, -0x8000}); },
+                  [](IZelUnknown* o) {
+                      auto* f = static_cast<ITextAttrFont*>(o);
+                      return f->GetStyleName() == ZelString("Bold") && f->CountDesignValues() == 2 &&
+                             f->GetDesignValues()[1] == -0x8000;
+                  }}},
+        {0x1b12, {[](IZelUnknown* o) { static_cast<ITextAttrPoint*>(o)->Set(1.5, -2); },
+                  [](IZelUnknown* o) {
+                      auto* p = static_cast<ITextAttrPoint*>(o);
+                      return p->GetX() == 1.5 && p->GetY() == -2;
+                  }}},
+    };
+    const Value enumeration{[](IZelUnknown* o) { static_cast<ITextAttrInt32*>(o)->Set(-3); },
+                            [](IZelUnknown* o) { return static_cast<ITextAttrInt32*>(o)->Get() == -3; }};
+    struct Kind {
+        uint32_t cls, iid;
+        const Value* value;
+    };
+    std::vector<Kind> all;
+    std::set<uint32_t> seen;
+    for (const auto& [cls, iid] : classes) {
+        if (!seen.insert(iid.Get()).second)
+            continue;
+        auto v = values.find(iid.Get());
+        all.push_back({cls.Get(), iid.Get(), v == values.end() ? &enumeration : &v->second});
+    }
+    EXPECT_EQ(all.size(), 20u) << "every value interface but the wide string has a class";
+
+    AttributeBossList list;
+    for (const Kind& k : all) {
+        InterfacePtr<IZelUnknown> value(static_cast<IZelUnknown*>(CreateObject(ClassID(k.cls), ZelIID(k.iid))));
+        ASSERT_TRUE(value) << std::hex << k.cls;
+        k.value->set(value);
+        list.ApplyAttribute(value);
+    }
+    const std::vector<uint8_t> bytes = Bytes(list);
+    AttributeBossList back;
+    host::MemoryStream in{std::span<const uint8_t>(bytes)};
+    back.ReadWrite(&in);
+    ASSERT_EQ(back.CountBosses(), int32_t(all.size()));
+    EXPECT_TRUE(back.IsEqual(list));
+    for (const Kind& k : all) {
+        InterfacePtr<IZelUnknown> value(back.QueryByClassID(ClassID(k.cls), ZelIID(k.iid)));
+        ASSERT_TRUE(value) << std::hex << k.cls;
+        EXPECT_TRUE(k.value->holds(value)) << std::hex << k.cls;
+    }
+
+    // A tab stop count far beyond the bytes fails the stream, allocating
+    // nothing for it.
+    ClassID tabsClass = kInvalidClass;
+    for (const auto& [cls, iid] : classes)
+        if (iid == ITextAttrTabs::kDefaultIID)
+            tabsClass = cls;
+    std::vector<uint8_t> bad;
+    {
+        host::MemoryStream out(&bad);
+        AttributeBossIterator writer(nullptr, &out);
+        writer.BeginEntry(tabsClass);
+        writer.BeginSection(host::kTextAttrTabsImpl);
+        uint32_t count = 0x7fffffff;
+        out.XferUInt32(count);
+        writer.EndSection();
+        writer.EndEntry();
+        writer.Close();
+    }
+    AttributeBossList damaged;
+    host::MemoryStream badIn{std::span<const uint8_t>(bad)};
+    damaged.ReadWrite(&badIn);
+    EXPECT_EQ(damaged.CountBosses(), 0);
+    EXPECT_EQ(badIn.GetStreamState(), kStreamStateFailed);
+
+    InterfacePtr<IZelUnknown> zero(static_cast<IZelUnknown*>(CreateObject(ClassID(0x1b01), ZelIID(0x1b01))));
+    InterfacePtr<ITextAttrUID> unset(zero, ITextAttrUID::kDefaultIID);
+    EXPECT_EQ(unset->Get(), kInvalidUID) << "a value starts at zero";
+}
+
 TEST_F(AttributesTest, ANewDocumentHasItsReservedSwatches)
 {
     InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
@@ -191,6 +321,115 @@ TEST_F(AttributesTest, ANewDocumentHasItsReservedSwatches)
 
     InterfacePtr<ISwatchList> session(lists->QuerySwatchList(nullptr));
     EXPECT_FALSE(session) << "no database, no list";
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
+TEST_F(AttributesTest, ANewDocumentsTextDefaultsHoldEveryClassAtItsDefault)
+{
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IDocument> doc(db, db->GetRootUID(), IDocument::kDefaultIID);
+    const UID workspace = doc->GetDocWorkSpace();
+    InterfacePtr<ITextAttributes> defaults(db, workspace, ITextAttributes::kDefaultIID);
+    ASSERT_TRUE(defaults);
+    const auto classes = host::TextAttributeClasses();
+    EXPECT_EQ(defaults->GetList()->CountBosses(), int32_t(classes.size()));
+    for (const auto& [cls, iid] : classes) {
+        InterfacePtr<IZelUnknown> attribute(defaults->QueryByClassID(cls, iid));
+        EXPECT_TRUE(attribute) << std::hex << cls.Get();
+    }
+
+    InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(
+        defaults->QueryByClassID(ClassID(0x1b03), ITextAttrRealNumber::kDefaultIID)));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->Get(), 12);
+    InterfacePtr<ITextAttrBoolean> ligatures(static_cast<ITextAttrBoolean*>(
+        defaults->QueryByClassID(ClassID(0x1b08), ITextAttrBoolean::kDefaultIID)));
+    EXPECT_TRUE(ligatures->Get());
+    InterfacePtr<ISwatchList> swatches(db, workspace, ISwatchList::kDefaultIID);
+    InterfacePtr<ITextAttrUID> fill(static_cast<ITextAttrUID*>(
+        defaults->QueryByClassID(ClassID(0x1b01), ITextAttrUID::kDefaultIID)));
+    InterfacePtr<ITextAttrUID> stroke(static_cast<ITextAttrUID*>(
+        defaults->QueryByClassID(ClassID(0x1b12), ITextAttrUID::kDefaultIID)));
+    EXPECT_EQ(fill->Get(), swatches->GetBlackSwatchUID()) << "the document's own swatches";
+    EXPECT_EQ(stroke->Get(), swatches->GetNoneSwatchUID());
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
+TEST_F(AttributesTest, StylesAreCreatedByNameInTheirKindsTableAndUndone)
+{
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IDocument> doc(document, IDocument::kDefaultIID);
+    const UID workspace = doc->GetDocWorkSpace();
+    InterfacePtr<IStyleNameTable> paragraphs(db, workspace, IStyleNameTable::kDefaultIID);
+    InterfacePtr<IStyleNameTable> characters(db, workspace, IID_ICHARSTYLENAMETABLE);
+    ASSERT_TRUE(paragraphs && characters);
+    const UID root = paragraphs->GetRootStyleUID();
+    EXPECT_EQ(paragraphs->FindByName("[No paragraph style]"), root);
+    EXPECT_EQ(characters->FindByName("[No character style]"), characters->GetRootStyleUID());
+    EXPECT_EQ(characters->FindByName("[No paragraph style]"), kInvalidUID) << "each kind its own table";
+    InterfacePtr<IStyleInfo> rootInfo(db, root, IStyleInfo::kDefaultIID);
+    EXPECT_TRUE(rootInfo->IsParagraphStyle());
+    EXPECT_EQ(rootInfo->GetNextStyle(), root);
+
+    InterfacePtr<IZelUnknown> size(static_cast<IZelUnknown*>(CreateObject(ClassID(0x1b03), ZelIID(0x1b06))));
+    InterfacePtr<ITextAttrRealNumber>(size, ITextAttrRealNumber::kDefaultIID)->Set(14);
+    AttributeBossList attributes;
+    attributes.ApplyAttribute(size);
+
+    Utils<ICmdUtils> cmds;
+    auto create = [&](ClassID kind, const char* name) {
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(kind));
+        InterfacePtr<IStyleInfo> data(cmd, IStyleInfo::kDefaultIID);
+        data->SetName(name);
+        data->SetBasedOn(root);
+        data->SetShortcut(0x31, 2);
+        InterfacePtr<ITextAttributes>(cmd, ITextAttributes::kDefaultIID)->SetList(attributes);
+        cmd->SetItemList(UIDList(db, {workspace}));
+        const int32_t answer = cmds->ProcessCommand(cmd);
+        ErrorUtils::ZelSetGlobalErrorCode(0); // a failure is the test's to see, not the next command's
+        return answer;
+    };
+    ASSERT_EQ(create(kCreateParaStyleCmdBoss, "Body"), 0);
+    const UID body = paragraphs->FindByName("Body");
+    ASSERT_NE(body, kInvalidUID);
+    InterfacePtr<IStyleInfo> info(db, body, IStyleInfo::kDefaultIID);
+    EXPECT_TRUE(info->IsParagraphStyle());
+    EXPECT_EQ(info->GetBasedOn(), root);
+    int32_t key = 0, modifiers = 0;
+    info->GetShortcut(&key, &modifiers);
+    EXPECT_EQ(key, 0x31);
+    EXPECT_EQ(modifiers, 2);
+    InterfacePtr<ITextAttributes> bodyAttributes(db, body, ITextAttributes::kDefaultIID);
+    EXPECT_TRUE(bodyAttributes->GetList()->IsEqual(attributes));
+    info = InterfacePtr<IStyleInfo>();
+    bodyAttributes = InterfacePtr<ITextAttributes>();
+
+    EXPECT_EQ(create(kCreateParaStyleCmdBoss, "Body"), 1) << "a name the table has already";
+    EXPECT_EQ(create(kCreateParaStyleCmdBoss, ""), 1) << "no name";
+    EXPECT_EQ(paragraphs->CountStyles(), 2);
+    ASSERT_EQ(create(kCreateCharStyleCmdBoss, "Body"), 0) << "the character table is another";
+    EXPECT_NE(characters->FindByName("Body"), kInvalidUID);
+
+    ZelString name;
+    cmds->GetUndoName(&name);
+    EXPECT_EQ(name, ZelString("New Character Style"));
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(characters->FindByName("Body"), kInvalidUID);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(paragraphs->FindByName("Body"), kInvalidUID);
+    EXPECT_FALSE(db->IsValidUID(body));
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(paragraphs->FindByName("Body"), body);
+    paragraphs = InterfacePtr<IStyleNameTable>();
+    characters = InterfacePtr<IStyleNameTable>();
+    rootInfo = InterfacePtr<IStyleInfo>();
+    doc = InterfacePtr<IDocument>();
     handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 

@@ -173,6 +173,17 @@ public:
         return CreateSwatchFromSession(db, from, name, add);
     }
     void CopySwatchColor(const UIDRef& to, const UIDRef& from) override { CopyColor(to, from); }
+    UID CreateColorSwatch(IDataBase* db, const ZelString& name, int32_t colorKind, int32_t spaceKind,
+                          const std::vector<double>& components) override
+    {
+        const size_t wanted = spaceKind == kColorSpaceKindGray  ? 1
+                              : spaceKind == kColorSpaceKindRGB ? 3
+                              : spaceKind == kColorSpaceKindCMYK ? 4
+                                                                 : 0;
+        if (!db || wanted == 0 || components.size() != wanted || (colorKind != kProcessColor && colorKind != kSpotColor))
+            return kInvalidUID;
+        return NewColorSwatch(db, name, colorKind, spaceKind, components);
+    }
     bool16 ResolveSwatch(IDataBase* db, UID swatch, UID& out) override
     {
         InterfacePtr<ISwatchList> list(SwatchListOf(db));
@@ -251,8 +262,9 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     for (ClassID workspace : {kSessionWorkspaceBoss, kDocWorkspaceBoss})
         r.AddIn(workspace, {{ISwatchList::kDefaultIID.Get(), kSwatchListImpl.Get()}});
     const uint32_t color = ISwatchColor::kDefaultIID.Get();
-    std::string e;
-    e += r.Class(kAttributeBaseBoss, kInvalidClass, {});
+    std::string e = r.Class(kAttributeBaseBoss, kInvalidClass, {});
+    e += RegisterTextAttributes(r);
+    e += RegisterTextStyles(r);
     e += r.Class(kColorSwatchBoss, kInvalidClass,
                  {{color, kSwatchColorImpl.Get()}, {ISwatchReference::kDefaultIID.Get(), kSwatchReferenceImpl.Get()}});
     e += r.Class(kNoneSwatchBoss, kInvalidClass, {{color, kSwatchColorImpl.Get()}});

@@ -119,8 +119,11 @@ private:
             m_db.reset();
             return;
         }
-        AddStandardSwatches(m_db.get(), m_db->GetRootUID()); // a workspace saved before it had them gets them now
+        // A workspace saved before it had them gets them now.
+        AddStandardSwatches(m_db.get(), m_db->GetRootUID());
         AddStandardInks(m_db.get(), m_db->GetRootUID());
+        AddStandardStyles(m_db.get(), m_db->GetRootUID());
+        AddTextDefaults(m_db.get(), m_db->GetRootUID());
         // The workspace root lives as long as the session: what plug-ins add
         // to it (a client library's session) is made once per run.
         m_root = InterfacePtr<ISubject>(
@@ -223,6 +226,8 @@ public:
             doc->SetDocWorkSpace(workspace);
         AddStandardSwatches(db.get(), workspace);
         AddStandardInks(db.get(), workspace);
+        AddStandardStyles(db.get(), workspace);
+        AddTextDefaults(db.get(), workspace);
         db->WriteBackAll();
         db->SetModified(kFalse); // what every new document holds is no change of the user's
         DataBase* made = db.get();

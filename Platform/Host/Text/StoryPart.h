@@ -18,6 +18,8 @@ constexpr ImplementationID kOwnedItemStrandImpl{0x7f005};
 constexpr ImplementationID kOwnedItemAnchorsImpl{0x7f006};
 constexpr ImplementationID kNewStoryCmdImpl{0x7f007};
 constexpr ImplementationID kAddStrandCmdImpl{0x7f008};
+// Styles and overrides of the character and paragraph strands.
+constexpr ImplementationID kAttributeRunsImpl{0x7f009};
 
 // Empty text on success.
 std::string RegisterStoryPart(HostRegistrar& registrar);

@@ -1,18 +1,21 @@
 // Stories in a started host: a new story through its command, direct edits
 // with their undo records (owned items and threads put back where they
-// were), threads of a dictionary, paragraphs, and the stored form read back
-// or refused.
+// were), styles and overrides in runs that follow the text, threads of a
+// dictionary, paragraphs, and the stored form read back or refused.
 #include "Platform/Host/Text/StoryPart.h"
 
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/AttributeRuns.h"
 #include "Platform/Host/Text/TextModel.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -195,6 +198,84 @@ TEST_F(StoryTest, DirectEditsMoveOwnedItemsAndTheirRecordsPutEverythingBack)
     undo.Redo();
     model->Delete(1, 2);
     EXPECT_EQ(Stored(story, host::kTextModelImpl), before) << "the same stored bytes as the same text";
+}
+
+TEST_F(StoryTest, StylesAndOverridesLieInRunsThatFollowTheTextAndUndo)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"abc\rdef"));
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    InterfacePtr<IAttributeStrand> paras(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+    ASSERT_TRUE(chars && paras);
+
+    // The runs as text: per run its length, style and the size override.
+    auto runs = [&](IAttributeStrand* strand) {
+        std::string out;
+        for (int32_t i = 0; i < model->TotalLength();) {
+            int32_t start = 0, length = 0;
+            const UID style = strand->GetStyleUID(i, &start, &length);
+            InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(
+                strand->GetOverrides(i)->QueryByClassID(ClassID(0x1b03), ITextAttrRealNumber::kDefaultIID)));
+            out += std::to_string(start + length - i) + ":" + std::to_string(style.Get()) +
+                   (size ? "/" + std::to_string(int(size->Get())) : "") + " ";
+            i = start + length;
+        }
+        return out;
+    };
+    EXPECT_EQ(runs(chars), "8:0 ") << "one run, nothing applied";
+    AttributeBossList size;
+    InterfacePtr<IZelUnknown> value(static_cast<IZelUnknown*>(CreateObject(ClassID(0x1b03), ZelIID(0x1b06))));
+    InterfacePtr<ITextAttrRealNumber>(value, ITextAttrRealNumber::kDefaultIID)->Set(14);
+    size.ApplyAttribute(value);
+
+    Compound_Undo undo;
+    undo.AddUndoInfo(chars->ApplyStyle(1, 3, UID(40)));
+    undo.AddUndoInfo(chars->ApplyOverrides(2, 4, size));
+    undo.AddUndoInfo(paras->ApplyStyle(4, 4, UID(41)));
+    EXPECT_EQ(runs(chars), "1:0 1:40 2:40/14 2:0/14 2:0 ");
+    EXPECT_EQ(runs(paras), "4:0 4:41 ") << "each strand its own runs";
+    const std::string applied = runs(chars);
+    const std::vector<uint8_t> stored = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
+
+    struct Refused {
+        int32_t start, length;
+    } refused[] = {{-1, 2}, {0, 0}, {7, 2}, {8, 1}};
+    for (const Refused& r : refused)
+        EXPECT_FALSE(chars->ApplyStyle(r.start, r.length, UID(40))) << r.start << "+" << r.length;
+    EXPECT_EQ(chars->GetStyleUID(8, nullptr, nullptr), kInvalidUID);
+    EXPECT_EQ(chars->GetOverrides(-1), nullptr);
+
+    // Text typed at a run's end takes that run; deleted text takes its runs
+    // along and brings them back with it.
+    std::unique_ptr<UndoInfo> typed = model->Insert(4, WideString(u"XY"));
+    EXPECT_EQ(runs(chars), "1:0 1:40 4:40/14 2:0/14 2:0 ") << "the run before the insertion grew";
+    typed->Undo();
+    EXPECT_EQ(runs(chars), applied);
+    std::unique_ptr<UndoInfo> cut = model->Delete(1, 4);
+    EXPECT_EQ(runs(chars), "1:0 1:0/14 2:0 ");
+    cut->Undo();
+    EXPECT_EQ(runs(chars), applied);
+
+    undo.Undo();
+    EXPECT_EQ(runs(chars), "8:0 ");
+    EXPECT_EQ(runs(paras), "8:0 ");
+    undo.Redo();
+    EXPECT_EQ(runs(chars), applied);
+    EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), stored) << "the same runs, the same bytes";
+
+    // The stored form read into another story's strand gives the same runs.
+    const UID other = host::NewStory(m_db);
+    InterfacePtr<ITextModel> otherModel(m_db, other, ITextModel::kDefaultIID);
+    otherModel->Insert(0, WideString(u"ghi\rjkl"));
+    InterfacePtr<IAttributeStrand> otherChars(
+        static_cast<IAttributeStrand*>(otherModel->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    host::MemoryStream in{std::span<const uint8_t>(stored)};
+    static_cast<host::CAttributeRuns*>(otherChars.get())->ReadWrite(&in, host::kAttributeRunsImpl);
+    std::swap(model, otherModel);
+    EXPECT_EQ(runs(otherChars), applied);
 }
 
 TEST_F(StoryTest, ThreadsOfADictionaryFollowTheStoryAndComeBackWithTheirText)

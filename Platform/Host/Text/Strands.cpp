@@ -1,8 +1,10 @@
-// The strands every story gets: characters (0x235, one run over the text
-// until character attributes come), paragraphs (0x236, found from the
-// paragraph ends of the text) and owned items (0x215: which object is
+// The strands every story gets: characters (0x235, one run over the text;
+// their styles and overrides in runs of their own), paragraphs (0x236, found
+// from the paragraph ends of the text; styles and overrides the same way) and owned items (0x215: which object is
 // anchored at which character). Each keeps its story's UID.
 #include "Platform/Host/Text/StoryPart.h"
+
+#include "Platform/Host/Text/AttributeRuns.h"
 
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IZelStream.h"
@@ -62,14 +64,43 @@ private:
     UID m_story = kInvalidUID;
 };
 
-class CCharacterStrand final : public CStrandBase {
+// A strand whose styles and overrides follow its text.
+class CAttributeStrandBase : public CStrandBase {
 public:
     using CStrandBase::CStrandBase;
+    void TextInserted(int32_t index, int32_t count) override
+    {
+        if (CAttributeRuns* runs = Runs())
+            runs->Inserted(index, count);
+    }
+    std::unique_ptr<StrandPiece> TextDeleted(int32_t index, int32_t count) override
+    {
+        CAttributeRuns* runs = Runs();
+        return runs ? runs->Deleted(index, count) : nullptr;
+    }
+    void RestorePiece(int32_t index, int32_t count, const StrandPiece* piece) override
+    {
+        if (CAttributeRuns* runs = Runs())
+            runs->Restore(index, count, piece);
+    }
+
+private:
+    // The boss holds the runs as long as this implementation lives.
+    CAttributeRuns* Runs()
+    {
+        InterfacePtr<IAttributeStrand> runs(this, IAttributeStrand::kDefaultIID);
+        return static_cast<CAttributeRuns*>(runs.get());
+    }
 };
 
-class CParagraphStrand final : public CStrandBase {
+class CCharacterStrand final : public CAttributeStrandBase {
 public:
-    using CStrandBase::CStrandBase;
+    using CAttributeStrandBase::CAttributeStrandBase;
+};
+
+class CParagraphStrand final : public CAttributeStrandBase {
+public:
+    using CAttributeStrandBase::CAttributeStrandBase;
     // The paragraph holding index: from after the paragraph end before it
     // through its own paragraph end (or the story's end).
     int32_t FindRun(int32_t index, int32_t* start, int32_t* length) override
@@ -258,9 +289,11 @@ void RegisterStrands(HostRegistrar& r, std::string& errors)
     r.Implementation<CParagraphStrand>(kParagraphStrandImpl);
     r.Implementation<COwnedItemStrand>(kOwnedItemStrandImpl);
     r.Implementation<COwnedItemAnchors>(kOwnedItemAnchorsImpl);
+    r.Implementation<CAttributeRuns>(kAttributeRunsImpl);
     const uint32_t strand = IStrand::kDefaultIID.Get();
-    errors += r.Class(kCharacterStrandBoss, kInvalidClass, {{strand, kCharacterStrandImpl.Get()}});
-    errors += r.Class(kParagraphStrandBoss, kInvalidClass, {{strand, kParagraphStrandImpl.Get()}});
+    const zelres::IDPair runs{IAttributeStrand::kDefaultIID.Get(), kAttributeRunsImpl.Get()};
+    errors += r.Class(kCharacterStrandBoss, kInvalidClass, {{strand, kCharacterStrandImpl.Get()}, runs});
+    errors += r.Class(kParagraphStrandBoss, kInvalidClass, {{strand, kParagraphStrandImpl.Get()}, runs});
     errors += r.Class(kOwnedItemStrandBoss, kInvalidClass,
                       {{strand, kOwnedItemStrandImpl.Get()},
                        {IOwnedItemStrand::kDefaultIID.Get(), kOwnedItemAnchorsImpl.Get()}});

@@ -1,0 +1,239 @@
+// Text styles: a style's data and attributes, the workspace's two style
+// name tables with their root styles, the workspace's text defaults, and
+// the commands that create a style from the data and attributes they carry.
+#include "Platform/Host/Attributes/AttributesPart.h"
+
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextStyles.h"
+#include "Platform/Public/IZelStream.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/ZelImplementation.h"
+
+namespace host {
+
+namespace {
+
+class CStyleInfo final : public CZelImplementation<IStyleInfo> {
+public:
+    explicit CStyleInfo(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetName(const ZelString& name) override { Change(m_name, name); }
+    const ZelString& GetName() override { return m_name; }
+    void SetIsParagraphStyle(bool16 paragraph) override { Change(m_paragraph, paragraph ? kTrue : kFalse); }
+    bool16 IsParagraphStyle() override { return m_paragraph; }
+    void SetBasedOn(UID style) override { Change(m_basedOn, style); }
+    UID GetBasedOn() override { return m_basedOn; }
+    void SetNextStyle(UID style) override { Change(m_next, style); }
+    UID GetNextStyle() override { return m_next; }
+    void SetShortcut(int32_t key, int32_t modifiers) override
+    {
+        Change(m_key, key);
+        Change(m_modifiers, modifiers);
+    }
+    void GetShortcut(int32_t* key, int32_t* modifiers) override
+    {
+        if (key)
+            *key = m_key;
+        if (modifiers)
+            *modifiers = m_modifiers;
+    }
+    void SetLinkedStyle(UID style) override { Change(m_linked, style); }
+    UID GetLinkedStyle() override { return m_linked; }
+    void SetKind(int32_t kind) override { Change(m_kind, kind); }
+    int32_t GetKind() override { return m_kind; }
+
+    void CopyFrom(IStyleInfo& other)
+    {
+        SetName(other.GetName());
+        SetIsParagraphStyle(other.IsParagraphStyle());
+        SetBasedOn(other.GetBasedOn());
+        SetNextStyle(other.GetNextStyle());
+        int32_t key = 0, modifiers = 0;
+        other.GetShortcut(&key, &modifiers);
+        SetShortcut(key, modifiers);
+        SetLinkedStyle(other.GetLinkedStyle());
+        SetKind(other.GetKind());
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        s->XferString(m_name);
+        s->XferBool16(m_paragraph);
+        s->XferReference(m_basedOn);
+        s->XferReference(m_next);
+        s->XferInt32(m_key);
+        s->XferInt32(m_modifiers);
+        s->XferReference(m_linked);
+        s->XferInt32(m_kind);
+    }
+
+private:
+    template <class T>
+    void Change(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        ZelUnknownDirty();
+    }
+
+    ZelString m_name;
+    bool16 m_paragraph = kFalse;
+    UID m_basedOn = kInvalidUID;
+    UID m_next = kInvalidUID;
+    int32_t m_key = 0, m_modifiers = 0;
+    UID m_linked = kInvalidUID;
+    int32_t m_kind = 0;
+};
+
+class CTextAttributes final : public CZelImplementation<ITextAttributes> {
+public:
+    explicit CTextAttributes(IZelUnknown* boss) : CZelImplementation(boss) {}
+    const AttributeBossList* GetList() override { return &m_list; }
+    void SetList(const AttributeBossList& list) override
+    {
+        if (m_list.IsEqual(list))
+            return;
+        m_list = list;
+        ZelUnknownDirty();
+    }
+    void ApplyAttributes(const AttributeBossList& list) override
+    {
+        if (list.CountBosses() == 0)
+            return;
+        m_list.ApplyAttributes(&list);
+        ZelUnknownDirty();
+    }
+    IZelUnknown* QueryByClassID(ClassID cls, ZelIID iid) override { return m_list.QueryByClassID(cls, iid); }
+    void ReadWrite(IZelStream* s, ImplementationID) { m_list.ReadWrite(s); }
+
+private:
+    AttributeBossList m_list;
+};
+
+// One each for the paragraph and the character styles.
+class CStyleNameTable final : public CZelImplementation<IStyleNameTable> {
+public:
+    explicit CStyleNameTable(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetRootStyleUID() override { return m_styles.Length() ? m_styles[0] : kInvalidUID; }
+    UID FindByName(const ZelString& name) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        for (UID uid : m_styles.UIDs()) {
+            InterfacePtr<IStyleInfo> info(db, uid, IStyleInfo::kDefaultIID);
+            if (info && info->GetName() == name)
+                return uid;
+        }
+        return kInvalidUID;
+    }
+    int32_t CountStyles() override { return m_styles.Length(); }
+    UID GetNthStyle(int32_t n) override { return n >= 0 && n < m_styles.Length() ? m_styles[n] : kInvalidUID; }
+    void AddStyle(UID style) override
+    {
+        if (style == kInvalidUID || m_styles.Location(style) >= 0)
+            return;
+        m_styles.Append(style);
+        ZelUnknownDirty();
+    }
+    void RemoveStyle(UID style) override
+    {
+        if (style == GetRootStyleUID() || !m_styles.Remove(style))
+            return;
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID) { m_styles.ReadWrite(s); }
+
+private:
+    PersistUIDList m_styles;
+};
+
+ZelIID TableIID(bool paragraph) { return paragraph ? IStyleNameTable::kDefaultIID : IID_ICHARSTYLENAMETABLE; }
+
+// A style in the workspace's table of its kind, from the data and the
+// attributes given. Fails without a name, or when the table has a style of
+// that name already.
+UID NewStyle(IDataBase* db, UID workspace, bool paragraph, IStyleInfo& data, const AttributeBossList* attributes)
+{
+    InterfacePtr<IStyleNameTable> table(db, workspace, TableIID(paragraph));
+    if (!table || data.GetName().IsEmpty() || table->FindByName(data.GetName()) != kInvalidUID)
+        return kInvalidUID;
+    const UID style = db->NewUID(kStyleBoss);
+    InterfacePtr<IStyleInfo> info(db, style, IStyleInfo::kDefaultIID);
+    InterfacePtr<ITextAttributes> attrs(db, style, ITextAttributes::kDefaultIID);
+    if (!info || !attrs)
+        return kInvalidUID;
+    static_cast<CStyleInfo*>(info.get())->CopyFrom(data);
+    info->SetIsParagraphStyle(paragraph ? kTrue : kFalse);
+    if (attributes)
+        attrs->SetList(*attributes);
+    table->AddStyle(style);
+    return style;
+}
+
+template <bool Paragraph>
+class CCreateStyleCmd final : public Command {
+public:
+    explicit CCreateStyleCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        const UIDList* items = GetItemList();
+        InterfacePtr<IStyleInfo> data(this, IStyleInfo::kDefaultIID);
+        InterfacePtr<ITextAttributes> attributes(this, ITextAttributes::kDefaultIID);
+        IDataBase* db = items ? items->GetDataBase() : nullptr;
+        const UID style = db && data && items->Length() == 1
+                              ? NewStyle(db, (*items)[0], Paragraph, *data, attributes ? attributes->GetList() : nullptr)
+                              : kInvalidUID;
+        if (style == kInvalidUID)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+    }
+    ZelString* CreateName() override
+    {
+        return new ZelString(Paragraph ? "New Paragraph Style" : "New Character Style");
+    }
+};
+
+} // namespace
+
+void AddStandardStyles(IDataBase* db, UID workspace)
+{
+    for (bool paragraph : {true, false}) {
+        InterfacePtr<IStyleNameTable> table(db, workspace, TableIID(paragraph));
+        if (!table || table->GetRootStyleUID() != kInvalidUID)
+            continue;
+        InterfacePtr<IStyleInfo> data(static_cast<IStyleInfo*>(CreateObject(kStyleBoss, IStyleInfo::kDefaultIID)));
+        if (!data)
+            continue;
+        data->SetName(paragraph ? "[No paragraph style]" : "[No character style]");
+        const UID root = NewStyle(db, workspace, paragraph, *data, nullptr);
+        if (InterfacePtr<IStyleInfo> info{db, root, IStyleInfo::kDefaultIID})
+            info->SetNextStyle(root);
+    }
+}
+
+std::string RegisterTextStyles(HostRegistrar& r)
+{
+    r.Implementation<CStyleInfo>(kStyleInfoImpl);
+    r.Implementation<CTextAttributes>(kTextAttributesImpl);
+    r.Implementation<CStyleNameTable>(kStyleNameTableImpl);
+    r.Implementation<CStyleNameTable>(kCharStyleNameTableImpl);
+    r.Implementation<CCreateStyleCmd<true>>(kCreateParaStyleCmdImpl);
+    r.Implementation<CCreateStyleCmd<false>>(kCreateCharStyleCmdImpl);
+    r.InterfaceType(IID_ICHARSTYLENAMETABLE, IStyleNameTable::kDefaultIID);
+    const uint32_t info = IStyleInfo::kDefaultIID.Get(), attributes = ITextAttributes::kDefaultIID.Get();
+    for (ClassID workspace : {kSessionWorkspaceBoss, kDocWorkspaceBoss})
+        r.AddIn(workspace, {{IStyleNameTable::kDefaultIID.Get(), kStyleNameTableImpl.Get()},
+                            {IID_ICHARSTYLENAMETABLE.Get(), kCharStyleNameTableImpl.Get()},
+                            {attributes, kTextAttributesImpl.Get()}});
+    std::string e = r.Class(kStyleBoss, kInvalidClass, {{info, kStyleInfoImpl.Get()}, {attributes, kTextAttributesImpl.Get()}});
+    const uint32_t command = ICommand::kDefaultIID.Get();
+    e += r.Class(kCreateParaStyleCmdBoss, kInvalidClass,
+                 {{command, kCreateParaStyleCmdImpl.Get()}, {info, kStyleInfoImpl.Get()}, {attributes, kTextAttributesImpl.Get()}});
+    e += r.Class(kCreateCharStyleCmdBoss, kInvalidClass,
+                 {{command, kCreateCharStyleCmdImpl.Get()}, {info, kStyleInfoImpl.Get()}, {attributes, kTextAttributesImpl.Get()}});
+    return e;
+}
+
+} // namespace host

@@ -1,0 +1,31 @@
+// The styles and attribute overrides of a story's character strand (0x235)
+// and paragraph strand (0x236), by runs of characters. Each edit answers
+// the UndoInfo that undoes and redoes it (for a Compound_Undo outside the
+// history; inside a command the step's snapshot puts the strand back).
+#pragma once
+
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/IDType.h"
+#include "Platform/Public/TextUndo.h"
+
+#include <memory>
+
+class IAttributeStrand : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f016};
+    // 3: the style over [start, start + length); null when the range is
+    // empty or not inside the story.
+    virtual std::unique_ptr<UndoInfo> ApplyStyle(int32_t start, int32_t length, UID style) = 0;
+    // 4: each attribute of the list over the range, replacing the override
+    // of its class there.
+    virtual std::unique_ptr<UndoInfo> ApplyOverrides(int32_t start, int32_t length,
+                                                     const AttributeBossList& list) = 0;
+    // 5: the style of the run holding index (kInvalidUID: none applied) and
+    // the run's start and length; kInvalidUID and nothing set outside the story.
+    virtual UID GetStyleUID(int32_t index, int32_t* start, int32_t* length) = 0;
+    // 6: the overrides of the run holding index; null outside the story.
+    virtual const AttributeBossList* GetOverrides(int32_t index) = 0;
+
+protected:
+    ~IAttributeStrand() = default;
+};

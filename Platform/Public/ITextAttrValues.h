@@ -1,0 +1,163 @@
+// The value interfaces of text attributes. A text attribute object (a boss
+// whose class has the text-attribute class 0x1bed as parent) carries one
+// value interface; its value is read and written through that interface
+// only. One C++ type serves each kind of value; the enumerations
+// (0x1b09-0x1b0c, 0x1b0e-0x1b10, 0x1b13-0x1b16) are further IIDs of
+// ITextAttrInt32. Slot order after the three IZelUnknown operations: set
+// (3), then the queries.
+#pragma once
+
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/IDType.h"
+#include "Platform/Public/TabStop.h"
+#include "Platform/Public/WideString.h"
+#include "Platform/Public/ZelString.h"
+
+#include <vector>
+
+// A document object the attribute names: a colour, font family, language,
+// kinsoku or mojikumi table.
+class ITextAttrUID : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1b01};
+    virtual void Set(UID value) = 0;
+    virtual UID Get() = 0;
+
+protected:
+    ~ITextAttrUID() = default;
+};
+
+class ITextAttrBoolean : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1b02};
+    virtual void Set(bool16 value) = 0;
+    virtual bool16 Get() = 0;
+
+protected:
+    ~ITextAttrBoolean() = default;
+};
+
+// A service provider's class (the composer, the hyphenation provider).
+class ITextAttrClassID : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1b03};
+    virtual void Set(ClassID value) = 0;
+    virtual ClassID Get() = 0;
+
+protected:
+    ~ITextAttrClassID() = default;
+};
+
+// A glyph number; under the enumerations' IIDs, the enumerator.
+class ITextAttrInt32 : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1b04};
+    virtual void Set(int32_t value) = 0;
+    virtual int32_t Get() = 0;
+
+protected:
+    ~ITextAttrInt32() = default;
+};
+
+constexpr ZelIID kTextAttrAlignmentIID{0x1b09};
+constexpr ZelIID kTextAttrCharAlignIID{0x1b0a};
+constexpr ZelIID kTextAttrHyphenationIID{0x1b0b};
+constexpr ZelIID kTextAttrCaseIID{0x1b0c};
+constexpr ZelIID kTextAttrBreakBeforeIID{0x1b0e};
+constexpr ZelIID kTextAttrPositionIID{0x1b0f};
+constexpr ZelIID kTextAttrUnderlineIID{0x1b10};
+constexpr ZelIID kTextAttrRuleModeIID{0x1b13};
+constexpr ZelIID kTextAttrSpecialGlyphIID{0x1b14};
+constexpr ZelIID kTextAttrPageNumTypeIID{0x1b15};
+constexpr ZelIID kTextAttrFigureStyleIID{0x1b16};
+
+// A paragraph's tab stops.
+class ITextAttrTabs : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1b05};
+    virtual void Set(const TabStopTable& value) = 0;
+    virtual const TabStopTable& Get() = 0;
+
+protected:
+    ~ITextAttrTabs() = default;
+};
+
+class ITextAttrRealNumber : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1b06};
+    virtual void Set(double value) = 0;
+    virtual const double& Get() = 0;
+
+protected:
+    ~ITextAttrRealNumber() = default;
+};
+
+class ITextAttrInt16 : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1b07};
+    virtual void Set(int16_t value) = 0;
+    virtual int16_t Get() = 0;
+
+protected:
+    ~ITextAttrInt16() = default;
+};
+
+// A font style: its name and the design values of a multiple-master
+// instance, 32-bit 16.16 fixed point.
+class ITextAttrFont : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1b0d};
+    virtual void Set(const ZelString& styleName, const std::vector<int32_t>& designValues) = 0;
+    virtual const ZelString& GetStyleName() = 0;
+    virtual int32_t CountDesignValues() = 0;
+    virtual const std::vector<int32_t>& GetDesignValues() = 0;
+
+protected:
+    ~ITextAttrFont() = default;
+};
+
+class ITextAttrWideString : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1b11};
+    virtual void Set(const WideString& value) = 0;
+    virtual const WideString& Get() = 0;
+
+protected:
+    ~ITextAttrWideString() = default;
+};
+
+// Two reals: an offset, a shadow's or an underline's.
+class ITextAttrPoint : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1b12};
+    virtual void Set(double x, double y) = 0;
+    virtual double GetX() = 0;
+    virtual double GetY() = 0;
+
+protected:
+    ~ITextAttrPoint() = default;
+};
+
+// What every text attribute answers besides its value: constants of its
+// implementation, of which the first is its level (1: a paragraph
+// attribute, 0: a character attribute); writing its value into a run's
+// style for composition; and its description.
+class IAttributeReporter : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x232};
+    virtual int32_t GetLevel() = 0;                                        // 3
+    virtual int32_t GetTrait1() = 0;                                       // 4
+    virtual int32_t GetTrait2() = 0;                                       // 5
+    virtual int32_t GetTrait3() = 0;                                       // 6
+    virtual int32_t GetTrait4() = 0;                                       // 7
+    virtual int32_t GetTrait5() = 0;                                       // 8
+    virtual int32_t GetTrait6() = 0;                                       // 9
+    // 10: writes the value through two interfaces of the run style.
+    virtual void Apply(IZelUnknown* runStyle, IZelUnknown* runStyleMore) = 0;
+    // 11: appends the attribute's description; its UIDs live in db, list
+    // is the list that holds it (or null).
+    virtual void AppendDescription(ZelString* out, IDataBase* db, const AttributeBossList* list) = 0;
+
+protected:
+    ~IAttributeReporter() = default;
+};

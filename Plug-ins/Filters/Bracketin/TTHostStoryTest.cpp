@@ -1,0 +1,308 @@
+// A tagged-text file imported into a story of a started host: the text, the
+// styles made in the document and the runs on the story's strands, the
+// whole import one undo step whose redo gives back the saved bytes, and a
+// cancelled import keeping the text read so far.
+#include "Plug-ins/Filters/Bracketin/TTHostStory.h"
+#include "Plug-ins/Filters/Bracketin/TTFixtures.h"
+#include "Plug-ins/Filters/Bracketin/TTStoryBuilder.h"
+
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ISwatches.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextStyles.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/WideString.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace bracketin {
+namespace {
+
+constexpr ClassID kPointSize{0x1b03};
+constexpr ClassID kLeftIndent{0x1b16};
+constexpr ClassID kFillColor{0x1b01};
+
+// Real-valued attributes read from their text, as the number handlers do.
+InterfacePtr<IZelUnknown> MakeReal(ClassID cls, const std::string& text, int32_t& status)
+{
+    InterfacePtr<IZelUnknown> object(static_cast<IZelUnknown*>(CreateObject(cls, IID_IZELUNKNOWN)));
+    InterfacePtr<ITextAttrRealNumber> value(object, ITextAttrRealNumber::kDefaultIID);
+    if (!value)
+        return {};
+    ZelString number(text);
+    int32_t error = 0;
+    const double read = number.GetAsDouble(&error);
+    status = text.empty() ? 3 : error ? 1 : 0;
+    value->Set(status ? 0 : read);
+    return object;
+}
+
+class TTHostStoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        ASSERT_EQ(m_host.StartUp(), "");
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        ASSERT_EQ(handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+        m_handlers.Add({0, kPointSize, ITextAttrRealNumber::kDefaultIID, u"cSize", u"cs", taggedtext::kTTHandlerTextAttribute});
+        m_handlers.Add({0, kFillColor, ITextAttrUID::kDefaultIID, u"cColor", u"cc", taggedtext::kTTHandlerTextAttribute});
+        m_handlers.Add({1, kLeftIndent, ITextAttrRealNumber::kDefaultIID, u"pLeftIndent", u"pli",
+                        taggedtext::kTTHandlerTextAttribute});
+    }
+    void TearDown() override
+    {
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        handler->Close(m_document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+
+    // The import as the provider runs it: one command sequence holding the
+    // new story and every edit of the builder.
+    UID Import(const std::string& file, int& result, const TTLineDriver::Cancelled& cancelled = {})
+    {
+        Utils<ICmdUtils> cmds;
+        ICommandSequence* seq = cmds->BeginCommandSequence();
+        seq->SetName("Import Tagged Text");
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(kNewStoryCmdBoss));
+        cmd->SetTargetDataBase(m_db);
+        EXPECT_EQ(cmds->ProcessCommand(cmd), 0);
+        const UID story = (*cmd->GetItemList())[0];
+        Compound_Undo undo;
+        TTHostStory target(m_db, story, undo, MakeReal, 0);
+        EXPECT_TRUE(target.IsValid());
+        taggedtext::TTErrorList errors;
+        TTStoryBuilder builder(target, m_handlers, errors, target.RootStyle(true), target.RootStyle(false));
+        taggedtext::TTConverterHolder converters;
+        result = builder.Import({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, converters, cancelled);
+        EXPECT_GT(undo.Count(), 0u);
+        EXPECT_EQ(cmds->EndCommandSequence(seq), 0);
+        return story;
+    }
+
+    std::u16string Text(UID story)
+    {
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        WideString text;
+        model->GetText(0, model->TotalLength(), &text);
+        return text.Get();
+    }
+
+    // Per run of the strand: its length, its style's name and its size or
+    // indent override.
+    std::string Runs(UID story, ClassID strandClass, ClassID attribute)
+    {
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        InterfacePtr<IAttributeStrand> strand(
+            static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
+        std::string out;
+        for (int32_t i = 0; i < model->TotalLength();) {
+            int32_t start = 0, length = 0;
+            const UID style = strand->GetStyleUID(i, &start, &length);
+            InterfacePtr<IStyleInfo> info(m_db, style, IStyleInfo::kDefaultIID);
+            InterfacePtr<ITextAttrRealNumber> value(static_cast<ITextAttrRealNumber*>(
+                strand->GetOverrides(i)->QueryByClassID(attribute, ITextAttrRealNumber::kDefaultIID)));
+            out += std::to_string(start + length - i) + ":" + (info ? info->GetName().GetPlatformString() : "-") +
+                   (value ? "/" + std::to_string(int(value->Get())) : "") + " ";
+            i = start + length;
+        }
+        return out;
+    }
+
+    // The story as JSON: its text, the runs of both strands with their
+    // styles and overrides, the document's styles with their attributes, and
+    // its swatches.
+    std::string Json(UID story)
+    {
+        std::ostringstream out;
+        auto string = [&](const std::u16string& text) {
+            out << '"';
+            for (char16_t c : text) {
+                if (c == u'"' || c == u'\\')
+                    out << '\\' << char(c);
+                else if (c >= 0x20 && c < 0x7f)
+                    out << char(c);
+                else {
+                    char b[8];
+                    std::snprintf(b, sizeof b, "\\u%04x", unsigned(c));
+                    out << b;
+                }
+            }
+            out << '"';
+        };
+        auto name = [&](UID style) {
+            InterfacePtr<IStyleInfo> info(m_db, style, IStyleInfo::kDefaultIID);
+            if (info)
+                string(zeltext::UTF8ToUTF16(info->GetName().GetPlatformString()));
+            else
+                out << "null";
+        };
+        auto attributes = [&](const AttributeBossList* list) {
+            out << "{";
+            for (int32_t n = 0; list && n < list->CountBosses(); ++n) {
+                char cls[16];
+                std::snprintf(cls, sizeof cls, "\"0x%x\": ", list->GetClassN(n).Get());
+                out << (n ? ", " : "") << cls;
+                InterfacePtr<ITextAttrRealNumber> real(
+                    static_cast<ITextAttrRealNumber*>(list->QueryBossN(n, ITextAttrRealNumber::kDefaultIID)));
+                InterfacePtr<ITextAttrUID> swatch(
+                    static_cast<ITextAttrUID*>(list->QueryBossN(n, ITextAttrUID::kDefaultIID)));
+                InterfacePtr<ISwatchColor> named(m_db, swatch ? swatch->Get() : kInvalidUID, ISwatchColor::kDefaultIID);
+                if (real)
+                    out << real->Get();
+                else if (named)
+                    string(zeltext::UTF8ToUTF16(named->GetSwatchName().GetPlatformString()));
+                else
+                    out << "null";
+            }
+            out << "}";
+        };
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        WideString text;
+        model->GetText(0, model->TotalLength(), &text);
+        out << "{\n  \"text\": ";
+        string(text.Get());
+        for (ClassID strandClass : {kParagraphStrandBoss, kCharacterStrandBoss}) {
+            out << (strandClass == kParagraphStrandBoss ? ",\n  \"paragraphRuns\": [" : ",\n  \"characterRuns\": [");
+            InterfacePtr<IAttributeStrand> strand(
+                static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
+            for (int32_t i = 0; i < model->TotalLength();) {
+                int32_t start = 0, length = 0;
+                const UID style = strand->GetStyleUID(i, &start, &length);
+                out << (i ? ",\n" : "\n") << "    {\"length\": " << start + length - i << ", \"style\": ";
+                name(style);
+                out << ", \"overrides\": ";
+                attributes(strand->GetOverrides(i));
+                out << "}";
+                i = start + length;
+            }
+            out << "\n  ]";
+        }
+        InterfacePtr<IDocument> doc(m_document, IDocument::kDefaultIID);
+        for (bool paragraph : {true, false}) {
+            out << (paragraph ? ",\n  \"paragraphStyles\": [" : ",\n  \"characterStyles\": [");
+            InterfacePtr<IStyleNameTable> table(m_db, doc->GetDocWorkSpace(),
+                                                paragraph ? IStyleNameTable::kDefaultIID : IID_ICHARSTYLENAMETABLE);
+            for (int32_t n = 0; n < table->CountStyles(); ++n) {
+                const UID style = table->GetNthStyle(n);
+                InterfacePtr<IStyleInfo> info(m_db, style, IStyleInfo::kDefaultIID);
+                InterfacePtr<ITextAttributes> list(m_db, style, ITextAttributes::kDefaultIID);
+                out << (n ? ",\n" : "\n") << "    {\"name\": ";
+                name(style);
+                out << ", \"basedOn\": ";
+                name(info->GetBasedOn());
+                out << ", \"next\": ";
+                name(info->GetNextStyle());
+                out << ", \"attributes\": ";
+                attributes(list->GetList());
+                out << "}";
+            }
+            out << "\n  ]";
+        }
+        out << ",\n  \"swatches\": [";
+        InterfacePtr<ISwatchList> swatches(m_db, doc->GetDocWorkSpace(), ISwatchList::kDefaultIID);
+        for (int32_t n = 0; n < swatches->CountSwatches(); ++n) {
+            InterfacePtr<ISwatchColor> swatch(m_db, swatches->GetNthSwatchUID(n), ISwatchColor::kDefaultIID);
+            out << (n ? ", " : "");
+            string(zeltext::UTF8ToUTF16(swatch ? swatch->GetSwatchName().GetPlatformString() : std::string("?")));
+        }
+        out << "]\n}\n";
+        return out.str();
+    }
+
+    std::string SavedBytes()
+    {
+        const std::string path = m_folder.Path() + "/copy" + std::to_string(m_copies++) + ".vdoc";
+        EXPECT_TRUE(m_db->SaveACopy(SysFile(path)));
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+    taggedtext::TTHandlerTable m_handlers;
+    int m_copies = 0;
+};
+
+const std::string kFile = "<ASCII-WIN>\r\n"
+                          "<DefineParaStyle:Body=<pLeftIndent:6>>\r\n"
+                          "<ParaStyle:Body>Plain <cSize:14>big<cSize:> text\r\n"
+                          "<ParaStyle:>Second\r\n";
+
+TEST_F(TTHostStoryTest, AnImportFillsTheStoryAndUndoesAsOneStep)
+{
+    const std::string before = SavedBytes();
+    int result = -1;
+    const UID story = Import(kFile, result);
+    ASSERT_EQ(result, 0);
+    // The file's text ahead of the story's own last paragraph end.
+    EXPECT_EQ(Text(story), u"Plain big text\rSecond\r\r");
+    InterfacePtr<IDocument> doc(m_document, IDocument::kDefaultIID);
+    InterfacePtr<IStyleNameTable> paragraphs(m_db, doc->GetDocWorkSpace(), IStyleNameTable::kDefaultIID);
+    ASSERT_NE(paragraphs->FindByName("Body"), kInvalidUID) << "the file's style made in the document";
+    EXPECT_EQ(Runs(story, kParagraphStrandBoss, kLeftIndent), "15:Body 7:[No paragraph style] 1:- ");
+    EXPECT_EQ(Runs(story, kCharacterStrandBoss, kPointSize),
+              "6:- 3:-/14 14:- ");
+    const std::string imported = SavedBytes();
+
+    Utils<ICmdUtils> cmds;
+    ZelString name;
+    cmds->GetUndoName(&name);
+    EXPECT_EQ(name, ZelString("Import Tagged Text"));
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_FALSE(m_db->IsValidUID(story)) << "the story goes with the one step";
+    EXPECT_EQ(paragraphs->FindByName("Body"), kInvalidUID) << "and the style it made";
+    EXPECT_FALSE(cmds->CanUndo());
+    EXPECT_EQ(SavedBytes(), before);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(SavedBytes(), imported);
+    EXPECT_EQ(Text(story), u"Plain big text\rSecond\r\r");
+}
+
+TEST_F(TTHostStoryTest, ACancelledImportKeepsTheTextReadSoFar)
+{
+    int lines = 0, result = -1;
+    const UID story = Import("<ASCII-WIN>\r\none\r\ntwo\r\nthree\r\n", result, [&](uint64_t) { return ++lines == 3; });
+    EXPECT_EQ(result, 10);
+    EXPECT_EQ(Text(story), u"one\rtwo\r\r");
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_FALSE(m_db->IsValidUID(story));
+}
+
+// One file in every header imports to the one story of the golden dump.
+TEST_F(TTHostStoryTest, OneFileInEveryHeaderImportsToTheGoldenStory)
+{
+    const std::u16string body = u"<ColorTable:=<Sky:COLOR:RGB:Process:0,128,255><Ink:COLOR:CMYK:Spot:100,0,0,0>>|"
+                                u"<DefineParaStyle:Body=<pLeftIndent:6>>|<DefineCharStyle:Em=<cSize:14><cColor:Ink>>|"
+                                u"<ParaStyle:Body>Caf\u00e9 \u4e2d <CharStyle:Em>au lait<CharStyle:> <cSize:9>small<cSize:>|"
+                                u"<ParaStyle:><cColor:Sky>tail<cColor:> \\<tag\\>|";
+    std::ifstream in(BRACKETIN_TESTDATA "/golden/story.json", std::ios::binary);
+    const std::string golden((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(golden.empty());
+    for (const TTFixtureHeader& h : kTTFixtureHeaders) {
+        SCOPED_TRACE(h.header);
+        int result = -1;
+        const UID story = Import(TaggedFile(h, body), result);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(Json(story), golden);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0) << "the next header's styles are made anew";
+    }
+}
+
+} // namespace
+} // namespace bracketin

@@ -1,0 +1,215 @@
+// The built module in a started host: the import provider found through the
+// import service, its tests of files and streams, an import into a new
+// story undone in one step, the options dialog cancelled (no story, error
+// 2) and confirmed (the options stored on the session workspace).
+#include "Plug-ins/Filters/Bracketin/BracketinIDs.h"
+#include "Plug-ins/Filters/Bracketin/ITTImportPrefs.h"
+
+#include "Platform/Host/Images/ImageFormatsPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IImportProvider.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/StreamUtil.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+class TTImportProviderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        for (const char* module : {GRIDMERE_MODULE, BRACKETON_MODULE, BRACKETIN_MODULE})
+            ASSERT_EQ(m_host.LoadPlugIn(module).error, "") << module;
+        ASSERT_EQ(m_host.StartUp(), "");
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        ASSERT_EQ(handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+        InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IK2ServiceRegistry> registry(session, IK2ServiceRegistry::kDefaultIID);
+        ASSERT_TRUE(registry);
+        InterfacePtr<IK2ServiceProvider> service(
+            registry->QueryServiceProviderByClassID(kImportService, kTTImportProviderBoss));
+        ASSERT_TRUE(service);
+        ZelString name;
+        service->GetName(&name);
+        EXPECT_EQ(name, ZelString("TaggedTextImportService"));
+        m_provider = InterfacePtr<IImportProvider>(service, IImportProvider::kDefaultIID);
+        ASSERT_TRUE(m_provider);
+    }
+    void TearDown() override
+    {
+        m_provider = InterfacePtr<IImportProvider>();
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        handler->Close(m_document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+
+    // The import of the bytes: the global error code it left and the story.
+    int32_t Import(const std::string& bytes, int32_t uiFlags, UIDRef& story)
+    {
+        InterfacePtr<IZelStream> stream(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size()));
+        m_provider->Import(m_db, stream, uiFlags, &story);
+        const int32_t code = ErrorUtils::ZelGetGlobalErrorCode();
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        return code;
+    }
+    int32_t Stories() { return int32_t(m_db->UIDsOfClass(kTextStoryBoss).size()); }
+    vistrel::DialogScript& Script() { return *vistrel::TheDialogScript(m_host); }
+    ITTImportPrefs* Prefs()
+    {
+        return static_cast<ITTImportPrefs*>(QueryPreferences(ITTImportPrefs::kDefaultIID, kSessionPreferences, nullptr));
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+    InterfacePtr<IImportProvider> m_provider;
+};
+
+TEST_F(TTImportProviderTest, FilesAndStreamsAreKnownByTheirHeader)
+{
+    EXPECT_EQ(m_provider->GetFileType(0), 0x54455854u);
+    EXPECT_EQ(m_provider->GetExtension(0, 0), ZelString("TXT"));
+    auto stream = [&](const std::string& bytes) {
+        InterfacePtr<IZelStream> s(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size()));
+        const int32_t answer = m_provider->CanImportStream(s);
+        EXPECT_EQ(s->Tell(), 0) << "the stream goes back to its start";
+        return answer;
+    };
+    auto file = [&](const std::string& name, const std::string& bytes) {
+        const std::string path = m_folder.Path() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return m_provider->CanImportFile(SysFile(path));
+    };
+    EXPECT_EQ(stream("<ASCII-WIN"), IImportProvider::kFullImport) << "ten bytes, no line end";
+    EXPECT_EQ(stream("<ANSI-WIN>\r\nx"), IImportProvider::kFullImport);
+    EXPECT_EQ(stream("plain text\r\n"), IImportProvider::kCannotImport);
+    EXPECT_EQ(file("a.txt", "<ANSI-WIN>\r\nx"), IImportProvider::kFullImport) << "the extension in any case";
+    EXPECT_EQ(file("b.TXT", "no header\r\n"), IImportProvider::kCannotImport);
+    EXPECT_EQ(file("c.doc", "<ANSI-WIN>\r\nx"), IImportProvider::kCannotImport) << "the stream test would pass";
+}
+
+TEST_F(TTImportProviderTest, AnImportMakesAStoryThatOneUndoTakesAway)
+{
+    const int32_t before = Stories();
+    UIDRef story;
+    ASSERT_EQ(Import("<ASCII-WIN>\r\n<DefineParaStyle:Body=>\r\n<ParaStyle:Body>He<cSize:14>llo<cSize:>\r\n", 0, story), 0);
+    ASSERT_NE(story.GetUID(), kInvalidUID);
+    InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+    WideString text;
+    model->GetText(0, model->TotalLength(), &text);
+    EXPECT_EQ(text.Get(), u"Hello\r\r");
+    // The attribute read by its handler object.
+    InterfacePtr<IAttributeStrand> characters(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(
+        characters->GetOverrides(3)->QueryByClassID(ClassID(0x1b03), ITextAttrRealNumber::kDefaultIID)));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->Get(), 14);
+    characters = InterfacePtr<IAttributeStrand>();
+    model = InterfacePtr<ITextModel>();
+    EXPECT_EQ(Stories(), before + 1);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(Stories(), before);
+
+    // No header: nothing is made.
+    EXPECT_EQ(Import("no header\r\n", 0, story), IErrorUtils::kFailure);
+    EXPECT_EQ(story.GetUID(), kInvalidUID);
+    EXPECT_EQ(Stories(), before);
+}
+
+TEST_F(TTImportProviderTest, CancellingTheProgressBarKeepsTheTextReadSoFar)
+{
+    std::string file = "<ASCII-WIN>\r\n";
+    for (int i = 0; i < 100; ++i)
+        file += "line " + std::to_string(i) + "\r\n";
+    Utils<host::IProgressScript> progress;
+    progress->Script()->CancelAt("Veltrane Marrowby Tagged Text", 50);
+    UIDRef story;
+    ASSERT_EQ(Import(file, 0, story), 0);
+    ASSERT_NE(story.GetUID(), kInvalidUID);
+    InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+    WideString text;
+    model->GetText(0, model->TotalLength(), &text);
+    EXPECT_EQ(text.Get().rfind(u"line 0\rline 1\r", 0), 0u);
+    EXPECT_EQ(text.Get().find(u"line 99"), std::u16string::npos) << "the rest of the file is skipped";
+    EXPECT_NE(text.Get().find(u"line 48\r"), std::u16string::npos);
+    const host::ProgressRecord& bar = progress->Script()->Bars().back();
+    EXPECT_TRUE(bar.cancelled);
+    EXPECT_TRUE(bar.closed);
+}
+
+TEST_F(TTImportProviderTest, ProblemTagsAreListedAtTheEndUnlessTheOptionsSayNot)
+{
+    const std::string file = "<ASCII-WIN>\r\nabc<Bogus:1>def\r\n";
+    auto shown = [&](const vistrel::DialogTranscript& t) {
+        for (const auto& [widget, text] : t.shown)
+            if (widget == kTTProblemTagsListWidgetID)
+                return text;
+        return std::string("(no list)");
+    };
+    UIDRef story;
+    Script().Expect(vistrel::DialogAnswer{"Tagged Text Import", {}, kTTContinueButtonWidgetID});
+    ASSERT_EQ(Import(file, 0, story), 0);
+    ASSERT_EQ(Script().Transcripts().size(), 1u);
+    EXPECT_EQ(shown(Script().Transcripts()[0]),
+              "<Line No>:- 2 <Error>:- Found Invalid Tag \"<Bogus:1>\". It is imported as text <Erroneous Text>:- "
+              "<Bogus:1>\n");
+
+    // Cancel there: the story keeps what was read.
+    Script().Expect(vistrel::DialogAnswer{"Tagged Text Import", {}, kTTCancelImportButtonWidgetID});
+    ASSERT_EQ(Import(file, 0, story), 0);
+    ASSERT_NE(story.GetUID(), kInvalidUID);
+    InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+    EXPECT_EQ(model->TotalLength(), int32_t(std::u16string(u"abc<Bogus:1>def\r\r").size()));
+    model = InterfacePtr<ITextModel>();
+
+    InterfacePtr<ITTImportPrefs>(Prefs())->SetProblemTagsSetting(ITTImportPrefs::kHideProblemTags);
+    ASSERT_EQ(Import(file, 0, story), 0);
+    EXPECT_EQ(Script().Transcripts().size(), 2u) << "no dialog";
+    EXPECT_EQ(Script().Unexpected(), 0);
+}
+
+TEST_F(TTImportProviderTest, TheOptionsDialogCancelledMakesNoStoryAndConfirmedStoresTheOptions)
+{
+    const int32_t before = Stories();
+    UIDRef story;
+    Script().Expect(vistrel::DialogAnswer{"Veltrane Marrowby Tags Import Options", {}, kCancelButtonWidgetID});
+    EXPECT_EQ(Import("<ASCII-WIN>\r\nx\r\n", IImportProvider::kFullUI, story), IErrorUtils::kCancel);
+    EXPECT_EQ(story.GetUID(), kInvalidUID);
+    EXPECT_EQ(Stories(), before);
+
+    InterfacePtr<ITTImportPrefs> prefs(Prefs());
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->GetConflictPolicy(), 0);
+    EXPECT_EQ(prefs->GetProblemTagsSetting(), 0);
+    Script().Expect(vistrel::DialogAnswer{"Veltrane Marrowby Tags Import Options",
+                                          {},
+                                          kOKButtonWidgetID,
+                                          {{kTTConflictClusterWidgetID, kTTTaggedFileDefinitionWidgetID}},
+                                          {{kTTShowProblemTagsWidgetID, 0}}});
+    EXPECT_EQ(Import("<ASCII-WIN>\r\nx\r\n", IImportProvider::kFullUI, story), 0);
+    EXPECT_NE(story.GetUID(), kInvalidUID);
+    EXPECT_EQ(prefs->GetConflictPolicy(), ITTImportPrefs::kFileDefinitionWins);
+    EXPECT_EQ(prefs->GetProblemTagsSetting(), ITTImportPrefs::kHideProblemTags);
+    EXPECT_EQ(Script().Unexpected(), 0);
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+// The handler plug-in loaded into a host beside the table plug-in: the
+// reader's handler table built from the object model, and handlers reading
+// and writing the values of real attribute objects.
+#include "Plug-ins/Filters/Bracketon/TagHandlerRows.h"
+#include "Plug-ins/Filters/Bracketon/TagValueCodecs.h"
+#include "Plug-ins/Filters/TaggedText/ITTAttrHandler.h"
+#include "Plug-ins/Filters/TaggedText/TTHandlerTable.h"
+
+#include "Platform/Host/Attributes/AttributesPart.h"
+#include "Platform/Host/Database/MemoryStream.h"
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IInks.h"
+#include "Platform/Public/ISwatches.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/StreamUtil.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/WideString.h"
+#include "Platform/Win32/TempFolder.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string_view>
+
+namespace bracketon {
+namespace {
+
+using taggedtext::ITTAttrHandler;
+
+class BracketonTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new win32::TempFolder;
+        setenv("VELTRANE_WORKSPACE", (folder->Path() + "/Session.vws").c_str(), 1);
+        host = new host::PlugInHost;
+        std::string error = host::RegisterHostParts(*host);
+        for (const char* module : {GRIDMERE_MODULE, BRACKETON_MODULE})
+            if (error.empty())
+                error = host->LoadPlugIn(module).error;
+        if (error.empty())
+            error = host->StartUp();
+        startError = new std::string(error);
+    }
+    static void TearDownTestSuite()
+    {
+        host->ShutDown();
+        delete host;
+        delete folder;
+        delete startError;
+    }
+    void SetUp() override { ASSERT_EQ(*startError, ""); }
+
+    static const TTHandlerRow& Row(std::string_view tag)
+    {
+        for (const TTHandlerRow& r : HandlerRows())
+            if (tag == r.longTag)
+                return r;
+        ADD_FAILURE() << "no row " << tag;
+        return HandlerRows()[0];
+    }
+    // A new attribute of the row's class, held through its handler.
+    static InterfacePtr<ITTAttrHandler> Handler(std::string_view tag)
+    {
+        return InterfacePtr<ITTAttrHandler>(
+            static_cast<ITTAttrHandler*>(CreateObject(ClassID(Row(tag).attachedClass), taggedtext::IID_ITTATTRHANDLER)));
+    }
+
+    static inline win32::TempFolder* folder = nullptr;
+    static inline host::PlugInHost* host = nullptr;
+    static inline std::string* startError = nullptr;
+};
+
+TEST_F(BracketonTest, TheHandlerTableHoldsEveryAttachedHandlerOfALoadedClass)
+{
+    taggedtext::TTHandlerTable table;
+    taggedtext::BuildHandlerTable(table, host->HostObject());
+
+    std::set<uint32_t> hostText;
+    for (const auto& [cls, iid] : host::TextAttributeClasses())
+        hostText.insert(cls.Get());
+    size_t textEntries = 0, tableEntries = 0;
+    std::set<uint32_t> classes;
+    for (const taggedtext::TTHandlerEntry& e : table.Entries()) {
+        classes.insert(e.attributeClass.Get());
+        const TTHandlerRow* row = nullptr;
+        for (const TTHandlerRow& r : HandlerRows())
+            if (r.attachedClass == e.attributeClass.Get())
+                row = &r;
+        ASSERT_NE(row, nullptr) << std::hex << e.attributeClass.Get();
+        EXPECT_EQ(e.longName, WideString(ZelString(row->longTag)).Get());
+        EXPECT_EQ(e.shortName, WideString(ZelString(row->shortTag)).Get());
+        EXPECT_EQ(e.valueInterface, AnsweredValueInterface(*row)) << row->longTag;
+        if (e.kind == taggedtext::kTTHandlerTextAttribute) {
+            ++textEntries;
+            EXPECT_EQ(e.level, row->longTag[0] == 'p' ? 1 : 0) << row->longTag;
+        } else {
+            ++tableEntries;
+            EXPECT_EQ(e.level, 0);
+            EXPECT_EQ(row->longTag[0], 't') << row->longTag;
+        }
+    }
+    EXPECT_EQ(textEntries, hostText.size()) << "every host text attribute carries its handler";
+    for (uint32_t cls : hostText)
+        EXPECT_TRUE(classes.count(cls)) << std::hex << cls;
+    EXPECT_GT(tableEntries, 0u) << "the table plug-in's attributes carry theirs";
+
+    // Names are found trimmed; the four unattached handlers are not found.
+    EXPECT_EQ(table.Lookup(u" cSize ")->attributeClass, ClassID(Row("cSize").attachedClass));
+    EXPECT_NE(table.Lookup(u"cs"), nullptr);
+    for (const char16_t* unattached : {u"cBoutenOffset", u"rOffset", u"rSpacing", u"cBoutenFont"})
+        EXPECT_EQ(table.Lookup(unattached), nullptr);
+}
+
+TEST_F(BracketonTest, AHandlerReadsAndWritesItsAttributeObject)
+{
+    InterfacePtr<ITTAttrHandler> size = Handler("cSize");
+    ASSERT_TRUE(size);
+    ZelString name;
+    size->GetLongTagName(name);
+    EXPECT_EQ(name.GetPlatformString(), "cSize");
+    size->GetShortTagName(name);
+    EXPECT_EQ(name.GetPlatformString(), "cs");
+    ClassID cls;
+    size->GetAttributeClassID(cls);
+    EXPECT_EQ(cls, ClassID(Row("cSize").answersClass));
+
+    InterfacePtr<ITextAttrRealNumber> value(size, ITextAttrRealNumber::kDefaultIID);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(size->ReadValue(ZelString("12.5"), nullptr), taggedtext::kTTValueOK);
+    EXPECT_EQ(value->Get(), 12.5);
+    ZelString text("old");
+    size->WriteValue(text, nullptr);
+    EXPECT_EQ(text.GetPlatformString(), "12.5");
+
+    // Text that cannot be used stores the default and says why.
+    struct Case {
+        const char* text;
+        taggedtext::TTValueStatus status;
+    } cases[] = {{"", taggedtext::kTTValueEmpty}, {"x", taggedtext::kTTValueNotConverted}, {"5000", taggedtext::kTTValueOutOfRange}};
+    for (const Case& c : cases) {
+        value->Set(99);
+        EXPECT_EQ(size->ReadValue(ZelString(c.text), nullptr), c.status) << c.text;
+        EXPECT_EQ(value->Get(), 12) << c.text << ": the host's default is stored";
+    }
+
+    // A reading stream changes nothing.
+    size->ReadValue(ZelString("7"), nullptr);
+    const char bytes[] = "13";
+    InterfacePtr<IZelStream> reading(StreamUtil::CreatePointerStreamRead(bytes, 2));
+    size->StreamValue(reading.get(), 4, nullptr);
+    EXPECT_EQ(value->Get(), 7);
+
+    // A writing stream takes the value text, escaped, in the file's encoding.
+    InterfacePtr<ITTAttrHandler> typeface = Handler("cTypeface");
+    ASSERT_TRUE(typeface);
+    EXPECT_EQ(typeface->ReadValue(ZelString("Bold<Wide>"), nullptr), taggedtext::kTTValueOK);
+    std::vector<uint8_t> written;
+    host::MemoryStream writing(&written);
+    typeface->StreamValue(&writing, 1, nullptr); // ASCII
+    EXPECT_EQ(std::string(written.begin(), written.end()), "Bold\\<Wide\\>");
+}
+
+TEST_F(BracketonTest, EachFamilyReachesItsValueInterface)
+{
+    struct Case {
+        const char* tag;
+        const char* text;
+    } cases[] = {
+        {"pLeftIndent", "36"},            // real
+        {"cNoBreak", "1"},                // boolean
+        {"pBodyAlignment", "Center"},     // enumeration
+        {"cCase", "All Caps"},            // enumeration
+        {"pTabRuler", "36,Left,.,0,;"},   // tab stops
+        {"tCellAttrBottomInset", "4.5"},  // table real
+    };
+    for (const Case& c : cases) {
+        InterfacePtr<ITTAttrHandler> handler = Handler(c.tag);
+        ASSERT_TRUE(handler) << c.tag;
+        EXPECT_EQ(handler->ReadValue(ZelString(c.text), nullptr), taggedtext::kTTValueOK) << c.tag;
+        ZelString written;
+        handler->WriteValue(written, nullptr);
+        EXPECT_EQ(written.GetPlatformString(), c.text) << c.tag;
+    }
+}
+
+TEST_F(BracketonTest, ColourValuesNameTheDocumentsSwatchesAndMakeColours)
+{
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(files->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    Utils<ISwatchListUtils> lists;
+    InterfacePtr<ISwatchList> swatches(lists->QuerySwatchList(db));
+    const UID black = swatches->GetBlackSwatchUID();
+
+    InterfacePtr<ITTAttrHandler> fill = Handler("cColor");
+    InterfacePtr<ITextAttrUID> value(fill, ITextAttrUID::kDefaultIID);
+    ASSERT_TRUE(fill && value);
+    struct Case {
+        const char* text;
+        taggedtext::TTValueStatus status;
+        const char* written; // null: as read
+    } cases[] = {
+        {"Black", taggedtext::kTTValueOK, nullptr},
+        {"COLOR:RGB:Process:255,0,0", taggedtext::kTTValueOK, nullptr},
+        {"COLOR:CMYK:Process:0,100,0,0", taggedtext::kTTValueOK, nullptr},
+        {"COLOR:CMYK:Spot:0,100,0,0", taggedtext::kTTValueEmpty, "Black"}, // a spot colour needs a name
+        {"", taggedtext::kTTValueEmpty, "Black"},
+        {"Nowhere", taggedtext::kTTValueEmpty, "Black"},                  // no such swatch
+        {"COLOR:LAB:Process:50,0,0", taggedtext::kTTValueEmpty, "Black"}, // the host has no Lab space
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int32_t before = swatches->CountSwatches();
+        EXPECT_EQ(fill->ReadValue(ZelString(c.text), db), c.status);
+        ZelString written;
+        fill->WriteValue(written, db);
+        EXPECT_EQ(written.GetPlatformString(), c.written ? c.written : c.text);
+        if (std::string_view(c.text).starts_with("COLOR:") && !c.written) {
+            EXPECT_EQ(swatches->CountSwatches(), before + 1) << "a colour of the document's list";
+            InterfacePtr<IColorData> color(db, value->Get(), IColorData::kDefaultIID);
+            ASSERT_TRUE(color);
+            EXPECT_EQ(color->GetComponent(1), std::string_view(c.text).find("CMYK") != std::string_view::npos ? 1.0 : 0.0);
+        } else if (c.written) {
+            EXPECT_EQ(value->Get(), black);
+        }
+    }
+    files->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
+} // namespace
+} // namespace bracketon

@@ -1,0 +1,81 @@
+#include "Plug-ins/Filters/Bracketon/plugin/DocumentResources.h"
+
+#include "Plug-ins/Filters/Bracketon/ColorDefinitionWriter.h"
+#include "Plug-ins/Filters/TaggedText/TTHostColors.h"
+#include "PluginFrame/PlugIn.h"
+
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IInks.h"
+#include "Platform/Public/ITextStyles.h"
+#include "Platform/Public/ISwatches.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+
+namespace bracketon {
+
+namespace {
+
+// Swatches come from the database's workspace: colours are made there, tints
+// and gradients are not yet (their entries fall back to "Black"). The
+// resources this host does not keep yet (fonts, languages, kinsoku and
+// mojikumi tables, providers) answer that there are none, so their tags
+// store the default and say so.
+class HostResources final : public TTDocumentResources, public taggedtext::TTHostColors {
+public:
+    explicit HostResources(IDataBase* db) : TTHostColors(db) {}
+
+    std::string ColorText(UID swatch) override
+    {
+        InterfacePtr<ISwatchColor> named(m_db, swatch, ISwatchColor::kDefaultIID);
+        if (!named)
+            return {};
+        TTSwatchDescription d;
+        d.name = named->GetSwatchName().GetPlatformString();
+        if (InterfacePtr<IColorData> color{m_db, swatch, IColorData::kDefaultIID}) {
+            if (!d.name.empty())
+                d.swatchClass = TTSwatchDescription::kColor; // written by its name
+            for (const taggedtext::TTSpaceScale& sp : taggedtext::HostColorSpaces())
+                if (sp.host == color->GetSpaceKind()) {
+                    d.swatchClass = TTSwatchDescription::kColor;
+                    d.space = sp.tagged;
+                    d.ink = color->GetColorKind() == kSpotColor ? taggedtext::kTTInkSpot : taggedtext::kTTInkProcess;
+                    for (int32_t i = 0; i < color->CountComponents(); ++i)
+                        d.components.push_back(color->GetComponent(i) * sp.scale);
+                }
+        }
+        return WriteColorDefinition(d, false);
+    }
+    UID FontFamily(const std::string&) override { return kInvalidUID; }
+    std::string FontFamilyName(UID) override { return {}; }
+    UID DocumentLanguage(const std::string&) override { return kInvalidUID; }
+    bool AddApplicationLanguage(const std::string&) override { return false; }
+    std::string LanguageName(UID) override { return {}; }
+    UID KinsokuTable(const std::string&) override { return kInvalidUID; }
+    UID MojikumiTable(const std::string&) override { return kInvalidUID; }
+    std::string TableName(UID) override { return {}; }
+    int32_t ProviderCount(uint32_t) override { return 0; }
+    std::string ProviderName(uint32_t, int32_t) override { return {}; }
+    ClassID ProviderClass(uint32_t, int32_t) override { return kInvalidClass; }
+    ClassID DefaultProvider(uint32_t) override { return kInvalidClass; }
+
+};
+
+} // namespace
+
+std::unique_ptr<TTDocumentResources> NewDocumentResources(IDataBase* db)
+{
+    if (!db)
+        return nullptr;
+    return std::make_unique<HostResources>(db);
+}
+
+IZelUnknown* HostDefaultAttribute(ClassID cls, ZelIID iid)
+{
+    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+    if (!session)
+        return nullptr;
+    InterfacePtr<ITextAttributes> defaults(static_cast<ITextAttributes*>(session->QueryWorkspace(ITextAttributes::kDefaultIID)));
+    return defaults ? defaults->QueryByClassID(cls, iid) : nullptr;
+}
+
+} // namespace bracketon

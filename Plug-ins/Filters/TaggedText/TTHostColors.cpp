@@ -1,0 +1,54 @@
+#include "Plug-ins/Filters/TaggedText/TTHostColors.h"
+
+#include "Platform/Public/IInks.h"
+#include "Platform/Public/ISwatches.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+
+namespace taggedtext {
+
+namespace {
+
+constexpr ClassID kStrokeColorClass{0x1b12};
+constexpr TTSpaceScale kSpaces[] = {{kTTSpaceRGB, kColorSpaceKindRGB, 255}, {kTTSpaceCMYK, kColorSpaceKindCMYK, 100}};
+
+ISwatchList* QueryList(IDataBase* db)
+{
+    Utils<ISwatchListUtils> utils;
+    return utils && db ? utils->QuerySwatchList(db) : nullptr;
+}
+
+} // namespace
+
+std::span<const TTSpaceScale> HostColorSpaces() { return kSpaces; }
+
+UID TTHostColors::FindSwatch(const std::string& name)
+{
+    InterfacePtr<ISwatchList> list(QueryList(m_db));
+    return list ? list->FindSwatch(ZelString(name)) : kInvalidUID;
+}
+
+UID TTHostColors::DefaultSwatch(ClassID cls)
+{
+    InterfacePtr<ISwatchList> list(QueryList(m_db));
+    if (!list)
+        return kInvalidUID;
+    return cls == kStrokeColorClass ? list->GetNoneSwatchUID() : list->GetBlackSwatchUID();
+}
+
+UID TTHostColors::CreateColor(const std::string& name, int32_t space, int32_t ink, const std::vector<double>& components)
+{
+    for (const TTSpaceScale& sp : kSpaces)
+        if (sp.tagged == space) {
+            std::vector<double> scaled;
+            for (double c : components)
+                scaled.push_back(c / sp.scale);
+            Utils<ISwatchListUtils> utils;
+            return utils ? utils->CreateColorSwatch(m_db, ZelString(name),
+                                                    ink == kTTInkSpot ? kSpotColor : kProcessColor, sp.host, scaled)
+                         : kInvalidUID;
+        }
+    return kInvalidUID;
+}
+
+} // namespace taggedtext

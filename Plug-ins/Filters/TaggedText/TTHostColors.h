@@ -1,0 +1,45 @@
+// The colour side of tagged text over a database of the host: the swatches
+// of its workspace's list, colours made there through the swatch list
+// utilities, and the scales between the file's components and the host's.
+#pragma once
+
+#include "Plug-ins/Filters/TaggedText/TTColorTable.h"
+
+#include "Platform/Public/IDataBase.h"
+
+#include <span>
+
+namespace taggedtext {
+
+// Tagged text writes RGB components from 0 to 255 and CMYK ones as
+// percentages; the host keeps both from 0 to 1. The host has no Lab space.
+struct TTSpaceScale {
+    int32_t tagged;
+    int32_t host;
+    double scale;
+};
+std::span<const TTSpaceScale> HostColorSpaces();
+
+// Tints and gradients are not made yet: their entries fall back to "Black".
+// A virtual base of the targets that share it.
+class TTHostColors : public virtual TTColorHost {
+public:
+    explicit TTHostColors(IDataBase* db) : m_db(db) {}
+    UID FindSwatch(const std::string& name) override;
+    UID DefaultSwatch(ClassID attributeClass) override;
+    UID CreateColor(const std::string& name, int32_t space, int32_t ink, const std::vector<double>& components) override;
+    std::vector<std::pair<UID, double>> TintsOf(UID) override { return {}; }
+    UID CreateTint(UID, double) override { return kInvalidUID; }
+    UID PrepareStopColor(UID color) override { return color; }
+    UID CreateGradient(const std::string&, int32_t, const std::vector<UID>&, const std::vector<double>&,
+                       const std::vector<double>&) override
+    {
+        return kInvalidUID;
+    }
+    void DeleteColors(const std::vector<UID>&) override {}
+
+protected:
+    IDataBase* m_db;
+};
+
+} // namespace taggedtext

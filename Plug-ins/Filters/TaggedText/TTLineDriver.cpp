@@ -1,0 +1,52 @@
+#include "Plug-ins/Filters/TaggedText/TTLineDriver.h"
+
+namespace taggedtext {
+
+int TTLineDriver::Run(TTByteSource& source, const TTHeaderInfo& header, const Cancelled& cancelled)
+{
+    if (!header.Recognised() || !header.entry)
+        return kTTNoHeader;
+    const bool sixteenBit = header.encoding == kTTEncodingUnicode;
+    TTLineReader reader(source, header.lineEnd, sixteenBit, header.entry->bigEndian);
+    TTTextConverter* converter = nullptr;
+    if (!sixteenBit) {
+        converter = m_converters.GetConverter(kTTEncodingUnicode, header.encoding);
+        if (!converter)
+            return kTTNoConverter;
+    }
+    const TTPlatform platform =
+        header.encoding == kTTEncodingANSI && header.lineEnd == kTTLineEndCR ? kTTPlatformMac : kTTPlatformWindows;
+
+    std::u16string line;
+    std::string bytes;
+    auto next = [&] {
+        if (sixteenBit)
+            return reader.ReadLine(line);
+        if (!reader.ReadLine(bytes))
+            return false;
+        line.clear();
+        converter->Decode(bytes, line, platform);
+        return true;
+    };
+    int result = kTTOK;
+    if (next()) { // the header line is dropped
+        while (next()) {
+            m_errors.SetLine(reader.LineNumber());
+            if (cancelled && cancelled(reader.BytesConsumed())) {
+                result = kTTStopped;
+                break;
+            }
+            int rc = m_tokenizer.ParseWholeLine(line);
+            if (rc != kTTOK) {
+                result = rc;
+                break;
+            }
+        }
+    }
+    if (result == kTTOK)
+        m_tokenizer.SetState(kTTStateEndOfFile);
+    m_converters.ReleaseConverter();
+    return result;
+}
+
+} // namespace taggedtext
