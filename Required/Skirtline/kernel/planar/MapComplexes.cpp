@@ -42,10 +42,13 @@ ipmedg* ipmcpxcre(int32_t t, int32_t g, int32_t gc, int32_t kind, int32_t first,
             ipmedgsplfv(previous, result);
     });
     if (!ok) {
-        if (c->a == 0 && head == nullptr)
-            ipmcrvdes(c);
+        // The chain's arcs take the curve with them; a curve that never
+        // got one goes here.
+        const bool arcs = c->a > 0;
         if (head != nullptr)
             ipmcpxchndes(head);
+        if (!arcs)
+            ipmcrvdes(c);
         frame.reraise();
     }
     return result;

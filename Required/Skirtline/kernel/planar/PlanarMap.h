@@ -50,6 +50,7 @@ struct ipmcrv;
 struct ipmarc;
 struct ipmedg;
 struct ipmwndrf;
+struct iplbin;
 
 // ---- module state ----------------------------------------------------------------------
 
@@ -338,6 +339,23 @@ ipmedg* ipmtvsquedel(ipmedg* h, int32_t which);
 // The three points of P's connecting curve: (x + 1, -IPMFRAMECD), P,
 // (x - 1, IPMFRAMECD).
 iplpnt* ipmiptcaiplcre(iplpnt* points, const iplpnt* p);
+
+// The point bins of a map's start points: their items are lower connecting
+// half-edges, each arriving at its point; an empty grid answers the frame's
+// inside bottom half-edge.
+iplbin* ipmiptbincre(ipm* m);
+// Before any curve is traced: r holds the reductions sorted by start point
+// (ipmrdcsrt); every start point gets its connecting curve from the frame's
+// bottom to its top, its lower half-edge goes into the bins and becomes the
+// link of each curve starting there. t is the map's parity.
+ipm* ipmiptcre(ipm* m, vtr* r, iplbin* bins, int32_t t);
+// The connecting curves of the reductions i..j of r, which start at one x:
+// e is the frame's inside bottom half-edge that their lower ends lie on (the
+// twin of the outer edge for the first x, then what the previous x
+// answered); answers the same for the next x. Nothing is built when every
+// one continues a chain. A failure takes out the point being connected
+// (the points of the run before it stay connected) and raises again.
+ipmedg* ipmiptcacre(vtr* r, iplbin* bins, ipmedg* e, int32_t t, int32_t i, int32_t j);
 
 // ---- tracing ------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // boundary output; the map's invariants are checked after every change.
 #include "Required/Skirtline/kernel/planar/PlanarMap.h"
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
+#include "Required/Skirtline/kernel/planar/PointBins.h"
 
 #include <gtest/gtest.h>
 
@@ -967,6 +968,106 @@ TEST(PlanarMap, TraceThatRunsOutOfMemoryLeavesNoPairBehind)
         EXPECT_EQ(r.code, 3);
         alloc1flush();
         EXPECT_EQ(HeldBlocks::held, 0);
+    }
+    alloc1global(nullptr);
+}
+
+// Start points get connecting curves from the frame's bottom to its top
+// before anything is traced: one per distinct point, points of one x share
+// their ends, a curve continuing a chain gets none, and each curve's link
+// is the lower connecting half-edge arriving at its start.
+TEST(PlanarMap, StartPointsGetConnectingCurvesThroughTheFrame)
+{
+    InComputation([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        const auto segment = [&](iplpnt a, iplpnt b) {
+            const iplpnt p[2] = {a, b};
+            return ipminsipl(m, p, 1, 2, 0);
+        };
+        ipmcrv* high = segment({0, 500}, {200, 900});
+        ipmcrv* low = segment({0, 0}, {200, 100});
+        ipmcrv* right = segment({1000, -300}, {2000, -300});
+        ipmcrv* continues = segment({2000, -300}, {2000, 700}); // continues right's chain
+        ipmcrv* twice = segment({1000, -300}, {1500, 400});     // starts where right does
+        vtr* r = ipmrdcs(m);
+        ipmrdcsrt(r);
+        iplbin* bins = ipmiptbincre(m);
+        ipmiptcre(m, r, bins, m->parity);
+        EXPECT_VALID(m);
+        // Two x give three strips inside the frame; the two curves
+        // at x 0 enclose a lens as well.
+        int32_t faces = 0;
+        ipmtvsfac(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &faces);
+        EXPECT_EQ(faces, 1 + 3 + 1);
+        EXPECT_EQ(bins->n, 3);
+        for (ipmcrv* c : {high, low, right, twice}) {
+            auto* e = static_cast<ipmedg*>(ipmcrvedg(c));
+            ASSERT_NE(e, nullptr);
+            ASSERT_NE(e->a, nullptr);
+            EXPECT_EQ(e->a->kind, ipminccaarctyp);
+            iplpnt start, at;
+            ipmcrvpnt(c, &start, 0);
+            ipmedgpnt(e->f, &at);
+            EXPECT_TRUE(iplpnteq(at, start)) << at.x << "," << at.y;
+        }
+        EXPECT_EQ(ipmcrvedg(right), ipmcrvedg(twice));
+        EXPECT_EQ(ipmcrvedg(continues), nullptr);
+        // Each connecting curve runs from the frame's bottom to its top.
+        iplbinbld(bins);
+        const iplpnt near{1010, -290};
+        auto* found = static_cast<ipmedg*>(iplbinfin(bins, &near));
+        ASSERT_NE(found, nullptr);
+        iplpnt bottom;
+        ipmedgpnt(found, &bottom);
+        EXPECT_EQ(bottom.y, -IPMFRAMECD);
+        iplbindes(bins);
+        ipmdes(m);
+    });
+}
+
+// A run that runs out of memory half-way leaves the frame as it was.
+TEST(PlanarMap, StartPointsThatRunOutOfMemoryLeaveTheFrameAsItWas)
+{
+    static const GlobalAllocator counting{&HeldBlocks::Allocate, &HeldBlocks::Release};
+    alloc1global(&counting);
+    for (int32_t room = 0; room < 64; ++room) {
+        SCOPED_TRACE(room);
+        Computation run;
+        ipm* m = nullptr;
+        iplbin* bins = nullptr;
+        Try1Frame made;
+        ASSERT_TRUE(made.Run([&] {
+            m = ipmcre(65536, 300, nullptr, nullptr);
+            const iplpnt p[2] = {{0, 0}, {100, 50}};
+            ipminsipl(m, p, 1, 2, 0);
+            ipmrdcsrt(ipmrdcs(m));
+            bins = ipmiptbincre(m);
+        }));
+        setalloc1smax(alloc1s() + room);
+        const Raised r = Raise([&] { ipmiptcacre(ipmrdcs(m), bins, IPMEDGFV(ipmoutedg(m)), m->parity, 0, 0); });
+        setalloc1smax(0);
+        if (r.code == 0) {
+            EXPECT_VALID(m);
+            int32_t edges = 0;
+            ipmtvsedg(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &edges);
+            EXPECT_EQ(edges, 8);
+        } else {
+            EXPECT_EQ(r.code, 3) << r.message;
+            EXPECT_VALID(m);
+            int32_t edges = 0;
+            ipmtvsedg(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &edges);
+            EXPECT_EQ(edges, 4);
+        }
+        Try1Frame gone;
+        EXPECT_TRUE(gone.Run([&] {
+            iplbindes(bins);
+            ipmdes(m);
+        }));
+        ipmfin(); // the cut's list, kept between cuts
+        alloc1flush();
+        EXPECT_EQ(HeldBlocks::held, 0);
+        if (r.code == 0)
+            break; // every shorter allowance failed somewhere
     }
     alloc1global(nullptr);
 }
