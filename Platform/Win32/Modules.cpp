@@ -14,6 +14,16 @@ namespace win32 {
 namespace {
 thread_local std::string tLoadError;
 
+// The loader keeps its last message for this thread until it has been asked
+// for twice: the first question formats it, the second frees it. Asked
+// until it is gone, the loader holds nothing that only thread-local storage
+// points to.
+void ForgetLoaderError()
+{
+    while (dlerror() != nullptr) {
+    }
+}
+
 // A dlopen handle and the module an address lives in are two views of one
 // library; GetModuleHandleFromAddress answers dladdr's base, which dlopen
 // handles do not give, so both kinds are accepted by the path query.
@@ -76,6 +86,7 @@ HMODULE LoadLibraryA(const char* name)
     if (!handle) {
         const char* why = dlerror();
         tLoadError = why ? why : "unknown loader error";
+        ForgetLoaderError();
         SetLastError(access(path, F_OK) == 0 ? ERROR_MOD_NOT_FOUND : ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
@@ -98,9 +109,10 @@ FARPROC GetProcAddress(HMODULE module, const char* name)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    dlerror();
+    ForgetLoaderError();
     void* sym = dlsym(module, name);
     if (!sym) {
+        ForgetLoaderError();
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
@@ -115,6 +127,7 @@ HMODULE GetModuleHandleA(const char* name)
     if (name) {
         void* loaded = name[0] == '/' ? dlopen(name, RTLD_LAZY | RTLD_NOLOAD) : nullptr;
         if (!loaded) {
+            ForgetLoaderError();
             SetLastError(ERROR_MOD_NOT_FOUND);
             return nullptr;
         }

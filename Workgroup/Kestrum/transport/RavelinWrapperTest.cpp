@@ -7,6 +7,7 @@
 #include "Workgroup/Shared/SharedTestSupport.h"
 
 #include "Platform/Win32/FakeOpener.h"
+#include "PluginFrame/ReloadedModulesLeakCheck.h"
 #include "Workgroup/Testing/ApacheDavServer.h"
 #include "Workgroup/Testing/LoopbackServers.h"
 #include "Workgroup/Testing/TestFiles.h"
