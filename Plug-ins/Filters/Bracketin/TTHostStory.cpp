@@ -1,4 +1,5 @@
 #include "Plug-ins/Filters/Bracketin/TTHostStory.h"
+#include "Plug-ins/Filters/Bracketin/TTHostTable.h"
 
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IAttributeStrand.h"
@@ -15,14 +16,7 @@ namespace bracketin {
 
 namespace {
 
-AttributeBossList ToList(const std::vector<TTAttributeRef>& attributes)
-{
-    AttributeBossList list;
-    for (const TTAttributeRef& a : attributes)
-        if (auto* host = dynamic_cast<const TTHostAttribute*>(a.get()); host && host->Object())
-            list.ApplyAttribute(host->Object());
-    return list;
-}
+AttributeBossList ToList(const std::vector<TTAttributeRef>& attributes) { return HostAttributeList(attributes); }
 
 ZelIID TableIID(bool paragraph) { return paragraph ? IStyleNameTable::kDefaultIID : IID_ICHARSTYLENAMETABLE; }
 
@@ -131,7 +125,12 @@ TTAttributeRef TTHostStory::DefaultAttribute(ClassID cls)
     return std::make_shared<TTHostAttribute>(cls, std::move(object));
 }
 
-std::unique_ptr<TTTableTarget> TTHostStory::NewTable(int32_t, int32_t, int32_t, double, double) { return nullptr; }
+std::unique_ptr<TTTableTarget> TTHostStory::NewTable(int32_t index, int32_t rows, int32_t columns, double rowHeight,
+                                                   double columnWidth)
+{
+    return TTHostTable::New(m_db, m_story, index, rows, columns, rowHeight, columnWidth,
+                            [this](std::unique_ptr<UndoInfo> info) { Collect(std::move(info), true); });
+}
 
 int32_t TTHostStory::HostFeatureSet() { return WLocaleSetting::GetLocale().featureSet; }
 

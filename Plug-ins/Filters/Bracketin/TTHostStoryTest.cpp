@@ -17,6 +17,8 @@
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WideString.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,7 @@ protected:
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        ASSERT_EQ(m_host.LoadPlugIn(GRIDMERE_MODULE).error, "");
         ASSERT_EQ(m_host.StartUp(), "");
         InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         ASSERT_EQ(handler->New(&m_document), 0);
@@ -282,6 +285,48 @@ TEST_F(TTHostStoryTest, ACancelledImportKeepsTheTextReadSoFar)
     EXPECT_EQ(Text(story), u"one\rtwo\r\r");
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     EXPECT_FALSE(m_db->IsValidUID(story));
+}
+
+// A table in the file becomes a table of the table plug-in anchored in the
+// story: grown by the rows and columns the file uses, its spans merged at
+// its end, each cell's text a thread of the story.
+TEST_F(TTHostStoryTest, ATableBecomesATableOfTheStoryWithItsCellsText)
+{
+    const std::string before = SavedBytes();
+    int result = -1;
+    const UID story = Import("<ASCII-WIN>\r\n<DefineParaStyle:Body=<pLeftIndent:6>>\r\n<ParaStyle:>Before<TableStart:1,2><RowStart:><CellStart:>a"
+                             "<CellStart:1,2><ParaStyle:Body>b<RowStart:><CellStart:2,1>c<CellStart:>d<CellStart:>e"
+                             "<RowStart:><CellStart:>f<CellStart:><CellStart:>g<TableEnd:>after\r\n",
+                             result);
+    ASSERT_EQ(result, 0);
+    InterfacePtr<gridmere::ITableTextRanges> tables(m_db, story, gridmere::ITableTextRanges::kDefaultIID);
+    ASSERT_TRUE(tables);
+    ASSERT_EQ(tables->GetTableCount(), 1) << "the table joins the story's list";
+    InterfacePtr<gridmere::IGridmere> grid(tables->QueryTable(0));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->GetRowCount(), 3) << "a row start and a span of two rows grow it";
+    EXPECT_EQ(grid->GetColumnCount(), 3) << "a span of two columns grows it";
+    EXPECT_EQ(grid->GetCellArea(grid->GetAnchor({0, 2})), GridArea(0, 1, 1, 3));
+    EXPECT_EQ(grid->GetCellArea(grid->GetAnchor({2, 0})), GridArea(1, 0, 3, 1));
+    // The anchor and two row characters in the running text, then each
+    // cell's own paragraphs; the covered cell's text joins the merged one.
+    EXPECT_EQ(Text(story), u"Before\u0016\u0017\u0017after\r\r"
+                           u"a\rb\rc\rf\rd\re\rg\r");
+    const UID table = tables->GetTableUID(0);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    RangeData merged;
+    ASSERT_TRUE(model->GetThreadRange(table, grid->GetGridID({1, 0}), &merged));
+    EXPECT_EQ(merged.end - merged.start, 4);
+    // The paragraph around the table holds its characters; a cell's
+    // paragraph goes on into the next cell's text.
+    EXPECT_EQ(Runs(story, kParagraphStrandBoss, kLeftIndent),
+              "15:[No paragraph style] 1:- 2:[No paragraph style] 11:Body 1:- ");
+    const std::string imported = SavedBytes();
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_FALSE(m_db->IsValidUID(table)) << "the table goes with the import";
+    EXPECT_EQ(SavedBytes(), before);
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    EXPECT_EQ(SavedBytes(), imported);
 }
 
 // One file in every header imports to the one story of the golden dump.

@@ -191,6 +191,8 @@ int TTStoryBuilder::InsertText(const std::u16string& text)
         int answer = ApplyParagraphStyle({});
         if (answer != 1)
             return answer;
+    } else if (m_lastTag == kTTCellStart) {
+        MoveToCellText(); // the next cell's text goes into that cell, in the paragraph in force
     }
     m_position += m_story.InsertText(m_position, text, true);
     return 1;
@@ -738,8 +740,11 @@ int TTStoryBuilder::TableEnd()
     for (const GridArea& area : m_merges)
         m_table->Merge(area);
     m_merges.clear();
+    // After the table's characters, one per row: rows that spans added
+    // count too, so the text after the table never lands inside it.
+    const int32_t rows = std::max(m_row, m_table->RowCount());
     m_table.reset();
-    m_position = std::clamp(m_tableAnchor + m_row, 0, m_story.TextLength());
+    m_position = std::clamp(m_tableAnchor + rows, 0, m_story.TextLength());
     m_row = 0;
     m_column = 0;
     return 1;
