@@ -1,4 +1,5 @@
 #include "Plug-ins/Filters/Bracketin/TTHostStory.h"
+#include "Plug-ins/Filters/Bracketin/TTHostLinks.h"
 #include "Plug-ins/Filters/Bracketin/TTHostTable.h"
 
 #include "Platform/Public/AttributeBossList.h"
@@ -130,6 +131,17 @@ std::unique_ptr<TTTableTarget> TTHostStory::NewTable(int32_t index, int32_t rows
 {
     return TTHostTable::New(m_db, m_story, index, rows, columns, rowHeight, columnWidth,
                             [this](std::unique_ptr<UndoInfo> info) { Collect(std::move(info), true); });
+}
+
+TTDocumentLinks* TTHostStory::Links()
+{
+    if (!m_links && m_model) {
+        auto links = std::make_unique<TTHostLinks>(m_db, m_workspace, m_story,
+                                                   [this](std::unique_ptr<UndoInfo> info) { Collect(std::move(info), true); });
+        if (links->IsValid())
+            m_links = std::move(links);
+    }
+    return m_links.get();
 }
 
 int32_t TTHostStory::HostFeatureSet() { return WLocaleSetting::GetLocale().featureSet; }

@@ -60,7 +60,7 @@ public:
     std::unique_ptr<TTTableTarget> NewTable(int32_t index, int32_t rows, int32_t columns, double rowHeight,
                                             double columnWidth) override;
     TTCJKResources* CJK() override { return nullptr; }
-    TTDocumentLinks* Links() override { return nullptr; }
+    TTDocumentLinks* Links() override;
     int32_t HostFeatureSet() override;
 
     UID FindStyle(bool paragraph, const std::string& name) override;
@@ -83,6 +83,7 @@ private:
     Compound_Undo& m_undo;
     TTAttributeMaker m_maker;
     int16_t m_policy;
+    std::unique_ptr<TTDocumentLinks> m_links; // made on first use
 };
 
 } // namespace bracketin

@@ -10,6 +10,8 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
@@ -222,6 +224,65 @@ protected:
             out << (n ? ", " : "");
             string(zeltext::UTF8ToUTF16(swatch ? swatch->GetSwatchName().GetPlatformString() : std::string("?")));
         }
+        out << "]";
+        // The story's tables: their size and merged cells.
+        out << ",\n  \"tables\": [";
+        InterfacePtr<gridmere::ITableTextRanges> tables(m_db, story, gridmere::ITableTextRanges::kDefaultIID);
+        for (int32_t n = 0; tables && n < tables->GetTableCount(); ++n) {
+            InterfacePtr<gridmere::IGridmere> grid(tables->QueryTable(n));
+            out << (n ? ", " : "") << "{\"rows\": " << grid->GetRowCount() << ", \"columns\": " << grid->GetColumnCount()
+                << ", \"merged\": [";
+            bool first = true;
+            for (int32_t r = 0; r < grid->GetRowCount(); ++r)
+                for (int32_t c = 0; c < grid->GetColumnCount(); ++c) {
+                    const GridArea a = grid->GetCellArea({r, c});
+                    if (grid->IsAnchor({r, c}) && (a.Rows() > 1 || a.Cols() > 1)) {
+                        out << (first ? "" : ", ") << "[" << a.topRow << ", " << a.leftCol << ", " << a.bottomRow
+                            << ", " << a.rightCol << "]";
+                        first = false;
+                    }
+                }
+            out << "]}";
+        }
+        out << "]";
+        // The index's topics with the characters of their page references,
+        // and the hyperlinks with their text and destination.
+        InterfacePtr<IDocIndex> index(m_db, doc->GetDocWorkSpace(), IDocIndex::kDefaultIID);
+        out << ",\n  \"index\": [";
+        for (int32_t n = 0; n < index->CountPageReferences(); ++n) {
+            const UID reference = index->GetPageReference(n);
+            InterfacePtr<IIndexPageReference> data(m_db, reference, IIndexPageReference::kDefaultIID);
+            out << (n ? ", " : "") << "{\"topic\": ";
+            std::u16string levels;
+            for (const IndexTopicLevel& level : index->GetTopic(data->GetTopic()).levels)
+                levels += (levels.empty() ? u"" : u"/") + level.display.Get();
+            string(levels);
+            out << ", \"range\": " << data->GetRangeType() << ", \"at\": "
+                << InterfacePtr<IOwnedItem>(m_db, reference, IOwnedItem::kDefaultIID)->GetTextIndex() << "}";
+        }
+        out << "]";
+        InterfacePtr<IDocHyperlinks> links(m_db, doc->GetDocWorkSpace(), IDocHyperlinks::kDefaultIID);
+        out << ",\n  \"hyperlinks\": [";
+        for (int32_t n = 0; n < links->CountHyperlinks(); ++n) {
+            InterfacePtr<IHyperlink> link(m_db, links->GetHyperlink(n), IHyperlink::kDefaultIID);
+            RangeData range{-1, -1, 0};
+            InterfacePtr<IHyperlinkSource>(m_db, link->GetSource(), IHyperlinkSource::kDefaultIID)->GetRange(&range);
+            out << (n ? ", " : "") << "{\"name\": ";
+            string(link->GetName().Get());
+            WideString linked;
+            model->GetText(range.start, range.end - range.start, &linked);
+            out << ", \"text\": ";
+            string(linked.Get());
+            out << ", \"destination\": ";
+            InterfacePtr<IHyperlinkDestination> to(m_db, link->GetDestination(), IHyperlinkDestination::kDefaultIID);
+            if (!to)
+                out << "null";
+            else if (to->GetKind() == IHyperlinkDestination::kURL)
+                string(zeltext::UTF8ToUTF16(to->GetURL().GetPlatformString()));
+            else
+                out << InterfacePtr<IOwnedItem>(to, IOwnedItem::kDefaultIID)->GetTextIndex();
+            out << "}";
+        }
         out << "]\n}\n";
         return out.str();
     }
@@ -295,8 +356,11 @@ TEST_F(TTHostStoryTest, ATableBecomesATableOfTheStoryWithItsCellsText)
     const std::string before = SavedBytes();
     int result = -1;
     const UID story = Import("<ASCII-WIN>\r\n<DefineParaStyle:Body=<pLeftIndent:6>>\r\n<ParaStyle:>Before<TableStart:1,2><RowStart:><CellStart:>a"
-                             "<CellStart:1,2><ParaStyle:Body>b<RowStart:><CellStart:2,1>c<CellStart:>d<CellStart:>e"
-                             "<RowStart:><CellStart:>f<CellStart:><CellStart:>g<TableEnd:>after\r\n",
+                             "<CellStart:1,2><ParaStyle:Body>b<RowStart:><CellStart:2,1>c<CellStart:><ParaStyle:Body>"
+                             "<Hyperlink:=<HyperlinkName:Cell><HyperlinkDest:Top><HyperlinkLength:1><Hidden:0>"
+                             "<BrdrVisible:0><BrdrWidth:Thin><BrdrHilight:None><BrdrStyle:Solid><BrdrColor:>>d"
+                             "<CellStart:>e<RowStart:><CellStart:>f<CellStart:><CellStart:>g<TableEnd:>after"
+                             "<HyperlinkDestDefn:=<HyperlinkDestName:Top><HyperlinkDestIndex:0>>\r\n",
                              result);
     ASSERT_EQ(result, 0);
     InterfacePtr<gridmere::ITableTextRanges> tables(m_db, story, gridmere::ITableTextRanges::kDefaultIID);
@@ -310,7 +374,7 @@ TEST_F(TTHostStoryTest, ATableBecomesATableOfTheStoryWithItsCellsText)
     EXPECT_EQ(grid->GetCellArea(grid->GetAnchor({2, 0})), GridArea(1, 0, 3, 1));
     // The anchor and two row characters in the running text, then each
     // cell's own paragraphs; the covered cell's text joins the merged one.
-    EXPECT_EQ(Text(story), u"Before\u0016\u0017\u0017after\r\r"
+    EXPECT_EQ(Text(story), u"\uFEFFBefore\u0016\u0017\u0017after\r\r"
                            u"a\rb\rc\rf\rd\re\rg\r");
     const UID table = tables->GetTableUID(0);
     InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
@@ -320,7 +384,19 @@ TEST_F(TTHostStoryTest, ATableBecomesATableOfTheStoryWithItsCellsText)
     // The paragraph around the table holds its characters; a cell's
     // paragraph goes on into the next cell's text.
     EXPECT_EQ(Runs(story, kParagraphStrandBoss, kLeftIndent),
-              "15:[No paragraph style] 1:- 2:[No paragraph style] 11:Body 1:- ");
+              "16:[No paragraph style] 1:- 2:[No paragraph style] 11:Body 1:- ");
+    // A hyperlink in a cell keeps its text through the merge and the row
+    // characters that come after its source; it goes to the text anchor.
+    InterfacePtr<IDocument> doc(m_document, IDocument::kDefaultIID);
+    InterfacePtr<IDocHyperlinks> links(m_db, doc->GetDocWorkSpace(), IDocHyperlinks::kDefaultIID);
+    ASSERT_EQ(links->CountHyperlinks(), 1);
+    InterfacePtr<IHyperlink> link(m_db, links->GetHyperlink(0), IHyperlink::kDefaultIID);
+    RangeData linked;
+    ASSERT_TRUE(InterfacePtr<IHyperlinkSource>(m_db, link->GetSource(), IHyperlinkSource::kDefaultIID)->GetRange(&linked));
+    WideString text;
+    model->GetText(linked.start, linked.end - linked.start, &text);
+    EXPECT_EQ(text.Get(), u"d");
+    EXPECT_EQ(InterfacePtr<IOwnedItem>(m_db, link->GetDestination(), IOwnedItem::kDefaultIID)->GetTextIndex(), 0);
     const std::string imported = SavedBytes();
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     EXPECT_FALSE(m_db->IsValidUID(table)) << "the table goes with the import";
@@ -335,7 +411,15 @@ TEST_F(TTHostStoryTest, OneFileInEveryHeaderImportsToTheGoldenStory)
     const std::u16string body = u"<ColorTable:=<Sky:COLOR:RGB:Process:0,128,255><Ink:COLOR:CMYK:Spot:100,0,0,0>>|"
                                 u"<DefineParaStyle:Body=<pLeftIndent:6>>|<DefineCharStyle:Em=<cSize:14><cColor:Ink>>|"
                                 u"<ParaStyle:Body>Caf\u00e9 \u4e2d <CharStyle:Em>au lait<CharStyle:> <cSize:9>small<cSize:>|"
-                                u"<ParaStyle:><cColor:Sky>tail<cColor:> \\<tag\\>|";
+                                u"<ParaStyle:><cColor:Sky>tail<cColor:> \\<tag\\>|"
+                                u"<ParaStyle:>Fruit<IndexEntry:=<IndexEntryType:IndexPageEntry>"
+                                u"<IndexEntryRangeType:kCurrentPage><IndexEntryDisplayString:Apples>> "
+                                u"<HyperlinkDestDefn:=<HyperlinkDestName:Home><HyperlinkDestUrl:https://example.org/>>"
+                                u"<Hyperlink:=<HyperlinkName:Go><HyperlinkDest:Home><HyperlinkLength:4><Hidden:0>"
+                                u"<BrdrVisible:1><BrdrWidth:Thin><BrdrHilight:None><BrdrStyle:Solid><BrdrColor:0,0,255>>"
+                                u"here|"
+                                u"<ParaStyle:>Grid<TableStart:2,2><RowStart:><CellStart:1,2><ParaStyle:Body>wide"
+                                u"<RowStart:><CellStart:>x<CellStart:>y<TableEnd:>|";
     std::ifstream in(BRACKETIN_TESTDATA "/golden/story.json", std::ios::binary);
     const std::string golden((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(golden.empty());
