@@ -405,6 +405,24 @@ TEST_F(TTHostStoryTest, ATableBecomesATableOfTheStoryWithItsCellsText)
     EXPECT_EQ(SavedBytes(), imported);
 }
 
+// A table that a cancel leaves open ends with the import: its row
+// characters are in, and one undo takes all of it.
+TEST_F(TTHostStoryTest, ATableOpenAtACancelEndsWithTheImport)
+{
+    const std::string before = SavedBytes();
+    int lines = 0, result = -1;
+    const UID story = Import("<ASCII-WIN>\r\n<ParaStyle:>x<TableStart:1,1><RowStart:><CellStart:>a<RowStart:><CellStart:>b"
+                             "\r\nmore\r\nrest\r\n",
+                             result, [&](uint64_t) { return ++lines == 2; });
+    EXPECT_EQ(result, 10);
+    InterfacePtr<gridmere::ITableTextRanges> tables(m_db, story, gridmere::ITableTextRanges::kDefaultIID);
+    ASSERT_EQ(tables->GetTableCount(), 1);
+    EXPECT_EQ(InterfacePtr<gridmere::IGridmere>(tables->QueryTable(0))->GetRowCount(), 2);
+    EXPECT_EQ(Text(story).substr(0, 4), u"x\u0016\u0017\r");
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(SavedBytes(), before);
+}
+
 // One file in every header imports to the one story of the golden dump.
 TEST_F(TTHostStoryTest, OneFileInEveryHeaderImportsToTheGoldenStory)
 {

@@ -21,8 +21,8 @@ namespace bracketin {
 
 using taggedtext::TTAttributeRef;
 
-// The table being built: its grid and attribute operations, none of them
-// kept in the undo (only the table's creation is a command).
+// The table being built: its grid and attribute operations, made inside
+// the import's command sequence. Destroying it finishes the table.
 class TTTableTarget {
 public:
     virtual ~TTTableTarget() = default;
@@ -63,7 +63,7 @@ struct TTHyperlinkAppearance {
     std::vector<double> color; // up to three RGB components; none: no border colour
 };
 
-// The document's index and hyperlinks, each change a command of the
+// The document's index and hyperlinks, each change made inside the
 // import's command sequence.
 class TTDocumentLinks {
 public:
