@@ -95,14 +95,7 @@ UID TTHostLinks::NewHyperlinkSource(const std::u16string& name, int32_t first, i
 void TTHostLinks::NewHyperlink(UID source, const std::u16string& name, UID destination,
                                const TTHyperlinkAppearance& appearance)
 {
-    HyperlinkAppearance a;
-    a.hidden = appearance.hidden ? kTrue : kFalse;
-    a.visible = appearance.visible ? kTrue : kFalse;
-    a.width = appearance.width;
-    a.highlight = appearance.highlight;
-    a.style = appearance.style;
-    a.borderColor = appearance.color;
-    m_hyperlinks->NewHyperlink(WideString(name), source, destination, a);
+    m_hyperlinks->NewHyperlink(WideString(name), source, destination, appearance);
 }
 
 } // namespace bracketin

@@ -954,19 +954,19 @@ int TTStoryBuilder::Hyperlink(const TTDelivery& d)
     int64_t length = std::max<int64_t>(0, NumberOf(value(2)));
     h.start = m_position;
     h.end = int32_t(std::min<int64_t>(int64_t(m_position) + length, INT32_MAX));
-    h.appearance.hidden = NumberOf(value(3)) != 0;
-    h.appearance.visible = NumberOf(value(4)) != 0;
+    h.appearance.hidden = NumberOf(value(3)) != 0 ? kTrue : kFalse;
+    h.appearance.visible = NumberOf(value(4)) != 0 ? kTrue : kFalse;
     h.appearance.width = KeywordValue(value(5), {{u"Thin", 1}, {u"Medium", 2}, {u"Thick", 3}}, 1);
     h.appearance.highlight = KeywordValue(value(6), {{u"None", 0}, {u"Invert", 1}, {u"Inset", 2}, {u"Outline", 3}}, 0);
     h.appearance.style = KeywordValue(value(7), {{u"Solid", 0}, {u"Dashed", 1}}, 0);
     std::string colour = UTF8(value(8));
-    for (size_t at = 0; h.appearance.color.size() < 3 && at <= colour.size();) {
+    for (size_t at = 0; h.appearance.borderColor.size() < 3 && at <= colour.size();) {
         size_t comma = colour.find(',', at);
         int32_t bad = 0;
         double c = ZelString(colour.substr(at, comma == std::string::npos ? std::string::npos : comma - at)).GetAsDouble(&bad);
         if (bad)
             break;
-        h.appearance.color.push_back(c);
+        h.appearance.borderColor.push_back(c);
         if (comma == std::string::npos)
             break;
         at = comma + 1;

@@ -11,6 +11,7 @@
 #include "Plug-ins/Filters/TaggedText/TTStyleTable.h"
 
 #include "Platform/Public/GridTypes.h"
+#include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/MojikumiAki.h"
 
 #include <memory>
@@ -54,14 +55,8 @@ struct TTIndexTopic {
     bool operator==(const TTIndexTopic&) const = default;
 };
 
-struct TTHyperlinkAppearance {
-    bool hidden = false;
-    bool visible = false;
-    int32_t width = 1;     // 1 thin, 2 medium, 3 thick
-    int32_t highlight = 0; // 0 none, 1 invert, 2 inset, 3 outline
-    int32_t style = 0;     // 0 solid, 1 dashed
-    std::vector<double> color; // up to three RGB components; none: no border colour
-};
+// The border of a hyperlink as the host keeps it.
+using TTHyperlinkAppearance = HyperlinkAppearance;
 
 // The document's index and hyperlinks, each change made inside the
 // import's command sequence.
