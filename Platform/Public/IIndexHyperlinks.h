@@ -179,6 +179,9 @@ protected:
 };
 
 constexpr ClassID kIndexPageReferenceBoss{0x7f041};
+// The character attribute that marks an index marker's character (its
+// boolean value 0x1b02 set).
+constexpr ClassID kIndexMarkerAttrBoss{0x1300f};
 constexpr ClassID kHyperlinkDestinationBoss{0x7f044};
 constexpr ClassID kHyperlinkSourceBoss{0x7f045};
 constexpr ClassID kHyperlinkBoss{0x7f046};

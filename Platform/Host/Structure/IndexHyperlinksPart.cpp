@@ -4,9 +4,12 @@
 // strand keeps in step with its edits.
 #include "Platform/Host/Structure/StructurePart.h"
 
+#include "Platform/Host/Attributes/AttributesPart.h"
+
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -624,6 +627,9 @@ std::string RegisterIndexHyperlinksPart(HostRegistrar& r)
     e += r.Class(kTextRangeStrandBoss, kInvalidClass,
                  {{IStrand::kDefaultIID.Get(), kTextRangeStrandImpl.Get()},
                   {ITextRangeStrand::kDefaultIID.Get(), kTextRanges.Get()}});
+    e += r.Class(kIndexMarkerAttrBoss, kAttributeBaseBoss,
+                 {{ITextAttrBoolean::kDefaultIID.Get(), kTextAttrBooleanImpl.Get()},
+                  {IAttributeReporter::kDefaultIID.Get(), kCharAttrReporterImpl.Get()}});
     r.AddIn(kDocWorkspaceBoss, {{IDocIndex::kDefaultIID.Get(), kDocIndexImpl.Get()},
                                 {IDocHyperlinks::kDefaultIID.Get(), kDocHyperlinksImpl.Get()}});
     return e;

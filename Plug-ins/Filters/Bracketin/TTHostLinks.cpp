@@ -1,6 +1,11 @@
 #include "Plug-ins/Filters/Bracketin/TTHostLinks.h"
 
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Public/WideString.h"
 
 namespace bracketin {
@@ -31,8 +36,32 @@ void TTHostLinks::AddPageReference(const TTIndexTopic& topic, int32_t rangeType,
                                    UID nextUseStyle, int32_t count, int32_t markerIndex)
 {
     const int32_t t = m_index->AddTopic(HostTopic(topic));
-    if (t >= 0)
+    if (t < 0)
+        return;
+    const UID reference =
         m_index->NewPageReference(m_story, markerIndex, t, rangeType, pageNumberStyle, nextUseStyle, count);
+    if (reference != kInvalidUID)
+        m_markers.push_back(reference);
+}
+
+void TTHostLinks::Finish()
+{
+    // Each marker's character carries the marker attribute: set once the
+    // text after it is in, which would otherwise take the attribute too.
+    InterfacePtr<IAttributeStrand> characters(
+        static_cast<IAttributeStrand*>(m_model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    for (UID reference : m_markers) {
+        InterfacePtr<IOwnedItem> marker(m_db, reference, IOwnedItem::kDefaultIID);
+        InterfacePtr<IZelUnknown> attribute(static_cast<IZelUnknown*>(CreateObject(kIndexMarkerAttrBoss, IID_IZELUNKNOWN)));
+        InterfacePtr<ITextAttrBoolean> value(attribute, ITextAttrBoolean::kDefaultIID);
+        if (!characters || !marker || marker->GetTextIndex() < 0 || !value)
+            continue;
+        value->Set(kTrue);
+        AttributeBossList list;
+        list.ApplyAttribute(attribute);
+        m_collect(characters->ApplyOverrides(marker->GetTextIndex(), 1, list));
+    }
+    m_markers.clear();
 }
 
 void TTHostLinks::AddCrossReference(const TTIndexTopic& topic, int32_t type, const std::u16string& customText,

@@ -9,6 +9,7 @@
 #include "Platform/Public/InterfacePtr.h"
 
 #include <functional>
+#include <vector>
 
 class ITextModel;
 
@@ -37,6 +38,8 @@ public:
     UID NewHyperlinkSource(const std::u16string& name, int32_t first, int32_t last) override;
     void NewHyperlink(UID source, const std::u16string& name, UID destination,
                       const TTHyperlinkAppearance& appearance) override;
+    // Marks the characters of the page references made.
+    void Finish() override;
 
 private:
     IDataBase* m_db;
@@ -45,6 +48,7 @@ private:
     InterfacePtr<IDocHyperlinks> m_hyperlinks;
     InterfacePtr<ITextModel> m_model;
     Collector m_collect;
+    std::vector<UID> m_markers; // page references made, their characters to mark
 };
 
 } // namespace bracketin

@@ -166,8 +166,12 @@ protected:
                 InterfacePtr<ITextAttrUID> swatch(
                     static_cast<ITextAttrUID*>(list->QueryBossN(n, ITextAttrUID::kDefaultIID)));
                 InterfacePtr<ISwatchColor> named(m_db, swatch ? swatch->Get() : kInvalidUID, ISwatchColor::kDefaultIID);
+                InterfacePtr<ITextAttrBoolean> flag(
+                    static_cast<ITextAttrBoolean*>(list->QueryBossN(n, ITextAttrBoolean::kDefaultIID)));
                 if (real)
                     out << real->Get();
+                else if (flag)
+                    out << (flag->Get() ? "true" : "false");
                 else if (named)
                     string(zeltext::UTF8ToUTF16(named->GetSwatchName().GetPlatformString()));
                 else

@@ -1005,6 +1005,7 @@ void TTStoryBuilder::CreateHyperlinks()
         if (h.source != kInvalidUID)
             links->NewHyperlink(h.source, h.name, links->FindDestination(h.destination), h.appearance);
     m_hyperlinks.clear();
+    links->Finish();
 }
 
 namespace {

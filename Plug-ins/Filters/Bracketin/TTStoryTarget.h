@@ -85,6 +85,8 @@ public:
     virtual UID NewHyperlinkSource(const std::u16string& name, int32_t first, int32_t last) = 0;
     virtual void NewHyperlink(UID source, const std::u16string& name, UID destination,
                               const TTHyperlinkAppearance& appearance) = 0;
+    // At the end of the import, once all its text is in.
+    virtual void Finish() {}
 };
 
 // One entry of a composite font: a standard character class (index 0 to 5)
