@@ -124,6 +124,9 @@ public:
     // 8: the session workspace's root object under the interface, one
     // reference (what the session answers, for helpers without a host object).
     virtual IZelUnknown* QuerySessionWorkspace(ZelIID iid) = 0;
+    // 9: the front selection (the abstract selection, ISelection.h) under
+    // the interface, one reference; null before the host has started.
+    virtual IZelUnknown* QueryFrontSelection(ZelIID iid) = 0;
 
 protected:
     ~IFrontDocUtils() = default;
