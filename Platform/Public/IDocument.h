@@ -98,6 +98,17 @@ protected:
     ~IDocument() = default;
 };
 
+// Whether a document can take placed files now (0x7302, on the document).
+class IDocumentPlaceState : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7302};
+    // 3: true while nothing may be placed into it: it is read-only.
+    virtual bool16 IsPlaceBlocked() = 0;
+
+protected:
+    ~IDocumentPlaceState() = default;
+};
+
 // A workspace (the session's, class 0x2201, or a document's, 0x2202).
 class IWorkspace : public IZelUnknown {
 public:

@@ -205,6 +205,16 @@ public:
     explicit CWorkspace(IZelUnknown* boss) : CZelImplementation(boss) {}
 };
 
+class CDocumentPlaceState : public CZelImplementation<IDocumentPlaceState> {
+public:
+    explicit CDocumentPlaceState(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 IsPlaceBlocked() override
+    {
+        InterfacePtr<IDocument> doc(this, IDocument::kDefaultIID);
+        return doc && doc->IsReadOnly() ? kTrue : kFalse;
+    }
+};
+
 class CDocumentStore : public CZelImplementation<IDocumentStore> {
 public:
     explicit CDocumentStore(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -991,6 +1001,7 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     r.Implementation<CDocumentStore>(kDocumentStoreImpl);
     r.Implementation<CFrontDocUtils>(kFrontDocUtilsImpl);
     r.Implementation<CDocument>(kDocumentImpl);
+    r.Implementation<CDocumentPlaceState>(kDocumentPlaceStateImpl);
     r.Implementation<CNewDocCmd>(kNewDocCmdImpl);
     r.Implementation<COpenDocCmd>(kOpenDocCmdImpl);
     r.Implementation<CCloseDocCmd>(kCloseDocCmdImpl);
@@ -1016,7 +1027,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     const uint32_t geometry = IGeometry::kDefaultIID.Get(), geometryImpl = kGeometryImpl.Get();
     std::string e;
     e += r.Class(kDocBoss, kInvalidClass,
-                 {{IDocument::kDefaultIID.Get(), kDocumentImpl.Get()}, {subject, subjectImpl}, {tree, treeImpl}});
+                 {{IDocument::kDefaultIID.Get(), kDocumentImpl.Get()}, {subject, subjectImpl}, {tree, treeImpl},
+                  {IDocumentPlaceState::kDefaultIID.Get(), kDocumentPlaceStateImpl.Get()}});
     const uint32_t workspace = IWorkspace::kDefaultIID.Get(), workspaceImpl = kWorkspaceImpl.Get();
     e += r.Class(kSessionWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}, {workspace, workspaceImpl}});
     e += r.Class(kDocWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}, {workspace, workspaceImpl}});
