@@ -402,6 +402,17 @@ int32_t ipmtrcsrh(ipmtrcdsc* out, ipmtrcdsc* hit, const ipmtrcdsc* piece, ipmedg
 // Answers the edge met's half-edge that arrives at the meeting. A failure
 // leaves both edges as they were.
 ipmedg* ipmtrcdscupd(ipmtrcdsc* d, const ipmtrcdsc* hit, const ipmtrcdsc* piece, const ipmmon* window, int32_t t);
+// One segment of a connecting curve (kind ipminccaarctyp or ipmincuarctyp;
+// mode 0 traces it backwards from its end, mode 1 forwards from its start)
+// from the vertex e arrives at to the first edge it meets, which is cut
+// there; a lower segment goes into the bins. Answers the segment's
+// half-edge leaving the vertex, or the existing half-edge that leaves it
+// the same way (the segment then goes, and its curve with its last arc).
+ipmedg* ipmtrccain1(ipmcrv* c, const ipmmon* window, ipmedg* e, int32_t kind, int32_t mode, int32_t t, iplbin* bins);
+// The connecting arcs of the vertex e arrives at: down to the nearest edge
+// below and, unless that runs along an existing edge, up to the nearest
+// edge above.
+void ipmtrccain(ipmedg* e, int32_t t, iplbin* bins);
 
 // ---- faces, windings and output ---------------------------------------------------------
 

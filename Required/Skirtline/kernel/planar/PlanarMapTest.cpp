@@ -1025,6 +1025,98 @@ TEST(PlanarMap, StartPointsGetConnectingCurvesThroughTheFrame)
     });
 }
 
+// A vertex gets connecting arcs down and up to the nearest edges; where one
+// would run along an existing connecting edge, that edge serves. The arcs of
+// the square's corner (300, 300) run down past (300, 0) to the frame's bottom
+// and up to its top: they split the strip right of the square's own
+// connecting curve, and the square splits the part between the two curves
+// into the pieces below and above it.
+TEST(PlanarMap, VertexGetsConnectingArcsToTheNearestEdges)
+{
+    InComputation([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        const iplpnt square[5] = {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}};
+        ipminsipl(m, square, 4, 2, 0);
+        ipminc(m);
+        iplbin* bins = ipmiptbincre(m);
+        const auto faces = [&] {
+            int32_t n = 0;
+            ipmtvsfac(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &n);
+            return n;
+        };
+        const int32_t before = faces();
+        // Finding an edge walks the map, which flips its parity.
+        ipmedg* corner = EdgeBetween(m, {300, 0}, {300, 300});
+        ipmtrccain(corner, m->parity, bins);
+        EXPECT_VALID(m);
+        EXPECT_EQ(faces(), before + 2);
+        ipmedg* down = EdgeBetween(m, {301, -IPMFRAMECD}, {300, 300});
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(IPMARCTYP(down->a), ipminccaarctyp);
+        ASSERT_NE(EdgeBetween(m, {300, 300}, {299, IPMFRAMECD}), nullptr);
+        EXPECT_EQ(IPMARCTYP(EdgeBetween(m, {300, 300}, {299, IPMFRAMECD})->a), ipmincuarctyp);
+        // The frame's bottom and top are cut where the arcs end.
+        EXPECT_NE(EdgeBetween(m, {IPMFRAMECD, -IPMFRAMECD}, {301, -IPMFRAMECD}), nullptr);
+        EXPECT_NE(EdgeBetween(m, {299, IPMFRAMECD}, {-1, IPMFRAMECD}), nullptr);
+        ASSERT_EQ(bins->n, 1);
+        // (0, 0) already has its connecting curve.
+        ipmedg* start = EdgeBetween(m, {0, 300}, {0, 0});
+        ipmtrccain(start, m->parity, bins);
+        EXPECT_VALID(m);
+        EXPECT_EQ(faces(), before + 2);
+        EXPECT_EQ(bins->n, 1);
+        iplbindes(bins);
+        ipmdes(m);
+    });
+}
+
+// Connecting arcs end at the first edge they meet: from the lower right
+// corner of the upper square one runs down to the top of the lower square,
+// the other up inside the upper square to its top; both edges met are cut
+// there and both faces crossed are split.
+TEST(PlanarMap, ConnectingArcsEndAtTheFirstEdgeTheyMeet)
+{
+    InComputation([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        const std::vector<iplpnt> lower = Square(0, 0, 300);
+        const std::vector<iplpnt> upper = {{100, 500}, {200, 500}, {200, 600}, {100, 600}, {100, 500}};
+        ipminsipl(m, lower.data(), 4, 2, 0);
+        ipminsipl(m, upper.data(), 4, 2, 0);
+        ipminc(m);
+        EXPECT_VALID(m);
+        iplbin* bins = ipmiptbincre(m);
+        const auto faces = [&] {
+            int32_t n = 0;
+            ipmtvsfac(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &n);
+            return n;
+        };
+        const int32_t before = faces();
+        ipmedg* corner = EdgeBetween(m, {100, 500}, {200, 500});
+        ASSERT_NE(corner, nullptr);
+        ipmtrccain(corner, m->parity, bins);
+        EXPECT_VALID(m);
+        EXPECT_EQ(faces(), before + 2);
+        EXPECT_EQ(bins->n, 1);
+        // Each arc is one edge from the corner to the edge met.
+        int32_t down = 0, up = 0;
+        for (ipmedg* e : HalfEdges(m)) {
+            iplpnt a, b;
+            ipmedgpnt(e, &a);
+            ipmedgpnt(IPMEDGFV(e), &b);
+            if (!iplpnteq(a, {200, 500}) || !IPMARCTYPCA(e->a))
+                continue;
+            if (IPMARCTYP(e->a) == ipminccaarctyp && b.y == 300 && b.x == 200)
+                ++down;
+            if (IPMARCTYP(e->a) == ipmincuarctyp && b.y == 600 && b.x == 200)
+                ++up;
+        }
+        EXPECT_EQ(down, 1);
+        EXPECT_EQ(up, 1);
+        iplbindes(bins);
+        ipmdes(m);
+    });
+}
+
 // A run that runs out of memory half-way leaves the frame as it was.
 TEST(PlanarMap, StartPointsThatRunOutOfMemoryLeaveTheFrameAsItWas)
 {
