@@ -48,6 +48,10 @@ struct ipm {
     // The connecting curves of the current arrangement (ipmcrv*); they go
     // with their arcs.
     vtr* connecting = nullptr;
+    MapBuild build = MapBuild::Arrangement;
+    // The bins of the connecting arcs' lower ends, once a traced build is
+    // done.
+    iplbin* bins = nullptr;
 };
 
 struct MapModule {

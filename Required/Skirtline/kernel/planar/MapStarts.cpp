@@ -11,12 +11,13 @@
 namespace skirtline::planar {
 namespace {
 
-// A bins item is a lower connecting half-edge arriving at its start point;
+// A bins item is a lower connecting half-edge leaving its start point
+// downwards (edges met later are cut below it, so it keeps leaving there);
 // the bucket chain runs through its user word (connecting edges are never
 // written out, so no caller reads it).
 void BinPoint(iplbinitem item, iplpnt* out)
 {
-    ipmedgpnt(static_cast<ipmedg*>(item)->f, out);
+    ipmedgpnt(static_cast<ipmedg*>(item), out);
 }
 
 iplbinitem BinNext(iplbinitem item)
@@ -132,9 +133,9 @@ ipmedg* ipmiptcacre(vtr* r, iplbin* bins, ipmedg* e, int32_t t, int32_t i, int32
         }
         cut = true;
         check(beyondTwin == IPMEDGFV(beyond), "(\"ipmiptcacre\", ae0 == IPMEDGFV(IPMEDGF(e0)))");
-        iplbinins(bins, up);
+        iplbinins(bins, down);
         for (int32_t h = k; h <= last; ++h)
-            ipmcrvedgset(ipmrdccrv(ipmrdcndx(r, h)), up);
+            ipmcrvedgset(ipmrdccrv(ipmrdcndx(r, h)), down);
         k = last + 1;
     }
     return next;
@@ -195,7 +196,7 @@ ipmedg* ipmtrccain1(ipmcrv* c, const ipmmon* window, ipmedg* e, int32_t kind, in
             ipmcpxmrg(at, out.e, t, 0);
             landed = true;
             if (kind == ipminccaarctyp)
-                iplbinins(bins, IPMEDGFV(leaving));
+                iplbinins(bins, leaving);
         })) {
         // The segment goes again, from both its ends, and the edge it met
         // is joined where it was cut for it.

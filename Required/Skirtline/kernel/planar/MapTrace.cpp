@@ -1,6 +1,8 @@
-// The trace's own records: where a trace stands, the edge pair it starts for
-// a piece of a curve, the window moved past what was traced, the search for
-// where a piece leaves the face it runs into, and the cuts at that meeting.
+// Tracing a curve into the map: where a trace stands, the edge pair it
+// starts for a piece of a curve, the window moved past what was traced, the
+// search for where a piece leaves the face it runs into, the cuts at that
+// meeting, and the insertion of a whole curve, face by face, from a vertex
+// it starts at.
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
 
 namespace skirtline::planar {
@@ -203,6 +205,126 @@ ipmedg* ipmtrcdscupd(ipmtrcdsc* d, const ipmtrcdsc* hit, const ipmtrcdsc* piece,
     ipmedgsplf(forward, back);
     ipmtrcdscset(d, back, piece->c, &piece->q, 1);
     return arriving;
+}
+
+namespace {
+// The first half-edge of e's vertex ring, from e on, that carries a
+// connecting arc.
+ipmedg* ConnectingAt(ipmedg* e)
+{
+    check(e != nullptr, "(\"ipmedgca\", e)");
+    ipmedg* x = e;
+    do {
+        if (x->a != nullptr && IPMARCTYPCA(x->a))
+            return x;
+        x = x->v;
+    } while (x != e);
+    raise1(kPlanarPrecondition, "(\"ipmedgca\", 0)");
+}
+
+// A half-edge leaving the vertex of `back` in exactly its direction, or null.
+ipmedg* AlongExisting(ipmedg* back)
+{
+    for (ipmedg* x = back->v; x != back; x = x->v) {
+        if (ipmedgvocmp(x, back) == 0)
+            return x;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ipmedg* ipmtrcrin1(ipm* m, ipmcrv* c, ipmmon* window, ipmedg* e, int32_t t, int32_t mode, iplbin* bins)
+{
+    check(c != nullptr && window != nullptr && e != nullptr && bins != nullptr,
+          "(\"ipmtrc::ipmtrcrin1\", c && p && e && b)");
+    check(window->i < window->j && (mode == 0 || mode == 1), "(\"ipmtrc::ipmtrcrin1\", p->i < p->j)");
+    ipmtrcdsc d{};
+    ipmtrcini(&d, c, window, ipmnmlarctyp, t, mode, nullptr);
+    ipmedg* at = e; // arrives at the vertex the rest of the piece leaves
+    for (;;) {
+        progress(m);
+        // d.e arrives at the current vertex from the piece's far end, which
+        // is alone: its twin leaves the vertex and is its face predecessor.
+        ipmcpxmrg(at, d.e, t, 1);
+        ipmtrcdsc out{}, hit{}, next{};
+        ipmtrcsrh(&out, &hit, &d, d.e->f, IPMEDGFV(d.e), window, mode, 0);
+        if (hit.e == nullptr) {
+            // The piece ends inside the face.
+            ipmedg* end = IPMEDGFV(d.e);
+            ipmtrccain(end, t, bins);
+            iplpvl last;
+            iplpvlset(&last, mode == 1 ? window->j - 1 : window->i, mode == 1 ? 1 : 0);
+            ipmtrcdscset(&d, end, c, &last, 1);
+            ipmtrcupdpi(&d, window, mode);
+            at = end;
+            break;
+        }
+        ipmedg* arriving = ipmtrcdscupd(&next, &hit, &out, window, t);
+        // out.e now arrives at the meeting: the part traced so far.
+        ipmedg* reached = out.e;
+        const bool beyond = out.k == 2;
+        Try1Frame frame;
+        if (!frame.Run([&] {
+                ipmcpxmrg(arriving, reached, t, 0);
+                // Where the part traced runs along an existing edge, the two
+                // bundles become one.
+                if (ipmedg* h = AlongExisting(IPMEDGFV(reached))) {
+                    ipmedg* other = IPMEDGFV(h);
+                    if (IPMEDGFV(other) == IPMEDGF(reached)) {
+                        ipmcpxcomrg(other, reached, t);
+                        reached = other;
+                    } else {
+                        ipmcpxcomrg(reached, other, t);
+                    }
+                }
+                // A point of the traced polyline, or of the crossed one where
+                // the crossed edge starts on a point of its own, is a vertex
+                // that connecting arcs hold to the edges below and above.
+                if (iplpvltyp(out.q) != 2 || (iplpvltyp(hit.q) != 2 && ipmedgpvlendchd(arriving)))
+                    ipmtrccain(reached, t, bins);
+            })) {
+            if (beyond)
+                ipmcpxedgdes(next.e, 1);
+            frame.reraise();
+        }
+        at = reached;
+        if (!beyond) {
+            ipmtrcupdpi(&out, window, mode);
+            break;
+        }
+        d = next;
+        ipmtrcupdpi(&d, window, mode);
+    }
+    check(window->i == window->j, "(\"ipmtrc::ipmtrcrin1\", p->i == p->j)");
+    return at;
+}
+
+ipmedg* ipmtrcrin(ipm* m, ipmcrv* c, ipmedg* e, int32_t t, iplbin* bins)
+{
+    check(c != nullptr && e != nullptr, "(\"ipmtrcrin\", c && e)");
+    ipmcrvedgset(c, ConnectingAt(IPMEDGF(e)->v));
+    ipmmon w{};
+    w.i = 0;
+    for (;;) {
+        w.j = 65537;
+        ipmcrvacq(c, &w);
+        if (w.j == 0)
+            break;
+        const int32_t j = w.j;
+        Try1Frame frame;
+        if (!frame.Run([&] {
+                check(!iplpnteq(w.p[0], w.p[w.j - w.i]), "(\"ipmtrcrin\", !iplpnteq(&p.p[0], &p.p[p.j - p.i]))");
+                ipmmon piece = w;
+                e = ipmtrcrin1(m, c, &piece, e, t, 1, bins);
+            })) {
+            ipmcrvrel(c, &w);
+            frame.reraise();
+        }
+        ipmcrvrel(c, &w);
+        w.i = j;
+    }
+    return e;
 }
 
 } // namespace skirtline::planar

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -975,7 +976,7 @@ TEST(PlanarMap, TraceThatRunsOutOfMemoryLeavesNoPairBehind)
 // Start points get connecting curves from the frame's bottom to its top
 // before anything is traced: one per distinct point, points of one x share
 // their ends, a curve continuing a chain gets none, and each curve's link
-// is the lower connecting half-edge arriving at its start.
+// is the lower connecting half-edge leaving its start.
 TEST(PlanarMap, StartPointsGetConnectingCurvesThroughTheFrame)
 {
     InComputation([] {
@@ -1007,7 +1008,7 @@ TEST(PlanarMap, StartPointsGetConnectingCurvesThroughTheFrame)
             EXPECT_EQ(e->a->kind, ipminccaarctyp);
             iplpnt start, at;
             ipmcrvpnt(c, &start, 0);
-            ipmedgpnt(e->f, &at);
+            ipmedgpnt(e, &at);
             EXPECT_TRUE(iplpnteq(at, start)) << at.x << "," << at.y;
         }
         EXPECT_EQ(ipmcrvedg(right), ipmcrvedg(twice));
@@ -1018,7 +1019,7 @@ TEST(PlanarMap, StartPointsGetConnectingCurvesThroughTheFrame)
         auto* found = static_cast<ipmedg*>(iplbinfin(bins, &near));
         ASSERT_NE(found, nullptr);
         iplpnt bottom;
-        ipmedgpnt(found, &bottom);
+        ipmedgpnt(found->f, &bottom);
         EXPECT_EQ(bottom.y, -IPMFRAMECD);
         iplbindes(bins);
         ipmdes(m);
@@ -1208,6 +1209,75 @@ TEST(PlanarMap, OverlapOfTwoSquaresIsWrittenAsTheirPieces)
         ipmwndfacdes(m);
         ipmdes(m);
     })) << frame.message;
+}
+
+// In where any curve winds around the face.
+int32_t AnyInside(const ipmwndrf* r, void*)
+{
+    for (int32_t i = 0; i < r->n; ++i) {
+        if (r->entries[3 * i] != ipminfg && r->entries[3 * i + 2] != 0)
+            return 1;
+    }
+    return 0;
+}
+
+// Twice the area of the faces some curve winds around, from the boundary
+// pieces written with such a face on their left; the map is checked after
+// every step.
+int64_t TwiceTheAreaCovered(const std::vector<std::vector<iplpnt>>& curves, MapBuild how)
+{
+    const MapBuild before = mapBuild();
+    setMapBuild(how);
+    ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+    setMapBuild(before);
+    for (const auto& c : curves)
+        ipminsipl(m, c.data(), static_cast<int32_t>(c.size()) - 1, 2, 0);
+    ipminc(m);
+    EXPECT_VALID(m);
+    ipmwndfaccre(m);
+    ipmwndfacers(m, &AnyInside, nullptr);
+    Output out;
+    ipmfacgeo(m, nullptr, &OnPolyline, &OnBezier, &out, nullptr, nullptr);
+    EXPECT_VALID(m);
+    int64_t twice = 0;
+    for (size_t k = 0; k < out.polylines.size(); ++k) {
+        const auto& p = out.polylines[k];
+        if (!out.leftIn[k] || std::abs(p[0].x) >= IPMFRAMECD || std::abs(p[0].y) >= IPMFRAMECD)
+            continue;
+        for (size_t i = 0; i + 1 < p.size(); ++i)
+            twice += int64_t{p[i].x} * p[i + 1].y - int64_t{p[i + 1].x} * p[i].y;
+    }
+    ipmwndfacdes(m);
+    ipmdes(m);
+    return twice;
+}
+
+TEST(PlanarMap, TracedMapCoversWhatTheArrangementDoes)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<iplpnt>> curves;
+        int64_t twice;
+    };
+    const Case cases[] = {
+        {"one square", {Square(0, 0, 100)}, 20000},
+        {"two crossing squares", {Square(0, 0, 200), Square(100, 100, 200)}, 2 * 70000},
+        {"sharing a stretch of a side", {Square(0, 0, 200), Square(200, 100, 200)}, 2 * 80000},
+        {"sharing a whole side", {Square(0, 0, 200), Square(200, 0, 200)}, 2 * 80000},
+        {"one on another", {Square(0, 0, 200), Square(0, 0, 200)}, 2 * 40000},
+        {"inside, touching a side", {Square(0, 0, 400), Square(0, 100, 100)}, 2 * 160000},
+        {"a corner on another's side, sharing a stretch",
+         {{{0, 20}, {4, 20}, {4, 28}, {0, 28}, {0, 20}}, {{0, 28}, {16, 28}, {16, 36}, {0, 36}, {0, 28}}},
+         2 * (32 + 128)},
+        {"through a corner", {Square(0, 0, 200), {{100, 300}, {300, 100}, {300, 300}, {100, 300}}}, 2 * 60000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InComputation([&] {
+            EXPECT_EQ(TwiceTheAreaCovered(c.curves, MapBuild::Arrangement), c.twice);
+            EXPECT_EQ(TwiceTheAreaCovered(c.curves, MapBuild::Tracing), c.twice);
+        });
+    }
 }
 
 TEST(PlanarMap, PredicateThatSelectsNothingWritesNothing)
