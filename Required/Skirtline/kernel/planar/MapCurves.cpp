@@ -593,7 +593,7 @@ vtr* ipmrdcs(ipm* m)
 
 namespace {
 
-std::atomic<MapBuild> g_build{MapBuild::Arrangement};
+std::atomic<MapBuild> g_build{kDefaultMapBuild};
 
 // Traces the reductions, in their order, into the map: a curve with a link
 // starts at the connecting half-edge there, any other where the curve
@@ -672,6 +672,11 @@ ipmcrv* Insert(ipm* m, ipmcrv* c)
             if (!rebuild.Run([&] { buildArrangement(m); })) {
                 vtrlenset(m->curves, n);
                 rebuild.reraise();
+            }
+            // The traced map's bins went with its half-edges.
+            if (m->bins != nullptr) {
+                iplbindes(m->bins);
+                m->bins = nullptr;
             }
         }
         ++m->count;

@@ -92,6 +92,44 @@ int32_t Within(const iplpvl& q, const iplpvl& from, const iplpvl& to)
     return (a > 0) != (b > 0) ? 2 : -1;
 }
 
+// The position on the window's curve of the vertex that x leaves, where
+// the piece runs along a curve through it: found by meeting the window with
+// the curves of the vertex's half-edges, one of which crosses the piece
+// there (or bends at it). False when none does.
+bool PositionAtVertex(ipmedg* x0, const ipmmon* window, iplpvl* out)
+{
+    ipmedg* x = x0;
+    do {
+        const ipmarc* a0 = x->a;
+        const ipmarc* a1 = IPMEDGFV(x)->a;
+        if (a0 != nullptr && a1 != nullptr && IPMARCCRV(a0) == IPMARCCRV(a1)) {
+            ipmmon w{};
+            ipmarcacq(a0, a1, &w);
+            bool found = false;
+            Try1Frame frame;
+            const bool ran = frame.Run([&] {
+                MapModule& mod = mapModule();
+                BusyList busy(mod.cutBusy);
+                const int32_t n = iplintpol(window->p, window->j - window->i, window->i, w.p, w.j - w.i, w.i, &mod.cut,
+                                            0, &mod.cutCapacity);
+                for (int32_t k = 0; k < n && !found; ++k) {
+                    if (iplpvlcmp(mod.cut[k].b, a0->q) == 0) {
+                        *out = mod.cut[k].a;
+                        found = true;
+                    }
+                }
+            });
+            ipmarcrel(a0, a1, &w);
+            if (!ran)
+                frame.reraise();
+            if (found)
+                return true;
+        }
+        x = x->v;
+    } while (x != x0);
+    return false;
+}
+
 } // namespace
 
 int32_t ipmtrcsrh(ipmtrcdsc* out, ipmtrcdsc* hit, const ipmtrcdsc* piece, ipmedg* from, ipmedg* to,
@@ -130,16 +168,35 @@ int32_t ipmtrcsrh(ipmtrcdsc* out, ipmtrcdsc* hit, const ipmtrcdsc* piece, ipmedg
                     BusyList busy(mod.searchBusy);
                     const int32_t n = iplintpol(window->p, window->j - window->i, window->i, w.p, w.j - w.i, w.i,
                                                 &mod.search, 0, &mod.searchCapacity);
-                    for (int32_t k = 0; k < n; ++k) {
-                        const IntersectionRecord& r = mod.search[k];
+                    const auto consider = [&](const IntersectionRecord& r, int32_t k) {
                         const int beyond = iplpvlcmp(r.a, piece->q) * (mode == 1 ? 1 : -1);
-                        if (beyond <= 0 || Within(r.b, a0->q, a1->q) < 0)
-                            continue;
+                        if (beyond <= 0)
+                            return;
                         // The first meeting along the trace, over every edge.
                         if (!found || iplpvlcmp(r.a, best.a) * (mode == 1 ? 1 : -1) < 0) {
                             best = r;
                             found = true;
-                            ipmtrcdscset(hit, h, IPMARCCRV(a0), &r.b, Within(r.b, a0->q, a1->q));
+                            ipmtrcdscset(hit, h, IPMARCCRV(a0), &r.b, k);
+                        }
+                    };
+                    for (int32_t k = 0; k < n; ++k) {
+                        const IntersectionRecord r = mod.search[k];
+                        if (const int32_t at = Within(r.b, a0->q, a1->q); at >= 0)
+                            consider(r, at);
+                        // Where the piece runs along h's curve past an end of
+                        // h, it meets h at that end's vertex.
+                        if (r.a.ovl != 1 || k == 0)
+                            continue;
+                        const IntersectionRecord s = mod.search[k - 1];
+                        for (int32_t side = 0; side < 2; ++side) {
+                            const ipmarc* v = side == 0 ? a0 : a1;
+                            if (Within(v->q, s.b, r.b) != 2)
+                                continue;
+                            IntersectionRecord vr{};
+                            vr.b = v->q;
+                            check(PositionAtVertex(side == 0 ? h : IPMEDGFV(h), window, &vr.a),
+                                  "(\"ipmtrc::ipmtrcsrh\", a vertex along the piece)");
+                            consider(vr, side);
                         }
                     }
                 });

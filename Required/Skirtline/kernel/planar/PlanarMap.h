@@ -156,6 +156,7 @@ int32_t ipmmod(const ipm* m);
 // computing the whole arrangement at once from every pairwise meeting. A
 // process-wide setting, read when a map is created.
 enum class MapBuild { Tracing, Arrangement };
+inline constexpr MapBuild kDefaultMapBuild = MapBuild::Tracing;
 void setMapBuild(MapBuild how);
 MapBuild mapBuild();
 // Inserts everything collected.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -57,6 +58,18 @@ Raised Raise(const std::function<void()>& body)
         const char* problem = ipmcheck(m);                                                                             \
         EXPECT_EQ(problem, nullptr) << (problem != nullptr ? problem : "");                                           \
     } while (0)
+
+// Tests that look at the arrangement's own vertices and faces build it.
+class BuildAs {
+public:
+    explicit BuildAs(MapBuild how) : m_before(mapBuild()) { setMapBuild(how); }
+    ~BuildAs() { setMapBuild(m_before); }
+    BuildAs(const BuildAs&) = delete;
+    BuildAs& operator=(const BuildAs&) = delete;
+
+private:
+    MapBuild m_before;
+};
 
 std::vector<iplpnt> Square(int32_t x, int32_t y, int32_t s, bool clockwise = false)
 {
@@ -802,6 +815,7 @@ TEST(PlanarMap, DoubledConnectingEdgeIsCancelled)
 // applied, the meeting becomes a vertex.
 TEST(PlanarMap, SearchFindsWhereAPieceLeavesItsFace)
 {
+    const BuildAs arrangement(MapBuild::Arrangement);
     InComputation([] {
         ipm* m = ipmcre(65536, 300, nullptr, nullptr);
         const iplpnt square[5] = {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}};
@@ -1034,6 +1048,7 @@ TEST(PlanarMap, StartPointsGetConnectingCurvesThroughTheFrame)
 // into the pieces below and above it.
 TEST(PlanarMap, VertexGetsConnectingArcsToTheNearestEdges)
 {
+    const BuildAs arrangement(MapBuild::Arrangement);
     InComputation([] {
         ipm* m = ipmcre(65536, 300, nullptr, nullptr);
         const iplpnt square[5] = {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}};
@@ -1077,6 +1092,7 @@ TEST(PlanarMap, VertexGetsConnectingArcsToTheNearestEdges)
 // there and both faces crossed are split.
 TEST(PlanarMap, ConnectingArcsEndAtTheFirstEdgeTheyMeet)
 {
+    const BuildAs arrangement(MapBuild::Arrangement);
     InComputation([] {
         ipm* m = ipmcre(65536, 300, nullptr, nullptr);
         const std::vector<iplpnt> lower = Square(0, 0, 300);
@@ -1224,16 +1240,22 @@ int32_t AnyInside(const ipmwndrf* r, void*)
 // Twice the area of the faces some curve winds around, from the boundary
 // pieces written with such a face on their left; the map is checked after
 // every step.
-int64_t TwiceTheAreaCovered(const std::vector<std::vector<iplpnt>>& curves, MapBuild how)
+// The curves from `later` on go in after the build.
+int64_t TwiceTheAreaCovered(const std::vector<std::vector<iplpnt>>& curves, MapBuild how, size_t later = SIZE_MAX)
 {
-    const MapBuild before = mapBuild();
-    setMapBuild(how);
-    ipm* m = ipmcre(65536, 300, nullptr, nullptr);
-    setMapBuild(before);
-    for (const auto& c : curves)
-        ipminsipl(m, c.data(), static_cast<int32_t>(c.size()) - 1, 2, 0);
+    ipm* m = nullptr;
+    {
+        const BuildAs build(how);
+        m = ipmcre(65536, 300, nullptr, nullptr);
+    }
+    for (size_t k = 0; k < curves.size() && k < later; ++k)
+        ipminsipl(m, curves[k].data(), static_cast<int32_t>(curves[k].size()) - 1, 2, 0);
     ipminc(m);
     EXPECT_VALID(m);
+    for (size_t k = later; k < curves.size(); ++k) {
+        ipminsipl(m, curves[k].data(), static_cast<int32_t>(curves[k].size()) - 1, 2, 0);
+        EXPECT_VALID(m);
+    }
     ipmwndfaccre(m);
     ipmwndfacers(m, &AnyInside, nullptr);
     Output out;
@@ -1269,13 +1291,43 @@ TEST(PlanarMap, TracedMapCoversWhatTheArrangementDoes)
         {"a corner on another's side, sharing a stretch",
          {{{0, 20}, {4, 20}, {4, 28}, {0, 28}, {0, 20}}, {{0, 28}, {16, 28}, {16, 36}, {0, 36}, {0, 28}}},
          2 * (32 + 128)},
+        // The first square's top runs along the second's bottom past the
+        // vertex where the lower connecting arc of the second's top left
+        // corner lands, a hair right of (0, 28).
+        {"along a side past a vertex off the grid",
+         {{{0, 20}, {4, 20}, {4, 28}, {0, 28}, {0, 20}}, {{0, 28}, {16, 28}, {16, 36}, {0, 36}, {0, 28}}, Square(28, 40, 12)},
+         2 * (32 + 128 + 144)},
         {"through a corner", {Square(0, 0, 200), {{100, 300}, {300, 100}, {300, 300}, {100, 300}}}, 2 * 60000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         InComputation([&] {
-            EXPECT_EQ(TwiceTheAreaCovered(c.curves, MapBuild::Arrangement), c.twice);
-            EXPECT_EQ(TwiceTheAreaCovered(c.curves, MapBuild::Tracing), c.twice);
+            for (MapBuild how : {MapBuild::Arrangement, MapBuild::Tracing}) {
+                EXPECT_EQ(TwiceTheAreaCovered(c.curves, how), c.twice);
+                // The last curve inserted into the built map.
+                EXPECT_EQ(TwiceTheAreaCovered(c.curves, how, c.curves.size() - 1), c.twice);
+            }
+        });
+    }
+}
+
+// Rectangles on a coarse grid share whole sides, stretches of sides and
+// corners, and the connecting arcs of their corners land a hair off the
+// grid on the sides above and below.
+TEST(PlanarMap, TracedMapCoversWhatTheArrangementDoesForRectanglesOnAGrid)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> cell(0, 12);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::vector<iplpnt>> curves;
+        for (int i = 0; i < 2 + round % 5; ++i) {
+            const int x0 = cell(rng) * 4, y0 = cell(rng) * 4;
+            const int x1 = x0 + 4 + cell(rng) % 5 * 4, y1 = y0 + 4 + cell(rng) % 5 * 4;
+            curves.push_back({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+        }
+        SCOPED_TRACE(round);
+        InComputation([&] {
+            EXPECT_EQ(TwiceTheAreaCovered(curves, MapBuild::Tracing), TwiceTheAreaCovered(curves, MapBuild::Arrangement));
         });
     }
 }
