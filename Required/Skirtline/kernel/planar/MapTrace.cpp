@@ -289,6 +289,35 @@ ipmedg* AlongExisting(ipmedg* back)
     return nullptr;
 }
 
+// Where a traced curve crosses a connecting edge at the vertex x arrives
+// at, the connecting curve's vertex sees the traced curve as its nearest
+// edge now: the stretch on the far side of the crossing goes, and the edge
+// it landed on is joined there again where nothing else meets it. This keeps
+// every connecting arc from its vertex to the nearest edge, so that faces
+// stay small and a trace crosses only the arcs of its neighbours.
+void TrimConnecting(ipmedg* x, ipmcrv* c)
+{
+    ipmedg* v0 = IPMEDGF(x);
+    ipmedg* away = nullptr;
+    ipmedg* h = v0;
+    do {
+        const ipmarc* a = h->a;
+        if (a != nullptr && a->c == c && IPMARCTYPCA(a) && a->next == nullptr) {
+            // A lower arc runs up to its vertex, an upper one down from it.
+            const int32_t toward = a->kind == ipminccaarctyp ? 1 : 0;
+            if (a->dir != toward)
+                away = h;
+        }
+        h = h->v;
+    } while (h != v0 && away == nullptr);
+    if (away == nullptr)
+        return;
+    ipmedg* back = IPMEDGFV(away);
+    ipmcpxspluncut(away, 0);
+    ipmcpxspluncut(back, 1);
+    ipmcpxedgdes(away, 1);
+}
+
 } // namespace
 
 ipmedg* ipmtrcrin1(ipm* m, ipmcrv* c, ipmmon* window, ipmedg* e, int32_t t, int32_t mode, iplbin* bins)
@@ -335,6 +364,8 @@ ipmedg* ipmtrcrin1(ipm* m, ipmcrv* c, ipmmon* window, ipmedg* e, int32_t t, int3
                         ipmcpxcomrg(reached, other, t);
                     }
                 }
+                if (hit.k == 2 && hit.e->a != nullptr && IPMARCTYPCA(hit.e->a) && hit.e->a->next == nullptr)
+                    TrimConnecting(reached, hit.c);
                 // A point of the traced polyline, or of the crossed one where
                 // the crossed edge starts on a point of its own, is a vertex
                 // that connecting arcs hold to the edges below and above.

@@ -154,9 +154,12 @@ int32_t ipmmod(const ipm* m);
 // How ipminc builds the map: by tracing the curves into it one by one,
 // chain by chain, from connecting curves through their start points, or by
 // computing the whole arrangement at once from every pairwise meeting. A
-// process-wide setting, read when a map is created.
+// process-wide setting, read when a map is created. The arrangement is the
+// default: both give the same regions, and tracing, which holds every
+// polyline point to its neighbours by connecting arcs, makes maps several
+// times larger and slower to build.
 enum class MapBuild { Tracing, Arrangement };
-inline constexpr MapBuild kDefaultMapBuild = MapBuild::Tracing;
+inline constexpr MapBuild kDefaultMapBuild = MapBuild::Arrangement;
 void setMapBuild(MapBuild how);
 MapBuild mapBuild();
 // Inserts everything collected.

@@ -1311,6 +1311,38 @@ TEST(PlanarMap, TracedMapCoversWhatTheArrangementDoes)
     }
 }
 
+// A connecting arc runs from its vertex to the nearest edge only: a curve
+// traced across it later takes the stretch beyond.
+TEST(PlanarMap, TracedCurveCutsTheConnectingArcsItCrossesShort)
+{
+    InComputation([] {
+        ipm* m = nullptr;
+        {
+            const BuildAs tracing(MapBuild::Tracing);
+            m = ipmcre(65536, 300, nullptr, nullptr);
+        }
+        const auto square = Square(0, 0, 100);
+        const iplpnt line[2] = {{-50, 200}, {150, 200}};
+        ipminsipl(m, square.data(), 4, 2, 0);
+        ipminsipl(m, line, 1, 2, 0);
+        ipminc(m);
+        EXPECT_VALID(m);
+        // Above the line, only the arcs of its own ends go on up.
+        int32_t above = 0;
+        for (ipmedg* e : HalfEdges(m)) {
+            iplpnt a, b;
+            ipmedgpnt(e, &a);
+            ipmedgpnt(IPMEDGFV(e), &b);
+            if (e->a == nullptr || IPMARCTYP(e->a) != ipmincuarctyp || a.y != 200 || b.y <= a.y)
+                continue;
+            ++above;
+            EXPECT_EQ(ipmcrviplp(e->a->c)[1].y, 200) << "from " << a.x << "," << a.y;
+        }
+        EXPECT_EQ(above, 2);
+        ipmdes(m);
+    });
+}
+
 // Rectangles on a coarse grid share whole sides, stretches of sides and
 // corners, and the connecting arcs of their corners land a hair off the
 // grid on the sides above and below.
