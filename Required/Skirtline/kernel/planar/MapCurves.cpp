@@ -620,10 +620,10 @@ void ipmincrdc(ipm* m, vtr* r, iplbin* bins, int32_t t)
 void TraceAll(ipm* m)
 {
     vtr* r = m->reductions;
+    m->bins = ipmiptbincre(m);
     if (vtrlen(r) == 0)
         return;
     ipmrdcsrt(r);
-    m->bins = ipmiptbincre(m);
     ipmiptcre(m, r, m->bins, m->parity);
     ipmrdcran(r);
     ipmincrdc(m, r, m->bins, m->parity);
@@ -666,17 +666,19 @@ ipmcrv* Insert(ipm* m, ipmcrv* c)
         static_cast<ipmcrv**>(vtrv(m->curves))[n] = c;
         if (m->mod == ipmranmod) {
             ipmrdcins(m->reductions, c);
+        } else if (m->build == MapBuild::Tracing) {
+            // Located and traced into the map as it stands.
+            ipmtrcins(m, c, m->bins);
+            if (c->a == 0) {
+                c->link = m->idle;
+                m->idle = c;
+            }
         } else {
             // A curve after the build: the arrangement is built again with it.
             Try1Frame rebuild;
             if (!rebuild.Run([&] { buildArrangement(m); })) {
                 vtrlenset(m->curves, n);
                 rebuild.reraise();
-            }
-            // The traced map's bins went with its half-edges.
-            if (m->bins != nullptr) {
-                iplbindes(m->bins);
-                m->bins = nullptr;
             }
         }
         ++m->count;

@@ -4,6 +4,7 @@
 // meeting, and the insertion of a whole curve, face by face, from a vertex
 // it starts at.
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
+#include "Required/Skirtline/kernel/planar/PointBins.h"
 
 namespace skirtline::planar {
 
@@ -413,6 +414,128 @@ ipmedg* ipmtrcrin(ipm* m, ipmcrv* c, ipmedg* e, int32_t t, iplbin* bins)
         w.i = j;
     }
     return e;
+}
+
+} // namespace skirtline::planar
+
+namespace skirtline::planar {
+namespace {
+
+// The nearest meeting below a point along its lower connecting segment:
+// over every edge of the map, the meeting with the largest position on the
+// segment (the point itself is its end, position (0, 1)).
+struct Below {
+    const ipmmon* window;
+    bool found = false;
+    IntersectionRecord best{};
+    ipmedg* edge = nullptr;
+    int32_t k = 0;
+};
+
+void NearestBelow(ipm*, ipmedg* h, void* user)
+{
+    auto* below = static_cast<Below*>(user);
+    const ipmarc* a0 = h->a;
+    const ipmarc* a1 = IPMEDGFV(h)->a;
+    if (a0 == nullptr || a1 == nullptr)
+        return;
+    ipmmon w{};
+    ipmarcacq(a0, a1, &w);
+    Try1Frame frame;
+    const bool ran = frame.Run([&] {
+        iplbox box, diag, hb, hd;
+        WindowBoxes(*below->window, &box, &diag);
+        WindowBoxes(w, &hb, &hd);
+        if (!iplboxovl(box, hb) || !iplboxovl(diag, hd))
+            return;
+        MapModule& mod = mapModule();
+        BusyList busy(mod.searchBusy);
+        const int32_t n = iplintpol(below->window->p, 1, 0, w.p, w.j - w.i, w.i, &mod.search, 0, &mod.searchCapacity);
+        for (int32_t k = 0; k < n; ++k) {
+            const IntersectionRecord& r = mod.search[k];
+            const int32_t at = Within(r.b, a0->q, a1->q);
+            if (at < 0)
+                continue;
+            if (!below->found || iplpvlcmp(r.a, below->best.a) > 0) {
+                below->found = true;
+                below->best = r;
+                below->edge = h;
+                below->k = at;
+            }
+        }
+    });
+    ipmarcrel(a0, a1, &w);
+    if (!ran)
+        frame.reraise();
+}
+
+} // namespace
+
+ipmedg* ipmtrcloc(ipm* m, const iplpnt* p, iplbin* bins)
+{
+    check(m != nullptr && p != nullptr && bins != nullptr, "(\"ipmtrcloc\", e && p)");
+    // The lower connecting segment of p, as a curve of its own for the
+    // search; the frame's bottom lies across it, so something is met.
+    iplpnt points[3];
+    ipmiptcaiplcre(points, p);
+    ipmcrv* k = ipmcrviplcre(points, 2, 0, 0, -IPMFRAMECD, IPMFRAMECD);
+    const ipmmon lower{ipmcrviplp(k), 0, 1};
+    Below below{&lower};
+    Try1Frame frame;
+    ipmedg* at = nullptr;
+    const bool ok = frame.Run([&] {
+        ipmtvsedg(m, &NearestBelow, &below);
+        check(below.found, "(\"ipmtrcloc\", below.found)");
+        const int32_t t = m->parity; // the walk flipped it
+        iplpvl end;
+        iplpvlset(&end, 0, 1);
+        ipmedg* h = below.edge;
+        if (iplpvlcmp(below.best.a, end) == 0) {
+            // p lies on the map: on a vertex, or inside an edge, which is
+            // cut there on both sides.
+            if (below.k == 2) {
+                ipmedg* twin = IPMEDGFV(h);
+                ipmcpxcut(h, IPMARCCRV(h->a), &below.best.b, &lower, &below.best.a, t);
+                Try1Frame second;
+                if (!second.Run([&] { ipmcpxcut(twin, IPMARCCRV(h->a), &below.best.b, &lower, &below.best.a, t); })) {
+                    ipmcpxjoi1(h);
+                    second.reraise();
+                }
+                ipmedgsplv(h, twin);
+            }
+            at = ipmcpxcutk(h, nullptr, nullptr, below.k == 2 ? 1 : below.k, nullptr, nullptr, t);
+            ipmtrccain(at, t, bins);
+            return;
+        }
+        // p lies inside a face: a lone vertex of the face bounded by the
+        // edge met, held up to it by the lower connecting segment.
+        ipmtrcdsc d{};
+        ipmtrcini(&d, k, &lower, ipminccaarctyp, t, 1, &below.best.a);
+        ipmedg* up = d.e->f; // leaves the meeting for p
+        ipmtrcdsc hit{}, piece{}, unused{};
+        ipmtrcdscset(&hit, h, IPMARCCRV(h->a), &below.best.b, below.k);
+        ipmtrcdscset(&piece, up, k, &below.best.a, 1);
+        ipmedg* arriving = ipmtrcdscupd(&unused, &hit, &piece, &lower, t);
+        ipmcpxmrg(arriving, d.e, t, 0);
+        at = up;
+        iplbinins(bins, d.e);
+        const ipmmon upper{ipmcrviplp(k) + 1, 1, 2};
+        ipmtrccain1(k, &upper, at, ipmincuarctyp, 1, t, bins);
+    });
+    if (k->a == 0)
+        ipmcrvdes(k);
+    if (!ok)
+        frame.reraise();
+    return at;
+}
+
+ipmedg* ipmtrcins(ipm* m, ipmcrv* c, iplbin* bins)
+{
+    check(m != nullptr && c != nullptr && bins != nullptr, "(\"ipmtrcins\", m && c && b)");
+    iplpnt p;
+    ipmcrvpnt(c, &p, 0);
+    ipmedg* e = ipmtrcloc(m, &p, bins);
+    return ipmtrcrin(m, c, e, m->parity, bins);
 }
 
 } // namespace skirtline::planar

@@ -20,7 +20,8 @@
 // bundles coincident stretches, orders the half-edges around each vertex by
 // angle, and connects every part to the frame by a connecting curve. Either
 // way every face is bounded by one ring. A curve inserted after `ipminc` is
-// inserted by building the arrangement again.
+// traced into a traced map from its located start, and into an arrangement
+// by building the arrangement again.
 //
 // Everything raises through the layer's frames (Runtime.h): code 2 for a
 // failed check (its quoted text), code 3 for exhausted memory. The map's
@@ -441,6 +442,14 @@ ipmedg* ipmtrcrin1(ipm* m, ipmcrv* c, ipmmon* window, ipmedg* e, int32_t t, int3
 // Traces the whole curve c, monotone piece by piece, from the vertex e
 // arrives at (its start); answers the half-edge arriving at its end.
 ipmedg* ipmtrcrin(ipm* m, ipmcrv* c, ipmedg* e, int32_t t, iplbin* bins);
+// Makes the point p a vertex of a traced map held by connecting arcs to the
+// nearest edges below and above (a vertex or an edge's inside it lies on
+// stays as it is, or is cut there) and answers a half-edge arriving at it.
+// The nearest edge below is found over the whole map.
+ipmedg* ipmtrcloc(ipm* m, const iplpnt* p, iplbin* bins);
+// Inserts the curve c into a traced map: its start located, then the curve
+// traced from there. Answers the half-edge arriving at its end.
+ipmedg* ipmtrcins(ipm* m, ipmcrv* c, iplbin* bins);
 
 // ---- faces, windings and output ---------------------------------------------------------
 

@@ -1345,7 +1345,8 @@ TEST(PlanarMap, TracedCurveCutsTheConnectingArcsItCrossesShort)
 
 // Rectangles on a coarse grid share whole sides, stretches of sides and
 // corners, and the connecting arcs of their corners land a hair off the
-// grid on the sides above and below.
+// grid on the sides above and below; a rectangle inserted into the built
+// map may start on a side or a corner, or inside a face.
 TEST(PlanarMap, TracedMapCoversWhatTheArrangementDoesForRectanglesOnAGrid)
 {
     std::mt19937 rng(7);
@@ -1359,7 +1360,10 @@ TEST(PlanarMap, TracedMapCoversWhatTheArrangementDoesForRectanglesOnAGrid)
         }
         SCOPED_TRACE(round);
         InComputation([&] {
-            EXPECT_EQ(TwiceTheAreaCovered(curves, MapBuild::Tracing), TwiceTheAreaCovered(curves, MapBuild::Arrangement));
+            const int64_t arranged = TwiceTheAreaCovered(curves, MapBuild::Arrangement);
+            EXPECT_EQ(TwiceTheAreaCovered(curves, MapBuild::Tracing), arranged);
+            // Half of them located and traced into the built map.
+            EXPECT_EQ(TwiceTheAreaCovered(curves, MapBuild::Tracing, curves.size() / 2), arranged);
         });
     }
 }
