@@ -810,17 +810,29 @@ TEST(PlanarMap, DoubledConnectingEdgeIsCancelled)
     });
 }
 
+// The square (0, 0)-(300, 300) in a map built as the arrangement, whose
+// vertices and faces the tests below name.
+ipm* ArrangedSquare()
+{
+    ipm* m = nullptr;
+    {
+        const BuildAs arrangement(MapBuild::Arrangement);
+        m = ipmcre(65536, 300, nullptr, nullptr);
+    }
+    const auto square = Square(0, 0, 300);
+    ipminsipl(m, square.data(), 4, 2, 0);
+    ipminc(m);
+    return m;
+}
+
 // A piece from a corner of a square into it: the search finds where it
 // leaves the face, on the side it crosses, at the exact positions on both;
 // applied, the meeting becomes a vertex.
 TEST(PlanarMap, SearchFindsWhereAPieceLeavesItsFace)
 {
-    const BuildAs arrangement(MapBuild::Arrangement);
     InComputation([] {
-        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        ipm* m = ArrangedSquare();
         const iplpnt square[5] = {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}};
-        ipminsipl(m, square, 4, 2, 0);
-        ipminc(m);
         ipmedg* right = EdgeBetween(m, {300, 0}, {300, 300});
         ipmedg* arriving = EdgeBetween(m, {0, 300}, {0, 0});
         ASSERT_NE(right, nullptr);
@@ -1040,6 +1052,14 @@ TEST(PlanarMap, StartPointsGetConnectingCurvesThroughTheFrame)
     });
 }
 
+// The number of faces of the map, the outer one included.
+int32_t FaceCount(ipm* m)
+{
+    int32_t n = 0;
+    ipmtvsfac(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &n);
+    return n;
+}
+
 // A vertex gets connecting arcs down and up to the nearest edges; where one
 // would run along an existing connecting edge, that edge serves. The arcs of
 // the square's corner (300, 300) run down past (300, 0) to the frame's bottom
@@ -1048,24 +1068,15 @@ TEST(PlanarMap, StartPointsGetConnectingCurvesThroughTheFrame)
 // into the pieces below and above it.
 TEST(PlanarMap, VertexGetsConnectingArcsToTheNearestEdges)
 {
-    const BuildAs arrangement(MapBuild::Arrangement);
     InComputation([] {
-        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
-        const iplpnt square[5] = {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}};
-        ipminsipl(m, square, 4, 2, 0);
-        ipminc(m);
+        ipm* m = ArrangedSquare();
         iplbin* bins = ipmiptbincre(m);
-        const auto faces = [&] {
-            int32_t n = 0;
-            ipmtvsfac(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &n);
-            return n;
-        };
-        const int32_t before = faces();
+        const int32_t before = FaceCount(m);
         // Finding an edge walks the map, which flips its parity.
         ipmedg* corner = EdgeBetween(m, {300, 0}, {300, 300});
         ipmtrccain(corner, m->parity, bins);
         EXPECT_VALID(m);
-        EXPECT_EQ(faces(), before + 2);
+        EXPECT_EQ(FaceCount(m), before + 2);
         ipmedg* down = EdgeBetween(m, {301, -IPMFRAMECD}, {300, 300});
         ASSERT_NE(down, nullptr);
         EXPECT_EQ(IPMARCTYP(down->a), ipminccaarctyp);
@@ -1079,7 +1090,7 @@ TEST(PlanarMap, VertexGetsConnectingArcsToTheNearestEdges)
         ipmedg* start = EdgeBetween(m, {0, 300}, {0, 0});
         ipmtrccain(start, m->parity, bins);
         EXPECT_VALID(m);
-        EXPECT_EQ(faces(), before + 2);
+        EXPECT_EQ(FaceCount(m), before + 2);
         EXPECT_EQ(bins->n, 1);
         iplbindes(bins);
         ipmdes(m);
@@ -1102,17 +1113,12 @@ TEST(PlanarMap, ConnectingArcsEndAtTheFirstEdgeTheyMeet)
         ipminc(m);
         EXPECT_VALID(m);
         iplbin* bins = ipmiptbincre(m);
-        const auto faces = [&] {
-            int32_t n = 0;
-            ipmtvsfac(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &n);
-            return n;
-        };
-        const int32_t before = faces();
+        const int32_t before = FaceCount(m);
         ipmedg* corner = EdgeBetween(m, {100, 500}, {200, 500});
         ASSERT_NE(corner, nullptr);
         ipmtrccain(corner, m->parity, bins);
         EXPECT_VALID(m);
-        EXPECT_EQ(faces(), before + 2);
+        EXPECT_EQ(FaceCount(m), before + 2);
         EXPECT_EQ(bins->n, 1);
         // Each arc is one edge from the corner to the edge met.
         int32_t down = 0, up = 0;
