@@ -6,6 +6,7 @@
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Text/TextModel.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/IZelStream.h"
@@ -14,6 +15,7 @@
 namespace host {
 
 void RegisterStrands(HostRegistrar& r, std::string& errors);
+void RegisterTextAttributeAccess(HostRegistrar& r);
 
 namespace {
 
@@ -106,10 +108,12 @@ std::string RegisterStoryPart(HostRegistrar& r)
     r.Implementation<CNewStoryCmd>(kNewStoryCmdImpl);
     r.Implementation<CAddStrandCmd>(kAddStrandCmdImpl);
     RegisterStrands(r, e);
+    RegisterTextAttributeAccess(r);
     e += r.Class(kTextStoryBoss, kInvalidClass,
                  {{ITextModel::kDefaultIID.Get(), kTextModelImpl.Get()},
                   {ITextStoryThread::kDefaultIID.Get(), kPrimaryThreadImpl.Get()},
-                  {IStoryTableThreads::kDefaultIID.Get(), kStoryTableThreadsImpl.Get()}});
+                  {IStoryTableThreads::kDefaultIID.Get(), kStoryTableThreadsImpl.Get()},
+                  {ITextAttributeAccess::kDefaultIID.Get(), kTextAttributeAccessImpl.Get()}});
     const uint32_t command = ICommand::kDefaultIID.Get();
     e += r.Class(kNewStoryCmdBoss, kInvalidClass, {{command, kNewStoryCmdImpl.Get()}});
     e += r.Class(kAddStrandCmdBoss, kInvalidClass,

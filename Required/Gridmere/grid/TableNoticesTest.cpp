@@ -3,11 +3,15 @@
 // kind of the attributes, the frame-row listener and the invalidation's
 // undo records, against a recording frame list; and the table in its
 // story: its place, its story's table list and the steps over its rows.
+#include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Required/Gridmere/GridmereIDs.h"
@@ -23,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -334,22 +339,76 @@ TEST_F(TableNoticesTest, TheFrameRowListenerKeepsFrameRowsWithUndo)
     EXPECT_TRUE(TakeLog().empty()) << "a table whose text is not in a story";
 }
 
-TEST_F(TableNoticesTest, AStrokeThatWidensTheTablesOuterColumnEdgeLaysOutEveryRow)
+TEST_F(TableNoticesTest, AStrokeThatWidensTheOuterColumnEdgeTheTableIsAlignedByLaysOutEveryRow)
 {
-    const UIDRef table = m_host.NewTable(m_db, 4, 3);
-    InterfacePtr<ITableAttributes> attributes(table, ITableAttributes::kDefaultIID);
+    // The anchor paragraph's alignment from where the story keeps it.
+    enum From { kNoStory, kDefaults, kOverride, kStyle, kBasedOn };
+    struct Case {
+        const char* what;
+        From from;
+        int32_t alignment;
+        bool left, right; // an outer edge's stroke lays out every row
+    } cases[] = {
+        {"in no story", kNoStory, 0, true, true},
+        {"set left by the defaults", kDefaults, 0, true, false},
+        {"set left by the paragraph's override", kOverride, 0, true, false},
+        {"centred by the paragraph's style", kStyle, 1, true, true},
+        {"set right by the style its style is based on", kBasedOn, 2, false, true},
+        {"justified", kOverride, 3, true, false},
+    };
+    auto alignment = [](int32_t v) {
+        AttributeBossList list;
+        InterfacePtr<IZelUnknown> a(CreateObject(kTextAttrAlignBodyBoss, IID_IZELUNKNOWN));
+        InterfacePtr<ITextAttrInt32>(a, kTextAttrAlignmentIID)->Set(v);
+        list.ApplyAttribute(a);
+        return list;
+    };
+    auto style = [&](UID basedOn, const AttributeBossList& list) {
+        const UID uid = m_db->NewUID(host::kStyleBoss);
+        InterfacePtr<IStyleInfo>(m_db, uid, IStyleInfo::kDefaultIID)->SetBasedOn(basedOn);
+        InterfacePtr<ITextAttributes>(m_db, uid, ITextAttributes::kDefaultIID)->SetList(list);
+        return uid;
+    };
     CellStrokeInfo stroke;
-    stroke.edges = CellStrokeInfo::kLeftEdge;
     stroke.valueMask = CellStrokeInfo::kWeight;
     stroke.weight = 9.0;
-    TakeLog();
-    SingleUndoerRequest undo;
-    attributes->ApplyCellStrokes({1, 0, 2, 1}, stroke, &undo);
-    std::vector<std::string> log = TakeLog();
-    EXPECT_EQ(log.back(), "DamageRows 0+4") << "the left edge widened";
-    attributes->ApplyCellStrokes({2, 1, 3, 2}, stroke, &undo);
-    log = TakeLog();
-    EXPECT_NE(log.back(), "DamageRows 0+4") << "an inner column is not watched";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UIDRef table = m_host.NewTable(m_db, 4, 3);
+        if (c.from != kNoStory) {
+            const UID story = host::NewStory(m_db);
+            InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+            model->Insert(0, WideString(u"abc\rdef")); // the table in the second paragraph
+            InterfacePtr<IOwnedItemStrand> anchors(static_cast<IOwnedItemStrand*>(
+                model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+            const UID frame = m_db->NewUID(kTestOwnedItemBoss);
+            ASSERT_TRUE(anchors->AnchorItem(5, frame));
+            Of<ITableStoryLink>(table)->SetOwnedItem(frame);
+            Of<ITableStoryLink>(table)->Attach(story);
+            InterfacePtr<IAttributeStrand> paragraphs(static_cast<IAttributeStrand*>(
+                model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+            std::unique_ptr<UndoInfo> applied;
+            if (c.from == kOverride)
+                applied = paragraphs->ApplyOverrides(4, 4, alignment(c.alignment));
+            else if (c.from == kStyle)
+                applied = paragraphs->ApplyStyle(4, 4, style(kInvalidUID, alignment(c.alignment)));
+            else if (c.from == kBasedOn)
+                applied = paragraphs->ApplyStyle(4, 4, style(style(kInvalidUID, alignment(c.alignment)), {}));
+            EXPECT_EQ(bool(applied), c.from != kDefaults);
+        }
+        InterfacePtr<ITableAttributes> attributes(table, ITableAttributes::kDefaultIID);
+        auto laysOutAll = [&](const GridArea& area, uint32_t edge) {
+            stroke.edges = edge;
+            TakeLog();
+            SingleUndoerRequest undo;
+            attributes->ApplyCellStrokes(area, stroke, &undo);
+            const std::vector<std::string> log = TakeLog();
+            return std::find(log.begin(), log.end(), "DamageRows 0+4") != log.end();
+        };
+        EXPECT_FALSE(laysOutAll({2, 1, 3, 2}, CellStrokeInfo::kLeftEdge)) << "an inner column is not watched";
+        EXPECT_EQ(laysOutAll({1, 0, 2, 1}, CellStrokeInfo::kLeftEdge), c.left) << "the left edge widened";
+        EXPECT_EQ(laysOutAll({1, 2, 2, 3}, CellStrokeInfo::kRightEdge), c.right) << "the right edge widened";
+    }
 }
 
 TEST_F(TableNoticesTest, ATableInItsStoryIsListedThereAndSteppedOver)
