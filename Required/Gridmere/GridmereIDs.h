@@ -146,6 +146,10 @@ constexpr ImplementationID kCellAddressCmdDataImpl{0xb650};
 constexpr ImplementationID kSplitCellCmdDataImpl{0x10405};
 constexpr ImplementationID kCellStrokeCmdDataImpl{0xb6e5};
 constexpr ImplementationID kTableAreaUtilCmdDataImpl{0x10469};
+
+// The story character service: the characters tables place in a story.
+constexpr ClassID kTableCharServiceBoss{0xb6d1};
+constexpr ImplementationID kTableCharServiceImpl{0x10435};
 constexpr ImplementationID kTableCommandsImpl{0xb6bd};
 constexpr ImplementationID kTableConversionProviderImpl{0x1046e};
 constexpr ImplementationID kTableSwatchReferencesImpl{0x1042f};

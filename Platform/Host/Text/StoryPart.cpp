@@ -8,6 +8,8 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IStoryCharService.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -48,6 +50,13 @@ public:
 
 private:
     PersistUIDList m_tables;
+};
+
+// The provider half of a plug-in's story character service.
+class CStoryCharServiceProvider final : public CServiceProvider {
+public:
+    explicit CStoryCharServiceProvider(IZelUnknown* boss) : CServiceProvider(boss, kStoryCharService) {}
+    bool16 IsDefaultServiceProvider() override { return kFalse; }
 };
 
 // New story in the target database (else the item list's); the item list
@@ -107,6 +116,7 @@ std::string RegisterStoryPart(HostRegistrar& r)
     r.Implementation<CStoryTableThreads>(kStoryTableThreadsImpl);
     r.Implementation<CNewStoryCmd>(kNewStoryCmdImpl);
     r.Implementation<CAddStrandCmd>(kAddStrandCmdImpl);
+    r.Implementation<CStoryCharServiceProvider>(kStoryCharServiceProviderImpl);
     RegisterStrands(r, e);
     RegisterTextAttributeAccess(r);
     e += r.Class(kTextStoryBoss, kInvalidClass,

@@ -22,6 +22,8 @@ constexpr ImplementationID kAddStrandCmdImpl{0x7f008};
 constexpr ImplementationID kAttributeRunsImpl{0x7f009};
 // The attribute in force at the text (ITextAttributeAccess 0x233).
 constexpr ImplementationID kTextAttributeAccessImpl{0x7f020};
+// The provider a plug-in's story character service class carries (0x124).
+constexpr ImplementationID kStoryCharServiceProviderImpl{0xcae7};
 
 // Empty text on success.
 std::string RegisterStoryPart(HostRegistrar& registrar);

@@ -9,6 +9,8 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ISubject.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IStoryCharService.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
@@ -463,6 +465,33 @@ TEST_F(TableNoticesTest, ATableInItsStoryIsListedThereAndSteppedOver)
     EXPECT_EQ(ranges->GetTableSkip(10), 0);
     ranges->RemoveTable(table.GetUID());
     EXPECT_EQ(ranges->GetTableCount(), 0);
+}
+
+TEST_F(TableNoticesTest, TheStoryCharacterServiceNamesTheAnchorAndRowCharactersForItsRequests)
+{
+    InterfacePtr<IK2ServiceRegistry> registry(m_host.Host().HostObject(), IK2ServiceRegistry::kDefaultIID);
+    InterfacePtr<IK2ServiceProvider> provider(
+        registry->QueryServiceProviderByClassID(kStoryCharService, kTableCharServiceBoss));
+    ASSERT_TRUE(provider);
+    InterfacePtr<IStoryCharService> chars(provider, IStoryCharService::kDefaultIID);
+    ASSERT_TRUE(chars);
+    using Pairs = std::vector<std::pair<int16_t, int16_t>>;
+    const int16_t three = 3;
+    const struct {
+        std::vector<int32_t> ids;
+        const int16_t* value;
+        Pairs expected;
+    } cases[] = {
+        {{0x11601, 0x5}, &three, {{0x16, 3}, {0x17, 3}}},
+        {{0x13501}, nullptr, {{0x16, 0}, {0x17, 0}}},
+        {{0x13501, 0x11601}, &three, {{0x16, 3}, {0x17, 3}, {0x16, 3}, {0x17, 3}}},
+        {{0x5}, &three, {}},
+    };
+    for (const auto& c : cases) {
+        Pairs out{{1, 1}};
+        chars->GetChars(out, c.ids, c.value);
+        EXPECT_EQ(out, c.expected);
+    }
 }
 
 } // namespace
