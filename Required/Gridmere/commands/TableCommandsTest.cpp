@@ -209,6 +209,13 @@ protected:
 TEST_F(TableCommandsTest, EachEditIsOneNamedStepToldOnceAndUndoneAndRedoneByTheHost)
 {
     const AttributeBossList fill = Fill(UID(7));
+    // A merged cell to unmerge and a fill to clear.
+    ASSERT_EQ(m_commands->MergeCells({0, 2, 1, 4}), 0);
+    ASSERT_EQ(m_commands->ApplyCellAttributes({3, 3, 4, 4}, &fill), 0);
+    CellStrokeInfo stroke;
+    stroke.edges = 0x3f;
+    stroke.valueMask = CellStrokeInfo::kWeight;
+    stroke.weight = 2.0;
     const struct {
         const char* name;
         uint32_t change;
@@ -225,6 +232,12 @@ TEST_F(TableCommandsTest, EachEditIsOneNamedStepToldOnceAndUndoneAndRedoneByTheH
         {"Apply Cell Attributes", 0xb644,
          [&](ITableCommands& c) { return c.ApplyCellAttributes({0, 0, 2, 2}, &fill); }, 4, 4},
         {"Apply Row Attributes", 0xb6a0, [&](ITableCommands& c) { return c.ApplyRowAttributes({2, 1}, &fill); }, 4, 4},
+        {"Unmerge Cell", 0xb643, [](ITableCommands& c) { return c.UnmergeCell({0, 2}); }, 4, 4},
+        {"Resize Columns", 0xb625, [](ITableCommands& c) { return c.ResizeColumns({0, 2}, 50.0); }, 4, 4},
+        {"Clear Cell Attributes", 0xb632,
+         [&](ITableCommands& c) { return c.ClearCellAttributes({3, 3, 4, 4}, &fill); }, 4, 4},
+        {"Modify Cell Stroke", 0xb622, [&](ITableCommands& c) { return c.ModifyCellStroke({0, 0, 2, 2}, stroke); },
+         4, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
