@@ -3,6 +3,7 @@
 // selection, which keeps the table and area selected last.
 #include "Platform/Host/Selection/SelectionPart.h"
 
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -43,14 +44,23 @@ public:
     explicit CTableSelectionHelper(IZelUnknown* boss) : CZelImplementation(boss) {}
     void SelectArea(IZelUnknown* table, const GridArea& area, int32_t, int16_t, int16_t) override
     {
-        m_table = ::GetUIDRef(table);
-        m_area = m_table.GetDataBase() ? area : GridArea();
+        const UIDRef ref = ::GetUIDRef(table);
+        m_database = ref.GetDataBase() ? ref.GetDataBase()->GetValue32() : 0;
+        m_table = ref.GetUID();
+        m_area = m_database ? area : GridArea();
     }
-    UIDRef GetTable() override { return m_table; }
-    GridArea GetArea() override { return m_area; }
+    // The selection goes with its document: a closed database answers no more.
+    UIDRef GetTable() override
+    {
+        Utils<IDataBaseTable> databases;
+        IDataBase* db = databases && m_database ? databases->FromValue32(m_database) : nullptr;
+        return db ? UIDRef(db, m_table) : UIDRef();
+    }
+    GridArea GetArea() override { return GetTable().GetDataBase() ? m_area : GridArea(); }
 
 private:
-    UIDRef m_table;
+    int32_t m_database = 0; // the database's value in the host's table
+    UID m_table = kInvalidUID;
     GridArea m_area;
 };
 

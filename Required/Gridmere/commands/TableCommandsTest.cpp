@@ -4,6 +4,7 @@
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Selection/SelectionPart.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -446,6 +447,15 @@ TEST_F(TableCommandsTest, TheTableAreaUtilityCommandSelectsTheAreaWhileThePointe
     EXPECT_EQ(select(UIDRef(m_db, m_db->NewUID(kRecordingCellTextBoss)), {0, 0, 1, 1}), 1) << "no table";
     ErrorUtils::ZelSetGlobalErrorCode(0);
     EXPECT_EQ(tables->GetArea(), (GridArea{1, 1, 3, 2}));
+
+    // A selection goes with its document.
+    IDataBase* other = m_host.NewDocument();
+    ASSERT_EQ(select(m_host.NewTable(other, 2, 2), {0, 0, 2, 2}), 0);
+    EXPECT_EQ(tables->GetTable().GetDataBase(), other);
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    handler->Close(UIDRef(other, other->GetRootUID()), IDocFileHandler::kSuppressUI, kFalse, kTrue);
+    EXPECT_FALSE(tables->GetTable().GetDataBase());
+    EXPECT_TRUE(tables->GetArea().IsEmpty());
 }
 
 } // namespace
