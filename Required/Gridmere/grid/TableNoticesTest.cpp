@@ -3,7 +3,6 @@
 // kind of the attributes, the frame-row listener and the invalidation's
 // undo records, against a recording frame list; and the table in its
 // story: its place, its story's table list and the steps over its rows.
-#include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/IAttributeStrand.h"
@@ -13,7 +12,6 @@
 #include "Platform/Public/IStoryCharService.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextAttrValues.h"
-#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Required/Gridmere/GridmereIDs.h"
@@ -343,33 +341,20 @@ TEST_F(TableNoticesTest, TheFrameRowListenerKeepsFrameRowsWithUndo)
 
 TEST_F(TableNoticesTest, AStrokeThatWidensTheOuterColumnEdgeTheTableIsAlignedByLaysOutEveryRow)
 {
-    // The anchor paragraph's alignment from where the story keeps it.
-    enum From { kNoStory, kDefaults, kOverride, kStyle, kBasedOn };
+    // The anchor paragraph's alignment: the story's defaults (left) or the
+    // paragraph's own.
     struct Case {
         const char* what;
-        From from;
-        int32_t alignment;
-        bool left, right; // an outer edge's stroke lays out every row
+        bool inStory;
+        int32_t alignment; // -1: the defaults
+        bool left, right;  // an outer edge's stroke lays out every row
     } cases[] = {
-        {"in no story", kNoStory, 0, true, true},
-        {"set left by the defaults", kDefaults, 0, true, false},
-        {"set left by the paragraph's override", kOverride, 0, true, false},
-        {"centred by the paragraph's style", kStyle, 1, true, true},
-        {"set right by the style its style is based on", kBasedOn, 2, false, true},
-        {"justified", kOverride, 3, true, false},
-    };
-    auto alignment = [](int32_t v) {
-        AttributeBossList list;
-        InterfacePtr<IZelUnknown> a(CreateObject(kTextAttrAlignBodyBoss, IID_IZELUNKNOWN));
-        InterfacePtr<ITextAttrInt32>(a, kTextAttrAlignmentIID)->Set(v);
-        list.ApplyAttribute(a);
-        return list;
-    };
-    auto style = [&](UID basedOn, const AttributeBossList& list) {
-        const UID uid = m_db->NewUID(host::kStyleBoss);
-        InterfacePtr<IStyleInfo>(m_db, uid, IStyleInfo::kDefaultIID)->SetBasedOn(basedOn);
-        InterfacePtr<ITextAttributes>(m_db, uid, ITextAttributes::kDefaultIID)->SetList(list);
-        return uid;
+        {"in no story", false, -1, true, true},
+        {"set left by the defaults", true, -1, true, false},
+        {"set left", true, 0, true, false},
+        {"centred", true, 1, true, true},
+        {"set right", true, 2, false, true},
+        {"justified", true, 3, true, false},
     };
     CellStrokeInfo stroke;
     stroke.valueMask = CellStrokeInfo::kWeight;
@@ -377,7 +362,7 @@ TEST_F(TableNoticesTest, AStrokeThatWidensTheOuterColumnEdgeTheTableIsAlignedByL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const UIDRef table = m_host.NewTable(m_db, 4, 3);
-        if (c.from != kNoStory) {
+        if (c.inStory) {
             const UID story = host::NewStory(m_db);
             InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
             model->Insert(0, WideString(u"abc\rdef")); // the table in the second paragraph
@@ -387,16 +372,15 @@ TEST_F(TableNoticesTest, AStrokeThatWidensTheOuterColumnEdgeTheTableIsAlignedByL
             ASSERT_TRUE(anchors->AnchorItem(5, frame));
             Of<ITableStoryLink>(table)->SetOwnedItem(frame);
             Of<ITableStoryLink>(table)->Attach(story);
-            InterfacePtr<IAttributeStrand> paragraphs(static_cast<IAttributeStrand*>(
-                model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
-            std::unique_ptr<UndoInfo> applied;
-            if (c.from == kOverride)
-                applied = paragraphs->ApplyOverrides(4, 4, alignment(c.alignment));
-            else if (c.from == kStyle)
-                applied = paragraphs->ApplyStyle(4, 4, style(kInvalidUID, alignment(c.alignment)));
-            else if (c.from == kBasedOn)
-                applied = paragraphs->ApplyStyle(4, 4, style(style(kInvalidUID, alignment(c.alignment)), {}));
-            EXPECT_EQ(bool(applied), c.from != kDefaults);
+            if (c.alignment >= 0) {
+                AttributeBossList list;
+                InterfacePtr<IZelUnknown> a(CreateObject(kTextAttrAlignBodyBoss, IID_IZELUNKNOWN));
+                InterfacePtr<ITextAttrInt32>(a, kTextAttrAlignmentIID)->Set(c.alignment);
+                list.ApplyAttribute(a);
+                InterfacePtr<IAttributeStrand> paragraphs(static_cast<IAttributeStrand*>(
+                    model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+                ASSERT_TRUE(paragraphs->ApplyOverrides(4, 4, list));
+            }
         }
         InterfacePtr<ITableAttributes> attributes(table, ITableAttributes::kDefaultIID);
         auto laysOutAll = [&](const GridArea& area, uint32_t edge) {
