@@ -15,6 +15,12 @@
 
 constexpr ClassID kColorSwatchBoss{0x1f05};
 constexpr ClassID kNoneSwatchBoss{0x6e0b};
+// Deletes the swatches of its item list (listed swatches of one document,
+// not the reserved ones) after every object that refers to swatches
+// (ISwatchReferenceData) has replaced its uses: by the swatch of its
+// IUIDData (0x1004) when set, else by the colour the deleted swatch gives
+// for the use's tint.
+constexpr ClassID kDeleteSwatchCmdBoss{0x7f027};
 
 class ISwatchList : public IZelUnknown {
 public:

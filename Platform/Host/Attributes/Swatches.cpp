@@ -16,6 +16,7 @@
 namespace host {
 
 void RegisterAttributeBossUtils(HostRegistrar& r);
+std::string RegisterDeleteSwatchCmd(HostRegistrar& r);
 // Inks.cpp: swatches across workspaces.
 std::vector<UID> CreateSwatchFromSession(IDataBase* db, UID from, const ZelString& name, bool16 add);
 void CopyColor(const UIDRef& to, const UIDRef& from);
@@ -271,6 +272,7 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     e += RegisterGraphicAttributes(r);
     e += RegisterInks(r);
     e += RegisterStyles(r);
+    e += RegisterDeleteSwatchCmd(r);
     return e;
 }
 
