@@ -10,7 +10,8 @@ namespace taggedtext {
 namespace {
 
 constexpr ClassID kStrokeColorClass{0x1b12};
-constexpr TTSpaceScale kSpaces[] = {{kTTSpaceRGB, kColorSpaceKindRGB, 255}, {kTTSpaceCMYK, kColorSpaceKindCMYK, 100}};
+constexpr TTSpaceScale kSpaces[] = {
+    {kTTSpaceRGB, kColorSpaceKindRGB, 255}, {kTTSpaceCMYK, kColorSpaceKindCMYK, 100}, {kTTSpaceLAB, kColorSpaceKindLab, 1}};
 
 ISwatchList* QueryList(IDataBase* db)
 {
@@ -49,6 +50,40 @@ UID TTHostColors::CreateColor(const std::string& name, int32_t space, int32_t in
                          : kInvalidUID;
         }
     return kInvalidUID;
+}
+
+std::vector<std::pair<UID, double>> TTHostColors::TintsOf(UID base)
+{
+    Utils<ISwatchListUtils> utils;
+    return utils ? utils->GetTintSwatches(m_db, base) : std::vector<std::pair<UID, double>>();
+}
+
+UID TTHostColors::CreateTint(UID base, double tint)
+{
+    Utils<ISwatchListUtils> utils;
+    return utils ? utils->CreateTintSwatch(m_db, base, tint) : kInvalidUID;
+}
+
+UID TTHostColors::PrepareStopColor(UID color)
+{
+    Utils<ISwatchListUtils> utils;
+    return utils ? utils->PrepareGradientStop(m_db, color) : kInvalidUID;
+}
+
+UID TTHostColors::CreateGradient(const std::string& name, int32_t fillType, const std::vector<UID>& stops,
+                                 const std::vector<double>& positions, const std::vector<double>& midpoints)
+{
+    Utils<ISwatchListUtils> utils;
+    return utils ? utils->CreateGradientSwatch(m_db, ZelString(name), fillType == kTTGradientRadial ? kGradientRadial
+                                                                                                    : kGradientLinear,
+                                               stops, positions, midpoints)
+                 : kInvalidUID;
+}
+
+void TTHostColors::DeleteColors(const std::vector<UID>& colors)
+{
+    if (Utils<ISwatchListUtils> utils; utils)
+        utils->DeleteSwatches(m_db, colors);
 }
 
 } // namespace taggedtext

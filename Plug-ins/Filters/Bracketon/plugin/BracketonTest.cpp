@@ -213,7 +213,7 @@ TEST_F(BracketonTest, ColourValuesNameTheDocumentsSwatchesAndMakeColours)
         {"COLOR:CMYK:Spot:0,100,0,0", taggedtext::kTTValueEmpty, "Black"}, // a spot colour needs a name
         {"", taggedtext::kTTValueEmpty, "Black"},
         {"Nowhere", taggedtext::kTTValueEmpty, "Black"},                  // no such swatch
-        {"COLOR:LAB:Process:50,0,0", taggedtext::kTTValueEmpty, "Black"}, // the host has no Lab space
+        {"COLOR:LAB:Process:50,20,-30", taggedtext::kTTValueOK, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -226,9 +226,37 @@ TEST_F(BracketonTest, ColourValuesNameTheDocumentsSwatchesAndMakeColours)
             EXPECT_EQ(swatches->CountSwatches(), before + 1) << "a colour of the document's list";
             InterfacePtr<IColorData> color(db, value->Get(), IColorData::kDefaultIID);
             ASSERT_TRUE(color);
-            EXPECT_EQ(color->GetComponent(1), std::string_view(c.text).find("CMYK") != std::string_view::npos ? 1.0 : 0.0);
+            const std::string_view text(c.text);
+            EXPECT_EQ(color->GetComponent(1), text.find("CMYK") != text.npos ? 1.0 : text.find("LAB") != text.npos ? 20 : 0);
         } else if (c.written) {
             EXPECT_EQ(value->Get(), black);
+        }
+    }
+
+    // Tints and gradients of a swatch of the document: made once, found
+    // again, written as they were read.
+    ASSERT_NE(lists->CreateColorSwatch(db, "Red", kProcessColor, kColorSpaceKindRGB, {1, 0, 0}), kInvalidUID);
+    struct Made {
+        const char* text;
+        const char* written; // null: as read
+        int32_t added;       // swatches the first reading adds
+    } made[] = {
+        {"TINT:Red;50", nullptr, 1},
+        {"TINT:Red;100", "Red", 0},
+        {"GRAD:Radial:0;Red;50|100;TINT:Red;30;25", nullptr, 2}, // the 30 % tint and the gradient
+        {"GRAD:Linear:0;COLOR:LAB:Process:70,0,0;50|100;Red;50", "GRAD:Linear:0;COLOR:LAB:Process:70,0,0;50|100;Red;50", 2},
+    };
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.text);
+        for (int reading = 0; reading < 2; ++reading) {
+            const int32_t before = swatches->CountSwatches();
+            EXPECT_EQ(fill->ReadValue(ZelString(m.text), db), taggedtext::kTTValueOK);
+            ZelString written;
+            fill->WriteValue(written, db);
+            EXPECT_EQ(written.GetPlatformString(), m.written ? m.written : m.text);
+            if (reading == 0 || std::string_view(m.text).starts_with("TINT")) {
+                EXPECT_EQ(swatches->CountSwatches(), before + (reading ? 0 : m.added)) << "a tint is found again";
+            }
         }
     }
     files->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
