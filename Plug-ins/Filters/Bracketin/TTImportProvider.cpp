@@ -279,6 +279,7 @@ private:
             return object;
         };
         TTHostStory target(db, uid, undo, maker, int16_t(prefs ? prefs->GetConflictPolicy() : 0));
+        target.SetHostObject(gPlugInHost);
         if (!target.IsValid()) {
             cmds->AbortCommandSequence(seq);
             errors.Report(22);
