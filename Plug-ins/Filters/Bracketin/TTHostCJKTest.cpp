@@ -428,6 +428,7 @@ protected:
         target.SetHostObject(m_host.HostObject());
         taggedtext::TTErrorList errors;
         taggedtext::TTHandlerTable handlers;
+        handlers.Add({0, ClassID(0x1b2b), ITextAttrUID::kDefaultIID, u"cFont", u"cf", taggedtext::kTTHandlerTextAttribute});
         TTStoryBuilder builder(target, handlers, errors, target.RootStyle(true), target.RootStyle(false));
         taggedtext::TTConverterHolder converters;
         EXPECT_EQ(builder.Import({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, converters, {}), 0);
@@ -495,7 +496,8 @@ TEST_F(TTHostCJKTest, ACompositeFontIsMadeFilledAndAnnounced)
 {
     Create(TTCJKResources::kCompositeFont, "CF1");
     Imported r = Import("<ASCII-WIN>\r\n<DefineCompositeFont:CF1=<CFKanji:Mincho,Regular,90,0,100,100>"
-                        "<CFKana:Mincho,Regular,100,0,100,100><Greek:Times,Roman,95,0,100,100,<0x03B1><0x03B2><0x03B4>>>\r\n",
+                        "<CFKana:Mincho,Regular,100,0,100,100><Greek:Times,Roman,95,0,100,100,<0x03B1><0x03B2><0x03B4>>>\r\n"
+                        "<ParaStyle:><cFont:CF1>x\r\n",
                         1);
     EXPECT_EQ(r.codes, std::vector<int32_t>{100}) << "the kanji size corrected, reported once";
     const UID font = Find(TTCJKResources::kCompositeFont, "CF1-1");
@@ -514,6 +516,21 @@ TEST_F(TTHostCJKTest, ACompositeFontIsMadeFilledAndAnnounced)
     EXPECT_EQ(greek.values[0], 95);
     EXPECT_EQ(greek.ranges, (std::vector<std::array<int32_t, 2>>{{0x3b1, 0x3b2}, {0x3b4, 0x3b4}}));
     EXPECT_EQ(standIn->m_placeholders, 1) << "announced once";
+    InterfacePtr<IFontMenuService> menus(m_host.HostObject(), IFontMenuService::kDefaultIID);
+    EXPECT_EQ(menus->CountRefreshes(), 1) << "after the font manager's wait";
+
+    // The families the entries name are the document's, installed or not;
+    // the file's "CF1" is applied as the font it made.
+    InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+    EXPECT_EQ(kanji.family, families->GetFontFamilyUID("Mincho", 0));
+    EXPECT_EQ(greek.family, families->GetFontFamilyUID("Times", 0));
+    InterfacePtr<ITextModel> model(m_db, r.story, ITextModel::kDefaultIID);
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    InterfacePtr<ITextAttrUID> applied(
+        static_cast<ITextAttrUID*>(strand->GetOverrides(0)->QueryByClassID(ClassID(0x1b2b), ITextAttrUID::kDefaultIID)));
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(InterfacePtr<IFontFamily>(m_db, applied->Get(), IFontFamily::kDefaultIID)->GetFamilyName(), ZelString("CF1-1"));
 }
 
 } // namespace

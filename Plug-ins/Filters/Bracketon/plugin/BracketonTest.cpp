@@ -11,6 +11,7 @@
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
 #include "Platform/Public/IInks.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextAttrValues.h"
@@ -187,6 +188,31 @@ TEST_F(BracketonTest, EachFamilyReachesItsValueInterface)
         handler->WriteValue(written, nullptr);
         EXPECT_EQ(written.GetPlatformString(), c.text) << c.tag;
     }
+}
+
+// A font value names a family of the document, added when it lacks it
+// (installed or not), and writes back as the family's name.
+TEST_F(BracketonTest, FontValuesNameTheDocumentsFamilies)
+{
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(files->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<ITTAttrHandler> font = Handler("cFont");
+    InterfacePtr<ITextAttrUID> value(font, ITextAttrUID::kDefaultIID);
+    ASSERT_TRUE(font && value);
+    for (const char* family : {"DejaVu Sans", "Nowhere Sans"}) {
+        SCOPED_TRACE(family);
+        EXPECT_EQ(font->ReadValue(ZelString(family), db), taggedtext::kTTValueOK);
+        InterfacePtr<IFontFamily> named(db, value->Get(), IFontFamily::kDefaultIID);
+        ASSERT_TRUE(named);
+        EXPECT_EQ(named->GetFamilyName(), ZelString(family));
+        ZelString written;
+        font->WriteValue(written, db);
+        EXPECT_EQ(written, ZelString(family));
+    }
+    EXPECT_EQ(font->ReadValue(ZelString(""), db), taggedtext::kTTValueEmpty);
+    files->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 
 TEST_F(BracketonTest, ColourValuesNameTheDocumentsSwatchesAndMakeColours)

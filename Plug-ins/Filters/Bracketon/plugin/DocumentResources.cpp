@@ -5,6 +5,7 @@
 #include "PluginFrame/PlugIn.h"
 
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
 #include "Platform/Public/IInks.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/ISwatches.h"
@@ -62,9 +63,9 @@ std::shared_ptr<TTSwatchDescription> Describe(IDataBase* db, UID swatch, int dep
 }
 
 // Swatches come from the database's workspace: colours, tints and gradients
-// are made there. The resources this host does not keep yet (fonts,
-// languages, kinsoku and mojikumi tables, providers) answer that there are
-// none, so their tags store the default and say so.
+// are made there, and font families are the workspace's. The resources this
+// host does not keep yet (languages, kinsoku and mojikumi tables, providers)
+// answer that there are none, so their tags store the default and say so.
 class HostResources final : public TTDocumentResources, public taggedtext::TTHostColors {
 public:
     explicit HostResources(IDataBase* db) : TTHostColors(db) {}
@@ -75,8 +76,16 @@ public:
             return {};
         return WriteColorDefinition(*Describe(m_db, swatch), false);
     }
-    UID FontFamily(const std::string&) override { return kInvalidUID; }
-    std::string FontFamilyName(UID) override { return {}; }
+    UID FontFamily(const std::string& name) override
+    {
+        InterfacePtr<IFontFamilyList> families(m_db, Workspace(), IFontFamilyList::kDefaultIID);
+        return families ? families->GetFontFamilyUID(ZelString(name), 1) : kInvalidUID;
+    }
+    std::string FontFamilyName(UID family) override
+    {
+        InterfacePtr<IFontFamily> named(m_db, family, IFontFamily::kDefaultIID);
+        return named ? named->GetFamilyName().GetPlatformString() : std::string();
+    }
     UID DocumentLanguage(const std::string&) override { return kInvalidUID; }
     bool AddApplicationLanguage(const std::string&) override { return false; }
     std::string LanguageName(UID) override { return {}; }
@@ -87,6 +96,14 @@ public:
     std::string ProviderName(uint32_t, int32_t) override { return {}; }
     ClassID ProviderClass(uint32_t, int32_t) override { return kInvalidClass; }
     ClassID DefaultProvider(uint32_t) override { return kInvalidClass; }
+
+private:
+    // The document's workspace, or the session workspace's root.
+    UID Workspace()
+    {
+        InterfacePtr<IDocument> document(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
+        return document ? document->GetDocWorkSpace() : m_db->GetRootUID();
+    }
 
 };
 
