@@ -34,7 +34,9 @@ void Describe(std::ostream& out)
         Hex(out, row.implementation);
         separator = " ";
     }
-    out << "] }\n\n# The class table (528): each handler added to its attribute class.\nClassAndAddInTable 528 { [\n";
+    out << "] }\n\n# The class table (528): the service class of the host's marker and provider of no service, then\n"
+           "# each handler added to its attribute class.\nClassAndAddInTable 528 { [\n"
+           "    {1 0x9306 0 [ {0x2205 0x72f} {0x124 0x1d7} ]}\n";
     for (const auto& row : HandlerRows()) {
         if (row.attachedClass == 0 || row.implementation == kSpecialGlyphHandler)
             continue;

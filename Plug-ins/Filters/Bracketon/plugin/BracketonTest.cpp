@@ -13,6 +13,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/IInks.h"
+#include "Platform/Public/IObjectModel.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -79,6 +80,14 @@ protected:
 
 TEST_F(BracketonTest, TheHandlerTableHoldsEveryAttachedHandlerOfALoadedClass)
 {
+    // The service class of every plug-in: the host's marker and its provider
+    // of no service.
+    InterfacePtr<IObjectModel> model(host->HostObject(), IObjectModel::kDefaultIID);
+    InterfacePtr<IClassInfo> service(model->QueryClassInfo(ClassID(0x9306)));
+    ASSERT_TRUE(service);
+    EXPECT_EQ(service->GetImplementation(ZelIID(0x2205)), ImplementationID(0x72f));
+    EXPECT_EQ(service->GetImplementation(ZelIID(0x124)), ImplementationID(0x1d7));
+
     taggedtext::TTHandlerTable table;
     taggedtext::BuildHandlerTable(table, host->HostObject());
 
