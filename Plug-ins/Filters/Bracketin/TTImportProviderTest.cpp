@@ -178,8 +178,8 @@ TEST_F(TTImportProviderTest, ProblemTagsAreListedAtTheEndUnlessTheOptionsSayNot)
     ASSERT_EQ(Import(file, 0, story), 0);
     ASSERT_EQ(Script().Transcripts().size(), 1u);
     EXPECT_EQ(shown(Script().Transcripts()[0]),
-              "<Line No>:- 2 <Error>:- Found Invalid Tag \"<Bogus:1>\". It is imported as text <Erroneous Text>:- "
-              "<Bogus:1>\n");
+              "<Line No>:- 2 <Error>:- Importing invalid tag \"<Bogus:1>\" as text. <Erroneous Text>:- <Bogus:1>\n")
+        << "the message in its English text";
 
     // Cancel there: the story keeps what was read.
     Script().Expect(vistrel::DialogAnswer{"Tagged Text Import", {}, kTTCancelImportButtonWidgetID});
@@ -216,7 +216,7 @@ TEST_F(TTImportProviderTest, SaveLogWritesTheListWhereTheUserChooses)
     EXPECT_EQ(Script().Unexpected(), 0);
     std::ifstream in(path, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(written, "<Line No>:- 2 <Error>:- Found Invalid Tag \"<Bogus:\xc3\xa9>\". It is imported as text "
+    EXPECT_EQ(written, "<Line No>:- 2 <Error>:- Importing invalid tag \"<Bogus:\xc3\xa9>\" as text. "
                        "<Erroneous Text>:-<Bogus:<0x00E9>>\r\n");
     ASSERT_EQ(Script().Alerts().size(), 1u);
     EXPECT_NE(Script().Alerts()[0].find("could not be saved"), std::string::npos);

@@ -4,6 +4,7 @@
 #include "Plug-ins/Filters/Bracketon/TagHandlerRows.h"
 #include "Plug-ins/Filters/Bracketon/TagValueCodecs.h"
 #include "Plug-ins/Filters/TaggedText/ITTAttrHandler.h"
+#include "Plug-ins/Filters/TaggedText/TTErrorList.h"
 #include "Plug-ins/Filters/TaggedText/TTHandlerTable.h"
 
 #include "Platform/Host/Attributes/AttributesPart.h"
@@ -201,6 +202,18 @@ TEST_F(BracketonTest, EachFamilyReachesItsValueInterface)
 
 // A font value names a family of the document, added when it lacks it
 // (installed or not), and writes back as the family's name.
+// The import messages read in English wherever the English text differs
+// from the key; the other keys stand as they are.
+TEST_F(BracketonTest, TheImportMessagesHaveTheirEnglishTexts)
+{
+    for (const taggedtext::TTMessage& m : taggedtext::Messages()) {
+        SCOPED_TRACE(m.code);
+        ZelString text(m.key);
+        text.Translate();
+        EXPECT_EQ(text.GetPlatformString(), m.english ? m.english : m.key);
+    }
+}
+
 TEST_F(BracketonTest, FontValuesNameTheDocumentsFamilies)
 {
     InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
