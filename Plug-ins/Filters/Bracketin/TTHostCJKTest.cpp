@@ -40,7 +40,6 @@ namespace {
 constexpr ClassID kKinsokuTableBoss{0x7f0a0};
 constexpr ClassID kMojikumiTableBoss{0x7f0a1};
 constexpr ClassID kCompositeFontBoss{0x7f0a2};
-constexpr ImplementationID kTableNameImpl{0x7f0a0};
 constexpr ImplementationID kKinsokuTableImpl{0x7f0a1};
 constexpr ImplementationID kMojikumiTableImpl{0x7f0a2};
 constexpr ImplementationID kCompositeFontDataImpl{0x7f0a3};
@@ -53,23 +52,9 @@ constexpr ImplementationID kCompositeFontCreateCmdImpl{0x7f0a9};
 constexpr ImplementationID kPlaceholderCmdImpl{0x7f0aa};
 constexpr ImplementationID kHostUIDDataImpl{0x100d};
 constexpr ImplementationID kHostStringDataImpl{0x100b};
+constexpr ImplementationID kHostNameImpl{0x13c}; // a persistent string: the host's style names
 // The names of tables and of composite fonts (IStringData's type).
 constexpr ZelIID kTableNameIID{0x7f0a0};
-
-class CTableName : public CZelImplementation<IStringData> {
-public:
-    explicit CTableName(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void Set(const ZelString& value) override
-    {
-        m_name = value;
-        ZelUnknownDirty();
-    }
-    const ZelString& GetString() override { return m_name; }
-    void ReadWrite(IZelStream* s, ImplementationID) { s->XferString(m_name); }
-
-private:
-    ZelString m_name;
-};
 
 class CKinsokuTable : public CZelImplementation<IKinsokuTable> {
 public:
@@ -340,7 +325,6 @@ protected:
 std::string RegisterStandIns(host::HostRegistrar& r)
 {
     r.InterfaceType(kTableNameIID, IStringData::kDefaultIID);
-    r.Implementation<CTableName>(kTableNameImpl);
     r.Implementation<CKinsokuTable>(kKinsokuTableImpl);
     r.Implementation<CMojikumiTable>(kMojikumiTableImpl);
     r.Implementation<CCompositeFontData>(kCompositeFontDataImpl);
@@ -358,9 +342,9 @@ std::string RegisterStandIns(host::HostRegistrar& r)
     const uint32_t uidData = IUIDData::kDefaultIID.Get(), stringData = IStringData::kDefaultIID.Get();
     const uint32_t fontData = ICompositeFontData::kDefaultIID.Get();
     std::string e;
-    e += r.Class(kKinsokuTableBoss, kInvalidClass, {{name, kTableNameImpl.Get()}, {IKinsokuTable::kDefaultIID.Get(), kKinsokuTableImpl.Get()}});
-    e += r.Class(kMojikumiTableBoss, kInvalidClass, {{name, kTableNameImpl.Get()}, {IMojikumiTable::kDefaultIID.Get(), kMojikumiTableImpl.Get()}});
-    e += r.Class(kCompositeFontBoss, kInvalidClass, {{name, kTableNameImpl.Get()}, {fontData, kCompositeFontDataImpl.Get()}});
+    e += r.Class(kKinsokuTableBoss, kInvalidClass, {{name, kHostNameImpl.Get()}, {IKinsokuTable::kDefaultIID.Get(), kKinsokuTableImpl.Get()}});
+    e += r.Class(kMojikumiTableBoss, kInvalidClass, {{name, kHostNameImpl.Get()}, {IMojikumiTable::kDefaultIID.Get(), kMojikumiTableImpl.Get()}});
+    e += r.Class(kCompositeFontBoss, kInvalidClass, {{name, kHostNameImpl.Get()}, {fontData, kCompositeFontDataImpl.Get()}});
     for (auto [cls, impl] : {std::pair{kKinsokuTableCreateCmdBoss, kKinsokuCreateCmdImpl},
                              std::pair{kMojikumiTableCreateCmdBoss, kMojikumiCreateCmdImpl}})
         e += r.Class(cls, kInvalidClass, {{command, impl.Get()}, {uidData, kHostUIDDataImpl.Get()}, {stringData, kHostStringDataImpl.Get()}});
