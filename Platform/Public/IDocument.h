@@ -98,6 +98,17 @@ protected:
     ~IDocument() = default;
 };
 
+// Whether a document can take placed files now (0x7302, on the document).
+class IDocumentPlaceState : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7302};
+    // 3: true while nothing may be placed into it: it is read-only.
+    virtual bool16 IsPlaceBlocked() = 0;
+
+protected:
+    ~IDocumentPlaceState() = default;
+};
+
 // A workspace (the session's, class 0x2201, or a document's, 0x2202).
 class IWorkspace : public IZelUnknown {
 public:
@@ -124,6 +135,9 @@ public:
     // 8: the session workspace's root object under the interface, one
     // reference (what the session answers, for helpers without a host object).
     virtual IZelUnknown* QuerySessionWorkspace(ZelIID iid) = 0;
+    // 9: the front selection (the abstract selection, ISelection.h) under
+    // the interface, one reference; null before the host has started.
+    virtual IZelUnknown* QueryFrontSelection(ZelIID iid) = 0;
 
 protected:
     ~IFrontDocUtils() = default;

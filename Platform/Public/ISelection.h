@@ -275,3 +275,24 @@ public:
 protected:
     ~IGraphicDefaults() = default;
 };
+
+// What is selected changed, or the selection in force did (host-private
+// 0x7f110): told on the abstract selection's subject, the change being the
+// class of the concrete selection in force.
+constexpr ZelIID IID_ISELECTIONCHANGEDPROTOCOL{0x7f110};
+
+// The front selection as plug-ins ask it (host-private 0x7f111, on the
+// abstract selection; IFrontDocUtils slot 9 gives it).
+class IFrontSelection : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f111};
+    // 3: the selection's own test: true while page items are selected as
+    // items (the layout selection is in force).
+    virtual bool16 IsItemSelection() = 0;
+    // 4: what the selection holds: the selected page items of the front
+    // document (their database is the list's), empty when none.
+    virtual UIDList GetItemList() = 0;
+
+protected:
+    ~IFrontSelection() = default;
+};

@@ -193,7 +193,22 @@ public:
             list->Select(row);
         return part == kListBoxOutside ? kFalse : kTrue;
     }
-    bool16 ButtonDblClk(const WidgetEvent& event) override { return LButtonDn(event); }
+    // The row under a double click is selected, then hears the click
+    // itself: a row with a handler of its own acts on it.
+    bool16 ButtonDblClk(const WidgetEvent& event) override
+    {
+        const bool16 handled = LButtonDn(event);
+        InterfacePtr<IListBoxController> list(this, IListBoxController::kDefaultIID);
+        int32_t row = -1;
+        const int32_t part = list ? list->HitTest(ListPoint(event), &row) : kListBoxOutside;
+        if (part != kListBoxRow && part != kListBoxSelectedRow)
+            return handled;
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        InterfacePtr<IEventHandler> own(rows ? rows->GetWidget(row) : nullptr, IEventHandler::kDefaultIID);
+        if (own)
+            (void)own->ButtonDblClk(event);
+        return handled;
+    }
 
 protected:
     // The event's location in the list box's own coordinates, through the

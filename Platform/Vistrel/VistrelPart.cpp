@@ -893,7 +893,10 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     e += r.Class(kDialogBoss, kInvalidClass,
                  {{IDialog::kDefaultIID.Get(), kDialogImpl.Get()}, {IPanelControlData::kDefaultIID.Get(), kPanelImpl.Get()},
                   {text, kTextDataImpl.Get()}, {view, kControlViewImpl.Get()}});
-    e += r.Class(kStaticTextWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
+    // Static texts have a subject: observers of the widgets made from them
+    // (multi-line texts and their plug-in kinds) attach there.
+    e += r.Class(kStaticTextWidgetBoss, kInvalidClass,
+                 {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}, {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kButtonWidgetBoss, kInvalidClass,
                  {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}, {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kEditBoxWidgetBoss, kInvalidClass,

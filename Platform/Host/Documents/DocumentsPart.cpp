@@ -11,6 +11,7 @@
 #include "Platform/Public/ILayoutViews.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/IResponder.h"
+#include "Platform/Public/ISelection.h"
 #include "Platform/Public/IStartup.h"
 #include "Platform/Public/IStyles.h"
 #include "Platform/Public/ISubject.h"
@@ -204,11 +205,24 @@ public:
     explicit CWorkspace(IZelUnknown* boss) : CZelImplementation(boss) {}
 };
 
+class CDocumentPlaceState : public CZelImplementation<IDocumentPlaceState> {
+public:
+    explicit CDocumentPlaceState(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 IsPlaceBlocked() override
+    {
+        InterfacePtr<IDocument> doc(this, IDocument::kDefaultIID);
+        return doc && doc->IsReadOnly() ? kTrue : kFalse;
+    }
+};
+
 class CDocumentStore : public CZelImplementation<IDocumentStore> {
 public:
     explicit CDocumentStore(IZelUnknown* boss) : CZelImplementation(boss) {}
     ~CDocumentStore() override
     {
+        // The application is going: its other parts (the selection) may be
+        // gone already, so the workspace hears nothing.
+        m_ending = true;
         while (!m_docs.empty())
             (void)CloseDocument(m_docs.back().db.get());
     }
@@ -236,6 +250,7 @@ public:
         made->WriteBackAll();
         made->SetModified(kFalse);
         Announce(ref, kNewDocCmdBoss);
+        AnnounceOnWorkspace(kNewDocCmdBoss);
         return ref;
     }
 
@@ -269,6 +284,7 @@ public:
         root = InterfacePtr<IDocument>();
         const UIDRef ref = Add(std::move(db));
         Announce(ref, kOpenDocCmdBoss);
+        AnnounceOnWorkspace(kOpenDocCmdBoss);
         if (mgr && data) {
             data->Set(file, ref);
             SignalResponders(registry, revert ? kAfterRevertDocSignalResponderService : kAfterOpenDocSignalResponderService,
@@ -295,6 +311,7 @@ public:
         if (m_front == idb)
             m_front = m_docs.empty() ? nullptr : m_docs.back().db.get();
         doc.db.reset();
+        AnnounceOnWorkspace(kCloseDocCmdBoss);
         return 0;
     }
 
@@ -353,9 +370,22 @@ private:
         if (subject)
             subject->Change(change, IID_IDOCUMENTPROTOCOL, nullptr);
     }
+    // The session workspace hears of each document made, opened or closed
+    // once the document list holds the change (a close: the document is
+    // gone, the front is the next one), for what shows the front document.
+    void AnnounceOnWorkspace(ClassID change)
+    {
+        if (m_ending)
+            return;
+        InterfacePtr<ISession> session(SessionOf(Host()));
+        InterfacePtr<ISubject> subject(session ? static_cast<ISubject*>(session->QueryWorkspace(ISubject::kDefaultIID)) : nullptr);
+        if (subject)
+            subject->Change(change, IID_IDOCUMENTPROTOCOL, nullptr);
+    }
 
     std::vector<Doc> m_docs;
     DataBase* m_front = nullptr;
+    bool m_ending = false;
     std::unique_ptr<HostSchemas> m_schemas;
 };
 
@@ -437,6 +467,13 @@ public:
     {
         InterfacePtr<ISession> session(SessionOf(HostOf(this)));
         return session ? session->QueryWorkspace(iid) : nullptr;
+    }
+    IZelUnknown* QueryFrontSelection(ZelIID iid) override
+    {
+        PlugInHost* host = HostOf(this);
+        InterfacePtr<ISelectionManager> manager(host ? host->ApplicationObject() : nullptr, ISelectionManager::kDefaultIID);
+        InterfacePtr<IZelUnknown> selection(manager ? manager->QueryAbstractSelection() : nullptr);
+        return QueryInterfaceOrNil(selection, iid);
     }
     IDocument* QueryFrontDocument() override
     {
@@ -964,6 +1001,7 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     r.Implementation<CDocumentStore>(kDocumentStoreImpl);
     r.Implementation<CFrontDocUtils>(kFrontDocUtilsImpl);
     r.Implementation<CDocument>(kDocumentImpl);
+    r.Implementation<CDocumentPlaceState>(kDocumentPlaceStateImpl);
     r.Implementation<CNewDocCmd>(kNewDocCmdImpl);
     r.Implementation<COpenDocCmd>(kOpenDocCmdImpl);
     r.Implementation<CCloseDocCmd>(kCloseDocCmdImpl);
@@ -989,7 +1027,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     const uint32_t geometry = IGeometry::kDefaultIID.Get(), geometryImpl = kGeometryImpl.Get();
     std::string e;
     e += r.Class(kDocBoss, kInvalidClass,
-                 {{IDocument::kDefaultIID.Get(), kDocumentImpl.Get()}, {subject, subjectImpl}, {tree, treeImpl}});
+                 {{IDocument::kDefaultIID.Get(), kDocumentImpl.Get()}, {subject, subjectImpl}, {tree, treeImpl},
+                  {IDocumentPlaceState::kDefaultIID.Get(), kDocumentPlaceStateImpl.Get()}});
     const uint32_t workspace = IWorkspace::kDefaultIID.Get(), workspaceImpl = kWorkspaceImpl.Get();
     e += r.Class(kSessionWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}, {workspace, workspaceImpl}});
     e += r.Class(kDocWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}, {workspace, workspaceImpl}});

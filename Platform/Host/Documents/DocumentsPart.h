@@ -17,6 +17,7 @@ constexpr ImplementationID kApplicationImpl{0xfe41};
 constexpr ImplementationID kDocumentStoreImpl{0xfe42};
 constexpr ImplementationID kFrontDocUtilsImpl{0xfe43};
 constexpr ImplementationID kDocumentImpl{0xfe44};
+constexpr ImplementationID kDocumentPlaceStateImpl{0x7f112};
 constexpr ImplementationID kDocFileHandlerImpl{0xfe45};
 constexpr ImplementationID kNewDocCmdImpl{0xfe46};
 constexpr ImplementationID kOpenDocCmdImpl{0xfe47};

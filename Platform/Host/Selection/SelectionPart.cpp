@@ -171,7 +171,33 @@ public:
         Broadcast(outgoing);
     }
 
+    // A document was made, opened or closed (the list holds the change):
+    // items of a closed document are no longer selected, and the defaults
+    // in force are the new front document's.
+    void DocumentsChanged(ClassID change)
+    {
+        if (change == kCloseDocCmdBoss && m_items.GetDataBase() && !IsOpen(m_items.GetDataBase())) {
+            m_items = UIDList();
+            Switch();
+            return;
+        }
+        Attach();
+        AnnounceChanged();
+    }
+
 private:
+    static bool IsOpen(IDataBase* db)
+    {
+        PlugInHost* host = Host();
+        InterfacePtr<ISession> session(host ? host->HostObject() : nullptr, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        for (int32_t i = 0; app && i < app->CountDocuments(); ++i) {
+            InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
+            if (::GetDataBase(doc) == db)
+                return true;
+        }
+        return false;
+    }
     bool Meets(const UIDList& items) const
     {
         if (items.GetDataBase() != m_items.GetDataBase())
@@ -254,6 +280,13 @@ private:
         for (const Extension& e : next.extensions)
             e.object->SelectionChanged({e.suite, kSelectionChangedMessage, nullptr}, &outgoing);
         Broadcast(outgoing);
+        AnnounceChanged();
+    }
+    void AnnounceChanged()
+    {
+        InterfacePtr<ISubject> subject(Get(kAbstractSelectionBoss).boss, ISubject::kDefaultIID);
+        if (subject)
+            subject->Change(Kind(), IID_ISELECTIONCHANGEDPROTOCOL, nullptr);
     }
     void Broadcast(SelectionMessageList& outgoing)
     {
@@ -279,6 +312,8 @@ private:
         for (ClassID kind : {kDocDefaultsSelectionBoss, kSessionDefaultsSelectionBoss})
             m_subjects.push_back({InterfacePtr<ISubject>(DefaultsWorkspace(kind), ISubject::kDefaultIID),
                                   IGraphicDefaults::kDefaultIID});
+        m_subjects.push_back({InterfacePtr<ISubject>(DefaultsWorkspace(kSessionDefaultsSelectionBoss), ISubject::kDefaultIID),
+                              IID_IDOCUMENTPROTOCOL});
         for (auto& [subject, protocol] : m_subjects)
             if (subject)
                 subject->AttachObserver(observer, protocol, IID_ISELECTIONOBSERVER);
@@ -314,9 +349,14 @@ CSelectionManager* Manager()
 class CSelectionObserver : public CObserver {
 public:
     explicit CSelectionObserver(IZelUnknown* boss) : CObserver(boss, IID_ISELECTIONOBSERVER) {}
-    void Update(ClassID, ISubject*, ZelIID protocol, void* changedBy) override
+    void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
     {
-        if (CSelectionManager* m = Manager())
+        CSelectionManager* m = Manager();
+        if (!m)
+            return;
+        if (protocol == IID_IDOCUMENTPROTOCOL)
+            m->DocumentsChanged(change);
+        else
             m->AttributesChanged(protocol, changedBy);
     }
 };
@@ -341,6 +381,21 @@ public:
         InterfacePtr<ISubject> subject(this, ISubject::kDefaultIID);
         if (subject && messages)
             subject->Change(kAbstractSelectionBoss, IID_ISELECTIONMESSAGEPROTOCOL, messages);
+    }
+};
+
+class CFrontSelection : public CZelImplementation<IFrontSelection> {
+public:
+    explicit CFrontSelection(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 IsItemSelection() override
+    {
+        CSelectionManager* m = Manager();
+        return m && m->Kind() == kLayoutSelectionBoss ? kTrue : kFalse;
+    }
+    UIDList GetItemList() override
+    {
+        CSelectionManager* m = Manager();
+        return m ? m->GetSelectedItems() : UIDList();
     }
 };
 
@@ -465,6 +520,7 @@ std::string RegisterSelectionPart(HostRegistrar& r)
     r.Implementation<CSelectionManager>(kSelectionManagerImpl);
     r.Implementation<CSelectionObserver>(kSelectionObserverImpl);
     r.Implementation<CAbstractSelection>(kAbstractSelectionImpl);
+    r.Implementation<CFrontSelection>(kFrontSelectionImpl);
     r.Implementation<CLayoutTarget>(kLayoutTargetImpl);
     r.Implementation<CSelectedItems>(kSelectedItemsImpl);
     r.Implementation<CGraphicAttributeTarget>(kGraphicAttributeTargetImpl);
@@ -476,7 +532,8 @@ std::string RegisterSelectionPart(HostRegistrar& r)
     std::string e;
     e += r.Class(kAbstractSelectionBoss, kInvalidClass,
                  {{IAbstractSelection::kDefaultIID.Get(), kAbstractSelectionImpl.Get()},
-                  {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
+                  {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()},
+                  {IFrontSelection::kDefaultIID.Get(), kFrontSelectionImpl.Get()}});
     e += r.Class(kLayoutSelectionBoss, kInvalidClass,
                  {{ILayoutTarget::kDefaultIID.Get(), kLayoutTargetImpl.Get()},
                   {ISelectedItems::kDefaultIID.Get(), kSelectedItemsImpl.Get()},

@@ -23,6 +23,8 @@ constexpr ImplementationID kAbstractSelectionImpl{0xfffd};
 // workspace's place preferences and the place utility.
 constexpr ImplementationID kPlacePreferencesImpl{0x7f100};
 constexpr ImplementationID kPlaceUtilsImpl{0x7f101};
+// The front selection plug-ins ask (ISelection.h).
+constexpr ImplementationID kFrontSelectionImpl{0x7f111};
 
 // Empty text on success. Registers after the layout layer, with the place part.
 std::string RegisterSelectionPart(HostRegistrar& registrar);

@@ -169,6 +169,12 @@ bool16 IsLinkReserved(const UIDRef& item)
     return values ? values->IsReserved() : kFalse;
 }
 
+bool16 LinkTargetFlag(const UIDRef& item)
+{
+    (void)item;
+    return kFalse;
+}
+
 UID GetLinkedItem(const UIDRef& linkOwner)
 {
     InterfacePtr<IGraphicFrameData> frame(linkOwner, IGraphicFrameData::kDefaultIID);

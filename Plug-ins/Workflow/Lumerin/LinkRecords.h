@@ -21,6 +21,9 @@ UIDRef FollowLinkToItem(const UIDRef& link);
 UIDRef GetLinkedFrame(const UIDRef& item);
 bool16 HasLinkedContent(const UIDRef& item);
 bool16 IsLinkReserved(const UIDRef& item);
+// The linked item's own flag of the host's placed content (interface
+// 0x25e); the host has no such interface, so it is false.
+bool16 LinkTargetFlag(const UIDRef& item);
 UID GetLinkedItem(const UIDRef& linkOwner);
 // 0, 4 no link resource, 5 the resource refuses the information, 6 no path.
 int32_t GetDataLinkFilePath(const UIDRef& dataLink, ZelString* path);

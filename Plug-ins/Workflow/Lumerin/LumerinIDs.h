@@ -63,6 +63,11 @@ constexpr ClassID kURLEntryBoxBoss{0x9d1d};
 constexpr ClassID kShowAddToWorkgroupCmdBoss{0x9d2b};
 constexpr ClassID kActionRegisterBoss{0x9d2e};
 constexpr ClassID kMenuRegisterBoss{0x9d2f};
+// The managed-link text widgets (multi-line static texts a panel of another
+// component places).
+constexpr ClassID kSelectionURLTextWidgetBoss{0x9d38};
+constexpr ClassID kDocumentURLTextWidgetBoss{0x9d39};
+constexpr ClassID kSelectionStatusTextWidgetBoss{0x9d3a};
 // The host's classes that this plug-in names.
 constexpr ClassID kLinkSignalMgrHostBoss{0x8c23};
 
@@ -71,6 +76,7 @@ constexpr ZelIID IID_ISPREADPREVIEWDATA{0x9d00};
 constexpr ZelIID IID_IDOCUMENTPAIRDATA{0x9d26};
 constexpr ZelIID IID_IDOCUMENTLISTOBSERVER{0x9d27};
 constexpr ZelIID IID_IMANAGEDDOCOBSERVER{0x9d28};
+constexpr ZelIID IID_IDOCUMENTURLOBSERVER{0x9d24};
 constexpr ZelIID IID_IWORKGROUPSERVERDATA{0x9e04};
 constexpr ZelIID IID_ILISTCOLUMNCOMPARATOR{0x9e05};
 constexpr ZelIID IID_IWORKGROUPPREFS{0x9e06};
@@ -143,6 +149,9 @@ constexpr WidgetID kCollisionMessageWidgetID{0x9e48};
 // Implementations.
 constexpr ImplementationID kAssetManagementDescriptorImpl{0x9d01};
 constexpr ImplementationID kAssetManagementServiceProviderImpl{0x9d04};
+constexpr ImplementationID kSelectionURLObserverImpl{0x9d50};
+constexpr ImplementationID kDocumentURLObserverImpl{0x9d51};
+constexpr ImplementationID kSelectionStatusObserverImpl{0x9d52};
 constexpr ImplementationID kAssetManagementServiceImpl{0x9d05};
 constexpr ImplementationID kCreatePubInfoCmdImpl{0x9d06};
 constexpr ImplementationID kPlainURLRecordImpl{0x9d09};

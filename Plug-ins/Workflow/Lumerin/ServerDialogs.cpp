@@ -30,6 +30,7 @@ namespace {
 
 constexpr int32_t kNewServerMode = 5;
 constexpr uint32_t kServersRowView = 2100;
+constexpr int32_t kServersListWidth = 300, kServersListHeight = 200;
 
 int32_t SelectedRow(IZelUnknown* dialogPart)
 {
@@ -176,13 +177,16 @@ private:
     }
     void RefreshRows()
     {
-        InterfacePtr<IPanelControlData> rows(FindInDialog(this, kServerListBoxWidgetID), IPanelControlData::kDefaultIID);
+        IControlView* box = FindInDialog(this, kServerListBoxWidgetID);
+        InterfacePtr<IPanelControlData> rows(box, IPanelControlData::kDefaultIID);
         InterfacePtr<IWorkgroupServerList> servers(GetServerList());
         InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
         InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
         InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
         if (!rows || !servers || !dialogs)
             return;
+        if (box->GetWidth() == 0) // the view holds no frames: the rows' width, ten rows high
+            box->Resize(kServersListWidth, kServersListHeight);
         rows->RemoveAllWidgets();
         for (IWorkgroupServerData* server : servers->GetServers()) {
             InterfacePtr<IControlView> row(dialogs->CreateWidgetFromView(RsrcSpec{0, kLumerinPlugInID, 501, kServersRowView}));

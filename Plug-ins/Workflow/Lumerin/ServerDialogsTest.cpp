@@ -109,8 +109,9 @@ TEST_F(ServerDialogs, RemovingAServerWithAnOpenDocumentClosesItFirst)
     EXPECT_EQ(host->Script().Unexpected(), 0);
 }
 
-// Edit mode shows the server's nickname and URL;
-// Show reveals the files location and Choose asks for a new one.
+// A row's double click edits its server, as Edit does: the dialog shows the
+// server's nickname and URL; Show reveals the files location and Choose
+// asks for a new one.
 TEST_F(ServerDialogs, EditShowsTheServerAndTheLocationIsShownAndChosen)
 {
     auto host = Start("edit");
@@ -118,20 +119,26 @@ TEST_F(ServerDialogs, EditShowsTheServerAndTheLocationIsShownAndChosen)
     ASSERT_FALSE(location.IsEmpty());
     host->Script().Clear();
     vistrel::DialogAnswer servers{"Workgroup Servers", {}, kOKButtonWidgetID};
-    servers.steps = {{DialogStep::kSelectRows, kServerListBoxWidgetID, {Index(*host, "Server edit")}},
+    servers.steps = {{DialogStep::kDoubleClick, kServerListBoxWidgetID, {Index(*host, "Server edit")}},
+                     {DialogStep::kSelectRows, kServerListBoxWidgetID, {Index(*host, "Server edit")}},
                      {kClick, kEditServerButtonWidgetID},
                      {kClick, kShowLocationButtonWidgetID},
                      {kClick, kChooseLocationButtonWidgetID}};
     host->Script().Expect(servers);
-    host->Script().Expect({"Edit Server Server edit", {{kServerNicknameWidgetID, "Server edit"}}, kCancelButtonWidgetID});
+    for (int i = 0; i < 2; ++i)
+        host->Script().Expect({"Edit Server Server edit", {{kServerNicknameWidgetID, "Server edit"}}, kCancelButtonWidgetID});
     host->Script().Expect({"Please select the workgroup files location", {}, kCancelButtonWidgetID});
     Choose(*host, kWorkgroupServersAction);
-    ASSERT_EQ(host->Script().Transcripts().size(), 3u);
-    const auto& edit = host->Script().Transcripts()[0];
-    EXPECT_EQ(Shown(edit, kServerURLWidgetID), URL("edit/"));
-    EXPECT_EQ(Shown(edit, kServerURLLabelWidgetID), "Server URL:");
+    ASSERT_EQ(host->Script().Transcripts().size(), 4u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "double click" : "Edit");
+        const auto& edit = host->Script().Transcripts()[size_t(i)];
+        EXPECT_EQ(edit.title, "Edit Server Server edit");
+        EXPECT_EQ(Shown(edit, kServerURLWidgetID), URL("edit/"));
+        EXPECT_EQ(Shown(edit, kServerURLLabelWidgetID), "Server URL:");
+    }
     EXPECT_EQ(host->Script().Revealed(), std::vector<std::string>{location.GetPlatformString()});
-    EXPECT_EQ(host->Script().Transcripts()[1].title, "Please select the workgroup files location");
+    EXPECT_EQ(host->Script().Transcripts()[2].title, "Please select the workgroup files location");
     EXPECT_EQ(host->OnSession<IWorkgroupServerList>()->GetFilesLocation().GetPlatformString(),
               location.GetPlatformString()) << "cancelled: the location stays";
     EXPECT_EQ(host->Script().Unexpected(), 0);

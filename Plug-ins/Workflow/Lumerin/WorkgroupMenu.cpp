@@ -81,6 +81,14 @@ bool16 IsOffline()
     return prefs && !prefs->IsOnline() ? kTrue : kFalse;
 }
 
+// The front document's own answer whether it may take placed files.
+bool FrontDocumentBlocksPlace()
+{
+    Utils<IFrontDocUtils> front;
+    InterfacePtr<IDocumentPlaceState> place(front ? front->GetFrontDocumentRef() : UIDRef(), IDocumentPlaceState::kDefaultIID);
+    return place && place->IsPlaceBlocked();
+}
+
 class CWorkgroupActionComponent : public CActionComponent {
 public:
     explicit CWorkgroupActionComponent(IZelUnknown* boss) : CActionComponent(boss) {}
@@ -109,8 +117,10 @@ public:
             else if (action == kCheckInAction || action == kSaveToWorkgroupAction || action == kCancelCheckOutAction ||
                      action == kRevertAction)
                 enabled = mine;
-            else if (action == kVerifyStateAction || action == kPlaceFromWorkgroupAction)
+            else if (action == kVerifyStateAction)
                 enabled = managed;
+            else if (action == kPlaceFromWorkgroupAction)
+                enabled = managed && !FrontDocumentBlocksPlace();
             else if (action == kWorkOfflineAction) {
                 list->SetNthActionState(i, IsOffline() ? int16_t(kEnabledAction | kSelectedAction) : kEnabledAction);
                 continue;

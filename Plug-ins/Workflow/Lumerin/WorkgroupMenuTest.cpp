@@ -117,6 +117,10 @@ TEST_F(Menu, EveryStateAndLockRelationEnablesItsEntriesAndTheSubmenuFollows)
     host->Provider<IAssetLinkService>()->CheckOut(&doc, kFalse);
     ASSERT_TRUE(Locked(url));
     check({"checked out here", "1011110111111", &holding, "01101"});
+    // A document that may take no placed files keeps Place off.
+    InterfacePtr<IDocument>(doc, IDocument::kDefaultIID)->SetReadOnly(kTrue);
+    check({"checked out here, read-only", "1011110101111", &holding, "01101"});
+    InterfacePtr<IDocument>(doc, IDocument::kDefaultIID)->SetReadOnly(kFalse);
     ZelString t[5];
     bool16 locked = kFalse, here = kFalse, mine = kFalse;
     ASSERT_EQ(host->Session()->LockState(ZelString(url), &locked, &here, &mine, t[0], t[1], t[2], t[3], t[4], nullptr), 0);

@@ -21,6 +21,8 @@ constexpr ImplementationID kLogOnDataImpl{0x8141};
 constexpr ImplementationID kLogOnDialogControllerImpl{0x8142};
 constexpr ImplementationID kPasswordEditBoxScrapSuiteImpl{0x8143};
 constexpr ImplementationID kPasswordEditBoxViewImpl{0x8144};
+constexpr ImplementationID kMultiLineStaticTextLineBreakerImpl{0x8145};
+constexpr ImplementationID kMultiLineStaticTextViewImpl{0x814b};
 constexpr ImplementationID kPubInfoBuilderImpl{0x814a};
 constexpr ImplementationID kKestrumCollectionEnumeratorImpl{0x814e};
 constexpr ImplementationID kKestrumConnectionImpl{0x814f};
