@@ -140,12 +140,14 @@ void TTHostCJK::SetKinsoku(UID table, const std::u16string (&sets)[4])
     if (!kinsoku)
         return;
     kinsoku->ClearAll();
-    void (IKinsokuTable::*setters[4])(const WideString&) = {
-        &IKinsokuTable::SetNotBeginCharacters, &IKinsokuTable::SetNotEndCharacters,
-        &IKinsokuTable::SetHangingCharacters, &IKinsokuTable::SetNotSeparateCharacters};
-    for (int i = 0; i < 4; ++i)
-        if (!sets[i].empty())
-            (kinsoku.get()->*setters[i])(WideString(sets[i]));
+    if (!sets[0].empty())
+        kinsoku->SetNotBeginCharacters(WideString(sets[0]));
+    if (!sets[1].empty())
+        kinsoku->SetNotEndCharacters(WideString(sets[1]));
+    if (!sets[2].empty())
+        kinsoku->SetHangingCharacters(WideString(sets[2]));
+    if (!sets[3].empty())
+        kinsoku->SetNotSeparateCharacters(WideString(sets[3]));
 }
 
 void TTHostCJK::SetMojikumiCell(UID table, int32_t kind, int32_t first, int32_t second, const MojikumiAki& cell)
