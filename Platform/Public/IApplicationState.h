@@ -1,9 +1,7 @@
 // The application's main window and its modal state.
 //
-// IMainWindow (0x112, on the application boss): the native handle of the
-// host's main window, a 32-bit window handle of the Win32 layer
-// (Platform/Win32/MessageWindows.h) that plug-ins may make child windows
-// under; 0 when there is none.
+// The main window: IWindow (0x112, Platform/Public/IWindow.h) on the
+// application boss.
 //
 // IModalDialogState (0x136, on the session; the host object answers it):
 // true while the application is held in a modal state (a modal dialog, or
@@ -11,17 +9,9 @@
 // their own do nothing meanwhile.
 #pragma once
 
+#include "Platform/Public/IWindow.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
-
-class IMainWindow : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0x112};
-    virtual uint32_t GetNativeWindow() = 0; // 3
-
-protected:
-    ~IMainWindow() = default;
-};
 
 class IModalDialogState : public IZelUnknown {
 public:

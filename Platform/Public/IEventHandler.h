@@ -1,6 +1,7 @@
 // Event handlers: what a widget does with the mouse and keys. A handler is
 // an implementation of IEventHandler (0x108) on the widget's boss; each
-// operation answers whether it handled the event.
+// operation answers whether it handled the event. This is the one event
+// interface of widgets: the widget layer's list boxes and rows take it too.
 #pragma once
 
 #include "Platform/Public/ZelGeometry.h"
@@ -9,7 +10,7 @@
 #include <cstdint>
 
 struct ZelEvent {
-    ZelPoint where;         // in the widget's coordinates
+    ZelPoint where;         // in the window's coordinates
     uint32_t modifiers = 0; // kShiftModifier, ...
     uint32_t key = 0;       // KeyDown only
 };
@@ -26,6 +27,7 @@ public:
     virtual bool16 RButtonDn(const ZelEvent& e) = 0; // 5
     virtual bool16 MouseMove(const ZelEvent& e) = 0; // 6
     virtual bool16 KeyDown(const ZelEvent& e) = 0;   // 7
+    virtual bool16 ButtonDblClk(const ZelEvent& e) = 0; // 8
 
 protected:
     ~IEventHandler() = default;
@@ -40,4 +42,5 @@ public:
     bool16 RButtonDn(const ZelEvent&) override { return kFalse; }
     bool16 MouseMove(const ZelEvent&) override { return kFalse; }
     bool16 KeyDown(const ZelEvent&) override { return kFalse; }
+    bool16 ButtonDblClk(const ZelEvent&) override { return kFalse; }
 };

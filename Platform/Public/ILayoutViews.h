@@ -1,6 +1,6 @@
 // Layout windows and their views, and the image cache of drawn effects.
 //
-// A layout window (class 0x12b, ILayoutWindow 0x112) shows one spread of a
+// A layout window (class 0x12b, IWindow 0x112) shows one spread of a
 // document in its view (ILayoutView 0x81a), which draws into a bitmap of its
 // own; the window's parent link (0x60b on the view) leads back to the
 // window. A document lists its windows (IWindowList 0x110 on the document
@@ -10,6 +10,7 @@
 
 #include "Platform/Public/GraphicsData.h"
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IWindow.h"
 
 #include <vector>
 
@@ -57,21 +58,11 @@ protected:
     ~IWidgetParent() = default;
 };
 
-class ILayoutWindow : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0x112};
-    virtual ILayoutView* QueryView() = 0;          // 3: one reference
-    virtual IDataBase* GetDataBase() = 0;          // 4
-
-protected:
-    ~ILayoutWindow() = default;
-};
-
 class IWindowList : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x110};
     virtual int32_t CountWindows() = 0;            // 3
-    virtual ILayoutWindow* QueryNthWindow(int32_t n) = 0; // 4: one reference, or null
+    virtual IWindow* QueryNthWindow(int32_t n) = 0; // 4: one reference, or null
 
 protected:
     ~IWindowList() = default;
@@ -79,7 +70,7 @@ protected:
 
 // The layout window of a view: its window interface, else what its parent
 // link answers for it. One reference, or null.
-ILayoutWindow* QueryLayoutWindowOfView(IZelUnknown* view);
+IWindow* QueryLayoutWindowOfView(IZelUnknown* view);
 
 // ---- the image cache --------------------------------------------------------
 

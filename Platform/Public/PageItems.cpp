@@ -22,14 +22,14 @@ ZelRect PasteboardToInner(const IZelUnknown* item, const ZelRect& r)
     return InnerToPasteboardMatrix(item).Inverse().TransformRect(r);
 }
 
-ILayoutWindow* QueryLayoutWindowOfView(IZelUnknown* view)
+IWindow* QueryLayoutWindowOfView(IZelUnknown* view)
 {
     if (!view)
         return nullptr;
-    if (auto* window = static_cast<ILayoutWindow*>(view->QueryInterface(ILayoutWindow::kDefaultIID)))
+    if (auto* window = static_cast<IWindow*>(view->QueryInterface(IWindow::kDefaultIID)))
         return window;
     InterfacePtr<IWidgetParent> parent(view, IWidgetParent::kDefaultIID);
-    return parent ? static_cast<ILayoutWindow*>(parent->QueryParentFor(ILayoutWindow::kDefaultIID)) : nullptr;
+    return parent ? static_cast<IWindow*>(parent->QueryParentFor(IWindow::kDefaultIID)) : nullptr;
 }
 
 IZelUnknown* QueryPreferences(ZelIID iid, int32_t flag, IDocument* document)

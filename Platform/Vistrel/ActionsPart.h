@@ -9,7 +9,7 @@
 // - the services button (host widget class 0x1108), to which plug-ins add
 //   an event handler (IEventHandler 0x108), and ClickWidget, the press of
 //   the left mouse button that tests give a widget;
-// - the main window (IMainWindow 0x112 on the application: a hidden window
+// - the main window (IWindow 0x112 on the application: a hidden window
 //   of the Win32 layer, made on first use) and the modal state
 //   (IModalDialogState 0x136 on the session), which modal dialogs hold too.
 #pragma once

@@ -23,9 +23,11 @@ win32::LRESULT MainWindowProcedure(win32::HWND window, uint32_t message, win32::
 
 win32::HMODULE ThisModule() { return win32::GetModuleHandleFromAddress(reinterpret_cast<const void*>(&MainWindowProcedure)); }
 
-class CMainWindow : public CZelImplementation<IMainWindow> {
+class CMainWindow : public CZelImplementation<IWindow> {
 public:
     explicit CMainWindow(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ILayoutView* QueryView() override { return nullptr; }
+    IDataBase* GetDataBase() override { return nullptr; }
     ~CMainWindow() override
     {
         if (m_window) {
@@ -71,7 +73,7 @@ std::string RegisterApplicationStatePart(host::HostRegistrar& r)
 {
     r.Implementation<CMainWindow>(kMainWindowImpl);
     r.Implementation<CModalDialogState>(kModalDialogStateImpl);
-    r.AddIn(host::kApplicationBoss, {{IMainWindow::kDefaultIID.Get(), kMainWindowImpl.Get()}});
+    r.AddIn(host::kApplicationBoss, {{IWindow::kDefaultIID.Get(), kMainWindowImpl.Get()}});
     r.AddIn(host::kSessionBoss, {{IModalDialogState::kDefaultIID.Get(), kModalDialogStateImpl.Get()}});
     return {};
 }

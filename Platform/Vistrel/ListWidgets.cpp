@@ -248,7 +248,7 @@ bool DoubleClickRow(IControlView* listBox, int32_t row)
     list->SelectRows({row}, kTrue);
     list->ScrollTo(row);
     const WidgetPoint inList{1, (row - list->GetFirstVisible()) * list->GetRowHeight() + 1};
-    const WidgetEvent event{GraphicsPort::ForWidget(listBox).UserToDevice(inList)};
+    const ZelEvent event = WindowEvent(GraphicsPort::ForWidget(listBox).UserToDevice(inList));
     return host::Guarded(nullptr, "ButtonDblClk", kFalse, [&] { return handler->ButtonDblClk(event); }) != kFalse;
 }
 

@@ -6,11 +6,13 @@
 // subclass the bases; the host makes the widget classes (ListWidgets.cpp).
 #pragma once
 
+#include "Platform/Public/IEventHandler.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Vistrel/CDialogController.h"
 #include "Platform/Vistrel/GraphicsPort.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,21 +32,14 @@ constexpr ClassID kListSelectionChange{0x604};
 
 constexpr int32_t kScrollBarWidth = 16;
 
-// A mouse event; the location is in window coordinates.
-struct WidgetEvent {
-    WidgetPoint location;
-};
-
-// The event handler of a widget (0x108): true when the event was handled.
-class IEventHandler : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0x108};
-    virtual bool16 LButtonDn(const WidgetEvent& event) = 0;   // 3
-    virtual bool16 ButtonDblClk(const WidgetEvent& event) = 0; // 4
-
-protected:
-    ~IEventHandler() = default;
-};
+// A mouse event at a point of the window (the list boxes' event handlers
+// take the one widget event interface, IEventHandler 0x108).
+inline ZelEvent WindowEvent(const WidgetPoint& at)
+{
+    ZelEvent event;
+    event.where = ZelPoint{double(at.x), double(at.y)};
+    return event;
+}
 
 // A list box's rows and its selection (0x630). The rows are the widgets of
 // the list box's panel, each of the row height, the first visible one at the
@@ -170,19 +165,11 @@ bool DoubleClickRow(IControlView* listBox, int32_t row);
 
 // ---- bases for plug-in subclasses ------------------------------------------------
 
-// An event handler that handles nothing.
-class CEventHandler : public CZelImplementation<IEventHandler> {
-public:
-    explicit CEventHandler(IZelUnknown* boss) : CZelImplementation(boss) {}
-    bool16 LButtonDn(const WidgetEvent&) override { return kFalse; }
-    bool16 ButtonDblClk(const WidgetEvent&) override { return kFalse; }
-};
-
 // The list box's handler: a click on a row selects it.
 class WWidgetListBoxEH : public CEventHandler {
 public:
     explicit WWidgetListBoxEH(IZelUnknown* boss) : CEventHandler(boss) {}
-    bool16 LButtonDn(const WidgetEvent& event) override
+    bool16 LButtonDn(const ZelEvent& event) override
     {
         InterfacePtr<IListBoxController> list(this, IListBoxController::kDefaultIID);
         if (!list)
@@ -195,7 +182,7 @@ public:
     }
     // The row under a double click is selected, then hears the click
     // itself: a row with a handler of its own acts on it.
-    bool16 ButtonDblClk(const WidgetEvent& event) override
+    bool16 ButtonDblClk(const ZelEvent& event) override
     {
         const bool16 handled = LButtonDn(event);
         InterfacePtr<IListBoxController> list(this, IListBoxController::kDefaultIID);
@@ -213,10 +200,11 @@ public:
 protected:
     // The event's location in the list box's own coordinates, through the
     // transform of the list box's port.
-    WidgetPoint ListPoint(const WidgetEvent& event)
+    WidgetPoint ListPoint(const ZelEvent& event)
     {
         InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
-        return GraphicsPort::ForWidget(view).DeviceToUser(event.location);
+        const WidgetPoint inWindow{int32_t(std::lround(double(event.where.x))), int32_t(std::lround(double(event.where.y)))};
+        return GraphicsPort::ForWidget(view).DeviceToUser(inWindow);
     }
 };
 

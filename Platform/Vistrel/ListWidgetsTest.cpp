@@ -95,9 +95,9 @@ TEST_F(ListWidgets, AClickSelectsItsRowAndTheVisibleRowsAreDrawnWhereTheySit)
     AddRows(4);
     InterfacePtr<IEventHandler> events(m_list, IEventHandler::kDefaultIID);
     // Window point (10+5+30, 20+5+20) is the list's (30, 20): row 1.
-    EXPECT_TRUE(events->LButtonDn(WidgetEvent{{45, 45}}));
+    EXPECT_TRUE(events->LButtonDn(WindowEvent({45, 45})));
     EXPECT_EQ(Controller()->GetSelected(), 1);
-    EXPECT_FALSE(events->LButtonDn(WidgetEvent{{0, 0}})) << "outside the list";
+    EXPECT_FALSE(events->LButtonDn(WindowEvent({0, 0}))) << "outside the list";
     EXPECT_EQ(Controller()->GetSelected(), 1);
 
     GraphicsPort port = GraphicsPort::ForWidget(m_panel);

@@ -171,13 +171,13 @@ TEST_F(VistrelHost, QuestionsTheModalStateAndTheMainWindow)
     }
     EXPECT_FALSE(modal->GetState());
 
-    InterfacePtr<IMainWindow> main(m_host.ApplicationObject(), IMainWindow::kDefaultIID);
+    InterfacePtr<IWindow> main(m_host.ApplicationObject(), IWindow::kDefaultIID);
     ASSERT_TRUE(main);
     const win32::HWND window = main->GetNativeWindow();
     EXPECT_NE(window, 0u);
     EXPECT_EQ(main->GetNativeWindow(), window);
     EXPECT_TRUE(win32::IsWindow(window));
-    main = InterfacePtr<IMainWindow>();
+    main = InterfacePtr<IWindow>();
     modal = InterfacePtr<IModalDialogState>();
     m_host.ShutDown();
     EXPECT_FALSE(win32::IsWindow(window)) << "gone with the application";

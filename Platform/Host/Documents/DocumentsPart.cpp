@@ -446,17 +446,17 @@ public:
     {
         InterfacePtr<IWindowList> windows(QueryApplicationWindows());
         const int32_t n = windows ? windows->CountWindows() : 0;
-        InterfacePtr<ILayoutWindow> front(n > 0 ? windows->QueryNthWindow(n - 1) : nullptr);
+        InterfacePtr<IWindow> front(n > 0 ? windows->QueryNthWindow(n - 1) : nullptr);
         return front ? front->QueryView() : nullptr;
     }
     IZelUnknown* QueryViewOfWindow(IZelUnknown* window) override
     {
-        InterfacePtr<ILayoutWindow> w(window, ILayoutWindow::kDefaultIID);
+        InterfacePtr<IWindow> w(window, IWindow::kDefaultIID);
         return w ? w->QueryView() : nullptr;
     }
     UIDList GetVisibleItems(IZelUnknown* window) override
     {
-        InterfacePtr<ILayoutWindow> w(window, ILayoutWindow::kDefaultIID);
+        InterfacePtr<IWindow> w(window, IWindow::kDefaultIID);
         InterfacePtr<ILayoutView> view(w ? w->QueryView() : nullptr);
         if (!view)
             return {};
@@ -689,7 +689,7 @@ public:
         IDataBase* db = ::GetDataBase(this);
         InterfacePtr<IWindowList> windows(db, db ? db->GetRootUID() : kInvalidUID, IWindowList::kDefaultIID);
         for (int32_t i = 0; windows && i < windows->CountWindows(); ++i) {
-            InterfacePtr<ILayoutWindow> window(windows->QueryNthWindow(i));
+            InterfacePtr<IWindow> window(windows->QueryNthWindow(i));
             InterfacePtr<ILayoutView> view(window ? window->QueryView() : nullptr);
             if (view && view->GetSpread() == InterfacePtr<IHierarchy>(this, IHierarchy::kDefaultIID)->GetSpreadUID())
                 view->Invalidate(nullptr, kFalse);

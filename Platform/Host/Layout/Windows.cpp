@@ -145,7 +145,7 @@ public:
     }
 };
 
-class CLayoutWindow : public CZelImplementation<ILayoutWindow> {
+class CLayoutWindow : public CZelImplementation<IWindow> {
 public:
     explicit CLayoutWindow(IZelUnknown* boss) : CZelImplementation(boss) {}
 
@@ -161,6 +161,7 @@ public:
         return m_view.get();
     }
     IDataBase* GetDataBase() override { return IsOpen(m_db) ? m_db : nullptr; }
+    uint32_t GetNativeWindow() override { return 0; } // drawn off screen: no system window
     void Close()
     {
         if (m_view)
@@ -181,10 +182,10 @@ public:
     explicit CAppWindowList(IZelUnknown* boss) : CZelImplementation(boss) {}
 
     int32_t CountWindows() override { return int32_t(Open().size()); }
-    ILayoutWindow* QueryNthWindow(int32_t n) override
+    IWindow* QueryNthWindow(int32_t n) override
     {
         auto open = Open();
-        return n >= 0 && size_t(n) < open.size() ? static_cast<ILayoutWindow*>(open[size_t(n)]->QueryInterface(ILayoutWindow::kDefaultIID))
+        return n >= 0 && size_t(n) < open.size() ? static_cast<IWindow*>(open[size_t(n)]->QueryInterface(IWindow::kDefaultIID))
                                                  : nullptr;
     }
     void Add(IZelUnknown* window)
@@ -200,7 +201,7 @@ public:
     {
         std::vector<IZelUnknown*> out;
         for (IZelUnknown* w : Open())
-            if (InterfacePtr<ILayoutWindow> lw{w, ILayoutWindow::kDefaultIID}; lw && lw->GetDataBase() == db)
+            if (InterfacePtr<IWindow> lw{w, IWindow::kDefaultIID}; lw && lw->GetDataBase() == db)
                 out.push_back(w);
         return out;
     }
@@ -211,7 +212,7 @@ private:
     {
         std::vector<IZelUnknown*> out;
         for (auto& w : m_windows)
-            if (InterfacePtr<ILayoutWindow> lw{w, ILayoutWindow::kDefaultIID}; lw && lw->GetDataBase())
+            if (InterfacePtr<IWindow> lw{w, IWindow::kDefaultIID}; lw && lw->GetDataBase())
                 out.push_back(w.get());
         return out;
     }
@@ -230,10 +231,10 @@ class CDocWindowList : public CZelImplementation<IWindowList> {
 public:
     explicit CDocWindowList(IZelUnknown* boss) : CZelImplementation(boss) {}
     int32_t CountWindows() override { return int32_t(Windows().size()); }
-    ILayoutWindow* QueryNthWindow(int32_t n) override
+    IWindow* QueryNthWindow(int32_t n) override
     {
         auto w = Windows();
-        return n >= 0 && size_t(n) < w.size() ? static_cast<ILayoutWindow*>(w[size_t(n)]->QueryInterface(ILayoutWindow::kDefaultIID))
+        return n >= 0 && size_t(n) < w.size() ? static_cast<IWindow*>(w[size_t(n)]->QueryInterface(IWindow::kDefaultIID))
                                               : nullptr;
     }
 
@@ -252,7 +253,7 @@ private:
 
 IZelUnknown* OpenLayoutWindow(IDataBase* db, UID spread, double zoom, int32_t width, int32_t height)
 {
-    InterfacePtr<ILayoutWindow> window(CreateObjectTyped<ILayoutWindow>(kLayoutWindowBoss));
+    InterfacePtr<IWindow> window(CreateObjectTyped<IWindow>(kLayoutWindowBoss));
     InterfacePtr<ILayoutView> view(CreateObjectTyped<ILayoutView>(kLayoutViewBoss));
     CAppWindowList* registry = Registry();
     const bool ok = window && view && registry &&
@@ -268,7 +269,7 @@ IZelUnknown* OpenLayoutWindow(IDataBase* db, UID spread, double zoom, int32_t wi
 
 void CloseLayoutWindow(IZelUnknown* window)
 {
-    InterfacePtr<ILayoutWindow> w(window, ILayoutWindow::kDefaultIID);
+    InterfacePtr<IWindow> w(window, IWindow::kDefaultIID);
     if (!w)
         return;
     static_cast<CLayoutWindow*>(w.get())->Close();
@@ -291,7 +292,7 @@ void RegisterWindows(HostRegistrar& r)
 
 std::string DefineWindowClasses(HostRegistrar& r)
 {
-    std::string e = r.Class(kLayoutWindowBoss, kInvalidClass, {{ILayoutWindow::kDefaultIID.Get(), kLayoutWindowImpl.Get()}});
+    std::string e = r.Class(kLayoutWindowBoss, kInvalidClass, {{IWindow::kDefaultIID.Get(), kLayoutWindowImpl.Get()}});
     e += r.Class(kLayoutViewBoss, kInvalidClass,
                  {{ILayoutView::kDefaultIID.Get(), kLayoutViewImpl.Get()},
                   {IWidgetParent::kDefaultIID.Get(), kViewParentImpl.Get()}});

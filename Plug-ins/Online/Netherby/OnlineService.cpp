@@ -68,7 +68,7 @@ win32::HWND MainWindowOfHost()
 {
     InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
     InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
-    InterfacePtr<IMainWindow> main(application, IMainWindow::kDefaultIID);
+    InterfacePtr<IWindow> main(application, IWindow::kDefaultIID);
     return main ? main->GetNativeWindow() : 0;
 }
 

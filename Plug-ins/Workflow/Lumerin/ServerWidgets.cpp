@@ -21,7 +21,6 @@ using vistrel::IInterfaceColors;
 using vistrel::IListBoxController;
 using vistrel::ITextTruncation;
 using vistrel::ITip;
-using vistrel::WidgetEvent;
 
 ZelString WidgetText(IZelUnknown* widget)
 {
@@ -31,10 +30,10 @@ ZelString WidgetText(IZelUnknown* widget)
 
 // A row of the Workgroup Servers list: a double click opens the server's
 // New Server / Edit Server dialog in edit mode.
-class CServersRowHandler : public vistrel::CEventHandler {
+class CServersRowHandler : public CEventHandler {
 public:
     explicit CServersRowHandler(IZelUnknown* boss) : CEventHandler(boss) {}
-    bool16 ButtonDblClk(const WidgetEvent&) override
+    bool16 ButtonDblClk(const ZelEvent&) override
     {
         InterfacePtr<IDialog> dialog(CreateLumerinDialog(kServerDefinitionView));
         if (!dialog)
@@ -65,7 +64,7 @@ public:
 class CBrowserListHandler : public vistrel::WWidgetListBoxEH {
 public:
     explicit CBrowserListHandler(IZelUnknown* boss) : WWidgetListBoxEH(boss) {}
-    bool16 ButtonDblClk(const WidgetEvent& event) override
+    bool16 ButtonDblClk(const ZelEvent& event) override
     {
         InterfacePtr<IListBoxController> list(this, IListBoxController::kDefaultIID);
         if (!list)

@@ -83,13 +83,13 @@ TEST_F(ServerWidgets, ABrowserRowsDoubleClickIsAnnouncedAndItsRowDrawsOnItsOwnBa
     subject->AttachObserver(listener, kListBoxProtocol, kListenerIID);
 
     InterfacePtr<IEventHandler> events(list, IEventHandler::kDefaultIID);
-    EXPECT_TRUE(events->LButtonDn(WidgetEvent{{40, 25}})) << "a click selects as in any list";
+    EXPECT_TRUE(events->LButtonDn(vistrel::WindowEvent({40, 25}))) << "a click selects as in any list";
     InterfacePtr<IListBoxController> controller(list, IListBoxController::kDefaultIID);
     EXPECT_EQ(controller->GetSelected(), 1);
-    EXPECT_TRUE(events->ButtonDblClk(WidgetEvent{{40, 60}})) << "below the rows";
+    EXPECT_TRUE(events->ButtonDblClk(vistrel::WindowEvent({40, 60}))) << "below the rows";
     EXPECT_TRUE(gHeard.empty());
-    EXPECT_TRUE(events->ButtonDblClk(WidgetEvent{{40, 25}}));
-    EXPECT_TRUE(events->ButtonDblClk(WidgetEvent{{40, 5}}));
+    EXPECT_TRUE(events->ButtonDblClk(vistrel::WindowEvent({40, 25})));
+    EXPECT_TRUE(events->ButtonDblClk(vistrel::WindowEvent({40, 5})));
     EXPECT_EQ(gHeard, (std::vector<std::pair<uint32_t, uint32_t>>(2, {kBrowserRowOpenedChange.Get(), kListBoxProtocol.Get()})));
     subject->DetachObserver(listener, kListBoxProtocol, kListenerIID);
 

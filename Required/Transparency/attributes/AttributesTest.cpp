@@ -483,7 +483,7 @@ TEST_F(XPAttributes, OverprintPreviewSwitchNormalisesAndRedrawsOnce)
         window = InterfacePtr<IZelUnknown>(w);
     }
     InterfacePtr<IXPOverprintPreview> preview(window, IXPOverprintPreview::kDefaultIID);
-    InterfacePtr<ILayoutWindow> layout(window, ILayoutWindow::kDefaultIID);
+    InterfacePtr<IWindow> layout(window, IWindow::kDefaultIID);
     InterfacePtr<ILayoutView> view(layout->QueryView());
     ASSERT_TRUE(preview && view);
     EXPECT_EQ(preview->IsOn(), 0);

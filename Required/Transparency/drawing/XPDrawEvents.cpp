@@ -336,7 +336,7 @@ void CXPDrawEventHandler::BeginOverprint(DrawEventData& e)
             text->Set(key);
             CmdUtils::ScheduleCommand(warning);
         }
-        InterfacePtr<ILayoutWindow> window(QueryLayoutWindowOfView(gd.GetView()));
+        InterfacePtr<IWindow> window(QueryLayoutWindowOfView(gd.GetView()));
         if (InterfacePtr<IXPOverprintPreview> preview{window, IXPOverprintPreview::kDefaultIID})
             preview->SetOn(0);
         // What failed for this item fails for the next: the rest of the

@@ -268,7 +268,7 @@ void XPInvalidateDocumentViews(IDataBase* document)
     InterfacePtr<IWindowList> windows(document, document ? document->GetRootUID() : kInvalidUID, IWindowList::kDefaultIID);
     Utils<IFrontDocUtils> front;
     for (int32_t i = 0; windows && front && i < windows->CountWindows(); ++i) {
-        InterfacePtr<ILayoutWindow> window(windows->QueryNthWindow(i));
+        InterfacePtr<IWindow> window(windows->QueryNthWindow(i));
         XPInvalidateItemsInViews(front->GetVisibleItems(window));
     }
 }

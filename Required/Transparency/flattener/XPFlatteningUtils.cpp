@@ -149,7 +149,7 @@ public:
             front = InterfacePtr<IZelUnknown>(utils ? utils->QueryFrontView() : nullptr);
             view = front;
         }
-        InterfacePtr<ILayoutWindow> window(QueryLayoutWindowOfView(view));
+        InterfacePtr<IWindow> window(QueryLayoutWindowOfView(view));
         InterfacePtr<IXPOverprintPreview> preview(window, IXPOverprintPreview::kDefaultIID);
         return preview ? preview->IsOn() : 0;
     }

@@ -223,7 +223,7 @@ RGBImage RenderSpreadWith(IDataBase* db, UID spread, double zoom, int32_t width,
                           const std::function<void(IZelUnknown* window)>& before, IZelUnknown** keepWindow)
 {
     InterfacePtr<IZelUnknown> window(host::OpenLayoutWindow(db, spread, zoom, width, height));
-    InterfacePtr<ILayoutWindow> layout(window, ILayoutWindow::kDefaultIID);
+    InterfacePtr<IWindow> layout(window, IWindow::kDefaultIID);
     InterfacePtr<ILayoutView> view(layout ? layout->QueryView() : nullptr);
     if (!view)
         return {};

@@ -158,7 +158,7 @@ TEST_F(XPTracking, PreferencesChangedRedrawTheDocumentsViews)
     IZelUnknown* raw = nullptr;
     RenderSpread(m_db, m_spread, 1, 300, 200, 2, &raw);
     InterfacePtr<IZelUnknown> window(raw);
-    InterfacePtr<ILayoutWindow> layout(window, ILayoutWindow::kDefaultIID);
+    InterfacePtr<IWindow> layout(window, IWindow::kDefaultIID);
     InterfacePtr<ILayoutView> view(layout->QueryView());
     const int32_t before = view->CountInvalidations();
     InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSetXPPrefsCmdBoss));

@@ -217,7 +217,7 @@ private:
         IDataBase* db = ::GetDataBase(this);
         InterfacePtr<IWindowList> windows(db, db ? db->GetRootUID() : kInvalidUID, IWindowList::kDefaultIID);
         for (int32_t i = 0; windows && i < windows->CountWindows(); ++i) {
-            InterfacePtr<ILayoutWindow> window(windows->QueryNthWindow(i));
+            InterfacePtr<IWindow> window(windows->QueryNthWindow(i));
             InterfacePtr<ILayoutView> view(window ? window->QueryView() : nullptr);
             if (view && view->GetSpread() == spread)
                 view->Invalidate(nullptr, kFalse);
