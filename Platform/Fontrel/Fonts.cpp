@@ -18,7 +18,21 @@ struct FontSetFree {
 struct ObjectSetFree {
     void operator()(FcObjectSet* s) const { FcObjectSetDestroy(s); }
 };
+struct ConfigFree {
+    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
 using Pattern = std::unique_ptr<FcPattern, PatternFree>;
+
+// The layer's own configuration, not fontconfig's default one, so that
+// what it loads goes when the process ends; a rescan loads it again when
+// the font folders changed.
+FcConfig* Config(bool rescan = false)
+{
+    static std::unique_ptr<FcConfig, ConfigFree> config(FcInitLoadConfigAndFonts());
+    if (rescan && config && !FcConfigUptoDate(config.get()))
+        config.reset(FcInitLoadConfigAndFonts());
+    return config.get();
+}
 
 std::string StringOf(FcPattern* p, const char* object)
 {
@@ -31,7 +45,7 @@ std::string StringOf(FcPattern* p, const char* object)
 std::unique_ptr<FcFontSet, FontSetFree> AllFaces(FcPattern* match)
 {
     std::unique_ptr<FcObjectSet, ObjectSetFree> objects(FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_WEIGHT, FC_SLANT, nullptr));
-    return std::unique_ptr<FcFontSet, FontSetFree>(FcFontList(nullptr, match, objects.get()));
+    return std::unique_ptr<FcFontSet, FontSetFree>(FcFontList(Config(), match, objects.get()));
 }
 
 // Regular upright faces come first.
@@ -86,17 +100,16 @@ std::string SystemFamilyFor(const std::string& generic)
     Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(generic.c_str())));
     if (!pattern)
         return {};
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(Config(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    Pattern match(FcFontMatch(Config(), pattern.get(), &result));
     return match ? StringOf(match.get(), FC_FAMILY) : std::string();
 }
 
 uint32_t FontSetGeneration(bool rescan)
 {
-    if (rescan)
-        FcInitBringUptoDate();
+    Config(rescan);
     // FNV-1a over every face's file and style.
     Pattern all(FcPatternCreate());
     auto faces = AllFaces(all.get());

@@ -1,7 +1,8 @@
 // The font engine's view of the fonts installed on the system: families by
 // name, their faces (style and file), and a generation number that changes
-// whenever the installed set does. Behind it stands fontconfig; a rescan
-// asks it to look at the font folders again. Safe from one thread at a time.
+// whenever the installed set does. Behind it stands fontconfig, with a
+// configuration of the layer's own; a rescan loads it again when the font
+// folders changed. Safe from one thread at a time.
 #pragma once
 
 #include <cstdint>
