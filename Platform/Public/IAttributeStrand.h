@@ -29,3 +29,21 @@ public:
 protected:
     ~IAttributeStrand() = default;
 };
+
+// ITextAttributeAccess (0x233) on the story: the attribute of a class in
+// force over its text, as composition would see it. A paragraph attribute
+// (its reporter's level 1) comes from the paragraph strand's run: its
+// override, else its style's and then those of the styles it is based on;
+// any other attribute from the character strand's run the same way first,
+// then the paragraph's; else the text defaults of the story's workspace.
+class ITextAttributeAccess : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x233};
+    // 3: the attribute of the class at the first character of [start, end),
+    // under iid, one reference; null when the range is empty or leaves the
+    // story, or nothing gives the class.
+    virtual IZelUnknown* QueryAttributeAt(int32_t start, int32_t end, ClassID cls, ZelIID iid) = 0;
+
+protected:
+    ~ITextAttributeAccess() = default;
+};

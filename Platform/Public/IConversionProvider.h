@@ -11,6 +11,10 @@
 
 #include <vector>
 
+// The service of conversion providers: a plug-in's provider class pairs its
+// 0x162 with the host's provider implementation 0x186 (0x124).
+constexpr ServiceID kConversionService{0x7f02a};
+
 class IConversionProvider : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x162};

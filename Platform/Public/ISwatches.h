@@ -23,6 +23,13 @@ constexpr ClassID kGradientSwatchBoss{0x5503};
 // Gradient fill types.
 enum : int32_t { kGradientLinear = 1, kGradientRadial = 2 };
 
+// Deletes the swatches of its item list (listed swatches of one document,
+// not the reserved ones) after every object that refers to swatches
+// (ISwatchReferenceData) has replaced its uses: by the swatch of its
+// IUIDData (0x1004) when set, else by the colour the deleted swatch gives
+// for the use's tint.
+constexpr ClassID kDeleteSwatchCmdBoss{0x7f027};
+
 class ISwatchList : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x1f02};
@@ -199,9 +206,6 @@ public:
     virtual UID CreateGradientSwatch(IDataBase* db, const ZelString& name, int32_t fillType,
                                      const std::vector<UID>& stops, const std::vector<double>& positions,
                                      const std::vector<double>& midpoints) = 0;
-    // 39: takes the swatches out of the list and deletes them, in one
-    // transaction of the database; the reserved ones stay.
-    virtual void DeleteSwatches(IDataBase* db, const std::vector<UID>& swatches) = 0;
 
 protected:
     ~ISwatchListUtils() = default;

@@ -60,6 +60,9 @@ protected:
 };
 
 constexpr ZelIID kTextAttrAlignmentIID{0x1b09};
+// A paragraph's alignment (under kTextAttrAlignmentIID: 0 left, 1 centre,
+// 2 right, 3 justified).
+constexpr ClassID kTextAttrAlignBodyBoss{0x1b05};
 constexpr ZelIID kTextAttrCharAlignIID{0x1b0a};
 constexpr ZelIID kTextAttrHyphenationIID{0x1b0b};
 constexpr ZelIID kTextAttrCaseIID{0x1b0c};

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -256,6 +258,34 @@ bool CloseProcessHandle(Handle32 handle)
 {
     if (!Table().Release(handle)) {
         SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    return true;
+}
+
+uint32_t GetEnvironmentVariableA(const char* name, char* buffer, uint32_t size)
+{
+    const char* value = name != nullptr && *name != '\0' ? std::getenv(name) : nullptr;
+    if (value == nullptr) {
+        SetLastError(ERROR_ENVVAR_NOT_FOUND);
+        return 0;
+    }
+    const size_t length = std::strlen(value);
+    if (buffer == nullptr || length + 1 > size)
+        return static_cast<uint32_t>(length + 1);
+    std::memcpy(buffer, value, length + 1);
+    return static_cast<uint32_t>(length);
+}
+
+bool SetEnvironmentVariableA(const char* name, const char* value)
+{
+    if (name == nullptr || *name == '\0' || std::strchr(name, '=') != nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    const int result = value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
+    if (result != 0) {
+        SetLastErrorFromErrno();
         return false;
     }
     return true;

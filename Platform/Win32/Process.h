@@ -52,4 +52,11 @@ std::string JoinCommandLine(const std::vector<std::string>& arguments);
 // as the process.
 const char* GetCommandLineA();
 
+// The process environment. GetEnvironmentVariableA answers the value's
+// length and copies it with its terminator when the buffer holds both,
+// else answers the size it needs; an unset name answers 0 with
+// ERROR_ENVVAR_NOT_FOUND. A null value removes the name.
+uint32_t GetEnvironmentVariableA(const char* name, char* buffer, uint32_t size);
+bool SetEnvironmentVariableA(const char* name, const char* value);
+
 } // namespace win32

@@ -122,3 +122,20 @@ TEST(NotSupported, AnswersItsFailure)
 }
 
 } // namespace
+
+TEST(Environment, VariablesAreSetReadAndRemoved)
+{
+    const char* name = "VELTRANE_PROCESS_TEST_VARIABLE";
+    ASSERT_TRUE(win32::SetEnvironmentVariableA(name, "value"));
+    char small[3] = {};
+    EXPECT_EQ(win32::GetEnvironmentVariableA(name, small, sizeof small), 6u); // the size it needs
+    EXPECT_EQ(win32::GetEnvironmentVariableA(name, nullptr, 0), 6u);
+    char buffer[16] = {};
+    EXPECT_EQ(win32::GetEnvironmentVariableA(name, buffer, sizeof buffer), 5u);
+    EXPECT_STREQ(buffer, "value");
+    ASSERT_TRUE(win32::SetEnvironmentVariableA(name, nullptr));
+    EXPECT_EQ(win32::GetEnvironmentVariableA(name, buffer, sizeof buffer), 0u);
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_ENVVAR_NOT_FOUND);
+    EXPECT_FALSE(win32::SetEnvironmentVariableA("A=B", "x"));
+    EXPECT_EQ(win32::GetLastError(), win32::ERROR_INVALID_PARAMETER);
+}

@@ -114,6 +114,8 @@ constexpr ClassID kSwapStrokeAndFillCmdBoss{0xb6cf};
 constexpr ClassID kSetTableAttrUIDCmdBoss{0xb671};
 constexpr ClassID kAddTableStoreCmdBoss{0xb672};
 constexpr ClassID kAddCellContentStoreCmdBoss{0xb673};
+constexpr ClassID kCellAreaTextCmdBoss{0xb699};
+constexpr ClassID kTableAreaUtilCmdBoss{0xb6f3};
 
 constexpr ImplementationID kInsertRowsCmdImpl{0xb621};
 constexpr ImplementationID kInsertColumnsCmdImpl{0xb622};
@@ -135,12 +137,19 @@ constexpr ImplementationID kSwapStrokeAndFillCmdImpl{0x10434};
 constexpr ImplementationID kSetTableAttrUIDCmdImpl{0xb6b9};
 constexpr ImplementationID kAddTableStoreCmdImpl{0xb6ba};
 constexpr ImplementationID kAddCellContentStoreCmdImpl{0xb6bb};
+constexpr ImplementationID kCellAreaTextCmdImpl{0xb6e4};
+constexpr ImplementationID kTableAreaUtilCmdImpl{0x10468};
 // The commands' data and the table's command facade.
 constexpr ImplementationID kTableRangeCmdDataImpl{0xb606};
 constexpr ImplementationID kCellAreaCmdDataImpl{0xb63e};
 constexpr ImplementationID kCellAddressCmdDataImpl{0xb650};
 constexpr ImplementationID kSplitCellCmdDataImpl{0x10405};
 constexpr ImplementationID kCellStrokeCmdDataImpl{0xb6e5};
+constexpr ImplementationID kTableAreaUtilCmdDataImpl{0x10469};
+
+// The story character service: the characters tables place in a story.
+constexpr ClassID kTableCharServiceBoss{0xb6d1};
+constexpr ImplementationID kTableCharServiceImpl{0x10435};
 constexpr ImplementationID kTableCommandsImpl{0xb6bd};
 constexpr ImplementationID kTableConversionProviderImpl{0x1046e};
 constexpr ImplementationID kTableSwatchReferencesImpl{0x1042f};

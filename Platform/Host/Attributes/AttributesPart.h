@@ -30,6 +30,7 @@ constexpr ImplementationID kGradientDataImpl{0x7f083};
 
 // Graphic attributes, inks, the colour service, styles.
 constexpr ImplementationID kSwatchValueImpl{0x117};
+constexpr ImplementationID kDeleteSwatchCmdImpl{0x7f028};
 constexpr ImplementationID kBooleanValueImpl{0x6e65};
 constexpr ImplementationID kInt32ValueImpl{0x6e67};
 constexpr ImplementationID kRealValueImpl{0x6e68};

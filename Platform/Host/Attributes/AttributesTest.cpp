@@ -410,12 +410,6 @@ TEST_F(AttributesTest, TintsGradientsAndLabColoursAreSwatchesThatKeep)
     EXPECT_EQ(InterfacePtr<ISwatchReference>(db, quarter, ISwatchReference::kDefaultIID)->GetReferenceUID(), red);
     EXPECT_EQ(InterfacePtr<IColorData>(db, clay, IColorData::kDefaultIID)->GetComponent(1), 30);
 
-    InterfacePtr<ISwatchList> reopened(lists->QuerySwatchList(db));
-    const int32_t count = reopened->CountSwatches();
-    lists->DeleteSwatches(db, {quarter, gradient, reopened->GetBlackSwatchUID()});
-    EXPECT_EQ(reopened->CountSwatches(), count - 2) << "the reserved swatch stays";
-    EXPECT_FALSE(db->IsValidUID(gradient));
-    EXPECT_EQ(lists->GetTintSwatches(db, red), (Tints{{half, 50}}));
     handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 

@@ -16,6 +16,7 @@
 namespace host {
 
 void RegisterAttributeBossUtils(HostRegistrar& r);
+std::string RegisterDeleteSwatchCmd(HostRegistrar& r);
 // Inks.cpp: swatches across workspaces.
 std::vector<UID> CreateSwatchFromSession(IDataBase* db, UID from, const ZelString& name, bool16 add);
 void CopyColor(const UIDRef& to, const UIDRef& from);
@@ -351,19 +352,6 @@ public:
         list->AddSwatch(made);
         return made;
     }
-    void DeleteSwatches(IDataBase* db, const std::vector<UID>& swatches) override
-    {
-        InterfacePtr<ISwatchList> list(SwatchListOf(db));
-        if (!list || swatches.empty())
-            return;
-        db->BeginTransaction("Delete Swatches");
-        for (UID uid : swatches)
-            if (uid != list->GetBlackSwatchUID() && uid != list->GetNoneSwatchUID() && db->IsValidUID(uid)) {
-                list->RemoveSwatch(uid);
-                db->DeleteUID(uid);
-            }
-        db->EndTransaction();
-    }
 };
 
 // IBoolData's slots with false as the unset value; persistent.
@@ -431,6 +419,7 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     e += RegisterGraphicAttributes(r);
     e += RegisterInks(r);
     e += RegisterStyles(r);
+    e += RegisterDeleteSwatchCmd(r);
     return e;
 }
 

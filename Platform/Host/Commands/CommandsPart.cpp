@@ -16,6 +16,7 @@
 #include "Platform/Public/ISubject.h"
 
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IConversionProvider.h"
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
@@ -486,6 +487,7 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
     r.Implementation<CSignalService<0xe0e>>(kAfterRevertSignalServiceImpl);
     r.Implementation<CSignalService<kErrorStringService.Get()>>(kErrorStringProviderImpl);
+    r.Implementation<CSignalService<kConversionService.Get()>>(kConversionServiceProviderImpl);
     // The start-up service (0x107, the host's provider 0x1a9) has two kinds
     // of member: start-up services, which the plug-in host runs, and
     // responders, which are told here once the host has started.

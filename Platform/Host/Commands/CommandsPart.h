@@ -36,6 +36,7 @@ constexpr ImplementationID kWorkspaceSignalDataImpl{0xffd1};
 constexpr ImplementationID kNewWorkspaceSignalServiceImpl{0x220c};
 // A provider of the error-string service (plug-ins pair it with theirs).
 constexpr ImplementationID kErrorStringProviderImpl{0x189};
+constexpr ImplementationID kConversionServiceProviderImpl{0x186};
 
 constexpr ImplementationID kDeleteUIDsCmdImpl{0xfe14};
 

@@ -543,6 +543,7 @@ std::string RegisterSelectionPart(HostRegistrar& r)
                      {{IDefaultsGraphicAttrSuite::kDefaultIID.Get(), kDefaultsSuiteImpl.Get()},
                       {IDefaultsDatabase::kDefaultIID.Get(), kDefaultsDatabaseImpl.Get()}});
     e += RegisterPlacePart(r);
+    e += RegisterSelectionUtilsPart(r);
     return e;
 }
 

@@ -26,8 +26,21 @@ constexpr ImplementationID kPlaceUtilsImpl{0x7f101};
 // The front selection plug-ins ask (ISelection.h).
 constexpr ImplementationID kFrontSelectionImpl{0x7f111};
 
+// The objects by ID and the selection utilities (SelectionUtilsPart.cpp):
+// the pointer tool and the table selection.
+constexpr ImplementationID kUtilityServicesImpl{0x7f022};
+constexpr ImplementationID kPointerToolImpl{0x7f023};
+constexpr ImplementationID kSelectionUtilsImpl{0x7f024};
+constexpr ClassID kTableSelectionBoss{0x7f025};
+constexpr ImplementationID kTableSelectionHelperImpl{0x7f026};
+
 // Empty text on success. Registers after the layout layer, with the place part.
 std::string RegisterSelectionPart(HostRegistrar& registrar);
 std::string RegisterPlacePart(HostRegistrar& registrar);
+std::string RegisterSelectionUtilsPart(HostRegistrar& registrar);
+
+// Whether the pointer tool is in use (a host without a toolbox keeps it so
+// unless a test says otherwise).
+void SetPointerToolInUse(bool inUse);
 
 } // namespace host

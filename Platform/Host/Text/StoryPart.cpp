@@ -6,7 +6,10 @@
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Text/TextModel.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IStoryCharService.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -14,6 +17,7 @@
 namespace host {
 
 void RegisterStrands(HostRegistrar& r, std::string& errors);
+void RegisterTextAttributeAccess(HostRegistrar& r);
 
 namespace {
 
@@ -46,6 +50,13 @@ public:
 
 private:
     PersistUIDList m_tables;
+};
+
+// The provider half of a plug-in's story character service.
+class CStoryCharServiceProvider final : public CServiceProvider {
+public:
+    explicit CStoryCharServiceProvider(IZelUnknown* boss) : CServiceProvider(boss, kStoryCharService) {}
+    bool16 IsDefaultServiceProvider() override { return kFalse; }
 };
 
 // New story in the target database (else the item list's); the item list
@@ -105,11 +116,14 @@ std::string RegisterStoryPart(HostRegistrar& r)
     r.Implementation<CStoryTableThreads>(kStoryTableThreadsImpl);
     r.Implementation<CNewStoryCmd>(kNewStoryCmdImpl);
     r.Implementation<CAddStrandCmd>(kAddStrandCmdImpl);
+    r.Implementation<CStoryCharServiceProvider>(kStoryCharServiceProviderImpl);
     RegisterStrands(r, e);
+    RegisterTextAttributeAccess(r);
     e += r.Class(kTextStoryBoss, kInvalidClass,
                  {{ITextModel::kDefaultIID.Get(), kTextModelImpl.Get()},
                   {ITextStoryThread::kDefaultIID.Get(), kPrimaryThreadImpl.Get()},
-                  {IStoryTableThreads::kDefaultIID.Get(), kStoryTableThreadsImpl.Get()}});
+                  {IStoryTableThreads::kDefaultIID.Get(), kStoryTableThreadsImpl.Get()},
+                  {ITextAttributeAccess::kDefaultIID.Get(), kTextAttributeAccessImpl.Get()}});
     const uint32_t command = ICommand::kDefaultIID.Get();
     e += r.Class(kNewStoryCmdBoss, kInvalidClass, {{command, kNewStoryCmdImpl.Get()}});
     e += r.Class(kAddStrandCmdBoss, kInvalidClass,

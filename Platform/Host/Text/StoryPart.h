@@ -20,6 +20,10 @@ constexpr ImplementationID kNewStoryCmdImpl{0x7f007};
 constexpr ImplementationID kAddStrandCmdImpl{0x7f008};
 // Styles and overrides of the character and paragraph strands.
 constexpr ImplementationID kAttributeRunsImpl{0x7f009};
+// The attribute in force at the text (ITextAttributeAccess 0x233).
+constexpr ImplementationID kTextAttributeAccessImpl{0x7f020};
+// The provider a plug-in's story character service class carries (0x124).
+constexpr ImplementationID kStoryCharServiceProviderImpl{0xcae7};
 
 // Empty text on success.
 std::string RegisterStoryPart(HostRegistrar& registrar);

@@ -4,6 +4,7 @@
 // dictionary, paragraphs, and the stored form read back or refused.
 #include "Platform/Host/Text/StoryPart.h"
 
+#include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -16,6 +17,7 @@
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -276,6 +278,90 @@ TEST_F(StoryTest, StylesAndOverridesLieInRunsThatFollowTheTextAndUndo)
     static_cast<host::CAttributeRuns*>(otherChars.get())->ReadWrite(&in, host::kAttributeRunsImpl);
     std::swap(model, otherModel);
     EXPECT_EQ(runs(otherChars), applied);
+}
+
+TEST_F(StoryTest, TheAttributeInForceComesFromOverridesThenStylesAndWhatTheyAreBasedOnThenTheDefaults)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"ab\rcd\ref\rgh")); // paragraphs at 0, 3, 6 and 9
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    InterfacePtr<IAttributeStrand> paras(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+    constexpr ClassID kSize{0x1b03};
+    auto alignment = [](int32_t v) {
+        AttributeBossList list;
+        InterfacePtr<IZelUnknown> a(CreateObject(kTextAttrAlignBodyBoss, IID_IZELUNKNOWN));
+        InterfacePtr<ITextAttrInt32>(a, kTextAttrAlignmentIID)->Set(v);
+        list.ApplyAttribute(a);
+        return list;
+    };
+    auto size = [&](double v) {
+        AttributeBossList list;
+        InterfacePtr<IZelUnknown> a(CreateObject(kSize, IID_IZELUNKNOWN));
+        InterfacePtr<ITextAttrRealNumber>(a, ITextAttrRealNumber::kDefaultIID)->Set(v);
+        list.ApplyAttribute(a);
+        return list;
+    };
+    auto style = [&](UID basedOn, const AttributeBossList& list) {
+        const UID uid = m_db->NewUID(host::kStyleBoss);
+        InterfacePtr<IStyleInfo>(m_db, uid, IStyleInfo::kDefaultIID)->SetBasedOn(basedOn);
+        InterfacePtr<ITextAttributes>(m_db, uid, ITextAttributes::kDefaultIID)->SetList(list);
+        return uid;
+    };
+    AttributeBossList baseList = alignment(1);
+    const AttributeBossList baseSize = size(20);
+    baseList.ApplyAttributes(&baseSize);
+    const UID base = style(kInvalidUID, baseList);
+    const UID body = style(base, alignment(2));
+    const UID loopA = style(kInvalidUID, {});
+    const UID loopB = style(loopA, {});
+    InterfacePtr<IStyleInfo>(m_db, loopA, IStyleInfo::kDefaultIID)->SetBasedOn(loopB);
+
+    Compound_Undo edits;
+    edits.AddUndoInfo(paras->ApplyStyle(3, 6, body));
+    edits.AddUndoInfo(paras->ApplyOverrides(6, 3, alignment(3)));
+    edits.AddUndoInfo(paras->ApplyStyle(9, 3, loopA));
+    edits.AddUndoInfo(chars->ApplyOverrides(4, 1, size(9)));
+    edits.AddUndoInfo(chars->ApplyOverrides(0, 2, alignment(2))); // not a character's: passed over
+
+    InterfacePtr<ITextAttributeAccess> access(m_db, story, ITextAttributeAccess::kDefaultIID);
+    ASSERT_TRUE(access);
+    auto read = [&](int32_t start, int32_t end, ClassID cls) -> double {
+        if (cls == kSize) {
+            InterfacePtr<ITextAttrRealNumber> v(static_cast<ITextAttrRealNumber*>(
+                access->QueryAttributeAt(start, end, cls, ITextAttrRealNumber::kDefaultIID)));
+            return v ? v->Get() : -1;
+        }
+        InterfacePtr<ITextAttrInt32> v(
+            static_cast<ITextAttrInt32*>(access->QueryAttributeAt(start, end, cls, kTextAttrAlignmentIID)));
+        return v ? v->Get() : -1;
+    };
+    struct Case {
+        const char* where;
+        int32_t start, end;
+        ClassID cls;
+        double value; // -1: none
+    } cases[] = {
+        {"the defaults", 0, 1, kTextAttrAlignBodyBoss, 0},
+        {"the defaults' size", 1, 2, kSize, 12},
+        {"the paragraph's style", 3, 4, kTextAttrAlignBodyBoss, 2},
+        {"the style it is based on", 3, 4, kSize, 20},
+        {"the character's override over the paragraph's style", 4, 5, kSize, 9},
+        {"the paragraph's override over its style", 6, 7, kTextAttrAlignBodyBoss, 3},
+        {"a range of several runs: its first character", 5, 8, kSize, 20},
+        {"styles based on each other in a ring, then the defaults", 10, 11, kTextAttrAlignBodyBoss, 0},
+        {"at the story's last character", 11, 12, kSize, 12},
+        {"past the story", 12, 13, kSize, -1},
+        {"an empty range", 2, 2, kSize, -1},
+        {"before the story", -1, 1, kSize, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(read(c.start, c.end, c.cls), c.value) << c.where;
+
+    edits.Undo();
+    EXPECT_EQ(read(6, 7, kTextAttrAlignBodyBoss), 0) << "the edits undone";
 }
 
 TEST_F(StoryTest, ThreadsOfADictionaryFollowTheStoryAndComeBackWithTheirText)

@@ -1,5 +1,7 @@
 #include "Plug-ins/Filters/TaggedText/TTHostColors.h"
 
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IInks.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -82,8 +84,13 @@ UID TTHostColors::CreateGradient(const std::string& name, int32_t fillType, cons
 
 void TTHostColors::DeleteColors(const std::vector<UID>& colors)
 {
-    if (Utils<ISwatchListUtils> utils; utils)
-        utils->DeleteSwatches(m_db, colors);
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> cmd(cmds && !colors.empty() ? cmds->CreateCommand(kDeleteSwatchCmdBoss) : nullptr);
+    if (!cmd)
+        return;
+    cmd->SetItemList(UIDList(m_db, colors));
+    if (cmds->ProcessCommand(cmd) != 0)
+        ErrorUtils::ZelSetGlobalErrorCode(0); // the colours stay; the import goes on
 }
 
 } // namespace taggedtext

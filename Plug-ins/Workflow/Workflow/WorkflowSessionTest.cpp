@@ -23,6 +23,7 @@
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/Registry.h"
 #include "Platform/Win32/TempFolder.h"
+#include "PluginFrame/ReloadedModulesLeakCheck.h"
 #include "Workgroup/Shared/FileUtilities.h"
 #include "Workgroup/Shared/WrenloClient.h"
 #include "Workgroup/Testing/ApacheDavServer.h"

@@ -1,5 +1,8 @@
 #include "Required/Gridmere/attributes/CellStrokes.h"
 
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Required/Gridmere/GridmereIDs.h"
@@ -12,6 +15,7 @@
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/ITableLayoutInvalidation.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
 
 #include <algorithm>
 #include <array>
@@ -21,6 +25,9 @@
 namespace gridmere {
 
 namespace {
+
+constexpr int32_t kAlignCentre = 1;
+constexpr int32_t kAlignRight = 2;
 
 template <class I>
 I* Sibling(IZelUnknown* of)
@@ -38,6 +45,23 @@ bool AllRowsNew(IGridmere* table)
         if (!damage->IsRowNew(row))
             return false;
     return true;
+}
+
+// The alignment of the paragraph that anchors the table in its story;
+// nothing when the table is in no story.
+std::optional<int32_t> AnchorAlignment(IGridmere* table)
+{
+    InterfacePtr<ITableStoryLink> link(Sibling<ITableStoryLink>(table));
+    if (!link)
+        return std::nullopt;
+    InterfacePtr<ITextModel> model(link->QueryStoryTextModel());
+    const int32_t at = link->GetTextIndex();
+    InterfacePtr<ITextAttributeAccess> access(model, ITextAttributeAccess::kDefaultIID);
+    if (!access || at < 0)
+        return std::nullopt;
+    InterfacePtr<ITextAttrInt32> alignment(static_cast<ITextAttrInt32*>(
+        access->QueryAttributeAt(at, at + 1, kTextAttrAlignBodyBoss, kTextAttrAlignmentIID)));
+    return alignment ? std::optional<int32_t>(alignment->Get()) : std::nullopt;
 }
 
 AttributeBossList Join(const AttributeBossList& a, const AttributeBossList* b = nullptr)
@@ -93,6 +117,15 @@ EdgeWatch::EdgeWatch(IGridmere* table, const GridArea& area)
         return;
     m_left = area.leftCol == 0;
     m_right = area.rightCol == m_columns;
+    // The table is placed by the edge its paragraph aligns it to: a table set
+    // right by its right edge's stroke, one set left (or justified) by its
+    // left's; a centred one by both.
+    if (const std::optional<int32_t> alignment = AnchorAlignment(table)) {
+        if (*alignment == kAlignRight)
+            m_left = false;
+        else if (*alignment != kAlignCentre)
+            m_right = false;
+    }
     if (m_left)
         m_store->GetColumnEdgeWeight(m_leftBefore, 0, kFalse);
     if (m_right)

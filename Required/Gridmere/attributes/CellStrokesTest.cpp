@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace gridmere {
 namespace {
@@ -199,6 +200,36 @@ TEST_F(CellStrokesTest, ATableLevelColourClearsWhatItImplies)
     attributes->ApplyTableAttributes(&none);
     EXPECT_FALSE(own->GetList()->ContainsClass(kOuterLeftStrokeOverprintAttrBoss)) << "None cannot overprint";
     EXPECT_TRUE(own->GetList()->ContainsClass(kOuterLeftStrokeColorAttrBoss));
+}
+
+TEST_F(CellStrokesTest, AColumnPatternColourLeavesNoColumnEdgeWeightAsItWas)
+{
+    Utils<ISwatchListUtils> lists;
+    InterfacePtr<ISwatchList> swatches(lists->QuerySwatchList(m_db));
+    InterfacePtr<ITableAttributes> attributes(m_table, ITableAttributes::kDefaultIID);
+    InterfacePtr<ITableCellStore> store(m_table, ITableCellStore::kDefaultIID);
+    auto edges = [&] {
+        std::vector<double> out;
+        for (int32_t c = 0; c < 5; ++c) {
+            double w = 0;
+            store->GetColumnEdgeWeight(w, c, kTrue);
+            out.push_back(w);
+        }
+        return out;
+    };
+    const std::vector<double> before = edges(); // read, so remembered
+    AttributeBossList pattern;
+    ApplyNewTableAttr<ITableAttrInt32>(pattern, kColStrokePatternFirstCountAttrBoss, 1);
+    ApplyNewTableAttr<ITableAttrInt32>(pattern, kColStrokePatternSecondCountAttrBoss, 1);
+    ApplyNewTableAttr<ITableAttrUID>(pattern, kColStrokePatternFirstColorAttrBoss, swatches->GetNoneSwatchUID());
+    ApplyNewTableAttr<ITableAttrUID>(pattern, kColStrokePatternSecondColorAttrBoss, swatches->GetNoneSwatchUID());
+    attributes->ApplyTableAttributes(&pattern);
+    const std::vector<double> after = edges();
+    for (int32_t c = 0; c < 4; ++c) {
+        EXPECT_GT(before[size_t(c)], 0.0);
+        EXPECT_EQ(after[size_t(c)], 0.0) << "the inner line after column " << c << " paints nothing";
+    }
+    EXPECT_EQ(after[4], before[4]) << "the outer right edge is no column line";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/Public/GridTypes.h"
+#include "Platform/Public/IDataBase.h"
 #include "Platform/Public/IZelUnknown.h"
 #include "Required/Gridmere/attributes/CellStrokeInfo.h"
 
@@ -60,6 +61,26 @@ public:
 
 protected:
     ~ICellStrokeCmdData() = default;
+};
+
+// The table and area the table-area utility command selects, and how: the
+// two flags (1 unless set) and the option (0) it passes on.
+class ITableAreaUtilCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb657};
+    virtual void SetTable(IDataBase* db, UID table) = 0; // 3
+    virtual UIDRef GetTable() = 0;                       // 4
+    virtual void SetArea(const GridArea& area) = 0;      // 5
+    virtual GridArea GetArea() = 0;                      // 6
+    virtual void SetFirstFlag(int16_t flag) = 0;         // 7
+    virtual int16_t GetFirstFlag() = 0;                  // 8
+    virtual void SetSecondFlag(int16_t flag) = 0;        // 9
+    virtual int16_t GetSecondFlag() = 0;                 // 10
+    virtual void SetOption(int32_t option) = 0;          // 11
+    virtual int32_t GetOption() = 0;                     // 12
+
+protected:
+    ~ITableAreaUtilCmdData() = default;
 };
 
 } // namespace gridmere

@@ -63,6 +63,27 @@ private:
     CellStrokeInfo m_info;
 };
 
+class CTableAreaUtilCmdData : public CZelImplementation<ITableAreaUtilCmdData> {
+public:
+    explicit CTableAreaUtilCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetTable(IDataBase* db, UID table) override { m_table = UIDRef(db, table); }
+    UIDRef GetTable() override { return m_table; }
+    void SetArea(const GridArea& area) override { m_area = area; }
+    GridArea GetArea() override { return m_area; }
+    void SetFirstFlag(int16_t flag) override { m_first = flag; }
+    int16_t GetFirstFlag() override { return m_first; }
+    void SetSecondFlag(int16_t flag) override { m_second = flag; }
+    int16_t GetSecondFlag() override { return m_second; }
+    void SetOption(int32_t option) override { m_option = option; }
+    int32_t GetOption() override { return m_option; }
+
+private:
+    UIDRef m_table;
+    GridArea m_area{0, 0, 0, 0};
+    int16_t m_first = 1, m_second = 1;
+    int32_t m_option = 0;
+};
+
 } // namespace
 
 ZEL_REGISTER_IMPLEMENTATION(CTableRangeCmdData, kTableRangeCmdDataImpl)
@@ -70,5 +91,6 @@ ZEL_REGISTER_IMPLEMENTATION(CCellAreaCmdData, kCellAreaCmdDataImpl)
 ZEL_REGISTER_IMPLEMENTATION(CCellAddressCmdData, kCellAddressCmdDataImpl)
 ZEL_REGISTER_IMPLEMENTATION(CSplitCellCmdData, kSplitCellCmdDataImpl)
 ZEL_REGISTER_IMPLEMENTATION(CCellStrokeCmdData, kCellStrokeCmdDataImpl)
+ZEL_REGISTER_IMPLEMENTATION(CTableAreaUtilCmdData, kTableAreaUtilCmdDataImpl)
 
 } // namespace gridmere

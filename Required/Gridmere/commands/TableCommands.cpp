@@ -7,6 +7,7 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
+#include "Required/Gridmere/celltext/ITableCellText.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/grid/IGridmere.h"
@@ -132,7 +133,14 @@ public:
     }
     // A cell's text is kept by the text cell store of the table frames'
     // side, which tables here do not have: there is nothing to set.
-    int32_t SetCellText(const GridAddress&, const WideString&) override { return 1; }
+    // The text cell store edits the story through its own commands.
+    int32_t SetCellText(const GridAddress& at, const WideString& text) override
+    {
+        InterfacePtr<IGridmere> table(this, IGridmere::kDefaultIID);
+        InterfacePtr<IZelUnknown> store(table ? table->QueryTextCellStore() : nullptr);
+        InterfacePtr<ITableCellText> cells(store, ITableCellText::kDefaultIID);
+        return cells ? cells->SetCellText(at, text, 0) : 1;
+    }
     int32_t ClearCells(const GridArea& area) override
     {
         return Process(kClearCellsCmdBoss, [&](ICommand* c) { SetArea(c, area); });

@@ -2,7 +2,10 @@
 // the built module: their steps' names, one change told on the table per
 // command, refusals, and undo and redo by the host's steps.
 #include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Selection/SelectionPart.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -10,8 +13,11 @@
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/celltext/ITableCellText.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableStoryThread.h"
 #include "Required/Gridmere/attributes/ITableAttrList.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
@@ -82,12 +88,73 @@ public:
     void AreaAttributesChanged() override {}
 };
 
+// A text cell store that logs what it is asked.
+std::vector<std::string> g_cellText;
+constexpr ClassID kRecordingCellTextBoss{0xfe88};
+
+class CRecordingCellText : public CZelImplementation<ITableCellText> {
+public:
+    explicit CRecordingCellText(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void CellsAdded(const GridArea& a, int32_t kind, int32_t direction, UndoerRequest& undo) override
+    {
+        Log("CellsAdded " + testing::AreaText(a) + " kind " + std::to_string(kind) + " direction " +
+            std::to_string(direction), undo);
+    }
+    void CellsRemoved(const GridArea& a, int32_t kind, UndoerRequest& undo) override
+    {
+        Log("CellsRemoved " + testing::AreaText(a) + " kind " + std::to_string(kind), undo);
+    }
+    bool16 AreaHasText(const GridArea&) override { return kFalse; }
+    void ClearText(const GridArea&, UndoerRequest&) override {}
+    void SetTable(UID) override {}
+    int32_t FillFromText(const GridArea&, const UIDRef&, const std::vector<RangeData>&) override { return 0; }
+    void MergeCells(const GridArea&, UndoerRequest&) override {}
+    int32_t NextTextRun(GridArea&, int32_t&) override { return 0; }
+    int32_t SetCellText(const GridAddress& at, const WideString& text, int32_t direct) override
+    {
+        g_cellText.push_back("SetCellText " + std::to_string(at.row) + "," + std::to_string(at.col) + " " +
+                             text.GetUTF8() + " direct " + std::to_string(direct));
+        return 7;
+    }
+    void ResetLayout() override {}
+
+private:
+    static void Log(const std::string& what, UndoerRequest& undo)
+    {
+        g_cellText.push_back(what + (undo.IsUndoWanted() ? " with undo" : " without undo"));
+    }
+};
+
+// What the registry needs of a content store.
+class CQuietStoryThread : public CZelImplementation<ITableStoryThread> {
+public:
+    explicit CQuietStoryThread(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void CellsAdded(const GridArea&, int32_t, UndoerRequest&) override {}
+    void CellsRemoved(const GridArea&, UndoerRequest&) override {}
+    void GetName(ZelString& out) override { out = ZelString("Recording"); }
+    ClassID GetContentType() override { return kTextCellStoryThreadBoss; }
+    ImplementationID GetImplementationID() override { return ImplementationID(0xfe89); }
+    void SetTable(UID) override {}
+    bool16 AreaHasText(const GridArea&) override { return kFalse; }
+    void ClearText(const GridArea&, UndoerRequest&) override {}
+    IGridmere* QueryGridmere() override { return nullptr; }
+    void MergeCells(const GridArea&, UndoerRequest&) override {}
+    int32_t ScaleText(const GridArea&, const double&, const double&, int32_t) override { return 0; }
+    std::unique_ptr<CellContentBlock> CreateCopyBlock(const GridArea&) override { return nullptr; }
+    std::unique_ptr<CellContentBlock> CreateCutBlock(const GridArea&, bool16) override { return nullptr; }
+    void Visit(const GridArea&, CellContentBlock&) override {}
+};
+
 std::string RegisterNoticeObserver(host::HostRegistrar& r)
 {
+    r.Implementation<CQuietStoryThread>(ImplementationID(0xfe89));
     r.Implementation<CNoticeObserver>(ImplementationID(0xfe8d));
     r.Implementation<CNoticeSuite>(ImplementationID(0xfe8e));
+    r.Implementation<CRecordingCellText>(ImplementationID(0xfe88));
     return r.Class(kNoticeObserverBoss, kInvalidClass,
-                   {{ITableTargetObserver::kDefaultIID.Get(), 0xfe8d}, {ICellAttributeSuite::kDefaultIID.Get(), 0xfe8e}});
+                   {{ITableTargetObserver::kDefaultIID.Get(), 0xfe8d}, {ICellAttributeSuite::kDefaultIID.Get(), 0xfe8e}}) +
+           r.Class(kRecordingCellTextBoss, kInvalidClass,
+                   {{ITableCellText::kDefaultIID.Get(), 0xfe88}, {ITableStoryThread::kDefaultIID.Get(), 0xfe89}});
 }
 
 class TableCommandsTest : public ::testing::Test {
@@ -143,6 +210,13 @@ protected:
 TEST_F(TableCommandsTest, EachEditIsOneNamedStepToldOnceAndUndoneAndRedoneByTheHost)
 {
     const AttributeBossList fill = Fill(UID(7));
+    // A merged cell to unmerge and a fill to clear.
+    ASSERT_EQ(m_commands->MergeCells({0, 2, 1, 4}), 0);
+    ASSERT_EQ(m_commands->ApplyCellAttributes({3, 3, 4, 4}, &fill), 0);
+    CellStrokeInfo stroke;
+    stroke.edges = 0x3f;
+    stroke.valueMask = CellStrokeInfo::kWeight;
+    stroke.weight = 2.0;
     const struct {
         const char* name;
         uint32_t change;
@@ -159,6 +233,12 @@ TEST_F(TableCommandsTest, EachEditIsOneNamedStepToldOnceAndUndoneAndRedoneByTheH
         {"Apply Cell Attributes", 0xb644,
          [&](ITableCommands& c) { return c.ApplyCellAttributes({0, 0, 2, 2}, &fill); }, 4, 4},
         {"Apply Row Attributes", 0xb6a0, [&](ITableCommands& c) { return c.ApplyRowAttributes({2, 1}, &fill); }, 4, 4},
+        {"Unmerge Cell", 0xb643, [](ITableCommands& c) { return c.UnmergeCell({0, 2}); }, 4, 4},
+        {"Resize Columns", 0xb625, [](ITableCommands& c) { return c.ResizeColumns({0, 2}, 50.0); }, 4, 4},
+        {"Clear Cell Attributes", 0xb632,
+         [&](ITableCommands& c) { return c.ClearCellAttributes({3, 3, 4, 4}, &fill); }, 4, 4},
+        {"Modify Cell Stroke", 0xb622, [&](ITableCommands& c) { return c.ModifyCellStroke({0, 0, 2, 2}, stroke); },
+         4, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,6 +389,73 @@ TEST_F(TableCommandsTest, UndoingApplyTableAttributesLeavesTheTableListAsBefore)
         static_cast<ITableAttrReal*>(own->QueryByClassID(kCellTopInsetAttrBoss, ITableAttrReal::kDefaultIID)));
     ASSERT_TRUE(top);
     EXPECT_DOUBLE_EQ(double(top->GetValue()), 2);
+}
+
+TEST_F(TableCommandsTest, CellTextGoesToTheTablesTextCellStore)
+{
+    EXPECT_EQ(m_commands->SetCellText({1, 2}, WideString(u"x")), 1) << "no text cell store";
+    const UID cells = m_db->NewUID(kRecordingCellTextBoss);
+    ASSERT_EQ(m_commands->AddCellContentStore(kTextCellStoryThreadBoss, UIDRef(m_db, cells)), 0);
+    g_cellText.clear();
+    EXPECT_EQ(m_commands->SetCellText({1, 2}, WideString(u"Total")), 7) << "the store's answer";
+    EXPECT_EQ(g_cellText, (std::vector<std::string>{"SetCellText 1,2 Total direct 0"}));
+
+    // The cell-area text command gives the area's cells their contents
+    // through its item; the host's step takes them away again.
+    auto areaText = [&](UID item, const GridArea& area) {
+        InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kCellAreaTextCmdBoss));
+        InterfacePtr<ICellAreaCmdData>(cmd, ICellAreaCmdData::kDefaultIID)->SetArea(area);
+        cmd->SetItemList(UIDList(m_db, {item}));
+        return m_cmds->ProcessCommand(cmd);
+    };
+    g_cellText.clear();
+    ASSERT_EQ(areaText(cells, {1, 0, 3, 4}), 0);
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    ASSERT_EQ(m_cmds->Redo(), 0);
+    EXPECT_EQ(g_cellText, (std::vector<std::string>{"CellsAdded 1,0,3,4 kind 0 direction 3 without undo"}));
+    EXPECT_EQ(areaText(m_table.GetUID(), {0, 0, 1, 1}), 1) << "an item without cell text";
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+}
+
+TEST_F(TableCommandsTest, TheTableAreaUtilityCommandSelectsTheAreaWhileThePointerToolIsInUse)
+{
+    Utils<ISelectionUtils> selection;
+    ASSERT_TRUE(selection);
+    InterfacePtr<ITableSelectionHelper> tables(selection->QueryTableSelectionHelper());
+    ASSERT_TRUE(tables);
+    auto select = [&](const UIDRef& table, const GridArea& area) {
+        InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kTableAreaUtilCmdBoss));
+        InterfacePtr<ITableAreaUtilCmdData> data(cmd, ITableAreaUtilCmdData::kDefaultIID);
+        EXPECT_EQ(data->GetFirstFlag(), 1);
+        EXPECT_EQ(data->GetSecondFlag(), 1);
+        EXPECT_EQ(data->GetOption(), 0);
+        data->SetTable(table.GetDataBase(), table.GetUID());
+        data->SetArea(area);
+        return m_cmds->ProcessCommand(cmd);
+    };
+    const int32_t steps = m_cmds->GetUndoCount();
+    ASSERT_EQ(select(m_table, {1, 1, 3, 2}), 0);
+    EXPECT_EQ(tables->GetTable(), m_table);
+    EXPECT_EQ(tables->GetArea(), (GridArea{1, 1, 3, 2}));
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps) << "no step of its own";
+
+    host::SetPointerToolInUse(false);
+    EXPECT_EQ(select(m_table, {0, 0, 1, 1}), 0);
+    host::SetPointerToolInUse(true);
+    EXPECT_EQ(tables->GetArea(), (GridArea{1, 1, 3, 2})) << "another tool in use: nothing selected";
+
+    EXPECT_EQ(select(UIDRef(m_db, m_db->NewUID(kRecordingCellTextBoss)), {0, 0, 1, 1}), 1) << "no table";
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(tables->GetArea(), (GridArea{1, 1, 3, 2}));
+
+    // A selection goes with its document.
+    IDataBase* other = m_host.NewDocument();
+    ASSERT_EQ(select(m_host.NewTable(other, 2, 2), {0, 0, 2, 2}), 0);
+    EXPECT_EQ(tables->GetTable().GetDataBase(), other);
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    handler->Close(UIDRef(other, other->GetRootUID()), IDocFileHandler::kSuppressUI, kFalse, kTrue);
+    EXPECT_FALSE(tables->GetTable().GetDataBase());
+    EXPECT_TRUE(tables->GetArea().IsEmpty());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The swatches a table reports to the host and the changes of its
 // references, each an undoable table command.
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IInks.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -154,6 +156,53 @@ TEST_F(TableSwatchReferencesTest, DeletedSwatchGivesWayToItsColourAtTheUsesTint)
         Utils<ISwatchListUtils> utils;
         EXPECT_FALSE(utils->IsSwatchOf(m_db, made)) << "the stand-in colour is not listed";
     }
+}
+
+TEST_F(TableSwatchReferencesTest, DeletingASwatchFromTheDocumentReplacesItsUsesInTheTableInOneStep)
+{
+    const UID red = Swatch("Red", {0, 1, 0.5, 0}), green = Swatch("Green", {1, 0, 1, 0});
+    Fill({0, 0, 1, 1}, red, 40);
+    Fill({2, 2, 3, 3}, red);
+    Utils<ISwatchListUtils> utils;
+    auto remove = [&](UID swatch, UID replacement) {
+        InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kDeleteSwatchCmdBoss));
+        cmd->SetItemList(UIDList(m_db, {swatch}));
+        if (replacement != kInvalidUID)
+            InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(m_db, replacement));
+        return m_cmds->ProcessCommand(cmd);
+    };
+    auto magenta = [&](const GridAddress& at) {
+        InterfacePtr<IColorData> color(m_db, FillAt(at), IColorData::kDefaultIID);
+        return color ? color->GetComponent(1) : -1;
+    };
+
+    const int32_t steps = m_cmds->GetUndoCount();
+    ASSERT_EQ(remove(red, kInvalidUID), 0);
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1) << "the table's commands inside the deletion's step";
+    EXPECT_EQ(UndoName(), "Delete Swatch");
+    EXPECT_FALSE(m_db->IsValidUID(red));
+    EXPECT_FALSE(utils->IsSwatchOf(m_db, red));
+    EXPECT_NEAR(magenta({0, 0}), 0.4, 1e-9) << "the colour for the tint of 40";
+    EXPECT_NEAR(magenta({2, 2}), 1, 1e-9) << "untinted: the colour for 100";
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_TRUE(utils->IsSwatchOf(m_db, red));
+    EXPECT_EQ(FillAt({0, 0}), red);
+    EXPECT_EQ(FillAt({2, 2}), red);
+
+    // With a replacement named, every use takes it.
+    ASSERT_EQ(remove(red, green), 0);
+    EXPECT_EQ(FillAt({0, 0}), green);
+    EXPECT_EQ(FillAt({2, 2}), green);
+
+    // The reserved swatches stay, and so does everything else.
+    InterfacePtr<ISwatchList> list(utils->QuerySwatchList(m_db));
+    const int32_t count = list->CountSwatches();
+    EXPECT_EQ(remove(list->GetBlackSwatchUID(), kInvalidUID), 1);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(remove(green, green), 1) << "replaced by itself";
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(list->CountSwatches(), count);
+    EXPECT_EQ(FillAt({0, 0}), green);
 }
 
 TEST_F(TableSwatchReferencesTest, ResolvingMapsUnlistedSwatchesToTheListedOneOfTheirName)

@@ -2,6 +2,7 @@
 // the model asks, and the registry's data of the earlier format.
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Public/IConversionProvider.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Required/Gridmere/GridmereIDs.h"
@@ -172,8 +173,11 @@ TEST(TableConversionProvider, ConvertsOnlyRegistriesAndTheRemovedClassAtFormat43
 {
     GridmereTestHost host;
     ASSERT_TRUE(host.Ready()) << host.Error();
-    InterfacePtr<IConversionProvider> provider(
-        CreateObjectTyped<IConversionProvider>(kTableConversionProviderBoss));
+    InterfacePtr<IK2ServiceRegistry> registry(host.Host().HostObject(), IK2ServiceRegistry::kDefaultIID);
+    InterfacePtr<IK2ServiceProvider> listed(
+        registry->QueryServiceProviderByClassID(kConversionService, kTableConversionProviderBoss));
+    ASSERT_TRUE(listed) << "a provider of the conversion service";
+    InterfacePtr<IConversionProvider> provider(listed, IConversionProvider::kDefaultIID);
     ASSERT_TRUE(provider);
     ASSERT_EQ(provider->CountConversions(), 1);
     VersionID from, to;

@@ -5,9 +5,13 @@
 // story: its place, its story's table list and the steps over its rows.
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ISubject.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IStoryCharService.h"
 #include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Required/Gridmere/GridmereIDs.h"
@@ -23,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -334,22 +339,62 @@ TEST_F(TableNoticesTest, TheFrameRowListenerKeepsFrameRowsWithUndo)
     EXPECT_TRUE(TakeLog().empty()) << "a table whose text is not in a story";
 }
 
-TEST_F(TableNoticesTest, AStrokeThatWidensTheTablesOuterColumnEdgeLaysOutEveryRow)
+TEST_F(TableNoticesTest, AStrokeThatWidensTheOuterColumnEdgeTheTableIsAlignedByLaysOutEveryRow)
 {
-    const UIDRef table = m_host.NewTable(m_db, 4, 3);
-    InterfacePtr<ITableAttributes> attributes(table, ITableAttributes::kDefaultIID);
+    // The anchor paragraph's alignment: the story's defaults (left) or the
+    // paragraph's own.
+    struct Case {
+        const char* what;
+        bool inStory;
+        int32_t alignment; // -1: the defaults
+        bool left, right;  // an outer edge's stroke lays out every row
+    } cases[] = {
+        {"in no story", false, -1, true, true},
+        {"set left by the defaults", true, -1, true, false},
+        {"set left", true, 0, true, false},
+        {"centred", true, 1, true, true},
+        {"set right", true, 2, false, true},
+        {"justified", true, 3, true, false},
+    };
     CellStrokeInfo stroke;
-    stroke.edges = CellStrokeInfo::kLeftEdge;
     stroke.valueMask = CellStrokeInfo::kWeight;
     stroke.weight = 9.0;
-    TakeLog();
-    SingleUndoerRequest undo;
-    attributes->ApplyCellStrokes({1, 0, 2, 1}, stroke, &undo);
-    std::vector<std::string> log = TakeLog();
-    EXPECT_EQ(log.back(), "DamageRows 0+4") << "the left edge widened";
-    attributes->ApplyCellStrokes({2, 1, 3, 2}, stroke, &undo);
-    log = TakeLog();
-    EXPECT_NE(log.back(), "DamageRows 0+4") << "an inner column is not watched";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UIDRef table = m_host.NewTable(m_db, 4, 3);
+        if (c.inStory) {
+            const UID story = host::NewStory(m_db);
+            InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+            model->Insert(0, WideString(u"abc\rdef")); // the table in the second paragraph
+            InterfacePtr<IOwnedItemStrand> anchors(static_cast<IOwnedItemStrand*>(
+                model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+            const UID frame = m_db->NewUID(kTestOwnedItemBoss);
+            ASSERT_TRUE(anchors->AnchorItem(5, frame));
+            Of<ITableStoryLink>(table)->SetOwnedItem(frame);
+            Of<ITableStoryLink>(table)->Attach(story);
+            if (c.alignment >= 0) {
+                AttributeBossList list;
+                InterfacePtr<IZelUnknown> a(CreateObject(kTextAttrAlignBodyBoss, IID_IZELUNKNOWN));
+                InterfacePtr<ITextAttrInt32>(a, kTextAttrAlignmentIID)->Set(c.alignment);
+                list.ApplyAttribute(a);
+                InterfacePtr<IAttributeStrand> paragraphs(static_cast<IAttributeStrand*>(
+                    model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+                ASSERT_TRUE(paragraphs->ApplyOverrides(4, 4, list));
+            }
+        }
+        InterfacePtr<ITableAttributes> attributes(table, ITableAttributes::kDefaultIID);
+        auto laysOutAll = [&](const GridArea& area, uint32_t edge) {
+            stroke.edges = edge;
+            TakeLog();
+            SingleUndoerRequest undo;
+            attributes->ApplyCellStrokes(area, stroke, &undo);
+            const std::vector<std::string> log = TakeLog();
+            return std::find(log.begin(), log.end(), "DamageRows 0+4") != log.end();
+        };
+        EXPECT_FALSE(laysOutAll({2, 1, 3, 2}, CellStrokeInfo::kLeftEdge)) << "an inner column is not watched";
+        EXPECT_EQ(laysOutAll({1, 0, 2, 1}, CellStrokeInfo::kLeftEdge), c.left) << "the left edge widened";
+        EXPECT_EQ(laysOutAll({1, 2, 2, 3}, CellStrokeInfo::kRightEdge), c.right) << "the right edge widened";
+    }
 }
 
 TEST_F(TableNoticesTest, ATableInItsStoryIsListedThereAndSteppedOver)
@@ -404,6 +449,33 @@ TEST_F(TableNoticesTest, ATableInItsStoryIsListedThereAndSteppedOver)
     EXPECT_EQ(ranges->GetTableSkip(10), 0);
     ranges->RemoveTable(table.GetUID());
     EXPECT_EQ(ranges->GetTableCount(), 0);
+}
+
+TEST_F(TableNoticesTest, TheStoryCharacterServiceNamesTheAnchorAndRowCharactersForItsRequests)
+{
+    InterfacePtr<IK2ServiceRegistry> registry(m_host.Host().HostObject(), IK2ServiceRegistry::kDefaultIID);
+    InterfacePtr<IK2ServiceProvider> provider(
+        registry->QueryServiceProviderByClassID(kStoryCharService, kTableCharServiceBoss));
+    ASSERT_TRUE(provider);
+    InterfacePtr<IStoryCharService> chars(provider, IStoryCharService::kDefaultIID);
+    ASSERT_TRUE(chars);
+    using Pairs = std::vector<std::pair<int16_t, int16_t>>;
+    const int16_t three = 3;
+    const struct {
+        std::vector<int32_t> ids;
+        const int16_t* value;
+        Pairs expected;
+    } cases[] = {
+        {{0x11601, 0x5}, &three, {{0x16, 3}, {0x17, 3}}},
+        {{0x13501}, nullptr, {{0x16, 0}, {0x17, 0}}},
+        {{0x13501, 0x11601}, &three, {{0x16, 3}, {0x17, 3}, {0x16, 3}, {0x17, 3}}},
+        {{0x5}, &three, {}},
+    };
+    for (const auto& c : cases) {
+        Pairs out{{1, 1}};
+        chars->GetChars(out, c.ids, c.value);
+        EXPECT_EQ(out, c.expected);
+    }
 }
 
 } // namespace

@@ -451,9 +451,9 @@ void Builder::Run()
     // and its connecting curves go.
     vtrexp(m_map->connecting, static_cast<int32_t>(m_newConnecting.size()));
     m_committed = true;
-    freeHalfEdges(m_map, m_map->outer, 1 - m_map->parity, false);
-    for (int32_t i = 0; i < vtrlen(m_map->connecting); ++i)
-        ipmcrvdes(static_cast<ipmcrv**>(vtrv(m_map->connecting))[i]);
+    // Connecting curves of the old map, built with an arrangement or by a
+    // trace, go with their last arcs; every other curve stays.
+    freeHalfEdges(m_map, m_map->outer, 1 - m_map->parity, kFreeConnectingCurves);
     vtrlenset(m_map->connecting, 0);
     for (ipmcrv* c : m_newConnecting) {
         const int32_t n = vtrlen(m_map->connecting);

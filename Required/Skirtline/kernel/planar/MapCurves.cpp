@@ -4,8 +4,10 @@
 // acquisition and stays in the cache until no one holds it and the cache
 // needs the room (or `ipmfin`).
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
+#include "Required/Skirtline/kernel/planar/PointBins.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -498,6 +500,10 @@ void Release(ipm* m)
         vtrdes(m->reductions);
         m->reductions = nullptr;
     }
+    if (m->bins != nullptr) {
+        iplbindes(m->bins);
+        m->bins = nullptr;
+    }
     if (m->outer != nullptr)
         ipmtvsbasdes(1 - m->parity, m);
     m->frame = nullptr;
@@ -526,6 +532,7 @@ ipm* ipmcre(int32_t cch, int32_t flt, ipmprogress progress, void* argument)
         ipmcrvcchset(cch);
         m = new (malloc1(sizeof(ipm))) ipm();
         m->flt = flt;
+        m->build = mapBuild();
         m->progress = progress;
         m->argument = argument;
         m->reductions = vtrcre(sizeof(ipmrdc));
@@ -584,10 +591,64 @@ vtr* ipmrdcs(ipm* m)
     return m->reductions;
 }
 
+namespace {
+
+std::atomic<MapBuild> g_build{kDefaultMapBuild};
+
+// Traces the reductions, in their order, into the map: a curve with a link
+// starts at the connecting half-edge there, any other where the curve
+// before it in its chain ended.
+void ipmincrdc(ipm* m, vtr* r, iplbin* bins, int32_t t)
+{
+    check(r != nullptr && vtrlen(r) > 0, "(\"ipm::ipmincrdc\", r && n > 0)");
+    ipmedg* e = nullptr;
+    for (int32_t i = 0; i < vtrlen(r); ++i) {
+        ipmrdc* d = ipmrdcndx(r, i);
+        ipmcrv* c = d->c;
+        d->c = nullptr;
+        if (auto* link = static_cast<ipmedg*>(ipmcrvedg(c)))
+            e = IPMEDGFV(link->v); // arrives where link leaves
+        check(e != nullptr, "(\"ipm::ipmincrdc\", e)");
+        e = ipmtrcrin(m, c, e, t, bins);
+        if (c->a == 0) {
+            c->link = m->idle;
+            m->idle = c;
+        }
+    }
+}
+
+void TraceAll(ipm* m)
+{
+    vtr* r = m->reductions;
+    m->bins = ipmiptbincre(m);
+    if (vtrlen(r) == 0)
+        return;
+    ipmrdcsrt(r);
+    ipmiptcre(m, r, m->bins, m->parity);
+    ipmrdcran(r);
+    ipmincrdc(m, r, m->bins, m->parity);
+    iplbinbld(m->bins);
+}
+
+} // namespace
+
+void setMapBuild(MapBuild how)
+{
+    g_build.store(how);
+}
+
+MapBuild mapBuild()
+{
+    return g_build.load();
+}
+
 void ipminc(ipm* m)
 {
     check(m != nullptr && m->mod == ipmranmod, "(\"ipminc\", m->mod == ipmranmod)");
-    buildArrangement(m);
+    if (m->build == MapBuild::Tracing)
+        TraceAll(m);
+    else
+        buildArrangement(m);
     vtrdes(m->reductions);
     m->reductions = nullptr;
     m->mod = ipmincmod;
@@ -605,6 +666,13 @@ ipmcrv* Insert(ipm* m, ipmcrv* c)
         static_cast<ipmcrv**>(vtrv(m->curves))[n] = c;
         if (m->mod == ipmranmod) {
             ipmrdcins(m->reductions, c);
+        } else if (m->build == MapBuild::Tracing) {
+            // Located and traced into the map as it stands.
+            ipmtrcins(m, c, m->bins);
+            if (c->a == 0) {
+                c->link = m->idle;
+                m->idle = c;
+            }
         } else {
             // A curve after the build: the arrangement is built again with it.
             Try1Frame rebuild;

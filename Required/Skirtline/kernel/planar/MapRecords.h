@@ -48,6 +48,10 @@ struct ipm {
     // The connecting curves of the current arrangement (ipmcrv*); they go
     // with their arcs.
     vtr* connecting = nullptr;
+    MapBuild build = MapBuild::Arrangement;
+    // The bins of the connecting arcs' lower ends, once a traced build is
+    // done.
+    iplbin* bins = nullptr;
 };
 
 struct MapModule {
@@ -111,8 +115,11 @@ void buildArrangement(ipm* m);
 // fn (m, e, user) once for every half-edge (a face walk with a fresh parity).
 void forEachHalfEdge(ipm* m, ipmtvsfn fn, void* user);
 // Frees every half-edge that start reaches, with its arcs (a walk with
-// parity t, which they must not carry); curves left without arcs are
-// destroyed when `curves` is set.
-void freeHalfEdges(ipm* m, ipmedg* start, int32_t t, bool curves);
+// parity t, which they must not carry); of the curves left without arcs,
+// none, every one, or only the connecting curves are destroyed.
+inline constexpr int32_t kFreeNoCurves = 0;
+inline constexpr int32_t kFreeCurves = 1;
+inline constexpr int32_t kFreeConnectingCurves = 2;
+void freeHalfEdges(ipm* m, ipmedg* start, int32_t t, int32_t curves);
 
 } // namespace skirtline::planar

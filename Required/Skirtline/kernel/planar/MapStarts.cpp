@@ -2,19 +2,22 @@
 // traced, every start point gets a nearly vertical connecting curve from the
 // frame's bottom through it to the frame's top, so that the faces a trace
 // walks are simple strips. The lower half of each one is an item of the
-// point bins, where a trace of a curve starting near it begins.
+// point bins, where a trace of a curve starting near it begins. A vertex
+// made later gets connecting arcs of its own, down and up to the nearest
+// edges only.
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
 #include "Required/Skirtline/kernel/planar/PointBins.h"
 
 namespace skirtline::planar {
 namespace {
 
-// A bins item is a lower connecting half-edge arriving at its start point;
+// A bins item is a lower connecting half-edge leaving its start point
+// downwards (edges met later are cut below it, so it keeps leaving there);
 // the bucket chain runs through its user word (connecting edges are never
 // written out, so no caller reads it).
 void BinPoint(iplbinitem item, iplpnt* out)
 {
-    ipmedgpnt(static_cast<ipmedg*>(item)->f, out);
+    ipmedgpnt(static_cast<ipmedg*>(item), out);
 }
 
 iplbinitem BinNext(iplbinitem item)
@@ -130,9 +133,9 @@ ipmedg* ipmiptcacre(vtr* r, iplbin* bins, ipmedg* e, int32_t t, int32_t i, int32
         }
         cut = true;
         check(beyondTwin == IPMEDGFV(beyond), "(\"ipmiptcacre\", ae0 == IPMEDGFV(IPMEDGF(e0)))");
-        iplbinins(bins, up);
+        iplbinins(bins, down);
         for (int32_t h = k; h <= last; ++h)
-            ipmcrvedgset(ipmrdccrv(ipmrdcndx(r, h)), up);
+            ipmcrvedgset(ipmrdccrv(ipmrdcndx(r, h)), down);
         k = last + 1;
     }
     return next;
@@ -160,6 +163,68 @@ ipm* ipmiptcre(ipm* m, vtr* r, iplbin* bins, int32_t t)
         i = j + 1;
     }
     return m;
+}
+
+ipmedg* ipmtrccain1(ipmcrv* c, const ipmmon* window, ipmedg* e, int32_t kind, int32_t mode, int32_t t, iplbin* bins)
+{
+    check(c != nullptr && window != nullptr && window->i < window->j && e != nullptr && kind != ipmnmlarctyp,
+          "(\"ipmtrc::ipmtrccain1\", c && p && p->i < p->j && e && a != ipmnmlarctyp)");
+    ipmtrcdsc d{};
+    ipmtrcini(&d, c, window, kind, t, mode, nullptr);
+    ipmedg* leaving = d.e->f; // leaves e's vertex once merged
+    ipmcpxmrg(e, d.e, t, 0);
+    // Along an existing edge: that edge serves.
+    for (ipmedg* h = leaving->v; h != leaving; h = h->v) {
+        if (ipmedgvocmp(h, leaving) == 0) {
+            ipmcpxspluncut(leaving, 0);
+            ipmcpxedgdes(leaving, 1);
+            return h;
+        }
+    }
+    ipmtrcdsc out{}, hit{}, beyond{};
+    ipmedg* at = nullptr;
+    bool cut = false, landed = false;
+    Try1Frame frame;
+    if (!frame.Run([&] {
+            ipmtrcsrh(&out, &hit, &d, d.e->f, ipmedgfinv(d.e), window, mode, 0);
+            check(hit.e != nullptr, "(\"ipmtrc::ipmtrccain1\", pf.e)");
+            at = ipmtrcdscupd(&beyond, &hit, &out, window, t);
+            cut = hit.k == 2;
+            // What lies beyond the edge met is not part of the segment.
+            if (out.k == 2)
+                ipmcpxedgdes(beyond.e, 1);
+            ipmcpxmrg(at, out.e, t, 0);
+            landed = true;
+            if (kind == ipminccaarctyp)
+                iplbinins(bins, leaving);
+        })) {
+        // The segment goes again, from both its ends, and the edge it met
+        // is joined where it was cut for it.
+        if (landed)
+            ipmcpxspluncut(IPMEDGFV(leaving), 0);
+        ipmcpxspluncut(leaving, 0);
+        if (cut)
+            ipmcpxjoiedg(at);
+        ipmcpxedgdes(leaving, 1);
+        frame.reraise();
+    }
+    return leaving;
+}
+
+void ipmtrccain(ipmedg* e, int32_t t, iplbin* bins)
+{
+    check(e != nullptr && bins != nullptr, "(\"ipmtrccain\", e && b)");
+    iplpnt p, points[3];
+    ipmedgpnt(e->f, &p);
+    ipmiptcaiplcre(points, &p);
+    ipmcrv* c = ipmcrviplcre(points, 2, 0, 0, -IPMFRAMECD, IPMFRAMECD);
+    const iplpnt* q = ipmcrviplp(c);
+    const ipmmon lower{q, 0, 1};
+    ipmedg* h = ipmtrccain1(c, &lower, e, ipminccaarctyp, 0, t, bins);
+    if (h->a == nullptr || h->a->c != c)
+        return;
+    const ipmmon upper{q + 1, 1, 2};
+    ipmtrccain1(c, &upper, e, ipmincuarctyp, 1, t, bins);
 }
 
 } // namespace skirtline::planar

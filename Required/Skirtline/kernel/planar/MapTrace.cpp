@@ -1,7 +1,10 @@
-// The trace's own records: where a trace stands, the edge pair it starts for
-// a piece of a curve, the window moved past what was traced, the search for
-// where a piece leaves the face it runs into, and the cuts at that meeting.
+// Tracing a curve into the map: where a trace stands, the edge pair it
+// starts for a piece of a curve, the window moved past what was traced, the
+// search for where a piece leaves the face it runs into, the cuts at that
+// meeting, and the insertion of a whole curve, face by face, from a vertex
+// it starts at.
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
+#include "Required/Skirtline/kernel/planar/PointBins.h"
 
 namespace skirtline::planar {
 
@@ -90,6 +93,44 @@ int32_t Within(const iplpvl& q, const iplpvl& from, const iplpvl& to)
     return (a > 0) != (b > 0) ? 2 : -1;
 }
 
+// The position on the window's curve of the vertex that x leaves, where
+// the piece runs along a curve through it: found by meeting the window with
+// the curves of the vertex's half-edges, one of which crosses the piece
+// there (or bends at it). False when none does.
+bool PositionAtVertex(ipmedg* x0, const ipmmon* window, iplpvl* out)
+{
+    ipmedg* x = x0;
+    do {
+        const ipmarc* a0 = x->a;
+        const ipmarc* a1 = IPMEDGFV(x)->a;
+        if (a0 != nullptr && a1 != nullptr && IPMARCCRV(a0) == IPMARCCRV(a1)) {
+            ipmmon w{};
+            ipmarcacq(a0, a1, &w);
+            bool found = false;
+            Try1Frame frame;
+            const bool ran = frame.Run([&] {
+                MapModule& mod = mapModule();
+                BusyList busy(mod.cutBusy);
+                const int32_t n = iplintpol(window->p, window->j - window->i, window->i, w.p, w.j - w.i, w.i, &mod.cut,
+                                            0, &mod.cutCapacity);
+                for (int32_t k = 0; k < n && !found; ++k) {
+                    if (iplpvlcmp(mod.cut[k].b, a0->q) == 0) {
+                        *out = mod.cut[k].a;
+                        found = true;
+                    }
+                }
+            });
+            ipmarcrel(a0, a1, &w);
+            if (!ran)
+                frame.reraise();
+            if (found)
+                return true;
+        }
+        x = x->v;
+    } while (x != x0);
+    return false;
+}
+
 } // namespace
 
 int32_t ipmtrcsrh(ipmtrcdsc* out, ipmtrcdsc* hit, const ipmtrcdsc* piece, ipmedg* from, ipmedg* to,
@@ -128,16 +169,35 @@ int32_t ipmtrcsrh(ipmtrcdsc* out, ipmtrcdsc* hit, const ipmtrcdsc* piece, ipmedg
                     BusyList busy(mod.searchBusy);
                     const int32_t n = iplintpol(window->p, window->j - window->i, window->i, w.p, w.j - w.i, w.i,
                                                 &mod.search, 0, &mod.searchCapacity);
-                    for (int32_t k = 0; k < n; ++k) {
-                        const IntersectionRecord& r = mod.search[k];
+                    const auto consider = [&](const IntersectionRecord& r, int32_t k) {
                         const int beyond = iplpvlcmp(r.a, piece->q) * (mode == 1 ? 1 : -1);
-                        if (beyond <= 0 || Within(r.b, a0->q, a1->q) < 0)
-                            continue;
+                        if (beyond <= 0)
+                            return;
                         // The first meeting along the trace, over every edge.
                         if (!found || iplpvlcmp(r.a, best.a) * (mode == 1 ? 1 : -1) < 0) {
                             best = r;
                             found = true;
-                            ipmtrcdscset(hit, h, IPMARCCRV(a0), &r.b, Within(r.b, a0->q, a1->q));
+                            ipmtrcdscset(hit, h, IPMARCCRV(a0), &r.b, k);
+                        }
+                    };
+                    for (int32_t k = 0; k < n; ++k) {
+                        const IntersectionRecord r = mod.search[k];
+                        if (const int32_t at = Within(r.b, a0->q, a1->q); at >= 0)
+                            consider(r, at);
+                        // Where the piece runs along h's curve past an end of
+                        // h, it meets h at that end's vertex.
+                        if (r.a.ovl != 1 || k == 0)
+                            continue;
+                        const IntersectionRecord s = mod.search[k - 1];
+                        for (int32_t side = 0; side < 2; ++side) {
+                            const ipmarc* v = side == 0 ? a0 : a1;
+                            if (Within(v->q, s.b, r.b) != 2)
+                                continue;
+                            IntersectionRecord vr{};
+                            vr.b = v->q;
+                            check(PositionAtVertex(side == 0 ? h : IPMEDGFV(h), window, &vr.a),
+                                  "(\"ipmtrc::ipmtrcsrh\", a vertex along the piece)");
+                            consider(vr, side);
                         }
                     }
                 });
@@ -203,6 +263,279 @@ ipmedg* ipmtrcdscupd(ipmtrcdsc* d, const ipmtrcdsc* hit, const ipmtrcdsc* piece,
     ipmedgsplf(forward, back);
     ipmtrcdscset(d, back, piece->c, &piece->q, 1);
     return arriving;
+}
+
+namespace {
+// The first half-edge of e's vertex ring, from e on, that carries a
+// connecting arc.
+ipmedg* ConnectingAt(ipmedg* e)
+{
+    check(e != nullptr, "(\"ipmedgca\", e)");
+    ipmedg* x = e;
+    do {
+        if (x->a != nullptr && IPMARCTYPCA(x->a))
+            return x;
+        x = x->v;
+    } while (x != e);
+    raise1(kPlanarPrecondition, "(\"ipmedgca\", 0)");
+}
+
+// A half-edge leaving the vertex of `back` in exactly its direction, or null.
+ipmedg* AlongExisting(ipmedg* back)
+{
+    for (ipmedg* x = back->v; x != back; x = x->v) {
+        if (ipmedgvocmp(x, back) == 0)
+            return x;
+    }
+    return nullptr;
+}
+
+// Where a traced curve crosses a connecting edge at the vertex x arrives
+// at, the connecting curve's vertex sees the traced curve as its nearest
+// edge now: the stretch on the far side of the crossing goes, and the edge
+// it landed on is joined there again where nothing else meets it. This keeps
+// every connecting arc from its vertex to the nearest edge, so that faces
+// stay small and a trace crosses only the arcs of its neighbours.
+void TrimConnecting(ipmedg* x, ipmcrv* c)
+{
+    ipmedg* v0 = IPMEDGF(x);
+    ipmedg* away = nullptr;
+    ipmedg* h = v0;
+    do {
+        const ipmarc* a = h->a;
+        if (a != nullptr && a->c == c && IPMARCTYPCA(a) && a->next == nullptr) {
+            // A lower arc runs up to its vertex, an upper one down from it.
+            const int32_t toward = a->kind == ipminccaarctyp ? 1 : 0;
+            if (a->dir != toward)
+                away = h;
+        }
+        h = h->v;
+    } while (h != v0 && away == nullptr);
+    if (away == nullptr)
+        return;
+    ipmedg* back = IPMEDGFV(away);
+    ipmcpxspluncut(away, 0);
+    ipmcpxspluncut(back, 1);
+    ipmcpxedgdes(away, 1);
+}
+
+} // namespace
+
+ipmedg* ipmtrcrin1(ipm* m, ipmcrv* c, ipmmon* window, ipmedg* e, int32_t t, int32_t mode, iplbin* bins)
+{
+    check(c != nullptr && window != nullptr && e != nullptr && bins != nullptr,
+          "(\"ipmtrc::ipmtrcrin1\", c && p && e && b)");
+    check(window->i < window->j && (mode == 0 || mode == 1), "(\"ipmtrc::ipmtrcrin1\", p->i < p->j)");
+    ipmtrcdsc d{};
+    ipmtrcini(&d, c, window, ipmnmlarctyp, t, mode, nullptr);
+    ipmedg* at = e; // arrives at the vertex the rest of the piece leaves
+    for (;;) {
+        progress(m);
+        // d.e arrives at the current vertex from the piece's far end, which
+        // is alone: its twin leaves the vertex and is its face predecessor.
+        ipmcpxmrg(at, d.e, t, 1);
+        ipmtrcdsc out{}, hit{}, next{};
+        ipmtrcsrh(&out, &hit, &d, d.e->f, IPMEDGFV(d.e), window, mode, 0);
+        if (hit.e == nullptr) {
+            // The piece ends inside the face.
+            ipmedg* end = IPMEDGFV(d.e);
+            ipmtrccain(end, t, bins);
+            iplpvl last;
+            iplpvlset(&last, mode == 1 ? window->j - 1 : window->i, mode == 1 ? 1 : 0);
+            ipmtrcdscset(&d, end, c, &last, 1);
+            ipmtrcupdpi(&d, window, mode);
+            at = end;
+            break;
+        }
+        ipmedg* arriving = ipmtrcdscupd(&next, &hit, &out, window, t);
+        // out.e now arrives at the meeting: the part traced so far.
+        ipmedg* reached = out.e;
+        const bool beyond = out.k == 2;
+        Try1Frame frame;
+        if (!frame.Run([&] {
+                ipmcpxmrg(arriving, reached, t, 0);
+                // Where the part traced runs along an existing edge, the two
+                // bundles become one.
+                if (ipmedg* h = AlongExisting(IPMEDGFV(reached))) {
+                    ipmedg* other = IPMEDGFV(h);
+                    if (IPMEDGFV(other) == IPMEDGF(reached)) {
+                        ipmcpxcomrg(other, reached, t);
+                        reached = other;
+                    } else {
+                        ipmcpxcomrg(reached, other, t);
+                    }
+                }
+                if (hit.k == 2 && hit.e->a != nullptr && IPMARCTYPCA(hit.e->a) && hit.e->a->next == nullptr)
+                    TrimConnecting(reached, hit.c);
+                // A point of the traced polyline, or of the crossed one where
+                // the crossed edge starts on a point of its own, is a vertex
+                // that connecting arcs hold to the edges below and above.
+                if (iplpvltyp(out.q) != 2 || (iplpvltyp(hit.q) != 2 && ipmedgpvlendchd(arriving)))
+                    ipmtrccain(reached, t, bins);
+            })) {
+            if (beyond)
+                ipmcpxedgdes(next.e, 1);
+            frame.reraise();
+        }
+        at = reached;
+        if (!beyond) {
+            ipmtrcupdpi(&out, window, mode);
+            break;
+        }
+        d = next;
+        ipmtrcupdpi(&d, window, mode);
+    }
+    check(window->i == window->j, "(\"ipmtrc::ipmtrcrin1\", p->i == p->j)");
+    return at;
+}
+
+ipmedg* ipmtrcrin(ipm* m, ipmcrv* c, ipmedg* e, int32_t t, iplbin* bins)
+{
+    check(c != nullptr && e != nullptr, "(\"ipmtrcrin\", c && e)");
+    ipmcrvedgset(c, ConnectingAt(IPMEDGF(e)->v));
+    ipmmon w{};
+    w.i = 0;
+    for (;;) {
+        w.j = 65537;
+        ipmcrvacq(c, &w);
+        if (w.j == 0)
+            break;
+        const int32_t j = w.j;
+        Try1Frame frame;
+        if (!frame.Run([&] {
+                check(!iplpnteq(w.p[0], w.p[w.j - w.i]), "(\"ipmtrcrin\", !iplpnteq(&p.p[0], &p.p[p.j - p.i]))");
+                ipmmon piece = w;
+                e = ipmtrcrin1(m, c, &piece, e, t, 1, bins);
+            })) {
+            ipmcrvrel(c, &w);
+            frame.reraise();
+        }
+        ipmcrvrel(c, &w);
+        w.i = j;
+    }
+    return e;
+}
+
+} // namespace skirtline::planar
+
+namespace skirtline::planar {
+namespace {
+
+// The nearest meeting below a point along its lower connecting segment:
+// over every edge of the map, the meeting with the largest position on the
+// segment (the point itself is its end, position (0, 1)).
+struct Below {
+    const ipmmon* window;
+    bool found = false;
+    IntersectionRecord best{};
+    ipmedg* edge = nullptr;
+    int32_t k = 0;
+};
+
+void NearestBelow(ipm*, ipmedg* h, void* user)
+{
+    auto* below = static_cast<Below*>(user);
+    const ipmarc* a0 = h->a;
+    const ipmarc* a1 = IPMEDGFV(h)->a;
+    if (a0 == nullptr || a1 == nullptr)
+        return;
+    ipmmon w{};
+    ipmarcacq(a0, a1, &w);
+    Try1Frame frame;
+    const bool ran = frame.Run([&] {
+        iplbox box, diag, hb, hd;
+        WindowBoxes(*below->window, &box, &diag);
+        WindowBoxes(w, &hb, &hd);
+        if (!iplboxovl(box, hb) || !iplboxovl(diag, hd))
+            return;
+        MapModule& mod = mapModule();
+        BusyList busy(mod.searchBusy);
+        const int32_t n = iplintpol(below->window->p, 1, 0, w.p, w.j - w.i, w.i, &mod.search, 0, &mod.searchCapacity);
+        for (int32_t k = 0; k < n; ++k) {
+            const IntersectionRecord& r = mod.search[k];
+            const int32_t at = Within(r.b, a0->q, a1->q);
+            if (at < 0)
+                continue;
+            if (!below->found || iplpvlcmp(r.a, below->best.a) > 0) {
+                below->found = true;
+                below->best = r;
+                below->edge = h;
+                below->k = at;
+            }
+        }
+    });
+    ipmarcrel(a0, a1, &w);
+    if (!ran)
+        frame.reraise();
+}
+
+} // namespace
+
+ipmedg* ipmtrcloc(ipm* m, const iplpnt* p, iplbin* bins)
+{
+    check(m != nullptr && p != nullptr && bins != nullptr, "(\"ipmtrcloc\", e && p)");
+    // The lower connecting segment of p, as a curve of its own for the
+    // search; the frame's bottom lies across it, so something is met.
+    iplpnt points[3];
+    ipmiptcaiplcre(points, p);
+    ipmcrv* k = ipmcrviplcre(points, 2, 0, 0, -IPMFRAMECD, IPMFRAMECD);
+    const ipmmon lower{ipmcrviplp(k), 0, 1};
+    Below below{&lower};
+    Try1Frame frame;
+    ipmedg* at = nullptr;
+    const bool ok = frame.Run([&] {
+        ipmtvsedg(m, &NearestBelow, &below);
+        check(below.found, "(\"ipmtrcloc\", below.found)");
+        const int32_t t = m->parity; // the walk flipped it
+        iplpvl end;
+        iplpvlset(&end, 0, 1);
+        ipmedg* h = below.edge;
+        if (iplpvlcmp(below.best.a, end) == 0) {
+            // p lies on the map: on a vertex, or inside an edge, which is
+            // cut there on both sides.
+            if (below.k == 2) {
+                ipmedg* twin = IPMEDGFV(h);
+                ipmcpxcut(h, IPMARCCRV(h->a), &below.best.b, &lower, &below.best.a, t);
+                Try1Frame second;
+                if (!second.Run([&] { ipmcpxcut(twin, IPMARCCRV(h->a), &below.best.b, &lower, &below.best.a, t); })) {
+                    ipmcpxjoi1(h);
+                    second.reraise();
+                }
+                ipmedgsplv(h, twin);
+            }
+            at = ipmcpxcutk(h, nullptr, nullptr, below.k == 2 ? 1 : below.k, nullptr, nullptr, t);
+            ipmtrccain(at, t, bins);
+            return;
+        }
+        // p lies inside a face: a lone vertex of the face bounded by the
+        // edge met, held up to it by the lower connecting segment.
+        ipmtrcdsc d{};
+        ipmtrcini(&d, k, &lower, ipminccaarctyp, t, 1, &below.best.a);
+        ipmedg* up = d.e->f; // leaves the meeting for p
+        ipmtrcdsc hit{}, piece{}, unused{};
+        ipmtrcdscset(&hit, h, IPMARCCRV(h->a), &below.best.b, below.k);
+        ipmtrcdscset(&piece, up, k, &below.best.a, 1);
+        ipmedg* arriving = ipmtrcdscupd(&unused, &hit, &piece, &lower, t);
+        ipmcpxmrg(arriving, d.e, t, 0);
+        at = up;
+        iplbinins(bins, d.e);
+        const ipmmon upper{ipmcrviplp(k) + 1, 1, 2};
+        ipmtrccain1(k, &upper, at, ipmincuarctyp, 1, t, bins);
+    });
+    if (k->a == 0)
+        ipmcrvdes(k);
+    if (!ok)
+        frame.reraise();
+    return at;
+}
+
+ipmedg* ipmtrcins(ipm* m, ipmcrv* c, iplbin* bins)
+{
+    check(m != nullptr && c != nullptr && bins != nullptr, "(\"ipmtrcins\", m && c && b)");
+    iplpnt p;
+    ipmcrvpnt(c, &p, 0);
+    ipmedg* e = ipmtrcloc(m, &p, bins);
+    return ipmtrcrin(m, c, e, m->parity, bins);
 }
 
 } // namespace skirtline::planar

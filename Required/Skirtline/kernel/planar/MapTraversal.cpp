@@ -151,7 +151,17 @@ void Collect(ipm*, ipmedg* e, void* user)
     auto* chain = static_cast<Chain*>(user);
     ipmedg* h = e;
     do {
-        ipmcpxarccrvdes(h, chain->curves);
+        if (chain->curves == kFreeConnectingCurves) {
+            while (h->a != nullptr) {
+                ipmcrv* c = h->a->c;
+                const bool connecting = IPMARCTYPCA(h->a);
+                ipmarcdes(h->a, h);
+                if (connecting && c->a == 0)
+                    ipmcrvdes(c);
+            }
+        } else {
+            ipmcpxarccrvdes(h, chain->curves);
+        }
         h->a = reinterpret_cast<ipmarc*>(chain->head);
         chain->head = h;
         h = h->f;
@@ -160,9 +170,9 @@ void Collect(ipm*, ipmedg* e, void* user)
 
 } // namespace
 
-void freeHalfEdges(ipm* m, ipmedg* start, int32_t t, bool curves)
+void freeHalfEdges(ipm* m, ipmedg* start, int32_t t, int32_t curves)
 {
-    Chain chain{nullptr, curves ? 1 : 0};
+    Chain chain{nullptr, curves};
     ipmtvsbas(m, &Collect, nullptr, nullptr, nullptr, &chain, start, t, 0, 1);
     while (chain.head != nullptr) {
         ipmedg* h = chain.head;
@@ -176,7 +186,7 @@ void ipmtvsbasdes(int32_t t, ipm* m)
 {
     check(m != nullptr, "(\"ipmtvsbasdes\", m)");
     if (m->outer != nullptr)
-        freeHalfEdges(m, m->outer, t, true);
+        freeHalfEdges(m, m->outer, t, kFreeCurves);
     m->outer = nullptr;
 }
 

@@ -8,13 +8,20 @@
 // out, the edges between equal marks turn invisible, and the boundary of the
 // visible faces is written out as polyline pieces and exact Bezier pieces.
 //
-// Curves are collected first and then inserted all at once by `ipminc`: the
-// map computes every meeting of every two curves exactly (Polyline.h), cuts
-// the curves there, bundles coincident stretches, orders the half-edges
-// around each vertex by angle, and connects every part of the arrangement to
-// the frame (a square just inside the coordinate bound) by a nearly vertical
-// connecting curve, so that every face is bounded by one ring. A curve
-// inserted after `ipminc` is inserted by building the arrangement again.
+// Curves are collected first and then inserted all at once by `ipminc`, in
+// one of two ways (MapBuild). Tracing: every start point gets a nearly
+// vertical connecting curve from the frame (a square just inside the
+// coordinate bound) through it, and the curves are traced in random chain
+// order face by face, each edge met cut at the exact meeting, stretches
+// along an existing edge joining its bundle, and every new vertex at a
+// polyline point held to the nearest edges below and above by connecting
+// arcs, so that faces stay simple. Arrangement: the map computes every
+// meeting of every two curves exactly (Polyline.h), cuts the curves there,
+// bundles coincident stretches, orders the half-edges around each vertex by
+// angle, and connects every part to the frame by a connecting curve. Either
+// way every face is bounded by one ring. A curve inserted after `ipminc` is
+// traced into a traced map from its located start, and into an arrangement
+// by building the arrangement again.
 //
 // Everything raises through the layer's frames (Runtime.h): code 2 for a
 // failed check (its quoted text), code 3 for exhausted memory. The map's
@@ -145,6 +152,17 @@ ipmedg* ipmoutedg(ipm* m);
 // Flips the traversal parity and answers it.
 int32_t ipmpar(ipm* m);
 int32_t ipmmod(const ipm* m);
+// How ipminc builds the map: by tracing the curves into it one by one,
+// chain by chain, from connecting curves through their start points, or by
+// computing the whole arrangement at once from every pairwise meeting. A
+// process-wide setting, read when a map is created. The arrangement is the
+// default: both give the same regions, and tracing, which holds every
+// polyline point to its neighbours by connecting arcs, makes maps several
+// times larger and slower to build.
+enum class MapBuild { Tracing, Arrangement };
+inline constexpr MapBuild kDefaultMapBuild = MapBuild::Arrangement;
+void setMapBuild(MapBuild how);
+MapBuild mapBuild();
 // Inserts everything collected.
 void ipminc(ipm* m);
 ipmcrv* ipminsipl(ipm* m, const iplpnt* p, int32_t n, int32_t g, int32_t gc);
@@ -341,13 +359,14 @@ ipmedg* ipmtvsquedel(ipmedg* h, int32_t which);
 iplpnt* ipmiptcaiplcre(iplpnt* points, const iplpnt* p);
 
 // The point bins of a map's start points: their items are lower connecting
-// half-edges, each arriving at its point; an empty grid answers the frame's
-// inside bottom half-edge.
+// half-edges, each leaving its point downwards; an empty grid answers the
+// frame's inside bottom half-edge.
 iplbin* ipmiptbincre(ipm* m);
 // Before any curve is traced: r holds the reductions sorted by start point
 // (ipmrdcsrt); every start point gets its connecting curve from the frame's
-// bottom to its top, its lower half-edge goes into the bins and becomes the
-// link of each curve starting there. t is the map's parity.
+// bottom to its top, its lower half-edge leaving the point goes into the
+// bins and becomes the link of each curve starting there. t is the map's
+// parity.
 ipm* ipmiptcre(ipm* m, vtr* r, iplbin* bins, int32_t t);
 // The connecting curves of the reductions i..j of r, which start at one x:
 // e is the frame's inside bottom half-edge that their lower ends lie on (the
@@ -402,6 +421,35 @@ int32_t ipmtrcsrh(ipmtrcdsc* out, ipmtrcdsc* hit, const ipmtrcdsc* piece, ipmedg
 // Answers the edge met's half-edge that arrives at the meeting. A failure
 // leaves both edges as they were.
 ipmedg* ipmtrcdscupd(ipmtrcdsc* d, const ipmtrcdsc* hit, const ipmtrcdsc* piece, const ipmmon* window, int32_t t);
+// One segment of a connecting curve (kind ipminccaarctyp or ipmincuarctyp;
+// mode 0 traces it backwards from its end, mode 1 forwards from its start)
+// from the vertex e arrives at to the first edge it meets, which is cut
+// there; a lower segment goes into the bins. Answers the segment's
+// half-edge leaving the vertex, or the existing half-edge that leaves it
+// the same way (the segment then goes, and its curve with its last arc).
+ipmedg* ipmtrccain1(ipmcrv* c, const ipmmon* window, ipmedg* e, int32_t kind, int32_t mode, int32_t t, iplbin* bins);
+// The connecting arcs of the vertex e arrives at: down to the nearest edge
+// below and, unless that runs along an existing edge, up to the nearest
+// edge above.
+void ipmtrccain(ipmedg* e, int32_t t, iplbin* bins);
+// Traces one monotone piece of c (the window, acquired; mode 1 forwards)
+// into the map from the vertex e arrives at: face by face, each edge met is
+// cut at the meeting, a stretch along an existing edge joins its bundle,
+// and the points of the polyline met get connecting arcs, as does the
+// piece's end. The window is used up; answers the half-edge arriving at the
+// piece's end.
+ipmedg* ipmtrcrin1(ipm* m, ipmcrv* c, ipmmon* window, ipmedg* e, int32_t t, int32_t mode, iplbin* bins);
+// Traces the whole curve c, monotone piece by piece, from the vertex e
+// arrives at (its start); answers the half-edge arriving at its end.
+ipmedg* ipmtrcrin(ipm* m, ipmcrv* c, ipmedg* e, int32_t t, iplbin* bins);
+// Makes the point p a vertex of a traced map held by connecting arcs to the
+// nearest edges below and above (a vertex or an edge's inside it lies on
+// stays as it is, or is cut there) and answers a half-edge arriving at it.
+// The nearest edge below is found over the whole map.
+ipmedg* ipmtrcloc(ipm* m, const iplpnt* p, iplbin* bins);
+// Inserts the curve c into a traced map: its start located, then the curve
+// traced from there. Answers the half-edge arriving at its end.
+ipmedg* ipmtrcins(ipm* m, ipmcrv* c, iplbin* bins);
 
 // ---- faces, windings and output ---------------------------------------------------------
 

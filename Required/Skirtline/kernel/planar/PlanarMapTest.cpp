@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +58,18 @@ Raised Raise(const std::function<void()>& body)
         const char* problem = ipmcheck(m);                                                                             \
         EXPECT_EQ(problem, nullptr) << (problem != nullptr ? problem : "");                                           \
     } while (0)
+
+// Tests that look at the arrangement's own vertices and faces build it.
+class BuildAs {
+public:
+    explicit BuildAs(MapBuild how) : m_before(mapBuild()) { setMapBuild(how); }
+    ~BuildAs() { setMapBuild(m_before); }
+    BuildAs(const BuildAs&) = delete;
+    BuildAs& operator=(const BuildAs&) = delete;
+
+private:
+    MapBuild m_before;
+};
 
 std::vector<iplpnt> Square(int32_t x, int32_t y, int32_t s, bool clockwise = false)
 {
@@ -796,16 +810,29 @@ TEST(PlanarMap, DoubledConnectingEdgeIsCancelled)
     });
 }
 
+// The square (0, 0)-(300, 300) in a map built as the arrangement, whose
+// vertices and faces the tests below name.
+ipm* ArrangedSquare()
+{
+    ipm* m = nullptr;
+    {
+        const BuildAs arrangement(MapBuild::Arrangement);
+        m = ipmcre(65536, 300, nullptr, nullptr);
+    }
+    const auto square = Square(0, 0, 300);
+    ipminsipl(m, square.data(), 4, 2, 0);
+    ipminc(m);
+    return m;
+}
+
 // A piece from a corner of a square into it: the search finds where it
 // leaves the face, on the side it crosses, at the exact positions on both;
 // applied, the meeting becomes a vertex.
 TEST(PlanarMap, SearchFindsWhereAPieceLeavesItsFace)
 {
     InComputation([] {
-        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        ipm* m = ArrangedSquare();
         const iplpnt square[5] = {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}};
-        ipminsipl(m, square, 4, 2, 0);
-        ipminc(m);
         ipmedg* right = EdgeBetween(m, {300, 0}, {300, 300});
         ipmedg* arriving = EdgeBetween(m, {0, 300}, {0, 0});
         ASSERT_NE(right, nullptr);
@@ -975,7 +1002,7 @@ TEST(PlanarMap, TraceThatRunsOutOfMemoryLeavesNoPairBehind)
 // Start points get connecting curves from the frame's bottom to its top
 // before anything is traced: one per distinct point, points of one x share
 // their ends, a curve continuing a chain gets none, and each curve's link
-// is the lower connecting half-edge arriving at its start.
+// is the lower connecting half-edge leaving its start.
 TEST(PlanarMap, StartPointsGetConnectingCurvesThroughTheFrame)
 {
     InComputation([] {
@@ -1007,7 +1034,7 @@ TEST(PlanarMap, StartPointsGetConnectingCurvesThroughTheFrame)
             EXPECT_EQ(e->a->kind, ipminccaarctyp);
             iplpnt start, at;
             ipmcrvpnt(c, &start, 0);
-            ipmedgpnt(e->f, &at);
+            ipmedgpnt(e, &at);
             EXPECT_TRUE(iplpnteq(at, start)) << at.x << "," << at.y;
         }
         EXPECT_EQ(ipmcrvedg(right), ipmcrvedg(twice));
@@ -1018,8 +1045,96 @@ TEST(PlanarMap, StartPointsGetConnectingCurvesThroughTheFrame)
         auto* found = static_cast<ipmedg*>(iplbinfin(bins, &near));
         ASSERT_NE(found, nullptr);
         iplpnt bottom;
-        ipmedgpnt(found, &bottom);
+        ipmedgpnt(found->f, &bottom);
         EXPECT_EQ(bottom.y, -IPMFRAMECD);
+        iplbindes(bins);
+        ipmdes(m);
+    });
+}
+
+// The number of faces of the map, the outer one included.
+int32_t FaceCount(ipm* m)
+{
+    int32_t n = 0;
+    ipmtvsfac(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &n);
+    return n;
+}
+
+// A vertex gets connecting arcs down and up to the nearest edges; where one
+// would run along an existing connecting edge, that edge serves. The arcs of
+// the square's corner (300, 300) run down past (300, 0) to the frame's bottom
+// and up to its top: they split the strip right of the square's own
+// connecting curve, and the square splits the part between the two curves
+// into the pieces below and above it.
+TEST(PlanarMap, VertexGetsConnectingArcsToTheNearestEdges)
+{
+    InComputation([] {
+        ipm* m = ArrangedSquare();
+        iplbin* bins = ipmiptbincre(m);
+        const int32_t before = FaceCount(m);
+        // Finding an edge walks the map, which flips its parity.
+        ipmedg* corner = EdgeBetween(m, {300, 0}, {300, 300});
+        ipmtrccain(corner, m->parity, bins);
+        EXPECT_VALID(m);
+        EXPECT_EQ(FaceCount(m), before + 2);
+        ipmedg* down = EdgeBetween(m, {301, -IPMFRAMECD}, {300, 300});
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(IPMARCTYP(down->a), ipminccaarctyp);
+        ASSERT_NE(EdgeBetween(m, {300, 300}, {299, IPMFRAMECD}), nullptr);
+        EXPECT_EQ(IPMARCTYP(EdgeBetween(m, {300, 300}, {299, IPMFRAMECD})->a), ipmincuarctyp);
+        // The frame's bottom and top are cut where the arcs end.
+        EXPECT_NE(EdgeBetween(m, {IPMFRAMECD, -IPMFRAMECD}, {301, -IPMFRAMECD}), nullptr);
+        EXPECT_NE(EdgeBetween(m, {299, IPMFRAMECD}, {-1, IPMFRAMECD}), nullptr);
+        ASSERT_EQ(bins->n, 1);
+        // (0, 0) already has its connecting curve.
+        ipmedg* start = EdgeBetween(m, {0, 300}, {0, 0});
+        ipmtrccain(start, m->parity, bins);
+        EXPECT_VALID(m);
+        EXPECT_EQ(FaceCount(m), before + 2);
+        EXPECT_EQ(bins->n, 1);
+        iplbindes(bins);
+        ipmdes(m);
+    });
+}
+
+// Connecting arcs end at the first edge they meet: from the lower right
+// corner of the upper square one runs down to the top of the lower square,
+// the other up inside the upper square to its top; both edges met are cut
+// there and both faces crossed are split.
+TEST(PlanarMap, ConnectingArcsEndAtTheFirstEdgeTheyMeet)
+{
+    const BuildAs arrangement(MapBuild::Arrangement);
+    InComputation([] {
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+        const std::vector<iplpnt> lower = Square(0, 0, 300);
+        const std::vector<iplpnt> upper = {{100, 500}, {200, 500}, {200, 600}, {100, 600}, {100, 500}};
+        ipminsipl(m, lower.data(), 4, 2, 0);
+        ipminsipl(m, upper.data(), 4, 2, 0);
+        ipminc(m);
+        EXPECT_VALID(m);
+        iplbin* bins = ipmiptbincre(m);
+        const int32_t before = FaceCount(m);
+        ipmedg* corner = EdgeBetween(m, {100, 500}, {200, 500});
+        ASSERT_NE(corner, nullptr);
+        ipmtrccain(corner, m->parity, bins);
+        EXPECT_VALID(m);
+        EXPECT_EQ(FaceCount(m), before + 2);
+        EXPECT_EQ(bins->n, 1);
+        // Each arc is one edge from the corner to the edge met.
+        int32_t down = 0, up = 0;
+        for (ipmedg* e : HalfEdges(m)) {
+            iplpnt a, b;
+            ipmedgpnt(e, &a);
+            ipmedgpnt(IPMEDGFV(e), &b);
+            if (!iplpnteq(a, {200, 500}) || !IPMARCTYPCA(e->a))
+                continue;
+            if (IPMARCTYP(e->a) == ipminccaarctyp && b.y == 300 && b.x == 200)
+                ++down;
+            if (IPMARCTYP(e->a) == ipmincuarctyp && b.y == 600 && b.x == 200)
+                ++up;
+        }
+        EXPECT_EQ(down, 1);
+        EXPECT_EQ(up, 1);
         iplbindes(bins);
         ipmdes(m);
     });
@@ -1116,6 +1231,147 @@ TEST(PlanarMap, OverlapOfTwoSquaresIsWrittenAsTheirPieces)
         ipmwndfacdes(m);
         ipmdes(m);
     })) << frame.message;
+}
+
+// In where any curve winds around the face.
+int32_t AnyInside(const ipmwndrf* r, void*)
+{
+    for (int32_t i = 0; i < r->n; ++i) {
+        if (r->entries[3 * i] != ipminfg && r->entries[3 * i + 2] != 0)
+            return 1;
+    }
+    return 0;
+}
+
+// Twice the area of the faces some curve winds around, from the boundary
+// pieces written with such a face on their left; the map is checked after
+// every step.
+// The curves from `later` on go in after the build.
+int64_t TwiceTheAreaCovered(const std::vector<std::vector<iplpnt>>& curves, MapBuild how, size_t later = SIZE_MAX)
+{
+    ipm* m = nullptr;
+    {
+        const BuildAs build(how);
+        m = ipmcre(65536, 300, nullptr, nullptr);
+    }
+    for (size_t k = 0; k < curves.size() && k < later; ++k)
+        ipminsipl(m, curves[k].data(), static_cast<int32_t>(curves[k].size()) - 1, 2, 0);
+    ipminc(m);
+    EXPECT_VALID(m);
+    for (size_t k = later; k < curves.size(); ++k) {
+        ipminsipl(m, curves[k].data(), static_cast<int32_t>(curves[k].size()) - 1, 2, 0);
+        EXPECT_VALID(m);
+    }
+    ipmwndfaccre(m);
+    ipmwndfacers(m, &AnyInside, nullptr);
+    Output out;
+    ipmfacgeo(m, nullptr, &OnPolyline, &OnBezier, &out, nullptr, nullptr);
+    EXPECT_VALID(m);
+    int64_t twice = 0;
+    for (size_t k = 0; k < out.polylines.size(); ++k) {
+        const auto& p = out.polylines[k];
+        if (!out.leftIn[k] || std::abs(p[0].x) >= IPMFRAMECD || std::abs(p[0].y) >= IPMFRAMECD)
+            continue;
+        for (size_t i = 0; i + 1 < p.size(); ++i)
+            twice += int64_t{p[i].x} * p[i + 1].y - int64_t{p[i + 1].x} * p[i].y;
+    }
+    ipmwndfacdes(m);
+    ipmdes(m);
+    return twice;
+}
+
+TEST(PlanarMap, TracedMapCoversWhatTheArrangementDoes)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<iplpnt>> curves;
+        int64_t twice;
+    };
+    const Case cases[] = {
+        {"one square", {Square(0, 0, 100)}, 20000},
+        {"two crossing squares", {Square(0, 0, 200), Square(100, 100, 200)}, 2 * 70000},
+        {"sharing a stretch of a side", {Square(0, 0, 200), Square(200, 100, 200)}, 2 * 80000},
+        {"sharing a whole side", {Square(0, 0, 200), Square(200, 0, 200)}, 2 * 80000},
+        {"one on another", {Square(0, 0, 200), Square(0, 0, 200)}, 2 * 40000},
+        {"inside, touching a side", {Square(0, 0, 400), Square(0, 100, 100)}, 2 * 160000},
+        {"a corner on another's side, sharing a stretch",
+         {{{0, 20}, {4, 20}, {4, 28}, {0, 28}, {0, 20}}, {{0, 28}, {16, 28}, {16, 36}, {0, 36}, {0, 28}}},
+         2 * (32 + 128)},
+        // The first square's top runs along the second's bottom past the
+        // vertex where the lower connecting arc of the second's top left
+        // corner lands, a hair right of (0, 28).
+        {"along a side past a vertex off the grid",
+         {{{0, 20}, {4, 20}, {4, 28}, {0, 28}, {0, 20}}, {{0, 28}, {16, 28}, {16, 36}, {0, 36}, {0, 28}}, Square(28, 40, 12)},
+         2 * (32 + 128 + 144)},
+        {"through a corner", {Square(0, 0, 200), {{100, 300}, {300, 100}, {300, 300}, {100, 300}}}, 2 * 60000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InComputation([&] {
+            for (MapBuild how : {MapBuild::Arrangement, MapBuild::Tracing}) {
+                EXPECT_EQ(TwiceTheAreaCovered(c.curves, how), c.twice);
+                // The last curve inserted into the built map.
+                EXPECT_EQ(TwiceTheAreaCovered(c.curves, how, c.curves.size() - 1), c.twice);
+            }
+        });
+    }
+}
+
+// A connecting arc runs from its vertex to the nearest edge only: a curve
+// traced across it later takes the stretch beyond.
+TEST(PlanarMap, TracedCurveCutsTheConnectingArcsItCrossesShort)
+{
+    InComputation([] {
+        ipm* m = nullptr;
+        {
+            const BuildAs tracing(MapBuild::Tracing);
+            m = ipmcre(65536, 300, nullptr, nullptr);
+        }
+        const auto square = Square(0, 0, 100);
+        const iplpnt line[2] = {{-50, 200}, {150, 200}};
+        ipminsipl(m, square.data(), 4, 2, 0);
+        ipminsipl(m, line, 1, 2, 0);
+        ipminc(m);
+        EXPECT_VALID(m);
+        // Above the line, only the arcs of its own ends go on up.
+        int32_t above = 0;
+        for (ipmedg* e : HalfEdges(m)) {
+            iplpnt a, b;
+            ipmedgpnt(e, &a);
+            ipmedgpnt(IPMEDGFV(e), &b);
+            if (e->a == nullptr || IPMARCTYP(e->a) != ipmincuarctyp || a.y != 200 || b.y <= a.y)
+                continue;
+            ++above;
+            EXPECT_EQ(ipmcrviplp(e->a->c)[1].y, 200) << "from " << a.x << "," << a.y;
+        }
+        EXPECT_EQ(above, 2);
+        ipmdes(m);
+    });
+}
+
+// Rectangles on a coarse grid share whole sides, stretches of sides and
+// corners, and the connecting arcs of their corners land a hair off the
+// grid on the sides above and below; a rectangle inserted into the built
+// map may start on a side or a corner, or inside a face.
+TEST(PlanarMap, TracedMapCoversWhatTheArrangementDoesForRectanglesOnAGrid)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> cell(0, 12);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::vector<iplpnt>> curves;
+        for (int i = 0; i < 2 + round % 5; ++i) {
+            const int x0 = cell(rng) * 4, y0 = cell(rng) * 4;
+            const int x1 = x0 + 4 + cell(rng) % 5 * 4, y1 = y0 + 4 + cell(rng) % 5 * 4;
+            curves.push_back({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+        }
+        SCOPED_TRACE(round);
+        InComputation([&] {
+            const int64_t arranged = TwiceTheAreaCovered(curves, MapBuild::Arrangement);
+            EXPECT_EQ(TwiceTheAreaCovered(curves, MapBuild::Tracing), arranged);
+            // Half of them located and traced into the built map.
+            EXPECT_EQ(TwiceTheAreaCovered(curves, MapBuild::Tracing, curves.size() / 2), arranged);
+        });
+    }
 }
 
 TEST(PlanarMap, PredicateThatSelectsNothingWritesNothing)

@@ -1,0 +1,90 @@
+// The attribute in force at a story's text: the character strand's run,
+// then the paragraph strand's (each its override, then its style and the
+// styles that style is based on), then the workspace's text defaults.
+#include "Platform/Host/Text/StoryPart.h"
+
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextStyles.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ZelImplementation.h"
+
+#include <set>
+
+namespace host {
+
+namespace {
+
+constexpr int32_t kParagraphLevel = 1;
+
+bool IsParagraphAttribute(ClassID cls)
+{
+    InterfacePtr<IAttributeReporter> reporter(
+        static_cast<IAttributeReporter*>(CreateObject(cls, IAttributeReporter::kDefaultIID)));
+    return reporter && reporter->GetLevel() == kParagraphLevel;
+}
+
+// The style's attribute of the class, else its based-on style's, and so on;
+// a chain that comes round again ends there.
+IZelUnknown* QueryFromStyles(IDataBase* db, UID style, ClassID cls, ZelIID iid)
+{
+    std::set<UID> seen;
+    while (style != kInvalidUID && seen.insert(style).second) {
+        InterfacePtr<ITextAttributes> attributes(db, style, ITextAttributes::kDefaultIID);
+        if (attributes)
+            if (IZelUnknown* found = attributes->QueryByClassID(cls, iid))
+                return found;
+        InterfacePtr<IStyleInfo> info(db, style, IStyleInfo::kDefaultIID);
+        style = info ? info->GetBasedOn() : kInvalidUID;
+    }
+    return nullptr;
+}
+
+// The text defaults of the database's workspace: its root's own (a session
+// workspace) or its document's workspace's.
+ITextAttributes* QueryTextDefaults(IDataBase* db)
+{
+    const UID root = db->GetRootUID();
+    if (auto* own = static_cast<ITextAttributes*>(InstantiateOrNil(db, root, ITextAttributes::kDefaultIID)))
+        return own;
+    InterfacePtr<IDocument> document(db, root, IDocument::kDefaultIID);
+    return document ? static_cast<ITextAttributes*>(
+                          InstantiateOrNil(db, document->GetDocWorkSpace(), ITextAttributes::kDefaultIID))
+                    : nullptr;
+}
+
+class CTextAttributeAccess final : public CZelImplementation<ITextAttributeAccess> {
+public:
+    explicit CTextAttributeAccess(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    IZelUnknown* QueryAttributeAt(int32_t start, int32_t end, ClassID cls, ZelIID iid) override
+    {
+        InterfacePtr<ITextModel> model(this, ITextModel::kDefaultIID);
+        if (!model || start < 0 || end <= start || end > model->TotalLength())
+            return nullptr;
+        IDataBase* db = ::GetDataBase(this);
+        const bool paragraph = IsParagraphAttribute(cls);
+        for (ClassID strandClass : {kCharacterStrandBoss, kParagraphStrandBoss}) {
+            if (paragraph && strandClass == kCharacterStrandBoss)
+                continue;
+            InterfacePtr<IAttributeStrand> strand(
+                static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
+            if (!strand)
+                continue;
+            if (const AttributeBossList* overrides = strand->GetOverrides(start))
+                if (IZelUnknown* found = overrides->QueryByClassID(cls, iid))
+                    return found;
+            if (IZelUnknown* found = QueryFromStyles(db, strand->GetStyleUID(start, nullptr, nullptr), cls, iid))
+                return found;
+        }
+        InterfacePtr<ITextAttributes> defaults(QueryTextDefaults(db));
+        return defaults ? defaults->QueryByClassID(cls, iid) : nullptr;
+    }
+};
+
+} // namespace
+
+void RegisterTextAttributeAccess(HostRegistrar& r) { r.Implementation<CTextAttributeAccess>(kTextAttributeAccessImpl); }
+
+} // namespace host

@@ -1,0 +1,82 @@
+// The host's objects by ID and its selection utilities, as the table
+// commands reach them: the utility 0x19b answers what the host registers
+// under an ID (its tools, by the tool's class: 0x810 the pointer tool); the
+// selection utilities 0x16103 answer the table selection, through which a
+// command selects an area of a table. Both live on the utilities boss.
+#pragma once
+
+#include "Platform/Public/GridTypes.h"
+#include "Platform/Public/IDataBase.h"
+
+constexpr ClassID kPointerToolBoss{0x810};
+
+class IUtilityServices : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x19b};
+    virtual void Reserved3() {}
+    // 4: the object registered under the ID, one reference; null when none.
+    virtual IZelUnknown* QueryService(ZelIID id) = 0;
+
+protected:
+    ~IUtilityServices() = default;
+};
+
+// A tool of the toolbox (the pointer tool answers it under 0x810).
+class ITool : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x810};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    // 18: the tool is the one in use.
+    virtual bool16 IsInUse() = 0;
+
+protected:
+    ~ITool() = default;
+};
+
+// The table selection: the table and area selected last.
+class ITableSelectionHelper : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f021};
+    // 3: selects the area of the table (an object of the table's database);
+    // option and the two flags say how, as the caller's command carries them.
+    virtual void SelectArea(IZelUnknown* table, const GridArea& area, int32_t option, int16_t first,
+                            int16_t second) = 0;
+    virtual UIDRef GetTable() = 0;  // 4: nothing selected: no database
+    virtual GridArea GetArea() = 0; // 5
+
+protected:
+    ~ITableSelectionHelper() = default;
+};
+
+class ISelectionUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x16103};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}  // the active selection
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}  // the selection's suite of a class
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {} // the area selector of a view
+    // 12: the table selection, one reference.
+    virtual ITableSelectionHelper* QueryTableSelectionHelper() = 0;
+
+protected:
+    ~ISelectionUtils() = default;
+};
