@@ -20,6 +20,7 @@ enum : int32_t {
     kColorSpaceKindGray = 0,
     kColorSpaceKindRGB = 1,
     kColorSpaceKindCMYK = 2,
+    kColorSpaceKindLab = 3,    // CIE L*a*b* (D50): L 0 to 100, a and b -128 to 127
     kColorSpaceKindOutput = 6, // the document's output space (calibrated CMYK)
 };
 // Colour kinds.
@@ -31,7 +32,7 @@ public:
     virtual int32_t GetSpaceKind() = 0;                 // 3
     virtual int32_t GetColorKind() = 0;                 // 4
     virtual int32_t CountComponents() = 0;              // 5
-    virtual double GetComponent(int32_t n) = 0;         // 6: 0 to 1; 0 outside
+    virtual double GetComponent(int32_t n) = 0;         // 6: 0 to 1 (Lab: its own ranges); 0 outside
     virtual void SetColor(int32_t colorKind, int32_t spaceKind, const std::vector<double>& components) = 0; // 7
     // 8: the colour as a Blitwell space and its components (a new reference;
     // a spot colour: its separation at full tint).

@@ -4,17 +4,25 @@
 // list's reserved swatches, "Black" (for strokes) and "None" (class 0x6e0b,
 // the colour that paints nothing). A colour swatch (class 0x1f05) answers
 // its colour interface (0x14c) and its reference (0x133: the swatch it is a
-// tint of, when it is one).
+// tint of, when it is one) and, when it is a tint, its percentage (0x7f080).
+// A gradient swatch (class 0x5503) answers its name (0x14c) and its stops
+// (0x7f081): colour swatches at positions, with midpoints between them.
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ZelGeometry.h"
 #include "Platform/Public/ZelString.h"
 
+#include <utility>
 #include <vector>
 
 constexpr ClassID kColorSwatchBoss{0x1f05};
 constexpr ClassID kNoneSwatchBoss{0x6e0b};
+constexpr ClassID kGradientSwatchBoss{0x5503};
+
+// Gradient fill types.
+enum : int32_t { kGradientLinear = 1, kGradientRadial = 2 };
+
 // Deletes the swatches of its item list (listed swatches of one document,
 // not the reserved ones) after every object that refers to swatches
 // (ISwatchReferenceData) has replaced its uses: by the swatch of its
@@ -181,9 +189,53 @@ public:
     // 34: the swatch that stands for "no colour chosen" in the database
     // (its black swatch).
     virtual UID GetDefaultSwatch(IDataBase* db) = 0;
+    // 35: a tint of the colour swatch `base` (a tint's own base when base is
+    // a tint) at `tint` percent (above 0, below 100), listed under the base's
+    // name and the percentage ("Red 50%"), its colour the base's at that tint.
+    // kInvalidUID when the base has no colour.
+    virtual UID CreateTintSwatch(IDataBase* db, UID base, double tint) = 0;
+    // 36: the listed tints of the base: (tint, percentage) in list order.
+    virtual std::vector<std::pair<UID, double>> GetTintSwatches(IDataBase* db, UID base) = 0;
+    // 37: the colour to use as a gradient stop for `color`: the colour swatch
+    // itself; kInvalidUID for a swatch without a colour (None, a gradient).
+    virtual UID PrepareGradientStop(IDataBase* db, UID color) = 0;
+    // 38: a listed gradient swatch named `name` (empty: unnamed) of a fill
+    // type with one stop per colour; positions and midpoints in percent,
+    // clamped to 0-100. kInvalidUID for fewer than two stops, lists of
+    // unequal length, a stop without a colour or an unknown fill type.
+    virtual UID CreateGradientSwatch(IDataBase* db, const ZelString& name, int32_t fillType,
+                                     const std::vector<UID>& stops, const std::vector<double>& positions,
+                                     const std::vector<double>& midpoints) = 0;
 
 protected:
     ~ISwatchListUtils() = default;
+};
+
+// The percentage of a tint swatch (host-private IID, on colour swatches).
+class ISwatchTint : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f080};
+    virtual double GetTint() = 0;          // 3: percent; 100 for a swatch that is no tint
+    virtual void SetTint(double tint) = 0; // 4
+
+protected:
+    ~ISwatchTint() = default;
+};
+
+// The stops of a gradient swatch (host-private IID, on class 0x5503).
+class IGradientData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f081};
+    virtual int32_t GetFillType() = 0;               // 3: kGradientLinear or kGradientRadial
+    virtual int32_t CountStops() = 0;                // 4
+    virtual UID GetStopColor(int32_t n) = 0;         // 5: kInvalidUID outside
+    virtual double GetStopPosition(int32_t n) = 0;   // 6: percent; 0 outside
+    virtual double GetMidpoint(int32_t n) = 0;       // 7: percent; 0 outside
+    virtual void Set(int32_t fillType, const std::vector<UID>& stops, const std::vector<double>& positions,
+                     const std::vector<double>& midpoints) = 0; // 8: the lists of equal length
+
+protected:
+    ~IGradientData() = default;
 };
 
 // An object that refers to swatches (0x15b): the host asks it to report them

@@ -2,7 +2,7 @@
 // objects behind the SDK's AttributeBossList, the attribute base class
 // 0x1bed, the attribute flag 0x1e8, and the swatches of workspaces (the
 // swatch list 0x1f02 on both workspace classes, colour swatches 0x1f05, the
-// None swatch 0x6e0b, the swatch utilities 0x16107 and 0x16108); graphic
+// None swatch 0x6e0b, gradient swatches 0x5503, the swatch utilities 0x16107 and 0x16108); graphic
 // attributes of page items and their apply command; colour data, inks and
 // the colour service; generic styles, their command data and descriptions.
 #pragma once
@@ -25,6 +25,8 @@ constexpr ImplementationID kSwatchReferenceImpl{0xfe3a};
 constexpr ImplementationID kSwatchListImpl{0xfe3b};
 constexpr ImplementationID kSwatchUtilsImpl{0xfe3c};
 constexpr ImplementationID kSwatchListUtilsImpl{0xfe3d};
+constexpr ImplementationID kSwatchTintImpl{0x7f082};
+constexpr ImplementationID kGradientDataImpl{0x7f083};
 
 // Graphic attributes, inks, the colour service, styles.
 constexpr ImplementationID kSwatchValueImpl{0x117};

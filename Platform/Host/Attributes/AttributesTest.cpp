@@ -13,6 +13,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IInks.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -321,6 +322,94 @@ TEST_F(AttributesTest, ANewDocumentHasItsReservedSwatches)
 
     InterfacePtr<ISwatchList> session(lists->QuerySwatchList(nullptr));
     EXPECT_FALSE(session) << "no database, no list";
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
+// Tints, gradients and Lab colours of a document's list: a tint takes its
+// base's colour at its percentage (a tint of a tint the product), is found
+// among the base's tints, and every kind keeps through the saved file.
+TEST_F(AttributesTest, TintsGradientsAndLabColoursAreSwatchesThatKeep)
+{
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    Utils<ISwatchListUtils> lists;
+    InterfacePtr<ISwatchList> swatches(lists->QuerySwatchList(db));
+    const UID red = lists->CreateColorSwatch(db, "Red", kProcessColor, kColorSpaceKindCMYK, {0, 1, 1, 0});
+    const UID clay = lists->CreateColorSwatch(db, "Clay", kProcessColor, kColorSpaceKindLab, {150, 30, -200});
+    ASSERT_NE(red, kInvalidUID);
+    ASSERT_NE(clay, kInvalidUID);
+    EXPECT_EQ(lists->CreateColorSwatch(db, "", kProcessColor, kColorSpaceKindLab, {1, 2}), kInvalidUID);
+    InterfacePtr<IColorData> lab(db, clay, IColorData::kDefaultIID);
+    EXPECT_EQ(lab->GetComponent(0), 100) << "L clamped to 0-100";
+    EXPECT_EQ(lab->GetComponent(2), -128) << "b clamped to -128-127";
+    // Drawn through sRGB (D50 white): mid gray, and the sRGB red.
+    struct Drawn {
+        std::vector<double> lab;
+        std::vector<float> rgb;
+    } drawn[] = {{{50, 0, 0}, {0.4663f, 0.4663f, 0.4663f}}, {{54.29, 80.80, 69.89}, {1, 0, 0}}};
+    for (const Drawn& d : drawn) {
+        InterfacePtr<IColorData> color(
+            db, lists->CreateColorSwatch(db, "", kProcessColor, kColorSpaceKindLab, d.lab), IColorData::kDefaultIID);
+        std::vector<float> rgb;
+        BlitwellObject space = color->NewColorSpace(&rgb);
+        EXPECT_EQ(BlitwellColorSpaceGetFamily(space), kBlitwellFamilyRGB);
+        BlitwellObjectRelease(space);
+        ASSERT_EQ(rgb.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(rgb[i], d.rgb[i], 2e-3) << d.lab[0] << " component " << i;
+    }
+
+    const UID half = lists->CreateTintSwatch(db, red, 50);
+    const UID quarter = lists->CreateTintSwatch(db, half, 50);
+    ASSERT_NE(half, kInvalidUID);
+    ASSERT_NE(quarter, kInvalidUID);
+    EXPECT_EQ(lists->CreateTintSwatch(db, red, 100), kInvalidUID) << "100 % is the base itself";
+    EXPECT_EQ(lists->CreateTintSwatch(db, swatches->GetNoneSwatchUID(), 50), kInvalidUID) << "no colour";
+    using Tints = std::vector<std::pair<UID, double>>;
+    EXPECT_EQ(lists->GetTintSwatches(db, red), (Tints{{half, 50}, {quarter, 25}}));
+    EXPECT_EQ(InterfacePtr<ISwatchColor>(db, quarter, ISwatchColor::kDefaultIID)->GetSwatchName(), ZelString("Red 25%"));
+    EXPECT_EQ(InterfacePtr<IColorData>(db, quarter, IColorData::kDefaultIID)->GetComponent(1), 0.25);
+
+    EXPECT_EQ(lists->PrepareGradientStop(db, swatches->GetNoneSwatchUID()), kInvalidUID);
+    EXPECT_EQ(lists->PrepareGradientStop(db, half), half);
+    struct Refused {
+        const char* why;
+        std::vector<UID> stops;
+        std::vector<double> positions;
+        int32_t type;
+    } refused[] = {
+        {"one stop", {red}, {0}, kGradientLinear},
+        {"unequal lists", {red, half}, {0}, kGradientLinear},
+        {"a stop without colour", {red, swatches->GetNoneSwatchUID()}, {0, 100}, kGradientLinear},
+        {"an unknown type", {red, half}, {0, 100}, 3},
+    };
+    for (const Refused& r : refused)
+        EXPECT_EQ(lists->CreateGradientSwatch(db, "G", r.type, r.stops, r.positions,
+                                              std::vector<double>(r.positions.size(), 50)),
+                  kInvalidUID)
+            << r.why;
+    const UID gradient = lists->CreateGradientSwatch(db, "Fade", kGradientRadial, {red, clay}, {-5, 100}, {50, 30});
+    ASSERT_NE(gradient, kInvalidUID);
+    EXPECT_EQ(db->GetClass(gradient), kGradientSwatchBoss);
+    EXPECT_EQ(swatches->FindSwatch("Fade"), gradient);
+
+    const SysFile file(m_folder.Path() + "/Colours.vdoc");
+    ASSERT_EQ(handler->SaveAs(document, &file, IDocFileHandler::kSuppressUI, 0), 0);
+    ASSERT_EQ(handler->Revert(&document, IDocFileHandler::kSuppressUI), 0);
+    db = document.GetDataBase();
+    InterfacePtr<IGradientData> fade(db, gradient, IGradientData::kDefaultIID);
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->GetFillType(), kGradientRadial);
+    EXPECT_EQ(fade->CountStops(), 2);
+    EXPECT_EQ(fade->GetStopColor(1), clay);
+    EXPECT_EQ(fade->GetStopPosition(0), 0) << "positions clamped to 0-100";
+    EXPECT_EQ(fade->GetMidpoint(1), 30);
+    EXPECT_EQ(InterfacePtr<ISwatchTint>(db, quarter, ISwatchTint::kDefaultIID)->GetTint(), 25);
+    EXPECT_EQ(InterfacePtr<ISwatchReference>(db, quarter, ISwatchReference::kDefaultIID)->GetReferenceUID(), red);
+    EXPECT_EQ(InterfacePtr<IColorData>(db, clay, IColorData::kDefaultIID)->GetComponent(1), 30);
+
     handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 

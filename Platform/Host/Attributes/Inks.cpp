@@ -23,12 +23,51 @@ namespace {
 
 constexpr uint32_t kMaxComponents = 16; // a colour read from a file has at most this many
 
+// Lab colours are drawn as their sRGB equivalent.
 BlitwellObject NewBase(int32_t spaceKind)
 {
-    const int32_t family = spaceKind == kColorSpaceKindGray ? kBlitwellFamilyGray
-                         : spaceKind == kColorSpaceKindRGB  ? kBlitwellFamilyRGB
-                                                            : kBlitwellFamilyCMYK;
+    const int32_t family = spaceKind == kColorSpaceKindGray                                   ? kBlitwellFamilyGray
+                           : spaceKind == kColorSpaceKindRGB || spaceKind == kColorSpaceKindLab ? kBlitwellFamilyRGB
+                                                                                              : kBlitwellFamilyCMYK;
     return BlitwellNewColorSpaceBase(family, 0, 1);
+}
+
+double ClampComponent(int32_t spaceKind, size_t n, double c)
+{
+    if (spaceKind != kColorSpaceKindLab)
+        return std::clamp(c, 0.0, 1.0);
+    return n == 0 ? std::clamp(c, 0.0, 100.0) : std::clamp(c, -128.0, 127.0);
+}
+
+// CIE L*a*b* (D50 white) to XYZ (CIE 15:2004 §8.2.1), then to sRGB through
+// the colour engine.
+std::vector<float> LabToRGB(const std::vector<float>& lab)
+{
+    if (lab.size() != 3)
+        return {0, 0, 0};
+    constexpr double kWhite[3] = {0.9642, 1.0, 0.8249};
+    constexpr double kEpsilon = 216.0 / 24389.0, kKappa = 24389.0 / 27.0;
+    const double fy = (lab[0] + 16.0) / 116.0;
+    const double f[3] = {fy + lab[1] / 500.0, fy, fy - lab[2] / 200.0};
+    float xyz[3];
+    for (int i = 0; i < 3; ++i) {
+        const double cube = f[i] * f[i] * f[i];
+        const double r = i == 1 ? (lab[0] > kKappa * kEpsilon ? cube : lab[0] / kKappa)
+                                : (cube > kEpsilon ? cube : (116.0 * f[i] - 16.0) / kKappa);
+        xyz[i] = float(r * kWhite[i]);
+    }
+    std::vector<float> rgb(3, 0.0f);
+    HuelaneProfile srgb = Huelane_ProfileFromCode(kHuelaneProfileSRGB);
+    HuelaneProfile pcs = Huelane_ProfileFromCode(kHuelaneProfileXYZ);
+    if (HuelaneTransform t = Huelane_MakeColorTransform(srgb, pcs, 1, 0)) {
+        Huelane_ApplyTransform(t, xyz, rgb.data(), 1);
+        Huelane_UnReferenceTransform(t);
+    }
+    Huelane_UnReferenceProfile(pcs);
+    Huelane_UnReferenceProfile(srgb);
+    for (float& c : rgb)
+        c = std::clamp(c, 0.0f, 1.0f);
+    return rgb;
 }
 
 class CColorData : public CZelImplementation<IColorData> {
@@ -46,14 +85,16 @@ public:
         m_kind = colorKind;
         m_space = spaceKind;
         m_components = components;
-        for (double& c : m_components)
-            c = std::clamp(c, 0.0, 1.0);
+        for (size_t i = 0; i < m_components.size(); ++i)
+            m_components[i] = ClampComponent(spaceKind, i, m_components[i]);
         ZelUnknownDirty();
     }
     BlitwellObject NewColorSpace(std::vector<float>* components) override
     {
         BlitwellObject base = NewBase(m_space);
         std::vector<float> values(m_components.begin(), m_components.end());
+        if (m_space == kColorSpaceKindLab)
+            values = LabToRGB(values);
         values.resize(size_t(std::max(0, BlitwellColorSpaceGetNumComponents(base))), 0.0f);
         if (m_kind != kSpotColor) {
             if (components)

@@ -23,6 +23,22 @@ void CopyColor(const UIDRef& to, const UIDRef& from);
 
 namespace {
 
+// The colour at a tint (percent): ink amounts scale with it, RGB light moves
+// toward white, Lab toward white on the neutral axis.
+std::vector<double> TintedComponents(IColorData* color, double tint)
+{
+    const double t = std::clamp(tint, 0.0, 100.0) / 100.0;
+    const int32_t space = color->GetSpaceKind();
+    std::vector<double> components;
+    for (int32_t i = 0; i < color->CountComponents(); ++i) {
+        const double c = color->GetComponent(i);
+        components.push_back(space == kColorSpaceKindRGB                ? 1.0 - (1.0 - c) * t
+                             : space == kColorSpaceKindLab && i == 0 ? 100.0 - (100.0 - c) * t
+                                                                      : c * t);
+    }
+    return components;
+}
+
 class CSwatchColor : public CZelImplementation<ISwatchColor> {
 public:
     explicit CSwatchColor(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -40,22 +56,78 @@ public:
         InterfacePtr<IColorData> color(db, ::GetUID(this), IColorData::kDefaultIID);
         if (!color)
             return kInvalidUID;
-        // Ink amounts scale with the tint; RGB light moves toward white.
-        const double t = std::clamp(double(tint), 0.0, 100.0) / 100.0;
-        std::vector<double> components;
-        for (int32_t i = 0; i < color->CountComponents(); ++i) {
-            const double c = color->GetComponent(i);
-            components.push_back(color->GetSpaceKind() == kColorSpaceKindRGB ? 1.0 - (1.0 - c) * t : c * t);
-        }
         const UID made = db->NewUID(kColorSwatchBoss);
         InterfacePtr<IColorData>(db, made, IColorData::kDefaultIID)
-            ->SetColor(color->GetColorKind(), color->GetSpaceKind(), components);
+            ->SetColor(color->GetColorKind(), color->GetSpaceKind(), TintedComponents(color, tint));
         return made;
     }
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferString(m_name); }
 
 private:
     ZelString m_name;
+};
+
+class CSwatchTint : public CZelImplementation<ISwatchTint> {
+public:
+    explicit CSwatchTint(IZelUnknown* boss) : CZelImplementation(boss) {}
+    double GetTint() override { return m_tint; }
+    void SetTint(double tint) override
+    {
+        if (tint == m_tint)
+            return;
+        m_tint = tint;
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID) { s->XferReal(m_tint); }
+
+private:
+    double m_tint = 100;
+};
+
+class CGradientData : public CZelImplementation<IGradientData> {
+public:
+    explicit CGradientData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetFillType() override { return m_type; }
+    int32_t CountStops() override { return m_stops.Length(); }
+    UID GetStopColor(int32_t n) override { return n >= 0 && n < m_stops.Length() ? m_stops[n] : kInvalidUID; }
+    double GetStopPosition(int32_t n) override { return At(m_positions, n); }
+    double GetMidpoint(int32_t n) override { return At(m_midpoints, n); }
+    void Set(int32_t fillType, const std::vector<UID>& stops, const std::vector<double>& positions,
+             const std::vector<double>& midpoints) override
+    {
+        m_type = fillType;
+        m_stops.Clear();
+        for (UID stop : stops)
+            m_stops.Append(stop);
+        m_positions = positions;
+        m_midpoints = midpoints;
+        m_positions.resize(stops.size(), 0.0);
+        m_midpoints.resize(stops.size(), 50.0);
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        s->XferInt32(m_type);
+        m_stops.ReadWrite(s);
+        if (s->IsReading()) {
+            m_positions.assign(size_t(m_stops.Length()), 0.0);
+            m_midpoints.assign(size_t(m_stops.Length()), 50.0);
+        }
+        for (size_t i = 0; i < m_positions.size(); ++i) {
+            s->XferReal(m_positions[i]);
+            s->XferReal(m_midpoints[i]);
+        }
+    }
+
+private:
+    static double At(const std::vector<double>& list, int32_t n)
+    {
+        return n >= 0 && size_t(n) < list.size() ? list[size_t(n)] : 0.0;
+    }
+    int32_t m_type = kGradientLinear;
+    PersistUIDList m_stops;
+    std::vector<double> m_positions;
+    std::vector<double> m_midpoints;
 };
 
 class CSwatchReference : public CZelImplementation<ISwatchReference> {
@@ -177,10 +249,10 @@ public:
     UID CreateColorSwatch(IDataBase* db, const ZelString& name, int32_t colorKind, int32_t spaceKind,
                           const std::vector<double>& components) override
     {
-        const size_t wanted = spaceKind == kColorSpaceKindGray  ? 1
-                              : spaceKind == kColorSpaceKindRGB ? 3
-                              : spaceKind == kColorSpaceKindCMYK ? 4
-                                                                 : 0;
+        const size_t wanted = spaceKind == kColorSpaceKindGray                                    ? 1
+                              : spaceKind == kColorSpaceKindRGB || spaceKind == kColorSpaceKindLab ? 3
+                              : spaceKind == kColorSpaceKindCMYK                                   ? 4
+                                                                                                   : 0;
         if (!db || wanted == 0 || components.size() != wanted || (colorKind != kProcessColor && colorKind != kSpotColor))
             return kInvalidUID;
         return NewColorSwatch(db, name, colorKind, spaceKind, components);
@@ -210,6 +282,75 @@ public:
     {
         InterfacePtr<ISwatchList> list(SwatchListOf(swatch.GetDataBase()));
         return list && swatch.GetUID() != kInvalidUID && swatch.GetUID() == list->GetBlackSwatchUID() ? kTrue : kFalse;
+    }
+    UID CreateTintSwatch(IDataBase* db, UID base, double tint) override
+    {
+        InterfacePtr<ISwatchList> list(SwatchListOf(db));
+        if (!list || !(tint > 0 && tint < 100))
+            return kInvalidUID;
+        // A tint of a tint is a tint of the first base at the product.
+        if (InterfacePtr<ISwatchTint> baseTint{db, base, ISwatchTint::kDefaultIID}; baseTint && baseTint->GetTint() < 100) {
+            tint = tint * baseTint->GetTint() / 100;
+            base = InterfacePtr<ISwatchReference>(db, base, ISwatchReference::kDefaultIID)->GetReferenceUID();
+        }
+        InterfacePtr<IColorData> color(db, base, IColorData::kDefaultIID);
+        InterfacePtr<ISwatchColor> named(db, base, ISwatchColor::kDefaultIID);
+        if (!color || !named)
+            return kInvalidUID;
+        const UID made = db->NewUID(kColorSwatchBoss);
+        ZelString name = named->GetSwatchName();
+        if (!name.IsEmpty()) {
+            name.Append(" ");
+            name.AppendNumber(tint);
+            name.Append("%");
+        }
+        InterfacePtr<ISwatchColor>(db, made, ISwatchColor::kDefaultIID)->SetSwatchName(name);
+        InterfacePtr<IColorData>(db, made, IColorData::kDefaultIID)
+            ->SetColor(color->GetColorKind(), color->GetSpaceKind(), TintedComponents(color, tint));
+        InterfacePtr<ISwatchReference>(db, made, ISwatchReference::kDefaultIID)->SetReferenceUID(base);
+        InterfacePtr<ISwatchTint>(db, made, ISwatchTint::kDefaultIID)->SetTint(tint);
+        list->AddSwatch(made);
+        return made;
+    }
+    std::vector<std::pair<UID, double>> GetTintSwatches(IDataBase* db, UID base) override
+    {
+        std::vector<std::pair<UID, double>> tints;
+        InterfacePtr<ISwatchList> list(SwatchListOf(db));
+        for (int32_t i = 0; list && base != kInvalidUID && i < list->CountSwatches(); ++i) {
+            const UID uid = list->GetNthSwatchUID(i);
+            InterfacePtr<ISwatchReference> ref(db, uid, ISwatchReference::kDefaultIID);
+            InterfacePtr<ISwatchTint> tint(db, uid, ISwatchTint::kDefaultIID);
+            if (ref && tint && ref->GetReferenceUID() == base && tint->GetTint() < 100)
+                tints.emplace_back(uid, tint->GetTint());
+        }
+        return tints;
+    }
+    UID PrepareGradientStop(IDataBase* db, UID color) override
+    {
+        InterfacePtr<IColorData> data(db, color, IColorData::kDefaultIID);
+        return data ? color : kInvalidUID;
+    }
+    UID CreateGradientSwatch(IDataBase* db, const ZelString& name, int32_t fillType, const std::vector<UID>& stops,
+                             const std::vector<double>& positions, const std::vector<double>& midpoints) override
+    {
+        InterfacePtr<ISwatchList> list(SwatchListOf(db));
+        if (!list || stops.size() < 2 || positions.size() != stops.size() || midpoints.size() != stops.size() ||
+            (fillType != kGradientLinear && fillType != kGradientRadial))
+            return kInvalidUID;
+        for (UID stop : stops)
+            if (!InterfacePtr<IColorData>(db, stop, IColorData::kDefaultIID))
+                return kInvalidUID;
+        auto clamped = [](std::vector<double> v) {
+            for (double& x : v)
+                x = std::clamp(x, 0.0, 100.0);
+            return v;
+        };
+        const UID made = db->NewUID(kGradientSwatchBoss);
+        InterfacePtr<ISwatchColor>(db, made, ISwatchColor::kDefaultIID)->SetSwatchName(name);
+        InterfacePtr<IGradientData>(db, made, IGradientData::kDefaultIID)
+            ->Set(fillType, stops, clamped(positions), clamped(midpoints));
+        list->AddSwatch(made);
+        return made;
     }
 };
 
@@ -254,6 +395,8 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     r.Implementation<CAttributeFlag>(kAttributeFlagImpl);
     r.Implementation<CSwatchColor>(kSwatchColorImpl);
     r.Implementation<CSwatchReference>(kSwatchReferenceImpl);
+    r.Implementation<CSwatchTint>(kSwatchTintImpl);
+    r.Implementation<CGradientData>(kGradientDataImpl);
     r.Implementation<CSwatchReference>(kSwatchValueImpl); // a graphic attribute's swatch
     r.Implementation<CSwatchList>(kSwatchListImpl);
     r.Implementation<CSwatchUtils>(kSwatchUtilsImpl);
@@ -267,8 +410,12 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     e += RegisterTextAttributes(r);
     e += RegisterTextStyles(r);
     e += r.Class(kColorSwatchBoss, kInvalidClass,
-                 {{color, kSwatchColorImpl.Get()}, {ISwatchReference::kDefaultIID.Get(), kSwatchReferenceImpl.Get()}});
+                 {{color, kSwatchColorImpl.Get()},
+                  {ISwatchReference::kDefaultIID.Get(), kSwatchReferenceImpl.Get()},
+                  {ISwatchTint::kDefaultIID.Get(), kSwatchTintImpl.Get()}});
     e += r.Class(kNoneSwatchBoss, kInvalidClass, {{color, kSwatchColorImpl.Get()}});
+    e += r.Class(kGradientSwatchBoss, kInvalidClass,
+                 {{color, kSwatchColorImpl.Get()}, {IGradientData::kDefaultIID.Get(), kGradientDataImpl.Get()}});
     e += RegisterGraphicAttributes(r);
     e += RegisterInks(r);
     e += RegisterStyles(r);

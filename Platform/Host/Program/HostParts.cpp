@@ -10,6 +10,7 @@
 #include "Platform/Host/Scripting/ScriptingPart.h"
 #include "Platform/Host/Selection/SelectionPart.h"
 #include "Platform/Host/Structure/StructurePart.h"
+#include "Platform/Host/Text/FontsPart.h"
 #include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
@@ -19,7 +20,7 @@ namespace host {
 std::string RegisterHostParts(PlugInHost& host)
 {
     for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart,
-                      &RegisterStructurePart, &RegisterImagesPart, &RegisterLinguisticPart, &RegisterStoryPart,
+                      &RegisterStructurePart, &RegisterImagesPart, &RegisterLinguisticPart, &RegisterStoryPart, &RegisterFontsPart,
                       &RegisterPathGeometryPart, &RegisterLayoutPart, &RegisterSelectionPart, &RegisterScriptingPart,
                       &vistrel::RegisterVistrelPart}) {
         std::string error = host.RegisterHostPart(part);

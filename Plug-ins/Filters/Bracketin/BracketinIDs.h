@@ -13,6 +13,7 @@ constexpr ImplementationID kTTImportProviderImpl{0x8a01};
 constexpr ImplementationID kTTImportServiceProviderImpl{0x8a03};
 constexpr ImplementationID kTTImportPrefsImpl{0x8a04};
 constexpr ImplementationID kTTImportOptionsControllerImpl{0x8a06};
+constexpr ImplementationID kTTProblemTagsObserverImpl{0x8a07};
 constexpr ImplementationID kTTProblemTagsControllerImpl{0x8a08};
 
 // The import options dialog: the view resource and its widgets.
@@ -28,3 +29,5 @@ constexpr WidgetID kTTProblemTagsListWidgetID{0x8a08};
 constexpr WidgetID kTTContinueButtonWidgetID{0x8a1a};
 constexpr WidgetID kTTSaveLogButtonWidgetID{0x8a1b};
 constexpr WidgetID kTTCancelImportButtonWidgetID{0x8a1c};
+// The kind of file the save-file dialog of "Save Log" offers.
+constexpr int32_t kTTSaveLogFileKind = 0x8006;

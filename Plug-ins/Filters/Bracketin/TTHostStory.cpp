@@ -2,6 +2,8 @@
 #include "Plug-ins/Filters/Bracketin/TTHostLinks.h"
 #include "Plug-ins/Filters/Bracketin/TTHostTable.h"
 
+#include "Plug-ins/Filters/Bracketin/TTHostCJK.h"
+
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -19,6 +21,8 @@ namespace {
 
 AttributeBossList ToList(const std::vector<TTAttributeRef>& attributes) { return HostAttributeList(attributes); }
 
+constexpr ClassID kFontFamilyAttrClass{0x1b2b}; // a UID value, as the colours
+
 ZelIID TableIID(bool paragraph) { return paragraph ? IStyleNameTable::kDefaultIID : IID_ICHARSTYLENAMETABLE; }
 
 } // namespace
@@ -31,7 +35,10 @@ TTHostStory::TTHostStory(IDataBase* db, UID story, Compound_Undo& undo, TTAttrib
         return;
     InterfacePtr<IDocument> document(db, db->GetRootUID(), IDocument::kDefaultIID);
     m_workspace = document ? document->GetDocWorkSpace() : db->GetRootUID();
+    m_cjk = TTHostCJK::For(db, m_workspace, nullptr);
 }
+
+void TTHostStory::SetHostObject(IZelUnknown* host) { m_cjk = TTHostCJK::For(m_db, m_workspace, host); }
 
 TTHostStory::~TTHostStory() = default;
 
@@ -113,9 +120,10 @@ TTAttributeRef TTHostStory::CreateColorAttribute(ClassID cls, UID swatch)
     return std::make_shared<TTHostAttribute>(cls, std::move(object));
 }
 
-TTAttributeRef TTHostStory::CreateFontAttribute(const std::string&)
+TTAttributeRef TTHostStory::CreateFontAttribute(const std::string& family)
 {
-    return nullptr; // the document's fonts come with the font layer
+    const UID uid = DocumentFontFamily(m_db, m_workspace, family);
+    return uid == kInvalidUID ? nullptr : CreateColorAttribute(kFontFamilyAttrClass, uid);
 }
 
 TTAttributeRef TTHostStory::DefaultAttribute(ClassID cls)

@@ -43,6 +43,9 @@ public:
     TTHostStory(IDataBase* db, UID story, Compound_Undo& undo, TTAttributeMaker maker, int16_t conflictPolicy);
     ~TTHostStory() override;
     bool IsValid() const { return m_model != nullptr; }
+    // The host object whose font manager and font menus hear of new
+    // composite fonts (none: they are not told).
+    void SetHostObject(IZelUnknown* host);
 
     int32_t InsertText(int32_t index, std::u16string_view text, bool collect) override;
     void DeleteText(int32_t index, int32_t count, bool collect) override;
@@ -59,7 +62,7 @@ public:
     void EnsureCJKStrand() override {}
     std::unique_ptr<TTTableTarget> NewTable(int32_t index, int32_t rows, int32_t columns, double rowHeight,
                                             double columnWidth) override;
-    TTCJKResources* CJK() override { return nullptr; }
+    TTCJKResources* CJK() override { return m_cjk.get(); }
     TTDocumentLinks* Links() override;
     int32_t HostFeatureSet() override;
 
@@ -83,6 +86,7 @@ private:
     Compound_Undo& m_undo;
     TTAttributeMaker m_maker;
     int16_t m_policy;
+    std::unique_ptr<TTCJKResources> m_cjk;
     std::unique_ptr<TTDocumentLinks> m_links; // made on first use
 };
 

@@ -12,6 +12,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IInks.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
@@ -425,6 +426,63 @@ TEST_F(TTHostStoryTest, ATableOpenAtACancelEndsWithTheImport)
     EXPECT_EQ(Text(story).substr(0, 4), u"x\u0016\u0017\r");
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     EXPECT_EQ(SavedBytes(), before);
+}
+
+// The colour table's colours, tints and gradients become swatches of the
+// document; a gradient with a stop that names nothing takes back the colour
+// made for its other stop and falls back to "Black".
+TEST_F(TTHostStoryTest, TheColourTableMakesColoursTintsAndGradients)
+{
+    int result = -1;
+    const UID story = Import("<ASCII-WIN>\r\n<ColorTable:=<Sky:COLOR:RGB:Process:0,51,255><Pale:TINT:Sky;40>"
+                             "<Clay:COLOR:LAB:Process:60,30,-20><Dusk:GRAD:Radial:0;Sky;50|100;TINT:Clay;20;25>"
+                             "<Broken:GRAD:Linear:0;COLOR:RGB:Process:1,2,3;50|100;Nowhere;50>>\r\n"
+                             "<ParaStyle:><cColor:Dusk>x<cColor:Pale>y<cColor:Broken>z\r\n",
+                             result);
+    ASSERT_EQ(result, 0);
+    InterfacePtr<ISwatchList> swatches(Utils<ISwatchListUtils>()->QuerySwatchList(m_db));
+    std::vector<std::string> names;
+    for (int32_t n = 0; n < swatches->CountSwatches(); ++n)
+        names.push_back(InterfacePtr<ISwatchColor>(m_db, swatches->GetNthSwatchUID(n), ISwatchColor::kDefaultIID)
+                            ->GetSwatchName()
+                            .GetPlatformString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Black", "None", "Sky", "Sky 40%", "Clay", "Clay 20%", "Dusk"}));
+
+    const UID sky = swatches->FindSwatch("Sky"), pale = swatches->FindSwatch("Sky 40%");
+    const UID clay = swatches->FindSwatch("Clay"), dusk = swatches->FindSwatch("Dusk");
+    InterfacePtr<IColorData> paleColor(m_db, pale, IColorData::kDefaultIID);
+    EXPECT_EQ(InterfacePtr<ISwatchReference>(m_db, pale, ISwatchReference::kDefaultIID)->GetReferenceUID(), sky);
+    EXPECT_EQ(InterfacePtr<ISwatchTint>(m_db, pale, ISwatchTint::kDefaultIID)->GetTint(), 40);
+    EXPECT_NEAR(paleColor->GetComponent(1), 1 - (1 - 0.2) * 0.4, 1e-9) << "RGB light toward white";
+    InterfacePtr<IColorData> clayColor(m_db, clay, IColorData::kDefaultIID);
+    EXPECT_EQ(clayColor->GetSpaceKind(), kColorSpaceKindLab);
+    EXPECT_EQ(clayColor->GetComponent(2), -20) << "Lab kept in its own units";
+    InterfacePtr<IGradientData> gradient(m_db, dusk, IGradientData::kDefaultIID);
+    ASSERT_TRUE(gradient);
+    EXPECT_EQ(gradient->GetFillType(), kGradientRadial);
+    ASSERT_EQ(gradient->CountStops(), 2);
+    EXPECT_EQ(gradient->GetStopColor(0), sky);
+    EXPECT_EQ(gradient->GetStopColor(1), swatches->FindSwatch("Clay 20%"));
+    EXPECT_EQ(gradient->GetStopPosition(1), 100);
+    EXPECT_EQ(gradient->GetMidpoint(1), 25);
+
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    auto colorAt = [&](int32_t i) {
+        InterfacePtr<ITextAttrUID> value(
+            static_cast<ITextAttrUID*>(strand->GetOverrides(i)->QueryByClassID(kFillColor, ITextAttrUID::kDefaultIID)));
+        return value ? value->Get() : kInvalidUID;
+    };
+    EXPECT_EQ(colorAt(0), dusk);
+    EXPECT_EQ(colorAt(1), pale);
+    EXPECT_EQ(colorAt(2), swatches->GetBlackSwatchUID());
+
+    // The swatches go with the import's one undo.
+    const int32_t total = m_db->CountUIDs();
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(swatches->CountSwatches(), 2);
+    EXPECT_LT(m_db->CountUIDs(), total);
 }
 
 // One file in every header imports to the one story of the golden dump.

@@ -12,13 +12,17 @@
 
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFileDialogs.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/IImportProvider.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/RangeProgressBar.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/CAlert.h"
 #include "Platform/Vistrel/CDialogController.h"
+#include "Platform/Vistrel/ListWidgets.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 
@@ -137,6 +141,40 @@ public:
     void InitializeFields() override
     {
         SetTextControlData(kTTProblemTagsListWidgetID, ZelString(gShownErrors ? gShownErrors->DialogText() : ""));
+    }
+};
+
+// "Save Log" asks for a file and writes the list there; the dialog stays
+// open. A cancelled save-file dialog writes nothing.
+class CTTProblemTagsObserver final : public CObserver {
+public:
+    explicit CTTProblemTagsObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
+    void AutoAttach() override { Watch(true); }
+    void AutoDetach() override { Watch(false); }
+    void Update(ClassID change, ISubject*, ZelIID protocol, void*) override
+    {
+        if (protocol != kButtonPressProtocol || change.Get() != kTTSaveLogButtonWidgetID.Get() || !gShownErrors)
+            return;
+        InterfacePtr<ISaveFileDialog> dialog(CreateObjectTyped<ISaveFileDialog>(kSaveFileDialogBoss));
+        if (!dialog)
+            return;
+        dialog->SetFileTypeOption(kTTSaveLogFileKind);
+        dialog->SetDefaultName(ZelString("TaggedtextErrorsLog.txt"));
+        SysFile chosen;
+        if (dialog->DoDialog(&chosen) && !WriteErrorLog(*gShownErrors, chosen.GetPath()))
+            vistrel::CAlert::ErrorAlert(ZelString("The log could not be saved to \"" + chosen.GetPath() + "\"."));
+    }
+
+private:
+    void Watch(bool attach)
+    {
+        InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
+        InterfacePtr<ISubject> button(view ? vistrel::FindRelatedWidget(view, kTTSaveLogButtonWidgetID) : nullptr,
+                                      ISubject::kDefaultIID);
+        if (button && attach)
+            button->AttachObserver(this, kButtonPressProtocol, AttachedAs());
+        else if (button)
+            button->DetachObserver(this, kButtonPressProtocol, AttachedAs());
     }
 };
 
@@ -279,6 +317,7 @@ private:
             return object;
         };
         TTHostStory target(db, uid, undo, maker, int16_t(prefs ? prefs->GetConflictPolicy() : 0));
+        target.SetHostObject(gPlugInHost);
         if (!target.IsValid()) {
             cmds->AbortCommandSequence(seq);
             errors.Report(22);
@@ -331,3 +370,4 @@ ZEL_REGISTER_IMPLEMENTATION(bracketin::CTTImportServiceProvider, kTTImportServic
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(bracketin::CTTImportPrefs, kTTImportPrefsImpl)
 ZEL_REGISTER_IMPLEMENTATION(bracketin::CTTImportOptionsController, kTTImportOptionsControllerImpl)
 ZEL_REGISTER_IMPLEMENTATION(bracketin::CTTProblemTagsController, kTTProblemTagsControllerImpl)
+ZEL_REGISTER_IMPLEMENTATION(bracketin::CTTProblemTagsObserver, kTTProblemTagsObserverImpl)

@@ -215,8 +215,8 @@ TEST_F(TTImportProviderTest, ProblemTagsAreListedAtTheEndUnlessTheOptionsSayNot)
     ASSERT_EQ(Import(file, 0, story), 0);
     ASSERT_EQ(Script().Transcripts().size(), 1u);
     EXPECT_EQ(shown(Script().Transcripts()[0]),
-              "<Line No>:- 2 <Error>:- Found Invalid Tag \"<Bogus:1>\". It is imported as text <Erroneous Text>:- "
-              "<Bogus:1>\n");
+              "<Line No>:- 2 <Error>:- Importing invalid tag \"<Bogus:1>\" as text. <Erroneous Text>:- <Bogus:1>\n")
+        << "the message in its English text";
 
     // Cancel there: the story keeps what was read.
     Script().Expect(vistrel::DialogAnswer{"Tagged Text Import", {}, kTTCancelImportButtonWidgetID});
@@ -230,6 +230,35 @@ TEST_F(TTImportProviderTest, ProblemTagsAreListedAtTheEndUnlessTheOptionsSayNot)
     ASSERT_EQ(Import(file, 0, story), 0);
     EXPECT_EQ(Script().Transcripts().size(), 2u) << "no dialog";
     EXPECT_EQ(Script().Unexpected(), 0);
+}
+
+// "Save Log" writes the list where the user chooses, as the error log's
+// bytes, and keeps the dialog open; a cancelled choice writes nothing, and a
+// file that cannot be written says so.
+TEST_F(TTImportProviderTest, SaveLogWritesTheListWhereTheUserChooses)
+{
+    const std::string path = m_folder.Path() + "/Problems.txt";
+    const std::string unwritable = m_folder.Path() + "/no such folder/Problems.txt";
+    vistrel::DialogAnswer problems{"Tagged Text Import", {}, kTTContinueButtonWidgetID};
+    problems.steps = {{vistrel::DialogStep::kClick, kTTSaveLogButtonWidgetID},
+                      {vistrel::DialogStep::kClick, kTTSaveLogButtonWidgetID},
+                      {vistrel::DialogStep::kClick, kTTSaveLogButtonWidgetID}};
+    Script().Expect(problems);
+    Script().Expect(vistrel::DialogAnswer{"Save As", {{WidgetID(0), path}}, kOKButtonWidgetID});
+    Script().Expect(vistrel::DialogAnswer{"Save As", {}, kCancelButtonWidgetID});
+    Script().Expect(vistrel::DialogAnswer{"Save As", {{WidgetID(0), unwritable}}, kOKButtonWidgetID});
+    UIDRef story;
+    ASSERT_EQ(Import("<ASCII-WIN>\r\ncaf\xe9<Bogus:\xe9>\r\n", 0, story), 0);
+    EXPECT_EQ(Script().Pending(), 0u);
+    EXPECT_EQ(Script().Unexpected(), 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written, "<Line No>:- 2 <Error>:- Importing invalid tag \"<Bogus:\xc3\xa9>\" as text. "
+                       "<Erroneous Text>:-<Bogus:<0x00E9>>\r\n");
+    ASSERT_EQ(Script().Alerts().size(), 1u);
+    EXPECT_NE(Script().Alerts()[0].find("could not be saved"), std::string::npos);
+    ASSERT_EQ(Script().Transcripts().size(), 4u);
+    EXPECT_EQ(Script().Transcripts().back().pressed, kTTContinueButtonWidgetID) << "the dialog stayed open";
 }
 
 TEST_F(TTImportProviderTest, TheOptionsDialogCancelledMakesNoStoryAndConfirmedStoresTheOptions)

@@ -12,7 +12,7 @@
 namespace taggedtext {
 
 // Tagged text writes RGB components from 0 to 255 and CMYK ones as
-// percentages; the host keeps both from 0 to 1. The host has no Lab space.
+// percentages; the host keeps both from 0 to 1. Lab is L* a* b* on both.
 struct TTSpaceScale {
     int32_t tagged;
     int32_t host;
@@ -20,23 +20,20 @@ struct TTSpaceScale {
 };
 std::span<const TTSpaceScale> HostColorSpaces();
 
-// Tints and gradients are not made yet: their entries fall back to "Black".
-// A virtual base of the targets that share it.
+// Colours, tints and gradients through the swatch list utilities. A
+// virtual base of the targets that share it.
 class TTHostColors : public virtual TTColorHost {
 public:
     explicit TTHostColors(IDataBase* db) : m_db(db) {}
     UID FindSwatch(const std::string& name) override;
     UID DefaultSwatch(ClassID attributeClass) override;
     UID CreateColor(const std::string& name, int32_t space, int32_t ink, const std::vector<double>& components) override;
-    std::vector<std::pair<UID, double>> TintsOf(UID) override { return {}; }
-    UID CreateTint(UID, double) override { return kInvalidUID; }
-    UID PrepareStopColor(UID color) override { return color; }
-    UID CreateGradient(const std::string&, int32_t, const std::vector<UID>&, const std::vector<double>&,
-                       const std::vector<double>&) override
-    {
-        return kInvalidUID;
-    }
-    void DeleteColors(const std::vector<UID>&) override {}
+    std::vector<std::pair<UID, double>> TintsOf(UID base) override;
+    UID CreateTint(UID base, double tint) override;
+    UID PrepareStopColor(UID color) override;
+    UID CreateGradient(const std::string& name, int32_t fillType, const std::vector<UID>& stops,
+                       const std::vector<double>& positions, const std::vector<double>& midpoints) override;
+    void DeleteColors(const std::vector<UID>& colors) override;
 
 protected:
     IDataBase* m_db;

@@ -4,6 +4,7 @@
 #include "Plug-ins/Filters/Bracketon/TagHandlerRows.h"
 #include "Plug-ins/Filters/Bracketon/TagValueCodecs.h"
 #include "Plug-ins/Filters/TaggedText/ITTAttrHandler.h"
+#include "Plug-ins/Filters/TaggedText/TTErrorList.h"
 #include "Plug-ins/Filters/TaggedText/TTHandlerTable.h"
 
 #include "Platform/Host/Attributes/AttributesPart.h"
@@ -11,7 +12,9 @@
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
 #include "Platform/Public/IInks.h"
+#include "Platform/Public/IObjectModel.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -78,6 +81,14 @@ protected:
 
 TEST_F(BracketonTest, TheHandlerTableHoldsEveryAttachedHandlerOfALoadedClass)
 {
+    // The service class of every plug-in: the host's marker and its provider
+    // of no service.
+    InterfacePtr<IObjectModel> model(host->HostObject(), IObjectModel::kDefaultIID);
+    InterfacePtr<IClassInfo> service(model->QueryClassInfo(ClassID(0x9306)));
+    ASSERT_TRUE(service);
+    EXPECT_EQ(service->GetImplementation(ZelIID(0x2205)), ImplementationID(0x72f));
+    EXPECT_EQ(service->GetImplementation(ZelIID(0x124)), ImplementationID(0x1d7));
+
     taggedtext::TTHandlerTable table;
     taggedtext::BuildHandlerTable(table, host->HostObject());
 
@@ -189,6 +200,43 @@ TEST_F(BracketonTest, EachFamilyReachesItsValueInterface)
     }
 }
 
+// A font value names a family of the document, added when it lacks it
+// (installed or not), and writes back as the family's name.
+// The import messages read in English wherever the English text differs
+// from the key; the other keys stand as they are.
+TEST_F(BracketonTest, TheImportMessagesHaveTheirEnglishTexts)
+{
+    for (const taggedtext::TTMessage& m : taggedtext::Messages()) {
+        SCOPED_TRACE(m.code);
+        ZelString text(m.key);
+        text.Translate();
+        EXPECT_EQ(text.GetPlatformString(), m.english ? m.english : m.key);
+    }
+}
+
+TEST_F(BracketonTest, FontValuesNameTheDocumentsFamilies)
+{
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(files->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<ITTAttrHandler> font = Handler("cFont");
+    InterfacePtr<ITextAttrUID> value(font, ITextAttrUID::kDefaultIID);
+    ASSERT_TRUE(font && value);
+    for (const char* family : {"DejaVu Sans", "Nowhere Sans"}) {
+        SCOPED_TRACE(family);
+        EXPECT_EQ(font->ReadValue(ZelString(family), db), taggedtext::kTTValueOK);
+        InterfacePtr<IFontFamily> named(db, value->Get(), IFontFamily::kDefaultIID);
+        ASSERT_TRUE(named);
+        EXPECT_EQ(named->GetFamilyName(), ZelString(family));
+        ZelString written;
+        font->WriteValue(written, db);
+        EXPECT_EQ(written, ZelString(family));
+    }
+    EXPECT_EQ(font->ReadValue(ZelString(""), db), taggedtext::kTTValueEmpty);
+    files->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
 TEST_F(BracketonTest, ColourValuesNameTheDocumentsSwatchesAndMakeColours)
 {
     InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
@@ -213,7 +261,7 @@ TEST_F(BracketonTest, ColourValuesNameTheDocumentsSwatchesAndMakeColours)
         {"COLOR:CMYK:Spot:0,100,0,0", taggedtext::kTTValueEmpty, "Black"}, // a spot colour needs a name
         {"", taggedtext::kTTValueEmpty, "Black"},
         {"Nowhere", taggedtext::kTTValueEmpty, "Black"},                  // no such swatch
-        {"COLOR:LAB:Process:50,0,0", taggedtext::kTTValueEmpty, "Black"}, // the host has no Lab space
+        {"COLOR:LAB:Process:50,20,-30", taggedtext::kTTValueOK, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -226,9 +274,37 @@ TEST_F(BracketonTest, ColourValuesNameTheDocumentsSwatchesAndMakeColours)
             EXPECT_EQ(swatches->CountSwatches(), before + 1) << "a colour of the document's list";
             InterfacePtr<IColorData> color(db, value->Get(), IColorData::kDefaultIID);
             ASSERT_TRUE(color);
-            EXPECT_EQ(color->GetComponent(1), std::string_view(c.text).find("CMYK") != std::string_view::npos ? 1.0 : 0.0);
+            const std::string_view text(c.text);
+            EXPECT_EQ(color->GetComponent(1), text.find("CMYK") != text.npos ? 1.0 : text.find("LAB") != text.npos ? 20 : 0);
         } else if (c.written) {
             EXPECT_EQ(value->Get(), black);
+        }
+    }
+
+    // Tints and gradients of a swatch of the document: made once, found
+    // again, written as they were read.
+    ASSERT_NE(lists->CreateColorSwatch(db, "Red", kProcessColor, kColorSpaceKindRGB, {1, 0, 0}), kInvalidUID);
+    struct Made {
+        const char* text;
+        const char* written; // null: as read
+        int32_t added;       // swatches the first reading adds
+    } made[] = {
+        {"TINT:Red;50", nullptr, 1},
+        {"TINT:Red;100", "Red", 0},
+        {"GRAD:Radial:0;Red;50|100;TINT:Red;30;25", nullptr, 2}, // the 30 % tint and the gradient
+        {"GRAD:Linear:0;COLOR:LAB:Process:70,0,0;50|100;Red;50", "GRAD:Linear:0;COLOR:LAB:Process:70,0,0;50|100;Red;50", 2},
+    };
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.text);
+        for (int reading = 0; reading < 2; ++reading) {
+            const int32_t before = swatches->CountSwatches();
+            EXPECT_EQ(fill->ReadValue(ZelString(m.text), db), taggedtext::kTTValueOK);
+            ZelString written;
+            fill->WriteValue(written, db);
+            EXPECT_EQ(written.GetPlatformString(), m.written ? m.written : m.text);
+            if (reading == 0 || std::string_view(m.text).starts_with("TINT")) {
+                EXPECT_EQ(swatches->CountSwatches(), before + (reading ? 0 : m.added)) << "a tint is found again";
+            }
         }
     }
     files->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);

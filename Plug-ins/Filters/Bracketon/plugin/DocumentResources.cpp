@@ -5,6 +5,7 @@
 #include "PluginFrame/PlugIn.h"
 
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
 #include "Platform/Public/IInks.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/ISwatches.h"
@@ -15,38 +16,76 @@ namespace bracketon {
 
 namespace {
 
-// Swatches come from the database's workspace: colours are made there, tints
-// and gradients are not yet (their entries fall back to "Black"). The
-// resources this host does not keep yet (fonts, languages, kinsoku and
-// mojikumi tables, providers) answer that there are none, so their tags
-// store the default and say so.
+// A swatch of the database as the writer sees it: a colour with its space,
+// a tint with its base, a gradient with its stops (each stop a colour or a
+// tint). Bases and stops are described down to colours; a tint's base is a
+// colour, so the walk is at most three swatches deep.
+std::shared_ptr<TTSwatchDescription> Describe(IDataBase* db, UID swatch, int depth = 0)
+{
+    auto d = std::make_shared<TTSwatchDescription>();
+    InterfacePtr<ISwatchColor> named(db, swatch, ISwatchColor::kDefaultIID);
+    if (!named || depth > 2)
+        return d;
+    d->name = named->GetSwatchName().GetPlatformString();
+    if (InterfacePtr<IGradientData> gradient{db, swatch, IGradientData::kDefaultIID}) {
+        d->swatchClass = TTSwatchDescription::kGradient;
+        d->fillType = gradient->GetFillType() == kGradientRadial ? taggedtext::kTTGradientRadial
+                                                                  : taggedtext::kTTGradientLinear;
+        for (int32_t i = 0; i < gradient->CountStops(); ++i) {
+            d->stops.push_back(Describe(db, gradient->GetStopColor(i), depth + 1));
+            d->positions.push_back(gradient->GetStopPosition(i));
+            d->midpoints.push_back(gradient->GetMidpoint(i));
+        }
+        return d;
+    }
+    InterfacePtr<IColorData> color(db, swatch, IColorData::kDefaultIID);
+    if (!color)
+        return d;
+    if (!d->name.empty())
+        d->swatchClass = TTSwatchDescription::kColor; // written by its name
+    InterfacePtr<ISwatchTint> tint(db, swatch, ISwatchTint::kDefaultIID);
+    InterfacePtr<ISwatchReference> base(db, swatch, ISwatchReference::kDefaultIID);
+    if (tint && base && tint->GetTint() < 100 && base->GetReferenceUID() != kInvalidUID) {
+        d->swatchClass = TTSwatchDescription::kColor;
+        d->base = Describe(db, base->GetReferenceUID(), depth + 1);
+        d->tint = tint->GetTint();
+        return d;
+    }
+    for (const taggedtext::TTSpaceScale& sp : taggedtext::HostColorSpaces())
+        if (sp.host == color->GetSpaceKind()) {
+            d->swatchClass = TTSwatchDescription::kColor;
+            d->space = sp.tagged;
+            d->ink = color->GetColorKind() == kSpotColor ? taggedtext::kTTInkSpot : taggedtext::kTTInkProcess;
+            for (int32_t i = 0; i < color->CountComponents(); ++i)
+                d->components.push_back(color->GetComponent(i) * sp.scale);
+        }
+    return d;
+}
+
+// Swatches come from the database's workspace: colours, tints and gradients
+// are made there, and font families are the workspace's. The resources this
+// host does not keep yet (languages, kinsoku and mojikumi tables, providers)
+// answer that there are none, so their tags store the default and say so.
 class HostResources final : public TTDocumentResources, public taggedtext::TTHostColors {
 public:
     explicit HostResources(IDataBase* db) : TTHostColors(db) {}
 
     std::string ColorText(UID swatch) override
     {
-        InterfacePtr<ISwatchColor> named(m_db, swatch, ISwatchColor::kDefaultIID);
-        if (!named)
+        if (!InterfacePtr<ISwatchColor>(m_db, swatch, ISwatchColor::kDefaultIID))
             return {};
-        TTSwatchDescription d;
-        d.name = named->GetSwatchName().GetPlatformString();
-        if (InterfacePtr<IColorData> color{m_db, swatch, IColorData::kDefaultIID}) {
-            if (!d.name.empty())
-                d.swatchClass = TTSwatchDescription::kColor; // written by its name
-            for (const taggedtext::TTSpaceScale& sp : taggedtext::HostColorSpaces())
-                if (sp.host == color->GetSpaceKind()) {
-                    d.swatchClass = TTSwatchDescription::kColor;
-                    d.space = sp.tagged;
-                    d.ink = color->GetColorKind() == kSpotColor ? taggedtext::kTTInkSpot : taggedtext::kTTInkProcess;
-                    for (int32_t i = 0; i < color->CountComponents(); ++i)
-                        d.components.push_back(color->GetComponent(i) * sp.scale);
-                }
-        }
-        return WriteColorDefinition(d, false);
+        return WriteColorDefinition(*Describe(m_db, swatch), false);
     }
-    UID FontFamily(const std::string&) override { return kInvalidUID; }
-    std::string FontFamilyName(UID) override { return {}; }
+    UID FontFamily(const std::string& name) override
+    {
+        InterfacePtr<IFontFamilyList> families(m_db, Workspace(), IFontFamilyList::kDefaultIID);
+        return families ? families->GetFontFamilyUID(ZelString(name), 1) : kInvalidUID;
+    }
+    std::string FontFamilyName(UID family) override
+    {
+        InterfacePtr<IFontFamily> named(m_db, family, IFontFamily::kDefaultIID);
+        return named ? named->GetFamilyName().GetPlatformString() : std::string();
+    }
     UID DocumentLanguage(const std::string&) override { return kInvalidUID; }
     bool AddApplicationLanguage(const std::string&) override { return false; }
     std::string LanguageName(UID) override { return {}; }
@@ -57,6 +96,14 @@ public:
     std::string ProviderName(uint32_t, int32_t) override { return {}; }
     ClassID ProviderClass(uint32_t, int32_t) override { return kInvalidClass; }
     ClassID DefaultProvider(uint32_t) override { return kInvalidClass; }
+
+private:
+    // The document's workspace, or the session workspace's root.
+    UID Workspace()
+    {
+        InterfacePtr<IDocument> document(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
+        return document ? document->GetDocWorkSpace() : m_db->GetRootUID();
+    }
 
 };
 

@@ -1,0 +1,35 @@
+// The font engine's view of the fonts installed on the system: families by
+// name, their faces (style and file), and a generation number that changes
+// whenever the installed set does. Behind it stands fontconfig, with a
+// configuration of the layer's own; a rescan loads it again when the font
+// folders changed. Safe from one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fontrel {
+
+struct FontFace {
+    std::string style;
+    std::string file;
+};
+
+// The installed family names, sorted, each once (a face's first family
+// name: the one fontconfig lists in its default language).
+std::vector<std::string> InstalledFamilies();
+
+// The faces of the family (names compare exactly), regular ones first, then
+// by style; empty when the family is not installed.
+std::vector<FontFace> FacesOf(const std::string& family);
+
+// The family the system chooses for a generic name ("serif", "sans-serif");
+// empty when it has none.
+std::string SystemFamilyFor(const std::string& generic);
+
+// Changes whenever the installed faces do; rescan looks at the font
+// folders again first.
+uint32_t FontSetGeneration(bool rescan);
+
+} // namespace fontrel

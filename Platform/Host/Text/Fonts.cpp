@@ -1,0 +1,138 @@
+// Fonts: the installed ones through the font engine, and the families a
+// workspace names. A workspace keeps every family it was asked to add, so a
+// document that names a font the system lacks keeps the name (and reads as
+// not installed) until the font is there.
+#include "Platform/Host/Text/FontsPart.h"
+
+#include "Platform/Fontrel/Fonts.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
+#include "Platform/Public/IZelStream.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ZelImplementation.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+// The families a new workspace's default is chosen from, in order.
+constexpr const char* kPreferredFamilies[] = {"serif", "sans-serif"};
+
+class CFontMgr : public CZelImplementation<IFontMgr> {
+public:
+    explicit CFontMgr(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetFontListState(int32_t rescan) override { return int32_t(fontrel::FontSetGeneration(rescan != 0)); }
+    bool16 FamilyExists(const ZelString& family, int32_t) override
+    {
+        return fontrel::FacesOf(family.GetPlatformString()).empty() ? kFalse : kTrue;
+    }
+    std::vector<ZelString> GetFamilyNames() override
+    {
+        std::vector<ZelString> names;
+        for (const std::string& n : fontrel::InstalledFamilies())
+            names.emplace_back(n);
+        return names;
+    }
+    std::vector<ZelString> GetStyleNames(const ZelString& family) override
+    {
+        std::vector<ZelString> styles;
+        for (const fontrel::FontFace& f : fontrel::FacesOf(family.GetPlatformString()))
+            styles.emplace_back(f.style);
+        return styles;
+    }
+    ZelString GetFontFile(const ZelString& family, const ZelString& style) override
+    {
+        const std::vector<fontrel::FontFace> faces = fontrel::FacesOf(family.GetPlatformString());
+        for (const fontrel::FontFace& f : faces)
+            if (f.style == style.GetPlatformString())
+                return ZelString(f.file);
+        return faces.empty() ? ZelString() : ZelString(faces.front().file);
+    }
+};
+
+class CFontFamily : public CZelImplementation<IFontFamily> {
+public:
+    explicit CFontFamily(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ZelString GetFamilyName() override { return m_name; }
+    void SetFamilyName(const ZelString& name) override
+    {
+        if (name == m_name)
+            return;
+        m_name = name;
+        ZelUnknownDirty();
+    }
+    int32_t GetScript() override { return 0; }
+    ZelString GetNativeName() override { return m_name; }
+    bool16 IsInstalled() override { return fontrel::FacesOf(m_name.GetPlatformString()).empty() ? kFalse : kTrue; }
+    void ReadWrite(IZelStream* s, ImplementationID) { s->XferString(m_name); }
+
+private:
+    ZelString m_name;
+};
+
+class CFontFamilyList : public CZelImplementation<IFontFamilyList> {
+public:
+    explicit CFontFamilyList(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetFontFamilyUID(const ZelString& name, int32_t create) override
+    {
+        if (name.IsEmpty())
+            return kInvalidUID;
+        IDataBase* db = ::GetDataBase(this);
+        for (UID uid : m_families.UIDs())
+            if (InterfacePtr<IFontFamily> family{db, uid, IFontFamily::kDefaultIID}; family && family->GetFamilyName() == name)
+                return uid;
+        if (create != 1)
+            return kInvalidUID;
+        const UID made = db->NewUID(kFontFamilyBoss);
+        InterfacePtr<IFontFamily>(db, made, IFontFamily::kDefaultIID)->SetFamilyName(name);
+        m_families.Append(made);
+        ZelUnknownDirty();
+        return made;
+    }
+    int32_t CountFamilies() override { return m_families.Length(); }
+    UID GetNthFamily(int32_t n) override { return n >= 0 && n < m_families.Length() ? m_families[n] : kInvalidUID; }
+    UID GetDefaultFamilyUID() override
+    {
+        for (const char* generic : kPreferredFamilies)
+            if (std::string family = fontrel::SystemFamilyFor(generic); !family.empty())
+                return GetFontFamilyUID(ZelString(family), 1);
+        const std::vector<std::string> installed = fontrel::InstalledFamilies();
+        return installed.empty() ? kInvalidUID : GetFontFamilyUID(ZelString(installed.front()), 1);
+    }
+    void ReadWrite(IZelStream* s, ImplementationID) { m_families.ReadWrite(s); }
+
+private:
+    PersistUIDList m_families;
+};
+
+// The menus are headless: a refresh is counted.
+class CFontMenuService : public CZelImplementation<IFontMenuService> {
+public:
+    explicit CFontMenuService(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void RefreshFontMenus() override { ++m_refreshes; }
+    void UpdateFontMenus(int32_t) override {}
+    int32_t CountRefreshes() override { return m_refreshes; }
+
+private:
+    int32_t m_refreshes = 0;
+};
+
+} // namespace
+
+std::string RegisterFontsPart(HostRegistrar& r)
+{
+    r.Implementation<CFontMgr>(kFontMgrImpl);
+    r.Implementation<CFontFamily>(kFontFamilyImpl);
+    r.Implementation<CFontFamilyList>(kFontFamilyListImpl);
+    r.Implementation<CFontMenuService>(kFontMenuServiceImpl);
+    const uint32_t manager = IFontMgr::kDefaultIID.Get();
+    r.AddIn(kApplicationBoss, {{manager, kFontMgrImpl.Get()}});
+    r.AddIn(kSessionBoss, {{manager, kFontMgrImpl.Get()}, {IFontMenuService::kDefaultIID.Get(), kFontMenuServiceImpl.Get()}});
+    for (ClassID workspace : {kSessionWorkspaceBoss, kDocWorkspaceBoss})
+        r.AddIn(workspace, {{IFontFamilyList::kDefaultIID.Get(), kFontFamilyListImpl.Get()}});
+    return r.Class(kFontFamilyBoss, kInvalidClass, {{IFontFamily::kDefaultIID.Get(), kFontFamilyImpl.Get()}});
+}
+
+} // namespace host

@@ -1,0 +1,76 @@
+// Fonts in a started host: the font manager on the host object lists the
+// installed families (the DejaVu fonts the build installs), a document's
+// font list adds families by name, installed or not, keeps them through
+// its file, and gives a default family that is installed.
+#include "Platform/Host/Text/FontsPart.h"
+
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+TEST(HostFonts, TheManagerListsInstalledFamiliesAndDocumentsKeepTheirOwn)
+{
+    win32::TempFolder folder;
+    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+    host::PlugInHost host;
+    ASSERT_EQ(host::RegisterHostParts(host), "");
+    ASSERT_EQ(host.StartUp(), "");
+
+    InterfacePtr<IFontMgr> fonts(host.HostObject(), IFontMgr::kDefaultIID);
+    ASSERT_TRUE(fonts);
+    const std::vector<ZelString> families = fonts->GetFamilyNames();
+    EXPECT_NE(std::find(families.begin(), families.end(), ZelString("DejaVu Sans")), families.end());
+    EXPECT_TRUE(fonts->FamilyExists("DejaVu Sans", -1));
+    EXPECT_FALSE(fonts->FamilyExists("Nowhere Sans", -1));
+    const std::vector<ZelString> styles = fonts->GetStyleNames("DejaVu Sans");
+    ASSERT_FALSE(styles.empty());
+    EXPECT_EQ(styles.front(), ZelString("Book"));
+    EXPECT_NE(fonts->GetFontFile("DejaVu Sans", "Bold"), fonts->GetFontFile("DejaVu Sans", ""));
+    EXPECT_EQ(fonts->GetFontFile("DejaVu Sans", "No Such Style"), fonts->GetFontFile("DejaVu Sans", "Book"));
+    EXPECT_EQ(fonts->GetFontListState(0), fonts->GetFontListState(1));
+
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    const UID workspace = InterfacePtr<IDocument>(document, IDocument::kDefaultIID)->GetDocWorkSpace();
+    InterfacePtr<IFontFamilyList> list(db, workspace, IFontFamilyList::kDefaultIID);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetFontFamilyUID("DejaVu Sans", 0), kInvalidUID) << "not added without create";
+    const UID sans = list->GetFontFamilyUID("DejaVu Sans", 1);
+    const UID missing = list->GetFontFamilyUID("Nowhere Sans", 1);
+    ASSERT_NE(sans, kInvalidUID);
+    ASSERT_NE(missing, kInvalidUID);
+    EXPECT_EQ(list->GetFontFamilyUID("DejaVu Sans", 1), sans) << "added once";
+    EXPECT_EQ(list->GetFontFamilyUID("", 1), kInvalidUID);
+    EXPECT_EQ(list->CountFamilies(), 2);
+    const UID fallback = list->GetDefaultFamilyUID();
+    EXPECT_TRUE(InterfacePtr<IFontFamily>(db, fallback, IFontFamily::kDefaultIID)->IsInstalled());
+
+    const SysFile file(folder.Path() + "/Fonts.vdoc");
+    ASSERT_EQ(handler->SaveAs(document, &file, IDocFileHandler::kSuppressUI, 0), 0);
+    ASSERT_EQ(handler->Revert(&document, IDocFileHandler::kSuppressUI), 0);
+    db = document.GetDataBase();
+    InterfacePtr<IFontFamilyList> reopened(db, workspace, IFontFamilyList::kDefaultIID);
+    EXPECT_EQ(reopened->GetFontFamilyUID("Nowhere Sans", 0), missing);
+    InterfacePtr<IFontFamily> family(db, missing, IFontFamily::kDefaultIID);
+    EXPECT_EQ(family->GetFamilyName(), ZelString("Nowhere Sans"));
+    EXPECT_FALSE(family->IsInstalled());
+    EXPECT_TRUE(InterfacePtr<IFontFamily>(db, sans, IFontFamily::kDefaultIID)->IsInstalled());
+
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+    host.ShutDown();
+    unsetenv("VELTRANE_WORKSPACE");
+}
+
+} // namespace
