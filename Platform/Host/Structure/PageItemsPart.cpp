@@ -274,6 +274,8 @@ std::string RegisterStructurePart(HostRegistrar& r)
     std::string e = RegisterLinksPart(r);
     if (e.empty())
         e = RegisterPageItemsPart(r);
+    if (e.empty())
+        e = RegisterIndexHyperlinksPart(r);
     return e;
 }
 

@@ -1,5 +1,6 @@
 // The structure layer's part of the host: links and the page-item commands
-// (LinksPart.cpp, PageItemsPart.cpp), and what the two share: the stamps of
+// (LinksPart.cpp, PageItemsPart.cpp), a document's index and hyperlinks
+// (IndexHyperlinksPart.cpp), and what the first two share: the stamps of
 // a file, the removal of an item with what it holds, the database a command
 // works on.
 #pragma once
@@ -38,6 +39,7 @@ constexpr ImplementationID kPlaceFileCmdImpl{0xfedd};
 std::string RegisterStructurePart(HostRegistrar& registrar);
 std::string RegisterLinksPart(HostRegistrar& registrar);
 std::string RegisterPageItemsPart(HostRegistrar& registrar);
+std::string RegisterIndexHyperlinksPart(HostRegistrar& registrar);
 
 // Deletes the data link, the link objects made for it and its holder's
 // reference to it (inside the caller's command).

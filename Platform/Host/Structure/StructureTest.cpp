@@ -2,16 +2,20 @@
 // relinking it, as link observers hear it (state before and done), undo and
 // redo, saving and reopening; a command whose command manager does not
 // record; and the story-service stand-in's design-update round trip with
-// the files it refuses.
+// the files it refuses; a document's index and hyperlinks.
 #include "Platform/Host/Structure/StoryServicePart.h"
 #include "Platform/Host/Structure/StructurePart.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Win32/TempFolder.h"
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -237,3 +242,104 @@ TEST_F(StructureHost, TheStoryStandInRoundTripsADesignUpdateAndRefusesBrokenOnes
 }
 
 } // namespace
+
+// The index and hyperlinks of a document: topics found by their levels,
+// page references and text anchors that move with their character, a
+// source's range kept in step with its story's edits and their undo, names
+// made unique, and all of it saved and read again.
+TEST_F(StructureHost, IndexAndHyperlinksFollowTheirStoryAndAreSaved)
+{
+    InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+    const UID workspace = document->GetDocWorkSpace();
+    m_db->BeginTransaction("Links");
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(std::u16string(u"one two three")));
+    InterfacePtr<IDocIndex> index(m_db, workspace, IDocIndex::kDefaultIID);
+    InterfacePtr<IDocHyperlinks> links(m_db, workspace, IDocHyperlinks::kDefaultIID);
+    ASSERT_TRUE(index && links);
+    const IndexTopic fruit{{{WideString(u"Fruit"), WideString(u"F")}}};
+    const IndexTopic apples{{{WideString(u"Fruit"), WideString(u"F")}, {WideString(u"Apples"), {}}}};
+    const int32_t a = index->AddTopic(apples);
+    EXPECT_EQ(index->AddTopic(apples), a) << "one topic per set of levels";
+    EXPECT_EQ(index->FindTopic(fruit), -1);
+    EXPECT_EQ(index->AddTopic(IndexTopic()), -1) << "a topic has a level";
+    const int32_t f = index->AddTopic(fruit);
+    EXPECT_TRUE(index->AddCrossReference({f, 2, {}, a}));
+    EXPECT_FALSE(index->AddCrossReference({f, 2, {}, 7}));
+    const UID reference = index->NewPageReference(story, 4, a, 1, kInvalidUID, kInvalidUID, 0);
+    ASSERT_NE(reference, kInvalidUID);
+    EXPECT_EQ(index->NewPageReference(story, 4, a, 1, kInvalidUID, kInvalidUID, 0), kInvalidUID)
+        << "one object per character";
+    EXPECT_EQ(index->NewPageReference(story, 99, a, 1, kInvalidUID, kInvalidUID, 0), kInvalidUID);
+
+    const UID url = links->NewURLDestination(WideString(u"Home"), ZelString("https://example.org/"));
+    const UID anchor = links->NewTextDestination(WideString(u"There"), story, 8);
+    ASSERT_NE(anchor, kInvalidUID);
+    EXPECT_EQ(links->UniqueName(WideString(u"Home")), WideString(u"Home 1"));
+    EXPECT_EQ(links->UniqueName(WideString(u"Away")), WideString(u"Away"));
+    const UID source = links->NewTextSource(WideString(u"Link"), story, 4, 7); // "two"
+    ASSERT_NE(source, kInvalidUID);
+    EXPECT_EQ(links->NewTextSource(WideString(u"Empty"), story, 4, 4), kInvalidUID);
+    EXPECT_EQ(links->UniqueName(WideString(u"Link")), WideString(u"Link 1")) << "sources' names count too";
+    const UID link = links->NewHyperlink(WideString(u"Link"), source, url, {kFalse, kTrue, 2, 1, 1, {0.0, 0.5, 1.0}});
+    ASSERT_NE(link, kInvalidUID);
+    m_db->EndTransaction();
+
+    auto range = [&] {
+        RangeData r{-1, -1, 0};
+        InterfacePtr<IHyperlinkSource>(m_db, source, IHyperlinkSource::kDefaultIID)->GetRange(&r);
+        return std::pair(r.start, r.end);
+    };
+    auto at = [&](UID item) { return InterfacePtr<IOwnedItem>(m_db, item, IOwnedItem::kDefaultIID)->GetTextIndex(); };
+    struct Edit {
+        const char* what;
+        std::function<std::unique_ptr<UndoInfo>()> edit;
+        std::pair<int32_t, int32_t> source;
+        int32_t reference;
+    } edits[] = {
+        {"insert before", [&] { return model->Insert(0, WideString(std::u16string(u">>"))); }, {6, 9}, 6},
+        {"insert inside", [&] { return model->Insert(5, WideString(std::u16string(u"-"))); }, {4, 8}, 4},
+        {"insert at its end", [&] { return model->Insert(7, WideString(std::u16string(u"s"))); }, {4, 7}, 4},
+        {"delete a part", [&] { return model->Delete(2, 4); }, {2, 3}, -1},
+        {"delete it whole", [&] { return model->Delete(4, 3); }, {-1, -1}, -1},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        std::unique_ptr<UndoInfo> undo = e.edit();
+        ASSERT_TRUE(undo);
+        EXPECT_EQ(range(), e.source);
+        EXPECT_EQ(at(reference), e.reference);
+        undo->Undo();
+        EXPECT_EQ(range(), std::pair(4, 7)) << "the undo puts it back";
+        EXPECT_EQ(at(reference), 4);
+    }
+    EXPECT_EQ(at(anchor), 8);
+
+    const SysFile saved((Dir() / "links.doc").string());
+    ASSERT_TRUE(m_db->SaveAs(saved));
+    index = InterfacePtr<IDocIndex>();
+    links = InterfacePtr<IDocHyperlinks>();
+    model = InterfacePtr<ITextModel>();
+    document = InterfacePtr<IDocument>();
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    ASSERT_EQ(files->Close(m_doc, 0, kFalse, kTrue), 0);
+    ASSERT_EQ(files->Open(saved, &m_doc), 0);
+    m_db = m_doc.GetDataBase();
+    index = InterfacePtr<IDocIndex>(m_db, workspace, IDocIndex::kDefaultIID);
+    links = InterfacePtr<IDocHyperlinks>(m_db, workspace, IDocHyperlinks::kDefaultIID);
+    ASSERT_EQ(index->CountTopics(), 2);
+    EXPECT_EQ(index->GetTopic(a), apples);
+    ASSERT_EQ(index->CountCrossReferences(), 1);
+    EXPECT_EQ(index->GetCrossReference(0).referenced, a);
+    ASSERT_EQ(index->CountPageReferences(), 1);
+    EXPECT_EQ(InterfacePtr<IIndexPageReference>(m_db, reference, IIndexPageReference::kDefaultIID)->GetRangeType(), 1);
+    EXPECT_EQ(at(reference), 4);
+    EXPECT_EQ(range(), std::pair(4, 7));
+    ASSERT_EQ(links->CountHyperlinks(), 1);
+    InterfacePtr<IHyperlink> read(m_db, links->GetHyperlink(0), IHyperlink::kDefaultIID);
+    EXPECT_EQ(read->GetDestination(), url);
+    EXPECT_EQ(read->GetAppearance().borderColor, (std::vector<double>{0.0, 0.5, 1.0}));
+    EXPECT_EQ(InterfacePtr<IHyperlinkDestination>(m_db, url, IHyperlinkDestination::kDefaultIID)->GetURL(),
+              ZelString("https://example.org/"));
+}

@@ -1,4 +1,6 @@
 #include "Plug-ins/Filters/Bracketin/TTHostStory.h"
+#include "Plug-ins/Filters/Bracketin/TTHostLinks.h"
+#include "Plug-ins/Filters/Bracketin/TTHostTable.h"
 
 #include "Plug-ins/Filters/Bracketin/TTHostCJK.h"
 
@@ -17,14 +19,7 @@ namespace bracketin {
 
 namespace {
 
-AttributeBossList ToList(const std::vector<TTAttributeRef>& attributes)
-{
-    AttributeBossList list;
-    for (const TTAttributeRef& a : attributes)
-        if (auto* host = dynamic_cast<const TTHostAttribute*>(a.get()); host && host->Object())
-            list.ApplyAttribute(host->Object());
-    return list;
-}
+AttributeBossList ToList(const std::vector<TTAttributeRef>& attributes) { return HostAttributeList(attributes); }
 
 constexpr ClassID kFontFamilyAttrClass{0x1b2b}; // a UID value, as the colours
 
@@ -139,7 +134,23 @@ TTAttributeRef TTHostStory::DefaultAttribute(ClassID cls)
     return std::make_shared<TTHostAttribute>(cls, std::move(object));
 }
 
-std::unique_ptr<TTTableTarget> TTHostStory::NewTable(int32_t, int32_t, int32_t, double, double) { return nullptr; }
+std::unique_ptr<TTTableTarget> TTHostStory::NewTable(int32_t index, int32_t rows, int32_t columns, double rowHeight,
+                                                   double columnWidth)
+{
+    return TTHostTable::New(m_db, m_story, index, rows, columns, rowHeight, columnWidth,
+                            [this](std::unique_ptr<UndoInfo> info) { Collect(std::move(info), true); });
+}
+
+TTDocumentLinks* TTHostStory::Links()
+{
+    if (!m_links && m_model) {
+        auto links = std::make_unique<TTHostLinks>(m_db, m_workspace, m_story,
+                                                   [this](std::unique_ptr<UndoInfo> info) { Collect(std::move(info), true); });
+        if (links->IsValid())
+            m_links = std::move(links);
+    }
+    return m_links.get();
+}
 
 int32_t TTHostStory::HostFeatureSet() { return WLocaleSetting::GetLocale().featureSet; }
 

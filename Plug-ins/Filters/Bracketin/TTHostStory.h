@@ -63,7 +63,7 @@ public:
     std::unique_ptr<TTTableTarget> NewTable(int32_t index, int32_t rows, int32_t columns, double rowHeight,
                                             double columnWidth) override;
     TTCJKResources* CJK() override { return m_cjk.get(); }
-    TTDocumentLinks* Links() override { return nullptr; }
+    TTDocumentLinks* Links() override;
     int32_t HostFeatureSet() override;
 
     UID FindStyle(bool paragraph, const std::string& name) override;
@@ -87,6 +87,7 @@ private:
     TTAttributeMaker m_maker;
     int16_t m_policy;
     std::unique_ptr<TTCJKResources> m_cjk;
+    std::unique_ptr<TTDocumentLinks> m_links; // made on first use
 };
 
 } // namespace bracketin

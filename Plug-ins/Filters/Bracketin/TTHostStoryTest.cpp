@@ -10,6 +10,8 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IInks.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextAttrValues.h"
@@ -18,6 +20,8 @@
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WideString.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,7 @@ protected:
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        ASSERT_EQ(m_host.LoadPlugIn(GRIDMERE_MODULE).error, "");
         ASSERT_EQ(m_host.StartUp(), "");
         InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         ASSERT_EQ(handler->New(&m_document), 0);
@@ -162,8 +167,12 @@ protected:
                 InterfacePtr<ITextAttrUID> swatch(
                     static_cast<ITextAttrUID*>(list->QueryBossN(n, ITextAttrUID::kDefaultIID)));
                 InterfacePtr<ISwatchColor> named(m_db, swatch ? swatch->Get() : kInvalidUID, ISwatchColor::kDefaultIID);
+                InterfacePtr<ITextAttrBoolean> flag(
+                    static_cast<ITextAttrBoolean*>(list->QueryBossN(n, ITextAttrBoolean::kDefaultIID)));
                 if (real)
                     out << real->Get();
+                else if (flag)
+                    out << (flag->Get() ? "true" : "false");
                 else if (named)
                     string(zeltext::UTF8ToUTF16(named->GetSwatchName().GetPlatformString()));
                 else
@@ -219,6 +228,65 @@ protected:
             InterfacePtr<ISwatchColor> swatch(m_db, swatches->GetNthSwatchUID(n), ISwatchColor::kDefaultIID);
             out << (n ? ", " : "");
             string(zeltext::UTF8ToUTF16(swatch ? swatch->GetSwatchName().GetPlatformString() : std::string("?")));
+        }
+        out << "]";
+        // The story's tables: their size and merged cells.
+        out << ",\n  \"tables\": [";
+        InterfacePtr<gridmere::ITableTextRanges> tables(m_db, story, gridmere::ITableTextRanges::kDefaultIID);
+        for (int32_t n = 0; tables && n < tables->GetTableCount(); ++n) {
+            InterfacePtr<gridmere::IGridmere> grid(tables->QueryTable(n));
+            out << (n ? ", " : "") << "{\"rows\": " << grid->GetRowCount() << ", \"columns\": " << grid->GetColumnCount()
+                << ", \"merged\": [";
+            bool first = true;
+            for (int32_t r = 0; r < grid->GetRowCount(); ++r)
+                for (int32_t c = 0; c < grid->GetColumnCount(); ++c) {
+                    const GridArea a = grid->GetCellArea({r, c});
+                    if (grid->IsAnchor({r, c}) && (a.Rows() > 1 || a.Cols() > 1)) {
+                        out << (first ? "" : ", ") << "[" << a.topRow << ", " << a.leftCol << ", " << a.bottomRow
+                            << ", " << a.rightCol << "]";
+                        first = false;
+                    }
+                }
+            out << "]}";
+        }
+        out << "]";
+        // The index's topics with the characters of their page references,
+        // and the hyperlinks with their text and destination.
+        InterfacePtr<IDocIndex> index(m_db, doc->GetDocWorkSpace(), IDocIndex::kDefaultIID);
+        out << ",\n  \"index\": [";
+        for (int32_t n = 0; n < index->CountPageReferences(); ++n) {
+            const UID reference = index->GetPageReference(n);
+            InterfacePtr<IIndexPageReference> data(m_db, reference, IIndexPageReference::kDefaultIID);
+            out << (n ? ", " : "") << "{\"topic\": ";
+            std::u16string levels;
+            for (const IndexTopicLevel& level : index->GetTopic(data->GetTopic()).levels)
+                levels += (levels.empty() ? u"" : u"/") + level.display.Get();
+            string(levels);
+            out << ", \"range\": " << data->GetRangeType() << ", \"at\": "
+                << InterfacePtr<IOwnedItem>(m_db, reference, IOwnedItem::kDefaultIID)->GetTextIndex() << "}";
+        }
+        out << "]";
+        InterfacePtr<IDocHyperlinks> links(m_db, doc->GetDocWorkSpace(), IDocHyperlinks::kDefaultIID);
+        out << ",\n  \"hyperlinks\": [";
+        for (int32_t n = 0; n < links->CountHyperlinks(); ++n) {
+            InterfacePtr<IHyperlink> link(m_db, links->GetHyperlink(n), IHyperlink::kDefaultIID);
+            RangeData range{-1, -1, 0};
+            InterfacePtr<IHyperlinkSource>(m_db, link->GetSource(), IHyperlinkSource::kDefaultIID)->GetRange(&range);
+            out << (n ? ", " : "") << "{\"name\": ";
+            string(link->GetName().Get());
+            WideString linked;
+            model->GetText(range.start, range.end - range.start, &linked);
+            out << ", \"text\": ";
+            string(linked.Get());
+            out << ", \"destination\": ";
+            InterfacePtr<IHyperlinkDestination> to(m_db, link->GetDestination(), IHyperlinkDestination::kDefaultIID);
+            if (!to)
+                out << "null";
+            else if (to->GetKind() == IHyperlinkDestination::kURL)
+                string(zeltext::UTF8ToUTF16(to->GetURL().GetPlatformString()));
+            else
+                out << InterfacePtr<IOwnedItem>(to, IOwnedItem::kDefaultIID)->GetTextIndex();
+            out << "}";
         }
         out << "]\n}\n";
         return out.str();
@@ -285,6 +353,81 @@ TEST_F(TTHostStoryTest, ACancelledImportKeepsTheTextReadSoFar)
     EXPECT_FALSE(m_db->IsValidUID(story));
 }
 
+// A table in the file becomes a table of the table plug-in anchored in the
+// story: grown by the rows and columns the file uses, its spans merged at
+// its end, each cell's text a thread of the story.
+TEST_F(TTHostStoryTest, ATableBecomesATableOfTheStoryWithItsCellsText)
+{
+    const std::string before = SavedBytes();
+    int result = -1;
+    const UID story = Import("<ASCII-WIN>\r\n<DefineParaStyle:Body=<pLeftIndent:6>>\r\n<ParaStyle:>Before<TableStart:1,2><RowStart:><CellStart:>a"
+                             "<CellStart:1,2><ParaStyle:Body>b<RowStart:><CellStart:2,1>c<CellStart:><ParaStyle:Body>"
+                             "<Hyperlink:=<HyperlinkName:Cell><HyperlinkDest:Top><HyperlinkLength:1><Hidden:0>"
+                             "<BrdrVisible:0><BrdrWidth:Thin><BrdrHilight:None><BrdrStyle:Solid><BrdrColor:>>d"
+                             "<CellStart:>e<RowStart:><CellStart:>f<CellStart:><CellStart:>g<TableEnd:>after"
+                             "<HyperlinkDestDefn:=<HyperlinkDestName:Top><HyperlinkDestIndex:0>>\r\n",
+                             result);
+    ASSERT_EQ(result, 0);
+    InterfacePtr<gridmere::ITableTextRanges> tables(m_db, story, gridmere::ITableTextRanges::kDefaultIID);
+    ASSERT_TRUE(tables);
+    ASSERT_EQ(tables->GetTableCount(), 1) << "the table joins the story's list";
+    InterfacePtr<gridmere::IGridmere> grid(tables->QueryTable(0));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->GetRowCount(), 3) << "a row start and a span of two rows grow it";
+    EXPECT_EQ(grid->GetColumnCount(), 3) << "a span of two columns grows it";
+    EXPECT_EQ(grid->GetCellArea(grid->GetAnchor({0, 2})), GridArea(0, 1, 1, 3));
+    EXPECT_EQ(grid->GetCellArea(grid->GetAnchor({2, 0})), GridArea(1, 0, 3, 1));
+    // The anchor and two row characters in the running text, then each
+    // cell's own paragraphs; the covered cell's text joins the merged one.
+    EXPECT_EQ(Text(story), u"\uFEFFBefore\u0016\u0017\u0017after\r\r"
+                           u"a\rb\rc\rf\rd\re\rg\r");
+    const UID table = tables->GetTableUID(0);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    RangeData merged;
+    ASSERT_TRUE(model->GetThreadRange(table, grid->GetGridID({1, 0}), &merged));
+    EXPECT_EQ(merged.end - merged.start, 4);
+    // The paragraph around the table holds its characters; a cell's
+    // paragraph goes on into the next cell's text.
+    EXPECT_EQ(Runs(story, kParagraphStrandBoss, kLeftIndent),
+              "16:[No paragraph style] 1:- 2:[No paragraph style] 11:Body 1:- ");
+    // A hyperlink in a cell keeps its text through the merge and the row
+    // characters that come after its source; it goes to the text anchor.
+    InterfacePtr<IDocument> doc(m_document, IDocument::kDefaultIID);
+    InterfacePtr<IDocHyperlinks> links(m_db, doc->GetDocWorkSpace(), IDocHyperlinks::kDefaultIID);
+    ASSERT_EQ(links->CountHyperlinks(), 1);
+    InterfacePtr<IHyperlink> link(m_db, links->GetHyperlink(0), IHyperlink::kDefaultIID);
+    RangeData linked;
+    ASSERT_TRUE(InterfacePtr<IHyperlinkSource>(m_db, link->GetSource(), IHyperlinkSource::kDefaultIID)->GetRange(&linked));
+    WideString text;
+    model->GetText(linked.start, linked.end - linked.start, &text);
+    EXPECT_EQ(text.Get(), u"d");
+    EXPECT_EQ(InterfacePtr<IOwnedItem>(m_db, link->GetDestination(), IOwnedItem::kDefaultIID)->GetTextIndex(), 0);
+    const std::string imported = SavedBytes();
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_FALSE(m_db->IsValidUID(table)) << "the table goes with the import";
+    EXPECT_EQ(SavedBytes(), before);
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    EXPECT_EQ(SavedBytes(), imported);
+}
+
+// A table that a cancel leaves open ends with the import: its row
+// characters are in, and one undo takes all of it.
+TEST_F(TTHostStoryTest, ATableOpenAtACancelEndsWithTheImport)
+{
+    const std::string before = SavedBytes();
+    int lines = 0, result = -1;
+    const UID story = Import("<ASCII-WIN>\r\n<ParaStyle:>x<TableStart:1,1><RowStart:><CellStart:>a<RowStart:><CellStart:>b"
+                             "\r\nmore\r\nrest\r\n",
+                             result, [&](uint64_t) { return ++lines == 2; });
+    EXPECT_EQ(result, 10);
+    InterfacePtr<gridmere::ITableTextRanges> tables(m_db, story, gridmere::ITableTextRanges::kDefaultIID);
+    ASSERT_EQ(tables->GetTableCount(), 1);
+    EXPECT_EQ(InterfacePtr<gridmere::IGridmere>(tables->QueryTable(0))->GetRowCount(), 2);
+    EXPECT_EQ(Text(story).substr(0, 4), u"x\u0016\u0017\r");
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(SavedBytes(), before);
+}
+
 // The colour table's colours, tints and gradients become swatches of the
 // document; a gradient with a stop that names nothing takes back the colour
 // made for its other stop and falls back to "Black".
@@ -348,7 +491,15 @@ TEST_F(TTHostStoryTest, OneFileInEveryHeaderImportsToTheGoldenStory)
     const std::u16string body = u"<ColorTable:=<Sky:COLOR:RGB:Process:0,128,255><Ink:COLOR:CMYK:Spot:100,0,0,0>>|"
                                 u"<DefineParaStyle:Body=<pLeftIndent:6>>|<DefineCharStyle:Em=<cSize:14><cColor:Ink>>|"
                                 u"<ParaStyle:Body>Caf\u00e9 \u4e2d <CharStyle:Em>au lait<CharStyle:> <cSize:9>small<cSize:>|"
-                                u"<ParaStyle:><cColor:Sky>tail<cColor:> \\<tag\\>|";
+                                u"<ParaStyle:><cColor:Sky>tail<cColor:> \\<tag\\>|"
+                                u"<ParaStyle:>Fruit<IndexEntry:=<IndexEntryType:IndexPageEntry>"
+                                u"<IndexEntryRangeType:kCurrentPage><IndexEntryDisplayString:Apples>> "
+                                u"<HyperlinkDestDefn:=<HyperlinkDestName:Home><HyperlinkDestUrl:https://example.org/>>"
+                                u"<Hyperlink:=<HyperlinkName:Go><HyperlinkDest:Home><HyperlinkLength:4><Hidden:0>"
+                                u"<BrdrVisible:1><BrdrWidth:Thin><BrdrHilight:None><BrdrStyle:Solid><BrdrColor:0,0,255>>"
+                                u"here|"
+                                u"<ParaStyle:>Grid<TableStart:2,2><RowStart:><CellStart:1,2><ParaStyle:Body>wide"
+                                u"<RowStart:><CellStart:>x<CellStart:>y<TableEnd:>|";
     std::ifstream in(BRACKETIN_TESTDATA "/golden/story.json", std::ios::binary);
     const std::string golden((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(golden.empty());

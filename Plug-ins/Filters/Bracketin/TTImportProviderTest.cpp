@@ -23,6 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableCellStore.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -141,6 +146,38 @@ TEST_F(TTImportProviderTest, AnImportMakesAStoryThatOneUndoTakesAway)
     EXPECT_EQ(Import("no header\r\n", 0, story), IErrorUtils::kFailure);
     EXPECT_EQ(story.GetUID(), kInvalidUID);
     EXPECT_EQ(Stories(), before);
+}
+
+// The attribute tags of a table, its rows, columns and cells reach the
+// table through the handlers' table attribute objects.
+TEST_F(TTImportProviderTest, ATablesAttributeTagsReachTheTable)
+{
+    UIDRef story;
+    ASSERT_EQ(Import("<ASCII-WIN>\r\n<ParaStyle:>x<TableStart:2,2><ColStart:<tColAttrWidth:50>>"
+                     "<RowStart:<tRowAttrHeight:20>><CellStart:1,2<tCellAttrLeftInset:4>>ab<RowStart:><CellStart:>c<CellStart:>d"
+                     "<TableEnd:>y\r\n",
+                     0, story),
+              0);
+    InterfacePtr<gridmere::ITableTextRanges> tables(story, gridmere::ITableTextRanges::kDefaultIID);
+    ASSERT_TRUE(tables);
+    ASSERT_EQ(tables->GetTableCount(), 1);
+    InterfacePtr<gridmere::ITableCellStore> cells(m_db, tables->GetTableUID(0), gridmere::ITableCellStore::kDefaultIID);
+    ASSERT_TRUE(cells);
+    auto real = [](IZelUnknown* object) {
+        InterfacePtr<gridmere::ITableAttrReal> value(static_cast<gridmere::ITableAttrReal*>(object));
+        return value ? double(value->GetValue()) : -1.0;
+    };
+    EXPECT_EQ(real(cells->QueryColumnAttribute(0, ClassID(0xb60d), gridmere::ITableAttrReal::kDefaultIID)), 50);
+    EXPECT_EQ(real(cells->QueryRowAttribute(0, ClassID(0xb60c), gridmere::ITableAttrReal::kDefaultIID)), 20);
+    GridArea uniform;
+    EXPECT_EQ(real(cells->QueryCellAttribute({0, 0}, ClassID(0xb62b), gridmere::ITableAttrReal::kDefaultIID, &uniform)),
+              4);
+    InterfacePtr<gridmere::IGridmere> grid(tables->QueryTable(0));
+    EXPECT_EQ(grid->GetCellArea(grid->GetAnchor({0, 1})), GridArea(0, 0, 1, 2)) << "the span is one merged cell";
+    InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+    WideString text;
+    model->GetText(0, model->TotalLength(), &text);
+    EXPECT_EQ(text.Get(), u"x\u0016\u0017y\r\rab\rc\rd\r");
 }
 
 TEST_F(TTImportProviderTest, CancellingTheProgressBarKeepsTheTextReadSoFar)

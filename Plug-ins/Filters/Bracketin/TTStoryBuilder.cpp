@@ -124,6 +124,9 @@ int TTStoryBuilder::Import(std::span<const uint8_t> file, TTConverterHolder& con
     TTLineDriver driver(tokenizer, m_errors, converters);
     TTMemorySource source(file);
     int result = driver.Run(source, header, cancelled);
+    // A table the file (or a cancel) left open ends with the import, so it
+    // is whole and all of it is in the import's undo.
+    TableEnd();
     m_story.DeleteText(m_position, 1, false);
     EndParagraph();
     CreateHyperlinks();
@@ -191,6 +194,8 @@ int TTStoryBuilder::InsertText(const std::u16string& text)
         int answer = ApplyParagraphStyle({});
         if (answer != 1)
             return answer;
+    } else if (m_lastTag == kTTCellStart) {
+        MoveToCellText(); // the next cell's text goes into that cell, in the paragraph in force
     }
     m_position += m_story.InsertText(m_position, text, true);
     return 1;
@@ -738,8 +743,11 @@ int TTStoryBuilder::TableEnd()
     for (const GridArea& area : m_merges)
         m_table->Merge(area);
     m_merges.clear();
+    // After the table's characters, one per row: rows that spans added
+    // count too, so the text after the table never lands inside it.
+    const int32_t rows = std::max(m_row, m_table->RowCount());
     m_table.reset();
-    m_position = std::clamp(m_tableAnchor + m_row, 0, m_story.TextLength());
+    m_position = std::clamp(m_tableAnchor + rows, 0, m_story.TextLength());
     m_row = 0;
     m_column = 0;
     return 1;
@@ -946,19 +954,19 @@ int TTStoryBuilder::Hyperlink(const TTDelivery& d)
     int64_t length = std::max<int64_t>(0, NumberOf(value(2)));
     h.start = m_position;
     h.end = int32_t(std::min<int64_t>(int64_t(m_position) + length, INT32_MAX));
-    h.appearance.hidden = NumberOf(value(3)) != 0;
-    h.appearance.visible = NumberOf(value(4)) != 0;
+    h.appearance.hidden = NumberOf(value(3)) != 0 ? kTrue : kFalse;
+    h.appearance.visible = NumberOf(value(4)) != 0 ? kTrue : kFalse;
     h.appearance.width = KeywordValue(value(5), {{u"Thin", 1}, {u"Medium", 2}, {u"Thick", 3}}, 1);
     h.appearance.highlight = KeywordValue(value(6), {{u"None", 0}, {u"Invert", 1}, {u"Inset", 2}, {u"Outline", 3}}, 0);
     h.appearance.style = KeywordValue(value(7), {{u"Solid", 0}, {u"Dashed", 1}}, 0);
     std::string colour = UTF8(value(8));
-    for (size_t at = 0; h.appearance.color.size() < 3 && at <= colour.size();) {
+    for (size_t at = 0; h.appearance.borderColor.size() < 3 && at <= colour.size();) {
         size_t comma = colour.find(',', at);
         int32_t bad = 0;
         double c = ZelString(colour.substr(at, comma == std::string::npos ? std::string::npos : comma - at)).GetAsDouble(&bad);
         if (bad)
             break;
-        h.appearance.color.push_back(c);
+        h.appearance.borderColor.push_back(c);
         if (comma == std::string::npos)
             break;
         at = comma + 1;
@@ -997,6 +1005,7 @@ void TTStoryBuilder::CreateHyperlinks()
         if (h.source != kInvalidUID)
             links->NewHyperlink(h.source, h.name, links->FindDestination(h.destination), h.appearance);
     m_hyperlinks.clear();
+    links->Finish();
 }
 
 namespace {

@@ -140,7 +140,7 @@ public:
     void NewHyperlink(UID source, const std::u16string& name, UID destination, const TTHyperlinkAppearance& a) override
     {
         std::string colour;
-        for (double c : a.color)
+        for (double c : a.borderColor)
             colour += " " + std::to_string(int(c));
         log.push_back("hyperlink " + U8(name) + " source " + std::to_string(source.Get()) + " to " +
                       std::to_string(destination.Get()) + " h" + std::to_string(a.hidden) + " v" + std::to_string(a.visible) +

@@ -11,6 +11,7 @@
 #include "Plug-ins/Filters/TaggedText/TTStyleTable.h"
 
 #include "Platform/Public/GridTypes.h"
+#include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/MojikumiAki.h"
 
 #include <memory>
@@ -21,8 +22,8 @@ namespace bracketin {
 
 using taggedtext::TTAttributeRef;
 
-// The table being built: its grid and attribute operations, none of them
-// kept in the undo (only the table's creation is a command).
+// The table being built: its grid and attribute operations, made inside
+// the import's command sequence. Destroying it finishes the table.
 class TTTableTarget {
 public:
     virtual ~TTTableTarget() = default;
@@ -54,16 +55,10 @@ struct TTIndexTopic {
     bool operator==(const TTIndexTopic&) const = default;
 };
 
-struct TTHyperlinkAppearance {
-    bool hidden = false;
-    bool visible = false;
-    int32_t width = 1;     // 1 thin, 2 medium, 3 thick
-    int32_t highlight = 0; // 0 none, 1 invert, 2 inset, 3 outline
-    int32_t style = 0;     // 0 solid, 1 dashed
-    std::vector<double> color; // up to three RGB components; none: no border colour
-};
+// The border of a hyperlink as the host keeps it.
+using TTHyperlinkAppearance = HyperlinkAppearance;
 
-// The document's index and hyperlinks, each change a command of the
+// The document's index and hyperlinks, each change made inside the
 // import's command sequence.
 class TTDocumentLinks {
 public:
@@ -90,6 +85,8 @@ public:
     virtual UID NewHyperlinkSource(const std::u16string& name, int32_t first, int32_t last) = 0;
     virtual void NewHyperlink(UID source, const std::u16string& name, UID destination,
                               const TTHyperlinkAppearance& appearance) = 0;
+    // At the end of the import, once all its text is in.
+    virtual void Finish() {}
 };
 
 // One entry of a composite font: a standard character class (index 0 to 5)

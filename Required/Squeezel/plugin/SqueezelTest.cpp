@@ -7,6 +7,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "PluginFrame/ReloadedModulesLeakCheck.h"
 #include "Required/Squeezel/codec/JpegTestSupport.h"
 #include "Required/Squeezel/plugin/IJPEGCodec.h"
 
