@@ -668,7 +668,11 @@ ipmcrv* Insert(ipm* m, ipmcrv* c)
             ipmrdcins(m->reductions, c);
         } else if (m->build == MapBuild::Tracing) {
             // Located and traced into the map as it stands.
-            ipmtrcins(m, c, m->bins);
+            iplpnt p;
+            ipmcrvpnt(c, &p, 0);
+            ipmedg* e = ipmtrcloc(m, static_cast<ipmedg*>(iplbinfin(m->bins, &p)), &p, m->parity);
+            ipmtrcins(m, c, e, m->parity, m->bins);
+            iplbinrebld(m->bins);
             if (c->a == 0) {
                 c->link = m->idle;
                 m->idle = c;

@@ -320,6 +320,11 @@ void ipmedgersset(ipmedg* e, int32_t v)
 ipmedg* ipmedgfinv(ipmedg* f)
 {
     check(f != nullptr, "(\"ipmedgfinv\", f)");
+    // The twin of f's vertex-ring successor arrives at f's vertex and goes
+    // on to f wherever the rings are whole; a walk round the face, as long
+    // as the face, serves while a splice has them apart.
+    if (ipmedg* p = IPMEDGFV(f->v); p->f == f)
+        return p;
     ipmedg* x = f;
     while (x->f != f)
         x = x->f;

@@ -422,7 +422,7 @@ namespace skirtline::planar {
 namespace {
 
 // The nearest meeting below a point along its lower connecting segment:
-// over every edge of the map, the meeting with the largest position on the
+// over the edges offered, the meeting with the largest position on the
 // segment (the point itself is its end, position (0, 1)).
 struct Below {
     const ipmmon* window;
@@ -469,20 +469,148 @@ void NearestBelow(ipm*, ipmedg* h, void* user)
         frame.reraise();
 }
 
+bool ArrivesAt(const ipmedg* e, const iplpnt& p)
+{
+    iplpnt end;
+    ipmedgpnt(e->f, &end);
+    return iplpnteq(end, p);
+}
+
+// Cuts the edge h on both sides where its curve has the position q (a
+// piece's window meets it at position at) and answers the half-edge of h's
+// side that arrives there. A failure leaves the edge as it was.
+ipmedg* CutInside(ipmedg* h, const iplpvl& q, const ipmmon* window, const iplpvl& at, int32_t t)
+{
+    ipmedg* twin = IPMEDGFV(h);
+    ipmcpxcut(h, IPMARCCRV(h->a), &q, window, &at, t);
+    Try1Frame frame;
+    if (!frame.Run([&] { ipmcpxcut(twin, IPMARCCRV(h->a), &q, window, &at, t); })) {
+        ipmcpxjoi1(h);
+        frame.reraise();
+    }
+    ipmedgsplv(h, twin);
+    return h;
+}
+
+// Whether x lies left of the polyline a, b, c near b: 1 left, 0 right, -1
+// on one of its two segments' lines, where it can't be told this way.
+int32_t LeftOfBend(const iplpnt& a, const iplpnt& b, const iplpnt& c, const iplpnt& x)
+{
+    Word w[IPLCINTS];
+    const int turn = iplcrs(w, a, b, b, c);
+    const int s1 = iplcrs(w, a, b, b, x);
+    const int s2 = iplcrs(w, b, c, b, x);
+    if (s1 == 0 || s2 == 0)
+        return -1;
+    if (turn > 0)
+        return s1 > 0 && s2 > 0 ? 1 : 0;
+    if (turn < 0)
+        return s1 > 0 || s2 > 0 ? 1 : 0;
+    return s1 == s2 ? (s1 > 0 ? 1 : 0) : -1;
+}
+
+// Where the walk's segment (from `from` to `to`) meets the edge h inside it
+// at a point of h's curve: 1 when it crosses there, 0 when it only touches,
+// -1 when it runs along a segment of h there.
+int32_t CrossesAtBend(const ipmedg* h, const iplpvl& q, const iplpnt& from, const iplpnt& to)
+{
+    const ipmarc* a0 = h->a;
+    const ipmarc* a1 = IPMEDGFV(h)->a;
+    ipmmon w{};
+    ipmarcacq(a0, a1, &w);
+    const int32_t b = iplpvlflo(q);
+    int32_t crosses = -1;
+    if (w.i < b && b < w.j) {
+        const iplpnt& pa = w.p[b - 1 - w.i];
+        const iplpnt& pb = w.p[b - w.i];
+        const iplpnt& pc = w.p[b + 1 - w.i];
+        const int32_t before = LeftOfBend(pa, pb, pc, from);
+        const int32_t after = LeftOfBend(pa, pb, pc, to);
+        if (before >= 0 && after >= 0)
+            crosses = before != after ? 1 : 0;
+    }
+    ipmarcrel(a0, a1, &w);
+    return crosses;
+}
+
 } // namespace
 
-ipmedg* ipmtrcloc(ipm* m, const iplpnt* p, iplbin* bins)
+ipmedg* ipmtrcloc1(ipmcrv* c, ipmmon* window, ipmedg* e, int32_t t, int32_t mode, ipmtrcdsc* on)
 {
-    check(m != nullptr && p != nullptr && bins != nullptr, "(\"ipmtrcloc\", e && p)");
-    // The lower connecting segment of p, as a curve of its own for the
-    // search; the frame's bottom lies across it, so something is met.
+    check(c != nullptr && e != nullptr && window != nullptr && window->i < window->j && window->j - window->i == 1 &&
+              mode == 1 && on != nullptr,
+          "(\"ipmtrc::ipmtrcloc1\", c && e && p && p->i < p->j)");
+    ipmtrcdscset(on, nullptr, nullptr, nullptr, 0);
+    const iplpnt from = window->p[0];
+    const iplpnt to = window->p[1];
+    // One pair for the whole segment: it leaves every point of it the same
+    // way, so it takes its place at each vertex passed and goes again.
+    ipmtrcdsc d{};
+    ipmtrcini(&d, c, window, ipmnmlarctyp, t, mode, nullptr);
+    ipmedg* leaving = d.e->f;
+    ipmedg* at = e;           // arrives at the vertex the walk stands on, or
+    ipmedg* across = nullptr; // a half-edge of the face it goes on in from inside an edge
+    ipmedg* found = nullptr;
+    Try1Frame frame;
+    const bool ran = frame.Run([&] {
+        for (;;) {
+            ipmedg* face = across;
+            ipmtrcdsc out{}, hit{};
+            if (across == nullptr) {
+                // From a vertex: the face the segment runs into there.
+                ipmcpxmrg(at, d.e, t, 0);
+                face = d.e->f;
+                Try1Frame search;
+                const bool searched =
+                    search.Run([&] { ipmtrcsrh(&out, &hit, &d, d.e->f, IPMEDGFV(d.e), window, mode, 0); });
+                ipmcpxspluncut(leaving, 0);
+                if (!searched)
+                    search.reraise();
+            } else {
+                ipmtrcsrh(&out, &hit, &d, across, ipmedgfinv(across), window, mode, 0);
+            }
+            if (hit.e == nullptr) {
+                found = face; // the end lies inside this face
+                return;
+            }
+            if (out.k == 1) {
+                *on = hit; // the end lies on the map
+                return;
+            }
+            d.q = out.q;
+            if (hit.k != 2) {
+                // Through a vertex.
+                at = ipmcpxcutk(hit.e, nullptr, nullptr, hit.k, nullptr, nullptr, t);
+                across = nullptr;
+                continue;
+            }
+            const int32_t crosses = iplpvltyp(hit.q) == 2 ? 1 : CrossesAtBend(hit.e, hit.q, from, to);
+            if (crosses < 0)
+                return; // along the edge from inside it: not told without a cut
+            // Over the edge into the face beyond, or on in this one past a
+            // touch.
+            across = crosses == 1 ? IPMEDGFV(hit.e) : hit.e;
+        }
+    });
+    ipmcpxedgdes(leaving, 1);
+    if (!ran)
+        frame.reraise();
+    window->i = window->j;
+    return found;
+}
+
+namespace {
+
+// The point p located over the whole map, from the nearest edge below it.
+ipmedg* LocateOverTheMap(ipm* m, const iplpnt* p)
+{
     iplpnt points[3];
     ipmiptcaiplcre(points, p);
     ipmcrv* k = ipmcrviplcre(points, 2, 0, 0, -IPMFRAMECD, IPMFRAMECD);
     const ipmmon lower{ipmcrviplp(k), 0, 1};
     Below below{&lower};
-    Try1Frame frame;
     ipmedg* at = nullptr;
+    Try1Frame frame;
     const bool ok = frame.Run([&] {
         ipmtvsedg(m, &NearestBelow, &below);
         check(below.found, "(\"ipmtrcloc\", below.found)");
@@ -491,36 +619,30 @@ ipmedg* ipmtrcloc(ipm* m, const iplpnt* p, iplbin* bins)
         iplpvlset(&end, 0, 1);
         ipmedg* h = below.edge;
         if (iplpvlcmp(below.best.a, end) == 0) {
-            // p lies on the map: on a vertex, or inside an edge, which is
-            // cut there on both sides.
-            if (below.k == 2) {
-                ipmedg* twin = IPMEDGFV(h);
-                ipmcpxcut(h, IPMARCCRV(h->a), &below.best.b, &lower, &below.best.a, t);
-                Try1Frame second;
-                if (!second.Run([&] { ipmcpxcut(twin, IPMARCCRV(h->a), &below.best.b, &lower, &below.best.a, t); })) {
-                    ipmcpxjoi1(h);
-                    second.reraise();
-                }
-                ipmedgsplv(h, twin);
-            }
+            if (below.k == 2)
+                CutInside(h, below.best.b, &lower, below.best.a, t);
             at = ipmcpxcutk(h, nullptr, nullptr, below.k == 2 ? 1 : below.k, nullptr, nullptr, t);
-            ipmtrccain(at, t, bins);
             return;
         }
-        // p lies inside a face: a lone vertex of the face bounded by the
-        // edge met, held up to it by the lower connecting segment.
-        ipmtrcdsc d{};
-        ipmtrcini(&d, k, &lower, ipminccaarctyp, t, 1, &below.best.a);
-        ipmedg* up = d.e->f; // leaves the meeting for p
-        ipmtrcdsc hit{}, piece{}, unused{};
-        ipmtrcdscset(&hit, h, IPMARCCRV(h->a), &below.best.b, below.k);
-        ipmtrcdscset(&piece, up, k, &below.best.a, 1);
-        ipmedg* arriving = ipmtrcdscupd(&unused, &hit, &piece, &lower, t);
-        ipmcpxmrg(arriving, d.e, t, 0);
-        at = up;
-        iplbinins(bins, d.e);
-        const ipmmon upper{ipmcrviplp(k) + 1, 1, 2};
-        ipmtrccain1(k, &upper, at, ipmincuarctyp, 1, t, bins);
+        if (below.k != 2) {
+            // Straight up from a vertex: nothing lies between.
+            ipmedg* v = ipmcpxcutk(h, nullptr, nullptr, below.k, nullptr, nullptr, t);
+            iplpnt up[2];
+            ipmedgpnt(v->f, &up[0]);
+            up[1] = *p;
+            ipmcrv* s = ipmcrviplcre(up, 1, 0, 0, -IPMFRAMECD, IPMFRAMECD);
+            ipmmon w{ipmcrviplp(s), 0, 1};
+            ipmtrcdsc on{};
+            at = ipmtrcloc1(s, &w, v, t, 1, &on);
+            check(at != nullptr, "(\"ipmtrcloc\", below.found)");
+            return;
+        }
+        // Faces lie left of their half-edges; an edge met inside by the
+        // nearly vertical segment runs east or west there.
+        iplpnt a, b;
+        ipmedgpnt(h, &a);
+        ipmedgpnt(h->f, &b);
+        at = a.x < b.x ? h : IPMEDGFV(h);
     });
     if (k->a == 0)
         ipmcrvdes(k);
@@ -529,13 +651,99 @@ ipmedg* ipmtrcloc(ipm* m, const iplpnt* p, iplbin* bins)
     return at;
 }
 
-ipmedg* ipmtrcins(ipm* m, ipmcrv* c, iplbin* bins)
+} // namespace
+
+ipmedg* ipmtrcloc(ipm* m, ipmedg* e, const iplpnt* p, int32_t t)
 {
-    check(m != nullptr && c != nullptr && bins != nullptr, "(\"ipmtrcins\", m && c && b)");
-    iplpnt p;
+    check(m != nullptr && e != nullptr && p != nullptr, "(\"ipmtrcloc\", e && p)");
+    iplpnt from;
+    ipmedgpnt(e, &from);
+    ipmedg* at = ipmedgfinv(e); // arrives at the bins' point
+    if (iplpnteq(from, *p))
+        return at;
+    // A segment from there to p, walked face by face; its curve goes with
+    // the walk.
+    const iplpnt points[2] = {from, *p};
+    ipmcrv* c = ipmcrviplcre(points, 1, 0, 0, -IPMFRAMECD, IPMFRAMECD);
+    ipmmon w{ipmcrviplp(c), 0, 1};
+    ipmtrcdsc on{};
+    ipmedg* face = ipmtrcloc1(c, &w, at, t, 1, &on);
+    if (face == nullptr && on.e != nullptr) {
+        // p lies on the map: on a vertex, or inside an edge, cut there.
+        if (on.k == 2) {
+            const ipmmon segment{points, 0, 1};
+            iplpvl end;
+            iplpvlset(&end, 0, 1);
+            CutInside(on.e, on.q, &segment, end, t);
+        }
+        face = ipmcpxcutk(on.e, nullptr, nullptr, on.k == 2 ? 1 : on.k, nullptr, nullptr, t);
+    }
+    return face != nullptr ? face : LocateOverTheMap(m, p);
+}
+
+ipmedg* ipmtrccain2(ipmcrv* c, const ipmmon* window, ipmedg* e, int32_t kind, int32_t mode, int32_t t, iplbin* bins)
+{
+    check(kind == ipminccaarctyp && mode == 0 && c != nullptr && e != nullptr && window != nullptr &&
+              window->i < window->j && bins != nullptr,
+          "(\"ipmtrc::ipmtrccain2\", a != ipmnmlarctyp && c && e && p && p->i < p->j)");
+    if (ArrivesAt(e, window->p[window->j - window->i]))
+        return ipmtrccain1(c, window, e, kind, mode, t, bins);
+    // p is not on the map yet: the nearest edge below it on its face's ring.
+    Below below{window};
+    ipmedg* h = e;
+    do {
+        NearestBelow(nullptr, h, &below);
+        h = h->f;
+    } while (h != e);
+    check(below.found, "(\"ipmtrc::ipmtrccain2\", pf.e)");
+    // A lone vertex at p, held down to the edge met by the segment.
+    ipmtrcdsc d{};
+    ipmtrcini(&d, c, window, kind, t, 1, &below.best.a);
+    ipmedg* up = d.e->f; // leaves the meeting for p
+    ipmtrcdsc hit{}, piece{}, unused{};
+    ipmtrcdscset(&hit, below.edge, IPMARCCRV(below.edge->a), &below.best.b, below.k);
+    ipmtrcdscset(&piece, up, c, &below.best.a, 1);
+    ipmedg* arriving = nullptr;
+    {
+        Try1Frame frame;
+        if (!frame.Run([&] { arriving = ipmtrcdscupd(&unused, &hit, &piece, window, t); })) {
+            ipmcpxedgdes(d.e, 1);
+            frame.reraise();
+        }
+    }
+    ipmcpxmrg(arriving, d.e, t, 0);
+    Try1Frame frame;
+    if (!frame.Run([&] { iplbinins(bins, d.e); })) {
+        // The segment goes again, and the edge it met is joined where it
+        // was cut for it.
+        ipmcpxspluncut(up, 0);
+        if (hit.k == 2)
+            ipmcpxjoiedg(arriving);
+        ipmcpxedgdes(up, 1);
+        frame.reraise();
+    }
+    return up;
+}
+
+ipmedg* ipmtrcins(ipm* m, ipmcrv* c, ipmedg* e, int32_t t, iplbin* bins)
+{
+    check(m != nullptr && c != nullptr && e != nullptr && bins != nullptr, "(\"ipmtrcins\", m && c && b)");
+    iplpnt p, points[3];
     ipmcrvpnt(c, &p, 0);
-    ipmedg* e = ipmtrcloc(m, &p, bins);
-    return ipmtrcrin(m, c, e, m->parity, bins);
+    ipmiptcaiplcre(points, &p);
+    ipmcrv* k = ipmcrviplcre(points, 2, 0, 0, -IPMFRAMECD, IPMFRAMECD);
+    const iplpnt* q = ipmcrviplp(k);
+    const ipmmon lower{q, 0, 1};
+    const ipmmon upper{q + 1, 1, 2};
+    // The connecting curve goes with its last arc wherever a step fails.
+    const bool onMap = ArrivesAt(e, p);
+    ipmedg* h = ipmtrccain2(k, &lower, e, ipminccaarctyp, 0, t, bins);
+    ipmedg* at = onMap ? e : h;
+    // A lower segment along an existing edge went, and no upper one is
+    // needed.
+    if (!onMap || (h->a != nullptr && h->a->c == k))
+        ipmtrccain1(k, &upper, at, ipmincuarctyp, 1, t, bins);
+    return ipmtrcrin(m, c, at, t, bins);
 }
 
 } // namespace skirtline::planar

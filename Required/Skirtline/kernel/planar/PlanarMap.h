@@ -442,14 +442,30 @@ ipmedg* ipmtrcrin1(ipm* m, ipmcrv* c, ipmmon* window, ipmedg* e, int32_t t, int3
 // Traces the whole curve c, monotone piece by piece, from the vertex e
 // arrives at (its start); answers the half-edge arriving at its end.
 ipmedg* ipmtrcrin(ipm* m, ipmcrv* c, ipmedg* e, int32_t t, iplbin* bins);
-// Makes the point p a vertex of a traced map held by connecting arcs to the
-// nearest edges below and above (a vertex or an edge's inside it lies on
-// stays as it is, or is cut there) and answers a half-edge arriving at it.
-// The nearest edge below is found over the whole map.
-ipmedg* ipmtrcloc(ipm* m, const iplpnt* p, iplbin* bins);
-// Inserts the curve c into a traced map: its start located, then the curve
-// traced from there. Answers the half-edge arriving at its end.
-ipmedg* ipmtrcins(ipm* m, ipmcrv* c, iplbin* bins);
+// Walks the one-segment curve c (window (0, 1), acquired; mode 1) from the
+// vertex e arrives at, face by face, and leaves the map as it was: answers a
+// half-edge of the face the segment's end lies inside; else null, with on
+// set to the edge the end lies on (its curve, the position and k as a
+// search's hit), or with on.e null where the segment runs along an edge
+// from inside it and the walk can't go on. c goes with its last arc; the
+// window is used up.
+ipmedg* ipmtrcloc1(ipmcrv* c, ipmmon* window, ipmedg* e, int32_t t, int32_t mode, ipmtrcdsc* on);
+// Locates the point p in a traced map from the bins' edge e (leaving its
+// point): answers a half-edge arriving at p where p lies on the map (an
+// edge's inside it lies on is cut there), else a half-edge of the face p
+// lies inside. A walk that can't go on falls back on the nearest edge
+// below p over the whole map (the map's parity is flipped then).
+ipmedg* ipmtrcloc(ipm* m, ipmedg* e, const iplpnt* p, int32_t t);
+// The first (lower) segment of the connecting curve c of a point located
+// at e (mode 0, window (0, 1)): from the vertex where e arrives at the
+// point as ipmtrccain1 does; else from a lone vertex at the point down to
+// the nearest edge of e's face below it, which is cut there. The segment
+// goes into the bins. Answers the segment's half-edge arriving at the point.
+ipmedg* ipmtrccain2(ipmcrv* c, const ipmmon* window, ipmedg* e, int32_t kind, int32_t mode, int32_t t, iplbin* bins);
+// Inserts the curve c into a traced map from e, where ipmtrcloc located its
+// start: the start's connecting arcs, then the curve traced from there.
+// Answers the half-edge arriving at its end.
+ipmedg* ipmtrcins(ipm* m, ipmcrv* c, ipmedg* e, int32_t t, iplbin* bins);
 
 // ---- faces, windings and output ---------------------------------------------------------
 

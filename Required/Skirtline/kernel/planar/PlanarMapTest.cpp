@@ -1349,6 +1349,90 @@ TEST(PlanarMap, TracedCurveCutsTheConnectingArcsItCrossesShort)
     });
 }
 
+// Whether p lies inside the ring of faces of e (its edges are segments:
+// every point of a traced polyline is a vertex).
+bool InsideFaceOf(ipmedg* e, const iplpnt& p)
+{
+    bool inside = false;
+    ipmedg* h = e;
+    do {
+        iplpnt a, b;
+        ipmedgpnt(h, &a);
+        ipmedgpnt(h->f, &b);
+        if ((a.y > p.y) != (b.y > p.y)) {
+            const double x = a.x + (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) / (b.y - a.y);
+            if (x > p.x)
+                inside = !inside;
+        }
+        h = h->f;
+    } while (h != e);
+    return inside;
+}
+
+// A point is located from the bins' nearest start by a walk that leaves the
+// map as it was: inside a face (the face answered holds it), on an edge
+// (cut there) or at a vertex (the half-edge answered arrives there). The
+// walks cross edges inside them and pass through vertices on the way. Each
+// located point then starts a curve traced in.
+TEST(PlanarMap, PointIsLocatedByAWalkFromTheNearestStart)
+{
+    struct Case {
+        const char* what;
+        iplpnt p;
+        int32_t where; // 0 inside a face, 1 on an edge, 2 at a vertex
+    };
+    const Case cases[] = {
+        {"inside the square", {150, 150}, 0},
+        {"inside the triangle", {950, 1100}, 0},
+        {"between the two", {700, 150}, 0},
+        {"outside both, far off", {-40000, 90000}, 0},
+        {"above the triangle's apex", {1030, 1900}, 0},
+        {"below the bent line's middle", {-100, 300}, 0},
+        {"on the square's bottom", {150, 0}, 1},
+        {"on the square's right side", {300, 77}, 1},
+        {"on the triangle's slope", {900, 1200}, 1},
+        {"at the square's corner", {300, 300}, 2},
+        {"at the triangle's apex", {1000, 1400}, 2},
+        {"at a start", {0, 0}, 2},
+    };
+    const std::vector<iplpnt> square = Square(0, 0, 300);
+    const std::vector<iplpnt> triangle = {{800, 1000}, {1200, 1000}, {1000, 1400}, {800, 1000}};
+    // A bent line whose start is the nearest one to points around it.
+    const std::vector<iplpnt> bent = {{-200, 500}, {-100, 400}, {0, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InComputation([&] {
+            ipm* m = nullptr;
+            {
+                const BuildAs tracing(MapBuild::Tracing);
+                m = ipmcre(65536, 300, nullptr, nullptr);
+            }
+            ipminsipl(m, square.data(), 4, 2, 0);
+            ipminsipl(m, triangle.data(), 3, 2, 0);
+            ipminsipl(m, bent.data(), 2, 2, 0);
+            ipminc(m);
+            EXPECT_VALID(m);
+            const size_t before = HalfEdges(m).size();
+            auto* start = static_cast<ipmedg*>(iplbinfin(m->bins, &c.p));
+            ipmedg* e = ipmtrcloc(m, start, &c.p, m->parity);
+            EXPECT_VALID(m);
+            ASSERT_NE(e, nullptr);
+            iplpnt at;
+            ipmedgpnt(e->f, &at);
+            EXPECT_EQ(iplpnteq(at, c.p), c.where != 0) << at.x << "," << at.y;
+            if (c.where == 0) {
+                EXPECT_TRUE(InsideFaceOf(e, c.p));
+            }
+            EXPECT_EQ(HalfEdges(m).size(), before + (c.where == 1 ? 2 : 0));
+            // A short curve from there, traced in.
+            const iplpnt line[2] = {c.p, {c.p.x + 37, c.p.y + 11}};
+            ipminsipl(m, line, 1, 2, 0);
+            EXPECT_VALID(m);
+            ipmdes(m);
+        });
+    }
+}
+
 // Rectangles on a coarse grid share whole sides, stretches of sides and
 // corners, and the connecting arcs of their corners land a hair off the
 // grid on the sides above and below; a rectangle inserted into the built
