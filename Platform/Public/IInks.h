@@ -37,6 +37,11 @@ public:
     // 8: the colour as a Blitwell space and its components (a new reference;
     // a spot colour: its separation at full tint).
     virtual BlitwellObject NewColorSpace(std::vector<float>* components) = 0;
+    // 9: the components in the space the colour service makes for the
+    // colour's space kind (IColorService::NewColorSpace): the components
+    // themselves, a Lab colour's as sRGB. What a spot colour's plate takes
+    // as its alternate tints.
+    virtual std::vector<float> GetAlternateTints() = 0;
 
 protected:
     ~IColorData() = default;

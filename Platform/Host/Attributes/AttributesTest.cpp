@@ -26,6 +26,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -359,7 +361,20 @@ TEST_F(AttributesTest, TintsGradientsAndLabColoursAreSwatchesThatKeep)
         ASSERT_EQ(rgb.size(), 3u);
         for (size_t i = 0; i < 3; ++i)
             EXPECT_NEAR(rgb[i], d.rgb[i], 2e-3) << d.lab[0] << " component " << i;
+        // A spot ink of the colour: its plate's alternate (RGB) takes the
+        // drawn tints, never the Lab numbers.
+        const std::string name = "Lab spot " + std::to_string(d.lab[0]);
+        InterfacePtr<IColorData> spot(
+            db, lists->CreateColorSwatch(db, name.c_str(), kSpotColor, kColorSpaceKindLab, d.lab), IColorData::kDefaultIID);
+        ASSERT_TRUE(spot);
+        const std::vector<float> tints = spot->GetAlternateTints();
+        ASSERT_EQ(tints.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(tints[i], d.rgb[i], 2e-3) << name << " component " << i;
     }
+    EXPECT_EQ(InterfacePtr<IColorData>(db, red, IColorData::kDefaultIID)->GetAlternateTints(),
+              (std::vector<float>{0, 1, 1, 0}))
+        << "other spaces: the components themselves";
 
     const UID half = lists->CreateTintSwatch(db, red, 50);
     const UID quarter = lists->CreateTintSwatch(db, half, 50);

@@ -89,12 +89,15 @@ public:
             m_components[i] = ClampComponent(spaceKind, i, m_components[i]);
         ZelUnknownDirty();
     }
+    std::vector<float> GetAlternateTints() override
+    {
+        std::vector<float> values(m_components.begin(), m_components.end());
+        return m_space == kColorSpaceKindLab ? LabToRGB(values) : values;
+    }
     BlitwellObject NewColorSpace(std::vector<float>* components) override
     {
         BlitwellObject base = NewBase(m_space);
-        std::vector<float> values(m_components.begin(), m_components.end());
-        if (m_space == kColorSpaceKindLab)
-            values = LabToRGB(values);
+        std::vector<float> values = GetAlternateTints();
         values.resize(size_t(std::max(0, BlitwellColorSpaceGetNumComponents(base))), 0.0f);
         if (m_kind != kSpotColor) {
             if (components)

@@ -291,9 +291,7 @@ void CXPDrawEventHandler::BeginOverprint(DrawEventData& e)
             if (!color || !service)
                 break;
             BlitwellObject alternate = service->NewColorSpace(color->GetSpaceKind(), doc, 0, 0);
-            std::vector<float> tints;
-            for (int32_t c = 0; c < color->CountComponents(); ++c)
-                tints.push_back(float(color->GetComponent(c)));
+            std::vector<float> tints = color->GetAlternateTints();
             tints.resize(size_t(std::max(0, blitwell::ColorSpaceGetNumComponents(alternate))), 0.0f);
             BlitwellRef separation(blitwell::NewColorSpaceSeparation(name.GetPlatformString().c_str(), alternate,
                                                                      tints.data(), 1, 1, float(ink->GetNeutralDensity())));

@@ -315,9 +315,7 @@ private:
             if (!color)
                 continue;
             BlitwellRef alternate = TakeSpace(service, color->GetSpaceKind(), doc);
-            std::vector<float> tints;
-            for (int32_t c = 0; c < color->CountComponents(); ++c)
-                tints.push_back(float(color->GetComponent(c)));
+            std::vector<float> tints = color->GetAlternateTints();
             tints.resize(size_t(std::max(0, blitwell::ColorSpaceGetNumComponents(alternate.Get()))), 0.0f);
             BlitwellRef separation(blitwell::NewColorSpaceSeparation(name.GetPlatformString().c_str(), alternate.Get(),
                                                                      tints.data(), 1, 0, float(ink->GetNeutralDensity())));
