@@ -98,6 +98,11 @@ protected:
     ~IDocument() = default;
 };
 
+// The workspace of a database: a document's own workspace (slot 15), else
+// the root of a database that is a workspace itself (the session
+// workspace's); kInvalidUID without a database.
+UID GetWorkspaceUID(IDataBase* db);
+
 // Whether a document can take placed files now (0x7302, on the document).
 class IDocumentPlaceState : public IZelUnknown {
 public:

@@ -200,14 +200,7 @@ private:
 
 ISwatchList* SwatchListOf(IDataBase* db)
 {
-    if (!db)
-        return nullptr;
-    const UID root = db->GetRootUID();
-    if (auto* own = static_cast<ISwatchList*>(db->Instantiate(root, ISwatchList::kDefaultIID)))
-        return own;
-    InterfacePtr<IDocument> doc(db, root, IDocument::kDefaultIID);
-    return doc ? static_cast<ISwatchList*>(InstantiateOrNil(db, doc->GetDocWorkSpace(), ISwatchList::kDefaultIID))
-               : nullptr;
+    return db ? static_cast<ISwatchList*>(InstantiateOrNil(db, GetWorkspaceUID(db), ISwatchList::kDefaultIID)) : nullptr;
 }
 
 class CSwatchUtils : public CZelImplementation<ISwatchUtils> {

@@ -41,17 +41,10 @@ IZelUnknown* QueryFromStyles(IDataBase* db, UID style, ClassID cls, ZelIID iid)
     return nullptr;
 }
 
-// The text defaults of the database's workspace: its root's own (a session
-// workspace) or its document's workspace's.
+// The text defaults of the database's workspace.
 ITextAttributes* QueryTextDefaults(IDataBase* db)
 {
-    const UID root = db->GetRootUID();
-    if (auto* own = static_cast<ITextAttributes*>(InstantiateOrNil(db, root, ITextAttributes::kDefaultIID)))
-        return own;
-    InterfacePtr<IDocument> document(db, root, IDocument::kDefaultIID);
-    return document ? static_cast<ITextAttributes*>(
-                          InstantiateOrNil(db, document->GetDocWorkSpace(), ITextAttributes::kDefaultIID))
-                    : nullptr;
+    return static_cast<ITextAttributes*>(InstantiateOrNil(db, GetWorkspaceUID(db), ITextAttributes::kDefaultIID));
 }
 
 class CTextAttributeAccess final : public CZelImplementation<ITextAttributeAccess> {

@@ -33,8 +33,7 @@ TTHostStory::TTHostStory(IDataBase* db, UID story, Compound_Undo& undo, TTAttrib
 {
     if (!db)
         return;
-    InterfacePtr<IDocument> document(db, db->GetRootUID(), IDocument::kDefaultIID);
-    m_workspace = document ? document->GetDocWorkSpace() : db->GetRootUID();
+    m_workspace = GetWorkspaceUID(db);
     m_cjk = TTHostCJK::For(db, m_workspace, nullptr);
 }
 

@@ -85,8 +85,7 @@ std::unique_ptr<TTHostTable> TTHostTable::New(IDataBase* db, UID story, int32_t 
 bool TTHostTable::Sized(int32_t rows, int32_t columns, double rowHeight, double columnWidth)
 {
     IDataBase* db = m_table.GetDataBase();
-    InterfacePtr<IDocument> document(db, db->GetRootUID(), IDocument::kDefaultIID);
-    const UID workspace = document ? document->GetDocWorkSpace() : db->GetRootUID();
+    const UID workspace = GetWorkspaceUID(db);
     InterfacePtr<gridmere::IWorkspaceTableDefaults> defaults(db, workspace, gridmere::IWorkspaceTableDefaults::kDefaultIID);
     const UID cells = defaults ? db->NewUID(kTableCellListClass) : kInvalidUID;
     const UID ids = cells != kInvalidUID ? db->NewUID(kGridIDAllocatorClass) : kInvalidUID;

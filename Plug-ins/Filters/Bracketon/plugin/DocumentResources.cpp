@@ -99,11 +99,7 @@ public:
 
 private:
     // The document's workspace, or the session workspace's root.
-    UID Workspace()
-    {
-        InterfacePtr<IDocument> document(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
-        return document ? document->GetDocWorkSpace() : m_db->GetRootUID();
-    }
+    UID Workspace() { return GetWorkspaceUID(m_db); }
 
 };
 
