@@ -3,7 +3,7 @@
 // redo, saving and reopening; a command whose command manager does not
 // record; and the story-service stand-in's design-update round trip with
 // the files it refuses; a document's index and hyperlinks.
-#include "Platform/Host/Structure/StoryServicePart.h"
+#include "Platform/Host/Structure/testing/StoryServicePart.h"
 #include "Platform/Host/Structure/StructurePart.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"

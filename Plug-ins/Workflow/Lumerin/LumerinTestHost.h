@@ -10,7 +10,7 @@
 
 #include "Platform/Host/Images/ImageFormatsPart.h"
 #include "Platform/Host/Program/HostParts.h"
-#include "Platform/Host/Structure/StoryServicePart.h"
+#include "Platform/Host/Structure/testing/StoryServicePart.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IActions.h"

@@ -2,7 +2,7 @@
 // are checked whole before anything changes: a malformed line, or a count
 // or value out of bounds, gives kBadStory; a frame the document lacks gives
 // kMissingStory; then the frames' bounds change in one undo step.
-#include "Platform/Host/Structure/StoryServicePart.h"
+#include "Platform/Host/Structure/testing/StoryServicePart.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Public/IHierarchy.h"
