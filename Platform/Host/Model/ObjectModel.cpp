@@ -396,6 +396,51 @@ void ObjectModel::ForgetPlugIn(PluginID plugin)
     Changed();
 }
 
+ObjectModel::NamedIDs ObjectModel::IDsOf(PluginID plugin) const
+{
+    NamedIDs ids;
+    auto pairs = [&](const std::vector<zelres::IDPair>& list) {
+        for (const auto& p : list) {
+            ids.interfaces.insert(p.first);
+            ids.implementations.insert(p.second);
+        }
+    };
+    for (const auto& [cls, def] : m_classes)
+        if (def.plugin == plugin) {
+            ids.classes.insert(cls.Get());
+            pairs(def.pairs);
+        }
+    for (const auto& [cls, creator] : m_bossCreators)
+        if (creator.first == plugin)
+            ids.classes.insert(cls.Get());
+    for (const auto& [cls, addIns] : m_addIns)
+        for (const auto& a : addIns)
+            if (a.plugin == plugin)
+                pairs(a.pairs);
+    for (const auto& [iid, decl] : m_interfaceTypes)
+        if (decl.plugin == plugin) {
+            ids.interfaces.insert(iid.Get());
+            ids.interfaces.insert(decl.type.Get());
+        }
+    for (const auto& [impl, decl] : m_implementationTypes)
+        if (decl.plugin == plugin)
+            ids.interfaces.insert(decl.type.Get());
+    for (const auto& [impl, def] : m_implementations)
+        if (def.plugin == plugin)
+            ids.implementations.insert(impl.Get());
+    for (const auto& [alias, def] : m_aliases)
+        if (def.plugin == plugin) {
+            ids.implementations.insert(alias.Get());
+            ids.implementations.insert(def.provider.Get());
+        }
+    for (const auto& e : m_extensions)
+        if (e.plugin == plugin) { // a suite's implementation and its extension
+            ids.implementations.insert(e.pair.first);
+            ids.implementations.insert(e.pair.second);
+        }
+    return ids;
+}
+
 size_t ObjectModel::LiveObjectsOf(PluginID plugin) const
 {
     size_t n = 0;

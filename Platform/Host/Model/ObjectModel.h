@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -157,6 +158,17 @@ public:
     // The registrations of the plug-in that were refused (a repeated ID, a
     // missing function), as texts.
     std::vector<std::string> Refused(PluginID plugin) const;
+
+    // Every ID a plug-in (0: the host) registered or named, by kind: the
+    // classes it defined or builds, the IIDs of its class and add-in pairs
+    // and interface-type declarations, the implementations it registered,
+    // aliased or named in its pairs. The ID-block check walks the host's.
+    struct NamedIDs {
+        std::set<uint32_t> classes;
+        std::set<uint32_t> interfaces;
+        std::set<uint32_t> implementations;
+    };
+    NamedIDs IDsOf(PluginID plugin) const;
 
 private:
     friend class Boss;

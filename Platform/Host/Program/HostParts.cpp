@@ -17,13 +17,31 @@
 
 namespace host {
 
+std::span<const HostPart> HostPartList()
+{
+    static constexpr HostPart kParts[] = {
+        {SubLayer::kDatabase, &RegisterDatabasePart},
+        {SubLayer::kCommands, &RegisterCommandsPart},
+        {SubLayer::kAttributes, &RegisterAttributesPart},
+        {SubLayer::kDocuments, &RegisterDocumentsPart},
+        {SubLayer::kStructure, &RegisterStructurePart},
+        {SubLayer::kImages, &RegisterImagesPart},
+        {SubLayer::kText, &RegisterLinguisticPart},
+        {SubLayer::kText, &RegisterStoryPart},
+        {SubLayer::kText, &RegisterFontsPart},
+        {SubLayer::kLayout, &RegisterPathGeometryPart},
+        {SubLayer::kLayout, &RegisterLayoutPart},
+        {SubLayer::kSelection, &RegisterSelectionPart},
+        {SubLayer::kScripting, &RegisterScriptingPart},
+        {SubLayer::kWidgets, &vistrel::RegisterVistrelPart},
+    };
+    return kParts;
+}
+
 std::string RegisterHostParts(PlugInHost& host)
 {
-    for (auto part : {&RegisterDatabasePart, &RegisterCommandsPart, &RegisterAttributesPart, &RegisterDocumentsPart,
-                      &RegisterStructurePart, &RegisterImagesPart, &RegisterLinguisticPart, &RegisterStoryPart, &RegisterFontsPart,
-                      &RegisterPathGeometryPart, &RegisterLayoutPart, &RegisterSelectionPart, &RegisterScriptingPart,
-                      &vistrel::RegisterVistrelPart}) {
-        std::string error = host.RegisterHostPart(part);
+    for (const HostPart& part : HostPartList()) {
+        std::string error = host.RegisterHostPart(part.registration);
         if (!error.empty())
             return error;
     }

@@ -2,9 +2,19 @@
 // host (the host program, a test) calls before it loads plug-ins.
 #pragma once
 
+#include "Platform/Host/Model/IDBlocks.h"
 #include "Platform/Host/Model/PlugInHost.h"
 
+#include <span>
+
 namespace host {
+
+// One sub-layer's registration, in the order RegisterHostParts runs them.
+struct HostPart {
+    SubLayer layer;
+    std::string (*registration)(HostRegistrar&);
+};
+std::span<const HostPart> HostPartList();
 
 // Database, commands and notification, attributes, documents, structure
 // (links, page items), images, linguistic services, layout (drawing, windows),
