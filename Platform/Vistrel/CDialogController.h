@@ -115,6 +115,7 @@ public:
             panel->GetWidget(i)->Enable(enabled);
     }
     bool16 IsEnabled() override { return m_enabled; }
+    ZelPoint ConstrainDimensions(const ZelPoint& wanted) override { return wanted; }
     // A panel draws its widgets, each at its position; other widgets draw
     // nothing of their own.
     void Draw(vistrel::GraphicsPort& port) override

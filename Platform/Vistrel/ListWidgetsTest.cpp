@@ -4,6 +4,7 @@
 // ones; static texts cut to their width; icons and the interface colours;
 // the related-widget lookup across panels.
 #include "Platform/Vistrel/ListWidgets.h"
+#include "Platform/Vistrel/PalettePanels.h"
 
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/IDocument.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -152,6 +154,58 @@ TEST_F(ListWidgets, TextsCutToTheirWidthAndTheColoursByIndex)
     EXPECT_NE(list, highlight);
     EXPECT_FALSE(colours->GetRealColor(colours->CountColors(), &none));
     EXPECT_EQ(none, WidgetColor{});
+}
+
+// A palette panel whose rule answers what the test sets: at least 100 wide,
+// or a value that is not a number.
+double gAllowedHeight = 0;
+class CTestPaletteView : public PalettePanelView {
+public:
+    explicit CTestPaletteView(IZelUnknown* boss) : PalettePanelView(boss) {}
+    ZelPoint ConstrainDimensions(const ZelPoint& wanted) override
+    {
+        return ZelPoint{std::max(double(wanted.x), 100.0), gAllowedHeight};
+    }
+};
+constexpr ClassID kTestPaletteBoss{0xfe60};
+constexpr ImplementationID kTestPaletteViewImpl{0xfe60};
+
+TEST(PalettePanels, APaletteGivesItsPanelOnlyTheSizeItAllows)
+{
+    win32::TempFolder folder;
+    setenv("VELTRANE_WORKSPACE", (std::filesystem::path(folder.Path()) / "workspace.vws").c_str(), 1);
+    host::PlugInHost host;
+    ASSERT_EQ(host::RegisterHostParts(host), "");
+    ASSERT_EQ(host.RegisterHostPart([](host::HostRegistrar& r) {
+        r.Implementation<CTestPaletteView>(kTestPaletteViewImpl);
+        return r.Class(kTestPaletteBoss, kPanelWidgetBoss,
+                       {{IControlView::kDefaultIID.Get(), kTestPaletteViewImpl.Get()}, {0x617, 0x609}});
+    }), "");
+    ASSERT_EQ(host.StartUp(), "");
+
+    // A plain panel takes any size; a palette panel what its rule allows,
+    // rounded to whole points.
+    InterfacePtr<IControlView> plain(CreateWidget(kPanelWidgetBoss, WidgetID(0x100), 10, 10));
+    EXPECT_TRUE(ZelPointsNearlyEqual(plain->ConstrainDimensions({10.5, -3}), ZelPoint{10.5, -3}));
+    EXPECT_EQ(plain->GetWidth(), 10);
+    gAllowedHeight = 40.6;
+    InterfacePtr<IControlView> palette(CreateWidget(kTestPaletteBoss, WidgetID(0x101), 10, 10));
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(palette->GetWidth(), 100);
+    EXPECT_EQ(palette->GetHeight(), 41);
+    palette->Resize(250, 500);
+    EXPECT_EQ(palette->GetWidth(), 250);
+    EXPECT_EQ(palette->GetHeight(), 41);
+    gAllowedHeight = std::numeric_limits<double>::quiet_NaN();
+    palette->Resize(300, 500);
+    EXPECT_EQ(palette->GetWidth(), 300);
+    EXPECT_EQ(palette->GetHeight(), 41) << "a height that is no number leaves the height as it was";
+
+    // The name of its palette menu, kept as given.
+    InterfacePtr<IPanelMenuData> menu(palette, IPanelMenuData::kDefaultIID);
+    ASSERT_TRUE(menu);
+    menu->SetMenuName(ZelString("TestPopup"));
+    EXPECT_EQ(menu->GetMenuName().GetPlatformString(), "TestPopup");
 }
 
 } // namespace

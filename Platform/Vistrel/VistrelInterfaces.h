@@ -14,6 +14,7 @@
 #include "Platform/Public/IAlertMgr.h"
 #include "Platform/Public/IFileDialogs.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/ZelGeometry.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Platform/Public/ZelString.h"
 
@@ -76,6 +77,10 @@ public:
     virtual void Draw(vistrel::GraphicsPort& port) = 0;
     virtual void Enable(bool16 enabled) = 0;                // 17: a panel enables its widgets too
     virtual bool16 IsEnabled() = 0;                         // 18
+    // 19: the size the widget allows of a wanted one (width, height in
+    // points): what a palette asks before it resizes its panel. CControlView
+    // allows any.
+    virtual ZelPoint ConstrainDimensions(const ZelPoint& wanted) = 0;
 
 protected:
     ~IControlView() = default;

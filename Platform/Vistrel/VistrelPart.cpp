@@ -13,6 +13,7 @@
 #include "Platform/Vistrel/CDialogController.h"
 #include "Platform/Vistrel/DragDrop.h"
 #include "Platform/Vistrel/ListWidgets.h"
+#include "Platform/Vistrel/PalettePanels.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +43,7 @@ constexpr ImplementationID kTriStateDataImpl{0xfeec};
 constexpr ImplementationID kDropDownListImpl{0xfeed};
 constexpr ImplementationID kPreferencesPanelProviderImpl{0x6a0};
 constexpr ImplementationID kSubjectImpl{0x12d};
+constexpr ImplementationID kPanelMenuDataImpl{0x609};
 
 ZelString Localized(const std::string& text, uint32_t flags)
 {
@@ -354,6 +356,16 @@ public:
 private:
     std::vector<ZelString> m_items;
     int32_t m_selected = -1;
+};
+
+class CPanelMenuData : public CZelImplementation<IPanelMenuData> {
+public:
+    explicit CPanelMenuData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetMenuName(const ZelString& name) override { m_name = name; }
+    ZelString GetMenuName() override { return m_name; }
+
+private:
+    ZelString m_name;
 };
 
 class CPreferencesPanelProvider : public CServiceProvider {
@@ -879,6 +891,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.Implementation<CTriStateData>(kTriStateDataImpl);
     r.Implementation<CDropDownList>(kDropDownListImpl);
     r.Implementation<CPreferencesPanelProvider>(kPreferencesPanelProviderImpl);
+    r.Implementation<CPanelMenuData>(kPanelMenuDataImpl);
     r.InterfaceType(kWidgetObserverIID, IObserver::kDefaultIID);
     RegisterListWidgetImplementations(r);
     r.AddIn(host::kApplicationBoss, {{IDialogMgr::kDefaultIID.Get(), kDialogMgrImpl.Get()},

@@ -16,6 +16,9 @@ constexpr ClassID kLogOnCmdBoss{0x8115};
 constexpr ClassID kLogOnDialogBoss{0x8116};
 constexpr ClassID kPasswordEditBoxWidgetBoss{0x8117};
 constexpr ClassID kPubInfoBoss{0x811b};
+// The asset URL panel: a palette panel of 207 points or wider and 112 high,
+// for a component that shows it (the plug-in places it nowhere itself).
+constexpr ClassID kAssetURLPanelBoss{0x811c};
 constexpr ClassID kKestrumCollectionEnumeratorBoss{0x811f};
 constexpr ClassID kKestrumMountEnumeratorBoss{0x8120};
 

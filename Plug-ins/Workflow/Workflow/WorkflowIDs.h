@@ -23,6 +23,7 @@ constexpr ImplementationID kPasswordEditBoxScrapSuiteImpl{0x8143};
 constexpr ImplementationID kPasswordEditBoxViewImpl{0x8144};
 constexpr ImplementationID kMultiLineStaticTextLineBreakerImpl{0x8145};
 constexpr ImplementationID kMultiLineStaticTextViewImpl{0x814b};
+constexpr ImplementationID kAssetURLPanelViewImpl{0x814c};
 constexpr ImplementationID kPubInfoBuilderImpl{0x814a};
 constexpr ImplementationID kKestrumCollectionEnumeratorImpl{0x814e};
 constexpr ImplementationID kKestrumConnectionImpl{0x814f};

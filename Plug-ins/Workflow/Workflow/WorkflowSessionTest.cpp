@@ -18,6 +18,9 @@
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/IHostRoleMarker.h"
+#include "Platform/Public/IObjectModel.h"
+#include "Platform/Vistrel/PalettePanels.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/Paths.h"
@@ -582,6 +585,73 @@ TEST(WorkflowAssets, PlaceAssetReadsTheBookmarkAndWalksToTheFrame)
     EXPECT_TRUE(gServiceLog.empty()) << "scheduled, not run yet";
     ASSERT_EQ(Utils<ICmdUtils>()->ProcessScheduledCommands(), 0);
     EXPECT_EQ(gServiceLog, std::vector<std::string>{"DragPlaceLink " + std::to_string(frame.Get()) + " http://srv/my pic.tif"});
+}
+
+TEST(WorkflowAssets, TheHostOnlyClassAndTheURLDatasMarkerAreTheHostsOwn)
+{
+    WorkflowHost host;
+    InterfacePtr<IObjectModel> model(host.Host().HostObject(), IObjectModel::kDefaultIID);
+    InterfacePtr<IClassInfo> service(model->QueryClassInfo(ClassID(0x8109)));
+    ASSERT_TRUE(service) << "the class table holds the service class";
+    EXPECT_EQ(service->GetPlugIn(), PluginID(0x8101));
+    InterfacePtr<IK2ServiceProvider> provider(static_cast<IK2ServiceProvider*>(CreateObject(ClassID(0x8109), IK2ServiceProvider::kDefaultIID)));
+    ASSERT_TRUE(provider);
+    std::vector<ServiceID> ids;
+    provider->GetServiceIDs(ids);
+    EXPECT_TRUE(ids.empty()) << "a provider of no service";
+    EXPECT_TRUE(InterfacePtr<IZelUnknown>(provider, ZelIID(0x2205)));
+
+    // The URL data carries the host's persistence marker beside its handler,
+    // and the handler still works on the boss that answers it.
+    InterfacePtr<IDataExchangeHandler> handler(CreateObjectTyped<IDataExchangeHandler>(kAssetURLScrapBoss));
+    ASSERT_TRUE(handler);
+    EXPECT_TRUE(InterfacePtr<IZelUnknown>(handler, IID_IHOSTPERSISTENCEMARKER));
+    Utils<IHostClipboard> clipboard;
+    InterfacePtr<IPasteboardData> drop(CreateObjectTyped<IPasteboardData>(kPasteboardDataBoss));
+    const std::string url = "http://srv/a.tif";
+    drop->SetData(clipboard->RegisterFormat(workflow::kURLLocatorFormat), std::vector<uint8_t>(url.begin(), url.end()));
+    ASSERT_EQ(handler->ImportFrom(drop), 0);
+    EXPECT_EQ(InterfacePtr<IAssetFrameData>(handler, IAssetFrameData::kDefaultIID)->PeekURL()->GetPlatformString(), url);
+}
+
+TEST(WorkflowAssets, TheAssetURLPanelIsNeverNarrowerThan207AndAlways112High)
+{
+    WorkflowHost host;
+    InterfacePtr<IControlView> panel(CreateObjectTyped<IControlView>(kAssetURLPanelBoss));
+    ASSERT_TRUE(panel);
+    struct Case {
+        double width, height, allowedWidth, allowedHeight;
+    };
+    static const Case kCases[] = {
+        {150, 300, 207, 112},                   // both out: the least width and the one height
+        {400, 112, 400, 112},                   // allowed as it is
+        {207, 50, 207, 112},                    // the least width itself is allowed
+        {207 - 1e-9, 112 + 1e-9, 207 - 1e-9, 112 + 1e-9}, // within the tolerance: kept as given
+        {207 - 1e-7, 112 - 1e-7, 207, 112},     // beyond it: moved onto the bounds
+        {0, 0, 207, 112},
+        {-5, 1e6, 207, 112},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const ZelPoint allowed = panel->ConstrainDimensions(ZelPoint{c.width, c.height});
+        EXPECT_EQ(double(allowed.x), c.allowedWidth);
+        EXPECT_EQ(double(allowed.y), c.allowedHeight);
+    }
+
+    // Its palette resizes it only to what it allows.
+    panel->Resize(150, 300);
+    EXPECT_EQ(panel->GetWidth(), 207);
+    EXPECT_EQ(panel->GetHeight(), 112);
+    panel->Resize(640, 112);
+    EXPECT_EQ(panel->GetWidth(), 640);
+    EXPECT_EQ(panel->GetHeight(), 112);
+
+    // Observers attach to its subject; its palette menu has no name until
+    // a component that shows the panel gives it one.
+    EXPECT_TRUE(InterfacePtr<ISubject>(panel, ISubject::kDefaultIID));
+    InterfacePtr<IPanelMenuData> menu(panel, IPanelMenuData::kDefaultIID);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->GetMenuName().IsEmpty());
 }
 
 TEST(WorkflowFolders, URLsBecomeLocalPathsOnlyFromRealNames)
