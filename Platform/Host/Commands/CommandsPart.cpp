@@ -32,7 +32,11 @@ namespace {
 
 class CCommandProcessorHolder : public CZelImplementation<ICommandProcessorHolder> {
 public:
-    explicit CCommandProcessorHolder(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CCommandProcessorHolder(IZelUnknown* boss) : CZelImplementation(boss)
+    {
+        if (auto* own = dynamic_cast<host::Boss*>(boss))
+            m_processor.SetErrorSink(own->Model().ErrorSink());
+    }
     CommandProcessor* Processor() override { return &m_processor; }
 
 private:
@@ -86,6 +90,17 @@ public:
     int32_t GetUndoCount() override { return int32_t(P().UndoCount()); }
     int32_t GetRecordingState(IDataBase* db) override { return P().RecordingState(db); }
     int32_t SetRecordingState(IDataBase* db, int32_t state) override { return P().SetRecordingState(db, state); }
+    int32_t SetUndoHistoryLimit(int32_t maxSteps, int64_t maxBytes) override
+    {
+        return P().SetLimit(maxSteps, maxBytes) ? IErrorUtils::kSuccess : IErrorUtils::kFailure;
+    }
+    void GetUndoHistoryLimit(int32_t* maxSteps, int64_t* maxBytes) override
+    {
+        if (maxSteps)
+            *maxSteps = P().MaxSteps();
+        if (maxBytes)
+            *maxBytes = P().MaxBytes();
+    }
 };
 
 class CErrorUtils : public ProcessorUser<IErrorUtils> {
@@ -324,7 +339,9 @@ public:
             if (e.protocol != protocol || e.since >= generation || !IsAttached(e.observer, protocol, e.attachedAs))
                 continue;
             IObserver* o = e.observer;
-            GuardedVoid(nullptr, "observer", [&] { o->Update(theChange, this, protocol, changedBy); });
+            std::string thrown;
+            if (!GuardedVoid(&thrown, "observer", [&] { o->Update(theChange, this, protocol, changedBy); }))
+                Failed(thrown); // the others are still told
         }
     }
     void Mute(bool16 mute) override { m_muted += mute ? 1 : (m_muted > 0 ? -1 : 0); }
@@ -335,6 +352,16 @@ public:
     }
 
 private:
+    // The processor reports it (the model's LastError and the global error
+    // code); without one (a subject before start-up) the model alone hears.
+    void Failed(const std::string& text)
+    {
+        if (CommandProcessor* p = TheCommandProcessor())
+            p->Report(text);
+        else if (auto* boss = dynamic_cast<host::Boss*>(Boss()))
+            *boss->Model().ErrorSink() = text;
+    }
+
     struct Entry {
         IObserver* observer;
         ZelIID protocol;
