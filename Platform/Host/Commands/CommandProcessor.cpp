@@ -42,7 +42,7 @@ void CommandProcessor::Untrack(DataBase* db)
     db->SetChangeSink(nullptr);
     if (db->Recording())
         (void)db->EndChanges();
-    auto drop = [db](std::vector<Step>& steps) {
+    auto drop = [db](std::deque<Step>& steps) {
         for (Step& s : steps)
             std::erase_if(s.sets, [db](const auto& p) { return p.first == db; });
         std::erase_if(steps, [](const Step& s) { return s.sets.empty(); });
@@ -225,12 +225,14 @@ void CommandProcessor::Keep(Step&& step, ICommand::Undoability undoability)
         }
         return;
     }
+    for (const Step& gone : m_redo)
+        m_historyBytes -= gone.bytes;
     m_redo.clear();
     step.bytes = 0;
     for (const auto& set : step.sets)
         step.bytes += Cost(set.second);
+    m_historyBytes += step.bytes;
     m_undo.push_back(std::move(step));
-    RecountHistory(); // the redo side went
     Bound();
 }
 
@@ -239,10 +241,11 @@ size_t CommandProcessor::Cost(const ChangeSet& set)
     return set.Bytes() + set.changes.size() * sizeof(StoredChange);
 }
 
+// Only when a database goes: every step is counted again.
 void CommandProcessor::RecountHistory()
 {
     m_historyBytes = 0;
-    for (std::vector<Step>* steps : {&m_undo, &m_redo})
+    for (std::deque<Step>* steps : {&m_undo, &m_redo})
         for (Step& s : *steps) {
             s.bytes = 0;
             for (const auto& set : s.sets)

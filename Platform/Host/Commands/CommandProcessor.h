@@ -146,8 +146,8 @@ private:
     Step m_open;
     bool m_openHasRegular = false;
     std::vector<ICommandSequence*> m_sequences;
-    std::vector<Step> m_undo;
-    std::vector<Step> m_redo;
+    std::deque<Step> m_undo; // oldest first: the bound drops from the front
+    std::deque<Step> m_redo;
     size_t m_historyBytes = 0;
     int32_t m_maxSteps = kDefaultMaxSteps;
     int64_t m_maxBytes = kDefaultMaxBytes;
