@@ -33,7 +33,7 @@ public:
         kDone = 2,
         kUndone = 3,
         kRedone = 4,
-        kDoFailed = 5, // Do set the global error code; its changes were put back
+        kDoFailed = 5, // it (or the step it ran in) failed; its changes were put back
         kAborted = 6,  // its sequence was aborted
     };
     // Where the command works (SetTarget): the session workspace, the front

@@ -484,6 +484,7 @@ int32_t CommandProcessor::Redo()
     }
     const std::vector<InterfacePtr<ICommand>> commands = step.commands;
     m_undo.push_back(std::move(step));
+    Bound(); // a bound lowered while the step waited on the redo side
     if (!failure.empty())
         Report(failure);
     Replay(commands, false);

@@ -535,6 +535,15 @@ TEST_F(CommandsTest, TheHistoryStaysWithinItsBoundDroppingTheOldestSteps)
     ASSERT_EQ(cmds->SetUndoHistoryLimit(2, int64_t(1) << 30), 0);
     EXPECT_EQ(cmds->GetUndoCount(), 2);
     EXPECT_EQ(Processor().HistoryBytes(), 2 * step);
+    // And so does one lowered while steps wait on the redo side.
+    ASSERT_EQ(cmds->Undo(), 0);
+    ASSERT_EQ(cmds->Undo(), 0);
+    ASSERT_EQ(cmds->SetUndoHistoryLimit(1, int64_t(1) << 30), 0);
+    ASSERT_EQ(cmds->Redo(), 0);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(cmds->GetUndoCount(), 1);
+    EXPECT_EQ(Processor().HistoryBytes(), step);
+    EXPECT_EQ(Value(UID(2)), 6);
 }
 
 } // namespace
