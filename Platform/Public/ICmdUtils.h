@@ -25,8 +25,9 @@ public:
     virtual ICommand* CreateCommand(ClassID cls) = 0;
     // 4: runs the command now: Do, the model-change notice (ICommand.h), then
     // DoNotify; on failure (a code set, or an exception in any of them) its
-    // changes are put back. Inside another command or a sequence its changes are part of
-    // that step. A global error code already set answers at once, unrun.
+    // changes are put back. Inside another command or a sequence its changes
+    // are part of that step. A global error code already set answers at once,
+    // unrun.
     virtual int32_t ProcessCommand(ICommand* cmd) = 0;
     // 5: queues the command (one reference taken) to run after the running
     // command, or at the next ProcessScheduledCommands; answers 0, or 1 for null.
