@@ -28,6 +28,14 @@ namespace host {
 
 namespace {
 
+// The model's LastError of the running host behind a session object (the
+// null contract's report of a call that threw), or null.
+std::string* ModelError(IZelUnknown* sessionObject)
+{
+    PlugInHost* host = HostOf(sessionObject);
+    return host ? host->Model().ErrorSink() : nullptr;
+}
+
 // ---- the processor and the utilities --------------------------------------
 
 class CCommandProcessorHolder : public CZelImplementation<ICommandProcessorHolder> {
@@ -152,9 +160,10 @@ private:
             if (!service)
                 continue;
             IErrorStringService* raw = service;
-            if (!Guarded(nullptr, "HandlesError", bool16(kFalse), [&] { return raw->HandlesError(code); }))
+            std::string* error = ModelError(registry);
+            if (!Guarded(error, "HandlesError", bool16(kFalse), [&] { return raw->HandlesError(code); }))
                 continue;
-            ZelString key = Guarded(nullptr, "GetErrorString", ZelString(), [&] { return raw->GetErrorString(code); });
+            ZelString key = Guarded(error, "GetErrorString", ZelString(), [&] { return raw->GetErrorString(code); });
             if (key.IsEmpty())
                 continue;
             key.Translate();
@@ -428,7 +437,7 @@ private:
                 continue;
             std::vector<ServiceID> ids;
             IK2ServiceProvider* raw = p;
-            GuardedVoid(nullptr, "GetServiceIDs", [&] { raw->GetServiceIDs(ids); });
+            GuardedVoid(host->Model().ErrorSink(), "GetServiceIDs", [&] { raw->GetServiceIDs(ids); });
             for (ServiceID id : ids)
                 m_byService[id].push_back({cls, p});
         }
@@ -553,7 +562,7 @@ int32_t SignalResponders(IK2ServiceRegistry* registry, ServiceID signal, ISignal
         if (!responder)
             continue;
         IResponder* raw = responder;
-        GuardedVoid(nullptr, "responder", [&] { raw->Respond(mgr); });
+        GuardedVoid(ModelError(registry), "responder", [&] { raw->Respond(mgr); });
         ++called;
     }
     return called;

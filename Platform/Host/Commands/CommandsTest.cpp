@@ -119,7 +119,20 @@ class CTestResponder : public CResponder {
 public:
     explicit CTestResponder(IZelUnknown* boss) : CResponder(boss) {}
     static inline std::vector<uint32_t> heard;
-    void Respond(ISignalMgr* mgr) override { heard.push_back(mgr->GetSignal().Get()); }
+    static inline bool fails = false;
+    void Respond(ISignalMgr* mgr) override
+    {
+        heard.push_back(mgr->GetSignal().Get());
+        if (fails)
+            throw std::runtime_error("responder failed");
+    }
+};
+
+// A provider that cannot say its services.
+class CFailingProvider : public CServiceProvider {
+public:
+    explicit CFailingProvider(IZelUnknown* boss) : CServiceProvider(boss, kTestService) {}
+    void GetServiceIDs(std::vector<ServiceID>&) override { throw std::runtime_error("no services"); }
 };
 
 class CommandsTest : public ::testing::Test {
@@ -135,16 +148,19 @@ protected:
             r.Implementation<CTestResponder>(0xfe64);
             r.Implementation<CFailingCmd>(0xfe65);
             r.Implementation<ModelObserver>(0xfe67);
+            r.Implementation<CFailingProvider>(0xfe68);
             std::string e = r.Class(kSetValueCmdBoss, kInvalidClass, {{0x1001, 0xfe60}, {0x1002, 0x1007}});
             e += r.Class(kFailingCmdBoss, kInvalidClass, {{0x1001, 0xfe65}, {0x1002, 0x1007}});
             e += r.Class(kDocRootBoss, kInvalidClass, {{0xfe70, 0xfe70}, {0x119, 0x12d}});
             e += r.Class(kModelObserverBoss, kInvalidClass, {{0xfe30, 0xfe67}});
+            e += r.Class(0xfe68, kInvalidClass, {{0x124, 0xfe68}});
             e += r.Class(kObserverBoss, kInvalidClass, {{0xfe30, 0xfe61}, {0x119, 0x12d}});
             e += r.Class(kProviderBoss, kInvalidClass, {{0x124, 0xfe62}, {0x169, 0xfe64}});
             return e;
         }),
                   "");
         ASSERT_EQ(m_host.StartUp(), "");
+        m_startError = m_host.Model().LastError();
         m_db = std::make_unique<host::DataBase>(m_host.Model(), kDocRootBoss);
         for (int i = 0; i < 10; ++i)
             (void)m_db->NewUID(kItemBoss);
@@ -189,6 +205,7 @@ protected:
     host::PlugInHost m_host;
     std::unique_ptr<host::DataBase> m_db;
     InterfacePtr<IObserver> m_observer;
+    std::string m_startError;
 };
 
 TEST_F(CommandsTest, UndoAndRedoGiveBackTheRecordsInNamedSteps)
@@ -334,9 +351,10 @@ TEST_F(CommandsTest, SubjectsTellObserversByProtocolAndSurviveTheirFailures)
 
 TEST_F(CommandsTest, TheRegistryFindsProvidersAndSignalsReachTheirResponders)
 {
+    EXPECT_EQ(m_startError, "GetServiceIDs: no services") << "the registry was built at start-up";
     InterfacePtr<IK2ServiceRegistry> registry(m_host.HostObject(), IK2ServiceRegistry::kDefaultIID);
     ASSERT_TRUE(registry);
-    EXPECT_EQ(registry->GetServiceProviderCount(kTestService), 1);
+    EXPECT_EQ(registry->GetServiceProviderCount(kTestService), 1) << "the failing provider is passed over";
     EXPECT_EQ(registry->GetNthServiceProviderClass(kTestService, 0), kProviderBoss);
     EXPECT_TRUE(InterfacePtr<IK2ServiceProvider>(registry->QueryServiceProviderByClassID(kTestService, kProviderBoss)));
     EXPECT_FALSE(InterfacePtr<IK2ServiceProvider>(registry->QueryServiceProviderByClassID(kTestService, 0x9d04)));
@@ -347,6 +365,11 @@ TEST_F(CommandsTest, TheRegistryFindsProvidersAndSignalsReachTheirResponders)
     CTestResponder::heard.clear();
     EXPECT_EQ(host::SignalResponders(registry, kTestService, mgr), 1);
     EXPECT_EQ(CTestResponder::heard, std::vector<uint32_t>{kTestService.Get()});
+
+    CTestResponder::fails = true;
+    EXPECT_EQ(host::SignalResponders(registry, kTestService, mgr), 1);
+    CTestResponder::fails = false;
+    EXPECT_EQ(m_host.Model().LastError(), "responder: responder failed");
 }
 
 TEST_F(CommandsTest, DeletedObjectsComeBackWithTheirDataOnUndo)
