@@ -23,9 +23,11 @@ public:
     // 3: a new command of the class with one reference; null when the class
     // has no ICommand.
     virtual ICommand* CreateCommand(ClassID cls) = 0;
-    // 4: runs the command now: Do, then DoNotify; on failure its changes are
-    // put back. Inside another command or a sequence its changes are part of
-    // that step. A global error code already set answers at once, unrun.
+    // 4: runs the command now: Do, the model-change notice (ICommand.h), then
+    // DoNotify; on failure (a code set, or an exception in any of them) its
+    // changes are put back. Inside another command or a sequence its changes
+    // are part of that step. A global error code already set answers at once,
+    // unrun.
     virtual int32_t ProcessCommand(ICommand* cmd) = 0;
     // 5: queues the command (one reference taken) to run after the running
     // command, or at the next ProcessScheduledCommands; answers 0, or 1 for null.
@@ -43,14 +45,27 @@ public:
     virtual bool16 CanRedo() = 0;                       // 11
     virtual void GetUndoName(ZelString* name) = 0;      // 12: empty when there is nothing to undo
     virtual void GetRedoName(ZelString* name) = 0;      // 13
-    virtual int32_t Undo() = 0;                         // 14: 0, or 1 when nothing to undo
-    virtual int32_t Redo() = 0;                         // 15
+    // 14: puts the last step back; 0, or 1 when there is nothing to undo or
+    // it failed (a command's own Undo or an observer threw, or set the global
+    // error code, which then says why). A failed undo still puts the step's
+    // stored changes back and makes it the step to redo: only what the
+    // failing command keeps outside the databases may be amiss.
+    virtual int32_t Undo() = 0;
+    virtual int32_t Redo() = 0;                         // 15: the same the other way
     virtual int32_t GetUndoCount() = 0;                 // 16
     // 17, 18: the database's command manager records undo steps (1) or not
     // (0). What commands change while it does not record is saved like any
     // change but belongs to no undo step. Set answers the state before.
     virtual int32_t GetRecordingState(IDataBase* db) = 0;
     virtual int32_t SetRecordingState(IDataBase* db, int32_t state) = 0;
+    // 19: bounds the history: at most maxSteps undo steps, and at most
+    // maxBytes held by the undo and redo steps together (their before and
+    // after images and the records of their changes). Past either the
+    // oldest undo steps are dropped and can no longer be undone; the newest
+    // step is always kept. Answers 0, or 1 (and changes nothing) for a
+    // limit below 1. By default 100 steps and 256 MB.
+    virtual int32_t SetUndoHistoryLimit(int32_t maxSteps, int64_t maxBytes) = 0;
+    virtual void GetUndoHistoryLimit(int32_t* maxSteps, int64_t* maxBytes) = 0; // 20
 
 protected:
     ~ICmdUtils() = default;

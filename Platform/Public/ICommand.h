@@ -7,6 +7,16 @@
 // error code on failure; Undo and Redo are for what the host's snapshots do
 // not cover (changes outside any database) and do nothing by default: the
 // processor puts the command's stored changes back before calling them.
+//
+// Observers hear commands through the model-change protocol (0x110), from
+// the processor: after each command's Do, and after each undo and redo of
+// its step, the subject of the root object of the command's database (its
+// target database, else its item list's) is told, the command's class as
+// the change and the command as the changer (GetCommandState: kDone,
+// kUndone, kRedone; kDoFailed or kAborted when a step that was told done is
+// put back). A command need not broadcast anything for that. An exception
+// in Do, DoNotify, Undo, Redo or an observer is reported (the global error
+// code, with the text) and, until the command is done, fails it.
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
@@ -23,7 +33,7 @@ public:
         kDone = 2,
         kUndone = 3,
         kRedone = 4,
-        kDoFailed = 5, // Do set the global error code; its changes were put back
+        kDoFailed = 5, // it (or the step it ran in) failed; its changes were put back
         kAborted = 6,  // its sequence was aborted
     };
     // Where the command works (SetTarget): the session workspace, the front
@@ -89,7 +99,11 @@ protected:
     virtual void Do() = 0;
     virtual void Undo() {}
     virtual void Redo() {}
-    // Runs after Do (and after a redo): announcements to observers.
+    // The command's late work and its announcements on protocols of its own:
+    // runs once, after Do and the model-change notice (or during it, when an
+    // observer calls ProcessNotification), never after an undo or redo. A
+    // command whose own protocol's observers must hear its undo and redo
+    // tells them from Undo and Redo; the model-change protocol needs nothing.
     virtual void DoNotify() {}
     // The step's name when none was set.
     virtual ZelString* CreateName() { return nullptr; }

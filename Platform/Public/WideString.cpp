@@ -23,6 +23,12 @@ void PutUTF8(std::string& out, uint32_t cp)
 }
 } // namespace
 
+// Ill-formed input becomes one U+FFFD per maximal subpart: the longest
+// start of a well-formed sequence found before the byte that breaks it (or
+// the end), else a single byte. So a cut "E2 82" is one U+FFFD, and the byte
+// that broke it starts anew. The second byte's range depends on the lead
+// (it is what rules out overlong forms, surrogates and values past
+// U+10FFFF); every later byte is 80..BF.
 std::u16string UTF8ToUTF16(std::string_view text)
 {
     std::u16string out;
@@ -30,32 +36,38 @@ std::u16string UTF8ToUTF16(std::string_view text)
     size_t i = 0;
     while (i < text.size()) {
         const auto b = uint8_t(text[i]);
-        uint32_t cp = 0xFFFD;
-        size_t need = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 9;
-        if (need == 0) {
-            cp = b;
+        if (b < 0x80) {
+            out += char16_t(b);
             ++i;
-        } else if (need == 9 || i + need >= text.size()) {
-            ++i; // a stray or cut sequence: one replacement per byte
-        } else {
-            uint32_t v = b & (0x3F >> need);
-            bool ok = true;
-            for (size_t k = 1; k <= need; ++k) {
-                const auto c = uint8_t(text[i + k]);
-                if ((c & 0xC0) != 0x80) {
-                    ok = false;
-                    break;
-                }
-                v = (v << 6) | (c & 0x3F);
-            }
-            const uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-            if (ok && v >= minimum[need] && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF)) {
-                cp = v;
-                i += need + 1;
-            } else {
-                ++i;
-            }
+            continue;
         }
+        size_t need = 0;       // continuation bytes after the lead
+        uint8_t lo = 0x80, hi = 0xBF; // the second byte's range
+        if (b >= 0xC2 && b <= 0xDF)
+            need = 1;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            need = 2;
+            lo = b == 0xE0 ? 0xA0 : 0x80;
+            hi = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            need = 3;
+            lo = b == 0xF0 ? 0x90 : 0x80;
+            hi = b == 0xF4 ? 0x8F : 0xBF;
+        }
+        uint32_t cp = b & (0x3F >> need);
+        size_t k = 1;
+        for (; need != 0 && k <= need && i + k < text.size(); ++k) {
+            const auto c = uint8_t(text[i + k]);
+            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF))
+                break;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (need == 0 || k <= need) {
+            out += char16_t(0xFFFD); // a stray byte, or the subpart bytes i .. i+k-1
+            i += k;
+            continue;
+        }
+        i += k;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out += char16_t(0xD800 + (cp >> 10));

@@ -1,8 +1,10 @@
 // WideString: the host's UTF-16 string, the text model's string, beside the
 // 8-bit ZelString. The conversions read and write a ZelString's bytes as
 // UTF-8, the code page of this system (CodePages.h: CP_ACP is UTF-8 unless
-// a program sets another); a lone surrogate becomes U+FFFD in UTF-8, and a
-// byte that is not UTF-8 becomes U+FFFD in UTF-16.
+// a program sets another); a lone surrogate becomes U+FFFD in UTF-8, and
+// bytes that are not UTF-8 become U+FFFD in UTF-16, one per maximal
+// ill-formed subpart (a cut sequence is one, a stray byte is one), as the
+// Unicode standard recommends.
 #pragma once
 
 #include "Platform/Public/ZelString.h"

@@ -1,6 +1,8 @@
 #include "Platform/Host/Commands/CommandProcessor.h"
 
 #include "Platform/Host/Model/Guarded.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/Utils.h"
 
 #include <algorithm>
@@ -40,13 +42,14 @@ void CommandProcessor::Untrack(DataBase* db)
     db->SetChangeSink(nullptr);
     if (db->Recording())
         (void)db->EndChanges();
-    auto drop = [db](std::vector<Step>& steps) {
+    auto drop = [db](std::deque<Step>& steps) {
         for (Step& s : steps)
             std::erase_if(s.sets, [db](const auto& p) { return p.first == db; });
         std::erase_if(steps, [](const Step& s) { return s.sets.empty(); });
     };
     drop(m_undo);
     drop(m_redo);
+    RecountHistory();
     std::erase_if(m_open.sets, [db](const auto& p) { return p.first == db; });
 }
 
@@ -92,7 +95,47 @@ void CommandProcessor::Announce(ICommand* cmd)
     if (!announcer)
         return;
     ICommandAnnouncer* raw = announcer;
-    GuardedVoid(nullptr, "announcement", [&] { raw->Announce(cmd); });
+    std::string thrown;
+    if (!GuardedVoid(&thrown, "announcement", [&] { raw->Announce(cmd); }))
+        Report(thrown);
+}
+
+void CommandProcessor::TellModelChange(ICommand* cmd)
+{
+    IDataBase* target = cmd->GetTargetDataBase();
+    if (const UIDList* items = cmd->GetItemList(); !target && items)
+        target = items->GetDataBase();
+    // Only a database still open: a step may outlive what its command named.
+    auto it = std::find_if(m_tracked.begin(), m_tracked.end(),
+                           [target](DataBase* d) { return static_cast<IDataBase*>(d) == target; });
+    if (!target || it == m_tracked.end() || (*it)->GetRootUID() == kInvalidUID)
+        return;
+    InterfacePtr<ISubject> subject(*it, (*it)->GetRootUID(), ISubject::kDefaultIID);
+    if (!subject)
+        return;
+    InterfacePtr<IBossIdentity> identity(cmd, IBossIdentity::kDefaultIID);
+    subject->Change(identity ? identity->GetClass() : kInvalidClass, IID_IMODELCHANGEPROTOCOL, cmd);
+}
+
+void CommandProcessor::TellModelChange(const std::vector<InterfacePtr<ICommand>>& commands, bool reverse)
+{
+    // The list may change under the observers (one that runs a command
+    // clears the redo side): tell a copy.
+    std::vector<InterfacePtr<ICommand>> told = commands;
+    if (reverse)
+        std::reverse(told.begin(), told.end());
+    for (const auto& cmd : told)
+        TellModelChange(cmd);
+}
+
+void CommandProcessor::Report(const std::string& text)
+{
+    if (m_lastError)
+        *m_lastError = text;
+    if (m_error == 0) {
+        ZelString message(text);
+        SetError(IErrorUtils::kFailure, &message);
+    }
 }
 
 void CommandProcessor::SetError(int32_t code, const ZelString* text)
@@ -152,6 +195,14 @@ void CommandProcessor::PutBack(const Step& step)
         it->first->Apply(it->second, true);
 }
 
+void CommandProcessor::Revert(Step&& step, ICommand::CommandState state)
+{
+    PutBack(step);
+    for (auto& cmd : step.commands)
+        cmd->SetCommandState(state);
+    TellModelChange(step.commands, true); // the model-change observers heard them done
+}
+
 void CommandProcessor::Keep(Step&& step, ICommand::Undoability undoability)
 {
     // A database whose command manager does not record keeps its changes
@@ -162,15 +213,72 @@ void CommandProcessor::Keep(Step&& step, ICommand::Undoability undoability)
     if (undoability == ICommand::kAutoUndo) {
         if (!m_undo.empty()) {
             Step& last = m_undo.back();
-            for (auto& set : step.sets)
+            for (auto& set : step.sets) {
+                const size_t cost = Cost(set.second);
+                last.bytes += cost;
+                m_historyBytes += cost;
                 last.sets.push_back(std::move(set));
+            }
             for (auto& cmd : step.commands)
                 last.commands.push_back(std::move(cmd));
+            Bound();
         }
         return;
     }
+    for (const Step& gone : m_redo)
+        m_historyBytes -= gone.bytes;
     m_redo.clear();
+    step.bytes = 0;
+    for (const auto& set : step.sets)
+        step.bytes += Cost(set.second);
+    m_historyBytes += step.bytes;
     m_undo.push_back(std::move(step));
+    Bound();
+}
+
+size_t CommandProcessor::Cost(const ChangeSet& set)
+{
+    return set.Bytes() + set.changes.size() * sizeof(StoredChange);
+}
+
+// Only when a database goes: every step is counted again.
+void CommandProcessor::RecountHistory()
+{
+    m_historyBytes = 0;
+    for (std::deque<Step>* steps : {&m_undo, &m_redo})
+        for (Step& s : *steps) {
+            s.bytes = 0;
+            for (const auto& set : s.sets)
+                s.bytes += Cost(set.second);
+            m_historyBytes += s.bytes;
+        }
+}
+
+void CommandProcessor::Bound()
+{
+    // The newest undo step stays whatever it holds: the last change can
+    // always be undone.
+    size_t drop = 0;
+    size_t bytes = m_historyBytes;
+    while (m_undo.size() - drop > 1 &&
+           (m_undo.size() - drop > size_t(m_maxSteps) || bytes > uint64_t(m_maxBytes))) {
+        bytes -= m_undo[drop].bytes;
+        ++drop;
+    }
+    if (drop == 0)
+        return;
+    m_undo.erase(m_undo.begin(), m_undo.begin() + std::ptrdiff_t(drop));
+    m_historyBytes = bytes;
+}
+
+bool CommandProcessor::SetLimit(int32_t maxSteps, int64_t maxBytes)
+{
+    if (maxSteps < 1 || maxBytes < 1)
+        return false;
+    m_maxSteps = maxSteps;
+    m_maxBytes = maxBytes;
+    Bound();
+    return true;
 }
 
 void CommandProcessor::ChangesEnded(DataBase& db, ChangeSet&& changes)
@@ -206,21 +314,32 @@ int32_t CommandProcessor::Process(ICommand* cmd)
     Announce(cmd); // before: the state is still kNotDone
     cmd->SetCommandState(ICommand::kDoing);
     std::string thrown;
-    if (!GuardedVoid(&thrown, "command", [&] { cmd->Execute(); })) {
-        ZelString text(thrown);
-        SetError(IErrorUtils::kFailure, &text);
+    if (!GuardedVoid(&thrown, "command", [&] { cmd->Execute(); }))
+        Report(thrown);
+    bool told = false;
+    if (m_error == 0) {
+        // Inside the step: what its observers do in answer joins it.
+        cmd->SetCommandState(ICommand::kDone);
+        TellModelChange(cmd);
+        told = true;
     }
     --m_depth;
+    if (m_error == 0) {
+        if (!GuardedVoid(&thrown, "DoNotify", [&] { cmd->ProcessNotification(); }))
+            Report(thrown);
+        Announce(cmd);
+    }
 
+    // A failure anywhere before the command is done fails it: a code that
+    // Do, DoNotify or an observer set, or an exception of any of them.
     if (m_error != 0) {
         cmd->SetCommandState(ICommand::kDoFailed);
+        if (told)
+            TellModelChange(cmd);
         if (outer)
-            PutBack(End());
+            Revert(End(), ICommand::kDoFailed);
         return m_error;
     }
-    GuardedVoid(nullptr, "DoNotify", [&] { cmd->ProcessNotification(); });
-    cmd->SetCommandState(ICommand::kDone);
-    Announce(cmd);
     cmd->AddRef();
     m_open.commands.emplace_back(cmd);
     // The step is named after its first command of its own, not after one
@@ -294,7 +413,7 @@ int32_t CommandProcessor::EndSequence(ICommandSequence* seq)
             step.name = first.GetPlatformString();
         }
         if (m_error != 0)
-            PutBack(step);
+            Revert(std::move(step), ICommand::kDoFailed);
         else
             Keep(std::move(step), ICommand::kRegularUndo);
         RunScheduled();
@@ -310,46 +429,76 @@ void CommandProcessor::AbortSequence(ICommandSequence* seq)
     m_sequences.erase(it);
     seq->Release();
     if (--m_depth == 0) {
-        Step step = End();
-        PutBack(step);
-        for (auto& cmd : step.commands)
-            cmd->SetCommandState(ICommand::kAborted);
+        Revert(End(), ICommand::kAborted);
     } else if (m_error == 0) {
         SetError(IErrorUtils::kCancel, nullptr); // the outer one puts everything back
     }
 }
 
+// A command's own Undo or Redo that fails leaves the step's stored images
+// put back all the same (they are exact; the rest of the commands still run
+// theirs) and the step moves across, so the history matches the data. Only
+// what that command keeps outside the databases may be amiss; the call
+// answers failure and the failure is reported.
 int32_t CommandProcessor::Undo()
 {
     if (!CanUndo())
         return IErrorUtils::kFailure;
+    const bool clean = m_error == 0;
+    std::string failure;
     Step step = std::move(m_undo.back());
     m_undo.pop_back();
     PutBack(step);
     for (auto it = step.commands.rbegin(); it != step.commands.rend(); ++it) {
         ICommand* cmd = *it;
-        GuardedVoid(nullptr, "Undo", [&] { cmd->UndoCommand(); });
+        std::string thrown;
+        if (!GuardedVoid(&thrown, "Undo", [&] { cmd->UndoCommand(); }) && failure.empty())
+            failure = thrown;
         cmd->SetCommandState(ICommand::kUndone);
     }
+    const std::vector<InterfacePtr<ICommand>> commands = step.commands;
     m_redo.push_back(std::move(step));
-    return 0;
+    if (!failure.empty())
+        Report(failure);
+    Replay(commands, true);
+    // Failed: a command's own call threw, or something set the code meanwhile.
+    return !failure.empty() || (clean && m_error != 0) ? IErrorUtils::kFailure : 0;
 }
 
 int32_t CommandProcessor::Redo()
 {
     if (!CanRedo())
         return IErrorUtils::kFailure;
+    const bool clean = m_error == 0;
+    std::string failure;
     Step step = std::move(m_redo.back());
     m_redo.pop_back();
     for (auto& [db, set] : step.sets)
         db->Apply(set, false);
     for (auto& cmd : step.commands) {
         ICommand* c = cmd;
-        GuardedVoid(nullptr, "Redo", [&] { c->RedoCommand(); });
+        std::string thrown;
+        if (!GuardedVoid(&thrown, "Redo", [&] { c->RedoCommand(); }) && failure.empty())
+            failure = thrown;
         c->SetCommandState(ICommand::kRedone);
     }
+    const std::vector<InterfacePtr<ICommand>> commands = step.commands;
     m_undo.push_back(std::move(step));
-    return 0;
+    Bound(); // a bound lowered while the step waited on the redo side
+    if (!failure.empty())
+        Report(failure);
+    Replay(commands, false);
+    // Failed: a command's own call threw, or something set the code meanwhile.
+    return !failure.empty() || (clean && m_error != 0) ? IErrorUtils::kFailure : 0;
+}
+
+void CommandProcessor::Replay(const std::vector<InterfacePtr<ICommand>>& commands, bool reverse)
+{
+    // No undo or redo from inside: the step is still being told.
+    const bool was = m_replaying;
+    m_replaying = true;
+    TellModelChange(commands, reverse);
+    m_replaying = was;
 }
 
 size_t CommandProcessor::LastStepBytes() const

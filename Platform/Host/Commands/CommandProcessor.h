@@ -9,6 +9,25 @@
 // A change bracket outside any command (IDataBase::BeginTransaction) reaches
 // the processor as a step of its own (ChangeSink).
 //
+// Observers learn of every change through the model-change protocol (0x110):
+// after each command's Do, after a step's undo and redo, and when a step that
+// failed is put back, the processor tells the subject of the root object of
+// the command's database, with the command's class as the change and the
+// command (its state says which) as the changer. Commands need not broadcast
+// anything for it; DoNotify runs once, after Do.
+//
+// A failure inside a call into plug-in code (an exception in Do, DoNotify,
+// Undo, Redo or an observer's Update) is reported: the model's LastError and
+// the global error code with the text (Report). Inside a command it fails
+// the command like a code Do sets. An undo or redo that fails still puts the
+// step's stored images back (every command's own Undo or Redo is called) and
+// moves the step across as usual, so the history matches the data; it
+// answers failure.
+//
+// The history is bounded (SetLimit): at most so many undo steps and so many
+// bytes held by undo and redo steps together; the oldest undo steps go first,
+// the newest is always kept.
+//
 // The processor lives in the utilities boss (ICommandProcessorHolder), so it
 // is made once at start-up and gone at shut-down.
 #pragma once
@@ -51,8 +70,8 @@ public:
     int32_t EndSequence(ICommandSequence* seq);
     void AbortSequence(ICommandSequence* seq);
 
-    bool CanUndo() const { return !m_undo.empty() && m_depth == 0; }
-    bool CanRedo() const { return !m_redo.empty() && m_depth == 0; }
+    bool CanUndo() const { return !m_undo.empty() && m_depth == 0 && !m_replaying; }
+    bool CanRedo() const { return !m_redo.empty() && m_depth == 0 && !m_replaying; }
     std::string UndoName() const { return m_undo.empty() ? std::string() : m_undo.back().name; }
     std::string RedoName() const { return m_redo.empty() ? std::string() : m_redo.back().name; }
     int32_t Undo();
@@ -60,6 +79,24 @@ public:
     size_t UndoCount() const { return m_undo.size(); }
     // Bytes the last undo step's images hold.
     size_t LastStepBytes() const;
+
+    // The history's bound (ICmdUtils slots 19, 20). Limits below 1 are
+    // refused (false); a lower bound drops old steps at once.
+    static constexpr int32_t kDefaultMaxSteps = 100;
+    static constexpr int64_t kDefaultMaxBytes = int64_t(256) << 20;
+    bool SetLimit(int32_t maxSteps, int64_t maxBytes);
+    int32_t MaxSteps() const { return m_maxSteps; }
+    int64_t MaxBytes() const { return m_maxBytes; }
+    // What the undo and redo steps hold: their images and the records of
+    // their changes.
+    size_t HistoryBytes() const { return m_historyBytes; }
+
+    // A failure inside a guarded call into plug-in code: the text goes to
+    // the model's LastError and, unless a code is already set (the first
+    // failure explains), the global error code is kFailure with the text.
+    void Report(const std::string& text);
+    // Where the model's LastError lives (the object model of the host).
+    void SetErrorSink(std::string* sink) { m_lastError = sink; }
 
     void SetError(int32_t code, const ZelString* text);
     int32_t Error() const { return m_error; }
@@ -76,6 +113,7 @@ private:
         std::string name;
         std::vector<std::pair<DataBase*, ChangeSet>> sets;
         std::vector<InterfacePtr<ICommand>> commands;
+        size_t bytes = 0; // what its sets hold (Cost), once it is in the history
         bool Empty() const { return sets.empty() && commands.empty(); }
     };
 
@@ -84,10 +122,22 @@ private:
     void Begin();
     Step End();
     void PutBack(const Step& step);
+    // Puts a failed step back and tells its commands' observers so.
+    void Revert(Step&& step, ICommand::CommandState state);
+    void Replay(const std::vector<InterfacePtr<ICommand>>& commands, bool reverse);
     void Keep(Step&& step, ICommand::Undoability undoability);
 
     bool Records(const DataBase* db) const;
     void Announce(ICommand* cmd);
+    // Tells the model-change observers of the command's database (when it is
+    // tracked) that the command changed the model; false when one failed.
+    void TellModelChange(ICommand* cmd);
+    // The same for each command of a step put back or replayed, in order.
+    void TellModelChange(const std::vector<InterfacePtr<ICommand>>& commands, bool reverse);
+    static size_t Cost(const ChangeSet& set);
+    // Drops the oldest undo steps until the history is within its bound.
+    void Bound();
+    void RecountHistory();
 
     std::vector<DataBase*> m_tracked;
     std::vector<const DataBase*> m_notRecording;
@@ -96,8 +146,13 @@ private:
     Step m_open;
     bool m_openHasRegular = false;
     std::vector<ICommandSequence*> m_sequences;
-    std::vector<Step> m_undo;
-    std::vector<Step> m_redo;
+    std::deque<Step> m_undo; // oldest first: the bound drops from the front
+    std::deque<Step> m_redo;
+    size_t m_historyBytes = 0;
+    int32_t m_maxSteps = kDefaultMaxSteps;
+    int64_t m_maxBytes = kDefaultMaxBytes;
+    bool m_replaying = false; // observers hear an undo or redo
+    std::string* m_lastError = nullptr;
     std::deque<InterfacePtr<ICommand>> m_scheduled;
     bool m_runningScheduled = false;
     int32_t m_error = 0;

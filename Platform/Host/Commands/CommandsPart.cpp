@@ -28,11 +28,23 @@ namespace host {
 
 namespace {
 
+// The model's LastError of the running host behind a session object (the
+// null contract's report of a call that threw), or null.
+std::string* ModelError(IZelUnknown* sessionObject)
+{
+    PlugInHost* host = HostOf(sessionObject);
+    return host ? host->Model().ErrorSink() : nullptr;
+}
+
 // ---- the processor and the utilities --------------------------------------
 
 class CCommandProcessorHolder : public CZelImplementation<ICommandProcessorHolder> {
 public:
-    explicit CCommandProcessorHolder(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CCommandProcessorHolder(IZelUnknown* boss) : CZelImplementation(boss)
+    {
+        if (auto* own = dynamic_cast<host::Boss*>(boss))
+            m_processor.SetErrorSink(own->Model().ErrorSink());
+    }
     CommandProcessor* Processor() override { return &m_processor; }
 
 private:
@@ -86,6 +98,17 @@ public:
     int32_t GetUndoCount() override { return int32_t(P().UndoCount()); }
     int32_t GetRecordingState(IDataBase* db) override { return P().RecordingState(db); }
     int32_t SetRecordingState(IDataBase* db, int32_t state) override { return P().SetRecordingState(db, state); }
+    int32_t SetUndoHistoryLimit(int32_t maxSteps, int64_t maxBytes) override
+    {
+        return P().SetLimit(maxSteps, maxBytes) ? IErrorUtils::kSuccess : IErrorUtils::kFailure;
+    }
+    void GetUndoHistoryLimit(int32_t* maxSteps, int64_t* maxBytes) override
+    {
+        if (maxSteps)
+            *maxSteps = P().MaxSteps();
+        if (maxBytes)
+            *maxBytes = P().MaxBytes();
+    }
 };
 
 class CErrorUtils : public ProcessorUser<IErrorUtils> {
@@ -137,9 +160,10 @@ private:
             if (!service)
                 continue;
             IErrorStringService* raw = service;
-            if (!Guarded(nullptr, "HandlesError", bool16(kFalse), [&] { return raw->HandlesError(code); }))
+            std::string* error = ModelError(registry);
+            if (!Guarded(error, "HandlesError", bool16(kFalse), [&] { return raw->HandlesError(code); }))
                 continue;
-            ZelString key = Guarded(nullptr, "GetErrorString", ZelString(), [&] { return raw->GetErrorString(code); });
+            ZelString key = Guarded(error, "GetErrorString", ZelString(), [&] { return raw->GetErrorString(code); });
             if (key.IsEmpty())
                 continue;
             key.Translate();
@@ -324,7 +348,9 @@ public:
             if (e.protocol != protocol || e.since >= generation || !IsAttached(e.observer, protocol, e.attachedAs))
                 continue;
             IObserver* o = e.observer;
-            GuardedVoid(nullptr, "observer", [&] { o->Update(theChange, this, protocol, changedBy); });
+            std::string thrown;
+            if (!GuardedVoid(&thrown, "observer", [&] { o->Update(theChange, this, protocol, changedBy); }))
+                Failed(thrown); // the others are still told
         }
     }
     void Mute(bool16 mute) override { m_muted += mute ? 1 : (m_muted > 0 ? -1 : 0); }
@@ -335,6 +361,16 @@ public:
     }
 
 private:
+    // The processor reports it (the model's LastError and the global error
+    // code); without one (a subject before start-up) the model alone hears.
+    void Failed(const std::string& text)
+    {
+        if (CommandProcessor* p = TheCommandProcessor())
+            p->Report(text);
+        else if (auto* boss = dynamic_cast<host::Boss*>(Boss()))
+            *boss->Model().ErrorSink() = text;
+    }
+
     struct Entry {
         IObserver* observer;
         ZelIID protocol;
@@ -401,7 +437,7 @@ private:
                 continue;
             std::vector<ServiceID> ids;
             IK2ServiceProvider* raw = p;
-            GuardedVoid(nullptr, "GetServiceIDs", [&] { raw->GetServiceIDs(ids); });
+            GuardedVoid(host->Model().ErrorSink(), "GetServiceIDs", [&] { raw->GetServiceIDs(ids); });
             for (ServiceID id : ids)
                 m_byService[id].push_back({cls, p});
         }
@@ -526,7 +562,7 @@ int32_t SignalResponders(IK2ServiceRegistry* registry, ServiceID signal, ISignal
         if (!responder)
             continue;
         IResponder* raw = responder;
-        GuardedVoid(nullptr, "responder", [&] { raw->Respond(mgr); });
+        GuardedVoid(ModelError(registry), "responder", [&] { raw->Respond(mgr); });
         ++called;
     }
     return called;

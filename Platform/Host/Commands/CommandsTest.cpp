@@ -5,6 +5,7 @@
 
 #include "Platform/Host/Database/TestItems.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IDocument.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -20,6 +21,9 @@ constexpr ClassID kSetValueCmdBoss{0xfe60};
 constexpr ClassID kObserverBoss{0xfe61};
 constexpr ClassID kProviderBoss{0xfe62};
 constexpr ServiceID kTestService{0xfe63};
+constexpr ClassID kFailingCmdBoss{0xfe65};
+constexpr ClassID kDocRootBoss{0xfe66}; // a document's root: an item and a subject
+constexpr ClassID kModelObserverBoss{0xfe67};
 
 // Sets the value of each item of its item list to its IIntData; a negative
 // value fails (after the change is made, which must be put back); 1000
@@ -52,6 +56,45 @@ protected:
     ZelString* CreateName() override { return new ZelString("Set Value"); }
 };
 
+// Sets the first item of its item list to 5; throws from the call its
+// IIntData names.
+class CFailingCmd : public Command {
+public:
+    explicit CFailingCmd(IZelUnknown* boss) : Command(boss) {}
+    enum Where { kInDoNotify = 1, kInUndo = 2, kInRedo = 3 };
+
+protected:
+    void Do() override { InterfacePtr<IItem>(GetItemList()->GetRef(0), IItem::kDefaultIID)->SetValue(5); }
+    void DoNotify() override { ThrowIf(kInDoNotify, "DoNotify"); }
+    void Undo() override { ThrowIf(kInUndo, "Undo"); }
+    void Redo() override { ThrowIf(kInRedo, "Redo"); }
+
+private:
+    void ThrowIf(int32_t where, const char* call)
+    {
+        if (InterfacePtr<IIntData>(this, IIntData::kDefaultIID)->Get() == where)
+            throw std::runtime_error(std::string("thrown from ") + call);
+    }
+};
+
+// Hears the model-change protocol: logs "<change class>:<command state>";
+// throws on hearing a command in the state throwOn.
+class ModelObserver : public CObserver {
+public:
+    explicit ModelObserver(IZelUnknown* boss) : CObserver(boss, IObserver::kDefaultIID) {}
+    static inline std::vector<std::string> log;
+    static inline int32_t throwOn = -1;
+    void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
+    {
+        if (protocol != IID_IMODELCHANGEPROTOCOL || !changedBy)
+            return;
+        const ICommand::CommandState state = static_cast<ICommand*>(changedBy)->GetCommandState();
+        log.push_back(std::to_string(change.Get()) + ":" + std::to_string(state));
+        if (state == throwOn)
+            throw std::runtime_error("observer failed");
+    }
+};
+
 class CountingObserver : public CObserver {
 public:
     explicit CountingObserver(IZelUnknown* boss) : CObserver(boss, IObserver::kDefaultIID) {}
@@ -76,7 +119,20 @@ class CTestResponder : public CResponder {
 public:
     explicit CTestResponder(IZelUnknown* boss) : CResponder(boss) {}
     static inline std::vector<uint32_t> heard;
-    void Respond(ISignalMgr* mgr) override { heard.push_back(mgr->GetSignal().Get()); }
+    static inline bool fails = false;
+    void Respond(ISignalMgr* mgr) override
+    {
+        heard.push_back(mgr->GetSignal().Get());
+        if (fails)
+            throw std::runtime_error("responder failed");
+    }
+};
+
+// A provider that cannot say its services.
+class CFailingProvider : public CServiceProvider {
+public:
+    explicit CFailingProvider(IZelUnknown* boss) : CServiceProvider(boss, kTestService) {}
+    void GetServiceIDs(std::vector<ServiceID>&) override { throw std::runtime_error("no services"); }
 };
 
 class CommandsTest : public ::testing::Test {
@@ -90,25 +146,52 @@ protected:
             r.Implementation<CountingObserver>(0xfe61);
             r.Implementation<CTestProvider>(0xfe62);
             r.Implementation<CTestResponder>(0xfe64);
+            r.Implementation<CFailingCmd>(0xfe65);
+            r.Implementation<ModelObserver>(0xfe67);
+            r.Implementation<CFailingProvider>(0xfe68);
             std::string e = r.Class(kSetValueCmdBoss, kInvalidClass, {{0x1001, 0xfe60}, {0x1002, 0x1007}});
+            e += r.Class(kFailingCmdBoss, kInvalidClass, {{0x1001, 0xfe65}, {0x1002, 0x1007}});
+            e += r.Class(kDocRootBoss, kInvalidClass, {{0xfe70, 0xfe70}, {0x119, 0x12d}});
+            e += r.Class(kModelObserverBoss, kInvalidClass, {{0xfe30, 0xfe67}});
+            e += r.Class(0xfe68, kInvalidClass, {{0x124, 0xfe68}});
             e += r.Class(kObserverBoss, kInvalidClass, {{0xfe30, 0xfe61}, {0x119, 0x12d}});
             e += r.Class(kProviderBoss, kInvalidClass, {{0x124, 0xfe62}, {0x169, 0xfe64}});
             return e;
         }),
                   "");
         ASSERT_EQ(m_host.StartUp(), "");
-        m_db = std::make_unique<host::DataBase>(m_host.Model(), ClassID(0xfe72));
+        m_startError = m_host.Model().LastError();
+        m_db = std::make_unique<host::DataBase>(m_host.Model(), kDocRootBoss);
         for (int i = 0; i < 10; ++i)
             (void)m_db->NewUID(kItemBoss);
         m_db->WriteBackAll();
         Processor().Track(m_db.get());
         CSetValueCmd::undone = 0;
+        ModelObserver::log.clear();
+        ModelObserver::throwOn = -1;
     }
     void TearDown() override
     {
+        if (m_observer)
+            RootSubject()->DetachObserver(m_observer, IID_IMODELCHANGEPROTOCOL, IObserver::kDefaultIID);
         Processor().Untrack(m_db.get());
         ErrorUtils::ZelSetGlobalErrorCode(0);
     }
+    InterfacePtr<ISubject> RootSubject() { return {m_db.get(), m_db->GetRootUID(), ISubject::kDefaultIID}; }
+    // A ModelObserver on the database's root, by the model-change protocol.
+    void Observe()
+    {
+        m_observer = InterfacePtr<IObserver>(CreateObjectTyped<IObserver>(kModelObserverBoss));
+        RootSubject()->AttachObserver(m_observer, IID_IMODELCHANGEPROTOCOL, IObserver::kDefaultIID);
+    }
+    InterfacePtr<ICommand> Failing(int32_t where)
+    {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kFailingCmdBoss));
+        InterfacePtr<IIntData>(cmd, IIntData::kDefaultIID)->Set(where);
+        cmd->SetItemList(UIDList(m_db.get(), {UID(2)}));
+        return cmd;
+    }
+    std::string ErrorText() { return Utils<IErrorUtils>()->GetGlobalErrorString().GetPlatformString(); }
     host::CommandProcessor& Processor() { return *host::TheCommandProcessor(); }
     int32_t Value(UID uid) { return InterfacePtr<IItem>(m_db.get(), uid, IItem::kDefaultIID)->Value(); }
     int32_t Set(std::vector<UID> uids, int32_t v)
@@ -121,6 +204,8 @@ protected:
 
     host::PlugInHost m_host;
     std::unique_ptr<host::DataBase> m_db;
+    InterfacePtr<IObserver> m_observer;
+    std::string m_startError;
 };
 
 TEST_F(CommandsTest, UndoAndRedoGiveBackTheRecordsInNamedSteps)
@@ -266,9 +351,10 @@ TEST_F(CommandsTest, SubjectsTellObserversByProtocolAndSurviveTheirFailures)
 
 TEST_F(CommandsTest, TheRegistryFindsProvidersAndSignalsReachTheirResponders)
 {
+    EXPECT_EQ(m_startError, "GetServiceIDs: no services") << "the registry was built at start-up";
     InterfacePtr<IK2ServiceRegistry> registry(m_host.HostObject(), IK2ServiceRegistry::kDefaultIID);
     ASSERT_TRUE(registry);
-    EXPECT_EQ(registry->GetServiceProviderCount(kTestService), 1);
+    EXPECT_EQ(registry->GetServiceProviderCount(kTestService), 1) << "the failing provider is passed over";
     EXPECT_EQ(registry->GetNthServiceProviderClass(kTestService, 0), kProviderBoss);
     EXPECT_TRUE(InterfacePtr<IK2ServiceProvider>(registry->QueryServiceProviderByClassID(kTestService, kProviderBoss)));
     EXPECT_FALSE(InterfacePtr<IK2ServiceProvider>(registry->QueryServiceProviderByClassID(kTestService, 0x9d04)));
@@ -279,6 +365,11 @@ TEST_F(CommandsTest, TheRegistryFindsProvidersAndSignalsReachTheirResponders)
     CTestResponder::heard.clear();
     EXPECT_EQ(host::SignalResponders(registry, kTestService, mgr), 1);
     EXPECT_EQ(CTestResponder::heard, std::vector<uint32_t>{kTestService.Get()});
+
+    CTestResponder::fails = true;
+    EXPECT_EQ(host::SignalResponders(registry, kTestService, mgr), 1);
+    CTestResponder::fails = false;
+    EXPECT_EQ(m_host.Model().LastError(), "responder: responder failed");
 }
 
 TEST_F(CommandsTest, DeletedObjectsComeBackWithTheirDataOnUndo)
@@ -297,6 +388,185 @@ TEST_F(CommandsTest, DeletedObjectsComeBackWithTheirDataOnUndo)
 
     InterfacePtr<ICommand> nothing(CmdUtils::CreateCommand(host::kDeleteUIDsCmdBoss));
     EXPECT_EQ(CmdUtils::ProcessCommand(nothing), IErrorUtils::kFailure) << "no item list, no database";
+}
+
+} // namespace
+
+namespace {
+
+// Every call into plug-in code that throws is reported (the global error
+// code with the reason, the model's LastError), and the call that ran it
+// answers failure. Until a command is done the failure fails it; a failed
+// undo or redo has still put the step's stored images back and moved it.
+TEST_F(CommandsTest, FailuresInsideGuardedCallsAreReportedAndAnsweredAsFailures)
+{
+    struct Case {
+        const char* name;
+        int32_t where;         // CFailingCmd's throw, or 0
+        int32_t observerThrow; // ModelObserver::throwOn, or -1
+        int32_t process;       // ProcessCommand's answer
+        int32_t undo, redo;    // answers (-1: not tried)
+        int32_t value;         // UID 2 after all that
+        const char* text;
+    } cases[] = {
+        {"DoNotify", CFailingCmd::kInDoNotify, -1, 1, -1, -1, 0, "DoNotify: thrown from DoNotify"},
+        {"Undo", CFailingCmd::kInUndo, -1, 0, 1, -1, 0, "Undo: thrown from Undo"},
+        {"Redo", CFailingCmd::kInRedo, -1, 0, 0, 1, 5, "Redo: thrown from Redo"},
+        {"observer of the do", 0, ICommand::kDone, 1, -1, -1, 0, "observer: observer failed"},
+        {"observer of the undo", 0, ICommand::kUndone, 0, 1, -1, 0, "observer: observer failed"},
+    };
+    Observe();
+    Utils<ICmdUtils> cmds;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelObserver::throwOn = c.observerThrow;
+        InterfacePtr<ICommand> cmd = Failing(c.where);
+        EXPECT_EQ(CmdUtils::ProcessCommand(cmd), c.process);
+        if (c.process != 0) {
+            EXPECT_EQ(cmd->GetCommandState(), ICommand::kDoFailed);
+            EXPECT_EQ(cmds->GetUndoCount(), 0) << "a failed command leaves no step";
+        }
+        if (c.undo >= 0) {
+            EXPECT_EQ(cmds->Undo(), c.undo);
+            EXPECT_EQ(Value(UID(2)), 0) << "the step's images are back even when its Undo failed";
+            EXPECT_TRUE(cmds->CanRedo()) << "the history follows the data: the step is the one to redo";
+        }
+        if (c.redo >= 0) {
+            EXPECT_EQ(cmds->Redo(), c.redo);
+            EXPECT_TRUE(cmds->CanUndo());
+        }
+        EXPECT_EQ(Value(UID(2)), c.value);
+        EXPECT_EQ(ErrorUtils::ZelGetGlobalErrorCode(), IErrorUtils::kFailure);
+        EXPECT_EQ(ErrorText(), c.text);
+        EXPECT_EQ(m_host.Model().LastError(), c.text);
+
+        // Clean up for the next case: the data and the history back to empty.
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        ModelObserver::throwOn = -1;
+        while (cmds->CanUndo())
+            ASSERT_EQ(cmds->Undo(), 0);
+        ASSERT_EQ(Value(UID(2)), 0);
+        ASSERT_EQ(Set({UID(5)}, 1), 0); // drops the redo side
+        ASSERT_EQ(cmds->Undo(), 0);
+    }
+}
+
+TEST_F(CommandsTest, UndoWithACodeAlreadySetStillAnswersSuccess)
+{
+    ASSERT_EQ(Set({UID(3)}, 5), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+    EXPECT_EQ(Utils<ICmdUtils>()->Undo(), 0) << "an earlier failure is not this undo's";
+    EXPECT_EQ(Value(UID(3)), 0);
+}
+
+// The rule: the processor tells the model-change observers of a command's
+// database of its do, undo and redo, and of a told step put back; the
+// command broadcasts nothing itself (CSetValueCmd has no DoNotify).
+TEST_F(CommandsTest, ModelChangeObserversHearDoUndoAndRedoOfEveryCommand)
+{
+    Observe();
+    const std::string set = std::to_string(kSetValueCmdBoss.Get());
+    auto heard = [&](std::initializer_list<int> states) {
+        std::vector<std::string> v;
+        for (int s : states)
+            v.push_back(set + ":" + std::to_string(s));
+        return v;
+    };
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(Set({UID(3)}, 5), 0);
+    ASSERT_EQ(cmds->Undo(), 0);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(ModelObserver::log, heard({ICommand::kDone, ICommand::kUndone, ICommand::kRedone}));
+
+    // A nested command is heard too, inner first as it finishes first; the
+    // undo tells them in reverse. A command that fails in Do is never heard.
+    ModelObserver::log.clear();
+    ASSERT_EQ(Set({UID(2)}, 7), 0);
+    ASSERT_EQ(cmds->Undo(), 0);
+    ASSERT_EQ(Set({UID(2)}, -1), IErrorUtils::kFailure);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(ModelObserver::log,
+              heard({ICommand::kDone, ICommand::kDone, ICommand::kUndone, ICommand::kUndone}));
+
+    // A sequence aborted after a command was done: heard done, then aborted.
+    ModelObserver::log.clear();
+    ICommandSequence* seq = cmds->BeginCommandSequence();
+    ASSERT_EQ(Set({UID(4)}, 1), 0);
+    cmds->AbortCommandSequence(seq);
+    EXPECT_EQ(ModelObserver::log, heard({ICommand::kDone, ICommand::kAborted}));
+    EXPECT_EQ(Value(UID(4)), 0);
+}
+
+// The history keeps at most its bound of steps and bytes, dropping the
+// oldest; what is dropped cannot be undone, what is newer still can.
+TEST_F(CommandsTest, TheHistoryStaysWithinItsBoundDroppingTheOldestSteps)
+{
+    Utils<ICmdUtils> cmds;
+    int32_t steps = 0;
+    int64_t bytes = 0;
+    cmds->GetUndoHistoryLimit(&steps, &bytes);
+    EXPECT_EQ(steps, 100);
+    EXPECT_EQ(bytes, int64_t(256) << 20);
+    for (auto [s, b] : {std::pair<int32_t, int64_t>{0, 1000}, {5, 0}, {-1, -1}}) {
+        EXPECT_EQ(cmds->SetUndoHistoryLimit(s, b), IErrorUtils::kFailure);
+        cmds->GetUndoHistoryLimit(&steps, &bytes);
+        EXPECT_EQ(steps, 100) << "a refused limit changes nothing";
+    }
+
+    ASSERT_EQ(Set({UID(2)}, 1), 0); // the first step stores the item: it has no before-image
+    const size_t first = Processor().HistoryBytes();
+    ASSERT_EQ(Set({UID(2)}, 2), 0);
+    const size_t step = Processor().HistoryBytes() - first; // every later step costs the same
+    ASSERT_GT(step, first);
+    struct Case {
+        const char* name;
+        int32_t maxSteps;
+        int64_t maxBytes;
+        int32_t kept;
+    } cases[] = {
+        {"by steps", 3, int64_t(1) << 30, 3},
+        {"by bytes", 100, int64_t(4 * step + step / 2), 4},
+        {"the newest is always kept", 100, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(cmds->SetUndoHistoryLimit(c.maxSteps, c.maxBytes), 0);
+        for (int32_t v = 1; v <= 10; ++v) {
+            ASSERT_EQ(Set({UID(2)}, v), 0);
+            EXPECT_LE(cmds->GetUndoCount(), c.maxSteps);
+            if (cmds->GetUndoCount() > 1) {
+                EXPECT_LE(Processor().HistoryBytes(), size_t(c.maxBytes));
+            }
+        }
+        EXPECT_EQ(cmds->GetUndoCount(), c.kept);
+        EXPECT_EQ(Processor().HistoryBytes(), size_t(c.kept) * step);
+        for (int32_t k = 0; k < c.kept; ++k)
+            ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(Value(UID(2)), 10 - c.kept) << "the newer steps were undone";
+        EXPECT_EQ(cmds->Undo(), IErrorUtils::kFailure) << "the dropped ones cannot be";
+        EXPECT_EQ(Value(UID(2)), 10 - c.kept);
+        while (cmds->CanRedo())
+            ASSERT_EQ(cmds->Redo(), 0);
+        EXPECT_EQ(Value(UID(2)), 10);
+    }
+
+    // A lower bound drops old steps at once.
+    ASSERT_EQ(cmds->SetUndoHistoryLimit(100, int64_t(1) << 30), 0);
+    for (int32_t v = 1; v <= 6; ++v)
+        ASSERT_EQ(Set({UID(2)}, v), 0);
+    ASSERT_EQ(cmds->GetUndoCount(), 7);
+    ASSERT_EQ(cmds->SetUndoHistoryLimit(2, int64_t(1) << 30), 0);
+    EXPECT_EQ(cmds->GetUndoCount(), 2);
+    EXPECT_EQ(Processor().HistoryBytes(), 2 * step);
+    // And so does one lowered while steps wait on the redo side.
+    ASSERT_EQ(cmds->Undo(), 0);
+    ASSERT_EQ(cmds->Undo(), 0);
+    ASSERT_EQ(cmds->SetUndoHistoryLimit(1, int64_t(1) << 30), 0);
+    ASSERT_EQ(cmds->Redo(), 0);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(cmds->GetUndoCount(), 1);
+    EXPECT_EQ(Processor().HistoryBytes(), step);
+    EXPECT_EQ(Value(UID(2)), 6);
 }
 
 } // namespace

@@ -254,6 +254,7 @@ public:
     bool16 TransferImplementation(ImplementationID impl, IZelStream* stream) override;
 
     const ClassLayout& Layout() const { return m_layout; }
+    ObjectModel& Model() const { return m_model; }
     uint32_t Count() const { return m_count; }
     // The built object of a slot, or null while it is not built.
     IZelUnknown* Built(size_t slot) const { return m_objects ? m_objects[slot] : nullptr; }
