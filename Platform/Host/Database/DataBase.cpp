@@ -118,7 +118,8 @@ size_t ChangeSet::Bytes() const
     return n;
 }
 
-DataBase::DataBase(ObjectModel& model, const SchemaSource* schemas) : m_model(model), m_schemas(schemas)
+DataBase::DataBase(ObjectModel& model, const SchemaSource* schemas)
+    : m_model(model), m_schemas(schemas), m_keptGeneration(model.LayoutGeneration())
 {
     m_records.emplace_back(); // UID 0 is never valid
     ValueTable& t = Values();
@@ -184,6 +185,8 @@ IZelUnknown* DataBase::GetRootBoss()
 
 IZelUnknown* DataBase::Instantiate(UID uid, ZelIID iid)
 {
+    if (m_keptGeneration != m_model.LayoutGeneration())
+        DropKept(); // made with layouts that changed since: made again when asked
     Record* r = Find(uid);
     if (!r)
         return nullptr;
@@ -455,6 +458,15 @@ void DataBase::TrimKept()
         boss->Destroy();
     }
     m_trimming = false;
+}
+
+void DataBase::DropKept()
+{
+    m_keptGeneration = m_model.LayoutGeneration();
+    const size_t limit = m_keptLimit;
+    m_keptLimit = 0;
+    TrimKept();
+    m_keptLimit = limit;
 }
 
 void DataBase::SetKeptBosses(size_t limit)

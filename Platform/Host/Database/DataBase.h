@@ -198,6 +198,7 @@ private:
     void Keep(UID uid);
     void Unkeep(uint32_t i);
     void TrimKept();
+    void DropKept();
     VersionID ReadVersion(ImplementationID impl) const;
     VersionID WriteVersion(ImplementationID impl) const;
     void SetSectionVersion(UID uid, ImplementationID impl, VersionID version);
@@ -213,6 +214,7 @@ private:
     size_t m_keptLimit = kKeptBosses;
     size_t m_keptCount = 0;
     bool m_trimming = false;
+    uint64_t m_keptGeneration = 0; // the model's layouts the kept bosses were made with
     int32_t m_live = 0;
     UID m_root = kInvalidUID;
     SysFile m_file;

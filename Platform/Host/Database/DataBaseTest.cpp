@@ -237,6 +237,23 @@ TEST_F(DataBaseTest, UndoingTheFirstChangeOfANeverStoredObjectGivesItsConstructo
     }
 }
 
+TEST_F(DataBaseTest, AKeptObjectIsMadeAgainWhenItsClassGainedAnInterface)
+{
+    auto db = Make(1);
+    db->WriteBackAll();
+    ASSERT_TRUE(InterfacePtr<IItem>(db.get(), UID(2), IItem::kDefaultIID));
+    ASSERT_EQ(db->KeptBosses(), 1u);
+    EXPECT_FALSE(InterfacePtr<IScale>(db.get(), UID(2), IScale::kDefaultIID));
+    // A plug-in loaded later adds an interface to the class.
+    m_model.RegisterImplementation(PluginID(0xfe01), kScaleImpl, &ImplementationGlue<CScale>::Create,
+                                   &ImplementationGlue<CScale>::Destroy, ImplementationGlue<CScale>::ReadWriter());
+    m_model.AddIn(PluginID(0xfe01), {kItemBoss.Get(), 0, {{0xfe73, 0xfe73}}});
+    InterfacePtr<IScale> scale(db.get(), UID(2), IScale::kDefaultIID);
+    ASSERT_TRUE(scale) << "not the boss kept from before";
+    EXPECT_EQ(scale->Scale(), 1.0);
+    EXPECT_EQ(InterfacePtr<IItem>(scale, IItem::kDefaultIID)->Value(), 1) << "read again from its record";
+}
+
 // The plug-in's data format as its resources would give it.
 class Schemas final : public host::SchemaSource {
 public:
