@@ -64,6 +64,7 @@ public:
             m_children.clear();
             m_directory = kind == 0;
             ++m_generation;
+            ++m_reads;
         }
         if (m_directory)
             TransferChildren(s);
@@ -101,6 +102,10 @@ public:
         return record;
     }
     UID OwnUID() { return ::GetUID(this); }
+    // Still its database's: an undo of the step that made the page deletes
+    // its object, and the page a list kept then is no longer the one a redo
+    // makes again.
+    bool Homed() { return OwnUID() != kInvalidUID; }
 
     bool m_directory = true;
     UID m_list = kInvalidUID;
@@ -112,6 +117,7 @@ public:
     // Counts every change of the page (and every read into it): a list's
     // index of its directory is good while the directory's count is the same.
     uint64_t m_generation = 0;
+    uint64_t m_reads = 0; // of those, the reads (an undo or redo putting the page back)
 
 private:
     void DropRecords()
@@ -404,7 +410,7 @@ public:
     }
 
 private:
-    int32_t Total() { return Index().back(); }
+    int32_t Total() { return PageOf(m_rootPage) ? Index().back() : 0; }
 
     // The unit each leaf of the directory starts at, and the total last;
     // made again when the directory changed (or was read) since.
@@ -428,8 +434,11 @@ private:
 
     CVOSPage* Root()
     {
-        if (CVOSPage* root = PageOf(m_rootPage))
-            return root;
+        if (CVOSPage* root = PageOf(m_rootPage)) {
+            if (root->Homed())
+                return root;
+            Forget();
+        }
         InterfacePtr<IVOSListRoot> owner(this, IVOSListRoot::kDefaultIID);
         IDataBase* db = ::GetDataBase(this);
         if (!owner || !db)
@@ -451,6 +460,8 @@ private:
         CVOSPage* root = PageOf(m_rootPage);
         if (!root || i < 0 || size_t(i) >= root->m_children.size())
             return nullptr;
+        if (root->m_reads != m_checkedReads)
+            DropOrphans();
         const UID uid = root->m_children[size_t(i)].page;
         auto it = m_pages.find(uid);
         if (it == m_pages.end()) {
@@ -463,6 +474,37 @@ private:
         CVOSPage* leaf = PageOf(it->second);
         leaf->m_owner = this;
         return leaf;
+    }
+
+    // The directory was put back (an undo or redo): a leaf kept from before
+    // whose object that deleted is no longer the database's, and the one a
+    // redo makes again is read anew.
+    void DropOrphans()
+    {
+        m_checkedReads = PageOf(m_rootPage)->m_reads;
+        std::erase_if(m_pages, [this](auto& entry) {
+            CVOSPage* page = PageOf(entry.second);
+            if (page->Homed())
+                return false;
+            if (page->m_owner == this)
+                page->m_owner = nullptr;
+            return true;
+        });
+    }
+
+    // Every page kept: the root's object went, so they are read again.
+    void Forget()
+    {
+        for (auto& [uid, page] : m_pages)
+            if (PageOf(page)->m_owner == this)
+                PageOf(page)->m_owner = nullptr;
+        m_pages.clear();
+        if (CVOSPage* root = PageOf(m_rootPage); root && root->m_owner == this)
+            root->m_owner = nullptr;
+        m_rootPage = InterfacePtr<IVOSDiskPage>();
+        m_starts.clear();
+        m_indexed = nullptr;
+        m_checkedReads = 0;
     }
 
     // A new empty leaf at directory position i.
@@ -532,6 +574,10 @@ private:
     void SkipToRecord(VOS_CursorState& c)
     {
         CVOSPage* root = PageOf(m_rootPage);
+        if (!root) {
+            c = {-1, 0, 0, 0};
+            return;
+        }
         while (c.leaf >= 0) {
             if (size_t(c.leaf) >= root->m_children.size()) {
                 c = {-1, 0, Total(), 0};
@@ -576,6 +622,7 @@ private:
     std::vector<int32_t> m_starts;
     const CVOSPage* m_indexed = nullptr;
     uint64_t m_indexedGeneration = 0;
+    uint64_t m_checkedReads = 0; // the root's reads when the kept leaves were last checked
 };
 
 void CVOSPage::ObjectChanged(VOS_Object* object)
