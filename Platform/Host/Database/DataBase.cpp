@@ -2,6 +2,7 @@
 
 #include "Platform/Host/Database/FileReplacement.h"
 #include "Platform/Host/Database/MemoryStream.h"
+#include "Platform/Host/Model/Guarded.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -117,7 +118,8 @@ size_t ChangeSet::Bytes() const
     return n;
 }
 
-DataBase::DataBase(ObjectModel& model, const SchemaSource* schemas) : m_model(model), m_schemas(schemas)
+DataBase::DataBase(ObjectModel& model, const SchemaSource* schemas)
+    : m_model(model), m_schemas(schemas), m_keptGeneration(model.LayoutGeneration())
 {
     m_records.emplace_back(); // UID 0 is never valid
     ValueTable& t = Values();
@@ -137,6 +139,9 @@ DataBase::~DataBase()
 {
     if (m_sink)
         m_sink->DataBaseGone(*this);
+    // From here a boss released by another's destruction goes at once.
+    m_keptLimit = 0;
+    TrimKept();
     for (Record& r : m_records) {
         if (!r.boss)
             continue;
@@ -180,6 +185,8 @@ IZelUnknown* DataBase::GetRootBoss()
 
 IZelUnknown* DataBase::Instantiate(UID uid, ZelIID iid)
 {
+    if (m_keptGeneration != m_model.LayoutGeneration())
+        DropKept(); // made with layouts that changed since: made again when asked
     Record* r = Find(uid);
     if (!r)
         return nullptr;
@@ -188,11 +195,13 @@ IZelUnknown* DataBase::Instantiate(UID uid, ZelIID iid)
         if (!r->boss)
             return nullptr;
     } else {
+        if (r->kept)
+            Unkeep(uid.Get()); // in use again
         r->boss->AddRef();
     }
     Boss* boss = r->boss;
     IZelUnknown* result = boss->QueryInterface(iid);
-    boss->Release(); // a boss nobody holds and nothing changed goes again
+    boss->Release(); // a boss nobody holds and nothing changed joins the released ones
     return result;
 }
 
@@ -217,6 +226,8 @@ UID DataBase::NewUID(ClassID cls)
 
 void DataBase::DropBoss(Record& r)
 {
+    if (r.kept)
+        Unkeep(uint32_t(&r - m_records.data()));
     if (!r.boss)
         return;
     Boss* boss = r.boss;
@@ -280,6 +291,57 @@ VersionID DataBase::ReadVersion(ImplementationID impl) const
     return m_schemas ? m_schemas->CurrentVersion(impl) : VersionID{};
 }
 
+VersionID DataBase::WriteVersion(ImplementationID impl) const
+{
+    return m_schemas ? m_schemas->CurrentVersion(impl) : ReadVersion(impl);
+}
+
+VersionID DataBase::SectionVersion(UID uid, ImplementationID impl) const
+{
+    if (!m_sectionVersions.empty()) {
+        auto it = m_sectionVersions.find(Key(uid, impl));
+        if (it != m_sectionVersions.end())
+            return it->second;
+    }
+    return ReadVersion(impl);
+}
+
+void DataBase::SetSectionVersion(UID uid, ImplementationID impl, VersionID version)
+{
+    auto [base, first] = m_fileVersions.emplace(impl, version);
+    if (first || base->second == version)
+        m_sectionVersions.erase(Key(uid, impl));
+    else
+        m_sectionVersions[Key(uid, impl)] = version;
+}
+
+// The constructor state of a built implementation read into it in place
+// (holders keep their pointers): a fresh object of the implementation
+// written, and its bytes read back. What undo gives a section that was never
+// stored.
+bool DataBase::ReadConstructed(Boss& boss, size_t slot)
+{
+    const ImplementationSlot& s = boss.Layout().slots[slot];
+    if (!boss.Built(slot) || !s.readWrite)
+        return false;
+    IZelUnknown* fresh = Guarded<IZelUnknown*>(m_model.ErrorSink(), "constructor", nullptr, [&] { return s.create(&boss); });
+    if (!fresh)
+        return false;
+    auto current = [this](ImplementationID id) { return WriteVersion(id); };
+    std::vector<uint8_t> bytes;
+    MemoryStream out(&bytes);
+    out.SetDataBase(this);
+    out.SetVersionLookup(current);
+    const bool written = GuardedVoid(m_model.ErrorSink(), "ReadWrite", [&] { s.readWrite(fresh, &out, s.id); });
+    GuardedVoid(m_model.ErrorSink(), "implementation destroyer", [&] { s.destroy(fresh); });
+    if (!written)
+        return false;
+    MemoryStream in{std::span<const uint8_t>(bytes)};
+    in.SetDataBase(this);
+    in.SetVersionLookup(current);
+    return boss.TransferSlot(slot, &in);
+}
+
 bool DataBase::ReadStored(Boss& boss, size_t slot)
 {
     Record* r = Find(boss.GetUID());
@@ -291,7 +353,10 @@ bool DataBase::ReadStored(Boss& boss, size_t slot)
         return true; // never written: the object starts as constructed
     MemoryStream stream(std::span<const uint8_t>(r->data.data() + s.offset, s.length));
     stream.SetDataBase(this);
-    stream.SetVersionLookup([this](ImplementationID id) { return ReadVersion(id); });
+    const UID uid = boss.GetUID();
+    stream.SetVersionLookup([this, uid, impl](ImplementationID id) {
+        return id == impl ? SectionVersion(uid, impl) : ReadVersion(id);
+    });
     return boss.TransferSlot(slot, &stream) && stream.GetStreamState() == kStreamStateGood;
 }
 
@@ -313,6 +378,7 @@ void DataBase::Dirtied(Boss& boss, size_t slot, bool16 undoRelevant)
     if (!added)
         return;
     StoredChange c(StoredChange::kSection, uid, r->cls, impl);
+    c.beforeVersion = SectionVersion(uid, impl);
     const SectionView s = FindSection(r->data, impl);
     if (s.found) {
         c.hadBefore = true;
@@ -326,9 +392,87 @@ void DataBase::Unreferenced(Boss& boss)
     Record* r = Find(boss.GetUID());
     if (r && (r->dirty || boss.IsHeld()))
         return; // kept until its changes are written back, or while held
-    if (r)
-        r->boss = nullptr;
+    if (r && r->boss == &boss) {
+        Keep(boss.GetUID());
+        return;
+    }
     boss.Destroy();
+}
+
+// The released bosses: a list through the records, oldest first after
+// record 0, which heads it (UID 0 is never an object). A boss on it is clean
+// and was unreferenced when it joined; one referenced again leaves it
+// (Instantiate), and trimming passes over any that are in use anyway.
+void DataBase::Keep(UID uid)
+{
+    const uint32_t i = uid.Get();
+    if (m_keptLimit == 0 && !m_trimming) {
+        Record& r = m_records[i];
+        if (r.kept)
+            Unkeep(i);
+        Boss* boss = r.boss;
+        r.boss = nullptr;
+        boss->Destroy();
+        return;
+    }
+    if (m_records[i].kept)
+        Unkeep(i); // to the newest end
+    Record& head = m_records[0];
+    Record& r = m_records[i];
+    r.kept = true;
+    r.keptNewer = 0;
+    r.keptOlder = head.keptOlder;
+    m_records[head.keptOlder].keptNewer = i;
+    head.keptOlder = i;
+    ++m_keptCount;
+    TrimKept();
+}
+
+void DataBase::Unkeep(uint32_t i)
+{
+    Record& r = m_records[i];
+    if (!r.kept)
+        return;
+    m_records[r.keptOlder].keptNewer = r.keptNewer;
+    m_records[r.keptNewer].keptOlder = r.keptOlder;
+    r.kept = false;
+    r.keptOlder = r.keptNewer = 0;
+    --m_keptCount;
+}
+
+void DataBase::TrimKept()
+{
+    // Destroying a boss releases what its implementations held, which joins
+    // the list again: one loop here, never a recursion.
+    if (m_trimming)
+        return;
+    m_trimming = true;
+    while (m_keptCount > m_keptLimit) {
+        const uint32_t oldest = m_records[0].keptNewer;
+        Unkeep(oldest);
+        Record& r = m_records[oldest];
+        Boss* boss = r.boss;
+        if (!boss || boss->Count() != 0 || boss->IsHeld() || r.dirty)
+            continue;
+        r.boss = nullptr;
+        boss->Destroy();
+    }
+    m_trimming = false;
+}
+
+void DataBase::DropKept()
+{
+    m_keptGeneration = m_model.LayoutGeneration();
+    const size_t limit = m_keptLimit;
+    m_keptLimit = 0;
+    TrimKept();
+    m_keptLimit = limit;
+}
+
+void DataBase::SetKeptBosses(size_t limit)
+{
+    m_keptLimit = limit;
+    TrimKept();
 }
 
 void DataBase::WriteBack(UID uid)
@@ -347,6 +491,7 @@ void DataBase::WriteBack(UID uid)
         if (m_schemas)
             stream.SetVersionLookup([this](ImplementationID id) { return m_schemas->CurrentVersion(id); });
         const ImplementationID impl = boss->Layout().slots[slot].id;
+        const VersionID version = WriteVersion(impl);
         if (!boss->Layout().slots[slot].readWrite)
             continue; // not persistent: nothing to store
         if (!boss->TransferSlot(slot, &stream)) {
@@ -354,20 +499,20 @@ void DataBase::WriteBack(UID uid)
             continue; // the stored bytes stay as they were
         }
         SetSection(r->data, impl, &bytes);
+        SetSectionVersion(uid, impl, version); // written again: in the writer's version now
         if (m_recording) {
             auto it = m_recorded.find(Key(uid, impl));
             if (it != m_recorded.end()) {
                 StoredChange& c = m_changes.changes[it->second];
+                c.afterVersion = version;
                 c.hasAfter = true;
                 c.after = std::move(bytes);
             }
         }
     }
     boss->ClearDirty();
-    if (boss->Count() == 0 && !boss->IsHeld()) {
-        r->boss = nullptr;
-        boss->Destroy();
-    }
+    if (boss->Count() == 0 && !boss->IsHeld())
+        Keep(uid);
 }
 
 void DataBase::WriteBackAll()
@@ -421,16 +566,27 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
             const bool present = undo ? c.hadBefore : c.hasAfter;
             const std::vector<uint8_t>& bytes = undo ? c.before : c.after;
             SetSection(r.data, c.impl, present ? &bytes : nullptr);
+            SetSectionVersion(c.uid, c.impl, undo ? c.beforeVersion : c.afterVersion);
             if (r.boss) {
+                // A live boss (referenced, or released and kept read) takes
+                // the image at once, read in place: holders of the
+                // implementation keep valid pointers. A slot not built yet
+                // reads the record when first asked.
                 const int slot = r.boss->Layout().SlotOf(c.impl);
                 if (slot >= 0 && r.boss->Built(size_t(slot))) {
-                    // Read in place: holders of the implementation keep valid pointers.
-                    const SectionView s = FindSection(r.data, c.impl);
-                    MemoryStream stream(s.found ? std::span<const uint8_t>(r.data.data() + s.offset, s.length)
-                                                : std::span<const uint8_t>());
-                    stream.SetDataBase(this);
-                    stream.SetVersionLookup([this](ImplementationID id) { return ReadVersion(id); });
-                    r.boss->TransferSlot(size_t(slot), &stream);
+                    if (!present) {
+                        ReadConstructed(*r.boss, size_t(slot));
+                    } else {
+                        const SectionView s = FindSection(r.data, c.impl);
+                        MemoryStream stream(std::span<const uint8_t>(r.data.data() + s.offset, s.length));
+                        stream.SetDataBase(this);
+                        const UID uid = c.uid;
+                        const ImplementationID impl = c.impl;
+                        stream.SetVersionLookup([this, uid, impl](ImplementationID id) {
+                            return id == impl ? SectionVersion(uid, impl) : ReadVersion(id);
+                        });
+                        r.boss->TransferSlot(size_t(slot), &stream);
+                    }
                 }
             }
             break;
@@ -530,10 +686,13 @@ void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& 
     // each is looked up again after a stream ran.
     const ClassLayout* layout = m_model.Layout(from.GetClass(uid));
     Boss* boss = from.Find(uid)->boss;
-    if (!boss)
+    if (!boss) {
         boss = from.Find(uid)->boss = m_model.CreateBoss(from.GetClass(uid), &from, uid);
-    else
+    } else {
+        if (from.Find(uid)->kept)
+            from.Unkeep(uid.Get());
         boss->AddRef();
+    }
     if (!boss)
         return;
     for (size_t slot = 0; slot < layout->slots.size(); ++slot) {
@@ -549,8 +708,11 @@ void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& 
             continue;
         Record* target = Find(copy);
         SetSection(target->data, s.id, &bytes);
+        const VersionID version = WriteVersion(s.id);
+        SetSectionVersion(copy, s.id, version);
         if (m_recording) { // after its creation, so a redo makes the object and then fills it
             StoredChange c(StoredChange::kSection, copy, target->cls, s.id);
+            c.beforeVersion = c.afterVersion = version;
             c.hasAfter = true;
             c.after = std::move(bytes);
             m_changes.changes.push_back(std::move(c));
@@ -589,16 +751,34 @@ size_t DataBase::LiveBosses() const
 //
 // Header (128 bytes, integers little-endian): 0 "VELTRANE", 8 format version,
 // 12 record count, 16 root UID, 20 schema count, 24 byte length of the
-// records; "DOCUMENT" at 92. Then the records, UID 1 first: class (0 for a
-// deleted UID), block length, block. Then the schema table: implementation
-// ID, plug-in ID, major, minor (16 bits each).
+// records, 28 (format 2) count of listed section versions; "DOCUMENT" at 92.
+// Then the records, UID 1 first: class (0 for a deleted UID), block length,
+// block. Then the schema table: implementation ID, plug-in ID, major, minor
+// (16 bits each); the first entry of an implementation is the version of its
+// sections. Format 2 may list an implementation again in other versions,
+// and ends with the sections in those: UID, implementation ID, index of the
+// schema entry. A section keeps the version it was read in until it is
+// written again, so a file saved untouched labels its bytes as they are.
 
 std::vector<uint8_t> DataBase::Serialize()
 {
     std::vector<uint8_t> out(kHeaderSize, 0);
     std::memcpy(out.data(), "VELTRANE", 8);
     std::memcpy(out.data() + kSignatureOffset, kSignature, 8);
-    std::unordered_map<ImplementationID, VersionID> versions;
+    // Each implementation's sections by version; the most common one is the
+    // implementation's first entry, the others are listed by section.
+    struct Tally {
+        VersionID version;
+        size_t sections = 0;
+    };
+    std::unordered_map<ImplementationID, std::vector<Tally>> tallies;
+    struct Listed {
+        uint32_t uid;
+        ImplementationID impl;
+        VersionID version;
+    };
+    std::vector<Listed> sections; // only while some section is in a version other than its implementation's
+    const bool mixed = !m_sectionVersions.empty();
     for (size_t i = 1; i < m_records.size(); ++i) {
         const Record& r = m_records[i];
         PutU32(out, r.cls.Get());
@@ -606,23 +786,62 @@ std::vector<uint8_t> DataBase::Serialize()
         out.insert(out.end(), r.data.begin(), r.data.end());
         for (size_t at = 0; at + 8 <= r.data.size(); at += 8 + GetU32(&r.data[at + 4])) {
             const ImplementationID impl(GetU32(&r.data[at]));
-            if (!versions.count(impl))
-                versions[impl] = m_schemas ? m_schemas->CurrentVersion(impl) : ReadVersion(impl);
+            const VersionID version = mixed ? SectionVersion(UID(uint32_t(i)), impl) : ReadVersion(impl);
+            std::vector<Tally>& t = tallies[impl];
+            auto it = std::find_if(t.begin(), t.end(), [&](const Tally& e) { return e.version == version; });
+            if (it == t.end())
+                t.push_back({version, 1});
+            else
+                ++it->sections;
+            if (mixed)
+                sections.push_back({uint32_t(i), impl, version});
         }
     }
     const size_t recordBytes = out.size() - kHeaderSize;
-    std::vector<std::pair<ImplementationID, VersionID>> sorted(versions.begin(), versions.end());
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [impl, v] : sorted) {
+    // Entries: each implementation's most common version first (ascending
+    // implementation), then its others.
+    std::vector<std::pair<ImplementationID, VersionID>> entries;
+    std::vector<ImplementationID> impls;
+    for (auto& [impl, t] : tallies) {
+        impls.push_back(impl);
+        std::stable_sort(t.begin(), t.end(), [](const Tally& a, const Tally& b) { return a.sections > b.sections; });
+    }
+    std::sort(impls.begin(), impls.end());
+    for (ImplementationID impl : impls)
+        entries.emplace_back(impl, tallies[impl].front().version);
+    std::unordered_map<ImplementationID, std::vector<std::pair<VersionID, uint32_t>>> others; // -> entry index
+    for (ImplementationID impl : impls)
+        for (size_t k = 1; k < tallies[impl].size(); ++k) {
+            others[impl].emplace_back(tallies[impl][k].version, uint32_t(entries.size()));
+            entries.emplace_back(impl, tallies[impl][k].version);
+        }
+    for (const auto& [impl, v] : entries) {
         PutU32(out, impl.Get());
         PutU32(out, v.plugin.Get());
         PutU32(out, uint32_t(uint16_t(v.major)) | uint32_t(uint16_t(v.minor)) << 16);
     }
-    SetU32(out.data() + 8, kFormatVersion);
+    uint32_t listed = 0;
+    if (!others.empty())
+        for (const Listed& l : sections) {
+            auto it = others.find(l.impl);
+            if (it == others.end())
+                continue;
+            for (const auto& [version, index] : it->second)
+                if (version == l.version) {
+                    PutU32(out, l.uid);
+                    PutU32(out, l.impl.Get());
+                    PutU32(out, index);
+                    ++listed;
+                }
+        }
+    // Files whose implementations are each in one version stay format 1,
+    // readable by every build that reads documents.
+    SetU32(out.data() + 8, listed ? kMixedVersionsFormat : kFormatVersion);
     SetU32(out.data() + 12, uint32_t(m_records.size() - 1));
     SetU32(out.data() + 16, m_root.Get());
-    SetU32(out.data() + 20, uint32_t(sorted.size()));
+    SetU32(out.data() + 20, uint32_t(entries.size()));
     SetU32(out.data() + 24, uint32_t(recordBytes));
+    SetU32(out.data() + 28, listed);
     return out;
 }
 
@@ -630,15 +849,17 @@ std::string DataBase::Parse(const std::vector<uint8_t>& file)
 {
     if (file.size() < kHeaderSize || std::memcmp(file.data() + kSignatureOffset, kSignature, 8) != 0)
         return "not a document file";
-    if (GetU32(file.data() + 8) != kFormatVersion)
-        return "document format " + std::to_string(GetU32(file.data() + 8)) + " is not known";
+    const uint32_t format = GetU32(file.data() + 8);
+    if (format != kFormatVersion && format != kMixedVersionsFormat)
+        return "document format " + std::to_string(format) + " is not known";
     const uint32_t count = GetU32(file.data() + 12);
     const uint32_t root = GetU32(file.data() + 16);
     const uint32_t schemas = GetU32(file.data() + 20);
     const uint32_t recordBytes = GetU32(file.data() + 24);
+    const uint32_t listed = format == kMixedVersionsFormat ? GetU32(file.data() + 28) : 0;
     // Every count checked against the bytes there are before anything is made.
     if (recordBytes > file.size() - kHeaderSize || uint64_t(count) * 8 > recordBytes ||
-        uint64_t(schemas) * 12 != file.size() - kHeaderSize - recordBytes)
+        (uint64_t(schemas) + listed) * 12 != file.size() - kHeaderSize - recordBytes)
         return "document file is cut or damaged (header)";
     m_records.reserve(size_t(count) + 1);
     size_t at = kHeaderSize;
@@ -661,10 +882,22 @@ std::string DataBase::Parse(const std::vector<uint8_t>& file)
     }
     if (at != end)
         return "document file is cut or damaged (records)";
+    std::vector<std::pair<ImplementationID, VersionID>> entries;
+    entries.reserve(schemas);
     for (uint32_t i = 0; i < schemas; ++i, at += 12) {
         const uint32_t packed = GetU32(&file[at + 8]);
-        m_fileVersions[ImplementationID(GetU32(&file[at]))] =
-            VersionID{PluginID(GetU32(&file[at + 4])), int16_t(packed & 0xffff), int16_t(packed >> 16)};
+        const ImplementationID impl(GetU32(&file[at]));
+        const VersionID version{PluginID(GetU32(&file[at + 4])), int16_t(packed & 0xffff), int16_t(packed >> 16)};
+        entries.emplace_back(impl, version);
+        m_fileVersions.emplace(impl, version); // the first entry of an implementation
+    }
+    for (uint32_t i = 0; i < listed; ++i, at += 12) {
+        const uint32_t uid = GetU32(&file[at]);
+        const ImplementationID impl(GetU32(&file[at + 4]));
+        const uint32_t index = GetU32(&file[at + 8]);
+        if (uid == 0 || uid > count || index >= schemas || entries[index].first != impl)
+            return "document file is cut or damaged (section versions)";
+        SetSectionVersion(UID(uid), impl, entries[index].second);
     }
     m_root = UID(root);
     if (!Find(m_root))

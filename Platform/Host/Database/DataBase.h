@@ -5,10 +5,14 @@
 // Each UID has a record: its class and one block of sections (implementation
 // ID, length, the bytes its ReadWrite wrote). A boss is made when the UID is
 // instantiated, each implementation when it is first queried, and read from
-// its section then. A clean boss whose last reference goes is destroyed at
-// once; a dirty one is kept until its changes are written back (at the end of
-// a change set, or at save). So memory follows what is in use, and the cost
-// of a change set follows what it changed.
+// its section then. A clean boss whose last reference goes is kept, read, in
+// a bounded set of released bosses (the most recently released
+// kKeptBosses; the oldest beyond that is destroyed, its data stay in the
+// record), so an object read once is not read again while it is in use now
+// and then; a dirty one is kept until its changes are written back (at the
+// end of a change set, or at save), then joins the released ones. So memory
+// follows what is in use, and the cost of a change set follows what it
+// changed.
 //
 // Change sets are undo's raw material: between BeginChanges and EndChanges
 // the first Dirty of each (UID, implementation) keeps that section's stored
@@ -49,6 +53,8 @@ struct StoredChange {
     ImplementationID impl;
     bool hadBefore = false; // kSection: the section existed before
     bool hasAfter = false;  // kSection: it exists after
+    VersionID beforeVersion; // kSection: the format each image is in
+    VersionID afterVersion;
     std::vector<uint8_t> before; // a section's bytes, or a deleted record's block
     std::vector<uint8_t> after;
 };
@@ -81,8 +87,15 @@ public:
     static constexpr char kSignature[9] = "DOCUMENT";
     static constexpr size_t kSignatureOffset = 92;
     static constexpr size_t kHeaderSize = 128;
+    // Format 1 files label every section of an implementation with one
+    // version; format 2 files (written only when a document holds sections
+    // of one implementation in more than one version) add a table of the
+    // sections not in their implementation's first listed version.
     static constexpr uint32_t kFormatVersion = 1;
+    static constexpr uint32_t kMixedVersionsFormat = 2;
     static constexpr uint32_t kMaxRecords = 0x7fffffff;
+    // Clean bosses nobody references that a database keeps, read, by default.
+    static constexpr size_t kKeptBosses = 1 << 16;
 
     // A new database whose root (UID 1) is an object of rootClass; a root
     // class that cannot be resolved leaves the database without a root
@@ -145,11 +158,18 @@ public:
 
     // The stored section of an implementation of a UID (tests, diagnostics).
     bool StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t>& out) const;
+    // The version a section's bytes are in: the one it was read in until it
+    // is written again, then the writer's.
+    VersionID SectionVersion(UID uid, ImplementationID impl) const;
     // Every live UID's class and stored record, by UID (tests comparing a
     // database before and after an edit and its undo).
     std::map<uint32_t, std::pair<ClassID, std::vector<uint8_t>>> StoredImage() const;
-    // Bosses alive (referenced or kept for their changes).
+    // Bosses alive (referenced, kept for their changes, or released and kept read).
     size_t LiveBosses() const;
+    // The released clean bosses kept read: at most `limit` (fewer now
+    // destroys the oldest at once; 0 destroys each as its last reference goes).
+    void SetKeptBosses(size_t limit);
+    size_t KeptBosses() const { return m_keptCount; }
     const std::string& LastError() const { return m_lastError; }
     ObjectModel& Model() { return m_model; }
 
@@ -158,7 +178,9 @@ private:
         explicit Record(ClassID c = kInvalidClass) : cls(c) {}
         ClassID cls;           // kInvalidClass: a deleted UID
         bool dirty = false;
+        bool kept = false;     // on the list of released bosses kept read
         Boss* boss = nullptr;
+        uint32_t keptOlder = 0, keptNewer = 0; // that list, through UIDs (record 0 heads it)
         std::vector<uint8_t> data; // sections
     };
 
@@ -173,7 +195,14 @@ private:
                   const std::function<UID(UID)>& follow);
     void WriteBack(UID uid);
     void DropBoss(Record& r);
+    void Keep(UID uid);
+    void Unkeep(uint32_t i);
+    void TrimKept();
+    void DropKept();
     VersionID ReadVersion(ImplementationID impl) const;
+    VersionID WriteVersion(ImplementationID impl) const;
+    void SetSectionVersion(UID uid, ImplementationID impl, VersionID version);
+    bool ReadConstructed(Boss& boss, size_t slot);
     std::string Parse(const std::vector<uint8_t>& file);
     std::vector<uint8_t> Serialize();
     bool WriteFile(const SysFile& file);
@@ -182,12 +211,20 @@ private:
     const SchemaSource* m_schemas;
     std::vector<Record> m_records; // by UID; 0 stays unused
     std::vector<UID> m_dirtyList;
+    size_t m_keptLimit = kKeptBosses;
+    size_t m_keptCount = 0;
+    bool m_trimming = false;
+    uint64_t m_keptGeneration = 0; // the model's layouts the kept bosses were made with
     int32_t m_live = 0;
     UID m_root = kInvalidUID;
     SysFile m_file;
     bool m_modified = false;
     int32_t m_value32 = 0;
+    // Per implementation, the version of its sections (the file's, or the
+    // first one written); sections in another version are listed by
+    // (UID, implementation).
     std::unordered_map<ImplementationID, VersionID> m_fileVersions;
+    std::unordered_map<uint64_t, VersionID> m_sectionVersions;
 
     bool m_recording = false;
     ChangeSet m_changes;

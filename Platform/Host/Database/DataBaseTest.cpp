@@ -5,6 +5,7 @@
 
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Host/Database/TestItems.h"
+#include "Platform/Public/ImplementationGlue.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Win32/TempFolder.h"
 
@@ -54,12 +55,15 @@ protected:
     win32::TempFolder m_folder;
 };
 
-TEST_F(DataBaseTest, BossesAndImplementationsAreMadeOnDemandAndDroppedWhenClean)
+TEST_F(DataBaseTest, BossesAndImplementationsAreMadeOnDemandAndKeptOnceRead)
 {
     auto db = Make(3);
     EXPECT_EQ(db->LiveBosses(), 3u) << "dirty bosses are kept until written back";
     db->WriteBackAll();
-    EXPECT_EQ(db->LiveBosses(), 0u) << "clean and unreferenced: dropped, the data stay in the record";
+    EXPECT_EQ(db->KeptBosses(), 3u) << "clean and unreferenced: kept read";
+    db->SetKeptBosses(0);
+    EXPECT_EQ(db->LiveBosses(), 0u) << "with no room to keep them: dropped, the data stay in the record";
+    db->SetKeptBosses(DataBase::kKeptBosses);
     EXPECT_EQ(db->CountUIDs(), 4); // the root too
 
     gItemsBuilt = gItemsRead = 0;
@@ -75,7 +79,8 @@ TEST_F(DataBaseTest, BossesAndImplementationsAreMadeOnDemandAndDroppedWhenClean)
         EXPECT_EQ(GetUIDRef(item), UIDRef(db.get(), UID(3)));
         EXPECT_EQ(db->LiveBosses(), 1u);
     }
-    EXPECT_EQ(db->LiveBosses(), 0u);
+    EXPECT_EQ(db->LiveBosses(), 1u) << "let go, it stays read";
+    EXPECT_EQ(db->KeptBosses(), 1u);
     EXPECT_FALSE(InterfacePtr<IItem>(db.get(), UID(99), IItem::kDefaultIID));
     EXPECT_EQ(db->NewUID(ClassID(0x1234)), kInvalidUID) << "an unknown class makes no object";
 }
@@ -117,14 +122,147 @@ TEST_F(DataBaseTest, SavedDocumentReopensWithTheSameRecordsAndBytes)
     EXPECT_NE(ReadAll(Path("link.doc")), original);
 }
 
+TEST_F(DataBaseTest, AReopenedObjectIsReadOnceAndTheKeptOnesAreBounded)
+{
+    ASSERT_TRUE(Make(10)->SaveAs(SysFile(Path("a.doc"))));
+    std::string error;
+    auto db = DataBase::Open(m_model, SysFile(Path("a.doc")), nullptr, &error);
+    ASSERT_TRUE(db) << error;
+    auto value = [&](uint32_t uid) { return InterfacePtr<IItem>(db.get(), UID(uid), IItem::kDefaultIID)->Value(); };
+    gItemsRead = 0;
+    for (int pass = 0; pass < 3; ++pass)
+        for (uint32_t uid = 2; uid <= 11; ++uid)
+            ASSERT_EQ(value(uid), int(uid) - 1);
+    EXPECT_EQ(gItemsRead, 10) << "each object read once, however often it is asked for";
+
+    db->SetKeptBosses(4);
+    EXPECT_EQ(db->LiveBosses(), 4u) << "the most recently released stay";
+    gItemsRead = 0;
+    EXPECT_EQ(value(11), 10);
+    EXPECT_EQ(gItemsRead, 0);
+    EXPECT_EQ(value(2), 1);
+    EXPECT_EQ(gItemsRead, 1) << "one let go is read again from its record";
+    EXPECT_EQ(db->LiveBosses(), 4u);
+    {
+        InterfacePtr<IItem> held(db.get(), UID(3), IItem::kDefaultIID);
+        for (uint32_t uid = 4; uid <= 11; ++uid)
+            value(uid);
+        EXPECT_EQ(held->Value(), 2) << "one in use is never dropped";
+    }
+    db.reset();
+    EXPECT_EQ(m_model.LiveBosses(), 0u) << "closing the database destroys the kept ones";
+}
+
+TEST_F(DataBaseTest, AKeptObjectTakesWhatUndoAndRedoPutBack)
+{
+    auto db = Make(3);
+    db->WriteBackAll();
+    auto value = [&](uint32_t uid) { return InterfacePtr<IItem>(db.get(), UID(uid), IItem::kDefaultIID)->Value(); };
+    ASSERT_EQ(value(3), 2);
+    db->BeginChanges("Set");
+    InterfacePtr<IItem>(db.get(), UID(3), IItem::kDefaultIID)->SetValue(20);
+    const host::ChangeSet set = db->EndChanges();
+    ASSERT_EQ(db->KeptBosses(), 3u) << "nothing holds it: it is kept read";
+    gItemsRead = 0;
+    db->Apply(set, true);
+    EXPECT_EQ(value(3), 2);
+    db->Apply(set, false);
+    EXPECT_EQ(value(3), 20);
+    EXPECT_EQ(gItemsRead, 2) << "re-read as each image was put back, not on each query";
+
+    db->BeginChanges("Delete");
+    ASSERT_TRUE(db->DeleteUID(UID(3)));
+    const host::ChangeSet deletion = db->EndChanges();
+    EXPECT_FALSE(InterfacePtr<IItem>(db.get(), UID(3), IItem::kDefaultIID));
+    db->Apply(deletion, true);
+    EXPECT_EQ(value(3), 20) << "restored from its record";
+    db.reset();
+    EXPECT_EQ(m_model.LiveBosses(), 0u);
+}
+
+// An implementation whose constructor gives it something other than zeros.
+class IScale : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xfe73};
+    virtual double Scale() = 0;
+    virtual void SetScale(double v) = 0;
+};
+constexpr ClassID kScaleBoss{0xfe73};
+constexpr ImplementationID kScaleImpl{0xfe73};
+
+class CScale : public CZelImplementation<IScale> {
+public:
+    explicit CScale(IZelUnknown* boss) : CZelImplementation(boss) {}
+    double Scale() override { return m_scale; }
+    void SetScale(double v) override
+    {
+        m_scale = v;
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID) { s->XferReal(m_scale); }
+
+private:
+    double m_scale = 1.0;
+};
+
+TEST_F(DataBaseTest, UndoingTheFirstChangeOfANeverStoredObjectGivesItsConstructorState)
+{
+    m_model.RegisterImplementation(PluginID(0xfe00), kScaleImpl, &ImplementationGlue<CScale>::Create,
+                                   &ImplementationGlue<CScale>::Destroy, ImplementationGlue<CScale>::ReadWriter());
+    ASSERT_TRUE(m_model.DefineClass(PluginID(0xfe00), {kScaleBoss.Get(), 0, {{0xfe73, 0xfe73}}}).empty());
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held across the undo" : "released and kept read");
+        auto db = Make(0);
+        const UID uid = db->NewUID(kScaleBoss);
+        db->WriteBackAll();
+        auto scale = [&] { return InterfacePtr<IScale>(db.get(), uid, IScale::kDefaultIID); };
+        InterfacePtr<IScale> holder = held ? scale() : InterfacePtr<IScale>();
+        ASSERT_EQ(scale()->Scale(), 1.0);
+        db->BeginChanges("Scale");
+        scale()->SetScale(2.5);
+        const host::ChangeSet set = db->EndChanges();
+        db->Apply(set, true);
+        EXPECT_EQ(scale()->Scale(), 1.0) << "as constructed, never zeros";
+        std::vector<uint8_t> stored;
+        EXPECT_FALSE(db->StoredSection(uid, kScaleImpl, stored)) << "and still never stored";
+        db->Apply(set, false);
+        EXPECT_EQ(scale()->Scale(), 2.5);
+        db->Apply(set, true);
+        ASSERT_TRUE(db->SaveAs(SysFile(Path("scale.doc"))));
+        std::string error;
+        auto again = DataBase::Open(m_model, SysFile(Path("scale.doc")), nullptr, &error);
+        ASSERT_TRUE(again) << error;
+        EXPECT_EQ(InterfacePtr<IScale>(again.get(), uid, IScale::kDefaultIID)->Scale(), scale()->Scale())
+            << "the live object and the saved one agree";
+    }
+}
+
+TEST_F(DataBaseTest, AKeptObjectIsMadeAgainWhenItsClassGainedAnInterface)
+{
+    auto db = Make(1);
+    db->WriteBackAll();
+    ASSERT_TRUE(InterfacePtr<IItem>(db.get(), UID(2), IItem::kDefaultIID));
+    ASSERT_EQ(db->KeptBosses(), 1u);
+    EXPECT_FALSE(InterfacePtr<IScale>(db.get(), UID(2), IScale::kDefaultIID));
+    // A plug-in loaded later adds an interface to the class.
+    m_model.RegisterImplementation(PluginID(0xfe01), kScaleImpl, &ImplementationGlue<CScale>::Create,
+                                   &ImplementationGlue<CScale>::Destroy, ImplementationGlue<CScale>::ReadWriter());
+    m_model.AddIn(PluginID(0xfe01), {kItemBoss.Get(), 0, {{0xfe73, 0xfe73}}});
+    InterfacePtr<IScale> scale(db.get(), UID(2), IScale::kDefaultIID);
+    ASSERT_TRUE(scale) << "not the boss kept from before";
+    EXPECT_EQ(scale->Scale(), 1.0);
+    EXPECT_EQ(InterfacePtr<IItem>(scale, IItem::kDefaultIID)->Value(), 1) << "read again from its record";
+}
+
 // The plug-in's data format as its resources would give it.
 class Schemas final : public host::SchemaSource {
 public:
-    explicit Schemas(int16_t major) : m_major(major) {}
-    VersionID CurrentVersion(ImplementationID) const override { return {PluginID(0xfe00), m_major, 0}; }
+    explicit Schemas(int16_t major, PluginID plugin = PluginID(0xfe00)) : m_major(major), m_plugin(plugin) {}
+    VersionID CurrentVersion(ImplementationID) const override { return {m_plugin, m_major, 0}; }
 
 private:
     int16_t m_major;
+    PluginID m_plugin;
 };
 
 TEST_F(DataBaseTest, ReadWriteSeesTheFormatItsDataWereWrittenIn)
@@ -146,6 +284,78 @@ TEST_F(DataBaseTest, ReadWriteSeesTheFormatItsDataWereWrittenIn)
     auto again = DataBase::Open(m_model, SysFile(Path("new.doc")), &now, &error);
     ASSERT_TRUE(InterfacePtr<IItem>(again.get(), UID(2), IItem::kDefaultIID));
     EXPECT_EQ(gLastReadVersion.major, 4) << "saved again: the current format";
+}
+
+TEST_F(DataBaseTest, ASectionKeepsTheVersionItWasReadInUntilItIsWrittenAgain)
+{
+    const Schemas old(3), now(4), missing(1, kInvalidPlugin); // missing: the plug-in is not loaded
+    {
+        DataBase db(m_model, ClassID(0xfe72), &old);
+        for (int k = 0; k < 3; ++k)
+            InterfacePtr<IItem>(&db, db.NewUID(kItemBoss), IItem::kDefaultIID)->SetValue(k);
+        ASSERT_TRUE(db.SaveAs(SysFile(Path("old.doc"))));
+    }
+    const auto original = ReadAll(Path("old.doc"));
+    ASSERT_EQ(original[8], DataBase::kFormatVersion);
+    auto open = [&](const char* name, const host::SchemaSource* schemas) {
+        std::string error;
+        auto db = DataBase::Open(m_model, SysFile(Path(name)), schemas, &error);
+        EXPECT_TRUE(db) << error;
+        return db;
+    };
+    auto readVersion = [&](DataBase& db, uint32_t uid) {
+        EXPECT_TRUE(InterfacePtr<IItem>(&db, UID(uid), IItem::kDefaultIID));
+        return gLastReadVersion;
+    };
+    const struct {
+        const char* name;
+        const host::SchemaSource* schemas;
+    } openers[] = {{"a newer format", &now}, {"without the plug-in", &missing}, {"no schemas", nullptr}};
+    for (const auto& o : openers) {
+        SCOPED_TRACE(o.name);
+        auto db = open("old.doc", o.schemas);
+        ASSERT_TRUE(db);
+        for (uint32_t uid = 2; uid <= 4; ++uid)
+            EXPECT_EQ(readVersion(*db, uid), (VersionID{PluginID(0xfe00), 3, 0}));
+        ASSERT_TRUE(db->SaveAs(SysFile(Path("untouched.doc"))));
+        EXPECT_EQ(ReadAll(Path("untouched.doc")), original) << "saved untouched: labelled as they are";
+    }
+
+    // One section written again: it alone is in the writer's version.
+    auto db = open("old.doc", &now);
+    db->BeginChanges("Set");
+    InterfacePtr<IItem>(db.get(), UID(3), IItem::kDefaultIID)->SetValue(30);
+    const host::ChangeSet set = db->EndChanges();
+    EXPECT_EQ(db->SectionVersion(UID(3), kItemImpl).major, 4);
+    EXPECT_EQ(db->SectionVersion(UID(2), kItemImpl).major, 3);
+    ASSERT_TRUE(db->SaveAs(SysFile(Path("mixed.doc"))));
+    const auto mixed = ReadAll(Path("mixed.doc"));
+    EXPECT_EQ(mixed[8], DataBase::kMixedVersionsFormat);
+    {
+        auto again = open("mixed.doc", &now);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(readVersion(*again, 2).major, 3);
+        EXPECT_EQ(readVersion(*again, 3).major, 4);
+        EXPECT_EQ(readVersion(*again, 4).major, 3);
+        ASSERT_TRUE(again->SaveAs(SysFile(Path("mixed2.doc"))));
+        EXPECT_EQ(ReadAll(Path("mixed2.doc")), mixed);
+    }
+    // Undone, the section's bytes are the old ones again, and so is their version.
+    db->Apply(set, true);
+    EXPECT_EQ(db->SectionVersion(UID(3), kItemImpl).major, 3);
+    ASSERT_TRUE(db->SaveAs(SysFile(Path("undone.doc"))));
+    EXPECT_EQ(ReadAll(Path("undone.doc")), original);
+
+    // A list of section versions that names no schema entry of its implementation is refused.
+    for (const size_t from_end : {size_t(4), size_t(8)}) {
+        auto bad = mixed;
+        bad[bad.size() - from_end] = 0x55;
+        std::ofstream(Path("bad.doc"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bad.data()), std::streamsize(bad.size()));
+        std::string error;
+        EXPECT_FALSE(DataBase::Open(m_model, SysFile(Path("bad.doc")), &now, &error));
+        EXPECT_NE(error.find("section versions"), std::string::npos) << error;
+    }
 }
 
 TEST_F(DataBaseTest, DamagedFilesAreRefusedWithTheirReason)

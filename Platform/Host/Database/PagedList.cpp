@@ -63,6 +63,8 @@ public:
             DropRecords();
             m_children.clear();
             m_directory = kind == 0;
+            ++m_generation;
+            ++m_reads;
         }
         if (m_directory)
             TransferChildren(s);
@@ -70,7 +72,11 @@ public:
             TransferRecords(s, impl);
     }
 
-    void Changed() { ZelUnknownDirty(); }
+    void Changed()
+    {
+        ++m_generation;
+        ZelUnknownDirty();
+    }
     void Recount()
     {
         m_units = 0;
@@ -96,6 +102,10 @@ public:
         return record;
     }
     UID OwnUID() { return ::GetUID(this); }
+    // Still its database's: an undo of the step that made the page deletes
+    // its object, and the page a list kept then is no longer the one a redo
+    // makes again.
+    bool Homed() { return OwnUID() != kInvalidUID; }
 
     bool m_directory = true;
     UID m_list = kInvalidUID;
@@ -104,6 +114,10 @@ public:
     std::vector<VOS_Object*> m_records; // a leaf's, one reference each
     int32_t m_units = 0;
     CVOSList* m_owner = nullptr;
+    // Counts every change of the page (and every read into it): a list's
+    // index of its directory is good while the directory's count is the same.
+    uint64_t m_generation = 0;
+    uint64_t m_reads = 0; // of those, the reads (an undo or redo putting the page back)
 
 private:
     void DropRecords()
@@ -185,14 +199,14 @@ public:
         c = VOS_CursorState{};
         if (!root)
             return kFalse;
-        int32_t start = 0;
-        for (size_t i = 0; i < root->m_children.size(); ++i) {
-            const CVOSPage::Child child = root->m_children[i];
-            if (index >= start && index < start + child.units) {
-                CVOSPage* leaf = Leaf(int32_t(i));
-                if (!leaf)
-                    break;
-                int32_t at = start;
+        // The leaf by a binary search of the directory's starts, so a
+        // positioning costs one leaf, not the list.
+        const std::vector<int32_t>& starts = Index();
+        const auto after = std::upper_bound(starts.begin(), starts.end(), index);
+        if (index >= 0 && after != starts.begin() && after != starts.end()) {
+            const size_t i = size_t(after - starts.begin()) - 1;
+            if (CVOSPage* leaf = Leaf(int32_t(i))) {
+                int32_t at = starts[i];
                 for (size_t slot = 0; slot < leaf->m_records.size(); ++slot) {
                     const int32_t length = leaf->m_records[slot]->GetLength();
                     if (index < at + length) {
@@ -202,7 +216,6 @@ public:
                     at += length;
                 }
             }
-            start += child.units;
         }
         c.start = Total();
         return index == c.start ? kTrue : kFalse;
@@ -376,35 +389,56 @@ public:
         m_changed.emplace_back(record);
     }
 
-    // A leaf's counts changed: the directory follows.
-    void LeafChanged(CVOSPage& leaf)
+    // A leaf's counts changed: the directory follows. `at`, when known, is
+    // the leaf's place in the directory (an edit's), sparing the search.
+    void LeafChanged(CVOSPage& leaf, int32_t at = -1)
     {
         CVOSPage* root = Root();
         if (!root)
             return;
         const UID uid = leaf.OwnUID();
+        auto follow = [&](CVOSPage::Child& child) {
+            child.units = leaf.m_units;
+            child.records = int32_t(leaf.m_records.size());
+            root->Changed();
+        };
+        if (at >= 0 && size_t(at) < root->m_children.size() && root->m_children[size_t(at)].page == uid)
+            return follow(root->m_children[size_t(at)]);
         for (auto& child : root->m_children)
-            if (child.page == uid) {
-                child.units = leaf.m_units;
-                child.records = int32_t(leaf.m_records.size());
-                root->Changed();
-                return;
-            }
+            if (child.page == uid)
+                return follow(child);
     }
 
 private:
-    int32_t Total()
+    int32_t Total() { return PageOf(m_rootPage) ? Index().back() : 0; }
+
+    // The unit each leaf of the directory starts at, and the total last;
+    // made again when the directory changed (or was read) since.
+    const std::vector<int32_t>& Index()
     {
+        const CVOSPage* root = PageOf(m_rootPage);
+        if (root == m_indexed && root->m_generation == m_indexedGeneration && !m_starts.empty())
+            return m_starts;
+        m_starts.clear();
+        m_starts.reserve(root->m_children.size() + 1);
         int32_t n = 0;
-        for (const auto& child : PageOf(m_rootPage)->m_children)
+        for (const auto& child : root->m_children) {
+            m_starts.push_back(n);
             n += child.units;
-        return n;
+        }
+        m_starts.push_back(n);
+        m_indexed = root;
+        m_indexedGeneration = root->m_generation;
+        return m_starts;
     }
 
     CVOSPage* Root()
     {
-        if (CVOSPage* root = PageOf(m_rootPage))
-            return root;
+        if (CVOSPage* root = PageOf(m_rootPage)) {
+            if (root->Homed())
+                return root;
+            Forget();
+        }
         InterfacePtr<IVOSListRoot> owner(this, IVOSListRoot::kDefaultIID);
         IDataBase* db = ::GetDataBase(this);
         if (!owner || !db)
@@ -426,6 +460,8 @@ private:
         CVOSPage* root = PageOf(m_rootPage);
         if (!root || i < 0 || size_t(i) >= root->m_children.size())
             return nullptr;
+        if (root->m_reads != m_checkedReads)
+            DropOrphans();
         const UID uid = root->m_children[size_t(i)].page;
         auto it = m_pages.find(uid);
         if (it == m_pages.end()) {
@@ -438,6 +474,37 @@ private:
         CVOSPage* leaf = PageOf(it->second);
         leaf->m_owner = this;
         return leaf;
+    }
+
+    // The directory was put back (an undo or redo): a leaf kept from before
+    // whose object that deleted is no longer the database's, and the one a
+    // redo makes again is read anew.
+    void DropOrphans()
+    {
+        m_checkedReads = PageOf(m_rootPage)->m_reads;
+        std::erase_if(m_pages, [this](auto& entry) {
+            CVOSPage* page = PageOf(entry.second);
+            if (page->Homed())
+                return false;
+            if (page->m_owner == this)
+                page->m_owner = nullptr;
+            return true;
+        });
+    }
+
+    // Every page kept: the root's object went, so they are read again.
+    void Forget()
+    {
+        for (auto& [uid, page] : m_pages)
+            if (PageOf(page)->m_owner == this)
+                PageOf(page)->m_owner = nullptr;
+        m_pages.clear();
+        if (CVOSPage* root = PageOf(m_rootPage); root && root->m_owner == this)
+            root->m_owner = nullptr;
+        m_rootPage = InterfacePtr<IVOSDiskPage>();
+        m_starts.clear();
+        m_indexed = nullptr;
+        m_checkedReads = 0;
     }
 
     // A new empty leaf at directory position i.
@@ -479,7 +546,7 @@ private:
         CVOSPage* leaf = Leaf(i);
         leaf->Recount();
         leaf->Changed();
-        LeafChanged(*leaf);
+        LeafChanged(*leaf, i);
     }
 
     // Splits an overfull leaf in two; the cursor keeps naming its record.
@@ -507,6 +574,10 @@ private:
     void SkipToRecord(VOS_CursorState& c)
     {
         CVOSPage* root = PageOf(m_rootPage);
+        if (!root) {
+            c = {-1, 0, 0, 0};
+            return;
+        }
         while (c.leaf >= 0) {
             if (size_t(c.leaf) >= root->m_children.size()) {
                 c = {-1, 0, Total(), 0};
@@ -548,6 +619,10 @@ private:
     std::unordered_map<UID, InterfacePtr<IVOSDiskPage>> m_pages;
     std::vector<VOSObjectHolder> m_changed;
     bool m_merging = false;
+    std::vector<int32_t> m_starts;
+    const CVOSPage* m_indexed = nullptr;
+    uint64_t m_indexedGeneration = 0;
+    uint64_t m_checkedReads = 0; // the root's reads when the kept leaves were last checked
 };
 
 void CVOSPage::ObjectChanged(VOS_Object* object)

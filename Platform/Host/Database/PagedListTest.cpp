@@ -236,6 +236,47 @@ TEST_F(PagedListTest, PagesAreSavedReadBackAndPutBackByAChangeSet)
     ExpectList("undone");
 }
 
+TEST_F(PagedListTest, ALeafMadeByAStepIsTheDatabasesOwnAgainAfterItsUndoAndRedo)
+{
+    for (int32_t i = 0; i < 20; ++i)
+        Append(1, i);
+    m_db->WriteBackAll();
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "the list held throughout" : "the list let go between steps");
+        m_db->BeginChanges("grow");
+        for (int32_t i = 0; i < 40; ++i) // splits the leaf: new leaves
+            Append(1, 100 + i);
+        host::ChangeSet grow = m_db->EndChanges();
+        const Runs grown = m_expected;
+        if (!held)
+            m_list = InterfacePtr<IVOSList>();
+        m_db->Apply(grow, true);
+        m_expected.resize(m_expected.size() - 40);
+        ExpectList("undone");
+        if (!held)
+            m_list = InterfacePtr<IVOSList>();
+        m_db->Apply(grow, false);
+        m_expected = grown;
+        ExpectList("redone");
+        // An edit in the last leaf (one the step made) reaches the database.
+        m_db->BeginChanges("edit");
+        {
+            VOS_SimpleCursor cursor(List());
+            ASSERT_TRUE(cursor.Position(List()->GetLength() - 1));
+            static_cast<RunRecord*>(cursor.GetObject())->SetValue(-5);
+        }
+        m_expected.back().second = -5;
+        EXPECT_FALSE(m_db->EndChanges().Empty()) << "the change is the database's";
+        const std::string path = m_folder.Path() + "/grown.doc";
+        ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+        m_list = InterfacePtr<IVOSList>();
+        std::string error;
+        m_db = DataBase::Open(m_host.Model(), SysFile(path), nullptr, &error);
+        ASSERT_TRUE(m_db) << error;
+        ExpectList("saved and reopened");
+    }
+}
+
 TEST_F(PagedListTest, ACopyStreamCopiesWhatItRefersToOnceCyclesIncluded)
 {
     // a -> b -> a, c alone.

@@ -232,6 +232,7 @@ void ObjectModel::Refuse(PluginID plugin, std::string text)
 
 void ObjectModel::Changed()
 {
+    ++m_layoutGeneration;
     for (auto& [cls, layout] : m_layouts)
         m_retired.push_back(std::move(layout));
     m_layouts.clear();

@@ -128,6 +128,9 @@ public:
     Boss* CreateBoss(ClassID cls, BossHome* home, UID uid);
     // The resolved layout of a class, or null (and LastError).
     const ClassLayout* Layout(ClassID cls);
+    // Counts the changes of registrations that may change layouts: a boss
+    // made before the count moved may lack an interface its class has now.
+    uint64_t LayoutGeneration() const { return m_layoutGeneration; }
 
     // The classes whose resolved interfaces include iid, ascending.
     std::vector<ClassID> ClassesWith(ZelIID iid);
@@ -225,6 +228,7 @@ private:
     std::vector<Registration> m_log;
     Boss* m_firstBoss = nullptr; // the live bosses, linked through the bosses
     size_t m_liveBosses = 0;
+    uint64_t m_layoutGeneration = 0;
     std::unordered_map<ClassID, std::unique_ptr<ClassLayout>> m_layouts; // cleared on every change
     std::vector<std::unique_ptr<ClassLayout>> m_retired;                 // replaced layouts bosses may hold
     std::unordered_map<ClassID, std::unique_ptr<ClassInfo>> m_infos;
