@@ -4,6 +4,7 @@
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace host {
@@ -33,6 +34,10 @@ bool JoinNone(AttributeRun&, AttributeRun&) { return false; }
 
 struct RunsPiece final : StrandPiece {
     AttributeRuns runs;
+    // On the paragraph strand, the runs of the rest of a paragraph the
+    // deletion joined to the one it started in, as they were.
+    AttributeRuns joined;
+    int32_t joinedLength = 0;
 };
 
 // Puts the runs of [start, start + length) of a strand back as they were,
@@ -81,10 +86,18 @@ bool CAttributeRuns::Cover()
     return true;
 }
 
+bool CAttributeRuns::OnParagraphs()
+{
+    if (m_onParagraphs < 0) {
+        InterfacePtr<IBossIdentity> identity(this, IID_IBOSSIDENTITY);
+        m_onParagraphs = identity && identity->GetClass() == kParagraphStrandBoss;
+    }
+    return m_onParagraphs > 0;
+}
+
 void CAttributeRuns::SnapToParagraphs(int32_t& start, int32_t& end)
 {
-    InterfacePtr<IBossIdentity> identity(this, IID_IBOSSIDENTITY);
-    if (!identity || identity->GetClass() != kParagraphStrandBoss)
+    if (!OnParagraphs())
         return;
     InterfacePtr<IStrand> paragraphs(this, IStrand::kDefaultIID);
     int32_t first = start, length = 0;
@@ -167,16 +180,23 @@ const AttributeBossList* CAttributeRuns::GetOverrides(int32_t index)
 }
 
 // Text typed at a run's end takes that run's attributes (the first run's at
-// the story's start).
+// the story's start). On the paragraph strand text takes the paragraph it
+// is typed into: the run holding index (the last run at the story's end),
+// so text typed at a paragraph's start is not given the paragraph before.
 void CAttributeRuns::Inserted(int32_t index, int32_t count)
 {
     const int32_t covered = m_runs.Length();
     if (covered <= 0 || count <= 0)
         return;
-    m_runs.Grow(index > 0 ? std::min(index - 1, covered - 1) : 0, count);
+    const int32_t taker = OnParagraphs() ? index : index - 1;
+    m_runs.Grow(std::clamp(taker, 0, covered - 1), count);
     ZelUnknownDirty();
 }
 
+// A deletion that takes a paragraph end joins the rest of the next
+// paragraph to the one it started in; on the paragraph strand that rest
+// takes the first paragraph's run, so the joined paragraph has one. The
+// text model has already joined its paragraphs.
 std::unique_ptr<StrandPiece> CAttributeRuns::Deleted(int32_t index, int32_t count)
 {
     if (m_runs.Empty() || count <= 0)
@@ -184,14 +204,31 @@ std::unique_ptr<StrandPiece> CAttributeRuns::Deleted(int32_t index, int32_t coun
     auto piece = std::make_unique<RunsPiece>();
     piece->runs = m_runs.Take(index, index + count);
     m_runs.Put(index, {}, JoinEqual);
+    int32_t runStart = 0, first = 0, length = 0;
+    const AttributeRun* before = index > 0 ? m_runs.Find(index - 1, &runStart) : nullptr;
+    if (before && runStart + before->length <= index && OnParagraphs()) {
+        InterfacePtr<IStrand> paragraphs(this, IStrand::kDefaultIID);
+        if (paragraphs && paragraphs->FindRun(index, &first, &length) && first < index) {
+            const int32_t end = std::min(first + length, m_runs.Length());
+            AttributeRun joined = *before;
+            joined.length = end - index;
+            piece->joinedLength = end - index;
+            piece->joined = m_runs.Take(index, end);
+            m_runs.Put(index, {std::move(joined)}, JoinEqual);
+        }
+    }
     ZelUnknownDirty();
     return piece;
 }
 
 void CAttributeRuns::Restore(int32_t index, int32_t count, const StrandPiece* piece)
 {
-    if (const auto* runs = dynamic_cast<const RunsPiece*>(piece))
-        Replace(index, index + count, runs->runs);
+    const auto* runs = dynamic_cast<const RunsPiece*>(piece);
+    if (!runs)
+        return;
+    Replace(index, index + count, runs->runs);
+    if (runs->joinedLength > 0)
+        Replace(index + count, index + count + runs->joinedLength, runs->joined);
 }
 
 // The stored form: the number of runs, then per run its length, its style

@@ -51,12 +51,15 @@ private:
     // Runs covering the story (one when none was applied yet); false when
     // the story is gone.
     bool Cover();
+    // Whether this is the paragraph strand's: its runs cover whole paragraphs.
+    bool OnParagraphs();
     // On the paragraph strand, [start, end) widened to whole paragraphs.
     void SnapToParagraphs(int32_t& start, int32_t& end);
     template <class Change>
     std::unique_ptr<UndoInfo> Edit(int32_t start, int32_t length, Change change);
 
     RunTree<AttributeRun> m_runs; // empty: no style and no override anywhere
+    int m_onParagraphs = -1;      // not asked yet
 };
 
 } // namespace host

@@ -350,6 +350,29 @@ TEST_F(StoryTest, ParagraphAttributesAndStylesCoverWholeParagraphs)
         undo.Undo();
     }
 
+    // Text typed at a paragraph's start takes that paragraph; a deletion
+    // that joins two paragraphs gives the join the first one's attributes,
+    // and its undo gives the second its own back.
+    std::unique_ptr<UndoInfo> indent = paras->ApplyOverrides(3, 3, RealAttribute(kLeftIndent, 20));
+    auto indents = [&] {
+        std::string out;
+        for (int32_t i = 0; i < model->TotalLength(); ++i)
+            out += RealAt(paras, i, kLeftIndent) < 0 ? '-' : '2';
+        return out;
+    };
+    EXPECT_EQ(indents(), "---222------");
+    std::unique_ptr<UndoInfo> typed = model->Insert(3, WideString(u"xy"));
+    EXPECT_EQ(indents(), "---22222------");
+    typed->Undo();
+    std::unique_ptr<UndoInfo> joined = model->Delete(2, 2); // "ab\rcd" -> "abd"
+    EXPECT_EQ(Text(model), u"abd\ref\rgh\r");
+    EXPECT_EQ(indents(), "----------");
+    joined->Undo();
+    EXPECT_EQ(indents(), "---222------");
+    joined->Redo();
+    EXPECT_EQ(indents(), "----------");
+    joined->Undo();
+
     // The character strand keeps the range it is given.
     std::unique_ptr<UndoInfo> size = chars->ApplyOverrides(4, 1, RealAttribute(ClassID(0x1b03), 9));
     int32_t start = -1, length = -1;
@@ -436,6 +459,8 @@ TEST_F(StoryTest, RandomEditsKeepRunsAndParagraphsAsAPlainModelHasThemAndUndoToT
                 ++last;
             ASSERT_EQ(start, first) << i;
             ASSERT_EQ(length, last + 1 - first) << i;
+            paras->GetStyleUID(i, &start, &length);
+            ASSERT_TRUE(start <= first && start + length > last) << i << ": a paragraph in one run";
         }
     };
     const std::vector<uint8_t> emptyText = Stored(story, host::kTextModelImpl);
@@ -449,11 +474,14 @@ TEST_F(StoryTest, RandomEditsKeepRunsAndParagraphsAsAPlainModelHasThemAndUndoToT
             std::u16string text;
             for (uint32_t n = 1 + next(8); n > 0; --n)
                 text += next(5) == 0 ? kParagraphEnd : char16_t(u'a' + next(26));
+            // Characters take the run before them, paragraphs the
+            // paragraph the text is typed into.
             const int32_t where = int32_t(next(uint32_t(total + 1)));
             const Char like = plain[size_t(std::max(where - 1, 0))];
+            const Char para = plain[size_t(std::min(where, total - 1))];
             for (size_t k = 0; k < text.size(); ++k)
                 plain.insert(plain.begin() + where + ptrdiff_t(k),
-                             Char{text[k], like.style, like.size, like.paraStyle, like.indent});
+                             Char{text[k], like.style, like.size, para.paraStyle, para.indent});
             undo.AddUndoInfo(model->Insert(where, WideString(text)));
             break;
         }
@@ -461,6 +489,14 @@ TEST_F(StoryTest, RandomEditsKeepRunsAndParagraphsAsAPlainModelHasThemAndUndoToT
             if (length >= total)
                 continue;
             plain.erase(plain.begin() + at, plain.begin() + at + length);
+            // A paragraph joined to the one the deletion started in takes its attributes.
+            if (at > 0 && at < int32_t(plain.size()) && plain[size_t(at - 1)].c != kParagraphEnd)
+                for (int32_t i = at; i < int32_t(plain.size()); ++i) {
+                    plain[size_t(i)].paraStyle = plain[size_t(at - 1)].paraStyle;
+                    plain[size_t(i)].indent = plain[size_t(at - 1)].indent;
+                    if (plain[size_t(i)].c == kParagraphEnd)
+                        break;
+                }
             undo.AddUndoInfo(model->Delete(at, length));
             break;
         case 3: {
