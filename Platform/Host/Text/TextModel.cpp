@@ -394,12 +394,21 @@ void TextModel::IndexParagraphs()
 void TextModel::InsertChars(int32_t index, const std::u16string& text)
 {
     const int32_t total = TotalLength();
+    const int32_t added = int32_t(text.size());
+    if (text.find(kParagraphEnd) == std::u16string::npos) {
+        // No paragraph end brought: the paragraph grows (typing, an import's text runs).
+        const int32_t into = index < total ? index : total > 0 && m_text.back() != kParagraphEnd ? total - 1 : -1;
+        if (into >= 0) {
+            m_paragraphs.Grow(into, added);
+            m_text.insert(size_t(index), text);
+            return;
+        }
+    }
     int32_t start = index, end = index, length = 0;
     if (ParagraphAt(index, &start, &length) ||
         (total > 0 && m_text.back() != kParagraphEnd && ParagraphAt(total - 1, &start, &length)))
         end = start + length;
     m_paragraphs.Take(start, end);
-    const int32_t added = int32_t(text.size());
     std::vector<Paragraph> runs;
     int32_t from = start;
     for (size_t i = text.find(kParagraphEnd); i != std::u16string::npos; i = text.find(kParagraphEnd, i + 1)) {
