@@ -109,7 +109,8 @@ public:
     // Puts runs in at index (cutting the run there). Runs of no length are
     // left out; join(left, right) answers whether right joins left, and
     // when it does has made left cover both. It is asked of each pair of
-    // neighbours among the new runs and the old ones on either side.
+    // neighbours among the new runs and the old ones on either side (the
+    // old runs' own neighbours were asked when they were put).
     template <class Join>
     void Put(int32_t index, std::vector<Run> runs, Join join)
     {
@@ -117,6 +118,7 @@ public:
         std::vector<Run> seq;
         if (a >= 0)
             a = PopLast(a, seq);
+        const std::size_t seamFrom = seq.size(), seamTo = seq.size() + runs.size();
         seq.reserve(seq.size() + runs.size() + kChunk);
         for (Run& r : runs)
             seq.push_back(std::move(r));
@@ -126,7 +128,7 @@ public:
         for (std::size_t i = 0; i < seq.size(); ++i) {
             if (seq[i].length <= 0)
                 continue;
-            if (kept > 0 && join(seq[kept - 1], seq[i]))
+            if (kept > 0 && i >= seamFrom && i <= seamTo && join(seq[kept - 1], seq[i]))
                 continue;
             if (kept != i)
                 seq[kept] = std::move(seq[i]);
