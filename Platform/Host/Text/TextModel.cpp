@@ -4,7 +4,9 @@
 // story's own, key 0) is first and its dictionary is stored as kInvalidUID,
 // so a copied story's primary thread names the copy. Every edit tells each
 // strand in list order; a deletion keeps what each strand gave up, so that
-// its undo record puts text and strands back as they were.
+// its undo record puts text and strands back as they were. The paragraphs'
+// lengths are kept beside the text (not stored: reading indexes them again)
+// so that the paragraph at an index is found without reading the text.
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextModel.h"
 
@@ -42,12 +44,12 @@ private:
             return;
         auto* text = static_cast<TextModel*>(model.get());
         if (m_present) {
-            if (!m_wholeThread)
-                m_lengths = text->ThreadLengths(m_index, m_text.Length());
-            if (m_wholeThread)
+            if (m_wholeThread) {
                 text->TakeThread(m_dictionary, m_key, &m_pieces);
-            else
+            } else {
+                m_lengths = text->ThreadLengths(m_index, m_text.Length());
                 text->TakeText(m_index, m_text.Length(), &m_pieces);
+            }
         } else {
             if (m_wholeThread)
                 text->PutThread(m_dictionary, m_key, m_index, m_text);
