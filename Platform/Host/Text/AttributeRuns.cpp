@@ -1,23 +1,48 @@
 #include "Platform/Host/Text/AttributeRuns.h"
 
+#include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace host {
 
 namespace {
 
-bool SameRun(const AttributeRun& a, const AttributeRun& b)
+bool SameOverrides(const SharedOverrides& a, const SharedOverrides& b)
 {
-    return a.style == b.style && a.overrides.IsEqual(b.overrides);
+    if (a == b)
+        return true;
+    if (!a || !b)
+        return (a ? a : b)->CountBosses() == 0;
+    return a->IsEqual(*b);
 }
+
+// Equal neighbouring runs become one (the left one's list stays).
+bool JoinEqual(AttributeRun& left, AttributeRun& right)
+{
+    if (left.style != right.style || !SameOverrides(left.overrides, right.overrides))
+        return false;
+    left.length += right.length;
+    return true;
+}
+
+// Runs as they were stored, neighbours equal or not.
+bool JoinNone(AttributeRun&, AttributeRun&) { return false; }
 
 struct RunsPiece final : StrandPiece {
     AttributeRuns runs;
+    // On the paragraph strand, the runs of the rest of a paragraph the
+    // deletion joined to the one it started in, as they were.
+    AttributeRuns joined;
+    int32_t joinedLength = 0;
 };
 
 // Puts the runs of [start, start + length) of a strand back as they were,
-// and forward as the edit left them.
+// and forward as the edit left them. The runs share their lists with the
+// strand, so a record costs the runs of its range.
 class RunsUndoer final : public Undoer {
 public:
     RunsUndoer(UIDRef strand, int32_t start, int32_t length, AttributeRuns before, AttributeRuns after)
@@ -56,65 +81,38 @@ bool CAttributeRuns::Cover()
     const int32_t total = StoryLength();
     if (total < 0)
         return false;
-    if (m_runs.empty() && total > 0)
-        m_runs.push_back({total, kInvalidUID, {}});
+    if (m_runs.Empty() && total > 0)
+        m_runs.Put(0, {AttributeRun{total, kInvalidUID, nullptr}}, JoinNone);
     return true;
 }
 
-ptrdiff_t CAttributeRuns::RunAt(int32_t index, int32_t* runStart) const
+bool CAttributeRuns::OnParagraphs()
 {
-    int32_t at = 0;
-    for (size_t i = 0; i < m_runs.size(); ++i) {
-        if (index >= at && index < at + m_runs[i].length) {
-            if (runStart)
-                *runStart = at;
-            return ptrdiff_t(i);
-        }
-        at += m_runs[i].length;
+    if (m_onParagraphs < 0) {
+        InterfacePtr<IBossIdentity> identity(this, IID_IBOSSIDENTITY);
+        m_onParagraphs = identity && identity->GetClass() == kParagraphStrandBoss;
     }
-    return -1;
+    return m_onParagraphs > 0;
 }
 
-size_t CAttributeRuns::Split(int32_t index)
+void CAttributeRuns::SnapToParagraphs(int32_t& start, int32_t& end)
 {
-    int32_t at = 0;
-    for (size_t i = 0; i < m_runs.size(); ++i) {
-        if (index == at)
-            return i;
-        if (index < at + m_runs[i].length) {
-            AttributeRun tail = m_runs[i];
-            tail.length = at + m_runs[i].length - index;
-            m_runs[i].length = index - at;
-            m_runs.insert(m_runs.begin() + ptrdiff_t(i) + 1, std::move(tail));
-            return i + 1;
-        }
-        at += m_runs[i].length;
-    }
-    return m_runs.size();
-}
-
-void CAttributeRuns::MergeEqual()
-{
-    AttributeRuns merged;
-    for (AttributeRun& run : m_runs) {
-        if (run.length <= 0)
-            continue;
-        if (!merged.empty() && SameRun(merged.back(), run))
-            merged.back().length += run.length;
-        else
-            merged.push_back(std::move(run));
-    }
-    m_runs = std::move(merged);
+    if (!OnParagraphs())
+        return;
+    InterfacePtr<IStrand> paragraphs(this, IStrand::kDefaultIID);
+    int32_t first = start, length = 0;
+    if (paragraphs->FindRun(start, &first, &length))
+        start = first;
+    if (paragraphs->FindRun(end - 1, &first, &length))
+        end = first + length;
 }
 
 void CAttributeRuns::Replace(int32_t start, int32_t end, const AttributeRuns& runs)
 {
-    if (!Cover())
+    if (!Cover() || start < 0 || start > end || start > m_runs.Length())
         return;
-    const size_t first = Split(start), last = Split(end);
-    m_runs.erase(m_runs.begin() + ptrdiff_t(first), m_runs.begin() + ptrdiff_t(last));
-    m_runs.insert(m_runs.begin() + ptrdiff_t(first), runs.begin(), runs.end());
-    MergeEqual();
+    m_runs.Take(start, end);
+    m_runs.Put(start, runs, JoinEqual);
     ZelUnknownDirty();
 }
 
@@ -124,15 +122,16 @@ std::unique_ptr<UndoInfo> CAttributeRuns::Edit(int32_t start, int32_t length, Ch
     const int32_t total = StoryLength();
     if (length <= 0 || start < 0 || total < 0 || start > total - length || !Cover())
         return nullptr;
-    const size_t first = Split(start), last = Split(start + length);
-    AttributeRuns before = Slice(first, last);
-    for (size_t i = first; i < last; ++i)
-        change(m_runs[i]);
-    AttributeRuns after = Slice(first, last);
-    MergeEqual();
+    int32_t end = start + length;
+    SnapToParagraphs(start, end);
+    AttributeRuns before = m_runs.Take(start, end);
+    AttributeRuns after = before;
+    for (AttributeRun& run : after)
+        change(run);
+    m_runs.Put(start, after, JoinEqual);
     ZelUnknownDirty();
     return std::make_unique<UndoInfo>(
-        std::make_unique<RunsUndoer>(::GetUIDRef(this), start, length, std::move(before), std::move(after)));
+        std::make_unique<RunsUndoer>(::GetUIDRef(this), start, end - start, std::move(before), std::move(after)));
 }
 
 std::unique_ptr<UndoInfo> CAttributeRuns::ApplyStyle(int32_t start, int32_t length, UID style)
@@ -142,7 +141,18 @@ std::unique_ptr<UndoInfo> CAttributeRuns::ApplyStyle(int32_t start, int32_t leng
 
 std::unique_ptr<UndoInfo> CAttributeRuns::ApplyOverrides(int32_t start, int32_t length, const AttributeBossList& list)
 {
-    return Edit(start, length, [&list](AttributeRun& run) { run.overrides.ApplyAttributes(&list); });
+    // Runs that held one list before hold one list after.
+    std::unordered_map<const AttributeBossList*, SharedOverrides> made;
+    return Edit(start, length, [&](AttributeRun& run) {
+        SharedOverrides& result = made[run.overrides.get()];
+        if (!result) {
+            auto changed = run.overrides ? std::make_shared<AttributeBossList>(*run.overrides)
+                                         : std::make_shared<AttributeBossList>();
+            changed->ApplyAttributes(&list);
+            result = std::move(changed);
+        }
+        run.overrides = result;
+    });
 }
 
 UID CAttributeRuns::GetStyleUID(int32_t index, int32_t* start, int32_t* length)
@@ -151,12 +161,12 @@ UID CAttributeRuns::GetStyleUID(int32_t index, int32_t* start, int32_t* length)
     if (index < 0 || index >= total)
         return kInvalidUID;
     int32_t runStart = 0;
-    const ptrdiff_t i = m_runs.empty() ? -1 : RunAt(index, &runStart);
+    const AttributeRun* run = m_runs.Find(index, &runStart);
     if (start)
-        *start = i < 0 ? 0 : runStart;
+        *start = run ? runStart : 0;
     if (length)
-        *length = i < 0 ? total : m_runs[size_t(i)].length;
-    return i < 0 ? kInvalidUID : m_runs[size_t(i)].style;
+        *length = run ? run->length : total;
+    return run ? run->style : kInvalidUID;
 }
 
 const AttributeBossList* CAttributeRuns::GetOverrides(int32_t index)
@@ -165,64 +175,94 @@ const AttributeBossList* CAttributeRuns::GetOverrides(int32_t index)
     const int32_t total = StoryLength();
     if (index < 0 || index >= total)
         return nullptr;
-    const ptrdiff_t i = RunAt(index, nullptr);
-    return i < 0 ? &kNone : &m_runs[size_t(i)].overrides;
+    const AttributeRun* run = m_runs.Find(index, nullptr);
+    return run && run->overrides ? run->overrides.get() : &kNone;
 }
 
 // Text typed at a run's end takes that run's attributes (the first run's at
-// the story's start).
+// the story's start). On the paragraph strand text takes the paragraph it
+// is typed into: the run holding index (the last run at the story's end),
+// so text typed at a paragraph's start is not given the paragraph before.
 void CAttributeRuns::Inserted(int32_t index, int32_t count)
 {
-    if (m_runs.empty() || count <= 0)
+    const int32_t covered = m_runs.Length();
+    if (covered <= 0 || count <= 0)
         return;
-    int32_t at = 0;
-    for (AttributeRun& run : m_runs) {
-        if (index <= at + run.length && (index > at || &run == &m_runs.front())) {
-            run.length += count;
-            ZelUnknownDirty();
-            return;
-        }
-        at += run.length;
-    }
-    m_runs.back().length += count; // past the runs: they cover the story again
+    const int32_t taker = OnParagraphs() ? index : index - 1;
+    m_runs.Grow(std::clamp(taker, 0, covered - 1), count);
     ZelUnknownDirty();
 }
 
+// A deletion that takes a paragraph end joins the rest of the next
+// paragraph to the one it started in; on the paragraph strand that rest
+// takes the first paragraph's run, so the joined paragraph has one. The
+// text model has already joined its paragraphs.
 std::unique_ptr<StrandPiece> CAttributeRuns::Deleted(int32_t index, int32_t count)
 {
-    if (m_runs.empty() || count <= 0)
+    if (m_runs.Empty() || count <= 0)
         return nullptr;
     auto piece = std::make_unique<RunsPiece>();
-    const size_t first = Split(index), last = Split(index + count);
-    piece->runs = Slice(first, last);
-    m_runs.erase(m_runs.begin() + ptrdiff_t(first), m_runs.begin() + ptrdiff_t(last));
-    MergeEqual();
+    piece->runs = m_runs.Take(index, index + count);
+    m_runs.Put(index, {}, JoinEqual);
+    int32_t runStart = 0, first = 0, length = 0;
+    const AttributeRun* before = index > 0 ? m_runs.Find(index - 1, &runStart) : nullptr;
+    if (before && runStart + before->length <= index && OnParagraphs()) {
+        InterfacePtr<IStrand> paragraphs(this, IStrand::kDefaultIID);
+        if (paragraphs && paragraphs->FindRun(index, &first, &length) && first < index) {
+            const int32_t end = std::min(first + length, m_runs.Length());
+            AttributeRun joined = *before;
+            joined.length = end - index;
+            piece->joinedLength = end - index;
+            piece->joined = m_runs.Take(index, end);
+            m_runs.Put(index, {std::move(joined)}, JoinEqual);
+        }
+    }
     ZelUnknownDirty();
     return piece;
 }
 
 void CAttributeRuns::Restore(int32_t index, int32_t count, const StrandPiece* piece)
 {
-    if (const auto* runs = dynamic_cast<const RunsPiece*>(piece))
-        Replace(index, index + count, runs->runs);
+    const auto* runs = dynamic_cast<const RunsPiece*>(piece);
+    if (!runs)
+        return;
+    Replace(index, index + count, runs->runs);
+    if (runs->joinedLength > 0)
+        Replace(index + count, index + count + runs->joinedLength, runs->joined);
 }
 
+// The stored form: the number of runs, then per run its length, its style
+// and its overrides as an attribute list (none: an empty list).
 void CAttributeRuns::ReadWrite(IZelStream* s, ImplementationID)
 {
-    uint32_t count = uint32_t(m_runs.size());
+    uint32_t count = uint32_t(m_runs.Count());
     s->XferUInt32(count);
-    if (s->IsReading())
-        m_runs.clear();
+    if (s->IsWriting()) {
+        m_runs.ForEach([s](const AttributeRun& run) {
+            int32_t length = run.length;
+            UID style = run.style;
+            // Writing leaves the list as it is; the copy shares its members.
+            AttributeBossList overrides = run.overrides ? *run.overrides : AttributeBossList();
+            s->XferInt32(length);
+            s->XferReference(style);
+            overrides.ReadWrite(s);
+        });
+        return;
+    }
+    m_runs.Clear();
+    AttributeRuns runs;
     for (uint32_t i = 0; i < count && s->GetStreamState() == kStreamStateGood; ++i) {
         AttributeRun run;
-        if (s->IsWriting())
-            run = m_runs[i];
+        auto overrides = std::make_shared<AttributeBossList>();
         s->XferInt32(run.length);
         s->XferReference(run.style);
-        run.overrides.ReadWrite(s);
-        if (s->IsReading() && s->GetStreamState() == kStreamStateGood && run.length > 0)
-            m_runs.push_back(std::move(run));
+        overrides->ReadWrite(s);
+        if (overrides->CountBosses() > 0)
+            run.overrides = std::move(overrides);
+        if (s->GetStreamState() == kStreamStateGood && run.length > 0)
+            runs.push_back(std::move(run));
     }
+    m_runs.Put(0, std::move(runs), JoinNone);
 }
 
 } // namespace host

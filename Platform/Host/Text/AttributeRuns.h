@@ -1,23 +1,31 @@
 // The runs of styles and attribute overrides that the character and
 // paragraph strands keep (IAttributeStrand, its own persistent section on
 // the strand). The strand's IStrand tells it of text inserted, deleted and
-// put back.
+// put back. The runs lie in a RunTree, so an edit costs the runs it
+// touches; the runs one edit gives the same overrides share one list, and
+// neighbours are compared by list identity before their values.
 #pragma once
 
+#include "Platform/Host/Text/RunTree.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ZelImplementation.h"
 
+#include <memory>
 #include <vector>
 
 class IZelStream;
 
 namespace host {
 
+// A list of overrides is never changed once a run holds it: an edit gives
+// the runs a new list, so runs, undo records and deletion pieces share it.
+using SharedOverrides = std::shared_ptr<const AttributeBossList>;
+
 struct AttributeRun {
     int32_t length = 0;
     UID style = kInvalidUID;
-    AttributeBossList overrides;
+    SharedOverrides overrides; // null: none
 };
 using AttributeRuns = std::vector<AttributeRun>;
 
@@ -43,16 +51,15 @@ private:
     // Runs covering the story (one when none was applied yet); false when
     // the story is gone.
     bool Cover();
-    // A run boundary at index (inside the covered text); the run starting there.
-    size_t Split(int32_t index);
-    AttributeRuns Slice(size_t first, size_t last) const { return {m_runs.begin() + ptrdiff_t(first), m_runs.begin() + ptrdiff_t(last)}; }
-    void MergeEqual();
+    // Whether this is the paragraph strand's: its runs cover whole paragraphs.
+    bool OnParagraphs();
+    // On the paragraph strand, [start, end) widened to whole paragraphs.
+    void SnapToParagraphs(int32_t& start, int32_t& end);
     template <class Change>
     std::unique_ptr<UndoInfo> Edit(int32_t start, int32_t length, Change change);
-    // The run holding index and its start; -1 outside the runs.
-    ptrdiff_t RunAt(int32_t index, int32_t* runStart) const;
 
-    AttributeRuns m_runs; // empty: no style and no override anywhere
+    RunTree<AttributeRun> m_runs; // empty: no style and no override anywhere
+    int m_onParagraphs = -1;      // not asked yet
 };
 
 } // namespace host

@@ -280,6 +280,276 @@ TEST_F(StoryTest, StylesAndOverridesLieInRunsThatFollowTheTextAndUndo)
     EXPECT_EQ(runs(otherChars), applied);
 }
 
+// A list of one real-number attribute (the size 0x1b03, the left indent 0x1b16).
+AttributeBossList RealAttribute(ClassID cls, double value)
+{
+    AttributeBossList list;
+    InterfacePtr<IZelUnknown> a(CreateObject(cls, IID_IZELUNKNOWN));
+    InterfacePtr<ITextAttrRealNumber>(a, ITextAttrRealNumber::kDefaultIID)->Set(value);
+    list.ApplyAttribute(a);
+    return list;
+}
+
+double RealAt(IAttributeStrand* strand, int32_t index, ClassID cls)
+{
+    const AttributeBossList* overrides = strand->GetOverrides(index);
+    InterfacePtr<ITextAttrRealNumber> v(
+        overrides ? static_cast<ITextAttrRealNumber*>(overrides->QueryByClassID(cls, ITextAttrRealNumber::kDefaultIID))
+                  : nullptr);
+    return v ? v->Get() : -1;
+}
+
+TEST_F(StoryTest, ParagraphAttributesAndStylesCoverWholeParagraphs)
+{
+    constexpr ClassID kLeftIndent{0x1b16};
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"ab\rcd\ref\rgh")); // paragraphs [0,3) [3,6) [6,9) [9,12)
+    InterfacePtr<IAttributeStrand> paras(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    ASSERT_TRUE(paras->ApplyStyle(0, 12, kInvalidUID)); // one run over the story, as undone edits leave it
+    const std::vector<uint8_t> plain = Stored(::GetUID(paras.get()), host::kAttributeRunsImpl);
+
+    struct Case {
+        const char* what;
+        int32_t start, length;
+        int32_t from, to; // the paragraphs the edit covers
+    } cases[] = {
+        {"one character inside a paragraph", 4, 1, 3, 6},
+        {"a paragraph end alone", 5, 1, 3, 6},
+        {"a paragraph's first character", 6, 1, 6, 9},
+        {"the tail of one paragraph and the head of the next", 1, 3, 0, 6},
+        {"a whole paragraph", 3, 3, 3, 6},
+        {"the story's last character", 11, 1, 9, 12},
+        {"the whole story", 0, 12, 0, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Compound_Undo undo;
+        // A paragraph that already has an indent over part of it gets the
+        // new one over all of it: one paragraph, one left indent.
+        undo.AddUndoInfo(paras->ApplyOverrides(7, 1, RealAttribute(kLeftIndent, 5)));
+        undo.AddUndoInfo(paras->ApplyOverrides(c.start, c.length, RealAttribute(kLeftIndent, 20)));
+        undo.AddUndoInfo(paras->ApplyStyle(c.start, c.length, UID(41)));
+        for (int32_t i = 0; i < model->TotalLength(); ++i) {
+            const bool inside = i >= c.from && i < c.to;
+            const double indent = inside ? 20 : i >= 6 && i < 9 ? 5 : -1;
+            EXPECT_EQ(RealAt(paras, i, kLeftIndent), indent) << "at " << i;
+            EXPECT_EQ(paras->GetStyleUID(i, nullptr, nullptr), inside ? UID(41) : kInvalidUID) << "at " << i;
+        }
+        int32_t start = -1, length = -1;
+        paras->GetStyleUID(c.from, &start, &length);
+        EXPECT_EQ(start, c.from);
+        EXPECT_EQ(start + length, c.to);
+        undo.Undo();
+        EXPECT_EQ(Stored(::GetUID(paras.get()), host::kAttributeRunsImpl), plain) << "undone: the runs as before";
+        undo.Redo();
+        EXPECT_EQ(RealAt(paras, c.from, kLeftIndent), 20) << "redone";
+        undo.Undo();
+    }
+
+    // Text typed at a paragraph's start takes that paragraph; a deletion
+    // that joins two paragraphs gives the join the first one's attributes,
+    // and its undo gives the second its own back.
+    std::unique_ptr<UndoInfo> indent = paras->ApplyOverrides(3, 3, RealAttribute(kLeftIndent, 20));
+    auto indents = [&] {
+        std::string out;
+        for (int32_t i = 0; i < model->TotalLength(); ++i)
+            out += RealAt(paras, i, kLeftIndent) < 0 ? '-' : '2';
+        return out;
+    };
+    EXPECT_EQ(indents(), "---222------");
+    std::unique_ptr<UndoInfo> typed = model->Insert(3, WideString(u"xy"));
+    EXPECT_EQ(indents(), "---22222------");
+    typed->Undo();
+    std::unique_ptr<UndoInfo> joined = model->Delete(2, 2); // "ab\rcd" -> "abd"
+    EXPECT_EQ(Text(model), u"abd\ref\rgh\r");
+    EXPECT_EQ(indents(), "----------");
+    joined->Undo();
+    EXPECT_EQ(indents(), "---222------");
+    joined->Redo();
+    EXPECT_EQ(indents(), "----------");
+    joined->Undo();
+
+    // The character strand keeps the range it is given.
+    std::unique_ptr<UndoInfo> size = chars->ApplyOverrides(4, 1, RealAttribute(ClassID(0x1b03), 9));
+    int32_t start = -1, length = -1;
+    chars->GetStyleUID(4, &start, &length);
+    EXPECT_EQ(start, 4);
+    EXPECT_EQ(length, 1);
+}
+
+TEST_F(StoryTest, TheRunsOneEditGivesShareOneListOfOverrides)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"abcdefgh"));
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    Compound_Undo undo;
+    undo.AddUndoInfo(chars->ApplyStyle(2, 2, UID(40)));
+    undo.AddUndoInfo(chars->ApplyStyle(6, 1, UID(40)));
+    undo.AddUndoInfo(chars->ApplyOverrides(1, 7, RealAttribute(ClassID(0x1b03), 9)));
+    // Runs [1,2) [2,4) [4,6) [6,7) [7,8): five runs of one new list.
+    const AttributeBossList* shared = chars->GetOverrides(1);
+    for (int32_t i : {2, 4, 6, 7})
+        EXPECT_EQ(chars->GetOverrides(i), shared) << "at " << i;
+    EXPECT_NE(chars->GetOverrides(0), shared);
+    EXPECT_EQ(RealAt(chars, 5, ClassID(0x1b03)), 9);
+}
+
+// Random edits of both strands and of the text, each checked against a
+// plain model of the story (per character: its text, character style,
+// size override, paragraph style and left indent), then all undone and
+// redone: the runs stay merged, found where the model has them, and come
+// back to the same stored bytes.
+TEST_F(StoryTest, RandomEditsKeepRunsAndParagraphsAsAPlainModelHasThemAndUndoToTheSameBytes)
+{
+    constexpr ClassID kSize{0x1b03}, kLeftIndent{0x1b16};
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    InterfacePtr<IAttributeStrand> paras(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+    InterfacePtr<IStrand> paragraphs(
+        static_cast<IStrand*>(model->QueryStrand(kParagraphStrandBoss, IStrand::kDefaultIID)));
+    struct Char {
+        char16_t c;
+        uint32_t style;
+        double size;
+        uint32_t paraStyle;
+        double indent;
+        bool operator==(const Char&) const = default;
+    };
+    std::vector<Char> plain{{u'\r', 0, -1, 0, -1}};
+    Compound_Undo undo;
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto check = [&](int step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(model->TotalLength(), int32_t(plain.size()));
+        for (int32_t i = 0; i < int32_t(plain.size()); ++i) {
+            const Char& c = plain[size_t(i)];
+            ASSERT_EQ(model->GetChar(i), c.c) << i;
+            ASSERT_EQ(chars->GetStyleUID(i, nullptr, nullptr).Get(), c.style) << i;
+            ASSERT_EQ(RealAt(chars, i, kSize), c.size) << i;
+            ASSERT_EQ(paras->GetStyleUID(i, nullptr, nullptr).Get(), c.paraStyle) << i;
+            ASSERT_EQ(RealAt(paras, i, kLeftIndent), c.indent) << i;
+            // The run holding i ends where the plain model's characters
+            // change (runs merged), and the paragraph at its paragraph end.
+            int32_t start = 0, length = 0;
+            chars->GetStyleUID(i, &start, &length);
+            const int32_t end = start + length;
+            auto sameChar = [&](size_t a, size_t b) {
+                return plain[a].style == plain[b].style && plain[a].size == plain[b].size;
+            };
+            ASSERT_TRUE(end == int32_t(plain.size()) || !sameChar(size_t(end - 1), size_t(end))) << i;
+            ASSERT_TRUE(start == 0 || !sameChar(size_t(start - 1), size_t(start))) << i;
+            ASSERT_EQ(paragraphs->FindRun(i, &start, &length), 1);
+            int32_t first = i, last = i;
+            while (first > 0 && plain[size_t(first - 1)].c != kParagraphEnd)
+                --first;
+            while (last < int32_t(plain.size()) - 1 && plain[size_t(last)].c != kParagraphEnd)
+                ++last;
+            ASSERT_EQ(start, first) << i;
+            ASSERT_EQ(length, last + 1 - first) << i;
+            paras->GetStyleUID(i, &start, &length);
+            ASSERT_TRUE(start <= first && start + length > last) << i << ": a paragraph in one run";
+        }
+    };
+    const std::vector<uint8_t> emptyText = Stored(story, host::kTextModelImpl);
+    for (int step = 0; step < 400; ++step) {
+        const int32_t total = int32_t(plain.size());
+        const int32_t at = int32_t(next(uint32_t(total)));
+        const int32_t length = 1 + int32_t(next(uint32_t(std::min(total - at, 12))));
+        switch (next(6)) {
+        case 0:
+        case 1: { // text, with a paragraph end now and then
+            std::u16string text;
+            for (uint32_t n = 1 + next(8); n > 0; --n)
+                text += next(5) == 0 ? kParagraphEnd : char16_t(u'a' + next(26));
+            // Characters take the run before them, paragraphs the
+            // paragraph the text is typed into.
+            const int32_t where = int32_t(next(uint32_t(total + 1)));
+            const Char like = plain[size_t(std::max(where - 1, 0))];
+            const Char para = plain[size_t(std::min(where, total - 1))];
+            for (size_t k = 0; k < text.size(); ++k)
+                plain.insert(plain.begin() + where + ptrdiff_t(k),
+                             Char{text[k], like.style, like.size, para.paraStyle, para.indent});
+            undo.AddUndoInfo(model->Insert(where, WideString(text)));
+            break;
+        }
+        case 2:
+            if (length >= total)
+                continue;
+            plain.erase(plain.begin() + at, plain.begin() + at + length);
+            // A paragraph joined to the one the deletion started in takes its attributes.
+            if (at > 0 && at < int32_t(plain.size()) && plain[size_t(at - 1)].c != kParagraphEnd)
+                for (int32_t i = at; i < int32_t(plain.size()); ++i) {
+                    plain[size_t(i)].paraStyle = plain[size_t(at - 1)].paraStyle;
+                    plain[size_t(i)].indent = plain[size_t(at - 1)].indent;
+                    if (plain[size_t(i)].c == kParagraphEnd)
+                        break;
+                }
+            undo.AddUndoInfo(model->Delete(at, length));
+            break;
+        case 3: {
+            const uint32_t style = 40 + next(3);
+            for (int32_t i = at; i < at + length; ++i)
+                plain[size_t(i)].style = style;
+            undo.AddUndoInfo(chars->ApplyStyle(at, length, UID(style)));
+            break;
+        }
+        case 4: {
+            const double size = 8 + next(3);
+            for (int32_t i = at; i < at + length; ++i)
+                plain[size_t(i)].size = size;
+            undo.AddUndoInfo(chars->ApplyOverrides(at, length, RealAttribute(kSize, size)));
+            break;
+        }
+        case 5: { // on whole paragraphs
+            int32_t first = at, last = at + length - 1;
+            while (first > 0 && plain[size_t(first - 1)].c != kParagraphEnd)
+                --first;
+            while (last < total - 1 && plain[size_t(last)].c != kParagraphEnd)
+                ++last;
+            const bool style = next(2) == 0;
+            const uint32_t value = 50 + next(3);
+            for (int32_t i = first; i <= last; ++i) {
+                if (style)
+                    plain[size_t(i)].paraStyle = value;
+                else
+                    plain[size_t(i)].indent = value;
+            }
+            undo.AddUndoInfo(style ? paras->ApplyStyle(at, length, UID(value))
+                                   : paras->ApplyOverrides(at, length, RealAttribute(kLeftIndent, value)));
+            break;
+        }
+        }
+        check(step);
+        if (HasFatalFailure())
+            return;
+    }
+    const std::vector<uint8_t> editedChars = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
+    const std::vector<uint8_t> editedText = Stored(story, host::kTextModelImpl);
+    const std::vector<Char> edited = plain;
+    undo.Undo();
+    plain = {{u'\r', 0, -1, 0, -1}};
+    check(-1);
+    EXPECT_EQ(Stored(story, host::kTextModelImpl), emptyText);
+    undo.Redo();
+    plain = edited;
+    check(-2);
+    EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), editedChars) << "redone: the same runs";
+    EXPECT_EQ(Stored(story, host::kTextModelImpl), editedText);
+}
+
 TEST_F(StoryTest, TheAttributeInForceComesFromOverridesThenStylesAndWhatTheyAreBasedOnThenTheDefaults)
 {
     const UID story = host::NewStory(m_db);

@@ -5,6 +5,7 @@
 #include "Platform/Host/Text/StoryPart.h"
 
 #include "Platform/Host/Text/AttributeRuns.h"
+#include "Platform/Host/Text/TextModel.h"
 
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IZelStream.h"
@@ -102,20 +103,15 @@ class CParagraphStrand final : public CAttributeStrandBase {
 public:
     using CAttributeStrandBase::CAttributeStrandBase;
     // The paragraph holding index: from after the paragraph end before it
-    // through its own paragraph end (or the story's end).
+    // through its own paragraph end (or the story's end), from the text
+    // model's paragraph index.
     int32_t FindRun(int32_t index, int32_t* start, int32_t* length) override
     {
         InterfacePtr<ITextModel> story(QueryStory());
-        if (!story || index < 0 || index >= story->TotalLength())
+        int32_t first = 0, count = 0;
+        if (!story || !static_cast<TextModel*>(story.get())->ParagraphAt(index, &first, &count))
             return 0;
-        WideString text;
-        story->GetText(0, story->TotalLength(), &text);
-        const std::u16string& t = text.Get();
-        const size_t before = index == 0 ? std::u16string::npos : t.rfind(kParagraphEnd, size_t(index - 1));
-        const size_t first = before == std::u16string::npos ? 0 : before + 1;
-        const size_t end = t.find(kParagraphEnd, size_t(index));
-        const size_t last = end == std::u16string::npos ? t.size() : end + 1;
-        return Answer(int32_t(first), int32_t(last - first), start, length);
+        return Answer(first, count, start, length);
     }
 };
 
@@ -191,13 +187,13 @@ public:
         InterfacePtr<IOwnedItem> owned(::GetDataBase(this), item, IOwnedItem::kDefaultIID);
         if (!owned)
             return kFalse;
-        Release(item);
+        Unanchor(item);
         Put(index, item);
         owned->SetDiskPage(::GetUID(this));
         ZelUnknownDirty();
         return kTrue;
     }
-    void Release(UID item)
+    void Unanchor(UID item)
     {
         auto it = std::find_if(m_items.begin(), m_items.end(), [&](const auto& e) { return e.second == item; });
         if (it == m_items.end())
@@ -267,7 +263,7 @@ public:
     void ReleaseItem(UID item) override
     {
         if (COwnedItemStrand* s = Strand())
-            s->Release(item);
+            s->Unanchor(item);
     }
     int32_t GetItemIndex(UID item) override { return Strand() ? Strand()->IndexOf(item) : -1; }
     UID GetItemAt(int32_t index) override { return Strand() ? Strand()->ItemAt(index) : kInvalidUID; }

@@ -4,7 +4,9 @@
 // story's own, key 0) is first and its dictionary is stored as kInvalidUID,
 // so a copied story's primary thread names the copy. Every edit tells each
 // strand in list order; a deletion keeps what each strand gave up, so that
-// its undo record puts text and strands back as they were.
+// its undo record puts text and strands back as they were. The paragraphs'
+// lengths are kept beside the text (not stored: reading indexes them again)
+// so that the paragraph at an index is found without reading the text.
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextModel.h"
 
@@ -25,7 +27,7 @@ namespace {
 class TextEditUndoer final : public Undoer {
 public:
     TextEditUndoer(const UIDRef& story, int32_t index, WideString text, bool present, TextModel::Pieces pieces,
-                   UID dictionary, int32_t key, bool wholeThread, std::vector<int32_t> lengths = {})
+                   UID dictionary, int32_t key, bool wholeThread, TextModel::ThreadSpan lengths = {})
         : m_story(story), m_index(index), m_text(std::move(text)), m_insertion(present), m_present(present),
           m_pieces(std::move(pieces)),
           m_dictionary(dictionary), m_key(key), m_wholeThread(wholeThread), m_lengths(std::move(lengths))
@@ -42,11 +44,12 @@ private:
             return;
         auto* text = static_cast<TextModel*>(model.get());
         if (m_present) {
-            m_lengths = text->ThreadLengths();
-            if (m_wholeThread)
+            if (m_wholeThread) {
                 text->TakeThread(m_dictionary, m_key, &m_pieces);
-            else
+            } else {
+                m_lengths = text->ThreadLengths(m_index, m_text.Length());
                 text->TakeText(m_index, m_text.Length(), &m_pieces);
+            }
         } else {
             if (m_wholeThread)
                 text->PutThread(m_dictionary, m_key, m_index, m_text);
@@ -68,7 +71,7 @@ private:
     UID m_dictionary;
     int32_t m_key;
     bool m_wholeThread;
-    std::vector<int32_t> m_lengths; // with the text present
+    TextModel::ThreadSpan m_lengths; // with the text present: of the threads it touches
 };
 
 } // namespace
@@ -76,6 +79,7 @@ private:
 TextModel::TextModel(IZelUnknown* boss) : CZelImplementation(boss)
 {
     m_text = u"\r";
+    IndexParagraphs();
     m_threads.push_back({kInvalidUID, 0, 1});
 }
 
@@ -124,7 +128,7 @@ std::unique_ptr<UndoInfo> TextModel::Delete(int32_t index, int32_t count)
     if (index < 0 || count <= 0 || count > TotalLength() - index || count >= TotalLength())
         return nullptr;
     WideString removed(m_text.substr(size_t(index), size_t(count)));
-    std::vector<int32_t> lengths = ThreadLengths();
+    ThreadSpan lengths = ThreadLengths(index, count);
     Pieces pieces;
     TakeText(index, count, &pieces);
     return std::make_unique<UndoInfo>(std::make_unique<TextEditUndoer>(
@@ -193,11 +197,10 @@ std::unique_ptr<UndoInfo> TextModel::RemoveStoryThread(UID dictionary, int32_t k
         return nullptr;
     const int32_t start = ThreadStart(t);
     WideString removed(m_text.substr(size_t(start), size_t(m_threads[size_t(t)].length)));
-    std::vector<int32_t> lengths = ThreadLengths();
     Pieces pieces;
     TakeThread(dictionary, key, &pieces);
-    return std::make_unique<UndoInfo>(std::make_unique<TextEditUndoer>(
-        ::GetUIDRef(this), start, std::move(removed), false, std::move(pieces), dictionary, key, true, std::move(lengths)));
+    return std::make_unique<UndoInfo>(std::make_unique<TextEditUndoer>(::GetUIDRef(this), start, std::move(removed),
+                                                                       false, std::move(pieces), dictionary, key, true));
 }
 
 void TextModel::ReadWrite(IZelStream* s, ImplementationID)
@@ -238,11 +241,13 @@ void TextModel::ReadWrite(IZelStream* s, ImplementationID)
             s->GetStreamState() != kStreamStateGood) {
             s->SetFailed();
             m_text = u"\r";
+            IndexParagraphs();
             m_threads.assign(1, {kInvalidUID, 0, 1});
             m_strands.clear();
             return;
         }
         m_text = text.Get();
+        IndexParagraphs();
         return;
     }
     for (Thread& t : m_threads) {
@@ -264,7 +269,7 @@ void TextModel::PutText(int32_t index, const WideString& text)
     int32_t t = ThreadAt(index);
     if (t < 0)
         t = int32_t(m_threads.size()) - 1;
-    m_text.insert(size_t(index), text.Get());
+    InsertChars(index, text.Get());
     m_threads[size_t(t)].length += count;
     TellInserted(index, count);
     ZelUnknownDirty();
@@ -280,7 +285,7 @@ void TextModel::TakeText(int32_t index, int32_t count, Pieces* pieces)
             t.length -= overlap;
         start = end;
     }
-    m_text.erase(size_t(index), size_t(count));
+    EraseChars(index, count);
     TellDeleted(index, count, pieces);
     ZelUnknownDirty();
 }
@@ -291,7 +296,7 @@ void TextModel::PutThread(UID dictionary, int32_t key, int32_t index, const Wide
     if (at < 0 || index < 0 || index > TotalLength())
         return;
     m_threads.insert(m_threads.begin() + at, Thread{dictionary, key, text.Length()});
-    m_text.insert(size_t(index), text.Get());
+    InsertChars(index, text.Get());
     TellInserted(index, text.Length());
     ZelUnknownDirty();
 }
@@ -304,7 +309,7 @@ void TextModel::TakeThread(UID dictionary, int32_t key, Pieces* pieces)
     const int32_t start = ThreadStart(t);
     const int32_t count = m_threads[size_t(t)].length;
     m_threads.erase(m_threads.begin() + t);
-    m_text.erase(size_t(start), size_t(count));
+    EraseChars(start, count);
     TellDeleted(start, count, pieces);
     ZelUnknownDirty();
 }
@@ -317,25 +322,120 @@ void TextModel::RestorePieces(int32_t index, int32_t count, const Pieces& pieces
             strand->RestorePiece(index, count, piece.get());
 }
 
-std::vector<int32_t> TextModel::ThreadLengths() const
+TextModel::ThreadSpan TextModel::ThreadLengths(int32_t index, int32_t count) const
 {
-    std::vector<int32_t> lengths;
-    for (const Thread& t : m_threads)
-        lengths.push_back(t.length);
-    return lengths;
+    ThreadSpan span;
+    int32_t start = 0;
+    for (size_t i = 0; i < m_threads.size() && start <= index + count; ++i) {
+        const int32_t end = start + m_threads[i].length;
+        if (end >= index) {
+            if (span.lengths.empty())
+                span.first = int32_t(i);
+            span.lengths.push_back(m_threads[i].length);
+        }
+        start = end;
+    }
+    return span;
 }
 
-void TextModel::SetThreadLengths(const std::vector<int32_t>& lengths)
+void TextModel::SetThreadLengths(const ThreadSpan& span)
 {
-    if (lengths.size() != m_threads.size())
+    if (span.first < 0 || size_t(span.first) + span.lengths.size() > m_threads.size())
         return;
-    int64_t total = 0;
-    for (int32_t l : lengths)
-        total += l;
-    if (total != int64_t(m_text.size()))
+    int64_t wanted = 0, held = 0;
+    for (size_t i = 0; i < span.lengths.size(); ++i) {
+        wanted += span.lengths[i];
+        held += m_threads[size_t(span.first) + i].length;
+    }
+    if (wanted != held)
         return;
-    for (size_t i = 0; i < lengths.size(); ++i)
-        m_threads[i].length = lengths[i];
+    for (size_t i = 0; i < span.lengths.size(); ++i)
+        m_threads[size_t(span.first) + i].length = span.lengths[i];
+}
+
+// ---- the paragraph index ------------------------------------------------------
+//
+// One run per paragraph: every run but the last ends with its paragraph end,
+// and the last one too when the text does. An edit takes out the paragraphs
+// it touches and puts in what they became.
+
+namespace {
+// Paragraphs never join: each edit gives the runs its paragraphs are.
+constexpr auto kSeparate = [](auto&, auto&) { return false; };
+} // namespace
+
+bool TextModel::ParagraphAt(int32_t index, int32_t* start, int32_t* length) const
+{
+    int32_t first = 0;
+    const Paragraph* p = m_paragraphs.Find(index, &first);
+    if (!p)
+        return false;
+    if (start)
+        *start = first;
+    if (length)
+        *length = p->length;
+    return true;
+}
+
+void TextModel::IndexParagraphs()
+{
+    m_paragraphs.Clear();
+    std::vector<Paragraph> runs;
+    size_t from = 0;
+    for (size_t i = m_text.find(kParagraphEnd); i != std::u16string::npos; i = m_text.find(kParagraphEnd, i + 1)) {
+        runs.push_back({int32_t(i + 1 - from)});
+        from = i + 1;
+    }
+    runs.push_back({int32_t(m_text.size() - from)});
+    m_paragraphs.Put(0, std::move(runs), kSeparate);
+}
+
+// The paragraph that takes the text: the one holding index, else (at the end
+// of a text whose last paragraph has no end) the last one; it becomes as
+// many paragraphs as the text brings paragraph ends, plus one.
+void TextModel::InsertChars(int32_t index, const std::u16string& text)
+{
+    const int32_t total = TotalLength();
+    const int32_t added = int32_t(text.size());
+    if (text.find(kParagraphEnd) == std::u16string::npos) {
+        // No paragraph end brought: the paragraph grows (typing, an import's text runs).
+        const int32_t into = index < total ? index : total > 0 && m_text.back() != kParagraphEnd ? total - 1 : -1;
+        if (into >= 0) {
+            m_paragraphs.Grow(into, added);
+            m_text.insert(size_t(index), text);
+            return;
+        }
+    }
+    int32_t start = index, end = index, length = 0;
+    if (ParagraphAt(index, &start, &length) ||
+        (total > 0 && m_text.back() != kParagraphEnd && ParagraphAt(total - 1, &start, &length)))
+        end = start + length;
+    m_paragraphs.Take(start, end);
+    std::vector<Paragraph> runs;
+    int32_t from = start;
+    for (size_t i = text.find(kParagraphEnd); i != std::u16string::npos; i = text.find(kParagraphEnd, i + 1)) {
+        const int32_t after = index + int32_t(i) + 1;
+        runs.push_back({after - from});
+        from = after;
+    }
+    runs.push_back({end + added - from});
+    m_paragraphs.Put(start, std::move(runs), kSeparate);
+    m_text.insert(size_t(index), text);
+}
+
+// The paragraphs from the one holding index through the one holding the
+// first character after the deletion become one.
+void TextModel::EraseChars(int32_t index, int32_t count)
+{
+    const int32_t total = TotalLength();
+    int32_t start = index, length = 0, end = total;
+    ParagraphAt(index, &start, &length);
+    int32_t next = 0;
+    if (index + count < total && ParagraphAt(index + count, &next, &length))
+        end = next + length;
+    m_paragraphs.Take(start, end);
+    m_paragraphs.Put(start, {Paragraph{(index - start) + (end - index - count)}}, kSeparate);
+    m_text.erase(size_t(index), size_t(count));
 }
 
 void TextModel::TellInserted(int32_t index, int32_t count)

@@ -3,6 +3,7 @@
 // the interface are what the undo records replay.
 #pragma once
 
+#include "Platform/Host/Text/RunTree.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ZelImplementation.h"
 
@@ -45,10 +46,22 @@ public:
     void PutThread(UID dictionary, int32_t key, int32_t index, const WideString& text);
     void TakeThread(UID dictionary, int32_t key, Pieces* pieces);
     void RestorePieces(int32_t index, int32_t count, const Pieces& pieces);
-    // The threads' lengths, so that text put back across a thread boundary
-    // goes back to the threads it came from.
-    std::vector<int32_t> ThreadLengths() const;
-    void SetThreadLengths(const std::vector<int32_t>& lengths);
+    // The lengths of the threads that text over [index, index + count)
+    // touches (from the first that ends at or after index to the last that
+    // starts at or before its end), so that text put back across a thread
+    // boundary goes back to the threads it came from.
+    struct ThreadSpan {
+        int32_t first = 0;
+        std::vector<int32_t> lengths; // none: nothing to put back
+    };
+    ThreadSpan ThreadLengths(int32_t index, int32_t count) const;
+    // Puts the lengths back when the threads still hold as many characters.
+    void SetThreadLengths(const ThreadSpan& span);
+
+    // The paragraph holding index (from after the paragraph end before it
+    // through its own paragraph end, or the story's end); false outside the
+    // story. Log-time: the model keeps its paragraphs' lengths.
+    bool ParagraphAt(int32_t index, int32_t* start, int32_t* length) const;
 
 private:
     struct Thread {
@@ -71,7 +84,16 @@ private:
     // inside a thread.
     int32_t BoundaryThread(int32_t index) const;
 
+    struct Paragraph {
+        int32_t length = 0;
+    };
+    // The paragraph index follows the text: edits go through these.
+    void InsertChars(int32_t index, const std::u16string& text);
+    void EraseChars(int32_t index, int32_t count);
+    void IndexParagraphs();
+
     std::u16string m_text;
+    RunTree<Paragraph> m_paragraphs; // one run per paragraph, ends included
     std::vector<Thread> m_threads;
     std::vector<StrandEntry> m_strands;
 };

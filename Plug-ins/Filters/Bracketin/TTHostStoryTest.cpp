@@ -387,9 +387,10 @@ TEST_F(TTHostStoryTest, ATableBecomesATableOfTheStoryWithItsCellsText)
     ASSERT_TRUE(model->GetThreadRange(table, grid->GetGridID({1, 0}), &merged));
     EXPECT_EQ(merged.end - merged.start, 4);
     // The paragraph around the table holds its characters; a cell's
-    // paragraph goes on into the next cell's text.
+    // paragraph goes on into the next cell's text, and the last one's
+    // style covers it through the story's own paragraph end.
     EXPECT_EQ(Runs(story, kParagraphStrandBoss, kLeftIndent),
-              "16:[No paragraph style] 1:- 2:[No paragraph style] 11:Body 1:- ");
+              "16:[No paragraph style] 1:- 2:[No paragraph style] 12:Body ");
     // A hyperlink in a cell keeps its text through the merge and the row
     // characters that come after its source; it goes to the text anchor.
     InterfacePtr<IDocument> doc(m_document, IDocument::kDefaultIID);

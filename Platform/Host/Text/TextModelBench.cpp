@@ -1,0 +1,232 @@
+// How the text model's cost grows with the story: stories of 10,000,
+// 100,000 and 1,000,000 characters (a paragraph end every 80), each given
+// one style or override edit per ten characters at random positions (of
+// 1 to 40 characters: character styles and size overrides, paragraph styles
+// and left indents), then as many lookups by index (the character run's
+// style and overrides, the paragraph and its run), then every edit undone
+// and redone. Reported per operation, then as ratios to the smallest story:
+// an operation that costs what it touches gives ratios near 1 whatever the
+// length of the story.
+//
+// VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/TextUndo.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool Smoke() { return std::getenv("VELTRANE_BENCH_SMOKE") != nullptr; }
+std::vector<int32_t> Sizes()
+{
+    return Smoke() ? std::vector<int32_t>{1000, 10000} : std::vector<int32_t>{10000, 100000, 1000000};
+}
+
+const char* const kPhases[] = {"edit", "lookup", "undo", "redo"};
+constexpr int kPhaseCount = 4;
+
+struct Timing {
+    double seconds[kPhaseCount] = {}; // per operation, summed over the runs
+    int runs = 0;
+};
+std::map<int32_t, Timing> g_results;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// One started host and one document for every run.
+class Host {
+public:
+    Host()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        m_error = host::RegisterHostParts(m_host);
+        if (m_error.empty())
+            m_error = m_host.StartUp();
+        if (!m_error.empty())
+            return;
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        if (!handler || handler->New(&m_document) != 0)
+            m_error = "no document";
+    }
+    ~Host()
+    {
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    const std::string& Error() const { return m_error; }
+    IDataBase* DataBase() const { return m_document.GetDataBase(); }
+
+private:
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    UIDRef m_document;
+    std::string m_error;
+};
+
+Host& TheHost()
+{
+    static Host host;
+    return host;
+}
+
+AttributeBossList RealAttribute(ClassID cls, double value)
+{
+    AttributeBossList list;
+    InterfacePtr<IZelUnknown> a(CreateObject(cls, IID_IZELUNKNOWN));
+    if (InterfacePtr<ITextAttrRealNumber> v{a, ITextAttrRealNumber::kDefaultIID})
+        v->Set(value);
+    list.ApplyAttribute(a);
+    return list;
+}
+
+void BM_TextModel(benchmark::State& state)
+{
+    const int32_t length = int32_t(state.range(0));
+    if (!TheHost().Error().empty()) {
+        state.SkipWithError(TheHost().Error().c_str());
+        return;
+    }
+    IDataBase* db = TheHost().DataBase();
+    const int32_t operations = length / 10;
+    // A few attribute lists, made once: an edit's cost is the strand's.
+    std::vector<AttributeBossList> sizes, indents;
+    for (int i = 0; i < 8; ++i) {
+        sizes.push_back(RealAttribute(ClassID(0x1b03), 6 + i));
+        indents.push_back(RealAttribute(ClassID(0x1b16), 4 * i));
+    }
+    Timing& t = g_results[length];
+    for (auto _ : state) {
+        const UID story = host::NewStory(db);
+        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+        std::u16string text;
+        text.reserve(size_t(length));
+        for (int32_t i = 1; i < length; ++i)
+            text += i % 80 == 0 ? kParagraphEnd : char16_t(u'a' + i % 26);
+        model->Insert(0, WideString(text)); // with the story's own paragraph end: `length` characters
+        InterfacePtr<IAttributeStrand> chars(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+        InterfacePtr<IAttributeStrand> paras(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+        InterfacePtr<IStrand> paragraphs(
+            static_cast<IStrand*>(model->QueryStrand(kParagraphStrandBoss, IStrand::kDefaultIID)));
+
+        std::mt19937 random(42);
+        std::uniform_int_distribution<int32_t> where(0, length - 41), span(1, 40), pick(0, 7), kind(0, 9);
+        Compound_Undo undo;
+        const auto a = Clock::now();
+        for (int32_t i = 0; i < operations; ++i) {
+            const int32_t at = where(random), count = span(random), k = kind(random), v = pick(random);
+            if (k < 4)
+                undo.AddUndoInfo(chars->ApplyStyle(at, count, UID(uint32_t(100 + v))));
+            else if (k < 8)
+                undo.AddUndoInfo(chars->ApplyOverrides(at, count, sizes[size_t(v)]));
+            else if (k == 8)
+                undo.AddUndoInfo(paras->ApplyStyle(at, count, UID(uint32_t(200 + v))));
+            else
+                undo.AddUndoInfo(paras->ApplyOverrides(at, count, indents[size_t(v)]));
+        }
+        const auto b = Clock::now();
+        std::uniform_int_distribution<int32_t> index(0, length - 1);
+        int64_t seen = 0;
+        for (int32_t i = 0; i < operations; ++i) {
+            const int32_t at = index(random);
+            int32_t start = 0, runLength = 0;
+            seen += chars->GetStyleUID(at, &start, &runLength).Get() + start + runLength;
+            seen += chars->GetOverrides(at)->CountBosses();
+            seen += paragraphs->FindRun(at, &start, &runLength) + start;
+            seen += paras->GetStyleUID(at, nullptr, nullptr).Get();
+        }
+        benchmark::DoNotOptimize(seen);
+        const auto c = Clock::now();
+        undo.Undo();
+        const auto d = Clock::now();
+        undo.Redo();
+        const auto e = Clock::now();
+        const double per = 1.0 / operations;
+        t.seconds[0] += Seconds(a, b) * per;
+        t.seconds[1] += Seconds(b, c) * per;
+        t.seconds[2] += Seconds(c, d) * per;
+        t.seconds[3] += Seconds(d, e) * per;
+        ++t.runs;
+        state.SetIterationTime(Seconds(a, e));
+        state.counters["edit_us"] = 1e6 * Seconds(a, b) * per;
+        state.counters["lookup_us"] = 1e6 * Seconds(b, c) * per;
+        state.counters["undo_us"] = 1e6 * Seconds(c, d) * per;
+        state.counters["redo_us"] = 1e6 * Seconds(d, e) * per;
+        state.PauseTiming();
+        model = InterfacePtr<ITextModel>();
+        state.ResumeTiming();
+    }
+    state.counters["characters"] = length;
+    state.counters["operations"] = operations;
+}
+
+void Arguments(benchmark::internal::Benchmark* b)
+{
+    for (int32_t length : Sizes())
+        b->Arg(length);
+}
+BENCHMARK(BM_TextModel)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void PrintGrowth()
+{
+    std::printf("\n%10s %10s", "characters", "operations");
+    for (const char* phase : kPhases)
+        std::printf(" %10s us", phase);
+    std::printf("\n");
+    for (const auto& [length, t] : g_results) {
+        if (!t.runs)
+            continue;
+        std::printf("%10d %10d", length, length / 10);
+        for (double s : t.seconds)
+            std::printf(" %13.3f", 1e6 * s / t.runs);
+        std::printf("\n");
+    }
+    std::printf("\nper-operation cost over the smallest story's (1.0 is flat)\n");
+    const Timing* first = nullptr;
+    int32_t firstLength = 0;
+    for (const auto& [length, t] : g_results) {
+        if (!t.runs)
+            continue;
+        if (!first) {
+            first = &t;
+            firstLength = length;
+            continue;
+        }
+        std::printf("%10d/%-10d", length, firstLength);
+        for (int p = 0; p < kPhaseCount; ++p)
+            std::printf(" %s %.2f ", kPhases[p],
+                        first->seconds[p] > 0 ? (t.seconds[p] / t.runs) / (first->seconds[p] / first->runs) : 0.0);
+        std::printf("\n");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    PrintGrowth();
+    benchmark::Shutdown();
+    return 0;
+}
