@@ -313,6 +313,22 @@ const std::string kFile = "<ASCII-WIN>\r\n"
                           "<ParaStyle:Body>Plain <cSize:14>big<cSize:> text\r\n"
                           "<ParaStyle:>Second\r\n";
 
+// The host gives text inserted at a run's end that run: a size or a
+// character style left open in one paragraph must still not reach the text
+// of the paragraphs after it, which the file gives no character state.
+TEST_F(TTHostStoryTest, CharacterStateEndsWithItsParagraph)
+{
+    int result = -1;
+    const UID story = Import("<ASCII-WIN>\r\n<DefineCharStyle:Em=<cSize:9>>\r\n"
+                             "<ParaStyle:>a<cSize:20>b\r\n<ParaStyle:>c\r\n"
+                             "<ParaStyle:>d<CharStyle:Em>e\r\n<ParaStyle:>f\r\n",
+                             result);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(Text(story), u"ab\rc\rde\rf\r\r");
+    EXPECT_EQ(Runs(story, kCharacterStrandBoss, kPointSize), "1:- 2:-/20 3:- 2:Em 3:- ");
+    EXPECT_EQ(Runs(story, kParagraphStrandBoss, kPointSize), "10:[No paragraph style] 1:- ");
+}
+
 TEST_F(TTHostStoryTest, AnImportFillsTheStoryAndUndoesAsOneStep)
 {
     const std::string before = SavedBytes();

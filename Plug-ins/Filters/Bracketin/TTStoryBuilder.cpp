@@ -89,8 +89,8 @@ void TTAttrRun::Apply(TTStoryTarget& story)
     if (disabled || !attribute)
         return;
     int32_t first = 0, last = 0;
-    if (story.ParagraphOf(start, first, last) && last + 1 == start + length)
-        ++length; // the run covers the paragraph's end
+    if (story.ParagraphOf(start, first, last) && last == start + length)
+        ++length; // a run that stops right before its paragraph's end covers it
     if (length > 0 && start >= 0)
         story.ApplyAttributes(level == 2, start, length, {attribute}, false);
 }
@@ -129,6 +129,7 @@ int TTStoryBuilder::Import(std::span<const uint8_t> file, TTConverterHolder& con
     TableEnd();
     m_story.DeleteText(m_position, 1, false);
     EndParagraph();
+    ApplyPendingParagraph();
     CreateHyperlinks();
     return result;
 }
@@ -159,9 +160,10 @@ int TTStoryBuilder::Deliver(const TTDelivery& d)
     case kTTUnknownTag: answer = kTTInsertAsText; break;
     case kTTVersion: SetVersion(ValueOf(d.first)); break;
     case kTTTableStart: answer = TableStart(d); break;
-    case kTTRowStart: answer = RowStart(d); break;
-    case kTTColStart: answer = ColumnStart(d); break;
-    case kTTCellStart: answer = CellStart(d); break;
+    // Rows and columns that spans add go in before the cells' text.
+    case kTTRowStart: ApplyPendingParagraph(); answer = RowStart(d); break;
+    case kTTColStart: ApplyPendingParagraph(); answer = ColumnStart(d); break;
+    case kTTCellStart: ApplyPendingParagraph(); answer = CellStart(d); break;
     case kTTTableEnd: answer = TableEnd(); break;
     case kTTIndexEntry: answer = IndexEntry(d); break;
     case kTTHyperlinkDestDefn: answer = HyperlinkDestination(d); break;
@@ -197,8 +199,29 @@ int TTStoryBuilder::InsertText(const std::u16string& text)
     } else if (m_lastTag == kTTCellStart) {
         MoveToCellText(); // the next cell's text goes into that cell, in the paragraph in force
     }
-    m_position += m_story.InsertText(m_position, text, true);
+    m_position += StoryInsert(m_position, text);
     return 1;
+}
+
+int32_t TTStoryBuilder::StoryInsert(int32_t index, std::u16string_view text)
+{
+    if (m_pending && index < m_pending->end)
+        ApplyPendingParagraph(); // inside the ended paragraph: its runs are to follow the text
+    const int32_t grown = m_story.InsertText(index, text, true);
+    ApplyPendingParagraph();
+    return grown;
+}
+
+void TTStoryBuilder::ApplyPendingParagraph()
+{
+    std::unique_ptr<PendingParagraph> pending = std::move(m_pending);
+    if (!pending)
+        return;
+    if (!pending->carried.empty())
+        m_story.ApplyAttributes(true, pending->carriedStart, pending->carriedLength, pending->carried, true);
+    if (pending->runs)
+        for (auto& run : *pending->runs)
+            run->Apply(m_story);
 }
 
 void TTStoryBuilder::CloseCharacterRuns()
@@ -221,24 +244,30 @@ int TTStoryBuilder::EndParagraph()
     if (Set().paragraphStyle) {
         int32_t length = m_position - Set().paragraphStyle->start;
         if (length == 0) {
-            m_position += m_story.InsertText(m_position, u"\r", true);
+            m_position += StoryInsert(m_position, u"\r");
             length = 1;
         }
         Set().paragraphStyle->length = length;
     }
+    ApplyPendingParagraph(); // nothing was inserted since the one before ended
+    auto pending = std::make_unique<PendingParagraph>();
     if (!Set().previousParagraphAttrs.empty() && Set().paragraphStyle) {
-        std::vector<TTAttributeRef> list;
         for (const TTAttrRun& run : Set().previousParagraphAttrs)
-            list.push_back(run.attribute ? run.attribute : m_story.DefaultAttribute(run.attributeClass));
-        m_story.ApplyAttributes(true, Set().paragraphStyle->start, Set().paragraphStyle->length, list, true);
+            pending->carried.push_back(run.attribute ? run.attribute : m_story.DefaultAttribute(run.attributeClass));
+        pending->carriedStart = Set().paragraphStyle->start;
+        pending->carriedLength = Set().paragraphStyle->length;
     }
     Set().previousParagraphAttrs = std::move(Set().thisParagraphAttrs);
     Set().thisParagraphAttrs.clear();
-    if (Set().runs) {
-        for (auto& run : *Set().runs)
-            run->Apply(m_story);
-        Set().runs.reset();
-    }
+    pending->runs = std::move(Set().runs);
+    pending->end = m_position;
+    if (pending->runs || !pending->carried.empty())
+        m_pending = std::move(pending);
+    // A cell's text goes in wherever its cell is, so the runs of an open
+    // paragraph there may already lag behind the text; applied at once, the
+    // host keeps them with their text as before.
+    if (m_table)
+        ApplyPendingParagraph();
     Set().paragraphStyle = nullptr;
     return 1;
 }
@@ -662,7 +691,10 @@ int TTStoryBuilder::TableStart(const TTDelivery& d)
     std::vector<int64_t> numbers = TableNumbers(ValueOf(d.first));
     int32_t rows = numbers.empty() ? 1 : Clamped(numbers[0], kTTMaxTableRows);
     int32_t columns = numbers.size() < 2 ? 1 : Clamped(numbers.back(), kTTMaxTableColumns);
+    if (m_pending && m_position < m_pending->end)
+        ApplyPendingParagraph();
     std::unique_ptr<TTTableTarget> table = m_story.NewTable(m_position, rows, columns, 0.0, kTTDefaultColumnWidth);
+    ApplyPendingParagraph(); // after the table's characters went in at the text position
     if (!table)
         return 1; // no table: its tags are stray ones
     // The dispatch's own steps, once the table exists.
@@ -870,7 +902,7 @@ int TTStoryBuilder::IndexEntry(const TTDelivery& d)
         // The marker's insertion is kept in the undo like all the text, so
         // that undoing the import leaves no marker behind.
         int32_t marker = m_position;
-        m_position += m_story.InsertText(m_position, u"\uFEFF", true);
+        m_position += StoryInsert(m_position, u"\uFEFF");
         links->AddPageReference(topic, range, pageStyle, nextUse, count, marker);
         return 1;
     }
@@ -929,6 +961,7 @@ int TTStoryBuilder::HyperlinkDestination(const TTDelivery& d)
     } else if (named(1, u"HyperlinkDestIndex", u"HplDestIdx")) {
         int32_t index = NumberOf(value(1));
         if (index >= 0 && index <= m_story.TextLength()) {
+            ApplyPendingParagraph(); // the anchor's character may go inside the ended paragraph
             destination = links->NewTextDestination(name, index);
             if (destination != kInvalidUID && index <= m_position)
                 ++m_position; // the anchor's character

@@ -67,7 +67,11 @@ public:
 
 private:
     int InsertText(const std::u16string& text);
+    // Every insertion of the builder: the ended paragraph's runs are applied
+    // once the text after it is in (or first, when the text goes inside it).
+    int32_t StoryInsert(int32_t index, std::u16string_view text);
     int EndParagraph();
+    void ApplyPendingParagraph();
     int ApplyParagraphStyle(const std::string& name);
     int ApplyCharacterStyle(const std::string& name);
     // A run of the named style of the table at the text position (the root
@@ -144,6 +148,21 @@ private:
         std::vector<TTAttrRun> previousParagraphAttrs;
     };
     ParagraphSet m_sets[2];
+
+    // The paragraph that ended last, not yet applied. The host gives text
+    // inserted at a run's end that run; were a paragraph's runs applied at
+    // its end, the next paragraph's text would take its last character's
+    // style and overrides, and so on to the story's end. Applied right
+    // after the next insertion, the runs leave that text the state it was
+    // inserted with: its own paragraph's.
+    struct PendingParagraph {
+        std::unique_ptr<std::vector<std::unique_ptr<TTRun>>> runs;
+        std::vector<TTAttributeRef> carried; // the previous paragraph's paragraph attributes
+        int32_t carriedStart = 0;
+        int32_t carriedLength = 0;
+        int32_t end = 0; // the text position when it ended
+    };
+    std::unique_ptr<PendingParagraph> m_pending;
     ParagraphSet& Set() { return m_sets[m_table ? 1 : 0]; }
     const ParagraphSet& Set() const { return m_sets[m_table ? 1 : 0]; }
 

@@ -753,9 +753,10 @@ TEST(TTStoryBuilder, OneStoryFromEveryHeader)
         EXPECT_EQ(r.dump, first);
     }
     // The character style in force runs on until the next paragraph style
-    // tag or the end, across the line ends.
+    // tag or the end, across the line ends; a run that stops right before a
+    // paragraph end covers it.
     EXPECT_EQ(first, (Lines{"root: [-]Caf\xc3\xa9 \xe4\xb8\xad  [Em]em [croot]\\r",
-                            "root: [croot 1b01=swatch 12]red<tag> [croot]\\r", "root: [croot]end\\r"}));
+                            "root: [croot 1b01=swatch 12]red<tag>\\r", "root: [croot]end\\r"}));
 }
 
 } // namespace
