@@ -124,6 +124,7 @@ int TTStoryBuilder::Import(std::span<const uint8_t> file, TTConverterHolder& con
     TTLineDriver driver(tokenizer, m_errors, converters);
     TTMemorySource source(file);
     int result = driver.Run(source, header, cancelled);
+    m_cancelled = driver.WasCancelled();
     // A table the file (or a cancel) left open ends with the import, so it
     // is whole and all of it is in the import's undo.
     TableEnd();

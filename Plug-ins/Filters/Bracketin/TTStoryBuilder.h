@@ -57,6 +57,9 @@ public:
                              const TTLineDriver::Cancelled& cancelled = {});
 
     int Deliver(const TTDelivery& delivery) override;
+    // Whether the last import's 10 was the user's cancel (the text read so
+    // far stays) rather than the file stopping the parse (a failure).
+    bool Cancelled() const { return m_cancelled; }
 
     int32_t TextPosition() const { return m_position; }
     double FileVersion() const { return m_version; }
@@ -134,6 +137,7 @@ private:
     double m_version = 0.0;
     int32_t m_featureSet = -1;
     bool m_defaultsActive = false;
+    bool m_cancelled = false;
 
     // The paragraph being built: its runs (owned) and what is open in it.
     // One set serves the running text, the other a table's cells, so the

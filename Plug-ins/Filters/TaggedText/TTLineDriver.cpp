@@ -4,6 +4,7 @@ namespace taggedtext {
 
 int TTLineDriver::Run(TTByteSource& source, const TTHeaderInfo& header, const Cancelled& cancelled)
 {
+    m_cancelled = false;
     if (!header.Recognised() || !header.entry)
         return kTTNoHeader;
     const bool sixteenBit = header.encoding == kTTEncodingUnicode;
@@ -34,6 +35,7 @@ int TTLineDriver::Run(TTByteSource& source, const TTHeaderInfo& header, const Ca
             m_errors.SetLine(reader.LineNumber());
             if (cancelled && cancelled(reader.BytesConsumed())) {
                 result = kTTStopped;
+                m_cancelled = true;
                 break;
             }
             int rc = m_tokenizer.ParseWholeLine(line);
