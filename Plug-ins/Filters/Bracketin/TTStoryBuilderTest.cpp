@@ -737,6 +737,38 @@ TEST(TTStoryBuilder, CompositeFonts)
     EXPECT_EQ(r.dump, (Lines{"root: [- 1b2b=CF1-1]x\\r"})) << "the file's name follows the font's document name";
 }
 
+// A byte sequence that is no text in a Shift-JIS or Big Five file becomes
+// U+FFFD; the rest of its line and the line end stay, and each such line
+// says so once.
+TEST(TTStoryBuilder, BadBytesBecomeReplacementsAndEachLineSaysSo)
+{
+    struct Case {
+        std::string file;
+        Lines dump;
+    } cases[] = {
+        {"<SJIS-WIN>\r\n<ParaStyle:>a\x81\r\nb\x85\x40<cSize:9>\x85\x40" "c\r\nd\r\n",
+         {"root: [-]a\xef\xbf\xbd\\r", "root: [-]b\xef\xbf\xbd [- 1b03=9]\xef\xbf\xbd" "c\\r", "root: [- 1b03=9]d\\r"}},
+        {"<BIG5-MAC>\r<ParaStyle:>a\xa3\xfe\xa4\xa4\rb\xa4\rc\r",
+         {"root: [-]a\xef\xbf\xbd\xe4\xb8\xad\\r", "root: [-]b\xef\xbf\xbd\\r", "root: [-]c\\r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RecordingStory story;
+        TTHandlerTable handlers;
+        AddHandlers(handlers);
+        TTErrorList errors;
+        TTStoryBuilder builder(story, handlers, errors, UID(1), UID(2));
+        TTConverterHolder converters;
+        ASSERT_EQ(builder.Import({reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size()}, converters), 0);
+        EXPECT_EQ(story.Dump(), c.dump);
+        ASSERT_EQ(errors.Entries().size(), 2u) << "one message per line, not per byte";
+        EXPECT_EQ(errors.Entries()[0].code, kTTBadBytesMessage);
+        EXPECT_EQ(errors.Entries()[0].line, 2);
+        EXPECT_EQ(errors.Entries()[1].line, 3);
+        EXPECT_EQ(errors.Entries()[0].text.back(), u'\uFFFD') << "the text up to the first replacement";
+    }
+}
+
 TEST(TTStoryBuilder, OneStoryFromEveryHeader)
 {
     const std::u16string body = u"<DefineCharStyle:Em=<cSize:14>>|<ParaStyle:>Caf\u00e9 \u4e2d <CharStyle:Em>em<CharStyle:>|"
