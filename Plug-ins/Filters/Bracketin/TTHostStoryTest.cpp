@@ -450,9 +450,10 @@ TEST_F(TTHostStoryTest, ATableOpenAtACancelEndsWithTheImport)
 TEST_F(TTHostStoryTest, TheColourTableMakesColoursTintsAndGradients)
 {
     int result = -1;
-    const UID story = Import("<ASCII-WIN>\r\n<ColorTable:=<Sky:COLOR:RGB:Process:0,51,255><Pale:TINT:Sky;40>"
+    const UID story = Import("<ASCII-WIN>\r\n<ColorTable:=<Sky:COLOR:RGB:Process:0,0.2,1><Pale:TINT:Sky;40>"
                              "<Clay:COLOR:LAB:Process:60,30,-20><Dusk:GRAD:Radial:0;Sky;50|100;TINT:Clay;20;25>"
-                             "<Broken:GRAD:Linear:0;COLOR:RGB:Process:1,2,3;50|100;Nowhere;50>>\r\n"
+                             "<Broken:GRAD:Linear:0;COLOR:RGB:Process:1,0,1;50|100;Nowhere;50>"
+                             "<Key:COLOR:CMYK:Process:0,0,0,1>>\r\n"
                              "<ParaStyle:><cColor:Dusk>x<cColor:Pale>y<cColor:Broken>z\r\n",
                              result);
     ASSERT_EQ(result, 0);
@@ -462,7 +463,7 @@ TEST_F(TTHostStoryTest, TheColourTableMakesColoursTintsAndGradients)
         names.push_back(InterfacePtr<ISwatchColor>(m_db, swatches->GetNthSwatchUID(n), ISwatchColor::kDefaultIID)
                             ->GetSwatchName()
                             .GetPlatformString());
-    EXPECT_EQ(names, (std::vector<std::string>{"Black", "None", "Sky", "Sky 40%", "Clay", "Clay 20%", "Dusk"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Black", "None", "Sky", "Sky 40%", "Clay", "Clay 20%", "Dusk", "Key"}));
 
     const UID sky = swatches->FindSwatch("Sky"), pale = swatches->FindSwatch("Sky 40%");
     const UID clay = swatches->FindSwatch("Clay"), dusk = swatches->FindSwatch("Dusk");
@@ -473,6 +474,12 @@ TEST_F(TTHostStoryTest, TheColourTableMakesColoursTintsAndGradients)
     InterfacePtr<IColorData> clayColor(m_db, clay, IColorData::kDefaultIID);
     EXPECT_EQ(clayColor->GetSpaceKind(), kColorSpaceKindLab);
     EXPECT_EQ(clayColor->GetComponent(2), -20) << "Lab kept in its own units";
+    // The format's own black: components in the host's units, 0 to 1.
+    InterfacePtr<IColorData> key(m_db, swatches->FindSwatch("Key"), IColorData::kDefaultIID);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->GetSpaceKind(), kColorSpaceKindCMYK);
+    EXPECT_EQ(key->GetComponent(3), 1.0) << "full black, not 1 %";
+    EXPECT_EQ(key->GetComponent(0), 0.0);
     InterfacePtr<IGradientData> gradient(m_db, dusk, IGradientData::kDefaultIID);
     ASSERT_TRUE(gradient);
     EXPECT_EQ(gradient->GetFillType(), kGradientRadial);
@@ -504,7 +511,7 @@ TEST_F(TTHostStoryTest, TheColourTableMakesColoursTintsAndGradients)
 // One file in every header imports to the one story of the golden dump.
 TEST_F(TTHostStoryTest, OneFileInEveryHeaderImportsToTheGoldenStory)
 {
-    const std::u16string body = u"<ColorTable:=<Sky:COLOR:RGB:Process:0,128,255><Ink:COLOR:CMYK:Spot:100,0,0,0>>|"
+    const std::u16string body = u"<ColorTable:=<Sky:COLOR:RGB:Process:0,0.5,1><Ink:COLOR:CMYK:Spot:1,0,0,0>>|"
                                 u"<DefineParaStyle:Body=<pLeftIndent:6>>|<DefineCharStyle:Em=<cSize:14><cColor:Ink>>|"
                                 u"<ParaStyle:Body>Caf\u00e9 \u4e2d <CharStyle:Em>au lait<CharStyle:> <cSize:9>small<cSize:>|"
                                 u"<ParaStyle:><cColor:Sky>tail<cColor:> \\<tag\\>|"
