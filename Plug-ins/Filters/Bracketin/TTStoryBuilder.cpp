@@ -685,6 +685,33 @@ std::unique_ptr<std::vector<TTAttributeRef>> TTStoryBuilder::TableAttributes(con
     return list;
 }
 
+void TTStoryBuilder::ReportClamp(int64_t rows, int64_t columns, int32_t keptRows, int32_t keptColumns)
+{
+    if (m_clampReported)
+        return;
+    m_clampReported = true;
+    (void)m_errors.Report(kTTTableClampMessage, {}, std::to_string(rows).c_str(), std::to_string(columns).c_str(),
+                          std::to_string(keptRows).c_str(), std::to_string(keptColumns).c_str());
+}
+
+void TTStoryBuilder::FitToCellBudget(int32_t& rows, int32_t& columns)
+{
+    const int64_t allowed = std::max<int64_t>(0, kTTMaxCellsPerFile - m_cellsOfEarlierTables);
+    if (int64_t(rows) * columns <= allowed)
+        return;
+    const int32_t haveRows = m_table ? m_table->RowCount() : 0;
+    const int32_t haveColumns = m_table ? m_table->ColumnCount() : 0;
+    // Columns give way first, down to what the rows kept leave room for.
+    const int64_t keptRows = std::max<int64_t>(haveRows, 1);
+    columns = int32_t(std::clamp<int64_t>(allowed / keptRows, haveColumns, columns));
+    rows = columns > 0 ? int32_t(std::clamp<int64_t>(allowed / columns, haveRows, rows)) : haveRows;
+    if (!m_budgetReported) {
+        m_budgetReported = true;
+        (void)m_errors.Report(kTTCellBudgetMessage, {}, std::to_string(kTTMaxCellsPerFile).c_str(),
+                              std::to_string(rows).c_str(), std::to_string(columns).c_str());
+    }
+}
+
 int TTStoryBuilder::TableStart(const TTDelivery& d)
 {
     if (m_table)
@@ -692,6 +719,13 @@ int TTStoryBuilder::TableStart(const TTDelivery& d)
     std::vector<int64_t> numbers = TableNumbers(ValueOf(d.first));
     int32_t rows = numbers.empty() ? 1 : Clamped(numbers[0], kTTMaxTableRows);
     int32_t columns = numbers.size() < 2 ? 1 : Clamped(numbers.back(), kTTMaxTableColumns);
+    m_budgetReported = false;
+    m_clampReported = false;
+    if ((!numbers.empty() && numbers[0] > kTTMaxTableRows) || (numbers.size() >= 2 && numbers.back() > kTTMaxTableColumns))
+        ReportClamp(numbers[0], numbers.size() < 2 ? 1 : numbers.back(), rows, columns);
+    FitToCellBudget(rows, columns);
+    if (rows < 1 || columns < 1)
+        return 1; // the file's cells are spent: the table's tags are stray ones
     if (m_pending && m_position < m_pending->end)
         ApplyPendingParagraph();
     std::unique_ptr<TTTableTarget> table = m_story.NewTable(m_position, rows, columns, 0.0, kTTDefaultColumnWidth);
@@ -713,10 +747,17 @@ int TTStoryBuilder::RowStart(const TTDelivery& d)
 {
     if (!m_table)
         return 1;
+    if (m_row + 1 > kTTMaxTableRows)
+        ReportClamp(int64_t(m_row) + 1, m_table->ColumnCount(), kTTMaxTableRows, m_table->ColumnCount());
     m_row = std::min(m_row + 1, kTTMaxTableRows);
     m_column = 0;
-    if (int32_t missing = m_row - m_table->RowCount(); missing > 0)
-        m_table->AppendRows(missing, 0.0);
+    if (m_row > m_table->RowCount()) {
+        int32_t rows = m_row, columns = m_table->ColumnCount();
+        FitToCellBudget(rows, columns);
+        if (int32_t missing = rows - m_table->RowCount(); missing > 0)
+            m_table->AppendRows(missing, 0.0);
+        m_row = std::min(m_row, m_table->RowCount()); // past the budget: the last row again
+    }
     if (auto list = TableAttributes(d))
         m_table->ApplyRowAttributes(m_row - 1, *list);
     return 1;
@@ -742,12 +783,22 @@ int TTStoryBuilder::CellStart(const TTDelivery& d)
     std::vector<int64_t> numbers = TableNumbers(ValueOf(d.first));
     int32_t spanRows = numbers.empty() ? 1 : Clamped(numbers[0], kTTMaxTableRows);
     int32_t spanColumns = numbers.size() < 2 ? 1 : Clamped(numbers[1], kTTMaxTableColumns);
-    GridArea area(m_row - 1, m_column - 1, std::min(m_row - 1 + spanRows, kTTMaxTableRows),
-                  std::min(m_column - 1 + spanColumns, kTTMaxTableColumns));
-    if (int32_t missing = area.rightCol - m_table->ColumnCount(); missing > 0)
+    const int32_t bottom = std::min(m_row - 1 + spanRows, kTTMaxTableRows);
+    const int32_t right = std::min(m_column - 1 + spanColumns, kTTMaxTableColumns);
+    const int64_t askedBottom = int64_t(m_row) - 1 + (numbers.empty() ? 1 : numbers[0]);
+    const int64_t askedRight = int64_t(m_column) - 1 + (numbers.size() < 2 ? 1 : numbers[1]);
+    if (askedBottom > bottom || askedRight > right)
+        ReportClamp(askedBottom, askedRight, bottom, right);
+    int32_t rows = std::max(bottom, m_table->RowCount()), columns = std::max(right, m_table->ColumnCount());
+    FitToCellBudget(rows, columns);
+    if (int32_t missing = columns - m_table->ColumnCount(); missing > 0)
         m_table->AppendColumns(missing, kTTDefaultColumnWidth);
-    if (int32_t missing = area.bottomRow - m_table->RowCount(); missing > 0)
+    if (int32_t missing = rows - m_table->RowCount(); missing > 0)
         m_table->AppendRows(missing, 0.0);
+    // Past the budget the cell is the row's last one, and its span what fits.
+    m_column = std::min(m_column, m_table->ColumnCount());
+    GridArea area(m_row - 1, m_column - 1, std::min(bottom, m_table->RowCount()),
+                  std::min(std::max(right, m_column), m_table->ColumnCount()));
     if (area.Rows() > 1 || area.Cols() > 1)
         m_merges.push_back(area);
     if (auto list = TableAttributes(d))
@@ -779,6 +830,7 @@ int TTStoryBuilder::TableEnd()
     // After the table's characters, one per row: rows that spans added
     // count too, so the text after the table never lands inside it.
     const int32_t rows = std::max(m_row, m_table->RowCount());
+    m_cellsOfEarlierTables += int64_t(m_table->RowCount()) * m_table->ColumnCount();
     m_table.reset();
     m_position = std::clamp(m_tableAnchor + rows, 0, m_story.TextLength());
     m_row = 0;

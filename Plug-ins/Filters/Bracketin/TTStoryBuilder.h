@@ -123,6 +123,13 @@ private:
     void CreateCJKTable(TTCJKResources::Kind kind, TTDefinitionHead& def,
                         const std::function<void(TTCJKResources&, UID)>& fill);
     void MoveToCellText();
+    // The grid the current table is to grow to (at least its own), cut to
+    // what the file's budget of cells leaves; the budget message once per
+    // table when it cuts. With no table yet: the grid of a new one, rows
+    // or columns 0 when none fits.
+    void FitToCellBudget(int32_t& rows, int32_t& columns);
+    // Message 106 once per table: asked beyond the largest table.
+    void ReportClamp(int64_t rows, int64_t columns, int32_t keptRows, int32_t keptColumns);
     // Reads a table tag's nested attribute tags; null when there are none
     // or the user stopped at message 47.
     std::unique_ptr<std::vector<TTAttributeRef>> TableAttributes(const TTDelivery& d);
@@ -176,6 +183,9 @@ private:
     int32_t m_row = 0;
     int32_t m_column = 0;
     std::vector<GridArea> m_merges;
+    int64_t m_cellsOfEarlierTables = 0;
+    bool m_budgetReported = false; // for the current table
+    bool m_clampReported = false;
 
     struct PendingHyperlink {
         std::u16string name;

@@ -581,10 +581,24 @@ TEST(TTStoryBuilder, Tables)
          {"new at 0 1x1 h0 w144", "table b662=3", "column 0 b60d=50", "row 0 b60c=20", "cell 0,0-1,1 b63d=swatch 12",
           "text of 0,0-1,1"},
          {}},
-        // Sizes and spans are bounded.
+        // Sizes and spans are bounded, and the file's cells too: the span's
+        // columns give way to the ten thousand rows, each cut said once.
         {"<TableStart:99999999,0><RowStart:><CellStart:1,5000><TableEnd:>",
-         {"new at 0 10000x1 h0 w144", "columns +999 w144", "merge 0,0-1,1000"},
-         {}},
+         {"new at 0 10000x1 h0 w144", "columns +99 w144", "merge 0,0-1,100"},
+         {kTTTableClampMessage, kTTCellBudgetMessage}},
+        // One cell start of the largest span: a million cells, not ten.
+        {"<TableStart:1,1><RowStart:><CellStart:10000,1000><CellStart:5000,5000>x<TableEnd:>",
+         {"new at 0 1x1 h0 w144", "columns +999 w144", "rows +999 h0", "text of 0,1-1,2", "merge 0,0-1000,1000",
+          "merge 0,1-1000,1000"},
+         {kTTCellBudgetMessage, kTTTableClampMessage}},
+        // The budget is the file's: once spent, a further table is not made
+        // and its text runs on in the paragraph; a new table reports anew.
+        {"<TableStart:1000,1000><TableEnd:><TableStart:1,1><RowStart:><CellStart:>y<TableEnd:>",
+         {"new at 0 1000x1000 h0 w144"},
+         {kTTCellBudgetMessage}},
+        {"<TableStart:999,1000><TableEnd:><TableStart:2,1000><RowStart:><RowStart:><RowStart:><TableEnd:>",
+         {"new at 0 999x1000 h0 w144", "new at 999 1x1000 h0 w144"},
+         {kTTCellBudgetMessage}},
         // Stray table tags: outside a table, and a second start inside one.
         {"<RowStart:><CellStart:><TableEnd:>x<TableStart:1,1><TableStart:5,5><TableEnd:>",
          {"new at 1 1x1 h0 w144"},
