@@ -94,6 +94,9 @@ protected:
         TTStoryBuilder builder(target, m_handlers, errors, target.RootStyle(true), target.RootStyle(false));
         taggedtext::TTConverterHolder converters;
         result = builder.Import({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, converters, cancelled);
+        m_codes.clear();
+        for (const taggedtext::TTErrorEntry& e : errors.Entries())
+            m_codes.push_back(e.code);
         EXPECT_GT(undo.Count(), 0u);
         EXPECT_EQ(cmds->EndCommandSequence(seq), 0);
         return story;
@@ -305,6 +308,7 @@ protected:
     UIDRef m_document;
     IDataBase* m_db = nullptr;
     taggedtext::TTHandlerTable m_handlers;
+    std::vector<int32_t> m_codes; // of the last import's error list
     int m_copies = 0;
 };
 
@@ -327,6 +331,20 @@ TEST_F(TTHostStoryTest, CharacterStateEndsWithItsParagraph)
     EXPECT_EQ(Text(story), u"ab\rc\rde\rf\r\r");
     EXPECT_EQ(Runs(story, kCharacterStrandBoss, kPointSize), "1:- 2:-/20 3:- 2:Em 3:- ");
     EXPECT_EQ(Runs(story, kParagraphStrandBoss, kPointSize), "10:[No paragraph style] 1:- ");
+}
+
+// This host has no kinsoku, mojikumi or composite-font lists yet: their
+// definitions make nothing, and the error list says so for each.
+TEST_F(TTHostStoryTest, DefinitionsThisHostCannotKeepAreReportedAsSkipped)
+{
+    int result = -1;
+    const UID story = Import("<ASCII-WIN>\r\n<dks:K1=<BeforeTable:a>>\r\n<DefineMojikumiStyle:M=<MojikumiElement:1>>\r\n"
+                             "<DefineCompositeFont:CF=<CFKanji:Mincho,Regular,100,0,100,100>>\r\n<ParaStyle:>x\r\n",
+                             result);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(Text(story), u"x\r\r");
+    EXPECT_EQ(m_codes, (std::vector<int32_t>{taggedtext::kTTKinsokuSkippedMessage, taggedtext::kTTMojikumiSkippedMessage,
+                                             taggedtext::kTTCompositeFontSkippedMessage}));
 }
 
 TEST_F(TTHostStoryTest, AnImportFillsTheStoryAndUndoesAsOneStep)

@@ -174,10 +174,8 @@ int TTStoryBuilder::Deliver(const TTDelivery& d)
     case kTTDefineCompositeFont: answer = DefineCompositeFont(d); break;
     case kTTFeatureSet: SetFeatureSet(ValueOf(d.first)); break;
     default:
-        // Tags this reader does not build (kinsoku, mojikumi and
-        // composite-font definitions) and stray
-        // sub-tags: ignored, and recorded by their own code so that the text
-        // after them is no unknown tag.
+        // Stray sub-tags and the row and cell ends: ignored, and recorded
+        // by their own code so that the text after them is no unknown tag.
         break;
     }
     m_lastTag = recorded;
@@ -1161,12 +1159,22 @@ std::string TTStoryBuilder::NameToCreate(TTCJKResources::Kind kind, const std::s
     return MakeUniqueStyleName(name + "-", [&](const std::string& c) { return cjk->Find(kind, c) != kInvalidUID; });
 }
 
+int TTStoryBuilder::ReportSkipped(TTCJKResources::Kind kind, const std::string& name)
+{
+    const int32_t code = kind == TTCJKResources::kKinsoku    ? kTTKinsokuSkippedMessage
+                         : kind == TTCJKResources::kMojikumi ? kTTMojikumiSkippedMessage
+                                                             : kTTCompositeFontSkippedMessage;
+    return m_errors.Report(code, {}, name.c_str());
+}
+
 void TTStoryBuilder::CreateCJKTable(TTCJKResources::Kind kind, TTDefinitionHead& def,
                                     const std::function<void(TTCJKResources&, UID)>& fill)
 {
     TTCJKResources* cjk = m_story.CJK();
-    if (!cjk)
+    if (!cjk) {
+        ReportSkipped(kind, def.name);
         return;
+    }
     bool create = false;
     std::string documentName = NameToCreate(kind, def.name, create);
     if (!create)
@@ -1174,6 +1182,8 @@ void TTStoryBuilder::CreateCJKTable(TTCJKResources::Kind kind, TTDefinitionHead&
     UID table = cjk->Create(kind, documentName);
     if (table != kInvalidUID)
         fill(*cjk, table);
+    else
+        ReportSkipped(kind, def.name);
     def.alternativeName = documentName; // the file's name still tells redefinitions
     def.style = table;
 }
@@ -1244,14 +1254,14 @@ int TTStoryBuilder::DefineCompositeFont(const TTDelivery& d)
             return m_errors.Report(45, {}, name.c_str());
     TTCJKResources* cjk = m_story.CJK();
     if (!cjk)
-        return 1;
+        return ReportSkipped(TTCJKResources::kCompositeFont, name);
     bool create = false;
     std::string documentName = NameToCreate(TTCJKResources::kCompositeFont, name, create);
     if (!create)
         return 1;
     UID font = cjk->Create(TTCJKResources::kCompositeFont, documentName);
     if (font == kInvalidUID)
-        return 1;
+        return ReportSkipped(TTCJKResources::kCompositeFont, name);
     CompositeFontDefinition def;
     def.name = name;
     def.documentName = documentName;

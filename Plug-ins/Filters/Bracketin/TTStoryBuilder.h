@@ -122,6 +122,9 @@ private:
     // fills it; the definition records the table and its document name.
     void CreateCJKTable(TTCJKResources::Kind kind, TTDefinitionHead& def,
                         const std::function<void(TTCJKResources&, UID)>& fill);
+    // The document keeps no such tables or fonts (their plug-in is missing)
+    // or could not make one: the definition is skipped, and said so.
+    int ReportSkipped(TTCJKResources::Kind kind, const std::string& name);
     void MoveToCellText();
     // The grid the current table is to grow to (at least its own), cut to
     // what the file's budget of cells leaves; the budget message once per
