@@ -169,10 +169,10 @@ void ImportInChild(const std::string& path, const std::string& workspace, int ou
             if (provider && stream) {
                 m.baseMiB = double(StatusKiB("VmRSS:")) / 1024.0;
                 timespec a{}, b{};
-                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
                 UIDRef story;
                 provider->Import(document.GetDataBase(), stream, 0, &story);
-                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
                 m.importSeconds = double(b.tv_sec - a.tv_sec) + double(b.tv_nsec - a.tv_nsec) / 1e9;
                 InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
                 m.ok = ErrorUtils::ZelGetGlobalErrorCode() == 0 && model;
