@@ -89,7 +89,7 @@ void TTAttrRun::Apply(TTStoryTarget& story)
     if (disabled || !attribute)
         return;
     int32_t first = 0, last = 0;
-    if (story.ParagraphOf(start, first, last) && last == start + length)
+    if (length > 0 && story.ParagraphOf(start, first, last) && last == start + length)
         ++length; // a run that stops right before its paragraph's end covers it
     if (length > 0 && start >= 0)
         story.ApplyAttributes(level == 2, start, length, {attribute}, false);

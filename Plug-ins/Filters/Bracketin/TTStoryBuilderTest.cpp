@@ -496,6 +496,10 @@ TEST(TTStoryBuilder, AttributesInText)
         {"<pLeftIndent:6>a<pLeftIndent:12>b\r\n", {"root: [- 1b16=6]a [-]b\\r"}, {23}},
         // A paragraph attribute over the whole last paragraph covers its end.
         {"x<pLeftIndent:6>abc\r\n", {"root: [-]x [- 1b16=6]abc\\r"}, {}},
+        // A run that stops right before the paragraph end covers it; one of
+        // no characters changes nothing.
+        {"<cSize:14>ab<cSize:>\r\n", {"root: [- 1b03=14]ab\\r"}, {}},
+        {"a<cSize:14><cSize:>\r\n", {"root: [-]a\\r"}, {}},
         {"<cSize:bad>a\r\n", {"root: [- 1b03=default]a\\r"}, {51}},
         {"<cSize>a\r\n", {"root: [-]a\\r"}, {28}},
         {"<cColor:Red>r<cColor:COLOR:RGB:Process:1,2,3>g<cColor:Nowhere>n\r\n",
