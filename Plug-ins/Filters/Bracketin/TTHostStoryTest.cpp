@@ -5,6 +5,7 @@
 #include "Plug-ins/Filters/Bracketin/TTHostStory.h"
 #include "Plug-ins/Filters/Bracketin/TTFixtures.h"
 #include "Plug-ins/Filters/Bracketin/TTStoryBuilder.h"
+#include "Plug-ins/Filters/TaggedText/TTLimits.h"
 
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/IAttributeStrand.h"
@@ -345,6 +346,24 @@ TEST_F(TTHostStoryTest, DefinitionsThisHostCannotKeepAreReportedAsSkipped)
     EXPECT_EQ(Text(story), u"x\r\r");
     EXPECT_EQ(m_codes, (std::vector<int32_t>{taggedtext::kTTKinsokuSkippedMessage, taggedtext::kTTMojikumiSkippedMessage,
                                              taggedtext::kTTCompositeFontSkippedMessage}));
+}
+
+// One cell start of the largest span asks the host for ten million cells;
+// the file's budget gives the table a million and says so.
+TEST_F(TTHostStoryTest, ACellStartGetsNoMoreThanTheFilesCells)
+{
+    int result = -1;
+    const UID story = Import("<ASCII-WIN>\r\n<ParaStyle:>x<TableStart:1,1><RowStart:><CellStart:10000,1000>y<TableEnd:>z\r\n",
+                             result);
+    ASSERT_EQ(result, 0);
+    InterfacePtr<gridmere::ITableTextRanges> tables(m_db, story, gridmere::ITableTextRanges::kDefaultIID);
+    ASSERT_TRUE(tables);
+    ASSERT_EQ(tables->GetTableCount(), 1);
+    InterfacePtr<gridmere::IGridmere> grid(tables->QueryTable(0));
+    EXPECT_LE(int64_t(grid->GetRowCount()) * grid->GetColumnCount(), taggedtext::kTTMaxCellsPerFile);
+    EXPECT_EQ(grid->GetCellArea({0, 0}), GridArea(0, 0, grid->GetRowCount(), grid->GetColumnCount()))
+        << "the span is what the budget leaves";
+    EXPECT_EQ(m_codes, std::vector<int32_t>{taggedtext::kTTCellBudgetMessage});
 }
 
 TEST_F(TTHostStoryTest, AnImportFillsTheStoryAndUndoesAsOneStep)
