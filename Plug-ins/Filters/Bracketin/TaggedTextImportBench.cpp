@@ -4,10 +4,11 @@
 // at 1, 5 and 50 MB, with a character attribute switched every twenty
 // characters and with none, beside iconv converting the same bytes in a
 // child process of its own. Each import runs in a forked child with its
-// own host, so that its peak memory is its own; the time shown is the
-// children's CPU time (the import alone, not the host's start), and the
-// counters give it per megabyte with the child's resident memory before
-// the import and at its peak. A child over the CPU limit
+// own host, so that its peak memory is its own; the counters give the
+// children's CPU time per run (the import alone, not the host's start),
+// per megabyte and as a rate, with the child's resident memory before the
+// import and at its peak; the ratios at the end set ours against iconv.
+// The time columns are the parent's, which only waits. A child over the CPU limit
 // (TAGGED_BENCH_CPU_LIMIT seconds, 900 by default) is stopped and its run
 // marked failed, so a model whose cost grows faster than the text does
 // shows as such instead of holding the run for hours.
@@ -224,7 +225,7 @@ void Report(benchmark::State& state, double cpuSeconds, size_t bytes, double bas
     state.counters["s_per_MB"] = megabytes > 0 ? perIteration / megabytes : 0;
     state.counters["base_MiB"] = baseMiB;
     state.counters["peak_MiB"] = peakMiB;
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    state.counters["MB_per_cpu_s"] = perIteration > 0 ? megabytes / perIteration : 0;
 }
 
 void BM_Import_Ours(benchmark::State& state, size_t megabytes, bool styled)
@@ -235,7 +236,6 @@ void BM_Import_Ours(benchmark::State& state, size_t megabytes, bool styled)
     for (auto _ : state) {
         m = RunChild(path);
         cpu += m.importSeconds;
-        state.SetIterationTime(std::max(m.importSeconds, 1e-9));
         if (!m.ok)
             break;
     }
@@ -269,7 +269,6 @@ void BM_Import_Iconv(benchmark::State& state, size_t megabytes, bool styled)
             break;
         }
         cpu += CpuSeconds(usage);
-        state.SetIterationTime(std::max(CpuSeconds(usage), 1e-9));
         peak = std::max(peak, double(usage.ru_maxrss) / 1024.0);
     }
     if (!ok)
@@ -284,12 +283,8 @@ void Register()
             const std::string name =
                 "BM_TaggedTextImport/" + std::string(styled ? "styled" : "plain") + "_" + std::to_string(megabytes) + "MB";
             benchmark::RegisterBenchmark((name + "/ours").c_str(), BM_Import_Ours, megabytes, styled)
-                ->Iterations(1)
-                ->UseManualTime()
                 ->Unit(benchmark::kSecond);
             benchmark::RegisterBenchmark((name + "/iconv").c_str(), BM_Import_Iconv, megabytes, styled)
-                ->Iterations(3)
-                ->UseManualTime()
                 ->Unit(benchmark::kSecond);
         }
 }
