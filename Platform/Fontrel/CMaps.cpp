@@ -112,15 +112,16 @@ void ReleaseConverter(ConverterHandle converter)
         TheRegistry().handles.Release(converter);
 }
 
-bool ToUnicode(CMapHandle cmap, std::string_view bytes, std::u16string& out)
+bool ToUnicode(CMapHandle cmap, std::string_view bytes, std::u16string& out, size_t* replaced)
 {
     auto loaded = TheRegistry().handles.Get<LoadedCMap>(cmap);
     out.clear();
+    if (replaced)
+        *replaced = 0;
     if (!loaded)
         return false;
-    // Undefined sequences come back as U+FFFD; the answer is the text either way.
-    (void)win32::FromCodePage(loaded->info->codePage, bytes, out);
-    return true;
+    // The replacing decode: the strict one stops at the first bad byte.
+    return win32::FromCodePageReplacing(loaded->info->codePage, bytes, out, replaced);
 }
 
 bool FromUnicode(ConverterHandle converter, std::u16string_view character, std::string& out)

@@ -37,9 +37,10 @@ bool AttachCMap(ConverterHandle converter, CMapSetHandle set, std::string_view n
 void DetachCMap(ConverterHandle converter);
 void ReleaseConverter(ConverterHandle converter);
 
-// Bytes in the CMap's encoding to UTF-16; a byte sequence the encoding does
-// not define becomes U+FFFD. False for a bad handle.
-bool ToUnicode(CMapHandle cmap, std::string_view bytes, std::u16string& out);
+// Bytes in the CMap's encoding to UTF-16; each byte sequence the encoding
+// does not define becomes one U+FFFD and the bytes after it are read on,
+// *replaced (when given) counting them. False for a bad handle.
+bool ToUnicode(CMapHandle cmap, std::string_view bytes, std::u16string& out, size_t* replaced = nullptr);
 
 // One UTF-16 character (one unit, or a surrogate pair) to the bytes of the
 // converter's encoding, appended to out; false when the encoding has no

@@ -37,6 +37,26 @@ TEST(FontrelCMaps, ByteCMapsDecodeAndUnicodeCMapsEncode)
     EXPECT_EQ(fontrel::LoadCMap(set, "B5-H"), 0u) << "a closed set loads nothing";
 }
 
+// A bad byte becomes one U+FFFD; what follows it, the line end included,
+// is still read.
+TEST(FontrelCMaps, ABadSequenceIsReplacedAndTheRestRead)
+{
+    fontrel::CMapSetHandle set = fontrel::OpenCMapSet();
+    fontrel::CMapHandle sjis = fontrel::LoadCMap(set, "90msp-RKSJ-H");
+    fontrel::CMapHandle big5 = fontrel::LoadCMap(set, "B5-H");
+    std::u16string text;
+    size_t replaced = 0;
+    ASSERT_TRUE(fontrel::ToUnicode(sjis, "\x8b\xad\x81\r\x82\xa2", text, &replaced));
+    EXPECT_EQ(text, u"\u5f37\uFFFD\r\u3044");
+    EXPECT_EQ(replaced, 1u);
+    ASSERT_TRUE(fontrel::ToUnicode(big5, "\xa3\xfe\xa4\xa4\r", text, &replaced));
+    EXPECT_EQ(text, u"\uFFFD\u4e2d\r");
+    EXPECT_EQ(replaced, 1u);
+    fontrel::ReleaseCMap(sjis);
+    fontrel::ReleaseCMap(big5);
+    fontrel::CloseCMapSet(set);
+}
+
 TEST(FontrelCMaps, AHiddenCMapIsMissing)
 {
     fontrel::CMapSetHandle set = fontrel::OpenCMapSet();

@@ -113,9 +113,25 @@ Converter* ConverterFor(uint32_t codePage, bool toWide)
     return slot->Ok() ? slot.get() : nullptr;
 }
 
+// Whether the byte may follow a lead byte in the double-byte code page.
+bool IsTrailByte(uint32_t codePage, uint8_t byte)
+{
+    switch (codePage) {
+    case 932: return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+    case 936: return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+    case 949: return (byte >= 0x41 && byte <= 0x5A) || (byte >= 0x61 && byte <= 0x7A) || (byte >= 0x81 && byte <= 0xFE);
+    case 950: return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xFE);
+    default: return false;
+    }
+}
+
 // Decodes bytes to UTF-16; false with an error code when the flags forbid
-// replacing a bad byte.
-bool Decode(uint32_t codePage, uint32_t flags, const char* src, size_t len, std::u16string& out, uint32_t& error)
+// replacing a bad sequence. Otherwise each bad sequence becomes one U+FFFD,
+// counted in *replaced: a lead byte with a byte that can trail it is one
+// sequence (an unassigned pair), a lead byte before anything else (a line
+// end, the end of the text) only itself, so that what follows is read.
+bool Decode(uint32_t codePage, uint32_t flags, const char* src, size_t len, std::u16string& out, uint32_t& error,
+            size_t* replaced = nullptr)
 {
     out.clear();
     Converter* conv = ConverterFor(codePage, true);
@@ -144,8 +160,13 @@ bool Decode(uint32_t codePage, uint32_t flags, const char* src, size_t len, std:
         unsigned char bad = static_cast<unsigned char>(*in);
         bool cp1252Gap = codePage == 1252 && (bad == 0x81 || bad == 0x8D || bad == 0x8F || bad == 0x90 || bad == 0x9D);
         out += cp1252Gap ? static_cast<char16_t>(bad) : u'\uFFFD';
-        ++in;
-        --inLeft;
+        size_t skip = 1;
+        if (IsDBCSLeadByteEx(codePage, bad) && inLeft >= 2 && IsTrailByte(codePage, static_cast<unsigned char>(in[1])))
+            skip = 2;
+        if (!cp1252Gap && replaced)
+            ++*replaced;
+        in += skip;
+        inLeft -= skip;
         cd = conv->Get();
     }
     return true;
@@ -280,6 +301,18 @@ bool FromCodePage(uint32_t codePage, std::string_view text, std::u16string& out)
         return false;
     }
     return true;
+}
+
+bool FromCodePageReplacing(uint32_t codePage, std::string_view text, std::u16string& out, size_t* replaced)
+{
+    uint32_t error = 0;
+    size_t count = 0;
+    const bool ok = Decode(Resolve(codePage), 0, text.data(), text.size(), out, error, &count);
+    if (replaced)
+        *replaced = count;
+    if (!ok)
+        SetLastError(error);
+    return ok;
 }
 
 bool ToCodePage(uint32_t codePage, std::u16string_view text, std::string& out)

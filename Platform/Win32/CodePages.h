@@ -50,6 +50,11 @@ int WideCharToMultiByte(uint32_t codePage, uint32_t flags, const char16_t* sourc
 // Whole-string forms of the two. False when a character cannot be
 // converted (for ToCodePage: when a default character would be needed).
 bool FromCodePage(uint32_t codePage, std::string_view text, std::u16string& out);
+// The whole text, each bad sequence as one U+FFFD (a lead byte and a byte
+// that may trail it count as one; a lead byte before anything else as
+// itself, so a line end after it stays); *replaced, when given, counts
+// them. False only for an unknown code page.
+bool FromCodePageReplacing(uint32_t codePage, std::string_view text, std::u16string& out, size_t* replaced);
 bool ToCodePage(uint32_t codePage, std::u16string_view text, std::string& out);
 
 } // namespace win32

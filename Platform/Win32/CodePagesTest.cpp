@@ -83,3 +83,35 @@ TEST(CodePages, LeadBytesOfTheDoubleByteCodePages)
     win32::SetACP(0);
 }
 
+
+// Each bad sequence of a double-byte code page is one U+FFFD and the text
+// after it is read on: an unassigned pair as one, a lead byte before a byte
+// that cannot trail it (a line end) or at the end as itself.
+TEST(CodePages, BadSequencesOfTheDoubleByteCodePagesAreReplacedOneByOne)
+{
+    struct Case {
+        uint32_t codePage;
+        const char* bytes;
+        std::u16string text;
+        size_t replaced;
+    } cases[] = {
+        {932, "a\x81\rb", u"a\uFFFD\rb", 1},
+        {932, "b\x85\x40\x85\x40" "c\r", u"b\uFFFD\uFFFDc\r", 2},
+        {932, "\x8b\xad\x81", u"\u5f37\uFFFD", 1},
+        {932, "\x82\xa2", u"\u3044", 0},
+        {950, "a\xa3\xfe\xa4\xa4\r", u"a\uFFFD\u4e2d\r", 1},
+        {950, "\xa4\r\n", u"\uFFFD\r\n", 1},
+        {950, "\x80x", u"\u0080x", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::u16string text;
+        size_t replaced = 99;
+        ASSERT_TRUE(win32::FromCodePageReplacing(c.codePage, c.bytes, text, &replaced));
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(replaced, c.replaced);
+        EXPECT_EQ(win32::FromCodePage(c.codePage, c.bytes, text), c.replaced == 0) << "the strict form refuses them";
+    }
+    std::u16string text;
+    EXPECT_FALSE(win32::FromCodePageReplacing(12345, "x", text, nullptr)) << "an unknown code page";
+}

@@ -5,6 +5,7 @@
 #include "Plug-ins/Filters/Bracketin/TTHostStory.h"
 #include "Plug-ins/Filters/Bracketin/TTFixtures.h"
 #include "Plug-ins/Filters/Bracketin/TTStoryBuilder.h"
+#include "Plug-ins/Filters/TaggedText/TTLimits.h"
 
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/IAttributeStrand.h"
@@ -94,6 +95,9 @@ protected:
         TTStoryBuilder builder(target, m_handlers, errors, target.RootStyle(true), target.RootStyle(false));
         taggedtext::TTConverterHolder converters;
         result = builder.Import({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, converters, cancelled);
+        m_codes.clear();
+        for (const taggedtext::TTErrorEntry& e : errors.Entries())
+            m_codes.push_back(e.code);
         EXPECT_GT(undo.Count(), 0u);
         EXPECT_EQ(cmds->EndCommandSequence(seq), 0);
         return story;
@@ -305,6 +309,7 @@ protected:
     UIDRef m_document;
     IDataBase* m_db = nullptr;
     taggedtext::TTHandlerTable m_handlers;
+    std::vector<int32_t> m_codes; // of the last import's error list
     int m_copies = 0;
 };
 
@@ -312,6 +317,54 @@ const std::string kFile = "<ASCII-WIN>\r\n"
                           "<DefineParaStyle:Body=<pLeftIndent:6>>\r\n"
                           "<ParaStyle:Body>Plain <cSize:14>big<cSize:> text\r\n"
                           "<ParaStyle:>Second\r\n";
+
+// The host gives text inserted at a run's end that run: a size or a
+// character style left open in one paragraph must still not reach the text
+// of the paragraphs after it, which the file gives no character state.
+TEST_F(TTHostStoryTest, CharacterStateEndsWithItsParagraph)
+{
+    int result = -1;
+    const UID story = Import("<ASCII-WIN>\r\n<DefineCharStyle:Em=<cSize:9>>\r\n"
+                             "<ParaStyle:>a<cSize:20>b\r\n<ParaStyle:>c\r\n"
+                             "<ParaStyle:>d<CharStyle:Em>e\r\n<ParaStyle:>f\r\n",
+                             result);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(Text(story), u"ab\rc\rde\rf\r\r");
+    EXPECT_EQ(Runs(story, kCharacterStrandBoss, kPointSize), "1:- 2:-/20 3:- 2:Em 3:- ");
+    EXPECT_EQ(Runs(story, kParagraphStrandBoss, kPointSize), "10:[No paragraph style] 1:- ");
+}
+
+// This host has no kinsoku, mojikumi or composite-font lists yet: their
+// definitions make nothing, and the error list says so for each.
+TEST_F(TTHostStoryTest, DefinitionsThisHostCannotKeepAreReportedAsSkipped)
+{
+    int result = -1;
+    const UID story = Import("<ASCII-WIN>\r\n<dks:K1=<BeforeTable:a>>\r\n<DefineMojikumiStyle:M=<MojikumiElement:1>>\r\n"
+                             "<DefineCompositeFont:CF=<CFKanji:Mincho,Regular,100,0,100,100>>\r\n<ParaStyle:>x\r\n",
+                             result);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(Text(story), u"x\r\r");
+    EXPECT_EQ(m_codes, (std::vector<int32_t>{taggedtext::kTTKinsokuSkippedMessage, taggedtext::kTTMojikumiSkippedMessage,
+                                             taggedtext::kTTCompositeFontSkippedMessage}));
+}
+
+// One cell start of the largest span asks the host for ten million cells;
+// the file's budget gives the table a million and says so.
+TEST_F(TTHostStoryTest, ACellStartGetsNoMoreThanTheFilesCells)
+{
+    int result = -1;
+    const UID story = Import("<ASCII-WIN>\r\n<ParaStyle:>x<TableStart:1,1><RowStart:><CellStart:10000,1000>y<TableEnd:>z\r\n",
+                             result);
+    ASSERT_EQ(result, 0);
+    InterfacePtr<gridmere::ITableTextRanges> tables(m_db, story, gridmere::ITableTextRanges::kDefaultIID);
+    ASSERT_TRUE(tables);
+    ASSERT_EQ(tables->GetTableCount(), 1);
+    InterfacePtr<gridmere::IGridmere> grid(tables->QueryTable(0));
+    EXPECT_LE(int64_t(grid->GetRowCount()) * grid->GetColumnCount(), taggedtext::kTTMaxCellsPerFile);
+    EXPECT_EQ(grid->GetCellArea({0, 0}), GridArea(0, 0, grid->GetRowCount(), grid->GetColumnCount()))
+        << "the span is what the budget leaves";
+    EXPECT_EQ(m_codes, std::vector<int32_t>{taggedtext::kTTCellBudgetMessage});
+}
 
 TEST_F(TTHostStoryTest, AnImportFillsTheStoryAndUndoesAsOneStep)
 {
@@ -435,9 +488,10 @@ TEST_F(TTHostStoryTest, ATableOpenAtACancelEndsWithTheImport)
 TEST_F(TTHostStoryTest, TheColourTableMakesColoursTintsAndGradients)
 {
     int result = -1;
-    const UID story = Import("<ASCII-WIN>\r\n<ColorTable:=<Sky:COLOR:RGB:Process:0,51,255><Pale:TINT:Sky;40>"
+    const UID story = Import("<ASCII-WIN>\r\n<ColorTable:=<Sky:COLOR:RGB:Process:0,0.2,1><Pale:TINT:Sky;40>"
                              "<Clay:COLOR:LAB:Process:60,30,-20><Dusk:GRAD:Radial:0;Sky;50|100;TINT:Clay;20;25>"
-                             "<Broken:GRAD:Linear:0;COLOR:RGB:Process:1,2,3;50|100;Nowhere;50>>\r\n"
+                             "<Broken:GRAD:Linear:0;COLOR:RGB:Process:1,0,1;50|100;Nowhere;50>"
+                             "<Key:COLOR:CMYK:Process:0,0,0,1>>\r\n"
                              "<ParaStyle:><cColor:Dusk>x<cColor:Pale>y<cColor:Broken>z\r\n",
                              result);
     ASSERT_EQ(result, 0);
@@ -447,7 +501,7 @@ TEST_F(TTHostStoryTest, TheColourTableMakesColoursTintsAndGradients)
         names.push_back(InterfacePtr<ISwatchColor>(m_db, swatches->GetNthSwatchUID(n), ISwatchColor::kDefaultIID)
                             ->GetSwatchName()
                             .GetPlatformString());
-    EXPECT_EQ(names, (std::vector<std::string>{"Black", "None", "Sky", "Sky 40%", "Clay", "Clay 20%", "Dusk"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Black", "None", "Sky", "Sky 40%", "Clay", "Clay 20%", "Dusk", "Key"}));
 
     const UID sky = swatches->FindSwatch("Sky"), pale = swatches->FindSwatch("Sky 40%");
     const UID clay = swatches->FindSwatch("Clay"), dusk = swatches->FindSwatch("Dusk");
@@ -458,6 +512,12 @@ TEST_F(TTHostStoryTest, TheColourTableMakesColoursTintsAndGradients)
     InterfacePtr<IColorData> clayColor(m_db, clay, IColorData::kDefaultIID);
     EXPECT_EQ(clayColor->GetSpaceKind(), kColorSpaceKindLab);
     EXPECT_EQ(clayColor->GetComponent(2), -20) << "Lab kept in its own units";
+    // The format's own black: components in the host's units, 0 to 1.
+    InterfacePtr<IColorData> key(m_db, swatches->FindSwatch("Key"), IColorData::kDefaultIID);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->GetSpaceKind(), kColorSpaceKindCMYK);
+    EXPECT_EQ(key->GetComponent(3), 1.0) << "full black, not 1 %";
+    EXPECT_EQ(key->GetComponent(0), 0.0);
     InterfacePtr<IGradientData> gradient(m_db, dusk, IGradientData::kDefaultIID);
     ASSERT_TRUE(gradient);
     EXPECT_EQ(gradient->GetFillType(), kGradientRadial);
@@ -489,7 +549,7 @@ TEST_F(TTHostStoryTest, TheColourTableMakesColoursTintsAndGradients)
 // One file in every header imports to the one story of the golden dump.
 TEST_F(TTHostStoryTest, OneFileInEveryHeaderImportsToTheGoldenStory)
 {
-    const std::u16string body = u"<ColorTable:=<Sky:COLOR:RGB:Process:0,128,255><Ink:COLOR:CMYK:Spot:100,0,0,0>>|"
+    const std::u16string body = u"<ColorTable:=<Sky:COLOR:RGB:Process:0,0.5,1><Ink:COLOR:CMYK:Spot:1,0,0,0>>|"
                                 u"<DefineParaStyle:Body=<pLeftIndent:6>>|<DefineCharStyle:Em=<cSize:14><cColor:Ink>>|"
                                 u"<ParaStyle:Body>Caf\u00e9 \u4e2d <CharStyle:Em>au lait<CharStyle:> <cSize:9>small<cSize:>|"
                                 u"<ParaStyle:><cColor:Sky>tail<cColor:> \\<tag\\>|"

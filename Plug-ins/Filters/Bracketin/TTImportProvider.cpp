@@ -332,17 +332,18 @@ private:
             ImportProgress progress(file.size());
             result = builder.Import(file, converters, [&](uint64_t bytesRead) { return progress(bytesRead); });
         }
-        if (result == 0 && !errors.Empty() &&
-            (!prefs || prefs->GetProblemTagsSetting() == ITTImportPrefs::kShowProblemTags) && !ShowProblemTags(errors))
-            result = kTTStopped;
-        // Cancelled (10) keeps the text read so far; any other failure
-        // takes the story back.
-        if (result != 0 && result != kTTStopped) {
-            if (!errors.Entries().empty())
-                WriteImportErrorLog(errors);
+        // The user's cancel (10) keeps the text read so far. Any other
+        // answer, the file's own 10 included (an escape at the very end of an
+        // unclosed tag on the last line), fails the import: its list goes to
+        // the log file and the story goes back.
+        if (result != 0 && !builder.Cancelled()) {
+            WriteImportErrorLog(errors);
             cmds->AbortCommandSequence(seq);
             return IErrorUtils::kFailure;
         }
+        if (result == 0 && !errors.Empty() &&
+            (!prefs || prefs->GetProblemTagsSetting() == ITTImportPrefs::kShowProblemTags) && !ShowProblemTags(errors))
+            result = kTTStopped;
         cmds->EndCommandSequence(seq);
         if (out)
             *out = UIDRef(db, uid);

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -199,6 +200,36 @@ TEST_F(TTImportProviderTest, CancellingTheProgressBarKeepsTheTextReadSoFar)
     const host::ProgressRecord& bar = progress->Script()->Bars().back();
     EXPECT_TRUE(bar.cancelled);
     EXPECT_TRUE(bar.closed);
+}
+
+// An escape at the very end of an unclosed tag on the last line stops the
+// parse with 10, which is the file's failure, not the user's cancel: the
+// import fails, takes its story back and writes its problems to the log.
+TEST_F(TTImportProviderTest, AFileThatStopsTheParseFailsAndWritesTheLog)
+{
+    const char* saved = std::getenv("XDG_STATE_HOME");
+    const std::string savedValue = saved ? saved : "";
+    const std::string state = m_folder.Path() + "/state";
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    const std::string log = state + "/Veltrane/Logs/TaggedTextImportErr.log";
+
+    const int32_t before = Stories();
+    UIDRef story;
+    EXPECT_EQ(Import("<ASCII-WIN>\r\nkept\r\nlast <cSize:1\\", 0, story), IErrorUtils::kFailure);
+    EXPECT_EQ(story.GetUID(), kInvalidUID);
+    EXPECT_EQ(Stories(), before);
+    std::ifstream in(log, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written.rfind("<Line No>:- 3 <Error>:- Error: The tagged text importer was expecting a matching closing tag", 0),
+              0u)
+        << written;
+    EXPECT_NE(written.find("<Erroneous Text>:-cSize:1\\"), std::string::npos);
+    EXPECT_EQ(Script().Transcripts().size(), 0u) << "no problem-tags dialog for a failed import";
+
+    if (saved)
+        setenv("XDG_STATE_HOME", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
 }
 
 TEST_F(TTImportProviderTest, ProblemTagsAreListedAtTheEndUnlessTheOptionsSayNot)

@@ -89,8 +89,8 @@ void TTAttrRun::Apply(TTStoryTarget& story)
     if (disabled || !attribute)
         return;
     int32_t first = 0, last = 0;
-    if (story.ParagraphOf(start, first, last) && last + 1 == start + length)
-        ++length; // the run covers the paragraph's end
+    if (length > 0 && story.ParagraphOf(start, first, last) && last == start + length)
+        ++length; // a run that stops right before its paragraph's end covers it
     if (length > 0 && start >= 0)
         story.ApplyAttributes(level == 2, start, length, {attribute}, false);
 }
@@ -124,11 +124,13 @@ int TTStoryBuilder::Import(std::span<const uint8_t> file, TTConverterHolder& con
     TTLineDriver driver(tokenizer, m_errors, converters);
     TTMemorySource source(file);
     int result = driver.Run(source, header, cancelled);
+    m_cancelled = driver.WasCancelled();
     // A table the file (or a cancel) left open ends with the import, so it
     // is whole and all of it is in the import's undo.
     TableEnd();
     m_story.DeleteText(m_position, 1, false);
     EndParagraph();
+    ApplyPendingParagraph();
     CreateHyperlinks();
     return result;
 }
@@ -159,9 +161,10 @@ int TTStoryBuilder::Deliver(const TTDelivery& d)
     case kTTUnknownTag: answer = kTTInsertAsText; break;
     case kTTVersion: SetVersion(ValueOf(d.first)); break;
     case kTTTableStart: answer = TableStart(d); break;
-    case kTTRowStart: answer = RowStart(d); break;
-    case kTTColStart: answer = ColumnStart(d); break;
-    case kTTCellStart: answer = CellStart(d); break;
+    // Rows and columns that spans add go in before the cells' text.
+    case kTTRowStart: ApplyPendingParagraph(); answer = RowStart(d); break;
+    case kTTColStart: ApplyPendingParagraph(); answer = ColumnStart(d); break;
+    case kTTCellStart: ApplyPendingParagraph(); answer = CellStart(d); break;
     case kTTTableEnd: answer = TableEnd(); break;
     case kTTIndexEntry: answer = IndexEntry(d); break;
     case kTTHyperlinkDestDefn: answer = HyperlinkDestination(d); break;
@@ -171,10 +174,8 @@ int TTStoryBuilder::Deliver(const TTDelivery& d)
     case kTTDefineCompositeFont: answer = DefineCompositeFont(d); break;
     case kTTFeatureSet: SetFeatureSet(ValueOf(d.first)); break;
     default:
-        // Tags this reader does not build (kinsoku, mojikumi and
-        // composite-font definitions) and stray
-        // sub-tags: ignored, and recorded by their own code so that the text
-        // after them is no unknown tag.
+        // Stray sub-tags and the row and cell ends: ignored, and recorded
+        // by their own code so that the text after them is no unknown tag.
         break;
     }
     m_lastTag = recorded;
@@ -197,8 +198,29 @@ int TTStoryBuilder::InsertText(const std::u16string& text)
     } else if (m_lastTag == kTTCellStart) {
         MoveToCellText(); // the next cell's text goes into that cell, in the paragraph in force
     }
-    m_position += m_story.InsertText(m_position, text, true);
+    m_position += StoryInsert(m_position, text);
     return 1;
+}
+
+int32_t TTStoryBuilder::StoryInsert(int32_t index, std::u16string_view text)
+{
+    if (m_pending && index < m_pending->end)
+        ApplyPendingParagraph(); // inside the ended paragraph: its runs are to follow the text
+    const int32_t grown = m_story.InsertText(index, text, true);
+    ApplyPendingParagraph();
+    return grown;
+}
+
+void TTStoryBuilder::ApplyPendingParagraph()
+{
+    std::unique_ptr<PendingParagraph> pending = std::move(m_pending);
+    if (!pending)
+        return;
+    if (!pending->carried.empty())
+        m_story.ApplyAttributes(true, pending->carriedStart, pending->carriedLength, pending->carried, true);
+    if (pending->runs)
+        for (auto& run : *pending->runs)
+            run->Apply(m_story);
 }
 
 void TTStoryBuilder::CloseCharacterRuns()
@@ -221,24 +243,30 @@ int TTStoryBuilder::EndParagraph()
     if (Set().paragraphStyle) {
         int32_t length = m_position - Set().paragraphStyle->start;
         if (length == 0) {
-            m_position += m_story.InsertText(m_position, u"\r", true);
+            m_position += StoryInsert(m_position, u"\r");
             length = 1;
         }
         Set().paragraphStyle->length = length;
     }
+    ApplyPendingParagraph(); // nothing was inserted since the one before ended
+    auto pending = std::make_unique<PendingParagraph>();
     if (!Set().previousParagraphAttrs.empty() && Set().paragraphStyle) {
-        std::vector<TTAttributeRef> list;
         for (const TTAttrRun& run : Set().previousParagraphAttrs)
-            list.push_back(run.attribute ? run.attribute : m_story.DefaultAttribute(run.attributeClass));
-        m_story.ApplyAttributes(true, Set().paragraphStyle->start, Set().paragraphStyle->length, list, true);
+            pending->carried.push_back(run.attribute ? run.attribute : m_story.DefaultAttribute(run.attributeClass));
+        pending->carriedStart = Set().paragraphStyle->start;
+        pending->carriedLength = Set().paragraphStyle->length;
     }
     Set().previousParagraphAttrs = std::move(Set().thisParagraphAttrs);
     Set().thisParagraphAttrs.clear();
-    if (Set().runs) {
-        for (auto& run : *Set().runs)
-            run->Apply(m_story);
-        Set().runs.reset();
-    }
+    pending->runs = std::move(Set().runs);
+    pending->end = m_position;
+    if (pending->runs || !pending->carried.empty())
+        m_pending = std::move(pending);
+    // A cell's text goes in wherever its cell is, so the runs of an open
+    // paragraph there may already lag behind the text; applied at once, the
+    // host keeps them with their text as before.
+    if (m_table)
+        ApplyPendingParagraph();
     Set().paragraphStyle = nullptr;
     return 1;
 }
@@ -655,6 +683,33 @@ std::unique_ptr<std::vector<TTAttributeRef>> TTStoryBuilder::TableAttributes(con
     return list;
 }
 
+void TTStoryBuilder::ReportClamp(int64_t rows, int64_t columns, int32_t keptRows, int32_t keptColumns)
+{
+    if (m_clampReported)
+        return;
+    m_clampReported = true;
+    (void)m_errors.Report(kTTTableClampMessage, {}, std::to_string(rows).c_str(), std::to_string(columns).c_str(),
+                          std::to_string(keptRows).c_str(), std::to_string(keptColumns).c_str());
+}
+
+void TTStoryBuilder::FitToCellBudget(int32_t& rows, int32_t& columns)
+{
+    const int64_t allowed = std::max<int64_t>(0, kTTMaxCellsPerFile - m_cellsOfEarlierTables);
+    if (int64_t(rows) * columns <= allowed)
+        return;
+    const int32_t haveRows = m_table ? m_table->RowCount() : 0;
+    const int32_t haveColumns = m_table ? m_table->ColumnCount() : 0;
+    // Columns give way first, down to what the rows kept leave room for.
+    const int64_t keptRows = std::max<int64_t>(haveRows, 1);
+    columns = int32_t(std::clamp<int64_t>(allowed / keptRows, haveColumns, columns));
+    rows = columns > 0 ? int32_t(std::clamp<int64_t>(allowed / columns, haveRows, rows)) : haveRows;
+    if (!m_budgetReported) {
+        m_budgetReported = true;
+        (void)m_errors.Report(kTTCellBudgetMessage, {}, std::to_string(kTTMaxCellsPerFile).c_str(),
+                              std::to_string(rows).c_str(), std::to_string(columns).c_str());
+    }
+}
+
 int TTStoryBuilder::TableStart(const TTDelivery& d)
 {
     if (m_table)
@@ -662,7 +717,17 @@ int TTStoryBuilder::TableStart(const TTDelivery& d)
     std::vector<int64_t> numbers = TableNumbers(ValueOf(d.first));
     int32_t rows = numbers.empty() ? 1 : Clamped(numbers[0], kTTMaxTableRows);
     int32_t columns = numbers.size() < 2 ? 1 : Clamped(numbers.back(), kTTMaxTableColumns);
+    m_budgetReported = false;
+    m_clampReported = false;
+    if ((!numbers.empty() && numbers[0] > kTTMaxTableRows) || (numbers.size() >= 2 && numbers.back() > kTTMaxTableColumns))
+        ReportClamp(numbers[0], numbers.size() < 2 ? 1 : numbers.back(), rows, columns);
+    FitToCellBudget(rows, columns);
+    if (rows < 1 || columns < 1)
+        return 1; // the file's cells are spent: the table's tags are stray ones
+    if (m_pending && m_position < m_pending->end)
+        ApplyPendingParagraph();
     std::unique_ptr<TTTableTarget> table = m_story.NewTable(m_position, rows, columns, 0.0, kTTDefaultColumnWidth);
+    ApplyPendingParagraph(); // after the table's characters went in at the text position
     if (!table)
         return 1; // no table: its tags are stray ones
     // The dispatch's own steps, once the table exists.
@@ -680,10 +745,17 @@ int TTStoryBuilder::RowStart(const TTDelivery& d)
 {
     if (!m_table)
         return 1;
+    if (m_row + 1 > kTTMaxTableRows)
+        ReportClamp(int64_t(m_row) + 1, m_table->ColumnCount(), kTTMaxTableRows, m_table->ColumnCount());
     m_row = std::min(m_row + 1, kTTMaxTableRows);
     m_column = 0;
-    if (int32_t missing = m_row - m_table->RowCount(); missing > 0)
-        m_table->AppendRows(missing, 0.0);
+    if (m_row > m_table->RowCount()) {
+        int32_t rows = m_row, columns = m_table->ColumnCount();
+        FitToCellBudget(rows, columns);
+        if (int32_t missing = rows - m_table->RowCount(); missing > 0)
+            m_table->AppendRows(missing, 0.0);
+        m_row = std::min(m_row, m_table->RowCount()); // past the budget: the last row again
+    }
     if (auto list = TableAttributes(d))
         m_table->ApplyRowAttributes(m_row - 1, *list);
     return 1;
@@ -709,12 +781,22 @@ int TTStoryBuilder::CellStart(const TTDelivery& d)
     std::vector<int64_t> numbers = TableNumbers(ValueOf(d.first));
     int32_t spanRows = numbers.empty() ? 1 : Clamped(numbers[0], kTTMaxTableRows);
     int32_t spanColumns = numbers.size() < 2 ? 1 : Clamped(numbers[1], kTTMaxTableColumns);
-    GridArea area(m_row - 1, m_column - 1, std::min(m_row - 1 + spanRows, kTTMaxTableRows),
-                  std::min(m_column - 1 + spanColumns, kTTMaxTableColumns));
-    if (int32_t missing = area.rightCol - m_table->ColumnCount(); missing > 0)
+    const int32_t bottom = std::min(m_row - 1 + spanRows, kTTMaxTableRows);
+    const int32_t right = std::min(m_column - 1 + spanColumns, kTTMaxTableColumns);
+    const int64_t askedBottom = int64_t(m_row) - 1 + (numbers.empty() ? 1 : numbers[0]);
+    const int64_t askedRight = int64_t(m_column) - 1 + (numbers.size() < 2 ? 1 : numbers[1]);
+    if (askedBottom > bottom || askedRight > right)
+        ReportClamp(askedBottom, askedRight, bottom, right);
+    int32_t rows = std::max(bottom, m_table->RowCount()), columns = std::max(right, m_table->ColumnCount());
+    FitToCellBudget(rows, columns);
+    if (int32_t missing = columns - m_table->ColumnCount(); missing > 0)
         m_table->AppendColumns(missing, kTTDefaultColumnWidth);
-    if (int32_t missing = area.bottomRow - m_table->RowCount(); missing > 0)
+    if (int32_t missing = rows - m_table->RowCount(); missing > 0)
         m_table->AppendRows(missing, 0.0);
+    // Past the budget the cell is the row's last one, and its span what fits.
+    m_column = std::min(m_column, m_table->ColumnCount());
+    GridArea area(m_row - 1, m_column - 1, std::min(bottom, m_table->RowCount()),
+                  std::min(std::max(right, m_column), m_table->ColumnCount()));
     if (area.Rows() > 1 || area.Cols() > 1)
         m_merges.push_back(area);
     if (auto list = TableAttributes(d))
@@ -746,6 +828,7 @@ int TTStoryBuilder::TableEnd()
     // After the table's characters, one per row: rows that spans added
     // count too, so the text after the table never lands inside it.
     const int32_t rows = std::max(m_row, m_table->RowCount());
+    m_cellsOfEarlierTables += int64_t(m_table->RowCount()) * m_table->ColumnCount();
     m_table.reset();
     m_position = std::clamp(m_tableAnchor + rows, 0, m_story.TextLength());
     m_row = 0;
@@ -870,7 +953,7 @@ int TTStoryBuilder::IndexEntry(const TTDelivery& d)
         // The marker's insertion is kept in the undo like all the text, so
         // that undoing the import leaves no marker behind.
         int32_t marker = m_position;
-        m_position += m_story.InsertText(m_position, u"\uFEFF", true);
+        m_position += StoryInsert(m_position, u"\uFEFF");
         links->AddPageReference(topic, range, pageStyle, nextUse, count, marker);
         return 1;
     }
@@ -929,6 +1012,7 @@ int TTStoryBuilder::HyperlinkDestination(const TTDelivery& d)
     } else if (named(1, u"HyperlinkDestIndex", u"HplDestIdx")) {
         int32_t index = NumberOf(value(1));
         if (index >= 0 && index <= m_story.TextLength()) {
+            ApplyPendingParagraph(); // the anchor's character may go inside the ended paragraph
             destination = links->NewTextDestination(name, index);
             if (destination != kInvalidUID && index <= m_position)
                 ++m_position; // the anchor's character
@@ -1075,12 +1159,22 @@ std::string TTStoryBuilder::NameToCreate(TTCJKResources::Kind kind, const std::s
     return MakeUniqueStyleName(name + "-", [&](const std::string& c) { return cjk->Find(kind, c) != kInvalidUID; });
 }
 
+int TTStoryBuilder::ReportSkipped(TTCJKResources::Kind kind, const std::string& name)
+{
+    const int32_t code = kind == TTCJKResources::kKinsoku    ? kTTKinsokuSkippedMessage
+                         : kind == TTCJKResources::kMojikumi ? kTTMojikumiSkippedMessage
+                                                             : kTTCompositeFontSkippedMessage;
+    return m_errors.Report(code, {}, name.c_str());
+}
+
 void TTStoryBuilder::CreateCJKTable(TTCJKResources::Kind kind, TTDefinitionHead& def,
                                     const std::function<void(TTCJKResources&, UID)>& fill)
 {
     TTCJKResources* cjk = m_story.CJK();
-    if (!cjk)
+    if (!cjk) {
+        ReportSkipped(kind, def.name);
         return;
+    }
     bool create = false;
     std::string documentName = NameToCreate(kind, def.name, create);
     if (!create)
@@ -1088,6 +1182,8 @@ void TTStoryBuilder::CreateCJKTable(TTCJKResources::Kind kind, TTDefinitionHead&
     UID table = cjk->Create(kind, documentName);
     if (table != kInvalidUID)
         fill(*cjk, table);
+    else
+        ReportSkipped(kind, def.name);
     def.alternativeName = documentName; // the file's name still tells redefinitions
     def.style = table;
 }
@@ -1158,14 +1254,14 @@ int TTStoryBuilder::DefineCompositeFont(const TTDelivery& d)
             return m_errors.Report(45, {}, name.c_str());
     TTCJKResources* cjk = m_story.CJK();
     if (!cjk)
-        return 1;
+        return ReportSkipped(TTCJKResources::kCompositeFont, name);
     bool create = false;
     std::string documentName = NameToCreate(TTCJKResources::kCompositeFont, name, create);
     if (!create)
         return 1;
     UID font = cjk->Create(TTCJKResources::kCompositeFont, documentName);
     if (font == kInvalidUID)
-        return 1;
+        return ReportSkipped(TTCJKResources::kCompositeFont, name);
     CompositeFontDefinition def;
     def.name = name;
     def.documentName = documentName;

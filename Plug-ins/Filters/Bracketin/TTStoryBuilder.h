@@ -57,6 +57,9 @@ public:
                              const TTLineDriver::Cancelled& cancelled = {});
 
     int Deliver(const TTDelivery& delivery) override;
+    // Whether the last import's 10 was the user's cancel (the text read so
+    // far stays) rather than the file stopping the parse (a failure).
+    bool Cancelled() const { return m_cancelled; }
 
     int32_t TextPosition() const { return m_position; }
     double FileVersion() const { return m_version; }
@@ -67,7 +70,11 @@ public:
 
 private:
     int InsertText(const std::u16string& text);
+    // Every insertion of the builder: the ended paragraph's runs are applied
+    // once the text after it is in (or first, when the text goes inside it).
+    int32_t StoryInsert(int32_t index, std::u16string_view text);
     int EndParagraph();
+    void ApplyPendingParagraph();
     int ApplyParagraphStyle(const std::string& name);
     int ApplyCharacterStyle(const std::string& name);
     // A run of the named style of the table at the text position (the root
@@ -115,7 +122,17 @@ private:
     // fills it; the definition records the table and its document name.
     void CreateCJKTable(TTCJKResources::Kind kind, TTDefinitionHead& def,
                         const std::function<void(TTCJKResources&, UID)>& fill);
+    // The document keeps no such tables or fonts (their plug-in is missing)
+    // or could not make one: the definition is skipped, and said so.
+    int ReportSkipped(TTCJKResources::Kind kind, const std::string& name);
     void MoveToCellText();
+    // The grid the current table is to grow to (at least its own), cut to
+    // what the file's budget of cells leaves; the budget message once per
+    // table when it cuts. With no table yet: the grid of a new one, rows
+    // or columns 0 when none fits.
+    void FitToCellBudget(int32_t& rows, int32_t& columns);
+    // Message 106 once per table: asked beyond the largest table.
+    void ReportClamp(int64_t rows, int64_t columns, int32_t keptRows, int32_t keptColumns);
     // Reads a table tag's nested attribute tags; null when there are none
     // or the user stopped at message 47.
     std::unique_ptr<std::vector<TTAttributeRef>> TableAttributes(const TTDelivery& d);
@@ -130,6 +147,7 @@ private:
     double m_version = 0.0;
     int32_t m_featureSet = -1;
     bool m_defaultsActive = false;
+    bool m_cancelled = false;
 
     // The paragraph being built: its runs (owned) and what is open in it.
     // One set serves the running text, the other a table's cells, so the
@@ -144,6 +162,21 @@ private:
         std::vector<TTAttrRun> previousParagraphAttrs;
     };
     ParagraphSet m_sets[2];
+
+    // The paragraph that ended last, not yet applied. The host gives text
+    // inserted at a run's end that run; were a paragraph's runs applied at
+    // its end, the next paragraph's text would take its last character's
+    // style and overrides, and so on to the story's end. Applied right
+    // after the next insertion, the runs leave that text the state it was
+    // inserted with: its own paragraph's.
+    struct PendingParagraph {
+        std::unique_ptr<std::vector<std::unique_ptr<TTRun>>> runs;
+        std::vector<TTAttributeRef> carried; // the previous paragraph's paragraph attributes
+        int32_t carriedStart = 0;
+        int32_t carriedLength = 0;
+        int32_t end = 0; // the text position when it ended
+    };
+    std::unique_ptr<PendingParagraph> m_pending;
     ParagraphSet& Set() { return m_sets[m_table ? 1 : 0]; }
     const ParagraphSet& Set() const { return m_sets[m_table ? 1 : 0]; }
 
@@ -153,6 +186,9 @@ private:
     int32_t m_row = 0;
     int32_t m_column = 0;
     std::vector<GridArea> m_merges;
+    int64_t m_cellsOfEarlierTables = 0;
+    bool m_budgetReported = false; // for the current table
+    bool m_clampReported = false;
 
     struct PendingHyperlink {
         std::u16string name;

@@ -496,6 +496,10 @@ TEST(TTStoryBuilder, AttributesInText)
         {"<pLeftIndent:6>a<pLeftIndent:12>b\r\n", {"root: [- 1b16=6]a [-]b\\r"}, {23}},
         // A paragraph attribute over the whole last paragraph covers its end.
         {"x<pLeftIndent:6>abc\r\n", {"root: [-]x [- 1b16=6]abc\\r"}, {}},
+        // A run that stops right before the paragraph end covers it; one of
+        // no characters changes nothing.
+        {"<cSize:14>ab<cSize:>\r\n", {"root: [- 1b03=14]ab\\r"}, {}},
+        {"a<cSize:14><cSize:>\r\n", {"root: [-]a\\r"}, {}},
         {"<cSize:bad>a\r\n", {"root: [- 1b03=default]a\\r"}, {51}},
         {"<cSize>a\r\n", {"root: [-]a\\r"}, {28}},
         {"<cColor:Red>r<cColor:COLOR:RGB:Process:1,2,3>g<cColor:Nowhere>n\r\n",
@@ -581,10 +585,24 @@ TEST(TTStoryBuilder, Tables)
          {"new at 0 1x1 h0 w144", "table b662=3", "column 0 b60d=50", "row 0 b60c=20", "cell 0,0-1,1 b63d=swatch 12",
           "text of 0,0-1,1"},
          {}},
-        // Sizes and spans are bounded.
+        // Sizes and spans are bounded, and the file's cells too: the span's
+        // columns give way to the ten thousand rows, each cut said once.
         {"<TableStart:99999999,0><RowStart:><CellStart:1,5000><TableEnd:>",
-         {"new at 0 10000x1 h0 w144", "columns +999 w144", "merge 0,0-1,1000"},
-         {}},
+         {"new at 0 10000x1 h0 w144", "columns +99 w144", "merge 0,0-1,100"},
+         {kTTTableClampMessage, kTTCellBudgetMessage}},
+        // One cell start of the largest span: a million cells, not ten.
+        {"<TableStart:1,1><RowStart:><CellStart:10000,1000><CellStart:5000,5000>x<TableEnd:>",
+         {"new at 0 1x1 h0 w144", "columns +999 w144", "rows +999 h0", "text of 0,1-1,2", "merge 0,0-1000,1000",
+          "merge 0,1-1000,1000"},
+         {kTTCellBudgetMessage, kTTTableClampMessage}},
+        // The budget is the file's: once spent, a further table is not made
+        // and its text runs on in the paragraph; a new table reports anew.
+        {"<TableStart:1000,1000><TableEnd:><TableStart:1,1><RowStart:><CellStart:>y<TableEnd:>",
+         {"new at 0 1000x1000 h0 w144"},
+         {kTTCellBudgetMessage}},
+        {"<TableStart:999,1000><TableEnd:><TableStart:2,1000><RowStart:><RowStart:><RowStart:><TableEnd:>",
+         {"new at 0 999x1000 h0 w144", "new at 999 1x1000 h0 w144"},
+         {kTTCellBudgetMessage}},
         // Stray table tags: outside a table, and a second start inside one.
         {"<RowStart:><CellStart:><TableEnd:>x<TableStart:1,1><TableStart:5,5><TableEnd:>",
          {"new at 1 1x1 h0 w144"},
@@ -737,6 +755,38 @@ TEST(TTStoryBuilder, CompositeFonts)
     EXPECT_EQ(r.dump, (Lines{"root: [- 1b2b=CF1-1]x\\r"})) << "the file's name follows the font's document name";
 }
 
+// A byte sequence that is no text in a Shift-JIS or Big Five file becomes
+// U+FFFD; the rest of its line and the line end stay, and each such line
+// says so once.
+TEST(TTStoryBuilder, BadBytesBecomeReplacementsAndEachLineSaysSo)
+{
+    struct Case {
+        std::string file;
+        Lines dump;
+    } cases[] = {
+        {"<SJIS-WIN>\r\n<ParaStyle:>a\x81\r\nb\x85\x40<cSize:9>\x85\x40" "c\r\nd\r\n",
+         {"root: [-]a\xef\xbf\xbd\\r", "root: [-]b\xef\xbf\xbd [- 1b03=9]\xef\xbf\xbd" "c\\r", "root: [- 1b03=9]d\\r"}},
+        {"<BIG5-MAC>\r<ParaStyle:>a\xa3\xfe\xa4\xa4\rb\xa4\rc\r",
+         {"root: [-]a\xef\xbf\xbd\xe4\xb8\xad\\r", "root: [-]b\xef\xbf\xbd\\r", "root: [-]c\\r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RecordingStory story;
+        TTHandlerTable handlers;
+        AddHandlers(handlers);
+        TTErrorList errors;
+        TTStoryBuilder builder(story, handlers, errors, UID(1), UID(2));
+        TTConverterHolder converters;
+        ASSERT_EQ(builder.Import({reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size()}, converters), 0);
+        EXPECT_EQ(story.Dump(), c.dump);
+        ASSERT_EQ(errors.Entries().size(), 2u) << "one message per line, not per byte";
+        EXPECT_EQ(errors.Entries()[0].code, kTTBadBytesMessage);
+        EXPECT_EQ(errors.Entries()[0].line, 2);
+        EXPECT_EQ(errors.Entries()[1].line, 3);
+        EXPECT_EQ(errors.Entries()[0].text.back(), u'\uFFFD') << "the text up to the first replacement";
+    }
+}
+
 TEST(TTStoryBuilder, OneStoryFromEveryHeader)
 {
     const std::u16string body = u"<DefineCharStyle:Em=<cSize:14>>|<ParaStyle:>Caf\u00e9 \u4e2d <CharStyle:Em>em<CharStyle:>|"
@@ -753,9 +803,10 @@ TEST(TTStoryBuilder, OneStoryFromEveryHeader)
         EXPECT_EQ(r.dump, first);
     }
     // The character style in force runs on until the next paragraph style
-    // tag or the end, across the line ends.
+    // tag or the end, across the line ends; a run that stops right before a
+    // paragraph end covers it.
     EXPECT_EQ(first, (Lines{"root: [-]Caf\xc3\xa9 \xe4\xb8\xad  [Em]em [croot]\\r",
-                            "root: [croot 1b01=swatch 12]red<tag> [croot]\\r", "root: [croot]end\\r"}));
+                            "root: [croot 1b01=swatch 12]red<tag>\\r", "root: [croot]end\\r"}));
 }
 
 } // namespace

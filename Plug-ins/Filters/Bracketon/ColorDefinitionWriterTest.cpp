@@ -20,7 +20,7 @@ std::shared_ptr<TTSwatchDescription> Colour(std::string name, int32_t space, int
 
 TEST(ColorDefinitionWriter, FormsAndTheirReadingBack)
 {
-    auto red = Colour("Red", 5, 0, {255, 0, 0});
+    auto red = Colour("Red", 5, 0, {1, 0, 0});
     auto unnamed = Colour("", 6, 1, {0, 0.5, 1, 0});
     auto tint = std::make_shared<TTSwatchDescription>();
     tint->swatchClass = TTSwatchDescription::kColor;
@@ -44,7 +44,7 @@ TEST(ColorDefinitionWriter, FormsAndTheirReadingBack)
         const char* text;
     } cases[] = {
         {red.get(), false, "Red"},
-        {red.get(), true, "COLOR:RGB:Process:255,0,0"},
+        {red.get(), true, "COLOR:RGB:Process:1,0,0"},
         {unnamed.get(), false, "COLOR:CMYK:Spot:0,0.5,1,0"},
         {tint.get(), false, "TINT:Red;30"},
         {&grad, false, "GRAD:Radial:0;Red;50|100;TINT:Red;30;50"},

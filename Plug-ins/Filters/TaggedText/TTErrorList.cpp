@@ -182,12 +182,24 @@ constexpr TTMessage kMessages[] = {
      nullptr},
     {103, "CMap file not found. Either ^1 or ^2 is missing.",
      nullptr},
+    {104, "The line holds bytes that are not ^1 text. Each such sequence was imported as the replacement character U+FFFD.",
+     nullptr},
+    {105, "The tables of the file ask for more than the ^1 cells one import makes. This table was cut to ^2 rows and ^3 columns.",
+     nullptr},
+    {106, "A table or cell asks for ^1 rows and ^2 columns. It was cut to ^3 rows and ^4 columns, the most a table takes.",
+     nullptr},
+    {107, "The kinsoku table \"^1\" was skipped: the document keeps no kinsoku tables until their plug-in is installed.",
+     nullptr},
+    {108, "The mojikumi table \"^1\" was skipped: the document keeps no mojikumi tables until their plug-in is installed.",
+     nullptr},
+    {109, "The composite font \"^1\" was skipped: the document keeps no composite fonts until their plug-in is installed.",
+     nullptr},
 };
 
 bool IsListed(int32_t code)
 {
     return (code >= 21 && code <= 59) || (code >= 61 && code <= 85) || (code >= 90 && code <= 95) ||
-           (code >= 98 && code <= 103);
+           (code >= 98 && code <= 109);
 }
 
 std::string Translated(const char* key)

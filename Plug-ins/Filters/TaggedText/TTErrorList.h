@@ -21,7 +21,21 @@ struct TTMessage {
     const char* english; // the English table's text, null where it is the key itself
 };
 
-// The 86 messages in code order.
+// Messages the reader adds to the format's 86 (new ones go last, values
+// never change): bytes that are not text in the file's encoding (once per
+// line, p1 the encoding's name), a table cut to the file's budget of cells
+// (p1 the budget, p2 and p3 the rows and columns kept), a table or span cut
+// to the largest table (p1, p2 asked; p3, p4 kept), and kinsoku, mojikumi
+// and composite-font definitions skipped for want of their plug-ins (p1
+// the name).
+constexpr int32_t kTTBadBytesMessage = 104;
+constexpr int32_t kTTCellBudgetMessage = 105;
+constexpr int32_t kTTTableClampMessage = 106;
+constexpr int32_t kTTKinsokuSkippedMessage = 107;
+constexpr int32_t kTTMojikumiSkippedMessage = 108;
+constexpr int32_t kTTCompositeFontSkippedMessage = 109;
+
+// The messages in code order: the format's 86, then the reader's own.
 std::span<const TTMessage> Messages();
 // The untranslated message of a code, or null.
 const char* MessageOfCode(int32_t code);

@@ -25,7 +25,7 @@ TEST(TTErrorList, WhatEachCodeDoes)
     } cases[] = {
         {2, -1, true}, {6, -1, true}, {7, 3, false},  {8, 3, false},   {13, -1, false}, {21, 1, true},
         {59, 1, true}, {60, -1, false}, {85, 1, true}, {90, 1, true}, {96, -1, false}, {97, -1, false},
-        {98, 1, true}, {103, 1, true}, {104, -1, false},
+        {98, 1, true}, {103, 1, true}, {104, 1, true}, {109, 1, true}, {110, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -59,7 +59,7 @@ TEST(TTErrorList, ParametersAndTheMessageTable)
         codes.insert(m.code);
         ASSERT_NE(m.key, nullptr);
     }
-    EXPECT_EQ(codes.size(), 86u);
+    EXPECT_EQ(codes.size(), 86u + 6u) << "the format's messages and the reader's own";
     EXPECT_EQ(std::string(MessageOfCode(13)).back(), '\n') << "the key of 13 ends with a line feed";
     EXPECT_EQ(MessageOfCode(60), nullptr);
 }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr ClassID kStrokeColorClass{0x1b12};
 constexpr TTSpaceScale kSpaces[] = {
-    {kTTSpaceRGB, kColorSpaceKindRGB, 255}, {kTTSpaceCMYK, kColorSpaceKindCMYK, 100}, {kTTSpaceLAB, kColorSpaceKindLab, 1}};
+    {kTTSpaceRGB, kColorSpaceKindRGB}, {kTTSpaceCMYK, kColorSpaceKindCMYK}, {kTTSpaceLAB, kColorSpaceKindLab}};
 
 ISwatchList* QueryList(IDataBase* db)
 {
@@ -43,12 +43,9 @@ UID TTHostColors::CreateColor(const std::string& name, int32_t space, int32_t in
 {
     for (const TTSpaceScale& sp : kSpaces)
         if (sp.tagged == space) {
-            std::vector<double> scaled;
-            for (double c : components)
-                scaled.push_back(c / sp.scale);
             Utils<ISwatchListUtils> utils;
             return utils ? utils->CreateColorSwatch(m_db, ZelString(name),
-                                                    ink == kTTInkSpot ? kSpotColor : kProcessColor, sp.host, scaled)
+                                                    ink == kTTInkSpot ? kSpotColor : kProcessColor, sp.host, components)
                          : kInvalidUID;
         }
     return kInvalidUID;

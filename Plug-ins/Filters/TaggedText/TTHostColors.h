@@ -1,6 +1,6 @@
 // The colour side of tagged text over a database of the host: the swatches
 // of its workspace's list, colours made there through the swatch list
-// utilities, and the scales between the file's components and the host's.
+// utilities, and the file's colour spaces as the host's.
 #pragma once
 
 #include "Plug-ins/Filters/TaggedText/TTColorTable.h"
@@ -11,12 +11,12 @@
 
 namespace taggedtext {
 
-// Tagged text writes RGB components from 0 to 255 and CMYK ones as
-// percentages; the host keeps both from 0 to 1. Lab is L* a* b* on both.
+// Tagged text writes colour components in the host's own units, so they
+// cross unscaled: RGB and CMYK from 0 to 1 (the format's black is
+// COLOR:CMYK:Process:0,0,0,1), Lab as L* 0 to 100 with a* and b*.
 struct TTSpaceScale {
     int32_t tagged;
     int32_t host;
-    double scale;
 };
 std::span<const TTSpaceScale> HostColorSpaces();
 

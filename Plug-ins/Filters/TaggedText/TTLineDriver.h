@@ -31,11 +31,15 @@ public:
     // whole file was read, 10 when cancelled (the rest is skipped), 12 without
     // a header, 14 without a converter, or the tokenizer's error.
     [[nodiscard]] int Run(TTByteSource& source, const TTHeaderInfo& header, const Cancelled& cancelled = {});
+    // Whether the last run's 10 was the user's cancel rather than the
+    // tokenizer stopping the file.
+    bool WasCancelled() const { return m_cancelled; }
 
 private:
     TTTokenizer& m_tokenizer;
     TTErrorList& m_errors;
     TTConverterHolder& m_converters;
+    bool m_cancelled = false;
 };
 
 } // namespace taggedtext

@@ -88,6 +88,15 @@ bool IsLeadByte(TTEncoding encoding, uint8_t b)
     return false;
 }
 
+bool IsTrailByte(TTEncoding encoding, uint8_t b)
+{
+    if (encoding == kTTEncodingShiftJIS)
+        return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+    if (encoding == kTTEncodingBig5)
+        return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
+    return false;
+}
+
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 } // namespace
@@ -157,10 +166,11 @@ TTTextConverter::~TTTextConverter()
         fontrel::CloseCMapSet(m_set);
 }
 
-void TTTextConverter::DecodeRun(std::string_view bytes, std::u16string& out, TTPlatform platform) const
+size_t TTTextConverter::DecodeRun(std::string_view bytes, std::u16string& out, TTPlatform platform) const
 {
+    size_t replaced = 0;
     if (bytes.empty())
-        return;
+        return replaced;
     switch (m_mode) {
     case kTTASCIIToUnicode:
         for (char c : bytes)
@@ -175,19 +185,21 @@ void TTTextConverter::DecodeRun(std::string_view bytes, std::u16string& out, TTP
     case kTTShiftJISToUnicode:
     case kTTBig5ToUnicode: {
         std::u16string run;
-        fontrel::ToUnicode(m_cmap, bytes, run);
+        fontrel::ToUnicode(m_cmap, bytes, run, &replaced);
         out += run;
         break;
     }
     default: break;
     }
+    return replaced;
 }
 
-void TTTextConverter::Decode(std::string_view bytes, std::u16string& out, TTPlatform platform) const
+size_t TTTextConverter::Decode(std::string_view bytes, std::u16string& out, TTPlatform platform) const
 {
+    size_t replaced = 0;
     if (m_mode != kTTASCIIToUnicode && m_mode != kTTANSIToUnicode && m_mode != kTTShiftJISToUnicode &&
         m_mode != kTTBig5ToUnicode)
-        return;
+        return replaced;
     out.reserve(out.size() + bytes.size());
     size_t runStart = 0;
     size_t i = 0;
@@ -198,7 +210,9 @@ void TTTextConverter::Decode(std::string_view bytes, std::u16string& out, TTPlat
             continue;
         }
         if (IsLeadByte(m_from, b)) {
-            i += 2;
+            // A lead byte takes the next byte only when it can trail it: a
+            // bad lead byte before "<" or a line end leaves them to be read.
+            i += i + 1 < bytes.size() && IsTrailByte(m_from, uint8_t(bytes[i + 1])) ? 2 : 1;
             continue;
         }
         if (b != '<') {
@@ -214,12 +228,13 @@ void TTTextConverter::Decode(std::string_view bytes, std::u16string& out, TTPlat
             ++i;
             continue;
         }
-        DecodeRun(bytes.substr(runStart, i - runStart), out, platform);
+        replaced += DecodeRun(bytes.substr(runStart, i - runStart), out, platform);
         out.push_back(char16_t(unit));
         i += 8;
         runStart = i;
     }
-    DecodeRun(bytes.substr(runStart), out, platform);
+    replaced += DecodeRun(bytes.substr(runStart), out, platform);
+    return replaced;
 }
 
 bool TTTextConverter::EncodeOne(std::u16string_view character, std::string& out) const

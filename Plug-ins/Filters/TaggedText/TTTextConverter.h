@@ -52,8 +52,10 @@ public:
     TTEncoding To() const { return m_to; }
     TTEncoding From() const { return m_from; }
 
-    // 8-bit text to UTF-16, appended to out (modes 1, 4, 5, 7).
-    void Decode(std::string_view bytes, std::u16string& out, TTPlatform platform = kTTPlatformWindows) const;
+    // 8-bit text to UTF-16, appended to out (modes 1, 4, 5, 7). Each byte
+    // sequence that is no Shift-JIS or Big Five text becomes one U+FFFD and
+    // the rest is read on; the answer counts them.
+    size_t Decode(std::string_view bytes, std::u16string& out, TTPlatform platform = kTTPlatformWindows) const;
     // UTF-16 to the target's bytes, appended to out (modes 0, 2, 3, 6, 8;
     // mode 6 appends the units' bytes, little-endian).
     void Encode(std::u16string_view text, std::string& out) const;
@@ -65,7 +67,7 @@ public:
                    TTPlatform platform = kTTPlatformWindows) const;
 
 private:
-    void DecodeRun(std::string_view bytes, std::u16string& out, TTPlatform platform) const;
+    size_t DecodeRun(std::string_view bytes, std::u16string& out, TTPlatform platform) const;
     bool EncodeOne(std::u16string_view character, std::string& out) const;
 
     TTEncoding m_to, m_from;

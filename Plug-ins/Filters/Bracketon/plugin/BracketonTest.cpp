@@ -256,9 +256,9 @@ TEST_F(BracketonTest, ColourValuesNameTheDocumentsSwatchesAndMakeColours)
         const char* written; // null: as read
     } cases[] = {
         {"Black", taggedtext::kTTValueOK, nullptr},
-        {"COLOR:RGB:Process:255,0,0", taggedtext::kTTValueOK, nullptr},
-        {"COLOR:CMYK:Process:0,100,0,0", taggedtext::kTTValueOK, nullptr},
-        {"COLOR:CMYK:Spot:0,100,0,0", taggedtext::kTTValueEmpty, "Black"}, // a spot colour needs a name
+        {"COLOR:RGB:Process:1,0,0", taggedtext::kTTValueOK, nullptr},
+        {"COLOR:CMYK:Process:0,1,0,0", taggedtext::kTTValueOK, nullptr},
+        {"COLOR:CMYK:Spot:0,1,0,0", taggedtext::kTTValueEmpty, "Black"}, // a spot colour needs a name
         {"", taggedtext::kTTValueEmpty, "Black"},
         {"Nowhere", taggedtext::kTTValueEmpty, "Black"},                  // no such swatch
         {"COLOR:LAB:Process:50,20,-30", taggedtext::kTTValueOK, nullptr},
@@ -280,6 +280,15 @@ TEST_F(BracketonTest, ColourValuesNameTheDocumentsSwatchesAndMakeColours)
             EXPECT_EQ(value->Get(), black);
         }
     }
+    // The format's own black: components in the host's units, read and
+    // written back unscaled.
+    ASSERT_EQ(fill->ReadValue(ZelString("COLOR:CMYK:Process:0,0,0,1"), db), taggedtext::kTTValueOK);
+    InterfacePtr<IColorData> key(db, value->Get(), IColorData::kDefaultIID);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->GetComponent(3), 1.0) << "full black, not 1 %";
+    ZelString keyText;
+    fill->WriteValue(keyText, db);
+    EXPECT_EQ(keyText.GetPlatformString(), "COLOR:CMYK:Process:0,0,0,1");
 
     // Tints and gradients of a swatch of the document: made once, found
     // again, written as they were read.

@@ -57,7 +57,7 @@ std::shared_ptr<TTSwatchDescription> Describe(IDataBase* db, UID swatch, int dep
             d->space = sp.tagged;
             d->ink = color->GetColorKind() == kSpotColor ? taggedtext::kTTInkSpot : taggedtext::kTTInkProcess;
             for (int32_t i = 0; i < color->CountComponents(); ++i)
-                d->components.push_back(color->GetComponent(i) * sp.scale);
+                d->components.push_back(color->GetComponent(i));
         }
     return d;
 }
