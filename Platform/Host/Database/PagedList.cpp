@@ -403,8 +403,12 @@ private:
 
     CVOSPage* Root()
     {
-        if (CVOSPage* root = PageOf(m_rootPage))
-            return root;
+        if (CVOSPage* root = PageOf(m_rootPage)) {
+            if (root->OwnUID() != kInvalidUID)
+                return root;
+            root->m_owner = nullptr; // an undo took the root page away: the list's root is looked up again
+            m_rootPage = InterfacePtr<IVOSDiskPage>();
+        }
         InterfacePtr<IVOSListRoot> owner(this, IVOSListRoot::kDefaultIID);
         IDataBase* db = ::GetDataBase(this);
         if (!owner || !db)
@@ -428,6 +432,14 @@ private:
             return nullptr;
         const UID uid = root->m_children[size_t(i)].page;
         auto it = m_pages.find(uid);
+        // A page a step made and its undo took away is cut from the database
+        // (its UID reads invalid): the UID, come back with a redo or given to
+        // a page of a later step, names what the database holds now.
+        if (it != m_pages.end() && PageOf(it->second)->OwnUID() != uid) {
+            PageOf(it->second)->m_owner = nullptr;
+            m_pages.erase(it);
+            it = m_pages.end();
+        }
         if (it == m_pages.end()) {
             InterfacePtr<IVOSDiskPage> page(::GetDataBase(this), uid, IVOSDiskPage::kDefaultIID);
             CVOSPage* leaf = PageOf(page);
@@ -455,7 +467,7 @@ private:
         leaf->m_recordClass = root->m_recordClass;
         leaf->m_owner = this;
         leaf->Changed();
-        m_pages.emplace(uid, std::move(page));
+        m_pages.insert_or_assign(uid, std::move(page));
         root->m_children.insert(root->m_children.begin() + i, CVOSPage::Child{uid, 0, 0});
         root->Changed();
         return leaf;

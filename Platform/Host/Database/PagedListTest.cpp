@@ -236,6 +236,53 @@ TEST_F(PagedListTest, PagesAreSavedReadBackAndPutBackByAChangeSet)
     ExpectList("undone");
 }
 
+// Pages a step made go with its undo and come back with its redo while the
+// list object lives on: it must not keep using the pages it had (cut from
+// the database), nor take them for the new pages of a later step that get
+// the same UIDs. What it shows is what is stored, read afresh.
+TEST_F(PagedListTest, PagesAStepMadeFollowItsUndoAndRedo)
+{
+    for (int32_t i = 0; i < 40; ++i)
+        Append(1, i);
+    m_db->WriteBackAll();
+    const Runs before = m_expected;
+    auto step = [&](int32_t value) {
+        m_db->BeginChanges("append");
+        for (int32_t i = 0; i < 70; ++i)
+            Append(1, value + i);
+        return m_db->EndChanges();
+    };
+    auto storedAgree = [&](const char* when) {
+        ExpectList(when);
+        m_list = InterfacePtr<IVOSList>(); // read afresh from the records
+        m_db->WriteBackAll();
+        ExpectList(when);
+    };
+    const host::ChangeSet first = step(1000);
+    const Runs after = m_expected;
+    m_db->Apply(first, true);
+    m_expected = before;
+    storedAgree("undone");
+    List();
+    m_db->Apply(first, false);
+    m_expected = after;
+    ExpectList("redone");
+    {
+        VOS_Cursor cursor(List()); // an edit on a page the redo brought back is kept
+        ASSERT_TRUE(cursor.Position(100));
+        cursor.InsertBefore(new RunRecord(1, -5));
+        m_expected.insert(m_expected.begin() + 100, {1, -5});
+    }
+    storedAgree("edited after the redo");
+
+    m_db->Apply(first, true); // undone again (the edit after it had no step)
+    m_expected = before;
+    ExpectList("undone again");
+    const host::ChangeSet second = step(2000); // new pages under the UIDs the first one's had
+    storedAgree("another step");
+    EXPECT_FALSE(second.Empty());
+}
+
 TEST_F(PagedListTest, ACopyStreamCopiesWhatItRefersToOnceCyclesIncluded)
 {
     // a -> b -> a, c alone.
