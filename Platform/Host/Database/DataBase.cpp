@@ -353,6 +353,8 @@ void DataBase::WriteBack(UID uid)
             m_lastError = "implementation " + std::to_string(impl.Get()) + ": " + m_model.LastError();
             continue; // the stored bytes stay as they were
         }
+        ++m_counts.sectionsWritten;
+        m_counts.bytesWritten += bytes.size();
         SetSection(r->data, impl, &bytes);
         if (m_recording) {
             auto it = m_recorded.find(Key(uid, impl));
@@ -430,6 +432,8 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
                                                 : std::span<const uint8_t>());
                     stream.SetDataBase(this);
                     stream.SetVersionLookup([this](ImplementationID id) { return ReadVersion(id); });
+                    ++m_counts.sectionsReread;
+                    m_counts.bytesReread += s.length;
                     r.boss->TransferSlot(size_t(slot), &stream);
                 }
             }
@@ -640,7 +644,6 @@ std::string DataBase::Parse(const std::vector<uint8_t>& file)
     if (recordBytes > file.size() - kHeaderSize || uint64_t(count) * 8 > recordBytes ||
         uint64_t(schemas) * 12 != file.size() - kHeaderSize - recordBytes)
         return "document file is cut or damaged (header)";
-    m_records.reserve(size_t(count) + 1);
     size_t at = kHeaderSize;
     const size_t end = kHeaderSize + recordBytes;
     for (uint32_t i = 0; i < count; ++i) {

@@ -22,6 +22,7 @@
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -150,6 +151,16 @@ public:
     std::map<uint32_t, std::pair<ClassID, std::vector<uint8_t>>> StoredImage() const;
     // Bosses alive (referenced or kept for their changes).
     size_t LiveBosses() const;
+    // What the database streamed for its change sets since the last reset
+    // (tests: a step must cost what it changed, not the document).
+    struct StepCounts {
+        size_t sectionsWritten = 0; // write-backs of a dirty implementation
+        size_t bytesWritten = 0;
+        size_t sectionsReread = 0; // live implementations read again by Apply
+        size_t bytesReread = 0;
+    };
+    const StepCounts& Counts() const { return m_counts; }
+    void ResetCounts() { m_counts = {}; }
     const std::string& LastError() const { return m_lastError; }
     ObjectModel& Model() { return m_model; }
 
@@ -180,7 +191,10 @@ private:
 
     ObjectModel& m_model;
     const SchemaSource* m_schemas;
-    std::vector<Record> m_records; // by UID; 0 stays unused
+    // By UID; 0 stays unused. A deque, so a new UID never moves the others:
+    // a step that makes objects in a large document would otherwise now and
+    // then pay for copying the whole table.
+    std::deque<Record> m_records;
     std::vector<UID> m_dirtyList;
     int32_t m_live = 0;
     UID m_root = kInvalidUID;
@@ -196,6 +210,7 @@ private:
     bool m_transactionOwnsChanges = false;
     ChangeSink* m_sink = nullptr;
     std::string m_lastError;
+    StepCounts m_counts;
 };
 
 } // namespace host
