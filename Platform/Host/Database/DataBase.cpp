@@ -96,6 +96,18 @@ void SetSection(std::vector<uint8_t>& data, ImplementationID impl, const std::ve
 
 uint64_t Key(UID uid, ImplementationID impl) { return uint64_t(uid.Get()) << 32 | impl.Get(); }
 
+// Empties a step's index. clear() costs the buckets the largest step ever
+// grew, so after a step of a million changes every later step would pay for
+// them: a large table is let go instead.
+template <typename Map>
+void Forget(Map& map)
+{
+    if (map.bucket_count() > 1024)
+        Map().swap(map);
+    else
+        map.clear();
+}
+
 // The process's table of open databases by 32-bit value (host thread only).
 struct ValueTable {
     std::unordered_map<int32_t, DataBase*> byValue;
@@ -385,14 +397,14 @@ void DataBase::BeginChanges(std::string name)
     WriteBackAll(); // changes made outside any step are not part of this one
     m_recording = true;
     m_changes = ChangeSet{std::move(name), {}};
-    m_recorded.clear();
+    Forget(m_recorded);
 }
 
 ChangeSet DataBase::EndChanges()
 {
     WriteBackAll();
     m_recording = false;
-    m_recorded.clear();
+    Forget(m_recorded);
     ChangeSet result = std::move(m_changes);
     m_changes = ChangeSet{};
     // A section dirtied but written back unchanged costs nothing to keep.
