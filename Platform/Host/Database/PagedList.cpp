@@ -8,6 +8,13 @@
 // A list object keeps every page it used while it lives; records of those
 // pages tell it of their changes, which it offers to TryMerge with their
 // neighbours before the next positioning (never in the middle of a walk).
+//
+// A directory of more than kMaxPlainChildren leaves is kept in chunks: the
+// root then lists chunk pages (each with its units and leaf count), and
+// each chunk lists up to 2 * kChunkChildren leaves, so a step that touches a
+// leaf writes back (and its undo reads again) one chunk and the short root,
+// not a directory of every leaf. The list object works on the leaves in one
+// sequence it gathers from the chunks, again after an undo read them anew.
 #include "Platform/Host/Database/DatabasePart.h"
 
 #include "Platform/Public/InterfacePtr.h"
@@ -26,6 +33,11 @@ constexpr int32_t kMaxPageRecords = 32;
 // kMaxPageRecords), a directory at most this many pages.
 constexpr int32_t kMaxStoredPageRecords = 1 << 16;
 constexpr int32_t kMaxDirectoryPages = 1 << 24;
+constexpr int32_t kMaxPlainChildren = 512;
+constexpr int32_t kChunkChildren = 256;
+
+// A page's kind, its first stored field.
+enum PageKind : int32_t { kDirectoryPage = 0, kLeafPage = 1, kChunkedRootPage = 2, kChunkPage = 3 };
 
 class CVOSList;
 
@@ -53,22 +65,8 @@ public:
     void ObjectLengthChanged(VOS_Object* object) override;
     IZelUnknown* GetPageBoss() override { return Boss(); }
 
-    void ReadWrite(IZelStream* s, ImplementationID impl)
-    {
-        int32_t kind = m_directory ? 0 : 1;
-        s->XferInt32(kind);
-        s->XferReference(m_list);
-        s->XferClassID(m_recordClass);
-        if (s->IsReading()) {
-            DropRecords();
-            m_children.clear();
-            m_directory = kind == 0;
-        }
-        if (m_directory)
-            TransferChildren(s);
-        else
-            TransferRecords(s, impl);
-    }
+    void ReadWrite(IZelStream* s, ImplementationID impl);
+    bool IsLeaf() const { return m_kind == kLeafPage; }
 
     void Changed() { ZelUnknownDirty(); }
     void Recount()
@@ -97,15 +95,16 @@ public:
     }
     UID OwnUID() { return ::GetUID(this); }
 
-    bool m_directory = true;
+    int32_t m_kind = kDirectoryPage;
     UID m_list = kInvalidUID;
     ClassID m_recordClass = kInvalidClass;
-    std::vector<Child> m_children;   // a directory's
+    // A directory's or a chunk's leaves; a chunked root's chunks (records:
+    // the chunk's leaf count).
+    std::vector<Child> m_children;
     std::vector<VOS_Object*> m_records; // a leaf's, one reference each
     int32_t m_units = 0;
     CVOSList* m_owner = nullptr;
 
-private:
     void DropRecords()
     {
         std::vector<VOS_Object*> records;
@@ -171,9 +170,10 @@ public:
     explicit CVOSList(IZelUnknown* boss) : CZelImplementation(boss) {}
     ~CVOSList() override
     {
-        for (auto& [uid, page] : m_pages)
-            if (PageOf(page)->m_owner == this)
-                PageOf(page)->m_owner = nullptr;
+        for (auto* pages : {&m_pages, &m_chunks})
+            for (auto& [uid, page] : *pages)
+                if (PageOf(page)->m_owner == this)
+                    PageOf(page)->m_owner = nullptr;
         if (CVOSPage* root = PageOf(m_rootPage); root && root->m_owner == this)
             root->m_owner = nullptr;
     }
@@ -186,8 +186,8 @@ public:
         if (!root)
             return kFalse;
         int32_t start = 0;
-        for (size_t i = 0; i < root->m_children.size(); ++i) {
-            const CVOSPage::Child child = root->m_children[i];
+        for (size_t i = 0; i < Children().size(); ++i) {
+            const CVOSPage::Child child = Children()[i];
             if (index >= start && index < start + child.units) {
                 CVOSPage* leaf = Leaf(int32_t(i));
                 if (!leaf)
@@ -216,7 +216,7 @@ public:
         CVOSPage* root = Root();
         int32_t n = 0;
         if (root)
-            for (const auto& child : root->m_children)
+            for (const auto& child : Children())
                 n += child.records;
         return n;
     }
@@ -244,7 +244,7 @@ public:
         CVOSPage* root = Root();
         if (!root)
             return kFalse;
-        int32_t leaf = c.leaf < 0 ? int32_t(root->m_children.size()) : c.leaf;
+        int32_t leaf = c.leaf < 0 ? int32_t(Children().size()) : c.leaf;
         int32_t slot = c.leaf < 0 ? 0 : c.slot;
         while (--slot < 0) {
             if (--leaf < 0)
@@ -268,7 +268,7 @@ public:
             record->Release();
             return;
         }
-        if (root->m_children.empty()) {
+        if (Children().empty()) {
             CVOSPage* leaf = NewLeaf(0);
             if (!leaf) {
                 record->Release();
@@ -276,7 +276,7 @@ public:
             }
             c = {0, 0, 0, 0};
         } else if (c.leaf < 0) { // at the end: after the last record
-            c.leaf = int32_t(root->m_children.size()) - 1;
+            c.leaf = int32_t(Children().size()) - 1;
             c.slot = int32_t(Leaf(c.leaf)->m_records.size());
             c.start = Total();
         } else if (after) {
@@ -326,7 +326,10 @@ public:
         if (!root)
             return;
         out.Append(root->OwnUID());
-        for (const auto& child : root->m_children)
+        if (root->m_kind == kChunkedRootPage)
+            for (const auto& chunk : root->m_children)
+                out.Append(chunk.page);
+        for (const auto& child : Children())
             out.Append(child.page);
     }
 
@@ -383,20 +386,21 @@ public:
         if (!root)
             return;
         const UID uid = leaf.OwnUID();
-        for (auto& child : root->m_children)
-            if (child.page == uid) {
-                child.units = leaf.m_units;
-                child.records = int32_t(leaf.m_records.size());
-                root->Changed();
-                return;
-            }
+        const auto& children = Children();
+        for (size_t i = 0; i < children.size(); ++i)
+            if (children[i].page == uid)
+                return SetChild(int32_t(i), leaf.m_units, int32_t(leaf.m_records.size()));
     }
+
+    // A directory page was read anew (an undo or redo put its bytes back):
+    // the leaves are gathered again before their next use.
+    void DirectoryRead() { m_flatStale = true; }
 
 private:
     int32_t Total()
     {
         int32_t n = 0;
-        for (const auto& child : PageOf(m_rootPage)->m_children)
+        for (const auto& child : Children())
             n += child.units;
         return n;
     }
@@ -428,9 +432,9 @@ private:
     CVOSPage* Leaf(int32_t i)
     {
         CVOSPage* root = PageOf(m_rootPage);
-        if (!root || i < 0 || size_t(i) >= root->m_children.size())
+        if (!root || i < 0 || size_t(i) >= Children().size())
             return nullptr;
-        const UID uid = root->m_children[size_t(i)].page;
+        const UID uid = Children()[size_t(i)].page;
         auto it = m_pages.find(uid);
         // A page a step made and its undo took away is cut from the database
         // (its UID reads invalid): the UID, come back with a redo or given to
@@ -443,7 +447,7 @@ private:
         if (it == m_pages.end()) {
             InterfacePtr<IVOSDiskPage> page(::GetDataBase(this), uid, IVOSDiskPage::kDefaultIID);
             CVOSPage* leaf = PageOf(page);
-            if (!leaf || leaf->m_directory)
+            if (!leaf || !leaf->IsLeaf())
                 return nullptr;
             it = m_pages.emplace(uid, std::move(page)).first;
         }
@@ -462,23 +466,25 @@ private:
         CVOSPage* leaf = PageOf(page);
         if (!leaf)
             return nullptr;
-        leaf->m_directory = false;
+        leaf->m_kind = kLeafPage;
         leaf->m_list = root->m_list;
         leaf->m_recordClass = root->m_recordClass;
         leaf->m_owner = this;
         leaf->Changed();
         m_pages.insert_or_assign(uid, std::move(page));
-        root->m_children.insert(root->m_children.begin() + i, CVOSPage::Child{uid, 0, 0});
-        root->Changed();
+        if (!InsertChild(i, CVOSPage::Child{uid, 0, 0})) {
+            leaf->m_owner = nullptr;
+            m_pages.erase(uid);
+            db->DeleteUID(uid);
+            return nullptr;
+        }
         return leaf;
     }
 
     void DropLeaf(int32_t i)
     {
-        CVOSPage* root = PageOf(m_rootPage);
-        const UID uid = root->m_children[size_t(i)].page;
-        root->m_children.erase(root->m_children.begin() + i);
-        root->Changed();
+        const UID uid = Children()[size_t(i)].page;
+        EraseChild(i);
         if (auto it = m_pages.find(uid); it != m_pages.end()) {
             PageOf(it->second)->m_owner = nullptr;
             m_pages.erase(it);
@@ -518,9 +524,10 @@ private:
     // From a slot past a leaf's records to the next record, or the end.
     void SkipToRecord(VOS_CursorState& c)
     {
-        CVOSPage* root = PageOf(m_rootPage);
+        if (!PageOf(m_rootPage))
+            return;
         while (c.leaf >= 0) {
-            if (size_t(c.leaf) >= root->m_children.size()) {
+            if (size_t(c.leaf) >= Children().size()) {
                 c = {-1, 0, Total(), 0};
                 return;
             }
@@ -541,8 +548,9 @@ private:
             return false;
         const UID uid = page->OwnUID();
         int32_t start = 0;
-        for (size_t i = 0; i < root->m_children.size(); ++i) {
-            if (root->m_children[i].page == uid) {
+        const auto& children = Children();
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (children[i].page == uid) {
                 const int32_t slot = page->Find(record);
                 if (slot < 0)
                     return false;
@@ -551,16 +559,265 @@ private:
                 c = {int32_t(i), slot, start, 0};
                 return true;
             }
-            start += root->m_children[i].units;
+            start += children[i].units;
         }
         return false;
     }
 
+    // The leaves in order: the root's own list, or gathered from its chunks
+    // (none when a chunk cannot be read).
+    std::vector<CVOSPage::Child>& Children()
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        if (root->m_kind != kChunkedRootPage)
+            return root->m_children;
+        if (m_flatStale) {
+            m_flatStale = false;
+            m_flat.clear();
+            for (const auto& ref : root->m_children) {
+                CVOSPage* chunk = Chunk(ref.page);
+                if (!chunk) {
+                    m_flat.clear();
+                    break;
+                }
+                m_flat.insert(m_flat.end(), chunk->m_children.begin(), chunk->m_children.end());
+            }
+        }
+        return m_flat;
+    }
+
+    CVOSPage* Chunk(UID uid)
+    {
+        auto it = m_chunks.find(uid);
+        if (it != m_chunks.end() && PageOf(it->second)->OwnUID() != uid) { // an undo took it away
+            PageOf(it->second)->m_owner = nullptr;
+            m_chunks.erase(it);
+            it = m_chunks.end();
+        }
+        if (it == m_chunks.end()) {
+            InterfacePtr<IVOSDiskPage> page(::GetDataBase(this), uid, IVOSDiskPage::kDefaultIID);
+            CVOSPage* chunk = PageOf(page);
+            if (!chunk || chunk->m_kind != kChunkPage)
+                return nullptr;
+            it = m_chunks.emplace(uid, std::move(page)).first;
+        }
+        CVOSPage* chunk = PageOf(it->second);
+        chunk->m_owner = this;
+        return chunk;
+    }
+
+    // The chunk holding leaf i (at the end: the last chunk), as its index
+    // in the root and i's place in it. By the chunks' own lists (those
+    // Children() gathered), whatever counts a damaged root claims.
+    CVOSPage* ChunkOf(int32_t i, size_t& k, int32_t& j)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        int32_t start = 0;
+        for (k = 0; k < root->m_children.size(); ++k) {
+            CVOSPage* chunk = Chunk(root->m_children[k].page);
+            if (!chunk)
+                return nullptr;
+            const int32_t n = int32_t(chunk->m_children.size());
+            if (i < start + n || k + 1 == root->m_children.size()) {
+                j = i - start;
+                return j >= 0 && j <= n ? chunk : nullptr;
+            }
+            start += n;
+        }
+        return nullptr;
+    }
+
+    void SetChild(int32_t i, int32_t units, int32_t records)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        CVOSPage::Child& child = Children()[size_t(i)];
+        if (child.units == units && child.records == records)
+            return;
+        const int32_t grown = units - child.units;
+        child.units = units;
+        child.records = records;
+        if (root->m_kind != kChunkedRootPage)
+            return root->Changed();
+        size_t k = 0;
+        int32_t j = 0;
+        CVOSPage* chunk = ChunkOf(i, k, j);
+        if (!chunk || size_t(j) >= chunk->m_children.size())
+            return;
+        chunk->m_children[size_t(j)] = child;
+        chunk->Changed();
+        if (grown != 0) {
+            root->m_children[k].units += grown;
+            root->Changed();
+        }
+    }
+
+    bool InsertChild(int32_t i, const CVOSPage::Child& child)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        if (root->m_kind != kChunkedRootPage) {
+            root->m_children.insert(root->m_children.begin() + i, child);
+            root->Changed();
+            if (int32_t(root->m_children.size()) > kMaxPlainChildren)
+                IntoChunks();
+            return true;
+        }
+        auto& children = Children();
+        size_t k = 0;
+        int32_t j = 0;
+        CVOSPage* chunk = ChunkOf(i, k, j);
+        if (!chunk)
+            return false;
+        children.insert(children.begin() + i, child);
+        chunk->m_children.insert(chunk->m_children.begin() + j, child);
+        chunk->Changed();
+        root->m_children[k].units += child.units;
+        ++root->m_children[k].records;
+        root->Changed();
+        if (int32_t(chunk->m_children.size()) > 2 * kChunkChildren)
+            SplitChunk(k, *chunk);
+        return true;
+    }
+
+    void EraseChild(int32_t i)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        if (root->m_kind != kChunkedRootPage) {
+            root->m_children.erase(root->m_children.begin() + i);
+            root->Changed();
+            return;
+        }
+        auto& children = Children();
+        size_t k = 0;
+        int32_t j = 0;
+        CVOSPage* chunk = ChunkOf(i, k, j);
+        if (!chunk || size_t(j) >= chunk->m_children.size())
+            return;
+        root->m_children[k].units -= children[size_t(i)].units;
+        --root->m_children[k].records;
+        root->Changed();
+        children.erase(children.begin() + i);
+        chunk->m_children.erase(chunk->m_children.begin() + j);
+        chunk->Changed();
+        if (!chunk->m_children.empty())
+            return;
+        const UID uid = root->m_children[k].page;
+        root->m_children.erase(root->m_children.begin() + long(k));
+        if (root->m_children.empty()) {
+            root->m_kind = kDirectoryPage; // no leaves left: a plain directory again
+            m_flat.clear();
+        }
+        if (auto it = m_chunks.find(uid); it != m_chunks.end()) {
+            PageOf(it->second)->m_owner = nullptr;
+            m_chunks.erase(it);
+        }
+        ::GetDataBase(this)->DeleteUID(uid);
+    }
+
+    // A new chunk page listing the leaves; kInvalidUID when none can be made.
+    UID NewChunk(std::vector<CVOSPage::Child> leaves)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        IDataBase* db = ::GetDataBase(this);
+        const UID uid = db->NewUID(kVOSPageBoss);
+        InterfacePtr<IVOSDiskPage> page(db, uid, IVOSDiskPage::kDefaultIID);
+        CVOSPage* chunk = PageOf(page);
+        if (!chunk)
+            return kInvalidUID;
+        chunk->m_kind = kChunkPage;
+        chunk->m_list = root->m_list;
+        chunk->m_recordClass = root->m_recordClass;
+        chunk->m_children = std::move(leaves);
+        chunk->m_owner = this;
+        chunk->Changed();
+        m_chunks.insert_or_assign(uid, std::move(page));
+        return uid;
+    }
+
+    static int32_t UnitsOf(const std::vector<CVOSPage::Child>& leaves)
+    {
+        int32_t n = 0;
+        for (const auto& leaf : leaves)
+            n += leaf.units;
+        return n;
+    }
+
+    // The root's leaves into chunks of kChunkChildren (it stays a plain
+    // directory when a chunk cannot be made).
+    void IntoChunks()
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        std::vector<CVOSPage::Child> refs;
+        const std::vector<CVOSPage::Child>& leaves = root->m_children;
+        for (size_t at = 0; at < leaves.size(); at += kChunkChildren) {
+            std::vector<CVOSPage::Child> part(leaves.begin() + long(at),
+                                              leaves.begin() + long(std::min(leaves.size(), at + kChunkChildren)));
+            const int32_t units = UnitsOf(part), count = int32_t(part.size());
+            const UID uid = NewChunk(std::move(part));
+            if (uid == kInvalidUID) {
+                for (const auto& ref : refs) {
+                    m_chunks.erase(ref.page);
+                    ::GetDataBase(this)->DeleteUID(ref.page);
+                }
+                return;
+            }
+            refs.push_back({uid, units, count});
+        }
+        m_flat = std::move(root->m_children);
+        m_flatStale = false;
+        root->m_children = std::move(refs);
+        root->m_kind = kChunkedRootPage;
+        root->Changed();
+    }
+
+    // Moves the second half of an overfull chunk into a new one after it.
+    void SplitChunk(size_t k, CVOSPage& chunk)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        const size_t half = chunk.m_children.size() / 2;
+        std::vector<CVOSPage::Child> tail(chunk.m_children.begin() + long(half), chunk.m_children.end());
+        const int32_t units = UnitsOf(tail), count = int32_t(tail.size());
+        const UID uid = NewChunk(std::move(tail));
+        if (uid == kInvalidUID)
+            return; // it stays large
+        chunk.m_children.resize(half);
+        chunk.Changed();
+        root->m_children[k].units -= units;
+        root->m_children[k].records -= count;
+        root->m_children.insert(root->m_children.begin() + long(k) + 1, CVOSPage::Child{uid, units, count});
+        root->Changed();
+    }
+
     InterfacePtr<IVOSDiskPage> m_rootPage;
     std::unordered_map<UID, InterfacePtr<IVOSDiskPage>> m_pages;
+    std::unordered_map<UID, InterfacePtr<IVOSDiskPage>> m_chunks;
+    std::vector<CVOSPage::Child> m_flat; // a chunked root's leaves, gathered
+    bool m_flatStale = true;
     std::vector<VOSObjectHolder> m_changed;
     bool m_merging = false;
 };
+
+void CVOSPage::ReadWrite(IZelStream* s, ImplementationID impl)
+{
+    int32_t kind = m_kind;
+    s->XferInt32(kind);
+    s->XferReference(m_list);
+    s->XferClassID(m_recordClass);
+    if (s->IsReading()) {
+        DropRecords();
+        m_children.clear();
+        if (kind < kDirectoryPage || kind > kChunkPage) {
+            m_kind = kLeafPage; // damaged: a leaf of no records
+            return s->SetFailed();
+        }
+        m_kind = kind;
+    }
+    if (IsLeaf())
+        TransferRecords(s, impl);
+    else
+        TransferChildren(s);
+    if (s->IsReading() && !IsLeaf() && m_owner)
+        m_owner->DirectoryRead();
+}
 
 void CVOSPage::ObjectChanged(VOS_Object* object)
 {

@@ -283,6 +283,128 @@ TEST_F(PagedListTest, PagesAStepMadeFollowItsUndoAndRedo)
     EXPECT_FALSE(second.Empty());
 }
 
+// A long list keeps its directory in chunks: a step that changes one leaf
+// writes back (and its undo reads again) that leaf, its chunk and the short
+// root, not a directory of every leaf, and the chunks come back from the
+// file and with every undo and redo.
+TEST_F(PagedListTest, ALongListsStepCostsItsLeafNotItsDirectory)
+{
+    auto walked = [&] {
+        Runs runs;
+        VOS_SimpleCursor cursor(List());
+        for (bool16 ok = cursor.Position(0); ok && !cursor.IsAtEnd(); ok = cursor.Next()) {
+            auto* r = static_cast<RunRecord*>(cursor.GetObject());
+            runs.emplace_back(r->GetLength(), r->Value());
+        }
+        return runs;
+    };
+    auto expectWalk = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(walked(), m_expected);
+        EXPECT_EQ(List()->GetLength(), int32_t(m_expected.size()));
+        EXPECT_EQ(List()->CountObjects(), int32_t(m_expected.size()));
+    };
+    struct Cost {
+        size_t written = 0, reread = 0;
+    };
+    auto stepCost = [&](int32_t records) {
+        SCOPED_TRACE(records);
+        m_list = InterfacePtr<IVOSList>();
+        m_owner = m_db->NewUID(kOwnerBoss);
+        m_expected.clear();
+        {
+            VOS_Cursor cursor(List());
+            cursor.Position(0);
+            for (int32_t i = 0; i < records; ++i) {
+                i == 0 ? cursor.InsertBefore(new RunRecord(1, i)) : cursor.InsertAfter(new RunRecord(1, i));
+                m_expected.emplace_back(1, i);
+            }
+        }
+        m_db->WriteBackAll();
+        expectWalk("made");
+        const Runs before = m_expected;
+        const auto stored = m_db->StoredImage();
+        m_db->BeginChanges("insert");
+        m_db->ResetCounts();
+        {
+            VOS_Cursor cursor(List());
+            EXPECT_TRUE(cursor.Position(records / 2));
+            cursor.InsertBefore(new RunRecord(1, -1));
+        }
+        const host::ChangeSet changes = m_db->EndChanges();
+        Cost cost;
+        cost.written = m_db->Counts().bytesWritten;
+        m_expected.insert(m_expected.begin() + records / 2, {1, -1});
+        const Runs after = m_expected;
+        m_db->Apply(changes, true);
+        cost.reread = m_db->Counts().bytesReread;
+        m_expected = before;
+        expectWalk("undone");
+        m_db->WriteBackAll();
+        EXPECT_TRUE(m_db->StoredImage() == stored) << "the undo gives back the same bytes";
+        m_db->Apply(changes, false);
+        m_expected = after;
+        expectWalk("redone");
+        return cost;
+    };
+    const Cost small = stepCost(10000), large = stepCost(50000);
+    EXPECT_GT(small.reread, 0u);
+    EXPECT_LT(large.written, small.written * 3 / 2);
+    EXPECT_LT(large.reread, small.reread * 3 / 2);
+
+    const std::string path = m_folder.Path() + "/long.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    m_list = InterfacePtr<IVOSList>();
+    std::string error;
+    m_db = DataBase::Open(m_host.Model(), SysFile(path), nullptr, &error);
+    ASSERT_TRUE(m_db) << error;
+    expectWalk("reopened");
+    {
+        VOS_Cursor cursor(List()); // records removed until leaves and chunks empty out
+        ASSERT_TRUE(cursor.Position(0));
+        cursor.RemoveObjects(40000);
+        m_expected.erase(m_expected.begin(), m_expected.begin() + 40000);
+    }
+    expectWalk("removed");
+    const int32_t pages = Pages();
+    m_list = InterfacePtr<IVOSList>();
+    m_db->WriteBackAll();
+    expectWalk("removed, read again");
+    EXPECT_EQ(Pages(), pages);
+
+    // A step that makes a list long enough for chunks, undone and redone.
+    m_list = InterfacePtr<IVOSList>();
+    m_owner = m_db->NewUID(kOwnerBoss);
+    m_expected.clear();
+    for (int32_t i = 0; i < 300; ++i)
+        Append(1, i);
+    m_db->WriteBackAll();
+    const Runs plain = m_expected;
+    const auto stored = m_db->StoredImage();
+    m_db->BeginChanges("grow");
+    {
+        VOS_Cursor cursor(List());
+        cursor.Position(List()->GetLength());
+        for (int32_t i = 0; i < 12000; ++i) {
+            cursor.InsertAfter(new RunRecord(1, 1000 + i));
+            m_expected.emplace_back(1, 1000 + i);
+        }
+    }
+    const host::ChangeSet grown = m_db->EndChanges();
+    const Runs chunked = m_expected;
+    m_db->Apply(grown, true);
+    m_expected = plain;
+    expectWalk("growth undone");
+    m_db->WriteBackAll();
+    EXPECT_TRUE(m_db->StoredImage() == stored);
+    m_db->Apply(grown, false);
+    m_expected = chunked;
+    expectWalk("growth redone");
+    m_list = InterfacePtr<IVOSList>();
+    m_db->WriteBackAll();
+    expectWalk("growth redone, read again");
+}
+
 TEST_F(PagedListTest, ACopyStreamCopiesWhatItRefersToOnceCyclesIncluded)
 {
     // a -> b -> a, c alone.
