@@ -131,7 +131,7 @@ size_t ChangeSet::Bytes() const
 
 DataBase::DataBase(ObjectModel& model, const SchemaSource* schemas) : m_model(model), m_schemas(schemas)
 {
-    m_records.emplace_back(); // UID 0 is never valid
+    m_records.push_back(Record()); // UID 0 is never valid
     ValueTable& t = Values();
     do
         m_value32 = t.next++ & 0x7fffffff;
@@ -149,7 +149,8 @@ DataBase::~DataBase()
 {
     if (m_sink)
         m_sink->DataBaseGone(*this);
-    for (Record& r : m_records) {
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        Record& r = m_records[i];
         if (!r.boss)
             continue;
         Boss* boss = r.boss;
@@ -218,7 +219,7 @@ UID DataBase::NewUID(ClassID cls)
         m_lastError = "database full";
         return kInvalidUID;
     }
-    m_records.emplace_back(cls);
+    m_records.push_back(Record(cls));
     const UID uid(uint32_t(m_records.size() - 1));
     ++m_live;
     m_modified = true;
@@ -598,7 +599,10 @@ std::map<uint32_t, std::pair<ClassID, std::vector<uint8_t>>> DataBase::StoredIma
 
 size_t DataBase::LiveBosses() const
 {
-    return size_t(std::count_if(m_records.begin(), m_records.end(), [](const Record& r) { return r.boss; }));
+    size_t n = 0;
+    for (size_t i = 0; i < m_records.size(); ++i)
+        n += m_records[i].boss ? 1 : 0;
+    return n;
 }
 
 // ---- the document file ----------------------------------------------------

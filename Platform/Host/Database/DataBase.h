@@ -22,7 +22,6 @@
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -173,6 +172,37 @@ private:
         std::vector<uint8_t> data; // sections
     };
 
+    // Records by UID in blocks that never move: a new UID never copies the
+    // others (a step that makes objects in a large document would otherwise
+    // now and then pay for copying the whole table), and a record is one
+    // look-up in a short table of blocks away.
+    class RecordTable {
+    public:
+        size_t size() const { return m_size; }
+        Record& operator[](size_t i) { return m_blocks[i >> kShift][i & kMask]; }
+        const Record& operator[](size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+        Record& back() { return (*this)[m_size - 1]; }
+        void push_back(Record&& r)
+        {
+            if ((m_size >> kShift) == m_blocks.size())
+                m_blocks.push_back(std::make_unique<Record[]>(kBlock));
+            (*this)[m_size++] = std::move(r);
+        }
+        void pop_back() { (*this)[--m_size] = Record(); }
+        void resize(size_t n)
+        {
+            while (m_size < n)
+                push_back(Record());
+            while (m_size > n)
+                pop_back();
+        }
+
+    private:
+        static constexpr size_t kShift = 10, kBlock = size_t(1) << kShift, kMask = kBlock - 1;
+        std::vector<std::unique_ptr<Record[]>> m_blocks;
+        size_t m_size = 0;
+    };
+
     explicit DataBase(ObjectModel& model, const SchemaSource* schemas);
     IDataBase* HomeDataBase() override { return this; }
     bool ReadStored(Boss& boss, size_t slot) override;
@@ -191,10 +221,7 @@ private:
 
     ObjectModel& m_model;
     const SchemaSource* m_schemas;
-    // By UID; 0 stays unused. A deque, so a new UID never moves the others:
-    // a step that makes objects in a large document would otherwise now and
-    // then pay for copying the whole table.
-    std::deque<Record> m_records;
+    RecordTable m_records; // by UID; 0 stays unused
     std::vector<UID> m_dirtyList;
     int32_t m_live = 0;
     UID m_root = kInvalidUID;
