@@ -405,6 +405,33 @@ TEST_F(PagedListTest, ALongListsStepCostsItsLeafNotItsDirectory)
     expectWalk("growth redone, read again");
 }
 
+// A chunk of the directory that is gone (a damaged file) leaves the list
+// empty to every call, and an insertion into it is refused, not a crash.
+TEST_F(PagedListTest, ALostDirectoryChunkLeavesTheListEmptyNotBroken)
+{
+    {
+        VOS_Cursor cursor(List());
+        cursor.Position(0);
+        for (int32_t i = 0; i < 12000; ++i)
+            i == 0 ? cursor.InsertBefore(new RunRecord(1, i)) : cursor.InsertAfter(new RunRecord(1, i));
+    }
+    UIDList pages(m_db.get());
+    List()->CollectPageUIDs(pages);
+    m_list = InterfacePtr<IVOSList>();
+    m_db->WriteBackAll();
+    ASSERT_GT(pages.Length(), 2);
+    ASSERT_TRUE(m_db->DeleteUID(pages[1])); // the first chunk, after the root
+    VOS_Cursor cursor(List());
+    EXPECT_EQ(List()->GetLength(), 0);
+    EXPECT_EQ(List()->CountObjects(), 0);
+    EXPECT_TRUE(cursor.Position(0));
+    EXPECT_TRUE(cursor.IsAtEnd());
+    const int32_t before = m_db->CountUIDs();
+    cursor.InsertBefore(new RunRecord(1, 7));
+    EXPECT_EQ(List()->GetLength(), 0);
+    EXPECT_EQ(m_db->CountUIDs(), before) << "no page is left behind";
+}
+
 TEST_F(PagedListTest, ACopyStreamCopiesWhatItRefersToOnceCyclesIncluded)
 {
     // a -> b -> a, c alone.
