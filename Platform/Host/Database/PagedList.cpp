@@ -185,24 +185,17 @@ public:
         c = VOS_CursorState{};
         if (!root)
             return kFalse;
-        int32_t start = 0;
-        for (size_t i = 0; i < Children().size(); ++i) {
-            const CVOSPage::Child child = Children()[i];
-            if (index >= start && index < start + child.units) {
-                CVOSPage* leaf = Leaf(int32_t(i));
-                if (!leaf)
-                    break;
-                int32_t at = start;
-                for (size_t slot = 0; slot < leaf->m_records.size(); ++slot) {
-                    const int32_t length = leaf->m_records[slot]->GetLength();
-                    if (index < at + length) {
-                        c = {int32_t(i), int32_t(slot), at, index - at};
-                        return kTrue;
-                    }
-                    at += length;
+        int32_t i = 0, start = 0;
+        if (CVOSPage* leaf = LeafOfUnit(index, i, start) ? Leaf(i) : nullptr) {
+            int32_t at = start;
+            for (size_t slot = 0; slot < leaf->m_records.size(); ++slot) {
+                const int32_t length = leaf->m_records[slot]->GetLength();
+                if (index < at + length) {
+                    c = {i, int32_t(slot), at, index - at};
+                    return kTrue;
                 }
+                at += length;
             }
-            start += child.units;
         }
         c.start = Total();
         return index == c.start ? kTrue : kFalse;
@@ -385,11 +378,10 @@ public:
         CVOSPage* root = Root();
         if (!root)
             return;
-        const UID uid = leaf.OwnUID();
-        const auto& children = Children();
-        for (size_t i = 0; i < children.size(); ++i)
-            if (children[i].page == uid)
-                return SetChild(int32_t(i), leaf.m_units, int32_t(leaf.m_records.size()));
+        int32_t start = 0;
+        const int32_t i = LeafIndexOf(leaf.OwnUID(), start);
+        if (i >= 0)
+            SetChild(i, leaf.m_units, int32_t(leaf.m_records.size()));
     }
 
     // A directory page was read anew (an undo or redo put its bytes back):
@@ -399,9 +391,11 @@ public:
 private:
     int32_t Total()
     {
+        CVOSPage* root = PageOf(m_rootPage);
+        const auto& leaves = Children(); // (gathers a chunked root's counts)
         int32_t n = 0;
-        for (const auto& child : Children())
-            n += child.units;
+        for (const auto& child : root->m_kind == kChunkedRootPage ? root->m_children : leaves)
+            n += child.units; // a chunked root's entries carry their chunks' units
         return n;
     }
 
@@ -546,22 +540,86 @@ private:
         CVOSPage* root = Root();
         if (!page || page->m_owner != this || !root)
             return false;
-        const UID uid = page->OwnUID();
         int32_t start = 0;
+        const int32_t i = LeafIndexOf(page->OwnUID(), start);
+        const int32_t slot = i >= 0 ? page->Find(record) : -1;
+        if (slot < 0)
+            return false;
+        for (int32_t s = 0; s < slot; ++s)
+            start += page->m_records[size_t(s)]->GetLength();
+        c = {i, slot, start, 0};
+        return true;
+    }
+
+    // The leaves [from, to) of the chunk of the root's entry k, and its
+    // first unit, by the chunks' counts.
+    void ChunkRange(size_t k, size_t& from, size_t& to, int32_t& start)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        from = 0;
+        start = 0;
+        for (size_t n = 0; n < k; ++n) {
+            from += size_t(root->m_children[n].records);
+            start += root->m_children[n].units;
+        }
+        to = from + size_t(root->m_children[k].records);
+    }
+
+    // The leaf holding the unit and the leaf's first unit; false past the
+    // end. A chunked root's counts lead to the chunk, then its leaves.
+    bool LeafOfUnit(int32_t index, int32_t& leaf, int32_t& start)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
         const auto& children = Children();
-        for (size_t i = 0; i < children.size(); ++i) {
-            if (children[i].page == uid) {
-                const int32_t slot = page->Find(record);
-                if (slot < 0)
-                    return false;
-                for (int32_t s = 0; s < slot; ++s)
-                    start += page->m_records[size_t(s)]->GetLength();
-                c = {int32_t(i), slot, start, 0};
+        size_t from = 0, to = children.size();
+        int32_t at = 0;
+        if (root->m_kind == kChunkedRootPage) {
+            size_t k = 0;
+            for (; k < root->m_children.size(); ++k) {
+                if (index < at + root->m_children[k].units)
+                    break;
+                at += root->m_children[k].units;
+            }
+            if (k == root->m_children.size())
+                return false;
+            ChunkRange(k, from, to, at);
+        }
+        for (size_t i = from; i < to && i < children.size(); ++i) {
+            if (index >= at && index < at + children[i].units) {
+                leaf = int32_t(i);
+                start = at;
                 return true;
             }
-            start += children[i].units;
+            at += children[i].units;
         }
         return false;
+    }
+
+    // The index of the leaf page and its first unit; -1 when the list has
+    // no such leaf.
+    int32_t LeafIndexOf(UID uid, int32_t& start)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        const auto& children = Children();
+        size_t from = 0, to = children.size();
+        start = 0;
+        if (root->m_kind == kChunkedRootPage) {
+            auto it = m_leafChunks.find(uid);
+            if (it == m_leafChunks.end())
+                return -1;
+            size_t k = 0;
+            while (k < root->m_children.size() && root->m_children[k].page != it->second)
+                ++k;
+            if (k == root->m_children.size())
+                return -1;
+            ChunkRange(k, from, to, start);
+        }
+        for (size_t i = from; i < to && i < children.size(); ++i) {
+            if (children[i].page == uid)
+                return int32_t(i);
+            start += children[i].units;
+        }
+        return -1;
     }
 
     // The leaves in order: the root's own list, or gathered from its chunks
@@ -574,12 +632,22 @@ private:
         if (m_flatStale) {
             m_flatStale = false;
             m_flat.clear();
-            for (const auto& ref : root->m_children) {
+            m_leafChunks.clear();
+            for (auto& ref : root->m_children) {
                 CVOSPage* chunk = Chunk(ref.page);
                 if (!chunk) {
                     m_flat.clear();
+                    m_leafChunks.clear();
+                    for (auto& lost : root->m_children)
+                        lost.units = lost.records = 0; // none of it is reached (in memory only)
                     break;
                 }
+                // The counts the navigation goes by are the chunks' own (in
+                // memory: a damaged root is not rewritten by reading it).
+                ref.units = UnitsOf(chunk->m_children);
+                ref.records = int32_t(chunk->m_children.size());
+                for (const auto& leaf : chunk->m_children)
+                    m_leafChunks[leaf.page] = ref.page;
                 m_flat.insert(m_flat.end(), chunk->m_children.begin(), chunk->m_children.end());
             }
         }
@@ -670,6 +738,7 @@ private:
         children.insert(children.begin() + i, child);
         chunk->m_children.insert(chunk->m_children.begin() + j, child);
         chunk->Changed();
+        m_leafChunks[child.page] = root->m_children[k].page;
         root->m_children[k].units += child.units;
         ++root->m_children[k].records;
         root->Changed();
@@ -695,6 +764,7 @@ private:
         root->m_children[k].units -= children[size_t(i)].units;
         --root->m_children[k].records;
         root->Changed();
+        m_leafChunks.erase(children[size_t(i)].page);
         children.erase(children.begin() + i);
         chunk->m_children.erase(chunk->m_children.begin() + j);
         chunk->Changed();
@@ -705,6 +775,7 @@ private:
         if (root->m_children.empty()) {
             root->m_kind = kDirectoryPage; // no leaves left: a plain directory again
             m_flat.clear();
+            m_leafChunks.clear();
         }
         if (auto it = m_chunks.find(uid); it != m_chunks.end()) {
             PageOf(it->second)->m_owner = nullptr;
@@ -762,6 +833,9 @@ private:
             }
             refs.push_back({uid, units, count});
         }
+        m_leafChunks.clear();
+        for (size_t at = 0; at < leaves.size(); ++at)
+            m_leafChunks[leaves[at].page] = refs[at / kChunkChildren].page;
         m_flat = std::move(root->m_children);
         m_flatStale = false;
         root->m_children = std::move(refs);
@@ -776,9 +850,11 @@ private:
         const size_t half = chunk.m_children.size() / 2;
         std::vector<CVOSPage::Child> tail(chunk.m_children.begin() + long(half), chunk.m_children.end());
         const int32_t units = UnitsOf(tail), count = int32_t(tail.size());
-        const UID uid = NewChunk(std::move(tail));
+        const UID uid = NewChunk(tail);
         if (uid == kInvalidUID)
             return; // it stays large
+        for (const auto& leaf : tail)
+            m_leafChunks[leaf.page] = uid;
         chunk.m_children.resize(half);
         chunk.Changed();
         root->m_children[k].units -= units;
@@ -791,6 +867,7 @@ private:
     std::unordered_map<UID, InterfacePtr<IVOSDiskPage>> m_pages;
     std::unordered_map<UID, InterfacePtr<IVOSDiskPage>> m_chunks;
     std::vector<CVOSPage::Child> m_flat; // a chunked root's leaves, gathered
+    std::unordered_map<UID, UID> m_leafChunks; // and the chunk of each
     bool m_flatStale = true;
     std::vector<VOSObjectHolder> m_changed;
     bool m_merging = false;
