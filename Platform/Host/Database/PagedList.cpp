@@ -104,6 +104,7 @@ public:
     std::vector<VOS_Object*> m_records; // a leaf's, one reference each
     int32_t m_units = 0;
     CVOSList* m_owner = nullptr;
+    UID m_chunk = kInvalidUID; // a leaf's: the chunk it was last seen in (in memory only)
 
     void DropRecords()
     {
@@ -379,14 +380,52 @@ public:
         if (!root)
             return;
         int32_t start = 0;
-        const int32_t i = LeafIndexOf(leaf.OwnUID(), start);
+        const int32_t i = LeafIndexOf(leaf, start);
         if (i >= 0)
             SetChild(i, leaf.m_units, int32_t(leaf.m_records.size()));
     }
 
-    // A directory page was read anew (an undo or redo put its bytes back):
-    // the leaves are gathered again before their next use.
-    void DirectoryRead() { m_flatStale = true; }
+    // A directory page was read anew (an undo or redo put its bytes back).
+    // A chunk's leaves take the place of those it had in the gathered
+    // sequence; a root of the same chunks keeps the counts of what was
+    // gathered (the chunks read again bring their own). Anything else, and a
+    // list that was a plain directory, is gathered again before next use.
+    void DirectoryRead(CVOSPage& page)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        if (m_flatStale || !m_layoutValid || !root || root->m_kind != kChunkedRootPage) {
+            m_flatStale = true;
+            return;
+        }
+        if (&page == root) {
+            bool same = root->m_children.size() == m_layout.size();
+            for (size_t k = 0; same && k < m_layout.size(); ++k)
+                same = root->m_children[k].page == m_layout[k].page;
+            if (same)
+                root->m_children = m_layout;
+            else
+                m_flatStale = true;
+            return;
+        }
+        size_t k = 0, from = 0;
+        while (k < m_layout.size() && m_layout[k].page != page.OwnUID())
+            from += size_t(m_layout[k++].records);
+        const size_t had = k < m_layout.size() ? size_t(m_layout[k].records) : 0;
+        if (k == m_layout.size() || from + had > m_flat.size()) {
+            m_flatStale = true;
+            return;
+        }
+        if (had == page.m_children.size()) {
+            std::copy(page.m_children.begin(), page.m_children.end(), m_flat.begin() + long(from));
+        } else {
+            m_flat.erase(m_flat.begin() + long(from), m_flat.begin() + long(from + had));
+            m_flat.insert(m_flat.begin() + long(from), page.m_children.begin(), page.m_children.end());
+        }
+        m_layout[k].records = int32_t(page.m_children.size());
+        m_layout[k].units = UnitsOf(page.m_children);
+        if (k < root->m_children.size() && root->m_children[k].page == m_layout[k].page)
+            root->m_children[k] = m_layout[k];
+    }
 
 private:
     int32_t Total()
@@ -443,6 +482,7 @@ private:
             CVOSPage* leaf = PageOf(page);
             if (!leaf || !leaf->IsLeaf())
                 return nullptr;
+            NoteChunk(*leaf, i);
             it = m_pages.emplace(uid, std::move(page)).first;
         }
         CVOSPage* leaf = PageOf(it->second);
@@ -541,7 +581,7 @@ private:
         if (!page || page->m_owner != this || !root)
             return false;
         int32_t start = 0;
-        const int32_t i = LeafIndexOf(page->OwnUID(), start);
+        const int32_t i = LeafIndexOf(*page, start);
         const int32_t slot = i >= 0 ? page->Find(record) : -1;
         if (slot < 0)
             return false;
@@ -596,30 +636,47 @@ private:
     }
 
     // The index of the leaf page and its first unit; -1 when the list has
-    // no such leaf.
-    int32_t LeafIndexOf(UID uid, int32_t& start)
+    // no such leaf. In a chunked list, looked for in the chunk the leaf was
+    // last seen in, and only when it is not there (an undo moved it) in
+    // every leaf.
+    int32_t LeafIndexOf(CVOSPage& page, int32_t& start)
     {
         CVOSPage* root = PageOf(m_rootPage);
+        const UID uid = page.OwnUID();
         const auto& children = Children();
-        size_t from = 0, to = children.size();
-        start = 0;
         if (root->m_kind == kChunkedRootPage) {
-            auto it = m_leafChunks.find(uid);
-            if (it == m_leafChunks.end())
-                return -1;
             size_t k = 0;
-            while (k < root->m_children.size() && root->m_children[k].page != it->second)
+            while (k < root->m_children.size() && root->m_children[k].page != page.m_chunk)
                 ++k;
-            if (k == root->m_children.size())
-                return -1;
-            ChunkRange(k, from, to, start);
+            if (k < root->m_children.size()) {
+                size_t from = 0, to = 0;
+                ChunkRange(k, from, to, start);
+                for (size_t i = from; i < to && i < children.size(); ++i) {
+                    if (children[i].page == uid)
+                        return int32_t(i);
+                    start += children[i].units;
+                }
+            }
         }
-        for (size_t i = from; i < to && i < children.size(); ++i) {
-            if (children[i].page == uid)
+        start = 0;
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (children[i].page == uid) {
+                NoteChunk(page, int32_t(i));
                 return int32_t(i);
+            }
             start += children[i].units;
         }
         return -1;
+    }
+
+    // Remembers the chunk of leaf i in its page.
+    void NoteChunk(CVOSPage& leaf, int32_t i)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        size_t k = 0;
+        int32_t j = 0;
+        if (root->m_kind == kChunkedRootPage && ChunkOf(i, k, j))
+            leaf.m_chunk = root->m_children[k].page;
     }
 
     // The leaves in order: the root's own list, or gathered from its chunks
@@ -632,12 +689,12 @@ private:
         if (m_flatStale) {
             m_flatStale = false;
             m_flat.clear();
-            m_leafChunks.clear();
+            m_chunkLost = false;
             for (auto& ref : root->m_children) {
                 CVOSPage* chunk = Chunk(ref.page);
                 if (!chunk) {
                     m_flat.clear();
-                    m_leafChunks.clear();
+                    m_chunkLost = true; // no edit goes into a list seen in part
                     for (auto& lost : root->m_children)
                         lost.units = lost.records = 0; // none of it is reached (in memory only)
                     break;
@@ -646,10 +703,10 @@ private:
                 // memory: a damaged root is not rewritten by reading it).
                 ref.units = UnitsOf(chunk->m_children);
                 ref.records = int32_t(chunk->m_children.size());
-                for (const auto& leaf : chunk->m_children)
-                    m_leafChunks[leaf.page] = ref.page;
                 m_flat.insert(m_flat.end(), chunk->m_children.begin(), chunk->m_children.end());
             }
+            m_layout = root->m_children;
+            m_layoutValid = !m_chunkLost;
         }
         return m_flat;
     }
@@ -675,20 +732,20 @@ private:
     }
 
     // The chunk holding leaf i (at the end: the last chunk), as its index
-    // in the root and i's place in it. By the chunks' own lists (those
-    // Children() gathered), whatever counts a damaged root claims.
+    // in the root and i's place in it. By the root's leaf counts, which
+    // Children() set from the chunks' own lists.
     CVOSPage* ChunkOf(int32_t i, size_t& k, int32_t& j)
     {
         CVOSPage* root = PageOf(m_rootPage);
+        if (m_chunkLost)
+            return nullptr;
         int32_t start = 0;
         for (k = 0; k < root->m_children.size(); ++k) {
-            CVOSPage* chunk = Chunk(root->m_children[k].page);
-            if (!chunk)
-                return nullptr;
-            const int32_t n = int32_t(chunk->m_children.size());
+            const int32_t n = root->m_children[k].records;
             if (i < start + n || k + 1 == root->m_children.size()) {
                 j = i - start;
-                return j >= 0 && j <= n ? chunk : nullptr;
+                CVOSPage* chunk = Chunk(root->m_children[k].page);
+                return chunk && j >= 0 && size_t(j) <= chunk->m_children.size() ? chunk : nullptr;
             }
             start += n;
         }
@@ -704,8 +761,10 @@ private:
         const int32_t grown = units - child.units;
         child.units = units;
         child.records = records;
-        if (root->m_kind != kChunkedRootPage)
+        if (root->m_kind != kChunkedRootPage) {
+            m_layoutValid = false;
             return root->Changed();
+        }
         size_t k = 0;
         int32_t j = 0;
         CVOSPage* chunk = ChunkOf(i, k, j);
@@ -715,6 +774,7 @@ private:
         chunk->Changed();
         if (grown != 0) {
             root->m_children[k].units += grown;
+            m_layout[k].units += grown;
             root->Changed();
         }
     }
@@ -725,6 +785,7 @@ private:
         if (root->m_kind != kChunkedRootPage) {
             root->m_children.insert(root->m_children.begin() + i, child);
             root->Changed();
+            m_layoutValid = false;
             if (int32_t(root->m_children.size()) > kMaxPlainChildren)
                 IntoChunks();
             return true;
@@ -738,12 +799,14 @@ private:
         children.insert(children.begin() + i, child);
         chunk->m_children.insert(chunk->m_children.begin() + j, child);
         chunk->Changed();
-        m_leafChunks[child.page] = root->m_children[k].page;
+        if (auto it = m_pages.find(child.page); it != m_pages.end())
+            PageOf(it->second)->m_chunk = root->m_children[k].page;
         root->m_children[k].units += child.units;
         ++root->m_children[k].records;
         root->Changed();
         if (int32_t(chunk->m_children.size()) > 2 * kChunkChildren)
             SplitChunk(k, *chunk);
+        m_layout = root->m_children;
         return true;
     }
 
@@ -753,6 +816,7 @@ private:
         if (root->m_kind != kChunkedRootPage) {
             root->m_children.erase(root->m_children.begin() + i);
             root->Changed();
+            m_layoutValid = false;
             return;
         }
         auto& children = Children();
@@ -764,18 +828,20 @@ private:
         root->m_children[k].units -= children[size_t(i)].units;
         --root->m_children[k].records;
         root->Changed();
-        m_leafChunks.erase(children[size_t(i)].page);
         children.erase(children.begin() + i);
         chunk->m_children.erase(chunk->m_children.begin() + j);
         chunk->Changed();
-        if (!chunk->m_children.empty())
+        if (!chunk->m_children.empty()) {
+            m_layout = root->m_children;
             return;
+        }
         const UID uid = root->m_children[k].page;
         root->m_children.erase(root->m_children.begin() + long(k));
+        m_layout = root->m_children;
         if (root->m_children.empty()) {
             root->m_kind = kDirectoryPage; // no leaves left: a plain directory again
             m_flat.clear();
-            m_leafChunks.clear();
+            m_layoutValid = false;
         }
         if (auto it = m_chunks.find(uid); it != m_chunks.end()) {
             PageOf(it->second)->m_owner = nullptr;
@@ -833,14 +899,16 @@ private:
             }
             refs.push_back({uid, units, count});
         }
-        m_leafChunks.clear();
         for (size_t at = 0; at < leaves.size(); ++at)
-            m_leafChunks[leaves[at].page] = refs[at / kChunkChildren].page;
+            if (auto it = m_pages.find(leaves[at].page); it != m_pages.end())
+                PageOf(it->second)->m_chunk = refs[at / kChunkChildren].page;
         m_flat = std::move(root->m_children);
         m_flatStale = false;
         root->m_children = std::move(refs);
         root->m_kind = kChunkedRootPage;
         root->Changed();
+        m_layout = root->m_children;
+        m_layoutValid = true;
     }
 
     // Moves the second half of an overfull chunk into a new one after it.
@@ -854,7 +922,8 @@ private:
         if (uid == kInvalidUID)
             return; // it stays large
         for (const auto& leaf : tail)
-            m_leafChunks[leaf.page] = uid;
+            if (auto it = m_pages.find(leaf.page); it != m_pages.end())
+                PageOf(it->second)->m_chunk = uid;
         chunk.m_children.resize(half);
         chunk.Changed();
         root->m_children[k].units -= units;
@@ -867,7 +936,10 @@ private:
     std::unordered_map<UID, InterfacePtr<IVOSDiskPage>> m_pages;
     std::unordered_map<UID, InterfacePtr<IVOSDiskPage>> m_chunks;
     std::vector<CVOSPage::Child> m_flat; // a chunked root's leaves, gathered
-    std::unordered_map<UID, UID> m_leafChunks; // and the chunk of each
+    bool m_chunkLost = false;            // (a chunk could not be read)
+    // The chunks, their units and leaf counts, as m_flat holds them.
+    std::vector<CVOSPage::Child> m_layout;
+    bool m_layoutValid = false;
     bool m_flatStale = true;
     std::vector<VOSObjectHolder> m_changed;
     bool m_merging = false;
@@ -893,7 +965,7 @@ void CVOSPage::ReadWrite(IZelStream* s, ImplementationID impl)
     else
         TransferChildren(s);
     if (s->IsReading() && !IsLeaf() && m_owner)
-        m_owner->DirectoryRead();
+        m_owner->DirectoryRead(*this);
 }
 
 void CVOSPage::ObjectChanged(VOS_Object* object)
