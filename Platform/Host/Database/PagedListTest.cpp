@@ -403,6 +403,33 @@ TEST_F(PagedListTest, ALongListsStepCostsItsLeafNotItsDirectory)
     m_list = InterfacePtr<IVOSList>();
     m_db->WriteBackAll();
     expectWalk("growth redone, read again");
+
+    // A step that fills one chunk past its bound (it splits), on a list
+    // whose gathered leaves are current, undone and redone.
+    m_db->WriteBackAll();
+    const Runs unsplit = m_expected;
+    const auto unsplitStored = m_db->StoredImage();
+    m_db->BeginChanges("fill");
+    {
+        VOS_Cursor cursor(List());
+        ASSERT_TRUE(cursor.Position(5000));
+        for (int32_t i = 0; i < 12000; ++i) {
+            cursor.InsertAfter(new RunRecord(1, -2 - i));
+            m_expected.insert(m_expected.begin() + 5001 + i, {1, -2 - i});
+        }
+    }
+    const host::ChangeSet filled = m_db->EndChanges();
+    const Runs split = m_expected;
+    m_db->Apply(filled, true);
+    m_expected = unsplit;
+    expectWalk("split undone");
+    m_db->WriteBackAll();
+    EXPECT_TRUE(m_db->StoredImage() == unsplitStored);
+    m_db->Apply(filled, false);
+    m_expected = split;
+    expectWalk("split redone");
+    m_list = InterfacePtr<IVOSList>();
+    expectWalk("split redone, read again");
 }
 
 // A chunk of the directory that is gone (a damaged file) leaves the list
