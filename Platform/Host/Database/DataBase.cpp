@@ -97,6 +97,18 @@ void SetSection(std::vector<uint8_t>& data, ImplementationID impl, const std::ve
 
 uint64_t Key(UID uid, ImplementationID impl) { return uint64_t(uid.Get()) << 32 | impl.Get(); }
 
+// Empties a step's index. clear() costs the buckets the largest step ever
+// grew, so after a step of a million changes every later step would pay for
+// them: a large table is let go instead.
+template <typename Map>
+void Forget(Map& map)
+{
+    if (map.bucket_count() > 1024)
+        Map().swap(map);
+    else
+        map.clear();
+}
+
 // The process's table of open databases by 32-bit value (host thread only).
 struct ValueTable {
     std::unordered_map<int32_t, DataBase*> byValue;
@@ -121,7 +133,7 @@ size_t ChangeSet::Bytes() const
 DataBase::DataBase(ObjectModel& model, const SchemaSource* schemas)
     : m_model(model), m_schemas(schemas), m_keptGeneration(model.LayoutGeneration())
 {
-    m_records.emplace_back(); // UID 0 is never valid
+    m_records.push_back(Record()); // UID 0 is never valid
     ValueTable& t = Values();
     do
         m_value32 = t.next++ & 0x7fffffff;
@@ -142,7 +154,8 @@ DataBase::~DataBase()
     // From here a boss released by another's destruction goes at once.
     m_keptLimit = 0;
     TrimKept();
-    for (Record& r : m_records) {
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        Record& r = m_records[i];
         if (!r.boss)
             continue;
         Boss* boss = r.boss;
@@ -215,7 +228,7 @@ UID DataBase::NewUID(ClassID cls)
         m_lastError = "database full";
         return kInvalidUID;
     }
-    m_records.emplace_back(cls);
+    m_records.push_back(Record(cls));
     const UID uid(uint32_t(m_records.size() - 1));
     ++m_live;
     m_modified = true;
@@ -224,10 +237,11 @@ UID DataBase::NewUID(ClassID cls)
     return uid;
 }
 
-void DataBase::DropBoss(Record& r)
+void DataBase::DropBoss(uint32_t i)
 {
+    Record& r = m_records[i];
     if (r.kept)
-        Unkeep(uint32_t(&r - m_records.data()));
+        Unkeep(i);
     if (!r.boss)
         return;
     Boss* boss = r.boss;
@@ -251,7 +265,7 @@ bool16 DataBase::DeleteUID(UID uid)
         c.before = r->data;
         m_changes.changes.push_back(std::move(c));
     }
-    DropBoss(*r);
+    DropBoss(uid.Get());
     r->cls = kInvalidClass;
     r->data.clear();
     r->data.shrink_to_fit();
@@ -498,6 +512,8 @@ void DataBase::WriteBack(UID uid)
             m_lastError = "implementation " + std::to_string(impl.Get()) + ": " + m_model.LastError();
             continue; // the stored bytes stay as they were
         }
+        ++m_counts.sectionsWritten;
+        m_counts.bytesWritten += bytes.size();
         SetSection(r->data, impl, &bytes);
         SetSectionVersion(uid, impl, version); // written again: in the writer's version now
         if (m_recording) {
@@ -528,14 +544,14 @@ void DataBase::BeginChanges(std::string name)
     WriteBackAll(); // changes made outside any step are not part of this one
     m_recording = true;
     m_changes = ChangeSet{std::move(name), {}};
-    m_recorded.clear();
+    Forget(m_recorded);
 }
 
 ChangeSet DataBase::EndChanges()
 {
     WriteBackAll();
     m_recording = false;
-    m_recorded.clear();
+    Forget(m_recorded);
     ChangeSet result = std::move(m_changes);
     m_changes = ChangeSet{};
     // A section dirtied but written back unchanged costs nothing to keep.
@@ -585,6 +601,8 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
                         stream.SetVersionLookup([this, uid, impl](ImplementationID id) {
                             return id == impl ? SectionVersion(uid, impl) : ReadVersion(id);
                         });
+                        ++m_counts.sectionsReread;
+                        m_counts.bytesReread += s.length;
                         r.boss->TransferSlot(size_t(slot), &stream);
                     }
                 }
@@ -600,7 +618,7 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
                     r.data = c.before;
                 ++m_live;
             } else if (!exists && r.cls != kInvalidClass) {
-                DropBoss(r);
+                DropBoss(c.uid.Get());
                 r.cls = kInvalidClass;
                 r.data.clear();
                 r.dirty = false;
@@ -744,7 +762,10 @@ std::map<uint32_t, std::pair<ClassID, std::vector<uint8_t>>> DataBase::StoredIma
 
 size_t DataBase::LiveBosses() const
 {
-    return size_t(std::count_if(m_records.begin(), m_records.end(), [](const Record& r) { return r.boss; }));
+    size_t n = 0;
+    for (size_t i = 0; i < m_records.size(); ++i)
+        n += m_records[i].boss ? 1 : 0;
+    return n;
 }
 
 // ---- the document file ----------------------------------------------------
@@ -861,7 +882,6 @@ std::string DataBase::Parse(const std::vector<uint8_t>& file)
     if (recordBytes > file.size() - kHeaderSize || uint64_t(count) * 8 > recordBytes ||
         (uint64_t(schemas) + listed) * 12 != file.size() - kHeaderSize - recordBytes)
         return "document file is cut or damaged (header)";
-    m_records.reserve(size_t(count) + 1);
     size_t at = kHeaderSize;
     const size_t end = kHeaderSize + recordBytes;
     for (uint32_t i = 0; i < count; ++i) {

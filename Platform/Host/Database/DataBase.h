@@ -170,6 +170,16 @@ public:
     // destroys the oldest at once; 0 destroys each as its last reference goes).
     void SetKeptBosses(size_t limit);
     size_t KeptBosses() const { return m_keptCount; }
+    // What the database streamed for its change sets since the last reset
+    // (tests: a step must cost what it changed, not the document).
+    struct StepCounts {
+        size_t sectionsWritten = 0; // write-backs of a dirty implementation
+        size_t bytesWritten = 0;
+        size_t sectionsReread = 0; // live implementations read again by Apply
+        size_t bytesReread = 0;
+    };
+    const StepCounts& Counts() const { return m_counts; }
+    void ResetCounts() { m_counts = {}; }
     const std::string& LastError() const { return m_lastError; }
     ObjectModel& Model() { return m_model; }
 
@@ -184,6 +194,37 @@ private:
         std::vector<uint8_t> data; // sections
     };
 
+    // Records by UID in blocks that never move: a new UID never copies the
+    // others (a step that makes objects in a large document would otherwise
+    // now and then pay for copying the whole table), and a record is one
+    // look-up in a short table of blocks away.
+    class RecordTable {
+    public:
+        size_t size() const { return m_size; }
+        Record& operator[](size_t i) { return m_blocks[i >> kShift][i & kMask]; }
+        const Record& operator[](size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+        Record& back() { return (*this)[m_size - 1]; }
+        void push_back(Record&& r)
+        {
+            if ((m_size >> kShift) == m_blocks.size())
+                m_blocks.push_back(std::make_unique<Record[]>(kBlock));
+            (*this)[m_size++] = std::move(r);
+        }
+        void pop_back() { (*this)[--m_size] = Record(); }
+        void resize(size_t n)
+        {
+            while (m_size < n)
+                push_back(Record());
+            while (m_size > n)
+                pop_back();
+        }
+
+    private:
+        static constexpr size_t kShift = 10, kBlock = size_t(1) << kShift, kMask = kBlock - 1;
+        std::vector<std::unique_ptr<Record[]>> m_blocks;
+        size_t m_size = 0;
+    };
+
     explicit DataBase(ObjectModel& model, const SchemaSource* schemas);
     IDataBase* HomeDataBase() override { return this; }
     bool ReadStored(Boss& boss, size_t slot) override;
@@ -194,7 +235,7 @@ private:
     void FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& fixUp,
                   const std::function<UID(UID)>& follow);
     void WriteBack(UID uid);
-    void DropBoss(Record& r);
+    void DropBoss(uint32_t uid);
     void Keep(UID uid);
     void Unkeep(uint32_t i);
     void TrimKept();
@@ -209,7 +250,7 @@ private:
 
     ObjectModel& m_model;
     const SchemaSource* m_schemas;
-    std::vector<Record> m_records; // by UID; 0 stays unused
+    RecordTable m_records; // by UID; 0 stays unused
     std::vector<UID> m_dirtyList;
     size_t m_keptLimit = kKeptBosses;
     size_t m_keptCount = 0;
@@ -233,6 +274,7 @@ private:
     bool m_transactionOwnsChanges = false;
     ChangeSink* m_sink = nullptr;
     std::string m_lastError;
+    StepCounts m_counts;
 };
 
 } // namespace host

@@ -8,6 +8,13 @@
 // A list object keeps every page it used while it lives; records of those
 // pages tell it of their changes, which it offers to TryMerge with their
 // neighbours before the next positioning (never in the middle of a walk).
+//
+// A directory of more than kMaxPlainChildren leaves is kept in chunks: the
+// root then lists chunk pages (each with its units and leaf count), and
+// each chunk lists up to 2 * kChunkChildren leaves, so a step that touches a
+// leaf writes back (and its undo reads again) one chunk and the short root,
+// not a directory of every leaf. The list object works on the leaves in one
+// sequence it gathers from the chunks, again after an undo read them anew.
 #include "Platform/Host/Database/DatabasePart.h"
 
 #include "Platform/Public/InterfacePtr.h"
@@ -26,6 +33,11 @@ constexpr int32_t kMaxPageRecords = 32;
 // kMaxPageRecords), a directory at most this many pages.
 constexpr int32_t kMaxStoredPageRecords = 1 << 16;
 constexpr int32_t kMaxDirectoryPages = 1 << 24;
+constexpr int32_t kMaxPlainChildren = 512;
+constexpr int32_t kChunkChildren = 256;
+
+// A page's kind, its first stored field.
+enum PageKind : int32_t { kDirectoryPage = 0, kLeafPage = 1, kChunkedRootPage = 2, kChunkPage = 3 };
 
 class CVOSList;
 
@@ -53,30 +65,10 @@ public:
     void ObjectLengthChanged(VOS_Object* object) override;
     IZelUnknown* GetPageBoss() override { return Boss(); }
 
-    void ReadWrite(IZelStream* s, ImplementationID impl)
-    {
-        int32_t kind = m_directory ? 0 : 1;
-        s->XferInt32(kind);
-        s->XferReference(m_list);
-        s->XferClassID(m_recordClass);
-        if (s->IsReading()) {
-            DropRecords();
-            m_children.clear();
-            m_directory = kind == 0;
-            ++m_generation;
-            ++m_reads;
-        }
-        if (m_directory)
-            TransferChildren(s);
-        else
-            TransferRecords(s, impl);
-    }
+    void ReadWrite(IZelStream* s, ImplementationID impl);
+    bool IsLeaf() const { return m_kind == kLeafPage; }
 
-    void Changed()
-    {
-        ++m_generation;
-        ZelUnknownDirty();
-    }
+    void Changed() { ZelUnknownDirty(); }
     void Recount()
     {
         m_units = 0;
@@ -102,24 +94,18 @@ public:
         return record;
     }
     UID OwnUID() { return ::GetUID(this); }
-    // Still its database's: an undo of the step that made the page deletes
-    // its object, and the page a list kept then is no longer the one a redo
-    // makes again.
-    bool Homed() { return OwnUID() != kInvalidUID; }
 
-    bool m_directory = true;
+    int32_t m_kind = kDirectoryPage;
     UID m_list = kInvalidUID;
     ClassID m_recordClass = kInvalidClass;
-    std::vector<Child> m_children;   // a directory's
+    // A directory's or a chunk's leaves; a chunked root's chunks (records:
+    // the chunk's leaf count).
+    std::vector<Child> m_children;
     std::vector<VOS_Object*> m_records; // a leaf's, one reference each
     int32_t m_units = 0;
     CVOSList* m_owner = nullptr;
-    // Counts every change of the page (and every read into it): a list's
-    // index of its directory is good while the directory's count is the same.
-    uint64_t m_generation = 0;
-    uint64_t m_reads = 0; // of those, the reads (an undo or redo putting the page back)
+    UID m_chunk = kInvalidUID; // a leaf's: the chunk it was last seen in (in memory only)
 
-private:
     void DropRecords()
     {
         std::vector<VOS_Object*> records;
@@ -185,9 +171,10 @@ public:
     explicit CVOSList(IZelUnknown* boss) : CZelImplementation(boss) {}
     ~CVOSList() override
     {
-        for (auto& [uid, page] : m_pages)
-            if (PageOf(page)->m_owner == this)
-                PageOf(page)->m_owner = nullptr;
+        for (auto* pages : {&m_pages, &m_chunks})
+            for (auto& [uid, page] : *pages)
+                if (PageOf(page)->m_owner == this)
+                    PageOf(page)->m_owner = nullptr;
         if (CVOSPage* root = PageOf(m_rootPage); root && root->m_owner == this)
             root->m_owner = nullptr;
     }
@@ -199,22 +186,16 @@ public:
         c = VOS_CursorState{};
         if (!root)
             return kFalse;
-        // The leaf by a binary search of the directory's starts, so a
-        // positioning costs one leaf, not the list.
-        const std::vector<int32_t>& starts = Index();
-        const auto after = std::upper_bound(starts.begin(), starts.end(), index);
-        if (index >= 0 && after != starts.begin() && after != starts.end()) {
-            const size_t i = size_t(after - starts.begin()) - 1;
-            if (CVOSPage* leaf = Leaf(int32_t(i))) {
-                int32_t at = starts[i];
-                for (size_t slot = 0; slot < leaf->m_records.size(); ++slot) {
-                    const int32_t length = leaf->m_records[slot]->GetLength();
-                    if (index < at + length) {
-                        c = {int32_t(i), int32_t(slot), at, index - at};
-                        return kTrue;
-                    }
-                    at += length;
+        int32_t i = 0, start = 0;
+        if (CVOSPage* leaf = LeafOfUnit(index, i, start) ? Leaf(i) : nullptr) {
+            int32_t at = start;
+            for (size_t slot = 0; slot < leaf->m_records.size(); ++slot) {
+                const int32_t length = leaf->m_records[slot]->GetLength();
+                if (index < at + length) {
+                    c = {i, int32_t(slot), at, index - at};
+                    return kTrue;
                 }
+                at += length;
             }
         }
         c.start = Total();
@@ -229,7 +210,7 @@ public:
         CVOSPage* root = Root();
         int32_t n = 0;
         if (root)
-            for (const auto& child : root->m_children)
+            for (const auto& child : Children())
                 n += child.records;
         return n;
     }
@@ -257,7 +238,7 @@ public:
         CVOSPage* root = Root();
         if (!root)
             return kFalse;
-        int32_t leaf = c.leaf < 0 ? int32_t(root->m_children.size()) : c.leaf;
+        int32_t leaf = c.leaf < 0 ? int32_t(Children().size()) : c.leaf;
         int32_t slot = c.leaf < 0 ? 0 : c.slot;
         while (--slot < 0) {
             if (--leaf < 0)
@@ -281,7 +262,7 @@ public:
             record->Release();
             return;
         }
-        if (root->m_children.empty()) {
+        if (Children().empty()) {
             CVOSPage* leaf = NewLeaf(0);
             if (!leaf) {
                 record->Release();
@@ -289,7 +270,7 @@ public:
             }
             c = {0, 0, 0, 0};
         } else if (c.leaf < 0) { // at the end: after the last record
-            c.leaf = int32_t(root->m_children.size()) - 1;
+            c.leaf = int32_t(Children().size()) - 1;
             c.slot = int32_t(Leaf(c.leaf)->m_records.size());
             c.start = Total();
         } else if (after) {
@@ -339,7 +320,10 @@ public:
         if (!root)
             return;
         out.Append(root->OwnUID());
-        for (const auto& child : root->m_children)
+        if (root->m_kind == kChunkedRootPage)
+            for (const auto& chunk : root->m_children)
+                out.Append(chunk.page);
+        for (const auto& child : Children())
             out.Append(child.page);
     }
 
@@ -389,55 +373,78 @@ public:
         m_changed.emplace_back(record);
     }
 
-    // A leaf's counts changed: the directory follows. `at`, when known, is
-    // the leaf's place in the directory (an edit's), sparing the search.
-    void LeafChanged(CVOSPage& leaf, int32_t at = -1)
+    // A leaf's counts changed: the directory follows.
+    void LeafChanged(CVOSPage& leaf)
     {
         CVOSPage* root = Root();
         if (!root)
             return;
-        const UID uid = leaf.OwnUID();
-        auto follow = [&](CVOSPage::Child& child) {
-            child.units = leaf.m_units;
-            child.records = int32_t(leaf.m_records.size());
-            root->Changed();
-        };
-        if (at >= 0 && size_t(at) < root->m_children.size() && root->m_children[size_t(at)].page == uid)
-            return follow(root->m_children[size_t(at)]);
-        for (auto& child : root->m_children)
-            if (child.page == uid)
-                return follow(child);
+        int32_t start = 0;
+        const int32_t i = LeafIndexOf(leaf, start);
+        if (i >= 0)
+            SetChild(i, leaf.m_units, int32_t(leaf.m_records.size()));
+    }
+
+    // A directory page was read anew (an undo or redo put its bytes back).
+    // A chunk's leaves take the place of those it had in the gathered
+    // sequence; a root of the same chunks keeps the counts of what was
+    // gathered (the chunks read again bring their own). Anything else, and a
+    // list that was a plain directory, is gathered again before next use.
+    void DirectoryRead(CVOSPage& page)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        if (m_flatStale || !m_layoutValid || !root || root->m_kind != kChunkedRootPage) {
+            m_flatStale = true;
+            return;
+        }
+        if (&page == root) {
+            bool same = root->m_children.size() == m_layout.size();
+            for (size_t k = 0; same && k < m_layout.size(); ++k)
+                same = root->m_children[k].page == m_layout[k].page;
+            if (same)
+                root->m_children = m_layout;
+            else
+                m_flatStale = true;
+            return;
+        }
+        size_t k = 0, from = 0;
+        while (k < m_layout.size() && m_layout[k].page != page.OwnUID())
+            from += size_t(m_layout[k++].records);
+        const size_t had = k < m_layout.size() ? size_t(m_layout[k].records) : 0;
+        if (k == m_layout.size() || from + had > m_flat.size()) {
+            m_flatStale = true;
+            return;
+        }
+        if (had == page.m_children.size()) {
+            std::copy(page.m_children.begin(), page.m_children.end(), m_flat.begin() + long(from));
+        } else {
+            m_flat.erase(m_flat.begin() + long(from), m_flat.begin() + long(from + had));
+            m_flat.insert(m_flat.begin() + long(from), page.m_children.begin(), page.m_children.end());
+        }
+        m_layout[k].records = int32_t(page.m_children.size());
+        m_layout[k].units = UnitsOf(page.m_children);
+        if (k < root->m_children.size() && root->m_children[k].page == m_layout[k].page)
+            root->m_children[k] = m_layout[k];
     }
 
 private:
-    int32_t Total() { return PageOf(m_rootPage) ? Index().back() : 0; }
-
-    // The unit each leaf of the directory starts at, and the total last;
-    // made again when the directory changed (or was read) since.
-    const std::vector<int32_t>& Index()
+    int32_t Total()
     {
-        const CVOSPage* root = PageOf(m_rootPage);
-        if (root == m_indexed && root->m_generation == m_indexedGeneration && !m_starts.empty())
-            return m_starts;
-        m_starts.clear();
-        m_starts.reserve(root->m_children.size() + 1);
+        CVOSPage* root = PageOf(m_rootPage);
+        const auto& leaves = Children(); // (gathers a chunked root's counts)
         int32_t n = 0;
-        for (const auto& child : root->m_children) {
-            m_starts.push_back(n);
-            n += child.units;
-        }
-        m_starts.push_back(n);
-        m_indexed = root;
-        m_indexedGeneration = root->m_generation;
-        return m_starts;
+        for (const auto& child : root->m_kind == kChunkedRootPage ? root->m_children : leaves)
+            n += child.units; // a chunked root's entries carry their chunks' units
+        return n;
     }
 
     CVOSPage* Root()
     {
         if (CVOSPage* root = PageOf(m_rootPage)) {
-            if (root->Homed())
+            if (root->OwnUID() != kInvalidUID)
                 return root;
-            Forget();
+            root->m_owner = nullptr; // an undo took the root page away: the list's root is looked up again
+            m_rootPage = InterfacePtr<IVOSDiskPage>();
         }
         InterfacePtr<IVOSListRoot> owner(this, IVOSListRoot::kDefaultIID);
         IDataBase* db = ::GetDataBase(this);
@@ -458,53 +465,29 @@ private:
     CVOSPage* Leaf(int32_t i)
     {
         CVOSPage* root = PageOf(m_rootPage);
-        if (!root || i < 0 || size_t(i) >= root->m_children.size())
+        if (!root || i < 0 || size_t(i) >= Children().size())
             return nullptr;
-        if (root->m_reads != m_checkedReads)
-            DropOrphans();
-        const UID uid = root->m_children[size_t(i)].page;
+        const UID uid = Children()[size_t(i)].page;
         auto it = m_pages.find(uid);
+        // A page a step made and its undo took away is cut from the database
+        // (its UID reads invalid): the UID, come back with a redo or given to
+        // a page of a later step, names what the database holds now.
+        if (it != m_pages.end() && PageOf(it->second)->OwnUID() != uid) {
+            PageOf(it->second)->m_owner = nullptr;
+            m_pages.erase(it);
+            it = m_pages.end();
+        }
         if (it == m_pages.end()) {
             InterfacePtr<IVOSDiskPage> page(::GetDataBase(this), uid, IVOSDiskPage::kDefaultIID);
             CVOSPage* leaf = PageOf(page);
-            if (!leaf || leaf->m_directory)
+            if (!leaf || !leaf->IsLeaf())
                 return nullptr;
+            NoteChunk(*leaf, i);
             it = m_pages.emplace(uid, std::move(page)).first;
         }
         CVOSPage* leaf = PageOf(it->second);
         leaf->m_owner = this;
         return leaf;
-    }
-
-    // The directory was put back (an undo or redo): a leaf kept from before
-    // whose object that deleted is no longer the database's, and the one a
-    // redo makes again is read anew.
-    void DropOrphans()
-    {
-        m_checkedReads = PageOf(m_rootPage)->m_reads;
-        std::erase_if(m_pages, [this](auto& entry) {
-            CVOSPage* page = PageOf(entry.second);
-            if (page->Homed())
-                return false;
-            if (page->m_owner == this)
-                page->m_owner = nullptr;
-            return true;
-        });
-    }
-
-    // Every page kept: the root's object went, so they are read again.
-    void Forget()
-    {
-        for (auto& [uid, page] : m_pages)
-            if (PageOf(page)->m_owner == this)
-                PageOf(page)->m_owner = nullptr;
-        m_pages.clear();
-        if (CVOSPage* root = PageOf(m_rootPage); root && root->m_owner == this)
-            root->m_owner = nullptr;
-        m_rootPage = InterfacePtr<IVOSDiskPage>();
-        m_starts.clear();
-        m_indexed = nullptr;
-        m_checkedReads = 0;
     }
 
     // A new empty leaf at directory position i.
@@ -517,23 +500,25 @@ private:
         CVOSPage* leaf = PageOf(page);
         if (!leaf)
             return nullptr;
-        leaf->m_directory = false;
+        leaf->m_kind = kLeafPage;
         leaf->m_list = root->m_list;
         leaf->m_recordClass = root->m_recordClass;
         leaf->m_owner = this;
         leaf->Changed();
-        m_pages.emplace(uid, std::move(page));
-        root->m_children.insert(root->m_children.begin() + i, CVOSPage::Child{uid, 0, 0});
-        root->Changed();
+        m_pages.insert_or_assign(uid, std::move(page));
+        if (!InsertChild(i, CVOSPage::Child{uid, 0, 0})) {
+            leaf->m_owner = nullptr;
+            m_pages.erase(uid);
+            db->DeleteUID(uid);
+            return nullptr;
+        }
         return leaf;
     }
 
     void DropLeaf(int32_t i)
     {
-        CVOSPage* root = PageOf(m_rootPage);
-        const UID uid = root->m_children[size_t(i)].page;
-        root->m_children.erase(root->m_children.begin() + i);
-        root->Changed();
+        const UID uid = Children()[size_t(i)].page;
+        EraseChild(i);
         if (auto it = m_pages.find(uid); it != m_pages.end()) {
             PageOf(it->second)->m_owner = nullptr;
             m_pages.erase(it);
@@ -546,7 +531,7 @@ private:
         CVOSPage* leaf = Leaf(i);
         leaf->Recount();
         leaf->Changed();
-        LeafChanged(*leaf, i);
+        LeafChanged(*leaf);
     }
 
     // Splits an overfull leaf in two; the cursor keeps naming its record.
@@ -573,13 +558,10 @@ private:
     // From a slot past a leaf's records to the next record, or the end.
     void SkipToRecord(VOS_CursorState& c)
     {
-        CVOSPage* root = PageOf(m_rootPage);
-        if (!root) {
-            c = {-1, 0, 0, 0};
+        if (!PageOf(m_rootPage))
             return;
-        }
         while (c.leaf >= 0) {
-            if (size_t(c.leaf) >= root->m_children.size()) {
+            if (size_t(c.leaf) >= Children().size()) {
                 c = {-1, 0, Total(), 0};
                 return;
             }
@@ -598,32 +580,393 @@ private:
         CVOSPage* root = Root();
         if (!page || page->m_owner != this || !root)
             return false;
-        const UID uid = page->OwnUID();
         int32_t start = 0;
-        for (size_t i = 0; i < root->m_children.size(); ++i) {
-            if (root->m_children[i].page == uid) {
-                const int32_t slot = page->Find(record);
-                if (slot < 0)
-                    return false;
-                for (int32_t s = 0; s < slot; ++s)
-                    start += page->m_records[size_t(s)]->GetLength();
-                c = {int32_t(i), slot, start, 0};
+        const int32_t i = LeafIndexOf(*page, start);
+        const int32_t slot = i >= 0 ? page->Find(record) : -1;
+        if (slot < 0)
+            return false;
+        for (int32_t s = 0; s < slot; ++s)
+            start += page->m_records[size_t(s)]->GetLength();
+        c = {i, slot, start, 0};
+        return true;
+    }
+
+    // The leaves [from, to) of the chunk of the root's entry k, and its
+    // first unit, by the chunks' counts.
+    void ChunkRange(size_t k, size_t& from, size_t& to, int32_t& start)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        from = 0;
+        start = 0;
+        for (size_t n = 0; n < k; ++n) {
+            from += size_t(root->m_children[n].records);
+            start += root->m_children[n].units;
+        }
+        to = from + size_t(root->m_children[k].records);
+    }
+
+    // The leaf holding the unit and the leaf's first unit; false past the
+    // end. A chunked root's counts lead to the chunk, then its leaves.
+    bool LeafOfUnit(int32_t index, int32_t& leaf, int32_t& start)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        const auto& children = Children();
+        size_t from = 0, to = children.size();
+        int32_t at = 0;
+        if (root->m_kind == kChunkedRootPage) {
+            size_t k = 0;
+            for (; k < root->m_children.size(); ++k) {
+                if (index < at + root->m_children[k].units)
+                    break;
+                at += root->m_children[k].units;
+            }
+            if (k == root->m_children.size())
+                return false;
+            ChunkRange(k, from, to, at);
+        }
+        for (size_t i = from; i < to && i < children.size(); ++i) {
+            if (index >= at && index < at + children[i].units) {
+                leaf = int32_t(i);
+                start = at;
                 return true;
             }
-            start += root->m_children[i].units;
+            at += children[i].units;
         }
         return false;
     }
 
+    // The index of the leaf page and its first unit; -1 when the list has
+    // no such leaf. In a chunked list, looked for in the chunk the leaf was
+    // last seen in, and only when it is not there (an undo moved it) in
+    // every leaf.
+    int32_t LeafIndexOf(CVOSPage& page, int32_t& start)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        const UID uid = page.OwnUID();
+        const auto& children = Children();
+        if (root->m_kind == kChunkedRootPage) {
+            size_t k = 0;
+            while (k < root->m_children.size() && root->m_children[k].page != page.m_chunk)
+                ++k;
+            if (k < root->m_children.size()) {
+                size_t from = 0, to = 0;
+                ChunkRange(k, from, to, start);
+                for (size_t i = from; i < to && i < children.size(); ++i) {
+                    if (children[i].page == uid)
+                        return int32_t(i);
+                    start += children[i].units;
+                }
+            }
+        }
+        start = 0;
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (children[i].page == uid) {
+                NoteChunk(page, int32_t(i));
+                return int32_t(i);
+            }
+            start += children[i].units;
+        }
+        return -1;
+    }
+
+    // Remembers the chunk of leaf i in its page.
+    void NoteChunk(CVOSPage& leaf, int32_t i)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        size_t k = 0;
+        int32_t j = 0;
+        if (root->m_kind == kChunkedRootPage && ChunkOf(i, k, j))
+            leaf.m_chunk = root->m_children[k].page;
+    }
+
+    // The leaves in order: the root's own list, or gathered from its chunks
+    // (none when a chunk cannot be read).
+    std::vector<CVOSPage::Child>& Children()
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        if (root->m_kind != kChunkedRootPage)
+            return root->m_children;
+        if (m_flatStale) {
+            m_flatStale = false;
+            m_flat.clear();
+            m_chunkLost = false;
+            for (auto& ref : root->m_children) {
+                CVOSPage* chunk = Chunk(ref.page);
+                if (!chunk) {
+                    m_flat.clear();
+                    m_chunkLost = true; // no edit goes into a list seen in part
+                    for (auto& lost : root->m_children)
+                        lost.units = lost.records = 0; // none of it is reached (in memory only)
+                    break;
+                }
+                // The counts the navigation goes by are the chunks' own (in
+                // memory: a damaged root is not rewritten by reading it).
+                ref.units = UnitsOf(chunk->m_children);
+                ref.records = int32_t(chunk->m_children.size());
+                m_flat.insert(m_flat.end(), chunk->m_children.begin(), chunk->m_children.end());
+            }
+            m_layout = root->m_children;
+            m_layoutValid = !m_chunkLost;
+        }
+        return m_flat;
+    }
+
+    CVOSPage* Chunk(UID uid)
+    {
+        auto it = m_chunks.find(uid);
+        if (it != m_chunks.end() && PageOf(it->second)->OwnUID() != uid) { // an undo took it away
+            PageOf(it->second)->m_owner = nullptr;
+            m_chunks.erase(it);
+            it = m_chunks.end();
+        }
+        if (it == m_chunks.end()) {
+            InterfacePtr<IVOSDiskPage> page(::GetDataBase(this), uid, IVOSDiskPage::kDefaultIID);
+            CVOSPage* chunk = PageOf(page);
+            if (!chunk || chunk->m_kind != kChunkPage)
+                return nullptr;
+            it = m_chunks.emplace(uid, std::move(page)).first;
+        }
+        CVOSPage* chunk = PageOf(it->second);
+        chunk->m_owner = this;
+        return chunk;
+    }
+
+    // The chunk holding leaf i (at the end: the last chunk), as its index
+    // in the root and i's place in it. By the root's leaf counts, which
+    // Children() set from the chunks' own lists.
+    CVOSPage* ChunkOf(int32_t i, size_t& k, int32_t& j)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        if (m_chunkLost)
+            return nullptr;
+        int32_t start = 0;
+        for (k = 0; k < root->m_children.size(); ++k) {
+            const int32_t n = root->m_children[k].records;
+            if (i < start + n || k + 1 == root->m_children.size()) {
+                j = i - start;
+                CVOSPage* chunk = Chunk(root->m_children[k].page);
+                return chunk && j >= 0 && size_t(j) <= chunk->m_children.size() ? chunk : nullptr;
+            }
+            start += n;
+        }
+        return nullptr;
+    }
+
+    void SetChild(int32_t i, int32_t units, int32_t records)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        CVOSPage::Child& child = Children()[size_t(i)];
+        if (child.units == units && child.records == records)
+            return;
+        const int32_t grown = units - child.units;
+        child.units = units;
+        child.records = records;
+        if (root->m_kind != kChunkedRootPage) {
+            m_layoutValid = false;
+            return root->Changed();
+        }
+        size_t k = 0;
+        int32_t j = 0;
+        CVOSPage* chunk = ChunkOf(i, k, j);
+        if (!chunk || size_t(j) >= chunk->m_children.size())
+            return;
+        chunk->m_children[size_t(j)] = child;
+        chunk->Changed();
+        if (grown != 0) {
+            root->m_children[k].units += grown;
+            m_layout[k].units += grown;
+            root->Changed();
+        }
+    }
+
+    bool InsertChild(int32_t i, const CVOSPage::Child& child)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        if (root->m_kind != kChunkedRootPage) {
+            root->m_children.insert(root->m_children.begin() + i, child);
+            root->Changed();
+            m_layoutValid = false;
+            if (int32_t(root->m_children.size()) > kMaxPlainChildren)
+                IntoChunks();
+            return true;
+        }
+        auto& children = Children();
+        size_t k = 0;
+        int32_t j = 0;
+        CVOSPage* chunk = ChunkOf(i, k, j);
+        if (!chunk)
+            return false;
+        children.insert(children.begin() + i, child);
+        chunk->m_children.insert(chunk->m_children.begin() + j, child);
+        chunk->Changed();
+        if (auto it = m_pages.find(child.page); it != m_pages.end())
+            PageOf(it->second)->m_chunk = root->m_children[k].page;
+        root->m_children[k].units += child.units;
+        ++root->m_children[k].records;
+        root->Changed();
+        if (int32_t(chunk->m_children.size()) > 2 * kChunkChildren)
+            SplitChunk(k, *chunk);
+        m_layout = root->m_children;
+        return true;
+    }
+
+    void EraseChild(int32_t i)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        if (root->m_kind != kChunkedRootPage) {
+            root->m_children.erase(root->m_children.begin() + i);
+            root->Changed();
+            m_layoutValid = false;
+            return;
+        }
+        auto& children = Children();
+        size_t k = 0;
+        int32_t j = 0;
+        CVOSPage* chunk = ChunkOf(i, k, j);
+        if (!chunk || size_t(j) >= chunk->m_children.size())
+            return;
+        root->m_children[k].units -= children[size_t(i)].units;
+        --root->m_children[k].records;
+        root->Changed();
+        children.erase(children.begin() + i);
+        chunk->m_children.erase(chunk->m_children.begin() + j);
+        chunk->Changed();
+        if (!chunk->m_children.empty()) {
+            m_layout = root->m_children;
+            return;
+        }
+        const UID uid = root->m_children[k].page;
+        root->m_children.erase(root->m_children.begin() + long(k));
+        m_layout = root->m_children;
+        if (root->m_children.empty()) {
+            root->m_kind = kDirectoryPage; // no leaves left: a plain directory again
+            m_flat.clear();
+            m_layoutValid = false;
+        }
+        if (auto it = m_chunks.find(uid); it != m_chunks.end()) {
+            PageOf(it->second)->m_owner = nullptr;
+            m_chunks.erase(it);
+        }
+        ::GetDataBase(this)->DeleteUID(uid);
+    }
+
+    // A new chunk page listing the leaves; kInvalidUID when none can be made.
+    UID NewChunk(std::vector<CVOSPage::Child> leaves)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        IDataBase* db = ::GetDataBase(this);
+        const UID uid = db->NewUID(kVOSPageBoss);
+        InterfacePtr<IVOSDiskPage> page(db, uid, IVOSDiskPage::kDefaultIID);
+        CVOSPage* chunk = PageOf(page);
+        if (!chunk)
+            return kInvalidUID;
+        chunk->m_kind = kChunkPage;
+        chunk->m_list = root->m_list;
+        chunk->m_recordClass = root->m_recordClass;
+        chunk->m_children = std::move(leaves);
+        chunk->m_owner = this;
+        chunk->Changed();
+        m_chunks.insert_or_assign(uid, std::move(page));
+        return uid;
+    }
+
+    static int32_t UnitsOf(const std::vector<CVOSPage::Child>& leaves)
+    {
+        int32_t n = 0;
+        for (const auto& leaf : leaves)
+            n += leaf.units;
+        return n;
+    }
+
+    // The root's leaves into chunks of kChunkChildren (it stays a plain
+    // directory when a chunk cannot be made).
+    void IntoChunks()
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        std::vector<CVOSPage::Child> refs;
+        const std::vector<CVOSPage::Child>& leaves = root->m_children;
+        for (size_t at = 0; at < leaves.size(); at += kChunkChildren) {
+            std::vector<CVOSPage::Child> part(leaves.begin() + long(at),
+                                              leaves.begin() + long(std::min(leaves.size(), at + kChunkChildren)));
+            const int32_t units = UnitsOf(part), count = int32_t(part.size());
+            const UID uid = NewChunk(std::move(part));
+            if (uid == kInvalidUID) {
+                for (const auto& ref : refs) {
+                    m_chunks.erase(ref.page);
+                    ::GetDataBase(this)->DeleteUID(ref.page);
+                }
+                return;
+            }
+            refs.push_back({uid, units, count});
+        }
+        for (size_t at = 0; at < leaves.size(); ++at)
+            if (auto it = m_pages.find(leaves[at].page); it != m_pages.end())
+                PageOf(it->second)->m_chunk = refs[at / kChunkChildren].page;
+        m_flat = std::move(root->m_children);
+        m_flatStale = false;
+        root->m_children = std::move(refs);
+        root->m_kind = kChunkedRootPage;
+        root->Changed();
+        m_layout = root->m_children;
+        m_layoutValid = true;
+    }
+
+    // Moves the second half of an overfull chunk into a new one after it.
+    void SplitChunk(size_t k, CVOSPage& chunk)
+    {
+        CVOSPage* root = PageOf(m_rootPage);
+        const size_t half = chunk.m_children.size() / 2;
+        std::vector<CVOSPage::Child> tail(chunk.m_children.begin() + long(half), chunk.m_children.end());
+        const int32_t units = UnitsOf(tail), count = int32_t(tail.size());
+        const UID uid = NewChunk(tail);
+        if (uid == kInvalidUID)
+            return; // it stays large
+        for (const auto& leaf : tail)
+            if (auto it = m_pages.find(leaf.page); it != m_pages.end())
+                PageOf(it->second)->m_chunk = uid;
+        chunk.m_children.resize(half);
+        chunk.Changed();
+        root->m_children[k].units -= units;
+        root->m_children[k].records -= count;
+        root->m_children.insert(root->m_children.begin() + long(k) + 1, CVOSPage::Child{uid, units, count});
+        root->Changed();
+    }
+
     InterfacePtr<IVOSDiskPage> m_rootPage;
     std::unordered_map<UID, InterfacePtr<IVOSDiskPage>> m_pages;
+    std::unordered_map<UID, InterfacePtr<IVOSDiskPage>> m_chunks;
+    std::vector<CVOSPage::Child> m_flat; // a chunked root's leaves, gathered
+    bool m_chunkLost = false;            // (a chunk could not be read)
+    // The chunks, their units and leaf counts, as m_flat holds them.
+    std::vector<CVOSPage::Child> m_layout;
+    bool m_layoutValid = false;
+    bool m_flatStale = true;
     std::vector<VOSObjectHolder> m_changed;
     bool m_merging = false;
-    std::vector<int32_t> m_starts;
-    const CVOSPage* m_indexed = nullptr;
-    uint64_t m_indexedGeneration = 0;
-    uint64_t m_checkedReads = 0; // the root's reads when the kept leaves were last checked
 };
+
+void CVOSPage::ReadWrite(IZelStream* s, ImplementationID impl)
+{
+    int32_t kind = m_kind;
+    s->XferInt32(kind);
+    s->XferReference(m_list);
+    s->XferClassID(m_recordClass);
+    if (s->IsReading()) {
+        DropRecords();
+        m_children.clear();
+        if (kind < kDirectoryPage || kind > kChunkPage) {
+            m_kind = kLeafPage; // damaged: a leaf of no records
+            return s->SetFailed();
+        }
+        m_kind = kind;
+    }
+    if (IsLeaf())
+        TransferRecords(s, impl);
+    else
+        TransferChildren(s);
+    if (s->IsReading() && !IsLeaf() && m_owner)
+        m_owner->DirectoryRead(*this);
+}
 
 void CVOSPage::ObjectChanged(VOS_Object* object)
 {

@@ -1,51 +1,65 @@
-// What a positioning in a paged list costs as the list grows: lists of
-// 10,000, 100,000 and 1,000,000 records that never merge (each its own
-// value), positioned index after index (a walk) and at indexes spread over
-// the whole list (random), the record there read. A positioning finds its
-// leaf by a binary search of the directory and then walks that one leaf, so
-// a walk's cost per positioning stays near flat with the list's size; the
-// random one grows only as the list outgrows the processor's caches.
+// How a paged record list's step grows with the list: lists of 10,000,
+// 100,000 and 1,000,000 records of one unit each (records that never merge,
+// so every one stays a record: the longest directory a list of that many
+// units can have), then one step that inserts a record every 40 units over
+// 4,000 units from the middle (each in a leaf of its own, so the leaves'
+// counts and the directory change), its undo and its redo. Reported per
+// inserted record (the step, the undo, the redo) with the bytes the
+// database wrote back and read again for them, then as ratios between the
+// sizes: near 1 means a step costs the leaves it touched, not the list.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 records.
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/DatabasePart.h"
+#include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/VOS.h"
 #include "Platform/Public/ZelImplementation.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr ClassID kListBoss{0xfe76};
-constexpr ClassID kValueBoss{0xfe77};
-constexpr ImplementationID kListRootImpl{0xfe76};
+using Clock = std::chrono::steady_clock;
+constexpr ClassID kOwnerBoss{0xfe74};
+constexpr ClassID kRunBoss{0xfe75};
+constexpr ClassID kRootBoss{0xfe72};
+constexpr ImplementationID kOwnerRootImpl{0xfe74};
+constexpr int32_t kChanged = 100;
+constexpr int32_t kApart = 40; // units between the insertions: more than a leaf holds
 
-// One unit with its own value: neighbours never merge.
-class ValueRecord final : public VOS_Object {
+// One unit with a value that never merges with its neighbours.
+class RunRecord final : public VOS_Object {
 public:
-    explicit ValueRecord(int32_t value) : m_value(value) {}
     int32_t GetLength() const override { return 1; }
-    VOS_Object* Copy() const override { return new ValueRecord(m_value); }
+    VOS_Object* Copy() const override { return new RunRecord(*this); }
     bool16 TryMerge(VOS_Object*) override { return kFalse; }
     void ReadWrite(IZelStream* s, ImplementationID) override { s->XferInt32(m_value); }
-    int32_t Value() const { return m_value; }
+    void SetValue(int32_t v)
+    {
+        m_value = v;
+        Dirty();
+    }
 
 private:
-    int32_t m_value;
+    int32_t m_value = 0;
 };
 
-IZelUnknown* CreateValueRecord() { return new ValueRecord(0); }
+IZelUnknown* CreateRunRecord() { return new RunRecord(); }
 
-class CListRoot : public CZelImplementation<IVOSListRoot> {
+class COwnerRoot : public CZelImplementation<IVOSListRoot> {
 public:
-    explicit CListRoot(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit COwnerRoot(IZelUnknown* boss) : CZelImplementation(boss) {}
     UID GetRootUID() override
     {
         if (m_root == kInvalidUID)
@@ -65,7 +79,7 @@ public:
         InterfacePtr<IVOSDiskPage>(db, root, IVOSDiskPage::kDefaultIID)->SetListUID(::GetUID(this));
         return root;
     }
-    ClassID GetRecordClass() override { return kValueBoss; }
+    ClassID GetRecordClass() override { return kRunBoss; }
     UID GetStoredRootUID() override { return m_root; }
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_root); }
 
@@ -73,65 +87,129 @@ private:
     UID m_root = kInvalidUID;
 };
 
+struct Result {
+    double stepNs = 0, undoNs = 0, redoNs = 0; // per changed record
+    double writtenBytes = 0, rereadBytes = 0;  // the step, its undo and its redo
+};
+std::map<int64_t, Result> g_results;
+
 bool Smoke() { return std::getenv("VELTRANE_BENCH_SMOKE") != nullptr; }
 
-host::PlugInHost& Host()
+host::PlugInHost* Host()
 {
-    static host::PlugInHost* host = [] {
-        auto* h = new host::PlugInHost;
-        (void)h->RegisterHostPart(host::RegisterDatabasePart);
-        (void)h->RegisterHostPart([](host::HostRegistrar& r) {
-            r.Implementation<CListRoot>(kListRootImpl);
-            r.Model().RegisterBossCreator(host::kHostPlugIn, kValueBoss, &CreateValueRecord);
-            return r.Class(kListBoss, kInvalidClass,
-                           {{IVOSList::kDefaultIID.Get(), host::kVOSListImpl.Get()},
-                            {IVOSListRoot::kDefaultIID.Get(), kListRootImpl.Get()}});
+    static std::unique_ptr<host::PlugInHost> host = [] {
+        auto h = std::make_unique<host::PlugInHost>();
+        std::string e = h->RegisterHostPart(host::RegisterDatabasePart);
+        e += h->RegisterHostPart([](host::HostRegistrar& r) {
+            r.Implementation<COwnerRoot>(kOwnerRootImpl);
+            r.Model().RegisterBossCreator(host::kHostPlugIn, kRunBoss, &CreateRunRecord);
+            std::string c = r.Class(kRootBoss, kInvalidClass, {});
+            c += r.Class(kOwnerBoss, kInvalidClass,
+                         {{IVOSList::kDefaultIID.Get(), host::kVOSListImpl.Get()},
+                          {IVOSListRoot::kDefaultIID.Get(), kOwnerRootImpl.Get()}});
+            return c;
         });
-        (void)h->StartUp();
-        return h;
+        if (e.empty())
+            e = h->StartUp();
+        return e.empty() ? std::move(h) : nullptr;
     }();
-    return *host;
+    return host.get();
 }
 
-void BM_PositionInPagedList(benchmark::State& state)
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void BM_PagedListStep(benchmark::State& state)
 {
     const int32_t records = int32_t(state.range(0));
-    const bool random = state.range(1) != 0;
-    auto db = std::make_unique<host::DataBase>(Host().Model(), kListBoss); // the root owns the list
-    InterfacePtr<IVOSList> list(db.get(), db->GetRootUID(), IVOSList::kDefaultIID);
-    if (!list) {
-        state.SkipWithError("no list");
+    if (!Host()) {
+        state.SkipWithError("the host does not start");
         return;
     }
+    auto db = std::make_unique<host::DataBase>(Host()->Model(), kRootBoss);
+    const UID owner = db->NewUID(kOwnerBoss);
+    InterfacePtr<IVOSList> list(db.get(), owner, IVOSList::kDefaultIID);
     {
         VOS_Cursor cursor(list);
         cursor.Position(0);
         for (int32_t i = 0; i < records; ++i)
-            cursor.InsertAfter(new ValueRecord(i)); // the cursor moves onto what it inserted
+            i == 0 ? cursor.InsertBefore(new RunRecord()) : cursor.InsertAfter(new RunRecord());
     }
     db->WriteBackAll();
-    if (list->GetLength() != records) {
-        state.SkipWithError("the list was not filled");
-        return;
-    }
-    uint32_t at = 12345;
-    int64_t sum = 0;
+    const int32_t changed = std::min(kChanged, records / 2 / (kApart + 1));
+    Result& r = g_results[records];
     for (auto _ : state) {
-        at = random ? at * 1103515245u + 12345u : at + 1;
-        const int32_t index = int32_t(at % uint32_t(records));
-        VOS_SimpleCursor cursor(list);
-        cursor.Position(index);
-        sum += static_cast<ValueRecord*>(cursor.GetObject())->Value();
+        db->ResetCounts();
+        const auto a = Clock::now();
+        db->BeginChanges("change");
+        for (int32_t k = 0; k < changed; ++k) {
+            VOS_Cursor cursor(list);
+            cursor.Position(std::min(records / 2 + k * (kApart + 1), list->GetLength()));
+            auto* record = new RunRecord();
+            record->SetValue(k + 1);
+            cursor.InsertBefore(record);
+        }
+        const host::ChangeSet changes = db->EndChanges();
+        const auto b = Clock::now();
+        db->Apply(changes, true);
+        const auto c = Clock::now();
+        db->Apply(changes, false);
+        const auto d = Clock::now();
+        db->Apply(changes, true);
+        r.stepNs = Seconds(a, b) * 1e9 / changed;
+        r.undoNs = Seconds(b, c) * 1e9 / changed;
+        r.redoNs = Seconds(c, d) * 1e9 / changed;
+        r.writtenBytes = double(db->Counts().bytesWritten);
+        r.rereadBytes = double(db->Counts().bytesReread);
+        state.SetIterationTime(Seconds(a, d));
     }
-    benchmark::DoNotOptimize(sum);
+    state.counters["step_ns_per_insert"] = r.stepNs;
+    state.counters["undo_ns_per_insert"] = r.undoNs;
+    state.counters["written_bytes"] = r.writtenBytes;
+    state.counters["reread_bytes"] = r.rereadBytes;
 }
 
-void Sizes(benchmark::internal::Benchmark* b)
+void PrintRatios()
 {
-    for (int64_t n : Smoke() ? std::vector<int64_t>{1000, 10000} : std::vector<int64_t>{10000, 100000, 1000000})
-        for (int64_t random : {0, 1})
-            b->Args({n, random});
+    if (g_results.size() < 2)
+        return;
+    std::vector<std::pair<int64_t, Result>> sizes(g_results.begin(), g_results.end());
+    std::printf("\nCost growth (ratio of the larger list's value to the smaller's; 1.0 is flat)\n%-22s", "");
+    for (size_t i = 1; i < sizes.size(); ++i)
+        std::printf("  %9lld/%-9lld", (long long)sizes[i].first, (long long)sizes[i - 1].first);
+    std::printf("\n");
+    const std::pair<const char*, double Result::*> rows[] = {
+        {"step per record", &Result::stepNs},   {"undo per record", &Result::undoNs},
+        {"redo per record", &Result::redoNs},   {"bytes written", &Result::writtenBytes},
+        {"bytes read again", &Result::rereadBytes},
+    };
+    for (const auto& [name, field] : rows) {
+        std::printf("%-22s", name);
+        for (size_t i = 1; i < sizes.size(); ++i) {
+            const double a = sizes[i - 1].second.*field, b = sizes[i].second.*field;
+            std::printf("  %19.2f", a > 0 ? b / a : 0.0);
+        }
+        std::printf("\n");
+    }
+    std::printf("\nAbsolute values (steps of up to %d inserted records)\n", kChanged);
+    for (const auto& [n, r] : sizes)
+        std::printf("%9lld records: step %.0f ns, undo %.0f ns, redo %.0f ns per record; %.0f bytes written, "
+                    "%.0f read again\n",
+                    (long long)n, r.stepNs, r.undoNs, r.redoNs, r.writtenBytes, r.rereadBytes);
 }
-BENCHMARK(BM_PositionInPagedList)->Apply(Sizes)->ArgNames({"records", "random"})->Unit(benchmark::kNanosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<int64_t> sizes = Smoke() ? std::vector<int64_t>{1000, 10000}
+                                               : std::vector<int64_t>{10000, 100000, 1000000};
+    auto* b = benchmark::RegisterBenchmark("BM_PagedListStep", &BM_PagedListStep);
+    for (int64_t n : sizes)
+        b->Arg(n);
+    b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintRatios();
+    return 0;
+}

@@ -277,6 +277,235 @@ TEST_F(PagedListTest, ALeafMadeByAStepIsTheDatabasesOwnAgainAfterItsUndoAndRedo)
     }
 }
 
+// Pages a step made go with its undo and come back with its redo while the
+// list object lives on: it must not keep using the pages it had (cut from
+// the database), nor take them for the new pages of a later step that get
+// the same UIDs. What it shows is what is stored, read afresh.
+TEST_F(PagedListTest, PagesAStepMadeFollowItsUndoAndRedo)
+{
+    for (int32_t i = 0; i < 40; ++i)
+        Append(1, i);
+    m_db->WriteBackAll();
+    const Runs before = m_expected;
+    auto step = [&](int32_t value) {
+        m_db->BeginChanges("append");
+        for (int32_t i = 0; i < 70; ++i)
+            Append(1, value + i);
+        return m_db->EndChanges();
+    };
+    auto storedAgree = [&](const char* when) {
+        ExpectList(when);
+        m_list = InterfacePtr<IVOSList>(); // read afresh from the records
+        m_db->WriteBackAll();
+        ExpectList(when);
+    };
+    const host::ChangeSet first = step(1000);
+    const Runs after = m_expected;
+    m_db->Apply(first, true);
+    m_expected = before;
+    storedAgree("undone");
+    List();
+    m_db->Apply(first, false);
+    m_expected = after;
+    ExpectList("redone");
+    {
+        VOS_Cursor cursor(List()); // an edit on a page the redo brought back is kept
+        ASSERT_TRUE(cursor.Position(100));
+        cursor.InsertBefore(new RunRecord(1, -5));
+        m_expected.insert(m_expected.begin() + 100, {1, -5});
+    }
+    storedAgree("edited after the redo");
+
+    m_db->Apply(first, true); // undone again (the edit after it had no step)
+    m_expected = before;
+    ExpectList("undone again");
+    const host::ChangeSet second = step(2000); // new pages under the UIDs the first one's had
+    storedAgree("another step");
+    EXPECT_FALSE(second.Empty());
+}
+
+// A long list keeps its directory in chunks: a step that changes one leaf
+// writes back (and its undo reads again) that leaf, its chunk and the short
+// root, not a directory of every leaf, and the chunks come back from the
+// file and with every undo and redo.
+TEST_F(PagedListTest, ALongListsStepCostsItsLeafNotItsDirectory)
+{
+    auto walked = [&] {
+        Runs runs;
+        VOS_SimpleCursor cursor(List());
+        for (bool16 ok = cursor.Position(0); ok && !cursor.IsAtEnd(); ok = cursor.Next()) {
+            auto* r = static_cast<RunRecord*>(cursor.GetObject());
+            runs.emplace_back(r->GetLength(), r->Value());
+        }
+        return runs;
+    };
+    auto expectWalk = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(walked(), m_expected);
+        EXPECT_EQ(List()->GetLength(), int32_t(m_expected.size()));
+        EXPECT_EQ(List()->CountObjects(), int32_t(m_expected.size()));
+    };
+    struct Cost {
+        size_t written = 0, reread = 0;
+    };
+    auto stepCost = [&](int32_t records) {
+        SCOPED_TRACE(records);
+        m_list = InterfacePtr<IVOSList>();
+        m_owner = m_db->NewUID(kOwnerBoss);
+        m_expected.clear();
+        {
+            VOS_Cursor cursor(List());
+            cursor.Position(0);
+            for (int32_t i = 0; i < records; ++i) {
+                i == 0 ? cursor.InsertBefore(new RunRecord(1, i)) : cursor.InsertAfter(new RunRecord(1, i));
+                m_expected.emplace_back(1, i);
+            }
+        }
+        m_db->WriteBackAll();
+        expectWalk("made");
+        const Runs before = m_expected;
+        const auto stored = m_db->StoredImage();
+        m_db->BeginChanges("insert");
+        m_db->ResetCounts();
+        {
+            VOS_Cursor cursor(List());
+            EXPECT_TRUE(cursor.Position(records / 2));
+            cursor.InsertBefore(new RunRecord(1, -1));
+        }
+        const host::ChangeSet changes = m_db->EndChanges();
+        Cost cost;
+        cost.written = m_db->Counts().bytesWritten;
+        m_expected.insert(m_expected.begin() + records / 2, {1, -1});
+        const Runs after = m_expected;
+        m_db->Apply(changes, true);
+        cost.reread = m_db->Counts().bytesReread;
+        m_expected = before;
+        expectWalk("undone");
+        m_db->WriteBackAll();
+        EXPECT_TRUE(m_db->StoredImage() == stored) << "the undo gives back the same bytes";
+        m_db->Apply(changes, false);
+        m_expected = after;
+        expectWalk("redone");
+        return cost;
+    };
+    const Cost small = stepCost(10000), large = stepCost(50000);
+    EXPECT_GT(small.reread, 0u);
+    EXPECT_LT(large.written, small.written * 3 / 2);
+    EXPECT_LT(large.reread, small.reread * 3 / 2);
+
+    const std::string path = m_folder.Path() + "/long.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    m_list = InterfacePtr<IVOSList>();
+    std::string error;
+    m_db = DataBase::Open(m_host.Model(), SysFile(path), nullptr, &error);
+    ASSERT_TRUE(m_db) << error;
+    expectWalk("reopened");
+    {
+        VOS_Cursor cursor(List()); // records removed until leaves and chunks empty out
+        ASSERT_TRUE(cursor.Position(0));
+        cursor.RemoveObjects(40000);
+        m_expected.erase(m_expected.begin(), m_expected.begin() + 40000);
+    }
+    expectWalk("removed");
+    const int32_t pages = Pages();
+    m_list = InterfacePtr<IVOSList>();
+    m_db->WriteBackAll();
+    expectWalk("removed, read again");
+    EXPECT_EQ(Pages(), pages);
+
+    // A step that makes a list long enough for chunks, undone and redone.
+    m_list = InterfacePtr<IVOSList>();
+    m_owner = m_db->NewUID(kOwnerBoss);
+    m_expected.clear();
+    for (int32_t i = 0; i < 300; ++i)
+        Append(1, i);
+    m_db->WriteBackAll();
+    const Runs plain = m_expected;
+    const auto stored = m_db->StoredImage();
+    m_db->BeginChanges("grow");
+    {
+        VOS_Cursor cursor(List());
+        cursor.Position(List()->GetLength());
+        for (int32_t i = 0; i < 12000; ++i) {
+            cursor.InsertAfter(new RunRecord(1, 1000 + i));
+            m_expected.emplace_back(1, 1000 + i);
+        }
+    }
+    const host::ChangeSet grown = m_db->EndChanges();
+    const Runs chunked = m_expected;
+    m_db->Apply(grown, true);
+    m_expected = plain;
+    expectWalk("growth undone");
+    m_db->WriteBackAll();
+    EXPECT_TRUE(m_db->StoredImage() == stored);
+    m_db->Apply(grown, false);
+    m_expected = chunked;
+    expectWalk("growth redone");
+    m_list = InterfacePtr<IVOSList>();
+    m_db->WriteBackAll();
+    expectWalk("growth redone, read again");
+
+    // A step that fills one chunk past its bound (it splits), on a list
+    // whose gathered leaves are current, undone and redone.
+    m_db->WriteBackAll();
+    const Runs unsplit = m_expected;
+    const auto unsplitStored = m_db->StoredImage();
+    m_db->BeginChanges("fill");
+    {
+        VOS_Cursor cursor(List());
+        ASSERT_TRUE(cursor.Position(5000));
+        for (int32_t i = 0; i < 12000; ++i) {
+            cursor.InsertAfter(new RunRecord(1, -2 - i));
+            m_expected.insert(m_expected.begin() + 5001 + i, {1, -2 - i});
+        }
+    }
+    const host::ChangeSet filled = m_db->EndChanges();
+    const Runs split = m_expected;
+    m_db->Apply(filled, true);
+    m_expected = unsplit;
+    expectWalk("split undone");
+    m_db->WriteBackAll();
+    EXPECT_TRUE(m_db->StoredImage() == unsplitStored);
+    m_db->Apply(filled, false);
+    m_expected = split;
+    expectWalk("split redone");
+    m_list = InterfacePtr<IVOSList>();
+    expectWalk("split redone, read again");
+}
+
+// A chunk of the directory that is gone (a damaged file) leaves the list
+// empty to every call, and an insertion into it is refused, not a crash.
+TEST_F(PagedListTest, ALostDirectoryChunkLeavesTheListEmptyNotBroken)
+{
+    {
+        VOS_Cursor cursor(List());
+        cursor.Position(0);
+        for (int32_t i = 0; i < 12000; ++i)
+            i == 0 ? cursor.InsertBefore(new RunRecord(1, i)) : cursor.InsertAfter(new RunRecord(1, i));
+    }
+    UIDList pages(m_db.get());
+    List()->CollectPageUIDs(pages);
+    m_list = InterfacePtr<IVOSList>();
+    m_db->WriteBackAll();
+    ASSERT_GT(pages.Length(), 2);
+    ASSERT_TRUE(m_db->DeleteUID(pages[1])); // the first chunk, after the root
+    // The list as a file that lost the chunk gives it: read afresh.
+    const std::string path = m_folder.Path() + "/lost-chunk.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    std::string error;
+    m_db = DataBase::Open(m_host.Model(), SysFile(path), nullptr, &error);
+    ASSERT_TRUE(m_db) << error;
+    VOS_Cursor cursor(List());
+    EXPECT_EQ(List()->GetLength(), 0);
+    EXPECT_EQ(List()->CountObjects(), 0);
+    EXPECT_TRUE(cursor.Position(0));
+    EXPECT_TRUE(cursor.IsAtEnd());
+    const int32_t before = m_db->CountUIDs();
+    cursor.InsertBefore(new RunRecord(1, 7));
+    EXPECT_EQ(List()->GetLength(), 0);
+    EXPECT_EQ(m_db->CountUIDs(), before) << "no page is left behind";
+}
+
 TEST_F(PagedListTest, ACopyStreamCopiesWhatItRefersToOnceCyclesIncluded)
 {
     // a -> b -> a, c alone.

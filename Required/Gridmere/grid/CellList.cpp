@@ -452,8 +452,10 @@ public:
         if (cursor.GetObject() && cursor.GetOffset() > 0) {
             // Rows given the runs of the record they fall in would be merged
             // back into it with both its halves: they go into it at once, so
-            // the insertion costs the rows inserted, not the record's size.
-            if (copyNeighbour && runs.IsEqual(RecordAt(cursor)->Runs())) {
+            // the insertion costs the rows inserted, not the record's size
+            // (while the record stays within its bounds).
+            if (copyNeighbour && runs.IsEqual(RecordAt(cursor)->Runs()) &&
+                RecordAt(cursor)->CanHold(int64_t(RecordAt(cursor)->Rows()) + count)) {
                 RecordAt(cursor)->InsertEmptyRows(cursor.GetOffset(), count);
                 return;
             }

@@ -4,6 +4,7 @@
 // stream form.
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/MemoryStream.h"
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/VOS.h"
 #include "Required/Gridmere/GridmereIDs.h"
@@ -268,6 +269,41 @@ TEST_F(CellListTest, RecordsCutAndMergedAnywhereKeepEveryRow)
         EXPECT_TRUE(everyRowKept());
     }
     EXPECT_EQ(Bytes(), before);
+}
+
+// Records merge only up to a bound, so the pages a step dirties hold a
+// bounded number of rows: the step's write-back and the re-reads of its undo
+// cost the rows it touched, not the table. Rows going into their record at
+// once and rows made as records of their own, at the middle of each table.
+TEST_F(CellListTest, AStepWritesBackAndUndoesWhatItTouchedNotTheTable)
+{
+    auto* db = static_cast<host::DataBase*>(m_db);
+    Utils<ICmdUtils> cmds;
+    struct Cost {
+        size_t written = 0, reread = 0;
+    };
+    auto stepCost = [&](int32_t rows, bool16 copyNeighbour) {
+        Use(m_host.NewTable(m_db, rows, 4));
+        m_list->MergeNeighbours(); // the table's new records join before the step
+        db->BeginTransaction("Insert Rows"); // what making the table left dirty is written back first
+        db->ResetCounts();
+        m_cells->InsertRows({rows / 2 + 3, 100}, copyNeighbour, nullptr, UndoerRequest::kNotRequired);
+        db->EndTransaction();
+        Cost cost;
+        cost.written = db->Counts().bytesWritten;
+        EXPECT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(m_list->GetLength(), rows);
+        cost.reread = db->Counts().bytesReread;
+        return cost;
+    };
+    for (const bool16 copyNeighbour : {kTrue, kFalse}) {
+        SCOPED_TRACE(copyNeighbour ? "into the record" : "records of their own");
+        const Cost small = stepCost(20000, copyNeighbour), large = stepCost(100000, copyNeighbour);
+        EXPECT_GT(small.written, 0u);
+        EXPECT_GT(small.reread, 0u);
+        EXPECT_LT(large.written, small.written * 3 / 2);
+        EXPECT_LT(large.reread, small.reread * 3 / 2);
+    }
 }
 
 TEST_F(CellListTest, ATableComesBackFromItsFileWithItsCells)

@@ -109,10 +109,15 @@ void CellRowRecord::AppendRowsFrom(CellRowRecord& from, int32_t row, int32_t cou
     Changed();
 }
 
+bool CellRowRecord::CanHold(int64_t rows) const
+{
+    return rows <= kMaxMergedRows && rows * std::max<int64_t>(m_runs.TotalLength(), 1) <= kMaxMergedCells;
+}
+
 bool16 CellRowRecord::TryMerge(VOS_Object* next)
 {
     auto* other = dynamic_cast<CellRowRecord*>(next);
-    if (!other || !m_runs.IsEqual(other->m_runs))
+    if (!other || !m_runs.IsEqual(other->m_runs) || !CanHold(int64_t(m_rows) + other->m_rows))
         return kFalse;
     const int16_t mine = m_noDirty, theirs = other->m_noDirty;
     m_noDirty = other->m_noDirty = 1;

@@ -22,6 +22,15 @@ public:
     static constexpr int32_t kMaxStoredRows = 1 << 24;
     // Inserted rows are made in records of at most this many.
     static constexpr int32_t kInsertedRecordRows = 64;
+    // Records merge (and take inserted rows in) only up to this many rows
+    // and cells: a page holds a bounded number of records, so a change to one
+    // writes back, and its undo reads again, a bounded number of rows,
+    // whatever the size of the table.
+    static constexpr int32_t kMaxMergedRows = 512;
+    static constexpr int64_t kMaxMergedCells = 16384;
+    // Whether a record of these rows (of this record's columns) stays within
+    // the bounds.
+    bool CanHold(int64_t rows) const;
 
     CellRowRecord() = default;
     // A record of `rows` rows whose cells have `runs`, without GridIDs or contents.

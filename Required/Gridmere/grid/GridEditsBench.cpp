@@ -4,9 +4,16 @@
 // each edit undone and redone. Reported per edit (the edit, its undo, its
 // redo) with the memory its undo record holds, then as ratios between the
 // sizes: an edit whose cost grows no faster than the rows it moves gives
-// ratios near 1 whatever the size of the table.
+// ratios near 1 whatever the size of the table. "insert in step" makes the
+// same insertion an undo step of the host's (a change bracket, so the end
+// of the step writes the dirty objects back) and undoes and redoes it
+// through the command processor, which puts the stored sections back: its
+// undo bytes are the step's images.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 100 and 1,000 rows.
+#include "Platform/Host/Commands/CommandProcessor.h"
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/testing/GridmereTestHost.h"
@@ -32,8 +39,8 @@ bool Smoke() { return std::getenv("VELTRANE_BENCH_SMOKE") != nullptr; }
 std::vector<int32_t> Sizes() { return Smoke() ? std::vector<int32_t>{100, 1000} : std::vector<int32_t>{1000, 10000, 100000}; }
 int32_t Moved() { return Smoke() ? 10 : kMoved; }
 
-enum Edit : int { kInsert = 0, kDelete = 1, kMerge = 2 };
-const char* const kEditNames[] = {"insert rows", "delete rows", "merge block"};
+enum Edit : int { kInsert = 0, kDelete = 1, kMerge = 2, kInsertStep = 3 };
+const char* const kEditNames[] = {"insert rows", "delete rows", "merge block", "insert in step"};
 
 // The process's resident memory (VmRSS), for what an undo record holds.
 size_t ResidentBytes()
@@ -77,7 +84,8 @@ void RunEdit(IGridmere* grid, Edit edit, int32_t rows, UndoerRequest& undo)
 {
     const int32_t middle = rows / 2;
     switch (edit) {
-    case kInsert: return grid->InsertRows({middle, Moved()}, kFalse, 0.0, 1, undo);
+    case kInsert:
+    case kInsertStep: return grid->InsertRows({middle, Moved()}, kFalse, 0.0, 1, undo);
     case kDelete: return grid->DeleteRows({middle, Moved()}, undo);
     case kMerge: return grid->MergeCells({middle, 10, middle + Moved() / 10, 20}, undo);
     }
@@ -91,8 +99,45 @@ void BM_GridEdit(benchmark::State& state)
         state.SkipWithError(Host().Error().c_str());
         return;
     }
-    InterfacePtr<IGridmere> grid(TableOf(rows), IGridmere::kDefaultIID);
+    const UIDRef table = TableOf(rows);
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
     Timing& t = g_results[edit][rows];
+    if (edit == kInsertStep) {
+        IDataBase* db = table.GetDataBase();
+        host::CommandProcessor* processor = host::TheCommandProcessor();
+        Utils<ICmdUtils> cmds;
+        db->BeginTransaction("Settle"); // what making the table left dirty is not this step's
+        db->EndTransaction();
+        auto* database = static_cast<host::DataBase*>(db);
+        double written = 0, reread = 0;
+        for (auto _ : state) {
+            database->ResetCounts();
+            const auto a = Clock::now();
+            db->BeginTransaction("Insert Rows");
+            RunEdit(grid, edit, rows, UndoerRequest::kNotRequired);
+            db->EndTransaction();
+            const auto b = Clock::now();
+            t.undoBytes += double(processor->LastStepBytes());
+            cmds->Undo();
+            const auto c = Clock::now();
+            cmds->Redo();
+            const auto d = Clock::now();
+            cmds->Undo();
+            written += double(database->Counts().bytesWritten);
+            reread += double(database->Counts().bytesReread);
+            benchmark::DoNotOptimize(grid->GetRowCount());
+            t.edit += std::chrono::duration<double>(b - a).count();
+            t.undo += std::chrono::duration<double>(c - b).count();
+            t.redo += std::chrono::duration<double>(d - c).count();
+            ++t.runs;
+        }
+        state.counters["rows"] = rows;
+        // Bytes the database wrote back and read again for the step, its
+        // undo, redo and undo.
+        state.counters["written_bytes"] = written / double(state.iterations());
+        state.counters["reread_bytes"] = reread / double(state.iterations());
+        return;
+    }
     for (auto _ : state) {
         const size_t before = ResidentBytes();
         SingleUndoerRequest request;
@@ -118,7 +163,7 @@ void BM_GridEdit(benchmark::State& state)
 
 void Arguments(benchmark::internal::Benchmark* b)
 {
-    for (int edit : {kInsert, kDelete, kMerge})
+    for (int edit : {kInsert, kDelete, kMerge, kInsertStep})
         for (int32_t rows : Sizes())
             b->Args({edit, rows});
 }
