@@ -9,6 +9,8 @@
 #include "Platform/Public/IHierarchy.h"
 
 #include <memory>
+#include <unordered_set>
+#include <utility>
 
 namespace host {
 
@@ -82,6 +84,48 @@ std::string RegisterDocumentFilesPart(HostRegistrar& registrar);
 // success. Hosts (the
 // host program, tests) call it before loading plug-ins.
 std::string RegisterCoreParts(PlugInHost& host);
+
+// The layout tree of a database read from a file, from its root down: every
+// child names its parent back, and no object is reached twice (an item its
+// own child, listed twice or under two parents, a cycle). Empty when it
+// holds, else what is wrong; opening a document refuses a file that fails
+// it. Costs the tree's objects, each read once.
+std::string CheckHierarchy(IDataBase* db);
+
+// The objects one recursive question over the tree (painted bounds, a
+// drawing) has visited, on this thread, one set per Walk kind: the outermost
+// call owns it, the nested ones (children) share it; Enter is false for an
+// object visited already, so a tree made against the rules costs its
+// objects, never more, and never recurses for ever.
+template <class Walk>
+class VisitOnce {
+public:
+    VisitOnce() : m_owner(!t_seen)
+    {
+        if (m_owner)
+            t_seen = &m_seen;
+    }
+    ~VisitOnce()
+    {
+        if (m_owner)
+            t_seen = nullptr;
+    }
+    VisitOnce(const VisitOnce&) = delete;
+    VisitOnce& operator=(const VisitOnce&) = delete;
+    bool Enter(IDataBase* db, UID uid) { return t_seen->insert({db, uid.Get()}).second; }
+
+private:
+    struct Hash {
+        size_t operator()(const std::pair<IDataBase*, uint32_t>& k) const
+        {
+            return std::hash<const void*>()(k.first) ^ (size_t(k.second) * size_t(0x9e3779b97f4a7c15ull));
+        }
+    };
+    using Seen = std::unordered_set<std::pair<IDataBase*, uint32_t>, Hash>;
+    static inline thread_local Seen* t_seen = nullptr;
+    Seen m_seen;
+    bool m_owner;
+};
 
 // Layout helpers for hosts and tests: a spread of the given size with pages
 // side by side, a graphic frame on a spread (or in a group) and a group;

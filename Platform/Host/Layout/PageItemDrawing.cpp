@@ -6,6 +6,7 @@
 // lists, the spread object, the item walker and the page-item utilities.
 #include "Platform/Host/Layout/LayoutPart.h"
 
+#include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IGraphicAttributes.h"
@@ -153,6 +154,8 @@ void PaintFill(IZelUnknown* item, IGraphicsPort* port, const ZelRect& r)
     BlitwellObjectRelease(space);
 }
 
+struct ItemDrawing {};
+
 class CPageItemDrawer : public CZelImplementation<IPageItemDrawer> {
 public:
     explicit CPageItemDrawer(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -166,7 +169,10 @@ public:
     void DrawItem(GraphicsData* gd, int32_t flags) override
     {
         IGraphicsPort* port = gd ? gd->GetGraphicsPort() : nullptr;
-        if (!port)
+        // One drawing draws each object once (an item its own child would
+        // recurse for ever).
+        VisitOnce<ItemDrawing> walk;
+        if (!port || !walk.Enter(::GetDataBase(this), ::GetUID(this)))
             return;
         const ClassID cls = ClassOfSelf(this);
         if (cls == kSpreadBoss) {
