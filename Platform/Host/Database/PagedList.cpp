@@ -8,14 +8,25 @@
 // A list object keeps every page it used while it lives; records of those
 // pages tell it of their changes, which it offers to TryMerge with their
 // neighbours before the next positioning (never in the middle of a walk).
+//
+// Its first use reads every page it lists and checks the directory against
+// them (each a leaf of the list's record class, listed once, with the counts
+// the directory gives). A page that cannot be read, or disagrees, fails the
+// whole list: it reads as empty, takes no edit (an inserted record is
+// released), and says why through the global error code, each time a list
+// object meets it. So no edit ever meets a missing leaf half way.
 #include "Platform/Host/Database/DatabasePart.h"
 
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/VOS.h"
 #include "Platform/Public/ZelImplementation.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace host {
 
@@ -148,6 +159,7 @@ private:
         }
         if (count < 0 || count > kMaxStoredPageRecords || int64_t(count) * 4 > s->Size() - s->Tell())
             return s->SetFailed();
+        int64_t units = 0; // a page's units, like a list's, fit an int32
         for (int32_t i = 0; i < count && s->GetStreamState() == kStreamStateGood; ++i) {
             auto* record = static_cast<VOS_Object*>(CreateObject(m_recordClass, VOS_Object::kDefaultIID));
             if (!record)
@@ -155,7 +167,9 @@ private:
             record->ReadWrite(s, impl);
             m_records.push_back(record);
             record->SetDiskPage(this);
-            if (record->GetLength() < 1)
+            const int32_t length = record->GetLength();
+            units += length;
+            if (length < 1 || units > INT32_MAX)
                 s->SetFailed();
         }
         if (s->GetStreamState() != kStreamStateGood)
@@ -255,7 +269,10 @@ public:
         c.leaf = leaf;
         c.slot = slot;
         c.offset = 0;
-        c.start -= CursorObject(c)->GetLength();
+        VOS_Object* previous = CursorObject(c);
+        if (!previous)
+            return kFalse;
+        c.start -= previous->GetLength();
         return kTrue;
     }
 
@@ -277,14 +294,21 @@ public:
             c = {0, 0, 0, 0};
         } else if (c.leaf < 0) { // at the end: after the last record
             c.leaf = int32_t(root->m_children.size()) - 1;
-            c.slot = int32_t(Leaf(c.leaf)->m_records.size());
+            CVOSPage* last = Leaf(c.leaf);
+            c.slot = last ? int32_t(last->m_records.size()) : 0;
             c.start = Total();
         } else if (after) {
-            c.start += CursorObject(c)->GetLength();
+            VOS_Object* current = CursorObject(c);
+            c.start += current ? current->GetLength() : 0;
             ++c.slot;
         }
         c.offset = 0;
         CVOSPage* leaf = Leaf(c.leaf);
+        if (!leaf || c.slot < 0 || size_t(c.slot) > leaf->m_records.size()) {
+            // A cursor this list did not place: nothing changes.
+            record->Release();
+            return;
+        }
         leaf->Insert(c.slot, record);
         Touched(c.leaf);
         if (int32_t(leaf->m_records.size()) > kMaxPageRecords)
@@ -405,20 +429,66 @@ private:
     {
         if (CVOSPage* root = PageOf(m_rootPage))
             return root;
+        if (m_failed)
+            return nullptr;
         InterfacePtr<IVOSListRoot> owner(this, IVOSListRoot::kDefaultIID);
         IDataBase* db = ::GetDataBase(this);
         if (!owner || !db)
             return nullptr;
-        m_rootPage = InterfacePtr<IVOSDiskPage>(db, owner->GetRootUID(), IVOSDiskPage::kDefaultIID);
+        const UID rootUID = owner->GetRootUID();
+        if (db->GetClass(rootUID) != kVOSPageBoss)
+            return Fail(rootUID, "is not a page");
+        m_rootPage = InterfacePtr<IVOSDiskPage>(db, rootUID, IVOSDiskPage::kDefaultIID);
         CVOSPage* root = PageOf(m_rootPage);
         if (!root)
-            return nullptr;
+            return Fail(rootUID, "cannot be read");
+        if (!root->m_directory)
+            return Fail(rootUID, "is a leaf, not the list's directory");
+        const ClassID records = owner->GetRecordClass();
+        if (root->m_recordClass != kInvalidClass && root->m_recordClass != records)
+            return Fail(rootUID, "holds records of another class");
+        // Every leaf read now, so that no edit meets one that cannot be.
+        std::unordered_set<uint32_t> listed{rootUID.Get()};
+        int64_t units = 0;
+        for (size_t i = 0; i < root->m_children.size(); ++i) {
+            const CVOSPage::Child child = root->m_children[i];
+            units += child.units;
+            if (units > INT32_MAX)
+                return Fail(child.page, "takes the list past its greatest length");
+            if (!listed.insert(child.page.Get()).second)
+                return Fail(child.page, "is listed twice");
+            if (db->GetClass(child.page) != kVOSPageBoss)
+                return Fail(child.page, "is not a page");
+            CVOSPage* leaf = Leaf(int32_t(i));
+            if (!leaf)
+                return Fail(child.page, "cannot be read");
+            if (leaf->m_recordClass != records)
+                return Fail(child.page, "holds records of another class");
+            if (leaf->m_units != child.units || int32_t(leaf->m_records.size()) != child.records)
+                return Fail(child.page, "holds other counts than its directory gives");
+        }
         if (root->m_recordClass == kInvalidClass) {
-            root->m_recordClass = owner->GetRecordClass();
+            root->m_recordClass = records;
             root->Changed();
         }
         root->m_owner = this;
         return root;
+    }
+
+    // The list cannot be read: it lets its pages go, reads as empty from now
+    // on and says why.
+    CVOSPage* Fail(UID page, const char* why)
+    {
+        m_failed = true;
+        for (auto& [uid, held] : m_pages)
+            if (PageOf(held)->m_owner == this)
+                PageOf(held)->m_owner = nullptr;
+        m_pages.clear();
+        m_rootPage = InterfacePtr<IVOSDiskPage>();
+        const ZelString text("paged list " + std::to_string(::GetUID(this).Get()) + ": page " +
+                             std::to_string(page.Get()) + " " + why);
+        ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure, &text);
+        return nullptr;
     }
 
     CVOSPage* Leaf(int32_t i)
@@ -477,6 +547,8 @@ private:
     void Touched(int32_t i)
     {
         CVOSPage* leaf = Leaf(i);
+        if (!leaf)
+            return;
         leaf->Recount();
         leaf->Changed();
         LeafChanged(*leaf);
@@ -486,6 +558,8 @@ private:
     void Split(VOS_CursorState& c)
     {
         CVOSPage* leaf = Leaf(c.leaf);
+        if (!leaf)
+            return;
         const int32_t half = int32_t(leaf->m_records.size()) / 2;
         CVOSPage* second = NewLeaf(c.leaf + 1);
         if (!second)
@@ -548,6 +622,7 @@ private:
     std::unordered_map<UID, InterfacePtr<IVOSDiskPage>> m_pages;
     std::vector<VOSObjectHolder> m_changed;
     bool m_merging = false;
+    bool m_failed = false; // a page could not be read: the list stays empty
 };
 
 void CVOSPage::ObjectChanged(VOS_Object* object)
