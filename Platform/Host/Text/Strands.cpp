@@ -191,13 +191,13 @@ public:
         InterfacePtr<IOwnedItem> owned(::GetDataBase(this), item, IOwnedItem::kDefaultIID);
         if (!owned)
             return kFalse;
-        Release(item);
+        ReleaseItem(item);
         Put(index, item);
         owned->SetDiskPage(::GetUID(this));
         ZelUnknownDirty();
         return kTrue;
     }
-    void Release(UID item)
+    void ReleaseItem(UID item)
     {
         auto it = std::find_if(m_items.begin(), m_items.end(), [&](const auto& e) { return e.second == item; });
         if (it == m_items.end())
@@ -267,7 +267,7 @@ public:
     void ReleaseItem(UID item) override
     {
         if (COwnedItemStrand* s = Strand())
-            s->Release(item);
+            s->ReleaseItem(item);
     }
     int32_t GetItemIndex(UID item) override { return Strand() ? Strand()->IndexOf(item) : -1; }
     UID GetItemAt(int32_t index) override { return Strand() ? Strand()->ItemAt(index) : kInvalidUID; }

@@ -190,7 +190,7 @@ TEST_F(DavServiceTest, ListingsPassThroughATemporaryFileOfBoundedSize)
         ScriptedHttpServer::Reply reply;
         reply.bytes = "HTTP/1.1 207 Multi-Status\r\nContent-Length: " + std::to_string(listing.size() + padding) +
                       "\r\n\r\n" + listing.substr(0, listing.find("<D:response>"));
-        reply.more = [&listing, sent = uint64_t(0), padding]() mutable {
+        reply.more = [&listing, sent = uint64_t(0)]() mutable {
             if (sent >= padding + 1)
                 return std::string();
             if (sent == padding) {
