@@ -680,18 +680,22 @@ public:
     ZelRect GetPaintedBBox(const ZelMatrix& m) override
     {
         IDataBase* db = ::GetDataBase(this);
-        // One question visits each object once (an item its own child would
-        // recurse for ever, one listed twice double the work per level).
-        VisitOnce<PaintedBoundsWalk> walk;
-        if (!walk.Enter(db, ::GetUID(this)))
-            return {};
         const ClassID cls = db ? db->GetClass(::GetUID(this)) : kInvalidClass;
         ZelRect painted = cls == kGroupItemBoss ? ZelRect{} : m.TransformRect(m_bounds);
         InterfacePtr<IHierarchy> tree(this, IHierarchy::kDefaultIID);
-        for (int32_t i = 0; tree && i < tree->GetChildCount(); ++i) {
-            InterfacePtr<IGeometry> child(db, tree->GetChildUID(i), IGeometry::kDefaultIID);
-            if (child)
-                painted = RectUnion(painted, child->GetPaintedBBox(m));
+        {
+            // A child on the way down already (an item its own child) would
+            // recurse for ever, one listed twice double the work per level.
+            TreePath<PaintedBoundsWalk> path(db, ::GetUID(this));
+            std::unordered_set<uint32_t> asked;
+            for (int32_t i = 0; path.Entered() && tree && i < tree->GetChildCount(); ++i) {
+                const UID uid = tree->GetChildUID(i);
+                if (TreePath<PaintedBoundsWalk>::OnPath(db, uid) || !asked.insert(uid.Get()).second)
+                    continue;
+                InterfacePtr<IGeometry> child(db, uid, IGeometry::kDefaultIID);
+                if (child)
+                    painted = RectUnion(painted, child->GetPaintedBBox(m));
+            }
         }
         InterfacePtr<IAdornmentList> adornments(this, IAdornmentList::kDefaultIID);
         const ZelRect own = m.Inverse().TransformRect(painted);

@@ -92,39 +92,42 @@ std::string RegisterCoreParts(PlugInHost& host);
 // it. Costs the tree's objects, each read once.
 std::string CheckHierarchy(IDataBase* db);
 
-// The objects one recursive question over the tree (painted bounds, a
-// drawing) has visited, on this thread, one set per Walk kind: the outermost
-// call owns it, the nested ones (children) share it; Enter is false for an
-// object visited already, so a tree made against the rules costs its
-// objects, never more, and never recurses for ever.
+// The items whose children a recursive question over the tree (painted
+// bounds, a drawing) is going through on this thread, one set per Walk kind.
+// A child already on the way down (an item its own child, a cycle) is passed
+// over, so the question ends; an item asked again from inside its own
+// question (an adornment measuring or rendering its item) is answered in
+// full. Held around the walk of an item's children.
 template <class Walk>
-class VisitOnce {
+class TreePath {
 public:
-    VisitOnce() : m_owner(!t_seen)
+    TreePath(IDataBase* db, UID uid) : m_key{db, uid.Get()} { m_entered = Items().insert(m_key).second; }
+    ~TreePath()
     {
-        if (m_owner)
-            t_seen = &m_seen;
+        if (m_entered)
+            Items().erase(m_key);
     }
-    ~VisitOnce()
-    {
-        if (m_owner)
-            t_seen = nullptr;
-    }
-    VisitOnce(const VisitOnce&) = delete;
-    VisitOnce& operator=(const VisitOnce&) = delete;
-    bool Enter(IDataBase* db, UID uid) { return t_seen->insert({db, uid.Get()}).second; }
+    TreePath(const TreePath&) = delete;
+    TreePath& operator=(const TreePath&) = delete;
+    // False when the item's children are being gone through already.
+    bool Entered() const { return m_entered; }
+    static bool OnPath(IDataBase* db, UID uid) { return Items().count({db, uid.Get()}) != 0; }
 
 private:
+    using Key = std::pair<IDataBase*, uint32_t>;
     struct Hash {
-        size_t operator()(const std::pair<IDataBase*, uint32_t>& k) const
+        size_t operator()(const Key& k) const
         {
             return std::hash<const void*>()(k.first) ^ (size_t(k.second) * size_t(0x9e3779b97f4a7c15ull));
         }
     };
-    using Seen = std::unordered_set<std::pair<IDataBase*, uint32_t>, Hash>;
-    static inline thread_local Seen* t_seen = nullptr;
-    Seen m_seen;
-    bool m_owner;
+    static std::unordered_set<Key, Hash>& Items()
+    {
+        static thread_local std::unordered_set<Key, Hash> items;
+        return items;
+    }
+    Key m_key;
+    bool m_entered = false;
 };
 
 // Layout helpers for hosts and tests: a spread of the given size with pages

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 namespace host {
 
@@ -169,10 +170,7 @@ public:
     void DrawItem(GraphicsData* gd, int32_t flags) override
     {
         IGraphicsPort* port = gd ? gd->GetGraphicsPort() : nullptr;
-        // One drawing draws each object once (an item its own child would
-        // recurse for ever).
-        VisitOnce<ItemDrawing> walk;
-        if (!port || !walk.Enter(::GetDataBase(this), ::GetUID(this)))
+        if (!port)
             return;
         const ClassID cls = ClassOfSelf(this);
         if (cls == kSpreadBoss) {
@@ -213,8 +211,16 @@ public:
 private:
     void DrawChildren(GraphicsData* gd, int32_t flags)
     {
+        // A child on the way down already (an item its own child) would
+        // recurse for ever, one listed twice double the work per level.
+        IDataBase* db = ::GetDataBase(this);
+        TreePath<ItemDrawing> path(db, ::GetUID(this));
+        std::unordered_set<uint32_t> drawn;
         InterfacePtr<IHierarchy> tree(this, IHierarchy::kDefaultIID);
-        for (int32_t i = 0; tree && i < tree->GetChildCount(); ++i) {
+        for (int32_t i = 0; path.Entered() && tree && i < tree->GetChildCount(); ++i) {
+            const UID uid = tree->GetChildUID(i);
+            if (TreePath<ItemDrawing>::OnPath(db, uid) || !drawn.insert(uid.Get()).second)
+                continue;
             InterfacePtr<IHierarchy> node(tree->QueryChild(i));
             InterfacePtr<IPageItemDrawer> child(node, IPageItemDrawer::kDefaultIID);
             if (child)
