@@ -73,7 +73,8 @@ TEST(InterfaceHelpers, AssignmentAddsBeforeItReleases)
 {
     Counted a, b;
     InterfacePtr<IThing> p(static_cast<IThing*>(&a)); // adopts a's one reference
-    p = p;
+    InterfacePtr<IThing>& same = p; // a self-assignment the compiler does not see as one
+    p = same;
     EXPECT_FALSE(a.dead);
     EXPECT_EQ(a.count, 1);
     EXPECT_EQ(a.log, (std::vector<std::string>{"addref", "release"}));

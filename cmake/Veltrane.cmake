@@ -85,6 +85,36 @@ function(veltrane_fuzzer name)
   endif()
 endfunction()
 
+# veltrane_fuzz_regression(<target> NAME <name> INPUT <file> [FIXTURE <fixture>]):
+# a CTest case that replays one input through a fuzz target's replay build
+# under a bound on its time (TIMEOUT) and memory (VELTRANE_FUZZ_REPLAY_MB of
+# address space through ulimit -v; in a sanitizer build, which reserves far
+# more address space than it uses, ASan's hard RSS limit instead): a hang or
+# growth without bound fails the case instead of stalling the suite. The
+# input may come from a CTest fixture that makes it.
+set(VELTRANE_FUZZ_REPLAY_MB 1024)
+set(VELTRANE_FUZZ_REPLAY_SECONDS 60)
+function(veltrane_fuzz_regression target)
+  cmake_parse_arguments(R "" "NAME;INPUT;FIXTURE" "" ${ARGN})
+  if(VELTRANE_FUZZ)
+    return()
+  endif()
+  set(test ${target}.regression.${R_NAME})
+  if(VELTRANE_SANITIZE)
+    add_test(NAME ${test} COMMAND ${target} ${R_INPUT})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:hard_rss_limit_mb=${VELTRANE_FUZZ_REPLAY_MB}")
+  else()
+    math(EXPR kilobytes "${VELTRANE_FUZZ_REPLAY_MB} * 1024")
+    add_test(NAME ${test} COMMAND sh -c "ulimit -v ${kilobytes} && exec \"$0\" \"$1\""
+             $<TARGET_FILE:${target}> ${R_INPUT})
+  endif()
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${VELTRANE_FUZZ_REPLAY_SECONDS})
+  if(R_FIXTURE)
+    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${R_FIXTURE})
+  endif()
+endfunction()
+
 # Writes <build>/fuzz-targets.txt: one line per fuzz target, its name, corpus
 # folder and dictionary (may be empty) separated by tabs. Called once, after
 # every folder has declared its targets.

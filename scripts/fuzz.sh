@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds every fuzz target (clang, libFuzzer, ASan and UBSan) into
-# ./build-fuzz (or $FUZZ_BUILD_DIR) and runs each for SECONDS from its
-# checked-in corpus, $FUZZ_JOBS targets at a time (default: half the cores).
-# New inputs go to <build>/fuzz/<target>/corpus, never into the tree; a crash
-# leaves its input in <build>/fuzz/<target>/ and fails the script, which ends
-# with one line per target.
+# Builds every fuzz target (clang, libFuzzer, ASan and UBSan), and only them
+# with what they link, into ./build-fuzz (or $FUZZ_BUILD_DIR) and runs each
+# for SECONDS from its checked-in corpus, $FUZZ_JOBS targets at a time
+# (default: half the cores). New inputs go to <build>/fuzz/<target>/corpus,
+# never into the tree; a crash leaves its input in <build>/fuzz/<target>/
+# and fails the script, which ends with one line per target. Warnings are
+# errors under CI (CI=true), as in scripts/build.sh.
 set -euo pipefail
 if [[ $# -ne 1 || ! "$1" =~ ^[0-9]+$ || "$1" -eq 0 ]]; then
   echo "usage: scripts/fuzz.sh SECONDS" >&2
@@ -16,11 +17,17 @@ build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 jobs="${FUZZ_JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}"
 
 "$root/scripts/install-deps.sh"
-BUILD_DIR="$build" "$root/scripts/build.sh" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DVELTRANE_FUZZ=ON -DVELTRANE_SANITIZE=ON -DVELTRANE_BENCHMARKS=OFF
+extra=()
+if [[ "${CI:-}" == "true" ]]; then
+  extra+=(-DVELTRANE_WERROR=ON)
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DVELTRANE_FUZZ=ON -DVELTRANE_SANITIZE=ON -DVELTRANE_BENCHMARKS=OFF "${extra[@]}"
 
 manifest="$build/fuzz-targets.txt"
 [[ -s "$manifest" ]] || { echo "no fuzz targets listed in $manifest" >&2; exit 1; }
+mapfile -t targets < <(cut -f1 "$manifest" | awk 'NF')
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once as
 # built normally (./build or $BUILD_DIR), then again under AddressSanitizer
-# and UBSan ($BUILD_DIR-asan).
+# and UBSan ($BUILD_DIR-asan); then builds every fuzz target with clang as
+# scripts/fuzz.sh does ($BUILD_DIR-fuzz) and runs each for $FUZZ_SECONDS
+# (default 5) from its corpus, so the fuzz build keeps building.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -15,3 +17,7 @@ BUILD_DIR="$asan" "$root/scripts/build.sh" -DVELTRANE_SANITIZE=ON -DVELTRANE_BEN
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$asan" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+
+# The fuzz build is the one clang build: only the fuzz targets and what they
+# link, each run briefly (several at a time).
+FUZZ_BUILD_DIR="$build-fuzz" bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-5}"

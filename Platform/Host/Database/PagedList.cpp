@@ -15,14 +15,25 @@
 // leaf writes back (and its undo reads again) one chunk and the short root,
 // not a directory of every leaf. The list object works on the leaves in one
 // sequence it gathers from the chunks, again after an undo read them anew.
+//
+// Its first use reads every page it lists and checks the directory against
+// them (each a leaf of the list's record class, listed once, with the counts
+// the directory gives). A page that cannot be read, or disagrees, fails the
+// whole list: it reads as empty, takes no edit (an inserted record is
+// released), and says why through the global error code, each time a list
+// object meets it. So no edit ever meets a missing leaf half way.
 #include "Platform/Host/Database/DatabasePart.h"
 
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/VOS.h"
 #include "Platform/Public/ZelImplementation.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace host {
 
@@ -148,6 +159,7 @@ public:
         }
         if (count < 0 || count > kMaxStoredPageRecords || int64_t(count) * 4 > s->Size() - s->Tell())
             return s->SetFailed();
+        int64_t units = 0; // a page's units, like a list's, fit an int32
         for (int32_t i = 0; i < count && s->GetStreamState() == kStreamStateGood; ++i) {
             auto* record = static_cast<VOS_Object*>(CreateObject(m_recordClass, VOS_Object::kDefaultIID));
             if (!record)
@@ -155,7 +167,9 @@ public:
             record->ReadWrite(s, impl);
             m_records.push_back(record);
             record->SetDiskPage(this);
-            if (record->GetLength() < 1)
+            const int32_t length = record->GetLength();
+            units += length;
+            if (length < 1 || units > INT32_MAX)
                 s->SetFailed();
         }
         if (s->GetStreamState() != kStreamStateGood)
@@ -249,7 +263,10 @@ public:
         c.leaf = leaf;
         c.slot = slot;
         c.offset = 0;
-        c.start -= CursorObject(c)->GetLength();
+        VOS_Object* previous = CursorObject(c);
+        if (!previous)
+            return kFalse;
+        c.start -= previous->GetLength();
         return kTrue;
     }
 
@@ -271,14 +288,21 @@ public:
             c = {0, 0, 0, 0};
         } else if (c.leaf < 0) { // at the end: after the last record
             c.leaf = int32_t(Children().size()) - 1;
-            c.slot = int32_t(Leaf(c.leaf)->m_records.size());
+            CVOSPage* last = Leaf(c.leaf);
+            c.slot = last ? int32_t(last->m_records.size()) : 0;
             c.start = Total();
         } else if (after) {
-            c.start += CursorObject(c)->GetLength();
+            VOS_Object* current = CursorObject(c);
+            c.start += current ? current->GetLength() : 0;
             ++c.slot;
         }
         c.offset = 0;
         CVOSPage* leaf = Leaf(c.leaf);
+        if (!leaf || c.slot < 0 || size_t(c.slot) > leaf->m_records.size()) {
+            // A cursor this list did not place: nothing changes.
+            record->Release();
+            return;
+        }
         leaf->Insert(c.slot, record);
         Touched(c.leaf);
         if (int32_t(leaf->m_records.size()) > kMaxPageRecords)
@@ -446,20 +470,85 @@ private:
             root->m_owner = nullptr; // an undo took the root page away: the list's root is looked up again
             m_rootPage = InterfacePtr<IVOSDiskPage>();
         }
+        if (m_failed)
+            return nullptr;
         InterfacePtr<IVOSListRoot> owner(this, IVOSListRoot::kDefaultIID);
         IDataBase* db = ::GetDataBase(this);
         if (!owner || !db)
             return nullptr;
-        m_rootPage = InterfacePtr<IVOSDiskPage>(db, owner->GetRootUID(), IVOSDiskPage::kDefaultIID);
+        const UID rootUID = owner->GetRootUID();
+        if (db->GetClass(rootUID) != kVOSPageBoss)
+            return Fail(rootUID, "is not a page");
+        m_rootPage = InterfacePtr<IVOSDiskPage>(db, rootUID, IVOSDiskPage::kDefaultIID);
         CVOSPage* root = PageOf(m_rootPage);
         if (!root)
-            return nullptr;
+            return Fail(rootUID, "cannot be read");
+        if (root->m_kind != kDirectoryPage && root->m_kind != kChunkedRootPage)
+            return Fail(rootUID, "is a leaf, not the list's directory");
+        const ClassID records = owner->GetRecordClass();
+        if (root->m_recordClass != kInvalidClass && root->m_recordClass != records)
+            return Fail(rootUID, "holds records of another class");
+        // Every leaf read now (a long list's chunks first), so that no edit
+        // meets one that cannot be.
+        std::unordered_set<uint32_t> listed{rootUID.Get()};
+        if (root->m_kind == kChunkedRootPage) {
+            for (const auto& chunk : root->m_children) {
+                if (!listed.insert(chunk.page.Get()).second)
+                    return Fail(chunk.page, "is listed twice");
+                if (db->GetClass(chunk.page) != kVOSPageBoss)
+                    return Fail(chunk.page, "is not a page");
+            }
+            m_flatStale = true;
+        }
+        const size_t leaves = Children().size();
+        if (m_chunkLost)
+            return Fail(rootUID, "lists a chunk that cannot be read");
+        int64_t units = 0;
+        for (size_t i = 0; i < leaves; ++i) {
+            const CVOSPage::Child child = Children()[i];
+            units += child.units;
+            if (units > INT32_MAX)
+                return Fail(child.page, "takes the list past its greatest length");
+            if (!listed.insert(child.page.Get()).second)
+                return Fail(child.page, "is listed twice");
+            if (db->GetClass(child.page) != kVOSPageBoss)
+                return Fail(child.page, "is not a page");
+            CVOSPage* leaf = Leaf(int32_t(i));
+            if (!leaf)
+                return Fail(child.page, "cannot be read");
+            if (leaf->m_recordClass != records)
+                return Fail(child.page, "holds records of another class");
+            if (leaf->m_units != child.units || int32_t(leaf->m_records.size()) != child.records)
+                return Fail(child.page, "holds other counts than its directory gives");
+        }
         if (root->m_recordClass == kInvalidClass) {
-            root->m_recordClass = owner->GetRecordClass();
+            root->m_recordClass = records;
             root->Changed();
         }
         root->m_owner = this;
         return root;
+    }
+
+    // The list cannot be read: it lets its pages go, reads as empty from now
+    // on and says why.
+    CVOSPage* Fail(UID page, const char* why)
+    {
+        m_failed = true;
+        for (auto& [uid, held] : m_pages)
+            if (PageOf(held)->m_owner == this)
+                PageOf(held)->m_owner = nullptr;
+        m_pages.clear();
+        for (auto& [uid, held] : m_chunks)
+            if (PageOf(held)->m_owner == this)
+                PageOf(held)->m_owner = nullptr;
+        m_chunks.clear();
+        m_flat.clear();
+        m_flatStale = true;
+        m_rootPage = InterfacePtr<IVOSDiskPage>();
+        const ZelString text("paged list " + std::to_string(::GetUID(this).Get()) + ": page " +
+                             std::to_string(page.Get()) + " " + why);
+        ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure, &text);
+        return nullptr;
     }
 
     CVOSPage* Leaf(int32_t i)
@@ -529,6 +618,8 @@ private:
     void Touched(int32_t i)
     {
         CVOSPage* leaf = Leaf(i);
+        if (!leaf)
+            return;
         leaf->Recount();
         leaf->Changed();
         LeafChanged(*leaf);
@@ -538,6 +629,8 @@ private:
     void Split(VOS_CursorState& c)
     {
         CVOSPage* leaf = Leaf(c.leaf);
+        if (!leaf)
+            return;
         const int32_t half = int32_t(leaf->m_records.size()) / 2;
         CVOSPage* second = NewLeaf(c.leaf + 1);
         if (!second)
@@ -943,6 +1036,7 @@ private:
     bool m_flatStale = true;
     std::vector<VOSObjectHolder> m_changed;
     bool m_merging = false;
+    bool m_failed = false; // a page could not be read: the list stays empty
 };
 
 void CVOSPage::ReadWrite(IZelStream* s, ImplementationID impl)

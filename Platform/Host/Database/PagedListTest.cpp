@@ -6,6 +6,7 @@
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/DatabasePart.h"
 #include "Platform/Host/Database/TestItems.h"
+#include "Platform/Host/Database/TestPagedList.h"
 #include "Platform/Public/CopyStream.h"
 #include "Platform/Public/VOS.h"
 #include "Platform/Win32/TempFolder.h"
@@ -19,74 +20,6 @@ namespace {
 using namespace hosttest;
 using host::DataBase;
 
-constexpr ClassID kOwnerBoss{0xfe74};
-constexpr ClassID kRunBoss{0xfe75};
-constexpr ImplementationID kOwnerRootImpl{0xfe74};
-
-// A record: a value over `length` units; neighbours of one value merge.
-class RunRecord final : public VOS_Object {
-public:
-    RunRecord(int32_t length, int32_t value) : m_length(length), m_value(value) {}
-    int32_t GetLength() const override { return m_length; }
-    VOS_Object* Copy() const override { return new RunRecord(m_length, m_value); }
-    bool16 TryMerge(VOS_Object* next) override
-    {
-        auto* other = static_cast<RunRecord*>(next);
-        if (other->m_value != m_value)
-            return kFalse;
-        m_length += other->m_length;
-        LengthChanged();
-        return kTrue;
-    }
-    void ReadWrite(IZelStream* s, ImplementationID) override
-    {
-        s->XferInt32(m_length);
-        s->XferInt32(m_value);
-    }
-    int32_t Value() const { return m_value; }
-    void SetValue(int32_t v)
-    {
-        m_value = v;
-        Dirty();
-    }
-
-private:
-    int32_t m_length;
-    int32_t m_value;
-};
-
-IZelUnknown* CreateRunRecord() { return new RunRecord(1, 0); }
-
-class COwnerRoot : public CZelImplementation<IVOSListRoot> {
-public:
-    explicit COwnerRoot(IZelUnknown* boss) : CZelImplementation(boss) {}
-    UID GetRootUID() override
-    {
-        if (m_root == kInvalidUID)
-            SetRootUID(CreateRoot());
-        return m_root;
-    }
-    UID SetRootUID(UID root) override
-    {
-        std::swap(root, m_root);
-        ZelUnknownDirty();
-        return root;
-    }
-    UID CreateRoot() override
-    {
-        IDataBase* db = ::GetDataBase(this);
-        const UID root = db->NewUID(kVOSPageBoss);
-        InterfacePtr<IVOSDiskPage>(db, root, IVOSDiskPage::kDefaultIID)->SetListUID(::GetUID(this));
-        return root;
-    }
-    ClassID GetRecordClass() override { return kRunBoss; }
-    UID GetStoredRootUID() override { return m_root; }
-    void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_root); }
-
-private:
-    UID m_root = kInvalidUID;
-};
-
 // What the list should hold: {length, value} per record.
 using Runs = std::vector<std::pair<int32_t, int32_t>>;
 
@@ -96,14 +29,7 @@ protected:
     {
         RegisterItems(m_host.Model());
         ASSERT_EQ(m_host.RegisterHostPart(host::RegisterDatabasePart), "");
-        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
-            r.Implementation<COwnerRoot>(kOwnerRootImpl);
-            r.Model().RegisterBossCreator(host::kHostPlugIn, kRunBoss, &CreateRunRecord);
-            return r.Class(kOwnerBoss, kInvalidClass,
-                           {{IVOSList::kDefaultIID.Get(), host::kVOSListImpl.Get()},
-                            {IVOSListRoot::kDefaultIID.Get(), kOwnerRootImpl.Get()}});
-        }),
-                  "");
+        ASSERT_EQ(m_host.RegisterHostPart(RegisterListOwner), "");
         ASSERT_EQ(m_host.StartUp(), "");
         m_db = std::make_unique<DataBase>(m_host.Model(), ClassID(0xfe72));
         m_owner = m_db->NewUID(kOwnerBoss);
@@ -498,7 +424,7 @@ TEST_F(PagedListTest, ALostDirectoryChunkLeavesTheListEmptyNotBroken)
     VOS_Cursor cursor(List());
     EXPECT_EQ(List()->GetLength(), 0);
     EXPECT_EQ(List()->CountObjects(), 0);
-    EXPECT_TRUE(cursor.Position(0));
+    EXPECT_FALSE(cursor.Position(0)) << "a list that cannot be read has no end either";
     EXPECT_TRUE(cursor.IsAtEnd());
     const int32_t before = m_db->CountUIDs();
     cursor.InsertBefore(new RunRecord(1, 7));
@@ -553,6 +479,90 @@ TEST_F(PagedListTest, TheSameUtilityReadsBorrowedMemory)
     EXPECT_EQ(s->Size(), 4);
     EXPECT_TRUE(InterfacePtr<IZelStream>(StreamUtil::CreatePointerStreamRead(nullptr, 0))) << "an empty block";
     EXPECT_FALSE(InterfacePtr<IZelStream>(StreamUtil::CreatePointerStreamRead(nullptr, 4)));
+}
+
+// A list saved, reopened and then given damaged page bytes (as a damaged file
+// would hold them) fails whole on its first use: it reads as empty, and an
+// insertion (anywhere) changes nothing and crashes nothing.
+TEST_F(PagedListTest, AListWithAPageThatCannotBeReadFailsWholeAndTakesNoEdit)
+{
+    using Bytes = std::vector<uint8_t>;
+    auto get32 = [](const Bytes& b, size_t at) {
+        uint32_t v = 0;
+        for (int k = 0; k < 4; ++k)
+            v |= uint32_t(b[at + size_t(k)]) << (8 * k);
+        return int32_t(v);
+    };
+    // A directory: kind, list, record class, count, then (page, units,
+    // records) per leaf.
+    constexpr size_t kEntries = 16, kEntry = 12;
+    struct Case {
+        const char* name;
+        bool directory; // which page the damage is done to: the root, else the first leaf
+        void (*damage)(Bytes& page, UID item, const Bytes& root);
+    };
+    static const Case cases[] = {
+        {"a leaf cut short", false, [](Bytes& b, UID, const Bytes&) { b.resize(b.size() / 2); }},
+        {"a leaf that holds a directory", false, [](Bytes& b, UID, const Bytes& root) { b = root; }},
+        {"a leaf listed twice", true,
+         [](Bytes& b, UID, const Bytes&) {
+             const Bytes first(b.begin() + kEntries, b.begin() + kEntries + kEntry);
+             b.insert(b.end(), first.begin(), first.end());
+             b[12] = uint8_t(b[12] + 1);
+         }},
+        {"a leaf whose counts disagree with the directory", true, [](Bytes& b, UID, const Bytes&) { ++b[kEntries + 4]; }},
+        {"a leaf that names another object", true,
+         [](Bytes& b, UID item, const Bytes&) {
+             for (int k = 0; k < 4; ++k)
+                 b[kEntries + size_t(k)] = uint8_t(item.Get() >> (8 * k));
+         }},
+        {"the root a leaf", true, [](Bytes& b, UID, const Bytes&) { b[0] = 1; }},
+    };
+    const UID item = m_db->NewUID(kItemBoss);
+    for (int32_t i = 0; i < 70; ++i)
+        Append(1 + i % 2, i);
+    UIDList pages(m_db.get());
+    List()->CollectPageUIDs(pages);
+    ASSERT_GE(pages.Length(), 3);
+    const std::string path = m_folder.Path() + "/list.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list = InterfacePtr<IVOSList>();
+        std::string error;
+        m_db = DataBase::Open(m_host.Model(), SysFile(path), nullptr, &error);
+        ASSERT_TRUE(m_db) << error;
+        Bytes root, leaf;
+        ASSERT_TRUE(m_db->StoredSection(pages[0], host::kVOSPageImpl, root));
+        ASSERT_TRUE(m_db->StoredSection(pages[1], host::kVOSPageImpl, leaf));
+        ASSERT_EQ(root.size(), kEntries + kEntry * size_t(get32(root, 12))) << "the directory's form";
+        Bytes damaged = c.directory ? root : leaf;
+        c.damage(damaged, item, root);
+        host::ChangeSet set;
+        host::StoredChange change(host::StoredChange::kSection, c.directory ? pages[0] : pages[1], kVOSPageBoss,
+                                  host::kVOSPageImpl);
+        change.hadBefore = change.hasAfter = true;
+        change.after = damaged;
+        set.changes.push_back(std::move(change));
+        m_db->Apply(set, false);
+        const auto image = m_db->StoredImage();
+
+        EXPECT_EQ(List()->GetLength(), 0);
+        EXPECT_EQ(List()->CountObjects(), 0);
+        VOS_Cursor cursor(List());
+        EXPECT_FALSE(cursor.Position(3));
+        EXPECT_TRUE(cursor.IsAtEnd());
+        cursor.InsertBefore(new RunRecord(4, 7)); // at the end
+        EXPECT_FALSE(cursor.Position(0)) << "a list that cannot be read has no end either";
+        cursor.InsertAfter(new RunRecord(4, 8));
+        cursor.RemoveObjects(1);
+        EXPECT_EQ(List()->GetLength(), 0) << "no edit took";
+        UIDList none(m_db.get());
+        List()->CollectPageUIDs(none);
+        EXPECT_EQ(none.Length(), 0);
+        m_db->WriteBackAll();
+        EXPECT_EQ(m_db->StoredImage(), image) << "nothing stored changed";
+    }
 }
 
 } // namespace

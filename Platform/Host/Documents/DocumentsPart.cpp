@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
+#include <utility>
 
 namespace host {
 
@@ -282,6 +284,8 @@ public:
         if (!root)
             return Fail(IErrorUtils::kFailure, "the file holds no document");
         root = InterfacePtr<IDocument>();
+        if (const std::string damaged = CheckHierarchy(db.get()); !damaged.empty())
+            return Fail(IErrorUtils::kFailure, (file.GetPath() + ": damaged page items: " + damaged).c_str());
         const UIDRef ref = Add(std::move(db));
         Announce(ref, kOpenDocCmdBoss);
         AnnounceOnWorkspace(kOpenDocCmdBoss);
@@ -602,7 +606,8 @@ public:
     {
         IDataBase* db = ::GetDataBase(this);
         UID at = ::GetUID(this);
-        for (int32_t depth = 0; db && at != kInvalidUID && depth < kMaxDepth; ++depth) {
+        std::unordered_set<uint32_t> seen;
+        while (db && at != kInvalidUID && seen.insert(at.Get()).second) {
             if (db->GetClass(at) == kSpreadBoss)
                 return at;
             InterfacePtr<IHierarchy> node(db, at, IHierarchy::kDefaultIID);
@@ -610,11 +615,32 @@ public:
         }
         return kInvalidUID;
     }
+    // Depth first with a visited set: each object is walked once, so a tree
+    // made in the session against the rules (an item its own child, or
+    // listed twice) costs its objects and no more. Files with such links are
+    // refused when they open (CheckHierarchy).
     UIDList GetDescendantItems() override
     {
         IDataBase* db = ::GetDataBase(this);
         UIDList items(db);
-        Collect(db, ::GetUID(this), items, 0);
+        if (!db)
+            return items;
+        std::unordered_set<uint32_t> seen{::GetUID(this).Get()};
+        std::vector<std::pair<InterfacePtr<IHierarchy>, int32_t>> path;
+        path.emplace_back(InterfacePtr<IHierarchy>(this, IHierarchy::kDefaultIID), 0);
+        while (!path.empty()) {
+            auto& [node, next] = path.back();
+            if (!node || next >= node->GetChildCount()) {
+                path.pop_back();
+                continue;
+            }
+            const UID child = node->GetChildUID(next++);
+            if (child == kInvalidUID || !seen.insert(child.Get()).second)
+                continue;
+            if (IsPageItemClass(db->GetClass(child)))
+                items.Append(child);
+            path.emplace_back(InterfacePtr<IHierarchy>(db, child, IHierarchy::kDefaultIID), 0);
+        }
         return items;
     }
     UIDList GetAncestorItems() override
@@ -622,7 +648,8 @@ public:
         IDataBase* db = ::GetDataBase(this);
         UIDList items(db);
         UID at = m_parent;
-        for (int32_t depth = 0; db && at != kInvalidUID && depth < kMaxDepth; ++depth) {
+        std::unordered_set<uint32_t> seen{::GetUID(this).Get()};
+        while (db && at != kInvalidUID && seen.insert(at.Get()).second) {
             if (!IsPageItemClass(db->GetClass(at)))
                 break;
             items.Append(at);
@@ -638,22 +665,11 @@ public:
     }
 
 private:
-    // A tree deeper than this is damaged (a cycle read from a file).
-    static constexpr int32_t kMaxDepth = 256;
-    static void Collect(IDataBase* db, UID uid, UIDList& items, int32_t depth)
-    {
-        InterfacePtr<IHierarchy> node(db, uid, IHierarchy::kDefaultIID);
-        for (int32_t i = 0; node && depth < kMaxDepth && i < node->GetChildCount(); ++i) {
-            const UID child = node->GetChildUID(i);
-            if (IsPageItemClass(db->GetClass(child)))
-                items.Append(child);
-            Collect(db, child, items, depth + 1);
-        }
-    }
-
     UID m_parent = kInvalidUID;
     PersistUIDList m_children;
 };
+
+struct PaintedBoundsWalk {};
 
 class CGeometry : public CZelImplementation<IGeometry> {
 public:
@@ -667,10 +683,19 @@ public:
         const ClassID cls = db ? db->GetClass(::GetUID(this)) : kInvalidClass;
         ZelRect painted = cls == kGroupItemBoss ? ZelRect{} : m.TransformRect(m_bounds);
         InterfacePtr<IHierarchy> tree(this, IHierarchy::kDefaultIID);
-        for (int32_t i = 0; tree && i < tree->GetChildCount(); ++i) {
-            InterfacePtr<IGeometry> child(db, tree->GetChildUID(i), IGeometry::kDefaultIID);
-            if (child)
-                painted = RectUnion(painted, child->GetPaintedBBox(m));
+        {
+            // A child on the way down already (an item its own child) would
+            // recurse for ever, one listed twice double the work per level.
+            TreePath<PaintedBoundsWalk> path(db, ::GetUID(this));
+            std::unordered_set<uint32_t> asked;
+            for (int32_t i = 0; path.Entered() && tree && i < tree->GetChildCount(); ++i) {
+                const UID uid = tree->GetChildUID(i);
+                if (TreePath<PaintedBoundsWalk>::OnPath(db, uid) || !asked.insert(uid.Get()).second)
+                    continue;
+                InterfacePtr<IGeometry> child(db, uid, IGeometry::kDefaultIID);
+                if (child)
+                    painted = RectUnion(painted, child->GetPaintedBBox(m));
+            }
         }
         InterfacePtr<IAdornmentList> adornments(this, IAdornmentList::kDefaultIID);
         const ZelRect own = m.Inverse().TransformRect(painted);
@@ -927,6 +952,33 @@ std::string SessionWorkspacePath()
         return std::string(config) + "/Veltrane/SessionWorkspace.vws";
     if (const char* home = std::getenv("HOME"); home && *home == '/')
         return std::string(home) + "/.config/Veltrane/SessionWorkspace.vws";
+    return {};
+}
+
+std::string CheckHierarchy(IDataBase* db)
+{
+    if (!db)
+        return {};
+    const UID root = db->GetRootUID();
+    std::unordered_set<uint32_t> seen{root.Get()};
+    std::vector<UID> todo{root};
+    while (!todo.empty()) {
+        const UID at = todo.back();
+        todo.pop_back();
+        InterfacePtr<IHierarchy> node(db, at, IHierarchy::kDefaultIID);
+        for (int32_t i = 0; node && i < node->GetChildCount(); ++i) {
+            const UID child = node->GetChildUID(i);
+            InterfacePtr<IHierarchy> below(db, child, IHierarchy::kDefaultIID);
+            if (!below)
+                continue; // not a tree item (or gone): walks pass it over
+            const std::string where = "object " + std::to_string(at.Get()) + " lists " + std::to_string(child.Get());
+            if (!seen.insert(child.Get()).second)
+                return where + " as a child, which the tree holds already";
+            if (below->GetParentUID() != at)
+                return where + " as a child, whose parent is " + std::to_string(below->GetParentUID().Get());
+            todo.push_back(child);
+        }
+    }
     return {};
 }
 

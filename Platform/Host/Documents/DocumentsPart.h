@@ -9,6 +9,8 @@
 #include "Platform/Public/IHierarchy.h"
 
 #include <memory>
+#include <unordered_set>
+#include <utility>
 
 namespace host {
 
@@ -82,6 +84,51 @@ std::string RegisterDocumentFilesPart(HostRegistrar& registrar);
 // success. Hosts (the
 // host program, tests) call it before loading plug-ins.
 std::string RegisterCoreParts(PlugInHost& host);
+
+// The layout tree of a database read from a file, from its root down: every
+// child names its parent back, and no object is reached twice (an item its
+// own child, listed twice or under two parents, a cycle). Empty when it
+// holds, else what is wrong; opening a document refuses a file that fails
+// it. Costs the tree's objects, each read once.
+std::string CheckHierarchy(IDataBase* db);
+
+// The items whose children a recursive question over the tree (painted
+// bounds, a drawing) is going through on this thread, one set per Walk kind.
+// A child already on the way down (an item its own child, a cycle) is passed
+// over, so the question ends; an item asked again from inside its own
+// question (an adornment measuring or rendering its item) is answered in
+// full. Held around the walk of an item's children.
+template <class Walk>
+class TreePath {
+public:
+    TreePath(IDataBase* db, UID uid) : m_key{db, uid.Get()} { m_entered = Items().insert(m_key).second; }
+    ~TreePath()
+    {
+        if (m_entered)
+            Items().erase(m_key);
+    }
+    TreePath(const TreePath&) = delete;
+    TreePath& operator=(const TreePath&) = delete;
+    // False when the item's children are being gone through already.
+    bool Entered() const { return m_entered; }
+    static bool OnPath(IDataBase* db, UID uid) { return Items().count({db, uid.Get()}) != 0; }
+
+private:
+    using Key = std::pair<IDataBase*, uint32_t>;
+    struct Hash {
+        size_t operator()(const Key& k) const
+        {
+            return std::hash<const void*>()(k.first) ^ (size_t(k.second) * size_t(0x9e3779b97f4a7c15ull));
+        }
+    };
+    static std::unordered_set<Key, Hash>& Items()
+    {
+        static thread_local std::unordered_set<Key, Hash> items;
+        return items;
+    }
+    Key m_key;
+    bool m_entered = false;
+};
 
 // Layout helpers for hosts and tests: a spread of the given size with pages
 // side by side, a graphic frame on a spread (or in a group) and a group;

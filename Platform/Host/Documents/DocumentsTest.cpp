@@ -212,4 +212,122 @@ TEST_F(DocumentsTest, UniqueFilesAreNewPrivateAndStayInTheirFolder)
     EXPECT_FALSE(files->CreateUniqueFile(SysFile(Path("no/such/folder")), ZelString("x"), ZelString(".tmp"), &c));
 }
 
+// Tree links as a damaged file may hold them: children set without their
+// parents following.
+void ListChild(IDataBase* db, UID parent, UID child)
+{
+    InterfacePtr<IHierarchy> tree(db, parent, IHierarchy::kDefaultIID);
+    InterfacePtr<IHierarchy> below(db, child, IHierarchy::kDefaultIID);
+    const UID was = below->GetParentUID();
+    tree->AddChild(child);
+    below->SetParentUID(was);
+}
+
+TEST_F(DocumentsTest, AFileWhoseTreeLinksDisagreeIsRefusedWithItsReason)
+{
+    struct Case {
+        const char* name;
+        void (*damage)(IDataBase* db, UID spread, UID frame, UID other);
+        const char* reason;
+    };
+    static const Case cases[] = {
+        {"a frame its own child, twice",
+         [](IDataBase* db, UID, UID frame, UID) {
+             ListChild(db, frame, frame);
+             ListChild(db, frame, frame);
+         },
+         "as a child, which the tree holds already"},
+        {"a frame under two parents", [](IDataBase* db, UID, UID frame, UID other) { ListChild(db, other, frame); },
+         "as a child, which the tree holds already"},
+        {"a child that names another parent",
+         [](IDataBase* db, UID, UID frame, UID other) {
+             InterfacePtr<IHierarchy>(db, frame, IHierarchy::kDefaultIID)->SetParentUID(other);
+         },
+         "as a child, whose parent is"},
+        {"two frames in a cycle",
+         [](IDataBase* db, UID spread, UID frame, UID other) {
+             InterfacePtr<IHierarchy>(db, spread, IHierarchy::kDefaultIID)->RemoveChild(other);
+             InterfacePtr<IHierarchy>(db, frame, IHierarchy::kDefaultIID)->AddChild(other);
+             ListChild(db, other, frame);
+         },
+         "as a child, which the tree holds already"},
+        {"nothing wrong", [](IDataBase*, UID, UID, UID) {}, nullptr},
+    };
+    Host host(Path("workspace.vws"));
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    InterfacePtr<IApplication> app(InterfacePtr<ISession>(host.Get().HostObject(), ISession::kDefaultIID)->QueryApplication());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIDRef doc;
+        ASSERT_EQ(files->New(&doc), 0);
+        IDataBase* db = doc.GetDataBase();
+        db->BeginTransaction("Layout");
+        const UID spread = host::NewSpread(db, {0, 0, 612, 792}, 1);
+        const UID frame = host::NewFrame(db, spread, {10, 20, 110, 220});
+        const UID other = host::NewFrame(db, spread, {200, 20, 300, 220});
+        c.damage(db, spread, frame, other);
+        db->EndTransaction();
+        const SysFile file(Path("tree.doc"));
+        ASSERT_EQ(files->SaveAs(doc, &file, 0, 0), 0);
+        ASSERT_EQ(files->Close(doc, 0, kFalse, kTrue), 0);
+        const int32_t before = app->CountDocuments();
+        const auto bytes = std::filesystem::file_size(file.GetPath());
+
+        UIDRef opened;
+        const int32_t result = files->Open(file, &opened);
+        if (!c.reason) {
+            EXPECT_EQ(result, 0) << ErrorUtils::ZelGetGlobalErrorString().GetPlatformString();
+            ASSERT_EQ(files->Close(opened, 0, kFalse, kTrue), 0);
+            continue;
+        }
+        EXPECT_EQ(result, IErrorUtils::kFailure);
+        EXPECT_EQ(opened, UIDRef());
+        const std::string why = ErrorUtils::ZelGetGlobalErrorString().GetPlatformString();
+        EXPECT_NE(why.find("damaged page items"), std::string::npos) << why;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(app->CountDocuments(), before) << "nothing opens";
+        EXPECT_EQ(std::filesystem::file_size(file.GetPath()), bytes) << "the file is left as it was";
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+    }
+}
+
+TEST_F(DocumentsTest, WalksDownTheTreeVisitEachObjectOnce)
+{
+    Host host(Path("workspace.vws"));
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef doc;
+    ASSERT_EQ(files->New(&doc), 0);
+    IDataBase* db = doc.GetDataBase();
+    db->BeginTransaction("Layout");
+    const UID spread = host::NewSpread(db, {0, 0, 612, 792}, 0);
+    // A chain of frames each listed twice by its parent: 2^20 paths to the
+    // last, 20 objects.
+    std::vector<UID> chain;
+    UID parent = spread;
+    for (int32_t i = 0; i < 20; ++i) {
+        const UID frame = host::NewFrame(db, parent, {double(i), 0, double(i) + 10, 10});
+        ListChild(db, parent, frame);
+        chain.push_back(frame);
+        parent = frame;
+    }
+    db->EndTransaction();
+    InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
+    ASSERT_EQ(tree->GetDescendantItems().UIDs(), chain) << "each item once, before its children";
+    InterfacePtr<IGeometry> bounds(db, chain.front(), IGeometry::kDefaultIID);
+    EXPECT_EQ(bounds->GetPaintedBBox({}), (ZelRect{0, 0, 29, 10}));
+
+    // The last frame its own child, twice: the walks end, upward ones too.
+    db->BeginTransaction("Damage");
+    ListChild(db, chain.back(), chain.back());
+    ListChild(db, chain.back(), chain.back());
+    InterfacePtr<IHierarchy>(db, chain.front(), IHierarchy::kDefaultIID)->SetParentUID(chain.back());
+    db->EndTransaction();
+    EXPECT_EQ(tree->GetDescendantItems().UIDs(), chain);
+    EXPECT_EQ(bounds->GetPaintedBBox({}), (ZelRect{0, 0, 29, 10}));
+    InterfacePtr<IHierarchy> last(db, chain.back(), IHierarchy::kDefaultIID);
+    EXPECT_EQ(last->GetDescendantItems().Length(), 0) << "itself is not below itself";
+    EXPECT_EQ(last->GetSpreadUID(), kInvalidUID) << "the way up turns in a circle and finds no spread";
+    EXPECT_EQ(last->GetAncestorItems().Length(), 19) << "each ancestor once";
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 // lists, the spread object, the item walker and the page-item utilities.
 #include "Platform/Host/Layout/LayoutPart.h"
 
+#include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IGraphicAttributes.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 namespace host {
 
@@ -153,6 +155,8 @@ void PaintFill(IZelUnknown* item, IGraphicsPort* port, const ZelRect& r)
     BlitwellObjectRelease(space);
 }
 
+struct ItemDrawing {};
+
 class CPageItemDrawer : public CZelImplementation<IPageItemDrawer> {
 public:
     explicit CPageItemDrawer(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -207,8 +211,16 @@ public:
 private:
     void DrawChildren(GraphicsData* gd, int32_t flags)
     {
+        // A child on the way down already (an item its own child) would
+        // recurse for ever, one listed twice double the work per level.
+        IDataBase* db = ::GetDataBase(this);
+        TreePath<ItemDrawing> path(db, ::GetUID(this));
+        std::unordered_set<uint32_t> drawn;
         InterfacePtr<IHierarchy> tree(this, IHierarchy::kDefaultIID);
-        for (int32_t i = 0; tree && i < tree->GetChildCount(); ++i) {
+        for (int32_t i = 0; path.Entered() && tree && i < tree->GetChildCount(); ++i) {
+            const UID uid = tree->GetChildUID(i);
+            if (TreePath<ItemDrawing>::OnPath(db, uid) || !drawn.insert(uid.Get()).second)
+                continue;
             InterfacePtr<IHierarchy> node(tree->QueryChild(i));
             InterfacePtr<IPageItemDrawer> child(node, IPageItemDrawer::kDefaultIID);
             if (child)

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <unordered_set>
 
 namespace host {
 
@@ -279,15 +280,18 @@ public:
         IDataBase* db = item.GetDataBase();
         if (!db || !db->IsValidUID(item.GetUID()))
             return;
+        // Each object once, whatever the tree's links say.
         std::vector<UID> items{item.GetUID()};
+        std::unordered_set<uint32_t> seen{item.GetUID().Get()};
         for (size_t i = 0; i < items.size(); ++i) {
             InterfacePtr<IHierarchy> tree(db, items[i], IHierarchy::kDefaultIID);
             for (int32_t n = 0; tree && n < tree->GetChildCount(); ++n)
-                items.push_back(tree->GetChildUID(n));
+                if (const UID child = tree->GetChildUID(n); seen.insert(child.Get()).second)
+                    items.push_back(child);
         }
         for (UID link : db->UIDsOfClass(kLinkBoss)) {
             InterfacePtr<ILinkObject> l(db, link, ILinkObject::kDefaultIID);
-            if (l && std::find(items.begin(), items.end(), l->GetHolderUID()) != items.end())
+            if (l && seen.count(l->GetHolderUID().Get()))
                 links->Append(link);
         }
     }

@@ -15,6 +15,7 @@
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace host {
 
@@ -214,11 +215,14 @@ void DeleteItemTree(IDataBase* db, UID item)
 {
     if (!db || !db->IsValidUID(item) || item == db->GetRootUID())
         return;
+    // Each object once, whatever the tree's links say.
     std::vector<UID> tree{item};
+    std::unordered_set<uint32_t> seen{item.Get(), db->GetRootUID().Get()};
     for (size_t i = 0; i < tree.size(); ++i) {
         InterfacePtr<IHierarchy> h(db, tree[i], IHierarchy::kDefaultIID);
         for (int32_t n = 0; h && n < h->GetChildCount(); ++n)
-            tree.push_back(h->GetChildUID(n));
+            if (const UID child = h->GetChildUID(n); seen.insert(child.Get()).second)
+                tree.push_back(child);
     }
     UID parent = kInvalidUID;
     if (InterfacePtr<IHierarchy> h{db, item, IHierarchy::kDefaultIID})

@@ -187,6 +187,27 @@ TEST_F(StructureHost, DeletingAnItemTakesItsDataLinkAndAFileThatIsNotThereIsNotP
     EXPECT_EQ(m_db->UIDsOfClass(kDataLinkBoss).size(), 1u);
 }
 
+TEST_F(StructureHost, AFrameItsOwnChildIsWalkedOnceForItsLinksAndItsDeletion)
+{
+    ASSERT_EQ(Place(File("d.txt", "d")), 0);
+    m_db->BeginTransaction("Damage");
+    {
+        InterfacePtr<IHierarchy> tree(m_db, m_frame, IHierarchy::kDefaultIID);
+        const UID parent = tree->GetParentUID();
+        tree->AddChild(m_frame);
+        tree->AddChild(m_frame);
+        tree->SetParentUID(parent);
+    }
+    m_db->EndTransaction();
+    EXPECT_NE(LinkOfFrame(), kInvalidUID) << "its one link, found once";
+    m_db->BeginTransaction("Delete");
+    host::DeleteItemTree(m_db, m_frame);
+    m_db->EndTransaction();
+    EXPECT_FALSE(m_db->IsValidUID(m_frame));
+    EXPECT_TRUE(m_db->UIDsOfClass(kDataLinkBoss).empty());
+    EXPECT_TRUE(m_db->UIDsOfClass(kLinkBoss).empty());
+}
+
 TEST_F(StructureHost, ACommandWhoseManagerDoesNotRecordIsSavedButNotUndone)
 {
     Utils<ICmdUtils> cmds;

@@ -19,16 +19,16 @@ public:
     {
         SetUp();
         ZelString name;
-        GetName(name);
+        GetName(&name);
         m_isDefault = name == ZelString(kProviderName) ? 1 : 0;
     }
-    void GetName(ZelString& name)
+    void GetName(ZelString* name) override
     {
         InterfacePtr<ILinguisticProviderData> data(this, ILinguisticProviderData::kDefaultIID);
-        if (data)
-            data->GetName(name);
+        if (name && data)
+            data->GetName(*name);
     }
-    int16_t IsDefaultServiceProvider() const { return m_isDefault; }
+    bool16 IsDefaultServiceProvider() override { return m_isDefault ? kTrue : kFalse; }
 
 private:
     void SetUp()

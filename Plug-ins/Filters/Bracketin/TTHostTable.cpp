@@ -17,11 +17,10 @@ namespace bracketin {
 namespace {
 
 // The table plug-in's classes: the table, its cell list and GridID
-// allocator, and the cell type of text cells.
+// allocator.
 constexpr ClassID kTableModelClass{0xb608};
 constexpr ClassID kTableCellListClass{0xb606};
 constexpr ClassID kGridIDAllocatorClass{0xb60a};
-constexpr ClassID kTextCellStoryThreadClass{0xb665};
 
 } // namespace
 

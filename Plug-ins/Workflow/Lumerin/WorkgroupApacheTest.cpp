@@ -159,7 +159,7 @@ TEST_F(Workgroup, WithoutTheStoryServiceTheRenditionsGoUpButNoDesignUpdate)
     EXPECT_FALSE(fs::exists(OnServer("plain/page.mrbd.DUD")));
 }
 
-constexpr int32_t kYes = 1, kNo = 2, kCancel = 3;
+constexpr int32_t kNo = 2, kCancel = 3; // the alert buttons these tests press
 
 // A managed document on the server, closed again (as adding leaves it).
 void AddNewDocument(Host& host, const std::string& url, int spreads = 1)

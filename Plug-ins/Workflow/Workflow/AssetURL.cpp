@@ -14,6 +14,7 @@
 #include "Platform/Vistrel/VistrelInterfaces.h"
 
 #include <memory>
+#include <unordered_set>
 
 namespace workflow {
 
@@ -179,7 +180,8 @@ protected:
         // The target when it is a frame, else the first frame down its hierarchy.
         InterfacePtr<IGraphicFrameData> frame(data->GetTargetItem(), IGraphicFrameData::kDefaultIID);
         InterfacePtr<IHierarchy> walk(data->GetTargetItem(), IHierarchy::kDefaultIID);
-        while (!frame && walk) {
+        std::unordered_set<uint32_t> seen; // an item its own first child ends the walk
+        while (!frame && walk && seen.insert(::GetUID(walk.get()).Get()).second) {
             walk = InterfacePtr<IHierarchy>(walk->QueryChild(0));
             frame = InterfacePtr<IGraphicFrameData>(walk, IGraphicFrameData::kDefaultIID);
         }

@@ -57,10 +57,12 @@ protected:
     Value m_value;
 };
 
-template <double Initial>
+// The initial value is Numerator / Denominator: clang 14 takes no double as
+// a template argument.
+template <int32_t Numerator, int32_t Denominator = 1>
 class CTableAttrReal : public CTableAttrScalar<ITableAttrReal, ZelReal> {
 public:
-    explicit CTableAttrReal(IZelUnknown* boss) : CTableAttrScalar(boss, Initial) {}
+    explicit CTableAttrReal(IZelUnknown* boss) : CTableAttrScalar(boss, double(Numerator) / Denominator) {}
     const ZelReal& GetValue() override { return m_value; }
     void SetValue(const ZelReal& value) override { Change(value); }
     void ReadWrite(IZelStream* s, ImplementationID)
@@ -248,19 +250,19 @@ using CColumnAttrInfo = CTableAttrInfo<kColumnScope>;
 using CCellAttrInfo = CTableAttrInfo<kCellScope>;
 using CTableScopeAttrInfo = CTableAttrInfo<kTableScope>;
 
-using CRealMinus4 = CTableAttrReal<-4.0>;
-using CReal0 = CTableAttrReal<0.0>;
-using CReal025 = CTableAttrReal<0.25>;
-using CReal1 = CTableAttrReal<1.0>;
-using CReal4 = CTableAttrReal<4.0>;
-using CReal10 = CTableAttrReal<10.0>;
-using CReal15 = CTableAttrReal<15.0>;
-using CReal20 = CTableAttrReal<20.0>;
-using CReal100 = CTableAttrReal<100.0>;
-using CReal200 = CTableAttrReal<200.0>;
-using CReal600 = CTableAttrReal<600.0>;
-using CRealMinSize = CTableAttrReal<3.0>;
-using CRealMaxSize = CTableAttrReal<600.0>;
+using CRealMinus4 = CTableAttrReal<-4>;
+using CReal0 = CTableAttrReal<0>;
+using CReal025 = CTableAttrReal<1, 4>;
+using CReal1 = CTableAttrReal<1>;
+using CReal4 = CTableAttrReal<4>;
+using CReal10 = CTableAttrReal<10>;
+using CReal15 = CTableAttrReal<15>;
+using CReal20 = CTableAttrReal<20>;
+using CReal100 = CTableAttrReal<100>;
+using CReal200 = CTableAttrReal<200>;
+using CReal600 = CTableAttrReal<600>;
+using CRealMinSize = CTableAttrReal<3>;
+using CRealMaxSize = CTableAttrReal<600>;
 using CInt0 = CTableAttrInt32<0>;
 using CInt1 = CTableAttrInt32<1>;
 using CBoolFalse = CTableAttrBoolean<kFalse>;

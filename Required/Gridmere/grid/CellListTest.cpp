@@ -3,10 +3,12 @@
 // cells, every edit's undo back to the stored bytes, and the record's
 // stream form.
 #include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Database/DatabasePart.h"
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/VOS.h"
+#include "Platform/Win32/TempFolder.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
@@ -108,6 +110,7 @@ protected:
         return ValueIn<ITableAttrUID>(ref.attributes, kCellFillColorAttrBoss, kInvalidUID);
     }
 
+    win32::TempFolder m_folder;
     GridmereTestHost m_host{{RegisterTestContent}};
     IDataBase* m_db = nullptr;
     UIDRef m_table;
@@ -125,6 +128,51 @@ TEST_F(CellListTest, InsertedRowsComeInRecordsOfAtMost64)
     m_cells->InsertRows({0, 130}, kFalse, nullptr, UndoerRequest::kNotRequired);
     EXPECT_EQ(Records(), (std::vector<int32_t>{2, 64, 64}));
     EXPECT_EQ(m_list->GetLength(), 130);
+}
+
+// A saved table whose last cell-list page is damaged on disk: the list fails
+// whole when first used, so inserting rows changes nothing, crashes nothing
+// and leaves the global error code set.
+TEST_F(CellListTest, RowsInsertedIntoAListWithAPageThatCannotBeReadFailCleanly)
+{
+    Use(m_host.NewTable(m_db, 0, 4));
+    m_cells->InsertRows({0, 3000}, kFalse, nullptr, UndoerRequest::kNotRequired);
+    UIDList pages(m_db);
+    m_list->CollectPageUIDs(pages);
+    ASSERT_GE(pages.Length(), 3) << "a directory and two leaves at least";
+    auto* db = static_cast<host::DataBase*>(m_db);
+    const std::string path = m_folder.Path() + "/table.doc";
+    ASSERT_TRUE(db->SaveAs(SysFile(path)));
+    std::string error;
+    std::unique_ptr<host::DataBase> reopened = host::DataBase::Open(m_host.Host().Model(), SysFile(path), nullptr, &error);
+    ASSERT_TRUE(reopened) << error;
+    std::vector<uint8_t> last;
+    const UID leaf = pages[pages.Length() - 1];
+    ASSERT_TRUE(reopened->StoredSection(leaf, host::kVOSPageImpl, last));
+    last.resize(last.size() / 2);
+    host::ChangeSet damage;
+    host::StoredChange cut(host::StoredChange::kSection, leaf, kVOSPageBoss, host::kVOSPageImpl);
+    cut.hadBefore = cut.hasAfter = true;
+    cut.after = last;
+    damage.changes.push_back(std::move(cut));
+    reopened->Apply(damage, false);
+    const auto image = reopened->StoredImage();
+
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    {
+        InterfacePtr<ITableSubStore> cells(reopened.get(), m_cellsUID, ITableSubStore::kDefaultIID);
+        ASSERT_TRUE(cells);
+        cells->InsertRows({0, 10}, kFalse, nullptr, UndoerRequest::kNotRequired);
+        cells->InsertRows({2999, 10}, kTrue, nullptr, UndoerRequest::kNotRequired);
+        InterfacePtr<IVOSList> list(cells, IVOSList::kDefaultIID);
+        EXPECT_EQ(list->GetLength(), 0) << "a list that cannot be read reads as empty";
+    }
+    EXPECT_EQ(ErrorUtils::ZelGetGlobalErrorCode(), IErrorUtils::kFailure);
+    const std::string why = ErrorUtils::ZelGetGlobalErrorString().GetPlatformString();
+    EXPECT_NE(why.find("page " + std::to_string(leaf.Get()) + " cannot be read"), std::string::npos) << why;
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    reopened->WriteBackAll();
+    EXPECT_EQ(reopened->StoredImage(), image) << "nothing stored changed";
 }
 
 TEST_F(CellListTest, AnEditSplitsRecordsAndClearingLetsThemMergeBack)

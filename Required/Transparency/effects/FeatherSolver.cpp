@@ -347,7 +347,7 @@ bool XPFeatherGrow(XPBlurImage* fineV, XPBlurImage* fineC, XPBlurImage* coarseV,
         }
         if (failed)
             break;
-        auto pixel = [&](int32_t fx, int32_t fy) {
+        auto pixel = [&, fw = fw](int32_t fx, int32_t fy) { // clang 14 captures no structured binding
             const int32_t i = fy - (2 * y - 2);
             if (fx < 0 || fx >= fw || i < 0 || i >= 6 || !fineValues[i])
                 return XPFinePixel{false, 0};

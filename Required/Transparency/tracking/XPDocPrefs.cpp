@@ -20,6 +20,7 @@
 #include "PluginFrame/PlugIn.h"
 
 #include <map>
+#include <unordered_set>
 
 namespace transparency {
 
@@ -372,6 +373,9 @@ private:
     {
         IDataBase* db = items.GetDataBase();
         UIDList kept(db);
+        // Each item once, however many of the items lie in one another: a
+        // set, not a search of the list, so the walk costs the items.
+        std::unordered_set<uint32_t> seen;
         for (int32_t i = 0; i < items.Length(); ++i) {
             InterfacePtr<IHierarchy> tree(items.GetRef(i), IHierarchy::kDefaultIID);
             UIDList all(db, {items[i]});
@@ -379,7 +383,7 @@ private:
             for (UID uid : below.UIDs())
                 all.Append(uid);
             for (UID uid : all.UIDs()) {
-                if (!HasTransparency(UIDRef(db, uid)) || kept.Location(uid) >= 0)
+                if (!seen.insert(uid.Get()).second || !HasTransparency(UIDRef(db, uid)))
                     continue;
                 kept.Append(uid);
                 if (operation == kXPListRemove)

@@ -90,7 +90,7 @@ std::optional<std::string> DownloadLocalPath(const DownloadPathRequest& request,
         std::optional<std::string> folder = chooseFolder();
         if (!folder)
             return std::nullopt;
-        path = *folder;
+        path = win32::ResolveDrivePath(*folder); // as a folder joined to a relative "filePath" is
     }
     if (!toFolder)
         return path;

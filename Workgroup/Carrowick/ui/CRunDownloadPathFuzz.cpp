@@ -48,6 +48,9 @@ bool StaysInside(const std::string& path, size_t from, bool serverName)
     }
 }
 
+// A "filePath" ending in either separator names a folder.
+bool EndsInSeparator(const std::string& path) { return !path.empty() && (path.back() == '\\' || path.back() == '/'); }
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -79,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (absolute) {
         // The file's own path, or the folder it names with the server's names below it.
         const std::string resolved = win32::ResolveDrivePath(request.filePath);
-        if (request.filePath.back() != '\\')
+        if (!EndsInSeparator(request.filePath))
             return *path == resolved ? 0 : (std::abort(), 0);
         folder = resolved;
     } else {
@@ -87,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         folder = win32::ResolveDrivePath(*chosen);
     }
-    // A "filePath" not ending in "\\" names the file itself; else the name is the server's.
-    const bool serverName = !request.hasFilePath || request.filePath.empty() || request.filePath.back() == '\\';
+    // A "filePath" not ending in a separator names the file itself; else the name is the server's.
+    const bool serverName = !request.hasFilePath || request.filePath.empty() || EndsInSeparator(request.filePath);
     if (path->compare(0, folder.size(), folder) != 0 || !StaysInside(*path, folder.size(), serverName))
         std::abort();
     return 0;

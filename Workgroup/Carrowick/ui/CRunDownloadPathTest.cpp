@@ -63,6 +63,17 @@ TEST(DownloadPath, Cases)
     }
 }
 
+// A chosen folder is resolved as a drive path is ("." dropped, doubled
+// separators joined), so the path found starts with the folder it names.
+TEST(DownloadPath, AChosenFolderIsResolvedLikeAFilePath)
+{
+    DownloadPathRequest request;
+    request.url = "http://h/a/f.txt";
+    DownloadPathRefusal refusal;
+    auto path = DownloadLocalPath(request, [] { return std::optional<std::string>("d:\\Pick\\\\.\\"); }, refusal);
+    EXPECT_EQ(path.value_or(""), "D:\\Pick\\f.txt");
+}
+
 TEST(DownloadPath, CancelledFolderChoiceGivesNoPath)
 {
     DownloadPathRequest request;

@@ -47,7 +47,7 @@ class CRunProcessAddFileIterator {
 public:
     CRunProcessAddFileIterator(CRunFileTree& tree, const UploadLimits& limits, uint32_t filesSelected,
                                uint64_t bytesSelected) :
-        m_tree(tree), m_maxFileSize(limits.maxFileSize), m_policy(limits.onFolder)
+        m_maxFileSize(limits.maxFileSize), m_policy(limits.onFolder)
     {
         if (limits.maxFileCount)
             m_fileAllowance = limits.maxFileCount > filesSelected ? limits.maxFileCount - filesSelected : 0;
@@ -124,7 +124,6 @@ private:
         }
     }
 
-    CRunFileTree& m_tree;
     uint32_t m_maxFileSize;
     FolderPolicy m_policy;
     uint32_t m_fileAllowance = 0;

@@ -190,14 +190,14 @@ TEST_F(DavServiceTest, ListingsPassThroughATemporaryFileOfBoundedSize)
         ScriptedHttpServer::Reply reply;
         reply.bytes = "HTTP/1.1 207 Multi-Status\r\nContent-Length: " + std::to_string(listing.size() + padding) +
                       "\r\n\r\n" + listing.substr(0, listing.find("<D:response>"));
-        reply.more = [&listing, sent = uint64_t(0), padding]() mutable {
-            if (sent >= padding + 1)
+        reply.more = [&listing, sent = uint64_t(0), blanks = padding]() mutable {
+            if (sent >= blanks + 1)
                 return std::string();
-            if (sent == padding) {
+            if (sent == blanks) {
                 sent += 1;
                 return listing.substr(listing.find("<D:response>"));
             }
-            const uint64_t piece = std::min<uint64_t>(1 << 20, padding - sent);
+            const uint64_t piece = std::min<uint64_t>(1 << 20, blanks - sent);
             sent += piece;
             return std::string(piece, ' ');
         };

@@ -89,8 +89,8 @@ void PropExporter::ExportAll(std::span<const std::unique_ptr<Prop>> props, std::
     for (size_t i = 0; i < props.size(); ++i) {
         PropertyRecord& record = records.emplace_back();
         RecordTextSpans spans;
-        if (typeid(*props[i]) == typeid(StringProp) &&
-            static_cast<const StringProp&>(*props[i]).AppendRecordTexts(m_texts, spans))
+        const auto& prop = *props[i];
+        if (typeid(prop) == typeid(StringProp) && static_cast<const StringProp&>(prop).AppendRecordTexts(m_texts, spans))
             m_spans.emplace_back(i, spans);
         else
             Export(*props[i], record);

@@ -51,7 +51,7 @@ std::span<const RegionErrorEntry> RegionErrorTable()
 }
 
 RegionBuilder::RegionBuilder(KernelAllocator& root, double scale, double tolerance)
-    : m_root(&root), m_pages(root, kPageSize), m_zone(m_pages), m_edges(m_zone, sizeof(SweepEdge)),
+    : m_pages(root, kPageSize), m_zone(m_pages), m_edges(m_zone, sizeof(SweepEdge)),
       m_edgeData(m_zone, sizeof(EdgeData)), m_segments(m_zone, sizeof(InputSegment)),
       m_nodes(m_zone, sizeof(RegionTreeNode)), m_paths(m_zone, sizeof(Path)), m_rings(m_zone, sizeof(Ring)),
       m_sweeps(m_zone, sizeof(Sweep)), m_fillPolicies(m_zone, sizeof(FillRulePolicy)),

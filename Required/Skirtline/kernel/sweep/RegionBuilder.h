@@ -148,7 +148,6 @@ private:
         RegionBuilder* m_builder;
     };
 
-    KernelAllocator* m_root;
     SimplePool m_pages;
     Zone m_zone;
     SimplePool m_edges;

@@ -98,7 +98,7 @@ void SweepStatus::release()
 // Sweep
 
 Sweep::Sweep(KernelAllocator& pagePool, SweepCounters& counters, LabelPolicy& policy, double tolerance)
-    : m_pagePool(&pagePool), m_counters(&counters), m_policy(&policy), m_zone(pagePool),
+    : m_counters(&counters), m_policy(&policy), m_zone(pagePool),
       m_chains(m_zone, sizeof(MonotoneChain)), m_events(m_zone, sizeof(SweepEvent)), m_faces(m_zone, sizeof(Face)),
       m_boundaries(m_zone, sizeof(BoundaryEdge)), m_cycles(m_zone, sizeof(CycleRecord)),
       m_points(pagePool, kPointClasses,

@@ -88,7 +88,6 @@ private:
     void CollectCycles();
     MonotoneChain* SortByDirection(MonotoneChain* list, int count);
 
-    KernelAllocator* m_pagePool;
     SweepCounters* m_counters;
     LabelPolicy* m_policy;
     Zone m_zone;

@@ -105,7 +105,7 @@ struct SinkCall {
     PathRecord record;
 };
 
-class RecordingSink : public PathSink {
+class RecordingSink final : public PathSink {
 public:
     void BeginPath(const PathRecord& r) override { calls.push_back({SinkCall::kBeginPath, {}, r}); }
     void EndPath(const PathRecord& r) override { calls.push_back({SinkCall::kEndPath, {}, r}); }
