@@ -12,7 +12,8 @@ extern "C" {
 struct TIFFIOProcRecord;
 
 // op 1 read count bytes at offset, 2 write (gaps filled with zeros), 3 put the
-// file size into *result. Answers 0, or 0x4011 for a read at the end of data.
+// file size into *result. Answers 0, or 0x4011 for a read that passes the end
+// of the data: it transfers the bytes there are and zeroes the rest.
 typedef int16_t (*TIFFIOProc)(uint16_t op, TIFFIOProcRecord* record, uint32_t offset, uint32_t count,
                               void* buffer, uint32_t* result);
 

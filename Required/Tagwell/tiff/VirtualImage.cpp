@@ -407,7 +407,13 @@ uint16_t BuildNodes(TiffImage* image)
         }
     }
     if (g.direct && !image->newImage && g.total == 1) {
-        const uint64_t cap = 2 * uint64_t(d.length) * ((uint64_t(d.bits) * d.width * d.samplesPerPixel + 7) / 8);
+        // A lone strip's byte count is held to twice its decoded size, plus
+        // room for what every coded stream carries however small the image
+        // (LZW's clear and end codes, Deflate's header, block and check):
+        // a 1 x 1 image codes into more than 2 bytes.
+        constexpr uint64_t kCodedStreamOverhead = 64;
+        const uint64_t cap =
+            2 * uint64_t(d.length) * ((uint64_t(d.bits) * d.width * d.samplesPerPixel + 7) / 8) + kCodedStreamOverhead;
         if (image->tiles[0].byteCount > cap)
             image->tiles[0].byteCount = static_cast<uint32_t>(std::min<uint64_t>(cap, 0xFFFFFFFFu));
     }
