@@ -45,6 +45,10 @@ void ImIOProcRelease(uint32_t handle);
 
 int16_t ImLibOpen(void** library);
 int16_t ImLibClose(void* library);
+// The tile cache's budget. Unless the caller sets one, it is the work's: a
+// few bands of tiles of each running image, under a ceiling of two thirds of
+// what the system could hand out (which Get answers once a tile was locked).
+// Setting 0 gives the choice back to the library.
 int16_t ImLibGetMaxVirtualImageMem(void* library, uint32_t* bytes);
 int16_t ImLibSetMaxVirtualImageMem(void* library, uint32_t* bytes);
 uint32_t IMRevision();
