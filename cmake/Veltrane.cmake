@@ -57,13 +57,14 @@ function(veltrane_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# veltrane_fuzzer(<name> SOURCE <file> LIBS ... CORPUS <dir> [DICT <file>]): a
-# libFuzzer target when VELTRANE_FUZZ is on, listed with its corpus and
-# dictionary in <build>/fuzz-targets.txt for scripts/fuzz.sh; otherwise the
-# same source with a replay main that runs the checked-in corpus as a CTest
-# case.
+# veltrane_fuzzer(<name> SOURCE <file> LIBS ... CORPUS <dir> [DICT <file>]
+# [ADDRESS_SPACE_MB <n>]): a libFuzzer target when VELTRANE_FUZZ is on, listed
+# with its corpus and dictionary in <build>/fuzz-targets.txt for
+# scripts/fuzz.sh; otherwise the same source with a replay main that runs the
+# checked-in corpus as a CTest case, with its address space held to what it
+# maps at start plus n MiB when ADDRESS_SPACE_MB is given.
 function(veltrane_fuzzer name)
-  cmake_parse_arguments(F "" "SOURCE;CORPUS;DICT" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SOURCE;CORPUS;DICT;ADDRESS_SPACE_MB" "LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCE})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   if(VELTRANE_FUZZ)
@@ -79,7 +80,9 @@ function(veltrane_fuzzer name)
     endif()
   else()
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/FuzzReplayMain.cpp)
-    if(F_CORPUS)
+    if(F_CORPUS AND F_ADDRESS_SPACE_MB)
+      add_test(NAME ${name}.corpus COMMAND ${name} -address_space_mb=${F_ADDRESS_SPACE_MB} ${F_CORPUS})
+    elseif(F_CORPUS)
       add_test(NAME ${name}.corpus COMMAND ${name} ${F_CORPUS})
     endif()
   endif()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace host {
 
@@ -27,9 +28,16 @@ bool HostImage::Begin(const ImageShape& s)
     const uint64_t bytes = s.RowBytes() * uint64_t(s.height);
     if (bytes > planes.max_size())
         return false;
-    planes.resize(size_t(s.Planes()));
-    for (auto& p : planes)
-        p.assign(size_t(bytes), 0);
+    // A sound image may still want more memory than there is: it is refused,
+    // and what was taken for it given back.
+    try {
+        planes.resize(size_t(s.Planes()));
+        for (auto& p : planes)
+            p.assign(size_t(bytes), 0);
+    } catch (const std::bad_alloc&) {
+        std::vector<std::vector<uint8_t>>().swap(planes);
+        return false;
+    }
     return true;
 }
 

@@ -4,6 +4,13 @@
 // Trap: the filter calls the segment handler without client data, so the
 // decoder whose filter call is running is kept for the length of that call
 // (the codec runs one operation at a time).
+// Four components under the colour-transform segment (APP14) are CMYK
+// stored inverted, 0 for full ink: that is how the files carrying the
+// segment are written and read in practice (the image tools and PostScript
+// interpreters), and what the encoder service writes. Such rows are handed
+// out as ink, unless the caller asks for the components as stored. Without
+// the segment four components are taken as stored: JPEG strips of TIFF
+// files carry none and hold ink as it is.
 #include "Required/Squeezel/plugin/IJPEGCodec.h"
 
 #include "Platform/Public/ICmdUtils.h"
@@ -75,8 +82,12 @@ public:
         m_bytesPerRow = 0;
         m_resolution = k72Dpi;
         m_failed = false;
+        m_headerRead = false;
+        m_transformSegment = false;
+        m_inverted = false;
         if (!info || !stream)
             return Fail();
+        const bool asStored = info->components == 5;
         delete[] m_buffer;
         m_buffer = new (std::nothrow) uint8_t[kInputBufferSize];
         if (!m_buffer)
@@ -97,6 +108,7 @@ public:
             Running running(this);
             m_filter = DCTDecodeOpen(&m_source, &params, &header, &DefaultMemProcs, &DefaultMemProcs);
         }
+        m_headerRead = true; // segments after the first scan mark nothing
         if (!m_filter || (m_filter->flags & kStmError)) {
             CloseFilter();
             return Fail();
@@ -120,6 +132,7 @@ public:
         info->components = header.components;
         info->frameKind = header.frameKind;
         m_bytesPerRow = int64_t(header.components) * header.width;
+        m_inverted = header.components == 4 && m_transformSegment && !asStored;
         m_height = header.height;
         m_rowsRead = 0;
         info->resolution = m_resolution > 0 ? m_resolution : k72Dpi;
@@ -144,6 +157,9 @@ public:
         }
         if (got != bytes || (m_source.flags & kStmError) || (m_filter->flags & kStmError))
             return Fail();
+        if (m_inverted)
+            for (int64_t i = 0; i < bytes; ++i)
+                buffer[i] = uint8_t(255 - buffer[i]);
         m_rowsRead += uint32_t(rows);
         return kTrue;
     }
@@ -214,6 +230,11 @@ private:
 
     void Segment(const uint8_t* p, int32_t marker, int32_t n)
     {
+        if (marker == 0xEE && !m_headerRead && n >= kTransformSegmentPayload &&
+            Starts(p, n, reinterpret_cast<const char*>(kTransformSegmentIdentifier), kTransformSegmentIdentifierLength)) {
+            m_transformSegment = true;
+            return;
+        }
         if (marker == 0xE0 && n >= 14 && Starts(p, n, kJfif, 5)) {
             const uint8_t units = p[7];
             const uint32_t x = uint32_t(p[8]) << 8 | p[9];
@@ -306,6 +327,9 @@ private:
     Stm* m_filter = nullptr;
     uint8_t* m_buffer = nullptr;
     bool m_failed = false;
+    bool m_headerRead = false;
+    bool m_transformSegment = false; // met before the first scan
+    bool m_inverted = false;         // rows are turned back into ink
 };
 
 } // namespace

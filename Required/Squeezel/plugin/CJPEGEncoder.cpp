@@ -1,6 +1,9 @@
 // The JPEG encoder service (class 0x1c01): the encode filter over a host
 // stream, with the caller's image resources in APP13 segments after the
 // JFIF segment. Failures show only as false answers.
+// Four components are written under the colour-transform segment (APP14),
+// whose readers take CMYK stored inverted (0 for full ink): the caller's ink
+// is inverted on its way to the filter.
 #include "Required/Squeezel/plugin/IJPEGCodec.h"
 
 #include "Platform/Public/ZelImplementation.h"
@@ -77,6 +80,7 @@ public:
         p.yDensity = uint16_t(std::max<int16_t>(info->yDensity, 0));
         p.noRestartMarkers = 1;
         m_bytesPerRow = int64_t(info->width) * info->components;
+        m_invert = info->components == 4;
         const int32_t size = int32_t(std::min<int64_t>(int64_t(info->height) * m_bytesPerRow, kMaxBuffer));
         delete[] m_buffer;
         m_buffer = new (std::nothrow) uint8_t[size_t(size)];
@@ -95,8 +99,20 @@ public:
         const int64_t bytes = int64_t(rows) * m_bytesPerRow;
         if (!m_filter || m_failed || !buffer || rows < 0 || bytes > std::numeric_limits<int32_t>::max())
             return Fail();
-        if (m_filter->procedures->Write(buffer, 1, int32_t(bytes), m_filter) != bytes || (m_filter->flags & kStmError))
-            return Fail();
+        if (!m_invert) {
+            if (m_filter->procedures->Write(buffer, 1, int32_t(bytes), m_filter) != bytes ||
+                (m_filter->flags & kStmError))
+                return Fail();
+            return kTrue;
+        }
+        uint8_t inverted[4096];
+        for (int64_t at = 0; at < bytes; at += int64_t(sizeof inverted)) {
+            const int32_t n = int32_t(std::min<int64_t>(bytes - at, int64_t(sizeof inverted)));
+            for (int32_t i = 0; i < n; ++i)
+                inverted[i] = uint8_t(255 - buffer[at + i]);
+            if (m_filter->procedures->Write(inverted, 1, n, m_filter) != n || (m_filter->flags & kStmError))
+                return Fail();
+        }
         return kTrue;
     }
 
@@ -167,6 +183,7 @@ private:
     Stm* m_filter = nullptr;
     uint8_t* m_buffer = nullptr;
     bool m_failed = false;
+    bool m_invert = false; // CMYK ink stored inverted
 };
 
 } // namespace

@@ -350,6 +350,77 @@ TEST(JPEGEncoder, EveryModeAndComponentCountIsReadByDjpeg)
         }
 }
 
+// CMYK files under the colour-transform segment hold inverted ink: ours read
+// right in ImageMagick and Ghostscript, theirs right in ours. Ghostscript
+// shows a JPEG file through its own viewjpeg program and writes one through
+// its jpegcmyk device; bitcmyk hands out its rendering as raw ink.
+TEST(JPEGCodec, CmykFilesReadRightInImageMagickAndGhostscriptAndTheirsInOurs)
+{
+    CodecHost host;
+    const TempDir& dir = host.Dir();
+    const std::string convert = "/usr/bin/convert";
+    const std::string viewjpeg = "$(ls /usr/share/ghostscript/*/lib/viewjpeg.ps | head -1)";
+    auto ghostscriptInk = [&](const std::string& jpeg, const std::string& raw) {
+        return Shell("gs -q -dNOSAFER -dBATCH -dNOPAUSE -sDEVICE=bitcmyk -dGrayValues=256 -sOutputFile=" + raw + " " +
+                     viewjpeg + " -c \"(" + jpeg + ") << /PageSize 2 index viewJPEGgetsize 2 array astore "
+                     "/HWResolution [ 72 72 ] >> setpagedevice viewJPEG showpage\"");
+    };
+    const Image ink = SmoothImage(48, 40, 4);
+    const std::string size = std::to_string(ink.width) + "x" + std::to_string(ink.height);
+    {
+        SCOPED_TRACE("ours");
+        for (uint8_t mode : {0, 2}) {
+            SCOPED_TRACE("mode " + std::to_string(mode));
+            const Written w = Encode(ink, mode);
+            ASSERT_TRUE(w.opened && w.rows && w.closed);
+            WriteFile(dir / "ours.jpg", w.bytes);
+            ASSERT_EQ(Shell(convert + " " + dir / "ours.jpg" + " -depth 8 cmyk:" + dir / "magick.cmyk"), 0);
+            EXPECT_LE(Compare(ReadFile(dir / "magick.cmyk"), ink.pixels).mean, 3.0) << "ImageMagick";
+            ASSERT_EQ(ghostscriptInk(dir / "ours.jpg", dir / "gs.cmyk"), 0);
+            EXPECT_LE(Compare(ReadFile(dir / "gs.cmyk"), ink.pixels).mean, 3.0) << "Ghostscript";
+            EXPECT_LE(Compare(Decode(w.bytes).pixels, ink.pixels).mean, 3.0) << "ours";
+            const Read stored = Decode(w.bytes, 5);
+            ASSERT_TRUE(stored.rowsRead);
+            EXPECT_GT(Compare(stored.pixels, ink.pixels).mean, 40.0) << "as stored, the ink is inverted";
+        }
+    }
+    {
+        SCOPED_TRACE("ImageMagick's");
+        WriteFile(dir / "ink.cmyk", ink.pixels);
+        ASSERT_EQ(Shell(convert + " -size " + size + " -depth 8 cmyk:" + dir / "ink.cmyk" + " -quality 95 " +
+                        dir / "magick.jpg"),
+                  0);
+        const Read r = Decode(ReadFile(dir / "magick.jpg"));
+        ASSERT_TRUE(r.rowsRead);
+        ASSERT_EQ(r.info.components, 4);
+        EXPECT_LE(Compare(r.pixels, ink.pixels).mean, 3.0);
+    }
+    {
+        SCOPED_TRACE("Ghostscript's");
+        // A PostScript image of the ink, rendered by the jpegcmyk device.
+        std::string hex;
+        static const char digits[] = "0123456789abcdef";
+        for (uint8_t b : ink.pixels)
+            hex += digits[b >> 4], hex += digits[b & 15];
+        const std::string ps = "<< /PageSize [" + std::to_string(ink.width) + " " + std::to_string(ink.height) +
+                               "] >> setpagedevice /DeviceCMYK setcolorspace " + std::to_string(ink.width) + " " +
+                               std::to_string(ink.height) + " scale << /ImageType 1 /Width " +
+                               std::to_string(ink.width) + " /Height " + std::to_string(ink.height) +
+                               " /BitsPerComponent 8 /Decode [0 1 0 1 0 1 0 1] /ImageMatrix [" +
+                               std::to_string(ink.width) + " 0 0 -" + std::to_string(ink.height) + " 0 " +
+                               std::to_string(ink.height) + "] /DataSource currentfile /ASCIIHexDecode filter >> image\n" +
+                               hex + ">\nshowpage\n";
+        WriteFile(dir / "ink.ps", Bytes(ps.begin(), ps.end()));
+        ASSERT_EQ(Shell("gs -q -dNOSAFER -dBATCH -dNOPAUSE -sDEVICE=jpegcmyk -r72 -dJPEGQ=95 -sOutputFile=" +
+                        dir / "gs.jpg " + dir / "ink.ps"),
+                  0);
+        const Read r = Decode(ReadFile(dir / "gs.jpg"));
+        ASSERT_TRUE(r.rowsRead);
+        ASSERT_EQ(r.info.components, 4);
+        EXPECT_LE(Compare(r.pixels, ink.pixels).mean, 3.0);
+    }
+}
+
 TEST(JPEGEncoder, ResourcesBecomeSegmentsAfterJfifAndBadRequestsAreRefused)
 {
     CodecHost host;

@@ -11,7 +11,11 @@
 #include "Required/Tagwell/tiff/testsupport/TiffBuilder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tagwell::test {
 namespace {
@@ -261,6 +265,116 @@ TEST(TIFFRead, DamagedFilesFailWithTheTranslatedKey)
         Utils<IErrorUtils> errors;
         EXPECT_EQ(errors->GetGlobalErrorString().GetPlatformString(), c.text);
     }
+}
+
+// The file with its first directory's entry `tag` rewritten as `count`
+// values of `type` held in the entry (little-endian classic TIFF).
+Bytes WithEntry(Bytes file, uint16_t tag, uint16_t type, uint32_t count, uint32_t value)
+{
+    auto get16 = [&](size_t at) { return uint32_t(file[at] | file[at + 1] << 8); };
+    auto put = [&](size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    const size_t ifd = get16(4) | get16(6) << 16;
+    for (uint32_t i = 0, n = get16(ifd); i < n; ++i) {
+        const size_t e = ifd + 2 + 12 * i;
+        if (get16(e) != tag)
+            continue;
+        put(e + 2, type, 2);
+        put(e + 4, count, 4);
+        put(e + 8, 0, 4);
+        put(e + 8, value, type == 3 ? 2 : 4);
+        if (type == 3 && count == 2)
+            put(e + 10, value, 2);
+        return file;
+    }
+    ADD_FAILURE() << "no tag " << tag;
+    return file;
+}
+
+TEST(TIFFRead, DamagedHeadersAreRefusedBeforeAnythingIsSizedByThem)
+{
+    ImageHost host;
+    const TempDir& dir = host.Dir();
+    WritePnm(dir.File("rgb.ppm"), Pattern(64, 64, 3, 6), 64, 64, 3);
+    WritePnm(dir.File("flat.pgm"), Bytes(6000 * 6000), 6000, 6000, 1);
+    const std::string im = "/usr/bin/convert", oneStrip = "tiff:rows-per-strip=100000";
+    const Bytes lzw = tiff::testing::ReadFile(MakeWithTools(dir, {{im, "{rgb.ppm}", "-define", oneStrip, "-compress", "lzw", "{next}"}}));
+    // Strips of 8 rows: bands of a few MB even with 65535 samples a pixel.
+    const Bytes lzw8 = tiff::testing::ReadFile(
+        MakeWithTools(dir, {{im, "{rgb.ppm}", "-define", "tiff:rows-per-strip=8", "-compress", "lzw", "{next}"}}));
+    const Bytes raw8 = tiff::testing::ReadFile(
+        MakeWithTools(dir, {{im, "{rgb.ppm}", "-define", "tiff:rows-per-strip=8", "-compress", "none", "{next}"}}));
+    const Bytes raw = tiff::testing::ReadFile(MakeWithTools(dir, {{im, "{rgb.ppm}", "-define", oneStrip, "-compress", "none", "{next}"}}));
+    // 36 MB of gray in a small LZW file: sound, but more than the memory left.
+    const Bytes flat = tiff::testing::ReadFile(MakeWithTools(dir, {{im, "{flat.pgm}", "-compress", "lzw", "{next}"}}));
+    ASSERT_FALSE(HasFailure());
+    constexpr uint16_t kShort = 3, kLong = 4;
+    const std::string refused = "the image cannot be opened";
+    const struct {
+        const char* name;
+        Bytes file;
+        std::string error; // of the place
+    } cases[] = {
+        {"SamplesPerPixel 65535, three BitsPerSample", WithEntry(lzw8, 277, kShort, 1, 65535), refused},
+        {"SamplesPerPixel 65535, one BitsPerSample, LZW",
+         WithEntry(WithEntry(lzw8, 277, kShort, 1, 65535), 258, kShort, 1, 8), refused},
+        {"SamplesPerPixel 65535, one BitsPerSample, uncompressed",
+         WithEntry(WithEntry(raw8, 277, kShort, 1, 65535), 258, kShort, 1, 8), refused},
+        {"SamplesPerPixel 4, one BitsPerSample, uncompressed",
+         WithEntry(WithEntry(raw8, 277, kShort, 1, 4), 258, kShort, 1, 8), refused},
+        {"BitsPerSample 16 over 8-bit strips", WithEntry(raw, 258, kShort, 1, 16), refused},
+        {"BitsPerSample 65535", WithEntry(lzw, 258, kShort, 1, 65535), refused},
+        {"65535 x 65535 pixels in one strip",
+         WithEntry(WithEntry(WithEntry(lzw, 256, kLong, 1, 65535), 257, kLong, 1, 65535), 278, kLong, 1, 65535),
+         refused},
+        {"ImageLength and RowsPerStrip 2^32 - 1",
+         WithEntry(WithEntry(lzw, 257, kLong, 1, 0xFFFFFFFF), 278, kLong, 1, 0xFFFFFFFF), refused},
+        {"two strip offsets for one strip", WithEntry(raw, 273, kShort, 2, 8), refused},
+        {"a sound image larger than the memory left", flat, "no room for the image"},
+    };
+    std::vector<std::string> paths;
+    for (const auto& c : cases) {
+        paths.push_back(dir.File("damaged" + std::to_string(paths.size()) + ".tif"));
+        tiff::testing::WriteFile(paths.back(), c.file);
+    }
+    // The places run in a child whose address space is held to what the
+    // host maps now plus 32 MiB: a buffer sized by the header kills it.
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!tiff::testing::LimitAddressSpace(32u << 20))
+            _exit(77);
+        int failures = 0;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            try {
+                // The reader refuses the file as damaged (0x2a01), not for
+                // want of memory.
+                ErrorUtils::ZelSetGlobalErrorCode(0);
+                host::HostImage image;
+                const host::PlaceResult r = host.Place(paths[i], image);
+                const int32_t code = ErrorUtils::ZelGetGlobalErrorCode();
+                if (r.ok || r.error != cases[i].error || code != (cases[i].error == refused ? 0x2a01 : 0)) {
+                    std::fprintf(stderr, "%s: placed %d, \"%s\", error code 0x%x\n", cases[i].name, int(r.ok),
+                                 r.error.c_str(), unsigned(code));
+                    ++failures;
+                }
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s: %s\n", cases[i].name, e.what());
+                ++failures;
+            }
+        }
+        std::fflush(nullptr);
+        _exit(failures ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "the address space cannot be limited here";
+    EXPECT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the cases above";
 }
 
 TEST(TIFFRead, ModifiedHuffmanStripsDecodeWithTheModulesCodeTables)

@@ -15,6 +15,7 @@
 #include "Required/Tagwell/tiff/TiffLibrary.h"
 #include "Required/Tagwell/tiff/VirtualImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -299,7 +300,9 @@ public:
 
 private:
     // Offsets are relative to the stream's position at open. A read that
-    // would pass the end answers the end-of-data code and transfers nothing.
+    // would pass the end transfers the bytes the stream has, zeroes the rest
+    // of the buffer and answers the end-of-data code, as every I/O procedure
+    // of the library does.
     static int16_t ReadProcedure(uint16_t op, TIFFIOProcRecord* record, uint32_t offset, uint32_t count, void* buffer,
                                  uint32_t* result)
     {
@@ -308,13 +311,24 @@ private:
         if (!s)
             return kImBadArgument;
         if (op == 1) {
+            if (count && !buffer)
+                return kImBadArgument;
             const int64_t at = self->m_base + int64_t(offset);
-            if (s->Seek(at, kSeekFromStart) < 0 || s->GetStreamState() == kStreamStateFailed)
-                return 1;
-            if (at + int64_t(count) > s->Size())
+            const int64_t have = std::clamp<int64_t>(s->Size() - at, 0, int64_t(count));
+            *result = 0;
+            if (have > 0) {
+                if (s->Seek(at, kSeekFromStart) < 0 || s->GetStreamState() == kStreamStateFailed)
+                    return 1;
+                s->XferBytes(buffer, int32_t(have));
+                if (s->GetStreamState() != kStreamStateGood)
+                    return kImEndOfData;
+            }
+            *result = uint32_t(have);
+            if (have < int64_t(count)) {
+                std::memset(static_cast<uint8_t*>(buffer) + have, 0, size_t(count - uint32_t(have)));
                 return kImEndOfData;
-            s->XferBytes(buffer, int32_t(count));
-            return s->GetStreamState() == kStreamStateGood ? 0 : kImEndOfData;
+            }
+            return 0;
         }
         if (op == 3) {
             const int64_t at = s->Tell();

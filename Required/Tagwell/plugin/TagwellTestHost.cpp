@@ -91,4 +91,101 @@ void WritePnm(const std::string& path, const Bytes& pixels, uint32_t width, uint
     out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
 }
 
+void WritePnm16(const std::string& path, const std::vector<uint16_t>& samples, uint32_t width, uint32_t height,
+                uint32_t channels)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << (channels == 1 ? "P5" : "P6") << "\n" << width << " " << height << "\n65535\n";
+    for (uint16_t v : samples) {
+        const char big[2] = {char(v >> 8), char(v & 0xFF)};
+        out.write(big, 2);
+    }
+}
+
+void WritePam(const std::string& path, const Bytes& pixels, uint32_t width, uint32_t height, uint32_t channels)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P7\nWIDTH " << width << "\nHEIGHT " << height << "\nDEPTH " << channels << "\nMAXVAL 255\nTUPLTYPE "
+        << (channels == 4 ? "RGB_ALPHA" : channels == 2 ? "GRAYSCALE_ALPHA" : channels == 3 ? "RGB" : "GRAYSCALE")
+        << "\nENDHDR\n";
+    out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
+}
+
+Bytes RgbaRamp(uint32_t width, uint32_t height)
+{
+    const Bytes rgb = Pattern(width, height, 3, 9);
+    Bytes rgba;
+    rgba.reserve(size_t(width) * height * 4);
+    for (size_t i = 0; i < size_t(width) * height; ++i) {
+        rgba.insert(rgba.end(), rgb.begin() + long(i * 3), rgb.begin() + long(i * 3 + 3));
+        rgba.push_back(uint8_t(i * 7));
+    }
+    return rgba;
+}
+
+std::string MakeWithTools(const TempDir& dir, const std::vector<std::vector<std::string>>& steps)
+{
+    std::string previous;
+    for (size_t step = 0; step < steps.size(); ++step) {
+        const std::string next = dir.File("step" + std::to_string(step) + ".tif");
+        std::vector<std::string> argv;
+        bool makes = false;
+        for (const std::string& a : steps[step]) {
+            makes = makes || a == "{next}";
+            if (a == "{prev}")
+                argv.push_back(previous);
+            else if (a == "{next}")
+                argv.push_back(next);
+            else if (a.size() > 2 && a.front() == '{' && a.back() == '}')
+                argv.push_back(dir.File(a.substr(1, a.size() - 2)));
+            else
+                argv.push_back(a);
+        }
+        std::string log;
+        const int status = RunTool(argv, &log);
+        EXPECT_EQ(status, 0) << log;
+        if (status != 0)
+            return {};
+        if (makes)
+            previous = next;
+    }
+    return previous;
+}
+
+void ExpectRowsOfLibtiff(const host::HostImage& image, const OracleImage& o)
+{
+    ASSERT_EQ(image.planes.size(), o.planes.size());
+    for (size_t p = 0; p < o.planes.size(); ++p) {
+        Bytes ours = image.planes[p], theirs = o.planes[p];
+        if (o.bits == 16) {
+            const auto* wide = reinterpret_cast<const uint16_t*>(o.planes[p].data());
+            theirs.resize(o.planes[p].size() / 2);
+            for (size_t i = 0; i < theirs.size(); ++i)
+                theirs[i] = uint8_t(wide[i] >> 8);
+        } else if (o.photometric == PHOTOMETRIC_CIELAB && o.planar == 1) {
+            for (size_t i = 0; i < theirs.size(); ++i)
+                if (i % o.samples == 1 || i % o.samples == 2)
+                    theirs[i] ^= 0x80;
+        } else {
+            // The bits after a row's last pixel are padding: the file has
+            // zeros, the reader hands out white there.
+            const uint64_t used = uint64_t(o.width) * (o.planar == 1 ? o.samples : 1) * o.bits;
+            if (used % 8 && ours.size() == theirs.size())
+                for (uint64_t row = 0; row < o.height; ++row) {
+                    const uint8_t mask = uint8_t(0xFF << (8 - used % 8));
+                    ours[(row + 1) * o.rowBytes - 1] &= mask;
+                    theirs[(row + 1) * o.rowBytes - 1] &= mask;
+                }
+        }
+        ASSERT_EQ(ours.size(), theirs.size()) << "plane " << p;
+        size_t differ = 0, first = 0;
+        for (size_t i = ours.size(); i-- > 0;)
+            if (ours[i] != theirs[i])
+                ++differ, first = i;
+        const uint64_t rowBytes = o.bits == 16 ? o.rowBytes / 2 : o.rowBytes;
+        EXPECT_EQ(differ, 0u) << "plane " << p << ", first in row " << first / rowBytes << " byte "
+                              << first % rowBytes;
+    }
+}
+
 } // namespace tagwell::test

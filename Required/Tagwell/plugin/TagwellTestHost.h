@@ -113,5 +113,22 @@ OracleImage ReadWithLibtiff(const std::string& path, int directory = 0, bool jpe
 Bytes Pattern(uint32_t width, uint32_t height, uint32_t channels, unsigned seed = 1);
 Bytes Smooth(uint32_t width, uint32_t height, uint32_t channels);
 void WritePnm(const std::string& path, const Bytes& pixels, uint32_t width, uint32_t height, uint32_t channels);
+// 16-bit samples (native order in `samples`) as a PNM of maxval 65535.
+void WritePnm16(const std::string& path, const std::vector<uint16_t>& samples, uint32_t width, uint32_t height,
+                uint32_t channels);
+// Any channel count as a PAM (4: RGB_ALPHA, 2: GRAYSCALE_ALPHA).
+void WritePam(const std::string& path, const Bytes& pixels, uint32_t width, uint32_t height, uint32_t channels);
+// RGB of Pattern with an alpha ramp.
+Bytes RgbaRamp(uint32_t width, uint32_t height);
+
+// Runs the tools of `steps` in order in `dir` and answers the last file
+// made: "{name}" stands for dir/name (a source image), "{prev}" for the last
+// file made, "{next}" for this step's new file (a step without one changes
+// "{prev}" in place). A tool that fails is a test failure.
+std::string MakeWithTools(const TempDir& dir, const std::vector<std::vector<std::string>>& steps);
+
+// Our rows against libtiff's: 16-bit samples arrive as their high byte, the
+// signed a* and b* of CIE L*a*b* (photometric 8) as unsigned ones, 128 up.
+void ExpectRowsOfLibtiff(const host::HostImage& image, const OracleImage& o);
 
 } // namespace tagwell::test

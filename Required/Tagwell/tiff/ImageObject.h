@@ -66,7 +66,9 @@ struct LibraryRecord {
     uint16_t kind = kLibraryKind;
     OrderedList* openImages = nullptr; // elements: one pointer each
     uint32_t maxVirtualMemory = 0;
+    bool budgetAsked = false;       // maxVirtualMemory set by the caller
     uint64_t virtualMemoryInUse = 0; // cache tile bytes of every tile with memory
+    uint64_t workBudget = 0;         // the windows of the running virtual images
     CcittTables* ccitt = nullptr;
     uint32_t handle = 0;
 };
@@ -176,6 +178,7 @@ struct VirtualGrid {
     int64_t firstRowWithMemory = -1; // pixel rows of tiles that may hold memory
     uint32_t lastRowWithMemory = 0;
     MemHandle spare = 0; // one released tile block kept for the next load
+    uint64_t window = 0; // its share of the library's work budget
 };
 
 struct DirectReadState;

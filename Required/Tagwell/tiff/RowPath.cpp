@@ -44,15 +44,20 @@ uint16_t WindowReaderStart(WindowReader& r)
 }
 
 namespace {
+// Fills dst with the file's bytes from filePos. Only bytes the file has are
+// asked of the I/O procedure (the rest of dst is zeroed, and `valid` keeps
+// readers off it), so any failure of the read is one, end of data included:
+// the file is shorter than it said.
 uint16_t ReadInto(WindowReader& r, uint64_t filePos, uint8_t* dst, uint32_t count)
 {
-    std::memset(dst, 0, count);
-    if (filePos >= 0xFFFFFFFFu)
-        return kImOk; // beyond any classic TIFF file: zeros
-    const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, 0xFFFFFFFFu - filePos));
+    const uint32_t have =
+        static_cast<uint32_t>(r.fileSize > filePos ? std::min<uint64_t>(count, r.fileSize - filePos) : 0);
+    std::memset(dst + have, 0, count - have);
+    if (have == 0)
+        return kImOk;
     uint32_t result = 0;
-    const uint16_t err = static_cast<uint16_t>(r.io->proc(1, r.io, static_cast<uint32_t>(filePos), n, dst, &result));
-    return err == kImEndOfData ? kImOk : err;
+    const uint16_t err = static_cast<uint16_t>(r.io->proc(1, r.io, static_cast<uint32_t>(filePos), have, dst, &result));
+    return err;
 }
 } // namespace
 
@@ -326,19 +331,40 @@ uint16_t ReadPlaneRowBytes(TiffImage* image, uint16_t plane, uint32_t row, uint3
     return RawRead(image, plane, row, byteOffset, length, destination);
 }
 
+namespace {
+// Reads the bytes holding pixels [firstPixel, endPixel) of `row`, `bitsPerPixel`
+// each, and shifts them so that the first pixel starts the first byte.
+template <class Read>
+uint16_t FetchPixels(uint64_t bitsPerPixel, uint32_t firstPixel, uint32_t endPixel, uint8_t* destination,
+                     uint64_t* length, Read read)
+{
+    const uint64_t startBit = uint64_t(firstPixel) * bitsPerPixel;
+    const uint32_t e = static_cast<uint32_t>(startBit % 8);
+    *length = (e + uint64_t(endPixel - firstPixel) * bitsPerPixel + 7) / 8;
+    const uint16_t err = read(static_cast<uint32_t>(startBit / 8), static_cast<uint32_t>(*length));
+    if (err)
+        return err;
+    if (e) {
+        for (uint64_t i = 0; i < *length; ++i) {
+            const uint8_t nextByte = i + 1 < *length ? destination[i + 1] : 0;
+            destination[i] = static_cast<uint8_t>(destination[i] << e | nextByte >> (8 - e));
+        }
+    }
+    return kImOk;
+}
+} // namespace
+
 uint16_t FetchRow(TiffImage* image, uint32_t row, uint8_t* destination, uint32_t firstPixel, uint32_t endPixel)
 {
     const uint64_t d = uint64_t(image->derived.bits) * image->derived.samplesPerPixel;
-    const uint64_t startBit = uint64_t(firstPixel) * d;
-    const uint32_t e = static_cast<uint32_t>(startBit % 8);
-    const uint64_t length = (e + uint64_t(endPixel - firstPixel) * d + 7) / 8;
-    uint16_t err = kImOk;
-    if (row >= image->derived.length)
-        err = kImRowOutside;
-    else if (!ValidByteOrder(image))
-        err = kImBadArgument;
-    else
-        err = ReadRowBytes(image, row, static_cast<uint32_t>(startBit / 8), static_cast<uint32_t>(length), destination);
+    uint64_t length = 0;
+    const uint16_t err = FetchPixels(d, firstPixel, endPixel, destination, &length, [&](uint32_t at, uint32_t n) {
+        if (row >= image->derived.length)
+            return kImRowOutside;
+        if (!ValidByteOrder(image))
+            return kImBadArgument;
+        return ReadRowBytes(image, row, at, n, destination);
+    });
     if (err) {
         // The row shows the fill pattern (50 % gray for bilevel images); rows
         // beyond the image are only padding, but a row whose data cannot be
@@ -347,15 +373,11 @@ uint16_t FetchRow(TiffImage* image, uint32_t row, uint8_t* destination, uint32_t
         std::memset(destination, fill, length);
         return err == kImRowOutside ? kImOk : err;
     }
-    if (e) {
-        for (uint64_t i = 0; i < length; ++i) {
-            const uint8_t nextByte = i + 1 < length ? destination[i + 1] : 0;
-            destination[i] = static_cast<uint8_t>(destination[i] << e | nextByte >> (8 - e));
-        }
-    }
     return kImOk;
 }
 
+// One plane holds one sample a pixel: pixel positions become byte offsets
+// by the sample's bits (two bytes a pixel at 16 bits).
 uint16_t FetchPlaneRow(TiffImage* image, uint16_t plane, uint32_t row, uint32_t firstPixel, uint32_t endPixel,
                        uint8_t* destination)
 {
@@ -363,7 +385,10 @@ uint16_t FetchPlaneRow(TiffImage* image, uint16_t plane, uint32_t row, uint32_t 
         return kImBadArgument;
     if (row >= image->derived.length)
         return kImRowOutside;
-    return ReadPlaneRowBytes(image, plane, row, firstPixel, endPixel - firstPixel, destination);
+    uint64_t length = 0;
+    return FetchPixels(image->derived.bits, firstPixel, endPixel, destination, &length, [&](uint32_t at, uint32_t n) {
+        return ReadPlaneRowBytes(image, plane, row, at, n, destination);
+    });
 }
 
 uint16_t FillTileFromRows(TiffImage* image, TileNode* node, uint16_t plane)

@@ -24,6 +24,51 @@ uint32_t TagCount(TiffImage* image, uint16_t t)
         return 0;
     return f.count;
 }
+
+// The most bytes one coded byte can decode to, beyond the reach of every
+// stream the codec can write: 1 for the uncompressed kinds, a 2-byte
+// PackBits run gives 128 bytes, one 12-bit LZW code at most some 3,800
+// bytes, one Deflate match of 258 bytes costs at least 2 bits, a
+// Modified Huffman make-up code of 12 bits covers 2,560 pixels, and a JPEG
+// block of up to 64 samples of each component costs at least 2 bits. 0 for
+// a compression without a known bound.
+uint64_t MostBytesPerCodedByte(uint16_t compression)
+{
+    switch (compression) {
+    case 1: case 32771: case 32895: return 1;
+    case 32773: return 64;
+    case 2: case 5: case 7: case 8: return 4096;
+    default: return 0;
+    }
+}
+
+// A directory that declares more image than its file can hold is damaged:
+// it is refused before anything is sized by it. The coded bytes are the
+// strips' or tiles' byte counts, none counted beyond the file's size.
+uint16_t CheckShapeFitsFile(TiffImage* image, const StripLayout& l, uint16_t spp, uint16_t compression)
+{
+    // Every sample has its BitsPerSample (one value may stand for all).
+    const uint32_t bitsCount = TagCount(image, tag::BitsPerSample);
+    if (bitsCount > 1 && bitsCount < spp)
+        return kImBadSamples;
+    const uint64_t ratio = MostBytesPerCodedByte(compression);
+    uint32_t fileSize = 0;
+    if (ratio == 0 || FileSize(image, &fileSize))
+        return kImOk;
+    const uint16_t countsTag = l.tiled ? tag::TileByteCounts : tag::StripByteCounts;
+    uint64_t coded = fileSize;
+    if (ImTagExists(image, countsTag)) {
+        coded = 0;
+        const uint32_t n = TagCount(image, countsTag);
+        for (uint32_t i = 0; i < n && coded < fileSize; ++i)
+            coded += std::min<uint32_t>(ImGetaDWord(image, countsTag, int(i)), fileSize);
+        coded = std::min<uint64_t>(coded, fileSize);
+    }
+    const uint64_t declared = uint64_t(l.planeRowBytes) * ImGetDWord(image, tag::ImageLength) * l.planes;
+    if (declared > coded * ratio)
+        return kImNotSupported;
+    return kImOk;
+}
 } // namespace
 
 uint16_t CheckStripLayout(TiffImage* image)
@@ -106,6 +151,11 @@ uint16_t CheckStripLayout(TiffImage* image)
             return kImOffsetCount;
         if (ImTagExists(image, countsTag) && TagCount(image, countsTag) != uint64_t(l.planes) * strips)
             return kImByteCountCount;
+        if (!image->createFlag) {
+            const uint16_t err = CheckShapeFitsFile(image, l, spp, compression);
+            if (err)
+                return err;
+        }
     }
     return kImOk;
 }

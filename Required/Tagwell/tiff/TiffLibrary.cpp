@@ -301,6 +301,7 @@ int16_t ImLibSetMaxVirtualImageMem(void* library, uint32_t* bytes)
     if (!lib)
         return kImWrongKind;
     lib->maxVirtualMemory = *bytes;
+    lib->budgetAsked = *bytes != 0; // 0 gives the choice back to the library
     return kImOk;
 }
 

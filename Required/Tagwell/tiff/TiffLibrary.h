@@ -12,7 +12,8 @@ extern "C" {
 struct TIFFIOProcRecord;
 
 // op 1 read count bytes at offset, 2 write (gaps filled with zeros), 3 put the
-// file size into *result. Answers 0, or 0x4011 for a read at the end of data.
+// file size into *result. Answers 0, or 0x4011 for a read that passes the end
+// of the data: it transfers the bytes there are and zeroes the rest.
 typedef int16_t (*TIFFIOProc)(uint16_t op, TIFFIOProcRecord* record, uint32_t offset, uint32_t count,
                               void* buffer, uint32_t* result);
 
@@ -44,6 +45,10 @@ void ImIOProcRelease(uint32_t handle);
 
 int16_t ImLibOpen(void** library);
 int16_t ImLibClose(void* library);
+// The tile cache's budget. Unless the caller sets one, it is the work's: a
+// few bands of tiles of each running image, under a ceiling of two thirds of
+// what the system could hand out (which Get answers once a tile was locked).
+// Setting 0 gives the choice back to the library.
 int16_t ImLibGetMaxVirtualImageMem(void* library, uint32_t* bytes);
 int16_t ImLibSetMaxVirtualImageMem(void* library, uint32_t* bytes);
 uint32_t IMRevision();

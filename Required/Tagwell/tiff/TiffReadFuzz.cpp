@@ -1,17 +1,34 @@
 // Fuzzes the reader: directories, tags, image resources, and decoding of every
-// strip, tile or band in two conversion settings.
+// strip, tile or band in two conversion settings. An image whose layout the
+// library accepts is reserved whole, as a host placing it would: a damaged
+// directory declaring more than its file can hold must be refused before
+// that, so the run's memory limit (the replay's address-space limit) holds.
+#include "Required/Tagwell/tiff/ImageObject.h"
+#include "Required/Tagwell/tiff/StripLayout.h"
 #include "Required/Tagwell/tiff/testsupport/TiffDecode.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace tagwell::tiff;
-    if (size > (1u << 20))
+    // 256 KiB of LZW may declare up to 1 GiB of sound image.
+    if (size > (1u << 18))
         return 0;
     const std::vector<uint8_t> bytes(data, data + size);
+    {
+        testing::OpenedFile f(bytes);
+        if (f.error == 0 && f.image && CheckStripLayout(f.image) == 0) {
+            const DerivedValues& d = f.image->derived;
+            const uint64_t declared = (uint64_t(d.width) * d.samplesPerPixel * d.bits + 7) / 8 * d.length;
+            std::unique_ptr<uint8_t[]> whole(new uint8_t[declared + 1]);
+            whole[declared] = 1;
+            asm volatile("" : : "r"(whole.get()) : "memory");
+        }
+    }
     ConversionOptions keep;
     keep.keepBits = 1;
     ConversionOptions eight;

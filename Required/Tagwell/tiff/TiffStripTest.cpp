@@ -135,8 +135,11 @@ TEST(StripLayout, LastStripHoldsTheRemainingRows)
     ASSERT_EQ(d.error, 0);
     ASSERT_EQ(d.tiles.size(), 3u);
     EXPECT_EQ(d.tiles[2][3], 3);
-    // A strip whose byte count is short is an error, not a half-read strip.
+    // A strip whose byte count is short is an error, not a half-read strip
+    // (the last strip's spare bytes keep the image as a whole within what
+    // its strips hold, which is checked at open).
     strips[1].resize(8);
+    strips[2].resize(8);
     const DecodedImage cut = DecodeTiff(Striped(4, 7, 3, 1, strips).Build(), ConversionOptions{1, 1});
     EXPECT_NE(cut.tileErrors[1], 0);
 }
@@ -239,8 +242,9 @@ TEST(RowPath, RawRowsWithPadding)
 TEST(RowPath, FailedRowsShowThePatternAndFail)
 {
     // A bilevel CCITT image in one large strip, so that it is read row by row;
-    // its data is damaged, so every row fails.
-    TiffBuilder b = Striped(600000, 2, 0, 2, {std::vector<uint8_t>(16, 0)});
+    // its data is damaged, so every row fails. (The strip is long enough to
+    // code the image: a shorter one is refused at open.)
+    TiffBuilder b = Striped(600000, 2, 0, 2, {std::vector<uint8_t>(64, 0)});
     b.Add(0, tag::BitsPerSample, 3, {1});
     OpenedFile f(b.Build());
     ASSERT_EQ(f.error, 0);
@@ -257,7 +261,7 @@ TEST(RowPath, FailedRowsShowThePatternAndFail)
 
 TEST(RowPath, SeventeenPlanesAreRefused)
 {
-    TiffBuilder b = Striped(70000, 1, 0, 1, std::vector<std::vector<uint8_t>>(17, std::vector<uint8_t>(1)));
+    TiffBuilder b = Striped(70000, 1, 0, 1, std::vector<std::vector<uint8_t>>(17, std::vector<uint8_t>(70000)));
     b.Add(0, tag::SamplesPerPixel, 3, {17});
     b.Add(0, tag::BitsPerSample, 3, std::vector<uint32_t>(17, 8));
     b.Add(0, tag::PlanarConfiguration, 3, {2});

@@ -152,6 +152,38 @@ uint16_t Release(TiffImage* image, TileNode* node, bool flush)
     return node->state == kTileInMemory ? GiveUpMemory(image, node) : kImOk;
 }
 
+// Bands of tiles a running image keeps: the band being read, the one
+// before it (rows of a request may straddle two) and the next.
+constexpr uint64_t kBandsInWindow = 3;
+
+// The window of a running image: a few bands of tiles across every plane.
+uint64_t WindowOf(const TiffImage* image)
+{
+    const VirtualGrid& g = image->grid;
+    const uint64_t band = uint64_t(g.across) * std::max<uint16_t>(g.planes, 1) * image->virtualImage.cacheTileBytes;
+    return std::min<uint64_t>(kBandsInWindow, std::max<uint32_t>(g.down, 1)) * band;
+}
+
+void JoinWorkBudget(TiffImage* image)
+{
+    if (LibraryRecord* lib = image->library) {
+        image->grid.window = WindowOf(image);
+        lib->workBudget += image->grid.window;
+    }
+}
+
+void LeaveWorkBudget(TiffImage* image)
+{
+    if (LibraryRecord* lib = image->library)
+        lib->workBudget -= std::min(lib->workBudget, image->grid.window);
+    image->grid.window = 0;
+}
+
+// Tiles beyond the budget are given up, farthest from the last lock first.
+// The budget is the caller's when it asked for one; otherwise the work's, the
+// windows of the running images, so that a place streaming through an image
+// holds a few bands however much memory the system has (two thirds of what
+// the system could hand out stay its ceiling).
 uint16_t CheckBudget(TiffImage* image)
 {
     LibraryRecord* lib = image->library;
@@ -159,9 +191,11 @@ uint16_t CheckBudget(TiffImage* image)
         return kImOk;
     if (lib->maxVirtualMemory == 0)
         lib->maxVirtualMemory = static_cast<uint32_t>(std::min<uint64_t>(AvailableToImages() / 3 * 2, 0xFFFFFFFFu));
-    if (lib->virtualMemoryInUse <= lib->maxVirtualMemory)
+    const uint64_t budget =
+        lib->budgetAsked ? lib->maxVirtualMemory : std::min<uint64_t>(lib->maxVirtualMemory, lib->workBudget);
+    if (lib->virtualMemoryInUse <= budget)
         return kImOk;
-    uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(lib->virtualMemoryInUse - lib->maxVirtualMemory, 0xFFFFFFFFu));
+    uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(lib->virtualMemoryInUse - budget, 0xFFFFFFFFu));
     return static_cast<uint16_t>(ImViNeedMem(lib, &want));
 }
 
@@ -307,6 +341,7 @@ void Detach(TiffImage* image)
     // Tiles still holding memory (locked ones) keep it until the node array
     // goes; their bytes leave the budget then.
     TileCodingStop(image);
+    LeaveWorkBudget(image);
     g = VirtualGrid{};
     image->newImage = false;
 }
@@ -407,7 +442,13 @@ uint16_t BuildNodes(TiffImage* image)
         }
     }
     if (g.direct && !image->newImage && g.total == 1) {
-        const uint64_t cap = 2 * uint64_t(d.length) * ((uint64_t(d.bits) * d.width * d.samplesPerPixel + 7) / 8);
+        // A lone strip's byte count is held to twice its decoded size, plus
+        // room for what every coded stream carries however small the image
+        // (LZW's clear and end codes, Deflate's header, block and check):
+        // a 1 x 1 image codes into more than 2 bytes.
+        constexpr uint64_t kCodedStreamOverhead = 64;
+        const uint64_t cap =
+            2 * uint64_t(d.length) * ((uint64_t(d.bits) * d.width * d.samplesPerPixel + 7) / 8) + kCodedStreamOverhead;
         if (image->tiles[0].byteCount > cap)
             image->tiles[0].byteCount = static_cast<uint32_t>(std::min<uint64_t>(cap, 0xFFFFFFFFu));
     }
@@ -417,6 +458,7 @@ uint16_t BuildNodes(TiffImage* image)
 uint16_t Start(TiffImage* image)
 {
     VirtualGrid& g = image->grid;
+    LeaveWorkBudget(image);
     g = VirtualGrid{};
     if (image->newImage) {
         FreeLayout(image);
@@ -442,7 +484,10 @@ uint16_t Start(TiffImage* image)
         return err;
     if ((err = BuildNodes(image)))
         return err;
-    return DirectReadStart(image);
+    if ((err = DirectReadStart(image)))
+        return err;
+    JoinWorkBudget(image);
+    return kImOk;
 }
 
 } // namespace

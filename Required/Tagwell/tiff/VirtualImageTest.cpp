@@ -221,6 +221,53 @@ TEST(VirtualImage, EvictionKeepsTheMemoryInUseWithinTheBudget)
     EXPECT_EQ(ImLibSetMaxVirtualImageMem(f.library, &budget), 0);
 }
 
+TEST(VirtualImage, WithoutAskedBudgetAStreamHoldsAFewBandsOfTiles)
+{
+    // Two images read row by row at once, one of them through every
+    // strip: neither holds more than its window of three bands, whatever
+    // the system's memory. A budget the caller asks for is kept instead.
+    const Tall tall(64), other(16);
+    OpenedFile f(tall.File()), g(other.File());
+    ASSERT_EQ(f.error, 0);
+    ASSERT_EQ(g.error, 0);
+    auto* library = static_cast<LibraryRecord*>(f.library);
+    ASSERT_EQ(library, static_cast<LibraryRecord*>(g.library));
+    const uint64_t tileBytes = Tall::kWidth * Tall::kRows;
+    const struct {
+        const char* name;
+        uint32_t asked;
+        uint64_t most; // tile bytes held at once
+    } cases[] = {
+        {"the work's budget", 0, 2 * 3 * tileBytes + tileBytes},
+        {"a budget asked for", uint32_t(64 * tileBytes), 64 * tileBytes + 16 * tileBytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t budget = c.asked;
+        ASSERT_EQ(ImLibSetMaxVirtualImageMem(f.library, &budget), 0);
+        ASSERT_EQ(ImViStart(f.file), 0);
+        ASSERT_EQ(ImViStart(g.file), 0);
+        Bytes row(Tall::kWidth);
+        uint64_t most = 0;
+        for (uint32_t y = 0; y < tall.height; ++y) {
+            uint32_t bytes = 0;
+            ASSERT_EQ(ImDRdRow(f.file, y, 0, Tall::kWidth, row.data(), &bytes), 0);
+            ASSERT_EQ(std::memcmp(row.data(), tall.pixels.data() + y * Tall::kWidth, Tall::kWidth), 0) << "row " << y;
+            ASSERT_EQ(ImDRdRow(g.file, y % other.height, 0, Tall::kWidth, row.data(), &bytes), 0);
+            most = std::max(most, library->virtualMemoryInUse);
+        }
+        EXPECT_LE(most, c.most);
+        if (c.asked) {
+            EXPECT_GT(most, 16 * tileBytes) << "the asked budget is used";
+        }
+        EXPECT_EQ(ImViStop(f.file, 0), 0);
+        EXPECT_EQ(ImViStop(g.file, 0), 0);
+        EXPECT_EQ(library->workBudget, 0u);
+    }
+    uint32_t budget = 0;
+    EXPECT_EQ(ImLibSetMaxVirtualImageMem(f.library, &budget), 0);
+}
+
 TEST(VirtualImage, DiscardedBlocksReloadAndDirtyOnesAreKept)
 {
     Win32MovableMemory memory;

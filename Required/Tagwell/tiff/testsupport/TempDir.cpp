@@ -7,9 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +63,31 @@ int RunTool(const std::vector<std::string>& argv, std::string* output)
     if (rc != 0 || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+bool LimitAddressSpace(uint64_t moreBytes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    (void)moreBytes;
+    return false;
+#else
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    (void)moreBytes;
+    return false;
+#endif
+#endif
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    uint64_t kib = 0;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            kib = std::strtoull(line.c_str() + 7, nullptr, 10);
+    if (kib == 0)
+        return false;
+    const rlimit limit{rlim_t(kib * 1024 + moreBytes), rlim_t(kib * 1024 + moreBytes)};
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+#endif
 }
 
 std::vector<uint8_t> ReadFile(const std::string& path)

@@ -26,6 +26,13 @@ private:
 // Answers the exit status, -1 when it could not run.
 int RunTool(const std::vector<std::string>& argv, std::string* output = nullptr);
 
+// Limits this process's address space to what it maps now plus `moreBytes`
+// (for a child that reads damaged files: an allocation sized by a damaged
+// header fails instead of taking the machine's memory). False when it cannot
+// be limited, as under the address sanitizer, whose shadow memory needs
+// terabytes of address space.
+bool LimitAddressSpace(uint64_t moreBytes);
+
 std::vector<uint8_t> ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
