@@ -10,6 +10,8 @@
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/TableGrid.h"
 
+#include <string>
+
 namespace gridmere {
 
 class CGridmere : public CZelImplementation<IGridmere> {
@@ -84,12 +86,15 @@ private:
     template <bool Rows>
     void SplitAt(const GridArea& cell, double position, UndoerRequest& undo);
     void GridChanged(UndoerRequest& undo, bool forgetEdges);
+    // Whether the row, column and cell lists have the grid's lengths.
+    bool ListsAgree(std::string* why);
 
     TableGrid m_grid;
     UIDRef m_table;
     IDataBase* m_db;
     int32_t m_deleteRowsState = 0;
     int32_t m_insertRowsState = 0;
+    bool m_transferred = false; // read or written once: the first read checks the lists
 };
 
 // The grid of a table for the length of one step, marked changed when the
