@@ -290,5 +290,58 @@ TEST_F(TableRefusalsTest, ATableWhoseGridAndLineListsDisagreeIsRefusedOnReadAndK
     }
 }
 
+TEST_F(TableRefusalsTest, UndoingAPasteOfAWholeBlockGivesBackTheSameBytes)
+{
+    // Blocks from a table without table-level attributes, and from one with
+    // an inset of its own; each pasted into a new table, undone by its own
+    // record and by the host's step.
+    AttributeBossList inset;
+    ApplyNewTableAttr<ITableAttrReal>(inset, kCellLeftInsetAttrBoss, ZelReal(3.0));
+    const UIDRef plain = m_host.NewTable(m_db, 3, 3);
+    const UIDRef inset3 = m_host.NewTable(m_db, 3, 3);
+    InterfacePtr<ITableAttributes>(inset3, ITableAttributes::kDefaultIID)->ApplyTableAttributes(&inset);
+    InterfacePtr<IGridmere>(plain, IGridmere::kDefaultIID)->MergeCells({0, 0, 1, 2}, UndoerRequest::kNotRequired);
+    const struct {
+        const char* what;
+        UIDRef source;
+        int32_t kind;
+        bool byStep;
+    } cases[] = {
+        {"a whole block without table attributes", plain, kPasteWholeBlock, false},
+        {"cell attributes only", plain, kPasteCellAttributes, false},
+        {"a whole block undone by the host's step", inset3, kPasteWholeBlock, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UIDRef target = m_host.NewTable(m_db, 4, 4);
+        InterfacePtr<IGridmere> grid(target, IGridmere::kDefaultIID);
+        InterfacePtr<IGridmere> from(c.source, IGridmere::kDefaultIID);
+        const auto record = [&] { return Stored().at(target.GetUID().Get()).second; };
+        const std::vector<uint8_t> before = record();
+        SingleUndoerRequest undo;
+        if (c.byStep)
+            m_db->BeginTransaction("paste");
+        grid->PasteCellBlock({1, 1}, c.kind, from->CopyCellBlock({0, 0, 2, 2}), undo);
+        if (c.byStep)
+            m_db->EndTransaction();
+        EXPECT_EQ(grid->GetCellSpan({1, 1}), c.source == plain ? GridSpan(1, 2) : GridSpan(1, 1));
+        const std::vector<uint8_t> after = record();
+        if (c.byStep) {
+            EXPECT_EQ(m_cmds->Undo(), 0);
+            EXPECT_EQ(record(), before);
+            EXPECT_EQ(m_cmds->Redo(), 0);
+            EXPECT_EQ(record(), after);
+            continue;
+        }
+        std::unique_ptr<Undoer> r = undo.OrphanUndoer();
+        r->Undo();
+        EXPECT_EQ(record(), before);
+        r->Redo();
+        EXPECT_EQ(record(), after);
+        r->Undo();
+        EXPECT_EQ(record(), before) << "again";
+    }
+}
+
 } // namespace
 } // namespace gridmere
