@@ -832,7 +832,7 @@ void CGridmere::PasteCellBlock(const GridAddress& at, int32_t kind, std::unique_
     // A block that leaves the grid or cuts a merged cell would break the
     // grid: nothing is pasted.
     if (!block || target.IsEmpty() || !GetTotalArea().Contains(target) || !IsWholeCellArea(target))
-        return Record(undo, std::make_unique<NullUndoer>());
+        return Refuse(undo);
     block->MoveToTable(block->Source(), m_table);
     std::optional<EdgeWatch> watch;
     watch.emplace(this, target);
