@@ -1,13 +1,11 @@
 #include "Required/Gridmere/grid/CGridmere.h"
 
+#include "Platform/Public/VOS.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/grid/ICellContentStore.h"
 #include "Required/Gridmere/grid/IGridIDs.h"
 #include "Required/Gridmere/grid/ITableStoreRegistry.h"
 #include "Required/Gridmere/grid/ITableSubStore.h"
-#include "Platform/Public/VOS.h"
-
-#include <string>
 
 namespace gridmere {
 
@@ -157,16 +155,13 @@ bool LineListHolds(IZelUnknown* table, ZelIID list, int32_t count)
 
 } // namespace
 
-bool CGridmere::ListsAgree(std::string* why)
+bool CGridmere::ListsAgree()
 {
-    if (!LineListHolds(this, IID_IROWATTRLIST, m_grid.RowCount()))
-        return *why = "the row list and the grid differ in rows", false;
-    if (!LineListHolds(this, IID_ICOLUMNATTRLIST, m_grid.ColumnCount()))
-        return *why = "the column list and the grid differ in columns", false;
+    if (!LineListHolds(this, IID_IROWATTRLIST, m_grid.RowCount()) ||
+        !LineListHolds(this, IID_ICOLUMNATTRLIST, m_grid.ColumnCount()))
+        return false;
     InterfacePtr<IVOSList> cells = OnCellList<IVOSList>(this);
-    if (cells && cells->GetLength() != m_grid.RowCount())
-        return *why = "the cell list and the grid differ in rows", false;
-    return true;
+    return !cells || cells->GetLength() == m_grid.RowCount();
 }
 
 void CGridmere::ReadWrite(IZelStream* stream, ImplementationID)
@@ -177,10 +172,7 @@ void CGridmere::ReadWrite(IZelStream* stream, ImplementationID)
     // The stored table is checked whole when it is first read; the reads of
     // undo and redo put back a state that was whole, one store at a time, so
     // the stores disagree for a moment there.
-    if (!first || !stream->IsReading() || stream->GetStreamState() != kStreamStateGood)
-        return;
-    std::string why;
-    if (!ListsAgree(&why)) {
+    if (first && stream->IsReading() && stream->GetStreamState() == kStreamStateGood && !ListsAgree()) {
         m_grid.Reset(0, 0);
         stream->SetFailed();
     }

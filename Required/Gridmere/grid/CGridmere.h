@@ -10,8 +10,6 @@
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/TableGrid.h"
 
-#include <string>
-
 namespace gridmere {
 
 class CGridmere : public CZelImplementation<IGridmere> {
@@ -86,8 +84,9 @@ private:
     template <bool Rows>
     void SplitAt(const GridArea& cell, double position, UndoerRequest& undo);
     void GridChanged(UndoerRequest& undo, bool forgetEdges);
-    // Whether the row, column and cell lists have the grid's lengths.
-    bool ListsAgree(std::string* why);
+    // Whether the row and column lists hold the grid's rows and columns and
+    // the cell list its rows (a list the table lacks agrees).
+    bool ListsAgree();
 
     TableGrid m_grid;
     UIDRef m_table;

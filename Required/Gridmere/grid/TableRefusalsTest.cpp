@@ -1,8 +1,9 @@
 // What the table model refuses: edits whose ranges, areas or addresses
 // leave the grid fail through the command that asked for them and leave the
-// stored bytes as they were; what the model stores reads back; a stored
-// table whose grid and line lists disagree is refused when it is read, its
-// bytes kept. The same cases one by one, so a failure names its case.
+// stored bytes as they were, edits of nothing are empty steps, and what the
+// model stores reads back; a stored grid with huge spans, or one whose row,
+// column and cell lists disagree with it, is refused when read, its bytes
+// kept; a whole-block paste is undone to the same bytes.
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -197,8 +198,8 @@ TEST_F(TableRefusalsTest, TheModelRefusesWithTheGlobalErrorAndOneEmptyRecord)
         ErrorUtils::ZelSetGlobalErrorCode(0);
         EXPECT_LE(undo.Count(), 3u) << "the delete-rows state's records and one empty one at most";
         EXPECT_TRUE(Stored() == before);
-        EXPECT_FALSE(grid->CanMergeCells({2, 2, 6, 6}));
     }
+    EXPECT_FALSE(grid->CanMergeCells({2, 2, 6, 6})) << "a merge the command would refuse first";
 }
 
 TEST_F(TableRefusalsTest, EditsReachingTheEdgesAreKeptAndReadBack)
