@@ -161,8 +161,12 @@ public:
     void ClearAllTableAttributes() override
     {
         if (InterfacePtr<ITableAttrList> own{this, ITableAttrList::kDefaultIID}) {
-            if (const AttributeBossList* current = own->GetList(); current && current->CountBosses() > 0)
-                TableStrokeCompanions(own).AfterClear(AttributeBossList(*current));
+            const AttributeBossList* current = own->GetList();
+            // An empty list stays untouched: a table whose list was never
+            // stored keeps no section for it (a paste's undo clears it again).
+            if (!current || current->CountBosses() == 0)
+                return;
+            TableStrokeCompanions(own).AfterClear(AttributeBossList(*current));
             own->ClearAllOverrides();
         }
         TableChanged();

@@ -1,9 +1,11 @@
 #include "Required/Gridmere/grid/CGridmere.h"
 
+#include "Platform/Public/VOS.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/grid/ICellContentStore.h"
 #include "Required/Gridmere/grid/IGridIDs.h"
 #include "Required/Gridmere/grid/ITableStoreRegistry.h"
+#include "Required/Gridmere/grid/ITableSubStore.h"
 
 namespace gridmere {
 
@@ -51,6 +53,9 @@ GridAddress CGridmere::GetGridAddress(const GridID& id)
 
 bool16 CGridmere::CanMergeCells(const GridArea& area)
 {
+    // A merged cell that leaves the grid is one the grid's reader refuses.
+    if (!m_grid.IsInside(area))
+        return kFalse;
     if (area.Rows() == 1 && area.Cols() == 1)
         return kFalse;
     if (!IsAnchor(area.TopLeft()) || GetCellArea(area.TopLeft()) == area)
@@ -128,7 +133,50 @@ int32_t CGridmere::ScaleCellContents(const GridArea& area, const double& xFactor
     return 0;
 }
 
-void CGridmere::ReadWrite(IZelStream* stream, ImplementationID) { m_grid.ReadWrite(stream); }
+namespace {
+
+// Whether a row or column list on the table holds exactly `count` entries:
+// the entry before the count is inside it, the one at the count is not.
+bool LineListHolds(IZelUnknown* table, ZelIID list, int32_t count)
+{
+    InterfacePtr<ITableSubStore> lines(table, list);
+    if (!lines)
+        return true; // a table without the list has nothing to disagree with
+    CellRecordRef unused;
+    int32_t run = 0;
+    if (count > 0) {
+        lines->GetLineAttributes(unused, count - 1, &run);
+        if (run < 1)
+            return false;
+    }
+    lines->GetLineAttributes(unused, count, &run);
+    return run == 0;
+}
+
+} // namespace
+
+bool CGridmere::ListsAgree()
+{
+    if (!LineListHolds(this, IID_IROWATTRLIST, m_grid.RowCount()) ||
+        !LineListHolds(this, IID_ICOLUMNATTRLIST, m_grid.ColumnCount()))
+        return false;
+    InterfacePtr<IVOSList> cells = OnCellList<IVOSList>(this);
+    return !cells || cells->GetLength() == m_grid.RowCount();
+}
+
+void CGridmere::ReadWrite(IZelStream* stream, ImplementationID)
+{
+    const bool first = !m_transferred;
+    m_transferred = true;
+    m_grid.ReadWrite(stream);
+    // The stored table is checked whole when it is first read; the reads of
+    // undo and redo put back a state that was whole, one store at a time, so
+    // the stores disagree for a moment there.
+    if (first && stream->IsReading() && stream->GetStreamState() == kStreamStateGood && !ListsAgree()) {
+        m_grid.Reset(0, 0);
+        stream->SetFailed();
+    }
+}
 
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(CGridmere, kGridmereImpl)
 

@@ -84,12 +84,16 @@ private:
     template <bool Rows>
     void SplitAt(const GridArea& cell, double position, UndoerRequest& undo);
     void GridChanged(UndoerRequest& undo, bool forgetEdges);
+    // Whether the row and column lists hold the grid's rows and columns and
+    // the cell list its rows (a list the table lacks agrees).
+    bool ListsAgree();
 
     TableGrid m_grid;
     UIDRef m_table;
     IDataBase* m_db;
     int32_t m_deleteRowsState = 0;
     int32_t m_insertRowsState = 0;
+    bool m_transferred = false; // read or written once: the first read checks the lists
 };
 
 // The grid of a table for the length of one step, marked changed when the

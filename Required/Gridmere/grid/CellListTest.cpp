@@ -60,6 +60,9 @@ protected:
     void Use(const UIDRef& table)
     {
         m_table = table;
+        // The model stays live: the tests edit the cell list alone, and a
+        // stored grid that no longer agrees with it is refused when read.
+        m_model = InterfacePtr<IGridmere>(table, IGridmere::kDefaultIID);
         m_cellsUID = GridmereTestHost::CellList(table);
         m_cells = InterfacePtr<ITableSubStore>(m_db, m_cellsUID, ITableSubStore::kDefaultIID);
         m_list = InterfacePtr<IVOSList>(m_cells, IVOSList::kDefaultIID);
@@ -114,6 +117,7 @@ protected:
     GridmereTestHost m_host{{RegisterTestContent}};
     IDataBase* m_db = nullptr;
     UIDRef m_table;
+    InterfacePtr<IGridmere> m_model;
     UID m_cellsUID;
     InterfacePtr<ITableSubStore> m_cells;
     InterfacePtr<IVOSList> m_list;

@@ -10,6 +10,7 @@
 // notice again (after every store is redone).
 #include "Required/Gridmere/grid/CGridmere.h"
 
+#include "Platform/Public/ICmdUtils.h"
 #include "Required/Gridmere/attributes/AnnounceUndoer.h"
 #include "Required/Gridmere/attributes/CellStrokes.h"
 #include "Required/Gridmere/attributes/GridLineLocator.h"
@@ -86,6 +87,18 @@ void Record(UndoerRequest& undo, std::unique_ptr<Undoer> record)
 {
     if (undo.IsUndoWanted())
         undo.TakeUndoer(std::move(record));
+}
+
+// An edit whose lines, area or address leave the grid, or that names a cell
+// that is no anchor, is refused before any store changes: the global error
+// code 1 (so the command that asked fails and its step is put back) and an
+// empty record. Edits of nothing inside the grid (no lines, an area already
+// one cell, a plain cell unmerged) are steps that change nothing, without
+// an error.
+void Refuse(UndoerRequest& undo)
+{
+    ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+    Record(undo, std::make_unique<NullUndoer>());
 }
 
 GridArea LinesArea(bool rows, int32_t first, int32_t count, int32_t across)
@@ -360,8 +373,10 @@ template <bool Rows>
 void CGridmere::InsertLines(int32_t first, int32_t count, bool16 after, const ZelReal& size, int32_t contentMode,
                             UndoerRequest& undo)
 {
-    if (count <= 0)
+    if (count == 0)
         return Record(undo, std::make_unique<NullUndoer>());
+    if (!(Rows ? m_grid.CanInsertRows(first, count, after) : m_grid.CanInsertColumns(first, count, after)))
+        return Refuse(undo);
     const int32_t at = after ? first + 1 : first;
     const Notice notice = Rows ? Notice::kRowsInserted : Notice::kColumnsInserted;
     const auto across = [&] { return Rows ? m_grid.ColumnCount() : m_grid.RowCount(); };
@@ -470,8 +485,10 @@ void CGridmere::DeleteRows(const GridSpan& rows, UndoerRequest& undo)
     const int32_t entered = m_deleteRowsState;
     if (m_deleteRowsState == 0)
         m_deleteRowsState = 1;
-    if (rows.cols <= 0) {
+    if (rows.cols == 0) {
         Record(undo, std::make_unique<NullUndoer>());
+    } else if (!m_grid.CanDeleteRows(rows.rows, rows.cols)) {
+        Refuse(undo);
     } else {
         Record(undo, std::make_unique<DeleteStateUndoer>(m_table, m_deleteRowsState));
         DeleteLines<true>(rows.rows, rows.cols, undo);
@@ -489,13 +506,17 @@ void CGridmere::DeleteRowsInUndo(const GridSpan& rows, UndoerRequest& undo)
 
 void CGridmere::DeleteColumns(const GridSpan& columns, UndoerRequest& undo)
 {
-    if (columns.cols <= 0)
+    if (columns.cols == 0)
         return Record(undo, std::make_unique<NullUndoer>());
+    if (!m_grid.CanDeleteColumns(columns.rows, columns.cols))
+        return Refuse(undo);
     DeleteLines<false>(columns.rows, columns.cols, undo);
 }
 
 void CGridmere::MergeCells(const GridArea& area, UndoerRequest& undo)
 {
+    if (!m_grid.IsInside(area))
+        return Refuse(undo);
     if (area.IsEmpty() || !CanMergeCells(area))
         return Record(undo, std::make_unique<NullUndoer>());
     Record(undo, NoticeUndoer(m_table, Notice::kMerged, area, true));
@@ -576,6 +597,10 @@ void CGridmere::CollapseCovered(const GridArea& area, UndoerRequest& undo)
 
 void CGridmere::UnmergeCell(const GridAddress& anchor, UndoerRequest& undo)
 {
+    if (!IsValidAddress(anchor) || !IsAnchor(anchor))
+        return Refuse(undo);
+    if (GetCellSpan(anchor) == GridSpan(1, 1))
+        return Record(undo, std::make_unique<NullUndoer>());
     const GridArea a = GetCellArea(anchor);
     Record(undo, NoticeUndoer(m_table, Notice::kUnmerged, a, true));
     m_grid.Unmerge(anchor, undo, m_table);
@@ -608,6 +633,8 @@ bool16 CGridmere::CanSplitCell(const GridAddress& at, bool16 horizontal)
 
 void CGridmere::SplitCell(const GridAddress& anchor, bool16 horizontal, UndoerRequest& undo)
 {
+    if (!IsValidAddress(anchor) || !IsAnchor(anchor))
+        return Refuse(undo);
     const GridArea a = GetCellArea(anchor);
     const GridLineLocator lines(this);
     ZelRect r;
@@ -805,7 +832,7 @@ void CGridmere::PasteCellBlock(const GridAddress& at, int32_t kind, std::unique_
     // A block that leaves the grid or cuts a merged cell would break the
     // grid: nothing is pasted.
     if (!block || target.IsEmpty() || !GetTotalArea().Contains(target) || !IsWholeCellArea(target))
-        return Record(undo, std::make_unique<NullUndoer>());
+        return Refuse(undo);
     block->MoveToTable(block->Source(), m_table);
     std::optional<EdgeWatch> watch;
     watch.emplace(this, target);

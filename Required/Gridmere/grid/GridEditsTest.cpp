@@ -4,6 +4,7 @@
 // redone to the same stored bytes and notices, covered lines collapsing
 // after merges, and splits.
 #include "Platform/Host/Database/DataBase.h"
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "Required/Gridmere/GridmereIDs.h"
@@ -570,6 +571,8 @@ TEST_F(GridEditsTest, PastedBlocksAreUndoneToTheCellsAndTableAttributesBefore)
         SingleUndoerRequest refused;
         grid->PasteCellBlock(at, kPasteWholeBlock, from->CopyCellBlock({0, 0, 2, 2}), refused);
         EXPECT_EQ(refused.Count(), 1u);
+        EXPECT_EQ(ErrorUtils::ZelGetGlobalErrorCode(), IErrorUtils::kFailure);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
         EXPECT_EQ(Differing(Image(target), before), "");
     }
 }

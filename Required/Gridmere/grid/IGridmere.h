@@ -6,7 +6,9 @@
 // The structural edits (insert and delete rows and columns, merge, unmerge,
 // split) and the paste of a block of cells move every store of the table
 // with the grid, hand the caller's request one undo record per step, and
-// tell the listeners and observers.
+// tell the listeners and observers. An edit whose lines, area or address
+// leave the grid (or names a covered cell as an anchor) changes nothing: it
+// sets the global error code 1 and hands the request one NullUndoer.
 #pragma once
 
 #include "Platform/Public/CellIterator.h"
@@ -91,7 +93,7 @@ public:
     // 47: the block put at `at` (kind 63: with the table-level attributes and
     // every store; 56: the cells' attributes and contents only); consumed. A
     // block that does not fit the grid there, or would cut a merged cell,
-    // changes nothing (a NullUndoer).
+    // is refused as the edits are (global error 1, a NullUndoer).
     virtual void PasteCellBlock(const GridAddress& at, int32_t kind, std::unique_ptr<CellBlock> block,
                                 UndoerRequest& undo) = 0;
     virtual bool16 IsValidCellArea(const GridAddress& at, const GridSpan& span) = 0; // 48

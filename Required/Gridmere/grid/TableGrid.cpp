@@ -137,12 +137,14 @@ bool TableGrid::Valid(std::string* why) const
     std::priority_queue<Open, std::vector<Open>, std::greater<>> byBottom;
     std::set<std::pair<int32_t, int32_t>> columns; // {left, right} of the open spans
     for (const auto& [anchor, span] : m_spans) {
-        const GridArea area(anchor, span);
+        // Checked before the area is computed: a stream may hold any int32,
+        // and anchor + span of those overflows.
         if (span.rows < 1 || span.cols < 1 || span == GridSpan(1, 1))
             return *why = "empty or plain span", false;
         if (anchor.row < 0 || anchor.col < 0 || int64_t(anchor.row) + span.rows > m_rows ||
             int64_t(anchor.col) + span.cols > m_columns)
             return *why = "span outside the grid", false;
+        const GridArea area(anchor, span);
         while (!byBottom.empty() && byBottom.top().first <= anchor.row) {
             columns.erase(byBottom.top().second);
             byBottom.pop();

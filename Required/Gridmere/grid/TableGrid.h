@@ -54,6 +54,17 @@ public:
     // The spans anchored inside the area, copied into `into`.
     void CopySpansIn(const GridArea& area, TableGrid& into) const;
 
+    // Whether an edit's lines or area lie in the grid: an insertion at a
+    // line from 0 to the count (after: the line before it), a deletion and
+    // an area wholly inside, counts above 0 and sizes within int32. The
+    // edits below change nothing (and record nothing) for anything else.
+    bool CanInsertRows(int32_t first, int32_t count, bool16 after) const;
+    bool CanInsertColumns(int32_t first, int32_t count, bool16 after) const;
+    bool CanDeleteRows(int32_t first, int32_t count) const;
+    bool CanDeleteColumns(int32_t first, int32_t count) const;
+    // Empty areas count when their corners lie in the grid; inverted ones do not.
+    bool IsInside(const GridArea& area) const;
+
     // The edits. `extend` set: a merged cell ending on the insertion line
     // does not grow; `skipCopy` set: new rows copy no merges.
     void InsertRows(int32_t first, int32_t count, bool16 after, bool16 extend, bool16 skipCopy, UndoerRequest& undo,
@@ -88,6 +99,10 @@ public:
     }
 
 private:
+    template <bool Rows>
+    bool CanInsertLines(int32_t first, int32_t count, bool16 after) const;
+    template <bool Rows>
+    bool CanDeleteLines(int32_t first, int32_t count) const;
     template <bool Rows>
     void InsertLines(int32_t first, int32_t count, bool16 after, bool16 extend, bool16 skipCopy, UndoerRequest& undo,
                      const UIDRef& table);

@@ -5,6 +5,7 @@
 #include "Required/Gridmere/grid/TableGrid.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -181,15 +182,48 @@ private:
 
 } // namespace
 
+// ---- ranges ----------------------------------------------------------------------
+
+template <bool Rows>
+bool TableGrid::CanInsertLines(int32_t f, int32_t n, bool16 after) const
+{
+    const int64_t lines = Rows ? m_rows : m_columns;
+    const int64_t i = int64_t(f) + (after ? 1 : 0);
+    return n > 0 && f >= 0 && i <= lines && lines + n <= std::numeric_limits<int32_t>::max();
+}
+
+template <bool Rows>
+bool TableGrid::CanDeleteLines(int32_t f, int32_t n) const
+{
+    return n > 0 && f >= 0 && int64_t(f) + n <= (Rows ? m_rows : m_columns);
+}
+
+bool TableGrid::IsInside(const GridArea& area) const
+{
+    return area.topRow >= 0 && area.leftCol >= 0 && area.topRow <= area.bottomRow && area.leftCol <= area.rightCol &&
+           area.bottomRow <= m_rows && area.rightCol <= m_columns;
+}
+
+bool TableGrid::CanInsertRows(int32_t first, int32_t count, bool16 after) const
+{
+    return CanInsertLines<true>(first, count, after);
+}
+bool TableGrid::CanInsertColumns(int32_t first, int32_t count, bool16 after) const
+{
+    return CanInsertLines<false>(first, count, after);
+}
+bool TableGrid::CanDeleteRows(int32_t first, int32_t count) const { return CanDeleteLines<true>(first, count); }
+bool TableGrid::CanDeleteColumns(int32_t first, int32_t count) const { return CanDeleteLines<false>(first, count); }
+
 // ---- insertion ------------------------------------------------------------------
 
 template <bool Rows>
 void TableGrid::InsertLines(int32_t f, int32_t n, bool16 after, bool16 extend, bool16 skipCopy, UndoerRequest& undo,
                             const UIDRef& table)
 {
-    if (n <= 0 || f < 0)
-        return;
     int32_t& majorCount = Rows ? m_rows : m_columns;
+    if (!CanInsertLines<Rows>(f, n, after))
+        return;
     const int32_t minorCount = Rows ? m_columns : m_rows;
     const int32_t i = after ? f + 1 : f;
     const int32_t reference = after ? f : f < majorCount ? f + n : majorCount > 0 ? majorCount - 1 : f;
@@ -248,8 +282,8 @@ template <bool Rows>
 void TableGrid::DeleteLines(int32_t f, int32_t n, UndoerRequest& undo, const UIDRef& table)
 {
     int32_t& majorCount = Rows ? m_rows : m_columns;
-    if (n <= 0 || f < 0)
-        return;
+    if (!CanDeleteLines<Rows>(f, n))
+        return; // nothing outside the grid is deleted, and nothing is clamped to it
     TableGrid* saved = nullptr;
     if (undo.IsUndoWanted()) {
         auto record = std::make_unique<LinesDeletedUndoer<Rows>>(table, f, n, m_rows, m_columns);
@@ -277,7 +311,7 @@ void TableGrid::DeleteLines(int32_t f, int32_t n, UndoerRequest& undo, const UID
             SetSpan(anchor, Extent<Rows>(h - std::min(b - f, n), w));
         }
     }
-    majorCount = std::max(0, majorCount - n);
+    majorCount -= n;
 }
 
 void TableGrid::DeleteRows(int32_t first, int32_t count, UndoerRequest& undo, const UIDRef& table)
@@ -314,7 +348,7 @@ void TableGrid::RestoreDeletedColumns(int32_t first, int32_t count, const TableG
 
 void TableGrid::Merge(const GridArea& area, UndoerRequest& undo, const UIDRef& table)
 {
-    if (area.IsEmpty())
+    if (area.IsEmpty() || !IsInside(area))
         return;
     const GridSpan merged = area.Span();
     auto existing = m_spans.find(area.TopLeft());
