@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -309,6 +310,35 @@ TEST_F(RunTest, ASilentServerFailsTheUploadWithinTheNetworkTimeout)
         EXPECT_GE(took, seconds(c.seconds));
         EXPECT_LT(took, seconds(c.seconds + 4));
     }
+}
+
+// A server whose answer to the upload is longer than the transport keeps
+// fails the file with a text of its own, not one of memory running short.
+TEST_F(RunTest, AnAnswerTooLargeFailsTheUploadWithItsOwnText)
+{
+    WriteAll(Root() / "large.txt", "small question\n");
+    const uint64_t length = (uint64_t(65) << 20);
+    wgtest::ScriptedHttpServer server([&](const std::string& request) {
+        if (request.rfind("PUT ", 0) != 0)
+            return wgtest::ScriptedHttpServer::Text(404, "Not Found", "");
+        wgtest::ScriptedHttpServer::Reply reply;
+        reply.bytes = "HTTP/1.1 201 Created\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+        reply.more = [left = length]() mutable {
+            std::string piece(static_cast<size_t>(std::min<uint64_t>(left, 1u << 20)), 'x');
+            left -= piece.size();
+            return piece;
+        };
+        return reply;
+    });
+    std::string file = Workflow("large.qwf", Upload(server.BaseUrl() + "/dav/", Root() / "large.txt"));
+    shared_test::EnvScope scripted("CARROWICK_ANSWERS", (Root() / "no-answers.txt").string());
+    WriteAll(Root() / "no-answers.txt", "");
+    RunningProgram run(CARROWICK_PROGRAM, {file}, Root() / "large-out.txt");
+    ASSERT_TRUE(run.WaitForExit(seconds(120)));
+    EXPECT_EQ(run.Result().status, 1) << run.Result().output << run.Errors();
+    EXPECT_NE(run.Result().output.find("Error uploading  - Answer too large"), std::string::npos)
+        << run.Result().output;
+    EXPECT_EQ(run.Result().output.find("emory"), std::string::npos) << run.Result().output;
 }
 
 // nginx, the second peer: it makes collections only under their URL with
