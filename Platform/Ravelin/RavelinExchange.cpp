@@ -14,6 +14,7 @@
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -92,6 +93,17 @@ struct Exchanging {
     bool tooLarge = false;
     bool certificateRefused = false;
     const char* host = nullptr; // the target's host, which the certificate must name
+    // Silence: the time-out counts from the last byte that moved either way
+    // (a header line or body bytes received, body bytes sent), never from an
+    // average, which the bytes of a request just sent would keep above
+    // nothing long after the server went quiet.
+    std::chrono::steady_clock::duration idle{};
+    std::chrono::steady_clock::time_point lastMoved{};
+    curl_off_t seenDown = 0;
+    curl_off_t seenUp = 0;
+    bool silent = false;
+
+    void Moved() { lastMoved = std::chrono::steady_clock::now(); }
 };
 
 size_t ReadBody(char* out, size_t size, size_t count, void* user)
@@ -114,6 +126,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
     auto& x = *static_cast<Exchanging*>(user);
     size_t n = size * count;
+    x.Moved();
     x.bodyBytes += n;
     if (x.bodyLimit && x.bodyBytes > x.bodyLimit) {
         x.tooLarge = true;
@@ -135,6 +148,7 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user)
 {
     auto& x = *static_cast<Exchanging*>(user);
     size_t n = size * count;
+    x.Moved();
     if (n >= 5 && memcmp(data, "HTTP/", 5) == 0)
         x.headers.clear();
     x.headers.append(data, n);
@@ -144,6 +158,15 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user)
 int Progress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow)
 {
     auto& x = *static_cast<Exchanging*>(user);
+    // curl calls this at least once a second, silent or not.
+    if (dlNow != x.seenDown || ulNow != x.seenUp) {
+        x.seenDown = dlNow;
+        x.seenUp = ulNow;
+        x.Moved();
+    } else if (std::chrono::steady_clock::now() - x.lastMoved >= x.idle) {
+        x.silent = true;
+        return 1;
+    }
     if (!x.component->progress)
         return 0;
     RavelinProgressInfo info{};
@@ -288,6 +311,8 @@ int VerifyCertificate(int preverified, X509_STORE_CTX* store)
                                                         x->host ? x->host : "")};
         ReportScope scope(&reporting);
         x->component->certificate(&report, &accept);
+        // The user's time with the question is no silence of the server.
+        x->Moved();
     }
     if (!accept) {
         x->certificateRefused = true;
@@ -364,6 +389,8 @@ int32_t MapResult(CURLcode code, const Exchanging& x)
         return kRavelinCertificate;
     if (x.tooLarge)
         return kRavelinTooLarge;
+    if (x.silent)
+        return kRavelinNetworkError;
     switch (code) {
     case CURLE_OK:
         return 0;
@@ -491,13 +518,12 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
     curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
     curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L); // every handshake is decided anew
-    // A connection that stays silent is given up; one that moves at all,
-    // however slowly, never is: less than a byte a second over the whole
-    // time-out counts as silence.
+    // A connection that stays silent for the whole time-out is given up
+    // (in Progress); one that moves at all, however slowly, never is.
     const long idle = component.settings.idleTimeout > 0 ? component.settings.idleTimeout : kDefaultIdleTimeout;
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, idle);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, idle);
+    x.idle = std::chrono::seconds(idle);
+    x.Moved();
 
     if (strcmp(method, "HEAD") == 0) {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);

@@ -437,7 +437,8 @@ TEST(RunStrings, EveryLibraryResultHasItsMessage)
         {-6640, 7200, "Resource missing"},  {-6637, 7203, "Mount point root missing"},
         {-1, 7204, "Non specific error"},   {0, 0, ""},
         {1, 0, ""},                         {24, 0, ""},
-        {-6636, 0, ""},                     {-6667, 0, ""},
+        {-6636, 7205, "Answer too large"},  {-6635, 0, ""},
+        {-6667, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);

@@ -68,6 +68,7 @@ constexpr RunText kEnglish[] = {
     {7202, "Encoding error"},
     {7203, "Mount point root missing"},
     {7204, "Non specific error"},
+    {7205, "Answer too large"},
     {7299, "Not DAV resource"},
 };
 
@@ -100,6 +101,8 @@ uint32_t ResultMessageID(int32_t result)
         return 7299;
     if (result >= -6640 && result <= -6637)
         return static_cast<uint32_t>(result + 13840);
+    if (result == -6636)
+        return 7205;
     if (result == -1)
         return 7204;
     return 0;

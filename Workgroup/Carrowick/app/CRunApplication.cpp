@@ -215,10 +215,13 @@ bool CRunApplicationMi::UploadFiles(CRunRequestTarget& target, CRunRequestItem& 
     // As written: unlike a download's, an upload's path is not percent-decoded.
     std::string path = params.Get("filePath", found);
     if (found) {
-        path = path.substr(0, kMaxLocalPath);
+        path = win32::ResolveDrivePath(path).substr(0, kMaxLocalPath);
         CRunFileMd file(path);
-        if (file.IsFile() || file.IsFolder()) {
-            selection.AddFiles({path});
+        if (!UploadPathStaysInsideDrive(path)) {
+            target.MarkRequestFailed();
+        } else if (file.IsFile() || file.IsFolder()) {
+            if (selection.AddFiles({path}) == kLinkRefused)
+                target.MarkRequestFailed();
         } else {
             ReportRefusal(path, "there is no such file or folder to upload");
             target.MarkRequestFailed();

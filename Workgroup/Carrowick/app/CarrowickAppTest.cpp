@@ -3,9 +3,12 @@
 #include "Workgroup/Carrowick/app/AnswerScript.h"
 #include "Workgroup/Carrowick/app/CRunApplication.h"
 #include "Workgroup/Carrowick/app/testing/ProgramTest.h"
+#include "Workgroup/Testing/ServerProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -42,6 +45,72 @@ TEST_F(ProgramTest, AnUploadPathIsTakenAsWritten)
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(ReadAll(server.DocumentRoot() / "dav" / folder / "inside.txt"), std::string("in ") + folder + "\n");
+    }
+}
+
+// An upload's "filePath" follows the rule of a download's: what it names,
+// links resolved, lies inside its drive or is refused with a line on
+// standard error, and then nothing of the request reaches the server.
+TEST_F(ProgramTest, UploadPathsStayInsideTheDriveOrAreRefused)
+{
+    wgtest::ApacheDavServer& server = Server();
+    const fs::path drives = Root() / "home" / "Veltrane" / "drives";
+    const fs::path d = drives / "d";
+    const fs::path outside = Root() / "outside";
+    WriteAll(outside / "id_key", "private key\n");
+    WriteAll(d / "real" / "in.txt", "inside\n");
+    WriteAll(d / "holder" / "ok.txt", "fine\n");
+    fs::create_symlink(outside, d / "sec");
+    fs::create_symlink(outside / "id_key", d / "key");
+    fs::create_symlink(Root() / "nowhere", d / "dangling");
+    fs::create_symlink(d / "real", d / "inlink");
+    fs::create_symlink(d / "real" / "in.txt", d / "inlink.txt");
+    fs::create_symlink(outside / "id_key", d / "holder" / "key");
+    WriteAll(drives / "e" / "root.txt", "at the root\n");
+    struct Case {
+        const char* filePath;
+        std::vector<std::pair<std::string, std::string>> sent; // below the case's server folder
+        const char* refused; // the path the line names; null: sent
+    } cases[] = {
+        {"D:\\sec\\", {}, "D:\\sec\\"},
+        {"D:\\sec\\id_key", {}, "D:\\sec\\id_key"},
+        {"D:\\key", {}, "D:\\key"},
+        {"D:\\dangling", {}, "D:\\dangling"},
+        {"D:\\holder\\", {}, "D:\\holder\\key"},
+        {"D:\\inlink\\", {{"inlink/in.txt", "inside\n"}}, nullptr},
+        {"D:\\inlink.txt", {{"inlink.txt", "inside\n"}}, nullptr},
+        {"E:\\", {{"root.txt", "at the root\n"}}, nullptr},
+        {"E:\\..\\", {{"root.txt", "at the root\n"}}, nullptr},
+        {"E:\\..\\..\\root.txt", {{"root.txt", "at the root\n"}}, nullptr},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filePath);
+        const std::string folder = "up" + std::to_string(index++);
+        const fs::path onServer = server.DocumentRoot() / "dav" / folder;
+        fs::create_directories(onServer);
+        wgtest::GiveToServerAccount(onServer);
+        std::string file = Workflow("paths.qwf", "<UploadFiles><url>" + server.BaseUrl() + "/dav/" + folder +
+                                                     "/</url><filePath>" + c.filePath + "</filePath></UploadFiles>");
+        WriteAll(Root() / "answers.txt", "");
+        shared_test::EnvScope scripted("CARROWICK_ANSWERS", (Root() / "answers.txt").string());
+        RunningProgram run(CARROWICK_PROGRAM, {file}, Root() / "paths-out.txt");
+        ASSERT_TRUE(run.WaitForExit(std::chrono::seconds(120)));
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(onServer))
+            if (entry.is_regular_file())
+                found.emplace_back(fs::relative(entry.path(), onServer).string(), ReadAll(entry.path()));
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.sent);
+        if (c.refused) {
+            EXPECT_EQ(run.Result().status, 1) << run.Errors();
+            EXPECT_EQ(run.Errors(), std::string("carrowick: refused ") + c.refused +
+                                        ": a link in the path leads outside drive D:\n");
+            EXPECT_TRUE(fs::is_empty(onServer));
+        } else {
+            EXPECT_EQ(run.Result().status, 0) << run.Errors() << run.Result().output;
+            EXPECT_EQ(run.Errors(), "");
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // file to the running instance.
 #include "Platform/Win32/FakeOpener.h"
 #include "Workgroup/Carrowick/app/testing/ProgramTest.h"
+#include "Workgroup/Kestrum/settings/OptionsFile.h"
+#include "Workgroup/Kestrum/transport/HttpTransport.h"
 #include "Workgroup/Shared/UrlText.h"
 #include "Workgroup/Testing/LoopbackServers.h"
 #include "Workgroup/Testing/NginxDavServer.h"
@@ -11,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -264,6 +267,78 @@ TEST_F(RunTest, TheExitStatusTellsWhetherEveryRequestSucceeded)
         else
             EXPECT_NE(run.Errors().find(c.refusal), std::string::npos) << run.Errors();
     }
+}
+
+// A server gone silent fails the upload within the network time-out (plus
+// the program's start and a loaded machine's slack), whether it went quiet
+// after the check (a request without a body) or after the file was sent.
+TEST_F(RunTest, ASilentServerFailsTheUploadWithinTheNetworkTimeout)
+{
+    WriteAll(Root() / "quiet.txt", std::string(4096, 'q'));
+    struct Case {
+        const char* silentAfter; // the method the server never answers
+        int seconds;
+        const char* shown; // the failure as the program reports it
+    } cases[] = {
+        {"PUT", 1, "Error uploading"},
+        {"HEAD", 1, "because there was a network problem."},
+        {"PUT", 3, "Error uploading"},
+        {"HEAD", 3, "because there was a network problem."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.silentAfter) + " " + std::to_string(c.seconds));
+        const std::string silent = std::string(c.silentAfter) + " ";
+        wgtest::ScriptedHttpServer server([&](const std::string& request) {
+            wgtest::ScriptedHttpServer::Reply reply = wgtest::ScriptedHttpServer::Text(404, "Not Found", "");
+            reply.silent = request.rfind(silent, 0) == 0;
+            return reply;
+        });
+        ASSERT_TRUE(kestrum::SetOption(kestrum::kNetworkTimeoutOption, std::to_string(c.seconds)));
+        std::string file = Workflow("silent.qwf", Upload(server.BaseUrl() + "/dav/", Root() / "quiet.txt"));
+        shared_test::EnvScope scripted("CARROWICK_ANSWERS", (Root() / "no-answers.txt").string());
+        WriteAll(Root() / "no-answers.txt", "");
+        const auto start = std::chrono::steady_clock::now();
+        RunningProgram run(CARROWICK_PROGRAM, {file}, Root() / "silent-out.txt");
+        ASSERT_TRUE(run.WaitForExit(seconds(120)));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(run.Result().status, 1) << run.Result().output << run.Errors();
+        EXPECT_NE(run.Result().output.find(c.shown), std::string::npos) << run.Result().output;
+        bool reached = false;
+        for (const std::string& request : server.Requests())
+            reached = reached || request.rfind(silent, 0) == 0;
+        EXPECT_TRUE(reached) << ::testing::PrintToString(server.Requests());
+        EXPECT_GE(took, seconds(c.seconds));
+        EXPECT_LT(took, seconds(c.seconds + 4));
+    }
+}
+
+// A server whose answer to the upload is longer than the transport keeps
+// fails the file with a text of its own, not one of memory running short.
+TEST_F(RunTest, AnAnswerTooLargeFailsTheUploadWithItsOwnText)
+{
+    WriteAll(Root() / "large.txt", "small question\n");
+    const uint64_t length = (uint64_t(65) << 20);
+    wgtest::ScriptedHttpServer server([&](const std::string& request) {
+        if (request.rfind("PUT ", 0) != 0)
+            return wgtest::ScriptedHttpServer::Text(404, "Not Found", "");
+        wgtest::ScriptedHttpServer::Reply reply;
+        reply.bytes = "HTTP/1.1 201 Created\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+        reply.more = [left = length]() mutable {
+            std::string piece(static_cast<size_t>(std::min<uint64_t>(left, 1u << 20)), 'x');
+            left -= piece.size();
+            return piece;
+        };
+        return reply;
+    });
+    std::string file = Workflow("large.qwf", Upload(server.BaseUrl() + "/dav/", Root() / "large.txt"));
+    shared_test::EnvScope scripted("CARROWICK_ANSWERS", (Root() / "no-answers.txt").string());
+    WriteAll(Root() / "no-answers.txt", "");
+    RunningProgram run(CARROWICK_PROGRAM, {file}, Root() / "large-out.txt");
+    ASSERT_TRUE(run.WaitForExit(seconds(120)));
+    EXPECT_EQ(run.Result().status, 1) << run.Result().output << run.Errors();
+    EXPECT_NE(run.Result().output.find("Error uploading  - Answer too large"), std::string::npos)
+        << run.Result().output;
+    EXPECT_EQ(run.Result().output.find("emory"), std::string::npos) << run.Result().output;
 }
 
 // nginx, the second peer: it makes collections only under their URL with

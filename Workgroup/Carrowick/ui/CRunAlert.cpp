@@ -33,7 +33,8 @@ constexpr OpErrorMessageRow kTransferTable[] = {
     {1, false, 12, 3336, 3337, kFileName},    {1, false, -6644, 3344, 3345, kFileName},
     {1, false, 21, 3338, 3339, kFileName},    {1, false, -6665, 3340, 7175, kHost},
     {0, false, -6665, 3130, 7175, kHost},     {3, false, -6665, 3340, 7175, kHost},
-    {2, false, -6665, 3130, 7175, kHost},     {1, true, 0, 3348, 3349, kCode},
+    {2, false, -6665, 3130, 7175, kHost},     {0, false, -6636, 3148, 3137, kAsIs},
+    {1, false, -6636, 3352, 3347, kAsIs},     {1, true, 0, 3348, 3349, kCode},
     {kEndRow, true, 0, 3138, 3139, kCode},
 };
 

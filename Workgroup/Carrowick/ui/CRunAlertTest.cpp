@@ -138,6 +138,11 @@ TEST(OpErrorAlert, TableLookup)
         {OpErrorTable::kTransfer, 1, -42, "The download could not be completed because an error of type -42 occurred.",
          3349},
         {OpErrorTable::kTransfer, 0, -6664, "The server \"srv.example\" is not responding.", 3133},
+        // An answer over the transport's limit is no shortage of memory.
+        {OpErrorTable::kTransfer, 0, -6636,
+         "The upload could not be completed because the server's answer was too large.", 3137},
+        {OpErrorTable::kTransfer, 1, -6636,
+         "The download could not be completed because the server's answer was too large.", 3347},
         {OpErrorTable::kSelection, 0, 5,
          "The file \"b.doc\" cannot be uploaded because a folder of that same name already exists at the chosen "
          "location.",
@@ -204,7 +209,7 @@ TEST(AlertTexts, EveryDirectiveIsFilledInEveryLanguage)
     // Every row of both tables, and their ends.
     for (OpErrorTable table : {OpErrorTable::kTransfer, OpErrorTable::kSelection})
         for (int32_t direction : {0, 1, 2, 3})
-            for (int32_t code : {-6665, -6664, -6659, -6658, -6654, -6644, 1, 3, 5, 6, 8, 11, 12, 13, 21, 4711})
+            for (int32_t code : {-6665, -6664, -6659, -6658, -6654, -6644, -6636, 1, 3, 5, 6, 8, 11, 12, 13, 21, 4711})
                 alerts.emplace_back("table " + std::to_string(direction) + " " + std::to_string(code),
                                     [table, direction, code] {
                                         return std::make_unique<CRunOpErrorAlertContents>(

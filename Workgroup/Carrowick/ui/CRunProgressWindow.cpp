@@ -518,6 +518,13 @@ void CRunProgressWindowMd::PrintLine(const ProgressSnapshot& s)
 {
     if (!m_lineOutput)
         return;
+    // The window's connection line, on a line of its own whenever it
+    // changes: it names the service, which the live line has no room for.
+    if (!s.connection.empty() && s.connection != m_lineConnection) {
+        EndLine();
+        std::fprintf(m_lineOutput, "%s\n", s.connection.c_str());
+        m_lineConnection = s.connection;
+    }
     constexpr int kBar = 20;
     int filled = s.perMille * kBar / 1000;
     std::string bar(static_cast<size_t>(filled), '#');
@@ -542,6 +549,7 @@ void CRunProgressWindowMd::SetLineOutput(std::FILE* out)
 {
     EndLine();
     m_lineOutput = out;
+    m_lineConnection.clear();
 }
 
 std::unique_ptr<CRunProgressWindowMd> CreateProgressWindow(CRunProgressOwner* owner, int32_t language)

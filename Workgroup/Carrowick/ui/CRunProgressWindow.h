@@ -148,7 +148,8 @@ struct ProgressSnapshot {
 
 // The window half: dialog 131 on the MFC layer. Drawing also writes a live
 // progress line to the line output when one is set (the terminal's form of
-// the window).
+// the window), and before it, on a line of its own, the connection line each
+// time that changes.
 class CRunProgressWindowMd : public CRunProgressWindowMi {
 public:
     // language: the program's language index, applied before each update
@@ -192,6 +193,7 @@ private:
     std::atomic<const CRunCommandStatus*> m_drawnItem{nullptr};
     std::FILE* m_lineOutput = nullptr;
     bool m_lineOpen = false;
+    std::string m_lineConnection;  // the connection line last written there
     struct Posted;
     std::shared_ptr<Posted> m_posted;
     std::atomic<int32_t> m_pending{0};

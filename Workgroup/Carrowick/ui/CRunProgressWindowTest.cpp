@@ -260,9 +260,57 @@ TEST(ProgressWindow, TerminalLineShowsShareItemsActionAndRate)
     std::free(text);
     EXPECT_NE(line.find("\r[##########          ]  50%  1 of 2  Downloading: big.iso  240KB/s"), std::string::npos)
         << line;
-    // The line is ended when its output goes away, once.
+    // The live line is ended when its output goes away, once; before it
+    // stands the connection line.
+    EXPECT_EQ(line.rfind("Connected to \"h\"\n", 0), 0u) << line;
     EXPECT_EQ(line.back(), '\n') << line;
-    EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+    EXPECT_EQ(line.find('\n', line.find('\r')), line.size() - 1) << line;
+}
+
+// The terminal shows the window's connection line, service and all, on a
+// line of its own each time it changes, never again while it stays.
+TEST(ProgressWindow, TerminalShowsTheConnectionLineWhenItChanges)
+{
+    FakeOwner owner;
+    CRunProgressWindowMd w(&owner);
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    w.SetLineOutput(out);
+    CRunCommandStatus first;
+    first.kind = CRunCommandStatus::kUpload;
+    first.localPath = "C:\\Work\\a.txt";
+    first.url = "https://h.example/dav/a.txt";
+    first.service = "Team Files";
+    first.synchronous = true;
+    w.SetCurrentItem(&first);
+    w.SetCounts(0, 2, 0, 10);
+    first.synchronous = false;
+    w.SetCounts(0, 2, 1, 10);
+    w.SetCounts(0, 2, 2, 10);
+    CRunCommandStatus second;
+    second.kind = CRunCommandStatus::kUpload;
+    second.localPath = "C:\\Work\\b.txt";
+    second.url = "http://h.example/plain/b.txt";
+    second.service = "Archive";
+    w.SetCurrentItem(&second);
+    w.SetCounts(1, 2, 6, 10);
+    w.SetLineOutput(nullptr);
+    std::fclose(out);
+    std::string written(text, size);
+    std::free(text);
+
+    std::vector<std::string> lines;  // the lines of their own, live lines left out
+    for (size_t at = 0, end; (end = written.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = written.substr(at, end - at);
+        if (line.find('\r') == std::string::npos)
+            lines.push_back(line);
+        else
+            EXPECT_EQ(line.find('\r'), 0u) << "a connection line ends the live line first: " << written;
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Contacting \"Team Files\"", "Securely connected to \"Team Files\"",
+                                               "Connected to \"Archive\""}))
+        << written;
 }
 
 // What a window leaves on its terminal output when it is destroyed.

@@ -3,6 +3,7 @@
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/Paths.h"
 #include "Workgroup/Carrowick/CRunFile.h"
+#include "Workgroup/Carrowick/Refusals.h"
 #include "Workgroup/Carrowick/ui/CRunAlert.h"
 #include "Workgroup/Shared/CFilePath.h"
 #include "Workgroup/Shared/UrlText.h"
@@ -42,6 +43,9 @@ struct AddFileError {
     uint64_t limit;
 };
 
+// An item whose links lead out of its drive, already reported.
+struct LinkRefusal {};
+
 // One AddFiles operation: fills a temporary tree and counts what it took.
 class CRunProcessAddFileIterator {
 public:
@@ -59,6 +63,10 @@ public:
 
     void Visit(const std::string& path, CRunFileTree::Node& parent)
     {
+        // Every item, not only the chosen one: a link inside a chosen folder
+        // would otherwise send what lies outside the drive.
+        if (!UploadPathStaysInsideDrive(path))
+            throw LinkRefusal{};
         CRunFileMd file(path);
         if (file.IsFolder())
             VisitFolder(file, parent);
@@ -318,11 +326,22 @@ int32_t ReadConflictChoice(const CQWFRequestParams& request)
     return onConflict == "replace" ? 0 : onConflict == "skip" ? 1 : 2;
 }
 
+bool UploadPathStaysInsideDrive(const std::string& path)
+{
+    if (win32::StaysInsideDrive(path))
+        return true;
+    ReportRefusal(path, "a link in the path leads outside drive " + path.substr(0, 2));
+    return false;
+}
+
 int32_t CRunUploadSelection::AddFiles(const std::vector<std::string>& paths)
 {
     CRunFileTree temporary;
     CRunProcessAddFileIterator iterator(temporary, m_limits, m_fileCount, m_totalBytes);
     for (std::string path : paths) {
+        // "D:\..\" is the drive's root, as for a download; its ".." would
+        // otherwise become the name of a folder on the server.
+        path = win32::ResolveDrivePath(path);
         if (path.size() > kMaxPathChars)
             path.resize(kMaxPathChars);
         if (CRunFileTree::FindChild(m_tree.Root(), path))
@@ -334,6 +353,8 @@ int32_t CRunUploadSelection::AddFiles(const std::vector<std::string>& paths)
                 continue;
             (void)RunAlert(CRunOpErrorAlertContents(kLimitAlertCode[e.code], m_service, e.limit));
             return e.code;
+        } catch (const LinkRefusal&) {
+            return kLinkRefused;
         }
     }
     for (const auto& subtree : temporary.Root().children)

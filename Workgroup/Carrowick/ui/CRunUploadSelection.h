@@ -34,8 +34,21 @@ private:
     Node m_root;
 };
 
-// Add-file exceptions.
-enum tAFIException : int32_t { kTooManyFiles = 0, kFileTooLarge = 1, kTooManyBytes = 2, kFolderRefused = 3 };
+// Add-file exceptions. kLinkRefused has no alert: the path it refuses
+// resolves, through a symbolic link, to a place outside its drive (or to
+// nothing), and a line on standard error says so.
+enum tAFIException : int32_t {
+    kTooManyFiles = 0,
+    kFileTooLarge = 1,
+    kTooManyBytes = 2,
+    kFolderRefused = 3,
+    kLinkRefused = 4
+};
+
+// True when path (Windows form, "." and ".." resolved) stays inside its
+// drive once its links are followed, as a download's must; otherwise
+// reports the refusal on standard error and answers false.
+bool UploadPathStaysInsideDrive(const std::string& path);
 
 enum class FolderPolicy { kKeep = 0, kRefuse = 1, kFlatten = 2 };
 
@@ -57,8 +70,10 @@ class CRunUploadSelection {
 public:
     CRunUploadSelection(UploadLimits limits, std::string service) : m_limits(limits), m_service(std::move(service)) {}
 
-    // Adds paths (Windows form) in order. A limit error shows its alert, adds
-    // nothing of this call and answers the exception; -1 on success.
+    // Adds paths (Windows form; a drive path's "." and ".." are resolved) in
+    // order. A limit error shows its alert, a path or an item inside a
+    // folder that leads out of its drive is reported (kLinkRefused); either
+    // adds nothing of this call and answers the exception; -1 on success.
     int32_t AddFiles(const std::vector<std::string>& paths);
 
     bool CanBrowse() const;

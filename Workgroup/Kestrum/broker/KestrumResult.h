@@ -62,7 +62,8 @@ namespace kestrum {
     X(kNotWebDAV, -6641, "not a WebDAV resource")                                                \
     X(kResourceMissing, -6640, "resource missing")                                               \
     X(kNoLocalForm, -6638, "a name, path segment or host name that has no form in the local code page") \
-    X(kNoRootToSuggest, -6637, "no mount-point root to suggest a mount folder under")
+    X(kNoRootToSuggest, -6637, "no mount-point root to suggest a mount folder under")                \
+    X(kAnswerTooLarge, -6636, "the server's answer is too large to keep")
 
 enum KestrumResult : int32_t {
 #define KESTRUM_RESULT_ENUM(name, value, text) name = value,

@@ -17,11 +17,11 @@ TEST(KestrumResult, TableHoldsEachCodeOnceWithItsText)
         EXPECT_TRUE(names.insert(r.name).second);
         ASSERT_NE(r.text, nullptr);
         EXPECT_STRNE(r.text, "");
-        EXPECT_TRUE((r.code >= 0 && r.code <= 23) || (r.code >= -6666 && r.code <= -6637));
+        EXPECT_TRUE((r.code >= 0 && r.code <= 23) || (r.code >= -6666 && r.code <= -6636));
         EXPECT_STREQ(kestrum::KestrumResultText(r.code), r.text);
     }
-    // 0 to 23, and -6666 to -6637 without -6639.
-    EXPECT_EQ(codes.size(), 24u + 29u);
+    // 0 to 23, and -6666 to -6636 without -6639.
+    EXPECT_EQ(codes.size(), 24u + 30u);
     EXPECT_EQ(codes.count(-6639), 0u);
     EXPECT_EQ(kestrum::KestrumResultText(-6639), nullptr);
     EXPECT_EQ(kestrum::KestrumResultText(kestrum::kThunkFailure), nullptr);

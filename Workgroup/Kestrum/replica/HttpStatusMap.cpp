@@ -19,8 +19,8 @@ int32_t MapTransportError(int32_t error)
         return kNetworkFailure;
     case 122: case -9998:
         return kIllegalURL;
-    case 113: // an answer longer than the transport keeps
-        return kMemoryFailure;
+    case 113: // an answer longer than the transport keeps: no shortage of memory
+        return kAnswerTooLarge;
     case -9994:
         return kRequestError;
     case -9995: case -9993:

@@ -20,6 +20,7 @@ TEST(MapHTTPStatus, StatusesAndTransportErrors)
         {-10878, kIllegalURL},      // 122
         {-10982, kDiskFailure},     // 18
         {-10890, kNetworkFailure},  // 110
+        {-10887, kAnswerTooLarge},  // 113: the answer is over the transport's limit, memory is not short
         {-12, kConfigurationError}, // not offset: used as it is
         {-9998, kIllegalURL}, {-9997, kDiskFailure}, {-9996, kDiskFailure}, {-9992, kDiskFailure},
         {-9995, kServerError}, {-9993, kServerError}, {-9994, kRequestError}, {-9999, kConfigurationError},

@@ -305,6 +305,40 @@ TEST_F(RavelinTest, SilentConnectionsAreGivenUpAndSlowOnesAreNot)
     EXPECT_EQ(body, "slow, but moving all along");
 }
 
+// Silence after a request with a body counts from the last byte sent, as
+// after one without: the bytes just sent never make a quiet server look
+// alive. The bound leaves the loaded machine room (the averaged rate this
+// replaced gave up 6 s late); the lower one shows the time-out itself ended it.
+TEST_F(RavelinTest, SilenceCountsFromTheLastByteMovedEitherWay)
+{
+    TestFolder data{"silence"};
+    shared_test::EnvScope home("XDG_DATA_HOME", data.Path());
+    wgtest::ScriptedHttpServer server([](const std::string&) {
+        wgtest::ScriptedHttpServer::Reply reply;
+        reply.silent = true;
+        return reply;
+    });
+    const std::string body(4096, 'b');
+    struct Case {
+        const char* method;
+        int seconds;
+    } cases[] = {{"PUT", 1}, {"HEAD", 1}, {"PUT", 3}, {"HEAD", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.seconds));
+        ASSERT_TRUE(SetOption(kNetworkTimeoutOption, std::to_string(c.seconds)));
+        Exchange x;
+        std::string headers = "x", answer = "y";
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(x.transport.DoURLRequest(x.connection, server.BaseUrl() + "/quiet", c.method, "",
+                                           c.method == std::string("PUT") ? body : "", "", headers, answer),
+                  ravelin::kRavelinNetworkError - kTransportStatusBase);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, std::chrono::seconds(c.seconds));
+        EXPECT_LT(took, std::chrono::seconds(c.seconds + 4));
+        EXPECT_EQ(headers + answer, "");
+    }
+}
+
 int32_t g_certificateError = 0;
 bool g_acceptCertificate = false;
 void CertificateDecision(const void* event, bool* answer)

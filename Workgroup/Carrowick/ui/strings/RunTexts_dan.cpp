@@ -68,6 +68,7 @@ constexpr RunText kTexts[] = {
     {7202, "Kodningsfejl"},
     {7203, "Roden for tilknytningspunktet mangler"},
     {7204, "Uspecificeret fejl"},
+    {7205, "Svar for stort"},
     {7299, "Ikke en DAV-ressource"},
     {3000, "&OK"},
     // Start-up failures.
@@ -119,6 +120,7 @@ constexpr RunText kTexts[] = {
     {3139, "Prøv igen."},
     {3140, "Veltrane Carrowick skal bruge mere hukommelse for at uploade."},
     {3141, "Brug Systemegenskaber til at ændre indstillingerne for den virtuelle hukommelses sidefil på computeren."},
+    {3148, "Uploaden kunne ikke fuldføres, fordi serverens svar var for stort."},
     {3142, "%s accepterer ikke en fil, der er større end %s."},
     {3144, "%s accepterer ikke mere end %s i øjeblikket."},
     {3146, "%s accepterer ikke mere end %d elementer."},
@@ -142,6 +144,7 @@ constexpr RunText kTexts[] = {
     {3349, "Prøv igen."},
     {3350, "Veltrane Carrowick skal bruge mere hukommelse for at hente."},
     {3351, "Brug Systemegenskaber til at ændre indstillingerne for den virtuelle hukommelses sidefil på computeren."},
+    {3352, "Hentningen kunne ikke fuldføres, fordi serverens svar var for stort."},
     // Progress window.
     {3200, "%d af %d"},
     {3202, "%d timer "},

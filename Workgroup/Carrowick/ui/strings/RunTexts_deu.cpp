@@ -68,6 +68,7 @@ constexpr RunText kTexts[] = {
     {7202, "Kodierungsfehler"},
     {7203, "Stamm des Bereitstellungspunkts fehlt"},
     {7204, "Unspezifischer Fehler"},
+    {7205, "Antwort zu groß"},
     {7299, "Keine DAV-Ressource"},
     {3000, "&OK"},
     // Start-up failures.
@@ -119,6 +120,7 @@ constexpr RunText kTexts[] = {
     {3139, "Bitte versuchen Sie es erneut."},
     {3140, "Veltrane Carrowick benötigt mehr Arbeitsspeicher zum Hochladen."},
     {3141, "Ändern Sie unter Systemeigenschaften die Einstellungen für die Auslagerungsdatei des virtuellen Arbeitsspeichers auf Ihrem Computer."},
+    {3148, "Das Hochladen konnte nicht abgeschlossen werden, weil die Antwort des Servers zu groß war."},
     {3142, "%s akzeptiert keine Datei, die größer als %s ist."},
     {3144, "%s akzeptiert derzeit nicht mehr als %s."},
     {3146, "%s akzeptiert nicht mehr als %d Elemente."},
@@ -142,6 +144,7 @@ constexpr RunText kTexts[] = {
     {3349, "Bitte versuchen Sie es erneut."},
     {3350, "Veltrane Carrowick benötigt mehr Arbeitsspeicher zum Herunterladen."},
     {3351, "Ändern Sie unter Systemeigenschaften die Einstellungen für die Auslagerungsdatei des virtuellen Arbeitsspeichers auf Ihrem Computer."},
+    {3352, "Das Herunterladen konnte nicht abgeschlossen werden, weil die Antwort des Servers zu groß war."},
     // Progress window.
     {3200, "%d von %d"},
     {3202, "%d Stunden "},

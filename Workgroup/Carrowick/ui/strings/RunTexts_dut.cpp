@@ -68,6 +68,7 @@ constexpr RunText kTexts[] = {
     {7202, "Coderingsfout"},
     {7203, "Hoofdmap van koppelpunt ontbreekt"},
     {7204, "Niet-specifieke fout"},
+    {7205, "Antwoord te groot"},
     {7299, "Geen DAV-bron"},
     {3000, "&OK"},
     // Start-up failures.
@@ -119,6 +120,7 @@ constexpr RunText kTexts[] = {
     {3139, "Probeer het opnieuw."},
     {3140, "Veltrane Carrowick heeft meer geheugen nodig om te uploaden."},
     {3141, "Wijzig via Systeemeigenschappen de instellingen voor het wisselbestand van het virtuele geheugen van uw computer."},
+    {3148, "Het uploaden kan niet worden voltooid omdat het antwoord van de server te groot was."},
     {3142, "%s accepteert geen bestand groter dan %s."},
     {3144, "%s accepteert momenteel niet meer dan %s."},
     {3146, "%s accepteert niet meer dan %d items."},
@@ -142,6 +144,7 @@ constexpr RunText kTexts[] = {
     {3349, "Probeer het opnieuw."},
     {3350, "Veltrane Carrowick heeft meer geheugen nodig om te downloaden."},
     {3351, "Wijzig via Systeemeigenschappen de instellingen voor het wisselbestand van het virtuele geheugen van uw computer."},
+    {3352, "Het downloaden kan niet worden voltooid omdat het antwoord van de server te groot was."},
     // Progress window.
     {3200, "%d van %d"},
     {3202, "%d uur "},

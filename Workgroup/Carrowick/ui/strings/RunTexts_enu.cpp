@@ -56,6 +56,7 @@ constexpr RunText kEnglish[] = {
     {3139, "Please try again."},
     {3140, "The Veltrane Carrowick needs more memory to upload."},
     {3141, "Please use System Properties to change the settings for the virtual memory paging file on your computer."},
+    {3148, "The upload could not be completed because the server's answer was too large."},
     {3142, "%s will not accept a file larger than %s."},
     {3144, "%s will not accept more than %s at this time."},
     {3146, "%s will not accept more than %d items."},
@@ -79,6 +80,7 @@ constexpr RunText kEnglish[] = {
     {3349, "Please try again."},
     {3350, "The Veltrane Carrowick needs more memory to download."},
     {3351, "Please use System Properties to change the settings for the virtual memory paging file on your computer."},
+    {3352, "The download could not be completed because the server's answer was too large."},
     // Progress window.
     {3200, "%d of %d"},
     {3202, "%d hours "},

@@ -68,6 +68,7 @@ constexpr RunText kTexts[] = {
     {7202, "Koodausvirhe"},
     {7203, "Liitoskohdan juuri puuttuu"},
     {7204, "Määrittämätön virhe"},
+    {7205, "Vastaus liian suuri"},
     {7299, "Ei DAV-resurssi"},
     {3000, "&OK"},
     // Start-up failures.
@@ -119,6 +120,7 @@ constexpr RunText kTexts[] = {
     {3139, "Yritä uudelleen."},
     {3140, "Veltrane Carrowick tarvitsee lisää muistia latausta varten."},
     {3141, "Muuta tietokoneen näennäismuistin sivutustiedoston asetuksia Järjestelmän ominaisuudet -kohdassa."},
+    {3148, "Latausta palvelimeen ei voitu suorittaa loppuun, koska palvelimen vastaus oli liian suuri."},
     {3142, "%s ei hyväksy tiedostoa, joka on suurempi kuin %s."},
     {3144, "%s ei hyväksy tällä hetkellä enempää kuin %s."},
     {3146, "%s ei hyväksy enempää kuin %d kohdetta."},
@@ -142,6 +144,7 @@ constexpr RunText kTexts[] = {
     {3349, "Yritä uudelleen."},
     {3350, "Veltrane Carrowick tarvitsee lisää muistia lataamista varten."},
     {3351, "Muuta tietokoneen näennäismuistin sivutustiedoston asetuksia Järjestelmän ominaisuudet -kohdassa."},
+    {3352, "Latausta ei voitu suorittaa loppuun, koska palvelimen vastaus oli liian suuri."},
     // Progress window.
     {3200, "%d / %d"},
     {3202, "%d tuntia "},

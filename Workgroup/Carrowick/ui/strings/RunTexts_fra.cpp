@@ -68,6 +68,7 @@ constexpr RunText kTexts[] = {
     {7202, "Erreur de codage"},
     {7203, "Racine du point de montage manquante"},
     {7204, "Erreur non spécifique"},
+    {7205, "Réponse trop volumineuse"},
     {7299, "Pas une ressource DAV"},
     {3000, "&OK"},
     // Start-up failures.
@@ -119,6 +120,7 @@ constexpr RunText kTexts[] = {
     {3139, "Réessayez."},
     {3140, "Veltrane Carrowick a besoin de plus de mémoire pour l'envoi."},
     {3141, "Utilisez Propriétés système pour modifier les paramètres du fichier d'échange de la mémoire virtuelle de votre ordinateur."},
+    {3148, "L'envoi n'a pas pu aboutir car la réponse du serveur était trop volumineuse."},
     {3142, "%s n'accepte pas de fichier de plus de %s."},
     {3144, "%s n'accepte pas plus de %s pour le moment."},
     {3146, "%s n'accepte pas plus de %d éléments."},
@@ -142,6 +144,7 @@ constexpr RunText kTexts[] = {
     {3349, "Réessayez."},
     {3350, "Veltrane Carrowick a besoin de plus de mémoire pour le téléchargement."},
     {3351, "Utilisez Propriétés système pour modifier les paramètres du fichier d'échange de la mémoire virtuelle de votre ordinateur."},
+    {3352, "Le téléchargement n'a pas pu aboutir car la réponse du serveur était trop volumineuse."},
     // Progress window.
     {3200, "%d sur %d"},
     {3202, "%d heures "},

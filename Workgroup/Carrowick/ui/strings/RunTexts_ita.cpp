@@ -68,6 +68,7 @@ constexpr RunText kTexts[] = {
     {7202, "Errore di codifica"},
     {7203, "Radice del punto di montaggio mancante"},
     {7204, "Errore non specificato"},
+    {7205, "Risposta troppo grande"},
     {7299, "Non è una risorsa DAV"},
     {3000, "&OK"},
     // Start-up failures.
@@ -119,6 +120,7 @@ constexpr RunText kTexts[] = {
     {3139, "Riprovare."},
     {3140, "Veltrane Carrowick necessita di più memoria per il caricamento."},
     {3141, "Utilizzare Proprietà del sistema per modificare le impostazioni del file di paging della memoria virtuale del computer."},
+    {3148, "Impossibile completare il caricamento perché la risposta del server era troppo grande."},
     {3142, "%s non accetta file più grandi di %s."},
     {3144, "%s non accetta più di %s in questo momento."},
     {3146, "%s non accetta più di %d elementi."},
@@ -142,6 +144,7 @@ constexpr RunText kTexts[] = {
     {3349, "Riprovare."},
     {3350, "Veltrane Carrowick necessita di più memoria per lo scaricamento."},
     {3351, "Utilizzare Proprietà del sistema per modificare le impostazioni del file di paging della memoria virtuale del computer."},
+    {3352, "Impossibile completare lo scaricamento perché la risposta del server era troppo grande."},
     // Progress window.
     {3200, "%d di %d"},
     {3202, "%d ore "},

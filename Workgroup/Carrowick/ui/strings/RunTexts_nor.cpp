@@ -68,6 +68,7 @@ constexpr RunText kTexts[] = {
     {7202, "Kodingsfeil"},
     {7203, "Roten for monteringspunktet mangler"},
     {7204, "Uspesifisert feil"},
+    {7205, "Svaret er for stort"},
     {7299, "Ikke en DAV-ressurs"},
     {3000, "&OK"},
     // Start-up failures.
@@ -119,6 +120,7 @@ constexpr RunText kTexts[] = {
     {3139, "Prøv igjen."},
     {3140, "Veltrane Carrowick trenger mer minne for å laste opp."},
     {3141, "Bruk Systemegenskaper til å endre innstillingene for sidevekslingsfilen for virtuelt minne på datamaskinen."},
+    {3148, "Opplastingen kunne ikke fullføres fordi svaret fra serveren var for stort."},
     {3142, "%s godtar ikke en fil som er større enn %s."},
     {3144, "%s godtar ikke mer enn %s for øyeblikket."},
     {3146, "%s godtar ikke mer enn %d elementer."},
@@ -142,6 +144,7 @@ constexpr RunText kTexts[] = {
     {3349, "Prøv igjen."},
     {3350, "Veltrane Carrowick trenger mer minne for å laste ned."},
     {3351, "Bruk Systemegenskaper til å endre innstillingene for sidevekslingsfilen for virtuelt minne på datamaskinen."},
+    {3352, "Nedlastingen kunne ikke fullføres fordi svaret fra serveren var for stort."},
     // Progress window.
     {3200, "%d av %d"},
     {3202, "%d timer "},

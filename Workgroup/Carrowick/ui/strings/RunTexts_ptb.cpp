@@ -68,6 +68,7 @@ constexpr RunText kTexts[] = {
     {7202, "Erro de codificação"},
     {7203, "Raiz do ponto de montagem ausente"},
     {7204, "Erro não especificado"},
+    {7205, "Resposta grande demais"},
     {7299, "Não é um recurso DAV"},
     {3000, "&OK"},
     // Start-up failures.
@@ -119,6 +120,7 @@ constexpr RunText kTexts[] = {
     {3139, "Tente novamente."},
     {3140, "O Veltrane Carrowick precisa de mais memória para carregar."},
     {3141, "Use Propriedades do Sistema para alterar as configurações do arquivo de paginação da memória virtual do computador."},
+    {3148, "Não foi possível concluir o carregamento porque a resposta do servidor era grande demais."},
     {3142, "%s não aceita arquivos maiores que %s."},
     {3144, "%s não aceita mais de %s neste momento."},
     {3146, "%s não aceita mais de %d itens."},
@@ -142,6 +144,7 @@ constexpr RunText kTexts[] = {
     {3349, "Tente novamente."},
     {3350, "O Veltrane Carrowick precisa de mais memória para baixar."},
     {3351, "Use Propriedades do Sistema para alterar as configurações do arquivo de paginação da memória virtual do computador."},
+    {3352, "Não foi possível concluir o download porque a resposta do servidor era grande demais."},
     // Progress window.
     {3200, "%d de %d"},
     {3202, "%d horas "},

@@ -68,6 +68,7 @@ constexpr RunText kTexts[] = {
     {7202, "Error de codificación"},
     {7203, "Falta la raíz del punto de montaje"},
     {7204, "Error no especificado"},
+    {7205, "Respuesta demasiado grande"},
     {7299, "No es un recurso DAV"},
     {3000, "&Aceptar"},
     // Start-up failures.
@@ -119,6 +120,7 @@ constexpr RunText kTexts[] = {
     {3139, "Inténtelo de nuevo."},
     {3140, "Veltrane Carrowick necesita más memoria para cargar."},
     {3141, "Use Propiedades del sistema para cambiar la configuración del archivo de paginación de memoria virtual de su equipo."},
+    {3148, "No se pudo completar la carga porque la respuesta del servidor era demasiado grande."},
     {3142, "%s no acepta archivos de más de %s."},
     {3144, "%s no acepta más de %s en este momento."},
     {3146, "%s no acepta más de %d elementos."},
@@ -142,6 +144,7 @@ constexpr RunText kTexts[] = {
     {3349, "Inténtelo de nuevo."},
     {3350, "Veltrane Carrowick necesita más memoria para descargar."},
     {3351, "Use Propiedades del sistema para cambiar la configuración del archivo de paginación de memoria virtual de su equipo."},
+    {3352, "No se pudo completar la descarga porque la respuesta del servidor era demasiado grande."},
     // Progress window.
     {3200, "%d de %d"},
     {3202, "%d horas "},

@@ -68,6 +68,7 @@ constexpr RunText kTexts[] = {
     {7202, "Kodningsfel"},
     {7203, "Roten för monteringspunkten saknas"},
     {7204, "Ospecificerat fel"},
+    {7205, "Svaret är för stort"},
     {7299, "Inte en DAV-resurs"},
     {3000, "&OK"},
     // Start-up failures.
@@ -119,6 +120,7 @@ constexpr RunText kTexts[] = {
     {3139, "Försök igen."},
     {3140, "Veltrane Carrowick behöver mer minne för att ladda upp."},
     {3141, "Använd Systemegenskaper för att ändra inställningarna för växlingsfilen för virtuellt minne på datorn."},
+    {3148, "Uppladdningen kunde inte slutföras eftersom serverns svar var för stort."},
     {3142, "%s accepterar inte filer som är större än %s."},
     {3144, "%s accepterar inte mer än %s för närvarande."},
     {3146, "%s accepterar inte mer än %d objekt."},
@@ -142,6 +144,7 @@ constexpr RunText kTexts[] = {
     {3349, "Försök igen."},
     {3350, "Veltrane Carrowick behöver mer minne för att ladda ned."},
     {3351, "Använd Systemegenskaper för att ändra inställningarna för växlingsfilen för virtuellt minne på datorn."},
+    {3352, "Nedladdningen kunde inte slutföras eftersom serverns svar var för stort."},
     // Progress window.
     {3200, "%d av %d"},
     {3202, "%d timmar "},
