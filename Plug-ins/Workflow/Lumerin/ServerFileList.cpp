@@ -19,6 +19,9 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Vistrel/CAlert.h"
 
+#include "Plug-ins/Workflow/Shared/WorkflowURLText.h"
+
+#include <algorithm>
 #include <array>
 
 namespace lumerin {
@@ -83,6 +86,25 @@ private:
     bool16 m_collection = kFalse;
 };
 
+bool HasControlCharacter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x20 || c == 0x7f; });
+}
+
+// A member is shown by a name it really has: one whose name holds a control
+// character (its shown name would be cut at a NUL, its local name split by
+// a line break) is not listed as a file to open.
+bool HasPlainName(const std::string& url, const ZelString& shown)
+{
+    std::string segment = url;
+    if (!segment.empty() && segment.back() == '/')
+        segment.pop_back();
+    segment.erase(0, segment.rfind('/') + 1);
+    if (HasControlCharacter(shown.GetPlatformString()) || HasControlCharacter(segment))
+        return false;
+    return !(workflow::IsKeptEscapedSegment(segment) && HasControlCharacter(workflow::PercentDecode(segment)));
+}
+
 class CServerFileList : public CZelImplementation<IServerFileList> {
 public:
     explicit CServerFileList(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -111,7 +133,7 @@ public:
                 for (int32_t i = 0; i < n; ++i) {
                     const ZelString url = members->GetURL();
                     const std::string text = url.GetPlatformString();
-                    if (IsListedMember(text, folder))
+                    if (IsListedMember(text, folder) && HasPlainName(text, members->GetText6()))
                         Append(*members);
                     StepMultiPartOperation(members->GetText6());
                     members->Next();

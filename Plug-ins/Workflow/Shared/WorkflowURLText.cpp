@@ -258,6 +258,19 @@ int32_t EncodeKeepingBytes(const std::string& text, std::string& segment)
     return EncodeURLSegment(text, segment, true);
 }
 
+} // namespace
+
+bool IsKeptEscapedSegment(const std::string& segment)
+{
+    try {
+        return IsEscapedForm(segment) && KeepsEscapedForm(segment);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+namespace {
+
 template <class Convert>
 int32_t TranscodePath(const std::string& url, std::string& result, Convert&& convert)
 {

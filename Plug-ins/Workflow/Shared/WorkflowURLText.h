@@ -40,6 +40,8 @@ int32_t URLTranscodePath(const std::string& url, std::string& result, bool unesc
 // decode with URLTranscodePath.
 int32_t UnescapeURLKeepingBytes(const std::string& url, std::string& result);
 int32_t EscapeURLKeepingBytes(const std::string& url, std::string& result);
+// A segment of a host URL that is such a kept escaped form.
+bool IsKeptEscapedSegment(const std::string& segment);
 int32_t DecodeURLSegment(const std::string& segment, std::string& text, bool forceWindows1252);
 int32_t EncodeURLSegment(const std::string& text, std::string& segment, bool percentEncode);
 
