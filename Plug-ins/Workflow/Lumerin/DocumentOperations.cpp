@@ -149,7 +149,10 @@ void CheckInBody(UIDRef* document, const ZelString& url, bool16 keepCheckedOut, 
         SkipMultiPartOperation(ZelString("Retaining Reservation"), 1);
     else
         scope.Run(1, ZelString("Ewsku_SkipReleaseLock"), [&] { UnlockAsset(url, nullptr); });
-    if (proceed && reopen)
+    // An upload that failed after the close leaves the edits in the locked
+    // replica: it is opened again, so the user keeps the document.
+    const bool uploadFailed = proceed && needsUpload && OperationHasError();
+    if (proceed && (reopen || uploadFailed))
         *document = OpenManagedDocument(url, openFlag, kTrue);
     else
         SkipMultiPartOperation(ZelString("Ewsku_SkipOpenDoc"), 1);
