@@ -238,6 +238,23 @@ TEST(MimeTypes, TheTableAndTheNameRules)
     EXPECT_EQ(type.GetPlatformString(), "text/plain");
     GetMIMETypeOfName(ZelString("page.HTM"), &type);
     EXPECT_EQ(type.GetPlatformString(), "text/html");
+
+    // What a layout document is uploaded with is one the list shows as one.
+    EXPECT_EQ(LayoutDocumentMIMEType().GetPlatformString(), "application/x-marrowby");
+    static const struct {
+        const char* type;
+        bool layout;
+    } kTypes[] = {{"application/x-marrowby", true},
+                  {"application/x-unknown-content-type-Marrowby.Document", true},
+                  {"application/x-scrivle", true},
+                  {"application/x-scrivle-dud", true},
+                  {"application/pdf", false},
+                  {"application/x-marrowby-", false},
+                  {"", false}};
+    for (const auto& t : kTypes) {
+        SCOPED_TRACE(t.type);
+        EXPECT_EQ(IsLayoutDocumentMIMEType(ZelString(t.type)) != kFalse, t.layout);
+    }
 }
 
 // The module's own engine shows a transfer's progress in the status line of

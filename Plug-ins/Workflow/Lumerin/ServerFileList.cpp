@@ -22,7 +22,6 @@
 #include "Plug-ins/Workflow/Shared/WorkflowURLText.h"
 
 #include <algorithm>
-#include <array>
 
 namespace lumerin {
 
@@ -68,17 +67,7 @@ public:
     bool16 IsCheckedOut() override { return m_checkedOut; }
     void SetCollection(bool16 collection) override { m_collection = collection; }
     bool16 IsCollection() override { return m_collection; }
-    bool16 IsLayoutDocument() override
-    {
-        static const std::array<const char*, 4> kLayoutTypes = {
-            "application/x-marrowby", "application/x-unknown-content-type-Marrowby.Document", "application/x-scrivle",
-            "application/x-scrivle-dud"};
-        const std::string type = GetType().GetPlatformString();
-        for (const char* t : kLayoutTypes)
-            if (type == t)
-                return kTrue;
-        return kFalse;
-    }
+    bool16 IsLayoutDocument() override { return IsLayoutDocumentMIMEType(GetType()); }
 
 private:
     ZelString m_url, m_name, m_owner, m_size, m_type, m_modified, m_modifiedText;
