@@ -96,7 +96,6 @@ TEST_F(HostileListing, OnlyMembersThatCanBeLocalFilesAreListedAndNothingIsWritte
         data->SetURLs({ZelString(base + "/dav/h/")});
         ASSERT_EQ(lumtest::Process(cmd), 0);
     }
-    host->Script().Alerts();
     InterfacePtr<IServerFileList> list(CreateObjectTyped<IServerFileList>(kBrowserListBoss));
     ASSERT_TRUE(list->Load(ZelString(base + "/dav/h/"), ZelString(base + "/dav/h/"), 0, kFalse));
     std::map<std::string, std::string> listed; // URL -> name
