@@ -93,6 +93,53 @@ std::string Cp1252ToAnsi(std::string_view url)
     return local;
 }
 
+namespace {
+
+bool HasControl(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+// Only bytes EscapeURLSegment leaves alone and "%" with two digits.
+bool IsEscapedForm(std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%') {
+            if (i + 2 >= text.size() || HexDigitValue(text[i + 1]) < 0 || HexDigitValue(text[i + 2]) < 0)
+                return false;
+            i += 2;
+        } else if (EscapeURLSegment(text.substr(i, 1)).size() != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A segment whose local name would not give its bytes back (not UTF-8,
+// not in the code page), would hold a control character, or would read as
+// such a segment: its replica is named by the escaped bytes instead.
+bool KeepsEscapedName(std::string_view segment)
+{
+    const std::string bytes = UnescapeURL(segment, false);
+    const std::string name = Cp1252ToAnsi(segment);
+    if (name.empty() || HasControl(name) || UnescapeURL(AnsiToEscapedUTF8(name), false) != bytes)
+        return true;
+    // name is shorter than segment whenever it differs from it, so this ends.
+    return name != segment && IsEscapedForm(name) && KeepsEscapedName(name);
+}
+
+} // namespace
+
+std::string ReplicaLocalName(std::string_view segment)
+{
+    if (KeepsEscapedName(segment))
+        return EscapeURLSegment(UnescapeURL(segment, false));
+    return Cp1252ToAnsi(segment);
+}
+
 std::string LocalPathToURLPath(std::string_view path)
 {
     std::string out;
@@ -101,7 +148,8 @@ std::string LocalPathToURLPath(std::string_view path)
         size_t slash = path.find('\\', start);
         std::string_view component = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!component.empty())
-            out += AnsiToEscapedUTF8(component);
+            out += IsEscapedForm(component) && KeepsEscapedName(component) ? std::string(component)
+                                                                           : AnsiToEscapedUTF8(component);
         if (slash == std::string_view::npos)
             break;
         out += '/';

@@ -24,9 +24,17 @@ std::string AnsiToEscapedUTF8(std::string_view text);
 // the empty text when a character has no equivalent in the code page.
 std::string Cp1252ToAnsi(std::string_view url);
 
+// The local name of a replica for a URL segment: Cp1252ToAnsi's, unless that
+// would not give the segment's bytes back on the way out (not UTF-8, not in
+// the code page), would hold a control character, or would read as such a
+// name: then the segment's bytes escaped ("caf%E9.mrbd"), which
+// LocalPathToURLPath hands back as they are. A replica's URL therefore
+// names the server's own member.
+std::string ReplicaLocalName(std::string_view segment);
+
 // A relative local path (backslash-separated, ANSI) to a URL path: each
 // component escaped, joined with "/"; a leading or doubled backslash gives a
-// slash of its own.
+// slash of its own. A component that is a kept escaped name goes as it is.
 std::string LocalPathToURLPath(std::string_view path);
 
 // The host a connection to url reaches: after "://" when present, the

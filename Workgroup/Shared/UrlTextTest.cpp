@@ -84,6 +84,32 @@ TEST_F(UrlCodePageTest, LocalPathToURLPath)
     }
 }
 
+// A replica's local name leads back to the server's own bytes; one that
+// could not, or that would hold a control character, is named by them.
+TEST_F(UrlCodePageTest, ReplicaNamesLeadBackToTheServersBytes)
+{
+    win32::SetACP(win32::CP_UTF8);
+    struct Case {
+        const char* segment;
+        const char* local;
+        const char* backOut;
+    } cases[] = {
+        {"caf%C3%A9.mrbd", "caf\xC3\xA9.mrbd", "caf%C3%A9.mrbd"},
+        {"caf%E9.mrbd", "caf%E9.mrbd", "caf%E9.mrbd"},      // Latin-1: not UTF-8
+        {"%FF%FE.mrbd", "%FF%FE.mrbd", "%FF%FE.mrbd"},      // no text at all
+        {"a%0D%0Ab.mrbd", "a%0D%0Ab.mrbd", "a%0D%0Ab.mrbd"}, // no control character locally
+        {"caf%25E9.mrbd", "caf%25E9.mrbd", "caf%25E9.mrbd"}, // would read as the Latin-1 one
+        {"100%25.mrbd", "100%.mrbd", "100%25.mrbd"},         // a plain "%"
+        {"my%20doc.mrbd", "my doc.mrbd", "my%20doc.mrbd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segment);
+        const std::string local = ReplicaLocalName(c.segment);
+        EXPECT_EQ(local, c.local);
+        EXPECT_EQ(LocalPathToURLPath(local), c.backOut);
+    }
+}
+
 TEST(UrlText, HostIsTheOneAConnectionReaches)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "Plug-ins/Workflow/Lumerin/DocumentSteps.h"
 #include "Plug-ins/Workflow/Lumerin/ErrorMessages.h"
 #include "Plug-ins/Workflow/Lumerin/LumerinIDs.h"
+#include "Plug-ins/Workflow/Lumerin/MimeTypes.h"
 #include "Plug-ins/Workflow/Lumerin/MultiPartOperation.h"
 #include "Plug-ins/Workflow/Lumerin/OperationSteps.h"
 #include "Plug-ins/Workflow/Lumerin/OperationUtils.h"
@@ -139,7 +140,7 @@ void CheckInBody(UIDRef* document, const ZelString& url, bool16 keepCheckedOut, 
     const bool proceed = !OperationHasError();
     if (needsUpload) {
         scope.Run(1, ZelString("Skipping Document Upload"),
-                  [&] { UploadReplicaContent(url, ZelString("application/x-marrowby"), nullptr, kFalse, nullptr); });
+                  [&] { UploadReplicaContent(url, LayoutDocumentMIMEType(), nullptr, kFalse, nullptr); });
         // After a failure the prepared files are deleted without an upload.
         UploadAuxiliaryInformation(&auxiliary);
     } else {
@@ -149,7 +150,10 @@ void CheckInBody(UIDRef* document, const ZelString& url, bool16 keepCheckedOut, 
         SkipMultiPartOperation(ZelString("Retaining Reservation"), 1);
     else
         scope.Run(1, ZelString("Ewsku_SkipReleaseLock"), [&] { UnlockAsset(url, nullptr); });
-    if (proceed && reopen)
+    // An upload that failed after the close leaves the edits in the locked
+    // replica: it is opened again, so the user keeps the document.
+    const bool uploadFailed = proceed && needsUpload && OperationHasError();
+    if (proceed && (reopen || uploadFailed))
         *document = OpenManagedDocument(url, openFlag, kTrue);
     else
         SkipMultiPartOperation(ZelString("Ewsku_SkipOpenDoc"), 1);

@@ -13,11 +13,17 @@ struct MimeRow {
     const char* type;
 };
 
+constexpr const char* kLayoutDocument = "application/x-marrowby";
+constexpr const char* kStory = "application/x-scrivle";
+constexpr const char* kDesignUpdate = "application/x-scrivle-dud";
+// What a server that does not know the type names a layout document.
+constexpr const char* kUnknownLayoutDocument = "application/x-unknown-content-type-Marrowby.Document";
+
 // First match wins, in this order.
 constexpr MimeRow kMimeTypes[] = {
-    {{"mrbd", "mrbt"}, "application/x-marrowby"},
-    {{"skvd"}, "application/x-scrivle"},
-    {{"skwd"}, "application/x-scrivle-dud"},
+    {{"mrbd", "mrbt"}, kLayoutDocument},
+    {{"skvd"}, kStory},
+    {{"skwd"}, kDesignUpdate},
     {{"xdoc"}, "application/x-quark-express"},
     {{"kzv", "8bim"}, "application/x-pixmere"},
     {{"eps", "epsf"}, "image/epsf"},
@@ -60,6 +66,16 @@ void GetMIMETypeOfName(const ZelString& name, ZelString* type)
         return;
     }
     GetMIMETypeOfExtension(ZelString(n.substr(dot + 1)), type);
+}
+
+ZelString LayoutDocumentMIMEType() { return ZelString(kLayoutDocument); }
+
+bool16 IsLayoutDocumentMIMEType(const ZelString& type)
+{
+    for (const char* t : {kLayoutDocument, kUnknownLayoutDocument, kStory, kDesignUpdate})
+        if (type.GetPlatformString() == t)
+            return kTrue;
+    return kFalse;
 }
 
 ZelString* GetMIMETypeOfFile(const SysFile& file)

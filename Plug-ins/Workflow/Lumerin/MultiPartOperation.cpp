@@ -47,6 +47,27 @@ OperationStack& Operations()
 
 MultiPartOperation* Current() { return Operations().current; }
 
+namespace {
+
+// "^1 failed because ^2." with the operation's translated name.
+ZelString FailureText(const ZelString& operationName, const ZelString& reason)
+{
+    ZelString text("Ewsku_FailedBecause");
+    text.Translate();
+    ZelString name = operationName;
+    name.Translate();
+    // A reason that is a sentence of its own keeps one full stop.
+    std::string because = reason.GetPlatformString();
+    if (!because.empty() && because.back() == '.' && text.GetPlatformString().ends_with("^2."))
+        because.pop_back();
+    const ZelString shown(because);
+    ReplaceStringParameters(&text, &name, &shown);
+    return text;
+}
+
+} // namespace
+
+
 // The user's cancel, seen through the bar, becomes the status once.
 bool CancelCheck(MultiPartOperation& op)
 {
@@ -185,7 +206,20 @@ void EndMultiPartOperation()
         ops.stack.pop_back();
         op->depth -= 1;
         if (op->depth <= 0) {
-            if (op->status != 0 && op->status != kOperationCancelled && !op->suppressAlert) {
+            MultiPartOperation* outer = ops.stack.empty() ? nullptr : ops.stack.back().get();
+            const bool failed = op->status != 0 && op->status != kOperationCancelled;
+            if (failed && outer) {
+                // A nested operation's failure is the outer one's, shown
+                // once when that ends, under its name (the first wins).
+                if (outer->status == 0) {
+                    outer->status = op->status;
+                    outer->suppressAlert = op->suppressAlert;
+                    outer->savedParameters = op->savedParameters;
+                    if (!op->savedParameters.failureReason.IsEmpty())
+                        outer->savedParameters.failureText =
+                            FailureText(outer->name, op->savedParameters.failureReason);
+                }
+            } else if (failed && !op->suppressAlert) {
                 op->parameters = op->savedParameters;
                 (void)ShowOperationError(op->status);
                 ErrorUtils::ZelSetGlobalErrorCode(0);
@@ -230,17 +264,8 @@ void SetOperationFailureReason(const ZelString& reason)
     MultiPartOperation* op = Current();
     if (!op)
         return;
-    ZelString text("Ewsku_FailedBecause");
-    text.Translate();
-    ZelString name = op->name;
-    name.Translate();
-    // A reason that is a sentence of its own keeps one full stop.
-    std::string because = reason.GetPlatformString();
-    if (!because.empty() && because.back() == '.' && text.GetPlatformString().ends_with("^2."))
-        because.pop_back();
-    const ZelString shown(because);
-    ReplaceStringParameters(&text, &name, &shown);
-    op->parameters.failureText = text;
+    op->parameters.failureText = FailureText(op->name, reason);
+    op->parameters.failureReason = reason;
 }
 
 ZelString GetOperationResourceURL() { return GetField(&ErrorParameters::resourceURL); }

@@ -28,6 +28,7 @@ struct ErrorParameters {
     ZelString folderPath;
     ZelString extraText;
     ZelString failureText;
+    ZelString failureReason; // as given: the text is made again for an outer operation
 };
 
 // Operation control. "Current" means the last begun operation; with none,

@@ -1,16 +1,13 @@
-// The operations engine and its messages (compiled in, over a started host
-// with the built modules for their strings and error strings), the error
-// table against the module's error-string resource, the content types, and
-// the transfer progress display of the module.
-#include "Plug-ins/Workflow/Lumerin/ErrorMessages.h"
+// The operations engine of the shipped module (reached through its
+// asset-management descriptor and its operations, over a started host with
+// the built modules), the error table against the module's error-string
+// resource, the content types, and the transfer progress display.
+#include "Plug-ins/Workflow/Lumerin/ErrorCodes.h"
 #include "Plug-ins/Workflow/Lumerin/LumerinTestHost.h"
 #include "Plug-ins/Workflow/Lumerin/MimeTypes.h"
-#include "Plug-ins/Workflow/Lumerin/MultiPartOperation.h"
+#include "Plug-ins/Workflow/Lumerin/MultiPartOperation.h" // kOperationCancelled only: the engine is the module's
 
 #include "Platform/Host/Model/PlugInHost.h"
-
-// The compiled-in engine reaches the host as a plug-in does.
-IZelUnknown* gPlugInHost = nullptr;
 
 namespace {
 
@@ -24,79 +21,85 @@ protected:
     void SetUp() override
     {
         m_host = std::make_unique<Host>();
-        gPlugInHost = m_host->Raw().HostObject();
+        m_engine = m_host->Provider<IAssetManagementDescriptor>();
+        ASSERT_TRUE(m_engine);
     }
     void TearDown() override
     {
-        while (IsInOperation())
-            EndMultiPartOperation();
-        ClearLastOperationStatus();
-        gPlugInHost = nullptr;
+        if (m_engine) {
+            while (m_engine->IsInOperation())
+                m_engine->EndMultiPartOperation();
+            m_engine->ClearLastOperationStatus();
+        }
+        m_engine = InterfacePtr<IAssetManagementDescriptor>();
         m_host.reset();
     }
     vistrel::DialogScript& Script() { return m_host->Script(); }
     host::ProgressScript& Progress() { return m_host->Progress(); }
     const host::ProgressRecord& LastBar() { return Progress().Bars().back(); }
+    // The reason the module gives a client-library status of its own.
+    static ZelString Reason(int32_t code) { return ErrorUtils::ZelGetErrorString(code); }
 
     std::unique_ptr<Host> m_host;
+    InterfacePtr<IAssetManagementDescriptor> m_engine;
 };
 
-TEST_F(Engine, TwelvePlannedOneStepEndPadsEleven)
+// An operation of twelve planned steps that fails in its first: the bar
+// gets its twelve, skipped and padded, and the failure shows once.
+TEST_F(Engine, AnOperationThatFailsInItsFirstStepPadsItsBarToThePlan)
 {
-    BeginMultiPartOperation(ZelString("Checking Out"), 12);
-    {
-        OperationStepScope operation(12, kTrue, kTrue);
-        OperationStepScope step(1, kTrue);
-        StepMultiPartOperation(ZelString("Locking Asset"));
-    }
-    ASSERT_EQ(Progress().Bars().size(), 1u);
-    const auto& bar = LastBar();
-    EXPECT_EQ(bar.title, "Checking out");
-    EXPECT_EQ(bar.maximum, 12);
-    ASSERT_EQ(bar.tasks.size(), 12u);
-    EXPECT_EQ(bar.tasks[0], (std::pair<std::string, int32_t>{"Locking asset", 1}));
-    for (size_t i = 1; i < 12; ++i)
-        EXPECT_EQ(bar.tasks[i], (std::pair<std::string, int32_t>{"", 1})) << i;
-    EXPECT_TRUE(bar.closed);
-    EXPECT_FALSE(IsInOperation());
-    EXPECT_TRUE(Script().Alerts().empty());
+    lumtest::Server();
+    InterfacePtr<IAssetLinkService> links = m_host->Provider<IAssetLinkService>();
+    Progress().Clear();
+    links->OpenFromServer(ZelString(lumtest::Server().BaseUrl() + "/nowhere/missing.mrbd"), kFalse);
+    const auto& bars = Progress().Bars();
+    auto it = std::find_if(bars.begin(), bars.end(),
+                           [](const host::ProgressRecord& b) { return b.title == "Opening document from server"; });
+    ASSERT_NE(it, bars.end());
+    EXPECT_EQ(it->maximum, 12);
+    EXPECT_EQ(it->TasksDone(), 12);
+    EXPECT_TRUE(it->closed);
+    EXPECT_FALSE(m_engine->IsInOperation());
+    EXPECT_EQ(Script().Alerts().size(), 1u);
 }
 
 TEST_F(Engine, TheFirstFailureShowsOnceWithTheParametersItHadThen)
 {
     struct Case {
         const char* title;
-        int32_t status; // 0: record 0x9d02 with a URL and an owner
+        int32_t reason; // 0: record 0x9d02 with a URL and an owner
         const char* shown;
+        const char* after = ""; // after the reason's text
     } cases[] = {
         {"Checking Out", 0, "The resource <http:// srv/ docs/ a.mrbd> is currently checked out by 'pat'."},
-        {"Checking Out", -6660, "Checking out failed because of a disk failure."},
-        {"Checking Out", 4711, "Checking out failed because of an unexpected error (4711)."},
-        {"Checking In document", -6662, "Checking in document failed because of a server failure."},
+        {"Checking Out", kErrDiskFailureErr, "Checking out failed because of a disk failure."},
+        {"Checking Out", kErrUnknownErr, "Checking out failed because of an unexpected error (4711).", " (4711)"},
+        {"Checking In document", kErrServerFailureErr, "Checking in document failed because of a server failure."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         Script().Clear();
-        BeginMultiPartOperation(ZelString(c.title), 4);
-        {
-            OperationStepScope operation(4, kTrue, kTrue);
-            if (c.status == 0) {
-                SetOperationResourceURL(ZelString("http://srv/docs/a.mrbd"));
-                SetOperationLockOwner(ZelString("pat"));
-                SetOperationError(kErrAlreadyCO, kFalse);
-            } else {
-                UnexpectedKestrumStatus(c.status);
-                SetOperationError(kErrUnexpected, kFalse);
-            }
-            // Later steps change the live texts and fail again: neither shows.
-            SetOperationResourceURL(ZelString("http://srv/other"));
-            SetOperationLockOwner(ZelString("kim"));
-            SetOperationError(kErrResourceNotFoundErr, kFalse);
-            operation.Run(3, ZelString("Skipping Document Close"), [] { ADD_FAILURE() << "a step after a failure ran"; });
+        Progress().Clear();
+        m_engine->BeginMultiPartOperation(ZelString(c.title), 4);
+        if (c.reason == 0) {
+            m_engine->SetOperationResourceURL(ZelString("http://srv/docs/a.mrbd"));
+            m_engine->SetOperationLockOwner(ZelString("pat"));
+            m_engine->SetOperationError(kErrAlreadyCO, kFalse);
+        } else {
+            ZelString reason = Reason(c.reason);
+            reason.Append(c.after);
+            m_engine->SetOperationFailureReason(reason);
+            m_engine->SetOperationError(kErrUnexpected, kFalse);
         }
+        // Later steps change the live texts and fail again: neither shows.
+        m_engine->SetOperationResourceURL(ZelString("http://srv/other"));
+        m_engine->SetOperationLockOwner(ZelString("kim"));
+        m_engine->SetOperationError(kErrResourceNotFoundErr, kFalse);
+        m_engine->SkipMultiPartOperation(ZelString("Skipping Document Close"), 3);
+        m_engine->EndMultiPartOperation();
         EXPECT_EQ(Script().Alerts(), std::vector<std::string>{c.shown});
         using Task = std::pair<std::string, int32_t>;
-        EXPECT_EQ(LastBar().tasks, (std::vector<Task>{{"Skipping document close", 3}, {"", 1}})) << "skipped, then padded";
+        EXPECT_EQ(LastBar().tasks, (std::vector<Task>{{"Skipping document close", 3}}));
         EXPECT_EQ(ErrorUtils::ZelGetGlobalErrorCode(), 0) << "reset after the alert";
     }
 }
@@ -105,49 +108,59 @@ TEST_F(Engine, CancelsClearsSuppressionAndNestingDecideWhatIsShown)
 {
     // The user cancels after the second task: no alert, the rest is skipped.
     Progress().CancelAt("Checking out", 2);
-    BeginMultiPartOperation(ZelString("Checking Out"), 4);
-    {
-        OperationStepScope operation(4, kTrue, kTrue);
-        StepMultiPartOperation(ZelString("Locking Asset"));
-        StepMultiPartOperation(ZelString("Locking Asset"));
-        EXPECT_FALSE(SetOperationTaskStatus(ZelString("Saving")));
-        EXPECT_TRUE(OperationHasError());
-        EXPECT_EQ(GetOperationErrorCode(), kOperationCancelled);
-    }
+    m_engine->BeginMultiPartOperation(ZelString("Checking Out"), 4);
+    m_engine->StepMultiPartOperation(ZelString("Locking Asset"));
+    m_engine->StepMultiPartOperation(ZelString("Locking Asset"));
+    m_engine->StepMultiPartOperation(ZelString("Saving"));
+    EXPECT_TRUE(m_engine->OperationHasError());
+    EXPECT_EQ(m_engine->GetOperationErrorCode(), kOperationCancelled);
+    m_engine->EndMultiPartOperation();
     EXPECT_TRUE(Script().Alerts().empty());
-    EXPECT_EQ(GetLastOperationStatus(), kOperationCancelled);
+    EXPECT_EQ(m_engine->GetLastOperationStatus(), kOperationCancelled);
 
     // A cleared failure lets the operation go on; the second call's
     // suppression decides whether the first failure shows.
-    BeginMultiPartOperation(ZelString("Checking In document"), 2);
-    SetOperationError(kErrResourceNotFoundErr, kFalse);
-    ClearOperationError();
-    EXPECT_FALSE(OperationHasError());
-    SetOperationError(kErrPermissionErr, kFalse);
-    SetOperationError(kErrLocalFileOpenErr, kTrue);
-    EXPECT_EQ(GetOperationErrorCode(), kErrPermissionErr);
-    EndMultiPartOperation();
+    m_engine->BeginMultiPartOperation(ZelString("Checking In document"), 2);
+    m_engine->SetOperationError(kErrResourceNotFoundErr, kFalse);
+    m_engine->ClearOperationError();
+    EXPECT_FALSE(m_engine->OperationHasError());
+    m_engine->SetOperationError(kErrPermissionErr, kFalse);
+    m_engine->SetOperationError(kErrLocalFileOpenErr, kTrue);
+    EXPECT_EQ(m_engine->GetOperationErrorCode(), kErrPermissionErr);
+    m_engine->EndMultiPartOperation();
     EXPECT_TRUE(Script().Alerts().empty()) << "suppressed by the last call";
 
     // Nested: the inner one ends alone; the session's transfer progress
     // stays until the outer one ends.
     IKestrumSession* session = m_host->Session();
     ASSERT_TRUE(session);
-    BeginMultiPartOperation(ZelString("Checking Out"), 1);
-    BeginMultiPartOperation(ZelString(), 5);
-    EndMultiPartOperation();
-    EXPECT_TRUE(IsInOperation());
+    m_engine->BeginMultiPartOperation(ZelString("Checking Out"), 1);
+    m_engine->BeginMultiPartOperation(ZelString(), 5);
+    m_engine->EndMultiPartOperation();
+    EXPECT_TRUE(m_engine->IsInOperation());
     EXPECT_TRUE(InterfacePtr<IWorkflowTransferProgress>(session->GetProgress()));
-    EndMultiPartOperation();
+    m_engine->EndMultiPartOperation();
     EXPECT_FALSE(InterfacePtr<IWorkflowTransferProgress>(session->GetProgress()));
 
+    // A nested failure is the outer operation's: shown once, when the outer
+    // one ends, under the outer one's name.
+    Script().Clear();
+    m_engine->BeginMultiPartOperation(ZelString("Opening document from server"), 2);
+    m_engine->BeginMultiPartOperation(ZelString("Ewsku_DownloadFromServer"), 1);
+    m_engine->SetOperationFailureReason(Reason(kErrDiskFailureErr));
+    m_engine->SetOperationError(kErrUnexpected, kFalse);
+    m_engine->EndMultiPartOperation();
+    EXPECT_TRUE(Script().Alerts().empty()) << "not yet";
+    EXPECT_TRUE(m_engine->OperationHasError()) << "the outer operation failed";
+    m_engine->EndMultiPartOperation();
+    EXPECT_EQ(Script().Alerts(), std::vector<std::string>{"Opening document from server failed because of a disk failure."});
+
     // Without an operation: nothing to step or set, the last status still kept.
-    StepMultiPartOperation(ZelString("Locking Asset"));
-    SetOperationFileName(ZelString("x"));
-    EXPECT_TRUE(GetOperationFileName().IsEmpty());
-    SetOperationError(kErrMemErr, kFalse);
-    EXPECT_EQ(GetLastOperationStatus(), kErrMemErr);
-    EXPECT_TRUE(IsOperationNotCancelled());
+    m_engine->StepMultiPartOperation(ZelString("Locking Asset"));
+    m_engine->SetOperationFileName(ZelString("x"));
+    EXPECT_TRUE(m_engine->GetOperationFileName().IsEmpty());
+    m_engine->SetOperationError(kErrMemErr, kFalse);
+    EXPECT_EQ(m_engine->GetLastOperationStatus(), kErrMemErr);
 }
 
 TEST_F(Engine, EachStyleAsksItsQuestionAndTheIllegalCharactersAreNamed)
@@ -170,10 +183,10 @@ TEST_F(Engine, EachStyleAsksItsQuestionAndTheIllegalCharactersAreNamed)
         Script().Clear();
         if (!c.buttons.empty())
             Script().ExpectAlert(c.answer);
-        BeginMultiPartOperation(ZelString("Checking Out"), 1);
-        SetOperationFileName(ZelString("a.mrbd"));
-        EXPECT_EQ(ShowOperationError(c.code), c.answer);
-        EndMultiPartOperation();
+        m_engine->BeginMultiPartOperation(ZelString("Checking Out"), 1);
+        m_engine->SetOperationFileName(ZelString("a.mrbd"));
+        m_engine->SetOperationError(c.code, kFalse);
+        m_engine->EndMultiPartOperation(); // shows the failure in its style
         ASSERT_EQ(Script().Alerts().size(), 1u);
         if (c.text) {
             EXPECT_EQ(Script().Alerts()[0], c.text);
@@ -181,6 +194,7 @@ TEST_F(Engine, EachStyleAsksItsQuestionAndTheIllegalCharactersAreNamed)
         if (!c.buttons.empty()) {
             ASSERT_EQ(Script().Questions().size(), 1u);
             EXPECT_EQ(Script().Questions()[0].buttons, c.buttons);
+            EXPECT_EQ(Script().Questions()[0].answer, c.answer);
         }
         EXPECT_EQ(Script().Unexpected(), 0);
     }
@@ -224,6 +238,23 @@ TEST(MimeTypes, TheTableAndTheNameRules)
     EXPECT_EQ(type.GetPlatformString(), "text/plain");
     GetMIMETypeOfName(ZelString("page.HTM"), &type);
     EXPECT_EQ(type.GetPlatformString(), "text/html");
+
+    // What a layout document is uploaded with is one the list shows as one.
+    EXPECT_EQ(LayoutDocumentMIMEType().GetPlatformString(), "application/x-marrowby");
+    static const struct {
+        const char* type;
+        bool layout;
+    } kTypes[] = {{"application/x-marrowby", true},
+                  {"application/x-unknown-content-type-Marrowby.Document", true},
+                  {"application/x-scrivle", true},
+                  {"application/x-scrivle-dud", true},
+                  {"application/pdf", false},
+                  {"application/x-marrowby-", false},
+                  {"", false}};
+    for (const auto& t : kTypes) {
+        SCOPED_TRACE(t.type);
+        EXPECT_EQ(IsLayoutDocumentMIMEType(ZelString(t.type)) != kFalse, t.layout);
+    }
 }
 
 // The module's own engine shows a transfer's progress in the status line of

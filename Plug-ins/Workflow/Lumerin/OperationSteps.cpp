@@ -57,6 +57,23 @@ void FailWithHTTPStatus(int32_t code)
     FailOperation(code);
 }
 
+// A server that takes no locks answers LOCK with 405 (or 501): check out
+// cannot work there, and the user is told so, not of a server failure.
+bool FailedForWantOfLocks(int32_t status)
+{
+    if (status != kKestrumServerFailure)
+        return false;
+    int32_t http = 0;
+    (void)Call([&](IKestrumSession* s) { return s->LastHTTPStatus(&http); });
+    if (http != 405 && http != 501)
+        return false;
+    ZelString reason("Ewsku_NoLocksReason");
+    reason.Translate();
+    SetOperationFailureReason(reason);
+    FailOperation(kErrUnexpected);
+    return true;
+}
+
 // The lock is gone: the message names the replica's file.
 void NoLongerCheckedOut(const ZelString& url)
 {
@@ -133,7 +150,10 @@ void LockAsset(const ZelString& url, ZelString* lockText)
     case kKestrumLockRevoked: return FailOperation(kErrNoLongerCheckedOutErr);
     case kKestrumNoSuchParent: return FailOperation(kErrDirectoryErr);
     case kKestrumMemory: return FailOperation(kErrMemErr);
-    default: return RecordKestrumStatus(status);
+    default:
+        if (!FailedForWantOfLocks(status))
+            RecordKestrumStatus(status);
+        return;
     }
 }
 
@@ -294,7 +314,10 @@ void CheckOutReplicaStep(const ZelString& url, bool16* downloaded, bool16 a, boo
     case kKestrumLockedShared: return OwnerCheck(url);
     case kKestrumLockedExclusive: return FailOperation(kErrExclusiveLocked);
     case kKestrumLockRevoked: return NoLongerCheckedOut(url);
-    default: return RecordKestrumStatus(status);
+    default:
+        if (!FailedForWantOfLocks(status))
+            RecordKestrumStatus(status);
+        return;
     }
 }
 

@@ -35,6 +35,7 @@ enum KestrumStatusCode : int32_t {
     kKestrumNoMountPoint = 16,
     kKestrumCollectionExists = 21,
     kKestrumMemory = -6659,
+    kKestrumServerFailure = -6662,
     kKestrumServerBusy = -6664,
     kKestrumNotReachable = -6665,
     kKestrumRedirect = -6663,

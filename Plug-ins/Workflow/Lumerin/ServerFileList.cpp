@@ -19,7 +19,9 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Vistrel/CAlert.h"
 
-#include <array>
+#include "Plug-ins/Workflow/Shared/WorkflowURLText.h"
+
+#include <algorithm>
 
 namespace lumerin {
 
@@ -65,23 +67,32 @@ public:
     bool16 IsCheckedOut() override { return m_checkedOut; }
     void SetCollection(bool16 collection) override { m_collection = collection; }
     bool16 IsCollection() override { return m_collection; }
-    bool16 IsLayoutDocument() override
-    {
-        static const std::array<const char*, 4> kLayoutTypes = {
-            "application/x-marrowby", "application/x-unknown-content-type-Marrowby.Document", "application/x-scrivle",
-            "application/x-scrivle-dud"};
-        const std::string type = GetType().GetPlatformString();
-        for (const char* t : kLayoutTypes)
-            if (type == t)
-                return kTrue;
-        return kFalse;
-    }
+    bool16 IsLayoutDocument() override { return IsLayoutDocumentMIMEType(GetType()); }
 
 private:
     ZelString m_url, m_name, m_owner, m_size, m_type, m_modified, m_modifiedText;
     bool16 m_checkedOut = kFalse;
     bool16 m_collection = kFalse;
 };
+
+bool HasControlCharacter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x20 || c == 0x7f; });
+}
+
+// A member is shown by a name it really has: one whose name holds a control
+// character (its shown name would be cut at a NUL, its local name split by
+// a line break) is not listed as a file to open.
+bool HasPlainName(const std::string& url, const ZelString& shown)
+{
+    std::string segment = url;
+    if (!segment.empty() && segment.back() == '/')
+        segment.pop_back();
+    segment.erase(0, segment.rfind('/') + 1);
+    if (HasControlCharacter(shown.GetPlatformString()) || HasControlCharacter(segment))
+        return false;
+    return !(workflow::IsKeptEscapedSegment(segment) && HasControlCharacter(workflow::PercentDecode(segment)));
+}
 
 class CServerFileList : public CZelImplementation<IServerFileList> {
 public:
@@ -111,7 +122,7 @@ public:
                 for (int32_t i = 0; i < n; ++i) {
                     const ZelString url = members->GetURL();
                     const std::string text = url.GetPlatformString();
-                    if (IsListedMember(text, folder))
+                    if (IsListedMember(text, folder) && HasPlainName(text, members->GetText6()))
                         Append(*members);
                     StepMultiPartOperation(members->GetText6());
                     members->Next();

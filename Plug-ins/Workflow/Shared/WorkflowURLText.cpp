@@ -192,8 +192,87 @@ int32_t EncodeURLSegment(const std::string& text, std::string& segment, bool per
     return kStatusOK;
 }
 
-int32_t URLTranscodePath(const std::string& url, std::string& result, bool unescape, bool forceWindows1252,
-                         bool percentEncode)
+namespace {
+
+bool IsControl(char c) { return uint8_t(c) < 0x20 || uint8_t(c) == 0x7f; }
+
+// Only bytes the escaping leaves alone and "%" with two hexadecimal digits:
+// a text that may be a segment kept in its escaped form.
+bool IsEscapedForm(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%') {
+            if (i + 2 >= text.size() || HexDigitValue(text[i + 1]) == 255 || HexDigitValue(text[i + 2]) == 255)
+                return false;
+            i += 2;
+        } else if (Escaped(uint8_t(text[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a server segment stays escaped in the host's form: when its
+// decoded text would not give the server's bytes back on the way out (bytes
+// that are not UTF-8, characters the code page lacks), would hold a control
+// character, or would read as another segment that stays escaped.
+bool KeepsEscapedForm(const std::string& segment)
+{
+    const std::string bytes = PercentDecode(segment);
+    std::string text;
+    if (DecodeURLSegment(segment, text, false) != kStatusOK)
+        return true;
+    for (char c : text)
+        if (IsControl(c))
+            return true;
+    std::string again;
+    if (EncodeURLSegment(text, again, false) != kStatusOK || again != bytes)
+        return true;
+    // text is shorter than segment whenever it differs from it, so this ends.
+    return text != segment && IsEscapedForm(text) && KeepsEscapedForm(text);
+}
+
+int32_t DecodeKeepingBytes(const std::string& segment, std::string& text)
+{
+    try {
+        if (KeepsEscapedForm(segment)) {
+            text = PercentEncode(PercentDecode(segment));
+            return kStatusOK;
+        }
+    } catch (const std::bad_alloc&) {
+        return kStatusMemory;
+    }
+    return DecodeURLSegment(segment, text, false);
+}
+
+int32_t EncodeKeepingBytes(const std::string& text, std::string& segment)
+{
+    try {
+        if (IsEscapedForm(text) && KeepsEscapedForm(text)) {
+            segment = text;
+            return kStatusOK;
+        }
+    } catch (const std::bad_alloc&) {
+        return kStatusMemory;
+    }
+    return EncodeURLSegment(text, segment, true);
+}
+
+} // namespace
+
+bool IsKeptEscapedSegment(const std::string& segment)
+{
+    try {
+        return IsEscapedForm(segment) && KeepsEscapedForm(segment);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+namespace {
+
+template <class Convert>
+int32_t TranscodePath(const std::string& url, std::string& result, Convert&& convert)
 {
     result.clear();
     std::string scheme, host, rest, query;
@@ -208,10 +287,6 @@ int32_t URLTranscodePath(const std::string& url, std::string& result, bool unesc
         result = rest.substr(0, lead);
         rest.erase(0, lead);
     }
-    auto convert = [&](const std::string& segment, std::string& out) {
-        return unescape ? DecodeURLSegment(segment, out, forceWindows1252)
-                        : EncodeURLSegment(segment, out, percentEncode);
-    };
     size_t slash;
     while ((slash = rest.find('/')) != std::string::npos) {
         const std::string segment = rest.substr(0, slash);
@@ -232,6 +307,27 @@ int32_t URLTranscodePath(const std::string& url, std::string& result, bool unesc
     if (!query.empty())
         result += "?" + query;
     return kStatusOK;
+}
+
+} // namespace
+
+int32_t URLTranscodePath(const std::string& url, std::string& result, bool unescape, bool forceWindows1252,
+                         bool percentEncode)
+{
+    return TranscodePath(url, result, [&](const std::string& segment, std::string& out) {
+        return unescape ? DecodeURLSegment(segment, out, forceWindows1252)
+                        : EncodeURLSegment(segment, out, percentEncode);
+    });
+}
+
+int32_t UnescapeURLKeepingBytes(const std::string& url, std::string& result)
+{
+    return TranscodePath(url, result, DecodeKeepingBytes);
+}
+
+int32_t EscapeURLKeepingBytes(const std::string& url, std::string& result)
+{
+    return TranscodePath(url, result, EncodeKeepingBytes);
 }
 
 bool CheckUTF8Form(const char* text, int32_t length)

@@ -30,6 +30,18 @@ bool16 SplitURLText(const ZelString& url, ZelString& scheme, ZelString& host, Ze
 // kept as it is.
 int32_t URLTranscodePath(const std::string& url, std::string& result, bool unescape, bool forceWindows1252,
                          bool percentEncode);
+// The same both ways without losing the server's bytes: a segment whose
+// decoded text would not give its bytes back (not UTF-8, not in the code
+// page), would hold a control character, or would read as such a segment,
+// stays in its escaped form in the host's text, and that form goes out as it
+// is. Every other segment is decoded and escaped as above. What the session
+// plug-in hands to the client library and takes from it; a URL read from the
+// server therefore reaches the same member on every request. Shown texts
+// decode with URLTranscodePath.
+int32_t UnescapeURLKeepingBytes(const std::string& url, std::string& result);
+int32_t EscapeURLKeepingBytes(const std::string& url, std::string& result);
+// A segment of a host URL that is such a kept escaped form.
+bool IsKeptEscapedSegment(const std::string& segment);
 int32_t DecodeURLSegment(const std::string& segment, std::string& text, bool forceWindows1252);
 int32_t EncodeURLSegment(const std::string& text, std::string& segment, bool percentEncode);
 

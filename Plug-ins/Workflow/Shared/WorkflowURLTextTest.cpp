@@ -41,6 +41,40 @@ TEST(WorkflowURLText, EscapingAndUnescapingPathSegments)
     }
 }
 
+// What the session plug-in hands on: the server's bytes of every segment
+// come back out, whatever the host shows of them.
+TEST(WorkflowURLText, URLsFromTheServerGoBackWithTheirOwnBytes)
+{
+    struct Case {
+        const char* fromServer;
+        const char* hostForm;
+        const char* goesOut;
+    } cases[] = {
+        {"http://srv/caf%E9.mrbd", "http://srv/caf%E9.mrbd", "http://srv/caf%E9.mrbd"},              // Latin-1
+        {"http://srv/%FF%FE.mrbd", "http://srv/%FF%FE.mrbd", "http://srv/%FF%FE.mrbd"},              // not UTF-8
+        {"http://srv/caf%C3%A9.mrbd", "http://srv/caf\xC3\xA9.mrbd", "http://srv/caf%C3%A9.mrbd"},   // UTF-8
+        {"http://srv/nul%00.mrbd", "http://srv/nul%00.mrbd", "http://srv/nul%00.mrbd"},              // controls
+        {"http://srv/a%0D%0Ab.mrbd", "http://srv/a%0D%0Ab.mrbd", "http://srv/a%0D%0Ab.mrbd"},
+        {"http://srv/caf%25E9.mrbd", "http://srv/caf%25E9.mrbd", "http://srv/caf%25E9.mrbd"},        // reads as a kept one
+        {"http://srv/100%2541", "http://srv/100%41", "http://srv/100%2541"},                         // a plain "%"
+        {"http://srv/my%20docs/a%5Fb.mrbd", "http://srv/my docs/a_b.mrbd", "http://srv/my%20docs/a%5Fb.mrbd"},
+        {"http://srv/caf\xE9/x", "http://srv/caf%E9/x", "http://srv/caf%E9/x"},                     // a raw byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fromServer);
+        std::string host, out;
+        ASSERT_EQ(UnescapeURLKeepingBytes(c.fromServer, host), 0);
+        EXPECT_EQ(host, c.hostForm);
+        ASSERT_EQ(EscapeURLKeepingBytes(host, out), 0);
+        EXPECT_EQ(out, c.goesOut);
+        EXPECT_EQ(PercentDecode(out), PercentDecode(c.fromServer)) << "the server reads the same bytes";
+    }
+    // A user's own text with a "%" is a name, escaped as before.
+    std::string out;
+    ASSERT_EQ(EscapeURLKeepingBytes("http://srv/100%41 x", out), 0);
+    EXPECT_EQ(out, "http://srv/100%2541%20x");
+}
+
 TEST(WorkflowURLText, SplittingURLs)
 {
     ZelString scheme, host, folder, file;

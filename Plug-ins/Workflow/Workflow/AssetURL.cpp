@@ -171,7 +171,7 @@ protected:
         if (!data || data->IsEmpty())
             return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
         std::string url;
-        if (URLTranscodePath(data->PeekURL()->GetPlatformString(), url, true, false, true) != 0)
+        if (UnescapeURLKeepingBytes(data->PeekURL()->GetPlatformString(), url) != 0)
             url = data->PeekURL()->GetPlatformString();
         InterfacePtr<IWorkflowUtils> utils(gPlugInHost, IWorkflowUtils::kDefaultIID);
         InterfacePtr<IAssetManagementService> service(utils ? utils->GetManagementService() : nullptr);

@@ -23,7 +23,7 @@ using StampwiseFn = int32_t (*)(Handle32, Handle32, int32_t, const char**, const
 ZelString Decoded(const std::string& url)
 {
     std::string out;
-    return URLTranscodePath(url, out, true, false, true) == 0 ? ZelString(out) : ZelString(url);
+    return UnescapeURLKeepingBytes(url, out) == 0 ? ZelString(out) : ZelString(url);
 }
 
 ZelString Text(const char* t, bool translatable = true)
@@ -83,7 +83,7 @@ public:
     {
         m_state.reset();
         std::string encoded;
-        (void)URLTranscodePath(collection.GetPlatformString(), encoded, false, false, true);
+        (void)EscapeURLKeepingBytes(collection.GetPlatformString(), encoded);
         const KestrumHandleHolder* holder = HolderOf(this);
         auto state = std::make_unique<CollectionState>();
         state->handle = holder ? holder->handle : 0;
@@ -97,7 +97,7 @@ public:
         m_state = std::move(state);
 
         std::string b;
-        (void)URLTranscodePath(base.GetPlatformString(), b, false, false, true);
+        (void)EscapeURLKeepingBytes(base.GetPlatformString(), b);
         size_t at = 0;
         int found = 0;
         for (size_t i = 0; i < b.size(); ++i)

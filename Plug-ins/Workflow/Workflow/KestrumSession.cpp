@@ -325,10 +325,11 @@ void CKestrumSession::SetProgress(IWorkflowTransferProgress* progress)
 // ---- the wrapper ---------------------------------------------------------------
 
 namespace {
-// The escaped UTF-8 form of a URL.
+// The escaped UTF-8 form of a URL; a segment kept escaped goes out as the
+// server sent it.
 int32_t Encode(const ZelString& url, std::string& out)
 {
-    return URLTranscodePath(url.GetPlatformString(), out, false, false, true);
+    return EscapeURLKeepingBytes(url.GetPlatformString(), out);
 }
 // A URL from Kestrum decoded, or as given when decoding fails.
 ZelString Decode(const char* url)
@@ -336,7 +337,7 @@ ZelString Decode(const char* url)
     std::string out;
     if (!url)
         return {};
-    if (URLTranscodePath(url, out, true, false, true) != 0)
+    if (UnescapeURLKeepingBytes(url, out) != 0)
         return ZelString(url);
     return ZelString(out);
 }

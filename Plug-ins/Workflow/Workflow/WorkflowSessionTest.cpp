@@ -676,6 +676,8 @@ TEST(WorkflowFolders, URLsBecomeLocalPathsOnlyFromRealNames)
         {"http://srv/a\\..\\..\\b", nullptr},  // a backslash inside a name
         {"http://srv/a/..", nullptr},
         {std::string("http://srv/a\0b/c", 16), nullptr},
+        {"http://srv/a\r\nb.mrbd", nullptr},  // a line break inside a name
+        {"http://srv/a\tb/c.mrbd", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

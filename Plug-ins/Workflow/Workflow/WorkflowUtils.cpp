@@ -22,6 +22,7 @@
 #include "Platform/Win32/Registry.h"
 #include "Workgroup/Shared/ShortcutFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -83,7 +84,9 @@ bool SafeComponent(const std::string& name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
-    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    // No separator, and no control character (a NUL cuts, a CR or LF splits).
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '/' || c == '\\' || uint8_t(c) < 0x20 || c == 0x7f; });
 }
 
 IK2ServiceProvider* QueryProvider()

@@ -73,6 +73,10 @@ bool FolderNameFromHost(const std::string& host, std::string& name)
     return true;
 }
 
+namespace {
+constexpr size_t kMaxLocalNameLength = 255;
+} // namespace
+
 CReplicaData::CReplicaData() : m_mountPoints(&m_urlCacheValid) {}
 
 int32_t CReplicaData::LocalName(const std::string& segment, std::string& name) const
@@ -81,9 +85,13 @@ int32_t CReplicaData::LocalName(const std::string& segment, std::string& name) c
     // NUL or turn a character into a separator of the local code page.
     if (EscapesFolder(UnescapeURL(segment, false)))
         return kIllegalURL;
-    name = Cp1252ToAnsi(segment);
+    name = ReplicaLocalName(segment);
     if (name.empty())
         return kNoLocalForm;
+    // Longer than a file system's name: no replica can exist under it, and
+    // a file that cannot be looked at must not pass for one.
+    if (name.size() > kMaxLocalNameLength)
+        return kIllegalURL;
     return EscapesFolder(name) ? kIllegalURL : kOK;
 }
 
