@@ -76,6 +76,14 @@ public:
     // The run holding index grows by count (nothing outside the runs).
     void Grow(int32_t index, int32_t count)
     {
+        Change(index, count, [count](Run& r, int32_t) { r.length += count; });
+    }
+    // change(run, index - its start) changes in place the run holding index
+    // by count characters (fewer when negative, never to none): the edit
+    // that stays inside one run costs log(runs) and that run.
+    template <class F>
+    void Change(int32_t index, int32_t count, F change)
+    {
         if (index < 0 || index >= Length())
             return;
         int32_t t = m_root, base = 0;
@@ -90,7 +98,7 @@ public:
                 int32_t at = base + left;
                 for (Run& r : n.runs) {
                     if (index < at + r.length) {
-                        r.length += count;
+                        change(r, index - at);
                         return;
                     }
                     at += r.length;

@@ -458,17 +458,54 @@ void TextModel::EraseChars(int32_t index, int32_t count)
     const int32_t total = TotalLength();
     int32_t start = index, length = 0, end = total;
     ParagraphAt(index, &start, &length);
+    if (index + count < start + length) {
+        // Its paragraph end stays (most deletions): the paragraph shrinks.
+        m_paragraphs.Grow(index, -count);
+        EraseText(index, count);
+        return;
+    }
     int32_t next = 0;
     if (index + count < total && ParagraphAt(index + count, &next, &length))
         end = next + length;
     m_paragraphs.Take(start, end);
     m_paragraphs.Put(start, {Paragraph{(index - start) + (end - index - count)}}, kSeparate);
+    EraseText(index, count);
+}
+
+void TextModel::EraseText(int32_t index, int32_t count)
+{
+    // Inside one chunk that keeps a quarter of its room (most deletions):
+    // in place. A chunk left smaller goes the long way, which joins it to a
+    // neighbour it fits in, so deletions leave no trail of tiny chunks.
+    int32_t chunkStart = 0;
+    const TextChunk* chunk = m_text.Find(index, &chunkStart);
+    if (chunk && index + count < chunkStart + chunk->length && chunk->length - count >= kTextChunk / 4) {
+        m_text.Change(index, -count, [count](TextChunk& c, int32_t at) {
+            c.chars.erase(size_t(at), size_t(count));
+            c.length -= count;
+        });
+        return;
+    }
     m_text.Take(index, index + count);
     m_text.Put(index, {}, JoinChunks<TextChunk, kTextChunk>);
 }
 
 void TextModel::PutChars(int32_t index, std::u16string_view text)
 {
+    // Into the chunk holding index, or at the text's end the last one, when
+    // it has room (typing): in place.
+    const int32_t total = m_text.Length();
+    const int32_t into = index < total ? index : total - 1;
+    int32_t start = 0;
+    const TextChunk* chunk = into >= 0 ? m_text.Find(into, &start) : nullptr;
+    if (chunk && chunk->length + int32_t(text.size()) <= kTextChunk) {
+        const int32_t added = int32_t(text.size());
+        m_text.Change(into, added, [&](TextChunk& c, int32_t) {
+            c.chars.insert(size_t(index - start), text);
+            c.length += added;
+        });
+        return;
+    }
     std::vector<TextChunk> chunks;
     chunks.reserve(text.size() / size_t(kTextChunk) + 1);
     for (size_t at = 0; at < text.size(); at += size_t(kTextChunk)) {

@@ -101,6 +101,7 @@ private:
         }
     };
     void PutChars(int32_t index, std::u16string_view text);
+    void EraseText(int32_t index, int32_t count);
     std::u16string Chars(int32_t from, int32_t to) const;
     char16_t CharAt(int32_t index) const;
     // The paragraph index follows the text: edits go through these.
