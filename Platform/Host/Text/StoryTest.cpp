@@ -964,6 +964,20 @@ TEST_F(StoryTest, TheStoredFormReadsBackAndADamagedOneIsRefused)
     EXPECT_EQ(bad.GetStreamState(), kStreamStateFailed);
     EXPECT_EQ(Text(&refused), u"\r");
     EXPECT_EQ(refused.CountStrands(), 0);
+
+    // A thread named twice: the second cell's key made the first's. Text
+    // (its length, then UTF-16), the counts of threads and strands, then
+    // per thread its dictionary, key and length.
+    model->InsertStoryThread(dict, 8, 7, WideString(u"d\r"));
+    std::vector<uint8_t> twice = Stored(story, host::kTextModelImpl);
+    const size_t threads = 4 + 2 * size_t(model->TotalLength()) + 8;
+    std::copy_n(twice.begin() + ptrdiff_t(threads + 12 + 4), 4, twice.begin() + ptrdiff_t(threads + 24 + 4));
+    host::TextModel named(nullptr);
+    host::MemoryStream doubled(twice);
+    doubled.SetDataBase(m_db);
+    named.ReadWrite(&doubled, host::kTextModelImpl);
+    EXPECT_EQ(doubled.GetStreamState(), kStreamStateFailed);
+    EXPECT_EQ(Text(&named), u"\r");
 }
 
 } // namespace
