@@ -282,6 +282,14 @@ void BM_Typing(benchmark::State& state)
     state.counters["characters"] = length;
 }
 
+void Arguments(benchmark::internal::Benchmark* b)
+{
+    for (int32_t length : Sizes())
+        b->Arg(length);
+}
+BENCHMARK(BM_TextModel)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// After the style edits, so that their stories meet a database as fresh as before.
 void TypingArguments(benchmark::internal::Benchmark* b)
 {
     for (int mode = 0; mode < kModeCount; ++mode)
@@ -289,13 +297,6 @@ void TypingArguments(benchmark::internal::Benchmark* b)
             b->Args({length, mode});
 }
 BENCHMARK(BM_Typing)->Apply(TypingArguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void Arguments(benchmark::internal::Benchmark* b)
-{
-    for (int32_t length : Sizes())
-        b->Arg(length);
-}
-BENCHMARK(BM_TextModel)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintGrowth()
 {
