@@ -7,17 +7,27 @@
 // it touches whatever the length of the story. Every Put packs the chunks on
 // either side of its index again, so edits leave no trail of small chunks.
 //
+// A run that holds its characters (the text model's chunks of text) cuts
+// itself: `Cut(n)` keeps its first n characters and answers the rest. Any
+// other run is cut by copying its value to both parts.
+//
 // Nodes live in one vector and point at each other by index; a node is
 // only reached through its index, since making one may move the others.
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace host {
+
+template <class Run>
+concept CutsItself = requires(Run r, int32_t n) {
+    { r.Cut(n) } -> std::same_as<Run>;
+};
 
 template <class Run>
 class RunTree {
@@ -66,6 +76,14 @@ public:
     // The run holding index grows by count (nothing outside the runs).
     void Grow(int32_t index, int32_t count)
     {
+        Change(index, count, [count](Run& r, int32_t) { r.length += count; });
+    }
+    // change(run, index - its start) changes in place the run holding index
+    // by count characters (fewer when negative, never to none): the edit
+    // that stays inside one run costs log(runs) and that run.
+    template <class F>
+    void Change(int32_t index, int32_t count, F change)
+    {
         if (index < 0 || index >= Length())
             return;
         int32_t t = m_root, base = 0;
@@ -80,7 +98,7 @@ public:
                 int32_t at = base + left;
                 for (Run& r : n.runs) {
                     if (index < at + r.length) {
-                        r.length += count;
+                        change(r, index - at);
                         return;
                     }
                     at += r.length;
@@ -153,6 +171,13 @@ public:
     void ForEach(F f) const
     {
         Visit(m_root, f);
+    }
+    // Each run with characters in [from, to), in order: f(run, its start).
+    // Costs the runs visited plus log(runs).
+    template <class F>
+    void ForEachIn(int32_t from, int32_t to, F f) const
+    {
+        VisitIn(m_root, 0, from, to, f);
     }
 
 private:
@@ -236,10 +261,14 @@ private:
         std::vector<Run> tail;
         tail.reserve(runs.size() - i);
         if (at < pos) { // the run is cut
-            Run cut = runs[i];
-            cut.length = at + runs[i].length - pos;
-            runs[i].length = pos - at;
-            tail.push_back(std::move(cut));
+            if constexpr (CutsItself<Run>) {
+                tail.push_back(runs[i].Cut(pos - at));
+            } else {
+                Run cut = runs[i];
+                cut.length = at + runs[i].length - pos;
+                runs[i].length = pos - at;
+                tail.push_back(std::move(cut));
+            }
             ++i;
         }
         for (std::size_t j = i; j < runs.size(); ++j)
@@ -318,6 +347,29 @@ private:
         for (const Run& r : m_nodes[std::size_t(t)].runs)
             f(r);
         Visit(m_nodes[std::size_t(t)].right, f);
+    }
+
+    template <class F>
+    void VisitIn(int32_t t, int32_t base, int32_t from, int32_t to, F& f) const
+    {
+        if (t < 0 || from >= to)
+            return;
+        const Node& n = m_nodes[std::size_t(t)];
+        const int32_t own = base + Sum(n.left);
+        if (from < own)
+            VisitIn(n.left, base, from, to, f);
+        if (from < own + n.own && to > own) {
+            int32_t at = own;
+            for (const Run& r : n.runs) {
+                if (at >= to)
+                    break;
+                if (at + r.length > from)
+                    f(r, at);
+                at += r.length;
+            }
+        }
+        if (to > own + n.own)
+            VisitIn(n.right, own + n.own, from, to, f);
     }
 
     std::vector<Node> m_nodes;

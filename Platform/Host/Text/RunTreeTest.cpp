@@ -1,12 +1,17 @@
 // The run tree against a plain model (one value per character): random
 // replacements, growths and deletions over many chunks of runs, so
 // that chunks are cut, emptied and packed again; the runs stay merged at
-// every seam and are found where the model has them.
+// every seam and are found where the model has them. Runs that hold their
+// characters (cut by themselves) against a plain string, and the keyed
+// list against a plain list of entries.
+#include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/RunTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -120,6 +125,167 @@ TEST(RunTreeTest, RandomEditsKeepTheRunsOfAPlainModelMergedAndFoundByIndex)
 
     tree.Take(0, tree.Length());
     EXPECT_TRUE(tree.Empty());
+}
+
+// Runs that hold their characters, as the text model's chunks do: cut where
+// a split falls, each keeping its own characters, and read by range.
+struct Chars {
+    int32_t length = 0;
+    std::string chars;
+    Chars Cut(int32_t n)
+    {
+        Chars tail{length - n, chars.substr(size_t(n))};
+        chars.resize(size_t(n));
+        length = n;
+        return tail;
+    }
+};
+static_assert(host::CutsItself<Chars>);
+static_assert(!host::CutsItself<Piece>);
+
+bool JoinUpTo8(Chars& left, Chars& right)
+{
+    if (left.length + right.length > 8)
+        return false;
+    left.chars += right.chars;
+    left.length += right.length;
+    return true;
+}
+
+TEST(RunTreeTest, RunsThatHoldTheirCharactersAreCutWhereTheTreeSplitsAndReadByRange)
+{
+    host::RunTree<Chars> tree;
+    std::string plain;
+    uint32_t seed = 5;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto read = [&](int32_t from, int32_t to) {
+        std::string out;
+        tree.ForEachIn(from, to, [&](const Chars& c, int32_t at) {
+            EXPECT_EQ(int32_t(c.chars.size()), c.length);
+            const int32_t a = std::max(from, at), b = std::min(to, at + c.length);
+            EXPECT_LT(a, b) << "only runs with characters in the range";
+            out += c.chars.substr(size_t(a - at), size_t(b - a));
+        });
+        return out;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int32_t total = int32_t(plain.size());
+        const int32_t from = int32_t(next(uint32_t(total + 1)));
+        if (next(3) != 0) { // typing, or a longer text in chunks of 8
+            std::string text;
+            for (uint32_t n = 1 + (next(4) == 0 ? next(30) : 0); n > 0; --n)
+                text += char('a' + next(26));
+            std::vector<Chars> runs;
+            for (size_t at = 0; at < text.size(); at += 8)
+                runs.push_back({int32_t(std::min<size_t>(8, text.size() - at)), text.substr(at, 8)});
+            tree.Put(from, std::move(runs), JoinUpTo8);
+            plain.insert(size_t(from), text);
+        } else {
+            const int32_t to = from + int32_t(next(uint32_t(std::min(total - from, 6) + 1)));
+            std::string taken;
+            for (const Chars& c : tree.Take(from, to))
+                taken += c.chars;
+            ASSERT_EQ(taken, plain.substr(size_t(from), size_t(to - from)));
+            tree.Put(from, {}, JoinUpTo8);
+            plain.erase(size_t(from), size_t(to - from));
+        }
+        ASSERT_EQ(tree.Length(), int32_t(plain.size()));
+        const int32_t a = int32_t(next(uint32_t(plain.size() + 1)));
+        const int32_t b = a + int32_t(next(uint32_t(plain.size() - size_t(a) + 1)));
+        ASSERT_EQ(read(a, b), plain.substr(size_t(a), size_t(b - a))) << step;
+        if (a < int32_t(plain.size())) {
+            int32_t start = 0;
+            const Chars* c = tree.Find(a, &start);
+            ASSERT_TRUE(c);
+            ASSERT_EQ(c->chars[size_t(a - start)], plain[size_t(a)]);
+        }
+    }
+    EXPECT_EQ(read(0, tree.Length()), plain);
+    EXPECT_GT(tree.Count(), int32_t(host::RunTree<Chars>::kChunk) * 4) << "many chunks were made";
+}
+
+// The keyed list against a plain list of (key, length), lengths of none
+// among them: places, starts, the first entry ending past (or at) an
+// index, and keys found at their places after random insertions, erasures
+// and changes of length.
+TEST(KeyedListTest, RandomEditsKeepEntriesFoundByPlaceIndexAndKeyAsAPlainListHasThem)
+{
+    host::KeyedList<int> list;
+    std::vector<std::pair<int, int32_t>> plain;
+    uint32_t seed = 31;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    int key = 0;
+    for (int step = 0; step < 5000; ++step) {
+        const int32_t size = int32_t(plain.size());
+        switch (next(4)) {
+        case 0:
+        case 1: {
+            const int32_t place = int32_t(next(uint32_t(size + 1)));
+            const int32_t length = next(3) == 0 ? 0 : int32_t(next(9));
+            ASSERT_TRUE(list.Insert(place, key, length));
+            plain.insert(plain.begin() + place, {key++, length});
+            if (size > 0) {
+                EXPECT_FALSE(list.Insert(0, plain[next(uint32_t(plain.size()))].first, 1)) << "a key once";
+            }
+            break;
+        }
+        case 2:
+            if (size > 0) {
+                const int32_t place = int32_t(next(uint32_t(size)));
+                list.Erase(place);
+                plain.erase(plain.begin() + place);
+            }
+            break;
+        case 3:
+            if (size > 0) {
+                const int32_t place = int32_t(next(uint32_t(size)));
+                const int32_t delta = int32_t(next(5)) - std::min(plain[size_t(place)].second, 2);
+                list.AddLength(place, delta);
+                plain[size_t(place)].second += delta;
+            }
+            break;
+        }
+        ASSERT_EQ(list.Size(), int32_t(plain.size()));
+        int32_t total = 0;
+        for (const auto& e : plain)
+            total += e.second;
+        ASSERT_EQ(list.Length(), total);
+        if (plain.empty())
+            continue;
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(step);
+            const int32_t place = int32_t(next(uint32_t(plain.size())));
+            int32_t start = 0;
+            for (int32_t i = 0; i < place; ++i)
+                start += plain[size_t(i)].second;
+            ASSERT_EQ(list.Start(place), start);
+            ASSERT_EQ(list.KeyAt(place), plain[size_t(place)].first);
+            ASSERT_EQ(list.LengthAt(place), plain[size_t(place)].second);
+            ASSERT_EQ(list.Find(plain[size_t(place)].first), place);
+            const int32_t index = int32_t(next(uint32_t(total + 2))) - 1;
+            int32_t past = 0, reaching = 0, end = 0;
+            for (; past < int32_t(plain.size()) && end + plain[size_t(past)].second <= index; ++past)
+                end += plain[size_t(past)].second;
+            end = 0;
+            for (; reaching < int32_t(plain.size()) && end + plain[size_t(reaching)].second < index; ++reaching)
+                end += plain[size_t(reaching)].second;
+            ASSERT_EQ(list.FirstEnding(index, false), past) << index;
+            ASSERT_EQ(list.FirstEnding(index, true), reaching) << index;
+        }
+        ASSERT_EQ(list.Find(key + 1), -1);
+    }
+    int32_t place = 0;
+    list.ForEach([&](int k, int32_t length) {
+        EXPECT_EQ(k, plain[size_t(place)].first);
+        EXPECT_EQ(length, plain[size_t(place++)].second);
+    });
+    EXPECT_EQ(place, int32_t(plain.size()));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -690,6 +691,224 @@ TEST_F(StoryTest, ThreadsOfADictionaryFollowTheStoryAndComeBackWithTheirText)
     EXPECT_EQ(Text(model), u"ab\r");
 }
 
+// Random edits of the text and of its threads in a story with owned items
+// anchored all over it, each checked against a plain model (the characters,
+// each thread's dictionary, key and length, each item's index), then all
+// undone and redone: the text model and the owned-item strand come back to
+// the same stored bytes.
+TEST_F(StoryTest, RandomEditsKeepTextThreadsAndOwnedItemsAsAPlainModelHasThemAndUndoToTheSameBytes)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IOwnedItemStrand> anchors(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    InterfacePtr<IStrand> itemStrand(
+        static_cast<IStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IStrand::kDefaultIID)));
+    const UID dicts[] = {m_db->NewUID(kTestDictionary), m_db->NewUID(kTestDictionary)};
+    struct Thread {
+        UID dict;
+        int32_t key, length;
+    };
+    std::u16string text = u"\r";
+    std::vector<Thread> threads{{story, 0, 1}};
+    std::vector<std::pair<UID, int32_t>> items; // each item and its index (-1: deleted)
+    uint32_t seed = 777;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto randomText = [&] {
+        std::u16string t;
+        for (uint32_t n = 1 + next(600); n > 0; --n) // past a chunk now and then
+            t += next(7) == 0 ? kParagraphEnd : char16_t(u'a' + next(26));
+        return t;
+    };
+    // The plain model's edits.
+    auto inserted = [&](int32_t index, int32_t count) {
+        for (auto& [item, at] : items)
+            if (at >= index)
+                at += count;
+    };
+    auto deleted = [&](int32_t index, int32_t count) {
+        text.erase(size_t(index), size_t(count));
+        int32_t start = 0;
+        for (Thread& t : threads) {
+            const int32_t end = start + t.length;
+            t.length -= std::max(0, std::min(end, index + count) - std::max(start, index));
+            start = end;
+        }
+        for (auto& [item, at] : items)
+            at = at < index ? at : at < index + count ? -1 : at - count;
+    };
+    auto check = [&](int step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(model->TotalLength(), int32_t(text.size()));
+        ASSERT_EQ(Text(model), text);
+        const int32_t from = int32_t(next(uint32_t(text.size())));
+        WideString part;
+        model->GetText(from, 300, &part);
+        ASSERT_EQ(part.Get(), text.substr(size_t(from), 300));
+        ASSERT_EQ(model->GetChar(from), text[size_t(from)]);
+        ASSERT_EQ(model->GetPrimaryStoryThreadSpan(), threads[0].length);
+        int32_t start = 0;
+        for (const Thread& t : threads) {
+            RangeData range;
+            ASSERT_TRUE(model->GetThreadRange(t.dict, t.key, &range)) << t.key;
+            ASSERT_EQ(range, (RangeData{start, start + t.length, 0})) << t.key;
+            start += t.length;
+        }
+        for (int k = 0; k < 8; ++k) { // the thread holding an index: the first ending after it
+            const int32_t index = int32_t(next(uint32_t(text.size() + 1)));
+            int32_t first = 0, at = 0;
+            size_t i = 0;
+            while (i + 1 < threads.size() && index >= at + threads[i].length)
+                at += threads[i++].length;
+            first = at;
+            int32_t threadStart = -1, threadLength = -1;
+            InterfacePtr<IZelUnknown> object(model->QueryTextObject(index, &threadStart, &threadLength));
+            ASSERT_TRUE(object) << index;
+            ASSERT_EQ(threadStart, first) << index;
+            ASSERT_EQ(threadLength, threads[i].length) << index;
+        }
+        std::vector<UID> expected;
+        const int32_t rangeFrom = int32_t(next(uint32_t(text.size()))), rangeLength = 1 + int32_t(next(200));
+        std::vector<std::pair<int32_t, UID>> anchored;
+        for (const auto& [item, at] : items) {
+            ASSERT_EQ(anchors->GetItemIndex(item), at);
+            if (at >= 0) {
+                ASSERT_EQ(anchors->GetItemAt(at), item) << at;
+                anchored.emplace_back(at, item);
+            }
+        }
+        std::sort(anchored.begin(), anchored.end());
+        for (const auto& [at, item] : anchored)
+            if (at >= rangeFrom && at < rangeFrom + rangeLength)
+                expected.push_back(item);
+        UIDList found;
+        ASSERT_EQ(itemStrand->CollectItems(rangeFrom, rangeLength, &found), int32_t(expected.size()));
+        for (size_t k = 0; k < expected.size(); ++k)
+            ASSERT_EQ(found[int32_t(k)], expected[k]) << "in text order";
+        const int32_t free = int32_t(next(uint32_t(text.size())));
+        ASSERT_EQ(anchors->GetItemAt(free) != kInvalidUID,
+                  std::any_of(anchored.begin(), anchored.end(), [&](const auto& a) { return a.first == free; }));
+    };
+
+    // The story before the recorded edits: text, then items anchored in a
+    // random order, a few of them moved.
+    const std::u16string start = randomText() + randomText() + randomText();
+    model->Insert(0, WideString(start));
+    text.insert(0, start);
+    threads[0].length += int32_t(start.size());
+    for (int i = 0; i < 60; ++i) {
+        const int32_t at = int32_t(next(uint32_t(text.size())));
+        if (anchors->GetItemAt(at) != kInvalidUID)
+            continue;
+        if (i % 10 == 9) { // moves
+            auto& [item, where] = items[next(uint32_t(items.size()))];
+            ASSERT_TRUE(anchors->AnchorItem(at, item));
+            where = at;
+            continue;
+        }
+        items.emplace_back(m_db->NewUID(kTestOwnedItem), at);
+        ASSERT_TRUE(anchors->AnchorItem(at, items.back().first));
+    }
+    check(-1);
+    if (HasFatalFailure())
+        return;
+    const std::vector<uint8_t> textBefore = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> itemsBefore = Stored(::GetUID(itemStrand.get()), host::kOwnedItemStrandImpl);
+    const std::u16string textAtStart = text;
+    const auto threadsAtStart = threads;
+    const auto itemsAtStart = items;
+
+    Compound_Undo undo;
+    int32_t nextKey = 1;
+    for (int step = 0; step < 300; ++step) {
+        const int32_t total = int32_t(text.size());
+        switch (next(5)) {
+        case 0:
+        case 1: { // typing, or a longer text
+            const std::u16string added = next(3) == 0 ? randomText() : std::u16string(1, char16_t(u'a' + next(26)));
+            const int32_t where = int32_t(next(uint32_t(total + 1)));
+            size_t t = 0;
+            for (int32_t at = 0; t + 1 < threads.size() && where >= at + threads[t].length; ++t)
+                at += threads[t].length;
+            threads[t].length += int32_t(added.size());
+            inserted(where, int32_t(added.size()));
+            text.insert(size_t(where), added);
+            undo.AddUndoInfo(model->Insert(where, WideString(added)));
+            break;
+        }
+        case 2: { // a deletion, across threads and items now and then
+            const int32_t at = int32_t(next(uint32_t(total)));
+            const int32_t count = 1 + int32_t(next(uint32_t(std::min(total - at, next(4) == 0 ? 400 : 3))));
+            if (count >= total)
+                continue;
+            deleted(at, count);
+            undo.AddUndoInfo(model->Delete(at, count));
+            break;
+        }
+        case 3: { // a cell's thread, at a boundary past the primary thread
+            std::vector<std::pair<int32_t, size_t>> boundaries; // index, the thread it goes before
+            int32_t at = threads[0].length;
+            for (size_t i = 1; i <= threads.size(); ++i) {
+                if (boundaries.empty() || boundaries.back().first != at)
+                    boundaries.emplace_back(at, i);
+                if (i < threads.size())
+                    at += threads[i].length;
+            }
+            const auto [index, before] = boundaries[next(uint32_t(boundaries.size()))];
+            const std::u16string cell = next(4) == 0 ? std::u16string() : u"cell\r";
+            const UID dict = dicts[next(2)];
+            std::unique_ptr<UndoInfo> record = model->InsertStoryThread(dict, nextKey, index, WideString(cell));
+            ASSERT_TRUE(record) << index;
+            undo.AddUndoInfo(std::move(record));
+            threads.insert(threads.begin() + ptrdiff_t(before), Thread{dict, nextKey++, int32_t(cell.size())});
+            inserted(index, int32_t(cell.size()));
+            text.insert(size_t(index), cell);
+            break;
+        }
+        case 4: { // a cell's thread removed
+            if (threads.size() < 2)
+                continue;
+            const size_t t = 1 + next(uint32_t(threads.size() - 1));
+            int32_t at = 0;
+            for (size_t i = 0; i < t; ++i)
+                at += threads[i].length;
+            const Thread gone = threads[t];
+            undo.AddUndoInfo(model->RemoveStoryThread(gone.dict, gone.key));
+            deleted(at, gone.length);
+            threads.erase(threads.begin() + ptrdiff_t(t));
+            RangeData range;
+            ASSERT_FALSE(model->GetThreadRange(gone.dict, gone.key, &range));
+            break;
+        }
+        }
+        check(step);
+        if (HasFatalFailure())
+            return;
+    }
+    const std::vector<uint8_t> textEdited = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> itemsEdited = Stored(::GetUID(itemStrand.get()), host::kOwnedItemStrandImpl);
+    const auto editedText = text;
+    const auto editedThreads = threads;
+    const auto editedItems = items;
+    undo.Undo();
+    text = textAtStart;
+    threads = threadsAtStart;
+    items = itemsAtStart;
+    check(-2);
+    EXPECT_EQ(Stored(story, host::kTextModelImpl), textBefore);
+    EXPECT_EQ(Stored(::GetUID(itemStrand.get()), host::kOwnedItemStrandImpl), itemsBefore);
+    undo.Redo();
+    text = editedText;
+    threads = editedThreads;
+    items = editedItems;
+    check(-3);
+    EXPECT_EQ(Stored(story, host::kTextModelImpl), textEdited);
+    EXPECT_EQ(Stored(::GetUID(itemStrand.get()), host::kOwnedItemStrandImpl), itemsEdited);
+}
+
 TEST_F(StoryTest, ParagraphsAndRangesAreFoundInTheText)
 {
     const UID story = host::NewStory(m_db);
@@ -745,6 +964,20 @@ TEST_F(StoryTest, TheStoredFormReadsBackAndADamagedOneIsRefused)
     EXPECT_EQ(bad.GetStreamState(), kStreamStateFailed);
     EXPECT_EQ(Text(&refused), u"\r");
     EXPECT_EQ(refused.CountStrands(), 0);
+
+    // A thread named twice: the second cell's key made the first's. Text
+    // (its length, then UTF-16), the counts of threads and strands, then
+    // per thread its dictionary, key and length.
+    model->InsertStoryThread(dict, 8, 7, WideString(u"d\r"));
+    std::vector<uint8_t> twice = Stored(story, host::kTextModelImpl);
+    const size_t threads = 4 + 2 * size_t(model->TotalLength()) + 8;
+    std::copy_n(twice.begin() + ptrdiff_t(threads + 12 + 4), 4, twice.begin() + ptrdiff_t(threads + 24 + 4));
+    host::TextModel named(nullptr);
+    host::MemoryStream doubled(twice);
+    doubled.SetDataBase(m_db);
+    named.ReadWrite(&doubled, host::kTextModelImpl);
+    EXPECT_EQ(doubled.GetStreamState(), kStreamStateFailed);
+    EXPECT_EQ(Text(&named), u"\r");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Platform/Host/Text/StoryPart.h"
 
 #include "Platform/Host/Text/AttributeRuns.h"
+#include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/TextModel.h"
 
 #include "Platform/Public/IOwnedItem.h"
@@ -120,6 +121,11 @@ struct OwnedItemsPiece final : StrandPiece {
     std::vector<std::pair<int32_t, UID>> items;
 };
 
+// The anchored items in text order, each kept as its distance from the
+// anchor before it (the first's from the story's start): an edit changes
+// the distance of the first item after it and takes out the items it
+// deletes, so it costs those items plus log(items), never a shift of
+// every later one.
 class COwnedItemStrand final : public CStrandBase {
 public:
     using CStrandBase::CStrandBase;
@@ -131,40 +137,41 @@ public:
     int32_t CollectItems(int32_t start, int32_t length, UIDList* out) override
     {
         int32_t n = 0;
-        for (const auto& [at, item] : m_items)
-            if (at >= start && at < start + length) {
-                if (out)
-                    out->Append(item);
-                ++n;
-            }
+        for (int32_t i = m_items.FirstEnding(start, true); i < m_items.Size() && AnchorOf(i) < start + length; ++i) {
+            if (out)
+                out->Append(UID(m_items.KeyAt(i)));
+            ++n;
+        }
         return n;
     }
     void TextInserted(int32_t index, int32_t count) override
     {
-        bool moved = false;
-        for (auto& entry : m_items)
-            if (entry.first >= index) {
-                entry.first += count;
-                moved = true;
-            }
-        if (moved)
-            ZelUnknownDirty();
+        const int32_t next = m_items.FirstEnding(index, true);
+        if (next >= m_items.Size())
+            return;
+        m_items.AddLength(next, count);
+        ZelUnknownDirty();
     }
     std::unique_ptr<StrandPiece> TextDeleted(int32_t index, int32_t count) override
     {
+        const int32_t first = m_items.FirstEnding(index, true);
+        if (first >= m_items.Size())
+            return nullptr;
         auto piece = std::make_unique<OwnedItemsPiece>();
-        std::vector<std::pair<int32_t, UID>> kept;
-        bool changed = false;
-        for (const auto& [at, item] : m_items) {
-            if (at >= index && at < index + count)
-                piece->items.emplace_back(at - index, item);
-            else
-                kept.emplace_back(at >= index + count ? at - count : at, item);
-            changed |= at >= index;
+        // Each deleted item gives its distance to the one after it, which
+        // then comes nearer by the deleted characters.
+        for (int32_t at = AnchorOf(first); at < index + count && first < m_items.Size(); ) {
+            piece->items.emplace_back(at - index, UID(m_items.KeyAt(first)));
+            const int32_t gap = m_items.LengthAt(first);
+            m_items.Erase(first);
+            if (first >= m_items.Size())
+                break;
+            m_items.AddLength(first, gap);
+            at += m_items.LengthAt(first) - gap;
         }
-        m_items = std::move(kept);
-        if (changed)
-            ZelUnknownDirty();
+        if (first < m_items.Size())
+            m_items.AddLength(first, -count);
+        ZelUnknownDirty();
         return piece->items.empty() ? nullptr : std::move(piece);
     }
     void RestorePiece(int32_t index, int32_t, const StrandPiece* piece) override
@@ -182,7 +189,7 @@ public:
         if (index < 0 || index >= StoryLength() || item == kInvalidUID)
             return kFalse;
         const int32_t there = Find(index);
-        if (there >= 0 && m_items[size_t(there)].second != item)
+        if (there >= 0 && UID(m_items.KeyAt(there)) != item)
             return kFalse;
         InterfacePtr<IOwnedItem> owned(::GetDataBase(this), item, IOwnedItem::kDefaultIID);
         if (!owned)
@@ -195,32 +202,33 @@ public:
     }
     void Unanchor(UID item)
     {
-        auto it = std::find_if(m_items.begin(), m_items.end(), [&](const auto& e) { return e.second == item; });
-        if (it == m_items.end())
+        const int32_t i = m_items.Find(item.Get());
+        if (i < 0)
             return;
-        m_items.erase(it);
+        const int32_t gap = m_items.LengthAt(i);
+        m_items.Erase(i);
+        if (i < m_items.Size())
+            m_items.AddLength(i, gap);
         ZelUnknownDirty();
     }
     int32_t IndexOf(UID item) const
     {
-        for (const auto& [at, owned] : m_items)
-            if (owned == item)
-                return at;
-        return -1;
+        const int32_t i = m_items.Find(item.Get());
+        return i >= 0 ? AnchorOf(i) : -1;
     }
     UID ItemAt(int32_t index) const
     {
         const int32_t i = Find(index);
-        return i >= 0 ? m_items[size_t(i)].second : kInvalidUID;
+        return i >= 0 ? UID(m_items.KeyAt(i)) : kInvalidUID;
     }
 
     void ReadWrite(IZelStream* s, ImplementationID impl)
     {
         CStrandBase::ReadWrite(s, impl);
-        int32_t n = int32_t(m_items.size());
+        int32_t n = m_items.Size();
         s->XferInt32(n);
         if (s->IsReading()) {
-            m_items.clear();
+            m_items.Clear();
             if (n < 0 || int64_t(n) * 8 > s->Size() - s->Tell())
                 return s->SetFailed();
             for (int32_t i = 0; i < n; ++i) {
@@ -228,31 +236,44 @@ public:
                 UID item = kInvalidUID;
                 s->XferInt32(at);
                 s->XferReference(item);
-                Put(at, item);
+                // An anchor before the story or an item anchored twice
+                // cannot be kept in order: left out.
+                if (at >= 0)
+                    Put(at, item);
             }
             return;
         }
-        for (auto& [at, item] : m_items) {
-            s->XferInt32(at);
+        int32_t at = 0;
+        m_items.ForEach([&](uint32_t key, int32_t gap) {
+            UID item(key);
+            at += gap;
+            int32_t anchor = at;
+            s->XferInt32(anchor);
             s->XferReference(item);
-        }
+        });
     }
 
 private:
+    int32_t AnchorOf(int32_t i) const { return m_items.Start(i) + m_items.LengthAt(i); }
+    // The place of the item anchored at index; -1 when none is.
     int32_t Find(int32_t index) const
     {
-        auto it = std::lower_bound(m_items.begin(), m_items.end(), index,
-                                   [](const auto& e, int32_t i) { return e.first < i; });
-        return it != m_items.end() && it->first == index ? int32_t(it - m_items.begin()) : -1;
+        const int32_t i = m_items.FirstEnding(index, true);
+        return i < m_items.Size() && AnchorOf(i) == index ? i : -1;
     }
+    // Anchors item at index, before the first item at or after it; an item
+    // anchored already stays where it is.
     void Put(int32_t index, UID item)
     {
-        auto it = std::lower_bound(m_items.begin(), m_items.end(), index,
-                                   [](const auto& e, int32_t i) { return e.first < i; });
-        m_items.insert(it, {index, item});
+        const int32_t i = m_items.FirstEnding(index, true);
+        const int32_t gap = index - (i < m_items.Size() ? m_items.Start(i) : m_items.Length());
+        if (!m_items.Insert(i, item.Get(), gap))
+            return;
+        if (i + 1 < m_items.Size())
+            m_items.AddLength(i + 1, -gap);
     }
 
-    std::vector<std::pair<int32_t, UID>> m_items; // by index
+    KeyedList<uint32_t> m_items; // by item UID: its distance from the anchor before
 };
 
 // IOwnedItemStrand on the owned-item strand, over its IStrand.

@@ -7,6 +7,8 @@
 // its undo record puts text and strands back as they were. The paragraphs'
 // lengths are kept beside the text (not stored: reading indexes them again)
 // so that the paragraph at an index is found without reading the text.
+// The characters lie in chunks in a run tree and the threads in a keyed
+// list, so that an edit costs what it touches, not the story's length.
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextModel.h"
 
@@ -19,6 +21,17 @@
 namespace host {
 
 namespace {
+
+// Chunks never meet past kTextChunk characters; two that fit become one.
+template <class Chunk, int32_t kMost>
+bool JoinChunks(Chunk& left, Chunk& right)
+{
+    if (left.length + right.length > kMost)
+        return false;
+    left.chars += right.chars;
+    left.length += right.length;
+    return true;
+}
 
 // Insertion and deletion as one record: `present` says whether the text is
 // in the story now (after Do of an insertion, after Undo of a deletion).
@@ -78,9 +91,9 @@ private:
 
 TextModel::TextModel(IZelUnknown* boss) : CZelImplementation(boss)
 {
-    m_text = u"\r";
+    PutChars(0, u"\r");
     IndexParagraphs();
-    m_threads.push_back({kInvalidUID, 0, 1});
+    m_threads.Insert(0, {kInvalidUID.Get(), 0}, 1);
 }
 
 UID TextModel::GetStoryUID() { return ::GetUID(this); }
@@ -127,7 +140,7 @@ std::unique_ptr<UndoInfo> TextModel::Delete(int32_t index, int32_t count)
 {
     if (index < 0 || count <= 0 || count > TotalLength() - index || count >= TotalLength())
         return nullptr;
-    WideString removed(m_text.substr(size_t(index), size_t(count)));
+    WideString removed(Chars(index, index + count));
     ThreadSpan lengths = ThreadLengths(index, count);
     Pieces pieces;
     TakeText(index, count, &pieces);
@@ -135,7 +148,7 @@ std::unique_ptr<UndoInfo> TextModel::Delete(int32_t index, int32_t count)
         ::GetUIDRef(this), index, std::move(removed), false, std::move(pieces), kInvalidUID, 0, false, std::move(lengths)));
 }
 
-int32_t TextModel::GetPrimaryStoryThreadSpan() { return m_threads.front().length; }
+int32_t TextModel::GetPrimaryStoryThreadSpan() { return m_threads.LengthAt(0); }
 
 void TextModel::GetText(int32_t index, int32_t count, WideString* out)
 {
@@ -143,13 +156,13 @@ void TextModel::GetText(int32_t index, int32_t count, WideString* out)
         return;
     const int32_t from = std::clamp(index, 0, TotalLength());
     const int32_t to = std::clamp(index + std::max(count, 0), from, TotalLength());
-    out->Append(std::u16string_view(m_text).substr(size_t(from), size_t(to - from)));
+    m_text.ForEachIn(from, to, [&](const TextChunk& c, int32_t at) {
+        const int32_t a = std::max(from, at), b = std::min(to, at + c.length);
+        out->Append(std::u16string_view(c.chars).substr(size_t(a - at), size_t(b - a)));
+    });
 }
 
-char16_t TextModel::GetChar(int32_t index)
-{
-    return index >= 0 && index < TotalLength() ? m_text[size_t(index)] : char16_t(0);
-}
+char16_t TextModel::GetChar(int32_t index) { return CharAt(index); }
 
 bool16 TextModel::GetThreadRange(UID dictionary, int32_t key, RangeData* out)
 {
@@ -157,7 +170,7 @@ bool16 TextModel::GetThreadRange(UID dictionary, int32_t key, RangeData* out)
     if (t < 0)
         return kFalse;
     if (out)
-        *out = {ThreadStart(t), ThreadStart(t) + m_threads[size_t(t)].length, 0};
+        *out = {ThreadStart(t), ThreadStart(t) + m_threads.LengthAt(t), 0};
     return kTrue;
 }
 
@@ -169,12 +182,12 @@ IZelUnknown* TextModel::QueryTextObject(int32_t index, int32_t* threadStart, int
     if (threadStart)
         *threadStart = ThreadStart(t);
     if (threadLength)
-        *threadLength = m_threads[size_t(t)].length;
+        *threadLength = m_threads.LengthAt(t);
     if (t == 0)
         return QueryInterface(ITextStoryThread::kDefaultIID);
-    InterfacePtr<ITextStoryThreadDict> dict(::GetDataBase(this), m_threads[size_t(t)].dictionary,
-                                            ITextStoryThreadDict::kDefaultIID);
-    return dict ? dict->QueryThread(m_threads[size_t(t)].key) : nullptr;
+    const ThreadKey thread = m_threads.KeyAt(t);
+    InterfacePtr<ITextStoryThreadDict> dict(::GetDataBase(this), UID(thread.first), ITextStoryThreadDict::kDefaultIID);
+    return dict ? dict->QueryThread(thread.second) : nullptr;
 }
 
 IZelUnknown* TextModel::QueryObjectAt(int32_t index) { return QueryTextObject(index, nullptr, nullptr); }
@@ -196,7 +209,7 @@ std::unique_ptr<UndoInfo> TextModel::RemoveStoryThread(UID dictionary, int32_t k
     if (t <= 0)
         return nullptr;
     const int32_t start = ThreadStart(t);
-    WideString removed(m_text.substr(size_t(start), size_t(m_threads[size_t(t)].length)));
+    WideString removed(Chars(start, start + m_threads.LengthAt(t)));
     Pieces pieces;
     TakeThread(dictionary, key, &pieces);
     return std::make_unique<UndoInfo>(std::make_unique<TextEditUndoer>(::GetUIDRef(this), start, std::move(removed),
@@ -205,9 +218,11 @@ std::unique_ptr<UndoInfo> TextModel::RemoveStoryThread(UID dictionary, int32_t k
 
 void TextModel::ReadWrite(IZelStream* s, ImplementationID)
 {
-    WideString text(m_text);
+    WideString text;
+    if (!s->IsReading())
+        text = WideString(Chars(0, TotalLength()));
     s->XferWideString(text);
-    int32_t threads = int32_t(m_threads.size());
+    int32_t threads = m_threads.Size();
     s->XferInt32(threads);
     int32_t strands = int32_t(m_strands.size());
     s->XferInt32(strands);
@@ -218,18 +233,20 @@ void TextModel::ReadWrite(IZelStream* s, ImplementationID)
         const int64_t left = s->Size() - s->Tell();
         const bool sane = threads >= 1 && threads <= text.Length() + 1 && strands >= 0 &&
                           int64_t(threads) * 12 + int64_t(strands) * 8 <= left && !text.IsEmpty();
-        m_threads.clear();
+        m_threads.Clear();
         m_strands.clear();
         int64_t total = 0;
         for (int32_t i = 0; sane && i < threads; ++i) {
-            Thread t;
-            s->XferReference(t.dictionary);
-            s->XferInt32(t.key);
-            s->XferInt32(t.length);
-            total += t.length;
-            if (t.length < 0 || (i == 0) != (t.dictionary == kInvalidUID))
+            UID dictionary = kInvalidUID;
+            int32_t key = 0, length = 0;
+            s->XferReference(dictionary);
+            s->XferInt32(key);
+            s->XferInt32(length);
+            total += length;
+            // A thread named twice could not be found as itself: damaged.
+            if (length < 0 || (i == 0) != (dictionary == kInvalidUID) ||
+                !m_threads.Insert(i, {dictionary.Get(), key}, length))
                 break;
-            m_threads.push_back(t);
         }
         for (int32_t i = 0; sane && i < strands; ++i) {
             StrandEntry e;
@@ -237,24 +254,28 @@ void TextModel::ReadWrite(IZelStream* s, ImplementationID)
             s->XferReference(e.uid);
             m_strands.push_back(e);
         }
-        if (!sane || int32_t(m_threads.size()) != threads || total != text.Length() ||
+        m_text.Clear();
+        if (!sane || m_threads.Size() != threads || total != text.Length() ||
             s->GetStreamState() != kStreamStateGood) {
             s->SetFailed();
-            m_text = u"\r";
+            PutChars(0, u"\r");
             IndexParagraphs();
-            m_threads.assign(1, {kInvalidUID, 0, 1});
+            m_threads.Clear();
+            m_threads.Insert(0, {kInvalidUID.Get(), 0}, 1);
             m_strands.clear();
             return;
         }
-        m_text = text.Get();
+        PutChars(0, text.Get());
         IndexParagraphs();
         return;
     }
-    for (Thread& t : m_threads) {
-        s->XferReference(t.dictionary);
-        s->XferInt32(t.key);
-        s->XferInt32(t.length);
-    }
+    m_threads.ForEach([&](const ThreadKey& key, int32_t length) {
+        UID dictionary(key.first);
+        int32_t k = key.second, l = length;
+        s->XferReference(dictionary);
+        s->XferInt32(k);
+        s->XferInt32(l);
+    });
     for (StrandEntry& e : m_strands) {
         s->XferClassID(e.kind);
         s->XferReference(e.uid);
@@ -268,22 +289,25 @@ void TextModel::PutText(int32_t index, const WideString& text)
     const int32_t count = text.Length();
     int32_t t = ThreadAt(index);
     if (t < 0)
-        t = int32_t(m_threads.size()) - 1;
+        t = m_threads.Size() - 1;
     InsertChars(index, text.Get());
-    m_threads[size_t(t)].length += count;
+    m_threads.AddLength(t, count);
     TellInserted(index, count);
     ZelUnknownDirty();
 }
 
 void TextModel::TakeText(int32_t index, int32_t count, Pieces* pieces)
 {
-    int32_t start = 0;
-    for (Thread& t : m_threads) {
-        const int32_t end = start + t.length;
-        const int32_t overlap = std::min(end, index + count) - std::max(start, index);
+    // The threads the text overlaps, from the first ending past index; each
+    // start is taken before any length changes.
+    int32_t t = m_threads.FirstEnding(index, false);
+    for (int32_t start = t < m_threads.Size() ? ThreadStart(t) : 0; t < m_threads.Size() && start < index + count;
+         ++t) {
+        const int32_t length = m_threads.LengthAt(t);
+        const int32_t overlap = std::min(start + length, index + count) - std::max(start, index);
         if (overlap > 0)
-            t.length -= overlap;
-        start = end;
+            m_threads.AddLength(t, -overlap);
+        start += length;
     }
     EraseChars(index, count);
     TellDeleted(index, count, pieces);
@@ -295,7 +319,8 @@ void TextModel::PutThread(UID dictionary, int32_t key, int32_t index, const Wide
     const int32_t at = BoundaryThread(index);
     if (at < 0 || index < 0 || index > TotalLength())
         return;
-    m_threads.insert(m_threads.begin() + at, Thread{dictionary, key, text.Length()});
+    if (!m_threads.Insert(at, {dictionary.Get(), key}, text.Length()))
+        return;
     InsertChars(index, text.Get());
     TellInserted(index, text.Length());
     ZelUnknownDirty();
@@ -307,8 +332,8 @@ void TextModel::TakeThread(UID dictionary, int32_t key, Pieces* pieces)
     if (t <= 0)
         return;
     const int32_t start = ThreadStart(t);
-    const int32_t count = m_threads[size_t(t)].length;
-    m_threads.erase(m_threads.begin() + t);
+    const int32_t count = m_threads.LengthAt(t);
+    m_threads.Erase(t);
     EraseChars(start, count);
     TellDeleted(start, count, pieces);
     ZelUnknownDirty();
@@ -325,32 +350,31 @@ void TextModel::RestorePieces(int32_t index, int32_t count, const Pieces& pieces
 TextModel::ThreadSpan TextModel::ThreadLengths(int32_t index, int32_t count) const
 {
     ThreadSpan span;
-    int32_t start = 0;
-    for (size_t i = 0; i < m_threads.size() && start <= index + count; ++i) {
-        const int32_t end = start + m_threads[i].length;
-        if (end >= index) {
-            if (span.lengths.empty())
-                span.first = int32_t(i);
-            span.lengths.push_back(m_threads[i].length);
-        }
-        start = end;
+    span.first = m_threads.FirstEnding(index, true);
+    if (span.first >= m_threads.Size())
+        return {};
+    for (int32_t i = span.first, start = ThreadStart(i); i < m_threads.Size() && start <= index + count; ++i) {
+        span.lengths.push_back(m_threads.LengthAt(i));
+        start += span.lengths.back();
     }
     return span;
 }
 
 void TextModel::SetThreadLengths(const ThreadSpan& span)
 {
-    if (span.first < 0 || size_t(span.first) + span.lengths.size() > m_threads.size())
+    if (span.first < 0 || size_t(span.first) + span.lengths.size() > size_t(m_threads.Size()))
         return;
     int64_t wanted = 0, held = 0;
     for (size_t i = 0; i < span.lengths.size(); ++i) {
         wanted += span.lengths[i];
-        held += m_threads[size_t(span.first) + i].length;
+        held += m_threads.LengthAt(span.first + int32_t(i));
     }
     if (wanted != held)
         return;
-    for (size_t i = 0; i < span.lengths.size(); ++i)
-        m_threads[size_t(span.first) + i].length = span.lengths[i];
+    for (size_t i = 0; i < span.lengths.size(); ++i) {
+        const int32_t t = span.first + int32_t(i);
+        m_threads.AddLength(t, span.lengths[i] - m_threads.LengthAt(t));
+    }
 }
 
 // ---- the paragraph index ------------------------------------------------------
@@ -381,12 +405,16 @@ void TextModel::IndexParagraphs()
 {
     m_paragraphs.Clear();
     std::vector<Paragraph> runs;
-    size_t from = 0;
-    for (size_t i = m_text.find(kParagraphEnd); i != std::u16string::npos; i = m_text.find(kParagraphEnd, i + 1)) {
-        runs.push_back({int32_t(i + 1 - from)});
-        from = i + 1;
-    }
-    runs.push_back({int32_t(m_text.size() - from)});
+    int32_t at = 0, from = 0; // the chunk's start, the paragraph's
+    m_text.ForEach([&](const TextChunk& c) {
+        for (size_t i = c.chars.find(kParagraphEnd); i != std::u16string::npos; i = c.chars.find(kParagraphEnd, i + 1)) {
+            const int32_t after = at + int32_t(i) + 1;
+            runs.push_back({after - from});
+            from = after;
+        }
+        at += c.length;
+    });
+    runs.push_back({at - from});
     m_paragraphs.Put(0, std::move(runs), kSeparate);
 }
 
@@ -399,16 +427,16 @@ void TextModel::InsertChars(int32_t index, const std::u16string& text)
     const int32_t added = int32_t(text.size());
     if (text.find(kParagraphEnd) == std::u16string::npos) {
         // No paragraph end brought: the paragraph grows (typing, an import's text runs).
-        const int32_t into = index < total ? index : total > 0 && m_text.back() != kParagraphEnd ? total - 1 : -1;
+        const int32_t into = index < total ? index : total > 0 && CharAt(total - 1) != kParagraphEnd ? total - 1 : -1;
         if (into >= 0) {
             m_paragraphs.Grow(into, added);
-            m_text.insert(size_t(index), text);
+            PutChars(index, text);
             return;
         }
     }
     int32_t start = index, end = index, length = 0;
     if (ParagraphAt(index, &start, &length) ||
-        (total > 0 && m_text.back() != kParagraphEnd && ParagraphAt(total - 1, &start, &length)))
+        (total > 0 && CharAt(total - 1) != kParagraphEnd && ParagraphAt(total - 1, &start, &length)))
         end = start + length;
     m_paragraphs.Take(start, end);
     std::vector<Paragraph> runs;
@@ -420,7 +448,7 @@ void TextModel::InsertChars(int32_t index, const std::u16string& text)
     }
     runs.push_back({end + added - from});
     m_paragraphs.Put(start, std::move(runs), kSeparate);
-    m_text.insert(size_t(index), text);
+    PutChars(index, text);
 }
 
 // The paragraphs from the one holding index through the one holding the
@@ -430,12 +458,79 @@ void TextModel::EraseChars(int32_t index, int32_t count)
     const int32_t total = TotalLength();
     int32_t start = index, length = 0, end = total;
     ParagraphAt(index, &start, &length);
+    if (index + count < start + length) {
+        // Its paragraph end stays (most deletions): the paragraph shrinks.
+        m_paragraphs.Grow(index, -count);
+        EraseText(index, count);
+        return;
+    }
     int32_t next = 0;
     if (index + count < total && ParagraphAt(index + count, &next, &length))
         end = next + length;
     m_paragraphs.Take(start, end);
     m_paragraphs.Put(start, {Paragraph{(index - start) + (end - index - count)}}, kSeparate);
-    m_text.erase(size_t(index), size_t(count));
+    EraseText(index, count);
+}
+
+void TextModel::EraseText(int32_t index, int32_t count)
+{
+    // Inside one chunk that keeps a quarter of its room (most deletions):
+    // in place. A chunk left smaller goes the long way, which joins it to a
+    // neighbour it fits in, so deletions leave no trail of tiny chunks.
+    int32_t chunkStart = 0;
+    const TextChunk* chunk = m_text.Find(index, &chunkStart);
+    if (chunk && index + count < chunkStart + chunk->length && chunk->length - count >= kTextChunk / 4) {
+        m_text.Change(index, -count, [count](TextChunk& c, int32_t at) {
+            c.chars.erase(size_t(at), size_t(count));
+            c.length -= count;
+        });
+        return;
+    }
+    m_text.Take(index, index + count);
+    m_text.Put(index, {}, JoinChunks<TextChunk, kTextChunk>);
+}
+
+void TextModel::PutChars(int32_t index, std::u16string_view text)
+{
+    // Into the chunk holding index, or at the text's end the last one, when
+    // it has room (typing): in place.
+    const int32_t total = m_text.Length();
+    const int32_t into = index < total ? index : total - 1;
+    int32_t start = 0;
+    const TextChunk* chunk = into >= 0 ? m_text.Find(into, &start) : nullptr;
+    if (chunk && chunk->length + int32_t(text.size()) <= kTextChunk) {
+        const int32_t added = int32_t(text.size());
+        m_text.Change(into, added, [&](TextChunk& c, int32_t) {
+            c.chars.insert(size_t(index - start), text);
+            c.length += added;
+        });
+        return;
+    }
+    std::vector<TextChunk> chunks;
+    chunks.reserve(text.size() / size_t(kTextChunk) + 1);
+    for (size_t at = 0; at < text.size(); at += size_t(kTextChunk)) {
+        const std::u16string_view part = text.substr(at, size_t(kTextChunk));
+        chunks.push_back({int32_t(part.size()), std::u16string(part)});
+    }
+    m_text.Put(index, std::move(chunks), JoinChunks<TextChunk, kTextChunk>);
+}
+
+std::u16string TextModel::Chars(int32_t from, int32_t to) const
+{
+    std::u16string out;
+    out.reserve(size_t(std::max(to - from, 0)));
+    m_text.ForEachIn(from, to, [&](const TextChunk& c, int32_t at) {
+        const int32_t a = std::max(from, at), b = std::min(to, at + c.length);
+        out.append(std::u16string_view(c.chars).substr(size_t(a - at), size_t(b - a)));
+    });
+    return out;
+}
+
+char16_t TextModel::CharAt(int32_t index) const
+{
+    int32_t start = 0;
+    const TextChunk* c = m_text.Find(index, &start);
+    return c ? c->chars[size_t(index - start)] : char16_t(0);
 }
 
 void TextModel::TellInserted(int32_t index, int32_t count)
@@ -461,47 +556,33 @@ void TextModel::TellDeleted(int32_t index, int32_t count, Pieces* pieces)
         }
 }
 
-int32_t TextModel::ThreadStart(int32_t t) const
-{
-    int32_t start = 0;
-    for (int32_t i = 0; i < t; ++i)
-        start += m_threads[size_t(i)].length;
-    return start;
-}
+int32_t TextModel::ThreadStart(int32_t t) const { return m_threads.Start(t); }
 
 int32_t TextModel::ThreadAt(int32_t index) const
 {
-    if (index < 0 || index > int32_t(m_text.size()))
+    if (index < 0 || index > m_text.Length())
         return -1;
-    int32_t start = 0;
-    for (size_t i = 0; i < m_threads.size(); ++i) {
-        if (index < start + m_threads[i].length)
-            return int32_t(i);
-        start += m_threads[i].length;
-    }
-    return int32_t(m_threads.size()) - 1;
+    return std::min(m_threads.FirstEnding(index, false), m_threads.Size() - 1);
 }
 
 int32_t TextModel::FindThread(UID dictionary, int32_t key) const
 {
-    const UID own = ::GetUID(this);
-    for (size_t i = 0; i < m_threads.size(); ++i) {
-        const UID dict = i == 0 ? own : m_threads[i].dictionary;
-        if (dict == dictionary && m_threads[i].key == (i == 0 ? 0 : key) && (i != 0 || key == 0))
-            return int32_t(i);
-    }
-    return -1;
+    // The primary thread is stored under kInvalidUID, which no other
+    // thread's dictionary is.
+    if (dictionary == ::GetUID(this) && key == 0)
+        return 0;
+    return dictionary == kInvalidUID ? -1 : m_threads.Find({dictionary.Get(), key});
 }
 
+// The first thread starting at index: at the story's start the first, else
+// the one after the first thread ending there; the list's end when the
+// last one does.
 int32_t TextModel::BoundaryThread(int32_t index) const
 {
-    int32_t start = 0;
-    for (size_t i = 0; i < m_threads.size(); ++i) {
-        if (start == index)
-            return int32_t(i);
-        start += m_threads[i].length;
-    }
-    return start == index ? int32_t(m_threads.size()) : -1;
+    if (index == 0)
+        return 0;
+    const int32_t t = m_threads.FirstEnding(index, true);
+    return t < m_threads.Size() && ThreadStart(t) + m_threads.LengthAt(t) == index ? t + 1 : -1;
 }
 
 } // namespace host

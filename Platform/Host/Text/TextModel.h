@@ -3,11 +3,13 @@
 // the interface are what the undo records replay.
 #pragma once
 
+#include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/RunTree.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ZelImplementation.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,7 +31,7 @@ public:
     std::unique_ptr<UndoInfo> Insert(int32_t index, const WideString& text) override;
     std::unique_ptr<UndoInfo> Delete(int32_t index, int32_t count) override;
     int32_t GetPrimaryStoryThreadSpan() override;
-    int32_t TotalLength() override { return int32_t(m_text.size()); }
+    int32_t TotalLength() override { return m_text.Length(); }
     void GetText(int32_t index, int32_t count, WideString* out) override;
     char16_t GetChar(int32_t index) override;
     bool16 GetThreadRange(UID dictionary, int32_t key, RangeData* out) override;
@@ -64,11 +66,8 @@ public:
     bool ParagraphAt(int32_t index, int32_t* start, int32_t* length) const;
 
 private:
-    struct Thread {
-        UID dictionary = kInvalidUID; // kInvalidUID: the story's own (first)
-        int32_t key = 0;
-        int32_t length = 0;
-    };
+    // A thread's dictionary (kInvalidUID: the story's own, the first) and key.
+    using ThreadKey = std::pair<uint32_t, int32_t>;
     struct StrandEntry {
         ClassID kind;
         UID uid = kInvalidUID;
@@ -87,14 +86,32 @@ private:
     struct Paragraph {
         int32_t length = 0;
     };
+    // The text in chunks of up to kTextChunk characters: an edit copies the
+    // chunks at its ends, never the rest of the text.
+    static constexpr int32_t kTextChunk = 256;
+    struct TextChunk {
+        int32_t length = 0;
+        std::u16string chars;
+        TextChunk Cut(int32_t n)
+        {
+            TextChunk tail{length - n, chars.substr(size_t(n))};
+            chars.resize(size_t(n));
+            length = n;
+            return tail;
+        }
+    };
+    void PutChars(int32_t index, std::u16string_view text);
+    void EraseText(int32_t index, int32_t count);
+    std::u16string Chars(int32_t from, int32_t to) const;
+    char16_t CharAt(int32_t index) const;
     // The paragraph index follows the text: edits go through these.
     void InsertChars(int32_t index, const std::u16string& text);
     void EraseChars(int32_t index, int32_t count);
     void IndexParagraphs();
 
-    std::u16string m_text;
+    RunTree<TextChunk> m_text;
     RunTree<Paragraph> m_paragraphs; // one run per paragraph, ends included
-    std::vector<Thread> m_threads;
+    KeyedList<ThreadKey> m_threads;  // in text order, each with its length
     std::vector<StrandEntry> m_strands;
 };
 

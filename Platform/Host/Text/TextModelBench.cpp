@@ -8,17 +8,24 @@
 // an operation that costs what it touches gives ratios near 1 whatever the
 // length of the story.
 //
+// Then typing: one character typed and one deleted at random positions,
+// 10,000 of each, in a story of one thread and no owned items, in one with
+// a thread per 100 characters (a table's cells) and in one with an owned
+// item anchored every 20 characters; again per operation and as ratios.
+//
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/TextUndo.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -52,6 +59,14 @@ std::map<int32_t, Timing> g_results;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// An owned item of the bench's own (a stand-in for inline frames).
+constexpr ClassID kBenchOwnedItem{0xfe98};
+constexpr ImplementationID kBenchOwnedItemImpl{0xfe98};
+class CBenchOwnedItem : public COwnedItem {
+public:
+    using COwnedItem::COwnedItem;
+};
+
 // One started host and one document for every run.
 class Host {
 public:
@@ -59,6 +74,12 @@ public:
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         m_error = host::RegisterHostParts(m_host);
+        if (m_error.empty())
+            m_error = m_host.RegisterHostPart([](host::HostRegistrar& r) {
+                r.Implementation<CBenchOwnedItem>(kBenchOwnedItemImpl);
+                return r.Class(kBenchOwnedItem, kInvalidClass,
+                               {{IOwnedItem::kDefaultIID.Get(), kBenchOwnedItemImpl.Get()}});
+            });
         if (m_error.empty())
             m_error = m_host.StartUp();
         if (!m_error.empty())
@@ -180,12 +201,102 @@ void BM_TextModel(benchmark::State& state)
     state.counters["operations"] = operations;
 }
 
+// Typing and deleting single characters; mode 0 plain, 1 with a thread per
+// 100 characters, 2 with an owned item every 20.
+const char* const kModes[] = {"plain", "threads", "items"};
+constexpr int kModeCount = 3;
+struct TypingTiming {
+    double type = 0, erase = 0; // per operation, summed over the runs
+    int runs = 0;
+};
+std::map<std::pair<int, int32_t>, TypingTiming> g_typing;
+
+std::u16string StoryText(int32_t length)
+{
+    std::u16string text;
+    text.reserve(size_t(length));
+    for (int32_t i = 0; i < length; ++i)
+        text += i % 80 == 79 ? kParagraphEnd : char16_t(u'a' + i % 26);
+    return text;
+}
+
+void BM_Typing(benchmark::State& state)
+{
+    const int32_t length = int32_t(state.range(0));
+    const int mode = int(state.range(1));
+    if (!TheHost().Error().empty()) {
+        state.SkipWithError(TheHost().Error().c_str());
+        return;
+    }
+    IDataBase* db = TheHost().DataBase();
+    constexpr int32_t kOperations = 10000;
+    constexpr UID kCells{0x7ffffff0}; // a dictionary's UID: threads name it, nothing reads it here
+    TypingTiming& t = g_typing[{mode, length}];
+    for (auto _ : state) {
+        state.PauseTiming();
+        const UID story = host::NewStory(db);
+        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+        if (mode == 1) {
+            // Half the story is its own text, the rest cells of 100 characters.
+            model->Insert(0, WideString(StoryText(length / 2 - 1)));
+            const std::u16string cell = StoryText(100);
+            for (int32_t key = 0; model->TotalLength() + 100 <= length; ++key)
+                model->InsertStoryThread(kCells, key, model->TotalLength(), WideString(cell));
+        } else {
+            model->Insert(0, WideString(StoryText(length - 1)));
+        }
+        std::vector<UID> items;
+        if (mode == 2) {
+            InterfacePtr<IOwnedItemStrand> anchors(static_cast<IOwnedItemStrand*>(
+                model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+            for (int32_t at = 10; at < length; at += 20) {
+                items.push_back(db->NewUID(kBenchOwnedItem));
+                anchors->AnchorItem(at, items.back());
+            }
+        }
+        std::mt19937 random(7);
+        state.ResumeTiming();
+        const auto a = Clock::now();
+        for (int32_t i = 0; i < kOperations; ++i) {
+            std::uniform_int_distribution<int32_t> where(0, model->TotalLength() - 1);
+            benchmark::DoNotOptimize(model->Insert(where(random), WideString(u"x")));
+        }
+        const auto b = Clock::now();
+        for (int32_t i = 0; i < kOperations; ++i) {
+            std::uniform_int_distribution<int32_t> where(0, model->TotalLength() - 2);
+            benchmark::DoNotOptimize(model->Delete(where(random), 1));
+        }
+        const auto c = Clock::now();
+        t.type += Seconds(a, b) / kOperations;
+        t.erase += Seconds(b, c) / kOperations;
+        ++t.runs;
+        state.SetIterationTime(Seconds(a, c));
+        state.counters["type_us"] = 1e6 * Seconds(a, b) / kOperations;
+        state.counters["delete_us"] = 1e6 * Seconds(b, c) / kOperations;
+        state.PauseTiming();
+        model = InterfacePtr<ITextModel>();
+        for (UID item : items)
+            db->DeleteUID(item);
+        state.ResumeTiming();
+    }
+    state.counters["characters"] = length;
+}
+
 void Arguments(benchmark::internal::Benchmark* b)
 {
     for (int32_t length : Sizes())
         b->Arg(length);
 }
 BENCHMARK(BM_TextModel)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// After the style edits, so that their stories meet a database as fresh as before.
+void TypingArguments(benchmark::internal::Benchmark* b)
+{
+    for (int mode = 0; mode < kModeCount; ++mode)
+        for (int32_t length : Sizes())
+            b->Args({length, mode});
+}
+BENCHMARK(BM_Typing)->Apply(TypingArguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintGrowth()
 {
@@ -217,6 +328,23 @@ void PrintGrowth()
             std::printf(" %s %.2f ", kPhases[p],
                         first->seconds[p] > 0 ? (t.seconds[p] / t.runs) / (first->seconds[p] / first->runs) : 0.0);
         std::printf("\n");
+    }
+    std::printf("\n%8s %10s %10s %10s   typed and deleted characters, per operation\n", "story", "characters",
+                "type us", "delete us");
+    for (int mode = 0; mode < kModeCount; ++mode) {
+        const TypingTiming* first = nullptr;
+        for (const auto& [key, t] : g_typing) {
+            if (key.first != mode || !t.runs)
+                continue;
+            std::printf("%8s %10d %10.3f %10.3f", kModes[mode], key.second, 1e6 * t.type / t.runs,
+                        1e6 * t.erase / t.runs);
+            if (first)
+                std::printf("   ratio %.2f %.2f", (t.type / t.runs) / (first->type / first->runs),
+                            (t.erase / t.runs) / (first->erase / first->runs));
+            else
+                first = &t;
+            std::printf("\n");
+        }
     }
 }
 
