@@ -4,6 +4,8 @@
 #include "Platform/Dovirazov/HyphenationPatterns.h"
 #include "Platform/Dovirazov/KitText.h"
 #include "Platform/Dovirazov/UserDictionary.h"
+#include "Platform/Public/WideString.h"
+#include "Platform/Win32/CodePages.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/TempFolder.h"
 
@@ -157,6 +159,40 @@ TEST(KitText, ConvertsThroughTheLanguagesCodePage)
     std::string iso;
     ASSERT_TRUE(dvz::KitToDictionary("M\x81ller", dvz::kCodeWestern, 28591, iso));
     EXPECT_EQ(iso, "M\xfcller");
+}
+
+TEST(KitText, WesternLettersBeyondCp850HaveAKitFormBothWays)
+{
+    const struct {
+        const char16_t* word;
+        const char* iso885915; // the word in an 8-bit dictionary that has the letter
+    } cases[] = {{u"c\u0153ur", "c\xbdur"}, {u"\u0152UVRE", "\xbcUVRE"}, {u"\u0160koda", "\xa6koda"},
+                 {u"\u017Dlut\u017E", "\xb4lut\xb8"}, {u"L'Ha\u0178", "L'Ha\xbe"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(zeltext::UTF16ToUTF8(c.word));
+        int32_t bad = -1;
+        const std::string kit = dvz::ToKit(c.word, dvz::kCodeWestern, &bad);
+        EXPECT_EQ(bad, 0);
+        EXPECT_EQ(dvz::FromKit(kit, dvz::kCodeWestern), c.word);
+        std::string utf8, iso, back;
+        ASSERT_TRUE(dvz::KitToDictionary(kit, dvz::kCodeWestern, win32::CP_UTF8, utf8));
+        EXPECT_EQ(utf8, zeltext::UTF16ToUTF8(c.word));
+        ASSERT_TRUE(dvz::KitToDictionary(kit, dvz::kCodeWestern, 28605, iso));
+        EXPECT_EQ(iso, c.iso885915);
+        ASSERT_TRUE(dvz::DictionaryToKit(utf8, win32::CP_UTF8, dvz::kCodeWestern, back));
+        EXPECT_EQ(back, kit);
+        EXPECT_TRUE(dvz::IsKitLetter(kit[0], dvz::kCodeWestern) || kit[0] == 'L');
+    }
+    // Case goes both ways across the letters, and the sharp s capital lowers
+    // to the sharp s of the code page.
+    const std::string heart = dvz::ToKit(u"c\u0153ur", dvz::kCodeWestern, nullptr);
+    EXPECT_EQ(dvz::FromKit(dvz::KitUpper(heart, dvz::kCodeWestern), dvz::kCodeWestern), u"C\u0152UR");
+    const std::string size = dvz::ToKit(u"GR\u00D6\u1E9EE", dvz::kCodeWestern, nullptr);
+    EXPECT_EQ(dvz::FromKit(dvz::KitLower(size, dvz::kCodeWestern), dvz::kCodeWestern), u"gr\u00F6\u00DFe");
+    // The control codes that now carry letters are not characters of the text.
+    int32_t bad = 0;
+    EXPECT_EQ(dvz::ToKit(u"a\u0011b", dvz::kCodeWestern, &bad), "a?b");
+    EXPECT_EQ(bad, 1);
 }
 
 } // namespace
