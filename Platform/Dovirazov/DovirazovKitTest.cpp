@@ -116,6 +116,59 @@ TEST(UserList, ADamagedFileIsMovedAsideNotOverwritten)
     EXPECT_EQ(Read(native + ".damaged"), damaged);
 }
 
+TEST(UserList, ADamagedFileKeepsTheWordsBeforeTheDamage)
+{
+    const std::vector<std::string> words = {"Veltrane", "hy\x05phen\x04" "ation", "colour\x08" "color", "Quokka"};
+    const std::string good = dvz::SerializeUserList({dvz::kKindUser, dvz::kCodeWestern, words});
+    const size_t third = 14 + 2 + 8 + 2 + 13; // where the third entry's length starts
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t kept; // -1: the header is damaged, nothing is kept
+    };
+    const Case cases[] = {
+        {"short by 3 bytes", good.substr(0, good.size() - 3), 3},
+        {"cut in the third length", good.substr(0, third + 1), 2},
+        {"third length past the end", good.substr(0, third) + std::string("\xff\x00", 2) + good.substr(third + 2), 2},
+        {"zero length", good.substr(0, third) + std::string("\x00\x00", 2) + good.substr(third + 2), 2},
+        {"NUL in the first word", good.substr(0, 17) + std::string(1, '\0') + good.substr(18), 0},
+        {"trailing bytes", good + "xyz", 4},
+        {"count too large", good.substr(0, 10) + std::string("\xff\xff\x00\x00", 4) + good.substr(14), 4},
+        {"damaged signature", "X" + good.substr(1), size_t(-1)},
+        {"cut in the header", good.substr(0, 12), size_t(-1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dvz::UserListImage image;
+        EXPECT_FALSE(dvz::ParseUserList(c.bytes, image)) << "still damaged";
+        const bool salvaged = dvz::SalvageUserList(c.bytes, image);
+        ASSERT_EQ(salvaged, c.kept != size_t(-1));
+        if (salvaged) {
+            EXPECT_EQ(image.entries, std::vector<std::string>(words.begin(), words.begin() + std::ptrdiff_t(c.kept)));
+        }
+
+        // Opened for writing: the file goes aside untouched and a new list
+        // holds what was read, for this process and the next.
+        win32::TempFolder folder;
+        const std::string native = folder / "ENG.UDC";
+        Write(native, c.bytes);
+        bool problem = true;
+        auto list = dvz::UserDictionary::Open(win32::ToWindowsPath(native), dvz::kOpenCreate, dvz::kKindUser, 1, &problem);
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(problem);
+        EXPECT_EQ(Read(native + ".damaged"), c.bytes);
+        const size_t kept = salvaged ? c.kept : 0;
+        EXPECT_EQ(list->Count(), kept);
+        if (kept > 0) {
+            EXPECT_NE(list->FindWord("Veltrane"), nullptr);
+        }
+        list.reset();
+        auto again = dvz::UserDictionary::Open(win32::ToWindowsPath(native), dvz::kOpenExisting, dvz::kKindUser, 1, &problem);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->Count(), kept);
+    }
+}
+
 TEST(BreakMarks, QualitiesAndParts)
 {
     struct Case {
