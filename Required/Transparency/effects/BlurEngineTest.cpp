@@ -277,7 +277,7 @@ LimitedRun BlurUnderLimit(int32_t width, int32_t height, float radius, uint64_t 
         ::getrusage(RUSAGE_SELF, &before);
         LimitedRun run;
         if (::setrlimit(RLIMIT_AS, &limit) == 0) {
-            ::alarm(60); // a guard against a blur that never answers, not a measure
+            ::alarm(10); // a guard against a blur that never answers, not a measure
             run.result = XPBlurMask(src.Get(), dst.Get(), radius, 0);
         }
         ::getrusage(RUSAGE_SELF, &after);
