@@ -4,6 +4,8 @@
 #include "Platform/Dovirazov/HyphenationPatterns.h"
 #include "Platform/Dovirazov/KitText.h"
 #include "Platform/Dovirazov/UserDictionary.h"
+#include "Platform/Public/WideString.h"
+#include "Platform/Win32/CodePages.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/TempFolder.h"
 
@@ -114,6 +116,59 @@ TEST(UserList, ADamagedFileIsMovedAsideNotOverwritten)
     EXPECT_EQ(Read(native + ".damaged"), damaged);
 }
 
+TEST(UserList, ADamagedFileKeepsTheWordsBeforeTheDamage)
+{
+    const std::vector<std::string> words = {"Veltrane", "hy\x05phen\x04" "ation", "colour\x08" "color", "Quokka"};
+    const std::string good = dvz::SerializeUserList({dvz::kKindUser, dvz::kCodeWestern, words});
+    const size_t third = 14 + 2 + 8 + 2 + 13; // where the third entry's length starts
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t kept; // -1: the header is damaged, nothing is kept
+    };
+    const Case cases[] = {
+        {"short by 3 bytes", good.substr(0, good.size() - 3), 3},
+        {"cut in the third length", good.substr(0, third + 1), 2},
+        {"third length past the end", good.substr(0, third) + std::string("\xff\x00", 2) + good.substr(third + 2), 2},
+        {"zero length", good.substr(0, third) + std::string("\x00\x00", 2) + good.substr(third + 2), 2},
+        {"NUL in the first word", good.substr(0, 17) + std::string(1, '\0') + good.substr(18), 0},
+        {"trailing bytes", good + "xyz", 4},
+        {"count too large", good.substr(0, 10) + std::string("\xff\xff\x00\x00", 4) + good.substr(14), 4},
+        {"damaged signature", "X" + good.substr(1), size_t(-1)},
+        {"cut in the header", good.substr(0, 12), size_t(-1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dvz::UserListImage image;
+        EXPECT_FALSE(dvz::ParseUserList(c.bytes, image)) << "still damaged";
+        const bool salvaged = dvz::SalvageUserList(c.bytes, image);
+        ASSERT_EQ(salvaged, c.kept != size_t(-1));
+        if (salvaged) {
+            EXPECT_EQ(image.entries, std::vector<std::string>(words.begin(), words.begin() + std::ptrdiff_t(c.kept)));
+        }
+
+        // Opened for writing: the file goes aside untouched and a new list
+        // holds what was read, for this process and the next.
+        win32::TempFolder folder;
+        const std::string native = folder / "ENG.UDC";
+        Write(native, c.bytes);
+        bool problem = true;
+        auto list = dvz::UserDictionary::Open(win32::ToWindowsPath(native), dvz::kOpenCreate, dvz::kKindUser, 1, &problem);
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(problem);
+        EXPECT_EQ(Read(native + ".damaged"), c.bytes);
+        const size_t kept = salvaged ? c.kept : 0;
+        EXPECT_EQ(list->Count(), kept);
+        if (kept > 0) {
+            EXPECT_NE(list->FindWord("Veltrane"), nullptr);
+        }
+        list.reset();
+        auto again = dvz::UserDictionary::Open(win32::ToWindowsPath(native), dvz::kOpenExisting, dvz::kKindUser, 1, &problem);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->Count(), kept);
+    }
+}
+
 TEST(BreakMarks, QualitiesAndParts)
 {
     struct Case {
@@ -157,6 +212,40 @@ TEST(KitText, ConvertsThroughTheLanguagesCodePage)
     std::string iso;
     ASSERT_TRUE(dvz::KitToDictionary("M\x81ller", dvz::kCodeWestern, 28591, iso));
     EXPECT_EQ(iso, "M\xfcller");
+}
+
+TEST(KitText, WesternLettersBeyondCp850HaveAKitFormBothWays)
+{
+    const struct {
+        const char16_t* word;
+        const char* iso885915; // the word in an 8-bit dictionary that has the letter
+    } cases[] = {{u"c\u0153ur", "c\xbdur"}, {u"\u0152UVRE", "\xbcUVRE"}, {u"\u0160koda", "\xa6koda"},
+                 {u"\u017Dlut\u017E", "\xb4lut\xb8"}, {u"L'Ha\u0178", "L'Ha\xbe"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(zeltext::UTF16ToUTF8(c.word));
+        int32_t bad = -1;
+        const std::string kit = dvz::ToKit(c.word, dvz::kCodeWestern, &bad);
+        EXPECT_EQ(bad, 0);
+        EXPECT_EQ(dvz::FromKit(kit, dvz::kCodeWestern), c.word);
+        std::string utf8, iso, back;
+        ASSERT_TRUE(dvz::KitToDictionary(kit, dvz::kCodeWestern, win32::CP_UTF8, utf8));
+        EXPECT_EQ(utf8, zeltext::UTF16ToUTF8(c.word));
+        ASSERT_TRUE(dvz::KitToDictionary(kit, dvz::kCodeWestern, 28605, iso));
+        EXPECT_EQ(iso, c.iso885915);
+        ASSERT_TRUE(dvz::DictionaryToKit(utf8, win32::CP_UTF8, dvz::kCodeWestern, back));
+        EXPECT_EQ(back, kit);
+        EXPECT_TRUE(dvz::IsKitLetter(kit[0], dvz::kCodeWestern) || kit[0] == 'L');
+    }
+    // Case goes both ways across the letters, and the sharp s capital lowers
+    // to the sharp s of the code page.
+    const std::string heart = dvz::ToKit(u"c\u0153ur", dvz::kCodeWestern, nullptr);
+    EXPECT_EQ(dvz::FromKit(dvz::KitUpper(heart, dvz::kCodeWestern), dvz::kCodeWestern), u"C\u0152UR");
+    const std::string size = dvz::ToKit(u"GR\u00D6\u1E9EE", dvz::kCodeWestern, nullptr);
+    EXPECT_EQ(dvz::FromKit(dvz::KitLower(size, dvz::kCodeWestern), dvz::kCodeWestern), u"gr\u00F6\u00DFe");
+    // The control codes that now carry letters are not characters of the text.
+    int32_t bad = 0;
+    EXPECT_EQ(dvz::ToKit(u"a\u0011b", dvz::kCodeWestern, &bad), "a?b");
+    EXPECT_EQ(bad, 1);
 }
 
 } // namespace

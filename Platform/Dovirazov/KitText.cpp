@@ -20,6 +20,20 @@ struct CodeTable {
 
 bool IsReserved(uint8_t b) { return b == 4 || b == 5 || b == 6 || b == 8; }
 
+// The Western letters CP850 lacks, which the Western dictionaries hold
+// (cœur, Œuvre, GRÖẞE, Škoda, Ÿ of L'Haÿ): the kit's Western text carries
+// them on control codes, which no word contains. Conversions to and from a
+// dictionary go through UTF-16, so they reach hunspell, the patterns and
+// the thesaurus in the dictionary's own encoding like every other letter.
+struct Extra {
+    uint8_t byte;
+    char16_t letter;
+};
+constexpr Extra kWesternExtras[] = {
+    {0x10, u'\u0152'}, {0x11, u'\u0153'}, {0x12, u'\u0160'}, {0x13, u'\u0161'},
+    {0x14, u'\u017D'}, {0x15, u'\u017E'}, {0x16, u'\u0178'}, {0x17, u'\u1E9E'},
+};
+
 std::unique_ptr<CodeTable> BuildTable(uint32_t codePage)
 {
     auto table = std::make_unique<CodeTable>();
@@ -32,6 +46,12 @@ std::unique_ptr<CodeTable> BuildTable(uint32_t codePage)
         if (!IsReserved(uint8_t(b)) && wide != u'\uFFFD')
             table->toByte[wide] = uint8_t(b + 1);
     }
+    if (codePage == 850)
+        for (const Extra& e : kWesternExtras) {
+            table->toByte[table->toWide[e.byte]] = 0; // the control code itself is no longer carried
+            table->toWide[e.byte] = e.letter;
+            table->toByte[e.letter] = uint8_t(e.byte + 1);
+        }
     return table;
 }
 

@@ -2,7 +2,9 @@
 // language's code byte (1 Western, CP850; 2 Central European, CP852; 3
 // Cyrillic, CP866), and the conversions to the host's UTF-16 and to a
 // dictionary file's own encoding. Bytes 4, 5, 6 (break marks) and 8 (the
-// pair separator) never stand for characters.
+// pair separator) never stand for characters. The Western text also
+// carries the letters CP850 lacks (Œ œ Š š Ž ž Ÿ ẞ) on the control codes
+// 0x10-0x17, so every word of a Western dictionary has a kit form.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,9 @@
 
 #include <hunspell/hunspell.hxx>
 
+#include <cstring>
+#include <fstream>
+
 namespace dvz {
 
 bool DictionaryList::AddLexicon(int32_t id, int32_t flags, const LexiconFile* file, bool isCompound)
@@ -24,6 +27,26 @@ bool DictionaryList::AddWords(int32_t id, int32_t flags, const UserDictionary* w
 }
 
 Speller::~Speller() = default;
+
+namespace {
+
+// Whether the affix file has a rule that makes a word's capitals differ from
+// its other forms (kept case, forced capitals, the sharp s); an unreadable
+// file counts as having one.
+bool AffixRulesKeepCase(const std::string& nativePath)
+{
+    std::ifstream in(nativePath, std::ios::binary);
+    if (!in)
+        return true;
+    for (std::string line; std::getline(in, line);)
+        for (const char* key : {"KEEPCASE", "FORCEUCASE", "CHECKSHARPS"})
+            if (line.compare(0, std::strlen(key), key) == 0 &&
+                (line.size() == std::strlen(key) || line[std::strlen(key)] == ' ' || line[std::strlen(key)] == '\t'))
+                return true;
+    return false;
+}
+
+} // namespace
 
 std::unique_ptr<Speller> Speller::Create(const DictionaryList& list, int32_t option, int32_t languageCode)
 {
@@ -45,6 +68,7 @@ std::unique_ptr<Speller> Speller::Create(const DictionaryList& list, int32_t opt
         for (size_t i = 1; i < lexicons.size(); ++i)
             speller->m_hunspell->add_dic(lexicons[i]->NativePath().c_str());
         speller->m_dictionaryCodePage = CodePageOfEncodingName(speller->m_hunspell->get_dict_encoding());
+        speller->m_capitalsCoverAllCases = !AffixRulesKeepCase(affix->NativePath());
     }
     return speller;
 }
@@ -57,16 +81,24 @@ bool Speller::IsExcluded(std::string_view kit) const
     return false;
 }
 
-bool Speller::Find(std::string_view kit)
+bool Speller::InUserLists(std::string_view kit) const
 {
-    if (IsExcluded(kit))
-        return false;
     for (const UserDictionary* d : m_userLists)
         if (d->FindWord(kit))
             return true;
+    return false;
+}
+
+bool Speller::InDictionaries(std::string_view kit)
+{
     std::string word;
     return m_hunspell && kit.size() <= kMaxWordLength && KitToDictionary(kit, m_code, m_dictionaryCodePage, word) &&
            m_hunspell->spell(word);
+}
+
+bool Speller::Find(std::string_view kit)
+{
+    return !IsExcluded(kit) && (InUserLists(kit) || InDictionaries(kit));
 }
 
 namespace {
@@ -108,10 +140,45 @@ std::string Speller::CorrectCase(std::string_view kit)
     std::string initial = lower;
     if (!initial.empty())
         initial[0] = KitUpper(std::string_view(lower).substr(0, 1), m_code)[0];
-    for (const std::string& form : {lower, initial, KitUpper(kit, m_code)})
-        if (form != kit && Find(form))
+    const std::string upper = KitUpper(kit, m_code);
+    const std::string* const forms[] = {&lower, &initial, &upper};
+    // hunspell takes the capitals whenever it takes the lower case or the
+    // initial capital: when the capitals are not in the dictionaries,
+    // neither is any form, and most misspellings cost one lookup here, not
+    // three. The user lists are still asked form by form.
+    int capitals = -1; // not asked yet
+    auto inDictionaries = [&](size_t i) {
+        if (m_capitalsCoverAllCases) {
+            if (capitals < 0)
+                capitals = InDictionaries(upper) ? 1 : 0;
+            if (!capitals || i == 2)
+                return capitals == 1;
+        }
+        return InDictionaries(*forms[i]);
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string& form = *forms[i];
+        if (form == kit || (i > 0 && form == *forms[i - 1]) || (i == 2 && form == lower) || IsExcluded(form))
+            continue;
+        if (InUserLists(form) || inDictionaries(i))
             return form;
+    }
     return {};
+}
+
+bool Speller::LookupOtherCase(std::string_view kit, int16_t* capitalisation)
+{
+    if (capitalisation)
+        *capitalisation = kCaseAsWritten;
+    // An excluded word stays wrong in every capitalisation.
+    if (IsExcluded(kit))
+        return false;
+    const std::string corrected = CorrectCase(kit);
+    if (corrected.empty())
+        return false;
+    if (capitalisation)
+        *capitalisation = CaseOf(corrected, m_code);
+    return true;
 }
 
 std::vector<std::string> Speller::Suggest(std::string_view kit)

@@ -67,6 +67,9 @@ public:
     // The word as the dictionaries write it when only its capitalisation
     // is wrong, else empty.
     std::string CorrectCase(std::string_view kit);
+    // Lookup of the word's other capitalisations only, for a word already
+    // not found as written: *capitalisation names the one found.
+    bool LookupOtherCase(std::string_view kit, int16_t* capitalisation);
     // hunspell's suggestions in kit text (those the code page can carry).
     std::vector<std::string> Suggest(std::string_view kit);
     // The first stem hunspell gives, in kit text, or empty.
@@ -75,10 +78,16 @@ public:
 private:
     Speller() = default;
     bool Find(std::string_view kit);
+    bool InUserLists(std::string_view kit) const;
+    bool InDictionaries(std::string_view kit);
     bool IsExcluded(std::string_view kit) const;
 
     std::unique_ptr<Hunspell> m_hunspell;
     uint32_t m_dictionaryCodePage = 0;
+    // hunspell takes a word in capitals whenever it takes it in any
+    // capitalisation, unless the affix rules keep some words' case or treat
+    // the sharp s apart: then every form is asked for.
+    bool m_capitalsCoverAllCases = false;
     std::vector<const UserDictionary*> m_userLists;
     std::vector<const UserDictionary*> m_exclusions;
     uint8_t m_code = 1;

@@ -4,6 +4,7 @@
 #include "Platform/Dovirazov/KitText.h"
 #include "Platform/Win32/Paths.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -91,38 +92,50 @@ bool ValidEntry(std::string_view entry)
 
 } // namespace
 
-bool ParseUserList(std::string_view bytes, UserListImage& image)
+namespace {
+
+// The header, then the entries in order. Strict: false for anything but a
+// whole, well-formed list. Salvaging: true for a well-formed header, with the
+// entries that are intact before the first damaged one (a cut, a bad length
+// or entry, a count larger than what follows) and nothing after it.
+bool ReadUserList(std::string_view bytes, UserListImage& image, bool salvage)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     if (bytes.size() < kHeaderBytes || std::memcmp(p, kSignature, sizeof kSignature) != 0 || p[6] != kVersion ||
         (p[7] != kKindUser && p[7] != kKindExclusion) || !CodePageOfCodeByte(p[8]) || p[9] != 0)
         return false;
     const uint32_t count = ReadU32(p + 10);
-    if (count > kMaxUserEntries || count > (bytes.size() - kHeaderBytes) / 3)
+    const size_t fits = (bytes.size() - kHeaderBytes) / 3; // an entry takes 3 bytes at least
+    if (!salvage && (count > kMaxUserEntries || count > fits))
         return false;
     UserListImage read;
     read.kind = p[7];
     read.code = p[8];
-    read.entries.reserve(count);
+    read.entries.reserve(std::min<size_t>({count, fits, kMaxUserEntries}));
     size_t at = kHeaderBytes;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count && read.entries.size() < kMaxUserEntries; ++i) {
         if (bytes.size() - at < 2)
-            return false;
+            break;
         const size_t length = size_t(p[at]) | size_t(p[at + 1]) << 8;
-        at += 2;
-        if (length == 0 || length > kMaxUserEntryBytes || bytes.size() - at < length)
-            return false;
-        std::string_view entry = bytes.substr(at, length);
+        if (length == 0 || length > kMaxUserEntryBytes || bytes.size() - at - 2 < length)
+            break;
+        std::string_view entry = bytes.substr(at + 2, length);
         if (!ValidEntry(entry))
-            return false;
+            break;
         read.entries.emplace_back(entry);
-        at += length;
+        at += 2 + length;
     }
-    if (at != bytes.size())
+    if (!salvage && (read.entries.size() != count || at != bytes.size()))
         return false;
     image = std::move(read);
     return true;
 }
+
+} // namespace
+
+bool ParseUserList(std::string_view bytes, UserListImage& image) { return ReadUserList(bytes, image, false); }
+
+bool SalvageUserList(std::string_view bytes, UserListImage& image) { return ReadUserList(bytes, image, true); }
 
 std::string SerializeUserList(const UserListImage& image)
 {
@@ -174,13 +187,17 @@ std::unique_ptr<UserDictionary> UserDictionary::Open(const std::string& path, ui
     std::string bytes;
     bool missing = false;
     UserListImage image;
-    const bool read = ReadWholeFile(native, bytes, &missing) && ParseUserList(bytes, image);
+    const bool whole = ReadWholeFile(native, bytes, &missing);
+    const bool read = whole && ParseUserList(bytes, image);
     if (!read) {
         if (mode != kOpenCreate)
             return nullptr;
         if (!missing && !MoveAside(native)) // never overwrite what we could not read
             return nullptr;
-        image = UserListImage{kind, code, {}};
+        // The words before the damage are kept in the new list; the damaged
+        // file stays aside as it was.
+        if (!whole || !SalvageUserList(bytes, image))
+            image = UserListImage{kind, code, {}};
         if (!WriteReplacing(native, SerializeUserList(image)))
             return nullptr;
     }

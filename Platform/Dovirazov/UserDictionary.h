@@ -27,7 +27,8 @@ namespace dvz {
 
 // Open modes.
 constexpr uint8_t kOpenExisting = 0;  // a missing or damaged file is a problem
-constexpr uint8_t kOpenCreate = 16;   // a missing file is made; a damaged one is moved aside first
+constexpr uint8_t kOpenCreate = 16;   // a missing file is made; a damaged one is moved aside first,
+                                      // the entries intact before its damage kept in the new one
 constexpr uint8_t kOpenReadOnly = 64; // never written
 
 constexpr uint8_t kKindUser = 1;
@@ -45,6 +46,9 @@ struct UserListImage {
 
 // False for bytes that are not a whole, well-formed list.
 bool ParseUserList(std::string_view bytes, UserListImage& image);
+// What a damaged list still holds: false when the header itself is damaged;
+// else the entries intact before the first damaged one.
+bool SalvageUserList(std::string_view bytes, UserListImage& image);
 std::string SerializeUserList(const UserListImage& image);
 
 // The word of an entry without its break marks (a pair gives its second word).

@@ -1,6 +1,9 @@
 #include "Platform/Win32/GlobalMemory.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <cstdio>
@@ -206,10 +209,28 @@ HGLOBAL GlobalDiscard(HGLOBAL handle)
     return GlobalReAlloc(handle, 0, GMEM_MOVEABLE);
 }
 
+uint64_t GetAddressSpaceHeadroom()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return UINT64_MAX;
+    // The first field of statm is the mapped size in pages.
+    unsigned long long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "re")) {
+        if (std::fscanf(f, "%llu", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    const uint64_t mapped = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize > 0 ? pageSize : 4096);
+    const uint64_t cap = static_cast<uint64_t>(limit.rlim_cur);
+    return cap > mapped ? cap - mapped : 0;
+}
+
 uint64_t GetAvailPhysicalMem()
 {
     AvailPhysicalMemSource source = gAvailSource.load();
-    return source ? source() : SystemAvailPhysicalMem();
+    return source ? source() : std::min(SystemAvailPhysicalMem(), GetAddressSpaceHeadroom());
 }
 
 void SetAvailPhysicalMemSource(AvailPhysicalMemSource source) { gAvailSource.store(source); }

@@ -46,9 +46,15 @@ bool GlobalUnlock(HGLOBAL block);
 HGLOBAL GlobalDiscard(HGLOBAL block);
 
 // Physical memory available to the process now, in bytes (64-bit: machines
-// hold more than 4 GiB). Callers size work buffers and choose between memory
-// and disk by it.
+// hold more than 4 GiB): the machine's available memory, but never more than
+// the process may still map under its address-space limit. Callers size work
+// buffers and choose between memory and disk by it.
 [[nodiscard]] uint64_t GetAvailPhysicalMem();
+// The bytes the process may still map under its address-space limit
+// (RLIMIT_AS less what is mapped now); UINT64_MAX without a limit. Not
+// replaced by the test source: a request larger than this can never be
+// held, whatever the budget.
+[[nodiscard]] uint64_t GetAddressSpaceHeadroom();
 
 // Test switch: replaces the reading (null restores the system's), so tests
 // can force a budget or a shortage; the source is called on every reading.

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +105,34 @@ TEST(GlobalMemory, AvailablePhysicalMemoryAndItsOverride)
     EXPECT_EQ(win32::GetAvailPhysicalMem(), 2000u) << "every reading asks the source again";
     win32::SetAvailPhysicalMemSource(nullptr);
     EXPECT_GT(win32::GetAvailPhysicalMem(), 1u << 20);
+}
+
+TEST(GlobalMemory, TheAddressSpaceLimitBoundsTheAvailableMemory)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        const uint64_t headroom = uint64_t(64) << 20;
+        unsigned long long pages = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "re")) {
+            if (std::fscanf(f, "%llu", &pages) != 1)
+                pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t cap = rlim_t(pages * uint64_t(::sysconf(_SC_PAGESIZE)) + headroom);
+        limit.rlim_cur = cap;
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(2);
+        const uint64_t room = win32::GetAddressSpaceHeadroom();
+        const uint64_t available = win32::GetAvailPhysicalMem();
+        // What the limit leaves, give or take the pages the readings mapped.
+        ::_exit(room <= headroom && room + (uint64_t(8) << 20) >= headroom && available <= room ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Spelling and hyphenation rates of the built module on 100,000 English
 // words, beside the reference programs on the same words and files:
 // CheckWord against `hunspell -l`, Hyphenate against pyphen (each program
-// run whole per iteration, its start and dictionary load included). Printed
-// as words per second, then as ratios ours / reference.
+// run whole per iteration, its start and dictionary load included), and
+// the misspelled third alone beside the hunspell library in this process.
+// Printed as words per second, then as ratios ours / reference (the mean of
+// the repetitions when there are some).
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 2,000 words.
 #include "Plug-ins/Dictionaries/Dovirazov/DovirazovIDs.h"
@@ -15,6 +17,7 @@
 #include "Platform/Win32/TempFolder.h"
 
 #include <benchmark/benchmark.h>
+#include <hunspell/hunspell.hxx>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -33,6 +37,8 @@ struct Fixture {
     win32::TempFolder folder;
     std::unique_ptr<host::PlugInHost> host;
     std::vector<std::u16string> words;
+    std::vector<std::u16string> misspelled; // the swapped third, as the host gives them
+    std::vector<std::string> misspelledUtf8;  // the same, as hunspell takes them
     std::string wordFile;
     InterfacePtr<ISpellingService> speller;
     InterfacePtr<IHyphenationService> hyphenator;
@@ -66,8 +72,11 @@ Fixture& TheFixture()
         std::ofstream out(fx->folder / "words.txt");
         for (size_t i = 0; i < count; ++i) {
             std::u16string w = all[(i * 7919) % all.size()];
-            if (i % 3 == 0)
+            if (i % 3 == 0) {
                 std::swap(w[0], w[1]);
+                fx->misspelled.push_back(w);
+                fx->misspelledUtf8.push_back(zeltext::UTF16ToUTF8(w));
+            }
             fx->words.push_back(w);
             out << zeltext::UTF16ToUTF8(w) << "\n";
         }
@@ -76,7 +85,19 @@ Fixture& TheFixture()
         InterfacePtr<IZelUnknown> provider(registry->QueryServiceProviderByClassID(kLinguisticService, kLinguisticProviderBoss));
         InterfacePtr<ILanguageList> spelling(provider, IID_ISPELLINGLANGUAGELIST);
         InterfacePtr<ILanguageList> hyphenation(provider, IID_IHYPHENATIONLANGUAGELIST);
-        InterfacePtr<ILanguageData> english(spelling->GetLanguageData(0));
+        // By name: the list's first language is whichever the catalogue
+        // scanned first (an empty set of files, spelling nothing).
+        InterfacePtr<ILanguageData> english;
+        for (int32_t i = 0; i < spelling->CountLanguages() && !english; ++i) {
+            InterfacePtr<ILanguageData> language(spelling->GetLanguageData(i));
+            ZelString name;
+            if (language)
+                language->GetDisplayName(name);
+            if (name.GetPlatformString() == "English: USA")
+                english = std::move(language);
+        }
+        if (!english)
+            std::abort();
         InterfacePtr<IZelUnknown> s(spelling->LookupLanguage(english));
         InterfacePtr<IZelUnknown> h(hyphenation->LookupLanguage(english));
         fx->speller = InterfacePtr<ISpellingService>(s, ISpellingService::kDefaultIID);
@@ -106,12 +127,41 @@ void BM_CheckWord_ours(benchmark::State& state)
         for (const std::u16string& w : f.words)
             wrong += f.speller->CheckWord(WideString(w), nullptr) != 0;
     benchmark::DoNotOptimize(wrong);
+    state.counters["wrong"] = double(wrong) / double(state.iterations());
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(f.words.size()));
 }
 
 void BM_CheckWord_hunspell(benchmark::State& state)
 {
     RunProgram(state, "hunspell -i utf-8 -l -d /usr/share/hunspell/en_US");
+}
+
+// Misspelled words alone, beside the hunspell library in this process on the
+// same files: what a wrong word costs us (the capitalisation tried too)
+// against one lookup of the library, without a program's start.
+void BM_CheckMisspelled_ours(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    int64_t wrong = 0;
+    for (auto _ : state)
+        for (const std::u16string& w : f.misspelled)
+            wrong += f.speller->CheckWord(WideString(w), nullptr) != 0;
+    benchmark::DoNotOptimize(wrong);
+    state.counters["wrong"] = double(wrong) / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(f.misspelled.size()));
+}
+
+void BM_CheckMisspelled_hunspell(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    static Hunspell library((kDictionaries / "ENG32.CLX").c_str(), (kDictionaries / "USA86.LEX").c_str());
+    int64_t wrong = 0;
+    for (auto _ : state)
+        for (const std::string& w : f.misspelledUtf8)
+            wrong += !library.spell(w);
+    benchmark::DoNotOptimize(wrong);
+    state.counters["wrong"] = double(wrong) / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(f.misspelled.size()));
 }
 
 void BM_Hyphenate_ours(benchmark::State& state)
@@ -140,23 +190,37 @@ void BM_Hyphenate_pyphen(benchmark::State& state)
 
 BENCHMARK(BM_CheckWord_ours)->Name("BM_CheckWord/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CheckWord_hunspell)->Name("BM_CheckWord/hunspell-l")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckMisspelled_ours)->Name("BM_CheckMisspelled/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckMisspelled_hunspell)->Name("BM_CheckMisspelled/hunspell")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Hyphenate_ours)->Name("BM_Hyphenate/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Hyphenate_pyphen)->Name("BM_Hyphenate/pyphen")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each run's words per second for the ratios.
+// Keeps each benchmark's words per second for the ratios: the one run's,
+// or with repetitions the mean's. The other aggregates (median, standard
+// deviation, coefficient of variation) carry the same counter name but are
+// not rates, and come last: taking them would print the deviation, or 0.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
-            if (auto it = r.counters.find("items_per_second"); it != r.counters.end()) {
-                std::string name = r.benchmark_name();
-                name = name.substr(0, name.find("/real_time"));
-                rates[name] = it->second.value;
-            }
+        for (const Run& r : runs) {
+            const bool aggregate = r.run_type == Run::RT_Aggregate;
+            if (aggregate && r.aggregate_name != "mean")
+                continue;
+            auto it = r.counters.find("items_per_second");
+            if (it == r.counters.end())
+                continue;
+            std::string name = r.run_name.function_name;
+            if (!aggregate && means.count(name))
+                continue;
+            rates[name] = it->second.value;
+            if (aggregate)
+                means.insert(name);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> rates;
+    std::set<std::string> means;
 };
 
 } // namespace
@@ -166,9 +230,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* what : {"BM_CheckWord", "BM_Hyphenate"}) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_CheckWord", "/hunspell-l"}, {"BM_CheckMisspelled", "/hunspell"}, {"BM_Hyphenate", "/pyphen"}};
+    for (const auto& [what, reference] : pairs) {
         const std::string ours = std::string(what) + "/ours";
-        const std::string theirs = std::string(what) + (std::string(what) == "BM_CheckWord" ? "/hunspell-l" : "/pyphen");
+        const std::string theirs = std::string(what) + reference;
         if (reporter.rates.count(ours) && reporter.rates.count(theirs) && reporter.rates[theirs] > 0)
             std::printf("%s: ours %.0f words/s, %s %.0f words/s, ratio %.2f\n", what, reporter.rates[ours],
                         theirs.c_str(), reporter.rates[theirs], reporter.rates[ours] / reporter.rates[theirs]);

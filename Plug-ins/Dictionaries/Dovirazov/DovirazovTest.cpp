@@ -559,6 +559,67 @@ HyphenationResult* Hyphenate(IHyphenationService* h, const std::u16string& w, in
     return h->Hyphenate(WordRecord{w.data(), int32_t(w.size())}, minAfter, minBefore);
 }
 
+// Words with letters the Western code page lacks (œ, Œ, ẞ): checked beside
+// the hunspell library's verdict, suggested beside hunspell -a, added to the
+// user dictionary and hyphenated beside pyphen on the same pattern file.
+TEST(Spelling, WordsWithLettersBeyondTheWesternCodePage)
+{
+    const struct {
+        const char* language;
+        const char* word;
+        int32_t check;        // ours, which follows the hunspell library
+        const char* misspelt; // a typo whose suggestions hunspell -a gives
+    } cases[] = {
+        {"French", "cœur", 0, "cœr"},     {"French", "œuvre", 0, "œuvrre"}, {"French", "sœur", 0, "sœu"},
+        {"French", "CŒUR", 0, nullptr},   {"French", "Œuvre", 0, nullptr},  {"French", "cœurq", 2, nullptr},
+        // The library rejects the capital sharp s (its CHECKSHARPS upper case
+        // is "SS"); the word is then the noun in the wrong capitalisation.
+        {"German: Reformed", "GRÖẞE", 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.word);
+        InterfacePtr<ISpellingService> speller(Service<ISpellingService>(c.language));
+        ASSERT_TRUE(speller);
+        EXPECT_EQ(speller->CheckWord(WideString(U16(c.word)), nullptr), c.check);
+        if (std::string(c.language) == "French") {
+            const std::string rejected = RunWithInput("hunspell -i utf-8 -l -d /usr/share/hunspell/fr", std::string(c.word) + "\n");
+            EXPECT_EQ(rejected.empty(), c.check == 0) << rejected;
+        }
+        if (!c.misspelt)
+            continue;
+        std::vector<WideString> ours;
+        ASSERT_TRUE(speller->GetSuggestions(WideString(U16(c.misspelt)), ours));
+        const std::string answer = RunWithInput("hunspell -i utf-8 -a -d /usr/share/hunspell/fr", std::string(c.misspelt) + "\n");
+        const size_t colon = answer.find(": ");
+        ASSERT_NE(colon, std::string::npos) << answer;
+        std::vector<std::string> theirs;
+        std::istringstream list(answer.substr(colon + 2, answer.find('\n', colon) - colon - 2));
+        for (std::string s; std::getline(list, s, ',');)
+            theirs.push_back(s.substr(s.find_first_not_of(' ')));
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < theirs.size(); ++i)
+            EXPECT_EQ(U8(ours[i].Get()), theirs[i]);
+    }
+
+    // Hyphenated as pyphen does on the same French patterns.
+    InterfacePtr<IHyphenationService> h(Service<IHyphenationService>("French", IID_IHYPHENATIONLANGUAGELIST));
+    ASSERT_TRUE(h);
+    const char* const words[] = {"manœuvrer", "désœuvrement", "cœlacanthe", "œsophagien", "rancœurs"};
+    std::string lines;
+    for (const char* w : words)
+        lines += std::string(w) + "\t2\t2\n";
+    const auto expected = Pyphen(kDictionaries / "FRN.HYP", lines);
+    ASSERT_EQ(expected.size(), std::size(words));
+    for (size_t i = 0; i < std::size(words); ++i) {
+        SCOPED_TRACE(words[i]);
+        HyphenationResult* r = Hyphenate(h, U16(words[i]), 2, 2);
+        EXPECT_EQ(Breaks(r), expected[i]);
+        EXPECT_FALSE(expected[i].empty());
+        if (r)
+            r->Release();
+    }
+}
+
 TEST(Hyphenation, PositionsEqualPyphensOnTheSameFiles)
 {
     // pyphen reads a file's patterns as one level; the German file has two
@@ -752,6 +813,33 @@ std::vector<std::u16string> Listing(IUserDictionaryWords* words, int32_t which)
     for (bool16 more = words->First(nullptr, which, w); more; more = words->Next(w))
         out.push_back(w.Get());
     return out;
+}
+
+TEST(UserDictionary, WordsWithLettersBeyondTheWesternCodePageAreKept)
+{
+    TemporaryProvider provider({}, {"FRN.HYP", "FRN32.CLX", "FRN21.LEX", "FRNPHON.ENV", "GRM.HYP", "GRM32.CLX",
+                                    "GRM104.LEX", "GRMPHON.ENV"});
+    const struct {
+        const char* language;
+        const char16_t* word;
+        const char16_t* listed;
+    } cases[] = {{"French", u"b\u0153ufesque", u"b\u0153u~fesque"}, {"German: Reformed", u"\u1E9ETRASSE", u"\u1E9ETR~ASSE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        InterfacePtr<ILanguageDictionaries> d(provider.LanguageDictionaries(c.language));
+        ASSERT_TRUE(d);
+        InterfacePtr<IUserDictionary> user(d, IUserDictionary::kDefaultIID);
+        InterfacePtr<IUserDictionaryWords> words(d, IUserDictionaryWords::kDefaultIID);
+        InterfacePtr<ISpellingService> speller(d, ISpellingService::kDefaultIID);
+        ASSERT_TRUE(user && words && speller);
+        EXPECT_EQ(speller->CheckWord(WideString(c.word), nullptr), 2);
+        ASSERT_TRUE(user->AddWord(WideString(c.word), {{3, 80}}));
+        EXPECT_EQ(speller->CheckWord(WideString(c.word), nullptr), 0);
+        EXPECT_TRUE(user->IsWordKnown(WideString(c.word)));
+        EXPECT_EQ(Listing(words, 0), (std::vector<std::u16string>{c.listed}));
+        ASSERT_TRUE(user->RemoveWord(WideString(c.listed)));
+        EXPECT_EQ(speller->CheckWord(WideString(c.word), nullptr), 2);
+    }
 }
 
 TEST(UserDictionary, MarksListingAndRemoval)

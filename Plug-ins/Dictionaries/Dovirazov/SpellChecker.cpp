@@ -130,10 +130,8 @@ int32_t CSpellChecker::CheckWord(const WideString& word, int16_t* capitalisation
     } else {
         found = speller->Lookup(kit, &code);
         if (!found) {
-            const int32_t options = speller->Options();
-            speller->SetOptions(options | dvz::kLookupIgnoreCase);
-            caseError = speller->Lookup(kit, &code);
-            speller->SetOptions(options);
+            // Not as written: only the other capitalisations are left to ask.
+            caseError = speller->LookupOtherCase(kit, &code);
             if (caseError && code == 0)
                 code = dvz::kCaseOther;
         }

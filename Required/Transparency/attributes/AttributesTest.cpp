@@ -15,6 +15,7 @@
 #include "Required/Transparency/interfaces/IXPAttributeSuite.h"
 #include "Required/Transparency/interfaces/IXPPreferences.h"
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -148,6 +149,74 @@ TEST_F(XPAttributes, VignetteCommandTellsTheCacheAndAddsTheFeather)
     ZelString name;
     XPHost::Cmds()->GetUndoName(&name);
     EXPECT_EQ(name.GetPlatformString(), "Set Vignette Parameters");
+}
+
+// NaN and infinite reals in every real field of the three commands, the
+// utilities and the defaults: each refused, nothing stored, no undo step.
+TEST_F(XPAttributes, NonFiniteRealsAreRefusedEverywhere)
+{
+    auto xp = XPHost::XP();
+    using Getter = bool16 (IXPAttributeUtils::*)(double*, IGraphicAttributeList*);
+    struct Field {
+        const char* what;
+        int type;
+        Getter get;
+        std::function<int32_t(XPHost&, const UIDList&, double)> apply;
+    };
+    const Field fields[] = {
+        {"opacity", T::kOpacity, &IXPAttributeUtils::GetOpacity,
+         [](XPHost& h, const UIDList& l, double v) { CXPTransparencyData d; d.opacity = v; return h.ApplyTransparency(l, d, {T::kOpacity}); }},
+        {"shadow opacity", T::kDropShadowOpacity, &IXPAttributeUtils::GetDropShadowOpacity,
+         [](XPHost& h, const UIDList& l, double v) { CXPDropShadowData d; d.mode = 1; d.opacity = v;
+             return h.ApplyShadow(l, d, {T::kDropShadowMode, T::kDropShadowOpacity}); }},
+        {"shadow blur", T::kDropShadowBlurRadius, &IXPAttributeUtils::GetDropShadowBlurRadius,
+         [](XPHost& h, const UIDList& l, double v) { CXPDropShadowData d; d.mode = 1; d.blurRadius = v;
+             return h.ApplyShadow(l, d, {T::kDropShadowMode, T::kDropShadowBlurRadius}); }},
+        {"shadow x offset", T::kDropShadowXOffset, &IXPAttributeUtils::GetDropShadowXOffset,
+         [](XPHost& h, const UIDList& l, double v) { CXPDropShadowData d; d.xOffset = v; return h.ApplyShadow(l, d, {T::kDropShadowXOffset}); }},
+        {"shadow y offset", T::kDropShadowYOffset, &IXPAttributeUtils::GetDropShadowYOffset,
+         [](XPHost& h, const UIDList& l, double v) { CXPDropShadowData d; d.yOffset = v; return h.ApplyShadow(l, d, {T::kDropShadowYOffset}); }},
+        {"feather width", T::kVignetteWidth, &IXPAttributeUtils::GetVignetteWidth,
+         [](XPHost& h, const UIDList& l, double v) { CXPVignetteData d; d.mode = 3; d.width = v;
+             return h.ApplyVignette(l, d, {T::kVignetteMode, T::kVignetteWidth}); }},
+        {"feather inner opacity", T::kVignetteInnerOpacity, &IXPAttributeUtils::GetVignetteInnerOpacity,
+         [](XPHost& h, const UIDList& l, double v) { CXPVignetteData d; d.innerOpacity = v; return h.ApplyVignette(l, d, {T::kVignetteInnerOpacity}); }},
+        {"feather outer opacity", T::kVignetteOuterOpacity, &IXPAttributeUtils::GetVignetteOuterOpacity,
+         [](XPHost& h, const UIDList& l, double v) { CXPVignetteData d; d.outerOpacity = v; return h.ApplyVignette(l, d, {T::kVignetteOuterOpacity}); }},
+    };
+    const double values[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+    for (const Field& f : fields) {
+        for (double v : values) {
+            SCOPED_TRACE(::testing::Message() << f.what << " " << v);
+            const int32_t undos = XPHost::Cmds()->GetUndoCount();
+            EXPECT_NE(f.apply(m_host, UIDList(m_db, {m_a}), v), 0);
+            EXPECT_EQ(XPHost::Cmds()->GetUndoCount(), undos);
+            double stored = 0;
+            EXPECT_EQ((xp->*f.get)(&stored, Attributes(m_a)), kTrue) << "absent: " << stored;
+            EXPECT_FALSE(Listed(m_a));
+            EXPECT_FALSE(HasAdornment(m_a, kXPDropShadowAdornmentBoss) || HasAdornment(m_a, kXPFeatherAdornmentBoss));
+        }
+    }
+    // The utilities make no such attribute, and an apply of one fails.
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(InterfacePtr<IZelUnknown>(xp->CreateOpacityAttr(v)), nullptr);
+        EXPECT_EQ(InterfacePtr<IZelUnknown>(xp->CreateVignetteWidthAttr(v)), nullptr);
+        ObjAttributeBossList list(1);
+        EXPECT_NE(xp->AddDropShadowBlurRadiusAttr(v, &list), 0);
+        EXPECT_EQ(list.CountAttributes(), 0);
+        EXPECT_NE(xp->ApplyDropShadowOpacityAttr(v, UIDList(m_db, {m_a}), 0, 0), 0);
+        double stored = 0;
+        EXPECT_EQ(xp->GetDropShadowOpacity(&stored, Attributes(m_a)), kTrue);
+    }
+    // A finite value next to a refused one is not stored either: the command is refused whole.
+    CXPDropShadowData d;
+    d.mode = 1;
+    d.opacity = 50;
+    d.blurRadius = std::nan("");
+    EXPECT_NE(m_host.ApplyShadow(UIDList(m_db, {m_a}), d, {T::kDropShadowMode, T::kDropShadowOpacity, T::kDropShadowBlurRadius}), 0);
+    int32_t mode = -1;
+    EXPECT_EQ(xp->GetDropShadowMode(&mode, Attributes(m_a)), kTrue);
 }
 
 // The effect test of each adornment class against what an item carries.
@@ -393,6 +462,13 @@ TEST(XPSuiteDefaults, NothingSelectedAndNoDocumentAppliesToTheSessionDefaults)
     ZelString name;
     XPHost::Cmds()->GetUndoName(&name);
     EXPECT_EQ(name.GetPlatformString(), "Set Transparency Attributes");
+    // A non-finite default is refused and the one set stays.
+    d.opacity = std::nan("");
+    EXPECT_NE(suite->ApplyTransparency(d, {T::kOpacity}), 0);
+    EXPECT_DOUBLE_EQ(suite->GetRealValue(0, T::kOpacity), 25);
+    CXPVignetteData feather;
+    feather.width = HUGE_VAL;
+    EXPECT_NE(suite->ApplyVignette(feather, {T::kVignetteWidth}), 0);
 }
 
 // ---- preferences ---------------------------------------------------------------------

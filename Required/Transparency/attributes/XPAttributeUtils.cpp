@@ -9,6 +9,9 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Transparency/interfaces/IXPCommandData.h"
 
+#include <cmath>
+#include <type_traits>
+
 namespace transparency {
 
 namespace {
@@ -38,9 +41,23 @@ bool16 GetValue(ClassID cls, V def, V* value, IGraphicAttributeList* attributes)
     return attr ? kFalse : kTrue;
 }
 
+// False for a NaN or an infinite real: such a value would pass every range
+// test of the drawing (all comparisons with it are false), be reported as
+// set, and draw the item invisible.
+template <class V>
+bool IsAcceptable(V v)
+{
+    if constexpr (std::is_same_v<V, double>)
+        return std::isfinite(v);
+    else
+        return true;
+}
+
 template <class V>
 IZelUnknown* CreateValue(ClassID cls, V v)
 {
+    if (!IsAcceptable(v))
+        return nullptr;
     using I = typename ValueOf<V>::Interface;
     InterfacePtr<I> attr(CreateObjectTyped<I>(cls));
     if (!attr)
@@ -206,6 +223,8 @@ public:
     }                                                                                                           \
     int32_t Apply##Name##Attr(T value, const UIDList& items, int32_t a, int32_t b) override                     \
     {                                                                                                           \
+        if (!IsAcceptable(value))                                                                               \
+            return IErrorUtils::kFailure;                                                                       \
         return ApplyCreated(Create##Name##Attr(value), items, a, b);                                            \
     }
     XP_VALUE_OPERATIONS(BlendMode, int32_t, kXPBlendModeAttrBoss, 0)

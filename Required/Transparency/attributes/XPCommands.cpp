@@ -20,6 +20,8 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 
+#include <cmath>
+
 namespace transparency {
 
 // ---- data -------------------------------------------------------------------------
@@ -136,10 +138,19 @@ protected:
     virtual int32_t NotifyFlag() const = 0;
     virtual ClassID AdornmentClass() const = 0;
     virtual int32_t CacheValue() const = 0; // 0: the cache is not told
+    // False when a real the command would set is NaN or infinite.
+    virtual bool SetValuesAreFinite() = 0;
 
     void Do() override
     {
         const UIDList& items = *GetItemList();
+        // Refused whole, before anything is touched: a non-finite opacity,
+        // offset, blur or width would be stored as set and draw the item
+        // invisible.
+        if (!SetValuesAreFinite()) {
+            ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+            return;
+        }
         m_hasEffect = HasEffect() ? 1 : 0;
         const int32_t n = NotifyFlag();
         // Undo of an effect given: keep only if still transparent; of one taken away: add.
@@ -225,6 +236,11 @@ protected:
             last = u->AddIsolationGroupAttr(d->data.isolationGroup, list);
         return last;
     }
+    bool SetValuesAreFinite() override
+    {
+        InterfacePtr<IXPAttrCmdData> d(this, IXPAttrCmdData::kDefaultIID);
+        return d && (!d->opacitySet || std::isfinite(d->data.opacity));
+    }
     int32_t NotifyFlag() const override { return 0; }
     ClassID AdornmentClass() const override { return kXPGroupAdornmentBoss; }
     int32_t CacheValue() const override { return 0; }
@@ -266,6 +282,13 @@ protected:
             last = u->AddDropShadowYOffsetAttr(d->data.yOffset, list);
         return last;
     }
+    bool SetValuesAreFinite() override
+    {
+        InterfacePtr<IXPDropShadowCmdData> d(this, IXPDropShadowCmdData::kDefaultIID);
+        return d && (!d->opacitySet || std::isfinite(d->data.opacity)) &&
+               (!d->blurRadiusSet || std::isfinite(d->data.blurRadius)) &&
+               (!d->xOffsetSet || std::isfinite(d->data.xOffset)) && (!d->yOffsetSet || std::isfinite(d->data.yOffset));
+    }
     int32_t NotifyFlag() const override { return 1; }
     ClassID AdornmentClass() const override { return kXPDropShadowAdornmentBoss; }
     int32_t CacheValue() const override { return 3; }
@@ -302,6 +325,13 @@ protected:
         if (d->cornersSet)
             last = u->AddVignetteCornersAttr(d->data.corners, list);
         return last;
+    }
+    bool SetValuesAreFinite() override
+    {
+        InterfacePtr<IXPVignetteCmdData> d(this, IXPVignetteCmdData::kDefaultIID);
+        return d && (!d->widthSet || std::isfinite(d->data.width)) &&
+               (!d->outerOpacitySet || std::isfinite(d->data.outerOpacity)) &&
+               (!d->innerOpacitySet || std::isfinite(d->data.innerOpacity));
     }
     int32_t NotifyFlag() const override { return 0; }
     ClassID AdornmentClass() const override { return kXPFeatherAdornmentBoss; }

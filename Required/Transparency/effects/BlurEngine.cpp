@@ -537,18 +537,31 @@ int32_t XPBlurMask(XPBlurImage* source, XPBlurImage* destination, float radius, 
     if (image.IsEmpty())
         return kBlurOK;
 
+    // A request that needs more than the process may ever map is refused
+    // before anything is allocated: under an address-space limit the
+    // retries below would otherwise band a huge image through ever smaller
+    // budgets for hours, and without one the kernel ends the process.
+    {
+        const BlurState request(source, destination, radius, false, image, bytesPerPixel);
+        if (request.Need() > win32::GetAddressSpaceHeadroom())
+            return kBlurOutOfMemory;
+    }
     int32_t result = kOutOfMemory;
     for (uint64_t divisor = 2; divisor <= 16 && result == kOutOfMemory; divisor *= 2) {
         BlurState state(source, destination, radius, (flags & kBlurTrackBounds) != 0, image, bytesPerPixel);
-        const uint64_t budget = std::min(win32::GetAvailPhysicalMem() / divisor, state.Need());
-        uint64_t each = budget / 2;
+        // The band and the output band are each as large as a work buffer
+        // at most, so four of them make the budget (two work buffers of
+        // half the need each at most): the blur holds no more than it
+        // measured.
+        const uint64_t budget = std::min(win32::GetAvailPhysicalMem() / divisor, 2 * state.Need());
+        uint64_t each = budget / 4;
         // The reading after a trial allocation tells whether the budget
         // really fits now.
         if (void* trial = each <= SIZE_MAX ? std::malloc(size_t(each)) : nullptr)
             std::free(trial);
         const uint64_t available = win32::GetAvailPhysicalMem();
         if (available < budget)
-            each = available / 2;
+            each = available / 4;
         if (!state.AllocateWork(each)) {
             result = kOutOfMemory;
             continue;

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -28,7 +33,7 @@ uint64_t Available()
 // has); images are made beforehand, with the machine's memory.
 int32_t BlurWithin(uint64_t each, XPBlurImage* source, XPBlurImage* destination, float radius, int32_t flags = 0)
 {
-    gAvailable = 4 * each;
+    gAvailable = 8 * each; // the first try's budget is half of it, a quarter of that per buffer
     gReadings = 0;
     if (each)
         win32::SetAvailPhysicalMemSource(&Available);
@@ -240,6 +245,79 @@ TEST_F(BlurEngine, RefusesMismatchedImages)
     EXPECT_EQ(XPBlurMask(a.Get(), c.Get(), 5.0f, 0), kBlurOtherFailure);
     EXPECT_EQ(XPBlurMask(a.Get(), a.Get(), -1.0f, 0), kBlurOtherFailure);
     EXPECT_EQ(XPBlurMask(nullptr, a.Get(), 1.0f, 0), kBlurOtherFailure);
+}
+
+// Runs the blur in a child whose address space may grow by `headroom` bytes
+// at most, so a request that tried to take its memory would fail there, not
+// here. Answers the blur's result (or -1 when the child did not finish) and
+// how many KiB the child's resident set grew by.
+struct LimitedRun {
+    int32_t result = -1;
+    long grownKiB = -1;
+};
+LimitedRun BlurUnderLimit(int32_t width, int32_t height, float radius, uint64_t headroom)
+{
+    XPImageRef src = DiskImage(width, height);
+    XPImageRef dst = DiskImage(width, height);
+    int fds[2];
+    if (!src || !dst || src->HasFailed() || dst->HasFailed() || ::pipe(fds) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        unsigned long long pages = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "re")) {
+            if (std::fscanf(f, "%llu", &pages) != 1)
+                pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t cap = rlim_t(pages * uint64_t(::sysconf(_SC_PAGESIZE)) + headroom);
+        const rlimit limit{cap, cap};
+        rusage before{}, after{};
+        ::getrusage(RUSAGE_SELF, &before);
+        LimitedRun run;
+        if (::setrlimit(RLIMIT_AS, &limit) == 0) {
+            ::alarm(10); // a guard against a blur that never answers, not a measure
+            run.result = XPBlurMask(src.Get(), dst.Get(), radius, 0);
+        }
+        ::getrusage(RUSAGE_SELF, &after);
+        run.grownKiB = after.ru_maxrss - before.ru_maxrss;
+        (void)!::write(fds[1], &run, sizeof run);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    LimitedRun run;
+    if (child < 0 || ::read(fds[0], &run, sizeof run) != ssize_t(sizeof run))
+        run = {};
+    ::close(fds[0]);
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    return run;
+}
+
+TEST_F(BlurEngine, ARequestLargerThanTheProcessMayMapIsRefusedUntouched)
+{
+    const struct {
+        const char* what;
+        int32_t width, height;
+        float radius;
+        int32_t result;
+    } cases[] = {
+        {"100000 x 100000, small kernel", 100000, 100000, 1.0f, kBlurOutOfMemory},
+        {"100000 x 100000, square boxes", 100000, 100000, 20.0f, kBlurOutOfMemory},
+        {"100000 x 100000, columns then rows", 100000, 100000, 200.0f, kBlurOutOfMemory},
+        {"one row 2^31 - 1 wide", INT32_MAX, 1, 5.0f, kBlurOutOfMemory},
+        {"within the limit", 600, 400, 20.0f, kBlurOK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LimitedRun run = BlurUnderLimit(c.width, c.height, c.radius, uint64_t(2) << 30);
+        EXPECT_EQ(run.result, c.result);
+        if (c.result == kBlurOutOfMemory) {
+            EXPECT_LT(run.grownKiB, 4096) << "no memory taken";
+        }
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "PluginFrame/PlugIn.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace transparency {
@@ -143,7 +144,7 @@ public:
             double r = 0;
             if ((result = value.GetReal(&r)) != kScriptNoError)
                 return result;
-            if (!(r >= kLowestResolution))
+            if (!(r >= kLowestResolution) || !std::isfinite(r))
                 return kScriptValueOutOfRange;
             const bool gradient = property == FourCC("fsFr");
             return RunSettingsCommand(object, settings, [&](IFlattenerSettings* s) {

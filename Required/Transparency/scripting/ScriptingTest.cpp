@@ -11,6 +11,8 @@
 #include "Platform/Public/ISwatches.h"
 #include "Required/Transparency/interfaces/IXPPreferences.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace xptest;
@@ -146,6 +148,15 @@ TEST_F(XPScripting, WritesRunTheGroupsCommandUndoably)
     const int32_t undos = XPHost::Cmds()->GetUndoCount();
     EXPECT_EQ(m_driver.Set(m_item, FourCC("xpBo"), ScriptData::String(ZelString("half"))), kScriptTypeMismatch);
     EXPECT_EQ(XPHost::Cmds()->GetUndoCount(), undos);
+    // So does a NaN or infinite real, in every real property.
+    for (ScriptID code : {FourCC("xpBo"), FourCC("xpSx"), FourCC("xpSy"), FourCC("xpSr"), FourCC("xpSo"), FourCC("xpVw")})
+        for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+            SCOPED_TRACE(::testing::Message() << std::hex << code << " " << v);
+            EXPECT_EQ(m_driver.Set(m_item, code, ScriptData::Real(v)), kScriptValueOutOfRange);
+            EXPECT_EQ(XPHost::Cmds()->GetUndoCount(), undos);
+        }
+    double opacity = 0;
+    EXPECT_EQ(xp->GetOpacity(&opacity, Attributes()), kTrue);
 }
 
 TEST_F(XPScripting, TheShadowColourTakesOnlyASwatchOfTheItemsDocument)
@@ -251,6 +262,9 @@ TEST_F(XPFlattenerScripting, SettingsPropertiesOfAStyle)
     EXPECT_EQ(m_driver.Set(style, FourCC("lvel"), ScriptData::Enum(FourCC("huge"))), kScriptValueOutOfRange);
 
     EXPECT_EQ(m_driver.Set(style, FourCC("fsFr"), ScriptData::Real(-0.5)), kScriptValueOutOfRange);
+    for (double v : {std::nan(""), HUGE_VAL})
+        for (ScriptID code : {FourCC("fsFr"), FourCC("fsGr")})
+            EXPECT_EQ(m_driver.Set(style, code, ScriptData::Real(v)), kScriptValueOutOfRange) << v;
     EXPECT_DOUBLE_EQ(StyleSettings(3)->GetGradientResolution(), 150);
     ASSERT_EQ(m_driver.Set(style, FourCC("fsFr"), ScriptData::Real(0)), kScriptNoError);
     EXPECT_DOUBLE_EQ(StyleSettings(3)->GetGradientResolution(), 0);

@@ -12,6 +12,7 @@
 #include "PluginFrame/PlugIn.h"
 
 #include <array>
+#include <cmath>
 
 namespace transparency {
 
@@ -136,6 +137,8 @@ int32_t Store(ScriptID code, const ScriptData& value, ICommand* cmd, const UIDRe
     }
     if (result != kScriptNoError)
         return result;
+    if (p->kind == Kind::kReal && !std::isfinite(r))
+        return kScriptValueOutOfRange;
     if (p->group == Group::kTransparency) {
         InterfacePtr<IXPAttrCmdData> d(cmd, IXPAttrCmdData::kDefaultIID);
         if (!d)
