@@ -4,7 +4,6 @@
 // region computation over all of them and writes the outcome back in points.
 // Every combination, whatever its outcome, consumes the inputs.
 #include "Platform/Public/ZelImplementation.h"
-#include "Platform/Win32/Process.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Skirtline/kernel/planar/PlanarMap.h"
 #include "Required/Skirtline/plugin/GeometryReader.h"
@@ -24,23 +23,6 @@ namespace {
 using region::PathElementList;
 
 constexpr double kCoordinateLimit = planar::IPMPNTMAXCD;
-
-// How the region's planar map is built: "tracing" or "arrangement" in the
-// environment's SKIRTLINE_MAP_BUILD, else the kernel's default. Read for
-// every combination, so that a test or a benchmark can compare the two.
-void ApplyMapBuildSetting()
-{
-    char value[16] = {};
-    const uint32_t n = win32::GetEnvironmentVariableA("SKIRTLINE_MAP_BUILD", value, sizeof value);
-    planar::MapBuild how = planar::kDefaultMapBuild;
-    if (n > 0 && n < sizeof value) {
-        if (std::strcmp(value, "tracing") == 0)
-            how = planar::MapBuild::Tracing;
-        else if (std::strcmp(value, "arrangement") == 0)
-            how = planar::MapBuild::Arrangement;
-    }
-    planar::setMapBuild(how);
-}
 
 // A path set as elements: a move to each path's start, its segments, and a
 // close after every path that delivered a point, open or not.
@@ -150,7 +132,6 @@ public:
                 for (const auto& input : m_inputs)
                     inputs.push_back(input.get());
                 PathElementList combined;
-                ApplyMapBuildSetting();
                 region::combinePaths(inputs, operation, fillRule, CombineFlatness(flatness), combined);
                 WriteResult(combined, result);
                 answer = 0;

@@ -141,7 +141,7 @@ private:
         }
 
         InterfacePtr<IPathGeometry> scratch(CreateObjectTyped<IPathGeometry>(kPathOffsetterScratchBoss));
-        if (!scratch || !scratch->CopyPathGeometry(source) || !GeometryInRange(*scratch, kCoordinateLimit))
+        if (!scratch || !scratch->CopyPathGeometry(source) || !GeometryInRange(*scratch, kCoordinateLimit, sweep::kMaxSweepLineSpan))
             return 1;
         SourceCopy copy;
         ReadGeometry(*scratch, copy);

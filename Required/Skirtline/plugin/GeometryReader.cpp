@@ -1,5 +1,6 @@
 #include "Required/Skirtline/plugin/GeometryReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -66,16 +67,36 @@ bool ToEngineUnits(double points, double limit, double* units)
     return true;
 }
 
-bool GeometryInRange(IPathGeometry& geometry, double limit)
+bool GeometryInRange(IPathGeometry& geometry, double limit, int64_t maxSpan)
 {
     bool ok = true;
     double unused;
+    // The segment being read: from the last end to the points since. The
+    // closing line, from the last end back to the first point, is checked
+    // as well: areas are closed whether the path is or not.
+    HostPoint first, last, low, high;
+    const auto spanFits = [&](HostPoint a, HostPoint b) {
+        return std::abs(int64_t{a.x} - b.x) <= maxSpan && std::abs(int64_t{a.y} - b.y) <= maxSpan;
+    };
     Walk(
         geometry,
-        [&](const ZelPoint& p, int) {
+        [&](const ZelPoint& p, int role) {
             ok = ok && ToEngineUnits(p.x, limit, &unused) && ToEngineUnits(p.y, limit, &unused);
+            if (!ok)
+                return;
+            const HostPoint q = Convert(p);
+            if (role == 0 || role == 1 || role == 2) {
+                low = high = role == 0 ? q : last;
+            }
+            low = {std::min(low.x, q.x), std::min(low.y, q.y)};
+            high = {std::max(high.x, q.x), std::max(high.y, q.y)};
+            ok = spanFits(low, high);
+            if (role == 0)
+                first = q;
+            if (role != 2 && role != 3)
+                last = q;
         },
-        [] {}, [](bool, bool) {});
+        [] {}, [&](bool hadPoints, bool) { ok = ok && (!hadPoints || spanFits(first, last)); });
     return ok;
 }
 

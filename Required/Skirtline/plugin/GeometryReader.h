@@ -39,8 +39,9 @@ protected:
 };
 
 // Whether every coordinate of a point that reading would use is finite and
-// its hundredfold within +-limit.
-bool GeometryInRange(IPathGeometry& geometry, double limit);
+// its hundredfold within +-limit, and every segment as read (its ends and
+// controls) spans at most maxSpan units along x and along y.
+bool GeometryInRange(IPathGeometry& geometry, double limit, int64_t maxSpan = INT64_MAX);
 
 // Reads the geometry into the visitor (check it first).
 void ReadGeometry(IPathGeometry& geometry, GeometryVisitor& visitor);

@@ -26,6 +26,12 @@ bool MakeOffsetParams(double distance, int32_t mode, int32_t joinKind, int32_t e
     p.roundRadius = d;
     p.mode = static_cast<int16_t>(mode);
     p.joinKind = joinKind == 0 || joinKind == 2 ? static_cast<int16_t>(joinKind) : int16_t{1};
+    // The straight pieces of joins and ends: a bevel or a straight inner
+    // corner spans up to twice the distance along x or y, a miter's leg up
+    // to the miter limit times it. Each must stay a line the sweep can step.
+    const double reach = std::fabs(d) * std::max(2.0, p.joinKind == 0 ? miterLimit : 0.0);
+    if (!(reach <= sweep::kMaxSweepLineSpan))
+        return false;
     p.endKind = endKind == 1 || endKind == 2 ? static_cast<int16_t>(endKind) : int16_t{0};
     p.inverted = 0;
     p.anyOpen = 0;

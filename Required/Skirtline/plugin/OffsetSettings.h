@@ -11,9 +11,10 @@
 
 namespace skirtline::plugin {
 
-// False for a mode other than 0 and 1, and for a distance or miter limit
-// that is not finite or a distance beyond the engine's range; params is then
-// untouched.
+// False for a mode other than 0 and 1, for a distance or miter limit that
+// is not finite, and for a distance whose joins the engine cannot carry (twice
+// it, or the miter limit times it for miter joins, beyond
+// sweep::kMaxSweepLineSpan); params is then untouched.
 bool MakeOffsetParams(double distance, int32_t mode, int32_t joinKind, int32_t endKind, double miterLimit,
                       offset::OffsetParams* params);
 

@@ -3,10 +3,8 @@
 // polygons of a thousand vertices, circles and a line of glyphs with a
 // shifted copy. Both sides become exact polygon sets; the area of their
 // symmetric difference, computed in rationals, bounds how far ours is from
-// the reference. Each runs with the planar map built by tracing and as
-// the arrangement at once.
+// the reference.
 #include "Required/Skirtline/plugin/SkirtlineOracles.h"
-#include "Platform/Win32/Process.h"
 #include "Required/Skirtline/plugin/SkirtlineTestHost.h"
 
 #include <CGAL/Boolean_set_operations_2.h>
@@ -183,14 +181,7 @@ std::vector<Outcome> Compare(const std::vector<Input>& inputs, double flatness, 
     return out;
 }
 
-// The service reads how it builds its map from the environment.
-class PathCombinerOracle : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override { ASSERT_TRUE(win32::SetEnvironmentVariableA("SKIRTLINE_MAP_BUILD", GetParam())); }
-    void TearDown() override { win32::SetEnvironmentVariableA("SKIRTLINE_MAP_BUILD", nullptr); }
-};
-
-TEST_P(PathCombinerOracle, RectanglesOnAGridMatchExactly)
+TEST(PathCombinerOracle, RectanglesOnAGridMatchExactly)
 {
     // On a grid of whole points every crossing is a grid point: the result
     // is the exact one.
@@ -213,7 +204,7 @@ TEST_P(PathCombinerOracle, RectanglesOnAGridMatchExactly)
     }
 }
 
-TEST_P(PathCombinerOracle, ThousandVertexPolygonsWithinTheGrid)
+TEST(PathCombinerOracle, ThousandVertexPolygonsWithinTheGrid)
 {
     std::mt19937 rng(11);
     std::vector<Input> inputs;
@@ -226,7 +217,7 @@ TEST_P(PathCombinerOracle, ThousandVertexPolygonsWithinTheGrid)
     }
 }
 
-TEST_P(PathCombinerOracle, CirclesAndGlyphsWithinTheFlatness)
+TEST(PathCombinerOracle, CirclesAndGlyphsWithinTheFlatness)
 {
     constexpr double kStep = 0.1;
     struct Case {
@@ -254,9 +245,6 @@ TEST_P(PathCombinerOracle, CirclesAndGlyphsWithinTheFlatness)
         }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(MapBuilds, PathCombinerOracle, testing::Values("tracing", "arrangement"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace skirtlinetest

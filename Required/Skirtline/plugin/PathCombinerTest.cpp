@@ -191,6 +191,42 @@ TEST_F(PathCombiner, RefusedCallsWriteNothingAndConsumeTheInputs)
     EXPECT_NEAR(Area(result.get()), 2, 1e-9);
 }
 
+// The planar map takes coordinates within +-IPMPNTMAXCD (536,870,909 units):
+// the largest square combines with a diamond inside it under every
+// operation; a square one unit larger is refused when it is added, and the
+// combination then answers 1 and writes nothing.
+TEST_F(PathCombiner, RangeTable)
+{
+    const double largest = 5368709.09, larger = 5368709.1; // 536,870,909 and 536,870,910 units
+    const struct {
+        const char* name;
+        double half;
+        int32_t op;
+        double area; // over the square's
+    } cases[] = {
+        {"the largest square, intersection", largest, kCombineIntersection, 0.5},
+        {"the largest square, union", largest, kCombineUnion, 1},
+        {"the largest square, difference", largest, kCombineDifference, 0.5},
+        {"the largest square, some but not all", largest, kCombineExclusion, 0.5},
+        {"one unit larger", larger, kCombineUnion, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double h = c.half;
+        InterfacePtr<IPathGeometry> square = Geometry({Rect(-h, -h, h, h)});
+        const bool accepted = c.half == largest;
+        EXPECT_EQ(combiner->AddPath(square.get(), kFillNonZeroWinding), accepted ? 0 : 1);
+        Add({Polygon{{0, -largest}, {largest, 0}, {0, largest}, {-largest, 0}}});
+        InterfacePtr<IPathGeometry> result = Geometry({Rect(0, 0, 1, 1)});
+        ASSERT_EQ(combiner->CombinePaths(result.get(), c.op, kFillNonZeroWinding, 0.2), accepted ? 0 : 1);
+        if (!accepted) {
+            EXPECT_NEAR(Area(result.get()), 1, 1e-12) << "untouched";
+            continue;
+        }
+        EXPECT_NEAR(Area(result.get()) / (4 * h * h), c.area, 1e-9);
+    }
+}
+
 TEST_F(PathCombiner, EmptyInputsCombine)
 {
     InterfacePtr<IPathGeometry> empty(NewGeometry());

@@ -2,6 +2,7 @@
 // from the caller's values, what reaches the result for refused and empty
 // calls, vanishing pieces, outlines of open paths, the safe forms of bad
 // input, and a run that exhausts its budget.
+#include "Required/Skirtline/kernel/sweep/ExactMath.h"
 #include "Required/Skirtline/plugin/OffsetSettings.h"
 #include "Required/Skirtline/plugin/SkirtlineTestHost.h"
 #include "Required/Skirtline/plugin/SkirtlineTestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace skirtlinetest {
@@ -86,7 +88,6 @@ TEST(OffsetSettings, DistanceToleranceAndKinds)
     EXPECT_FALSE(MakeOffsetParams(std::numeric_limits<double>::infinity(), 0, 0, 0, 4, &p));
     EXPECT_FALSE(MakeOffsetParams(1, 0, 0, 0, std::numeric_limits<double>::quiet_NaN(), &p));
     EXPECT_FALSE(MakeOffsetParams(2684355, 0, 0, 0, 4, &p)) << "a hundredfold beyond the sweep's range";
-    EXPECT_TRUE(MakeOffsetParams(2684354, 0, 0, 0, 4, &p));
     EXPECT_EQ(skirtline::plugin::OffsetBudget(0), 7340032);
     EXPECT_EQ(skirtline::plugin::OffsetBudget(13u << 20), 7340032) << "below 14 MB the budget is 7 MB";
     EXPECT_EQ(skirtline::plugin::OffsetBudget(100u << 20), 50 << 20);
@@ -227,6 +228,74 @@ TEST(PathOffsetter, BadInputIsRefusedBeforeAnythingIsWritten)
         RecordingOutline out;
         EXPECT_NE(Offset(c.source, out, c.distance, 0, 0, 0, c.miter), 0);
         EXPECT_TRUE(out.calls.empty()) << out.Text();
+    }
+}
+
+// The sweep steps a straight segment in 32.32 fixed point, which carries at
+// most kMaxSweepLineSpan (178,956,970 units) along x or y: the largest
+// square, the largest distances of each join and a region across the whole
+// coordinate range in shorter sides offset; one unit more is refused before
+// anything is written, where it used to fail inside the engine (status 3).
+TEST(PathOffsetter, RangeTable)
+{
+    constexpr double kSpan = skirtline::sweep::kMaxSweepLineSpan;
+    static_assert(skirtline::sweep::kMaxSweepLineSpan == 178956970);
+    // Points whose hundredfold truncates to the given units (distances are
+    // taken untruncated).
+    const auto pt = [](double units) { return (units + 0.5) / 100; };
+    const double side = pt(kSpan), wider = pt(kSpan + 1);
+    // Across the whole range in sides of a quarter of it.
+    const double far = pt(skirtline::sweep::kMaxSweepCoordinate - 1);
+    Polygon whole;
+    for (int i = 0; i < 4; ++i)
+        whole.push_back({-far + i * far / 2, -far});
+    for (int i = 0; i < 4; ++i)
+        whole.push_back({far, -far + i * far / 2});
+    for (int i = 0; i < 4; ++i)
+        whole.push_back({far - i * far / 2, far});
+    for (int i = 0; i < 4; ++i)
+        whole.push_back({-far, far - i * far / 2});
+    const struct {
+        const char* name;
+        Polygon source;
+        double distance;
+        int32_t join;
+        bool accepted;
+    } cases[] = {
+        {"the largest square", Rect(0, 0, side, side), 1, 1, true},
+        {"one unit wider", Rect(0, 0, wider, side), 1, 1, false},
+        {"one unit taller", Rect(0, 0, side, wider), 1, 1, false},
+        {"a diagonal side one unit longer in x", {{0, 0}, {wider, 10}, {0, 20}}, 1, 1, false},
+        {"the whole range in shorter sides", whole, -1, 1, true},
+        {"the largest round distance", Rect(0, 0, 10, 10), kSpan / 2 / 100, 1, true},
+        {"one unit more", Rect(0, 0, 10, 10), (kSpan / 2 + 1) / 100, 1, false},
+        {"the largest bevel distance", Rect(0, 0, 10, 10), kSpan / 2 / 100, 2, true},
+        {"one unit more beveled", Rect(0, 0, 10, 10), (kSpan / 2 + 1) / 100, 2, false},
+        {"the largest miter distance at limit 4", Rect(0, 0, 10, 10), std::floor(kSpan / 4) / 100, 0, true},
+        {"one unit more mitered", Rect(0, 0, 10, 10), (std::floor(kSpan / 4) + 1) / 100, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<IPathGeometry> g(NewGeometry());
+        AddPolygon(g, c.source);
+        RecordingOutline out;
+        const int32_t answer = Offset(g, out, c.distance, 0, c.join, 0, 4);
+        if (!c.accepted) {
+            EXPECT_EQ(answer, 1);
+            EXPECT_TRUE(out.calls.empty()) << out.Text();
+            continue;
+        }
+        ASSERT_EQ(answer, 0);
+        // The source's box grown by the distance (shrunk for a negative one).
+        Box in;
+        for (const Pt& q : c.source) {
+            in.x0 = std::min(in.x0, q.x);
+            in.x1 = std::max(in.x1, q.x);
+        }
+        const Box b = Bounds(out);
+        const double reach = std::trunc(c.distance * 100) / 100;
+        EXPECT_NEAR(b.x0, in.x0 - reach, 0.3);
+        EXPECT_NEAR(b.x1, in.x1 + reach, 0.3);
     }
 }
 

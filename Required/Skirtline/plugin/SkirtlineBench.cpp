@@ -8,12 +8,11 @@
 //     of 25 units (arc tolerance 25, as ours at that distance), FreeType's
 //     stroker on the same outlines in 26.6 (the outside border exported,
 //     where it fits in a FreeType outline: counter "exported").
-//   CombineGlyphs/..., CombinePolygon/... {ours, arrangement, clipper,
-//     cgal}: the glyph page united with a shifted copy, and two
-//     10,000-vertex polygons intersected: ours through AddPath and
-//     CombinePaths (flatness 0.25) with the planar map built by tracing, the
-//     same with the map built as the arrangement at once, Clipper and CGAL's
-//     exact Booleans on the flattened input.
+//   CombineGlyphs/..., CombinePolygon/... {ours, clipper, cgal}: the glyph
+//     page united with a shifted copy, and two 10,000-vertex polygons
+//     intersected: ours through AddPath and CombinePaths (flatness 0.25), as
+//     the module ships, Clipper and CGAL's exact Booleans on the flattened
+//     input.
 //
 // Curves are flattened for the references before the timing. Each case also
 // reports peak_MiB: the resident memory one run added at its peak. The run
@@ -22,7 +21,6 @@
 #include "Required/Skirtline/plugin/SkirtlineOracles.h"
 
 #include "Platform/Host/Program/HostParts.h"
-#include "Platform/Win32/Process.h"
 #include "Workgroup/Testing/ResidentMemory.h"
 
 #include <CGAL/Boolean_set_operations_2.h>
@@ -261,7 +259,6 @@ void OffsetOurs(benchmark::State& state, const Input& in)
             state.SkipWithError("OffsetContour failed");
         benchmark::DoNotOptimize(result->GetNumPaths());
     });
-    win32::SetEnvironmentVariableA("SKIRTLINE_MAP_BUILD", nullptr);
 }
 
 void OffsetClipper(benchmark::State& state, const Input& in)
@@ -284,11 +281,8 @@ CgalSet ToCgal(const std::vector<CgalPolygon>& polygons)
     return s;
 }
 
-// build: how the service builds its planar map ("tracing" or
-// "arrangement"), which it reads from the environment.
-void CombineOurs(benchmark::State& state, const Input& a, const Input& b, int32_t operation, const char* build)
+void CombineOurs(benchmark::State& state, const Input& a, const Input& b, int32_t operation)
 {
-    win32::SetEnvironmentVariableA("SKIRTLINE_MAP_BUILD", build);
     Utils<IPathCombiner> combiner;
     InterfacePtr<IPathGeometry> result(NewGeometry());
     Measure(state, [&] {
@@ -347,10 +341,7 @@ void Register()
         s.counters["exported"] = exported ? 1 : 0;
     });
     add("Combine" + glyphs + "ours", [](benchmark::State& s, Inputs& in) {
-        CombineOurs(s, in.page.input, in.shifted.input, kCombineUnion, "tracing");
-    });
-    add("Combine" + glyphs + "arrangement", [](benchmark::State& s, Inputs& in) {
-        CombineOurs(s, in.page.input, in.shifted.input, kCombineUnion, "arrangement");
+        CombineOurs(s, in.page.input, in.shifted.input, kCombineUnion);
     });
     add("Combine" + glyphs + "clipper", [](benchmark::State& s, Inputs& in) {
         CombineClipper(s, in.page.input, in.shifted.input, ClipperLib::ctUnion);
@@ -358,10 +349,7 @@ void Register()
     add("Combine" + glyphs + "cgal",
         [](benchmark::State& s, Inputs& in) { CombineCgal(s, in.page.input, in.shifted.input, true); });
     add("Combine" + polygon + "ours", [](benchmark::State& s, Inputs& in) {
-        CombineOurs(s, in.polygon, in.other, kCombineIntersection, "tracing");
-    });
-    add("Combine" + polygon + "arrangement", [](benchmark::State& s, Inputs& in) {
-        CombineOurs(s, in.polygon, in.other, kCombineIntersection, "arrangement");
+        CombineOurs(s, in.polygon, in.other, kCombineIntersection);
     });
     add("Combine" + polygon + "clipper", [](benchmark::State& s, Inputs& in) {
         CombineClipper(s, in.polygon, in.other, ClipperLib::ctIntersection);

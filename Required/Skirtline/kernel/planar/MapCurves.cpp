@@ -7,7 +7,6 @@
 #include "Required/Skirtline/kernel/planar/PointBins.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -532,7 +531,6 @@ ipm* ipmcre(int32_t cch, int32_t flt, ipmprogress progress, void* argument)
         ipmcrvcchset(cch);
         m = new (malloc1(sizeof(ipm))) ipm();
         m->flt = flt;
-        m->build = mapBuild();
         m->progress = progress;
         m->argument = argument;
         m->reductions = vtrcre(sizeof(ipmrdc));
@@ -591,64 +589,10 @@ vtr* ipmrdcs(ipm* m)
     return m->reductions;
 }
 
-namespace {
-
-std::atomic<MapBuild> g_build{kDefaultMapBuild};
-
-// Traces the reductions, in their order, into the map: a curve with a link
-// starts at the connecting half-edge there, any other where the curve
-// before it in its chain ended.
-void ipmincrdc(ipm* m, vtr* r, iplbin* bins, int32_t t)
-{
-    check(r != nullptr && vtrlen(r) > 0, "(\"ipm::ipmincrdc\", r && n > 0)");
-    ipmedg* e = nullptr;
-    for (int32_t i = 0; i < vtrlen(r); ++i) {
-        ipmrdc* d = ipmrdcndx(r, i);
-        ipmcrv* c = d->c;
-        d->c = nullptr;
-        if (auto* link = static_cast<ipmedg*>(ipmcrvedg(c)))
-            e = IPMEDGFV(link->v); // arrives where link leaves
-        check(e != nullptr, "(\"ipm::ipmincrdc\", e)");
-        e = ipmtrcrin(m, c, e, t, bins);
-        if (c->a == 0) {
-            c->link = m->idle;
-            m->idle = c;
-        }
-    }
-}
-
-void TraceAll(ipm* m)
-{
-    vtr* r = m->reductions;
-    m->bins = ipmiptbincre(m);
-    if (vtrlen(r) == 0)
-        return;
-    ipmrdcsrt(r);
-    ipmiptcre(m, r, m->bins, m->parity);
-    ipmrdcran(r);
-    ipmincrdc(m, r, m->bins, m->parity);
-    iplbinbld(m->bins);
-}
-
-} // namespace
-
-void setMapBuild(MapBuild how)
-{
-    g_build.store(how);
-}
-
-MapBuild mapBuild()
-{
-    return g_build.load();
-}
-
 void ipminc(ipm* m)
 {
     check(m != nullptr && m->mod == ipmranmod, "(\"ipminc\", m->mod == ipmranmod)");
-    if (m->build == MapBuild::Tracing)
-        TraceAll(m);
-    else
-        buildArrangement(m);
+    buildArrangement(m);
     vtrdes(m->reductions);
     m->reductions = nullptr;
     m->mod = ipmincmod;
@@ -666,17 +610,6 @@ ipmcrv* Insert(ipm* m, ipmcrv* c)
         static_cast<ipmcrv**>(vtrv(m->curves))[n] = c;
         if (m->mod == ipmranmod) {
             ipmrdcins(m->reductions, c);
-        } else if (m->build == MapBuild::Tracing) {
-            // Located and traced into the map as it stands.
-            iplpnt p;
-            ipmcrvpnt(c, &p, 0);
-            ipmedg* e = ipmtrcloc(m, static_cast<ipmedg*>(iplbinfin(m->bins, &p)), &p, m->parity);
-            ipmtrcins(m, c, e, m->parity, m->bins);
-            iplbinrebld(m->bins);
-            if (c->a == 0) {
-                c->link = m->idle;
-                m->idle = c;
-            }
         } else {
             // A curve after the build: the arrangement is built again with it.
             Try1Frame rebuild;

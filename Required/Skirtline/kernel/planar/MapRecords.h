@@ -48,9 +48,8 @@ struct ipm {
     // The connecting curves of the current arrangement (ipmcrv*); they go
     // with their arcs.
     vtr* connecting = nullptr;
-    MapBuild build = MapBuild::Arrangement;
-    // The bins of the connecting arcs' lower ends, once a traced build is
-    // done.
+    // The bins of the connecting arcs' lower ends, once the tests' traced
+    // build (tracing/) is done; freed with the map.
     iplbin* bins = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "Required/Skirtline/kernel/planar/PlanarMap.h"
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
 #include "Required/Skirtline/kernel/planar/PointBins.h"
+#include "Required/Skirtline/kernel/planar/tracing/TracedBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -59,17 +60,21 @@ Raised Raise(const std::function<void()>& body)
         EXPECT_EQ(problem, nullptr) << (problem != nullptr ? problem : "");                                           \
     } while (0)
 
-// Tests that look at the arrangement's own vertices and faces build it.
-class BuildAs {
-public:
-    explicit BuildAs(MapBuild how) : m_before(mapBuild()) { setMapBuild(how); }
-    ~BuildAs() { setMapBuild(m_before); }
-    BuildAs(const BuildAs&) = delete;
-    BuildAs& operator=(const BuildAs&) = delete;
+// The map as it ships (the arrangement at once) or as the traced oracle.
+enum class MapBuild { Tracing, Arrangement };
 
-private:
-    MapBuild m_before;
-};
+void BuildMap(ipm* m, MapBuild how)
+{
+    if (how == MapBuild::Tracing)
+        ipmtrcinc(m);
+    else
+        ipminc(m);
+}
+
+ipmcrv* InsertInto(ipm* m, MapBuild how, const iplpnt* p, int32_t n, int32_t g, int32_t gc)
+{
+    return how == MapBuild::Tracing ? ipmtrcinsipl(m, p, n, g, gc) : ipminsipl(m, p, n, g, gc);
+}
 
 std::vector<iplpnt> Square(int32_t x, int32_t y, int32_t s, bool clockwise = false)
 {
@@ -814,11 +819,7 @@ TEST(PlanarMap, DoubledConnectingEdgeIsCancelled)
 // vertices and faces the tests below name.
 ipm* ArrangedSquare()
 {
-    ipm* m = nullptr;
-    {
-        const BuildAs arrangement(MapBuild::Arrangement);
-        m = ipmcre(65536, 300, nullptr, nullptr);
-    }
+    ipm* m = ipmcre(65536, 300, nullptr, nullptr);
     const auto square = Square(0, 0, 300);
     ipminsipl(m, square.data(), 4, 2, 0);
     ipminc(m);
@@ -1103,7 +1104,6 @@ TEST(PlanarMap, VertexGetsConnectingArcsToTheNearestEdges)
 // there and both faces crossed are split.
 TEST(PlanarMap, ConnectingArcsEndAtTheFirstEdgeTheyMeet)
 {
-    const BuildAs arrangement(MapBuild::Arrangement);
     InComputation([] {
         ipm* m = ipmcre(65536, 300, nullptr, nullptr);
         const std::vector<iplpnt> lower = Square(0, 0, 300);
@@ -1249,17 +1249,13 @@ int32_t AnyInside(const ipmwndrf* r, void*)
 // The curves from `later` on go in after the build.
 int64_t TwiceTheAreaCovered(const std::vector<std::vector<iplpnt>>& curves, MapBuild how, size_t later = SIZE_MAX)
 {
-    ipm* m = nullptr;
-    {
-        const BuildAs build(how);
-        m = ipmcre(65536, 300, nullptr, nullptr);
-    }
+    ipm* m = ipmcre(65536, 300, nullptr, nullptr);
     for (size_t k = 0; k < curves.size() && k < later; ++k)
         ipminsipl(m, curves[k].data(), static_cast<int32_t>(curves[k].size()) - 1, 2, 0);
-    ipminc(m);
+    BuildMap(m, how);
     EXPECT_VALID(m);
     for (size_t k = later; k < curves.size(); ++k) {
-        ipminsipl(m, curves[k].data(), static_cast<int32_t>(curves[k].size()) - 1, 2, 0);
+        InsertInto(m, how, curves[k].data(), static_cast<int32_t>(curves[k].size()) - 1, 2, 0);
         EXPECT_VALID(m);
     }
     ipmwndfaccre(m);
@@ -1322,16 +1318,12 @@ TEST(PlanarMap, TracedMapCoversWhatTheArrangementDoes)
 TEST(PlanarMap, TracedCurveCutsTheConnectingArcsItCrossesShort)
 {
     InComputation([] {
-        ipm* m = nullptr;
-        {
-            const BuildAs tracing(MapBuild::Tracing);
-            m = ipmcre(65536, 300, nullptr, nullptr);
-        }
+        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
         const auto square = Square(0, 0, 100);
         const iplpnt line[2] = {{-50, 200}, {150, 200}};
         ipminsipl(m, square.data(), 4, 2, 0);
         ipminsipl(m, line, 1, 2, 0);
-        ipminc(m);
+        ipmtrcinc(m);
         EXPECT_VALID(m);
         // Above the line, only the arcs of its own ends go on up.
         int32_t above = 0;
@@ -1402,15 +1394,11 @@ TEST(PlanarMap, PointIsLocatedByAWalkFromTheNearestStart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         InComputation([&] {
-            ipm* m = nullptr;
-            {
-                const BuildAs tracing(MapBuild::Tracing);
-                m = ipmcre(65536, 300, nullptr, nullptr);
-            }
+            ipm* m = ipmcre(65536, 300, nullptr, nullptr);
             ipminsipl(m, square.data(), 4, 2, 0);
             ipminsipl(m, triangle.data(), 3, 2, 0);
             ipminsipl(m, bent.data(), 2, 2, 0);
-            ipminc(m);
+            ipmtrcinc(m);
             EXPECT_VALID(m);
             const size_t before = HalfEdges(m).size();
             auto* start = static_cast<ipmedg*>(iplbinfin(m->bins, &c.p));
@@ -1426,7 +1414,7 @@ TEST(PlanarMap, PointIsLocatedByAWalkFromTheNearestStart)
             EXPECT_EQ(HalfEdges(m).size(), before + (c.where == 1 ? 2 : 0));
             // A short curve from there, traced in.
             const iplpnt line[2] = {c.p, {c.p.x + 37, c.p.y + 11}};
-            ipminsipl(m, line, 1, 2, 0);
+            ipmtrcinsipl(m, line, 1, 2, 0);
             EXPECT_VALID(m);
             ipmdes(m);
         });

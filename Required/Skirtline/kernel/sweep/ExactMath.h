@@ -16,6 +16,13 @@ namespace skirtline::sweep {
 // bits. Larger input is refused with code 5.
 inline constexpr int32_t kMaxSweepCoordinate = (1 << 28) - 1;
 
+// How far a straight segment may run along x or along y. A line is the
+// cubic (p0, p0, p3, p3), which is flat at once: its chain steps it at depth
+// 0, where the third forward difference 6D = -12 (p3 - p0) is held in 32.32
+// fixed point and must stay within int64. A longer one fails with code 5;
+// curved segments, stepped deeper, have no such bound.
+inline constexpr int32_t kMaxSweepLineSpan = static_cast<int32_t>((INT64_MAX >> 32) / 12); // 178,956,970
+
 // A product of two int32 values, a cross product or a 32.32 fixed-point value.
 using Wide64 = int64_t;
 

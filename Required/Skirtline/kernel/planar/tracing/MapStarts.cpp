@@ -6,6 +6,7 @@
 // made later gets connecting arcs of its own, down and up to the nearest
 // edges only.
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
+#include "Required/Skirtline/kernel/planar/tracing/TracedBuild.h"
 #include "Required/Skirtline/kernel/planar/PointBins.h"
 
 namespace skirtline::planar {

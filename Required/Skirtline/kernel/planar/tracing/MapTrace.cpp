@@ -4,6 +4,7 @@
 // meeting, and the insertion of a whole curve, face by face, from a vertex
 // it starts at.
 #include "Required/Skirtline/kernel/planar/MapRecords.h"
+#include "Required/Skirtline/kernel/planar/tracing/TracedBuild.h"
 #include "Required/Skirtline/kernel/planar/PointBins.h"
 
 namespace skirtline::planar {
