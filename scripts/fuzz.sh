@@ -41,6 +41,9 @@ run_one() {
   local args=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1
               -artifact_prefix="$out/")
   [[ -n "$dict" ]] && args+=(-dict="$dict")
+  # $FUZZ_SEED fixes the mutations (the test run's short pass sets it, so a
+  # red run shows again with the same seed); unset, each run draws its own.
+  [[ -n "${FUZZ_SEED:-}" ]] && args+=(-seed="$FUZZ_SEED")
   local status=0
   (cd "$out" && "$build/bin/$name" "${args[@]}" "$out/corpus" ${corpus:+"$corpus"}) >"$out/log" 2>&1 || status=$?
   echo "$status" >"$out/status"
