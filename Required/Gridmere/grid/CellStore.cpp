@@ -257,13 +257,14 @@ public:
 
     void GetStrokeWeight(double& out, const GridAddress& at, int32_t side, bool16* fromCell, GridArea* uniform) override
     {
-        UID color = kInvalidUID;
-        GetStrokeColor(color, at, side, fromCell, uniform);
+        const SidePlace place = PlaceOf(at, side);
+        const AttributeBossList* own = OwnerOverrides(place, uniform);
+        const UID color = SideValue<ITableAttrUID>(kColorClasses, place, own, fromCell, kInvalidUID, m_tableUIDs);
         if (color != kInvalidUID && IsNoneColor(color)) {
             out = 0; // a stroke of the colour None has no width
             return;
         }
-        out = SourceValue<ITableAttrReal>(SideSource(kWeightClasses, at, side, fromCell, uniform), 0.0, m_tableReals);
+        out = SideValue<ITableAttrReal>(kWeightClasses, place, own, fromCell, 0.0, m_tableReals);
     }
     int32_t GetStrokeType(const GridAddress& at, int32_t side, bool16* fromCell, GridArea* uniform) override
     {
@@ -273,7 +274,9 @@ public:
     }
     void GetStrokeColor(UID& out, const GridAddress& at, int32_t side, bool16* fromCell, GridArea* uniform) override
     {
-        out = SourceValue<ITableAttrUID>(SideSource(kColorClasses, at, side, fromCell, uniform), kInvalidUID, m_tableUIDs);
+        const SidePlace place = PlaceOf(at, side);
+        out = SideValue<ITableAttrUID>(kColorClasses, place, OwnerOverrides(place, uniform), fromCell, kInvalidUID,
+                                       m_tableUIDs);
     }
     void GetStrokeTint(double& out, const GridAddress& at, int32_t side, bool16* fromCell, GridArea* uniform) override
     {
@@ -420,8 +423,11 @@ public:
         m_fillDirty = true;
         m_strokeDirty = true;
         DropBands();
-        m_tableReals.fill(std::nullopt);
-        m_tableUIDs.fill(std::nullopt);
+        if (m_tableValuesKept) {
+            m_tableReals.fill(std::nullopt);
+            m_tableUIDs.fill(std::nullopt);
+            m_tableValuesKept = false;
+        }
         m_noneColor = kInvalidUID;
         m_notNoneColor = kInvalidUID;
         m_columnEdges = ColumnEdgeCache();
@@ -580,19 +586,6 @@ private:
         m_strokeDirty = false;
     }
 
-    // The class of the default of an interior line: the pattern's stroke
-    // where the pattern covers the line, else the inner row or column stroke.
-    ClassID InteriorClass(const StrokeClasses& t, bool horizontal, int32_t line)
-    {
-        RefreshStrokePatterns();
-        const Pattern& p = horizontal ? m_rowStrokes : m_columnStrokes;
-        const int32_t lines = horizontal ? Grid()->GetRowCount() : Grid()->GetColumnCount();
-        // A line i lies between i and i + 1, so the pattern must cover both.
-        if (p.Covers(line, lines) && line + 1 < lines - p.end)
-            return (horizontal ? t.rowPattern : t.columnPattern)[size_t(p.Which(line))];
-        return horizontal ? t.row : t.column;
-    }
-
     // Where a side's value comes from: a cell's override (one reference), or
     // else the class of the table's list that gives it (kInvalidClass for a
     // property without table classes).
@@ -600,54 +593,115 @@ private:
         IZelUnknown* own = nullptr;
         ClassID table = kInvalidClass;
     };
-    Source SideSource(const StrokeClasses& t, const GridAddress& at, int32_t side, bool16* fromCell, GridArea* uniform)
+    // The cell whose override gives a side (the cell itself, or its
+    // neighbour across an interior line that owns the line) and which of its
+    // sides; the table's outer edge or the interior line it falls back to.
+    // The same for every property of the side.
+    struct SidePlace {
+        GridAddress cell;
+        int index = -1; // the owner's side; -1: no side
+        int outer = -1; // the outer edge; -1: an interior line
+        bool horizontal = false;
+        int32_t line = 0;
+        int pattern = -1; // the interior line's pattern stroke (first 0, second 1); -1: the inner stroke
+        ClassID TableClass(const StrokeClasses& t) const
+        {
+            if (outer >= 0)
+                return t.outer[size_t(outer)];
+            if (pattern >= 0)
+                return (horizontal ? t.rowPattern : t.columnPattern)[size_t(pattern)];
+            return horizontal ? t.row : t.column;
+        }
+    };
+    SidePlace PlaceOf(const GridAddress& at, int32_t side)
     {
-        const int32_t rows = Grid()->GetRowCount(), columns = Grid()->GetColumnCount();
-        auto own = [&](const GridAddress& cell, ClassID cls) {
-            return QueryCellAttributeOverride(cell, cls, IID_IZELUNKNOWN, uniform);
-        };
-        Source source;
+        SidePlace p = OwnerOf(at, side);
+        if (p.index >= 0 && p.outer < 0) {
+            RefreshStrokePatterns();
+            const Pattern& pattern = p.horizontal ? m_rowStrokes : m_columnStrokes;
+            const int32_t lines = p.horizontal ? Grid()->GetRowCount() : Grid()->GetColumnCount();
+            // A line i lies between i and i + 1, so the pattern must cover both.
+            if (pattern.Covers(p.line, lines) && p.line + 1 < lines - pattern.end)
+                p.pattern = pattern.Which(p.line);
+        }
+        return p;
+    }
+    SidePlace OwnerOf(const GridAddress& at, int32_t side)
+    {
+        SidePlace p;
+        p.cell = at;
         switch (side) {
         case kLeftSide:
+            p.index = 0;
             if (at.col == 0) {
-                source.own = own(at, t.cell[0]);
-                if (!source.own)
-                    source.table = t.outer[0];
+                p.outer = 0;
             } else {
                 const GridAddress left{at.row, at.col - 1};
-                source.own = Grid()->IsAnchor(left) ? own(left, t.cell[1]) : own(at, t.cell[0]);
-                if (!source.own)
-                    source.table = InteriorClass(t, false, at.col - 1);
+                if (Grid()->IsAnchor(left)) {
+                    p.cell = left;
+                    p.index = 1;
+                }
+                p.line = at.col - 1;
             }
             break;
         case kRightSide:
-            source.own = own(at, t.cell[1]);
-            if (!source.own)
-                source.table = at.col + 1 == columns ? t.outer[1] : InteriorClass(t, false, at.col);
+            p.index = 1;
+            if (at.col + 1 == Grid()->GetColumnCount())
+                p.outer = 1;
+            p.line = at.col;
             break;
         case kTopSide:
+            p.index = 2;
+            p.horizontal = true;
             if (at.row == 0) {
-                source.own = own(at, t.cell[2]);
-                if (!source.own)
-                    source.table = t.outer[2];
+                p.outer = 2;
             } else {
                 const GridAddress above{at.row - 1, at.col};
-                source.own = Grid()->IsAnchor(above) ? own(above, t.cell[3]) : own(at, t.cell[2]);
-                if (!source.own)
-                    source.table = InteriorClass(t, true, at.row - 1);
+                if (Grid()->IsAnchor(above)) {
+                    p.cell = above;
+                    p.index = 3;
+                }
+                p.line = at.row - 1;
             }
             break;
         case kBottomSide:
-            source.own = own(at, t.cell[3]);
-            if (!source.own)
-                source.table = at.row + 1 == rows ? t.outer[3] : InteriorClass(t, true, at.row);
+            p.index = 3;
+            p.horizontal = true;
+            if (at.row + 1 == Grid()->GetRowCount())
+                p.outer = 3;
+            p.line = at.row;
             break;
         default:
             break;
         }
+        return p;
+    }
+    // The source of a side's property among the owner's overrides (`own`,
+    // null when it has none).
+    static Source SideSource(const StrokeClasses& t, const SidePlace& p, const AttributeBossList* own, bool16* fromCell)
+    {
+        Source source;
+        if (p.index >= 0) {
+            source.own = own && own->CountBosses() > 0 ? own->QueryByClassID(t.cell[size_t(p.index)], IID_IZELUNKNOWN)
+                                                       : nullptr;
+            if (!source.own)
+                source.table = p.TableClass(t);
+        }
         if (fromCell)
             *fromCell = source.own ? kTrue : kFalse;
         return source;
+    }
+    const AttributeBossList* OwnerOverrides(const SidePlace& p, GridArea* uniform)
+    {
+        return p.index >= 0 ? OverridesAt(p.cell, uniform) : nullptr;
+    }
+    Source SideSource(const StrokeClasses& t, const SidePlace& p, bool16* fromCell, GridArea* uniform)
+    {
+        return SideSource(t, p, OwnerOverrides(p, uniform), fromCell);
+    }
+    Source SideSource(const StrokeClasses& t, const GridAddress& at, int32_t side, bool16* fromCell, GridArea* uniform)
+    {
+        return SideSource(t, PlaceOf(at, side), fromCell, uniform);
     }
 
     // The attribute that gives a side its value, one reference; null for a
@@ -669,9 +723,29 @@ private:
             return *kept[slot];
         InterfacePtr<I> value(static_cast<I*>(QueryTableAttribute(cls, I::kDefaultIID)));
         const V v = value ? V(value->GetValue()) : fallback;
-        if (slot < kept.size() && value)
+        if (slot < kept.size() && value) {
             kept[slot] = v;
+            m_tableValuesKept = true;
+        }
         return v;
+    }
+    // A side's value of one property: the owner's override (`own` its
+    // overrides), else the table's.
+    template <class I, class V>
+    V SideValue(const StrokeClasses& t, const SidePlace& p, const AttributeBossList* own, bool16* fromCell, V fallback,
+                std::array<std::optional<V>, 256>& kept)
+    {
+        if (fromCell)
+            *fromCell = kFalse;
+        if (p.index < 0)
+            return fallback;
+        if (own && own->CountBosses() > 0)
+            if (InterfacePtr<I> value{static_cast<I*>(own->QueryByClassID(t.cell[size_t(p.index)], I::kDefaultIID))}) {
+                if (fromCell)
+                    *fromCell = kTrue;
+                return V(value->GetValue());
+            }
+        return TableValue<I>(p.TableClass(t), fallback, kept);
     }
     template <class I, class V>
     V SourceValue(const Source& source, V fallback, std::array<std::optional<V>, 256>& kept)
@@ -779,6 +853,7 @@ private:
     std::array<IZelUnknown*, 256> m_tableByClass{};
     std::array<std::optional<double>, 256> m_tableReals;
     std::array<std::optional<UID>, 256> m_tableUIDs;
+    bool m_tableValuesKept = false;
     std::array<RecordBand, 3> m_bands;
     size_t m_nextBand = 0;
     // The last stroke colours found to be of the class None and not of it.
