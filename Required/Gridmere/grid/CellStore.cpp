@@ -529,14 +529,18 @@ private:
             if (InterfacePtr<ITableSubStore> cells = Cells())
                 cells->GetCellAttributes(ref, at, &area);
             ++m_cellReads;
-            if (!ref.record) {
+            auto* record = dynamic_cast<CellRowRecord*>(ref.record.get());
+            if (!record) {
+                // Not a record of the table's cell list: its answer, kept
+                // alive until the next such lookup, not cached.
                 if (uniform)
-                    *uniform = GridArea(at, GridSpan(1, 1));
-                return nullptr;
+                    *uniform = ref.record ? area : GridArea(at, GridSpan(1, 1));
+                m_other = std::move(ref);
+                return m_other.attributes;
             }
             band = &m_bands[m_nextBand];
             m_nextBand = (m_nextBand + 1) % m_bands.size();
-            band->record = static_cast<CellRowRecord*>(ref.record.get());
+            band->record = record;
             band->holder = std::move(ref.record);
             band->bottom = area.bottomRow;
             band->top = area.bottomRow - band->record->Rows();
@@ -569,6 +573,7 @@ private:
     {
         for (RecordBand& band : m_bands)
             band = RecordBand();
+        m_other = CellRecordRef();
     }
 
     void RefreshStrokePatterns()
@@ -856,6 +861,7 @@ private:
     bool m_tableValuesKept = false;
     std::array<RecordBand, 3> m_bands;
     size_t m_nextBand = 0;
+    CellRecordRef m_other;
     // The last stroke colours found to be of the class None and not of it.
     UID m_noneColor = kInvalidUID, m_notNoneColor = kInvalidUID;
     int32_t m_cellReads = 0;
