@@ -221,7 +221,7 @@ TEST_F(CellListTest, EveryEditsUndoRestoresTheStoredBytes)
     };
     for (const auto& e : edits) {
         SCOPED_TRACE(e.name);
-        Use(m_host.NewTable(m_db, 6, 4));
+        Use(m_host.NewTableWithoutGridIDs(m_db, 6, 4));
         m_cells->ApplyCellAttributes({0, 0, 3, 2}, Fill(UID(5)), UndoerRequest::kNotRequired);
         m_cells->ApplyCellAttributes({4, 1, 6, 4}, Fill(UID(6)), UndoerRequest::kNotRequired);
         const std::vector<uint8_t> before = Bytes();
@@ -250,7 +250,7 @@ TEST_F(CellListTest, ColumnEditsOfATableWithoutRowsRecordANullUndoer)
 
 TEST_F(CellListTest, CellsKeepGridIDsAndBoundContents)
 {
-    Use(m_host.NewTable(m_db, 4, 4));
+    Use(m_host.NewTableWithoutGridIDs(m_db, 4, 4));
     InterfacePtr<ICellGridIDs> ids(m_cells, ICellGridIDs::kDefaultIID);
     ids->PutCellGridIDs(1, 1, {10, 11});
     ids->PutCellGridIDs(1, 3, {13});

@@ -19,6 +19,7 @@
 #include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/commands/ITableUtils.h"
+#include "Required/Gridmere/grid/CellRowRecord.h"
 #include "Required/Gridmere/grid/ICellContentStore.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
@@ -26,6 +27,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace gridmere {
@@ -135,10 +137,8 @@ public:
     {
         if (cls == kInvalidClass)
             return nullptr;
-        CellBlock& block = CellBlockAt(at);
-        if (uniform)
-            *uniform = {at.row, at.col, block.area.bottomRow, block.area.rightCol};
-        return block.list.QueryByClassID(cls, iid);
+        const AttributeBossList* list = OverridesAt(at, uniform);
+        return list ? list->QueryByClassID(cls, iid) : nullptr;
     }
     void GetCellAttributes(CellRecordRef& out, const GridAddress& at, GridArea* uniform) override
     {
@@ -257,15 +257,14 @@ public:
 
     void GetStrokeWeight(double& out, const GridAddress& at, int32_t side, bool16* fromCell, GridArea* uniform) override
     {
-        UID color = kInvalidUID;
-        GetStrokeColor(color, at, side, fromCell, uniform);
-        if (color != kInvalidUID && m_db && m_db->GetClass(color) == kNoneSwatchBoss) {
+        const SidePlace place = PlaceOf(at, side);
+        const AttributeBossList* own = OwnerOverrides(place, uniform);
+        const UID color = SideValue<ITableAttrUID>(kColorClasses, place, own, fromCell, kInvalidUID, m_tableUIDs);
+        if (color != kInvalidUID && IsNoneColor(color)) {
             out = 0; // a stroke of the colour None has no width
             return;
         }
-        InterfacePtr<IZelUnknown> attr(SideAttribute(kWeightClasses, at, side, fromCell, uniform));
-        InterfacePtr<ITableAttrReal> weight(attr, ITableAttrReal::kDefaultIID);
-        out = weight ? double(weight->GetValue()) : 0.0;
+        out = SideValue<ITableAttrReal>(kWeightClasses, place, own, fromCell, 0.0, m_tableReals);
     }
     int32_t GetStrokeType(const GridAddress& at, int32_t side, bool16* fromCell, GridArea* uniform) override
     {
@@ -275,9 +274,9 @@ public:
     }
     void GetStrokeColor(UID& out, const GridAddress& at, int32_t side, bool16* fromCell, GridArea* uniform) override
     {
-        InterfacePtr<IZelUnknown> attr(SideAttribute(kColorClasses, at, side, fromCell, uniform));
-        InterfacePtr<ITableAttrUID> color(attr, ITableAttrUID::kDefaultIID);
-        out = color ? color->GetValue() : kInvalidUID;
+        const SidePlace place = PlaceOf(at, side);
+        out = SideValue<ITableAttrUID>(kColorClasses, place, OwnerOverrides(place, uniform), fromCell, kInvalidUID,
+                                       m_tableUIDs);
     }
     void GetStrokeTint(double& out, const GridAddress& at, int32_t side, bool16* fromCell, GridArea* uniform) override
     {
@@ -392,7 +391,7 @@ public:
 
     void GetFillColor(UID& out, const GridAddress& at) override
     {
-        out = ValueIn<ITableAttrUID>(Fill(at, kCellFillColorAttrBoss, 0).get(), kInvalidUID);
+        out = SourceValue<ITableAttrUID>(FillSource(at, kCellFillColorAttrBoss, 0), kInvalidUID, m_tableUIDs);
     }
     void GetFillTint(double& out, const GridAddress& at) override
     {
@@ -423,8 +422,14 @@ public:
         m_tableDirty = true;
         m_fillDirty = true;
         m_strokeDirty = true;
-        for (CellBlock& block : m_cellBlocks)
-            block.valid = false;
+        DropBands();
+        if (m_tableValuesKept) {
+            m_tableReals.fill(std::nullopt);
+            m_tableUIDs.fill(std::nullopt);
+            m_tableValuesKept = false;
+        }
+        m_noneColor = kInvalidUID;
+        m_notNoneColor = kInvalidUID;
         m_columnEdges = ColumnEdgeCache();
     }
 
@@ -467,6 +472,20 @@ private:
 
     IZelUnknown* TableAttribute(ClassID cls) { return QueryTableAttribute(cls, IID_IZELUNKNOWN); }
 
+    // Whether a stroke colour is the swatch None; the last answers of each
+    // kind are kept (nearly every side has the table's colour) until the
+    // caches are dropped.
+    bool IsNoneColor(UID color)
+    {
+        if (color == m_noneColor)
+            return true;
+        if (color == m_notNoneColor)
+            return false;
+        const bool none = m_db && m_db->GetClass(color) == kNoneSwatchBoss;
+        (none ? m_noneColor : m_notNoneColor) = color;
+        return none;
+    }
+
     // The table list's members by class, for the classes of the table's own
     // block of IDs: the list holds them.
     void IndexTableList()
@@ -481,35 +500,80 @@ private:
         }
     }
 
-    // The cached block holding a cell, read from the cell list on a miss.
-    // A side looks at its cell and at the neighbour across the line, so a
-    // few blocks are kept; each holds a copy of its list, which the cell
-    // list's later edits cannot change under it.
-    struct CellBlock {
-        GridArea area;
-        AttributeBossList list;
-        bool valid = false;
+    // The cell overrides of a cell and, in `uniform`, the cells right of it
+    // and below it that share them (to the end of its run and its record).
+    // The records of the cell list a cell was last looked up in are kept,
+    // each with a reference (so it stays alive), its rows and nothing else:
+    // a side looks at its cell and at the neighbours left of it and above
+    // it, which lie in the same record or the one before, so a walk over
+    // the table reads each record from the list once. The runs are asked
+    // again on every lookup, never kept, and the list's edits drop the
+    // records (InvalidateCaches).
+    struct RecordBand {
+        VOSObjectHolder holder;
+        CellRowRecord* record = nullptr;
+        int32_t top = 0, bottom = 0;
+        int32_t run = 0, runStart = 0; // the run last asked for and its first column
     };
-    CellBlock& CellBlockAt(const GridAddress& at)
+    const AttributeBossList* OverridesAt(const GridAddress& at, GridArea* uniform)
     {
-        for (CellBlock& block : m_cellBlocks)
-            if (block.valid && block.area.Contains(at))
-                return block;
-        CellBlock& block = m_cellBlocks[m_nextBlock];
-        m_nextBlock = (m_nextBlock + 1) % m_cellBlocks.size();
-        CellRecordRef ref;
-        GridArea area;
-        if (InterfacePtr<ITableSubStore> cells = Cells())
-            cells->GetCellAttributes(ref, at, &area);
-        else
-            area = GridArea(at, GridSpan(1, 1));
-        block.list.ClearAllOverrides();
-        if (ref.attributes)
-            block.list.ApplyAttributes(ref.attributes);
-        block.area = area;
-        block.valid = true;
-        ++m_cellReads;
-        return block;
+        RecordBand* band = nullptr;
+        for (RecordBand& b : m_bands)
+            if (b.record && at.row >= b.top && at.row < b.bottom) {
+                band = &b;
+                break;
+            }
+        if (!band) {
+            CellRecordRef ref;
+            GridArea area(at, GridSpan(1, 1));
+            if (InterfacePtr<ITableSubStore> cells = Cells())
+                cells->GetCellAttributes(ref, at, &area);
+            ++m_cellReads;
+            auto* record = dynamic_cast<CellRowRecord*>(ref.record.get());
+            if (!record) {
+                // Not a record of the table's cell list: its answer, kept
+                // alive until the next such lookup, not cached.
+                if (uniform)
+                    *uniform = ref.record ? area : GridArea(at, GridSpan(1, 1));
+                m_other = std::move(ref);
+                return m_other.attributes;
+            }
+            band = &m_bands[m_nextBand];
+            m_nextBand = (m_nextBand + 1) % m_bands.size();
+            band->record = record;
+            band->holder = std::move(ref.record);
+            band->bottom = area.bottomRow;
+            band->top = area.bottomRow - band->record->Rows();
+        }
+        // The run of the column, found from the run last asked for in the
+        // record: a walk along a row moves by one run at a time.
+        const AttributeRunList& runs = band->record->Runs();
+        const int32_t count = runs.CountRuns();
+        if (band->run >= count || at.col < 0) {
+            band->run = 0;
+            band->runStart = 0;
+        }
+        while (band->run > 0 && at.col < band->runStart) {
+            --band->run;
+            band->runStart -= runs.GetRunLength(band->run);
+        }
+        while (band->run < count && at.col >= band->runStart + runs.GetRunLength(band->run)) {
+            band->runStart += runs.GetRunLength(band->run);
+            ++band->run;
+        }
+        const bool covered = at.col >= 0 && band->run < count;
+        if (uniform) {
+            const int32_t shared = covered ? band->runStart + runs.GetRunLength(band->run) - at.col
+                                           : std::max(1, Grid()->GetColumnCount() - at.col);
+            *uniform = {at.row, at.col, band->bottom, at.col + shared};
+        }
+        return covered ? runs.GetRunList(band->run) : nullptr;
+    }
+    void DropBands()
+    {
+        for (RecordBand& band : m_bands)
+            band = RecordBand();
+        m_other = CellRecordRef();
     }
 
     void RefreshStrokePatterns()
@@ -527,17 +591,122 @@ private:
         m_strokeDirty = false;
     }
 
-    // The default of an interior line: the pattern's stroke where the pattern
-    // covers the line, else the inner row or column stroke.
-    IZelUnknown* Interior(const StrokeClasses& t, bool horizontal, int32_t line)
+    // Where a side's value comes from: a cell's override (one reference), or
+    // else the class of the table's list that gives it (kInvalidClass for a
+    // property without table classes).
+    struct Source {
+        IZelUnknown* own = nullptr;
+        ClassID table = kInvalidClass;
+    };
+    // The cell whose override gives a side (the cell itself, or its
+    // neighbour across an interior line that owns the line) and which of its
+    // sides; the table's outer edge or the interior line it falls back to.
+    // The same for every property of the side.
+    struct SidePlace {
+        GridAddress cell;
+        int index = -1; // the owner's side; -1: no side
+        int outer = -1; // the outer edge; -1: an interior line
+        bool horizontal = false;
+        int32_t line = 0;
+        int pattern = -1; // the interior line's pattern stroke (first 0, second 1); -1: the inner stroke
+        ClassID TableClass(const StrokeClasses& t) const
+        {
+            if (outer >= 0)
+                return t.outer[size_t(outer)];
+            if (pattern >= 0)
+                return (horizontal ? t.rowPattern : t.columnPattern)[size_t(pattern)];
+            return horizontal ? t.row : t.column;
+        }
+    };
+    SidePlace PlaceOf(const GridAddress& at, int32_t side)
     {
-        RefreshStrokePatterns();
-        const Pattern& p = horizontal ? m_rowStrokes : m_columnStrokes;
-        const int32_t lines = horizontal ? Grid()->GetRowCount() : Grid()->GetColumnCount();
-        // A line i lies between i and i + 1, so the pattern must cover both.
-        if (p.Covers(line, lines) && line + 1 < lines - p.end)
-            return TableAttribute((horizontal ? t.rowPattern : t.columnPattern)[size_t(p.Which(line))]);
-        return TableAttribute(horizontal ? t.row : t.column);
+        SidePlace p = OwnerOf(at, side);
+        if (p.index >= 0 && p.outer < 0) {
+            RefreshStrokePatterns();
+            const Pattern& pattern = p.horizontal ? m_rowStrokes : m_columnStrokes;
+            const int32_t lines = p.horizontal ? Grid()->GetRowCount() : Grid()->GetColumnCount();
+            // A line i lies between i and i + 1, so the pattern must cover both.
+            if (pattern.Covers(p.line, lines) && p.line + 1 < lines - pattern.end)
+                p.pattern = pattern.Which(p.line);
+        }
+        return p;
+    }
+    SidePlace OwnerOf(const GridAddress& at, int32_t side)
+    {
+        SidePlace p;
+        p.cell = at;
+        switch (side) {
+        case kLeftSide:
+            p.index = 0;
+            if (at.col == 0) {
+                p.outer = 0;
+            } else {
+                const GridAddress left{at.row, at.col - 1};
+                if (Grid()->IsAnchor(left)) {
+                    p.cell = left;
+                    p.index = 1;
+                }
+                p.line = at.col - 1;
+            }
+            break;
+        case kRightSide:
+            p.index = 1;
+            if (at.col + 1 == Grid()->GetColumnCount())
+                p.outer = 1;
+            p.line = at.col;
+            break;
+        case kTopSide:
+            p.index = 2;
+            p.horizontal = true;
+            if (at.row == 0) {
+                p.outer = 2;
+            } else {
+                const GridAddress above{at.row - 1, at.col};
+                if (Grid()->IsAnchor(above)) {
+                    p.cell = above;
+                    p.index = 3;
+                }
+                p.line = at.row - 1;
+            }
+            break;
+        case kBottomSide:
+            p.index = 3;
+            p.horizontal = true;
+            if (at.row + 1 == Grid()->GetRowCount())
+                p.outer = 3;
+            p.line = at.row;
+            break;
+        default:
+            break;
+        }
+        return p;
+    }
+    // The source of a side's property among the owner's overrides (`own`,
+    // null when it has none).
+    static Source SideSource(const StrokeClasses& t, const SidePlace& p, const AttributeBossList* own, bool16* fromCell)
+    {
+        Source source;
+        if (p.index >= 0) {
+            source.own = own && own->CountBosses() > 0 ? own->QueryByClassID(t.cell[size_t(p.index)], IID_IZELUNKNOWN)
+                                                       : nullptr;
+            if (!source.own)
+                source.table = p.TableClass(t);
+        }
+        if (fromCell)
+            *fromCell = source.own ? kTrue : kFalse;
+        return source;
+    }
+    const AttributeBossList* OwnerOverrides(const SidePlace& p, GridArea* uniform)
+    {
+        return p.index >= 0 ? OverridesAt(p.cell, uniform) : nullptr;
+    }
+    Source SideSource(const StrokeClasses& t, const SidePlace& p, bool16* fromCell, GridArea* uniform)
+    {
+        return SideSource(t, p, OwnerOverrides(p, uniform), fromCell);
+    }
+    Source SideSource(const StrokeClasses& t, const GridAddress& at, int32_t side, bool16* fromCell, GridArea* uniform)
+    {
+        return SideSource(t, PlaceOf(at, side), fromCell, uniform);
     }
 
     // The attribute that gives a side its value, one reference; null for a
@@ -545,53 +714,53 @@ private:
     IZelUnknown* SideAttribute(const StrokeClasses& t, const GridAddress& at, int32_t side, bool16* fromCell,
                                GridArea* uniform)
     {
-        const int32_t rows = Grid()->GetRowCount(), columns = Grid()->GetColumnCount();
-        auto own = [&](const GridAddress& cell, ClassID cls) {
-            return QueryCellAttributeOverride(cell, cls, IID_IZELUNKNOWN, uniform);
-        };
-        IZelUnknown* found = nullptr;
-        IZelUnknown* fallback = nullptr;
-        switch (side) {
-        case kLeftSide:
-            if (at.col == 0) {
-                found = own(at, t.cell[0]);
-                if (!found)
-                    fallback = TableAttribute(t.outer[0]);
-            } else {
-                const GridAddress left{at.row, at.col - 1};
-                found = Grid()->IsAnchor(left) ? own(left, t.cell[1]) : own(at, t.cell[0]);
-                if (!found)
-                    fallback = Interior(t, false, at.col - 1);
-            }
-            break;
-        case kRightSide:
-            found = own(at, t.cell[1]);
-            if (!found)
-                fallback = at.col + 1 == columns ? TableAttribute(t.outer[1]) : Interior(t, false, at.col);
-            break;
-        case kTopSide:
-            if (at.row == 0) {
-                found = own(at, t.cell[2]);
-                if (!found)
-                    fallback = TableAttribute(t.outer[2]);
-            } else {
-                const GridAddress above{at.row - 1, at.col};
-                found = Grid()->IsAnchor(above) ? own(above, t.cell[3]) : own(at, t.cell[2]);
-                if (!found)
-                    fallback = Interior(t, true, at.row - 1);
-            }
-            break;
-        case kBottomSide:
-            found = own(at, t.cell[3]);
-            if (!found)
-                fallback = at.row + 1 == rows ? TableAttribute(t.outer[3]) : Interior(t, true, at.row);
-            break;
-        default:
-            break;
+        const Source source = SideSource(t, at, side, fromCell, uniform);
+        return source.own ? source.own : source.table != kInvalidClass ? TableAttribute(source.table) : nullptr;
+    }
+
+    // A value of the table's list by class, kept until the caches are
+    // dropped: nearly every side and fill of a table takes one of a few.
+    template <class I, class V>
+    V TableValue(ClassID cls, V fallback, std::array<std::optional<V>, 256>& kept)
+    {
+        const uint32_t slot = cls.Get() - kTableAttrClassBase;
+        if (slot < kept.size() && kept[slot])
+            return *kept[slot];
+        InterfacePtr<I> value(static_cast<I*>(QueryTableAttribute(cls, I::kDefaultIID)));
+        const V v = value ? V(value->GetValue()) : fallback;
+        if (slot < kept.size() && value) {
+            kept[slot] = v;
+            m_tableValuesKept = true;
         }
+        return v;
+    }
+    // A side's value of one property: the owner's override (`own` its
+    // overrides), else the table's.
+    template <class I, class V>
+    V SideValue(const StrokeClasses& t, const SidePlace& p, const AttributeBossList* own, bool16* fromCell, V fallback,
+                std::array<std::optional<V>, 256>& kept)
+    {
         if (fromCell)
-            *fromCell = found ? kTrue : kFalse;
-        return found ? found : fallback;
+            *fromCell = kFalse;
+        if (p.index < 0)
+            return fallback;
+        if (own && own->CountBosses() > 0)
+            if (InterfacePtr<I> value{static_cast<I*>(own->QueryByClassID(t.cell[size_t(p.index)], I::kDefaultIID))}) {
+                if (fromCell)
+                    *fromCell = kTrue;
+                return V(value->GetValue());
+            }
+        return TableValue<I>(p.TableClass(t), fallback, kept);
+    }
+    template <class I, class V>
+    V SourceValue(const Source& source, V fallback, std::array<std::optional<V>, 256>& kept)
+    {
+        if (source.own) {
+            InterfacePtr<IZelUnknown> own(source.own);
+            InterfacePtr<I> value(own, I::kDefaultIID);
+            return value ? V(value->GetValue()) : fallback;
+        }
+        return source.table != kInvalidClass ? TableValue<I>(source.table, fallback, kept) : fallback;
     }
 
     void RefreshFillPatterns()
@@ -610,11 +779,13 @@ private:
         m_fillDirty = false;
     }
 
-    // The attribute giving a cell's fill colour (0), tint (1) or overprint (2).
-    InterfacePtr<IZelUnknown> Fill(const GridAddress& at, ClassID cls, int property)
+    // Where a cell's fill colour (0), tint (1) or overprint (2) comes from.
+    Source FillSource(const GridAddress& at, ClassID cls, int property)
     {
-        if (IZelUnknown* own = QueryCellAttributeOverride(at, cls, IID_IZELUNKNOWN, nullptr))
-            return InterfacePtr<IZelUnknown>(own);
+        Source source;
+        source.own = QueryCellAttributeOverride(at, cls, IID_IZELUNKNOWN, nullptr);
+        if (source.own)
+            return source;
         RefreshFillPatterns();
         static constexpr ClassID kRowFill[3][2] = {
             {kRowFillPatternFirstColorAttrBoss, kRowFillPatternSecondColorAttrBoss},
@@ -627,11 +798,19 @@ private:
         // Only one direction counts: the rows' when they have priority.
         if (m_rowFillsApply) {
             if (m_rowFills.Covers(at.row, Grid()->GetRowCount()))
-                return InterfacePtr<IZelUnknown>(TableAttribute(kRowFill[property][m_rowFills.Which(at.row)]));
+                source.table = kRowFill[property][m_rowFills.Which(at.row)];
         } else if (m_columnFills.Covers(at.col, Grid()->GetColumnCount())) {
-            return InterfacePtr<IZelUnknown>(TableAttribute(kColumnFill[property][m_columnFills.Which(at.col)]));
+            source.table = kColumnFill[property][m_columnFills.Which(at.col)];
         }
-        return InterfacePtr<IZelUnknown>(TableAttribute(cls));
+        if (source.table == kInvalidClass)
+            source.table = cls;
+        return source;
+    }
+    // The attribute giving a cell's fill colour (0), tint (1) or overprint (2).
+    InterfacePtr<IZelUnknown> Fill(const GridAddress& at, ClassID cls, int property)
+    {
+        const Source source = FillSource(at, cls, property);
+        return InterfacePtr<IZelUnknown>(source.own ? source.own : TableAttribute(source.table));
     }
 
     template <class I, class V>
@@ -677,8 +856,14 @@ private:
     bool m_strokeDirty = true;
     Pattern m_rowStrokes, m_columnStrokes;
     std::array<IZelUnknown*, 256> m_tableByClass{};
-    std::array<CellBlock, 3> m_cellBlocks;
-    size_t m_nextBlock = 0;
+    std::array<std::optional<double>, 256> m_tableReals;
+    std::array<std::optional<UID>, 256> m_tableUIDs;
+    bool m_tableValuesKept = false;
+    std::array<RecordBand, 3> m_bands;
+    size_t m_nextBand = 0;
+    CellRecordRef m_other;
+    // The last stroke colours found to be of the class None and not of it.
+    UID m_noneColor = kInvalidUID, m_notNoneColor = kInvalidUID;
     int32_t m_cellReads = 0;
     ColumnEdgeCache m_columnEdges;
 };

@@ -197,17 +197,22 @@ TEST_F(CellStoreTest, TheWidestStrokesAlongEdgesTakeNeighboursIntoAccount)
 
 TEST_F(CellStoreTest, OneUniformBlockIsReadFromTheCellListOnce)
 {
-    Cells({0, 0, 6, 3}, Color(kCellFillColorAttrBoss, UID(40)));
-    EXPECT_EQ(FillColor({1, 1}), UID(40)); // reads the block {1,1 .. 6,3}
-    // Cut the cell list off from its table: its edits no longer reach the store's caches.
+    Cells({0, 0, 3, 3}, Color(kCellFillColorAttrBoss, UID(40))); // records of rows 0-2 and 3-5
+    EXPECT_EQ(FillColor({1, 1}), UID(40)); // reads the record of rows 0-2
+    // Cut the cell list off from its table: its edits no longer reach the
+    // store's caches. Its records are replaced by new ones of another fill.
     InterfacePtr<ITableStoreRegistry> registry(m_table, ITableStoreRegistry::kDefaultIID);
     InterfacePtr<ITableSubStore> cells(registry->QueryBuiltInStore(2));
     cells->SetTable(kInvalidUID);
-    cells->ApplyCellAttributes({0, 0, 6, 6}, Color(kCellFillColorAttrBoss, UID(41)), UndoerRequest::kNotRequired);
-    EXPECT_EQ(FillColor({4, 2}), UID(40)) << "the same block: answered from the cache";
-    EXPECT_EQ(FillColor({0, 0}), UID(41)) << "outside it: read again";
+    UndoerRequest& none = UndoerRequest::kNotRequired;
+    cells->DeleteRows({0, 6}, none);
+    cells->InsertRows({0, 6}, kFalse, nullptr, none);
+    cells->ApplyCellAttributes({0, 0, 6, 6}, Color(kCellFillColorAttrBoss, UID(41)), none);
+    EXPECT_EQ(FillColor({2, 2}), UID(40)) << "the record read before, kept: the list is not read again";
+    EXPECT_EQ(FillColor({0, 0}), UID(40)) << "the same record";
+    EXPECT_EQ(FillColor({4, 0}), UID(41)) << "outside it: read again";
     m_store->InvalidateCaches();
-    EXPECT_EQ(FillColor({4, 2}), UID(41));
+    EXPECT_EQ(FillColor({2, 2}), UID(41));
 }
 
 TEST_F(CellStoreTest, ClassesTheTableListsLackAnswerTheirInitialValue)

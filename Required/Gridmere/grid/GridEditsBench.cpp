@@ -1,9 +1,10 @@
 // How the cost of a table's structural edits grows with the table: in tables
-// of 1,000, 10,000 and 100,000 rows by 100 columns, 1,000 rows inserted at
-// the middle, the same rows deleted, and a block of 100 x 10 cells merged;
-// each edit undone and redone. Reported per edit (the edit, its undo, its
-// redo) with the memory its undo record holds, then as ratios between the
-// sizes: an edit whose cost grows no faster than the rows it moves gives
+// of 1,000, 10,000 and 100,000 rows by 100 columns, made as New Table makes
+// them (every cell with its GridID, so the edits move GridIDs and their
+// pools too), 1,000 rows inserted at the middle, the same rows deleted, and
+// a block of 100 x 10 cells merged; each edit undone and redone. Reported
+// per edit (the edit, its undo, its redo) as the medians of five runs with
+// the memory its undo record holds, then as ratios between the sizes: an edit whose cost grows no faster than the rows it moves gives
 // ratios near 1 whatever the size of the table. "insert in step" makes the
 // same insertion an undo step of the host's (a change bracket, so the end
 // of the step writes the dirty objects back) and undoes and redoes it
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,7 @@ namespace gridmere {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 constexpr int32_t kColumns = 100;
 constexpr int32_t kMoved = 1000;
 
@@ -57,11 +60,29 @@ size_t ResidentBytes()
     return kb * 1024;
 }
 
+// The runs of one edit at one size: seconds of the edit, its undo and its
+// redo, and the undo record's bytes. Printed as medians, which one slow run
+// on a shared machine does not move as it moves a mean.
 struct Timing {
-    double edit = 0, undo = 0, redo = 0; // seconds, the mean of the runs
-    double undoBytes = 0;
-    int runs = 0;
+    std::vector<double> edit, undo, redo, undoBytes;
+    void Add(double e, double u, double r, double bytes)
+    {
+        edit.push_back(e);
+        undo.push_back(u);
+        redo.push_back(r);
+        undoBytes.push_back(bytes);
+    }
+    size_t Runs() const { return edit.size(); }
 };
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 std::map<int, std::map<int32_t, Timing>> g_results;
 
 testing::GridmereTestHost& Host()
@@ -117,7 +138,7 @@ void BM_GridEdit(benchmark::State& state)
             RunEdit(grid, edit, rows, UndoerRequest::kNotRequired);
             db->EndTransaction();
             const auto b = Clock::now();
-            t.undoBytes += double(processor->LastStepBytes());
+            const double stepBytes = double(processor->LastStepBytes());
             cmds->Undo();
             const auto c = Clock::now();
             cmds->Redo();
@@ -126,10 +147,7 @@ void BM_GridEdit(benchmark::State& state)
             written += double(database->Counts().bytesWritten);
             reread += double(database->Counts().bytesReread);
             benchmark::DoNotOptimize(grid->GetRowCount());
-            t.edit += std::chrono::duration<double>(b - a).count();
-            t.undo += std::chrono::duration<double>(c - b).count();
-            t.redo += std::chrono::duration<double>(d - c).count();
-            ++t.runs;
+            t.Add(Seconds(a, b), Seconds(b, c), Seconds(c, d), stepBytes);
         }
         state.counters["rows"] = rows;
         // Bytes the database wrote back and read again for the step, its
@@ -152,11 +170,7 @@ void BM_GridEdit(benchmark::State& state)
         const auto d = Clock::now();
         record->Undo();
         benchmark::DoNotOptimize(grid->GetRowCount());
-        t.edit += std::chrono::duration<double>(b - a).count();
-        t.undo += std::chrono::duration<double>(c - b).count();
-        t.redo += std::chrono::duration<double>(d - c).count();
-        t.undoBytes += double(held > before ? held - before : 0);
-        ++t.runs;
+        t.Add(Seconds(a, b), Seconds(b, c), Seconds(c, d), double(held > before ? held - before : 0));
     }
     state.counters["rows"] = rows;
 }
@@ -167,26 +181,28 @@ void Arguments(benchmark::internal::Benchmark* b)
         for (int32_t rows : Sizes())
             b->Args({edit, rows});
 }
-BENCHMARK(BM_GridEdit)->Apply(Arguments)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridEdit)->Apply(Arguments)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void PrintGrowth()
 {
-    std::printf("\n%-12s %8s %12s %12s %12s %14s\n", "edit", "rows", "edit ms", "undo ms", "redo ms", "undo bytes");
+    std::printf("\nmedians of the runs\n%-14s %8s %5s %12s %12s %12s %14s\n", "edit", "rows", "runs", "edit ms",
+                "undo ms", "redo ms", "undo bytes");
     for (const auto& [edit, bySize] : g_results)
         for (const auto& [rows, t] : bySize)
-            if (t.runs)
-                std::printf("%-12s %8d %12.3f %12.3f %12.3f %14.0f\n", kEditNames[edit], rows, 1e3 * t.edit / t.runs,
-                            1e3 * t.undo / t.runs, 1e3 * t.redo / t.runs, t.undoBytes / t.runs);
-    std::printf("\nratios to the next smaller table (near 1: the cost follows the rows moved, not the table)\n");
+            if (t.Runs())
+                std::printf("%-14s %8d %5zu %12.3f %12.3f %12.3f %14.0f\n", kEditNames[edit], rows, t.Runs(),
+                            1e3 * Median(t.edit), 1e3 * Median(t.undo), 1e3 * Median(t.redo), Median(t.undoBytes));
+    std::printf("\nratios of the medians to the next smaller table (near 1: the cost follows the rows moved, not the "
+                "table)\n");
     for (const auto& [edit, bySize] : g_results) {
         const Timing* previous = nullptr;
         int32_t previousRows = 0;
         for (const auto& [rows, t] : bySize) {
-            if (previous && previous->runs && t.runs && previous->edit > 0 && previous->undo > 0 && previous->redo > 0)
-                std::printf("%-12s %7d/%-7d edit %.2f  undo %.2f  redo %.2f\n", kEditNames[edit], rows, previousRows,
-                            (t.edit / t.runs) / (previous->edit / previous->runs),
-                            (t.undo / t.runs) / (previous->undo / previous->runs),
-                            (t.redo / t.runs) / (previous->redo / previous->runs));
+            if (previous && previous->Runs() && t.Runs() && Median(previous->edit) > 0 && Median(previous->undo) > 0 &&
+                Median(previous->redo) > 0)
+                std::printf("%-14s %7d/%-7d edit %.2f  undo %.2f  redo %.2f\n", kEditNames[edit], rows, previousRows,
+                            Median(t.edit) / Median(previous->edit), Median(t.undo) / Median(previous->undo),
+                            Median(t.redo) / Median(previous->redo));
             previous = &t;
             previousRows = rows;
         }

@@ -49,7 +49,7 @@ protected:
     {
         ASSERT_TRUE(m_host.Ready()) << m_host.Error();
         m_db = m_host.NewDocument();
-        m_table = m_host.NewTable(m_db, 20, 20);
+        m_table = m_host.NewTableWithoutGridIDs(m_db, 20, 20);
         m_allocatorUID = GridmereTestHost::Allocator(m_table);
         m_allocator = InterfacePtr<IGridIDAllocator>(m_db, m_allocatorUID, IGridIDAllocator::kDefaultIID);
         ASSERT_TRUE(m_allocator);
@@ -178,7 +178,7 @@ TEST_F(GridIDsTest, TheAllocatorTakesPartInTheTablesEditsAndItsUndo)
     EXPECT_TRUE(m_db->IsValidUID(Stored().blocks[0].second)) << "the pools come back";
 
     // Without pools the undoable deletion hands a null record.
-    UIDRef other = m_host.NewTable(m_db, 1, 1);
+    UIDRef other = m_host.NewTableWithoutGridIDs(m_db, 1, 1);
     InterfacePtr<ITableSubStore> empty(m_db, GridmereTestHost::Allocator(other), ITableSubStore::kDefaultIID);
     SingleUndoerRequest nothing;
     empty->DeleteStorage(nothing);

@@ -84,7 +84,7 @@ bool WalkTwice(IGridmere* model, int32_t rows, Passes& p, size_t base)
     return first && second;
 }
 
-// In a child: the table made and given its GridIDs (the change ended, so it
+// In a child: the table made with its GridIDs (the change ended, so it
 // stands as stored), read twice, saved.
 Passes InSession(const std::string& file)
 {
@@ -95,17 +95,9 @@ Passes InSession(const std::string& file)
     const int32_t rows = Rows();
     const size_t base = ResidentBytes();
     IDataBase* db = host.NewDocument();
+    // Made as New Table makes it: Insert Rows and Insert Columns give every
+    // cell its GridID.
     const UIDRef table = host.NewTable(db, rows, kColumns);
-    {
-        InterfacePtr<IGridIDAllocator> allocator(db, testing::GridmereTestHost::Allocator(table),
-                                                 IGridIDAllocator::kDefaultIID);
-        InterfacePtr<ICellGridIDs> cells(db, testing::GridmereTestHost::CellList(table), ICellGridIDs::kDefaultIID);
-        if (!allocator || !cells)
-            return p;
-        GridIDRows ids = allocator->NewGridIDs({0, 0, rows, kColumns});
-        for (int32_t r = 0; r < rows; ++r)
-            cells->PutCellGridIDs(r, 0, std::move(ids[size_t(r)]));
-    }
     static_cast<host::DataBase*>(db)->WriteBackAll();
     p.openBytes = double(ResidentBytes() - base) / (double(rows) * kColumns);
     InterfacePtr<IGridmere> model(table, IGridmere::kDefaultIID);

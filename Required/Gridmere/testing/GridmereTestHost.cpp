@@ -7,6 +7,7 @@
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttrList.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/grid/CGridmere.h"
 #include "Required/Gridmere/grid/ITableStoreRegistry.h"
 
@@ -42,6 +43,32 @@ IDataBase* GridmereTestHost::NewDocument()
 }
 
 UIDRef GridmereTestHost::NewTable(IDataBase* db, int32_t rows, int32_t columns)
+{
+    // The steps of New Table, each a command of the table's facade: its
+    // stores, its defaults (the document's), then its rows and columns through
+    // Insert Rows and Insert Columns, which give every cell its GridID.
+    const UID table = db->NewUID(kTableModelBoss);
+    const UID cells = db->NewUID(kTableCellListBoss);
+    const UID ids = db->NewUID(kGridIDAllocatorBoss);
+    const UIDRef ref(db, table);
+    InterfacePtr<ITableCommands> commands(ref, ITableCommands::kDefaultIID);
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), IDocument::kDefaultIID);
+    InterfacePtr<IWorkspaceTableDefaults> defaults(db, document ? document->GetDocWorkSpace() : kInvalidUID,
+                                                   IWorkspaceTableDefaults::kDefaultIID);
+    if (!commands)
+        return ref;
+    commands->AddTableStore(UIDRef(db, cells));
+    commands->AddTableStore(UIDRef(db, ids));
+    if (defaults)
+        commands->SetTableAttributesUID(UIDRef(db, defaults->GetOrCreateDefaults(defaults)));
+    if (rows > 0)
+        commands->InsertRows({0, rows}, 0, 0.0);
+    if (columns > 0)
+        commands->InsertColumns({0, columns}, 0, 0.0);
+    return ref;
+}
+
+UIDRef GridmereTestHost::NewTableWithoutGridIDs(IDataBase* db, int32_t rows, int32_t columns)
 {
     const UID table = db->NewUID(kTableModelBoss);
     const UID cells = db->NewUID(kTableCellListBoss);

@@ -1,8 +1,10 @@
 // A started host with the table plug-in loaded from its built module, a
 // session workspace in a temporary folder, and the means to make documents
-// and tables for tests. A table is made as the table commands will make
-// one: its cell list and GridID allocator registered, its grid and every
-// store sized, its defaults those of its document.
+// and tables for tests. A table is made as New Table makes one, through the
+// table's commands: its cell list and GridID allocator added as stores, its
+// defaults those of its document, its rows and columns inserted by Insert
+// Rows and Insert Columns, so every cell has its GridID and each step is one
+// of the host's undo steps.
 #pragma once
 
 #include "Platform/Host/Model/PlugInHost.h"
@@ -36,6 +38,10 @@ public:
     IDataBase* NewDocument();
     // A table of the size in the database, its defaults the document's.
     UIDRef NewTable(IDataBase* db, int32_t rows, int32_t columns);
+    // The same table with its grid and every store sized directly and no
+    // GridIDs, no undo steps: for tests of a store or of the GridID
+    // allocator on its own, which count IDs or bytes from an empty start.
+    UIDRef NewTableWithoutGridIDs(IDataBase* db, int32_t rows, int32_t columns);
     // The UIDs of a table's cell list and GridID allocator.
     static UID CellList(const UIDRef& table);
     static UID Allocator(const UIDRef& table);
