@@ -185,6 +185,24 @@ protected:
     ~ICommandProcessorHolder() = default;
 };
 
+// Host-private (0x7f400, on the session workspace): the history's bound as a
+// preference, saved with the workspace. The processor takes it when the
+// session starts; ICmdUtils::SetUndoHistoryLimit sets it. A stored limit
+// below 1 (a damaged workspace) reads as the default, as does a workspace
+// saved before it had one.
+class IUndoHistoryPrefs : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f400};
+    virtual int32_t GetMaxSteps() = 0;
+    virtual int64_t GetMaxBytes() = 0;
+    // Not undoable: the change joins no undo step, but the workspace is
+    // modified and saves it.
+    virtual void Set(int32_t maxSteps, int64_t maxBytes) = 0;
+
+protected:
+    ~IUndoHistoryPrefs() = default;
+};
+
 // The processor of the running host (through the utilities boss), or null
 // before start-up.
 CommandProcessor* TheCommandProcessor();

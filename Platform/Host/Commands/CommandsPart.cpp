@@ -10,6 +10,7 @@
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IDocument.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IStartup.h"
@@ -35,6 +36,41 @@ std::string* ModelError(IZelUnknown* sessionObject)
     PlugInHost* host = HostOf(sessionObject);
     return host ? host->Model().ErrorSink() : nullptr;
 }
+
+// The session workspace's undo-history preference of the running host, or
+// null (no session workspace: a host without the documents layer).
+IUndoHistoryPrefs* QueryUndoHistoryPrefs(PlugInHost* host)
+{
+    InterfacePtr<ISession> session(host ? host->HostObject() : nullptr, ISession::kDefaultIID);
+    return session ? static_cast<IUndoHistoryPrefs*>(session->QueryWorkspace(IUndoHistoryPrefs::kDefaultIID)) : nullptr;
+}
+
+// The history's bound as the session's preference. Stored as set; a value
+// read below 1 (damaged) answers the default, so the processor never takes a
+// bound it would refuse.
+class CUndoHistoryPrefs : public CZelImplementation<IUndoHistoryPrefs> {
+public:
+    explicit CUndoHistoryPrefs(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetMaxSteps() override { return m_maxSteps >= 1 ? m_maxSteps : CommandProcessor::kDefaultMaxSteps; }
+    int64_t GetMaxBytes() override { return m_maxBytes >= 1 ? m_maxBytes : CommandProcessor::kDefaultMaxBytes; }
+    void Set(int32_t maxSteps, int64_t maxBytes) override
+    {
+        if (maxSteps == m_maxSteps && maxBytes == m_maxBytes)
+            return;
+        m_maxSteps = maxSteps;
+        m_maxBytes = maxBytes;
+        MarkDirty(kInvalidImpl, kFalse); // a preference: saved, never undone
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        s->XferInt32(m_maxSteps);
+        s->XferInt64(m_maxBytes);
+    }
+
+private:
+    int32_t m_maxSteps = CommandProcessor::kDefaultMaxSteps;
+    int64_t m_maxBytes = CommandProcessor::kDefaultMaxBytes;
+};
 
 // ---- the processor and the utilities --------------------------------------
 
@@ -100,7 +136,12 @@ public:
     int32_t SetRecordingState(IDataBase* db, int32_t state) override { return P().SetRecordingState(db, state); }
     int32_t SetUndoHistoryLimit(int32_t maxSteps, int64_t maxBytes) override
     {
-        return P().SetLimit(maxSteps, maxBytes) ? IErrorUtils::kSuccess : IErrorUtils::kFailure;
+        if (!P().SetLimit(maxSteps, maxBytes))
+            return IErrorUtils::kFailure;
+        InterfacePtr<IUndoHistoryPrefs> prefs(QueryUndoHistoryPrefs(HostOf(this)));
+        if (prefs)
+            prefs->Set(maxSteps, maxBytes);
+        return IErrorUtils::kSuccess;
     }
     void GetUndoHistoryLimit(int32_t* maxSteps, int64_t* maxBytes) override
     {
@@ -532,11 +573,21 @@ std::string RegisterCommandsPart(HostRegistrar& r)
         InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kSignalMgrBoss));
         SignalResponders(registry, kStartupShutdownService, mgr);
     });
+    // The session's bound, once its workspace is open (a start-up service of
+    // the documents layer opens it; asking opens it too).
+    r.WhenStarted([](PlugInHost& host) {
+        InterfacePtr<IUndoHistoryPrefs> prefs(QueryUndoHistoryPrefs(&host));
+        CommandProcessor* processor = TheCommandProcessor();
+        if (prefs && processor)
+            (void)processor->SetLimit(prefs->GetMaxSteps(), prefs->GetMaxBytes());
+    });
 
     r.AddIn(ClassID(0x1c9), {{ICmdUtils::kDefaultIID.Get(), kCmdUtilsImpl.Get()},
                              {IErrorUtils::kDefaultIID.Get(), kErrorUtilsImpl.Get()},
                              {ICommandProcessorHolder::kDefaultIID.Get(), kCommandProcessorHolderImpl.Get()}});
     r.AddIn(ClassID(0x101), {{IK2ServiceRegistry::kDefaultIID.Get(), kServiceRegistryImpl.Get()}});
+    r.Implementation<CUndoHistoryPrefs>(kUndoHistoryPrefsImpl);
+    r.AddIn(kSessionWorkspaceBoss, {{IUndoHistoryPrefs::kDefaultIID.Get(), kUndoHistoryPrefsImpl.Get()}});
     std::string error = r.Class(kCommandSequenceBoss, kInvalidClass,
                                 {{ICommandSequence::kDefaultIID.Get(), kCommandSequenceImpl.Get()}});
     if (error.empty())

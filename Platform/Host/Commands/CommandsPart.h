@@ -39,6 +39,8 @@ constexpr ImplementationID kErrorStringProviderImpl{0x189};
 constexpr ImplementationID kConversionServiceProviderImpl{0x186};
 
 constexpr ImplementationID kDeleteUIDsCmdImpl{0xfe14};
+// The history's bound kept on the session workspace (IUndoHistoryPrefs).
+constexpr ImplementationID kUndoHistoryPrefsImpl{0x7f400};
 
 constexpr ClassID kCommandSequenceBoss{0x1017};
 // Deletes the objects of its item list, last first.

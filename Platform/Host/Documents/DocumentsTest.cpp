@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -178,6 +180,107 @@ TEST_F(DocumentsTest, TheSessionWorkspaceKeepsItsDataAcrossRuns)
     InterfacePtr<IItem> item(static_cast<IItem*>(session->QueryWorkspace(IItem::kDefaultIID)));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->Value(), 42);
+}
+
+// The undo history's bound is a preference of the session workspace: set
+// through the command utilities, it joins no undo step, is saved when the
+// session ends and is the bound of the next session.
+TEST_F(DocumentsTest, TheUndoHistoryLimitIsAPreferenceThatOutlivesTheSession)
+{
+    const std::string workspace = Path("ws/workspace.vws");
+    constexpr int64_t kBytes = int64_t(1) << 20;
+    {
+        Host first(workspace);
+        InterfacePtr<ISession> session(first.Get().HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IItem> item(static_cast<IItem*>(session->QueryWorkspace(IItem::kDefaultIID)));
+        ASSERT_TRUE(item);
+        IDataBase* db = session->GetWorkspaceDataBase();
+        db->BeginTransaction("Remember");
+        item->SetValue(42);
+        db->EndTransaction();
+        Utils<ICmdUtils> cmds;
+        ASSERT_EQ(cmds->GetUndoCount(), 1);
+        ASSERT_EQ(cmds->SetUndoHistoryLimit(3, kBytes), 0);
+        EXPECT_EQ(cmds->SetUndoHistoryLimit(0, kBytes), IErrorUtils::kFailure) << "refused: the preference stays";
+        EXPECT_EQ(cmds->GetUndoCount(), 1) << "a preference change is no undo step";
+        ASSERT_EQ(cmds->Undo(), 0);
+        int32_t steps = 0;
+        int64_t bytes = 0;
+        cmds->GetUndoHistoryLimit(&steps, &bytes);
+        EXPECT_EQ(steps, 3) << "undoing an earlier step leaves the preference";
+        InterfacePtr<host::IUndoHistoryPrefs> prefs(
+            static_cast<host::IUndoHistoryPrefs*>(session->QueryWorkspace(host::IUndoHistoryPrefs::kDefaultIID)));
+        ASSERT_TRUE(prefs);
+        EXPECT_EQ(prefs->GetMaxSteps(), 3);
+        EXPECT_EQ(prefs->GetMaxBytes(), kBytes);
+    } // the session ends: the workspace is saved
+    Host second(workspace);
+    Utils<ICmdUtils> cmds;
+    int32_t steps = 0;
+    int64_t bytes = 0;
+    cmds->GetUndoHistoryLimit(&steps, &bytes);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(bytes, kBytes);
+    InterfacePtr<ISession> session(second.Get().HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IItem> item(static_cast<IItem*>(session->QueryWorkspace(IItem::kDefaultIID)));
+    IDataBase* db = session->GetWorkspaceDataBase();
+    for (int32_t v = 1; v <= 5; ++v) {
+        db->BeginTransaction("Step");
+        item->SetValue(v);
+        db->EndTransaction();
+    }
+    EXPECT_EQ(cmds->GetUndoCount(), 3) << "the bound holds in the new session";
+}
+
+// A stored limit out of range (a damaged workspace), none at all, or a
+// workspace file that cannot be read (a new one replaces it) reads as the
+// default, each limit on its own.
+TEST_F(DocumentsTest, AnAbsentOrDamagedUndoHistoryLimitReadsAsTheDefault)
+{
+    constexpr int32_t kSteps = host::CommandProcessor::kDefaultMaxSteps;
+    constexpr int64_t kBytes = host::CommandProcessor::kDefaultMaxBytes;
+    struct Case {
+        const char* name;
+        enum { kNoFile, kStored, kUnreadable } file;
+        int32_t storedSteps;
+        int64_t storedBytes;
+        int32_t steps;
+        int64_t bytes;
+    } const cases[] = {
+        {"no workspace yet", Case::kNoFile, 0, 0, kSteps, kBytes},
+        {"unreadable workspace", Case::kUnreadable, 0, 0, kSteps, kBytes},
+        {"steps zero", Case::kStored, 0, 4096, kSteps, 4096},
+        {"steps negative", Case::kStored, -7, 4096, kSteps, 4096},
+        {"bytes zero", Case::kStored, 5, 0, 5, kBytes},
+        {"bytes negative", Case::kStored, 5, -1, 5, kBytes},
+        {"both damaged", Case::kStored, INT32_MIN, INT64_MIN, kSteps, kBytes},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string workspace = Path(("ws" + std::to_string(n++) + "/workspace.vws").c_str());
+        if (c.file == Case::kUnreadable) {
+            std::filesystem::create_directories(std::filesystem::path(workspace).parent_path());
+            std::FILE* f = std::fopen(workspace.c_str(), "wb");
+            ASSERT_TRUE(f);
+            std::fputs("not a workspace", f);
+            std::fclose(f);
+        }
+        if (c.file == Case::kStored) {
+            Host first(workspace);
+            InterfacePtr<ISession> session(first.Get().HostObject(), ISession::kDefaultIID);
+            InterfacePtr<host::IUndoHistoryPrefs> prefs(
+                static_cast<host::IUndoHistoryPrefs*>(session->QueryWorkspace(host::IUndoHistoryPrefs::kDefaultIID)));
+            ASSERT_TRUE(prefs);
+            prefs->Set(c.storedSteps, c.storedBytes); // what a damaged file holds
+        }
+        Host second(workspace);
+        int32_t steps = 0;
+        int64_t bytes = 0;
+        Utils<ICmdUtils>()->GetUndoHistoryLimit(&steps, &bytes);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(bytes, c.bytes);
+    }
 }
 
 } // namespace
