@@ -11,6 +11,7 @@
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 records.
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/DatabasePart.h"
+#include "Platform/Host/Database/TestPagedList.h"
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/VOS.h"
@@ -31,61 +32,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr ClassID kOwnerBoss{0xfe74};
-constexpr ClassID kRunBoss{0xfe75};
 constexpr ClassID kRootBoss{0xfe72};
-constexpr ImplementationID kOwnerRootImpl{0xfe74};
 constexpr int32_t kChanged = 100;
 constexpr int32_t kApart = 40; // units between the insertions: more than a leaf holds
 
-// One unit with a value that never merges with its neighbours.
-class RunRecord final : public VOS_Object {
-public:
-    int32_t GetLength() const override { return 1; }
-    VOS_Object* Copy() const override { return new RunRecord(*this); }
-    bool16 TryMerge(VOS_Object*) override { return kFalse; }
-    void ReadWrite(IZelStream* s, ImplementationID) override { s->XferInt32(m_value); }
-    void SetValue(int32_t v)
-    {
-        m_value = v;
-        Dirty();
-    }
-
-private:
-    int32_t m_value = 0;
-};
-
-IZelUnknown* CreateRunRecord() { return new RunRecord(); }
-
-class COwnerRoot : public CZelImplementation<IVOSListRoot> {
-public:
-    explicit COwnerRoot(IZelUnknown* boss) : CZelImplementation(boss) {}
-    UID GetRootUID() override
-    {
-        if (m_root == kInvalidUID)
-            SetRootUID(CreateRoot());
-        return m_root;
-    }
-    UID SetRootUID(UID root) override
-    {
-        std::swap(root, m_root);
-        ZelUnknownDirty();
-        return root;
-    }
-    UID CreateRoot() override
-    {
-        IDataBase* db = ::GetDataBase(this);
-        const UID root = db->NewUID(kVOSPageBoss);
-        InterfacePtr<IVOSDiskPage>(db, root, IVOSDiskPage::kDefaultIID)->SetListUID(::GetUID(this));
-        return root;
-    }
-    ClassID GetRecordClass() override { return kRunBoss; }
-    UID GetStoredRootUID() override { return m_root; }
-    void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_root); }
-
-private:
-    UID m_root = kInvalidUID;
-};
+// The list's owner and its records, units that never merge.
+using hosttest::kOwnerBoss;
+using hosttest::UnitRecord;
 
 struct Result {
     double stepNs = 0, undoNs = 0, redoNs = 0; // per changed record
@@ -101,12 +54,8 @@ host::PlugInHost* Host()
         auto h = std::make_unique<host::PlugInHost>();
         std::string e = h->RegisterHostPart(host::RegisterDatabasePart);
         e += h->RegisterHostPart([](host::HostRegistrar& r) {
-            r.Implementation<COwnerRoot>(kOwnerRootImpl);
-            r.Model().RegisterBossCreator(host::kHostPlugIn, kRunBoss, &CreateRunRecord);
             std::string c = r.Class(kRootBoss, kInvalidClass, {});
-            c += r.Class(kOwnerBoss, kInvalidClass,
-                         {{IVOSList::kDefaultIID.Get(), host::kVOSListImpl.Get()},
-                          {IVOSListRoot::kDefaultIID.Get(), kOwnerRootImpl.Get()}});
+            c += hosttest::RegisterUnitListOwner(r);
             return c;
         });
         if (e.empty())
@@ -132,7 +81,7 @@ void BM_PagedListStep(benchmark::State& state)
         VOS_Cursor cursor(list);
         cursor.Position(0);
         for (int32_t i = 0; i < records; ++i)
-            i == 0 ? cursor.InsertBefore(new RunRecord()) : cursor.InsertAfter(new RunRecord());
+            i == 0 ? cursor.InsertBefore(new UnitRecord()) : cursor.InsertAfter(new UnitRecord());
     }
     db->WriteBackAll();
     const int32_t changed = std::min(kChanged, records / 2 / (kApart + 1));
@@ -144,7 +93,7 @@ void BM_PagedListStep(benchmark::State& state)
         for (int32_t k = 0; k < changed; ++k) {
             VOS_Cursor cursor(list);
             cursor.Position(std::min(records / 2 + k * (kApart + 1), list->GetLength()));
-            auto* record = new RunRecord();
+            auto* record = new UnitRecord();
             record->SetValue(k + 1);
             cursor.InsertBefore(record);
         }

@@ -10,6 +10,7 @@
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 records.
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/DatabasePart.h"
+#include "Platform/Host/Database/TestPagedList.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/VOS.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -24,55 +25,9 @@
 
 namespace {
 
-constexpr ClassID kListBoss{0xfe76};
-constexpr ClassID kValueBoss{0xfe77};
-constexpr ImplementationID kListRootImpl{0xfe76};
-
-// One unit with its own value: neighbours never merge.
-class ValueRecord final : public VOS_Object {
-public:
-    explicit ValueRecord(int32_t value) : m_value(value) {}
-    int32_t GetLength() const override { return 1; }
-    VOS_Object* Copy() const override { return new ValueRecord(m_value); }
-    bool16 TryMerge(VOS_Object*) override { return kFalse; }
-    void ReadWrite(IZelStream* s, ImplementationID) override { s->XferInt32(m_value); }
-    int32_t Value() const { return m_value; }
-
-private:
-    int32_t m_value;
-};
-
-IZelUnknown* CreateValueRecord() { return new ValueRecord(0); }
-
-class CListRoot : public CZelImplementation<IVOSListRoot> {
-public:
-    explicit CListRoot(IZelUnknown* boss) : CZelImplementation(boss) {}
-    UID GetRootUID() override
-    {
-        if (m_root == kInvalidUID)
-            SetRootUID(CreateRoot());
-        return m_root;
-    }
-    UID SetRootUID(UID root) override
-    {
-        std::swap(root, m_root);
-        ZelUnknownDirty();
-        return root;
-    }
-    UID CreateRoot() override
-    {
-        IDataBase* db = ::GetDataBase(this);
-        const UID root = db->NewUID(kVOSPageBoss);
-        InterfacePtr<IVOSDiskPage>(db, root, IVOSDiskPage::kDefaultIID)->SetListUID(::GetUID(this));
-        return root;
-    }
-    ClassID GetRecordClass() override { return kValueBoss; }
-    UID GetStoredRootUID() override { return m_root; }
-    void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_root); }
-
-private:
-    UID m_root = kInvalidUID;
-};
+// The list's owner and its records, units with their own values.
+using hosttest::kOwnerBoss;
+using hosttest::UnitRecord;
 
 bool Smoke() { return std::getenv("VELTRANE_BENCH_SMOKE") != nullptr; }
 
@@ -81,13 +36,7 @@ host::PlugInHost& Host()
     static host::PlugInHost* host = [] {
         auto* h = new host::PlugInHost;
         (void)h->RegisterHostPart(host::RegisterDatabasePart);
-        (void)h->RegisterHostPart([](host::HostRegistrar& r) {
-            r.Implementation<CListRoot>(kListRootImpl);
-            r.Model().RegisterBossCreator(host::kHostPlugIn, kValueBoss, &CreateValueRecord);
-            return r.Class(kListBoss, kInvalidClass,
-                           {{IVOSList::kDefaultIID.Get(), host::kVOSListImpl.Get()},
-                            {IVOSListRoot::kDefaultIID.Get(), kListRootImpl.Get()}});
-        });
+        (void)h->RegisterHostPart(hosttest::RegisterUnitListOwner);
         (void)h->StartUp();
         return h;
     }();
@@ -98,7 +47,7 @@ void BM_PositionInPagedList(benchmark::State& state)
 {
     const int32_t records = int32_t(state.range(0));
     const bool random = state.range(1) != 0;
-    auto db = std::make_unique<host::DataBase>(Host().Model(), kListBoss); // the root owns the list
+    auto db = std::make_unique<host::DataBase>(Host().Model(), kOwnerBoss); // the root owns the list
     InterfacePtr<IVOSList> list(db.get(), db->GetRootUID(), IVOSList::kDefaultIID);
     if (!list) {
         state.SkipWithError("no list");
@@ -108,7 +57,7 @@ void BM_PositionInPagedList(benchmark::State& state)
         VOS_Cursor cursor(list);
         cursor.Position(0);
         for (int32_t i = 0; i < records; ++i)
-            cursor.InsertAfter(new ValueRecord(i)); // the cursor moves onto what it inserted
+            cursor.InsertAfter(new UnitRecord(i)); // the cursor moves onto what it inserted
     }
     db->WriteBackAll();
     if (list->GetLength() != records) {
@@ -122,7 +71,7 @@ void BM_PositionInPagedList(benchmark::State& state)
         const int32_t index = int32_t(at % uint32_t(records));
         VOS_SimpleCursor cursor(list);
         cursor.Position(index);
-        sum += static_cast<ValueRecord*>(cursor.GetObject())->Value();
+        sum += static_cast<UnitRecord*>(cursor.GetObject())->Value();
     }
     benchmark::DoNotOptimize(sum);
 }

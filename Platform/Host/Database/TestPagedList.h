@@ -1,6 +1,8 @@
-// A paged list's owner and record for the database tests and the document
-// fuzzer: an owner boss (class 0xfe74) whose list holds runs, each a value
-// over some units, neighbours of one value merging.
+// A paged list's owner and records for the database tests, the document
+// fuzzer and the paged-list benches: an owner boss (class 0xfe74) whose list
+// holds records of class 0xfe75. The tests' records are runs, each a value
+// over some units, neighbours of one value merging; the benches' are single
+// units that never merge, so every one stays a record of its own.
 #pragma once
 
 #include "Platform/Host/Database/DatabasePart.h"
@@ -53,6 +55,27 @@ private:
 
 inline IZelUnknown* CreateRunRecord() { return new RunRecord(1, 0); }
 
+// One unit with a value that never merges with its neighbours.
+class UnitRecord final : public VOS_Object {
+public:
+    explicit UnitRecord(int32_t value = 0) : m_value(value) {}
+    int32_t GetLength() const override { return 1; }
+    VOS_Object* Copy() const override { return new UnitRecord(m_value); }
+    bool16 TryMerge(VOS_Object*) override { return kFalse; }
+    void ReadWrite(IZelStream* s, ImplementationID) override { s->XferInt32(m_value); }
+    int32_t Value() const { return m_value; }
+    void SetValue(int32_t v)
+    {
+        m_value = v;
+        Dirty();
+    }
+
+private:
+    int32_t m_value;
+};
+
+inline IZelUnknown* CreateUnitRecord() { return new UnitRecord(0); }
+
 class COwnerRoot : public CZelImplementation<IVOSListRoot> {
 public:
     explicit COwnerRoot(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -83,14 +106,18 @@ private:
     UID m_root = kInvalidUID;
 };
 
-// The owner class with the host's list, and the record's creator.
-inline std::string RegisterListOwner(host::HostRegistrar& r)
+// The owner class with the host's list, and the creator of its records.
+inline std::string RegisterListOwnerOf(host::HostRegistrar& r, BossCreator createRecord)
 {
     r.Implementation<COwnerRoot>(kOwnerRootImpl);
-    r.Model().RegisterBossCreator(host::kHostPlugIn, kRunBoss, &CreateRunRecord);
+    r.Model().RegisterBossCreator(host::kHostPlugIn, kRunBoss, createRecord);
     return r.Class(kOwnerBoss, kInvalidClass,
                    {{IVOSList::kDefaultIID.Get(), host::kVOSListImpl.Get()},
                     {IVOSListRoot::kDefaultIID.Get(), kOwnerRootImpl.Get()}});
 }
+
+// A list of runs (the tests'), and a list of units that never merge (the benches').
+inline std::string RegisterListOwner(host::HostRegistrar& r) { return RegisterListOwnerOf(r, &CreateRunRecord); }
+inline std::string RegisterUnitListOwner(host::HostRegistrar& r) { return RegisterListOwnerOf(r, &CreateUnitRecord); }
 
 } // namespace hosttest
