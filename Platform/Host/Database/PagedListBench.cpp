@@ -16,6 +16,7 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/VOS.h"
 #include "Platform/Public/ZelImplementation.h"
+#include "Platform/Host/Model/testing/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchsupport::Clock;
+using benchsupport::Seconds;
+using benchsupport::Smoke;
 constexpr ClassID kRootBoss{0xfe72};
 constexpr int32_t kChanged = 100;
 constexpr int32_t kApart = 40; // units between the insertions: more than a leaf holds
@@ -45,8 +48,6 @@ struct Result {
     double writtenBytes = 0, rereadBytes = 0;  // the step, its undo and its redo
 };
 std::map<int64_t, Result> g_results;
-
-bool Smoke() { return std::getenv("VELTRANE_BENCH_SMOKE") != nullptr; }
 
 host::PlugInHost* Host()
 {
@@ -64,8 +65,6 @@ host::PlugInHost* Host()
     }();
     return host.get();
 }
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 void BM_PagedListStep(benchmark::State& state)
 {
@@ -150,8 +149,7 @@ void PrintRatios()
 
 int main(int argc, char** argv)
 {
-    const std::vector<int64_t> sizes = Smoke() ? std::vector<int64_t>{1000, 10000}
-                                               : std::vector<int64_t>{10000, 100000, 1000000};
+    const std::vector<int64_t> sizes = benchsupport::Sizes();
     auto* b = benchmark::RegisterBenchmark("BM_PagedListStep", &BM_PagedListStep);
     for (int64_t n : sizes)
         b->Arg(n);

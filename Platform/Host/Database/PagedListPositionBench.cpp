@@ -11,6 +11,7 @@
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/DatabasePart.h"
 #include "Platform/Host/Database/TestPagedList.h"
+#include "Platform/Host/Model/testing/BenchSupport.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/VOS.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -29,7 +30,7 @@ namespace {
 using hosttest::kOwnerBoss;
 using hosttest::UnitRecord;
 
-bool Smoke() { return std::getenv("VELTRANE_BENCH_SMOKE") != nullptr; }
+using benchsupport::Smoke;
 
 host::PlugInHost& Host()
 {

@@ -27,6 +27,7 @@
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Host/Model/testing/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchsupport::Clock;
+using benchsupport::InChild;
+using benchsupport::ResidentBytes;
+using benchsupport::Seconds;
+using benchsupport::Smoke;
 
 struct Result {
     double createNs = 0, saveNs = 0, reopenNs = 0; // per item
@@ -127,20 +132,6 @@ int32_t Run(ClassID cls, int32_t value, UIDList items)
     InterfacePtr<IIntData>(cmd, IIntData::kDefaultIID)->Set(value);
     cmd->SetItemList(items);
     return CmdUtils::ProcessCommand(cmd);
-}
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-size_t ResidentBytes()
-{
-    long pages = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
 }
 
 // The first half, in a child: create and save.
@@ -256,37 +247,13 @@ Result MeasureReopenAndChange(int64_t items, const std::string& file)
     return r;
 }
 
-// Runs one half in a child and reads its result back through a pipe.
-Result InChild(Result (*half)(int64_t, const std::string&), int64_t items, const std::string& file)
-{
-    int fds[2];
-    Result r;
-    if (pipe(fds) != 0)
-        return r;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const Result child = half(items, file);
-        const ssize_t written = write(fds[1], &child, sizeof child);
-        _exit(written == ssize_t(sizeof child) ? 0 : 1);
-    }
-    close(fds[1]);
-    if (pid > 0) {
-        if (read(fds[0], &r, sizeof r) != ssize_t(sizeof r))
-            r = Result{};
-        waitpid(pid, nullptr, 0);
-    }
-    close(fds[0]);
-    return r;
-}
-
 Result MeasureInChild(int64_t items)
 {
     const std::string file = (std::filesystem::temp_directory_path() /
                               ("veltrane-core-bench-" + std::to_string(getpid()) + "-" + std::to_string(items) + ".doc"))
                                  .string();
-    const Result first = InChild(&MeasureCreateAndSave, items, file);
-    Result r = first.ok ? InChild(&MeasureReopenAndChange, items, file) : Result{};
+    const Result first = InChild<Result>([&] { return MeasureCreateAndSave(items, file); });
+    Result r = first.ok ? InChild<Result>([&] { return MeasureReopenAndChange(items, file); }) : Result{};
     r.createNs = first.createNs;
     r.saveNs = first.saveNs;
     std::filesystem::remove(file);
@@ -322,12 +289,6 @@ void BM_DocumentOfPageItems(benchmark::State& state)
     state.counters["cmd_move_ns_per_object"] = r.moveNs;
     state.counters["cmd_make_ns_per_object"] = r.makeNs;
     state.counters["history_bytes"] = r.historyBytes;
-}
-
-bool Smoke()
-{
-    const char* s = std::getenv("VELTRANE_BENCH_SMOKE");
-    return s && *s == '1';
 }
 
 void PrintRatios()
@@ -376,8 +337,7 @@ void PrintRatios()
 
 int main(int argc, char** argv)
 {
-    const std::vector<int64_t> sizes = Smoke() ? std::vector<int64_t>{1000, 10000}
-                                               : std::vector<int64_t>{10000, 100000, 1000000};
+    const std::vector<int64_t> sizes = benchsupport::Sizes();
     auto* b = benchmark::RegisterBenchmark("BM_DocumentOfPageItems", &BM_DocumentOfPageItems);
     for (int64_t n : sizes)
         b->Arg(n);

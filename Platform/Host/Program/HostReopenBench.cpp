@@ -15,6 +15,7 @@
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Host/Model/testing/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,21 +31,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-size_t ResidentBytes()
-{
-    long pages = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
-}
+using benchsupport::Clock;
+using benchsupport::InChild;
+using benchsupport::ResidentBytes;
+using benchsupport::Seconds;
+using benchsupport::Smoke;
 
 struct Passes {
     double firstNs = 0, secondNs = 0;                      // per item
@@ -123,29 +114,6 @@ Passes Reopened(int64_t items, const std::string& file)
     return p;
 }
 
-Passes InChild(Passes (*half)(int64_t, const std::string&), int64_t items, const std::string& file)
-{
-    int fds[2];
-    Passes p;
-    if (pipe(fds) != 0)
-        return p;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const Passes child = half(items, file);
-        const ssize_t written = write(fds[1], &child, sizeof child);
-        _exit(written == ssize_t(sizeof child) ? 0 : 1);
-    }
-    close(fds[1]);
-    if (pid > 0) {
-        if (read(fds[0], &p, sizeof p) != ssize_t(sizeof p))
-            p = Passes{};
-        waitpid(pid, nullptr, 0);
-    }
-    close(fds[0]);
-    return p;
-}
-
 std::map<int64_t, std::pair<Passes, Passes>>& Results()
 {
     static std::map<int64_t, std::pair<Passes, Passes>> results;
@@ -161,8 +129,8 @@ void BM_PageItemsReadAfterReopen(benchmark::State& state)
     Passes session, reopened;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        session = InChild(&InSession, items, file);
-        reopened = session.ok ? InChild(&Reopened, items, file) : Passes{};
+        session = InChild<Passes>([&] { return InSession(items, file); });
+        reopened = session.ok ? InChild<Passes>([&] { return Reopened(items, file); }) : Passes{};
         state.SetIterationTime(Seconds(t0, Clock::now()));
     }
     std::filesystem::remove(file);
@@ -176,12 +144,6 @@ void BM_PageItemsReadAfterReopen(benchmark::State& state)
     state.counters["reopen_pass1_ns"] = reopened.firstNs;
     state.counters["reopen_pass2_ns"] = reopened.secondNs;
     state.counters["reopen_bytes_per_item"] = reopened.secondBytes;
-}
-
-bool Smoke()
-{
-    const char* s = std::getenv("VELTRANE_BENCH_SMOKE");
-    return s && *s == '1';
 }
 
 void Print()
@@ -205,8 +167,7 @@ void Print()
 
 int main(int argc, char** argv)
 {
-    const std::vector<int64_t> sizes = Smoke() ? std::vector<int64_t>{1000, 10000}
-                                               : std::vector<int64_t>{10000, 100000, 1000000};
+    const std::vector<int64_t> sizes = benchsupport::Sizes();
     auto* b = benchmark::RegisterBenchmark("BM_PageItemsReadAfterReopen", &BM_PageItemsReadAfterReopen);
     for (int64_t n : sizes)
         b->Arg(n);

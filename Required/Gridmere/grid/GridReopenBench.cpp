@@ -17,6 +17,7 @@
 #include "Required/Gridmere/grid/IGridIDs.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/testing/GridmereTestHost.h"
+#include "Platform/Host/Model/testing/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,27 +32,14 @@
 namespace gridmere {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchsupport::Clock;
+using benchsupport::InChild;
+using benchsupport::ResidentBytes;
+using benchsupport::Seconds;
+using benchsupport::Smoke;
 constexpr int32_t kColumns = 100;
 
-bool Smoke() { return std::getenv("VELTRANE_BENCH_SMOKE") != nullptr; }
 int32_t Rows() { return Smoke() ? 100 : 10000; }
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-size_t ResidentBytes()
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    size_t kb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmRSS: %zu kB", &kb) == 1)
-            break;
-    std::fclose(f);
-    return kb * 1024;
-}
 
 struct Passes {
     double firstNs = 0, secondNs = 0;          // per cell
@@ -128,29 +116,6 @@ Passes Reopened(const std::string& file)
     return p;
 }
 
-Passes InChild(Passes (*half)(const std::string&), const std::string& file)
-{
-    int fds[2];
-    Passes p;
-    if (pipe(fds) != 0)
-        return p;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const Passes child = half(file);
-        const ssize_t written = write(fds[1], &child, sizeof child);
-        _exit(written == ssize_t(sizeof child) ? 0 : 1);
-    }
-    close(fds[1]);
-    if (pid > 0) {
-        if (read(fds[0], &p, sizeof p) != ssize_t(sizeof p))
-            p = Passes{};
-        waitpid(pid, nullptr, 0);
-    }
-    close(fds[0]);
-    return p;
-}
-
 Passes g_session, g_reopened;
 
 void BM_TableReadAfterReopen(benchmark::State& state)
@@ -160,8 +125,8 @@ void BM_TableReadAfterReopen(benchmark::State& state)
                                  .string();
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        g_session = InChild(&InSession, file);
-        g_reopened = g_session.ok ? InChild(&Reopened, file) : Passes{};
+        g_session = InChild<Passes>([&] { return InSession(file); });
+        g_reopened = g_session.ok ? InChild<Passes>([&] { return Reopened(file); }) : Passes{};
         state.SetIterationTime(Seconds(t0, Clock::now()));
     }
     std::filesystem::remove(file);
