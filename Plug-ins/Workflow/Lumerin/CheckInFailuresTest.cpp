@@ -57,17 +57,7 @@ std::string AskApache(std::string request)
     return answer;
 }
 
-class CheckInFailures : public lumtest::WorkgroupFixture {
-protected:
-    static void Edit(const UIDRef& doc)
-    {
-        IDataBase* db = doc.GetDataBase();
-        db->BeginTransaction("Edit");
-        InterfacePtr<IHierarchy> root(doc, IHierarchy::kDefaultIID);
-        host::NewFrame(db, root->GetChildUID(0), {400, 400, 500, 500});
-        db->EndTransaction();
-    }
-};
+class CheckInFailures : public lumtest::WorkgroupFixture {};
 
 TEST_F(CheckInFailures, AConnectionDroppedDuringTheUploadKeepsTheEditsOpenInTheLockedReplica)
 {
@@ -88,11 +78,7 @@ TEST_F(CheckInFailures, AConnectionDroppedDuringTheUploadKeepsTheEditsOpenInTheL
     {
         const int32_t made = host->Session()->MakeCollection(ZelString(folder));
         ASSERT_TRUE(made == 0 || made == 21) << made;
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCreateServerCmdBoss));
-        InterfacePtr<IWorkgroupServerData> data(cmd, IWorkgroupServerData::kDefaultIID);
-        data->SetNickname(ZelString("Relayed"));
-        data->SetURLs({ZelString(folder)});
-        ASSERT_EQ(lumtest::Process(cmd), 0);
+        ASSERT_EQ(lumtest::CreateServerAt("Relayed", folder), 0);
     }
     InterfacePtr<IAssetLinkService> links = host->Provider<IAssetLinkService>();
     const std::string url = folder + "issue.mrbd";
@@ -104,7 +90,7 @@ TEST_F(CheckInFailures, AConnectionDroppedDuringTheUploadKeepsTheEditsOpenInTheL
     ASSERT_TRUE(doc.GetDataBase());
     const std::string onServer = ReadFile(OnServer("dropped/issue.mrbd"));
 
-    Edit(doc);
+    EditDocument(doc);
     dropUploads = true;
     links->CheckIn(doc);
     const auto alerts = host->Script().Alerts();
@@ -140,11 +126,7 @@ TEST_F(CheckInFailures, AWrongPasswordRefusesTheCheckInWithOneAlertAndKeepsTheEd
     {
         const int32_t made = host->Session()->MakeCollection(ZelString(folder));
         ASSERT_TRUE(made == 0 || made == 21) << made;
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCreateServerCmdBoss));
-        InterfacePtr<IWorkgroupServerData> data(cmd, IWorkgroupServerData::kDefaultIID);
-        data->SetNickname(ZelString("With login"));
-        data->SetURLs({ZelString(folder)});
-        ASSERT_EQ(lumtest::Process(cmd), 0);
+        ASSERT_EQ(lumtest::CreateServerAt("With login", folder), 0);
     }
     InterfacePtr<IAssetLinkService> links = host->Provider<IAssetLinkService>();
     const std::string url = folder + "issue.mrbd";
@@ -162,7 +144,7 @@ TEST_F(CheckInFailures, AWrongPasswordRefusesTheCheckInWithOneAlertAndKeepsTheEd
     ASSERT_EQ(host->Session()->SetAuthentication(ZelString(), ZelString()), 0);
     host->Script().Expect(wrong);
     host->Script().Expect(Answer{"Login", {}, kCancelButtonWidgetID});
-    Edit(doc);
+    EditDocument(doc);
     links->CheckIn(doc);
     const auto alerts = host->Script().Alerts();
     ASSERT_EQ(alerts.size(), 1u) << "one alert";

@@ -207,6 +207,20 @@ inline int32_t CreateServer(IKestrumSession* session, const std::string& nicknam
     return InterfacePtr<IIntData>(cmd, IIntData::kDefaultIID)->Get();
 }
 
+// A server of that nickname for one folder URL as it is (on any server, the
+// folder already there); the command's result.
+inline int32_t CreateServerAt(const std::string& nickname, const std::string& folderUrl)
+{
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(lumerin::kCreateServerCmdBoss));
+    InterfacePtr<lumerin::IWorkgroupServerData> data(cmd, lumerin::IWorkgroupServerData::kDefaultIID);
+    EXPECT_TRUE(cmd && data);
+    if (!cmd || !data)
+        return -1;
+    data->SetNickname(ZelString(nickname));
+    data->SetURLs({ZelString(folderUrl)});
+    return Process(cmd);
+}
+
 // A started host with Kestrum, the server, a mount-point root and a server
 // for the test's folder.
 class WorkgroupFixture : public ::testing::Test {
@@ -265,6 +279,15 @@ protected:
         InterfacePtr<IApplication> app(session->QueryApplication());
         InterfacePtr<IActionManager> actions(app, IActionManager::kDefaultIID);
         EXPECT_TRUE(actions->PerformAction(action));
+    }
+    // An edit of the document: a frame added on its first spread, in a step.
+    static void EditDocument(const UIDRef& doc)
+    {
+        IDataBase* db = doc.GetDataBase();
+        db->BeginTransaction("Edit");
+        InterfacePtr<IHierarchy> root(doc, IHierarchy::kDefaultIID);
+        host::NewFrame(db, root->GetChildUID(0), {400, 400, 500, 500});
+        db->EndTransaction();
     }
     static UIDRef Front()
     {

@@ -25,13 +25,7 @@ TEST_F(NginxServer, BrowsesAndAddsButRefusesCheckOutSayingTheServerTakesNoLocks)
     fs::permissions(nginx->DocumentRoot() / "dav" / "team", fs::perms::all);
     lumtest::WriteFile(nginx->DocumentRoot() / "dav" / "team" / "notes.txt", "notes");
     auto host = Restart("nginx");
-    {
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCreateServerCmdBoss));
-        InterfacePtr<IWorkgroupServerData> data(cmd, IWorkgroupServerData::kDefaultIID);
-        data->SetNickname(ZelString("No locks"));
-        data->SetURLs({ZelString(folder)});
-        ASSERT_EQ(lumtest::Process(cmd), 0);
-    }
+    ASSERT_EQ(lumtest::CreateServerAt("No locks", folder), 0);
     InterfacePtr<IAssetLinkService> links = host->Provider<IAssetLinkService>();
 
     // Add: the document goes up.

@@ -25,14 +25,6 @@ protected:
             byName[e->GetName().GetPlatformString()] = e;
         return byName;
     }
-    static void Edit(const UIDRef& doc)
-    {
-        IDataBase* db = doc.GetDataBase();
-        db->BeginTransaction("Edit");
-        InterfacePtr<IHierarchy> root(doc, IHierarchy::kDefaultIID);
-        host::NewFrame(db, root->GetChildUID(0), {400, 400, 500, 500});
-        db->EndTransaction();
-    }
 };
 
 TEST_F(ServerNames, MembersNamedInLatin1OrInNoTextAreOpenedCheckedOutAndCheckedInUnderTheirOwnBytes)
@@ -71,7 +63,7 @@ TEST_F(ServerNames, MembersNamedInLatin1OrInNoTextAreOpenedCheckedOutAndCheckedI
         EXPECT_NE(lumtest::LockDiscovery(url).find("activelock"), std::string::npos);
 
         // Checked in: the saved bytes are the member's, the lock is gone.
-        Edit(doc);
+        EditDocument(doc);
         const std::string replica = Replica(*host, entry->GetURL().GetPlatformString());
         links->CheckIn(doc);
         EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
