@@ -149,14 +149,5 @@ void PrintRatios()
 
 int main(int argc, char** argv)
 {
-    const std::vector<int64_t> sizes = benchsupport::Sizes();
-    auto* b = benchmark::RegisterBenchmark("BM_PagedListStep", &BM_PagedListStep);
-    for (int64_t n : sizes)
-        b->Arg(n);
-    b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintRatios();
-    return 0;
+    return benchsupport::RunAtSizes(argc, argv, "BM_PagedListStep", &BM_PagedListStep, 3, &PrintRatios);
 }

@@ -337,14 +337,5 @@ void PrintRatios()
 
 int main(int argc, char** argv)
 {
-    const std::vector<int64_t> sizes = benchsupport::Sizes();
-    auto* b = benchmark::RegisterBenchmark("BM_DocumentOfPageItems", &BM_DocumentOfPageItems);
-    for (int64_t n : sizes)
-        b->Arg(n);
-    b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintRatios();
-    return 0;
+    return benchsupport::RunAtSizes(argc, argv, "BM_DocumentOfPageItems", &BM_DocumentOfPageItems, 1, &PrintRatios);
 }

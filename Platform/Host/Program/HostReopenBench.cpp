@@ -167,14 +167,5 @@ void Print()
 
 int main(int argc, char** argv)
 {
-    const std::vector<int64_t> sizes = benchsupport::Sizes();
-    auto* b = benchmark::RegisterBenchmark("BM_PageItemsReadAfterReopen", &BM_PageItemsReadAfterReopen);
-    for (int64_t n : sizes)
-        b->Arg(n);
-    b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Print();
-    return 0;
+    return benchsupport::RunAtSizes(argc, argv, "BM_PageItemsReadAfterReopen", &BM_PageItemsReadAfterReopen, 1, &Print);
 }

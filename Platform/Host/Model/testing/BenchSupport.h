@@ -5,6 +5,8 @@
 // host's headers, so a bench at any layer can include it.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -74,6 +76,23 @@ Result InChild(Measure&& measure)
     }
     close(fds[0]);
     return r;
+}
+
+// A bench's main: `bench` registered at every size, `iterations` runs each
+// timed by hand in milliseconds, then `report` prints the figures across
+// the sizes.
+inline int RunAtSizes(int argc, char** argv, const char* name, void (*bench)(benchmark::State&), int iterations,
+                      void (*report)())
+{
+    auto* b = benchmark::RegisterBenchmark(name, bench);
+    for (int64_t n : Sizes())
+        b->Arg(n);
+    b->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    report();
+    return 0;
 }
 
 } // namespace benchsupport
