@@ -25,23 +25,6 @@ uint32_t TagCount(TiffImage* image, uint16_t t)
     return f.count;
 }
 
-// The most bytes one coded byte can decode to, beyond the reach of every
-// stream the codec can write: 1 for the uncompressed kinds, a 2-byte
-// PackBits run gives 128 bytes, one 12-bit LZW code at most some 3,800
-// bytes, one Deflate match of 258 bytes costs at least 2 bits, a
-// Modified Huffman make-up code of 12 bits covers 2,560 pixels, and a JPEG
-// block of up to 64 samples of each component costs at least 2 bits. 0 for
-// a compression without a known bound.
-uint64_t MostBytesPerCodedByte(uint16_t compression)
-{
-    switch (compression) {
-    case 1: case 32771: case 32895: return 1;
-    case 32773: return 64;
-    case 2: case 5: case 7: case 8: return 4096;
-    default: return 0;
-    }
-}
-
 // A directory that declares more image than its file can hold is damaged:
 // it is refused before anything is sized by it. The coded bytes are the
 // strips' or tiles' byte counts, none counted beyond the file's size.
@@ -70,6 +53,23 @@ uint16_t CheckShapeFitsFile(TiffImage* image, const StripLayout& l, uint16_t spp
     return kImOk;
 }
 } // namespace
+
+// The most bytes one coded byte can decode to, beyond the reach of every
+// stream the codec can write: 1 for the uncompressed kinds, a 2-byte
+// PackBits run gives 128 bytes, one 12-bit LZW code at most some 3,800
+// bytes, one Deflate match of 258 bytes costs at least 2 bits, a
+// Modified Huffman make-up code of 12 bits covers 2,560 pixels, and a JPEG
+// block of up to 64 samples of each component costs at least 2 bits. 0 for
+// a compression without a known bound.
+uint64_t MostBytesPerCodedByte(uint16_t compression)
+{
+    switch (compression) {
+    case 1: case 32771: case 32895: return 1;
+    case 32773: return 64;
+    case 2: case 5: case 7: case 8: return 4096;
+    default: return 0;
+    }
+}
 
 uint16_t CheckStripLayout(TiffImage* image)
 {

@@ -13,6 +13,9 @@ struct TileNode;
 struct LzwEncodeState;
 
 [[nodiscard]] uint16_t CheckStripLayout(TiffImage* image);
+// The most bytes one coded byte of the compression can decode to; 0 for a
+// compression without a known bound (which the reader cannot decode).
+uint64_t MostBytesPerCodedByte(uint16_t compression);
 bool UsesDirectPath(TiffImage* image);
 [[nodiscard]] uint16_t CompressedBufferSize(TiffImage* image, uint16_t compression, uint32_t tileWidth,
                                             uint32_t rowBytes, uint32_t rows, uint32_t largestByteCount,

@@ -5,6 +5,7 @@
 // that, so the run's memory limit (the replay's address-space limit) holds.
 #include "Required/Tagwell/tiff/ImageObject.h"
 #include "Required/Tagwell/tiff/StripLayout.h"
+#include "Required/Tagwell/tiff/TiffLibrary.h"
 #include "Required/Tagwell/tiff/testsupport/TiffDecode.h"
 
 #include <cstddef>
@@ -24,9 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (f.error == 0 && f.image && CheckStripLayout(f.image) == 0) {
             const DerivedValues& d = f.image->derived;
             const uint64_t declared = (uint64_t(d.width) * d.samplesPerPixel * d.bits + 7) / 8 * d.length;
-            std::unique_ptr<uint8_t[]> whole(new uint8_t[declared + 1]);
-            whole[declared] = 1;
-            asm volatile("" : : "r"(whole.get()) : "memory");
+            // A compression without a known bound is one the reader cannot
+            // decode, so its size is never checked against the file: a host
+            // fails its first row. Only the rest are reserved.
+            if (MostBytesPerCodedByte(ImGetWord(f.image, tag::Compression)) != 0) {
+                std::unique_ptr<uint8_t[]> whole(new uint8_t[declared + 1]);
+                whole[declared] = 1;
+                asm volatile("" : : "r"(whole.get()) : "memory");
+            }
         }
     }
     ConversionOptions keep;
