@@ -41,9 +41,12 @@ run_one() {
   local args=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1
               -artifact_prefix="$out/")
   [[ -n "$dict" ]] && args+=(-dict="$dict")
-  # $FUZZ_SEED fixes the mutations (the test run's short pass sets it, so a
-  # red run shows again with the same seed); unset, each run draws its own.
+  # $FUZZ_SEED fixes the mutations and $FUZZ_RUNS the number of inputs tried
+  # (SECONDS then only bounds the run): the test run's short pass sets both, so
+  # it tries the same inputs every time and a red run shows again. Unset, each
+  # run draws its own seed and goes on for SECONDS.
   [[ -n "${FUZZ_SEED:-}" ]] && args+=(-seed="$FUZZ_SEED")
+  [[ -n "${FUZZ_RUNS:-}" ]] && args+=(-runs="$FUZZ_RUNS")
   local status=0
   (cd "$out" && "$build/bin/$name" "${args[@]}" "$out/corpus" ${corpus:+"$corpus"}) >"$out/log" 2>&1 || status=$?
   echo "$status" >"$out/status"
@@ -54,7 +57,7 @@ while IFS=$'\t' read -r name corpus dict; do
   while (( $(jobs -rp | wc -l) >= jobs )); do
     wait -n || true
   done
-  echo "fuzzing $name for ${seconds}s"
+  echo "fuzzing $name for ${FUZZ_RUNS:+$FUZZ_RUNS runs within }${seconds}s"
   run_one "$name" "$corpus" "$dict" &
 
 done <"$manifest"

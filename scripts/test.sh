@@ -20,4 +20,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The fuzz build is the one clang build: only the fuzz targets and what they
 # link, each run briefly (several at a time).
-FUZZ_SEED="${FUZZ_SEED:-1}" FUZZ_BUILD_DIR="$build-fuzz" bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-5}"
+FUZZ_SEED="${FUZZ_SEED:-1}" FUZZ_RUNS="${FUZZ_RUNS:-10000}" FUZZ_BUILD_DIR="$build-fuzz" \
+  bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-120}"

@@ -545,7 +545,8 @@ LONG CopyOut(const Value& v, uint32_t* type, uint8_t* data, uint32_t* size)
         return ERROR_SUCCESS;
     if (room < needed)
         return ERROR_MORE_DATA;
-    std::memcpy(data, v.data.data(), needed);
+    if (needed) // an empty value has no bytes to copy (and may have no storage)
+        std::memcpy(data, v.data.data(), needed);
     return ERROR_SUCCESS;
 }
 
