@@ -122,22 +122,12 @@ void PrintRatios()
         return;
     std::vector<std::pair<int64_t, Result>> sizes(g_results.begin(), g_results.end());
     std::printf("\nCost growth (ratio of the larger list's value to the smaller's; 1.0 is flat)\n%-22s", "");
-    for (size_t i = 1; i < sizes.size(); ++i)
-        std::printf("  %9lld/%-9lld", (long long)sizes[i].first, (long long)sizes[i - 1].first);
-    std::printf("\n");
     const std::pair<const char*, double Result::*> rows[] = {
         {"step per record", &Result::stepNs},   {"undo per record", &Result::undoNs},
         {"redo per record", &Result::redoNs},   {"bytes written", &Result::writtenBytes},
         {"bytes read again", &Result::rereadBytes},
     };
-    for (const auto& [name, field] : rows) {
-        std::printf("%-22s", name);
-        for (size_t i = 1; i < sizes.size(); ++i) {
-            const double a = sizes[i - 1].second.*field, b = sizes[i].second.*field;
-            std::printf("  %19.2f", a > 0 ? b / a : 0.0);
-        }
-        std::printf("\n");
-    }
+    benchsupport::PrintRatioRows(sizes, rows);
     std::printf("\nAbsolute values (steps of up to %d inserted records)\n", kChanged);
     for (const auto& [n, r] : sizes)
         std::printf("%9lld records: step %.0f ns, undo %.0f ns, redo %.0f ns per record; %.0f bytes written, "

@@ -299,9 +299,6 @@ void PrintRatios()
     std::printf("\nCost growth (ratio of the larger size's value to the smaller's; 1.0 is flat)\n");
     std::printf("%-22s", "");
     std::vector<std::pair<int64_t, Result>> sizes(results.begin(), results.end());
-    for (size_t i = 1; i < sizes.size(); ++i)
-        std::printf("  %9lld/%-9lld", (long long)sizes[i].first, (long long)sizes[i - 1].first);
-    std::printf("\n");
     const std::pair<const char*, double Result::*> rows[] = {
         {"create per item", &Result::createNs},     {"save per item", &Result::saveNs},
         {"reopen per item", &Result::reopenNs},     {"memory per item", &Result::rssBytes},
@@ -311,14 +308,7 @@ void PrintRatios()
         {"  its undo", &Result::makeUndoNs},        {"  its redo", &Result::makeRedoNs},
         {"history bytes", &Result::historyBytes},
     };
-    for (const auto& [name, field] : rows) {
-        std::printf("%-22s", name);
-        for (size_t i = 1; i < sizes.size(); ++i) {
-            const double a = sizes[i - 1].second.*field, b = sizes[i].second.*field;
-            std::printf("  %19.2f", a > 0 ? b / a : 0.0);
-        }
-        std::printf("\n");
-    }
+    benchsupport::PrintRatioRows(sizes, rows);
     std::printf("\nAbsolute values\n");
     for (const auto& [n, r] : sizes)
         std::printf("%9lld items: create %.0f ns, save %.0f ns, reopen %.0f ns, %.0f bytes per item; "

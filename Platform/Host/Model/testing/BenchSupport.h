@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <type_traits>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace benchsupport {
@@ -93,6 +94,26 @@ inline int RunAtSizes(int argc, char** argv, const char* name, void (*bench)(ben
     benchmark::Shutdown();
     report();
     return 0;
+}
+
+// The ratio table of a bench measured at several sizes: a header of size
+// pairs, then one row per field, each the larger size's value over the
+// smaller's (1.0 is flat; 0 where the smaller is 0).
+template <class Result, size_t N>
+void PrintRatioRows(const std::vector<std::pair<int64_t, Result>>& sizes,
+                    const std::pair<const char*, double Result::*> (&rows)[N])
+{
+    for (size_t i = 1; i < sizes.size(); ++i)
+        std::printf("  %9lld/%-9lld", (long long)sizes[i].first, (long long)sizes[i - 1].first);
+    std::printf("\n");
+    for (const auto& [name, field] : rows) {
+        std::printf("%-22s", name);
+        for (size_t i = 1; i < sizes.size(); ++i) {
+            const double a = sizes[i - 1].second.*field, b = sizes[i].second.*field;
+            std::printf("  %19.2f", a > 0 ? b / a : 0.0);
+        }
+        std::printf("\n");
+    }
 }
 
 } // namespace benchsupport
