@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -108,6 +109,41 @@ std::string TimeWithoutSeconds(locale_t loc)
 
 enum class Form { Date, Time, TimeWithoutSeconds };
 
+// The user's locale as the environment names it now. Making a locale reads
+// its files (an open, stats and reads each time), which a listing of 10,000
+// dates would pay per date; so each thread keeps the one it made and makes
+// it again only when the variables that choose it have changed (a test that
+// sets LC_ALL sees its locale at once).
+class UserLocale {
+public:
+    ~UserLocale()
+    {
+        if (m_loc)
+            freelocale(m_loc);
+    }
+    locale_t Get()
+    {
+        std::string names;
+        for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+            const char* value = std::getenv(variable);
+            names.append(value ? value : "").push_back('\n');
+        }
+        if (m_loc && names == m_names)
+            return m_loc;
+        if (m_loc)
+            freelocale(m_loc);
+        m_loc = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
+        if (!m_loc)
+            m_loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        m_names = m_loc ? names : std::string();
+        return m_loc;
+    }
+
+private:
+    locale_t m_loc = static_cast<locale_t>(0);
+    std::string m_names;
+};
+
 int Format(Form form, uint32_t locale, const SYSTEMTIME* st, const char* format, char* buffer, int size)
 {
     if ((locale != LOCALE_USER_DEFAULT && locale != LOCALE_SYSTEM_DEFAULT && locale != 0) || format || size < 0 ||
@@ -133,15 +169,13 @@ int Format(Form form, uint32_t locale, const SYSTEMTIME* st, const char* format,
         time_t now = std::time(nullptr);
         localtime_r(&now, &fields);
     }
-    locale_t loc = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
-    if (!loc)
-        loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    thread_local UserLocale user;
+    const locale_t loc = user.Get();
     char text[256];
     size_t n = 0;
     if (loc) {
         const std::string pattern = form == Form::Date ? "%x" : form == Form::Time ? "%X" : TimeWithoutSeconds(loc);
         n = strftime_l(text, sizeof text, pattern.c_str(), &fields, loc);
-        freelocale(loc);
     }
     if (n == 0) {
         Invalid();

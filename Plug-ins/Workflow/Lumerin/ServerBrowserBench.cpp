@@ -107,17 +107,27 @@ void ListSortShow(benchmark::State& state)
     state.counters["rows"] = bench.Shown();
 }
 
+// The body the client sends for a folder listing (its named properties),
+// so that the server does the same work for both and answers the same bytes.
+constexpr char kListingBody[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n<A:propfind xmlns:A=\"DAV:\">\r\n\t<A:prop>\r\n"
+    "\t\t<A:getcontentlength/>\r\n\t\t<A:getlastmodified/>\r\n\t\t<A:getcontenttype/>\r\n"
+    "\t\t<A:lockdiscovery/>\r\n\t\t<A:resourcetype/>\r\n\t</A:prop>\r\n</A:propfind>";
+
 void CurlPropfind(benchmark::State& state)
 {
     TheBench();
-    const fs::path out = lumtest::Root() / "propfind-bench.xml";
+    const fs::path out = lumtest::Root() / "propfind-bench.xml", body = lumtest::Root() / "propfind-body.xml";
+    lumtest::WriteFile(body, kListingBody);
     for (auto _ : state) {
-        if (wgtest::RunProgram("/usr/bin/curl", {"-sS", "-f", "-X", "PROPFIND", "-H", "Depth: 1", "-o", out.string(),
-                                                 FolderURL()}) != 0) {
+        if (wgtest::RunProgram("/usr/bin/curl", {"-sS", "-f", "-X", "PROPFIND", "-H", "Depth: 1", "-H",
+                                                 "Content-Type: text/xml", "--data-binary", "@" + body.string(),
+                                                 "-o", out.string(), FolderURL()}) != 0) {
             state.SkipWithError("curl failed");
             return;
         }
     }
+    state.counters["bytes"] = double(fs::file_size(out));
 }
 
 BENCHMARK(ListSortShow)->Unit(benchmark::kMillisecond)->UseRealTime();

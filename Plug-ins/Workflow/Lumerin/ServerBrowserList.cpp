@@ -106,10 +106,21 @@ public:
     {
         InterfacePtr<IBrowseLocation> where(this, IBrowseLocation::kDefaultIID);
         const WidgetID column = SortColumnWidget(where ? where->GetSortColumn() : 0);
-        std::sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
-            InterfacePtr<IListColumnComparator> left(Child(a.widget, column), IListColumnComparator::kDefaultIID);
-            return left && left->IsLess(Child(b.widget, column));
-        });
+        // A column sorts by its text in the host string's order (its
+        // comparator's); each row's text is read once, not in every
+        // comparison, which asked two widgets for their texts each time.
+        std::vector<std::pair<std::string, size_t>> keys;
+        keys.reserve(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            InterfacePtr<ITextControlData> text(Child(m_rows[i].widget, column), ITextControlData::kDefaultIID);
+            keys.emplace_back(text ? text->GetString().GetPlatformString() : std::string(), i);
+        }
+        std::sort(keys.begin(), keys.end());
+        std::vector<Row> sorted;
+        sorted.reserve(m_rows.size());
+        for (const auto& key : keys)
+            sorted.push_back(std::move(m_rows[key.second]));
+        m_rows = std::move(sorted);
         Rebuild();
     }
     void Rebuild() override

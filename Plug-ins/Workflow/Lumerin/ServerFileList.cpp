@@ -119,12 +119,14 @@ public:
             {
                 BeginMultiPartOperation(ZelString("0x9e_0079"), n);
                 const std::string folder = folderURL.GetPlatformString();
+                m_entries.reserve(size_t(n));
                 for (int32_t i = 0; i < n; ++i) {
-                    const ZelString url = members->GetURL();
+                    // Each field is asked once: every answer is decoded anew.
+                    const ZelString url = members->GetURL(), name = members->GetText6();
                     const std::string text = url.GetPlatformString();
-                    if (IsListedMember(text, folder) && HasPlainName(text, members->GetText6()))
-                        Append(*members);
-                    StepMultiPartOperation(members->GetText6());
+                    if (IsListedMember(text, folder) && HasPlainName(text, name))
+                        Append(*members, url, name);
+                    StepMultiPartOperation(name);
                     members->Next();
                 }
                 EndMultiPartOperation();
@@ -139,13 +141,13 @@ public:
     const std::vector<IServerFileEntry*>& GetEntries() override { return m_entries; }
 
 private:
-    void Append(IKestrumCollectionEnumerator& m)
+    void Append(IKestrumCollectionEnumerator& m, const ZelString& url, const ZelString& name)
     {
         InterfacePtr<IServerFileEntry> entry(CreateObjectTyped<IServerFileEntry>(kServerFileEntryBoss));
         if (!entry)
             return;
-        entry->SetURL(m.GetURL());
-        entry->SetName(m.GetText6());
+        entry->SetURL(url);
+        entry->SetName(name);
         entry->SetOwner(m.GetText5());
         entry->SetSize(m.GetText2());
         entry->SetContentType(m.GetText3());

@@ -4,6 +4,7 @@
 #include "Platform/Win32/CodePages.h"
 #include "Platform/Win32/Errors.h"
 
+#include <algorithm>
 #include <array>
 
 namespace workflow {
@@ -232,9 +233,21 @@ bool KeepsEscapedForm(const std::string& segment)
     return text != segment && IsEscapedForm(text) && KeepsEscapedForm(text);
 }
 
+// Only bytes the escaping leaves alone (letters, digits and a few marks,
+// spelt alike in every code page here): such a segment is its own text both
+// ways, with nothing to decode or convert.
+bool IsPlainSegment(const std::string& segment)
+{
+    return std::none_of(segment.begin(), segment.end(), [](char c) { return Escaped(uint8_t(c)); });
+}
+
 int32_t DecodeKeepingBytes(const std::string& segment, std::string& text)
 {
     try {
+        if (IsPlainSegment(segment)) {
+            text = segment;
+            return kStatusOK;
+        }
         if (KeepsEscapedForm(segment)) {
             text = PercentEncode(PercentDecode(segment));
             return kStatusOK;
@@ -248,6 +261,10 @@ int32_t DecodeKeepingBytes(const std::string& segment, std::string& text)
 int32_t EncodeKeepingBytes(const std::string& text, std::string& segment)
 {
     try {
+        if (IsPlainSegment(text)) {
+            segment = text;
+            return kStatusOK;
+        }
         if (IsEscapedForm(text) && KeepsEscapedForm(text)) {
             segment = text;
             return kStatusOK;
