@@ -16,6 +16,7 @@
 #include "Platform/Vistrel/PalettePanels.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -677,9 +678,18 @@ private:
     bool m_open = false;
 };
 
-// A widget's text from its view: a drop-down list takes it as its items.
+// A widget's text from its view: a drop-down list takes it as its items, an
+// icon widget as its icon number (decimal; any other text leaves it 0).
 void SetWidgetText(IControlView* widget, const WidgetLayout& w)
 {
+    if (InterfacePtr<IIconSuiteData> icon{widget, IIconSuiteData::kDefaultIID}) {
+        int32_t number = 0;
+        const char* end = w.text.data() + w.text.size();
+        if (std::from_chars(w.text.data(), end, number).ptr != end)
+            number = 0;
+        icon->SetIconID(number);
+        return;
+    }
     if (InterfacePtr<IDropDownListController> list{widget, IDropDownListController::kDefaultIID}) {
         size_t from = 0;
         while (from <= w.text.size() && !w.text.empty()) {

@@ -145,6 +145,7 @@ constexpr WidgetID kCollisionDiscardWidgetID{0x9e35};
 constexpr WidgetID kCollisionReplaceWidgetID{0x9e36};
 constexpr WidgetID kCollisionSaveAsNewWidgetID{0x9e37};
 constexpr WidgetID kCollisionMessageWidgetID{0x9e48};
+constexpr WidgetID kCollisionIconWidgetID{0x9e4b}; // the warning icon, 3007
 
 // Implementations.
 constexpr ImplementationID kAssetManagementDescriptorImpl{0x9d01};

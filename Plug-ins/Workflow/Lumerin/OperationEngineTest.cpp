@@ -8,6 +8,7 @@
 #include "Plug-ins/Workflow/Lumerin/MultiPartOperation.h" // kOperationCancelled only: the engine is the module's
 
 #include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/IHostRoleMarker.h"
 
 namespace {
 
@@ -284,6 +285,45 @@ TEST_F(Engine, TransfersShowTheirProgressInTheStatusLine)
     EXPECT_FALSE(display->Update(record(1, 2, "GET", "/a"))) << "the cancel goes back to the transfer";
     descriptor->EndMultiPartOperation();
     EXPECT_FALSE(descriptor->IsInOperation());
+}
+
+} // namespace
+
+namespace {
+
+// The three URL records are stored objects of the document: each carries the
+// host's persistence interface and keeps its URL through a save and a
+// reopen.
+TEST_F(Engine, URLRecordsAreStoredObjectsThatKeepTheirURLThroughSaveAndReopen)
+{
+    const ClassID classes[] = {kPlainURLDataBoss, kDocumentURLDataBoss, kAssetURLDataBoss};
+    UIDRef doc;
+    ASSERT_EQ(m_host->HostFiles()->New(&doc), 0);
+    IDataBase* db = doc.GetDataBase();
+    std::vector<UID> records;
+    db->BeginTransaction("Records");
+    for (ClassID cls : classes) {
+        const UID uid = db->NewUID(cls);
+        records.push_back(uid);
+        InterfacePtr<IWorkflowURLData> record(db, uid, IWorkflowURLData::kDefaultIID);
+        ASSERT_TRUE(record) << std::hex << cls.Get();
+        record->SetURL(ZelString("http://server/dav/" + std::to_string(cls.Get()) + ".mrbd"));
+        EXPECT_TRUE(InterfacePtr<IHostRoleMarker>(db, uid, IID_IHOSTPERSISTENCEMARKER)) << std::hex << cls.Get();
+    }
+    db->EndTransaction();
+    const SysFile file((lumtest::Root() / "records.mrbd").string());
+    ASSERT_EQ(m_host->HostFiles()->SaveAs(doc, &file, IDocFileHandler::kSuppressUI, 0), 0);
+    ASSERT_EQ(m_host->FilesOf(doc)->Close(doc, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
+    ASSERT_EQ(m_host->HostFiles()->Open(file, &doc), 0);
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(classes[i].Get());
+        InterfacePtr<IWorkflowURLData> record(doc.GetDataBase(), records[i], IWorkflowURLData::kDefaultIID);
+        ASSERT_TRUE(record);
+        std::unique_ptr<ZelString> url(record->GetURL());
+        EXPECT_EQ(url->GetPlatformString(), "http://server/dav/" + std::to_string(classes[i].Get()) + ".mrbd");
+    }
+    ASSERT_EQ(m_host->FilesOf(doc)->Close(doc, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
+    EXPECT_EQ(Script().Unexpected(), 0);
 }
 
 } // namespace

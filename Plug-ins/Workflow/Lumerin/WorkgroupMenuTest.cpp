@@ -242,6 +242,10 @@ TEST_F(Menu, CheckOutAsksTheCollisionQuestionOnlyForChangesAndDoesWhatTheAnswerS
             EXPECT_TRUE(std::any_of(dialog.shown.begin(), dialog.shown.end(), [&](const auto& w) {
                 return w.second.find("You modified " + name + " offline") == 0;
             }));
+            // Beside the message: the warning icon.
+            EXPECT_TRUE(std::any_of(dialog.shown.begin(), dialog.shown.end(), [&](const auto& w) {
+                return w.first == kCollisionIconWidgetID && w.second == "icon 3007";
+            }));
         }
         EXPECT_EQ(Locked(url), c.lockedAfter);
         UIDRef front = Front();
