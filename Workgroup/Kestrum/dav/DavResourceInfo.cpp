@@ -84,7 +84,9 @@ std::string ServerRootOf(const std::string& url)
 std::string ExtractLockOwnerName(const ResourceProperties& entry)
 {
     const auto found = entry.properties.find("DAV:lockdiscovery");
-    if (found == entry.properties.end())
+    // No text in it, no lock (the listing's lock flag reads it so too): most
+    // members of a listing, whose XML need not be read again.
+    if (found == entry.properties.end() || found->second.m_value.empty())
         return {};
     std::vector<ActiveLock> locks;
     LockDiscoveryPropertyValue::FromXml(found->second.GetXml())->GetActiveLocks(locks);
