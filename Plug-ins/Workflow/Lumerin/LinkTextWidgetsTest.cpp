@@ -90,6 +90,8 @@ TEST_F(LinkTextWidgets, TheySeeTheManagedSelectionAndClearTheDocumentURLWhenTheL
     ASSERT_TRUE(doc.GetDataBase());
     db = doc.GetDataBase();
     EXPECT_EQ(docURL.Text(), url) << "told of the open";
+    // The asset-management services carry the document-URL observer too.
+    EXPECT_TRUE(InterfacePtr<IObserver>(host->Provider<IAssetLinkService>(), IID_IDOCUMENTURLOBSERVER));
 
     // Two managed links, one an asset on the server that can be checked out.
     const std::string assetA = URL("widgets/a.txt"), assetB = URL("widgets/b.txt");
