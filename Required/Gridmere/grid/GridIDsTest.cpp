@@ -17,9 +17,12 @@ namespace {
 
 using testing::GridmereTestHost;
 
-// The allocator's stored form: {block, pool} entries, then the free-block list.
+// The allocator's stored form: -1 (pools with bases), {block, pool, base
+// row, span} entries, then the free-block list.
 struct AllocatorImage {
+    int32_t format = 0;
     std::vector<std::pair<int32_t, UID>> blocks;
+    std::vector<std::pair<int32_t, int32_t>> bounds; // base, span
     std::vector<int32_t> free;
 };
 
@@ -28,15 +31,21 @@ AllocatorImage ReadAllocator(const std::vector<uint8_t>& bytes)
     AllocatorImage image;
     host::MemoryStream in{std::span<const uint8_t>(bytes)};
     int32_t n = 0;
+    in.XferInt32(image.format);
     in.XferInt32(n);
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t block = 0;
+    for (int32_t i = 0; i < n && in.GetStreamState() == kStreamStateGood; ++i) {
+        int32_t block = 0, base = 0, span = 0;
         UID pool;
         in.XferInt32(block);
         in.XferUID(pool);
+        in.XferInt32(base);
+        in.XferInt32(span);
         image.blocks.emplace_back(block, pool);
+        image.bounds.emplace_back(base, span);
     }
     in.XferInt32(n);
+    if (in.GetStreamState() != kStreamStateGood || n < 0 || size_t(n) > bytes.size())
+        return image;
     image.free.resize(size_t(n));
     for (int32_t& b : image.free)
         in.XferInt32(b);
@@ -143,11 +152,12 @@ TEST_F(GridIDsTest, APoolStoresItsFreeListInItsSlots)
         in.XferInt32(w);
     EXPECT_EQ(head, 1);
     EXPECT_EQ(free, 254);
-    EXPECT_EQ(words[0], 1);
-    EXPECT_EQ(words[1], 2) << "slot 0: its address";
+    EXPECT_EQ(image.bounds[0], std::make_pair(1, 4)) << "the pool's base row and the span of its rows in use";
+    EXPECT_EQ(words[0], 0);
+    EXPECT_EQ(words[1], 2) << "slot 0: its row as an offset from the base, its column";
     EXPECT_EQ(uint32_t(words[2]), 3u | 0xffffu << 16) << "slot 1 free: next 3 in the low half, previous -1 in the high";
     EXPECT_EQ(words[3], -1) << "a free slot's column";
-    EXPECT_EQ(words[4], 5);
+    EXPECT_EQ(words[4], 4);
     EXPECT_EQ(uint32_t(words[6]), 4u | 1u << 16) << "slot 3: next 4, previous 1";
 
     // A pool whose free list disagrees with its count does not read.
