@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 
 namespace gridmere {
 
@@ -215,29 +214,25 @@ public:
     void NewGridID(GridID& out, const GridAddress& at) override
     {
         out = kInvalidGridID;
-        if (m_free.empty() && !NewPool())
-            return;
-        const int32_t block = m_free.back();
-        Entry* e = EntryOf(block);
-        InterfacePtr<IGridAddressPool> pool = Pool(block);
-        if (!e || !pool || at.row < 0)
-            return;
-        Cover(*e, pool, at.row);
-        const int32_t slot = pool->TakeSlot({at.row - e->base, at.col});
-        if (pool->IsFull()) {
-            m_free.pop_back();
-            ZelUnknownDirty();
-        }
-        if (slot >= 0)
-            out = GridID(uint32_t(block) << 8 | uint32_t(slot));
+        Entry* e = nullptr;
+        InterfacePtr<IGridAddressPool> pool;
+        if (NextPool(e, pool))
+            Take(*e, pool, at, out);
     }
+    // One pool is asked for all the IDs it has room for.
     GridIDRows NewGridIDs(const GridArea& area) override
     {
         GridIDRows rows;
+        Entry* e = nullptr;
+        InterfacePtr<IGridAddressPool> pool;
         for (int32_t r = area.topRow; r < area.bottomRow; ++r) {
             std::vector<GridID>& row = rows.emplace_back();
-            for (int32_t c = area.leftCol; c < area.rightCol; ++c)
-                NewGridID(row.emplace_back(), {r, c});
+            for (int32_t c = area.leftCol; c < area.rightCol; ++c) {
+                GridID& out = row.emplace_back(kInvalidGridID);
+                if ((!pool || pool->IsFull()) && !NextPool(e, pool))
+                    continue;
+                Take(*e, pool, {r, c}, out);
+            }
         }
         return rows;
     }
@@ -245,8 +240,8 @@ public:
     {
         const int32_t block = BlockOf(id);
         Entry* e = EntryOf(block);
-        InterfacePtr<IGridAddressPool> pool = Pool(block);
-        if (!e || !pool)
+        InterfacePtr<IGridAddressPool> pool = Opened(e);
+        if (!pool)
             return;
         if (pool->IsFull()) {
             m_free.push_back(block);
@@ -266,8 +261,8 @@ public:
     {
         const int32_t block = BlockOf(id);
         Entry* e = EntryOf(block);
-        InterfacePtr<IGridAddressPool> pool = Pool(block);
-        if (!e || !pool || at.row < 0)
+        InterfacePtr<IGridAddressPool> pool = Opened(e);
+        if (!pool || at.row < 0)
             return;
         GridAddress held;
         pool->GetSlotAddress(held, SlotOf(id));
@@ -290,8 +285,8 @@ public:
     {
         out = kBadGridAddress;
         const Entry* e = EntryOf(BlockOf(id));
-        InterfacePtr<IGridAddressPool> pool = Pool(BlockOf(id));
-        if (!e || !pool)
+        InterfacePtr<IGridAddressPool> pool = Opened(e);
+        if (!pool)
             return;
         pool->GetSlotAddress(out, SlotOf(id));
         if (out != kBadGridAddress && out.col != -1)
@@ -301,19 +296,22 @@ public:
     // stay, the pools whose rows straddle it are opened.
     void InsertRows(int32_t at, int32_t count) override
     {
+        bool shifted = false;
         for (auto& [block, e] : m_pools) {
             if (e.span == kNoRows || Last(e) < at)
                 continue;
             if (e.base >= at) {
                 e.base += count;
-                ZelUnknownDirty();
+                shifted = true;
                 continue;
             }
-            if (InterfacePtr<IGridAddressPool> pool = Opened(e)) {
+            if (InterfacePtr<IGridAddressPool> pool = Opened(&e)) {
                 pool->InsertRows(at - e.base, count);
                 Tighten(e, pool);
             }
         }
+        if (shifted)
+            ZelUnknownDirty();
     }
     void InsertColumns(int32_t at, int32_t count) override
     {
@@ -322,15 +320,16 @@ public:
     void DeleteRows(int32_t at, int32_t count) override
     {
         const int64_t end = int64_t(at) + count;
+        bool shifted = false;
         for (auto& [block, e] : m_pools) {
             if (e.span == kNoRows || Last(e) < at)
                 continue;
             if (e.base >= end) {
                 e.base -= count;
-                ZelUnknownDirty();
+                shifted = true;
                 continue;
             }
-            InterfacePtr<IGridAddressPool> pool = Opened(e);
+            InterfacePtr<IGridAddressPool> pool = Opened(&e);
             if (!pool)
                 continue;
             const bool full = pool->IsFull();
@@ -343,6 +342,8 @@ public:
                 ZelUnknownDirty();
             }
         }
+        if (shifted)
+            ZelUnknownDirty();
     }
     void DeleteColumns(int32_t at, int32_t count) override
     {
@@ -424,7 +425,7 @@ private:
                 return false; // ascending, in range, a pool each
             if (e.base < 0 || e.span < kNoRows || Last(e) > INT32_MAX)
                 return false; // bounds inside the rows an int32 counts
-            m_pools[block] = e;
+            m_pools.emplace_back(block, e);
             last = block;
         }
         int32_t count = 0;
@@ -435,7 +436,7 @@ private:
         for (int32_t i = 0; i < count; ++i) {
             int32_t block = 0;
             s->XferInt32(block);
-            if (!m_pools.count(block) || std::find(m_free.begin(), m_free.end(), block) != m_free.end())
+            if (!EntryOf(block) || std::find(m_free.begin(), m_free.end(), block) != m_free.end())
                 return false;
             m_free.push_back(block);
         }
@@ -448,18 +449,49 @@ private:
         s->SetFailed();
     }
 
+    // The block last found is tried first: consecutive IDs mostly share one.
     Entry* EntryOf(int32_t block)
     {
-        auto it = m_pools.find(block);
-        return it == m_pools.end() ? nullptr : &it->second;
+        if (m_hint < m_pools.size() && m_pools[m_hint].first == block)
+            return &m_pools[m_hint].second;
+        auto it = std::lower_bound(m_pools.begin(), m_pools.end(), block,
+                                   [](const auto& p, int32_t b) { return p.first < b; });
+        if (it == m_pools.end() || it->first != block)
+            return nullptr;
+        m_hint = size_t(it - m_pools.begin());
+        return &it->second;
     }
-    InterfacePtr<IGridAddressPool> Pool(int32_t block)
+    InterfacePtr<IGridAddressPool> Opened(const Entry* e)
     {
-        const Entry* e = EntryOf(block);
         return e ? InterfacePtr<IGridAddressPool>(m_db, e->uid, IGridAddressPool::kDefaultIID)
                  : InterfacePtr<IGridAddressPool>();
     }
-    InterfacePtr<IGridAddressPool> Opened(const Entry& e) { return InterfacePtr<IGridAddressPool>(m_db, e.uid, IGridAddressPool::kDefaultIID); }
+    // The pool new IDs come from: the last on the free-block list, or a new
+    // one. Entries move when a pool is made, so `e` is found again here.
+    bool NextPool(Entry*& e, InterfacePtr<IGridAddressPool>& pool)
+    {
+        pool = InterfacePtr<IGridAddressPool>();
+        if (m_free.empty() && !NewPool())
+            return false;
+        e = EntryOf(m_free.back());
+        pool = Opened(e);
+        return bool(pool);
+    }
+    // A slot of the pool at the end of the free-block list for `at`.
+    void Take(Entry& e, IGridAddressPool* pool, const GridAddress& at, GridID& out)
+    {
+        if (at.row < 0)
+            return;
+        const int32_t block = m_free.back();
+        Cover(e, pool, at.row);
+        const int32_t slot = pool->TakeSlot({at.row - e.base, at.col});
+        if (pool->IsFull()) {
+            m_free.pop_back();
+            ZelUnknownDirty();
+        }
+        if (slot >= 0)
+            out = GridID(uint32_t(block) << 8 | uint32_t(slot));
+    }
     UIDList PoolUIDs()
     {
         UIDList pools(m_db);
@@ -509,7 +541,7 @@ private:
         for (auto& [block, e] : m_pools) {
             if (e.span == kNoRows)
                 continue;
-            InterfacePtr<IGridAddressPool> pool = Opened(e);
+            InterfacePtr<IGridAddressPool> pool = Opened(&e);
             if (!pool)
                 continue;
             const bool full = pool->IsFull();
@@ -523,7 +555,7 @@ private:
     }
     bool NewPool()
     {
-        int32_t candidate = m_pools.empty() ? 0 : m_pools.rbegin()->first + 1;
+        int32_t candidate = m_pools.empty() ? 0 : m_pools.back().first + 1;
         bool wrapped = false;
         for (;;) {
             if (candidate > kLastGridIDBlock) {
@@ -532,20 +564,24 @@ private:
                 wrapped = true;
                 candidate = 0;
             }
-            if (!m_pools.count(candidate))
+            if (!EntryOf(candidate))
                 break;
             ++candidate;
         }
         const UID uid = m_db ? m_db->NewUID(kGridAddressPoolBoss) : kInvalidUID;
         if (uid == kInvalidUID)
             return false;
-        m_pools[candidate] = Entry{uid, 0, kNoRows};
+        auto at = std::lower_bound(m_pools.begin(), m_pools.end(), candidate,
+                                   [](const auto& p, int32_t b) { return p.first < b; });
+        m_pools.insert(at, {candidate, Entry{uid, 0, kNoRows}});
         m_free.push_back(candidate);
         ZelUnknownDirty();
         return true;
     }
 
-    std::map<int32_t, Entry> m_pools;
+    // In ascending block number.
+    std::vector<std::pair<int32_t, Entry>> m_pools;
+    size_t m_hint = 0;
     std::vector<int32_t> m_free;
     IDataBase* m_db;
 };
