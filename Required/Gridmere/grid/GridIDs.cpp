@@ -35,6 +35,10 @@ namespace {
 
 constexpr int16_t kNone = -1;
 
+// Rows and columns moved in 64 bits and held within int32: a damaged file's
+// addresses come out wrong, never as an overflow.
+int32_t Clamped(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 class CGridAddressPool : public CZelImplementation<IGridAddressPool> {
 public:
     explicit CGridAddressPool(IZelUnknown* boss) : CZelImplementation(boss) { Reset(); }
@@ -90,10 +94,10 @@ public:
         if (lowest != 0) {
             for (int32_t i = 0; i < kGridIDPoolSlots; ++i)
                 if (InUse(i))
-                    m_slots[size_t(i)][0] -= lowest;
+                    m_slots[size_t(i)][0] = Clamped(int64_t(m_slots[size_t(i)][0]) - lowest);
             ZelUnknownDirty();
         }
-        highest -= lowest;
+        highest = Clamped(int64_t(highest) - lowest);
     }
 
     void ReadWrite(IZelStream* s, ImplementationID)
@@ -156,7 +160,7 @@ private:
         bool changed = false;
         for (int32_t i = 0; i < kGridIDPoolSlots; ++i)
             if (InUse(i) && m_slots[size_t(i)][size_t(word)] >= at) {
-                m_slots[size_t(i)][size_t(word)] += count;
+                m_slots[size_t(i)][size_t(word)] = Clamped(int64_t(m_slots[size_t(i)][size_t(word)]) + count);
                 changed = true;
             }
         if (changed)
@@ -168,24 +172,28 @@ private:
         for (int32_t i = 0; i < kGridIDPoolSlots; ++i) {
             if (!InUse(i) || m_slots[size_t(i)][size_t(word)] < at)
                 continue;
-            if (m_slots[size_t(i)][size_t(word)] < at + count)
+            if (m_slots[size_t(i)][size_t(word)] < int64_t(at) + count)
                 Free(i);
             else
-                m_slots[size_t(i)][size_t(word)] -= count;
+                m_slots[size_t(i)][size_t(word)] = Clamped(int64_t(m_slots[size_t(i)][size_t(word)]) - count);
             changed = true;
         }
         if (changed)
             ZelUnknownDirty();
     }
-    // The free list reaches exactly the free slots, with matching links.
+    // The free list reaches exactly the free slots, with matching links; a
+    // slot in use holds a row offset and a column of at least 0.
     bool Consistent() const
     {
         if (m_free < 0 || m_free > kGridIDPoolSlots || m_head < kNone || m_head >= kGridIDPoolSlots ||
             (m_head == kNone) != (m_free == 0))
             return false;
         int32_t marked = 0;
-        for (const auto& slot : m_slots)
+        for (const auto& slot : m_slots) {
             marked += slot[1] == -1;
+            if (slot[1] != -1 && (slot[0] < 0 || slot[1] < 0))
+                return false;
+        }
         if (marked != m_free)
             return false;
         int16_t prev = kNone;
@@ -290,7 +298,7 @@ public:
             return;
         pool->GetSlotAddress(out, SlotOf(id));
         if (out != kBadGridAddress && out.col != -1)
-            out.row = int32_t(int64_t(out.row) + e->base);
+            out.row = Clamped(int64_t(out.row) + e->base);
     }
     // Pools wholly after `at` move by their base, pools wholly before it
     // stay, the pools whose rows straddle it are opened.
@@ -301,12 +309,12 @@ public:
             if (e.span == kNoRows || Last(e) < at)
                 continue;
             if (e.base >= at) {
-                e.base += count;
+                e.base = Clamped(int64_t(e.base) + count);
                 shifted = true;
                 continue;
             }
             if (InterfacePtr<IGridAddressPool> pool = Opened(&e)) {
-                pool->InsertRows(at - e.base, count);
+                pool->InsertRows(Clamped(int64_t(at) - e.base), count);
                 Tighten(e, pool);
             }
         }
@@ -325,7 +333,7 @@ public:
             if (e.span == kNoRows || Last(e) < at)
                 continue;
             if (e.base >= end) {
-                e.base -= count;
+                e.base = Clamped(int64_t(e.base) - count);
                 shifted = true;
                 continue;
             }
@@ -514,7 +522,7 @@ private:
         pool->TightenRows(lowest, highest);
         if (highest == kNoRows)
             return SetBounds(e, 0, kNoRows);
-        SetBounds(e, int32_t(int64_t(e.base) + lowest), highest);
+        SetBounds(e, Clamped(std::max<int64_t>(0, int64_t(e.base) + lowest)), highest);
     }
     // Widens the pool's bounds to take a slot at `row`: a row above its base
     // lowers the base, its slots' offsets growing by the difference.
@@ -530,7 +538,7 @@ private:
             SetBounds(e, row, int32_t(std::min<int64_t>(int64_t(e.span) + by, kUnknownRows)));
         }
         if (int64_t(row) - e.base > e.span)
-            SetBounds(e, e.base, row - e.base);
+            SetBounds(e, e.base, Clamped(int64_t(row) - e.base));
     }
     // The pools with slots in use, in ascending block number; each is
     // tightened after the edit. A pool that was full and has room after the

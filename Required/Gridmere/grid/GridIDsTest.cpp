@@ -2,6 +2,7 @@
 // form, shifts with row and column edits, and the area adjuster.
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/IDocument.h"
 #include "Platform/Public/Utils.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/grid/GridAreaAdjuster.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -165,15 +167,28 @@ TEST_F(GridIDsTest, APoolStoresItsFreeListInItsSlots)
     EXPECT_EQ(words[4], 4);
     EXPECT_EQ(uint32_t(words[6]), 4u | 1u << 16) << "slot 3: next 4, previous 1";
 
-    // A pool whose free list disagrees with its count does not read.
-    std::vector<uint8_t> bad = bytes;
-    bad[2] = 200; // free count 200
-    host::MemoryStream badIn{std::span<const uint8_t>(bad)};
-    InterfacePtr<IGridAddressPool> scratch(CreateObjectTyped<IGridAddressPool>(kGridAddressPoolBoss));
-    ASSERT_TRUE(scratch);
-    InterfacePtr<IBossIdentity> identity(scratch, IID_IBOSSIDENTITY);
-    EXPECT_FALSE(identity->TransferImplementation(kGridAddressPoolImpl, &badIn) && badIn.GetStreamState() == kStreamStateGood);
-    EXPECT_TRUE(scratch->IsEmpty()) << "it is left as a new pool";
+    // A pool that disagrees with itself does not read.
+    const struct {
+        const char* what;
+        size_t at;
+        uint8_t byte;
+    } damages[] = {
+        {"a free count of 200", 2, 200},
+        {"a slot in use at a negative row offset", 6 + 3, 0x80},
+        {"a slot in use at a negative column", 6 + 4 + 3, 0x80},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::vector<uint8_t> bad = bytes;
+        bad[d.at] = d.byte;
+        host::MemoryStream badIn{std::span<const uint8_t>(bad)};
+        InterfacePtr<IGridAddressPool> scratch(CreateObjectTyped<IGridAddressPool>(kGridAddressPoolBoss));
+        ASSERT_TRUE(scratch);
+        InterfacePtr<IBossIdentity> identity(scratch, IID_IBOSSIDENTITY);
+        EXPECT_FALSE(identity->TransferImplementation(kGridAddressPoolImpl, &badIn) &&
+                     badIn.GetStreamState() == kStreamStateGood);
+        EXPECT_TRUE(scratch->IsEmpty()) << "it is left as a new pool";
+    }
 }
 
 TEST_F(GridIDsTest, TheAllocatorTakesPartInTheTablesEditsAndItsUndo)
@@ -361,6 +376,26 @@ TEST_F(PoolBasesTest, AllocatorsStoredBeforeBasesReadAsPoolsFromRowZero)
     bad[0] = 0xfe; // -2
     bad[1] = bad[2] = bad[3] = 0xff;
     EXPECT_FALSE(Transfer(m_db, allocator, kGridIDAllocatorImpl, bad));
+}
+
+TEST_F(PoolBasesTest, PoolsWithBasesAreSavedAndOpenedAgain)
+{
+    const UIDRef table = m_host.NewTable(m_db, 12, 64); // three pools of four rows
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    grid->InsertRows({5, 1}, kTrue, 0.0, 0, UndoerRequest::kNotRequired);
+    grid->DeleteRows({2, 3}, UndoerRequest::kNotRequired);
+    const std::string path = ::testing::TempDir() + "/pool-bases.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->Open(SysFile(path), &document), 0);
+    std::remove(path.c_str());
+    const UIDRef reopened(document.GetDataBase(), table.GetUID());
+    EXPECT_EQ(Misplaced(reopened), "");
+    const AllocatorImage image =
+        ReadAllocator(GridmereTestHost::StoredBytes(document.GetDataBase(), GridmereTestHost::Allocator(reopened), kGridIDAllocatorImpl));
+    EXPECT_EQ(image.format, -1);
+    EXPECT_EQ(image.bounds, Allocator(table).bounds);
 }
 
 TEST_F(PoolBasesTest, IDsReusedAboveAPoolsBaseAndEditsUndoneKeepEveryCellsAddress)
