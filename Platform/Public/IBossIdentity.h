@@ -31,6 +31,15 @@ public:
     // on the stream; kFalse when the class has no such persistent
     // implementation, it cannot be built or its ReadWrite threw.
     virtual bool16 TransferImplementation(ImplementationID impl, IZelStream* stream) = 0;
+    // slot 10: whether the implementation's data is in the object's stored
+    // record (kFalse for one never written back, or not persistent).
+    virtual bool16 HasStoredData(ImplementationID) { return kFalse; }
+    // slot 11: marks the implementation changed back to the state that no
+    // stored data gives (its constructor's): at its write-back its section
+    // leaves the stored record instead of being written, so an undo record
+    // can take away a section its edit added. A later Dirty before the
+    // write-back writes the section as usual. Undoable like Dirty.
+    virtual void DirtyUnstored(IZelUnknown* object, ImplementationID impl) { Dirty(object, impl, kTrue); }
 
 protected:
     ~IBossIdentity() = default;

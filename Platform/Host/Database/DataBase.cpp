@@ -374,6 +374,12 @@ bool DataBase::ReadStored(Boss& boss, size_t slot)
     return boss.TransferSlot(slot, &stream) && stream.GetStreamState() == kStreamStateGood;
 }
 
+bool DataBase::HasStored(Boss& boss, size_t slot)
+{
+    Record* r = Find(boss.GetUID());
+    return r && FindSection(r->data, boss.Layout().slots[slot].id).found;
+}
+
 void DataBase::Dirtied(Boss& boss, size_t slot, bool16 undoRelevant)
 {
     const UID uid = boss.GetUID();
@@ -508,6 +514,19 @@ void DataBase::WriteBack(UID uid)
         const VersionID version = WriteVersion(impl);
         if (!boss->Layout().slots[slot].readWrite)
             continue; // not persistent: nothing to store
+        if (boss->IsUnstored(slot)) {
+            // Back to the state no section gives: the section leaves the record.
+            SetSection(r->data, impl, nullptr);
+            if (m_recording) {
+                auto it = m_recorded.find(Key(uid, impl));
+                if (it != m_recorded.end()) {
+                    StoredChange& c = m_changes.changes[it->second];
+                    c.hasAfter = false;
+                    c.after.clear();
+                }
+            }
+            continue;
+        }
         if (!boss->TransferSlot(slot, &stream)) {
             m_lastError = "implementation " + std::to_string(impl.Get()) + ": " + m_model.LastError();
             continue; // the stored bytes stay as they were

@@ -229,6 +229,7 @@ private:
     IDataBase* HomeDataBase() override { return this; }
     bool ReadStored(Boss& boss, size_t slot) override;
     void Dirtied(Boss& boss, size_t slot, bool16 undoRelevant) override;
+    bool HasStored(Boss& boss, size_t slot) override;
     void Unreferenced(Boss& boss) override;
 
     Record* Find(UID uid);

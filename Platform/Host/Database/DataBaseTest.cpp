@@ -237,6 +237,43 @@ TEST_F(DataBaseTest, UndoingTheFirstChangeOfANeverStoredObjectGivesItsConstructo
     }
 }
 
+TEST_F(DataBaseTest, ASectionMarkedUnstoredLeavesTheRecordAndItsStepPutsItBack)
+{
+    m_model.RegisterImplementation(PluginID(0xfe00), kScaleImpl, &ImplementationGlue<CScale>::Create,
+                                   &ImplementationGlue<CScale>::Destroy, ImplementationGlue<CScale>::ReadWriter());
+    ASSERT_TRUE(m_model.DefineClass(PluginID(0xfe00), {kScaleBoss.Get(), 0, {{0xfe73, 0xfe73}}}).empty());
+    auto db = Make(0);
+    const UID uid = db->NewUID(kScaleBoss);
+    auto scale = [&] { return InterfacePtr<IScale>(db.get(), uid, IScale::kDefaultIID); };
+    auto identity = [&] { return InterfacePtr<IBossIdentity>(db.get(), uid, IID_IBOSSIDENTITY); };
+    std::vector<uint8_t> stored;
+    scale()->Scale();
+    EXPECT_FALSE(identity()->HasStoredData(kScaleImpl)) << "never written back";
+    scale()->SetScale(2.5);
+    db->WriteBackAll();
+    EXPECT_TRUE(identity()->HasStoredData(kScaleImpl));
+
+    db->BeginChanges("Back to none");
+    scale()->SetScale(1.0);
+    identity()->DirtyUnstored(nullptr, kScaleImpl);
+    const host::ChangeSet set = db->EndChanges();
+    EXPECT_FALSE(db->StoredSection(uid, kScaleImpl, stored)) << "the section left the record";
+    EXPECT_FALSE(identity()->HasStoredData(kScaleImpl));
+    db->Apply(set, true);
+    ASSERT_TRUE(db->StoredSection(uid, kScaleImpl, stored)) << "undo puts it back";
+    EXPECT_EQ(scale()->Scale(), 2.5);
+    db->Apply(set, false);
+    EXPECT_FALSE(db->StoredSection(uid, kScaleImpl, stored)) << "redo takes it away";
+    EXPECT_EQ(scale()->Scale(), 1.0);
+
+    // Changed again before its write-back, the implementation is written.
+    identity()->DirtyUnstored(nullptr, kScaleImpl);
+    scale()->SetScale(4.0);
+    db->WriteBackAll();
+    EXPECT_TRUE(db->StoredSection(uid, kScaleImpl, stored));
+    EXPECT_EQ(stored.size(), sizeof(double));
+}
+
 TEST_F(DataBaseTest, AKeptObjectIsMadeAgainWhenItsClassGainedAnInterface)
 {
     auto db = Make(1);

@@ -126,8 +126,31 @@ void Boss::Dirty(IZelUnknown* object, ImplementationID impl, bool16 undoRelevant
         return;
     if (std::find(m_dirty.begin(), m_dirty.end(), uint16_t(slot)) == m_dirty.end())
         m_dirty.push_back(uint16_t(slot));
+    std::erase(m_unstored, uint16_t(slot)); // changed again: its data are written
     if (m_home)
         m_home->Dirtied(*this, size_t(slot), undoRelevant);
+}
+
+bool16 Boss::HasStoredData(ImplementationID impl)
+{
+    const int slot = m_layout.SlotOf(impl);
+    return slot >= 0 && m_layout.slots[size_t(slot)].readWrite && m_home && m_home->HasStored(*this, size_t(slot))
+               ? kTrue
+               : kFalse;
+}
+
+void Boss::DirtyUnstored(IZelUnknown* object, ImplementationID impl)
+{
+    Dirty(object, impl, kTrue);
+    const ImplementationID id = impl == kInvalidImpl ? ImplementationOf(object) : impl;
+    const int slot = m_layout.SlotOf(id);
+    if (slot >= 0 && IsDirty(id) && !IsUnstored(size_t(slot)))
+        m_unstored.push_back(uint16_t(slot));
+}
+
+bool Boss::IsUnstored(size_t slot) const
+{
+    return std::find(m_unstored.begin(), m_unstored.end(), uint16_t(slot)) != m_unstored.end();
 }
 
 bool16 Boss::IsDirty(ImplementationID impl)

@@ -45,6 +45,8 @@ public:
     // The first Dirty of a slot since its last write-back (and every later
     // one, with flag, which the home may ignore).
     virtual void Dirtied(Boss& boss, size_t slot, bool16 undoRelevant) = 0;
+    // Whether the slot's implementation has a section in the stored record.
+    virtual bool HasStored(Boss& boss, size_t slot) = 0;
     // The boss's count reached 0; the home destroys it or keeps it.
     virtual void Unreferenced(Boss& boss) = 0;
 
@@ -256,6 +258,8 @@ public:
     bool16 IsDirty(ImplementationID impl) override;
     ImplementationID ImplementationOf(IZelUnknown* object) override;
     bool16 TransferImplementation(ImplementationID impl, IZelStream* stream) override;
+    bool16 HasStoredData(ImplementationID impl) override;
+    void DirtyUnstored(IZelUnknown* object, ImplementationID impl) override;
 
     const ClassLayout& Layout() const { return m_layout; }
     ObjectModel& Model() const { return m_model; }
@@ -267,7 +271,13 @@ public:
     IZelUnknown* Build(size_t slot);
     // The slots marked changed since their last write-back.
     const std::vector<uint16_t>& DirtySlots() const { return m_dirty; }
-    void ClearDirty() { m_dirty.clear(); }
+    void ClearDirty()
+    {
+        m_dirty.clear();
+        m_unstored.clear();
+    }
+    // A dirty slot marked by DirtyUnstored: its section leaves the record.
+    bool IsUnstored(size_t slot) const;
     // Runs the slot's ReadWrite on a built object; false when it threw (the
     // model's LastError says why) or the slot is not persistent.
     bool TransferSlot(size_t slot, IZelStream* stream);
@@ -288,6 +298,7 @@ public:
         m_home = nullptr;
         m_uid = kInvalidUID;
         m_dirty.clear();
+        m_unstored.clear();
     }
 
 private:
@@ -301,6 +312,7 @@ private:
     uint32_t m_holds = 0;
     std::unique_ptr<IZelUnknown*[]> m_objects; // one per slot, made on the first build
     std::vector<uint16_t> m_dirty;
+    std::vector<uint16_t> m_unstored; // of m_dirty
     Boss* m_prev = nullptr;
     Boss* m_next = nullptr;
 

@@ -7,6 +7,7 @@
 
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/GridTypes.h"
+#include "Platform/Public/IDataBase.h"
 #include "Platform/Public/Undoer.h"
 #include "Platform/Public/ZelGeometry.h"
 #include "Required/Gridmere/attributes/CellStrokeInfo.h"
@@ -116,6 +117,9 @@ public:
 private:
     UID m_defaults = kInvalidUID;
     std::unique_ptr<AttributeBossList> m_list;
+    // The table whose list had no stored section when captured: applied to
+    // that table again, the list's section is taken away, not left empty.
+    UIDRef m_unstoredIn;
 };
 
 } // namespace gridmere

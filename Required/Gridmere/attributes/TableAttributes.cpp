@@ -5,6 +5,7 @@
 // change of the user's: it records no undo and announces nothing.
 #include "Platform/Public/CopyStream.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -326,6 +327,10 @@ void TableAttrSnapshot::Capture(IZelUnknown* table)
         m_list = std::make_unique<AttributeBossList>(*list);
     else
         m_list.reset();
+    m_unstoredIn = UIDRef();
+    InterfacePtr<IBossIdentity> boss(own, IID_IBOSSIDENTITY);
+    if (!m_list && boss && !boss->HasStoredData(kTableAttrListImpl) && !boss->IsDirty(kTableAttrListImpl))
+        m_unstoredIn = ::GetUIDRef(table);
 }
 
 void TableAttrSnapshot::MoveToDatabase(IDataBase* source, IDataBase* target)
@@ -358,6 +363,13 @@ void TableAttrSnapshot::ApplyTo(IZelUnknown* table) const
     attributes->ClearAllTableAttributes();
     if (m_list)
         attributes->ApplyTableAttributes(m_list.get());
+    else if (m_unstoredIn.GetUID() != kInvalidUID && ::GetUIDRef(table) == m_unstoredIn) {
+        InterfacePtr<ITableCellStore> store(table, ITableCellStore::kDefaultIID);
+        InterfacePtr<ITableAttrList> own(store ? store->QueryTableAttributeHolder() : nullptr);
+        InterfacePtr<IBossIdentity> boss(own, IID_IBOSSIDENTITY);
+        if (boss && own->CountBosses() == 0 && (boss->HasStoredData(kTableAttrListImpl) || boss->IsDirty(kTableAttrListImpl)))
+            boss->DirtyUnstored(own, kTableAttrListImpl);
+    }
 }
 
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(CTableAttributes, kTableAttributesImpl)

@@ -11,7 +11,8 @@
 // through the command processor, which puts the stored sections back: its
 // undo bytes are the step's images.
 //
-// VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 100 and 1,000 rows.
+// VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 100 and 1,000 rows;
+// VELTRANE_BENCH_LARGE=1 adds 1,000,000 rows.
 #include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -39,7 +40,15 @@ constexpr int32_t kColumns = 100;
 constexpr int32_t kMoved = 1000;
 
 bool Smoke() { return std::getenv("VELTRANE_BENCH_SMOKE") != nullptr; }
-std::vector<int32_t> Sizes() { return Smoke() ? std::vector<int32_t>{100, 1000} : std::vector<int32_t>{1000, 10000, 100000}; }
+// VELTRANE_BENCH_LARGE=1 adds a table of 1,000,000 rows (about 5 GB).
+std::vector<int32_t> Sizes()
+{
+    if (Smoke())
+        return {100, 1000};
+    if (std::getenv("VELTRANE_BENCH_LARGE"))
+        return {1000, 10000, 100000, 1000000};
+    return {1000, 10000, 100000};
+}
 int32_t Moved() { return Smoke() ? 10 : kMoved; }
 
 enum Edit : int { kInsert = 0, kDelete = 1, kMerge = 2, kInsertStep = 3 };

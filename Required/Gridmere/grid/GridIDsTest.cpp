@@ -2,6 +2,7 @@
 // form, shifts with row and column edits, and the area adjuster.
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/IDocument.h"
 #include "Platform/Public/Utils.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/grid/GridAreaAdjuster.h"
@@ -12,14 +13,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
 namespace gridmere {
 namespace {
 
 using testing::GridmereTestHost;
 
-// The allocator's stored form: {block, pool} entries, then the free-block list.
+// The allocator's stored form: -1 (pools with bases), {block, pool, base
+// row, span} entries, then the free-block list.
 struct AllocatorImage {
+    int32_t format = 0;
     std::vector<std::pair<int32_t, UID>> blocks;
+    std::vector<std::pair<int32_t, int32_t>> bounds; // base, span
     std::vector<int32_t> free;
 };
 
@@ -28,15 +38,21 @@ AllocatorImage ReadAllocator(const std::vector<uint8_t>& bytes)
     AllocatorImage image;
     host::MemoryStream in{std::span<const uint8_t>(bytes)};
     int32_t n = 0;
+    in.XferInt32(image.format);
     in.XferInt32(n);
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t block = 0;
+    for (int32_t i = 0; i < n && in.GetStreamState() == kStreamStateGood; ++i) {
+        int32_t block = 0, base = 0, span = 0;
         UID pool;
         in.XferInt32(block);
         in.XferUID(pool);
+        in.XferInt32(base);
+        in.XferInt32(span);
         image.blocks.emplace_back(block, pool);
+        image.bounds.emplace_back(base, span);
     }
     in.XferInt32(n);
+    if (in.GetStreamState() != kStreamStateGood || n < 0 || size_t(n) > bytes.size())
+        return image;
     image.free.resize(size_t(n));
     for (int32_t& b : image.free)
         in.XferInt32(b);
@@ -143,22 +159,36 @@ TEST_F(GridIDsTest, APoolStoresItsFreeListInItsSlots)
         in.XferInt32(w);
     EXPECT_EQ(head, 1);
     EXPECT_EQ(free, 254);
-    EXPECT_EQ(words[0], 1);
-    EXPECT_EQ(words[1], 2) << "slot 0: its address";
+    EXPECT_EQ(image.bounds[0], std::make_pair(1, 4)) << "the pool's base row and the span of its rows in use";
+    EXPECT_EQ(words[0], 0);
+    EXPECT_EQ(words[1], 2) << "slot 0: its row as an offset from the base, its column";
     EXPECT_EQ(uint32_t(words[2]), 3u | 0xffffu << 16) << "slot 1 free: next 3 in the low half, previous -1 in the high";
     EXPECT_EQ(words[3], -1) << "a free slot's column";
-    EXPECT_EQ(words[4], 5);
+    EXPECT_EQ(words[4], 4);
     EXPECT_EQ(uint32_t(words[6]), 4u | 1u << 16) << "slot 3: next 4, previous 1";
 
-    // A pool whose free list disagrees with its count does not read.
-    std::vector<uint8_t> bad = bytes;
-    bad[2] = 200; // free count 200
-    host::MemoryStream badIn{std::span<const uint8_t>(bad)};
-    InterfacePtr<IGridAddressPool> scratch(CreateObjectTyped<IGridAddressPool>(kGridAddressPoolBoss));
-    ASSERT_TRUE(scratch);
-    InterfacePtr<IBossIdentity> identity(scratch, IID_IBOSSIDENTITY);
-    EXPECT_FALSE(identity->TransferImplementation(kGridAddressPoolImpl, &badIn) && badIn.GetStreamState() == kStreamStateGood);
-    EXPECT_TRUE(scratch->IsEmpty()) << "it is left as a new pool";
+    // A pool that disagrees with itself does not read.
+    const struct {
+        const char* what;
+        size_t at;
+        uint8_t byte;
+    } damages[] = {
+        {"a free count of 200", 2, 200},
+        {"a slot in use at a negative row offset", 6 + 3, 0x80},
+        {"a slot in use at a negative column", 6 + 4 + 3, 0x80},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::vector<uint8_t> bad = bytes;
+        bad[d.at] = d.byte;
+        host::MemoryStream badIn{std::span<const uint8_t>(bad)};
+        InterfacePtr<IGridAddressPool> scratch(CreateObjectTyped<IGridAddressPool>(kGridAddressPoolBoss));
+        ASSERT_TRUE(scratch);
+        InterfacePtr<IBossIdentity> identity(scratch, IID_IBOSSIDENTITY);
+        EXPECT_FALSE(identity->TransferImplementation(kGridAddressPoolImpl, &badIn) &&
+                     badIn.GetStreamState() == kStreamStateGood);
+        EXPECT_TRUE(scratch->IsEmpty()) << "it is left as a new pool";
+    }
 }
 
 TEST_F(GridIDsTest, TheAllocatorTakesPartInTheTablesEditsAndItsUndo)
@@ -210,6 +240,197 @@ TEST_F(GridIDsTest, AnAreaAdjusterKeepsAreasValid)
     EXPECT_EQ(below.GetArea(), GridArea(6, 0, 8, 2));
     GridAreaAdjuster above({0, 0, 2, 2}, model);
     EXPECT_FALSE(above.InsertRows({3, 1}));
+}
+
+// Tables made as New Table makes them: every cell's GridID leads back to
+// the cell through its pool's base, whatever edits moved it.
+class PoolBasesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_host.Ready()) << m_host.Error(); m_db = m_host.NewDocument(); }
+
+    static std::string Misplaced(const UIDRef& table)
+    {
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        std::string out;
+        for (int32_t r = 0; r < grid->GetRowCount(); ++r)
+            for (int32_t c = 0; c < grid->GetColumnCount(); ++c) {
+                const GridID id = grid->GetGridID({r, c});
+                const GridAddress at = grid->GetGridAddress(id);
+                if (id == kInvalidGridID || at != GridAddress(r, c))
+                    out += " (" + std::to_string(r) + "," + std::to_string(c) + ")->(" + std::to_string(at.row) + "," +
+                           std::to_string(at.col) + ")";
+            }
+        return out;
+    }
+    std::vector<std::vector<uint8_t>> PoolBytes(const UIDRef& table)
+    {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& [block, pool] : Allocator(table).blocks)
+            out.push_back(GridmereTestHost::StoredBytes(m_db, pool, kGridAddressPoolImpl));
+        return out;
+    }
+    AllocatorImage Allocator(const UIDRef& table)
+    {
+        return ReadAllocator(GridmereTestHost::StoredBytes(m_db, GridmereTestHost::Allocator(table), kGridIDAllocatorImpl));
+    }
+    static bool Transfer(IDataBase* db, UID uid, ImplementationID impl, const std::vector<uint8_t>& bytes)
+    {
+        InterfacePtr<IBossIdentity> identity(db, uid, IID_IBOSSIDENTITY);
+        host::MemoryStream in{std::span<const uint8_t>(bytes)};
+        return identity && identity->TransferImplementation(impl, &in) && in.GetStreamState() == kStreamStateGood;
+    }
+
+    GridmereTestHost m_host;
+    IDataBase* m_db = nullptr;
+};
+
+TEST_F(PoolBasesTest, ARowEditRewritesOnlyThePoolsItCutsThrough)
+{
+    // 40 x 64: ten full pools of four rows each, pool k holding rows 4k .. 4k + 3.
+    const UIDRef table = m_host.NewTable(m_db, 40, 64);
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    ASSERT_EQ(Allocator(table).blocks.size(), 10u);
+    const std::vector<std::vector<uint8_t>> before = PoolBytes(table);
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::vector<size_t> rewritten; // of the ten pools
+    } cases[] = {
+        {"a row inserted inside pool 5", [&] { grid->InsertRows({21, 1}, kTrue, 0.0, 0, UndoerRequest::kNotRequired); }, {5}},
+        // Only the pool its new IDs come from, made by the first insertion.
+        {"a row inserted between pools 2 and 3", [&] { grid->InsertRows({12, 1}, kFalse, 0.0, 0, UndoerRequest::kNotRequired); }, {10}},
+        {"rows deleted across pools 1 and 2", [&] { grid->DeleteRows({6, 4}, UndoerRequest::kNotRequired); }, {1, 2}},
+        {"a whole pool's rows deleted", [&] { grid->DeleteRows({26, 4}, UndoerRequest::kNotRequired); }, {7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::vector<uint8_t>> was = PoolBytes(table);
+        c.edit();
+        const std::vector<std::vector<uint8_t>> now = PoolBytes(table);
+        std::vector<size_t> rewritten;
+        for (size_t i = 0; i < was.size(); ++i)
+            if (now[i] != was[i])
+                rewritten.push_back(i);
+        EXPECT_EQ(rewritten, c.rewritten);
+        EXPECT_EQ(Misplaced(table), "");
+    }
+    EXPECT_NE(PoolBytes(table), before);
+    const AllocatorImage image = Allocator(table);
+    EXPECT_EQ(image.format, -1);
+    EXPECT_EQ(image.bounds[9], std::make_pair(36 + 1 + 1 - 4 - 4, 3)) << "the last pool, moved by its base only";
+    EXPECT_EQ(image.bounds[7], std::make_pair(0, -1)) << "an emptied pool has no rows";
+}
+
+TEST_F(PoolBasesTest, AllocatorsStoredBeforeBasesReadAsPoolsFromRowZero)
+{
+    // 300 x 1: pool 0 holds rows 0 .. 255, pool 1 rows 256 .. 299.
+    const UIDRef table = m_host.NewTable(m_db, 300, 1);
+    const UID allocator = GridmereTestHost::Allocator(table);
+    const AllocatorImage image = Allocator(table);
+    ASSERT_EQ(image.blocks.size(), 2u);
+    ASSERT_EQ(image.bounds[1], std::make_pair(256, 43));
+
+    // The same state in the earlier forms: the allocator's {block, pool}
+    // list without bases, pool 1's rows absolute.
+    std::vector<uint8_t> old;
+    host::MemoryStream out(&old);
+    int32_t blocks = 2, count = int32_t(image.free.size());
+    out.XferInt32(blocks);
+    for (auto [block, pool] : image.blocks) {
+        out.XferInt32(block);
+        out.XferUID(pool);
+    }
+    out.XferInt32(count);
+    for (int32_t b : image.free)
+        out.XferInt32(b);
+    std::vector<uint8_t> pool1 = GridmereTestHost::StoredBytes(m_db, image.blocks[1].second, kGridAddressPoolImpl);
+    for (size_t slot = 0; slot < 256; ++slot) {
+        const size_t word = 6 + slot * 8;
+        int32_t row = 0, col = 0;
+        std::memcpy(&row, &pool1[word], 4);
+        std::memcpy(&col, &pool1[word + 4], 4);
+        if (col != -1) {
+            row += 256;
+            std::memcpy(&pool1[word], &row, 4);
+        }
+    }
+    ASSERT_TRUE(Transfer(m_db, image.blocks[1].second, kGridAddressPoolImpl, pool1));
+    ASSERT_TRUE(Transfer(m_db, allocator, kGridIDAllocatorImpl, old));
+    EXPECT_EQ(Misplaced(table), "") << "read as it was stored";
+
+    // Edits through and past the old pools give the same addresses as ever,
+    // and the allocator is written in the form with bases.
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    grid->InsertRows({100, 5}, kFalse, 0.0, 0, UndoerRequest::kNotRequired);
+    EXPECT_EQ(Misplaced(table), "");
+    grid->DeleteRows({250, 20}, UndoerRequest::kNotRequired);
+    EXPECT_EQ(Misplaced(table), "");
+    const AllocatorImage written = Allocator(table);
+    EXPECT_EQ(written.format, -1);
+    ASSERT_EQ(written.bounds.size(), 2u);
+    EXPECT_EQ(written.bounds[0], std::make_pair(0, 249)) << "rows 0 .. 260 after the insertion, 250 .. 260 deleted";
+    EXPECT_EQ(written.bounds[1], std::make_pair(100, 184)) << "the new rows 100 .. 104 and the old ones, now 250 .. 284";
+
+    // A stored form that is neither refuses to read.
+    std::vector<uint8_t> bad = old;
+    bad[0] = 0xfe; // -2
+    bad[1] = bad[2] = bad[3] = 0xff;
+    EXPECT_FALSE(Transfer(m_db, allocator, kGridIDAllocatorImpl, bad));
+}
+
+TEST_F(PoolBasesTest, PoolsWithBasesAreSavedAndOpenedAgain)
+{
+    const UIDRef table = m_host.NewTable(m_db, 12, 64); // three pools of four rows
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    grid->InsertRows({5, 1}, kTrue, 0.0, 0, UndoerRequest::kNotRequired);
+    grid->DeleteRows({2, 3}, UndoerRequest::kNotRequired);
+    const std::string path = ::testing::TempDir() + "/pool-bases.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->Open(SysFile(path), &document), 0);
+    std::remove(path.c_str());
+    const UIDRef reopened(document.GetDataBase(), table.GetUID());
+    EXPECT_EQ(Misplaced(reopened), "");
+    const AllocatorImage image =
+        ReadAllocator(GridmereTestHost::StoredBytes(document.GetDataBase(), GridmereTestHost::Allocator(reopened), kGridIDAllocatorImpl));
+    EXPECT_EQ(image.format, -1);
+    EXPECT_EQ(image.bounds, Allocator(table).bounds);
+}
+
+TEST_F(PoolBasesTest, IDsReusedAboveAPoolsBaseAndEditsUndoneKeepEveryCellsAddress)
+{
+    const UIDRef table = m_host.NewTable(m_db, 30, 20); // pools of 12.8 rows
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    const struct {
+        const char* what;
+        std::function<void(UndoerRequest&)> edit;
+    } cases[] = {
+        {"rows deleted at the top, their IDs freed", [&](UndoerRequest& u) { grid->DeleteRows({0, 3}, u); }},
+        {"rows inserted at the end take the freed IDs", [&](UndoerRequest& u) { grid->InsertRows({26, 3}, kTrue, 0.0, 0, u); }},
+        {"rows inserted at the top, a pool's base lowered", [&](UndoerRequest& u) { grid->InsertRows({0, 2}, kFalse, 0.0, 0, u); }},
+        {"rows deleted across two pools", [&](UndoerRequest& u) { grid->DeleteRows({10, 8}, u); }},
+        {"columns inserted", [&](UndoerRequest& u) { grid->InsertColumns({5, 2}, kFalse, 0.0, 0, u); }},
+        {"columns deleted", [&](UndoerRequest& u) { grid->DeleteColumns({0, 3}, u); }},
+    };
+    std::vector<std::unique_ptr<Undoer>> records;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SingleUndoerRequest undo;
+        c.edit(undo);
+        EXPECT_EQ(Misplaced(table), "");
+        records.push_back(undo.OrphanUndoer());
+    }
+    for (size_t i = records.size(); i-- > 0;) {
+        SCOPED_TRACE(std::string("undone: ") + cases[i].what);
+        records[i]->Undo();
+        EXPECT_EQ(Misplaced(table), "");
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(std::string("redone: ") + cases[i].what);
+        records[i]->Redo();
+        EXPECT_EQ(Misplaced(table), "");
+    }
 }
 
 } // namespace

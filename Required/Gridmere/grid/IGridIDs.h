@@ -1,8 +1,10 @@
 // GridIDs: the stable identity of a cell, block number x 256 + slot. A
 // pool (IGridAddressPool, class 0xb617) holds the present addresses of 256
-// GridIDs and shifts them with every row and column edit; the table's
-// allocator (IGridIDAllocator, class 0xb60a) knows every pool and which
-// still have room; the cell list keeps each cell's GridID (ICellGridIDs).
+// GridIDs, each row as an offset from a base row that the allocator keeps
+// for the pool; the table's allocator (IGridIDAllocator, class 0xb60a)
+// knows every pool, its base and row bounds, and which pools still have
+// room, and shifts a pool's base when a row edit lies wholly before its
+// rows; the cell list keeps each cell's GridID (ICellGridIDs).
 #pragma once
 
 #include "Platform/Public/GridTypes.h"
@@ -19,6 +21,8 @@ using GridIDRows = std::vector<std::vector<GridID>>;
 constexpr int32_t kGridIDPoolSlots = 256;
 constexpr int32_t kLastGridIDBlock = 0xfffffe;
 
+// A pool's rows are offsets from its base: its callers (the allocator)
+// add and subtract the base.
 class IGridAddressPool : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0xb609};
@@ -32,6 +36,9 @@ public:
     virtual void InsertColumns(int32_t at, int32_t count) = 0;           // 10
     virtual void DeleteRows(int32_t at, int32_t count) = 0;              // 11
     virtual void DeleteColumns(int32_t at, int32_t count) = 0;           // 12
+    // 13: the lowest row offset in use becomes 0; answers that offset and
+    // the highest one after the shift (0 and -1 for an empty pool).
+    virtual void TightenRows(int32_t& lowest, int32_t& highest) = 0;
 
 protected:
     ~IGridAddressPool() = default;

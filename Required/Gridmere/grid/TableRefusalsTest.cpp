@@ -310,6 +310,7 @@ TEST_F(TableRefusalsTest, UndoingAPasteOfAWholeBlockGivesBackTheSameBytes)
     } cases[] = {
         {"a whole block without table attributes", plain, kPasteWholeBlock, false},
         {"cell attributes only", plain, kPasteCellAttributes, false},
+        {"a whole block with table attributes, undone by its own record", inset3, kPasteWholeBlock, false},
         {"a whole block undone by the host's step", inset3, kPasteWholeBlock, true},
     };
     for (const auto& c : cases) {
