@@ -13,6 +13,7 @@
 #include "Platform/Host/Text/TextFrames.h"
 
 #include "Platform/Host/Text/KeyedList.h"
+#include "Platform/Host/Text/LineBreaking.h"
 #include "Platform/Host/Text/TextMeasure.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IPageItems.h"
@@ -336,7 +337,6 @@ private:
     {
         return !line.damaged && line.placeValid && line.parcel == parcel && std::fabs(line.top - y) < kEpsilon;
     }
-    int32_t BreakText(const std::u16string& text, int32_t limit, const std::vector<double>& advances, double width);
 
     PersistUIDList m_frames;
     std::vector<ParcelGeometry> m_parcels;
@@ -352,8 +352,6 @@ private:
     int32_t m_lastFirst = 0, m_lastCount = 0, m_lastMoved = 0;
     int32_t m_startOption = 0;
     ZelRect m_invalid;
-    std::unique_ptr<icu::BreakIterator> m_breaks;
-    icu::UnicodeString m_breakText;
 };
 
 void CFrameList::Parcels()
@@ -601,17 +599,17 @@ int32_t CFrameList::NextParcel(int32_t index, int32_t* position, ZelReal* y)
     return -1;
 }
 
-int32_t CFrameList::BreakText(const std::u16string& text, int32_t limit, const std::vector<double>& advances,
-                              double width)
+int32_t BreakLine(const std::u16string& text, int32_t limit, const std::vector<double>& advances, double width)
 {
     // The last break opportunity whose text, less its trailing white space,
     // fits; a hard break (after a return) ends the line where it stands.
-    if (!m_breaks) {
+    // One iterator per thread: making one loads the break rules.
+    thread_local std::unique_ptr<icu::BreakIterator> breaks = [] {
         UErrorCode status = U_ZERO_ERROR;
-        m_breaks.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status))
-            m_breaks.reset();
-    }
+        std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        return U_FAILURE(status) ? nullptr : std::move(b);
+    }();
+    thread_local icu::UnicodeString holder;
     int32_t best = 0;
     double sum = 0;
     int32_t summed = 0;
@@ -623,11 +621,11 @@ int32_t CFrameList::BreakText(const std::u16string& text, int32_t limit, const s
             w -= advances[size_t(i)];
         return w;
     };
-    if (m_breaks) {
-        m_breakText.setTo(false, reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()));
-        m_breaks->setText(m_breakText);
-        for (int32_t b = m_breaks->following(0); b != icu::BreakIterator::DONE && b <= limit;
-             b = m_breaks->next()) {
+    if (breaks) {
+        holder.setTo(false, reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()));
+        breaks->setText(holder);
+        for (int32_t b = breaks->following(0); b != icu::BreakIterator::DONE && b <= limit;
+             b = breaks->next()) {
             if (widthTo(b) > width + kEpsilon)
                 break;
             best = b;
@@ -728,7 +726,7 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
         const std::u16string text(chunk.Get());
         MeasuredRun measured;
         measurer->MeasureRun(face, kPointSize, text, &measured);
-        const int32_t span = BreakText(text, limit, measured.advances, slot.Width());
+        const int32_t span = BreakLine(text, limit, measured.advances, slot.Width());
         if (span >= window && window < end - start && limit == window) {
             window = std::min(end - start, window * 4);
             continue;
@@ -755,6 +753,9 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
             x += measured.advances[u];
         }
         run.width = x;
+        // The line's width is that of its text less its trailing blanks.
+        for (int32_t u = span - 1; u >= 0 && (text[size_t(u)] == u' ' || text[size_t(u)] == u'\t'); --u)
+            x -= measured.advances[size_t(u)];
         out->advance = x;
         out->runs.push_back(std::move(run));
         *nextParcel = room.parcelIndex;
@@ -1524,9 +1525,12 @@ UID NewTextFrame(IDataBase* db, UID story, const ZelRect& bounds, int32_t column
     return frame;
 }
 
+void RegisterCellParcelEngine(HostRegistrar& r);
+
 std::string RegisterFramesPart(HostRegistrar& r)
 {
     std::string e;
+    RegisterCellParcelEngine(r);
     r.Implementation<CFrameList>(kFrameListImpl);
     r.Implementation<CWaxStrand>(kWaxStrandImpl);
     r.Implementation<CStoryParcelList>(kStoryParcelListImpl);

@@ -11,6 +11,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IImages.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <tuple>
 
@@ -73,6 +75,62 @@ public:
     void Draw(GraphicsData*, int32_t, int32_t, int32_t, int32_t, const ZelRect*) override {}
 };
 
+// A text container of the test's: one parcel of settable bounds, and a
+// stretch of a story as its thread; the host's engine composes it.
+constexpr ClassID kTestCell{0xfe96};
+constexpr ImplementationID kTestCellListImpl{0xfe96};
+constexpr ImplementationID kTestCellThreadImpl{0xfe97};
+
+struct TestCellState {
+    ZelRect bounds;
+    int32_t start = -1, span = 0;
+    UIDRef story;
+};
+TestCellState gCell;
+
+class CTestCellList : public CZelImplementation<IParcelList> {
+public:
+    explicit CTestCellList(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UIDRef GetStoryRef() override { return gCell.story; }
+    int32_t GetParcelCount() override { return 1; }
+    IParcel* QueryParcel(int32_t) override { return nullptr; }
+    int32_t ToFrameIndex(int32_t i) override { return i; }
+    int32_t FromFrameIndex(int32_t i) override { return i; }
+    int32_t ToChainIndex(int32_t i) override { return i; }
+    int32_t FromChainIndex(int32_t i) override { return i; }
+    ZelRect GetParcelBounds(int32_t i) override { return i == 0 ? gCell.bounds : ZelRect{}; }
+    bool16 IsRotated() override { return kFalse; }
+    ZelRect GetParcelBoundsInFrame(int32_t i) override { return GetParcelBounds(i); }
+    ZelMatrix GetContentMatrix(int32_t) override { return ZelMatrix(); }
+    UID GetFrameUID(int32_t) override { return kInvalidUID; }
+    IZelUnknown* QueryFrame(int32_t) override { return nullptr; }
+    ZelMatrix GetParcelMatrix(int32_t) override { return ZelMatrix(); }
+    bool16 GetAcceptingInvals(int32_t) override { return kTrue; }
+    bool16 NeedsComposing(int32_t) override { return kTrue; }
+    int32_t FirstParcelNeedingComposing() override { return 0; }
+    void UpdateOverset(int32_t) override {}
+    bool16 HasContentOutside(int32_t) override { return kFalse; }
+    ZelRect GetComposedBounds(int32_t) override { return ZelRect{}; }
+};
+
+class CTestCellThread : public CZelImplementation<ITextStoryThread> {
+public:
+    explicit CTestCellThread(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetDictUID() override { return kInvalidUID; }
+    int32_t GetDictKey() override { return 1; }
+    int32_t GetTextStart(int32_t* span) override
+    {
+        if (span)
+            *span = gCell.span;
+        return gCell.start;
+    }
+    ITextModel* QueryTextModel() override
+    {
+        InterfacePtr<ITextModel> model(gCell.story, ITextModel::kDefaultIID);
+        return model.forget();
+    }
+};
+
 // A line as the tests compare them.
 using LineShape = std::tuple<int32_t, int32_t, int32_t, double>; // start, span, parcel, top
 
@@ -85,9 +143,16 @@ protected:
         ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
             r.Implementation<CTestInlineItem>(kTestInlineItemImpl);
             r.Implementation<CTestInlineFrame>(kTestInlineFrameImpl);
+            r.Implementation<CTestCellList>(kTestCellListImpl);
+            r.Implementation<CTestCellThread>(kTestCellThreadImpl);
             return r.Class(kTestInline, kInvalidClass,
                            {{IOwnedItem::kDefaultIID.Get(), kTestInlineItemImpl.Get()},
-                            {IInlineFrame::kDefaultIID.Get(), kTestInlineFrameImpl.Get()}});
+                            {IInlineFrame::kDefaultIID.Get(), kTestInlineFrameImpl.Get()}}) +
+                   r.Class(kTestCell, kInvalidClass,
+                           {{IParcelList::kDefaultIID.Get(), kTestCellListImpl.Get()},
+                            {ITextStoryThread::kDefaultIID.Get(), kTestCellThreadImpl.Get()},
+                            {IParcelModel::kDefaultIID.Get(), kCellParcelEngineImpl.Get()},
+                            {IParcelInvalidation::kDefaultIID.Get(), kCellParcelInvalidationImpl.Get()}});
         }),
                   "");
         ASSERT_EQ(m_host.StartUp(), "");
@@ -424,6 +489,47 @@ TEST_F(FramesTest, LinesAreDrawnAsGlyphOutlinesInsideTheirLines)
     EXPECT_GT(dark, 500) << "the glyphs were filled";
     EXPECT_EQ(outside, 0) << "nothing outside the lines' ink";
     EXPECT_FALSE(parcels->QueryParcel(1)) << "one parcel";
+}
+
+// A cell's text set by the host's engine in the cell's one parcel: lines of
+// the parcel's width, the text that does not fit overset but measured, and
+// a wider parcel composing fewer lines.
+TEST_F(FramesTest, TheEngineOfACellSetsItsTextInItsParcelAndMeasuresWhatOversets)
+{
+    const std::u16string words = Words(40);
+    const UID story = Story(words, {1});
+    gCell = TestCellState{ZelRect{10, 20, 110, 48}, 5, 120, UIDRef(m_db, story)};
+    InterfacePtr<IParcelModel> engine(CreateObjectTyped<IParcelModel>(kTestCell));
+    ASSERT_TRUE(engine);
+    engine->ComposeParcel(0);
+    const double line = 12.0 * (1901 + 483) / 2048 + 0; // DejaVu Sans has no line gap
+    const ZelRect composed = engine->GetComposedBounds(0);
+    const int32_t lines = int32_t(std::lround(composed.Height() / line));
+    EXPECT_GT(lines, 2) << "100 points hold a few words a line";
+    EXPECT_NEAR(composed.Height(), lines * line, 1e-6) << "every line counts, those below the parcel too";
+    EXPECT_DOUBLE_EQ(double(composed.top), 20);
+    EXPECT_LE(composed.Width(), 100 + 1e-6);
+    int32_t expected = -1;
+    const int32_t overset = engine->GetFirstUncomposed(&expected);
+    EXPECT_EQ(expected, 125);
+    EXPECT_GT(overset, 5) << "two lines fit in 28 points";
+    EXPECT_LT(overset, 125);
+    EXPECT_EQ(engine->GetParcelTextStart(0), 5);
+    EXPECT_EQ(engine->GetParcelTextSpan(0), 120);
+    EXPECT_EQ(engine->FindParcelOfTextIndex(50), 0);
+    EXPECT_EQ(engine->FindParcelOfTextIndex(200), -1);
+    InterfacePtr<ITextModel> model(engine->QueryStory());
+    EXPECT_EQ(::GetUID(model.get()), story);
+
+    // Wider, and tall enough: fewer lines, nothing overset; the engine sees
+    // its parcel change without being told.
+    gCell.bounds = ZelRect{10, 20, 410, 400};
+    EXPECT_LT(engine->GetComposedBounds(0).Height(), composed.Height());
+    EXPECT_EQ(engine->GetFirstUncomposed(nullptr), -1);
+    InterfacePtr<IParcelInvalidation> inval(engine, IParcelInvalidation::kDefaultIID);
+    ASSERT_TRUE(inval);
+    EXPECT_EQ(inval->GetParcelRect(0), gCell.bounds);
+    gCell = TestCellState{};
 }
 
 } // namespace
