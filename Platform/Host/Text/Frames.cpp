@@ -255,9 +255,12 @@ private:
     {
         if (!m_whole)
             return;
+        // The text model first: read now, it reports the whole story
+        // replaced, which this rebuild already takes in.
+        const int32_t end = PrimaryEnd();
         m_whole = false;
         ClearWax();
-        if (m_frames.Length() > 0 && PrimaryEnd() > 0) {
+        if (m_frames.Length() > 0 && end > 0) {
             const uint32_t key = NewLine(0);
             m_wax[key].damaged = true;
             m_damaged.insert(key);

@@ -532,4 +532,39 @@ TEST_F(FramesTest, TheEngineOfACellSetsItsTextInItsParcelAndMeasuresWhatOversets
     gCell = TestCellState{};
 }
 
+// Composition is derived: an edit undone, and the document read again from
+// its file, compose the lines they had.
+TEST_F(FramesTest, UndoneEditsAndAStoryReadAgainComposeAsBefore)
+{
+    const UID story = Story(Words(500), {2, 1}, 600);
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    const std::vector<LineShape> before = Lines(story);
+    {
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        std::unique_ptr<UndoInfo> typed = model->Insert(300, WideString(u"many more words\r"));
+        frames->Recompose();
+        EXPECT_NE(Lines(story), before);
+        typed->Undo();
+        frames->Recompose();
+        EXPECT_EQ(Lines(story), before) << "undone";
+    }
+    frames = InterfacePtr<IFrameList>();
+
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    const SysFile file(m_folder.Path() + "/Frames.vdoc");
+    ASSERT_EQ(handler->SaveAs(m_document, &file, IDocFileHandler::kSuppressUI, 0), 0);
+    ASSERT_EQ(handler->Revert(&m_document, IDocFileHandler::kSuppressUI), 0);
+    m_db = m_document.GetDataBase();
+    InterfacePtr<IFrameList> reread(m_db, story, IFrameList::kDefaultIID);
+    ASSERT_TRUE(reread);
+    ASSERT_EQ(reread->GetFrameCount(), 2);
+    InterfacePtr<ITextFrame> first(m_db, reread->GetNthFrameUID(0), ITextFrame::kDefaultIID);
+    EXPECT_EQ(first->GetColumnCount(), 2);
+    EXPECT_EQ(first->GetStoryUID(), story);
+    EXPECT_EQ(reread->GetFirstDamagedIndex(), 0) << "composed again after reading";
+    reread->Recompose();
+    EXPECT_EQ(Lines(story), before);
+}
+
 } // namespace
