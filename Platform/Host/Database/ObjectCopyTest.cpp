@@ -3,7 +3,11 @@
 // what was copied before.
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/ObjectCopy.h"
+#include "Platform/Host/Database/DatabasePart.h"
 #include "Platform/Host/Database/TestItems.h"
+#include "Platform/Host/Database/TestPagedList.h"
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/VOS.h"
 #include "Platform/Public/InterfacePtr.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +84,60 @@ TEST_F(ObjectCopyTest, WhatCannotBeCopiedGivesNoUIDAndMakesNothing)
     EXPECT_EQ(host::CopyObjectInto(&m_target, UIDRef(nullptr, UID(2))), kInvalidUID);
     EXPECT_FALSE(host::BeginCopyBracket(nullptr, &m_target));
     EXPECT_EQ(m_target.CountUIDs(), before);
+}
+
+// A record of a paged list that refers to another object.
+class RefRecord final : public VOS_Object {
+public:
+    explicit RefRecord(UID ref = kInvalidUID) : m_ref(ref) {}
+    int32_t GetLength() const override { return 1; }
+    VOS_Object* Copy() const override { return new RefRecord(m_ref); }
+    bool16 TryMerge(VOS_Object*) override { return kFalse; }
+    void ReadWrite(IZelStream* s, ImplementationID) override { s->XferReference(m_ref); }
+    UID Ref() const { return m_ref; }
+
+private:
+    UID m_ref;
+};
+
+IZelUnknown* CreateRefRecord() { return new RefRecord; }
+
+// The references inside a paged list's records are references like any
+// other: a deep copy of the list's owner copies what they name and the
+// copied records name the copies.
+TEST(ObjectCopyRecords, ReferencesInsideRecordsFollowTheCopy)
+{
+    host::PlugInHost h;
+    RegisterItems(h.Model());
+    ASSERT_EQ(h.RegisterHostPart(host::RegisterDatabasePart), "");
+    ASSERT_EQ(h.RegisterHostPart([](host::HostRegistrar& r) { return RegisterListOwnerOf(r, &CreateRefRecord); }), "");
+    ASSERT_EQ(h.StartUp(), "");
+    DataBase source(h.Model(), ClassID(0xfe72)), target(h.Model(), ClassID(0xfe72));
+    const UID owner = source.NewUID(kOwnerBoss);
+    std::vector<UID> items;
+    {
+        InterfacePtr<IVOSList> list(&source, owner, IVOSList::kDefaultIID);
+        for (int k = 0; k < 40; ++k) { // more than one page
+            items.push_back(source.NewUID(kItemBoss));
+            InterfacePtr<IItem>(&source, items.back(), IItem::kDefaultIID)->SetValue(100 + k);
+            VOS_Cursor cursor(list.get());
+            cursor.Position(list->GetLength());
+            cursor.InsertBefore(new RefRecord(items.back()));
+        }
+    }
+    const UID copy = host::CopyObjectInto(&target, UIDRef(&source, owner));
+    ASSERT_NE(copy, kInvalidUID);
+    InterfacePtr<IVOSList> copied(&target, copy, IVOSList::kDefaultIID);
+    ASSERT_EQ(copied->GetLength(), 40);
+    VOS_SimpleCursor cursor(copied.get());
+    cursor.Position(0);
+    for (int k = 0; k < 40; ++k, cursor.Next()) {
+        SCOPED_TRACE(k);
+        const UID ref = static_cast<RefRecord*>(cursor.GetObject())->Ref();
+        ASSERT_EQ(target.GetClass(ref), kItemBoss) << "names a copy in the target";
+        EXPECT_EQ(InterfacePtr<IItem>(&target, ref, IItem::kDefaultIID)->Value(), 100 + k);
+    }
+    h.ShutDown();
 }
 
 } // namespace
