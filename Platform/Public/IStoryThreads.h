@@ -7,14 +7,37 @@
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/TextUndo.h"
 
+class IParcelList;
+class ITextModel;
+
 // ITextStoryThread (0x271): one thread's object (the story's own for the
 // primary thread; a cell's text content for a table cell).
 class ITextStoryThread : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x271};
-    virtual void Reserved3() {}                       // parcel list
+    // 3: the parcels the thread's text is composed in (the story's parcel
+    // list for the primary thread, the cell's for a cell), one reference.
+    virtual IParcelList* QueryParcelList() { return nullptr; }
     virtual UID GetDictUID() = 0;                     // 4: the thread's dictionary
     virtual int32_t GetDictKey() = 0;                 // 5: its key there
+    // 6: where the thread's text starts in its story, its length in *span;
+    // -1 and 0 when the story has no such thread.
+    virtual int32_t GetTextStart(int32_t* span)
+    {
+        if (span)
+            *span = 0;
+        return -1;
+    }
+    // 7: the end of its text (start + span), by the same lookup.
+    virtual int32_t GetTextEnd(int32_t* span)
+    {
+        const int32_t start = GetTextStart(span);
+        return start < 0 ? -1 : start + (span ? *span : 0);
+    }
+    // 8: as 6.
+    virtual int32_t GetTextStart2(int32_t* span) { return GetTextStart(span); }
+    // 9: the story that holds the thread, one reference; null when none.
+    virtual ITextModel* QueryTextModel() { return nullptr; }
 
 protected:
     ~ITextStoryThread() = default;
