@@ -86,8 +86,15 @@ struct RecordList {
     }
 };
 
+// Positions two or more segments apart are ordered by their segments alone;
+// only neighbours need the exact comparison (the end of one segment is the
+// start of the next).
 int PositionOrder(const Position& a, const Position& b)
 {
+    if (a.q.i + 1 < b.q.i)
+        return -1;
+    if (b.q.i + 1 < a.q.i)
+        return 1;
     return iplpvlcmp(a.q, b.q);
 }
 
@@ -202,15 +209,15 @@ void Builder::SortPositions()
     for (CurveData& d : m_curves) {
         auto& p = d.positions;
         std::sort(p.begin(), p.end(), [](const Position& x, const Position& y) { return PositionOrder(x, y) < 0; });
-        std::vector<Position> unique;
-        for (const Position& x : p) {
-            if (!unique.empty() && PositionOrder(unique.back(), x) == 0) {
-                m_nodes.Unite(unique.back().node, x.node);
+        size_t kept = 0;
+        for (size_t i = 0; i < p.size(); ++i) {
+            if (kept != 0 && PositionOrder(p[kept - 1], p[i]) == 0) {
+                m_nodes.Unite(p[kept - 1].node, p[i].node);
                 continue;
             }
-            unique.push_back(x);
+            p[kept++] = p[i];
         }
-        p = std::move(unique);
+        p.resize(kept);
     }
 }
 
@@ -322,15 +329,37 @@ void Builder::Edges()
         }
     }
     // Around each vertex in angular order; equal directions share an edge.
+    // Vertices are counted out into their runs (vertex numbers are below
+    // the node count), and each run, a handful of directions, is sorted by
+    // insertion: the order of equal directions is of no account, since
+    // they become one group.
     std::vector<int32_t> order(leaving.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        const Leaving& x = leaving[a];
-        const Leaving& y = leaving[b];
-        if (x.vertex != y.vertex)
-            return x.vertex < y.vertex;
-        return slopeOrder(x.slope, y.slope) < 0;
-    });
+    {
+        std::vector<int32_t> start(static_cast<size_t>(m_nodes.Size()) + 1, 0);
+        for (const Leaving& l : leaving)
+            ++start[static_cast<size_t>(l.vertex) + 1];
+        for (size_t v = 1; v < start.size(); ++v)
+            start[v] += start[v - 1];
+        std::vector<int32_t> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < leaving.size(); ++i)
+            order[static_cast<size_t>(next[static_cast<size_t>(leaving[i].vertex)]++)] = static_cast<int32_t>(i);
+        const auto before = [&](int32_t a, int32_t b) { return slopeOrder(leaving[a].slope, leaving[b].slope) < 0; };
+        for (size_t v = 0; v + 1 < start.size(); ++v) {
+            int32_t* lo = order.data() + start[v];
+            int32_t* hi = order.data() + start[v + 1];
+            if (hi - lo > 16) { // a vertex many curves pass
+                std::sort(lo, hi, before);
+                continue;
+            }
+            for (int32_t* i = lo + 1; i < hi; ++i) {
+                const int32_t x = *i;
+                int32_t* j = i;
+                for (; j > lo && before(x, j[-1]); --j)
+                    *j = j[-1];
+                *j = x;
+            }
+        }
+    }
     struct Group {
         int32_t vertex;
         int32_t first; // into order
