@@ -459,17 +459,30 @@ void Builder::Run()
     std::iota(byLeft.begin(), byLeft.end(), 0);
     std::sort(byLeft.begin(), byLeft.end(),
               [&](int32_t a, int32_t b) { return m_windows[a].box.xmin < m_windows[b].box.xmin; });
-    std::vector<int32_t> active;
+    // The active windows keep their boxes beside them; one pass drops those
+    // left behind and meets the others, in the order they came.
+    struct Active {
+        iplbox box, diag;
+        int32_t w;
+    };
+    const auto meet = [](const iplbox& a, const iplbox& b) {
+        return a.ymin <= b.ymax && b.ymin <= a.ymax && a.xmin <= b.xmax && b.xmin <= a.xmax;
+    };
+    std::vector<Active> active;
     for (int32_t w : byLeft) {
         const Window& a = m_windows[w];
         progress(m_map);
-        std::erase_if(active, [&](int32_t v) { return m_windows[v].box.xmax < a.box.xmin; });
-        for (int32_t v : active) {
-            const Window& b = m_windows[v];
-            if (iplboxovl(a.box, b.box) && iplboxovl(a.diag, b.diag))
-                Intersect(b, a);
+        size_t kept = 0;
+        for (size_t k = 0; k < active.size(); ++k) {
+            const Active b = active[k];
+            if (b.box.xmax < a.box.xmin)
+                continue;
+            active[kept++] = b;
+            if (meet(a.box, b.box) && meet(a.diag, b.diag))
+                Intersect(m_windows[b.w], a);
         }
-        active.push_back(w);
+        active.resize(kept);
+        active.push_back({a.box, a.diag, w});
     }
     SortPositions();
     Connect();
