@@ -158,6 +158,8 @@ void Builder::Windows(size_t from)
         CurveData& d = m_curves[k];
         if (d.n == 0)
             continue;
+        // Room for the window breaks and about as many meetings.
+        d.positions.reserve(d.positions.size() + static_cast<size_t>(d.n) / 2 + 4);
         // The curve's ends and the breaks between its windows are vertices.
         for (int32_t i = 0; i < d.n;) {
             const int32_t len = iplmon(&d.points[i], d.n - i);
@@ -310,8 +312,13 @@ void Builder::Slope(const CurveData& c, const iplpvl& q, bool forward, int32_t o
 void Builder::Edges()
 {
     // The stretches, and what leaves each vertex.
+    size_t total = 0;
+    for (const CurveData& d : m_curves)
+        total += d.positions.size();
     std::vector<Stretch> stretches;
     std::vector<Leaving> leaving;
+    stretches.reserve(total);
+    leaving.reserve(2 * total);
     for (size_t k = 0; k < m_curves.size(); ++k) {
         const CurveData& d = m_curves[k];
         for (size_t t = 0; t + 1 < d.positions.size(); ++t) {
@@ -368,6 +375,7 @@ void Builder::Edges()
         ipmedg* edge = nullptr;
     };
     std::vector<Group> groups;
+    groups.reserve(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         Leaving& l = leaving[order[i]];
         if (!groups.empty()) {
@@ -391,6 +399,7 @@ void Builder::Edges()
         }
     }
     // The half-edges and their arcs.
+    m_newEdges.reserve(groups.size());
     for (Group& g : groups) {
         g.edge = new (malloc1(sizeof(ipmedg))) ipmedg{};
         g.edge->mark0 = static_cast<uintptr_t>(m_map->parity);
@@ -452,6 +461,10 @@ void Builder::Run()
     auto** inserted = static_cast<ipmcrv**>(vtrv(m_map->curves));
     for (int32_t i = 0; i < vtrlen(m_map->curves); ++i)
         AddCurve(inserted[i], false);
+    size_t points = 0;
+    for (const CurveData& d : m_curves)
+        points += static_cast<size_t>(d.n);
+    m_windows.reserve(points / 4 + 8);
     Windows(0);
     // Every two windows whose boxes meet, in order of their boxes' left
     // sides.
