@@ -467,11 +467,16 @@ void Builder::Run()
     m_windows.reserve(points / 4 + 8);
     Windows(0);
     // Every two windows whose boxes meet, in order of their boxes' left
-    // sides.
+    // sides (ties by window number): one key holds both.
+    std::vector<uint64_t> keys(m_windows.size());
+    for (size_t w = 0; w < m_windows.size(); ++w) {
+        const auto left = static_cast<uint32_t>(m_windows[w].box.xmin) ^ 0x80000000u; // order kept as unsigned
+        keys[w] = static_cast<uint64_t>(left) << 32 | static_cast<uint32_t>(w);
+    }
+    std::sort(keys.begin(), keys.end());
     std::vector<int32_t> byLeft(m_windows.size());
-    std::iota(byLeft.begin(), byLeft.end(), 0);
-    std::sort(byLeft.begin(), byLeft.end(),
-              [&](int32_t a, int32_t b) { return m_windows[a].box.xmin < m_windows[b].box.xmin; });
+    for (size_t k = 0; k < keys.size(); ++k)
+        byLeft[k] = static_cast<int32_t>(keys[k] & 0xffffffffu);
     // The active windows keep their boxes beside them; one pass drops those
     // left behind and meets the others, in the order they came.
     struct Active {
