@@ -158,6 +158,17 @@ void CurveContext::radii(double a, double b, double* most, double* least)
     *least = radius(kLeast);
 }
 
+// Whether b lies within e of a. A coordinate difference beyond e settles it
+// without the root: the distance is never below either difference (its
+// faithful rounding cannot fall below a representable lower bound), so the
+// answer is the one the distance gives.
+bool within(Vec a, Vec b, double e)
+{
+    if (std::fabs(a.x - b.x) > e || std::fabs(a.y - b.y) > e)
+        return false;
+    return distance(a, b) <= e;
+}
+
 bool nearPoint(const BezierPair& pair, double e, Vec* mid)
 {
     const Vec p0{pair.x.b[0], pair.y.b[0]}, p1{pair.x.b[1], pair.y.b[1]}, p2{pair.x.b[2], pair.y.b[2]};
@@ -165,7 +176,7 @@ bool nearPoint(const BezierPair& pair, double e, Vec* mid)
     const Vec m = 0.5 * (p0 + p3);
     if (mid != nullptr)
         *mid = m;
-    return distance(p0, m) <= e && distance(p1, m) <= e && distance(p2, m) <= e;
+    return within(p0, m, e) && within(p1, m, e) && within(p2, m, e);
 }
 
 CurvePiece pieceOf(CurveContext& context, double t0, double t1)

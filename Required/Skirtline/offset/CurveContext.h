@@ -42,6 +42,8 @@ inline double dot(Vec a, Vec b)
 }
 double length(Vec a);
 double distance(Vec a, Vec b);
+// distance (a, b) <= e, without the root when a coordinate alone is too far.
+bool within(Vec a, Vec b, double e);
 // The offset normal of a unit tangent: (T.y, -T.x).
 inline Vec normalOf(Vec t)
 {
