@@ -50,28 +50,6 @@ int comparePositions(const SweepPosition& a, const SweepPosition& b)
     return CompareCoordinate(a.x, a.xn, a.d, b.x, b.xn, b.d);
 }
 
-int comparePointToPosition(IntPoint a, const SweepPosition& b)
-{
-    if (a.y != b.y)
-        return a.y < b.y ? -1 : 1;
-    if (b.yn != 0)
-        return -1;
-    if (a.x != b.x)
-        return a.x < b.x ? -1 : 1;
-    return b.xn != 0 ? -1 : 0;
-}
-
-int orientation(IntPoint a, IntPoint b, const SweepPosition& p)
-{
-    const int64_t dx = int64_t{b.x} - a.x;
-    const int64_t dy = int64_t{b.y} - a.y;
-    // d * (p - a) componentwise, then dx * Py - dy * Px.
-    const I128 px = static_cast<I128>(int64_t{p.x} - a.x) * static_cast<I128>(p.d) + static_cast<I128>(p.xn);
-    const I128 py = static_cast<I128>(int64_t{p.y} - a.y) * static_cast<I128>(p.d) + static_cast<I128>(p.yn);
-    const I128 v = static_cast<I128>(dx) * py - static_cast<I128>(dy) * px;
-    return (v > 0) - (v < 0);
-}
-
 void refinedCoordinate(int32_t base, int32_t delta, int64_t n, int64_t den, int32_t* whole, uint64_t* fraction)
 {
     IntervalCoordinate c;

@@ -31,12 +31,33 @@ struct SweepPosition {
 };
 
 // Sign of a - b in the sweep order (y, then x), exactly; 0 when they coincide.
+// The point and the orientation tests are inline: chain searches and the
+// status's comparisons make them by the million.
 int comparePositions(const SweepPosition& a, const SweepPosition& b);
-int comparePointToPosition(IntPoint a, const SweepPosition& b);
+inline int comparePointToPosition(IntPoint a, const SweepPosition& b)
+{
+    if (a.y != b.y)
+        return a.y < b.y ? -1 : 1;
+    if (b.yn != 0)
+        return -1;
+    if (a.x != b.x)
+        return a.x < b.x ? -1 : 1;
+    return b.xn != 0 ? -1 : 0;
+}
 
 // Sign of cross(b - a, p - a): 1 when p lies left of the directed segment
 // a -> b, -1 right, 0 on its line.
-int orientation(IntPoint a, IntPoint b, const SweepPosition& p);
+inline int orientation(IntPoint a, IntPoint b, const SweepPosition& p)
+{
+    using I128 = __int128;
+    const int64_t dx = int64_t{b.x} - a.x;
+    const int64_t dy = int64_t{b.y} - a.y;
+    // d * (p - a) componentwise, then dx * Py - dy * Px.
+    const I128 px = static_cast<I128>(int64_t{p.x} - a.x) * static_cast<I128>(p.d) + static_cast<I128>(p.xn);
+    const I128 py = static_cast<I128>(int64_t{p.y} - a.y) * static_cast<I128>(p.d) + static_cast<I128>(p.yn);
+    const I128 v = static_cast<I128>(dx) * py - static_cast<I128>(dy) * px;
+    return (v > 0) - (v < 0);
+}
 
 // Where two segments meet, each given lowest end first in the sweep order.
 struct SegmentMeeting {
