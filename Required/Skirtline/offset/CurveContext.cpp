@@ -5,7 +5,9 @@
 
 #include "Required/Skirtline/kernel/sweep/KernelFailure.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace skirtline::offset {
 
@@ -185,13 +187,25 @@ CurvePiece pieceOf(CurveContext& context, double t0, double t1)
     piece.context = &context;
     piece.t0 = t0;
     piece.t1 = t1;
-    if (t0 == 0 && t1 == 1) {
+    if (t0 == 0 && t1 == 1)
         piece.sub = context.curve();
-    } else {
-        piece.sub.x = subRange(context.curve().x, t0, t1);
-        piece.sub.y = subRange(context.curve().y, t0, t1);
-    }
+    else
+        piece.sub = context.subCurve(t0, t1);
     return piece;
+}
+
+const BezierPair& CurveContext::subCurve(double a, double b)
+{
+    // The very same parameters, bit for bit (a zero's sign included).
+    const auto same = [](double u, double v) { return std::bit_cast<uint64_t>(u) == std::bit_cast<uint64_t>(v); };
+    if (!(m_flags & kPieceValid) || !same(a, m_pieceA) || !same(b, m_pieceB)) {
+        m_piece.x = subRange(m_curve->x, a, b);
+        m_piece.y = subRange(m_curve->y, a, b);
+        m_pieceA = a;
+        m_pieceB = b;
+        m_flags |= kPieceValid;
+    }
+    return m_piece;
 }
 
 void splitPieceAtFraction(const CurvePiece& piece, double s, CurvePiece* first, CurvePiece* second)
