@@ -27,10 +27,29 @@
 namespace skirtline::planar {
 namespace {
 
+// A position with its sort key: the segment it lies on (the next one for a
+// segment's end, which is that segment's start) in the high half, and in
+// the low half 0 at a vertex, else 1 + floor(2^31 n / d). The key never
+// orders two positions against their exact order; equal keys of positions
+// inside a segment are settled exactly.
 struct Position {
     iplpvl q;
     int32_t node;
+    uint64_t key;
 };
+
+uint64_t PositionKey(const iplpvl& q)
+{
+    const auto n = static_cast<uint64_t>(exact::mpiToInt64(q.n));
+    const auto d = static_cast<uint64_t>(exact::mpiToInt64(q.d));
+    uint64_t segment = q.i;
+    uint64_t fraction = 0;
+    if (n != 0 && n == d)
+        ++segment;
+    else if (n != 0)
+        fraction = 1 + static_cast<uint64_t>((static_cast<unsigned __int128>(n) << 31) / d);
+    return segment << 32 | fraction;
+}
 
 struct CurveData {
     ipmcrv* c = nullptr;
@@ -86,16 +105,11 @@ struct RecordList {
     }
 };
 
-// Positions two or more segments apart are ordered by their segments alone;
-// only neighbours need the exact comparison (the end of one segment is the
-// start of the next).
 int PositionOrder(const Position& a, const Position& b)
 {
-    if (a.q.i + 1 < b.q.i)
-        return -1;
-    if (b.q.i + 1 < a.q.i)
-        return 1;
-    return iplpvlcmp(a.q, b.q);
+    if (a.key != b.key)
+        return a.key < b.key ? -1 : 1;
+    return (a.key & 0xffffffffu) == 0 ? 0 : iplpvlcmp(a.q, b.q);
 }
 
 // One stretch of a curve between two consecutive vertices.
@@ -187,7 +201,7 @@ int32_t Builder::NewPosition(int32_t curve, const iplpvl& q)
 
 void Builder::AddPosition(int32_t curve, const iplpvl& q, int32_t node)
 {
-    Position p{q, node};
+    Position p{q, node, PositionKey(q)};
     p.q.dir = 0;
     p.q.ovl = 0;
     m_curves[curve].positions.push_back(p);

@@ -73,53 +73,49 @@ struct RingWalk {
     ipmedg* p;
     ipmedg* ring = nullptr;
     ipmedg* x = nullptr;
-    enum Phase { kStart, kCell, kAfterCell, kElement, kAfterElement, kEnd, kDone } phase = kStart;
+    // Where Run goes on: each callback is called with the phase already
+    // naming the step after it.
+    enum Phase { kStart, kAfterStart, kAfterCell, kAfterElement, kDone } phase = kStart;
 
     void Run(bool live)
     {
-        for (;;) {
-            switch (phase) {
-            case kStart:
-                ring = p;
-                phase = kCell;
-                if (live && ringStart != nullptr)
-                    ringStart(m, p, user);
-                break;
-            case kCell:
-                phase = kAfterCell;
-                if (live && cell != nullptr)
-                    cell(m, ring, user);
-                break;
-            case kAfterCell:
-                SetParity(ring, 0, parity);
-                x = Step(ring, inner);
-                phase = kElement;
-                break;
-            case kElement:
-                if (x == ring) {
-                    ring = Step(ring, outer);
-                    phase = ring != p ? kCell : kEnd;
-                    break;
-                }
+        switch (phase) {
+        case kStart:
+            break;
+        case kAfterStart:
+            goto afterStart;
+        case kAfterCell:
+            goto afterCell;
+        case kAfterElement:
+            goto afterElement;
+        case kDone:
+            return;
+        }
+        ring = p;
+        phase = kAfterStart;
+        if (live && ringStart != nullptr)
+            ringStart(m, p, user);
+    afterStart:
+        do {
+            phase = kAfterCell;
+            if (live && cell != nullptr)
+                cell(m, ring, user);
+        afterCell:
+            SetParity(ring, 0, parity);
+            for (x = Step(ring, inner); x != ring;) {
                 if (Parity(x, 0) != parity && !Stacked(x, 0))
                     stack.Push(x);
                 phase = kAfterElement;
                 if (live && element != nullptr)
                     element(m, x, user);
-                break;
-            case kAfterElement:
+            afterElement:
                 x = Step(x, inner);
-                phase = kElement;
-                break;
-            case kEnd:
-                phase = kDone;
-                if (live && ringEnd != nullptr)
-                    ringEnd(m, p, user);
-                break;
-            case kDone:
-                return;
             }
-        }
+            ring = Step(ring, outer);
+        } while (ring != p);
+        phase = kDone;
+        if (live && ringEnd != nullptr)
+            ringEnd(m, p, user);
     }
 };
 
