@@ -5,7 +5,9 @@
 
 #include "Required/Skirtline/kernel/sweep/KernelFailure.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace skirtline::offset {
 
@@ -158,6 +160,17 @@ void CurveContext::radii(double a, double b, double* most, double* least)
     *least = radius(kLeast);
 }
 
+// Whether b lies within e of a. A coordinate difference beyond e settles it
+// without the root: the distance is never below either difference (its
+// faithful rounding cannot fall below a representable lower bound), so the
+// answer is the one the distance gives.
+bool within(Vec a, Vec b, double e)
+{
+    if (std::fabs(a.x - b.x) > e || std::fabs(a.y - b.y) > e)
+        return false;
+    return distance(a, b) <= e;
+}
+
 bool nearPoint(const BezierPair& pair, double e, Vec* mid)
 {
     const Vec p0{pair.x.b[0], pair.y.b[0]}, p1{pair.x.b[1], pair.y.b[1]}, p2{pair.x.b[2], pair.y.b[2]};
@@ -165,7 +178,7 @@ bool nearPoint(const BezierPair& pair, double e, Vec* mid)
     const Vec m = 0.5 * (p0 + p3);
     if (mid != nullptr)
         *mid = m;
-    return distance(p0, m) <= e && distance(p1, m) <= e && distance(p2, m) <= e;
+    return within(p0, m, e) && within(p1, m, e) && within(p2, m, e);
 }
 
 CurvePiece pieceOf(CurveContext& context, double t0, double t1)
@@ -174,13 +187,25 @@ CurvePiece pieceOf(CurveContext& context, double t0, double t1)
     piece.context = &context;
     piece.t0 = t0;
     piece.t1 = t1;
-    if (t0 == 0 && t1 == 1) {
+    if (t0 == 0 && t1 == 1)
         piece.sub = context.curve();
-    } else {
-        piece.sub.x = subRange(context.curve().x, t0, t1);
-        piece.sub.y = subRange(context.curve().y, t0, t1);
-    }
+    else
+        piece.sub = context.subCurve(t0, t1);
     return piece;
+}
+
+const BezierPair& CurveContext::subCurve(double a, double b)
+{
+    // The very same parameters, bit for bit (a zero's sign included).
+    const auto same = [](double u, double v) { return std::bit_cast<uint64_t>(u) == std::bit_cast<uint64_t>(v); };
+    if (!(m_flags & kPieceValid) || !same(a, m_pieceA) || !same(b, m_pieceB)) {
+        m_piece.x = subRange(m_curve->x, a, b);
+        m_piece.y = subRange(m_curve->y, a, b);
+        m_pieceA = a;
+        m_pieceB = b;
+        m_flags |= kPieceValid;
+    }
+    return m_piece;
 }
 
 void splitPieceAtFraction(const CurvePiece& piece, double s, CurvePiece* first, CurvePiece* second)

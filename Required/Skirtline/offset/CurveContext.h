@@ -42,6 +42,8 @@ inline double dot(Vec a, Vec b)
 }
 double length(Vec a);
 double distance(Vec a, Vec b);
+// distance (a, b) <= e, without the root when a coordinate alone is too far.
+bool within(Vec a, Vec b, double e);
 // The offset normal of a unit tangent: (T.y, -T.x).
 inline Vec normalOf(Vec t)
 {
@@ -76,6 +78,9 @@ public:
     // The signed radii of curvature at the most and the least curved point of
     // a..b.
     void radii(double a, double b, double* most, double* least);
+    // The sub-curve over a..b. The last one is kept: the cuts hand one range
+    // through their passes, each asking for it again.
+    const BezierPair& subCurve(double a, double b);
 
     const Polynomial& x() const { return m_x; }
     const Polynomial& y() const { return m_y; }
@@ -86,6 +91,7 @@ private:
     enum Flags : int32_t {
         kCrossValid = 1,
         kExtremaValid = 2,
+        kPieceValid = 4,
     };
 
     int32_t m_flags = 0;
@@ -97,6 +103,8 @@ private:
     Polynomial m_curvatureNumerator;
     double m_extrema[5] = {};
     int32_t m_extremaCount = 0;
+    double m_pieceA = 0, m_pieceB = 0;
+    BezierPair m_piece;
 };
 
 // A part t0..t1 of the context's segment, with its sub-curve.

@@ -231,7 +231,7 @@ void Fitter::Fit(double a, double b, int side, int32_t depth)
     }
     if (!fitStart.set)
         fitStart.point = p0;
-    if (nearPoint(source.sub, tol) && distance(fitStart.point, p3) <= tol) {
+    if (nearPoint(source.sub, tol) && within(fitStart.point, p3, tol)) {
         fitStart.set = true;
         return;
     }

@@ -2,9 +2,12 @@
 // square with itself, fill rules, open and curved inputs, and failures.
 #include "Required/Skirtline/region/RegionCombine.h"
 
+#include "Required/Skirtline/kernel/planar/Runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace skirtline::region {
@@ -214,4 +217,42 @@ TEST(RegionCombine, CoordinatesBeyondTheMapFailAndLeaveTheResultEmpty)
 }
 
 } // namespace
+
+// The planar layer carves its records from blocks of the global allocator
+// and gives the blocks back together once none is in use: after every
+// combination, finished or failed, it holds none.
+struct HeldBlocks {
+    static inline int held = 0;
+    static void* Allocate(size_t n)
+    {
+        ++held;
+        return std::malloc(n);
+    }
+    static void Release(void* p)
+    {
+        --held;
+        std::free(p);
+    }
+};
+
+TEST(RegionCombine, EveryBlockGoesBackAfterACombination)
+{
+    static const planar::GlobalAllocator counting{&HeldBlocks::Allocate, &HeldBlocks::Release};
+    planar::alloc1global(&counting);
+    PathElementList circle(0), square(0), far(0);
+    AddCircle(circle, 0, 0, 100000);
+    AddRectangle(square, -50000, -50000, 150000, 50000);
+    AddRectangle(far, 0, 0, 600000000, 10);
+    for (int32_t op : {kIntersection, kUnion, kDifference, kSomeButNotAll}) {
+        SCOPED_TRACE(op);
+        EXPECT_GT(Area(Combine({&circle, &square}, op)), 0.0);
+        EXPECT_EQ(HeldBlocks::held, 0);
+    }
+    PathElementList result;
+    EXPECT_THROW(combinePaths(std::vector<const PathElementList*>{&square, &far}, kUnion, 0, 300, result),
+                 PlanarMapFailure);
+    EXPECT_EQ(HeldBlocks::held, 0);
+    planar::alloc1global(nullptr);
+}
+
 } // namespace skirtline::region

@@ -27,17 +27,44 @@
 namespace skirtline::planar {
 namespace {
 
+// A position with its sort key: the segment it lies on (the next one for a
+// segment's end, which is that segment's start) in the high half, and in
+// the low half 0 at a vertex, else 1 + floor(2^31 n / d). The key never
+// orders two positions against their exact order; equal keys of positions
+// inside a segment are settled exactly.
 struct Position {
     iplpvl q;
     int32_t node;
+    uint64_t key;
 };
 
+uint64_t PositionKey(const iplpvl& q)
+{
+    const auto n = static_cast<uint64_t>(exact::mpiToInt64(q.n));
+    const auto d = static_cast<uint64_t>(exact::mpiToInt64(q.d));
+    uint64_t segment = q.i;
+    uint64_t fraction = 0;
+    if (n != 0 && n == d)
+        ++segment;
+    else if (n != 0)
+        fraction = 1 + static_cast<uint64_t>((static_cast<unsigned __int128>(n) << 31) / d);
+    return segment << 32 | fraction;
+}
+
+// A curve's points and its sorted positions lie in the builder's shared
+// arrays (most curves are single segments: no allocation of their own).
 struct CurveData {
     ipmcrv* c = nullptr;
-    std::vector<iplpnt> points;
+    int32_t first = 0; // its points from m_points[first]
     int32_t n = 0;
     bool connecting = false;
-    std::vector<Position> positions;
+    int32_t begin = 0, end = 0; // its positions in m_sorted
+};
+
+// A position found and not yet sorted into its curve's.
+struct Found {
+    int32_t curve;
+    Position p;
 };
 
 struct Window {
@@ -88,7 +115,9 @@ struct RecordList {
 
 int PositionOrder(const Position& a, const Position& b)
 {
-    return iplpvlcmp(a.q, b.q);
+    if (a.key != b.key)
+        return a.key < b.key ? -1 : 1;
+    return (a.key & 0xffffffffu) == 0 ? 0 : iplpvlcmp(a.q, b.q);
 }
 
 // One stretch of a curve between two consecutive vertices.
@@ -122,9 +151,15 @@ private:
     void Connect();
     void Edges();
     void Slope(const CurveData& c, const iplpvl& q, bool forward, int32_t out[2]) const;
+    const iplpnt* Points(const CurveData& d) const { return m_points.data() + d.first; }
+    const Position* Positions(const CurveData& d) const { return m_sorted.data() + d.begin; }
+    size_t PositionCount(const CurveData& d) const { return static_cast<size_t>(d.end - d.begin); }
 
     ipm* m_map;
     std::vector<CurveData> m_curves;
+    std::vector<iplpnt> m_points;
+    std::vector<Position> m_sorted;
+    std::vector<Found> m_found;
     std::vector<Window> m_windows;
     UnionFind m_nodes;
     RecordList m_list;
@@ -140,23 +175,26 @@ void Builder::AddCurve(ipmcrv* c, bool connecting)
     d.c = c;
     d.connecting = connecting;
     const int32_t n = ipmcrvlen(c);
-    d.points.resize(static_cast<size_t>(n) + 1);
-    d.n = curvePoints(c, d.points.data(), n + 1);
-    m_curves.push_back(std::move(d));
+    const size_t at = m_points.size();
+    m_points.resize(at + static_cast<size_t>(n) + 1);
+    d.first = static_cast<int32_t>(at);
+    d.n = curvePoints(c, m_points.data() + at, n + 1);
+    m_curves.push_back(d);
 }
 
 void Builder::Windows(size_t from)
 {
     for (size_t k = from; k < m_curves.size(); ++k) {
-        CurveData& d = m_curves[k];
+        const CurveData& d = m_curves[k];
         if (d.n == 0)
             continue;
+        const iplpnt* points = Points(d);
         // The curve's ends and the breaks between its windows are vertices.
         for (int32_t i = 0; i < d.n;) {
-            const int32_t len = iplmon(&d.points[i], d.n - i);
+            const int32_t len = iplmon(points + i, d.n - i);
             Window w{static_cast<int32_t>(k), i, i + len, {}, {}};
-            iplboxpts(&w.box, d.points[w.i], d.points[w.j]);
-            iplboxdiag(&w.diag, d.points[w.i], d.points[w.j]);
+            iplboxpts(&w.box, points[w.i], points[w.j]);
+            iplboxdiag(&w.diag, points[w.i], points[w.j]);
             m_windows.push_back(w);
             iplpvl q;
             iplpvlset(&q, i, 0);
@@ -178,17 +216,17 @@ int32_t Builder::NewPosition(int32_t curve, const iplpvl& q)
 
 void Builder::AddPosition(int32_t curve, const iplpvl& q, int32_t node)
 {
-    Position p{q, node};
+    Position p{q, node, PositionKey(q)};
     p.q.dir = 0;
     p.q.ovl = 0;
-    m_curves[curve].positions.push_back(p);
+    m_found.push_back({curve, p});
 }
 
 void Builder::Intersect(const Window& a, const Window& b)
 {
     const CurveData& ca = m_curves[a.curve];
     const CurveData& cb = m_curves[b.curve];
-    const int32_t count = iplintpol(&ca.points[a.i], a.j - a.i, a.i, &cb.points[b.i], b.j - b.i, b.i,
+    const int32_t count = iplintpol(Points(ca) + a.i, a.j - a.i, a.i, Points(cb) + b.i, b.j - b.i, b.i,
                                     &m_list.records, 0, &m_list.capacity);
     for (int32_t k = 0; k < count; ++k) {
         const IntersectionRecord& r = m_list.records[k];
@@ -197,21 +235,47 @@ void Builder::Intersect(const Window& a, const Window& b)
     }
 }
 
+// Each curve's positions, those sorted before and then those found since in
+// the order found, are counted out into their curve's run, sorted there and
+// made unique (equal ones are one vertex).
 void Builder::SortPositions()
 {
-    for (CurveData& d : m_curves) {
-        auto& p = d.positions;
-        std::sort(p.begin(), p.end(), [](const Position& x, const Position& y) { return PositionOrder(x, y) < 0; });
-        std::vector<Position> unique;
-        for (const Position& x : p) {
-            if (!unique.empty() && PositionOrder(unique.back(), x) == 0) {
-                m_nodes.Unite(unique.back().node, x.node);
+    const size_t curves = m_curves.size();
+    std::vector<int32_t> start(curves + 1, 0);
+    for (size_t k = 0; k < curves; ++k)
+        start[k + 1] = m_curves[k].end - m_curves[k].begin;
+    for (const Found& f : m_found)
+        ++start[static_cast<size_t>(f.curve) + 1];
+    for (size_t k = 1; k <= curves; ++k)
+        start[k] += start[k - 1];
+    std::vector<Position> all(static_cast<size_t>(start[curves]));
+    std::vector<int32_t> next(start.begin(), start.end() - 1);
+    for (size_t k = 0; k < curves; ++k) {
+        const CurveData& d = m_curves[k];
+        std::copy(m_sorted.begin() + d.begin, m_sorted.begin() + d.end, all.begin() + next[k]);
+        next[k] += d.end - d.begin;
+    }
+    for (const Found& f : m_found)
+        all[static_cast<size_t>(next[static_cast<size_t>(f.curve)]++)] = f.p;
+    m_found.clear();
+    size_t kept = 0;
+    for (size_t k = 0; k < curves; ++k) {
+        Position* lo = all.data() + start[k];
+        Position* hi = all.data() + start[k + 1];
+        std::sort(lo, hi, [](const Position& x, const Position& y) { return PositionOrder(x, y) < 0; });
+        CurveData& d = m_curves[k];
+        d.begin = static_cast<int32_t>(kept);
+        for (Position* p = lo; p < hi; ++p) {
+            if (kept != static_cast<size_t>(d.begin) && PositionOrder(all[kept - 1], *p) == 0) {
+                m_nodes.Unite(all[kept - 1].node, p->node);
                 continue;
             }
-            unique.push_back(x);
+            all[kept++] = *p;
         }
-        p = std::move(unique);
+        d.end = static_cast<int32_t>(kept);
     }
+    all.resize(kept);
+    m_sorted = std::move(all);
 }
 
 // Every part the frame does not reach gets a connecting curve through the
@@ -227,22 +291,23 @@ void Builder::Connect()
         return partOf[node];
     };
     for (const CurveData& d : m_curves) {
-        for (size_t i = 1; i < d.positions.size(); ++i)
-            parts.Unite(part(d.positions[0].node), part(d.positions[i].node));
+        const Position* at = Positions(d);
+        for (size_t i = 1; i < PositionCount(d); ++i)
+            parts.Unite(part(at[0].node), part(at[i].node));
     }
-    if (m_curves.empty() || m_curves[0].positions.empty())
+    if (m_curves.empty() || PositionCount(m_curves[0]) == 0)
         return;
-    const int32_t framePart = parts.Find(part(m_curves[0].positions[0].node));
+    const int32_t framePart = parts.Find(part(Positions(m_curves[0])[0].node));
     // The lowest start point of each part.
     std::vector<std::pair<int32_t, iplpnt>> lowest;
     for (size_t k = 1; k < m_curves.size(); ++k) {
         const CurveData& d = m_curves[k];
-        if (d.n == 0 || d.positions.empty())
+        if (d.n == 0 || PositionCount(d) == 0)
             continue;
-        const int32_t p = parts.Find(part(d.positions[0].node));
+        const int32_t p = parts.Find(part(Positions(d)[0].node));
         if (p == framePart)
             continue;
-        const iplpnt s = d.points[0];
+        const iplpnt s = Points(d)[0];
         auto it = std::find_if(lowest.begin(), lowest.end(), [&](const auto& e) { return e.first == p; });
         if (it == lowest.end())
             lowest.push_back({p, s});
@@ -290,7 +355,7 @@ void Builder::Slope(const CurveData& c, const iplpvl& q, bool forward, int32_t o
             --i;
     }
     check(0 <= i && i < j && j <= c.n, "(\"ipmarcslp\", p.i <= f && f < c && c <= p.j)");
-    const iplpnt a = c.points[i], b = c.points[j];
+    const iplpnt a = Points(c)[i], b = Points(c)[j];
     if (forward) {
         out[0] = b.x - a.x;
         out[1] = b.y - a.y;
@@ -303,34 +368,62 @@ void Builder::Slope(const CurveData& c, const iplpvl& q, bool forward, int32_t o
 void Builder::Edges()
 {
     // The stretches, and what leaves each vertex.
+    size_t total = 0;
+    for (const CurveData& d : m_curves)
+        total += PositionCount(d);
     std::vector<Stretch> stretches;
     std::vector<Leaving> leaving;
+    stretches.reserve(total);
+    leaving.reserve(2 * total);
     for (size_t k = 0; k < m_curves.size(); ++k) {
         const CurveData& d = m_curves[k];
-        for (size_t t = 0; t + 1 < d.positions.size(); ++t) {
-            const int32_t u = m_nodes.Find(d.positions[t].node);
-            const int32_t v = m_nodes.Find(d.positions[t + 1].node);
+        const Position* at = Positions(d);
+        for (size_t t = 0; t + 1 < PositionCount(d); ++t) {
+            const int32_t u = m_nodes.Find(at[t].node);
+            const int32_t v = m_nodes.Find(at[t + 1].node);
             check(u != v, "(\"ipminc\", stretch between two vertices)");
             const int32_t s = static_cast<int32_t>(stretches.size());
             stretches.push_back({static_cast<int32_t>(k), static_cast<int32_t>(t), static_cast<int32_t>(t + 1)});
             Leaving out{u, {}, s, true};
-            Slope(d, d.positions[t].q, true, out.slope);
+            Slope(d, at[t].q, true, out.slope);
             Leaving back{v, {}, s, false};
-            Slope(d, d.positions[t + 1].q, false, back.slope);
+            Slope(d, at[t + 1].q, false, back.slope);
             leaving.push_back(out);
             leaving.push_back(back);
         }
     }
     // Around each vertex in angular order; equal directions share an edge.
+    // Vertices are counted out into their runs (vertex numbers are below
+    // the node count), and each run, a handful of directions, is sorted by
+    // insertion: the order of equal directions is of no account, since
+    // they become one group.
     std::vector<int32_t> order(leaving.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        const Leaving& x = leaving[a];
-        const Leaving& y = leaving[b];
-        if (x.vertex != y.vertex)
-            return x.vertex < y.vertex;
-        return slopeOrder(x.slope, y.slope) < 0;
-    });
+    {
+        std::vector<int32_t> start(static_cast<size_t>(m_nodes.Size()) + 1, 0);
+        for (const Leaving& l : leaving)
+            ++start[static_cast<size_t>(l.vertex) + 1];
+        for (size_t v = 1; v < start.size(); ++v)
+            start[v] += start[v - 1];
+        std::vector<int32_t> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < leaving.size(); ++i)
+            order[static_cast<size_t>(next[static_cast<size_t>(leaving[i].vertex)]++)] = static_cast<int32_t>(i);
+        const auto before = [&](int32_t a, int32_t b) { return slopeOrder(leaving[a].slope, leaving[b].slope) < 0; };
+        for (size_t v = 0; v + 1 < start.size(); ++v) {
+            int32_t* lo = order.data() + start[v];
+            int32_t* hi = order.data() + start[v + 1];
+            if (hi - lo > 16) { // a vertex many curves pass
+                std::sort(lo, hi, before);
+                continue;
+            }
+            for (int32_t* i = lo + 1; i < hi; ++i) {
+                const int32_t x = *i;
+                int32_t* j = i;
+                for (; j > lo && before(x, j[-1]); --j)
+                    *j = j[-1];
+                *j = x;
+            }
+        }
+    }
     struct Group {
         int32_t vertex;
         int32_t first; // into order
@@ -339,6 +432,7 @@ void Builder::Edges()
         ipmedg* edge = nullptr;
     };
     std::vector<Group> groups;
+    groups.reserve(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         Leaving& l = leaving[order[i]];
         if (!groups.empty()) {
@@ -362,6 +456,7 @@ void Builder::Edges()
         }
     }
     // The half-edges and their arcs.
+    m_newEdges.reserve(groups.size());
     for (Group& g : groups) {
         g.edge = new (malloc1(sizeof(ipmedg))) ipmedg{};
         g.edge->mark0 = static_cast<uintptr_t>(m_map->parity);
@@ -370,8 +465,8 @@ void Builder::Edges()
     for (const Leaving& l : leaving) {
         const Stretch& s = stretches[l.stretch];
         const CurveData& d = m_curves[s.curve];
-        const Position& at = d.positions[l.forward ? s.from : s.to];
-        const iplpvl& start = d.positions[s.from].q;
+        const Position& at = Positions(d)[l.forward ? s.from : s.to];
+        const iplpvl& start = Positions(d)[s.from].q;
         int32_t kind = ipmnmlarctyp;
         if (d.connecting)
             kind = iplpvlflo(start) == 0 && start.i == 0 && iplpvltyp(start) != 1 ? ipminccaarctyp : ipmincuarctyp;
@@ -419,28 +514,50 @@ void Builder::Edges()
 void Builder::Run()
 {
     // The frame first, then the inserted curves in order.
+    m_curves.reserve(static_cast<size_t>(vtrlen(m_map->curves)) + 1);
+    m_points.reserve(static_cast<size_t>(std::max(m_map->total, 0)) + static_cast<size_t>(vtrlen(m_map->curves)) + 16);
     AddCurve(m_map->frame, false);
     auto** inserted = static_cast<ipmcrv**>(vtrv(m_map->curves));
     for (int32_t i = 0; i < vtrlen(m_map->curves); ++i)
         AddCurve(inserted[i], false);
+    m_windows.reserve(m_points.size() / 4 + 8);
+    m_found.reserve(m_points.size() + 8);
     Windows(0);
     // Every two windows whose boxes meet, in order of their boxes' left
-    // sides.
+    // sides (ties by window number): one key holds both.
+    std::vector<uint64_t> keys(m_windows.size());
+    for (size_t w = 0; w < m_windows.size(); ++w) {
+        const auto left = static_cast<uint32_t>(m_windows[w].box.xmin) ^ 0x80000000u; // order kept as unsigned
+        keys[w] = static_cast<uint64_t>(left) << 32 | static_cast<uint32_t>(w);
+    }
+    std::sort(keys.begin(), keys.end());
     std::vector<int32_t> byLeft(m_windows.size());
-    std::iota(byLeft.begin(), byLeft.end(), 0);
-    std::sort(byLeft.begin(), byLeft.end(),
-              [&](int32_t a, int32_t b) { return m_windows[a].box.xmin < m_windows[b].box.xmin; });
-    std::vector<int32_t> active;
+    for (size_t k = 0; k < keys.size(); ++k)
+        byLeft[k] = static_cast<int32_t>(keys[k] & 0xffffffffu);
+    // The active windows keep their boxes beside them; one pass drops those
+    // left behind and meets the others, in the order they came.
+    struct Active {
+        iplbox box, diag;
+        int32_t w;
+    };
+    const auto meet = [](const iplbox& a, const iplbox& b) {
+        return a.ymin <= b.ymax && b.ymin <= a.ymax && a.xmin <= b.xmax && b.xmin <= a.xmax;
+    };
+    std::vector<Active> active;
     for (int32_t w : byLeft) {
         const Window& a = m_windows[w];
         progress(m_map);
-        std::erase_if(active, [&](int32_t v) { return m_windows[v].box.xmax < a.box.xmin; });
-        for (int32_t v : active) {
-            const Window& b = m_windows[v];
-            if (iplboxovl(a.box, b.box) && iplboxovl(a.diag, b.diag))
-                Intersect(b, a);
+        size_t kept = 0;
+        for (size_t k = 0; k < active.size(); ++k) {
+            const Active b = active[k];
+            if (b.box.xmax < a.box.xmin)
+                continue;
+            active[kept++] = b;
+            if (meet(a.box, b.box) && meet(a.diag, b.diag))
+                Intersect(m_windows[b.w], a);
         }
-        active.push_back(w);
+        active.resize(kept);
+        active.push_back({a.box, a.diag, w});
     }
     SortPositions();
     Connect();

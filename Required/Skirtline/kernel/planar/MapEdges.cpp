@@ -21,12 +21,16 @@ ipmarc* NewArc(ipmedg* e, ipmcrv* c, int32_t kind, int32_t keep, int32_t dir, co
     a->keep = static_cast<int8_t>(keep);
     a->dir = static_cast<int8_t>(dir);
     ipmcrvarcins(c, a);
+    if (e->a == nullptr) { // an empty bundle: nothing to compare, nothing can refuse
+        e->a = a;
+        return a;
+    }
     // An arc the bundle refuses (one alike is there) is taken back before
     // the failure goes on.
     ipmarc* before = nullptr;
     Try1Frame frame;
     if (!frame.Run([&] {
-            if (e->a == nullptr || ipmarccocmp(a, e->a, e) < 0)
+            if (ipmarccocmp(a, e->a, e) < 0)
                 return;
             before = e->a;
             while (before->next != nullptr && ipmarccocmp(before->next, a, e) < 0)

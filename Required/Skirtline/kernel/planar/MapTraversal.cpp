@@ -60,21 +60,62 @@ ipmedg* Step(ipmedg* h, int32_t kind)
     }
 }
 
-// Runs a callback under a frame; after the first failure, none runs.
-struct Callbacks {
+// One ring of the walk as a resumable sequence: each step notes where the
+// walk goes on before it calls back, so a raise in a callback leaves the
+// ring ready to be finished without callbacks. A ring runs under one frame
+// (not one per callback); after the first failure, no callback runs.
+struct RingWalk {
     ipm* m;
     void* user;
-    int32_t code = 0;
-    const char* message = nullptr;
-    void Call(ipmtvsfn fn, ipmedg* e)
+    ipmtvsfn ringStart, element, ringEnd, cell;
+    Stack& stack;
+    int32_t parity, inner, outer;
+    ipmedg* p;
+    ipmedg* ring = nullptr;
+    ipmedg* x = nullptr;
+    // Where Run goes on: each callback is called with the phase already
+    // naming the step after it.
+    enum Phase { kStart, kAfterStart, kAfterCell, kAfterElement, kDone } phase = kStart;
+
+    void Run(bool live)
     {
-        if (fn == nullptr || code != 0)
+        switch (phase) {
+        case kStart:
+            break;
+        case kAfterStart:
+            goto afterStart;
+        case kAfterCell:
+            goto afterCell;
+        case kAfterElement:
+            goto afterElement;
+        case kDone:
             return;
-        Try1Frame frame;
-        if (!frame.Run([&] { fn(m, e, user); })) {
-            code = frame.code;
-            message = frame.message;
         }
+        ring = p;
+        phase = kAfterStart;
+        if (live && ringStart != nullptr)
+            ringStart(m, p, user);
+    afterStart:
+        do {
+            phase = kAfterCell;
+            if (live && cell != nullptr)
+                cell(m, ring, user);
+        afterCell:
+            SetParity(ring, 0, parity);
+            for (x = Step(ring, inner); x != ring;) {
+                if (Parity(x, 0) != parity && !Stacked(x, 0))
+                    stack.Push(x);
+                phase = kAfterElement;
+                if (live && element != nullptr)
+                    element(m, x, user);
+            afterElement:
+                x = Step(x, inner);
+            }
+            ring = Step(ring, outer);
+        } while (ring != p);
+        phase = kDone;
+        if (live && ringEnd != nullptr)
+            ringEnd(m, p, user);
     }
 };
 
@@ -101,29 +142,27 @@ ipm* ipmtvsbas(ipm* m, ipmtvsfn ringStart, ipmtvsfn element, ipmtvsfn ringEnd, i
 {
     check(m != nullptr && start != nullptr, "(\"ipmtvsbas\", m && q)");
     check(0 <= inner && inner <= 2 && 0 <= outer && outer <= 2, "(\"ipmtvsbas\", 0)");
-    Callbacks calls{m, user};
+    const bool any = ringStart != nullptr || element != nullptr || ringEnd != nullptr || cell != nullptr;
+    int32_t code = 0;
+    const char* message = nullptr;
     Stack stack;
     stack.Push(start);
     while (ipmedg* p = stack.Pop()) {
         progress(m);
         if (Parity(p, 0) == parity)
             continue;
-        calls.Call(ringStart, p);
-        ipmedg* ring = p;
-        do {
-            calls.Call(cell, ring);
-            SetParity(ring, 0, parity);
-            for (ipmedg* x = Step(ring, inner); x != ring; x = Step(x, inner)) {
-                if (Parity(x, 0) != parity && !Stacked(x, 0))
-                    stack.Push(x);
-                calls.Call(element, x);
+        RingWalk walk{m, user, ringStart, element, ringEnd, cell, stack, parity, inner, outer, p};
+        if (code == 0 && any) {
+            Try1Frame frame;
+            if (!frame.Run([&] { walk.Run(true); })) {
+                code = frame.code;
+                message = frame.message;
             }
-            ring = Step(ring, outer);
-        } while (ring != p);
-        calls.Call(ringEnd, p);
+        }
+        walk.Run(false);
     }
-    if (calls.code != 0)
-        raise1(calls.code, calls.message);
+    if (code != 0)
+        raise1(code, message);
     return m;
 }
 

@@ -353,33 +353,54 @@ TEST(PlanarMap, ClosedCurveWindsOneWayOrTheOther)
     }
 }
 
+// A walk runs each ring under one frame and resumes it without callbacks
+// after a raise: raising at the first call of a ring, or in the middle of a
+// ring of half-edges, the walk still marks everything it passes.
 TEST(PlanarMap, RaisingCallbackLetsTheWalkFinish)
 {
-    Computation run;
-    Try1Frame frame;
-    ASSERT_TRUE(frame.Run([] {
-        ipm* m = ipmcre(65536, 300, nullptr, nullptr);
-        const auto sq = Square(0, 0, 100);
-        ipminsipl(m, sq.data(), 4, 2, 0);
-        ipminc(m);
-        static int32_t calls;
-        calls = 0;
-        const Raised r = Raise([&] {
-            ipmtvsfac(m, [](ipm*, ipmedg*, void*) {
-                if (++calls == 2)
-                    raise1(2, "(\"callback\", 0)");
-            }, nullptr);
-        });
-        EXPECT_EQ(r.code, 2);
-        EXPECT_EQ(r.message, "(\"callback\", 0)");
-        EXPECT_EQ(calls, 2) << "no call after the first raise";
-        // The walk was completed: the next one finds every face again.
-        int32_t faces = 0;
-        ipmtvsfac(m, [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); }, &faces);
-        EXPECT_GE(faces, 3);
-        EXPECT_VALID(m);
-        ipmdes(m);
-    })) << frame.message;
+    using Walk = void (*)(ipm*, ipmtvsfn, void*);
+    static const struct {
+        const char* name;
+        Walk walk;
+        int32_t raiseAt;
+    } kCases[] = {
+        {"faces, second face", &ipmtvsfac, 2},
+        {"half-edges, second", &forEachHalfEdge, 2},
+        {"half-edges, mid-ring", &forEachHalfEdge, 6},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Computation run;
+        Try1Frame frame;
+        ASSERT_TRUE(frame.Run([&] {
+            ipm* m = ipmcre(65536, 300, nullptr, nullptr);
+            const auto sq = Square(0, 0, 100);
+            ipminsipl(m, sq.data(), 4, 2, 0);
+            ipminc(m);
+            const auto count = [](ipm*, ipmedg*, void* user) { ++*static_cast<int32_t*>(user); };
+            int32_t all = 0;
+            c.walk(m, count, &all);
+            ASSERT_GT(all, c.raiseAt);
+            static int32_t calls, raiseAt;
+            calls = 0;
+            raiseAt = c.raiseAt;
+            const Raised r = Raise([&] {
+                c.walk(m, [](ipm*, ipmedg*, void*) {
+                    if (++calls == raiseAt)
+                        raise1(2, "(\"callback\", 0)");
+                }, nullptr);
+            });
+            EXPECT_EQ(r.code, 2);
+            EXPECT_EQ(r.message, "(\"callback\", 0)");
+            EXPECT_EQ(calls, c.raiseAt) << "no call after the first raise";
+            // The walk was completed: the next one finds everything again.
+            int32_t again = 0;
+            c.walk(m, count, &again);
+            EXPECT_EQ(again, all);
+            EXPECT_VALID(m);
+            ipmdes(m);
+        })) << frame.message;
+    }
 }
 
 struct Output {

@@ -12,6 +12,30 @@ namespace {
 
 constexpr size_t kSmall = 256;
 
+// Small blocks are carved from slabs taken from the global allocator, so a
+// computation asks it once per slab instead of once per record; the slabs go
+// back together when no small block is in use. Under the address sanitizer
+// each block is its own allocation, so overruns between records show.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIRTLINE_PLANAR_SLABS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKIRTLINE_PLANAR_SLABS 0
+#endif
+#endif
+#ifndef SKIRTLINE_PLANAR_SLABS
+#define SKIRTLINE_PLANAR_SLABS 1
+#endif
+#if SKIRTLINE_PLANAR_SLABS
+constexpr size_t kSlabBytes = 64 * 1024 - 64; // a little under a round size, for the global allocator's header
+constexpr size_t kCarveAlign = 8;
+#endif
+
+// A slab's header: the slabs in use are a list.
+struct Slab {
+    Slab* next;
+};
+
 void* DefaultAllocate(size_t size)
 {
     return std::malloc(size);
@@ -31,6 +55,10 @@ struct RuntimeState {
     GlobalAllocator global{&DefaultAllocate, &DefaultRelease};
     int32_t random = 1;
     char abortText[256] = {};
+    Slab* slabs = nullptr;
+    unsigned char* cursor = nullptr; // the free room of the newest slab
+    unsigned char* slabEnd = nullptr;
+    int64_t smallLive = 0; // small blocks handed out and not given back
 };
 
 thread_local RuntimeState tState;
@@ -48,6 +76,46 @@ void* Global(size_t n)
         p = tState.global.allocate(n);
     }
     return p;
+}
+
+// A small block of the stored size: from its free list, else from the
+// newest slab, else from a new slab; null when the global allocator fails.
+void* TakeSmall(RuntimeState& st, size_t stored)
+{
+    void* p = st.freeLists[stored];
+    if (p != nullptr) {
+        std::memcpy(&st.freeLists[stored], p, sizeof(void*));
+        ++st.smallLive;
+        return p;
+    }
+#if SKIRTLINE_PLANAR_SLABS
+    const size_t carved = (stored + kCarveAlign - 1) & ~(kCarveAlign - 1);
+    if (static_cast<size_t>(st.slabEnd - st.cursor) < carved || st.cursor == nullptr) {
+        void* block = Global(kSlabBytes);
+        if (block == nullptr)
+            return nullptr;
+        auto* slab = static_cast<Slab*>(block);
+        slab->next = st.slabs;
+        st.slabs = slab;
+        st.cursor = static_cast<unsigned char*>(block) + sizeof(Slab) + (kCarveAlign - sizeof(Slab) % kCarveAlign) % kCarveAlign;
+        st.slabEnd = static_cast<unsigned char*>(block) + kSlabBytes;
+    }
+    p = st.cursor;
+    st.cursor += carved;
+#else
+    p = Global(stored);
+    if (p == nullptr)
+        return nullptr;
+#endif
+    ++st.smallLive;
+    return p;
+}
+
+void GiveSmall(RuntimeState& st, void* p, size_t stored)
+{
+    std::memcpy(p, &st.freeLists[stored], sizeof(void*));
+    st.freeLists[stored] = p;
+    --st.smallLive;
 }
 
 void SwapBytes(unsigned char* a, unsigned char* b, size_t size)
@@ -146,8 +214,12 @@ void alloc1init(void (*hook)())
 {
     tState.allocations = 0;
     tState.limit = 0;
-    for (void*& head : tState.freeLists)
-        head = nullptr;
+    // Free blocks inside slabs still held (some block outlived a flush) stay
+    // on their lists: dropping them would strand their slabs' room.
+    if (!SKIRTLINE_PLANAR_SLABS || tState.slabs == nullptr) {
+        for (void*& head : tState.freeLists)
+            head = nullptr;
+    }
     tState.hook = hook;
 }
 
@@ -155,6 +227,20 @@ void alloc1flush()
 {
     if (tState.hook != nullptr)
         tState.hook();
+#if SKIRTLINE_PLANAR_SLABS
+    // Slab blocks cannot go one by one: the slabs go once none is in use.
+    RuntimeState& st = tState;
+    if (st.smallLive != 0)
+        return;
+    for (void*& head : st.freeLists)
+        head = nullptr;
+    while (st.slabs != nullptr) {
+        Slab* next = st.slabs->next;
+        st.global.release(st.slabs);
+        st.slabs = next;
+    }
+    st.cursor = st.slabEnd = nullptr;
+#else
     for (size_t size = 4; size < kSmall; ++size) {
         void* p = tState.freeLists[size];
         while (p != nullptr) {
@@ -165,25 +251,21 @@ void alloc1flush()
         }
         tState.freeLists[size] = nullptr;
     }
+#endif
 }
 
 void* malloc1(size_t n)
 {
+    RuntimeState& st = tState;
     if (n < 4)
         raise1(kPlanarPrecondition, "(\"malloc1\", n >= sizeof(void*))");
-    if (tState.limit != 0 && tState.allocations >= tState.limit)
+    if (st.limit != 0 && st.allocations >= st.limit)
         raise1(kPlanarExhausted, "(\"malloc1\", !alloc1smax || alloc1s < alloc1smax)");
     const size_t stored = Stored(n);
-    void* p = nullptr;
-    if (stored < kSmall && tState.freeLists[stored] != nullptr) {
-        p = tState.freeLists[stored];
-        std::memcpy(&tState.freeLists[stored], p, sizeof(void*));
-    } else {
-        p = Global(stored);
-        if (p == nullptr)
-            raise1(kPlanarExhausted, "(\"malloc1\", p)");
-    }
-    ++tState.allocations;
+    void* p = stored < kSmall ? TakeSmall(st, stored) : Global(stored);
+    if (p == nullptr)
+        raise1(kPlanarExhausted, "(\"malloc1\", p)");
+    ++st.allocations;
     return p;
 }
 
@@ -195,14 +277,20 @@ void* realloc1(void* p, size_t m, size_t n)
                                     "sizeof(void*))) && n >= sizeof(void*))");
     if (p == nullptr)
         return malloc1(n);
-    if (tState.limit != 0 && tState.allocations >= tState.limit)
+    RuntimeState& st = tState;
+    if (st.limit != 0 && st.allocations >= st.limit)
         raise1(kPlanarExhausted, "(\"realloc1\", !alloc1smax || alloc1s < alloc1smax)");
-    void* q = Global(Stored(n));
+    const size_t stored = Stored(n);
+    void* q = stored < kSmall ? TakeSmall(st, stored) : Global(stored);
     if (q == nullptr)
         raise1(kPlanarExhausted, "(\"realloc1\", q)");
     std::memcpy(q, p, m < n ? m : n);
-    tState.global.release(p);
-    ++tState.allocations;
+    const size_t old = Stored(m);
+    if (old < kSmall)
+        GiveSmall(st, p, old);
+    else
+        st.global.release(p);
+    ++st.allocations;
     return q;
 }
 
@@ -210,13 +298,12 @@ int free1(void* p, size_t n)
 {
     if (p == nullptr || n < 4)
         raise1(kPlanarPrecondition, "(\"free1\", p && n >= sizeof(void*))");
+    RuntimeState& st = tState;
     const size_t stored = Stored(n);
-    if (stored < kSmall) {
-        std::memcpy(p, &tState.freeLists[stored], sizeof(void*));
-        tState.freeLists[stored] = p;
-    } else {
-        tState.global.release(p);
-    }
+    if (stored < kSmall)
+        GiveSmall(st, p, stored);
+    else
+        st.global.release(p);
     return 0;
 }
 

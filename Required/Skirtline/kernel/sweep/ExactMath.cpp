@@ -72,6 +72,15 @@ int ratioCompare(const ExactRatio& r, const ExactRatio& s)
 int32_t ratioSplit(int32_t w, ExactRatio& r)
 {
     kernelAssert(r.denominator > 0);
+    // Non-negative parts (every crossing's): the product fits 95 bits, so one
+    // 128-bit division gives what the word-wise one does.
+    if (w >= 0 && r.numerator >= 0) {
+        const auto product = static_cast<unsigned __int128>(static_cast<uint32_t>(w)) * static_cast<uint64_t>(r.numerator);
+        const auto denominator = static_cast<uint64_t>(r.denominator);
+        const auto q = static_cast<uint32_t>(static_cast<uint64_t>(product / denominator));
+        r.numerator = static_cast<Wide64>(static_cast<uint64_t>(product % denominator));
+        return static_cast<int32_t>(q);
+    }
     Word wn[1] = {static_cast<Word>(w)};
     Word n[2];
     exact::mpiFromInt64(n, r.numerator);

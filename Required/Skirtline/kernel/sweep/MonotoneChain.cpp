@@ -206,17 +206,11 @@ int MonotoneChain::xDirection() const
     return sign(int64_t{lastPoint().x} - firstPoint().x);
 }
 
-int MonotoneChain::segmentAt(const SweepPosition& p)
+int MonotoneChain::SearchSegment(const SweepPosition& p)
 {
     const int n = pointCount;
     if (n < 2)
         return -1;
-    auto fits = [&](int i) {
-        return comparePointToPosition(points[i], p) <= 0 &&
-               (comparePointToPosition(points[i + 1], p) > 0 || (i == n - 2 && comparePointToPosition(points[i + 1], p) == 0));
-    };
-    if (cacheIndex >= 0 && cacheIndex <= n - 2 && fits(cacheIndex))
-        return cacheIndex;
     if (comparePointToPosition(points[0], p) > 0 || comparePointToPosition(points[n - 1], p) < 0)
         return -1;
     // The last i with points[i] <= p, kept below the last point.

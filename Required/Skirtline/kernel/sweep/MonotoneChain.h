@@ -85,13 +85,25 @@ struct MonotoneChain : SlotElement {
     int xDirection() const;
     // The segment i with points[i] <= p < points[i + 1] in the sweep order (the
     // last segment for the last point), or -1 outside the chain.
-    int segmentAt(const SweepPosition& p);
+    // The segment found last is tried first, inline: searches along the
+    // sweep mostly land on it again.
+    int segmentAt(const SweepPosition& p)
+    {
+        const int i = cacheIndex;
+        if (i >= 0 && i <= pointCount - 2 && comparePointToPosition(points[i], p) <= 0) {
+            const int next = comparePointToPosition(points[i + 1], p);
+            if (next > 0 || (i == pointCount - 2 && next == 0))
+                return i;
+        }
+        return SearchSegment(p);
+    }
     // The parameter on the source piece (in ring order) of a point on the chain.
     double sourceParameter(const SweepPosition& p);
 
 private:
     void FlattenBlock(ChainContext& context, const CubicSegment& block, int32_t depth);
     int32_t OriginalIndex(int keptIndex) const;
+    int SearchSegment(const SweepPosition& p);
 };
 
 // The 2^k + 1 points of cubic at depth k <= 10, by forward differencing in

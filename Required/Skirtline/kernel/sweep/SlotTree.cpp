@@ -162,29 +162,7 @@ void SlotTree::RemoveEntry(SlotNode* node, int index, int level)
 
 SlotElement* SlotTree::lastBefore(Before before, const void* context) const
 {
-    if (m_root == nullptr || !before(m_root->first, context))
-        return nullptr;
-    const SlotNode* node = m_root;
-    for (int level = m_height; level > 0; --level) {
-        int lo = 0, hi = Count(node) - 1; // slot lo always qualifies
-        while (lo < hi) {
-            const int mid = lo + (hi - lo + 1) / 2;
-            if (before(static_cast<SlotNode*>(node->slots[mid])->first, context))
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        node = static_cast<SlotNode*>(node->slots[lo]);
-    }
-    int lo = 0, hi = Count(node) - 1;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (before(static_cast<SlotElement*>(node->slots[mid]), context))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return static_cast<SlotElement*>(node->slots[lo]);
+    return lastWhere([&](const SlotElement* e) { return before(e, context); });
 }
 
 void SlotTree::insertBefore(SlotElement* element, SlotElement* neighbour)

@@ -42,6 +42,8 @@ public:
     // when it holds for none. before must hold for a prefix of the order.
     using Before = bool (*)(const SlotElement* element, const void* context);
     SlotElement* lastBefore(Before before, const void* context) const;
+    // The same search with the test inlined: before(element) for a callable.
+    template <class Test> SlotElement* lastWhere(Test&& before) const;
 
     // Inserts element before neighbour (at the end when neighbour is null).
     void insertBefore(SlotElement* element, SlotElement* neighbour);
@@ -74,5 +76,32 @@ private:
     int32_t m_height = 0;
     int32_t m_count = 0;
 };
+
+template <class Test> SlotElement* SlotTree::lastWhere(Test&& before) const
+{
+    if (m_root == nullptr || !before(m_root->first))
+        return nullptr;
+    const SlotNode* node = m_root;
+    for (int level = m_height; level > 0; --level) {
+        int lo = 0, hi = static_cast<int>(node->end - node->slots) - 1; // slot lo always qualifies
+        while (lo < hi) {
+            const int mid = lo + (hi - lo + 1) / 2;
+            if (before(static_cast<const SlotNode*>(node->slots[mid])->first))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        node = static_cast<const SlotNode*>(node->slots[lo]);
+    }
+    int lo = 0, hi = static_cast<int>(node->end - node->slots) - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (before(static_cast<SlotElement*>(node->slots[mid])))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return static_cast<SlotElement*>(node->slots[lo]);
+}
 
 } // namespace skirtline::sweep

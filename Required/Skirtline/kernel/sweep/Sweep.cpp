@@ -56,7 +56,7 @@ SweepStatus::SweepStatus(KernelAllocator& pagePool) : m_nodes(pagePool, sizeof(S
 
 MonotoneChain* SweepStatus::lastLeftOf(const SweepPosition& p) const
 {
-    return static_cast<MonotoneChain*>(m_tree.lastBefore(&PassesLeftOf, &p));
+    return static_cast<MonotoneChain*>(m_tree.lastWhere([&p](const SlotElement* e) { return PassesLeftOf(e, &p); }));
 }
 
 void SweepStatus::insertBefore(MonotoneChain* chain, MonotoneChain* neighbour)

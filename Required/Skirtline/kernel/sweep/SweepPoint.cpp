@@ -11,22 +11,6 @@ namespace {
 using I128 = __int128;
 using U128 = unsigned __int128;
 
-int CompareFractions(uint64_t an, uint64_t ad, uint64_t bn, uint64_t bd)
-{
-    const U128 left = static_cast<U128>(an) * bd;
-    const U128 right = static_cast<U128>(bn) * ad;
-    return (left > right) - (left < right);
-}
-
-int CompareCoordinate(int32_t a, uint64_t an, uint64_t ad, int32_t b, uint64_t bn, uint64_t bd)
-{
-    if (a != b)
-        return a < b ? -1 : 1;
-    if (an == 0 || bn == 0)
-        return (an != 0) - (bn != 0);
-    return CompareFractions(an, ad, bn, bd);
-}
-
 } // namespace
 
 IntPoint SweepPosition::rounded() const
@@ -42,35 +26,6 @@ RealPoint SweepPosition::real() const
     return {x + static_cast<double>(xn) / static_cast<double>(d), y + static_cast<double>(yn) / static_cast<double>(d)};
 }
 
-int comparePositions(const SweepPosition& a, const SweepPosition& b)
-{
-    const int cy = CompareCoordinate(a.y, a.yn, a.d, b.y, b.yn, b.d);
-    if (cy != 0)
-        return cy;
-    return CompareCoordinate(a.x, a.xn, a.d, b.x, b.xn, b.d);
-}
-
-int comparePointToPosition(IntPoint a, const SweepPosition& b)
-{
-    if (a.y != b.y)
-        return a.y < b.y ? -1 : 1;
-    if (b.yn != 0)
-        return -1;
-    if (a.x != b.x)
-        return a.x < b.x ? -1 : 1;
-    return b.xn != 0 ? -1 : 0;
-}
-
-int orientation(IntPoint a, IntPoint b, const SweepPosition& p)
-{
-    const int64_t dx = int64_t{b.x} - a.x;
-    const int64_t dy = int64_t{b.y} - a.y;
-    // d * (p - a) componentwise, then dx * Py - dy * Px.
-    const I128 px = static_cast<I128>(int64_t{p.x} - a.x) * static_cast<I128>(p.d) + static_cast<I128>(p.xn);
-    const I128 py = static_cast<I128>(int64_t{p.y} - a.y) * static_cast<I128>(p.d) + static_cast<I128>(p.yn);
-    const I128 v = static_cast<I128>(dx) * py - static_cast<I128>(dy) * px;
-    return (v > 0) - (v < 0);
-}
 
 void refinedCoordinate(int32_t base, int32_t delta, int64_t n, int64_t den, int32_t* whole, uint64_t* fraction)
 {
@@ -156,14 +111,5 @@ SegmentMeeting intersectSegments(IntPoint a0, IntPoint a1, IntPoint b0, IntPoint
     return m;
 }
 
-int compareEventPoints(const EventKey& a, const EventKey& b)
-{
-    const int c = comparePositions(a.position, b.position);
-    if (c != 0)
-        return c;
-    if (a.number == b.number)
-        return 0;
-    return a.number > b.number ? -1 : 1;
-}
 
 } // namespace skirtline::sweep
