@@ -26,6 +26,7 @@ constexpr ClassID kCellContentBaseBoss{0xb621};
 constexpr ClassID kTextCellStoryThreadBoss{0xb665}; // the content type of text cells
 constexpr ClassID kRemovedContentStoreBoss{0xb661}; // a content class of earlier formats
 constexpr ClassID kTableConversionProviderBoss{0xb679};
+// kTableFrameBoss (0xb651), the table frame, is in frame/ITableLayout.h.
 
 // ---- interfaces ----
 constexpr ZelIID IID_IGRIDMERE{0xb606};
@@ -92,6 +93,10 @@ constexpr ImplementationID kLayoutChangeListenerImpl{0xb607};
 constexpr ImplementationID kTableLayoutInvalidationImpl{0xb669};
 constexpr ImplementationID kTableStoryLinkImpl{0x10442};
 constexpr ImplementationID kTableTextRangesImpl{0xb66a};
+constexpr ImplementationID kTableRowDamageImpl{0xb6eb};
+constexpr ImplementationID kTableFrameListImpl{0x10449};
+constexpr ImplementationID kTableLayoutImpl{0xb67d};
+constexpr ImplementationID kTableOwnedItemImpl{0x1044b};
 
 // ---- commands (classes, then their ICommand implementations) ----
 constexpr ClassID kInsertRowsCmdBoss{0xb618};
