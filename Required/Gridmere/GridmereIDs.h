@@ -119,6 +119,8 @@ constexpr ClassID kSwapStrokeAndFillCmdBoss{0xb6cf};
 constexpr ClassID kSetTableAttrUIDCmdBoss{0xb671};
 constexpr ClassID kAddTableStoreCmdBoss{0xb672};
 constexpr ClassID kAddCellContentStoreCmdBoss{0xb673};
+constexpr ClassID kAnchorTableCmdBoss{0xb674};
+constexpr ClassID kUnanchorTableCmdBoss{0xb6dd};
 constexpr ClassID kCellAreaTextCmdBoss{0xb699};
 constexpr ClassID kTableAreaUtilCmdBoss{0xb6f3};
 
@@ -142,6 +144,8 @@ constexpr ImplementationID kSwapStrokeAndFillCmdImpl{0x10434};
 constexpr ImplementationID kSetTableAttrUIDCmdImpl{0xb6b9};
 constexpr ImplementationID kAddTableStoreCmdImpl{0xb6ba};
 constexpr ImplementationID kAddCellContentStoreCmdImpl{0xb6bb};
+constexpr ImplementationID kAnchorTableCmdImpl{0xb6bc};
+constexpr ImplementationID kUnanchorTableCmdImpl{0x10444};
 constexpr ImplementationID kCellAreaTextCmdImpl{0xb6e4};
 constexpr ImplementationID kTableAreaUtilCmdImpl{0x10468};
 // The commands' data and the table's command facade.
