@@ -10,6 +10,7 @@
 #include "Platform/Public/Utils.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
+#include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
 #include "Required/Gridmere/testing/GridmereTestHost.h"
 
@@ -132,6 +133,19 @@ TEST_F(TableAnchorCmdsTest, ARefusedAnchorLeavesNothing)
         EXPECT_EQ(Frames(), 0u);
         EXPECT_EQ(m_cmds->GetUndoCount(), steps) << "no step stays";
     }
+}
+
+TEST_F(TableAnchorCmdsTest, RowCharactersFollowTheRowsAfterTheAnchor)
+{
+    const UIDRef table = m_host.NewTable(m_db, 1, 2);
+    ASSERT_EQ(Anchor(table, 10), 0);
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    grid->InsertRows({1, 2}, kFalse, 12.0, 0, UndoerRequest::kNotRequired);
+    EXPECT_EQ(Text(), std::u16string(u"0123456789\x16\x17\x17" u"abc\r"));
+    grid->InsertRows({0, 1}, kFalse, 12.0, 0, UndoerRequest::kNotRequired);
+    EXPECT_EQ(Text(), std::u16string(u"0123456789\x16\x17\x17\x17" u"abc\r")) << "the anchor stays first";
+    grid->DeleteRows({0, 3}, UndoerRequest::kNotRequired);
+    EXPECT_EQ(Text(), std::u16string(u"0123456789\x16" u"abc\r")) << "one row left: its anchor";
 }
 
 } // namespace
