@@ -58,6 +58,7 @@ constexpr ZelIID IID_ITABLEFRAMELIST{0xb651};
 constexpr ZelIID IID_ITABLEROWDAMAGE{0xb640};
 constexpr ZelIID IID_ITABLESTORYTEXT{0xb650};
 constexpr ZelIID IID_ITABLESTORYLINK{0xb64f};
+constexpr ZelIID IID_INEWTABLECMDDATA{0xb613};
 constexpr ZelIID IID_ITABLETEXTRANGES{0xb62d};
 constexpr ZelIID IID_IROWHEIGHTCOMPUTED{0xb65b};   // an attribute flag: the layout wrote the row height
 constexpr ZelIID IID_ICOLUMNEDGEPOSITION{0xb65c};  // an attribute flag: the column position wants undo
@@ -120,6 +121,8 @@ constexpr ClassID kSetTableAttrUIDCmdBoss{0xb671};
 constexpr ClassID kAddTableStoreCmdBoss{0xb672};
 constexpr ClassID kAddCellContentStoreCmdBoss{0xb673};
 constexpr ClassID kAnchorTableCmdBoss{0xb674};
+constexpr ClassID kCreateTableCmdBoss{0xb60e};
+constexpr ClassID kNewTableCmdBoss{0xb66d};
 constexpr ClassID kUnanchorTableCmdBoss{0xb6dd};
 constexpr ClassID kCellAreaTextCmdBoss{0xb699};
 constexpr ClassID kTableAreaUtilCmdBoss{0xb6f3};
@@ -145,6 +148,9 @@ constexpr ImplementationID kSetTableAttrUIDCmdImpl{0xb6b9};
 constexpr ImplementationID kAddTableStoreCmdImpl{0xb6ba};
 constexpr ImplementationID kAddCellContentStoreCmdImpl{0xb6bb};
 constexpr ImplementationID kAnchorTableCmdImpl{0xb6bc};
+constexpr ImplementationID kCreateTableCmdImpl{0xb618};
+constexpr ImplementationID kNewTableCmdImpl{0xb6ff};
+constexpr ImplementationID kNewTableCmdDataImpl{0xb619};
 constexpr ImplementationID kUnanchorTableCmdImpl{0x10444};
 constexpr ImplementationID kCellAreaTextCmdImpl{0xb6e4};
 constexpr ImplementationID kTableAreaUtilCmdImpl{0x10468};
