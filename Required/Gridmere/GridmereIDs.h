@@ -98,6 +98,8 @@ constexpr ImplementationID kTableRowDamageImpl{0xb6eb};
 constexpr ImplementationID kTableFrameListImpl{0x10449};
 constexpr ImplementationID kTableLayoutImpl{0xb67d};
 constexpr ImplementationID kTableOwnedItemImpl{0x1044b};
+constexpr ImplementationID kTableFrameComposerImpl{0xb6ec};
+constexpr ImplementationID kTableInlineFrameImpl{0xb67b};
 
 // ---- commands (classes, then their ICommand implementations) ----
 constexpr ClassID kInsertRowsCmdBoss{0xb618};

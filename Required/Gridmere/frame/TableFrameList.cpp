@@ -6,6 +6,7 @@
 // the frame that continues a table when rows are left over, removes frames
 // no longer needed, and turns row damage into damage of the story's text.
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -284,6 +285,11 @@ private:
         const int32_t start = StartRow(row);
         // The story's characters at the anchor + start are damaged through
         // the story's frame list, which brings the composer back there.
+        if (const int32_t p = AnchorPosition(); p != -1) {
+            InterfacePtr<ITextModel> model(TextModel());
+            if (InterfacePtr<IFrameList> frames{model, IFrameList::kDefaultIID})
+                frames->Damage(p + start, changedOnly ? 1 : count, kDamageChange);
+        }
         if (changedOnly)
             damage->MarkRowsChanged(row, count);
         else

@@ -6,6 +6,8 @@
 // parcel matrix) is rebuilt on demand and dropped when read from a stream.
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -161,22 +163,37 @@ public:
         return m_unionBounds;
     }
     GridArea GetGridArea() override { return m_area; }
-    // The parcel a frame lies in is the story's wax line at its character;
-    // a frame in no text, or whose line was not composed, has none.
-    UIDRef GetParcelFrameRef() override { return UIDRef(m_db, kInvalidUID); }
-    IZelUnknown* QueryParcelFrame() override { return nullptr; }
-    int32_t FindParcelIndex() override { return -1; }
+    // The parcel a frame lies in is the one of the story's wax line at its
+    // character; a frame in no text, or whose line was not composed (or
+    // moved since), has none.
+    UIDRef GetParcelFrameRef() override
+    {
+        InterfacePtr<IParcelList> list;
+        const int32_t index = FindParcel(&list);
+        return UIDRef(m_db, index != -1 && list ? list->GetFrameUID(index) : kInvalidUID);
+    }
+    IZelUnknown* QueryParcelFrame() override
+    {
+        const UIDRef frame = GetParcelFrameRef();
+        return frame.GetUID() == kInvalidUID ? nullptr : frame.InstantiateOrNil(ITextFrame::kDefaultIID);
+    }
+    int32_t FindParcelIndex() override { return FindParcel(nullptr); }
     // Cached without marking the frame changed or opening a transaction: a
     // question about where the frame is never becomes a change of the
     // document (and never an undo step of whatever command asked).
     ZelMatrix GetInnerToParcel() override
     {
         if (!(m_flags & kParcelMatrixValid)) {
-            m_innerToParcel = ZelMatrix();
+            InterfacePtr<IParcelList> list;
+            const int32_t index = FindParcel(&list);
+            m_innerToParcel = index != -1 && list && list->GetFrameUID(index) != kInvalidUID
+                                  ? list->GetContentMatrix(index).Inverse() * list->GetParcelMatrix(index)
+                                  : ZelMatrix();
             m_flags |= kParcelMatrixValid;
         }
         return m_innerToParcel;
     }
+    // A text frame's inner coordinates are the pasteboard's.
     ZelMatrix GetInnerToPasteboard() override
     {
         if (GetParcelFrameRef().GetUID() == kInvalidUID)
@@ -424,6 +441,25 @@ private:
         m_innerToParcel = ZelMatrix();
         ZeroStrokes();
         DropContentBounds();
+    }
+    // The parcel index of the frame's line, and the story's parcel list.
+    int32_t FindParcel(InterfacePtr<IParcelList>* listOut)
+    {
+        InterfacePtr<IOwnedItem> owned(this, IOwnedItem::kDefaultIID);
+        const int32_t at = owned ? owned->GetTextIndex() : -1;
+        if (at == -1)
+            return -1;
+        InterfacePtr<ITextModel> story(owned->QueryTextModel());
+        InterfacePtr<IFrameList> frames(story, IFrameList::kDefaultIID);
+        if (!frames)
+            return -1;
+        if (listOut)
+            *listOut = InterfacePtr<IParcelList>(frames->QueryParcelList());
+        InterfacePtr<IWaxStrand> wax(frames->QueryWaxStrand());
+        InterfacePtr<IWaxLine> line(wax ? wax->QueryWaxLine(at, nullptr) : nullptr);
+        if (!line || (line->IsDamaged() && !line->IsPlaceValid()))
+            return -1;
+        return line->GetParcelIndex();
     }
     bool ShowsNoRow() const { return m_area == kBadArea || m_area.topRow >= m_area.bottomRow; }
     void ZeroStrokes() { m_topStroke = m_bottomStroke = m_leftStroke = m_rightStroke = 0; }
