@@ -5,6 +5,7 @@
 // parcels are a stand-in for the story's parcel model: columns of fixed
 // rectangles, two in a first text frame and one in a second.
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
@@ -357,6 +358,48 @@ TEST_F(TableCompositionTest, ABlockTallerThanEveryParcelEndsInsteadOfMovingOnFor
     EXPECT_EQ(placed.front().parcel, 2) << "moved on to the last parcel and ended there";
     EXPECT_EQ(placed.front().rows, 15) << "with the rows that fit there";
     EXPECT_LT(parcels.asks, 400) << "bounded";
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// The same table in a real story: two text frames, the first of two
+// columns, composed by the story's own composer.
+TEST_F(TableCompositionTest, TheStorysComposerPlacesTheTableFramesThroughItsColumnsAndFrames)
+{
+    const UID first = host::NewTextFrame(m_db, m_story, {0, 0, 510, 330}, 2, 10.0);
+    const UID second = host::NewTextFrame(m_db, m_story, {0, 400, 250, 1400}, 1, 0.0);
+    ASSERT_NE(first, kInvalidUID);
+    ASSERT_NE(second, kInvalidUID);
+    const UIDRef table = Table(40);
+    InterfacePtr<IFrameList> story(m_db, m_story, IFrameList::kDefaultIID);
+    ASSERT_TRUE(story);
+    story->Recompose();
+    InterfacePtr<ITableFrameList> frames(table, ITableFrameList::kDefaultIID);
+    std::vector<Placed> placed;
+    for (int32_t row = 0, guard = 0; row < 40 && guard < 10; ++guard) {
+        InterfacePtr<ITableLayout> layout(m_db, frames->GetFrameForRow(row), ITableLayout::kDefaultIID);
+        ASSERT_TRUE(layout) << "row " << row;
+        const GridArea area = layout->GetGridArea();
+        placed.push_back({area.topRow, area.bottomRow - area.topRow, layout->FindParcelIndex()});
+        if (area.bottomRow <= area.topRow)
+            break;
+        row = area.bottomRow;
+    }
+    ASSERT_GE(placed.size(), 3u) << Text(placed);
+    EXPECT_EQ(placed[0].parcel, 0) << Text(placed);
+    EXPECT_EQ(placed[1].parcel, 1) << Text(placed);
+    EXPECT_EQ(placed[2].parcel, 2) << Text(placed);
+    int32_t shown = 0;
+    for (const Placed& p : placed)
+        shown += p.rows;
+    EXPECT_EQ(shown, 40) << Text(placed);
+    InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
+    EXPECT_FALSE(damage->HasDamage());
+    EXPECT_EQ(story->GetFirstOversetIndex(), -1);
 }
 
 } // namespace
