@@ -100,6 +100,7 @@ constexpr ImplementationID kTableLayoutImpl{0xb67d};
 constexpr ImplementationID kTableOwnedItemImpl{0x1044b};
 constexpr ImplementationID kTableFrameComposerImpl{0xb6ec};
 constexpr ImplementationID kTableInlineFrameImpl{0xb67b};
+constexpr ImplementationID kTableStoryTextImpl{0x10443};
 
 // ---- commands (classes, then their ICommand implementations) ----
 constexpr ClassID kInsertRowsCmdBoss{0xb618};

@@ -1,5 +1,6 @@
 // Reads any bytes as the stored form of a table's row layout state, its
-// frame list or a table frame's layout (the first byte picks which). A bad
+// frame list, its text flag or a table frame's layout (the first byte picks
+// which). A bad
 // stream must fail the read and leave the object empty; a stream that reads
 // must write back bytes that read again to the same bytes.
 #include "Platform/Host/Database/MemoryStream.h"
@@ -36,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     static const ImplementationID impls[] = {gridmere::kTableRowDamageImpl, gridmere::kTableFrameListImpl,
-                                             gridmere::kTableLayoutImpl};
-    const ImplementationID impl = impls[data[0] % 3];
+                                             gridmere::kTableLayoutImpl, gridmere::kTableStoryTextImpl};
+    const ImplementationID impl = impls[data[0] % 4];
     // A fresh object each time: the row checks of a table's first read apply.
     const UID uid = impl == gridmere::kTableLayoutImpl ? db->NewUID(gridmere::kTableFrameBoss)
                                                        : host->NewTableWithoutGridIDs(db, 3, 2).GetUID();
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         boss->TransferImplementation(impl, &in);
         const std::vector<uint8_t> back = Written(boss, impl);
         if (in.GetStreamState() != kStreamStateGood) {
-            const bool emptied = impl == gridmere::kTableLayoutImpl ? back == empty
+            const bool emptied = impl == gridmere::kTableLayoutImpl || impl == gridmere::kTableStoryTextImpl ? back == empty
                                : impl == gridmere::kTableFrameListImpl ? back.size() == 4
                                                                        : back.size() == 8;
             if (!emptied)

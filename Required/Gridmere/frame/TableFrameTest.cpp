@@ -10,6 +10,7 @@
 #include "Required/Gridmere/frame/ITableFrameList.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/frame/ITableRowDamage.h"
+#include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/CGridmere.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
@@ -247,6 +248,28 @@ TEST_F(TableFrameTest, TheFrameListKeepsAnEntryPerRowThroughGridEdits)
     frames->DamageRows(0, 2, kFalse);
     EXPECT_EQ(States(damage, 7), "0000110") << "nothing while suspended";
     damage->SetSuspended(kFalse);
+}
+
+// ---- the table's text in its story -------------------------------------------------
+
+TEST_F(TableFrameTest, TheTextPresentFlagIsStoredAsOneInt16AndSetOnlyOnAChange)
+{
+    const UIDRef table = Table(2, 2);
+    InterfacePtr<ITableStoryText> text(table, ITableStoryText::kDefaultIID);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->IsTextPresent());
+    EXPECT_EQ(Written(table, kTableStoryTextImpl), (std::vector<uint8_t>{1, 0}));
+    InterfacePtr<IBossIdentity> boss(table, IBossIdentity::kDefaultIID);
+    text->SetTextPresent(kTrue);
+    EXPECT_FALSE(boss->IsDirty(kTableStoryTextImpl)) << "the same value marks nothing";
+    text->SetTextPresent(kFalse);
+    EXPECT_TRUE(boss->IsDirty(kTableStoryTextImpl));
+    EXPECT_EQ(GridmereTestHost::StoredBytes(m_db, table.GetUID(), kTableStoryTextImpl), (std::vector<uint8_t>{0, 0}));
+    int32_t start = 0, length = 7;
+    text->ForAllCells(start, &length);
+    EXPECT_EQ(start, -1) << "no text cell store, no text";
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(text->DeleteText(), nullptr) << "nothing to take out";
 }
 
 // ---- layout ---------------------------------------------------------------------
