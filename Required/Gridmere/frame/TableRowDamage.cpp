@@ -43,12 +43,17 @@ public:
     }
     bool16 IsRowChanged(int32_t row) override { return Valid(row) && m_states[size_t(row)] == kRowChanged; }
     bool16 IsRowNew(int32_t row) override { return Valid(row) && m_states[size_t(row)] == kRowNew; }
+    // The composer asks for the first damaged row before every row it lays
+    // out: the search starts at the first row that may be damaged (every
+    // row before it is laid out), so a pass over the table costs its rows.
     int32_t FirstDamagedRow() override
     {
         if (m_damaged == 0)
             return Rows();
-        const auto it = std::find_if(m_states.begin(), m_states.end(), [](uint8_t s) { return s != kRowLaidOut; });
-        return int32_t(it - m_states.begin());
+        const auto from = m_states.begin() + std::min<ptrdiff_t>(m_firstMaybe, Rows());
+        const auto it = std::find_if(from, m_states.end(), [](uint8_t s) { return s != kRowLaidOut; });
+        m_firstMaybe = int32_t(it - m_states.begin());
+        return m_firstMaybe;
     }
     int32_t LastDamagedRow() override
     {
@@ -75,6 +80,7 @@ public:
             return;
         m_states.insert(m_states.begin() + row, size_t(count), kRowNew);
         m_damaged += count;
+        m_firstMaybe = std::min(m_firstMaybe, row);
         ZelUnknownDirty();
     }
     void DeleteRows(int32_t row, int32_t count) override
@@ -85,6 +91,7 @@ public:
         m_damaged -= int32_t(std::count_if(m_states.begin() + row, m_states.begin() + end,
                                            [](uint8_t s) { return s != kRowLaidOut; }));
         m_states.erase(m_states.begin() + row, m_states.begin() + end);
+        m_firstMaybe = std::min(m_firstMaybe, row);
         // The row that moves up into the place of the deleted ones follows
         // them: it is laid out from scratch.
         if (row < Rows()) {
@@ -108,6 +115,7 @@ public:
         if (s->IsReading()) {
             m_states.clear();
             m_damaged = 0;
+            m_firstMaybe = 0;
             m_suspended = kFalse;
             if (count < 0 || int64_t(count) > s->Size() - s->Tell())
                 return Fail(s);
@@ -152,6 +160,7 @@ private:
             if (entry == kRowLaidOut)
                 ++m_damaged;
             entry = state;
+            m_firstMaybe = std::min(m_firstMaybe, r);
         }
         ZelUnknownDirty();
     }
@@ -159,12 +168,14 @@ private:
     {
         m_states.clear();
         m_damaged = 0;
+        m_firstMaybe = 0;
         m_suspended = kFalse;
         s->SetFailed();
     }
 
     std::vector<uint8_t> m_states;
-    int32_t m_damaged = 0; // rows not at 0
+    int32_t m_damaged = 0;   // rows not at 0
+    int32_t m_firstMaybe = 0; // every row before it is at 0
     bool16 m_suspended = kFalse;
     bool m_transferred = false;
 };
