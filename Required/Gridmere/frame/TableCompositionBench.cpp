@@ -51,6 +51,7 @@ constexpr double kPageHeight = 842, kPageWidth = 595, kMargin = 36;
 struct Figures {
     std::vector<double> full, edit, browser;
     int32_t frames = 0;
+    int32_t editLines = 0; // lines (table frames) the story composed again after the edit
 };
 std::map<int64_t, Figures> g_figures;
 
@@ -115,7 +116,7 @@ void BM_Compose(benchmark::State& state)
         InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
         model->Insert(0, WideString(u"Table:"));
         // Enough A4 pages for the rows: a row is at least one line.
-        const int32_t pages = int32_t(rows * 1.2 * kLine / (kPageHeight - 2 * kMargin)) + 2;
+        const int32_t pages = int32_t(rows * 1.3 * kLine / (kPageHeight - 2 * kMargin)) + 4;
         for (int32_t p = 0; p < pages; ++p) {
             const double top = p * (kPageHeight + 20);
             host::NewTextFrame(db, story, {kMargin, top + kMargin, kPageWidth - kMargin, top + kPageHeight - kMargin}, 1,
@@ -145,6 +146,8 @@ void BM_Compose(benchmark::State& state)
         const auto t2 = Clock::now();
         frames->Recompose();
         const auto t3 = Clock::now();
+        int32_t firstLine = 0;
+        frames->GetLastComposed(&firstLine, &figures.editLines);
         figures.full.push_back(Seconds(t0, t1));
         figures.edit.push_back(Seconds(t2, t3));
         state.SetIterationTime(Seconds(t0, t1));
@@ -172,12 +175,13 @@ BENCHMARK(BM_Compose)->Apply(Sizes)->Iterations(3)->UseManualTime()->Unit(benchm
 
 void Report()
 {
-    std::printf("\nmedians of the runs (5 columns; every tenth row three lines)\n%8s %7s %12s %12s %12s %12s %14s\n",
-                "rows", "frames", "compose ms", "us per row", "edit ms", "browser ms", "browser us/row");
+    std::printf("\nmedians of the runs (5 columns; every tenth row three lines)\n%8s %7s %12s %12s %12s %11s %12s "
+                "%14s\n",
+                "rows", "frames", "compose ms", "us per row", "edit ms", "edit lines", "browser ms", "browser us/row");
     for (const auto& [rows, f] : g_figures) {
         const double browser = Median(f.browser);
-        std::printf("%8lld %7d %12.3f %12.3f %12.3f %12s %14s\n", (long long)rows, f.frames, 1e3 * Median(f.full),
-                    1e6 * Median(f.full) / double(rows), 1e3 * Median(f.edit),
+        std::printf("%8lld %7d %12.3f %12.3f %12.3f %11d %12s %14s\n", (long long)rows, f.frames, 1e3 * Median(f.full),
+                    1e6 * Median(f.full) / double(rows), 1e3 * Median(f.edit), f.editLines,
                     f.browser.empty() ? "-" : std::to_string(int(1e3 * browser)).c_str(),
                     f.browser.empty() ? "-" : std::to_string(1e6 * browser / double(rows)).c_str());
     }

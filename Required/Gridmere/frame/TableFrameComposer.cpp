@@ -104,7 +104,7 @@ private:
         bool keepsAllowed = false;
         int32_t parcelIndexOut = -1;
         TableSizeCache sizes;
-        std::vector<double> minSize, bottomStroke;
+        std::vector<double> bottomStroke;
         std::vector<int32_t> keeps, autoGrow;
         bool prepared = false;
         int relayouts = 0;
@@ -146,11 +146,11 @@ private:
         run.prepared = true;
         run.layout->ClearSizeCache();
         run.sizes.Clear();
-        const size_t n = size_t(run.rows - run.firstRow);
-        run.minSize.assign(n, -1);
-        run.bottomStroke.assign(n, -1);
-        run.keeps.assign(n, -1);
-        run.autoGrow.assign(n, -1);
+        // The per-row caches grow with the rows this frame reaches, not
+        // with the table.
+        run.bottomStroke.clear();
+        run.keeps.clear();
+        run.autoGrow.clear();
         if (run.cells) {
             run.cells->GetRowEdgeWeight(run.firstRowTopStroke, run.firstRow, kTopSide);
             run.cells->GetColumnEdgeWeight(run.leftStroke, 0, kFalse);
@@ -185,9 +185,16 @@ private:
     {
         return last < first ? 0.0 : double(run.sizes.GetRowsHeight(first, last - first + 1));
     }
+    template <class T>
+    static T& Slot(std::vector<T>& cache, int32_t offset)
+    {
+        if (size_t(offset) >= cache.size())
+            cache.resize(size_t(offset) + 1, T(-1));
+        return cache[size_t(offset)];
+    }
     double HalfBottom(Run& run, int32_t r)
     {
-        double& w = run.bottomStroke[size_t(r - run.firstRow)];
+        double& w = Slot(run.bottomStroke, r - run.firstRow);
         if (w < 0) {
             w = 0;
             if (run.cells)
@@ -197,7 +204,7 @@ private:
     }
     int32_t RowInt(Run& run, std::vector<int32_t>& cache, int32_t r, ClassID cls)
     {
-        int32_t& v = cache[size_t(r - run.firstRow)];
+        int32_t& v = Slot(cache, r - run.firstRow);
         if (v < 0) {
             v = 0;
             if (run.cells)
@@ -209,18 +216,6 @@ private:
     }
     int32_t Keeps(Run& run, int32_t r) { return RowInt(run, run.keeps, r, kRowKeepsAttrBoss); }
     bool AutoGrows(Run& run, int32_t r) { return RowInt(run, run.autoGrow, r, kRowAutoGrowAttrBoss) != 0; }
-    double MinSize(Run& run, int32_t r)
-    {
-        double& v = run.minSize[size_t(r - run.firstRow)];
-        if (v < 0) {
-            v = 0;
-            if (run.cells)
-                if (InterfacePtr<ITableAttrReal> a{static_cast<ITableAttrReal*>(
-                        run.cells->QueryRowAttribute(r, kRowMinRowSizeAttrBoss, ITableAttrReal::kDefaultIID))})
-                    v = std::max(0.0, double(a->GetValue()));
-        }
-        return v;
-    }
     // No merged cell enters the row from above.
     bool RowStartsBlock(Run& run, int32_t r)
     {

@@ -259,12 +259,14 @@ public:
             hit.row = m_area.topRow;
         else if (hit.zone == 5 || hit.zone == 8 || hit.zone == 9)
             hit.row = m_area.bottomRow - 1;
-        // The point in table coordinates.
-        const double tx = x - double(inner.left) + double(m_sizes.GetColumnsWidth(0, m_area.leftCol));
-        const double ty = y - double(inner.top) + double(m_sizes.GetRowsHeight(0, m_area.topRow));
+        // The point from the top-left of the frame's first row: the rows and
+        // columns before the frame would be added to both sides of every
+        // comparison below, so they are never read.
+        const double tx = x - double(inner.left);
+        const double ty = y - double(inner.top);
         if (hit.column == -1) {
             hit.column = m_area.rightCol - 1;
-            double sum = m_sizes.GetColumnsWidth(0, m_area.leftCol);
+            double sum = 0;
             for (int32_t i = m_area.leftCol; i < m_area.rightCol - 1; ++i) {
                 sum += m_sizes.GetColumnsWidth(i, 1);
                 if (sum >= tx - kEpsilon) {
@@ -275,7 +277,7 @@ public:
         }
         if (hit.row == -1) {
             hit.row = m_area.bottomRow - 1;
-            double sum = m_sizes.GetRowsHeight(0, m_area.topRow);
+            double sum = 0;
             for (int32_t i = m_area.topRow; i < m_area.bottomRow - 1; ++i) {
                 sum += m_sizes.GetRowsHeight(i, 1);
                 if (sum >= ty - kEpsilon) {
