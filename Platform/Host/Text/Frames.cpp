@@ -157,6 +157,7 @@ public:
         if (lineCount)
             *lineCount = m_lastCount;
     }
+    int32_t GetLastMoved() override { return m_lastMoved; }
     int32_t GetFirstOversetIndex() override
     {
         Rebuild();
@@ -328,6 +329,13 @@ private:
                         WaxLineData* out, int32_t* nextParcel, double* nextY);
     int32_t ComposeInline(IInlineFrame* frame, UID item, int32_t start, int32_t end, int32_t parcel, double y,
                           bool keepPlace, WaxLineData* out, int32_t* nextParcel, double* nextY);
+    // The old line at place, undamaged, moved to (parcel, y) when it keeps
+    // its breaks there; the place after it.
+    bool MoveLine(int32_t place, int32_t* parcel, double* y);
+    static bool StandsAt(const WaxLineData& line, int32_t parcel, double y)
+    {
+        return !line.damaged && line.placeValid && line.parcel == parcel && std::fabs(line.top - y) < kEpsilon;
+    }
     int32_t BreakText(const std::u16string& text, int32_t limit, const std::vector<double>& advances, double width);
 
     PersistUIDList m_frames;
@@ -341,7 +349,7 @@ private:
     uint32_t m_nextKey = 1;
     bool m_whole = true;
     int32_t m_overset = -1;
-    int32_t m_lastFirst = 0, m_lastCount = 0;
+    int32_t m_lastFirst = 0, m_lastCount = 0, m_lastMoved = 0;
     int32_t m_startOption = 0;
     ZelRect m_invalid;
     std::unique_ptr<icu::BreakIterator> m_breaks;
@@ -761,11 +769,12 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
     Parcels();
     m_lastFirst = 0;
     m_lastCount = 0;
+    m_lastMoved = 0;
     InterfacePtr<ITextModel> model(this, ITextModel::kDefaultIID);
     if (!model || m_parcels.empty() || m_damaged.empty())
         return 0;
     const int32_t end = model->GetPrimaryStoryThreadSpan();
-    int32_t composed = 0;
+    int32_t composed = 0, moved = 0;
     bool firstRun = true;
     while (!m_damaged.empty()) {
         int32_t place = FirstDamagedPlace();
@@ -802,6 +811,18 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
                 break;
             }
             const bool oldHere = place < m_lines.Size();
+            if (oldHere && MoveLine(place, &parcel, &y)) {
+                // Its text did not change and its new place is as wide: it
+                // keeps its breaks and only moves.
+                start += m_lines.LengthAt(place);
+                ++place;
+                ++moved;
+                if (place < m_lines.Size() && StandsAt(Line(place), parcel, y))
+                    break;
+                if (place < m_lines.Size())
+                    m_wax.at(m_lines.KeyAt(place)).placeValid = false;
+                continue;
+            }
             const bool keepPlace = oldHere && Line(place).placeValid && Line(place).parcel == parcel &&
                                    std::fabs(Line(place).top - y) < kEpsilon;
             WaxLineData line;
@@ -840,20 +861,47 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
             // An old line that was not touched and would stand where it
             // stands: the rest is composed already.
             if (place < m_lines.Size()) {
-                const WaxLineData& next = Line(place);
-                if (!next.damaged && next.placeValid && next.parcel == parcel && std::fabs(next.top - y) < kEpsilon)
+                if (StandsAt(Line(place), parcel, y))
                     break;
-                if (!next.damaged && next.inlines.empty() && next.parcel != parcel) {
-                    // Moved to another parcel: composed again where it lands.
-                    MarkDamaged(place, true);
-                }
-                MarkDamaged(place, true);
+                m_wax.at(m_lines.KeyAt(place)).placeValid = false;
             }
         }
         (void)overset;
     }
     m_lastCount = composed;
+    m_lastMoved = moved;
     return composed;
+}
+
+bool CFrameList::MoveLine(int32_t place, int32_t* parcel, double* y)
+{
+    WaxLineData& old = m_wax.at(m_lines.KeyAt(place));
+    if (old.damaged || !old.inlines.empty() || old.runs.empty())
+        return false;
+    ParcelRoom room;
+    int32_t position = *parcel;
+    ZelReal at = *y;
+    for (int asks = 0; asks < 8 && !FindRoom(&position, &at, old.bottom - old.top, &room); ++asks) {
+    }
+    if (room.parcelIndex < 0)
+        return false;
+    const ZelRect& slot = room.intervals.front();
+    if (std::fabs(slot.Width() - old.width) > kEpsilon)
+        return false;
+    Invalidate(old.Rect());
+    CountInParcel(old.parcel, -1);
+    const double dy = double(room.top) - old.top;
+    old.top += dy;
+    old.bottom += dy;
+    old.baseline += dy;
+    old.left = slot.left; // the runs lie from the line's left
+    old.parcel = room.parcelIndex;
+    old.placeValid = true;
+    CountInParcel(old.parcel, +1);
+    Invalidate(old.Rect());
+    *parcel = room.parcelIndex;
+    *y = room.bottom;
+    return true;
 }
 
 namespace {

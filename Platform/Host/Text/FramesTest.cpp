@@ -253,7 +253,8 @@ TEST_F(FramesTest, TextThatNoFrameHoldsIsOverset)
 }
 
 // Each edit, composed again, gives what composing the edited text afresh
-// gives, and composes only the lines near the edit.
+// gives, and composes only the lines near the edit; the lines it pushes on
+// keep their breaks and move.
 TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
 {
     struct Case {
@@ -268,9 +269,9 @@ TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
         {"a character deleted", 300, 1, u"", 8},
         {"a word typed at a line's start", 0, 0, u"w ", 8},
         {"a space typed: a word splits", 305, 0, u" ", 8},
-        {"a range across lines deleted", 200, 120, u"", 1000},
-        {"a paragraph break typed", 301, 0, u"\r", 1000},
-        {"a long word that fits no line", 400, 0, std::u16string(80, u'm'), 1000},
+        {"a range across lines deleted", 200, 120, u"", 8},
+        {"a paragraph break typed", 301, 0, u"\r", 8},
+        {"a long word that fits no line: broken where it must", 400, 0, std::u16string(80, u'm'), 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,6 +304,11 @@ TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
         int32_t first = -1, count = -1;
         frames->GetLastComposed(&first, &count);
         EXPECT_EQ(count, composed);
+        // Lines after the edit whose text did not change are moved, not
+        // composed; when the edit changes the count of lines, they are.
+        if (Lines(story).size() != before.size()) {
+            EXPECT_GT(frames->GetLastMoved(), 0);
+        }
         EXPECT_EQ(frames->GetFirstDamagedIndex(), -1);
 
         text.erase(size_t(c.at), size_t(c.remove));
