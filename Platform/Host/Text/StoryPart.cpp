@@ -4,6 +4,7 @@
 #include "Platform/Host/Text/StoryPart.h"
 
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Text/TextEditCmds.h"
 #include "Platform/Host/Text/TextModel.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAttributeStrand.h"
@@ -119,6 +120,7 @@ std::string RegisterStoryPart(HostRegistrar& r)
     r.Implementation<CStoryCharServiceProvider>(kStoryCharServiceProviderImpl);
     RegisterStrands(r, e);
     RegisterTextAttributeAccess(r);
+    e += RegisterTextEditCmds(r);
     e += r.Class(kTextStoryBoss, kInvalidClass,
                  {{ITextModel::kDefaultIID.Get(), kTextModelImpl.Get()},
                   {ITextStoryThread::kDefaultIID.Get(), kPrimaryThreadImpl.Get()},

@@ -981,3 +981,84 @@ TEST_F(StoryTest, TheStoredFormReadsBackAndADamagedOneIsRefused)
 }
 
 } // namespace
+
+// A stretch cut with an undelete record goes back elsewhere with its
+// threads, owned items and runs; thread keys handed on from an index split
+// one thread into several and join back; replace and the edit commands.
+TEST_F(StoryTest, UndeleteHandOnAndReplaceKeepThreadsAndOwnedItems)
+{
+    const UID story = host::NewStory(m_db);
+    const UID dict = m_db->NewUID(kTestDictionary);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IOwnedItemStrand> items(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    const UID item = m_db->NewUID(kTestOwnedItem);
+    model->Insert(0, WideString(u"ab"));
+    // Three returns as one thread, the last two handed on as threads 2, 3.
+    ASSERT_TRUE(model->InsertStoryThread(dict, 1, 3, WideString(u"\r\r\r")));
+    const auto dump = [&] {
+        std::string out;
+        for (int32_t key : {1, 2, 3}) {
+            RangeData r;
+            if (model->GetThreadRange(dict, key, &r))
+                out += std::to_string(key) + ":" + std::to_string(r.start) + "+" + std::to_string(r.Length()) + " ";
+        }
+        return out + std::to_string(model->TotalLength());
+    };
+    EXPECT_FALSE(model->HandOnThreadKeys(dict, 4, {2, 3}, {1, 2})) << "more than the thread holds";
+    EXPECT_FALSE(model->HandOnThreadKeys(dict, 1, {2}, {1})) << "the primary thread";
+    std::unique_ptr<UndoInfo> handed = model->HandOnThreadKeys(dict, 4, {2, 3}, {1, 1});
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(dump(), "1:3+1 2:4+1 3:5+1 6");
+    handed->Undo();
+    EXPECT_EQ(dump(), "1:3+3 6");
+    handed->Redo();
+    EXPECT_EQ(dump(), "1:3+1 2:4+1 3:5+1 6");
+
+    // Text in cell 2 with an owned item, then cells 2 and 3 cut whole.
+    model->Insert(4, WideString(u"xy"));
+    ASSERT_TRUE(items->AnchorItem(5, item));
+    std::unique_ptr<UndeleteInfo> cut;
+    EXPECT_FALSE(model->Delete(4, 4, &cut));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->Length(), 4);
+    EXPECT_EQ(dump(), "1:3+1 4");
+    EXPECT_EQ(items->GetItemIndex(item), -1);
+    EXPECT_FALSE(model->Undelete(2, cut.get(), 4)) << "threads come back only at a boundary";
+    std::unique_ptr<UndoInfo> back = model->Undelete(3, cut.get(), 4);
+    ASSERT_TRUE(back) << "before cell 1 this time";
+    EXPECT_EQ(dump(), "1:7+1 2:3+3 3:6+1 8");
+    EXPECT_EQ(Text(model), u"ab\rxy\r\r\r");
+    EXPECT_EQ(items->GetItemIndex(item), 4);
+    back->Undo();
+    EXPECT_EQ(dump(), "1:3+1 4");
+    back->Redo();
+    EXPECT_EQ(dump(), "1:7+1 2:3+3 3:6+1 8");
+
+    // Replace keeps the thread's final return and its place; a command does
+    // the same and its step undoes it.
+    std::unique_ptr<UndoInfo> replaced = model->Replace(3, 2, WideString(u"cell"));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(Text(model), u"ab\rcell\r\r\r");
+    EXPECT_EQ(dump(), "1:9+1 2:3+5 3:8+1 10");
+    replaced->Undo();
+    EXPECT_EQ(Text(model), u"ab\rxy\r\r\r");
+    EXPECT_FALSE(model->Replace(7, 5, WideString(u"z"))) << "past the story";
+
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> typing(model->CreateReplaceCmd(3, 2, WideString(u"q")));
+    ASSERT_TRUE(typing);
+    EXPECT_EQ(cmds->ProcessCommand(typing), 0);
+    EXPECT_EQ(Text(model), u"ab\rq\r\r\r");
+    InterfacePtr<ICommand> bad(model->CreateDeleteCmd(0, 40));
+    EXPECT_NE(cmds->ProcessCommand(bad), 0) << "a deletion the story cannot make fails";
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Text(model), u"ab\rxy\r\r\r");
+    EXPECT_EQ(dump(), "1:7+1 2:3+3 3:6+1 8");
+
+    model->Damage(4, 2);
+    model->Damage(1, 1);
+    EXPECT_EQ(model->GetDamage(kTrue), (RangeData{1, 6, 0}));
+    EXPECT_EQ(model->GetDamage(kFalse).start, -1);
+}
