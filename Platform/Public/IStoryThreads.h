@@ -7,12 +7,16 @@
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/TextUndo.h"
 
+class IParcelList;
+
 // ITextStoryThread (0x271): one thread's object (the story's own for the
 // primary thread; a cell's text content for a table cell).
 class ITextStoryThread : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x271};
-    virtual void Reserved3() {}                       // parcel list
+    // 3: the parcels the thread's text is composed in (the story's parcel
+    // list for the primary thread, the cell's for a cell), one reference.
+    virtual IParcelList* QueryParcelList() { return nullptr; }
     virtual UID GetDictUID() = 0;                     // 4: the thread's dictionary
     virtual int32_t GetDictKey() = 0;                 // 5: its key there
 

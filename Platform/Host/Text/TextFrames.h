@@ -1,0 +1,44 @@
+// Text frames, the story's frame list and parcels, wax lines and the
+// default composer (README "Frames"). The interfaces are the SDK's
+// (ITextFrames.h, ITextParcels.h); this header has the host's IDs and the
+// calls that make frames.
+#pragma once
+
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/ITextFrames.h"
+
+#include <string>
+
+namespace host {
+
+class TextMeasurer;
+
+// Host-private IDs of the text block (Model/IDBlocks.h, 0x7f900-0x7f9ff).
+// 0x7f900 is IWaxStrand's IID, 0x7f901 the text frame class (ITextFrames.h).
+constexpr ImplementationID kTextFrameImpl{0x7f902};         // ITextFrame on the frame, persistent
+constexpr ImplementationID kFrameListImpl{0x7f903};         // IFrameList on the story, persistent
+constexpr ImplementationID kWaxStrandImpl{0x7f904};         // IWaxStrand on the story
+constexpr ImplementationID kStoryParcelListImpl{0x7f905};   // IParcelList on the story
+constexpr ImplementationID kStoryParcelModelImpl{0x7f906};  // IParcelModel on the story
+constexpr ImplementationID kStoryInvalidationImpl{0x7f907}; // IParcelInvalidation on the story
+constexpr ImplementationID kTextFrameInvalImpl{0x7f908};    // IParcelInvalidate on the frame
+constexpr ImplementationID kTextFrameTransformImpl{0x7f909}; // ITransform 0x2c07 on the frame
+constexpr ClassID kStoryParcelBoss{0x7f90a};                // the parcel objects the story's list answers
+constexpr ImplementationID kStoryParcelImpl{0x7f90a};       // IParcel
+constexpr ImplementationID kStoryParcelInkImpl{0x7f90b};    // IParcelInk
+
+// Empty text on success.
+std::string RegisterFramesPart(HostRegistrar& registrar);
+
+// A new text frame in the database (inside the running change, if any)
+// with the bounds and columns, at the end of the story's chain; kInvalidUID
+// when the database or story is missing or the columns leave no width.
+UID NewTextFrame(IDataBase* db, UID story, const ZelRect& bounds, int32_t columns, ZelReal gutter);
+
+// The measurer composition uses in this process (the default one over the
+// installed faces until a test or a later layer sets another; the caller
+// keeps ownership of what it sets, and null brings the default back).
+TextMeasurer* GetTextMeasurer();
+void SetTextMeasurer(TextMeasurer* measurer);
+
+} // namespace host
