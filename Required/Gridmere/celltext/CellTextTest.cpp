@@ -1,0 +1,263 @@
+// The cells' text in the story: each case is a table edit made through the
+// table's commands on a table of 3 rows by 2 columns anchored at index 10
+// of its story; the story after it is dumped (the characters, then each
+// cell's thread by GridID), and the edit undone and redone comes back to
+// the same dump and the same stored bytes.
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/VOS.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/ITableAttributes.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/celltext/CellTextBlocks.h"
+#include "Required/Gridmere/celltext/CellTextIDs.h"
+#include "Required/Gridmere/celltext/ITableCellText.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/grid/ICellContentStore.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
+#include "Required/Gridmere/grid/ITableStoryThread.h"
+#include "Required/Gridmere/testing/GridmereTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace gridmere {
+namespace {
+
+using testing::GridmereTestHost;
+
+constexpr ClassID kAnchorItemBoss{0xfe70};
+constexpr ImplementationID kAnchorItemImpl{0xfe70};
+
+// The owned item that anchors the table in its story (the table frame's
+// place while no frame is built here).
+class CAnchorItem final : public COwnedItem {
+public:
+    explicit CAnchorItem(IZelUnknown* boss) : COwnedItem(boss) {}
+};
+
+std::string RegisterAnchorItem(host::HostRegistrar& r)
+{
+    r.Implementation<CAnchorItem>(kAnchorItemImpl);
+    return r.Class(kAnchorItemBoss, kInvalidClass, {{IOwnedItem::kDefaultIID.Get(), kAnchorItemImpl.Get()}});
+}
+
+class CellTextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_host.Ready()) << m_host.Error();
+        m_db = m_host.NewDocument();
+    }
+
+    // New Table 3 x 2 at index 10 of "0123456789\r": the table's stores as
+    // New Table adds them, its anchor and row characters (0x16, 0x17 0x17),
+    // the anchor item, then the contents and text of the whole table.
+    UIDRef NewTableInStory(int32_t rows = 3, int32_t columns = 2)
+    {
+        m_story = UIDRef(m_db, host::NewStory(m_db));
+        InterfacePtr<ITextModel> story(m_story, ITextModel::kDefaultIID);
+        story->Insert(0, WideString(u"0123456789"));
+        std::u16string marks(1, char16_t(0x16));
+        marks.append(size_t(rows - 1), char16_t(0x17));
+        story->Insert(10, WideString(marks));
+        const UIDRef table = m_host.NewTable(m_db, rows, columns);
+        InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+        const UID store = m_db->NewUID(kTextCellStoryThreadBoss);
+        InterfacePtr<ITableStoryThread>(m_db, store, ITableStoryThread::kDefaultIID)->SetTable(table.GetUID());
+        EXPECT_EQ(commands->AddCellContentStore(kTextCellStoryThreadBoss, UIDRef(m_db, store)), 0);
+        AttributeBossList type;
+        ApplyNewTableAttr<ITableAttrCellType>(type, kCellDefaultCellTypeAttrBoss, kTextCellStoryThreadBoss);
+        EXPECT_EQ(commands->ApplyTableAttributes(&type), 0);
+        const UID item = m_db->NewUID(kAnchorItemBoss);
+        InterfacePtr<IOwnedItemStrand> items(
+            static_cast<IOwnedItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+        EXPECT_TRUE(items->AnchorItem(10, item));
+        InterfacePtr<ITableStoryLink> link(table, ITableStoryLink::kDefaultIID);
+        link->Attach(m_story.GetUID());
+        link->SetOwnedItem(item);
+        CellText(table)->CellsAdded({0, 0, rows, columns}, ITableCellText::kContentsAndText,
+                                    ITableCellText::kNoNeighbour, UndoerRequest::kNotRequired);
+        return table;
+    }
+    static InterfacePtr<ITableCellText> CellText(const UIDRef& table)
+    {
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        return InterfacePtr<ITableCellText>(InterfacePtr<IZelUnknown>(grid->QueryTextCellStore()),
+                                            ITableCellText::kDefaultIID);
+    }
+public:
+    InterfacePtr<ITextModel> Story() { return InterfacePtr<ITextModel>(m_story, ITextModel::kDefaultIID); }
+
+protected:
+    // The characters (0x16 as <A>, 0x17 as <R>, returns as |), then each
+    // anchor's GridID and thread (start+length) in row-major order, "-" for
+    // a cell without content.
+    std::string Dump(const UIDRef& table)
+    {
+        InterfacePtr<ITextModel> story = Story();
+        WideString all;
+        story->GetText(0, story->TotalLength(), &all);
+        std::string out;
+        for (char16_t ch : all.Get())
+            out += ch == 0x16 ? "<A>" : ch == 0x17 ? "<R>" : ch == kParagraphEnd ? "|" : std::string(1, char(ch));
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        InterfacePtr<ICellContentStore> contents(table, ICellContentStore::kDefaultIID);
+        for (auto it = grid->BeginAllCells(), end = grid->EndAllCells(); it != end; ++it) {
+            RangeData r;
+            const GridID id = grid->GetGridID(*it);
+            InterfacePtr<ITableCellContent> content(contents->QueryCellContent(*it));
+            out += " " + std::to_string(id) + (content ? "" : "-") + ":";
+            out += story->GetThreadRange(table.GetUID(), id, &r)
+                       ? std::to_string(r.start) + "+" + std::to_string(r.Length())
+                       : "none";
+        }
+        return out;
+    }
+    // Every stored record but the GridID pools' and the allocator's, whose
+    // free lists may come back in another order, and the cell list's pages,
+    // whose records a redone row insertion may hold split where the edit
+    // left them joined (the same rows and cells; the dump reads them).
+    std::map<UID, std::pair<ClassID, std::vector<uint8_t>>> Stored()
+    {
+        auto* db = static_cast<host::DataBase*>(m_db);
+        db->WriteBackAll();
+        auto image = db->StoredImage();
+        std::erase_if(image, [](const auto& e) {
+            return e.second.first == kGridAddressPoolBoss || e.second.first == kGridIDAllocatorBoss ||
+                   e.second.first == kVOSPageBoss;
+        });
+        return {image.begin(), image.end()};
+    }
+    template <class Image>
+    static std::string Differing(const Image& a, const Image& b)
+    {
+        std::string out;
+        for (const auto& [uid, rec] : a)
+            if (!b.count(uid) || b.at(uid) != rec)
+            {
+                out += " " + std::to_string(uid.Get()) + ":" + std::to_string(rec.first.Get());
+                if (b.count(uid)) {
+                    const auto& x = rec.second;
+                    const auto& y = b.at(uid).second;
+                    size_t i = 0;
+                    while (i < x.size() && i < y.size() && x[i] == y[i])
+                        ++i;
+                    out += "(sizes " + std::to_string(x.size()) + "/" + std::to_string(y.size()) + " at " +
+                           std::to_string(i) + ")";
+                    for (size_t k = i; k < std::min(x.size(), i + 24); ++k)
+                        out += " " + std::to_string(x[k]);
+                    out += " /";
+                    for (size_t k = i; k < std::min(y.size(), i + 24); ++k)
+                        out += " " + std::to_string(y[k]);
+                }
+            }
+        for (const auto& [uid, rec] : b)
+            if (!a.count(uid))
+                out += " +" + std::to_string(uid.Get()) + ":" + std::to_string(rec.first.Get());
+        return out;
+    }
+    // The story's paragraph style at the last character of a cell's text.
+    UID StyleAtEnd(const UIDRef& table, const GridAddress& at)
+    {
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        RangeData r;
+        InterfacePtr<ITextModel> story = Story();
+        if (!story->GetThreadRange(table.GetUID(), grid->GetGridID(at), &r))
+            return kInvalidUID;
+        InterfacePtr<IAttributeStrand> runs(static_cast<IAttributeStrand*>(
+            story->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+        return runs->GetStyleUID(r.end - 1, nullptr, nullptr);
+    }
+
+    GridmereTestHost m_host{{RegisterAnchorItem}};
+    IDataBase* m_db = nullptr;
+    UIDRef m_story;
+};
+
+TEST_F(CellTextTest, EachEditLeavesTheCellsThreadsInRowOrderAndUndoesAndRedoesToTheSameStoryAndBytes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CellTextTest&, const UIDRef&)> before; // outside the history
+        std::function<int32_t(ITableCommands&)> edit;
+        const char* dump;
+    };
+    const UID style(0x4242);
+    const Case cases[] = {
+        {"new table 3 x 2 at index 10", nullptr, nullptr,
+         "0123456789<A><R><R>||||||| 0:14+1 1:15+1 2:16+1 3:17+1 4:18+1 5:19+1"},
+        {"a row added at the top", nullptr, [](ITableCommands& c) { return c.InsertRows({0, 1}, 0, 0.0); },
+         "0123456789<A><R><R>||||||||| 6:14+1 7:15+1 0:16+1 1:17+1 2:18+1 3:19+1 4:20+1 5:21+1"},
+        {"a row added in the middle", nullptr, [](ITableCommands& c) { return c.InsertRows({1, 1}, 0, 0.0); },
+         "0123456789<A><R><R>||||||||| 0:14+1 1:15+1 6:16+1 7:17+1 2:18+1 3:19+1 4:20+1 5:21+1"},
+        {"a row added at the bottom", nullptr, [](ITableCommands& c) { return c.InsertRows({2, 1}, 1, 0.0); },
+         "0123456789<A><R><R>||||||||| 0:14+1 1:15+1 2:16+1 3:17+1 4:18+1 5:19+1 6:20+1 7:21+1"},
+        {"a column beside a merged cell takes its attributes",
+         [&](CellTextTest& t, const UIDRef& table) {
+             InterfacePtr<ITableCommands> c(table, ITableCommands::kDefaultIID);
+             ASSERT_EQ(c->MergeCells({0, 1, 2, 2}), 0);
+             InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+             RangeData r;
+             t.Story()->GetThreadRange(table.GetUID(), grid->GetGridID({0, 1}), &r);
+             InterfacePtr<IAttributeStrand> runs(static_cast<IAttributeStrand*>(
+                 t.Story()->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+             ASSERT_TRUE(runs->ApplyStyle(r.start, r.Length(), style));
+         },
+         [](ITableCommands& c) { return c.InsertColumns({1, 1}, 1, 0.0); },
+         // (0, 2) and (1, 2) are one cell as (0, 1) and (1, 1) are.
+         "0123456789<A><R><R>|||||||| 0:14+1 1:15+1 6:16+1 2:17+1 4:18+1 5:19+1 8:20+1"},
+        {"three cells merged of which only the last had text",
+         [](CellTextTest& t, const UIDRef& table) {
+             ASSERT_EQ(CellText(table)->SetCellText({2, 0}, WideString(u"last"), 1), 0);
+         },
+         [](ITableCommands& c) { return c.MergeCells({0, 0, 3, 1}); },
+         // The anchor holds the text without a leading empty paragraph.
+         "0123456789<A><R><R>|last|||| 0:14+5 1:19+1 3:20+1 5:21+1"},
+        {"rows removed", [](CellTextTest& t, const UIDRef& table) {
+             ASSERT_EQ(CellText(table)->SetCellText({1, 1}, WideString(u"gone"), 1), 0);
+         },
+         [](ITableCommands& c) { return c.DeleteRows({1, 2}); }, "0123456789<A><R><R>||| 0:14+1 1:15+1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UIDRef table = NewTableInStory();
+        if (c.before)
+            c.before(*this, table);
+        if (!c.edit) {
+            EXPECT_EQ(Dump(table), c.dump);
+            continue;
+        }
+        const std::string before = Dump(table);
+        const auto storedBefore = Stored();
+        InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+        ASSERT_EQ(c.edit(*commands), 0);
+        const std::string after = Dump(table);
+        EXPECT_EQ(after, c.dump);
+        const auto storedAfter = Stored();
+        Utils<ICmdUtils> cmds;
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(Dump(table), before);
+        const auto undone = Stored();
+        EXPECT_TRUE(undone == storedBefore) << Differing(storedBefore, undone);
+        ASSERT_EQ(cmds->Redo(), 0);
+        EXPECT_EQ(Dump(table), after);
+        const auto redone = Stored();
+        EXPECT_TRUE(redone == storedAfter) << Differing(storedAfter, redone);
+        if (std::string(c.name).find("column") != std::string::npos) {
+            EXPECT_EQ(StyleAtEnd(table, {0, 2}), style) << "the new cell beside the merged one";
+        }
+    }
+}
+
+} // namespace
+} // namespace gridmere
