@@ -66,7 +66,8 @@ public:
     virtual int32_t FindFrameIndex(UID frame) = 0;            // 5: -1 when not in the chain
     // 6: the lines that hold [start, start + length) are to be composed
     // again (TextDamageKind). The story's edits report themselves; cells and
-    // inline objects report through here.
+    // inline objects report through here. A start of -1: the whole story
+    // was replaced (read again) and is composed again from its start.
     virtual void Damage(int32_t start, int32_t length, int32_t kind) = 0;
     virtual int32_t GetFirstDamagedIndex() = 0;               // 7: -1 when all is composed
     // 8: composes every damaged line (and the lines it pushes on, until the

@@ -13,6 +13,7 @@
 #include "Platform/Host/Text/FontsPart.h"
 #include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
 namespace host {
@@ -29,6 +30,7 @@ std::span<const HostPart> HostPartList()
         {SubLayer::kText, &RegisterLinguisticPart},
         {SubLayer::kText, &RegisterStoryPart},
         {SubLayer::kText, &RegisterFontsPart},
+        {SubLayer::kText, &RegisterFramesPart},
         {SubLayer::kLayout, &RegisterPathGeometryPart},
         {SubLayer::kLayout, &RegisterLayoutPart},
         {SubLayer::kSelection, &RegisterSelectionPart},

@@ -12,6 +12,7 @@
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IStoryCharService.h"
 #include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -27,6 +28,10 @@ public:
     explicit CPrimaryThread(IZelUnknown* boss) : CZelImplementation(boss) {}
     UID GetDictUID() override { return ::GetUID(this); }
     int32_t GetDictKey() override { return 0; }
+    IParcelList* QueryParcelList() override
+    {
+        return static_cast<IParcelList*>(QueryInterface(IParcelList::kDefaultIID));
+    }
 };
 
 class CStoryTableThreads final : public CZelImplementation<IStoryTableThreads> {

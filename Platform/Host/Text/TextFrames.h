@@ -23,9 +23,6 @@ constexpr ImplementationID kStoryParcelModelImpl{0x7f906};  // IParcelModel on t
 constexpr ImplementationID kStoryInvalidationImpl{0x7f907}; // IParcelInvalidation on the story
 constexpr ImplementationID kTextFrameInvalImpl{0x7f908};    // IParcelInvalidate on the frame
 constexpr ImplementationID kTextFrameTransformImpl{0x7f909}; // ITransform 0x2c07 on the frame
-constexpr ClassID kStoryParcelBoss{0x7f90a};                // the parcel objects the story's list answers
-constexpr ImplementationID kStoryParcelImpl{0x7f90a};       // IParcel
-constexpr ImplementationID kStoryParcelInkImpl{0x7f90b};    // IParcelInk
 
 // Empty text on success.
 std::string RegisterFramesPart(HostRegistrar& registrar);

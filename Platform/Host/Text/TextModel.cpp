@@ -14,6 +14,7 @@
 #include "Platform/Host/Text/TextModel.h"
 
 #include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -507,10 +508,12 @@ void TextModel::ReadWrite(IZelStream* s, ImplementationID)
             m_threads.Clear();
             m_threads.Insert(0, {kInvalidUID.Get(), 0}, 1);
             m_strands.clear();
+            TellReplaced();
             return;
         }
         PutChars(0, text.Get());
         IndexParagraphs();
+        TellReplaced();
         return;
     }
     m_threads.ForEach([&](const ThreadKey& key, int32_t length) {
@@ -777,6 +780,14 @@ char16_t TextModel::CharAt(int32_t index) const
     return c ? c->chars[size_t(index - start)] : char16_t(0);
 }
 
+void TextModel::TellReplaced()
+{
+    // Read again (an undo, a redo, a revert): the composition of the whole
+    // story is out of date.
+    if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
+        frames->Damage(-1, 0, kDamageChange);
+}
+
 void TextModel::TellInserted(int32_t index, int32_t count)
 {
     if (count <= 0)
@@ -785,6 +796,8 @@ void TextModel::TellInserted(int32_t index, int32_t count)
     for (const StrandEntry& s : m_strands)
         if (InterfacePtr<IStrand> strand{db, s.uid, IStrand::kDefaultIID})
             strand->TextInserted(index, count);
+    if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
+        frames->Damage(index, count, kDamageInsert);
 }
 
 void TextModel::TellDeleted(int32_t index, int32_t count, Pieces* pieces)
@@ -798,6 +811,8 @@ void TextModel::TellDeleted(int32_t index, int32_t count, Pieces* pieces)
             if (piece && pieces)
                 pieces->emplace_back(s.uid, std::move(piece));
         }
+    if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
+        frames->Damage(index, count, kDamageDelete);
 }
 
 int32_t TextModel::ThreadStart(int32_t t) const { return m_threads.Start(t); }

@@ -88,6 +88,7 @@ private:
         UID uid = kInvalidUID;
     };
 
+    void TellReplaced();
     void TellInserted(int32_t index, int32_t count);
     void TellDeleted(int32_t index, int32_t count, Pieces* pieces);
     int32_t ThreadStart(int32_t thread) const;

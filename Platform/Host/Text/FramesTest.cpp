@@ -1,0 +1,423 @@
+// Stories composed into chained text frames with columns: greedy lines at
+// break opportunities measured in DejaVu Sans, in chain order, overset text,
+// edits that compose again only the lines they touch and give what a fresh
+// composition gives, frames changed and removed, inline objects placed by
+// the composer, and lines drawn as glyph outlines.
+#include "Platform/Host/Text/TextFrames.h"
+
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextMeasure.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IImages.h"
+#include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+namespace {
+
+constexpr ClassID kTestInline{0xfe94};
+constexpr ImplementationID kTestInlineItemImpl{0xfe94};
+constexpr ImplementationID kTestInlineFrameImpl{0xfe95};
+
+class CTestInlineItem : public COwnedItem {
+public:
+    using COwnedItem::COwnedItem;
+};
+
+// An inline object 100 wide and 50 high that stands for three characters;
+// it records the place it was given.
+class CTestInlineFrame : public CZelImplementation<IInlineFrame> {
+public:
+    explicit CTestInlineFrame(IZelUnknown* boss) : CZelImplementation(boss) {}
+    static inline int32_t gPosition = -2;
+    static inline double gY = 0;
+    void Compose(int32_t, int32_t, IParcelModel* model, int32_t position, ZelReal y, bool16, int32_t* parcelOut,
+                 ZelRect* bounds, int32_t* rows, bool16* placed, bool16* composed, int32_t* nextDamaged,
+                 int32_t* lastRow, bool16* oldRows) override
+    {
+        gPosition = position;
+        gY = y;
+        ParcelRoom room;
+        while (!model->FindRoom(&position, &y, 50, &room)) {
+        }
+        *parcelOut = room.parcelIndex;
+        *bounds = ZelRect{room.parcelBounds.left, room.top, double(room.parcelBounds.left) + 100, room.bottom};
+        *rows = 3;
+        *placed = kTrue;
+        *composed = kTrue;
+        *nextDamaged = -1;
+        *lastRow = -1;
+        *oldRows = kFalse;
+    }
+    void MoveFrame(int32_t, IParcelModel*, int32_t, int32_t, int32_t, ZelReal) override {}
+    void GetBounds(ZelRect*) override {}
+    double* GetSpaceAfter(double* out) override
+    {
+        *out = 4;
+        return out;
+    }
+    void GetDrawnBounds(ZelRect*) override {}
+    void AddDrawPasses(std::vector<Text::DrawPassInfo>&) override {}
+    int32_t GetRowsShown() override { return 3; }
+    IParcel* QueryParcel() override { return nullptr; }
+    int32_t Walk(void*, IZelUnknown*, int32_t) override { return 0; }
+    void Draw(GraphicsData*, int32_t, int32_t, int32_t, int32_t, const ZelRect*) override {}
+};
+
+// A line as the tests compare them.
+using LineShape = std::tuple<int32_t, int32_t, int32_t, double>; // start, span, parcel, top
+
+class FramesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+            r.Implementation<CTestInlineItem>(kTestInlineItemImpl);
+            r.Implementation<CTestInlineFrame>(kTestInlineFrameImpl);
+            return r.Class(kTestInline, kInvalidClass,
+                           {{IOwnedItem::kDefaultIID.Get(), kTestInlineItemImpl.Get()},
+                            {IInlineFrame::kDefaultIID.Get(), kTestInlineFrameImpl.Get()}});
+        }),
+                  "");
+        ASSERT_EQ(m_host.StartUp(), "");
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        ASSERT_EQ(handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+        m_measurer = host::GetTextMeasurer();
+        m_face = m_measurer->FindFace("", "");
+        ASSERT_TRUE(m_face);
+        ASSERT_EQ(m_face->FamilyName(), "DejaVu Sans") << "the tests' lines are measured in DejaVu Sans";
+    }
+    void TearDown() override
+    {
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+
+    // A story of the text with frames of the given columns, stacked.
+    UID Story(const std::u16string& text, std::initializer_list<int32_t> columns, double height = 200)
+    {
+        const UID story = host::NewStory(m_db);
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        model->Insert(0, WideString(text));
+        double top = 0;
+        for (int32_t c : columns) {
+            EXPECT_NE(host::NewTextFrame(m_db, story, ZelRect{0, top, 300, top + height}, c, 12), kInvalidUID)
+                << m_host.Model().LastError();
+            top += height + 50;
+        }
+        return story;
+    }
+    std::vector<LineShape> Lines(UID story)
+    {
+        InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+        std::vector<LineShape> lines;
+        for (int32_t n = 0; n < wax->GetLineCount(); ++n) {
+            InterfacePtr<IWaxLine> line(wax->QueryNthLine(n));
+            lines.emplace_back(line->GetTextStart(), line->GetTextSpan(), line->GetParcelIndex(), line->GetTop());
+        }
+        return lines;
+    }
+    double Width(const std::u16string& text)
+    {
+        host::MeasuredRun run;
+        m_measurer->MeasureRun(m_face, 12, text, &run);
+        return run.width;
+    }
+    static std::u16string Words(int32_t count)
+    {
+        static const char16_t* kWords[] = {u"table", u"cell", u"text", u"composed", u"in", u"frames", u"and",
+                                           u"columns", u"of", u"a", u"story", u"lines"};
+        std::u16string text;
+        for (int32_t i = 0; i < count; ++i) {
+            text += kWords[i % 12];
+            text += (i % 40 == 39) ? u'\r' : u' ';
+        }
+        return text;
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+    host::TextMeasurer* m_measurer = nullptr;
+    const fontrel::Face* m_face = nullptr;
+};
+
+TEST_F(FramesTest, GreedyLinesFillTheColumnsOfTheChainInOrder)
+{
+    const UID story = Story(Words(160), {2, 1});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    ASSERT_EQ(frames->GetFrameCount(), 2);
+    EXPECT_GT(frames->Recompose(), 0);
+    InterfacePtr<IParcelList> parcels(m_db, story, IParcelList::kDefaultIID);
+    ASSERT_EQ(parcels->GetParcelCount(), 3) << "two columns, then one";
+    const ZelRect first = parcels->GetParcelBounds(0), second = parcels->GetParcelBounds(1);
+    EXPECT_DOUBLE_EQ(first.Width(), 144) << "(300 - 12) / 2";
+    EXPECT_DOUBLE_EQ(double(second.left), 156);
+
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    const int32_t end = model->GetPrimaryStoryThreadSpan();
+    WideString all;
+    model->GetText(0, end, &all);
+    const std::u16string text = all.Get(); // with the story's own last return
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    int32_t expected = 0, lastParcel = 0;
+    double lastBottom = -1;
+    for (int32_t n = 0; n < wax->GetLineCount(); ++n) {
+        SCOPED_TRACE(n);
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(n));
+        ASSERT_EQ(line->GetTextStart(), expected) << "lines follow one another";
+        const int32_t start = line->GetTextStart(), span = line->GetTextSpan();
+        const int32_t parcel = line->GetParcelIndex();
+        ASSERT_GE(parcel, lastParcel) << "in chain order";
+        if (parcel != lastParcel)
+            lastBottom = -1;
+        const ZelRect p = parcels->GetParcelBounds(parcel);
+        EXPECT_GE(double(line->GetTop()), double(p.top));
+        EXPECT_LE(double(line->GetBottom()), double(p.bottom) + 1e-6);
+        EXPECT_GE(double(line->GetTop()), lastBottom - 1e-9) << "below the line before";
+        // Greedy: the line's words fit, and the next word would not.
+        const std::u16string own = text.substr(size_t(start), size_t(span));
+        std::u16string trimmed = own;
+        while (!trimmed.empty() && (trimmed.back() == u' ' || trimmed.back() == u'\r'))
+            trimmed.pop_back();
+        EXPECT_LE(Width(trimmed), p.Width() + 1e-6);
+        const char16_t last = own.back();
+        EXPECT_TRUE(last == u' ' || last == u'\r') << "ends at a break opportunity";
+        if (last == u' ' && start + span < end) {
+            const size_t next = text.find_first_of(u" \r", size_t(start + span));
+            EXPECT_GT(Width(text.substr(size_t(start), next - size_t(start))), p.Width()) << "the next word fits not";
+        }
+        InterfacePtr<IWaxLineMetrics> metrics(line, IWaxLineMetrics::kDefaultIID);
+        ASSERT_TRUE(metrics);
+        EXPECT_NEAR(double(metrics->GetAscent()), 12.0 * 1901 / 2048, 1e-9);
+        EXPECT_NEAR(double(metrics->GetDescent()), 12.0 * 483 / 2048, 1e-9);
+        InterfacePtr<IWaxRun> run(line->QueryRun(0));
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->GetFontPostScriptName(), ZelString("DejaVuSans"));
+        EXPECT_EQ(run->GetGlyphCount(), span - (last == u'\r' ? 1 : 0)) << "a glyph a character, none for the return";
+        expected += span;
+        lastParcel = parcel;
+        lastBottom = line->GetBottom();
+    }
+    EXPECT_EQ(expected, end) << "everything composed";
+    EXPECT_EQ(lastParcel, 2) << "the text reached the second frame";
+    EXPECT_EQ(frames->GetFirstOversetIndex(), -1);
+    EXPECT_EQ(frames->GetFrameTextStart(1), wax->GetFirstLineOfParcel(2) >= 0
+                                                ? InterfacePtr<IWaxLine>(wax->QueryNthLine(wax->GetFirstLineOfParcel(2)))
+                                                      ->GetTextStart()
+                                                : -1);
+    EXPECT_EQ(frames->GetFrameTextStart(0) + frames->GetFrameTextSpan(0), frames->GetFrameTextStart(1));
+
+    // The frame of a line's parcel, and the line of a text index.
+    int32_t at = -1;
+    InterfacePtr<IWaxLine> line(wax->QueryWaxLine(end - 1, &at));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(at, wax->GetLineCount() - 1);
+    EXPECT_EQ(line->GetFrameUID(), frames->GetNthFrameUID(1));
+    EXPECT_EQ(line->GetFrameIndex(), 1);
+    InterfacePtr<IParcelModel> model276(m_db, story, IParcelModel::kDefaultIID);
+    EXPECT_EQ(model276->FindParcelOfTextIndex(end - 1), 2);
+    EXPECT_EQ(model276->FindParcelOfTextIndex(end + 5), -1);
+}
+
+TEST_F(FramesTest, TextThatNoFrameHoldsIsOverset)
+{
+    const UID story = Story(Words(400), {1}, 60);
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    const std::vector<LineShape> lines = Lines(story);
+    ASSERT_EQ(lines.size(), 4u) << "60 points hold four lines of 13.97";
+    const int32_t overset = frames->GetFirstOversetIndex();
+    EXPECT_EQ(overset, std::get<0>(lines.back()) + std::get<1>(lines.back()));
+    InterfacePtr<IParcelModel> model(m_db, story, IParcelModel::kDefaultIID);
+    int32_t expected = 0;
+    EXPECT_EQ(model->GetFirstUncomposed(&expected), overset);
+    InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+    EXPECT_EQ(expected, text->GetPrimaryStoryThreadSpan());
+    // Typing in the overset text composes nothing.
+    text->Insert(overset + 10, WideString(u"x"));
+    EXPECT_EQ(frames->Recompose(), 0);
+}
+
+// Each edit, composed again, gives what composing the edited text afresh
+// gives, and composes only the lines near the edit.
+TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
+{
+    struct Case {
+        const char* what;
+        int32_t at;
+        int32_t remove;
+        std::u16string insert;
+        int32_t maxLines; // lines composed again at most
+    };
+    const Case cases[] = {
+        {"a character typed inside a word", 300, 0, u"x", 8},
+        {"a character deleted", 300, 1, u"", 8},
+        {"a word typed at a line's start", 0, 0, u"w ", 8},
+        {"a space typed: a word splits", 305, 0, u" ", 8},
+        {"a range across lines deleted", 200, 120, u"", 1000},
+        {"a paragraph break typed", 301, 0, u"\r", 1000},
+        {"a long word that fits no line", 400, 0, std::u16string(80, u'm'), 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string text = Words(600);
+        const UID story = Story(text, {2, 2}, 800);
+        InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        frames->Recompose();
+        const std::vector<LineShape> before = Lines(story);
+        ASSERT_GT(before.size(), 60u);
+        if (c.remove)
+            model->Delete(c.at, c.remove);
+        if (!c.insert.empty())
+            model->Insert(c.at, WideString(c.insert));
+        EXPECT_GE(frames->GetFirstDamagedIndex(), 0);
+        const int32_t composed = frames->Recompose();
+        // Composed again: the lines that changed, and at most the line
+        // before them and the one that shows nothing changed after them.
+        const int32_t delta = int32_t(c.insert.size()) - c.remove;
+        const std::vector<LineShape> after = Lines(story);
+        int32_t changed = 0;
+        for (const LineShape& line : after) {
+            LineShape old = line;
+            if (std::get<0>(old) > c.at)
+                std::get<0>(old) -= delta;
+            changed += std::find(before.begin(), before.end(), old) == before.end();
+        }
+        EXPECT_LE(composed, changed + 2);
+        EXPECT_LE(composed, c.maxLines);
+        int32_t first = -1, count = -1;
+        frames->GetLastComposed(&first, &count);
+        EXPECT_EQ(count, composed);
+        EXPECT_EQ(frames->GetFirstDamagedIndex(), -1);
+
+        text.erase(size_t(c.at), size_t(c.remove));
+        text.insert(size_t(c.at), c.insert);
+        const UID fresh = Story(text, {2, 2}, 800);
+        InterfacePtr<IFrameList>(m_db, fresh, IFrameList::kDefaultIID)->Recompose();
+        EXPECT_EQ(Lines(story), Lines(fresh));
+    }
+}
+
+TEST_F(FramesTest, FramesChangedRemovedAndRefusedReflowTheText)
+{
+    const std::u16string text = Words(300);
+    const UID story = Story(text, {1, 1});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    InterfacePtr<ITextFrame> first(m_db, frames->GetNthFrameUID(0), ITextFrame::kDefaultIID);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetStoryUID(), story);
+
+    struct Refused {
+        int32_t columns;
+        double gutter;
+    };
+    for (const Refused& r : {Refused{0, 12}, Refused{-1, 0}, Refused{2, 300}, Refused{2, -1}, Refused{3, 1e308}}) {
+        SCOPED_TRACE(r.columns);
+        EXPECT_FALSE(first->SetColumns(r.columns, r.gutter));
+        EXPECT_EQ(first->GetColumnCount(), 1) << "a refused change changes nothing";
+    }
+    EXPECT_EQ(host::NewTextFrame(m_db, story, ZelRect{0, 0, 0, 100}, 1, 0), kInvalidUID) << "no width";
+    EXPECT_EQ(host::NewTextFrame(m_db, kInvalidUID, ZelRect{0, 0, 100, 100}, 1, 0), kInvalidUID);
+    EXPECT_FALSE(frames->InsertFrame(0, frames->GetNthFrameUID(1))) << "already in a chain";
+    EXPECT_FALSE(frames->RemoveFrame(5));
+
+    // Two columns in the first frame: the story flows as a fresh one would.
+    ASSERT_TRUE(first->SetColumns(2, 12));
+    EXPECT_GE(frames->GetFirstDamagedIndex(), 0);
+    frames->Recompose();
+    const UID twoColumns = Story(text, {2, 1});
+    InterfacePtr<IFrameList>(m_db, twoColumns, IFrameList::kDefaultIID)->Recompose();
+    EXPECT_EQ(Lines(story), Lines(twoColumns));
+
+    // The first frame leaves the chain: its text flows into the second.
+    const UID gone = frames->GetNthFrameUID(0);
+    ASSERT_TRUE(frames->RemoveFrame(0));
+    EXPECT_EQ(InterfacePtr<ITextFrame>(m_db, gone, ITextFrame::kDefaultIID)->GetStoryUID(), kInvalidUID);
+    frames->Recompose();
+    const std::vector<LineShape> lines = Lines(story);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::get<0>(lines.front()), 0);
+    EXPECT_EQ(std::get<2>(lines.front()), 0);
+    EXPECT_DOUBLE_EQ(std::get<3>(lines.front()), 250) << "at the top of the frame that is left";
+    EXPECT_TRUE(frames->InsertFrame(0, gone)) << "a frame out of the chain may join again";
+}
+
+TEST_F(FramesTest, AnInlineObjectIsPlacedWhereTheComposerStandsAndTheTextGoesOnBelowIt)
+{
+    std::u16string text = Words(30);
+    text.replace(100, 3, u"\xfffc\xfffc\xfffc");
+    const UID story = Story(text, {1});
+    const UID item = m_db->NewUID(kTestInline);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IOwnedItemStrand> owned(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    ASSERT_TRUE(owned->AnchorItem(100, item));
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    int32_t n = -1;
+    InterfacePtr<IWaxLine> line(wax->QueryWaxLine(100, &n));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->GetTextStart(), 100) << "the line before ends before the object";
+    EXPECT_EQ(line->GetTextSpan(), 3) << "the object stands for its characters";
+    ASSERT_EQ(line->GetInlineCount(), 1);
+    InterfacePtr<IWaxInlineRun> run(line->QueryInline(0));
+    EXPECT_EQ(run->GetItemUID(), item);
+    EXPECT_EQ(run->GetTextIndex(), 100);
+    InterfacePtr<IWaxLine> before(wax->QueryNthLine(n - 1));
+    EXPECT_EQ(CTestInlineFrame::gPosition, 0);
+    EXPECT_DOUBLE_EQ(CTestInlineFrame::gY, double(before->GetBottom())) << "placed below the line before";
+    EXPECT_DOUBLE_EQ(double(line->GetBottom()) - double(line->GetTop()), 50);
+    InterfacePtr<IWaxLine> after(wax->QueryNthLine(n + 1));
+    EXPECT_EQ(after->GetTextStart(), 103);
+    EXPECT_DOUBLE_EQ(double(after->GetTop()), double(line->GetBottom()) + 4) << "with the object's space after";
+}
+
+TEST_F(FramesTest, LinesAreDrawnAsGlyphOutlinesInsideTheirLines)
+{
+    const UID story = Story(Words(20), {1}, 100);
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    std::vector<uint8_t> pixels(300 * 100, 255);
+    InterfacePtr<IOffscreen> offscreen(CreateObjectTyped<IOffscreen>(kOffscreenBoss));
+    ASSERT_TRUE(offscreen->Create(pixels.data(), 300, 100, 300, 1));
+    InterfacePtr<IParcelList> parcels(m_db, story, IParcelList::kDefaultIID);
+    InterfacePtr<IParcel> parcel(parcels->QueryParcel(0));
+    InterfacePtr<IParcelInk> ink(parcel, IParcelInk::kDefaultIID);
+    ASSERT_TRUE(ink);
+    ink->Draw(offscreen->GetGraphicsData(), 0);
+    offscreen->Finish();
+    ZelRect inked;
+    ink->GetInkBounds(&inked);
+    int32_t dark = 0, outside = 0;
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            if (pixels[size_t(y * 300 + x)] < 128) {
+                ++dark;
+                if (x + 1 < double(inked.left) || x > double(inked.right) + 1 || y + 1 < double(inked.top) ||
+                    y > double(inked.bottom) + 1)
+                    ++outside;
+            }
+    EXPECT_GT(dark, 500) << "the glyphs were filled";
+    EXPECT_EQ(outside, 0) << "nothing outside the lines' ink";
+    EXPECT_FALSE(parcels->QueryParcel(1)) << "one parcel";
+}
+
+} // namespace
