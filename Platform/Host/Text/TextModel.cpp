@@ -273,6 +273,9 @@ void TextModel::Damage(int32_t start, int32_t length)
         m_damage = {start, start + length, 0};
     else
         m_damage = {std::min(m_damage.start, start), std::max(m_damage.end, start + length), 0};
+    // The story's frames compose it again.
+    if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
+        frames->Damage(start, length, kDamageChange);
 }
 
 std::unique_ptr<UndoInfo> TextModel::Undelete(int32_t index, UndeleteInfo* info, int32_t length)
