@@ -261,3 +261,107 @@ TEST_F(CellTextTest, EachEditLeavesTheCellsThreadsInRowOrderAndUndoesAndRedoesTo
 
 } // namespace
 } // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// The same edits made on the model directly, their records undone and
+// redone by hand: the cells' text records (cut blocks given back through
+// the story's undelete, merges moved back) bring the story back.
+TEST_F(CellTextTest, TheCellTextRecordsOfDirectEditsPutTheStoryBackWithItsAttributes)
+{
+    const UID style(0x4343);
+    struct Case {
+        const char* name;
+        std::function<void(CellTextTest&, const UIDRef&)> before;
+        std::function<void(IGridmere&, UndoerRequest&)> edit;
+    };
+    const Case cases[] = {
+        {"a row added at the top", nullptr,
+         [](IGridmere& g, UndoerRequest& u) { g.InsertRows({0, 1}, kFalse, 0.0, 0, u); }},
+        {"three cells merged of which only the last had text",
+         [](CellTextTest&, const UIDRef& table) {
+             ASSERT_EQ(CellText(table)->SetCellText({2, 0}, WideString(u"last"), 1), 0);
+         },
+         [](IGridmere& g, UndoerRequest& u) { g.MergeCells({0, 0, 3, 1}, u); }},
+        {"rows removed with their paragraph styles",
+         [&](CellTextTest& t, const UIDRef& table) {
+             ASSERT_EQ(CellText(table)->SetCellText({1, 1}, WideString(u"gone\rtoo"), 1), 0);
+             InterfacePtr<IAttributeStrand> runs(static_cast<IAttributeStrand*>(
+                 t.Story()->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+             ASSERT_TRUE(runs->ApplyStyle(17, 5, style)); // the first paragraph of (1, 1)
+         },
+         [](IGridmere& g, UndoerRequest& u) { g.DeleteRows({1, 2}, u); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UIDRef table = NewTableInStory();
+        if (c.before)
+            c.before(*this, table);
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        const std::string before = Dump(table);
+        SingleUndoerRequest request;
+        c.edit(*grid, request);
+        std::unique_ptr<Undoer> record = request.OrphanUndoer();
+        const std::string after = Dump(table);
+        EXPECT_NE(after, before);
+        record->Undo();
+        EXPECT_EQ(Dump(table), before);
+        record->Redo();
+        EXPECT_EQ(Dump(table), after);
+        record->Undo();
+        EXPECT_EQ(Dump(table), before) << "undone again: no second set of cells";
+        if (std::string(c.name).find("styles") != std::string::npos) {
+            EXPECT_EQ(StyleAtEnd(table, {1, 1}), kInvalidUID) << "the style was on the first paragraph only";
+            InterfacePtr<IAttributeStrand> runs(static_cast<IAttributeStrand*>(
+                Story()->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+            EXPECT_EQ(runs->GetStyleUID(17, nullptr, nullptr), style) << "back with the text";
+        }
+    }
+}
+
+// Text set, found in runs, cleared; a cell without text is no text.
+TEST_F(CellTextTest, CellTextIsSetFoundInRunsAndCleared)
+{
+    const UIDRef table = NewTableInStory();
+    InterfacePtr<ITableCellText> text = CellText(table);
+    EXPECT_FALSE(text->AreaHasText({0, 0, 3, 2}));
+    ASSERT_EQ(text->SetCellText({0, 1}, WideString(u"ab"), 0), 0) << "through the story's insert command";
+    ASSERT_EQ(text->SetCellText({0, 1}, WideString(u"xyz"), 0), 0) << "through its replace command";
+    ASSERT_EQ(text->SetCellText({2, 0}, WideString(u"q"), 1), 0);
+    EXPECT_EQ(Dump(table), "0123456789<A><R><R>||xyz|||q|| 0:14+1 1:15+4 2:19+1 3:20+1 4:21+2 5:23+1");
+    EXPECT_TRUE(text->AreaHasText({0, 1, 1, 2}));
+    EXPECT_FALSE(text->AreaHasText({1, 0, 2, 2}));
+
+    struct Run {
+        GridArea area;
+        std::vector<std::pair<int32_t, int32_t>> runs; // start, length
+    } runs[] = {
+        {{0, 0, 3, 2}, {{14, 10}}},            // whole rows: one run
+        {{0, 1, 3, 2}, {{15, 4}, {20, 1}, {23, 1}}}, // a column: a run a row
+        {{1, 0, 1, 2}, {}},                    // empty
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(testing::AreaText(r.area));
+        GridArea area = r.area;
+        std::vector<std::pair<int32_t, int32_t>> got;
+        int32_t start = 0;
+        for (int32_t n; (n = text->NextTextRun(area, start)) > 0;)
+            got.emplace_back(start, n);
+        EXPECT_EQ(got, r.runs);
+    }
+
+    SingleUndoerRequest request;
+    text->ClearText({0, 0, 3, 2}, request);
+    EXPECT_EQ(Dump(table), "0123456789<A><R><R>||||||| 0:14+1 1:15+1 2:16+1 3:17+1 4:18+1 5:19+1");
+    std::unique_ptr<Undoer> cleared = request.OrphanUndoer();
+    cleared->Undo();
+    EXPECT_EQ(Dump(table), "0123456789<A><R><R>||xyz|||q|| 0:14+1 1:15+4 2:19+1 3:20+1 4:21+2 5:23+1");
+    SingleUndoerRequest none;
+    text->ClearText({1, 0, 2, 2}, none);
+    EXPECT_EQ(Dump(table), "0123456789<A><R><R>||xyz|||q|| 0:14+1 1:15+4 2:19+1 3:20+1 4:21+2 5:23+1")
+        << "clearing empty cells changes nothing";
+}
+
+} // namespace
+} // namespace gridmere
