@@ -18,6 +18,10 @@
 #include "Required/Gridmere/celltext/CellTextBlocks.h"
 #include "Required/Gridmere/celltext/CellTextIDs.h"
 #include "Required/Gridmere/celltext/ITableCellText.h"
+#include "Required/Gridmere/celltext/ITextCellContent.h"
+#include "Required/Gridmere/celltext/ITextCellLayoutData.h"
+#include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextParcels.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/grid/ICellContentStore.h"
 #include "Required/Gridmere/grid/IGridmere.h"
@@ -361,6 +365,85 @@ TEST_F(CellTextTest, CellTextIsSetFoundInRunsAndCleared)
     text->ClearText({1, 0, 2, 2}, none);
     EXPECT_EQ(Dump(table), "0123456789<A><R><R>||xyz|||q|| 0:14+1 1:15+4 2:19+1 3:20+1 4:21+2 5:23+1")
         << "clearing empty cells changes nothing";
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// A text cell's content places its parcel: attribute changes reach the
+// layout data, allowed rotations admit the angle and set the depth; the
+// faces the text engine reads answer from the same data.
+TEST_F(CellTextTest, ATextCellsContentPlacesItsParcelAndAnswersTheTextEngine)
+{
+    const UIDRef table = NewTableInStory();
+    InterfacePtr<ICellContentStore> contents(table, ICellContentStore::kDefaultIID);
+    InterfacePtr<ITextCellContent> content(
+        static_cast<ITextCellContent*>(contents->QueryCellContent({1, 1})));
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->GetContentType(), kTextCellStoryThreadBoss);
+    InterfacePtr<ITextCellLayoutData> data(content, ITextCellLayoutData::kDefaultIID);
+    ASSERT_TRUE(data);
+    content->InsertParcel(0);
+    EXPECT_EQ(content->GetParcelCount(), 1);
+    const ZelRect cell{0, 0, 50, 20}, bounds{2, 2, 48, 18};
+
+    content->UpdateParcel(0, kInvalidUID, ZelMatrix::Translation(10, 40), cell, bounds, {0, 0, 0, 0}, 0);
+    EXPECT_EQ(data->GetBounds(0), bounds);
+    EXPECT_EQ(*data->GetParcelMatrix(0), ZelMatrix::Translation(10, 40));
+    EXPECT_EQ(data->GetContentMatrix(0), ZelMatrix::Translation(-2, -2)) << "vertical composition on: not turned";
+    EXPECT_EQ(data->GetEndPoint(0).x, 48.0) << "the cell's corner in composition coordinates";
+
+    // Horizontal text with no depth: admitted, twice the parcel's height.
+    content->SetAllowedRotations(0, ITextCellContent::kHorizontalRotations);
+    EXPECT_TRUE(data->GetAngleAdmitted(0));
+    EXPECT_EQ(data->GetCompositionDepth(0), 32.0);
+    content->SetAllowedRotations(0, 0);
+    EXPECT_FALSE(data->GetAngleAdmitted(0));
+    EXPECT_EQ(data->GetCompositionDepth(0), 32.0) << "the depth stays";
+    content->SetAllowedRotations(0, ITextCellContent::kHorizontalRotations);
+    content->UpdateParcel(0, kInvalidUID, ZelMatrix::Translation(10, 40), cell, bounds, {0, 0, 0, 0},
+                          ITextCellContent::kVerticalRotations);
+    EXPECT_FALSE(data->GetAngleAdmitted(0)) << "mask 5 alone tests no angle";
+    EXPECT_EQ(data->GetCompositionDepth(0), 32.0);
+
+    // The cell's rotation attribute turns the content matrix.
+    InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+    AttributeBossList rotation;
+    ApplyNewTableAttr<ITableAttrReal>(rotation, kCellRotationAttrBoss, ZelReal(90.0));
+    ASSERT_EQ(commands->ApplyCellAttributes({1, 1, 2, 2}, &rotation), 0);
+    content->UpdateParcel(0, kInvalidUID, ZelMatrix::Translation(10, 40), cell, bounds, {0, 0, 0, 0}, 0);
+    EXPECT_EQ(data->GetRotation(), 90.0);
+    const ZelRect turned = data->GetContentMatrix(0).TransformRect(bounds);
+    EXPECT_NEAR(turned.Width(), 16.0, 1e-9) << "the text runs along the cell's height";
+    EXPECT_NEAR(double(turned.left), 0.0, 1e-9);
+    EXPECT_NEAR(double(turned.top), 0.0, 1e-9);
+
+    // The faces: the cell's thread, its parcel list, parcels made per question.
+    InterfacePtr<ITextStoryThread> thread(content, ITextStoryThread::kDefaultIID);
+    ASSERT_TRUE(thread);
+    int32_t span = 0;
+    EXPECT_EQ(thread->GetTextStart(&span), 17);
+    EXPECT_EQ(span, 1);
+    EXPECT_EQ(thread->GetDictUID(), table.GetUID());
+    InterfacePtr<IParcelList> parcels(thread->QueryParcelList());
+    ASSERT_TRUE(parcels);
+    EXPECT_EQ(parcels->GetParcelCount(), 1);
+    EXPECT_EQ(parcels->GetStoryRef().GetUID(), m_story.GetUID());
+    InterfacePtr<IParcel> a(parcels->QueryParcel(0)), b(parcels->QueryParcel(0));
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get()) << "a new object each time";
+    EXPECT_EQ(a->GetBounds(), b->GetBounds());
+    EXPECT_EQ(a->GetParcelMatrix(), ZelMatrix::Translation(10, 40));
+    EXPECT_FALSE(parcels->QueryParcel(1));
+    data->SetNeedsComposing(0, kTrue);
+    EXPECT_EQ(parcels->FirstParcelNeedingComposing(), 0);
+
+    content->RemoveParcel(0);
+    EXPECT_EQ(content->GetParcelCount(), 0);
+    InterfacePtr<ITableCellText>(CellText(table))->ResetLayout();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/ITableCellContent.h"
 #include "Required/Gridmere/grid/ITableLayoutInvalidation.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
 
 #include <cmath>
 #include <numbers>
@@ -156,6 +157,10 @@ UID* CTextCellLayoutData::GetStoryUID(UID* out)
                                         : nullptr);
     if (story)
         *out = story->GetStoryUID();
+    // A table without its story-text side: the story its link names.
+    else if (InterfacePtr<ITableStoryLink> link{content ? content->GetGridmere() : UIDRef(), ITableStoryLink::kDefaultIID};
+             link && !text)
+        *out = link->GetStoryRef().GetUID();
     return out;
 }
 
