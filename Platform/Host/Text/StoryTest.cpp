@@ -14,7 +14,9 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ILinguisticUtils.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
@@ -1061,4 +1063,49 @@ TEST_F(StoryTest, UndeleteHandOnAndReplaceKeepThreadsAndOwnedItems)
     model->Damage(1, 1);
     EXPECT_EQ(model->GetDamage(kTrue), (RangeData{1, 6, 0}));
     EXPECT_EQ(model->GetDamage(kFalse).start, -1);
+}
+
+// Foci follow the text: a cursor moves past text typed at it, a selection
+// widens with text inside it and shrinks with a deletion; the text utility
+// lists a range's owned items in text order with their classes.
+TEST_F(StoryTest, FociFollowEditsAndTheTextUtilityListsARangesOwnedItems)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"abcdef"));
+    InterfacePtr<ITextFocusManager> foci(model, ITextFocusManager::kDefaultIID);
+    ASSERT_TRUE(foci);
+    InterfacePtr<ITextFocus> cursor(foci->NewFocus({2, 2, 0}));
+    InterfacePtr<ITextFocus> selection(foci->NewFocus({1, 4, 0}));
+    InterfacePtr<ITextFocus> clipped(foci->NewFocus({5, 90, 0}));
+    EXPECT_EQ(clipped->GetEnd(), 7) << "clipped to the story";
+    model->Insert(2, WideString(u"XY"));
+    EXPECT_EQ(cursor->GetRange(), (RangeData{4, 4, 0}));
+    EXPECT_EQ(selection->GetRange(), (RangeData{1, 6, 0}));
+    model->Delete(0, 3);
+    EXPECT_EQ(cursor->GetRange(), (RangeData{1, 1, 0}));
+    EXPECT_EQ(selection->GetRange(), (RangeData{0, 3, 0}));
+    EXPECT_EQ(foci->CountFoci(), 3);
+    foci->SetFocusRange(0, {0, 0, 0}, kTrue);
+    EXPECT_EQ(cursor->GetStart(nullptr), 0);
+    foci->RemoveFocus(clipped);
+    EXPECT_EQ(foci->CountFoci(), 2);
+
+    InterfacePtr<IOwnedItemStrand> items(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    const UID a = m_db->NewUID(kTestOwnedItem), b = m_db->NewUID(kTestOwnedItem);
+    ASSERT_TRUE(items->AnchorItem(3, b));
+    ASSERT_TRUE(items->AnchorItem(1, a));
+    UIDList found(m_db);
+    EXPECT_EQ(items->CollectItemsOfClass(0, 4, kTestOwnedItem, &found), 2);
+    EXPECT_EQ(items->CollectItemsOfClass(0, 4, kTestDictionary, nullptr), 0) << "another class";
+    EXPECT_EQ(items->CollectItemsOfClass(2, 1, kInvalidClass, nullptr), 0) << "between them";
+    Utils<ITextNormalizer> text;
+    std::vector<OwnedItemData> listed;
+    EXPECT_EQ(text->CollectOwnedItems(model, 0, 5, &listed), 2);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].uid, a);
+    EXPECT_EQ(listed[0].textIndex, 1);
+    EXPECT_EQ(listed[1].textIndex, 3);
+    EXPECT_EQ(listed[1].cls, kTestOwnedItem);
 }

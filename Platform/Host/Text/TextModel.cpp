@@ -11,6 +11,7 @@
 // list, so that an edit costs what it touches, not the story's length.
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextEditCmds.h"
+#include "Platform/Host/Text/TextFocus.h"
 #include "Platform/Host/Text/TextModel.h"
 
 #include "Platform/Public/IStoryThreads.h"
@@ -799,6 +800,8 @@ void TextModel::TellInserted(int32_t index, int32_t count)
     for (const StrandEntry& s : m_strands)
         if (InterfacePtr<IStrand> strand{db, s.uid, IStrand::kDefaultIID})
             strand->TextInserted(index, count);
+    if (InterfacePtr<ITextFocusManager> foci{this, ITextFocusManager::kDefaultIID})
+        static_cast<CTextFocusManager*>(foci.get())->TextInserted(index, count);
     if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
         frames->Damage(index, count, kDamageInsert);
 }
@@ -814,6 +817,8 @@ void TextModel::TellDeleted(int32_t index, int32_t count, Pieces* pieces)
             if (piece && pieces)
                 pieces->emplace_back(s.uid, std::move(piece));
         }
+    if (InterfacePtr<ITextFocusManager> foci{this, ITextFocusManager::kDefaultIID})
+        static_cast<CTextFocusManager*>(foci.get())->TextDeleted(index, count);
     if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
         frames->Damage(index, count, kDamageDelete);
 }
