@@ -21,6 +21,7 @@
 #include "Required/Gridmere/celltext/ITextCellContent.h"
 #include "Required/Gridmere/celltext/ITextCellLayoutData.h"
 #include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextParcels.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/grid/ICellContentStore.h"
@@ -444,6 +445,50 @@ TEST_F(CellTextTest, ATextCellsContentPlacesItsParcelAndAnswersTheTextEngine)
     content->RemoveParcel(0);
     EXPECT_EQ(content->GetParcelCount(), 0);
     InterfacePtr<ITableCellText>(CellText(table))->ResetLayout();
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// A cursor in the text of cells that go away ends where the text stays.
+TEST_F(CellTextTest, AFocusInRemovedCellsMovesToTheCellThatStays)
+{
+    struct Case {
+        const char* name;
+        GridAddress cursorIn;
+        std::function<void(IGridmere&)> edit;
+        int32_t expected;
+    } cases[] = {
+        // (1, 1) "x|" at 17; rows 1 and 2 removed: to (0, 1), the row before.
+        {"rows removed", {1, 1}, [](IGridmere& g) { g.DeleteRows({1, 2}, UndoerRequest::kNotRequired); }, 15},
+        // (2, 0)'s text merged into (0, 0), the cursor left in (2, 0)'s
+        // return: to the start of the merged-away area's first cell (1, 0),
+        // whose return then goes too: the cursor rests where (1, 1) begins.
+        {"cells merged", {2, 0}, [](IGridmere& g) { g.MergeCells({0, 0, 3, 1}, UndoerRequest::kNotRequired); }, 17},
+        {"the whole table's text", {2, 1},
+         [](IGridmere& g) {
+             InterfacePtr<ITableCellText> text(InterfacePtr<IZelUnknown>(g.QueryTextCellStore()),
+                                               ITableCellText::kDefaultIID);
+             text->CellsRemoved(g.GetTotalArea(), ITableCellText::kContentsAndText, UndoerRequest::kNotRequired);
+         },
+         10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UIDRef table = NewTableInStory();
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        ASSERT_EQ(CellText(table)->SetCellText(c.cursorIn, WideString(u"x"), 1), 0);
+        RangeData r;
+        Story()->GetThreadRange(table.GetUID(), grid->GetGridID(c.cursorIn), &r);
+        InterfacePtr<ITextFocusManager> foci(Story(), ITextFocusManager::kDefaultIID);
+        InterfacePtr<ITextFocus> cursor(foci->NewFocus({r.start + 1, r.start + 1, 0}));
+        c.edit(*grid);
+        EXPECT_EQ(cursor->GetRange(), (RangeData{c.expected, c.expected, 0}));
+        foci->RemoveFocus(cursor);
+    }
 }
 
 } // namespace

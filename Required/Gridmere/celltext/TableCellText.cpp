@@ -3,6 +3,7 @@
 // and the commands change the cells. See CellTextLocator.h for where each
 // cell's text lies; this file keeps it there.
 #include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IZelStream.h"
@@ -17,6 +18,7 @@
 #include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/ICellContentStore.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
 #include "Required/Gridmere/grid/ITableStoryThread.h"
 
 #include <algorithm>
@@ -70,6 +72,48 @@ void CopyTextAttributes(ITextModel* story, int32_t from, int32_t start, int32_t 
         if (copy.CountBosses() > 0)
             runs->ApplyOverrides(start, length, copy);
     }
+}
+
+// The foci (the text cursor, a selection) inside the text of cells that go
+// away move to an empty range where the text stays: the table's own place
+// when the whole table goes, else the start of the cell after (or before)
+// the removed rows or columns, or the area's first cell.
+void ReanchorFoci(IGridmere* table, const GridArea& area)
+{
+    CellTextLocator where(table);
+    InterfacePtr<ITextFocusManager> foci(where.Story(), ITextFocusManager::kDefaultIID);
+    if (!where.IsValid() || !foci || foci->CountFoci() == 0 || area.IsEmpty())
+        return;
+    const GridArea total = table->GetTotalArea();
+    const int kind = area == total ? 0 : area.leftCol == 0 && area.rightCol == total.rightCol ? 1
+                                         : area.topRow == 0 && area.bottomRow == total.bottomRow ? 2 : 3;
+    const int32_t targetRow = area.bottomRow < total.bottomRow ? area.bottomRow : area.topRow - 1;
+    const int32_t targetColumn = area.rightCol < total.rightCol ? area.rightCol : area.leftCol - 1;
+    InterfacePtr<ITableStoryLink> link(table, ITableStoryLink::kDefaultIID);
+    ForEachAnchor(table, area, [&](const GridAddress& at) {
+        RangeData cell;
+        if (!where.HasThread(at, &cell) || cell.start < 1)
+            return;
+        for (int32_t n = 0; n < foci->CountFoci(); ++n) {
+            InterfacePtr<ITextFocus> focus(foci->QueryNthFocus(n));
+            const RangeData r = focus ? focus->GetRange() : RangeData{-1, -1, 0};
+            const int32_t end = r.end == r.start ? r.start + 1 : r.end;
+            if (r.start < cell.start || r.start >= cell.end || end <= cell.start || end > cell.end)
+                continue;
+            int32_t p = -1;
+            if (kind == 0) {
+                p = link ? link->GetTextIndex() : -1;
+            } else {
+                const GridAddress target = kind == 1 ? GridAddress{targetRow, at.col}
+                                           : kind == 2 ? GridAddress{at.row, targetColumn}
+                                                       : GridAddress{area.topRow, area.leftCol};
+                if (table->IsValidAddress(target))
+                    p = where.GetTextStart(table->GetAnchor(target));
+            }
+            if (p >= 0)
+                foci->SetFocusRange(n, {p, p, 0}, kTrue);
+        }
+    });
 }
 
 class CTableCellText final : public CZelImplementation<ITableCellText> {
@@ -132,6 +176,8 @@ public:
                 undo.TakeUndoer(std::make_unique<ContentsRemovedUndoer>(::GetUIDRef(this), area));
             return RemoveContents(table, area, kContents);
         }
+        if (withText)
+            ReanchorFoci(table, area);
         if (undo.IsUndoWanted()) {
             auto block = std::make_unique<CellTextCutBlock>(table, area);
             undo.TakeUndoer(std::make_unique<CellsRemovedUndoer>(::GetUIDRef(this), std::move(block), area));
@@ -227,6 +273,10 @@ public:
             return;
         auto record = std::make_unique<MergeTextUndoer>(::GetUIDRef(table.get()), area);
         record->Run(table);
+        if (area.Rows() > 1)
+            ReanchorFoci(table, {area.topRow + 1, area.leftCol, area.bottomRow, area.rightCol});
+        if (area.Cols() > 1)
+            ReanchorFoci(table, {area.topRow, area.leftCol + 1, area.topRow + 1, area.rightCol});
         if (undo.IsUndoWanted())
             undo.TakeUndoer(std::move(record));
     }
