@@ -8,6 +8,7 @@
 #include "Platform/Public/TextUndo.h"
 
 class IParcelList;
+class ITextModel;
 
 // ITextStoryThread (0x271): one thread's object (the story's own for the
 // primary thread; a cell's text content for a table cell).
@@ -19,6 +20,16 @@ public:
     virtual IParcelList* QueryParcelList() { return nullptr; }
     virtual UID GetDictUID() = 0;                     // 4: the thread's dictionary
     virtual int32_t GetDictKey() = 0;                 // 5: its key there
+    // 6: the thread's start in its story and its length in *span; -1 and 0
+    // when the story has no such thread.
+    virtual int32_t GetTextStart(int32_t* span) { return span ? (*span = 0, -1) : -1; }
+    // 7: its end (start + span), span into *span, as the story's lookup
+    // leaves them.
+    virtual int32_t GetTextEnd(int32_t* span) { return GetTextStart(span); }
+    // 8: the start again, span into *span, as the story's lookup leaves them.
+    virtual int32_t GetTextStartAsFound(int32_t* span) { return GetTextStart(span); }
+    // 9: the story holding the thread, one reference; null when none.
+    virtual ITextModel* QueryTextModel() { return nullptr; }
 
 protected:
     ~ITextStoryThread() = default;

@@ -83,7 +83,8 @@ TEST_F(NewTableCmdTest, ATableAnchoredAtIndexTenIsOneStepUndoneAndRedoneUnderThe
         InterfacePtr<ITableGeometry> geometry(m_db, table, ITableGeometry::kDefaultIID);
         EXPECT_EQ(double(geometry->GetRowsHeight(0, 3)), 42.0);
         EXPECT_EQ(double(geometry->GetColumnsWidth(0, 2)), 120.0);
-        EXPECT_EQ(Text(), std::u16string(u"0123456789\x16\x17\x17" u"abc\r")) << "the anchor and two row characters";
+        // The anchor and two row characters, then the six cells' threads.
+        EXPECT_EQ(Text(), std::u16string(u"0123456789\x16\x17\x17" u"abc\r") + std::u16string(6, u'\r'));
         InterfacePtr<ITableStoryLink> link(m_db, table, ITableStoryLink::kDefaultIID);
         EXPECT_EQ(link->GetStoryRef().GetUID(), m_story);
         EXPECT_EQ(link->GetTextIndex(), 10);
