@@ -404,3 +404,4 @@ TEST_F(TableCompositionTest, TheStorysComposerPlacesTheTableFramesThroughItsColu
 
 } // namespace
 } // namespace gridmere
+

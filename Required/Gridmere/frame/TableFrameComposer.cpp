@@ -23,6 +23,7 @@
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/celltext/ITextCellContent.h"
 #include "Required/Gridmere/frame/ITableFrameComposer.h"
 #include "Required/Gridmere/frame/ITableFrameList.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -104,7 +106,8 @@ private:
         bool keepsAllowed = false;
         int32_t parcelIndexOut = -1;
         TableSizeCache sizes;
-        std::vector<double> bottomStroke;
+        std::vector<double> bottomStroke, minSize;
+        ZelMatrix parcelMatrix;
         std::vector<int32_t> keeps, autoGrow;
         bool prepared = false;
         int relayouts = 0;
@@ -149,6 +152,7 @@ private:
         // The per-row caches grow with the rows this frame reaches, not
         // with the table.
         run.bottomStroke.clear();
+        run.minSize.clear();
         run.keeps.clear();
         run.autoGrow.clear();
         if (run.cells) {
@@ -216,6 +220,18 @@ private:
     }
     int32_t Keeps(Run& run, int32_t r) { return RowInt(run, run.keeps, r, kRowKeepsAttrBoss); }
     bool AutoGrows(Run& run, int32_t r) { return RowInt(run, run.autoGrow, r, kRowAutoGrowAttrBoss) != 0; }
+    double MinSize(Run& run, int32_t r)
+    {
+        double& v = Slot(run.minSize, r - run.firstRow);
+        if (v < 0) {
+            v = 0;
+            if (run.cells)
+                if (InterfacePtr<ITableAttrReal> a{static_cast<ITableAttrReal*>(
+                        run.cells->QueryRowAttribute(r, kRowMinRowSizeAttrBoss, ITableAttrReal::kDefaultIID))})
+                    v = std::max(0.0, double(a->GetValue()));
+        }
+        return v;
+    }
     // No merged cell enters the row from above.
     bool RowStartsBlock(Run& run, int32_t r)
     {
@@ -294,6 +310,7 @@ private:
             repeated = true;
         }
         run.parcelIndexOut = room.parcelIndex;
+        run.parcelMatrix = room.parcelMatrix;
         run.placed = room.flag;
         if (room.parcelIndex == -1)
             return false;
@@ -355,19 +372,89 @@ private:
         run.sizes.RefreshRowHeight(r);
         run.layout->RefreshRowHeight(r);
     }
-    // Cells measure their text once their content composes it; a cell
-    // without composed text keeps its row's height. Cells that continue
-    // below the row have their last row laid out again.
-    void WalkCells(Run& run, int32_t r)
+    // The cells of row r to measure (those that end in it); cells that
+    // continue below the row have their last row laid out again.
+    std::vector<GridAddress> CellsEndingIn(Run& run, int32_t r)
     {
+        std::vector<GridAddress> out;
         for (int32_t c = 0; c < run.columns;) {
             const GridAddress anchor = run.grid->GetAnchor({r, c});
             const GridSpan span = run.grid->GetCellSpan(anchor);
             const int32_t last = anchor.row + span.rows - 1;
             if (last > r && last < run.rows && !run.damage->IsRowNew(last))
                 run.damage->MarkRowsNew(last, 1);
+            else if (last == r)
+                out.push_back(anchor);
             c = anchor.col + std::max(1, span.cols);
         }
+        return out;
+    }
+    double CellReal(Run& run, const GridAddress& at, ClassID cls)
+    {
+        InterfacePtr<ITableAttrReal> a(run.cells ? static_cast<ITableAttrReal*>(run.cells->QueryCellAttribute(
+                                                       at, cls, ITableAttrReal::kDefaultIID, nullptr))
+                                                 : nullptr);
+        return a ? double(a->GetValue()) : 0.0;
+    }
+    // Composes a cell's text into its rectangle down to rowBottom; when
+    // measuring, the height the text needs beyond the cell's rectangle
+    // (negative when it needs less), up to the row's maximum size. Nothing
+    // for a cell without text of its own.
+    std::optional<double> ComposeCell(Run& run, const GridAddress& anchor, double rowBottom, bool measuring)
+    {
+        InterfacePtr<ITableCellContent> content(run.grid->QueryCellContent(anchor));
+        if (!content || content->GetContentType() != kTextCellStoryThreadBoss)
+            return std::nullopt;
+        // The text engine of the cell composes its text; without one there
+        // is nothing to measure and the row keeps its height.
+        if (!InterfacePtr<IParcelModel>(content, IParcelModel::kDefaultIID))
+            return std::nullopt;
+        auto* text = static_cast<ITextCellContent*>(content.get());
+        const GridSpan span = run.grid->GetCellSpan(anchor);
+        const int32_t last = anchor.row + span.rows - 1;
+        const double left = run.tableX + run.leftStroke / 2 + double(run.sizes.GetColumnsWidth(0, anchor.col));
+        const double right = left + double(run.sizes.GetColumnsWidth(anchor.col, span.cols));
+        const double top = anchor.row >= run.firstRow ? run.firstRowTop + Heights(run, run.firstRow, anchor.row - 1)
+                                                      : run.frameTop;
+        const ZelRect cell{left, top, right, rowBottom};
+        double deeper = 0;
+        if (measuring)
+            if (InterfacePtr<ITableGeometry> geometry{run.layout->GetTableRef(), ITableGeometry::kDefaultIID})
+                deeper = std::max(0.0, double(geometry->GetRowsMaxSize(last, 1)) - Height(run, last));
+        double half[4] = {0, 0, 0, 0}; // left, right, top, bottom
+        if (run.cells)
+            for (int32_t side : {kLeftSide, kRightSide, kTopSide, kBottomSide}) {
+                run.cells->GetMaxSideWeight(half[side], anchor, side);
+                half[side] *= 0.5;
+            }
+        const double inset[4] = {CellReal(run, anchor, kCellLeftInsetAttrBoss), CellReal(run, anchor, kCellRightInsetAttrBoss),
+                                 CellReal(run, anchor, kCellTopInsetAttrBoss), CellReal(run, anchor, kCellBottomInsetAttrBoss)};
+        double in[4];
+        for (int side = 0; side < 4; ++side)
+            in[side] = inset[side] > half[side] + kEpsilon ? inset[side] : half[side];
+        auto deflate = [&](ZelRect r) {
+            if (in[kLeftSide] + in[kRightSide] <= r.Width() + kEpsilon)
+                r = {double(r.left) + in[kLeftSide], r.top, double(r.right) - in[kRightSide], r.bottom};
+            if (in[kTopSide] + in[kBottomSide] <= r.Height() + kEpsilon)
+                r = {r.left, double(r.top) + in[kTopSide], r.right, double(r.bottom) - in[kBottomSide]};
+            return r;
+        };
+        const ZelRect textRect = deflate(cell);
+        const ZelRect depthRect = deflate({cell.left, cell.top, cell.right, double(cell.bottom) + deeper});
+        if (text->GetParcelCount() == 0)
+            text->InsertParcel(0);
+        InterfacePtr<IParcelList> parcels(run.parcels, IParcelList::kDefaultIID);
+        const UID frame = parcels && run.parcelIndexOut != -1 ? parcels->GetFrameUID(run.parcelIndexOut) : kInvalidUID;
+        text->UpdateParcel(0, frame, run.parcelMatrix, cell, textRect, measuring ? depthRect : textRect,
+                           measuring ? ITextCellContent::kHorizontalRotations : 0);
+        if (InterfacePtr<IParcelList> own{content, IParcelList::kDefaultIID}; own && own->NeedsComposing(0))
+            own->UpdateOverset(0);
+        if (!measuring)
+            return 0.0;
+        const double needed = text->GetUnrotatedHeight(0) + std::max(inset[kTopSide], half[kTopSide]) +
+                              std::max(inset[kBottomSide], half[kBottomSide]);
+        const double available = cell.Height() + deeper;
+        return (available < needed - kEpsilon ? available : needed) - cell.Height();
     }
     // Whether row r fits; on kFalse the frame ends before it.
     bool LayOutRow(Run& run, int32_t r)
@@ -386,9 +473,43 @@ private:
             if (!grows && !FitLater(run, r, h0, HalfBottom(run, r)))
                 return false;
         }
-        WalkCells(run, r);
-        const double change = 0.0; // the cells' text gives no height of its own yet
+        // The row's cells measured; an auto-growing row follows its text,
+        // no lower than its minimum size.
+        const double rowTop = run.firstRowTop + Heights(run, run.firstRow, r - 1);
+        const std::vector<GridAddress> measured = CellsEndingIn(run, r);
+        std::optional<double> extra;
+        for (const GridAddress& cell : measured)
+            if (const std::optional<double> e = ComposeCell(run, cell, rowTop + h0, true); e && grows)
+                extra = extra ? std::max(*extra, *e) : *e;
+        double h = h0;
+        if (extra) {
+            double e = *extra;
+            if (e < -kEpsilon && h0 + e < MinSize(run, r) - kEpsilon)
+                e = MinSize(run, r) - h0;
+            if (std::fabs(e) >= kEpsilon) {
+                h = h0 + e;
+                SetRowHeight(run, r, h);
+                for (const GridAddress& cell : measured)
+                    ComposeCell(run, cell, rowTop + h, false);
+            }
+        }
+        const double change = h - h0;
         if (r == run.firstRow) {
+            if (std::fabs(change) >= kEpsilon) {
+                const int32_t parcel = run.parcelIndexOut;
+                const double top = run.frameTop, x = run.tableX;
+                if (!FitFirst(run, h, HalfBottom(run, r))) {
+                    SetRowHeight(run, r, h0);
+                    return false;
+                }
+                if ((parcel != run.parcelIndexOut || std::fabs(top - run.frameTop) >= kEpsilon ||
+                     std::fabs(x - run.tableX) >= kEpsilon) &&
+                    run.relayouts < kMaxRelayouts) {
+                    ++run.relayouts;
+                    run.damage->MarkRowsNew(r, 1);
+                    return LayOutRow(run, r);
+                }
+            }
             if (run.parcelIndexOut == -1)
                 return false;
             if (!run.frameEmpty && run.parcelIndexOut == run.layout->FindParcelIndex() &&
@@ -399,12 +520,19 @@ private:
                 run.placeChanged = true;
             return true;
         }
-        if (grows && !FitLater(run, r, h0, HalfBottom(run, r)))
-            return false;
-        if (!run.frameEmpty && r > run.lastRow)
-            run.placeChanged = true;
-        else
-            run.growth += change;
+        if (std::fabs(change) >= kEpsilon || grows) {
+            if (!FitLater(run, r, h, HalfBottom(run, r))) {
+                // A row that no longer fits after it grew keeps its old
+                // height for the frame it goes to.
+                if (std::fabs(change) >= kEpsilon)
+                    SetRowHeight(run, r, h0);
+                return false;
+            }
+            if (!run.frameEmpty && r > run.lastRow)
+                run.placeChanged = true;
+            else
+                run.growth += change;
+        }
         return true;
     }
     bool RecomposeRowCells(Run& run, int32_t r)
