@@ -1,5 +1,5 @@
-// Host utilities of the linguistic services, on the utilities boss: text
-// normalisation (0x28a), the word-character test (0x284) and the folders
+// Host utilities of the linguistic services, on the utilities boss: the
+// text utility (0x28a: normalisation, the owned items of a range), the word-character test (0x284) and the folders
 // and file listings the dictionaries live in (host-private 0xfec0, which
 // plug-ins reach through the SDK's FileUtils, WFileUtility and
 // WDirectoryUtility calls below).
@@ -11,6 +11,9 @@
 #include "Platform/Public/ZelString.h"
 
 #include <vector>
+
+class ITextModel;
+struct OwnedItemData;
 
 // What a normalisation does, each on or off.
 struct NormalizationOptions {
@@ -27,6 +30,36 @@ public:
     static constexpr ZelIID kDefaultIID{0x28a};
     // 3: out may be text itself.
     virtual void Normalize(const WideString& text, WideString& out, const NormalizationOptions& options) = 0;
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {} // scaling of text: no scalable text attributes in this host yet
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
+    virtual void Reserved28() {}
+    virtual void Reserved29() {}
+    // 30: the owned items of the story anchored in [start, start + length),
+    // in text order, appended to out; their number.
+    virtual int32_t CollectOwnedItems(ITextModel* story, int32_t start, int32_t length,
+                                      std::vector<OwnedItemData>* out) = 0;
 
 protected:
     ~ITextNormalizer() = default;

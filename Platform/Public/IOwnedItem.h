@@ -37,9 +37,19 @@ public:
     virtual void ReleaseItem(UID item) = 0;           // 4
     virtual int32_t GetItemIndex(UID item) = 0;       // 5: -1 when not anchored here
     virtual UID GetItemAt(int32_t index) = 0;         // 6: kInvalidUID when none
+    // 7: the items of the class anchored in [start, start + length), in text
+    // order, appended to out (kInvalidClass: of any class); their number.
+    virtual int32_t CollectItemsOfClass(int32_t start, int32_t length, ClassID cls, UIDList* out) = 0;
 
 protected:
     ~IOwnedItemStrand() = default;
+};
+
+// One owned item found in a range of text: its character, UID and class.
+struct OwnedItemData {
+    int32_t textIndex = -1;
+    UID uid = kInvalidUID;
+    ClassID cls = kInvalidClass;
 };
 
 // The SDK base of owned items: the disk page is persistent through

@@ -19,6 +19,7 @@
 #include "Platform/Public/WideString.h"
 
 #include <memory>
+#include <vector>
 
 constexpr ClassID kTextStoryBoss{0x201};
 constexpr ClassID kCharacterStrandBoss{0x235};
@@ -30,6 +31,23 @@ constexpr ClassID kNewStoryCmdBoss{0x252};
 constexpr ClassID kAddStrandCmdBoss{0x2eb};
 
 constexpr char16_t kParagraphEnd = u'\r';
+
+class ICommand;
+
+// What a deletion took out of a story (its characters, every strand's
+// piece, the threads that lay wholly inside it), to be put back at any
+// index by Undelete (slot 37): a stretch cut in one place and given back in
+// another keeps its attributes, owned items and threads. The owned items it
+// took are named by UID and anchored again as they were.
+class UndeleteInfo {
+public:
+    virtual ~UndeleteInfo() = default;
+    virtual int32_t Length() const = 0;
+    // The deletion stays (its step is done): nothing more to keep for it
+    // beside this record.
+    virtual void CommitDelete() = 0;
+    virtual bool IsCommitted() const = 0;
+};
 
 // What a strand gives up when its text is deleted, for the undo record to
 // give back; a strand that keeps nothing per character answers null.
@@ -83,10 +101,13 @@ public:
     virtual int32_t CountStrands() = 0;                                     // 11
     virtual void Reserved12() {}                                            // copy
     virtual void Reserved13() {}
-    virtual void Reserved14() {}                                            // insert command
+    // 14, 16, 17: commands that insert text at index, delete [index, index
+    // + count) and replace it by text, as Insert, Delete and Replace do;
+    // one reference, the caller processes them. Their undo is the step's.
+    virtual ICommand* CreateInsertCmd(int32_t index, const WideString& text) = 0;
     virtual void Reserved15() {}
-    virtual void Reserved16() {}                                            // delete command
-    virtual void Reserved17() {}                                            // replace command
+    virtual ICommand* CreateDeleteCmd(int32_t index, int32_t count) = 0;
+    virtual ICommand* CreateReplaceCmd(int32_t index, int32_t count, const WideString& text) = 0;
     virtual void Reserved18() {}
     virtual void Reserved19() {}
     virtual void Reserved20() {}
@@ -105,15 +126,27 @@ public:
     // 30: deletes [index, index + count), every strand told; threads that
     // lose all their text stay with length 0. Null, nothing changed, when the
     // range is empty or leaves the story, or would take the story's last
-    // character.
-    virtual std::unique_ptr<UndoInfo> Delete(int32_t index, int32_t count) = 0;
-    virtual void Reserved31() {}                                            // replace
+    // character. With `undelete`, the deletion's record goes there instead
+    // (the answer is null) and the threads other than the primary that lay
+    // wholly inside the range leave with it: Undelete brings them back.
+    virtual std::unique_ptr<UndoInfo> Delete(int32_t index, int32_t count,
+                                             std::unique_ptr<UndeleteInfo>* undelete = nullptr) = 0;
+    // 31: [index, index + count) replaced by text (count 0 inserts, empty
+    // text deletes); one record for both. Null when nothing changed.
+    virtual std::unique_ptr<UndoInfo> Replace(int32_t index, int32_t count, const WideString& text) = 0;
     virtual void Reserved32() {}                                            // paste
     virtual void Reserved33() {}
     virtual void Reserved34() {}
-    virtual void Reserved35() {}
-    virtual void Reserved36() {}                                            // damage
-    virtual void Reserved37() {}                                            // undelete
+    // 35: the text damaged since the last call (start -1 when none), which
+    // is forgotten when clear is set.
+    virtual RangeData GetDamage(bool16 clear) = 0;
+    // 36: [start, start + length) must be composed again.
+    virtual void Damage(int32_t start, int32_t length) = 0;
+    // 37: what a deletion took, back at index: its first characters into
+    // the thread that holds index, its threads as themselves after them;
+    // index must be a thread boundary when it brings threads. Length is the
+    // record's. Null, nothing changed, when it cannot go there.
+    virtual std::unique_ptr<UndoInfo> Undelete(int32_t index, UndeleteInfo* info, int32_t length) = 0;
     virtual void Reserved38() {}
     // 39: the length of the primary thread: where the threads of
     // dictionaries begin.
@@ -144,6 +177,13 @@ public:
                                                         const WideString& text) = 0;
     // 53: takes the thread and its text out; null when the story has none.
     virtual std::unique_ptr<UndoInfo> RemoveStoryThread(UID dictionary, int32_t key) = 0;
+    // 54: thread keys handed on from an index: the thread that holds index
+    // ends there, and the text after it becomes threads (dictionary,
+    // keys[i]) of lengths[i] each, in order, which must fit in what the
+    // thread held after index. Null, nothing changed, when they do not fit,
+    // a key exists already or the thread is the primary one.
+    virtual std::unique_ptr<UndoInfo> HandOnThreadKeys(UID dictionary, int32_t index, const std::vector<int32_t>& keys,
+                                                       const std::vector<int32_t>& lengths) = 0;
 
 protected:
     ~ITextModel() = default;

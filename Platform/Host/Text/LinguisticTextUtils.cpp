@@ -1,5 +1,9 @@
 #include "Platform/Host/Text/LinguisticTextUtils.h"
 
+#include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+
 #include "Platform/Public/UnicodeClass.h"
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/Modules.h"
@@ -144,6 +148,23 @@ bool16 CFileUtilities::ListFiles(const ZelString& folder, const ZelString& patte
         return strcasecmp(a.GrabCString(), b.GrabCString()) < 0;
     });
     return kTrue;
+}
+
+int32_t CTextNormalizer::CollectOwnedItems(ITextModel* story, int32_t start, int32_t length,
+                                           std::vector<OwnedItemData>* out)
+{
+    if (!story || length <= 0)
+        return 0;
+    InterfacePtr<IOwnedItemStrand> items(
+        static_cast<IOwnedItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    IDataBase* db = ::GetDataBase(story);
+    if (!items || !db)
+        return 0;
+    UIDList found(db);
+    items->CollectItemsOfClass(start, length, kInvalidClass, &found);
+    for (int32_t i = 0; out && i < found.Length(); ++i)
+        out->push_back({items->GetItemIndex(found[i]), found[i], db->GetClass(found[i])});
+    return found.Length();
 }
 
 } // namespace host

@@ -4,6 +4,8 @@
 #include "Platform/Host/Text/StoryPart.h"
 
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Text/TextEditCmds.h"
+#include "Platform/Host/Text/TextFocus.h"
 #include "Platform/Host/Text/TextModel.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAttributeStrand.h"
@@ -135,11 +137,14 @@ std::string RegisterStoryPart(HostRegistrar& r)
     r.Implementation<CStoryCharServiceProvider>(kStoryCharServiceProviderImpl);
     RegisterStrands(r, e);
     RegisterTextAttributeAccess(r);
+    e += RegisterTextEditCmds(r);
+    e += RegisterTextFoci(r);
     e += r.Class(kTextStoryBoss, kInvalidClass,
                  {{ITextModel::kDefaultIID.Get(), kTextModelImpl.Get()},
                   {ITextStoryThread::kDefaultIID.Get(), kPrimaryThreadImpl.Get()},
                   {IStoryTableThreads::kDefaultIID.Get(), kStoryTableThreadsImpl.Get()},
-                  {ITextAttributeAccess::kDefaultIID.Get(), kTextAttributeAccessImpl.Get()}});
+                  {ITextAttributeAccess::kDefaultIID.Get(), kTextAttributeAccessImpl.Get()},
+                  {ITextFocusManager::kDefaultIID.Get(), kTextFocusManagerImpl.Get()}});
     const uint32_t command = ICommand::kDefaultIID.Get();
     e += r.Class(kNewStoryCmdBoss, kInvalidClass, {{command, kNewStoryCmdImpl.Get()}});
     e += r.Class(kAddStrandCmdBoss, kInvalidClass,

@@ -14,7 +14,9 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ILinguisticUtils.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
@@ -981,3 +983,129 @@ TEST_F(StoryTest, TheStoredFormReadsBackAndADamagedOneIsRefused)
 }
 
 } // namespace
+
+// A stretch cut with an undelete record goes back elsewhere with its
+// threads, owned items and runs; thread keys handed on from an index split
+// one thread into several and join back; replace and the edit commands.
+TEST_F(StoryTest, UndeleteHandOnAndReplaceKeepThreadsAndOwnedItems)
+{
+    const UID story = host::NewStory(m_db);
+    const UID dict = m_db->NewUID(kTestDictionary);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IOwnedItemStrand> items(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    const UID item = m_db->NewUID(kTestOwnedItem);
+    model->Insert(0, WideString(u"ab"));
+    // Three returns as one thread, the last two handed on as threads 2, 3.
+    ASSERT_TRUE(model->InsertStoryThread(dict, 1, 3, WideString(u"\r\r\r")));
+    const auto dump = [&] {
+        std::string out;
+        for (int32_t key : {1, 2, 3}) {
+            RangeData r;
+            if (model->GetThreadRange(dict, key, &r))
+                out += std::to_string(key) + ":" + std::to_string(r.start) + "+" + std::to_string(r.Length()) + " ";
+        }
+        return out + std::to_string(model->TotalLength());
+    };
+    EXPECT_FALSE(model->HandOnThreadKeys(dict, 4, {2, 3}, {1, 2})) << "more than the thread holds";
+    EXPECT_FALSE(model->HandOnThreadKeys(dict, 1, {2}, {1})) << "the primary thread";
+    std::unique_ptr<UndoInfo> handed = model->HandOnThreadKeys(dict, 4, {2, 3}, {1, 1});
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(dump(), "1:3+1 2:4+1 3:5+1 6");
+    handed->Undo();
+    EXPECT_EQ(dump(), "1:3+3 6");
+    handed->Redo();
+    EXPECT_EQ(dump(), "1:3+1 2:4+1 3:5+1 6");
+
+    // Text in cell 2 with an owned item, then cells 2 and 3 cut whole.
+    model->Insert(4, WideString(u"xy"));
+    ASSERT_TRUE(items->AnchorItem(5, item));
+    std::unique_ptr<UndeleteInfo> cut;
+    EXPECT_FALSE(model->Delete(4, 4, &cut));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->Length(), 4);
+    EXPECT_EQ(dump(), "1:3+1 4");
+    EXPECT_EQ(items->GetItemIndex(item), -1);
+    EXPECT_FALSE(model->Undelete(2, cut.get(), 4)) << "threads come back only at a boundary";
+    std::unique_ptr<UndoInfo> back = model->Undelete(3, cut.get(), 4);
+    ASSERT_TRUE(back) << "before cell 1 this time";
+    EXPECT_EQ(dump(), "1:7+1 2:3+3 3:6+1 8");
+    EXPECT_EQ(Text(model), u"ab\rxy\r\r\r");
+    EXPECT_EQ(items->GetItemIndex(item), 4);
+    back->Undo();
+    EXPECT_EQ(dump(), "1:3+1 4");
+    back->Redo();
+    EXPECT_EQ(dump(), "1:7+1 2:3+3 3:6+1 8");
+
+    // Replace keeps the thread's final return and its place; a command does
+    // the same and its step undoes it.
+    std::unique_ptr<UndoInfo> replaced = model->Replace(3, 2, WideString(u"cell"));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(Text(model), u"ab\rcell\r\r\r");
+    EXPECT_EQ(dump(), "1:9+1 2:3+5 3:8+1 10");
+    replaced->Undo();
+    EXPECT_EQ(Text(model), u"ab\rxy\r\r\r");
+    EXPECT_FALSE(model->Replace(7, 5, WideString(u"z"))) << "past the story";
+
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> typing(model->CreateReplaceCmd(3, 2, WideString(u"q")));
+    ASSERT_TRUE(typing);
+    EXPECT_EQ(cmds->ProcessCommand(typing), 0);
+    EXPECT_EQ(Text(model), u"ab\rq\r\r\r");
+    InterfacePtr<ICommand> bad(model->CreateDeleteCmd(0, 40));
+    EXPECT_NE(cmds->ProcessCommand(bad), 0) << "a deletion the story cannot make fails";
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Text(model), u"ab\rxy\r\r\r");
+    EXPECT_EQ(dump(), "1:7+1 2:3+3 3:6+1 8");
+
+    model->Damage(4, 2);
+    model->Damage(1, 1);
+    EXPECT_EQ(model->GetDamage(kTrue), (RangeData{1, 6, 0}));
+    EXPECT_EQ(model->GetDamage(kFalse).start, -1);
+}
+
+// Foci follow the text: a cursor moves past text typed at it, a selection
+// widens with text inside it and shrinks with a deletion; the text utility
+// lists a range's owned items in text order with their classes.
+TEST_F(StoryTest, FociFollowEditsAndTheTextUtilityListsARangesOwnedItems)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"abcdef"));
+    InterfacePtr<ITextFocusManager> foci(model, ITextFocusManager::kDefaultIID);
+    ASSERT_TRUE(foci);
+    InterfacePtr<ITextFocus> cursor(foci->NewFocus({2, 2, 0}));
+    InterfacePtr<ITextFocus> selection(foci->NewFocus({1, 4, 0}));
+    InterfacePtr<ITextFocus> clipped(foci->NewFocus({5, 90, 0}));
+    EXPECT_EQ(clipped->GetEnd(), 7) << "clipped to the story";
+    model->Insert(2, WideString(u"XY"));
+    EXPECT_EQ(cursor->GetRange(), (RangeData{4, 4, 0}));
+    EXPECT_EQ(selection->GetRange(), (RangeData{1, 6, 0}));
+    model->Delete(0, 3);
+    EXPECT_EQ(cursor->GetRange(), (RangeData{1, 1, 0}));
+    EXPECT_EQ(selection->GetRange(), (RangeData{0, 3, 0}));
+    EXPECT_EQ(foci->CountFoci(), 3);
+    foci->SetFocusRange(0, {0, 0, 0}, kTrue);
+    EXPECT_EQ(cursor->GetStart(nullptr), 0);
+    foci->RemoveFocus(clipped);
+    EXPECT_EQ(foci->CountFoci(), 2);
+
+    InterfacePtr<IOwnedItemStrand> items(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    const UID a = m_db->NewUID(kTestOwnedItem), b = m_db->NewUID(kTestOwnedItem);
+    ASSERT_TRUE(items->AnchorItem(3, b));
+    ASSERT_TRUE(items->AnchorItem(1, a));
+    UIDList found(m_db);
+    EXPECT_EQ(items->CollectItemsOfClass(0, 4, kTestOwnedItem, &found), 2);
+    EXPECT_EQ(items->CollectItemsOfClass(0, 4, kTestDictionary, nullptr), 0) << "another class";
+    EXPECT_EQ(items->CollectItemsOfClass(2, 1, kInvalidClass, nullptr), 0) << "between them";
+    Utils<ITextNormalizer> text;
+    std::vector<OwnedItemData> listed;
+    EXPECT_EQ(text->CollectOwnedItems(model, 0, 5, &listed), 2);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].uid, a);
+    EXPECT_EQ(listed[0].textIndex, 1);
+    EXPECT_EQ(listed[1].textIndex, 3);
+    EXPECT_EQ(listed[1].cls, kTestOwnedItem);
+}

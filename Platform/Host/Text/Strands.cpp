@@ -288,6 +288,23 @@ public:
     }
     int32_t GetItemIndex(UID item) override { return Strand() ? Strand()->IndexOf(item) : -1; }
     UID GetItemAt(int32_t index) override { return Strand() ? Strand()->ItemAt(index) : kInvalidUID; }
+    int32_t CollectItemsOfClass(int32_t start, int32_t length, ClassID cls, UIDList* out) override
+    {
+        COwnedItemStrand* strand = Strand();
+        if (!strand)
+            return 0;
+        UIDList items(::GetDataBase(this));
+        strand->CollectItems(start, length, &items);
+        IDataBase* db = ::GetDataBase(this);
+        int32_t n = 0;
+        for (int32_t i = 0; i < items.Length(); ++i)
+            if (cls == kInvalidClass || (db && db->GetClass(items[i]) == cls)) {
+                if (out)
+                    out->Append(items[i]);
+                ++n;
+            }
+        return n;
+    }
 
 private:
     // The boss holds the strand as long as this implementation lives.

@@ -10,6 +10,8 @@
 // The characters lie in chunks in a run tree and the threads in a keyed
 // list, so that an edit costs what it touches, not the story's length.
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextEditCmds.h"
+#include "Platform/Host/Text/TextFocus.h"
 #include "Platform/Host/Text/TextModel.h"
 
 #include "Platform/Public/IStoryThreads.h"
@@ -88,6 +90,89 @@ private:
     TextModel::ThreadSpan m_lengths; // with the text present: of the threads it touches
 };
 
+// What a deletion with an undelete request took: its characters, every
+// strand's piece (given back once) and the threads wholly inside it, each
+// by its offset in the stretch.
+class DeletedStretch final : public UndeleteInfo {
+public:
+    struct Thread {
+        UID dictionary;
+        int32_t key = 0;
+        int32_t offset = 0;
+        int32_t length = 0;
+    };
+    int32_t Length() const override { return text.Length(); }
+    void CommitDelete() override { committed = true; }
+    bool IsCommitted() const override { return committed; }
+
+    WideString text;
+    TextModel::Pieces pieces;
+    std::vector<Thread> threads;
+    bool committed = false;
+};
+
+// An undelete as a record: Undo takes the stretch out again (into a record
+// of its own), Redo gives it back.
+class UndeleteUndoer final : public Undoer {
+public:
+    UndeleteUndoer(const UIDRef& story, int32_t index, int32_t length) : m_story(story), m_index(index), m_length(length)
+    {
+    }
+    void Undo() override
+    {
+        InterfacePtr<ITextModel> model(m_story, ITextModel::kDefaultIID);
+        if (model && !m_taken)
+            model->Delete(m_index, m_length, &m_taken);
+    }
+    void Redo() override
+    {
+        InterfacePtr<ITextModel> model(m_story, ITextModel::kDefaultIID);
+        if (model && m_taken && model->Undelete(m_index, m_taken.get(), m_length))
+            m_taken.reset();
+    }
+
+private:
+    UIDRef m_story;
+    int32_t m_index;
+    int32_t m_length;
+    std::unique_ptr<UndeleteInfo> m_taken;
+};
+
+// Thread keys handed on: Undo joins the threads back into the one that
+// held the index, Redo splits it again.
+class HandOnUndoer final : public Undoer {
+public:
+    HandOnUndoer(const UIDRef& story, UID dictionary, int32_t index, std::vector<int32_t> keys,
+                 std::vector<int32_t> lengths)
+        : m_story(story), m_dictionary(dictionary), m_index(index), m_keys(std::move(keys)), m_lengths(std::move(lengths))
+    {
+    }
+    void Undo() override
+    {
+        if (auto* text = Model(); text && m_split) {
+            text->JoinThreads(m_dictionary, m_keys);
+            m_split = false;
+        }
+    }
+    void Redo() override
+    {
+        if (auto* text = Model(); text && !m_split)
+            m_split = text->SplitThread(m_dictionary, m_index, m_keys, m_lengths);
+    }
+
+private:
+    TextModel* Model()
+    {
+        InterfacePtr<ITextModel> model(m_story, ITextModel::kDefaultIID);
+        return static_cast<TextModel*>(model.get());
+    }
+    UIDRef m_story;
+    UID m_dictionary;
+    int32_t m_index;
+    std::vector<int32_t> m_keys, m_lengths;
+    bool m_split = true;
+};
+
 } // namespace
 
 TextModel::TextModel(IZelUnknown* boss) : CZelImplementation(boss)
@@ -137,10 +222,173 @@ std::unique_ptr<UndoInfo> TextModel::Insert(int32_t index, const WideString& tex
                                                                        kInvalidUID, 0, false));
 }
 
-std::unique_ptr<UndoInfo> TextModel::Delete(int32_t index, int32_t count)
+ICommand* TextModel::CreateInsertCmd(int32_t index, const WideString& text)
+{
+    return NewTextEditCmd(::GetUIDRef(this), index, 0, text);
+}
+
+ICommand* TextModel::CreateDeleteCmd(int32_t index, int32_t count)
+{
+    return NewTextEditCmd(::GetUIDRef(this), index, count, WideString());
+}
+
+ICommand* TextModel::CreateReplaceCmd(int32_t index, int32_t count, const WideString& text)
+{
+    return NewTextEditCmd(::GetUIDRef(this), index, count, text);
+}
+
+std::unique_ptr<UndoInfo> TextModel::Replace(int32_t index, int32_t count, const WideString& text)
+{
+    if (count == 0)
+        return Insert(index, text);
+    if (text.IsEmpty())
+        return Delete(index, count);
+    if (index < 0 || count < 0 || count > TotalLength() - index)
+        return nullptr;
+    // The text goes in first, at the start of the range, so that it joins
+    // the thread and runs the range began in, and the deletion after it can
+    // take the whole old range even when it ends the story.
+    auto compound = std::make_unique<Compound_Undo>();
+    compound->AddUndoInfo(Insert(index, text));
+    compound->AddUndoInfo(Delete(index + text.Length(), count));
+    if (compound->Count() < 2) {
+        compound->Undo();
+        return nullptr;
+    }
+    return std::make_unique<UndoInfo>(std::move(compound));
+}
+
+RangeData TextModel::GetDamage(bool16 clear)
+{
+    const RangeData damage = m_damage;
+    if (clear)
+        m_damage = {-1, -1, 0};
+    return damage;
+}
+
+void TextModel::Damage(int32_t start, int32_t length)
+{
+    if (length <= 0 || start < 0)
+        return;
+    if (m_damage.start < 0)
+        m_damage = {start, start + length, 0};
+    else
+        m_damage = {std::min(m_damage.start, start), std::max(m_damage.end, start + length), 0};
+    // The story's frames compose it again.
+    if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
+        frames->Damage(start, length, kDamageChange);
+}
+
+std::unique_ptr<UndoInfo> TextModel::Undelete(int32_t index, UndeleteInfo* info, int32_t length)
+{
+    auto* stretch = dynamic_cast<DeletedStretch*>(info);
+    if (!stretch || length != stretch->Length() || length <= 0 || index < 0 || index > TotalLength())
+        return nullptr;
+    // Its threads come back as themselves: the stretch must start at a
+    // boundary and none of them may be in the story meanwhile.
+    if (!stretch->threads.empty()) {
+        if (stretch->threads.front().offset != 0 || BoundaryThread(index) < 0 || index < GetPrimaryStoryThreadSpan())
+            return nullptr;
+        for (const auto& t : stretch->threads)
+            if (FindThread(t.dictionary, t.key) >= 0)
+                return nullptr;
+    }
+    const std::u16string& all = stretch->text.Get();
+    int32_t at = 0;
+    for (const auto& t : stretch->threads) {
+        PutThread(t.dictionary, t.key, index + t.offset, WideString(all.substr(size_t(t.offset), size_t(t.length))));
+        at = t.offset + t.length;
+    }
+    if (at < length) {
+        // What is left belongs to the thread after (or, without threads,
+        // the one holding index).
+        PutText(index + at, WideString(all.substr(size_t(at))));
+    }
+    RestorePieces(index, length, stretch->pieces);
+    stretch->pieces.clear();
+    return std::make_unique<UndoInfo>(std::make_unique<UndeleteUndoer>(::GetUIDRef(this), index, length));
+}
+
+std::unique_ptr<UndoInfo> TextModel::HandOnThreadKeys(UID dictionary, int32_t index, const std::vector<int32_t>& keys,
+                                                      const std::vector<int32_t>& lengths)
+{
+    if (!SplitThread(dictionary, index, keys, lengths))
+        return nullptr;
+    return std::make_unique<UndoInfo>(
+        std::make_unique<HandOnUndoer>(::GetUIDRef(this), dictionary, index, keys, lengths));
+}
+
+bool TextModel::SplitThread(UID dictionary, int32_t index, const std::vector<int32_t>& keys,
+                            const std::vector<int32_t>& lengths)
+{
+    if (dictionary == kInvalidUID || keys.size() != lengths.size() || keys.empty() || index <= 0 ||
+        index >= TotalLength())
+        return false;
+    const int32_t t = ThreadAt(index);
+    if (t <= 0)
+        return false;
+    const int64_t after = int64_t(ThreadStart(t)) + m_threads.LengthAt(t) - index;
+    int64_t wanted = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (lengths[i] < 0 || FindThread(dictionary, keys[i]) >= 0)
+            return false;
+        for (size_t j = 0; j < i; ++j)
+            if (keys[j] == keys[i])
+                return false;
+        wanted += lengths[i];
+    }
+    if (wanted > after)
+        return false;
+    m_threads.AddLength(t, -int32_t(wanted));
+    for (size_t i = 0; i < keys.size(); ++i)
+        m_threads.Insert(t + 1 + int32_t(i), {dictionary.Get(), keys[i]}, lengths[i]);
+    ZelUnknownDirty();
+    return true;
+}
+
+void TextModel::JoinThreads(UID dictionary, const std::vector<int32_t>& keys)
+{
+    if (keys.empty())
+        return;
+    const int32_t first = FindThread(dictionary, keys.front());
+    if (first <= 1)
+        return;
+    int32_t total = 0;
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        const int32_t t = FindThread(dictionary, *it);
+        if (t < 0)
+            continue;
+        total += m_threads.LengthAt(t);
+        m_threads.Erase(t);
+    }
+    m_threads.AddLength(first - 1, total);
+    ZelUnknownDirty();
+}
+
+std::unique_ptr<UndoInfo> TextModel::Delete(int32_t index, int32_t count, std::unique_ptr<UndeleteInfo>* undelete)
 {
     if (index < 0 || count <= 0 || count > TotalLength() - index || count >= TotalLength())
         return nullptr;
+    if (undelete) {
+        auto stretch = std::make_unique<DeletedStretch>();
+        stretch->text = WideString(Chars(index, index + count));
+        // The threads other than the primary that lie wholly inside.
+        for (int32_t t = m_threads.FirstEnding(index, true); t < m_threads.Size(); ++t) {
+            const int32_t start = ThreadStart(t), length = m_threads.LengthAt(t);
+            if (start >= index + count)
+                break;
+            if (t == 0 || start < index || start + length > index + count || (length == 0 && start == index))
+                continue;
+            const ThreadKey key = m_threads.KeyAt(t);
+            stretch->threads.push_back({UID(key.first), key.second, start - index, length});
+        }
+        TakeText(index, count, &stretch->pieces);
+        for (const auto& t : stretch->threads)
+            if (const int32_t at = FindThread(t.dictionary, t.key); at > 0)
+                m_threads.Erase(at);
+        *undelete = std::move(stretch);
+        return nullptr;
+    }
     WideString removed(Chars(index, index + count));
     ThreadSpan lengths = ThreadLengths(index, count);
     Pieces pieces;
@@ -552,6 +800,8 @@ void TextModel::TellInserted(int32_t index, int32_t count)
     for (const StrandEntry& s : m_strands)
         if (InterfacePtr<IStrand> strand{db, s.uid, IStrand::kDefaultIID})
             strand->TextInserted(index, count);
+    if (InterfacePtr<ITextFocusManager> foci{this, ITextFocusManager::kDefaultIID})
+        static_cast<CTextFocusManager*>(foci.get())->TextInserted(index, count);
     if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
         frames->Damage(index, count, kDamageInsert);
 }
@@ -567,6 +817,8 @@ void TextModel::TellDeleted(int32_t index, int32_t count, Pieces* pieces)
             if (piece && pieces)
                 pieces->emplace_back(s.uid, std::move(piece));
         }
+    if (InterfacePtr<ITextFocusManager> foci{this, ITextFocusManager::kDefaultIID})
+        static_cast<CTextFocusManager*>(foci.get())->TextDeleted(index, count);
     if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
         frames->Damage(index, count, kDamageDelete);
 }

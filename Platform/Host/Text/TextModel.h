@@ -29,7 +29,15 @@ public:
     UID AddStrand(ClassID kind) override;
     int32_t CountStrands() override { return int32_t(m_strands.size()); }
     std::unique_ptr<UndoInfo> Insert(int32_t index, const WideString& text) override;
-    std::unique_ptr<UndoInfo> Delete(int32_t index, int32_t count) override;
+    ICommand* CreateInsertCmd(int32_t index, const WideString& text) override;
+    ICommand* CreateDeleteCmd(int32_t index, int32_t count) override;
+    ICommand* CreateReplaceCmd(int32_t index, int32_t count, const WideString& text) override;
+    std::unique_ptr<UndoInfo> Delete(int32_t index, int32_t count,
+                                     std::unique_ptr<UndeleteInfo>* undelete = nullptr) override;
+    std::unique_ptr<UndoInfo> Replace(int32_t index, int32_t count, const WideString& text) override;
+    RangeData GetDamage(bool16 clear) override;
+    void Damage(int32_t start, int32_t length) override;
+    std::unique_ptr<UndoInfo> Undelete(int32_t index, UndeleteInfo* info, int32_t length) override;
     int32_t GetPrimaryStoryThreadSpan() override;
     int32_t TotalLength() override { return m_text.Length(); }
     void GetText(int32_t index, int32_t count, WideString* out) override;
@@ -40,6 +48,8 @@ public:
     std::unique_ptr<UndoInfo> InsertStoryThread(UID dictionary, int32_t key, int32_t index,
                                                 const WideString& text) override;
     std::unique_ptr<UndoInfo> RemoveStoryThread(UID dictionary, int32_t key) override;
+    std::unique_ptr<UndoInfo> HandOnThreadKeys(UID dictionary, int32_t index, const std::vector<int32_t>& keys,
+                                               const std::vector<int32_t>& lengths) override;
 
     void ReadWrite(IZelStream* stream, ImplementationID);
 
@@ -59,6 +69,11 @@ public:
     ThreadSpan ThreadLengths(int32_t index, int32_t count) const;
     // Puts the lengths back when the threads still hold as many characters.
     void SetThreadLengths(const ThreadSpan& span);
+    // A thread that holds index ends there and hands what follows on to new
+    // threads (the keys with their lengths); JoinThreads gives it back.
+    bool SplitThread(UID dictionary, int32_t index, const std::vector<int32_t>& keys,
+                     const std::vector<int32_t>& lengths);
+    void JoinThreads(UID dictionary, const std::vector<int32_t>& keys);
 
     // The paragraph holding index (from after the paragraph end before it
     // through its own paragraph end, or the story's end); false outside the
@@ -114,6 +129,7 @@ private:
     RunTree<Paragraph> m_paragraphs; // one run per paragraph, ends included
     KeyedList<ThreadKey> m_threads;  // in text order, each with its length
     std::vector<StrandEntry> m_strands;
+    RangeData m_damage{-1, -1, 0}; // not stored: composition's business
 };
 
 } // namespace host

@@ -1,0 +1,44 @@
+// Text foci: ranges of a story that follow its edits (the text cursor, a
+// selection, a found word), kept by the story's focus manager (ITextFocus-
+// Manager 0x205 on the story). They are not stored: a focus lives as long as
+// someone holds it or the manager lists it.
+#pragma once
+
+#include "Platform/Public/TextUndo.h"
+#include "Platform/Public/IZelUnknown.h"
+
+class ITextModel;
+
+// ITextFocus (host-private 0x7f9c4): one focus.
+class ITextFocus : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f9c4};
+    virtual RangeData GetRange() = 0;                               // 3
+    virtual ITextModel* QueryTextModel() = 0;                       // 4: its story, one reference
+    // 5: a new range, clipped to the story; notify tells the focus's
+    // observers (none in this host).
+    virtual void SetRange(const RangeData& range, bool16 notify) = 0;
+    virtual void Reserved6() {}
+    virtual int32_t GetStart(int32_t* lean) = 0;                    // 7: lean when asked
+    virtual int32_t GetEnd() = 0;                                   // 8
+
+protected:
+    ~ITextFocus() = default;
+};
+
+// ITextFocusManager (0x205) on the story: its foci in the order they came.
+class ITextFocusManager : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x205};
+    // 3: a new focus over the range (clipped to the story), listed until
+    // RemoveFocus; one reference.
+    virtual ITextFocus* NewFocus(const RangeData& range) = 0;
+    virtual void RemoveFocus(ITextFocus* focus) = 0;                // 4
+    // 5: focus n's range set (SetRange of that focus); nothing outside.
+    virtual void SetFocusRange(int32_t n, const RangeData& range, bool16 notify) = 0;
+    virtual int32_t CountFoci() = 0;                                // 6
+    virtual ITextFocus* QueryNthFocus(int32_t n) = 0;               // 7: one reference; null outside
+
+protected:
+    ~ITextFocusManager() = default;
+};
