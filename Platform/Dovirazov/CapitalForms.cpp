@@ -1,0 +1,464 @@
+#include "Platform/Dovirazov/CapitalForms.h"
+
+#include "Platform/Win32/CodePages.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace dvz {
+
+namespace {
+
+enum class FlagKind { Char, Long, Number, Utf8 };
+
+size_t Utf8Length(unsigned char lead)
+{
+    return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+bool AllDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> Tokens(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string t; in >> t;)
+        out.push_back(t);
+    return out;
+}
+
+// A flag field as its flags, aliases resolved.
+std::vector<std::string> SplitFlags(std::string_view field, FlagKind kind, const std::vector<std::string>& aliases)
+{
+    std::string resolved;
+    if (!aliases.empty() && AllDigits(field)) {
+        const size_t index = size_t(std::stoul(std::string(field.substr(0, 9))));
+        resolved = index >= 1 && index <= aliases.size() ? aliases[index - 1] : std::string();
+        field = resolved;
+    }
+    std::vector<std::string> flags;
+    switch (kind) {
+    case FlagKind::Char:
+        for (char c : field)
+            flags.emplace_back(1, c);
+        break;
+    case FlagKind::Long:
+        for (size_t i = 0; i < field.size(); i += 2)
+            flags.emplace_back(field.substr(i, 2));
+        break;
+    case FlagKind::Number:
+        for (size_t i = 0; i <= field.size();) {
+            const size_t comma = std::min(field.find(',', i), field.size());
+            if (comma > i)
+                flags.emplace_back(field.substr(i, comma - i));
+            i = comma + 1;
+        }
+        break;
+    case FlagKind::Utf8:
+        for (size_t i = 0; i < field.size();) {
+            const size_t n = Utf8Length((unsigned char)field[i]);
+            flags.emplace_back(field.substr(i, n));
+            i += n;
+        }
+        break;
+    }
+    return flags;
+}
+
+bool HasAny(const std::vector<std::string>& flags, const std::vector<std::string>& wanted)
+{
+    for (const std::string& f : flags)
+        if (std::find(wanted.begin(), wanted.end(), f) != wanted.end())
+            return true;
+    return false;
+}
+
+struct Affix {
+    bool suffix = false;
+    std::string flag;
+    std::string strip;
+    std::string text;
+    std::string continuation; // its flag field, unsplit
+};
+
+// A word list line's root and flag field, as hunspell splits them: a
+// morphological field (" xx:" or a tab) ends the word, "\/" is a slash of
+// the word, the first other "/" begins the flags.
+void SplitEntry(std::string line, std::string& root, std::string& flags)
+{
+    size_t end = std::string::npos;
+    for (size_t colon = line.find(':'); colon != std::string::npos; colon = line.find(':', colon + 1))
+        if (colon > 3 && (line[colon - 3] == ' ' || line[colon - 3] == '\t')) {
+            size_t at = colon - 3;
+            while (at > 0 && (line[at - 1] == ' ' || line[at - 1] == '\t'))
+                --at;
+            end = at;
+            break;
+        }
+    if (const size_t tab = line.find('\t'); tab != std::string::npos && tab < end)
+        end = tab;
+    if (end != std::string::npos)
+        line.resize(end);
+    size_t slash = line.find('/', 1);
+    while (slash != std::string::npos && line[slash - 1] == '\\') {
+        line.erase(slash - 1, 1);
+        slash = line.find('/', slash);
+    }
+    flags = slash == std::string::npos ? std::string() : line.substr(slash + 1);
+    root = slash == std::string::npos ? line : line.substr(0, slash);
+}
+
+} // namespace
+
+char32_t CapitalForms::FirstChar(std::string_view text, size_t* length) const
+{
+    if (text.empty()) {
+        *length = 0;
+        return 0;
+    }
+    if (!m_utf8) {
+        *length = 1;
+        return m_byteChars[(unsigned char)text[0]];
+    }
+    const unsigned char lead = (unsigned char)text[0];
+    const size_t n = std::min(Utf8Length(lead), text.size());
+    *length = n;
+    if (n == 1)
+        return lead;
+    char32_t c = lead & (0xFF >> (n + 1));
+    for (size_t i = 1; i < n; ++i)
+        c = (c << 6) | ((unsigned char)text[i] & 0x3F);
+    return c;
+}
+
+std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, const std::vector<std::string>& lexiconPaths,
+                                                  uint32_t dictionaryCodePage)
+{
+    std::ifstream aff(affixPath, std::ios::binary);
+    if (!aff || !dictionaryCodePage)
+        return nullptr;
+    auto forms = std::unique_ptr<CapitalForms>(new CapitalForms());
+    forms->m_utf8 = dictionaryCodePage == win32::CP_UTF8;
+    if (!forms->m_utf8) {
+        forms->m_byteChars.assign(256, u'\0');
+        for (int b = 0; b < 256; ++b) {
+            std::u16string wide;
+            if (win32::FromCodePage(dictionaryCodePage, std::string(1, char(b)), wide) && wide.size() == 1)
+                forms->m_byteChars[size_t(b)] = wide[0];
+        }
+    }
+
+    FlagKind kind = FlagKind::Char;
+    std::vector<std::string> aliases, rules, breaks;
+    std::vector<Affix> affixes;
+    std::string compoundFlag, compoundBegin;
+    bool breaksGiven = false;
+    std::map<std::string, long> pending; // table entries still to come, by directive
+    bool first = true;
+    for (std::string line; std::getline(aff, line);) {
+        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
+        first = false;
+        const std::vector<std::string> t = Tokens(line);
+        if (t.empty())
+            continue;
+        const std::string& key = t[0];
+        // True for a table's entry, false for its count line.
+        auto table = [&](const std::string& name, size_t countAt = 1) {
+            long& left = pending[name];
+            if (left > 0) {
+                --left;
+                return true;
+            }
+            if (t.size() > countAt && AllDigits(t[countAt]))
+                left = std::stol(t[countAt].substr(0, 9));
+            return false;
+        };
+        if (key == "IGNORE" || key == "COMPOUNDSYLLABLE" || key == "COMPOUNDMORESUFFIXES" || key == "COMPLEXPREFIXES" ||
+            key == "SIMPLIFIEDTRIPLE" || (key == "LANG" && t.size() >= 2 && t[1].compare(0, 2, "hu") == 0))
+            return nullptr;
+        if (key == "FLAG" && t.size() >= 2)
+            kind = t[1] == "long" ? FlagKind::Long : t[1] == "num" ? FlagKind::Number
+                                                  : (t[1] == "UTF-8" ? FlagKind::Utf8 : FlagKind::Char);
+        else if (key == "AF" && t.size() >= 2 && table("AF"))
+            aliases.push_back(t[1]);
+        else if (key == "FULLSTRIP")
+            forms->m_fullStrip = true;
+        else if (key == "CHECKSHARPS")
+            forms->m_checkSharps = true;
+        else if (key == "COMPOUNDFLAG" && t.size() >= 2)
+            compoundFlag = t[1];
+        else if (key == "COMPOUNDBEGIN" && t.size() >= 2)
+            compoundBegin = t[1];
+        else if (key == "COMPOUNDMIN" && t.size() >= 2 && AllDigits(t[1]))
+            forms->m_compoundMin = std::max<size_t>(1, size_t(std::stoul(t[1].substr(0, 9))));
+        else if (key == "COMPOUNDRULE" && t.size() >= 2 && table("COMPOUNDRULE"))
+            rules.push_back(t[1]);
+        else if (key == "CHECKCOMPOUNDPATTERN" && t.size() >= 2 && table("CHECKCOMPOUNDPATTERN") && t.size() >= 4)
+            return nullptr; // a replacement rewrites the first part's end
+        else if (key == "ICONV" && t.size() >= 2 && table("ICONV"))
+            forms->m_conversions.push_back(t[1]);
+        else if (key == "BREAK" && t.size() >= 2) {
+            breaksGiven = true;
+            if (table("BREAK")) {
+                std::string b = t[1];
+                if (!b.empty() && b.front() == '^')
+                    b.erase(0, 1);
+                if (!b.empty() && b.back() == '$')
+                    b.pop_back();
+                if (!b.empty())
+                    forms->m_conversions.push_back(b);
+            }
+        } else if ((key == "PFX" || key == "SFX") && t.size() >= 4 && table(key + " " + t[1], 3)) {
+            Affix a;
+            a.suffix = key == "SFX";
+            a.flag = t[1];
+            a.strip = t[2] == "0" ? std::string() : t[2];
+            const size_t slash = t[3].find('/');
+            a.text = t[3].substr(0, slash);
+            if (a.text == "0")
+                a.text.clear();
+            if (slash != std::string::npos)
+                a.continuation = t[3].substr(slash + 1);
+            affixes.push_back(std::move(a));
+        }
+    }
+    if (!breaksGiven)
+        forms->m_conversions.push_back("-");
+
+    std::vector<std::string> suffixFlags, compoundFlags;
+    for (const Affix& a : affixes)
+        if (a.suffix)
+            suffixFlags.push_back(a.flag);
+    for (const std::string& f : {compoundFlag, compoundBegin})
+        if (!f.empty())
+            compoundFlags.push_back(f);
+    for (const std::string& rule : rules) {
+        if (rule.find('(') != std::string::npos) {
+            for (size_t open = rule.find('('); open != std::string::npos; open = rule.find('(', open + 1))
+                if (const size_t close = rule.find(')', open); close != std::string::npos)
+                    compoundFlags.push_back(rule.substr(open + 1, close - open - 1));
+        } else {
+            for (const std::string& f : SplitFlags(rule, FlagKind::Utf8, {}))
+                if (f != "*" && f != "?")
+                    compoundFlags.push_back(f);
+        }
+    }
+    forms->m_compounds = !compoundFlags.empty();
+    // Affixed first parts come only with a compound flag: rules take bare roots.
+    const bool affixedFirstParts = !compoundFlag.empty() || !compoundBegin.empty();
+    auto addEnding = [](Endings& endings, const Affix& a) {
+        std::vector<std::string>& strips = endings[a.text];
+        if (std::find(strips.begin(), strips.end(), a.strip) == strips.end())
+            strips.push_back(a.strip);
+    };
+    for (const Affix& a : affixes) {
+        if (!a.suffix) {
+            // A prefix that adds nothing must strip nothing: else a root of
+            // any case could stand behind any word.
+            if (a.text.empty() && !a.strip.empty())
+                return nullptr;
+            if (!a.text.empty()) {
+                size_t n = 0;
+                (void)forms->FirstChar(a.text, &n);
+                forms->m_prefixStarts.insert(a.text.substr(0, n));
+            }
+            continue;
+        }
+        addEnding(forms->m_suffixes, a);
+        forms->m_longestSuffix = std::max(forms->m_longestSuffix, a.text.size());
+        const std::vector<std::string> continuation = SplitFlags(a.continuation, kind, aliases);
+        if (HasAny(continuation, suffixFlags))
+            forms->m_twoSuffixes = true;
+        // Only a suffix with flags of its own may end a compound's first part.
+        if (affixedFirstParts && !continuation.empty()) {
+            addEnding(forms->m_compoundSuffixes, a);
+            forms->m_longestCompoundSuffix = std::max(forms->m_longestCompoundSuffix, a.text.size());
+        }
+    }
+
+    const uint32_t codePage = dictionaryCodePage;
+    auto isCapital = [](char32_t c) { return c != 0 && char32_t(u_tolower(UChar32(c))) != c; };
+    for (const std::string& path : lexiconPaths) {
+        std::ifstream dic(path, std::ios::binary);
+        if (!dic)
+            return nullptr;
+        std::string line, root, flagField;
+        std::getline(dic, line); // the count
+        while (std::getline(dic, line)) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+                line.pop_back();
+            SplitEntry(line, root, flagField);
+            if (root.empty())
+                continue;
+            size_t n = 0;
+            const bool capitalFirst = isCapital(forms->FirstChar(root, &n));
+            // hunspell also keeps a word with capitals after its first
+            // letter as the initial capital alone (OpenOffice, iPod), for
+            // the word in capitals: that form begins with a capital too.
+            bool laterCapital = false;
+            for (size_t i = n; i < root.size() && !laterCapital;) {
+                size_t m = 0;
+                laterCapital = isCapital(forms->FirstChar(std::string_view(root).substr(i), &m));
+                i += std::max<size_t>(m, 1);
+            }
+            if (!capitalFirst && !laterCapital)
+                continue;
+            const bool compound = forms->m_compounds && HasAny(SplitFlags(flagField, kind, aliases), compoundFlags);
+            auto add = [&](const std::string& r) {
+                forms->m_roots.insert(r);
+                if (compound)
+                    forms->m_compoundRoots.insert(r);
+            };
+            if (capitalFirst)
+                add(root);
+            if (laterCapital) {
+                std::u16string wide;
+                std::string back;
+                if (!win32::FromCodePage(codePage, root, wide))
+                    return nullptr;
+                for (char16_t& c : wide)
+                    c = char16_t(u_tolower(c));
+                if (!wide.empty())
+                    wide[0] = char16_t(u_toupper(wide[0]));
+                if (!win32::ToCodePage(codePage, wide, back))
+                    return nullptr;
+                add(back);
+            }
+        }
+    }
+    forms->m_sortedRoots.assign(forms->m_roots.begin(), forms->m_roots.end());
+    std::sort(forms->m_sortedRoots.begin(), forms->m_sortedRoots.end());
+    return forms;
+}
+
+bool CapitalForms::IsRoot(std::string_view text) const { return m_roots.find(text) != m_roots.end(); }
+
+size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
+{
+    // The longest prefix shared with any sorted string is shared with one
+    // of the two beside the form's place.
+    auto common = [&](const std::string& s) {
+        size_t i = 0;
+        while (i < s.size() && i < form.size() && s[i] == form[i])
+            ++i;
+        return i;
+    };
+    const auto at = std::lower_bound(m_sortedRoots.begin(), m_sortedRoots.end(), form,
+                                     [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
+    size_t best = 0;
+    if (at != m_sortedRoots.end())
+        best = common(*at);
+    if (at != m_sortedRoots.begin())
+        best = std::max(best, common(*(at - 1)));
+    return best;
+}
+
+// The second suffix of two: `text` is the form with its outer suffix
+// stripped; the root behind it shares at most `bound` bytes with the form.
+bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound) const
+{
+    const size_t n = text.size();
+    std::string candidate;
+    for (size_t k = n > m_longestSuffix ? n - m_longestSuffix : 0; k <= std::min(bound, n); ++k) {
+        const auto it = m_suffixes.find(text.substr(k));
+        if (it == m_suffixes.end())
+            continue;
+        if (k == 0)
+            return true; // the whole text an ending: any root may stand behind it
+        for (const std::string& strip : it->second) {
+            candidate.assign(text.substr(0, k)).append(strip);
+            if (IsRoot(candidate))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A root behind no, one or two suffixes. A suffix ends the form and gives
+// back its stripped ending, so the root begins with the form's first k
+// bytes: k can be at most the prefix the form shares with a root.
+bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix) const
+{
+    const size_t n = form.size();
+    if (rootPrefix == n && IsRoot(form))
+        return true;
+    std::string candidate;
+    for (size_t k = n > m_longestSuffix ? n - m_longestSuffix : 0; k <= n; ++k) {
+        const auto it = m_suffixes.find(form.substr(k));
+        if (it == m_suffixes.end())
+            continue;
+        if (k == 0)
+            return true;
+        for (const std::string& strip : it->second) {
+            candidate.assign(form.substr(0, k)).append(strip);
+            if (k <= rootPrefix && IsRoot(candidate))
+                return true;
+            if (m_twoSuffixes && InnerSuffixedRoot(candidate, k <= rootPrefix ? candidate.size() : rootPrefix))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A compound's first part: at least the least compound length, a root
+// allowed to begin one, or a root behind a suffix allowed there.
+bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix) const
+{
+    const size_t n = form.size();
+    const size_t last = std::min(n - 1, rootPrefix + m_longestCompoundSuffix);
+    std::string candidate;
+    size_t chars = 0;
+    for (size_t i = 1; i <= last; ++i) {
+        if (m_utf8 && ((unsigned char)form[i] & 0xC0) == 0x80)
+            continue; // inside a character
+        if (++chars < m_compoundMin) // the characters before i
+            continue;
+        if (i <= rootPrefix && m_compoundRoots.find(form.substr(0, i)) != m_compoundRoots.end())
+            return true;
+        if (m_compoundSuffixes.empty())
+            continue;
+        for (size_t k = std::max<size_t>(1, i > m_longestCompoundSuffix ? i - m_longestCompoundSuffix : 1);
+             k <= std::min(i, rootPrefix); ++k) {
+            const auto it = m_compoundSuffixes.find(form.substr(k, i - k));
+            if (it == m_compoundSuffixes.end())
+                continue;
+            for (const std::string& strip : it->second) {
+                candidate.assign(form.substr(0, k)).append(strip);
+                if (IsRoot(candidate))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CapitalForms::MayTake(std::string_view form) const
+{
+    if (form.empty() || form.find('\'') != std::string_view::npos || form.find('.') != std::string_view::npos)
+        return true;
+    for (const std::string& c : m_conversions)
+        if (form.find(c) != std::string_view::npos)
+            return true;
+    if (m_checkSharps && (form.find("SS") != std::string_view::npos ||
+                          (m_utf8 ? form.find("\xC3\x9F") != std::string_view::npos || form.find("\xE1\xBA\x9E") != std::string_view::npos
+                                  : form.find('\xDF') != std::string_view::npos)))
+        return true;
+    size_t first = 0;
+    const char32_t c = FirstChar(form, &first);
+    if (c == 0 || char32_t(u_tolower(UChar32(c))) == c)
+        return true; // no capital to follow
+    if (m_prefixStarts.find(form.substr(0, first)) != m_prefixStarts.end())
+        return true;
+    const size_t rootPrefix = CommonPrefixWithRoots(form);
+    return SuffixedRoot(form, rootPrefix) || (m_compounds && BeginsCompound(form, rootPrefix));
+}
+
+} // namespace dvz
