@@ -115,6 +115,13 @@ void SplitEntry(std::string line, std::string& root, std::string& flags)
     root = slash == std::string::npos ? line : line.substr(0, slash);
 }
 
+// The first two bytes (a second of 0 for one byte): the sorted roots'
+// buckets follow one another in this order.
+size_t BucketOf(std::string_view text)
+{
+    return size_t((unsigned char)text[0]) << 8 | (text.size() > 1 ? (unsigned char)text[1] : 0u);
+}
+
 } // namespace
 
 char32_t CapitalForms::FirstChar(std::string_view text, size_t* length) const
@@ -266,9 +273,9 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
             if (a.text.empty() && !a.strip.empty())
                 return nullptr;
             if (!a.text.empty()) {
-                size_t n = 0;
-                (void)forms->FirstChar(a.text, &n);
-                forms->m_prefixStarts.insert(a.text.substr(0, n));
+                forms->m_prefixes.insert(a.text);
+                forms->m_prefixFirstBytes[(unsigned char)a.text[0]] = true;
+                forms->m_longestPrefix = std::max(forms->m_longestPrefix, a.text.size());
             }
             continue;
         }
@@ -285,6 +292,9 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     }
 
     const uint32_t codePage = dictionaryCodePage;
+    // Under compound rules alone a compound's parts are bare roots: those
+    // of any case are kept, for a first part before the form's capital.
+    const bool ruleRoots = forms->m_compounds && !affixedFirstParts;
     auto isCapital = [](char32_t c) { return c != 0 && char32_t(u_tolower(UChar32(c))) != c; };
     for (const std::string& path : lexiconPaths) {
         std::ifstream dic(path, std::ios::binary);
@@ -298,6 +308,7 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
             SplitEntry(line, root, flagField);
             if (root.empty())
                 continue;
+            auto compoundRoot = [&] { return forms->m_compounds && HasAny(SplitFlags(flagField, kind, aliases), compoundFlags); };
             size_t n = 0;
             const bool capitalFirst = isCapital(forms->FirstChar(root, &n));
             // hunspell also keeps a word with capitals after its first
@@ -309,16 +320,20 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
                 laterCapital = isCapital(forms->FirstChar(std::string_view(root).substr(i), &m));
                 i += std::max<size_t>(m, 1);
             }
-            if (!capitalFirst && !laterCapital)
+            if (!capitalFirst && !laterCapital) {
+                if (ruleRoots && compoundRoot())
+                    forms->m_ruleRoots.insert(root);
                 continue;
-            const bool compound = forms->m_compounds && HasAny(SplitFlags(flagField, kind, aliases), compoundFlags);
+            }
+            const bool compound = compoundRoot();
             auto add = [&](const std::string& r) {
                 forms->m_roots.insert(r);
                 if (compound)
                     forms->m_compoundRoots.insert(r);
+                if (compound && ruleRoots)
+                    forms->m_ruleRoots.insert(r);
             };
-            if (capitalFirst)
-                add(root);
+            add(root);
             if (laterCapital) {
                 std::u16string wide;
                 std::string back;
@@ -336,6 +351,13 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     }
     forms->m_sortedRoots.assign(forms->m_roots.begin(), forms->m_roots.end());
     std::sort(forms->m_sortedRoots.begin(), forms->m_sortedRoots.end());
+    forms->m_buckets.assign(65537, 0);
+    for (const std::string& r : forms->m_sortedRoots) {
+        ++forms->m_buckets[BucketOf(r) + 1];
+        forms->m_firstBytes[(unsigned char)r[0]] = true;
+    }
+    for (size_t i = 1; i < forms->m_buckets.size(); ++i)
+        forms->m_buckets[i] += forms->m_buckets[i - 1];
     return forms;
 }
 
@@ -343,27 +365,32 @@ bool CapitalForms::IsRoot(std::string_view text) const { return m_roots.find(tex
 
 size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
 {
-    // The longest prefix shared with any sorted string is shared with one
-    // of the two beside the form's place.
+    // The roots sharing the form's first two bytes lie together; past them
+    // a root shares one byte at most. Within them the longest prefix shared
+    // is shared with one of the two beside the form's place.
+    const size_t key = BucketOf(form);
+    const auto from = m_sortedRoots.begin() + std::ptrdiff_t(m_buckets[key]);
+    const auto to = m_sortedRoots.begin() + std::ptrdiff_t(m_buckets[key + 1]);
+    if (from == to)
+        return m_firstBytes[(unsigned char)form[0]] ? 1 : 0;
     auto common = [&](const std::string& s) {
         size_t i = 0;
         while (i < s.size() && i < form.size() && s[i] == form[i])
             ++i;
         return i;
     };
-    const auto at = std::lower_bound(m_sortedRoots.begin(), m_sortedRoots.end(), form,
-                                     [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
+    const auto at = std::lower_bound(from, to, form, [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
     size_t best = 0;
-    if (at != m_sortedRoots.end())
+    if (at != to)
         best = common(*at);
-    if (at != m_sortedRoots.begin())
+    if (at != from)
         best = std::max(best, common(*(at - 1)));
     return best;
 }
 
 // The second suffix of two: `text` is the form with its outer suffix
 // stripped; the root behind it shares at most `bound` bytes with the form.
-bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound) const
+bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const
 {
     const size_t n = text.size();
     std::string candidate;
@@ -371,8 +398,8 @@ bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound) const
         const auto it = m_suffixes.find(text.substr(k));
         if (it == m_suffixes.end())
             continue;
-        if (k == 0)
-            return true; // the whole text an ending: any root may stand behind it
+        if (k <= capital)
+            return true; // the capital in the ending: a root of any case may stand behind it
         for (const std::string& strip : it->second) {
             candidate.assign(text.substr(0, k)).append(strip);
             if (IsRoot(candidate))
@@ -385,23 +412,26 @@ bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound) const
 // A root behind no, one or two suffixes. A suffix ends the form and gives
 // back its stripped ending, so the root begins with the form's first k
 // bytes: k can be at most the prefix the form shares with a root.
-bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix) const
+bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t capital) const
 {
     const size_t n = form.size();
     if (rootPrefix == n && IsRoot(form))
         return true;
+    // Past the capital, a root must begin with the form's first k bytes
+    // (or, behind two suffixes, with a text at most one ending longer).
+    const size_t reach = std::max(capital, rootPrefix) + (m_twoSuffixes ? m_longestSuffix : 0);
     std::string candidate;
-    for (size_t k = n > m_longestSuffix ? n - m_longestSuffix : 0; k <= n; ++k) {
+    for (size_t k = n > m_longestSuffix ? n - m_longestSuffix : 0; k <= std::min(n, reach); ++k) {
         const auto it = m_suffixes.find(form.substr(k));
         if (it == m_suffixes.end())
             continue;
-        if (k == 0)
+        if (k <= capital)
             return true;
         for (const std::string& strip : it->second) {
             candidate.assign(form.substr(0, k)).append(strip);
             if (k <= rootPrefix && IsRoot(candidate))
                 return true;
-            if (m_twoSuffixes && InnerSuffixedRoot(candidate, k <= rootPrefix ? candidate.size() : rootPrefix))
+            if (m_twoSuffixes && InnerSuffixedRoot(candidate, k <= rootPrefix ? candidate.size() : rootPrefix, capital))
                 return true;
         }
     }
@@ -409,11 +439,13 @@ bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix) const
 }
 
 // A compound's first part: at least the least compound length, a root
-// allowed to begin one, or a root behind a suffix allowed there.
-bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix) const
+// allowed to begin one, or a root behind a suffix allowed there. A first
+// part that ends before the capital may be of any case.
+bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size_t capital) const
 {
     const size_t n = form.size();
-    const size_t last = std::min(n - 1, rootPrefix + m_longestCompoundSuffix);
+    const bool pastCapital = !m_compoundRoots.empty() || !m_compoundSuffixes.empty();
+    const size_t last = std::min(n - 1, pastCapital ? std::max(capital, rootPrefix + m_longestCompoundSuffix) : capital);
     std::string candidate;
     size_t chars = 0;
     for (size_t i = 1; i <= last; ++i) {
@@ -421,6 +453,11 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix) cons
             continue; // inside a character
         if (++chars < m_compoundMin) // the characters before i
             continue;
+        if (i <= capital) {
+            if (m_compoundSuffixes.empty() ? m_ruleRoots.find(form.substr(0, i)) != m_ruleRoots.end() : true)
+                return true;
+            continue;
+        }
         if (i <= rootPrefix && m_compoundRoots.find(form.substr(0, i)) != m_compoundRoots.end())
             return true;
         if (m_compoundSuffixes.empty())
@@ -430,6 +467,8 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix) cons
             const auto it = m_compoundSuffixes.find(form.substr(k, i - k));
             if (it == m_compoundSuffixes.end())
                 continue;
+            if (k <= capital)
+                return true;
             for (const std::string& strip : it->second) {
                 candidate.assign(form.substr(0, k)).append(strip);
                 if (IsRoot(candidate))
@@ -451,14 +490,24 @@ bool CapitalForms::MayTake(std::string_view form) const
                           (m_utf8 ? form.find("\xC3\x9F") != std::string_view::npos || form.find("\xE1\xBA\x9E") != std::string_view::npos
                                   : form.find('\xDF') != std::string_view::npos)))
         return true;
-    size_t first = 0;
-    const char32_t c = FirstChar(form, &first);
-    if (c == 0 || char32_t(u_tolower(UChar32(c))) == c)
-        return true; // no capital to follow
-    if (m_prefixStarts.find(form.substr(0, first)) != m_prefixStarts.end())
-        return true;
+    // The first capital, which hunspell can only have found in a root (or
+    // in an affix text, which is looked for).
+    size_t capital = 0;
+    for (;;) {
+        if (capital >= form.size())
+            return true; // no capital to follow
+        size_t length = 0;
+        const char32_t c = FirstChar(form.substr(capital), &length);
+        if (c != 0 && char32_t(u_tolower(UChar32(c))) != c)
+            break;
+        capital += std::max<size_t>(length, 1);
+    }
+    if (m_prefixFirstBytes[(unsigned char)form[0]])
+        for (size_t a = 1; a <= std::min(m_longestPrefix, form.size()); ++a)
+            if (m_prefixes.find(form.substr(0, a)) != m_prefixes.end())
+                return true;
     const size_t rootPrefix = CommonPrefixWithRoots(form);
-    return SuffixedRoot(form, rootPrefix) || (m_compounds && BeginsCompound(form, rootPrefix));
+    return SuffixedRoot(form, rootPrefix, capital) || (m_compounds && BeginsCompound(form, rootPrefix, capital));
 }
 
 } // namespace dvz

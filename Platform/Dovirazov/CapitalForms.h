@@ -1,12 +1,13 @@
-// Which capitalised forms of a word hunspell could take at all, read from
-// the affix rules and word lists themselves, so that a misspelled word's
-// other capitalisations need not each cost hunspell a full affix and
-// compound search. The trap: hunspell compares roots and affix texts byte
-// for byte, so a form that begins with a capital can only come from a root
-// that begins with that capital (no affix text may supply it), or from one
-// of the few rules it cannot reason about; those always answer "may".
+// Which forms with capitals hunspell could take at all, read from the affix
+// rules and word lists themselves, so that a misspelled word in mixed case
+// and its other capitalisations need not each cost hunspell a full affix
+// and compound search. The trap: hunspell compares roots and affix texts
+// byte for byte, so a form's capital comes from a root holding it at that
+// place, from an affix text that holds it (looked for), or from one of the
+// few rules this does not reason about; those always answer "may".
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,10 +27,11 @@ public:
                                                uint32_t dictionaryCodePage);
 
     // False only when hunspell cannot take `form` (dictionary encoding) by
-    // its own check of that exact form: a root beginning with the form's
-    // capital, bare or behind one or two suffixes, or beginning a compound.
-    // True whenever the form begins with no capital, holds a conversion, a
-    // break, an apostrophe or a dot, or a sharp s the rules treat apart.
+    // its own check of that exact form (no other capitalisation of it): a
+    // root with the form's first capital, bare or behind one or two
+    // suffixes, or in a compound. True whenever the form has no capital,
+    // holds a conversion, a break, an apostrophe or a dot, a sharp s the
+    // rules treat apart, or begins with a prefix text.
     bool MayTake(std::string_view form) const;
 
 private:
@@ -37,9 +39,10 @@ private:
     char32_t FirstChar(std::string_view text, size_t* length) const;
     size_t CommonPrefixWithRoots(std::string_view form) const;
     bool IsRoot(std::string_view text) const;
-    bool SuffixedRoot(std::string_view form, size_t rootPrefix) const;
-    bool InnerSuffixedRoot(std::string_view text, size_t bound) const;
-    bool BeginsCompound(std::string_view form, size_t rootPrefix) const;
+    // `capital` is the byte offset of the form's first capital.
+    bool SuffixedRoot(std::string_view form, size_t rootPrefix, size_t capital) const;
+    bool InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const;
+    bool BeginsCompound(std::string_view form, size_t rootPrefix, size_t capital) const;
 
     struct Hash {
         using is_transparent = void;
@@ -50,9 +53,12 @@ private:
 
     bool m_utf8 = true;
     std::u16string m_byteChars;                  // an 8-bit page's characters
-    Set m_roots;                                 // the roots that begin with a capital
+    Set m_roots;                                 // the roots with a capital
     std::vector<std::string> m_sortedRoots;      // the same, sorted: how far a form runs along one
+    std::vector<size_t> m_buckets;               // where each first two bytes begin among them
+    std::array<bool, 256> m_firstBytes{};
     Set m_compoundRoots;                         // those a compound may begin with
+    Set m_ruleRoots;                             // under compound rules alone: every root of a rule
     // Suffix texts to the stripped endings each gives back, every suffix and
     // those allowed at a compound's first part.
     Endings m_suffixes;
@@ -64,7 +70,9 @@ private:
     bool m_compounds = false;
     size_t m_compoundMin = 3;                    // characters
     bool m_checkSharps = false;
-    Set m_prefixStarts;                          // the first characters of prefix texts
+    Set m_prefixes;                              // the prefix texts
+    size_t m_longestPrefix = 0;
+    std::array<bool, 256> m_prefixFirstBytes{};
     std::vector<std::string> m_conversions;      // input conversions and break strings
 };
 

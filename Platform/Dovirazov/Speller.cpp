@@ -69,6 +69,7 @@ std::unique_ptr<Speller> Speller::Create(const DictionaryList& list, int32_t opt
         for (size_t i = 1; i < lexicons.size(); ++i)
             speller->m_hunspell->add_dic(lexicons[i]->NativePath().c_str());
         speller->m_dictionaryCodePage = CodePageOfEncodingName(speller->m_hunspell->get_dict_encoding());
+        speller->m_encoder = DictionaryEncoder(speller->m_code, speller->m_dictionaryCodePage);
         speller->m_capitalsCoverAllCases = !AffixRulesKeepCase(affix->NativePath());
         speller->m_affixPath = affix->NativePath();
         for (const LexiconFile* l : lexicons)
@@ -95,23 +96,29 @@ bool Speller::InUserLists(std::string_view kit) const
 
 bool Speller::InDictionaries(std::string_view kit)
 {
-    std::string word;
-    const bool taken = m_hunspell && kit.size() <= kMaxWordLength &&
-                       KitToDictionary(kit, m_code, m_dictionaryCodePage, word) && m_hunspell->spell(word);
+    std::string& word = m_word;
+    // hunspell checks a word in mixed case only as written: most cannot be
+    // taken, which costs no lookup.
+    const bool taken = m_hunspell && kit.size() <= kMaxWordLength && m_encoder.Encode(kit, word) &&
+                       (!IsKitMixedCase(kit, m_code) || MayTake(word)) && m_hunspell->spell(word);
     if (!taken)
         m_rejected.assign(kit);
     return taken;
 }
 
-bool Speller::MayTakeCapitals(std::string_view kit)
+bool Speller::MayTake(const std::string& word)
 {
     if (!m_capitalFormsBuilt) {
         m_capitalFormsBuilt = true;
         m_capitalForms = CapitalForms::Build(m_affixPath, m_lexiconPaths, m_dictionaryCodePage);
     }
-    std::string word;
-    return !m_capitalForms || kit.size() > kMaxWordLength || !KitToDictionary(kit, m_code, m_dictionaryCodePage, word) ||
-           m_capitalForms->MayTake(word);
+    return !m_capitalForms || m_capitalForms->MayTake(word);
+}
+
+bool Speller::MayTakeCapitals(std::string_view kit)
+{
+    std::string& word = m_word;
+    return kit.size() > kMaxWordLength || !m_encoder.Encode(kit, word) || MayTake(word);
 }
 
 bool Speller::Find(std::string_view kit)
