@@ -72,10 +72,10 @@ std::vector<std::string> SplitFlags(std::string_view field, FlagKind kind, const
     return flags;
 }
 
-bool HasAny(const std::vector<std::string>& flags, const std::vector<std::string>& wanted)
+bool HasAny(const std::vector<std::string>& flags, const std::unordered_set<std::string>& wanted)
 {
     for (const std::string& f : flags)
-        if (std::find(wanted.begin(), wanted.end(), f) != wanted.end())
+        if (wanted.count(f))
             return true;
     return false;
 }
@@ -240,22 +240,22 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     if (!breaksGiven)
         forms->m_conversions.push_back("-");
 
-    std::vector<std::string> suffixFlags, compoundFlags;
+    std::unordered_set<std::string> suffixFlags, compoundFlags;
     for (const Affix& a : affixes)
         if (a.suffix)
-            suffixFlags.push_back(a.flag);
+            suffixFlags.insert(a.flag);
     for (const std::string& f : {compoundFlag, compoundBegin})
         if (!f.empty())
-            compoundFlags.push_back(f);
+            compoundFlags.insert(f);
     for (const std::string& rule : rules) {
         if (rule.find('(') != std::string::npos) {
             for (size_t open = rule.find('('); open != std::string::npos; open = rule.find('(', open + 1))
                 if (const size_t close = rule.find(')', open); close != std::string::npos)
-                    compoundFlags.push_back(rule.substr(open + 1, close - open - 1));
+                    compoundFlags.insert(rule.substr(open + 1, close - open - 1));
         } else {
             for (const std::string& f : SplitFlags(rule, FlagKind::Utf8, {}))
                 if (f != "*" && f != "?")
-                    compoundFlags.push_back(f);
+                    compoundFlags.insert(f);
         }
     }
     forms->m_compounds = !compoundFlags.empty();
