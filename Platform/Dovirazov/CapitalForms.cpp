@@ -273,7 +273,7 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
             if (a.text.empty() && !a.strip.empty())
                 return nullptr;
             if (!a.text.empty()) {
-                forms->m_prefixes.insert(a.text);
+                addEnding(forms->m_prefixes, a);
                 forms->m_prefixFirstBytes[(unsigned char)a.text[0]] = true;
                 forms->m_longestPrefix = std::max(forms->m_longestPrefix, a.text.size());
             }
@@ -320,6 +320,8 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
                 laterCapital = isCapital(forms->FirstChar(std::string_view(root).substr(i), &m));
                 i += std::max<size_t>(m, 1);
             }
+            if (!forms->m_prefixes.empty())
+                forms->m_allRoots.insert(root);
             if (!capitalFirst && !laterCapital) {
                 if (ruleRoots && compoundRoot())
                     forms->m_ruleRoots.insert(root);
@@ -346,6 +348,8 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
                 if (!win32::ToCodePage(codePage, wide, back))
                     return nullptr;
                 add(back);
+                if (!forms->m_prefixes.empty())
+                    forms->m_allRoots.insert(back);
             }
         }
     }
@@ -479,6 +483,48 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
     return false;
 }
 
+// A root of any case behind no, one or two suffixes.
+bool CapitalForms::AnySuffixedRoot(std::string_view text, bool second) const
+{
+    if (m_allRoots.find(text) != m_allRoots.end())
+        return true;
+    const size_t n = text.size();
+    std::string candidate;
+    for (size_t k = n > m_longestSuffix ? n - m_longestSuffix : 0; k <= n; ++k) {
+        const auto it = m_suffixes.find(text.substr(k));
+        if (it == m_suffixes.end())
+            continue;
+        if (k == 0)
+            return true;
+        for (const std::string& strip : it->second) {
+            candidate.assign(text.substr(0, k)).append(strip);
+            if (m_allRoots.find(candidate) != m_allRoots.end() || (second && AnySuffixedRoot(candidate, false)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A prefix text the form begins with, a root of any case behind it (the
+// capital may be the prefix's own).
+bool CapitalForms::BehindPrefix(std::string_view form) const
+{
+    std::string rest;
+    for (size_t a = 1; a <= std::min(m_longestPrefix, form.size()); ++a) {
+        const auto it = m_prefixes.find(form.substr(0, a));
+        if (it == m_prefixes.end())
+            continue;
+        if (m_compounds)
+            return true;
+        for (const std::string& strip : it->second) {
+            rest.assign(strip).append(form.substr(a));
+            if (AnySuffixedRoot(rest, m_twoSuffixes))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool CapitalForms::MayTake(std::string_view form) const
 {
     if (form.empty() || form.find('\'') != std::string_view::npos || form.find('.') != std::string_view::npos)
@@ -502,10 +548,8 @@ bool CapitalForms::MayTake(std::string_view form) const
             break;
         capital += std::max<size_t>(length, 1);
     }
-    if (m_prefixFirstBytes[(unsigned char)form[0]])
-        for (size_t a = 1; a <= std::min(m_longestPrefix, form.size()); ++a)
-            if (m_prefixes.find(form.substr(0, a)) != m_prefixes.end())
-                return true;
+    if (m_prefixFirstBytes[(unsigned char)form[0]] && BehindPrefix(form))
+        return true;
     const size_t rootPrefix = CommonPrefixWithRoots(form);
     return SuffixedRoot(form, rootPrefix, capital) || (m_compounds && BeginsCompound(form, rootPrefix, capital));
 }

@@ -43,6 +43,8 @@ private:
     bool SuffixedRoot(std::string_view form, size_t rootPrefix, size_t capital) const;
     bool InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const;
     bool BeginsCompound(std::string_view form, size_t rootPrefix, size_t capital) const;
+    bool BehindPrefix(std::string_view form) const;
+    bool AnySuffixedRoot(std::string_view text, bool second) const;
 
     struct Hash {
         using is_transparent = void;
@@ -70,7 +72,8 @@ private:
     bool m_compounds = false;
     size_t m_compoundMin = 3;                    // characters
     bool m_checkSharps = false;
-    Set m_prefixes;                              // the prefix texts
+    Set m_allRoots;                              // every root, for what follows a prefix text
+    Endings m_prefixes;                          // the prefix texts to the beginnings they strip
     size_t m_longestPrefix = 0;
     std::array<bool, 256> m_prefixFirstBytes{};
     std::vector<std::string> m_conversions;      // input conversions and break strings
