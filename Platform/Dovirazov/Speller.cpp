@@ -178,9 +178,20 @@ std::string Speller::CorrectCase(std::string_view kit)
             lowerTaken = InDictionaries(lower) ? 1 : 0;
         return lowerTaken == 1;
     };
-    auto initialMayBeTaken = [&] { return lowerTaken != 0 || MayTakeCapitals(initial); };
+    int initialMay = -1, upperMay = -1; // what the filter says, once asked
+    auto initialMayBeTaken = [&] {
+        if (lowerTaken != 0)
+            return true;
+        if (initialMay < 0)
+            initialMay = MayTakeCapitals(initial) ? 1 : 0;
+        return initialMay == 1;
+    };
     auto capitalsMayBeTaken = [&] {
-        return lowerTaken != 0 || KitLower(upper, m_code) != lower || MayTakeCapitals(upper) || MayTakeCapitals(initial);
+        if (lowerTaken != 0)
+            return true;
+        if (upperMay < 0)
+            upperMay = KitLower(upper, m_code) != lower || MayTakeCapitals(upper) ? 1 : 0;
+        return upperMay == 1 || initialMayBeTaken();
     };
     // Without rules that keep a word's case, hunspell takes the capitals
     // whenever it takes the lower case or the initial capital: when the
