@@ -532,9 +532,9 @@ bool CapitalForms::MayTake(std::string_view form) const
     for (const std::string& c : m_conversions)
         if (form.find(c) != std::string_view::npos)
             return true;
-    if (m_checkSharps && (form.find("SS") != std::string_view::npos ||
-                          (m_utf8 ? form.find("\xC3\x9F") != std::string_view::npos || form.find("\xE1\xBA\x9E") != std::string_view::npos
-                                  : form.find('\xDF') != std::string_view::npos)))
+    // Under CHECKSHARPS hunspell reads a word in capitals with "SS" as
+    // having a sharp s there, in lower case too.
+    if (m_checkSharps && form.find("SS") != std::string_view::npos)
         return true;
     // The first capital, which hunspell can only have found in a root (or
     // in an affix text, which is looked for).

@@ -30,8 +30,8 @@ public:
     // its own check of that exact form (no other capitalisation of it): a
     // root with the form's first capital, bare or behind one or two
     // suffixes, or in a compound. True whenever the form has no capital,
-    // holds a conversion, a break, an apostrophe or a dot, a sharp s the
-    // rules treat apart, or begins with a prefix text.
+    // holds a conversion, a break, an apostrophe or a dot, or "SS" under
+    // CHECKSHARPS, and a prefix text it begins with is followed.
     bool MayTake(std::string_view form) const;
 
 private:
