@@ -262,9 +262,11 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     // Affixed first parts come only with a compound flag: rules take bare roots.
     const bool affixedFirstParts = !compoundFlag.empty() || !compoundBegin.empty();
     auto addEnding = [](Endings& endings, const Affix& a) {
-        std::vector<std::string>& strips = endings[a.text];
-        if (std::find(strips.begin(), strips.end(), a.strip) == strips.end())
-            strips.push_back(a.strip);
+        std::vector<Ending>& list = endings[a.text];
+        for (const Ending& e : list)
+            if (e.strip == a.strip && e.flag == a.flag)
+                return;
+        list.push_back({a.strip, a.flag});
     };
     for (const Affix& a : affixes) {
         if (!a.suffix) {
@@ -327,9 +329,14 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
                     forms->m_ruleRoots.insert(root);
                 continue;
             }
-            const bool compound = compoundRoot();
+            const std::vector<std::string> rootFlags = SplitFlags(flagField, kind, aliases);
+            const bool compound = forms->m_compounds && HasAny(rootFlags, compoundFlags);
             auto add = [&](const std::string& r) {
-                forms->m_roots.insert(r);
+                std::string& flags = forms->m_roots[r]; // homonyms carry the flags of each
+                if (flags.empty())
+                    flags = "\1";
+                for (const std::string& f : rootFlags)
+                    flags.append(f).append("\1");
                 if (compound)
                     forms->m_compoundRoots.insert(r);
                 if (compound && ruleRoots)
@@ -353,7 +360,8 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
             }
         }
     }
-    forms->m_sortedRoots.assign(forms->m_roots.begin(), forms->m_roots.end());
+    for (const auto& [root, flags] : forms->m_roots)
+        forms->m_sortedRoots.push_back(root);
     std::sort(forms->m_sortedRoots.begin(), forms->m_sortedRoots.end());
     forms->m_buckets.assign(65537, 0);
     for (const std::string& r : forms->m_sortedRoots) {
@@ -366,6 +374,17 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
 }
 
 bool CapitalForms::IsRoot(std::string_view text) const { return m_roots.find(text) != m_roots.end(); }
+
+bool CapitalForms::IsRootWithFlag(std::string_view text, const std::string& flag) const
+{
+    const auto it = m_roots.find(text);
+    if (it == m_roots.end())
+        return false;
+    for (size_t at = it->second.find(flag); at != std::string::npos; at = it->second.find(flag, at + 1))
+        if (it->second[at - 1] == '\1' && at + flag.size() < it->second.size() && it->second[at + flag.size()] == '\1')
+            return true;
+    return false;
+}
 
 size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
 {
@@ -404,9 +423,9 @@ bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t
             continue;
         if (k <= capital)
             return true; // the capital in the ending: a root of any case may stand behind it
-        for (const std::string& strip : it->second) {
-            candidate.assign(text.substr(0, k)).append(strip);
-            if (IsRoot(candidate))
+        for (const Ending& e : it->second) {
+            candidate.assign(text.substr(0, k)).append(e.strip);
+            if (IsRootWithFlag(candidate, e.flag))
                 return true;
         }
     }
@@ -431,9 +450,9 @@ bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t
             continue;
         if (k <= capital)
             return true;
-        for (const std::string& strip : it->second) {
-            candidate.assign(form.substr(0, k)).append(strip);
-            if (k <= rootPrefix && IsRoot(candidate))
+        for (const Ending& e : it->second) {
+            candidate.assign(form.substr(0, k)).append(e.strip);
+            if (k <= rootPrefix && IsRootWithFlag(candidate, e.flag))
                 return true;
             if (m_twoSuffixes && InnerSuffixedRoot(candidate, k <= rootPrefix ? candidate.size() : rootPrefix, capital))
                 return true;
@@ -473,9 +492,9 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
                 continue;
             if (k <= capital)
                 return true;
-            for (const std::string& strip : it->second) {
-                candidate.assign(form.substr(0, k)).append(strip);
-                if (IsRoot(candidate))
+            for (const Ending& e : it->second) {
+                candidate.assign(form.substr(0, k)).append(e.strip);
+                if (IsRootWithFlag(candidate, e.flag))
                     return true;
             }
         }
@@ -496,8 +515,8 @@ bool CapitalForms::AnySuffixedRoot(std::string_view text, bool second) const
             continue;
         if (k == 0)
             return true;
-        for (const std::string& strip : it->second) {
-            candidate.assign(text.substr(0, k)).append(strip);
+        for (const Ending& e : it->second) {
+            candidate.assign(text.substr(0, k)).append(e.strip);
             if (m_allRoots.find(candidate) != m_allRoots.end() || (second && AnySuffixedRoot(candidate, false)))
                 return true;
         }
@@ -516,8 +535,8 @@ bool CapitalForms::BehindPrefix(std::string_view form) const
             continue;
         if (m_compounds)
             return true;
-        for (const std::string& strip : it->second) {
-            rest.assign(strip).append(form.substr(a));
+        for (const Ending& e : it->second) {
+            rest.assign(e.strip).append(form.substr(a));
             if (AnySuffixedRoot(rest, m_twoSuffixes))
                 return true;
         }

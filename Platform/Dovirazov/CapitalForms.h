@@ -39,6 +39,7 @@ private:
     char32_t FirstChar(std::string_view text, size_t* length) const;
     size_t CommonPrefixWithRoots(std::string_view form) const;
     bool IsRoot(std::string_view text) const;
+    bool IsRootWithFlag(std::string_view text, const std::string& flag) const;
     // `capital` is the byte offset of the form's first capital.
     bool SuffixedRoot(std::string_view form, size_t rootPrefix, size_t capital) const;
     bool InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const;
@@ -51,18 +52,24 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     using Set = std::unordered_set<std::string, Hash, std::equal_to<>>;
-    using Endings = std::unordered_map<std::string, std::vector<std::string>, Hash, std::equal_to<>>;
+    struct Ending {
+        std::string strip; // what the affix took off the root
+        std::string flag;  // the affix's own flag, which the root must carry
+    };
+    using Endings = std::unordered_map<std::string, std::vector<Ending>, Hash, std::equal_to<>>;
+    using Roots = std::unordered_map<std::string, std::string, Hash, std::equal_to<>>;
 
     bool m_utf8 = true;
     std::u16string m_byteChars;                  // an 8-bit page's characters
-    Set m_roots;                                 // the roots with a capital
+    Roots m_roots;                               // the roots with a capital, to their flags ("\1a\1b\1")
     std::vector<std::string> m_sortedRoots;      // the same, sorted: how far a form runs along one
     std::vector<size_t> m_buckets;               // where each first two bytes begin among them
     std::array<bool, 256> m_firstBytes{};
     Set m_compoundRoots;                         // those a compound may begin with
     Set m_ruleRoots;                             // under compound rules alone: every root of a rule
-    // Suffix texts to the stripped endings each gives back, every suffix and
-    // those allowed at a compound's first part.
+    // Suffix texts to the stripped endings each gives back (and the flag a
+    // root needs for it), every suffix and those allowed at a compound's
+    // first part.
     Endings m_suffixes;
     Endings m_compoundSuffixes;
     size_t m_longestSuffix = 0;
