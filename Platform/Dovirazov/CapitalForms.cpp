@@ -124,6 +124,21 @@ size_t BucketOf(std::string_view text)
 
 } // namespace
 
+void CapitalForms::EndingTrie::Add(std::string_view text, const std::vector<Ending>* endings)
+{
+    uint32_t node = 0;
+    for (size_t i = text.size(); i-- > 0;) {
+        uint32_t child = Child(node, (unsigned char)text[i]);
+        if (!child) {
+            child = uint32_t(m_nodes.size());
+            m_nodes[node].next.emplace_back((unsigned char)text[i], child);
+            m_nodes.emplace_back();
+        }
+        node = child;
+    }
+    m_nodes[node].endings = endings;
+}
+
 char32_t CapitalForms::FirstChar(std::string_view text, size_t* length) const
 {
     if (text.empty()) {
@@ -293,6 +308,10 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
         }
     }
 
+    for (const auto& [text, endings] : forms->m_suffixes)
+        forms->m_suffixTrie.Add(text, &endings);
+    for (const auto& [text, endings] : forms->m_compoundSuffixes)
+        forms->m_compoundSuffixTrie.Add(text, &endings);
     const uint32_t codePage = dictionaryCodePage;
     // Under compound rules alone a compound's parts are bare roots: those
     // of any case are kept, for a first part before the form's capital.
@@ -415,21 +434,19 @@ size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
 // stripped; the root behind it shares at most `bound` bytes with the form.
 bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const
 {
-    const size_t n = text.size();
     std::string candidate;
-    for (size_t k = n > m_longestSuffix ? n - m_longestSuffix : 0; k <= std::min(bound, n); ++k) {
-        const auto it = m_suffixes.find(text.substr(k));
-        if (it == m_suffixes.end())
-            continue;
+    return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
+        if (k > bound)
+            return false;
         if (k <= capital)
             return true; // the capital in the ending: a root of any case may stand behind it
-        for (const Ending& e : it->second) {
+        for (const Ending& e : endings) {
             candidate.assign(text.substr(0, k)).append(e.strip);
             if (IsRootWithFlag(candidate, e.flag))
                 return true;
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 // A root behind no, one or two suffixes. A suffix ends the form and gives
@@ -444,21 +461,20 @@ bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t
     // (or, behind two suffixes, with a text at most one ending longer).
     const size_t reach = std::max(capital, rootPrefix) + (m_twoSuffixes ? m_longestSuffix : 0);
     std::string candidate;
-    for (size_t k = n > m_longestSuffix ? n - m_longestSuffix : 0; k <= std::min(n, reach); ++k) {
-        const auto it = m_suffixes.find(form.substr(k));
-        if (it == m_suffixes.end())
-            continue;
+    return m_suffixTrie.Walk(form, n, [&](size_t k, const std::vector<Ending>& endings) {
+        if (k > reach)
+            return false;
         if (k <= capital)
             return true;
-        for (const Ending& e : it->second) {
+        for (const Ending& e : endings) {
             candidate.assign(form.substr(0, k)).append(e.strip);
             if (k <= rootPrefix && IsRootWithFlag(candidate, e.flag))
                 return true;
             if (m_twoSuffixes && InnerSuffixedRoot(candidate, k <= rootPrefix ? candidate.size() : rootPrefix, capital))
                 return true;
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 // A compound's first part: at least the least compound length, a root
@@ -485,19 +501,20 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
             return true;
         if (m_compoundSuffixes.empty())
             continue;
-        for (size_t k = std::max<size_t>(1, i > m_longestCompoundSuffix ? i - m_longestCompoundSuffix : 1);
-             k <= std::min(i, rootPrefix); ++k) {
-            const auto it = m_compoundSuffixes.find(form.substr(k, i - k));
-            if (it == m_compoundSuffixes.end())
-                continue;
+        const bool found = m_compoundSuffixTrie.Walk(form, i, [&](size_t k, const std::vector<Ending>& endings) {
+            if (k == 0 || k > rootPrefix)
+                return false;
             if (k <= capital)
                 return true;
-            for (const Ending& e : it->second) {
+            for (const Ending& e : endings) {
                 candidate.assign(form.substr(0, k)).append(e.strip);
                 if (IsRootWithFlag(candidate, e.flag))
                     return true;
             }
-        }
+            return false;
+        });
+        if (found)
+            return true;
     }
     return false;
 }
@@ -507,21 +524,17 @@ bool CapitalForms::AnySuffixedRoot(std::string_view text, bool second) const
 {
     if (m_allRoots.find(text) != m_allRoots.end())
         return true;
-    const size_t n = text.size();
     std::string candidate;
-    for (size_t k = n > m_longestSuffix ? n - m_longestSuffix : 0; k <= n; ++k) {
-        const auto it = m_suffixes.find(text.substr(k));
-        if (it == m_suffixes.end())
-            continue;
+    return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
         if (k == 0)
             return true;
-        for (const Ending& e : it->second) {
+        for (const Ending& e : endings) {
             candidate.assign(text.substr(0, k)).append(e.strip);
             if (m_allRoots.find(candidate) != m_allRoots.end() || (second && AnySuffixedRoot(candidate, false)))
                 return true;
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 // A prefix text the form begins with, a root of any case behind it (the

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,39 @@ private:
     };
     using Endings = std::unordered_map<std::string, std::vector<Ending>, Hash, std::equal_to<>>;
     using Roots = std::unordered_map<std::string, std::string, Hash, std::equal_to<>>;
+    // The affix texts read from their last byte: one walk from a text's end
+    // finds every ending it has, instead of a lookup per length.
+    class EndingTrie {
+    public:
+        void Add(std::string_view text, const std::vector<Ending>* endings);
+        // f(k, endings) for each k, from `end` down, where text[k, end) is an
+        // affix text; true as soon as f is.
+        template <class F>
+        bool Walk(std::string_view text, size_t end, F&& f) const
+        {
+            uint32_t node = 0;
+            for (size_t k = end;; --k) {
+                if (m_nodes[node].endings && f(k, *m_nodes[node].endings))
+                    return true;
+                if (k == 0 || !(node = Child(node, (unsigned char)text[k - 1])))
+                    return false;
+            }
+        }
+
+    private:
+        struct Node {
+            std::vector<std::pair<unsigned char, uint32_t>> next;
+            const std::vector<Ending>* endings = nullptr;
+        };
+        uint32_t Child(uint32_t node, unsigned char c) const
+        {
+            for (const auto& [byte, child] : m_nodes[node].next)
+                if (byte == c)
+                    return child;
+            return 0;
+        }
+        std::vector<Node> m_nodes = std::vector<Node>(1);
+    };
 
     bool m_utf8 = true;
     std::u16string m_byteChars;                  // an 8-bit page's characters
@@ -72,6 +106,7 @@ private:
     // first part.
     Endings m_suffixes;
     Endings m_compoundSuffixes;
+    EndingTrie m_suffixTrie, m_compoundSuffixTrie;
     size_t m_longestSuffix = 0;
     size_t m_longestCompoundSuffix = 0;
     bool m_twoSuffixes = false;
