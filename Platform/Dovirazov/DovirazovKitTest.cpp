@@ -1,6 +1,7 @@
 // The kit's own parts: the user-list file (every damaged form refused, a
 // damaged file moved aside rather than overwritten, writes by rename), the
 // open modes, break marks and their parts, and the 8-bit text.
+#include "Platform/Dovirazov/CapitalForms.h"
 #include "Platform/Dovirazov/HyphenationPatterns.h"
 #include "Platform/Dovirazov/KitText.h"
 #include "Platform/Dovirazov/UserDictionary.h"
@@ -10,10 +11,13 @@
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <hunspell/hunspell.hxx>
+#include <unicode/uchar.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -246,6 +250,159 @@ TEST(KitText, WesternLettersBeyondCp850HaveAKitFormBothWays)
     int32_t bad = 0;
     EXPECT_EQ(dvz::ToKit(u"a\u0011b", dvz::kCodeWestern, &bad), "a?b");
     EXPECT_EQ(bad, 1);
+}
+
+// ---- capital forms against the hunspell library ----------------------------------------
+
+// hunspell's case classes of a word: 0 lower, 1 initial capital, 2 all
+// capitals, 3 mixed.
+int CaseClass(std::u16string_view w)
+{
+    size_t capitals = 0, caseless = 0;
+    for (char16_t c : w) {
+        capitals += u_tolower(c) != c;
+        caseless += u_toupper(c) == u_tolower(c);
+    }
+    if (capitals == 0)
+        return 0;
+    const bool first = u_tolower(w[0]) != w[0];
+    if (capitals == 1 && first)
+        return 1;
+    return capitals == w.size() || capitals + caseless == w.size() ? 2 : 3;
+}
+
+std::u16string Cased(std::u16string w, int how) // 0 lower, 1 initial, 2 capitals
+{
+    for (char16_t& c : w)
+        c = char16_t(how == 2 ? u_toupper(c) : u_tolower(c));
+    if (how == 1 && !w.empty())
+        w[0] = char16_t(u_toupper(w[0]));
+    return w;
+}
+
+// The speller leaves hunspell out only where the filter says no: a form in
+// mixed case hunspell takes, or one with an initial capital or in capitals
+// that it takes though not in lower case, must never be ruled out.
+size_t RuledOutWrongly(Hunspell& library, const dvz::CapitalForms& forms, const std::vector<std::u16string>& words,
+                       size_t* ruledOut, size_t* asked)
+{
+    size_t wrong = 0;
+    for (const std::u16string& word : words) {
+        const std::string form = zeltext::UTF16ToUTF8(word);
+        const int kind = CaseClass(word);
+        if (kind == 0)
+            continue;
+        ++*asked;
+        const bool may = kind == 3 ? forms.MayTake(form)
+                                   : forms.MayTake(form) || forms.MayTake(zeltext::UTF16ToUTF8(Cased(word, 1)));
+        *ruledOut += !may;
+        if (may || !library.spell(form) || (kind != 3 && library.spell(zeltext::UTF16ToUTF8(Cased(word, 0)))))
+            continue;
+        if (++wrong < 10)
+            ADD_FAILURE() << form << " is taken by hunspell but ruled out";
+    }
+    return wrong;
+}
+
+// Every word of a list in the forms a speller meets: as written, in each
+// case, with its first two letters swapped, and with its second capital.
+std::vector<std::u16string> FormsOf(const std::string& dic, size_t step)
+{
+    std::ifstream in(dic);
+    std::vector<std::u16string> out;
+    std::string line;
+    std::getline(in, line);
+    for (size_t n = 0; std::getline(in, line); ++n) {
+        if (n % step)
+            continue;
+        std::u16string w = zeltext::UTF8ToUTF16(line.substr(0, line.find_first_of("/\t ")));
+        if (w.size() < 2)
+            continue;
+        std::u16string swapped = w;
+        std::swap(swapped[0], swapped[1]);
+        std::u16string second = Cased(w, 0);
+        second[1] = char16_t(u_toupper(second[1]));
+        for (const std::u16string& v : {w, swapped, second})
+            for (int how = -1; how < 3; ++how)
+                out.push_back(how < 0 ? v : Cased(v, how));
+    }
+    return out;
+}
+
+TEST(CapitalForms, NeverRulesOutAFormTheSystemDictionariesTake)
+{
+    for (const char* name : {"en_US", "de_DE", "fr"}) {
+        SCOPED_TRACE(name);
+        const std::string base = std::string("/usr/share/hunspell/") + name;
+        if (!fs::exists(base + ".aff"))
+            GTEST_SKIP() << "no " << base;
+        Hunspell library((base + ".aff").c_str(), (base + ".dic").c_str());
+        const auto forms = dvz::CapitalForms::Build(base + ".aff", {base + ".dic"}, win32::CP_UTF8);
+        ASSERT_TRUE(forms); // else every form is asked and nothing is shown
+        size_t ruledOut = 0, asked = 0;
+        EXPECT_EQ(RuledOutWrongly(library, *forms, FormsOf(base + ".dic", 5), &ruledOut, &asked), 0u);
+        // What the filter is for: most misspelled capital forms cost no lookup.
+        EXPECT_GT(ruledOut, asked / 4) << ruledOut << " of " << asked;
+    }
+}
+
+// Small rules with each way a capital can come from elsewhere than a root's
+// beginning, beside hunspell on the same files.
+TEST(CapitalForms, CapitalsFromAffixesCompoundsAndHiddenFormsAreFollowed)
+{
+    win32::TempFolder folder;
+    const std::string aff = folder / "t.aff", dic = folder / "t.dic";
+    Write(aff, "SET UTF-8\n"
+               "COMPOUNDBEGIN x\nCOMPOUNDEND z\nCOMPOUNDMIN 2\nCOMPOUNDPERMITFLAG c\n"
+               "PFX P Y 1\nPFX P 0 Ur .\n"         // a prefix text with a capital
+               "SFX S Y 2\nSFX S 0 s .\nSFX S y ies y\n"
+               "SFX I Y 1\nSFX I 0 Innen/S .\n"    // a suffix text with a capital, then a second suffix
+               "SFX E Y 1\nSFX E 0 es/c .\n");     // allowed at a compound's first part
+    Write(dic, "8\nLehrer/I\nlehrer/I\nOpenOffice\nBaby/S\nHaus/xE\nboot/z\niPod/S\nalt/P\n");
+    Hunspell library(aff.c_str(), dic.c_str());
+    const auto forms = dvz::CapitalForms::Build(aff, {dic}, win32::CP_UTF8);
+    ASSERT_TRUE(forms);
+    struct Case {
+        const char* form;
+        bool taken; // by hunspell's check of the form (and its lower case)
+    };
+    static const Case kCases[] = {
+        {"Babies", true},      {"BABIES", true},      {"Babys", true},       {"Bbay", false},
+        {"LehrerInnen", true}, {"lehrerInnen", true}, {"lehrerInnens", true}, {"lEhrer", false},
+        // The hidden initial capital serves the capitals alone.
+        {"Openoffice", false}, {"OPENOFFICE", true},  {"iPods", true},       {"IPOD", true},
+        {"Urban", false},      {"Uralt", true},       {"Hausesboot", true},  {"Hausboot", true},
+        {"Hauszoot", false},   {"HAUSBOOT", true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.form);
+        const std::u16string w = zeltext::UTF8ToUTF16(c.form);
+        const int kind = CaseClass(w);
+        const bool taken =
+            library.spell(std::string(c.form)) && (kind == 3 || !library.spell(zeltext::UTF16ToUTF8(Cased(w, 0))));
+        EXPECT_EQ(taken, c.taken); // the fixture says what it means to
+        if (taken) {
+            EXPECT_TRUE(forms->MayTake(c.form) || (kind != 3 && forms->MayTake(zeltext::UTF16ToUTF8(Cased(w, 1)))));
+        }
+    }
+    // What hunspell cannot take by any root is ruled out.
+    for (const char* form : {"Bbay", "lEhrer", "Hxus", "Xylo", "Openofice"})
+        EXPECT_FALSE(forms->MayTake(form)) << form;
+}
+
+TEST(CapitalForms, RulesItDoesNotFollowAskEveryForm)
+{
+    win32::TempFolder folder;
+    const std::string dic = folder / "t.dic";
+    Write(dic, "1\nBaby\n");
+    for (const char* rules : {"SET UTF-8\nIGNORE a\n", "SET UTF-8\nPFX P Y 1\nPFX P ab 0 .\n",
+                              "SET UTF-8\nCOMPOUNDFLAG x\nCHECKCOMPOUNDPATTERN 1\nCHECKCOMPOUNDPATTERN o b z\n"}) {
+        SCOPED_TRACE(rules);
+        const std::string aff = folder / "t.aff";
+        Write(aff, rules);
+        EXPECT_FALSE(dvz::CapitalForms::Build(aff, {dic}, win32::CP_UTF8));
+    }
+    EXPECT_FALSE(dvz::CapitalForms::Build(folder / "missing.aff", {dic}, win32::CP_UTF8));
 }
 
 } // namespace

@@ -16,6 +16,10 @@ namespace {
 struct CodeTable {
     std::array<char16_t, 256> toWide{};
     std::vector<uint8_t> toByte = std::vector<uint8_t>(65536, 0); // byte + 1, 0 for none
+    // Case by byte, as the characters have it where the code page carries
+    // the other case (else the byte itself).
+    std::array<uint8_t, 256> lower{}, upper{};
+    std::array<bool, 256> capital{}, caseless{}; // as hunspell classes characters
 };
 
 bool IsReserved(uint8_t b) { return b == 4 || b == 5 || b == 6 || b == 8; }
@@ -52,6 +56,21 @@ std::unique_ptr<CodeTable> BuildTable(uint32_t codePage)
             table->toWide[e.byte] = e.letter;
             table->toByte[e.letter] = uint8_t(e.byte + 1);
         }
+    for (int b = 0; b < 256; ++b) {
+        const char16_t w = table->toWide[size_t(b)];
+        table->lower[size_t(b)] = table->upper[size_t(b)] = uint8_t(b);
+        const UChar32 lower = u_tolower(w), upper = u_toupper(w);
+        table->capital[size_t(b)] = lower != w;
+        table->caseless[size_t(b)] = upper == lower;
+        if (IsReserved(uint8_t(b)))
+            continue;
+        if (lower > 0 && lower < 0x10000)
+            if (const uint8_t to = table->toByte[size_t(lower)])
+                table->lower[size_t(b)] = uint8_t(to - 1);
+        if (upper > 0 && upper < 0x10000)
+            if (const uint8_t to = table->toByte[size_t(upper)])
+                table->upper[size_t(b)] = uint8_t(to - 1);
+    }
     return table;
 }
 
@@ -153,6 +172,25 @@ bool DictionaryToKit(std::string_view text, uint32_t dictionaryCodePage, uint8_t
     return bad == 0;
 }
 
+DictionaryEncoder::DictionaryEncoder(uint8_t code, uint32_t dictionaryCodePage) : m_known(dictionaryCodePage != 0)
+{
+    for (int b = 0; b < 256; ++b)
+        m_carried[size_t(b)] = KitToDictionary(std::string(1, char(b)), code, dictionaryCodePage, m_bytes[size_t(b)]);
+}
+
+bool DictionaryEncoder::Encode(std::string_view kit, std::string& out) const
+{
+    out.clear();
+    if (!m_known)
+        return false;
+    for (char c : kit) {
+        if (!m_carried[uint8_t(c)])
+            return false;
+        out += m_bytes[uint8_t(c)];
+    }
+    return true;
+}
+
 namespace {
 
 std::string MapCase(std::string_view kit, uint8_t code, bool upper)
@@ -161,16 +199,9 @@ std::string MapCase(std::string_view kit, uint8_t code, bool upper)
     std::string out(kit);
     if (!table)
         return out;
-    for (char& c : out) {
-        const uint8_t b = uint8_t(c);
-        if (IsReserved(b))
-            continue;
-        const char16_t w = table->toWide[b];
-        const UChar32 mapped = upper ? u_toupper(w) : u_tolower(w);
-        if (mapped > 0 && mapped < 0x10000)
-            if (const uint8_t to = table->toByte[size_t(mapped)])
-                c = char(to - 1);
-    }
+    const std::array<uint8_t, 256>& map = upper ? table->upper : table->lower;
+    for (char& c : out)
+        c = char(map[uint8_t(c)]);
     return out;
 }
 
@@ -184,6 +215,22 @@ bool IsKitLetter(char c, uint8_t code)
     const CodeTable* table = TableOf(code);
     const uint8_t b = uint8_t(c);
     return table && !IsReserved(b) && u_isalpha(table->toWide[b]);
+}
+
+bool IsKitMixedCase(std::string_view kit, uint8_t code)
+{
+    const CodeTable* table = TableOf(code);
+    if (!table || kit.empty())
+        return false;
+    size_t capitals = 0, caseless = 0;
+    for (char c : kit) {
+        capitals += table->capital[uint8_t(c)];
+        caseless += table->caseless[uint8_t(c)];
+    }
+    const bool firstCapital = table->capital[uint8_t(kit[0])];
+    if (capitals == 0 || (capitals == 1 && firstCapital))
+        return false;
+    return capitals != kit.size() && capitals + caseless != kit.size();
 }
 
 } // namespace dvz

@@ -7,6 +7,7 @@
 // 0x10-0x17, so every word of a Western dictionary has a kit form.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,9 +45,29 @@ uint32_t CodePageOfEncodingName(std::string_view name);
 bool KitToDictionary(std::string_view kit, uint8_t code, uint32_t dictionaryCodePage, std::string& out);
 bool DictionaryToKit(std::string_view text, uint32_t dictionaryCodePage, uint8_t code, std::string& out);
 
+// KitToDictionary from a table made once: both sides are encodings without
+// state, so a word converts as its characters do, without a converter
+// opened per word.
+class DictionaryEncoder {
+public:
+    DictionaryEncoder() = default;
+    DictionaryEncoder(uint8_t code, uint32_t dictionaryCodePage);
+    // False, as KitToDictionary, when a character cannot be carried over.
+    bool Encode(std::string_view kit, std::string& out) const;
+
+private:
+    std::array<std::string, 256> m_bytes;
+    std::array<bool, 256> m_carried{};
+    bool m_known = false; // an encoding the kit reads
+};
+
 // Lower and upper case of kit text, character by character.
 std::string KitLower(std::string_view kit, uint8_t code);
 std::string KitUpper(std::string_view kit, uint8_t code);
 bool IsKitLetter(char c, uint8_t code);
+// Whether hunspell takes the kit word for one in mixed case (neither all
+// lower case, nor an initial capital alone, nor all capitals), which it
+// checks only as written.
+bool IsKitMixedCase(std::string_view kit, uint8_t code);
 
 } // namespace dvz

@@ -1,5 +1,6 @@
 #include "Platform/Dovirazov/Speller.h"
 
+#include "Platform/Dovirazov/CapitalForms.h"
 #include "Platform/Dovirazov/KitLimits.h"
 #include "Platform/Dovirazov/KitText.h"
 
@@ -68,7 +69,11 @@ std::unique_ptr<Speller> Speller::Create(const DictionaryList& list, int32_t opt
         for (size_t i = 1; i < lexicons.size(); ++i)
             speller->m_hunspell->add_dic(lexicons[i]->NativePath().c_str());
         speller->m_dictionaryCodePage = CodePageOfEncodingName(speller->m_hunspell->get_dict_encoding());
+        speller->m_encoder = DictionaryEncoder(speller->m_code, speller->m_dictionaryCodePage);
         speller->m_capitalsCoverAllCases = !AffixRulesKeepCase(affix->NativePath());
+        speller->m_affixPath = affix->NativePath();
+        for (const LexiconFile* l : lexicons)
+            speller->m_lexiconPaths.push_back(l->NativePath());
     }
     return speller;
 }
@@ -91,9 +96,29 @@ bool Speller::InUserLists(std::string_view kit) const
 
 bool Speller::InDictionaries(std::string_view kit)
 {
-    std::string word;
-    return m_hunspell && kit.size() <= kMaxWordLength && KitToDictionary(kit, m_code, m_dictionaryCodePage, word) &&
-           m_hunspell->spell(word);
+    std::string& word = m_word;
+    // hunspell checks a word in mixed case only as written: most cannot be
+    // taken, which costs no lookup.
+    const bool taken = m_hunspell && kit.size() <= kMaxWordLength && m_encoder.Encode(kit, word) &&
+                       (!IsKitMixedCase(kit, m_code) || MayTake(word)) && m_hunspell->spell(word);
+    if (!taken)
+        m_rejected.assign(kit);
+    return taken;
+}
+
+bool Speller::MayTake(const std::string& word)
+{
+    if (!m_capitalFormsBuilt) {
+        m_capitalFormsBuilt = true;
+        m_capitalForms = CapitalForms::Build(m_affixPath, m_lexiconPaths, m_dictionaryCodePage);
+    }
+    return !m_capitalForms || m_capitalForms->MayTake(word);
+}
+
+bool Speller::MayTakeCapitals(std::string_view kit)
+{
+    std::string& word = m_word;
+    return kit.size() > kMaxWordLength || !m_encoder.Encode(kit, word) || MayTake(word);
 }
 
 bool Speller::Find(std::string_view kit)
@@ -142,18 +167,49 @@ std::string Speller::CorrectCase(std::string_view kit)
         initial[0] = KitUpper(std::string_view(lower).substr(0, 1), m_code)[0];
     const std::string upper = KitUpper(kit, m_code);
     const std::string* const forms[] = {&lower, &initial, &upper};
-    // hunspell takes the capitals whenever it takes the lower case or the
-    // initial capital: when the capitals are not in the dictionaries,
-    // neither is any form, and most misspellings cost one lookup here, not
-    // three. The user lists are still asked form by form.
+    // hunspell takes the initial capital when it takes the form itself or
+    // its lower case, the capitals when it takes them, their initial capital
+    // or their lower case (here the same as ours). The lower case is asked
+    // first (once), or known from the word just rejected; a capital form
+    // that cannot be taken by its own check then costs no lookup.
+    int lowerTaken = (lower == m_rejected) ? 0 : -1; // not asked yet
+    auto lowerIsTaken = [&] {
+        if (lowerTaken < 0)
+            lowerTaken = InDictionaries(lower) ? 1 : 0;
+        return lowerTaken == 1;
+    };
+    int initialMay = -1, upperMay = -1; // what the filter says, once asked
+    auto initialMayBeTaken = [&] {
+        if (lowerTaken != 0)
+            return true;
+        if (initialMay < 0)
+            initialMay = MayTakeCapitals(initial) ? 1 : 0;
+        return initialMay == 1;
+    };
+    auto capitalsMayBeTaken = [&] {
+        if (lowerTaken != 0)
+            return true;
+        if (upperMay < 0)
+            upperMay = KitLower(upper, m_code) != lower || MayTakeCapitals(upper) ? 1 : 0;
+        return upperMay == 1 || initialMayBeTaken();
+    };
+    // Without rules that keep a word's case, hunspell takes the capitals
+    // whenever it takes the lower case or the initial capital: when the
+    // capitals are not in the dictionaries, neither is any form, and a
+    // misspelling costs one lookup of them at most. The user lists are
+    // still asked form by form.
     int capitals = -1; // not asked yet
     auto inDictionaries = [&](size_t i) {
+        if (i == 0)
+            return lowerIsTaken();
         if (m_capitalsCoverAllCases) {
             if (capitals < 0)
-                capitals = InDictionaries(upper) ? 1 : 0;
+                capitals = capitalsMayBeTaken() && InDictionaries(upper) ? 1 : 0;
             if (!capitals || i == 2)
                 return capitals == 1;
         }
+        if (i == 1 ? !initialMayBeTaken() : !capitalsMayBeTaken())
+            return false;
         return InDictionaries(*forms[i]);
     };
     for (size_t i = 0; i < 3; ++i) {

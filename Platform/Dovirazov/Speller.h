@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Platform/Dovirazov/KitFiles.h"
+#include "Platform/Dovirazov/KitText.h"
 #include "Platform/Dovirazov/UserDictionary.h"
 
 #include <memory>
@@ -16,6 +17,8 @@
 class Hunspell;
 
 namespace dvz {
+
+class CapitalForms;
 
 constexpr int32_t kFlagExcludes = 0x20; // with the rest of 31: 63
 
@@ -81,9 +84,24 @@ private:
     bool InUserLists(std::string_view kit) const;
     bool InDictionaries(std::string_view kit);
     bool IsExcluded(std::string_view kit) const;
+    // Whether hunspell may take the form (kit text) by its own check of it;
+    // true when that cannot be told without asking it.
+    bool MayTakeCapitals(std::string_view kit);
+    bool MayTake(const std::string& word); // in the dictionary's encoding
 
     std::unique_ptr<Hunspell> m_hunspell;
+    // Built at the first capitalisation asked for; null when the rules
+    // cannot be reasoned about, and then every form is asked.
+    std::unique_ptr<CapitalForms> m_capitalForms;
+    bool m_capitalFormsBuilt = false;
+    std::string m_affixPath;
+    std::vector<std::string> m_lexiconPaths;
+    // The last word the dictionaries did not take: a misspelled word's
+    // other capitalisations are asked right after it.
+    std::string m_rejected;
+    std::string m_word; // the word in the dictionary's encoding, kept for its buffer
     uint32_t m_dictionaryCodePage = 0;
+    DictionaryEncoder m_encoder;
     // hunspell takes a word in capitals whenever it takes it in any
     // capitalisation, unless the affix rules keep some words' case or treat
     // the sharp s apart: then every form is asked for.

@@ -2,7 +2,8 @@
 // words, beside the reference programs on the same words and files:
 // CheckWord against `hunspell -l`, Hyphenate against pyphen (each program
 // run whole per iteration, its start and dictionary load included), and
-// the misspelled third alone beside the hunspell library in this process.
+// the misspelled third alone beside the hunspell library in this process,
+// for US English, French and German (their own words, misspelled alike).
 // Printed as words per second, then as ratios ours / reference (the mean of
 // the repetitions when there are some).
 //
@@ -33,16 +34,73 @@ namespace fs = std::filesystem;
 
 const fs::path kDictionaries = DOVIRAZOV_DICTIONARIES;
 
+struct Language {
+    const char* name; // the display name
+    const char* affix;
+    const char* lexicon;
+};
+constexpr Language kLanguages[] = {
+    {"English: USA", "ENG32.CLX", "USA86.LEX"},
+    {"French", "FRN32.CLX", "FRN21.LEX"},
+    {"German: Reformed", "GRM32.CLX", "GRM104.LEX"},
+};
+
+// A language's misspelled words: every third of its words with the first
+// two letters swapped.
+struct Misspellings {
+    std::vector<std::u16string> words;      // as the host gives them
+    std::vector<std::string> utf8;          // the same, as hunspell takes them
+    InterfacePtr<ISpellingService> speller;
+    std::unique_ptr<Hunspell> library;
+};
+
 struct Fixture {
     win32::TempFolder folder;
     std::unique_ptr<host::PlugInHost> host;
     std::vector<std::u16string> words;
-    std::vector<std::u16string> misspelled; // the swapped third, as the host gives them
-    std::vector<std::string> misspelledUtf8;  // the same, as hunspell takes them
     std::string wordFile;
     InterfacePtr<ISpellingService> speller;
     InterfacePtr<IHyphenationService> hyphenator;
+    Misspellings misspelled[std::size(kLanguages)];
 };
+
+size_t WordCount() { return std::getenv("VELTRANE_BENCH_SMOKE") ? 2000 : 100000; }
+
+// The lexicon's words of two letters or more that the kit text carries.
+std::vector<std::u16string> LexiconWords(const fs::path& lexicon)
+{
+    std::ifstream in(lexicon);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::u16string> all;
+    while (std::getline(in, line)) {
+        const std::u16string w = zeltext::UTF8ToUTF16(line.substr(0, line.find_first_of("/\t")));
+        int32_t bad = 0;
+        (void)dvz::ToKit(w, dvz::kCodeWestern, &bad);
+        if (w.size() >= 2 && bad == 0 &&
+            std::all_of(w.begin(), w.end(), [](char16_t c) { return UnicodeClass::IsOfClass(c, UnicodeClass::kLetter); }))
+            all.push_back(w);
+    }
+    return all;
+}
+
+InterfacePtr<IZelUnknown> LanguageService(host::PlugInHost& host, const char* name, bool hyphenation)
+{
+    InterfacePtr<IK2ServiceRegistry> registry(host.HostObject(), IK2ServiceRegistry::kDefaultIID);
+    InterfacePtr<IZelUnknown> provider(registry->QueryServiceProviderByClassID(kLinguisticService, kLinguisticProviderBoss));
+    InterfacePtr<ILanguageList> list(provider, hyphenation ? IID_IHYPHENATIONLANGUAGELIST : IID_ISPELLINGLANGUAGELIST);
+    // By name: the list's first language is whichever the catalogue
+    // scanned first (an empty set of files, spelling nothing).
+    for (int32_t i = 0; i < list->CountLanguages(); ++i) {
+        InterfacePtr<ILanguageData> language(list->GetLanguageData(i));
+        ZelString display;
+        if (language)
+            language->GetDisplayName(display);
+        if (display.GetPlatformString() == name)
+            return InterfacePtr<IZelUnknown>(list->LookupLanguage(language));
+    }
+    std::abort();
+}
 
 Fixture& TheFixture()
 {
@@ -55,51 +113,20 @@ Fixture& TheFixture()
         if (!host::RegisterHostParts(*fx->host).empty() || !fx->host->LoadPlugIn(DOVIRAZOV_MODULE).ok ||
             !fx->host->StartUp().empty())
             std::abort();
-        const size_t count = std::getenv("VELTRANE_BENCH_SMOKE") ? 2000 : 100000;
-        std::ifstream in(kDictionaries / "USA86.LEX");
-        std::string line;
-        std::getline(in, line);
-        std::vector<std::u16string> all;
-        while (std::getline(in, line)) {
-            const std::u16string w = zeltext::UTF8ToUTF16(line.substr(0, line.find('/')));
-            int32_t bad = 0;
-            (void)dvz::ToKit(w, dvz::kCodeWestern, &bad);
-            if (w.size() >= 2 && bad == 0 &&
-                std::all_of(w.begin(), w.end(), [](char16_t c) { return UnicodeClass::IsOfClass(c, UnicodeClass::kLetter); }))
-                all.push_back(w);
-        }
+        const size_t count = WordCount();
+        const std::vector<std::u16string> all = LexiconWords(kDictionaries / "USA86.LEX");
         // Words as the list has them, every third misspelled.
         std::ofstream out(fx->folder / "words.txt");
         for (size_t i = 0; i < count; ++i) {
             std::u16string w = all[(i * 7919) % all.size()];
-            if (i % 3 == 0) {
+            if (i % 3 == 0)
                 std::swap(w[0], w[1]);
-                fx->misspelled.push_back(w);
-                fx->misspelledUtf8.push_back(zeltext::UTF16ToUTF8(w));
-            }
             fx->words.push_back(w);
             out << zeltext::UTF16ToUTF8(w) << "\n";
         }
         fx->wordFile = fx->folder / "words.txt";
-        InterfacePtr<IK2ServiceRegistry> registry(fx->host->HostObject(), IK2ServiceRegistry::kDefaultIID);
-        InterfacePtr<IZelUnknown> provider(registry->QueryServiceProviderByClassID(kLinguisticService, kLinguisticProviderBoss));
-        InterfacePtr<ILanguageList> spelling(provider, IID_ISPELLINGLANGUAGELIST);
-        InterfacePtr<ILanguageList> hyphenation(provider, IID_IHYPHENATIONLANGUAGELIST);
-        // By name: the list's first language is whichever the catalogue
-        // scanned first (an empty set of files, spelling nothing).
-        InterfacePtr<ILanguageData> english;
-        for (int32_t i = 0; i < spelling->CountLanguages() && !english; ++i) {
-            InterfacePtr<ILanguageData> language(spelling->GetLanguageData(i));
-            ZelString name;
-            if (language)
-                language->GetDisplayName(name);
-            if (name.GetPlatformString() == "English: USA")
-                english = std::move(language);
-        }
-        if (!english)
-            std::abort();
-        InterfacePtr<IZelUnknown> s(spelling->LookupLanguage(english));
-        InterfacePtr<IZelUnknown> h(hyphenation->LookupLanguage(english));
+        InterfacePtr<IZelUnknown> s(LanguageService(*fx->host, "English: USA", false));
+        InterfacePtr<IZelUnknown> h(LanguageService(*fx->host, "English: USA", true));
         fx->speller = InterfacePtr<ISpellingService>(s, ISpellingService::kDefaultIID);
         fx->hyphenator = InterfacePtr<IHyphenationService>(h, IHyphenationService::kDefaultIID);
         if (!fx->speller || !fx->hyphenator)
@@ -108,6 +135,30 @@ Fixture& TheFixture()
         return fx;
     }();
     return *f;
+}
+
+Misspellings& TheMisspellings(size_t language)
+{
+    Fixture& f = TheFixture();
+    Misspellings& m = f.misspelled[language];
+    if (m.speller)
+        return m;
+    const Language& l = kLanguages[language];
+    const std::vector<std::u16string> all = LexiconWords(kDictionaries / l.lexicon);
+    for (size_t i = 0; i < WordCount(); i += 3) {
+        std::u16string w = all[(i * 7919) % all.size()];
+        std::swap(w[0], w[1]);
+        m.words.push_back(w);
+        m.utf8.push_back(zeltext::UTF16ToUTF8(w));
+    }
+    InterfacePtr<IZelUnknown> s(LanguageService(*f.host, l.name, false));
+    m.speller = InterfacePtr<ISpellingService>(s, ISpellingService::kDefaultIID);
+    m.library = std::make_unique<Hunspell>((kDictionaries / l.affix).c_str(), (kDictionaries / l.lexicon).c_str());
+    if (!m.speller)
+        std::abort();
+    // The dictionaries opened, and what is built at the first misspelling, before timing.
+    (void)m.speller->CheckWord(WideString(m.words.front()), nullptr);
+    return m;
 }
 
 void RunProgram(benchmark::State& state, const std::string& command)
@@ -141,27 +192,26 @@ void BM_CheckWord_hunspell(benchmark::State& state)
 // against one lookup of the library, without a program's start.
 void BM_CheckMisspelled_ours(benchmark::State& state)
 {
-    Fixture& f = TheFixture();
+    Misspellings& m = TheMisspellings(size_t(state.range(0)));
     int64_t wrong = 0;
     for (auto _ : state)
-        for (const std::u16string& w : f.misspelled)
-            wrong += f.speller->CheckWord(WideString(w), nullptr) != 0;
+        for (const std::u16string& w : m.words)
+            wrong += m.speller->CheckWord(WideString(w), nullptr) != 0;
     benchmark::DoNotOptimize(wrong);
     state.counters["wrong"] = double(wrong) / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(f.misspelled.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.words.size()));
 }
 
 void BM_CheckMisspelled_hunspell(benchmark::State& state)
 {
-    Fixture& f = TheFixture();
-    static Hunspell library((kDictionaries / "ENG32.CLX").c_str(), (kDictionaries / "USA86.LEX").c_str());
+    Misspellings& m = TheMisspellings(size_t(state.range(0)));
     int64_t wrong = 0;
     for (auto _ : state)
-        for (const std::string& w : f.misspelledUtf8)
-            wrong += !library.spell(w);
+        for (const std::string& w : m.utf8)
+            wrong += !m.library->spell(w);
     benchmark::DoNotOptimize(wrong);
     state.counters["wrong"] = double(wrong) / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(f.misspelled.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.words.size()));
 }
 
 void BM_Hyphenate_ours(benchmark::State& state)
@@ -190,8 +240,17 @@ void BM_Hyphenate_pyphen(benchmark::State& state)
 
 BENCHMARK(BM_CheckWord_ours)->Name("BM_CheckWord/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CheckWord_hunspell)->Name("BM_CheckWord/hunspell-l")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CheckMisspelled_ours)->Name("BM_CheckMisspelled/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CheckMisspelled_hunspell)->Name("BM_CheckMisspelled/hunspell")->Unit(benchmark::kMillisecond)->UseRealTime();
+// Named per language, so each pair's ratio is printed.
+const char* const kMisspelledNames[] = {"BM_CheckMisspelled", "BM_CheckMisspelledFrench", "BM_CheckMisspelledGerman"};
+const bool kMisspelledRegistered = [] {
+    for (size_t i = 0; i < std::size(kMisspelledNames); ++i) {
+        benchmark::RegisterBenchmark((std::string(kMisspelledNames[i]) + "/ours").c_str(), BM_CheckMisspelled_ours)
+            ->Arg(int64_t(i))->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string(kMisspelledNames[i]) + "/hunspell").c_str(), BM_CheckMisspelled_hunspell)
+            ->Arg(int64_t(i))->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    return true;
+}();
 BENCHMARK(BM_Hyphenate_ours)->Name("BM_Hyphenate/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Hyphenate_pyphen)->Name("BM_Hyphenate/pyphen")->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -231,7 +290,11 @@ int main(int argc, char** argv)
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::pair<const char*, const char*> pairs[] = {
-        {"BM_CheckWord", "/hunspell-l"}, {"BM_CheckMisspelled", "/hunspell"}, {"BM_Hyphenate", "/pyphen"}};
+        {"BM_CheckWord", "/hunspell-l"},
+        {"BM_CheckMisspelled", "/hunspell"},
+        {"BM_CheckMisspelledFrench", "/hunspell"},
+        {"BM_CheckMisspelledGerman", "/hunspell"},
+        {"BM_Hyphenate", "/pyphen"}};
     for (const auto& [what, reference] : pairs) {
         const std::string ours = std::string(what) + "/ours";
         const std::string theirs = std::string(what) + reference;

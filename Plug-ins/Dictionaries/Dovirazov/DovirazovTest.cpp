@@ -415,14 +415,44 @@ TEST(Spelling, CheckWordAgreesWithHunspell)
         for (std::string line; std::getline(lines, line);)
             bad.insert(line);
         ASSERT_FALSE(bad.empty());
-        size_t disagreements = 0;
+        // A rejected word is a capitalisation error when hunspell takes it in
+        // lower case, with an initial capital or in capitals.
+        auto casedForms = [](const std::string& w) {
+            std::u16string lower = U16(w), upper = lower;
+            for (char16_t& c : lower)
+                c = char16_t(u_tolower(c));
+            for (char16_t& c : upper)
+                c = char16_t(u_toupper(c));
+            std::u16string initial = lower;
+            initial[0] = upper[0];
+            return std::vector<std::string>{U8(lower), U8(initial), U8(upper)};
+        };
+        std::string formsInput;
+        for (const std::string& w : words)
+            if (bad.count(w))
+                for (const std::string& f : casedForms(w))
+                    formsInput += f + "\n";
+        std::set<std::string> badForms;
+        std::istringstream formLines(RunWithInput(std::string("hunspell -i utf-8 -l -d ") + l.hunspell, formsInput));
+        for (std::string line; std::getline(formLines, line);)
+            badForms.insert(line);
+        size_t disagreements = 0, caseErrors = 0;
         for (const std::string& w : words) {
             const int32_t r = speller->CheckWord(WideString(U16(w)), nullptr);
             const bool rejectedByUs = r == 2 || r == 3;
             if (rejectedByUs != (bad.count(w) > 0) && ++disagreements < 10)
                 ADD_FAILURE() << w << ": ours " << r << ", hunspell " << (bad.count(w) ? "rejects" : "accepts");
+            if (!rejectedByUs || !bad.count(w))
+                continue;
+            bool otherCase = false;
+            for (const std::string& f : casedForms(w))
+                otherCase = otherCase || (f != w && !badForms.count(f));
+            caseErrors += otherCase;
+            if ((r == 3) != otherCase && ++disagreements < 10)
+                ADD_FAILURE() << w << ": ours " << r << ", hunspell " << (otherCase ? "takes" : "rejects") << " another case";
         }
         EXPECT_EQ(disagreements, 0u) << "of " << words.size();
+        EXPECT_GT(caseErrors, 0u); // the sample holds wrongly capitalised words
     }
 }
 

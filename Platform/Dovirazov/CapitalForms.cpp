@@ -1,0 +1,589 @@
+#include "Platform/Dovirazov/CapitalForms.h"
+
+#include "Platform/Win32/CodePages.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace dvz {
+
+namespace {
+
+enum class FlagKind { Char, Long, Number, Utf8 };
+
+size_t Utf8Length(unsigned char lead)
+{
+    return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+bool AllDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> Tokens(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string t; in >> t;)
+        out.push_back(t);
+    return out;
+}
+
+// A flag field as its flags, aliases resolved.
+std::vector<std::string> SplitFlags(std::string_view field, FlagKind kind, const std::vector<std::string>& aliases)
+{
+    std::string resolved;
+    if (!aliases.empty() && AllDigits(field)) {
+        const size_t index = size_t(std::stoul(std::string(field.substr(0, 9))));
+        resolved = index >= 1 && index <= aliases.size() ? aliases[index - 1] : std::string();
+        field = resolved;
+    }
+    std::vector<std::string> flags;
+    switch (kind) {
+    case FlagKind::Char:
+        for (char c : field)
+            flags.emplace_back(1, c);
+        break;
+    case FlagKind::Long:
+        for (size_t i = 0; i < field.size(); i += 2)
+            flags.emplace_back(field.substr(i, 2));
+        break;
+    case FlagKind::Number:
+        for (size_t i = 0; i <= field.size();) {
+            const size_t comma = std::min(field.find(',', i), field.size());
+            if (comma > i)
+                flags.emplace_back(field.substr(i, comma - i));
+            i = comma + 1;
+        }
+        break;
+    case FlagKind::Utf8:
+        for (size_t i = 0; i < field.size();) {
+            const size_t n = Utf8Length((unsigned char)field[i]);
+            flags.emplace_back(field.substr(i, n));
+            i += n;
+        }
+        break;
+    }
+    return flags;
+}
+
+bool HasAny(const std::vector<std::string>& flags, const std::unordered_set<std::string>& wanted)
+{
+    for (const std::string& f : flags)
+        if (wanted.count(f))
+            return true;
+    return false;
+}
+
+struct Affix {
+    bool suffix = false;
+    std::string flag;
+    std::string strip;
+    std::string text;
+    std::string continuation; // its flag field, unsplit
+};
+
+// A word list line's root and flag field, as hunspell splits them: a
+// morphological field (" xx:" or a tab) ends the word, "\/" is a slash of
+// the word, the first other "/" begins the flags.
+void SplitEntry(std::string line, std::string& root, std::string& flags)
+{
+    size_t end = std::string::npos;
+    for (size_t colon = line.find(':'); colon != std::string::npos; colon = line.find(':', colon + 1))
+        if (colon > 3 && (line[colon - 3] == ' ' || line[colon - 3] == '\t')) {
+            size_t at = colon - 3;
+            while (at > 0 && (line[at - 1] == ' ' || line[at - 1] == '\t'))
+                --at;
+            end = at;
+            break;
+        }
+    if (const size_t tab = line.find('\t'); tab != std::string::npos && tab < end)
+        end = tab;
+    if (end != std::string::npos)
+        line.resize(end);
+    size_t slash = line.find('/', 1);
+    while (slash != std::string::npos && line[slash - 1] == '\\') {
+        line.erase(slash - 1, 1);
+        slash = line.find('/', slash);
+    }
+    flags = slash == std::string::npos ? std::string() : line.substr(slash + 1);
+    root = slash == std::string::npos ? line : line.substr(0, slash);
+}
+
+// The first two bytes (a second of 0 for one byte): the sorted roots'
+// buckets follow one another in this order.
+size_t BucketOf(std::string_view text)
+{
+    return size_t((unsigned char)text[0]) << 8 | (text.size() > 1 ? (unsigned char)text[1] : 0u);
+}
+
+} // namespace
+
+void CapitalForms::EndingTrie::Add(std::string_view text, const std::vector<Ending>* endings)
+{
+    uint32_t node = 0;
+    for (size_t i = text.size(); i-- > 0;) {
+        uint32_t child = Child(node, (unsigned char)text[i]);
+        if (!child) {
+            child = uint32_t(m_nodes.size());
+            m_nodes[node].next.emplace_back((unsigned char)text[i], child);
+            m_nodes.emplace_back();
+        }
+        node = child;
+    }
+    m_nodes[node].endings = endings;
+}
+
+char32_t CapitalForms::FirstChar(std::string_view text, size_t* length) const
+{
+    if (text.empty()) {
+        *length = 0;
+        return 0;
+    }
+    if (!m_utf8) {
+        *length = 1;
+        return m_byteChars[(unsigned char)text[0]];
+    }
+    const unsigned char lead = (unsigned char)text[0];
+    const size_t n = std::min(Utf8Length(lead), text.size());
+    *length = n;
+    if (n == 1)
+        return lead;
+    char32_t c = lead & (0xFF >> (n + 1));
+    for (size_t i = 1; i < n; ++i)
+        c = (c << 6) | ((unsigned char)text[i] & 0x3F);
+    return c;
+}
+
+std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, const std::vector<std::string>& lexiconPaths,
+                                                  uint32_t dictionaryCodePage)
+{
+    std::ifstream aff(affixPath, std::ios::binary);
+    if (!aff || !dictionaryCodePage)
+        return nullptr;
+    auto forms = std::unique_ptr<CapitalForms>(new CapitalForms());
+    forms->m_utf8 = dictionaryCodePage == win32::CP_UTF8;
+    if (!forms->m_utf8) {
+        forms->m_byteChars.assign(256, u'\0');
+        for (int b = 0; b < 256; ++b) {
+            std::u16string wide;
+            if (win32::FromCodePage(dictionaryCodePage, std::string(1, char(b)), wide) && wide.size() == 1)
+                forms->m_byteChars[size_t(b)] = wide[0];
+        }
+    }
+
+    FlagKind kind = FlagKind::Char;
+    std::vector<std::string> aliases, rules, breaks;
+    std::vector<Affix> affixes;
+    std::string compoundFlag, compoundBegin;
+    bool breaksGiven = false;
+    std::map<std::string, long> pending; // table entries still to come, by directive
+    bool first = true;
+    for (std::string line; std::getline(aff, line);) {
+        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
+        first = false;
+        const std::vector<std::string> t = Tokens(line);
+        if (t.empty())
+            continue;
+        const std::string& key = t[0];
+        // True for a table's entry, false for its count line.
+        auto table = [&](const std::string& name, size_t countAt = 1) {
+            long& left = pending[name];
+            if (left > 0) {
+                --left;
+                return true;
+            }
+            if (t.size() > countAt && AllDigits(t[countAt]))
+                left = std::stol(t[countAt].substr(0, 9));
+            return false;
+        };
+        if (key == "IGNORE" || key == "COMPOUNDSYLLABLE" || key == "COMPOUNDMORESUFFIXES" || key == "COMPLEXPREFIXES" ||
+            key == "SIMPLIFIEDTRIPLE" || (key == "LANG" && t.size() >= 2 && t[1].compare(0, 2, "hu") == 0))
+            return nullptr;
+        if (key == "FLAG" && t.size() >= 2)
+            kind = t[1] == "long" ? FlagKind::Long : t[1] == "num" ? FlagKind::Number
+                                                  : (t[1] == "UTF-8" ? FlagKind::Utf8 : FlagKind::Char);
+        else if (key == "AF" && t.size() >= 2 && table("AF"))
+            aliases.push_back(t[1]);
+        else if (key == "FULLSTRIP")
+            forms->m_fullStrip = true;
+        else if (key == "CHECKSHARPS")
+            forms->m_checkSharps = true;
+        else if (key == "COMPOUNDFLAG" && t.size() >= 2)
+            compoundFlag = t[1];
+        else if (key == "COMPOUNDBEGIN" && t.size() >= 2)
+            compoundBegin = t[1];
+        else if (key == "COMPOUNDMIN" && t.size() >= 2 && AllDigits(t[1]))
+            forms->m_compoundMin = std::max<size_t>(1, size_t(std::stoul(t[1].substr(0, 9))));
+        else if (key == "COMPOUNDRULE" && t.size() >= 2 && table("COMPOUNDRULE"))
+            rules.push_back(t[1]);
+        else if (key == "CHECKCOMPOUNDPATTERN" && t.size() >= 2 && table("CHECKCOMPOUNDPATTERN") && t.size() >= 4)
+            return nullptr; // a replacement rewrites the first part's end
+        else if (key == "ICONV" && t.size() >= 2 && table("ICONV"))
+            forms->m_conversions.push_back(t[1]);
+        else if (key == "BREAK" && t.size() >= 2) {
+            breaksGiven = true;
+            if (table("BREAK")) {
+                std::string b = t[1];
+                if (!b.empty() && b.front() == '^')
+                    b.erase(0, 1);
+                if (!b.empty() && b.back() == '$')
+                    b.pop_back();
+                if (!b.empty())
+                    forms->m_conversions.push_back(b);
+            }
+        } else if ((key == "PFX" || key == "SFX") && t.size() >= 4 && table(key + " " + t[1], 3)) {
+            Affix a;
+            a.suffix = key == "SFX";
+            a.flag = t[1];
+            a.strip = t[2] == "0" ? std::string() : t[2];
+            const size_t slash = t[3].find('/');
+            a.text = t[3].substr(0, slash);
+            if (a.text == "0")
+                a.text.clear();
+            if (slash != std::string::npos)
+                a.continuation = t[3].substr(slash + 1);
+            affixes.push_back(std::move(a));
+        }
+    }
+    if (!breaksGiven)
+        forms->m_conversions.push_back("-");
+
+    std::unordered_set<std::string> suffixFlags, compoundFlags;
+    for (const Affix& a : affixes)
+        if (a.suffix)
+            suffixFlags.insert(a.flag);
+    for (const std::string& f : {compoundFlag, compoundBegin})
+        if (!f.empty())
+            compoundFlags.insert(f);
+    for (const std::string& rule : rules) {
+        if (rule.find('(') != std::string::npos) {
+            for (size_t open = rule.find('('); open != std::string::npos; open = rule.find('(', open + 1))
+                if (const size_t close = rule.find(')', open); close != std::string::npos)
+                    compoundFlags.insert(rule.substr(open + 1, close - open - 1));
+        } else {
+            for (const std::string& f : SplitFlags(rule, FlagKind::Utf8, {}))
+                if (f != "*" && f != "?")
+                    compoundFlags.insert(f);
+        }
+    }
+    forms->m_compounds = !compoundFlags.empty();
+    // Affixed first parts come only with a compound flag: rules take bare roots.
+    const bool affixedFirstParts = !compoundFlag.empty() || !compoundBegin.empty();
+    auto addEnding = [](Endings& endings, const Affix& a) {
+        std::vector<Ending>& list = endings[a.text];
+        for (const Ending& e : list)
+            if (e.strip == a.strip && e.flag == a.flag)
+                return;
+        list.push_back({a.strip, a.flag});
+    };
+    for (const Affix& a : affixes) {
+        if (!a.suffix) {
+            // A prefix that adds nothing must strip nothing: else a root of
+            // any case could stand behind any word.
+            if (a.text.empty() && !a.strip.empty())
+                return nullptr;
+            if (!a.text.empty()) {
+                addEnding(forms->m_prefixes, a);
+                forms->m_prefixFirstBytes[(unsigned char)a.text[0]] = true;
+                forms->m_longestPrefix = std::max(forms->m_longestPrefix, a.text.size());
+            }
+            continue;
+        }
+        addEnding(forms->m_suffixes, a);
+        forms->m_longestSuffix = std::max(forms->m_longestSuffix, a.text.size());
+        const std::vector<std::string> continuation = SplitFlags(a.continuation, kind, aliases);
+        if (HasAny(continuation, suffixFlags))
+            forms->m_twoSuffixes = true;
+        // Only a suffix with flags of its own may end a compound's first part.
+        if (affixedFirstParts && !continuation.empty()) {
+            addEnding(forms->m_compoundSuffixes, a);
+            forms->m_longestCompoundSuffix = std::max(forms->m_longestCompoundSuffix, a.text.size());
+        }
+    }
+
+    for (const auto& [text, endings] : forms->m_suffixes)
+        forms->m_suffixTrie.Add(text, &endings);
+    for (const auto& [text, endings] : forms->m_compoundSuffixes)
+        forms->m_compoundSuffixTrie.Add(text, &endings);
+    const uint32_t codePage = dictionaryCodePage;
+    // Under compound rules alone a compound's parts are bare roots: those
+    // of any case are kept, for a first part before the form's capital.
+    const bool ruleRoots = forms->m_compounds && !affixedFirstParts;
+    auto isCapital = [](char32_t c) { return c != 0 && char32_t(u_tolower(UChar32(c))) != c; };
+    for (const std::string& path : lexiconPaths) {
+        std::ifstream dic(path, std::ios::binary);
+        if (!dic)
+            return nullptr;
+        std::string line, root, flagField;
+        std::getline(dic, line); // the count
+        while (std::getline(dic, line)) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+                line.pop_back();
+            SplitEntry(line, root, flagField);
+            if (root.empty())
+                continue;
+            auto compoundRoot = [&] { return forms->m_compounds && HasAny(SplitFlags(flagField, kind, aliases), compoundFlags); };
+            size_t n = 0;
+            const bool capitalFirst = isCapital(forms->FirstChar(root, &n));
+            // hunspell also keeps a word with capitals after its first
+            // letter as the initial capital alone (OpenOffice, iPod), for
+            // the word in capitals: that form begins with a capital too.
+            bool laterCapital = false;
+            for (size_t i = n; i < root.size() && !laterCapital;) {
+                size_t m = 0;
+                laterCapital = isCapital(forms->FirstChar(std::string_view(root).substr(i), &m));
+                i += std::max<size_t>(m, 1);
+            }
+            if (!forms->m_prefixes.empty())
+                forms->m_allRoots.insert(root);
+            if (!capitalFirst && !laterCapital) {
+                if (ruleRoots && compoundRoot())
+                    forms->m_ruleRoots.insert(root);
+                continue;
+            }
+            const std::vector<std::string> rootFlags = SplitFlags(flagField, kind, aliases);
+            const bool compound = forms->m_compounds && HasAny(rootFlags, compoundFlags);
+            auto add = [&](const std::string& r) {
+                std::string& flags = forms->m_roots[r]; // homonyms carry the flags of each
+                if (flags.empty())
+                    flags = "\1";
+                for (const std::string& f : rootFlags)
+                    flags.append(f).append("\1");
+                if (compound)
+                    forms->m_compoundRoots.insert(r);
+                if (compound && ruleRoots)
+                    forms->m_ruleRoots.insert(r);
+            };
+            add(root);
+            if (laterCapital) {
+                std::u16string wide;
+                std::string back;
+                if (!win32::FromCodePage(codePage, root, wide))
+                    return nullptr;
+                for (char16_t& c : wide)
+                    c = char16_t(u_tolower(c));
+                if (!wide.empty())
+                    wide[0] = char16_t(u_toupper(wide[0]));
+                if (!win32::ToCodePage(codePage, wide, back))
+                    return nullptr;
+                add(back);
+                if (!forms->m_prefixes.empty())
+                    forms->m_allRoots.insert(back);
+            }
+        }
+    }
+    for (const auto& [root, flags] : forms->m_roots)
+        forms->m_sortedRoots.push_back(root);
+    std::sort(forms->m_sortedRoots.begin(), forms->m_sortedRoots.end());
+    forms->m_buckets.assign(65537, 0);
+    for (const std::string& r : forms->m_sortedRoots) {
+        ++forms->m_buckets[BucketOf(r) + 1];
+        forms->m_firstBytes[(unsigned char)r[0]] = true;
+    }
+    for (size_t i = 1; i < forms->m_buckets.size(); ++i)
+        forms->m_buckets[i] += forms->m_buckets[i - 1];
+    return forms;
+}
+
+bool CapitalForms::IsRoot(std::string_view text) const { return m_roots.find(text) != m_roots.end(); }
+
+bool CapitalForms::IsRootWithFlag(std::string_view text, const std::string& flag) const
+{
+    const auto it = m_roots.find(text);
+    if (it == m_roots.end())
+        return false;
+    for (size_t at = it->second.find(flag); at != std::string::npos; at = it->second.find(flag, at + 1))
+        if (it->second[at - 1] == '\1' && at + flag.size() < it->second.size() && it->second[at + flag.size()] == '\1')
+            return true;
+    return false;
+}
+
+size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
+{
+    // The roots sharing the form's first two bytes lie together; past them
+    // a root shares one byte at most. Within them the longest prefix shared
+    // is shared with one of the two beside the form's place.
+    const size_t key = BucketOf(form);
+    const auto from = m_sortedRoots.begin() + std::ptrdiff_t(m_buckets[key]);
+    const auto to = m_sortedRoots.begin() + std::ptrdiff_t(m_buckets[key + 1]);
+    if (from == to)
+        return m_firstBytes[(unsigned char)form[0]] ? 1 : 0;
+    auto common = [&](const std::string& s) {
+        size_t i = 0;
+        while (i < s.size() && i < form.size() && s[i] == form[i])
+            ++i;
+        return i;
+    };
+    const auto at = std::lower_bound(from, to, form, [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
+    size_t best = 0;
+    if (at != to)
+        best = common(*at);
+    if (at != from)
+        best = std::max(best, common(*(at - 1)));
+    return best;
+}
+
+// The second suffix of two: `text` is the form with its outer suffix
+// stripped; the root behind it shares at most `bound` bytes with the form.
+bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const
+{
+    std::string candidate;
+    return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
+        if (k > bound)
+            return false;
+        if (k <= capital)
+            return true; // the capital in the ending: a root of any case may stand behind it
+        for (const Ending& e : endings) {
+            candidate.assign(text.substr(0, k)).append(e.strip);
+            if (IsRootWithFlag(candidate, e.flag))
+                return true;
+        }
+        return false;
+    });
+}
+
+// A root behind no, one or two suffixes. A suffix ends the form and gives
+// back its stripped ending, so the root begins with the form's first k
+// bytes: k can be at most the prefix the form shares with a root.
+bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t capital) const
+{
+    const size_t n = form.size();
+    if (rootPrefix == n && IsRoot(form))
+        return true;
+    // Past the capital, a root must begin with the form's first k bytes
+    // (or, behind two suffixes, with a text at most one ending longer).
+    const size_t reach = std::max(capital, rootPrefix) + (m_twoSuffixes ? m_longestSuffix : 0);
+    std::string candidate;
+    return m_suffixTrie.Walk(form, n, [&](size_t k, const std::vector<Ending>& endings) {
+        if (k > reach)
+            return false;
+        if (k <= capital)
+            return true;
+        for (const Ending& e : endings) {
+            candidate.assign(form.substr(0, k)).append(e.strip);
+            if (k <= rootPrefix && IsRootWithFlag(candidate, e.flag))
+                return true;
+            if (m_twoSuffixes && InnerSuffixedRoot(candidate, k <= rootPrefix ? candidate.size() : rootPrefix, capital))
+                return true;
+        }
+        return false;
+    });
+}
+
+// A compound's first part: at least the least compound length, a root
+// allowed to begin one, or a root behind a suffix allowed there. A first
+// part that ends before the capital may be of any case.
+bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size_t capital) const
+{
+    const size_t n = form.size();
+    const bool pastCapital = !m_compoundRoots.empty() || !m_compoundSuffixes.empty();
+    const size_t last = std::min(n - 1, pastCapital ? std::max(capital, rootPrefix + m_longestCompoundSuffix) : capital);
+    std::string candidate;
+    size_t chars = 0;
+    for (size_t i = 1; i <= last; ++i) {
+        if (m_utf8 && ((unsigned char)form[i] & 0xC0) == 0x80)
+            continue; // inside a character
+        if (++chars < m_compoundMin) // the characters before i
+            continue;
+        if (i <= capital) {
+            if (m_compoundSuffixes.empty() ? m_ruleRoots.find(form.substr(0, i)) != m_ruleRoots.end() : true)
+                return true;
+            continue;
+        }
+        if (i <= rootPrefix && m_compoundRoots.find(form.substr(0, i)) != m_compoundRoots.end())
+            return true;
+        if (m_compoundSuffixes.empty())
+            continue;
+        const bool found = m_compoundSuffixTrie.Walk(form, i, [&](size_t k, const std::vector<Ending>& endings) {
+            if (k == 0 || k > rootPrefix)
+                return false;
+            if (k <= capital)
+                return true;
+            for (const Ending& e : endings) {
+                candidate.assign(form.substr(0, k)).append(e.strip);
+                if (IsRootWithFlag(candidate, e.flag))
+                    return true;
+            }
+            return false;
+        });
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+// A root of any case behind no, one or two suffixes.
+bool CapitalForms::AnySuffixedRoot(std::string_view text, bool second) const
+{
+    if (m_allRoots.find(text) != m_allRoots.end())
+        return true;
+    std::string candidate;
+    return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
+        if (k == 0)
+            return true;
+        for (const Ending& e : endings) {
+            candidate.assign(text.substr(0, k)).append(e.strip);
+            if (m_allRoots.find(candidate) != m_allRoots.end() || (second && AnySuffixedRoot(candidate, false)))
+                return true;
+        }
+        return false;
+    });
+}
+
+// A prefix text the form begins with, a root of any case behind it (the
+// capital may be the prefix's own).
+bool CapitalForms::BehindPrefix(std::string_view form) const
+{
+    std::string rest;
+    for (size_t a = 1; a <= std::min(m_longestPrefix, form.size()); ++a) {
+        const auto it = m_prefixes.find(form.substr(0, a));
+        if (it == m_prefixes.end())
+            continue;
+        if (m_compounds)
+            return true;
+        for (const Ending& e : it->second) {
+            rest.assign(e.strip).append(form.substr(a));
+            if (AnySuffixedRoot(rest, m_twoSuffixes))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool CapitalForms::MayTake(std::string_view form) const
+{
+    if (form.empty() || form.find('\'') != std::string_view::npos || form.find('.') != std::string_view::npos)
+        return true;
+    for (const std::string& c : m_conversions)
+        if (form.find(c) != std::string_view::npos)
+            return true;
+    // Under CHECKSHARPS hunspell reads a word in capitals with "SS" as
+    // having a sharp s there, in lower case too.
+    if (m_checkSharps && form.find("SS") != std::string_view::npos)
+        return true;
+    // The first capital, which hunspell can only have found in a root (or
+    // in an affix text, which is looked for).
+    size_t capital = 0;
+    for (;;) {
+        if (capital >= form.size())
+            return true; // no capital to follow
+        size_t length = 0;
+        const char32_t c = FirstChar(form.substr(capital), &length);
+        if (c != 0 && char32_t(u_tolower(UChar32(c))) != c)
+            break;
+        capital += std::max<size_t>(length, 1);
+    }
+    if (m_prefixFirstBytes[(unsigned char)form[0]] && BehindPrefix(form))
+        return true;
+    const size_t rootPrefix = CommonPrefixWithRoots(form);
+    return SuffixedRoot(form, rootPrefix, capital) || (m_compounds && BeginsCompound(form, rootPrefix, capital));
+}
+
+} // namespace dvz

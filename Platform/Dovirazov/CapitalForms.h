@@ -1,0 +1,124 @@
+// Which forms with capitals hunspell could take at all, read from the affix
+// rules and word lists themselves, so that a misspelled word in mixed case
+// and its other capitalisations need not each cost hunspell a full affix
+// and compound search. The trap: hunspell compares roots and affix texts
+// byte for byte, so a form's capital comes from a root holding it at that
+// place, from an affix text that holds it (looked for), or from one of the
+// few rules this does not reason about; those always answer "may".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace dvz {
+
+class CapitalForms {
+public:
+    // Over an affix file and its word lists, all in the dictionary's encoding
+    // (UTF-8 or an 8-bit code page). Null when a file cannot be read or the
+    // rules hold what the answers below do not follow (ignored characters,
+    // prefixes that add nothing but strip, replacements inside compounds...).
+    static std::unique_ptr<CapitalForms> Build(const std::string& affixPath, const std::vector<std::string>& lexiconPaths,
+                                               uint32_t dictionaryCodePage);
+
+    // False only when hunspell cannot take `form` (dictionary encoding) by
+    // its own check of that exact form (no other capitalisation of it): a
+    // root with the form's first capital, bare or behind one or two
+    // suffixes, or in a compound. True whenever the form has no capital,
+    // holds a conversion, a break, an apostrophe or a dot, or "SS" under
+    // CHECKSHARPS, and a prefix text it begins with is followed.
+    bool MayTake(std::string_view form) const;
+
+private:
+    CapitalForms() = default;
+    char32_t FirstChar(std::string_view text, size_t* length) const;
+    size_t CommonPrefixWithRoots(std::string_view form) const;
+    bool IsRoot(std::string_view text) const;
+    bool IsRootWithFlag(std::string_view text, const std::string& flag) const;
+    // `capital` is the byte offset of the form's first capital.
+    bool SuffixedRoot(std::string_view form, size_t rootPrefix, size_t capital) const;
+    bool InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const;
+    bool BeginsCompound(std::string_view form, size_t rootPrefix, size_t capital) const;
+    bool BehindPrefix(std::string_view form) const;
+    bool AnySuffixedRoot(std::string_view text, bool second) const;
+
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Set = std::unordered_set<std::string, Hash, std::equal_to<>>;
+    struct Ending {
+        std::string strip; // what the affix took off the root
+        std::string flag;  // the affix's own flag, which the root must carry
+    };
+    using Endings = std::unordered_map<std::string, std::vector<Ending>, Hash, std::equal_to<>>;
+    using Roots = std::unordered_map<std::string, std::string, Hash, std::equal_to<>>;
+    // The affix texts read from their last byte: one walk from a text's end
+    // finds every ending it has, instead of a lookup per length.
+    class EndingTrie {
+    public:
+        void Add(std::string_view text, const std::vector<Ending>* endings);
+        // f(k, endings) for each k, from `end` down, where text[k, end) is an
+        // affix text; true as soon as f is.
+        template <class F>
+        bool Walk(std::string_view text, size_t end, F&& f) const
+        {
+            uint32_t node = 0;
+            for (size_t k = end;; --k) {
+                if (m_nodes[node].endings && f(k, *m_nodes[node].endings))
+                    return true;
+                if (k == 0 || !(node = Child(node, (unsigned char)text[k - 1])))
+                    return false;
+            }
+        }
+
+    private:
+        struct Node {
+            std::vector<std::pair<unsigned char, uint32_t>> next;
+            const std::vector<Ending>* endings = nullptr;
+        };
+        uint32_t Child(uint32_t node, unsigned char c) const
+        {
+            for (const auto& [byte, child] : m_nodes[node].next)
+                if (byte == c)
+                    return child;
+            return 0;
+        }
+        std::vector<Node> m_nodes = std::vector<Node>(1);
+    };
+
+    bool m_utf8 = true;
+    std::u16string m_byteChars;                  // an 8-bit page's characters
+    Roots m_roots;                               // the roots with a capital, to their flags ("\1a\1b\1")
+    std::vector<std::string> m_sortedRoots;      // the same, sorted: how far a form runs along one
+    std::vector<size_t> m_buckets;               // where each first two bytes begin among them
+    std::array<bool, 256> m_firstBytes{};
+    Set m_compoundRoots;                         // those a compound may begin with
+    Set m_ruleRoots;                             // under compound rules alone: every root of a rule
+    // Suffix texts to the stripped endings each gives back (and the flag a
+    // root needs for it), every suffix and those allowed at a compound's
+    // first part.
+    Endings m_suffixes;
+    Endings m_compoundSuffixes;
+    EndingTrie m_suffixTrie, m_compoundSuffixTrie;
+    size_t m_longestSuffix = 0;
+    size_t m_longestCompoundSuffix = 0;
+    bool m_twoSuffixes = false;
+    bool m_fullStrip = false;
+    bool m_compounds = false;
+    size_t m_compoundMin = 3;                    // characters
+    bool m_checkSharps = false;
+    Set m_allRoots;                              // every root, for what follows a prefix text
+    Endings m_prefixes;                          // the prefix texts to the beginnings they strip
+    size_t m_longestPrefix = 0;
+    std::array<bool, 256> m_prefixFirstBytes{};
+    std::vector<std::string> m_conversions;      // input conversions and break strings
+};
+
+} // namespace dvz
