@@ -302,6 +302,7 @@ HWY_INLINE uint64_t QuantiseInZigzag(const Block& b, const ScaledQuantTable& t, 
 HWY_INLINE uint64_t QuantiseInZigzag(const Block& b, const ScaledQuantTable& t, int16_t* out)
 {
     hn::Vec<D8> rows[8];
+#pragma GCC unroll 8
     for (int r = 0; r < 8; ++r)
         rows[r] = QuantisedRow<W>(b.row[r], t, r * 8);
     StoreZigzagPart<0>(rows, out), StoreZigzagPart<1>(rows, out), StoreZigzagPart<2>(rows, out);
