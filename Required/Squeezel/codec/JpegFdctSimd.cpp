@@ -318,6 +318,7 @@ HWY_INLINE void TransformBlock(const Sample* HWY_RESTRICT in, ptrdiff_t stride, 
     const D d;
     const hn::Rebind<Sample, D> ds;
     Block b;
+#pragma GCC unroll 8
     for (int r = 0; r < 8; ++r)
         for (int h = 0; h < W; ++h)
             b.row[r][h] = hn::BitCast(d, hn::PromoteTo(hn::RebindToUnsigned<D>(), hn::LoadU(ds, in + r * stride + h * N)));
