@@ -107,6 +107,7 @@ void Idct(int32_t* HWY_RESTRICT coefficients, int maxRow, int maxCol, Sample* HW
     block::Transpose(b);
     for (int h = 0; h < W; ++h) {
         Transform(x[0][h], x[1][h], x[2][h], x[3][h], x[4][h], x[5][h], x[6][h], x[7][h]);
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j)
             x[j][h] = ToSamples<Shift, Max>(x[j][h]);
     }
