@@ -281,8 +281,8 @@ TEST(EncodeFilter, CloseBeforeEveryRowIsAnError)
 }
 
 // Writes image in calls of the given item size and item counts (the last
-// count repeated), then extra bytes; answers the stream and what the calls
-// answered.
+// count repeated; 0 means a row's bytes, -1 the whole image's), then extra
+// bytes; answers the stream and what the calls answered.
 struct Pieces {
     const char* name;
     int32_t itemSize; // 0: a row's bytes
@@ -297,29 +297,27 @@ struct PieceResult {
     int32_t closeAnswer = 0;
 };
 
-PieceResult EncodeInPieces(const Image& image, const Pieces& pieces, int32_t extraBytes)
+PieceResult EncodeInPieces(const Image& image, DCTEncodeParams params, const Pieces& pieces, int32_t extraBytes)
 {
     PieceResult result;
     MemoryTarget target;
     uint8_t buffer[777];
     Stm out;
     InitAppStm(out, &target, buffer, sizeof buffer, true);
-    DCTEncodeParams params;
     params.errorProc = RecordError;
     params.clientData = &result.error;
     params.width = static_cast<uint16_t>(image.width);
     params.height = static_cast<uint16_t>(image.height);
     params.components = static_cast<uint8_t>(image.channels);
-    params.colourTransform = image.channels == 3 ? 1 : 0;
-    params.h[0] = params.v[0] = 2;
-    params.h[1] = params.v[1] = params.h[2] = params.v[2] = 1;
     Stm* filter = DCTEncodeOpen(&out, &params, &DefaultMemProcs, nullptr);
     if (!filter)
         return result;
-    const int32_t size = pieces.itemSize ? pieces.itemSize : image.width * image.channels;
+    const int32_t row = image.width * image.channels;
+    const int32_t size = pieces.itemSize ? pieces.itemSize : row;
     size_t pos = 0;
     for (size_t i = 0; pos < image.pixels.size(); ++i) {
-        const auto items = static_cast<size_t>(pieces.counts[std::min(i, pieces.counts.size() - 1)]);
+        const int32_t count = pieces.counts[std::min(i, pieces.counts.size() - 1)];
+        const auto items = count < 0 ? image.pixels.size() : static_cast<size_t>(count);
         const size_t n = std::min(items, (image.pixels.size() - pos) / static_cast<size_t>(size));
         result.everyItem = result.everyItem
             && filter->procedures->Write(image.pixels.data() + pos, size, static_cast<int32_t>(n), filter)
@@ -342,31 +340,34 @@ PieceResult EncodeInPieces(const Image& image, const Pieces& pieces, int32_t ext
 // image is refused whichever way the last row came.
 TEST(EncodeFilter, AnyCutOfTheRowsGivesTheSameStream)
 {
-    const Image image = MakeImage(45, 37, 3);
-    const int32_t row = 45 * 3;
     static const Pieces kPieces[] = {
-        {"the image at once", 1, {45 * 37 * 3}},
+        {"the image at once", 1, {-1}},
         {"row by row", 0, {1}},
         {"rows three at a time", 0, {3}},
-        {"a part row, then many rows", 1, {7, row * 5, row * 30}},
-        {"pixels of three bytes, a row and a half at a time", 3, {67}},
+        {"a part row, then many rows", 1, {7, 45 * 5, 45 * 30}},
+        {"items of three bytes, 67 at a time", 3, {67}},
         {"byte by byte", 1, {1}},
     };
-    const PieceResult reference = EncodeInPieces(image, kPieces[0], 0);
-    ASSERT_EQ(reference.error, 0);
-    ASSERT_EQ(reference.closeAnswer, 0);
-    ASSERT_FALSE(DecodeWithReference(reference.jpeg, JCS_RGB).empty());
-    for (const Pieces& p : kPieces) {
-        SCOPED_TRACE(p.name);
-        const PieceResult same = EncodeInPieces(image, p, 0);
-        EXPECT_TRUE(same.everyItem);
-        EXPECT_EQ(same.error, 0);
-        EXPECT_TRUE(same.jpeg == reference.jpeg);
-        const PieceResult over = EncodeInPieces(image, p, 5);
-        EXPECT_TRUE(over.everyItem);
-        EXPECT_EQ(over.extraAnswer, 0);
-        EXPECT_EQ(over.error, kErrOutOfOrder);
-        EXPECT_EQ(over.closeAnswer, -1);
+    for (const CutMode& m : kCutModes) {
+        SCOPED_TRACE(m.name);
+        const Image image = MakeImage(45, 37, m.channels);
+        const DCTEncodeParams params = CutParams(m);
+        const PieceResult reference = EncodeInPieces(image, params, kPieces[0], 0);
+        ASSERT_EQ(reference.error, 0);
+        ASSERT_EQ(reference.closeAnswer, 0);
+        ASSERT_FALSE(DecodeWithReference(reference.jpeg, m.channels == 3 ? JCS_RGB : JCS_GRAYSCALE).empty());
+        for (const Pieces& p : kPieces) {
+            SCOPED_TRACE(p.name);
+            const PieceResult same = EncodeInPieces(image, params, p, 0);
+            EXPECT_TRUE(same.everyItem);
+            EXPECT_EQ(same.error, 0);
+            EXPECT_TRUE(same.jpeg == reference.jpeg);
+            const PieceResult over = EncodeInPieces(image, params, p, 5);
+            EXPECT_TRUE(over.everyItem);
+            EXPECT_EQ(over.extraAnswer, 0);
+            EXPECT_EQ(over.error, kErrOutOfOrder);
+            EXPECT_EQ(over.closeAnswer, -1);
+        }
     }
 }
 
@@ -374,31 +375,15 @@ TEST(EncodeFilter, AnyCutOfTheRowsGivesTheSameStream)
 TEST(EncodeFilter, BytesPastTheImageInTheSameCallAreRefused)
 {
     const Image image = MakeImage(45, 37, 3);
-    const PieceResult reference = EncodeInPieces(image, {"", 1, {45 * 37 * 3}}, 0);
+    const DCTEncodeParams params = CutParams(kCutModes[0]);
+    const PieceResult reference = EncodeInPieces(image, params, {"", 1, {-1}}, 0);
     Bytes longer = image.pixels;
     longer.resize(longer.size() + 10, 7);
-    int32_t error = 0;
-    MemoryTarget target;
-    uint8_t buffer[777];
-    Stm out;
-    InitAppStm(out, &target, buffer, sizeof buffer, true);
-    DCTEncodeParams params;
-    params.errorProc = RecordError;
-    params.clientData = &error;
-    params.width = 45;
-    params.height = 37;
-    params.components = 3;
-    params.colourTransform = 1;
-    params.h[0] = params.v[0] = 2;
-    params.h[1] = params.v[1] = params.h[2] = params.v[2] = 1;
-    Stm* filter = DCTEncodeOpen(&out, &params, &DefaultMemProcs, nullptr);
-    ASSERT_NE(filter, nullptr);
-    EXPECT_EQ(filter->procedures->Write(longer.data(), 1, static_cast<int32_t>(longer.size()), filter),
-        static_cast<int32_t>(image.pixels.size()));
-    EXPECT_EQ(error, kErrOutOfOrder);
-    filter->procedures->Close(filter);
-    out.procedures->Close(&out);
-    EXPECT_TRUE(target.bytes == reference.jpeg); // the whole image is written before the refusal
+    const PieceResult over = EncodeInPieces({image.width, image.height, image.channels, longer}, params, {"", 1, {-1}}, 0);
+    EXPECT_FALSE(over.everyItem);
+    EXPECT_EQ(over.error, kErrOutOfOrder);
+    EXPECT_EQ(over.closeAnswer, -1);
+    EXPECT_TRUE(over.jpeg == reference.jpeg); // the whole image is written before the refusal
 }
 
 // A target that can tell and seek: every byte goes through FlushBuffer.
