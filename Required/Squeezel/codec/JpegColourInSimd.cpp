@@ -109,6 +109,7 @@ template <bool Ycck, bool Sixteen> void ConvertRow(const ColourInRow& row)
         hn::Store(c0, d8, planes[0]);
         hn::Store(c1, d8, planes[1]);
         hn::Store(c2, d8, planes[2]);
+#pragma GCC unroll 4
         for (int q = 0; q < M; q += Q) {
             const hn::RebindToUnsigned<DI32> du;
             const VI32 r = hn::BitCast(d32, hn::PromoteTo(du, hn::Load(DQ8(), planes[0] + q)));

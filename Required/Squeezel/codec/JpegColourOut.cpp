@@ -129,18 +129,18 @@ template <class T> void ConvertRowPlain(const ColourRow<T>& row)
 
 // Kinds 2 to 5 convert straight from the component rows; every other layout
 // with a transform after its columns were expanded to full width.
-template <class T> void Convert(DecodeState& s, const T* const* rows, int h0)
+template <class T> void Convert(DecodeState& s, const T* const* rows, int h0, uint8_t* out)
 {
     const Frame& f = s.frame;
     ColourRow<T> row{rows[0], rows[1], rows[2], f.components == 4 ? rows[3] : nullptr, f.width, h0,
-        f.colourTransform == 2, s.extended, s.colourP, s.colourQ, s.outputRow};
+        f.colourTransform == 2, s.extended, s.colourP, s.colourQ, out};
     if constexpr (sizeof(T) == 1)
         s.kernels.colour8(row);
     else
         s.kernels.colour16(row);
 }
 
-template <class T> void Produce(DecodeState& s)
+template <class T> void Produce(DecodeState& s, uint8_t* out)
 {
     const Frame& f = s.frame;
     const int width = f.width;
@@ -158,14 +158,13 @@ template <class T> void Produce(DecodeState& s)
         rows[c] = src;
     }
     if (s.fused) {
-        Convert(s, rows, f.component[0].h);
+        Convert(s, rows, f.component[0].h, out);
         return;
     }
     if (f.colourTransform != 0) {
-        Convert(s, rows, 1);
+        Convert(s, rows, 1, out);
         return;
     }
-    uint8_t* out = s.outputRow;
     const int n = f.components;
     for (int x = 0; x < width; ++x)
         for (int c = 0; c < n; ++c)
@@ -211,12 +210,14 @@ void BuildColourTables(DecodeState& s)
 void ConvertRowPlain8(const ColourRow<uint8_t>& row) { ConvertRowPlain(row); }
 void ConvertRowPlain16(const ColourRow<uint16_t>& row) { ConvertRowPlain(row); }
 
-void ProduceRow(DecodeState& s)
+void ProduceRow(DecodeState& s, uint8_t* out)
 {
     if (s.extended)
-        Produce<uint16_t>(s);
+        Produce<uint16_t>(s, out);
     else
-        Produce<uint8_t>(s);
+        Produce<uint8_t>(s, out);
 }
+
+void ProduceRow(DecodeState& s) { ProduceRow(s, s.outputRow); }
 
 } // namespace squeezel::decode

@@ -139,6 +139,7 @@ template <class T, int H0, bool Ycck, bool Extended> void ConvertRow(const Colou
     int x = 0;
     for (; x + M <= row.width; x += M) {
         hn::Vec<DH8> c0[2], c1[2], c2[2], k[2];
+#pragma GCC unroll 2
         for (int h = 0; h < 2; ++h) {
             const int at = x + h * half;
             const HalfTerms t = HalfTermsAt<T, H0, Ycck, Extended>(row, at);

@@ -217,6 +217,42 @@ void ReachRows(DecodeState& s)
         SegmentLoop(s);
 }
 
+// The next output row into out, or into the row buffer when out is null
+// (which the first row's segments may only now have reserved); false (the
+// work released, the stream at its end) when the image has no more.
+bool NextRow(DecodeState& s, Stm* stm, uint8_t* out)
+{
+    ReachRows(s);
+    if (s.state == kScanReady) {
+        const int mcuRow = s.rowsProduced / (8 * s.frame.maxV);
+        if (s.wholeImage)
+            StoredMcuRowToSamples(s, mcuRow);
+        else
+            DecodeMcuRow(s);
+        s.outputLine = 0;
+        s.outputSub = 0;
+        s.state = kDelivering;
+    }
+    if (s.state < kScanReady) {
+        ReleaseWork(s);
+        StmGenericMarkEnd(stm);
+        return false;
+    }
+    ProduceRow(s, out ? out : s.outputRow);
+    if (++s.outputSub == s.frame.maxV) {
+        s.outputSub = 0;
+        if (++s.outputLine > 7)
+            s.state = kScanReady;
+    }
+    if (++s.rowsProduced == s.frame.height) {
+        if (!s.wholeImage)
+            ++s.scanCount;
+        s.scansDelivered = s.scanCount;
+        s.state = s.eoiSeen ? kFinished : kSegments;
+    }
+    return true;
+}
+
 int32_t DecoderFill(Stm* stm)
 {
     DecodeState& s = StateOf(stm);
@@ -224,34 +260,8 @@ int32_t DecoderFill(Stm* stm)
         return -1;
     int32_t answer = -1;
     bool ok = WithRecovery(s.failure, [&] {
-        ReachRows(s);
-        if (s.state == kScanReady) {
-            const int mcuRow = s.rowsProduced / (8 * s.frame.maxV);
-            if (s.wholeImage)
-                StoredMcuRowToSamples(s, mcuRow);
-            else
-                DecodeMcuRow(s);
-            s.outputLine = 0;
-            s.outputSub = 0;
-            s.state = kDelivering;
-        }
-        if (s.state < kScanReady) {
-            ReleaseWork(s);
-            StmGenericMarkEnd(stm);
+        if (!NextRow(s, stm, nullptr))
             return;
-        }
-        ProduceRow(s);
-        if (++s.outputSub == s.frame.maxV) {
-            s.outputSub = 0;
-            if (++s.outputLine > 7)
-                s.state = kScanReady;
-        }
-        if (++s.rowsProduced == s.frame.height) {
-            if (!s.wholeImage)
-                ++s.scanCount;
-            s.scansDelivered = s.scanCount;
-            s.state = s.eoiSeen ? kFinished : kSegments;
-        }
         stm->base = stm->position = s.outputRow;
         stm->count = s.outputRowBytes - 1;
         answer = *stm->position++;
@@ -261,6 +271,44 @@ int32_t DecoderFill(Stm* stm)
         return -1;
     }
     return answer;
+}
+
+// Whole rows the caller asks for while no row is part-read are produced
+// straight into the caller's memory; the rest, and every row after a
+// part-read one, through the row buffer. Either way the bytes and their
+// errors are the same.
+int32_t DecoderRead(void* buffer, int32_t size, int32_t count, Stm* stm)
+{
+    if (size <= 0 || count <= 0)
+        return 0;
+    DecodeState& s = StateOf(stm);
+    auto* out = static_cast<uint8_t*>(buffer);
+    const int64_t n = static_cast<int64_t>(size) * count;
+    int64_t done = 0;
+    if (out && stm->count <= 0 && !(stm->flags & (kStmError | kStmAtEnd)) && s.outputRowBytes > 0
+        && n >= s.outputRowBytes) {
+        bool more = true;
+        const bool ok = WithRecovery(s.failure, [&] {
+            while (n - done >= s.outputRowBytes && (more = NextRow(s, stm, out + done)))
+                done += s.outputRowBytes;
+        });
+        if (!ok) {
+            EnterFailed(s);
+            return static_cast<int32_t>(done / size);
+        }
+        if (more) { // the row buffer holds nothing to read or unget into
+            stm->base = stm->position = s.outputRow;
+            stm->count = 0;
+        }
+    }
+    if (done == 0)
+        return StmGenericRead(buffer, size, count, stm);
+    if (done == n)
+        return count;
+    // Less than a row is left, or the image ended and nothing more comes.
+    const int64_t rest = std::min<int64_t>(n - done, std::max(s.outputRowBytes, 1));
+    const int32_t got = StmGenericRead(out + done, 1, static_cast<int32_t>(rest), stm);
+    return done + got == n ? count : static_cast<int32_t>((done + got) / size);
 }
 
 int32_t DecoderClose(Stm* stm)
@@ -285,7 +333,7 @@ int32_t DecoderClose(Stm* stm)
 const StmProcs DCTDecodeFilterProcs = {
     DecoderFill,
     NoFlush,
-    StmGenericRead,
+    DecoderRead,
     NoWrite,
     StmGenericUnget,
     StmGenericFlush,

@@ -182,6 +182,7 @@ void BuildDequantTable(const uint16_t quant[64], int32_t out[80]);
 // Colour output (JpegColourOut.cpp), with the plain path's row conversions.
 void BuildColourTables(DecodeState& s);
 void ProduceRow(DecodeState& s); // output row of block line a, sub-row b
+void ProduceRow(DecodeState& s, uint8_t* out); // the same into out (outputRowBytes)
 void ConvertRowPlain8(const ColourRow<uint8_t>& row);
 void ConvertRowPlain16(const ColourRow<uint16_t>& row);
 

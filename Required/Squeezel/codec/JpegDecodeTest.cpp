@@ -309,6 +309,81 @@ TEST(DecodeFilter, CoefficientStoreWidthFollowsTheQuantisers)
     }
 }
 
+// Rows go straight into the caller's memory when whole rows are asked for
+// while none is part-read, through the row buffer otherwise: every way of
+// cutting the reads gives the same bytes, a read past the image answers what
+// it holds, and a byte given back after a direct row reads back.
+TEST(DecodeFilter, AnyCutOfTheReadsGivesTheSameRows)
+{
+    struct Cut {
+        const char* name;
+        int32_t itemSize; // 0: a row's bytes
+        std::vector<int32_t> counts; // items per read, the last repeated; -1 the image, -2 more
+    };
+    static const Cut kCuts[] = {
+        {"the image at once", 1, {-1}},
+        {"row by row", 0, {1}},
+        {"rows three at a time", 0, {3}},
+        {"a part row, then many rows", 1, {7, 45 * 5, 45 * 30}},
+        {"items of three bytes, 67 at a time", 3, {67}},
+        {"byte by byte", 1, {1}},
+        {"more than the image", 1, {-2}},
+    };
+    auto open = [](const Bytes& jpeg, MemorySource& source, uint8_t (&buffer)[1024], Stm& src) {
+        InitAppStm(src, &source, buffer, sizeof buffer, false);
+        return DCTDecodeOpen(&src, nullptr, nullptr, &DefaultMemProcs, nullptr);
+    };
+    for (const CutMode& m : kCutModes) {
+        SCOPED_TRACE(m.name);
+        const Image image = MakeImage(45, 37, m.channels);
+        const Encoded encoded = EncodeOurs(image, CutParams(m));
+        ASSERT_EQ(encoded.error, 0);
+        const int32_t row = 45 * m.channels, total = row * 37;
+        Bytes reference;
+        for (const Cut& cut : kCuts) {
+            SCOPED_TRACE(cut.name);
+            MemorySource source(encoded.jpeg, 997);
+            uint8_t buffer[1024];
+            Stm src;
+            Stm* filter = open(encoded.jpeg, source, buffer, src);
+            ASSERT_NE(filter, nullptr);
+            const int32_t size = cut.itemSize ? cut.itemSize : row;
+            Bytes pixels;
+            for (size_t i = 0;; ++i) {
+                const int32_t count = cut.counts[std::min(i, cut.counts.size() - 1)];
+                const int32_t items = count == -1 ? total : count == -2 ? total + 100 : count;
+                Bytes piece(static_cast<size_t>(items) * size);
+                const int32_t got = filter->procedures->Read(piece.data(), size, items, filter);
+                pixels.insert(pixels.end(), piece.begin(), piece.begin() + got * size);
+                if (got < items)
+                    break;
+            }
+            EXPECT_FALSE(filter->flags & kStmError);
+            EXPECT_TRUE(filter->flags & kStmAtEnd);
+            EXPECT_EQ(filter->procedures->Close(filter), 0);
+            ASSERT_EQ(pixels.size(), static_cast<size_t>(total));
+            if (reference.empty())
+                reference = pixels;
+            EXPECT_TRUE(pixels == reference);
+        }
+        const Bytes djpeg = DecodeWithReference(encoded.jpeg, m.channels == 3 ? JCS_RGB : JCS_GRAYSCALE);
+        EXPECT_LE(Compare(reference, djpeg).maximum, 2);
+
+        // A byte given back after rows read straight into the caller's memory.
+        MemorySource source(encoded.jpeg, 997);
+        uint8_t buffer[1024];
+        Stm src;
+        Stm* filter = open(encoded.jpeg, source, buffer, src);
+        ASSERT_NE(filter, nullptr);
+        Bytes first(static_cast<size_t>(row) * 2);
+        ASSERT_EQ(filter->procedures->Read(first.data(), row, 2, filter), 2);
+        EXPECT_EQ(filter->procedures->Unget(first.back(), filter), first.back());
+        EXPECT_EQ(StmGetByte(filter), first.back());
+        EXPECT_EQ(StmGetByte(filter), reference[first.size()]);
+        EXPECT_EQ(filter->procedures->Close(filter), 0);
+    }
+}
+
 TEST(DecodeFilter, UngetAtEitherEnd)
 {
     TempDir dir;

@@ -260,12 +260,13 @@ void Finish(EncodeState& s)
     s.inputRow = nullptr;
 }
 
-void TakeRow(EncodeState& s)
+// Takes one whole row: the buffered one, or one straight from the caller.
+void TakeRow(EncodeState& s, const uint8_t* row)
 {
     const Frame& f = s.frame;
     if (s.rowsTaken >= f.height)
         Fail(s, kErrOutOfOrder, 21);
-    ConvertRow(s, s.inputRow, s.rowInMcu);
+    ConvertRow(s, row, s.rowInMcu);
     ++s.rowsTaken;
     ++s.rowInMcu;
     const bool last = s.rowsTaken == f.height;
@@ -295,7 +296,7 @@ int32_t EncoderFlushBuffer(int32_t byte, Stm* stm)
         return -1;
     bool ok = WithRecovery(s.failure, [&] {
         if (RowPending(s))
-            TakeRow(s);
+            TakeRow(s, s.inputRow);
         if (byte == -1)
             return;
         if (s.finished)
@@ -311,6 +312,43 @@ int32_t EncoderFlushBuffer(int32_t byte, Stm* stm)
     return byte == -1 ? -1 : (byte & 0xff);
 }
 
+// Whole rows the caller hands over while no row is part-filled go straight
+// from the caller's memory to the colour conversion; the rest, and every
+// row after a part-filled one, through the row buffer. Either way the rows
+// and their errors are the same.
+int32_t EncoderWrite(const void* buffer, int32_t size, int32_t count, Stm* stm)
+{
+    if (size <= 0 || count <= 0)
+        return 0;
+    EncodeState& s = StateOf(stm);
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    const int64_t n = static_cast<int64_t>(size) * count;
+    int64_t done = 0;
+    if (!(stm->flags & kStmError) && s.inputRow && stm->position == s.inputRow && n >= s.rowBytes) {
+        const bool ok = WithRecovery(s.failure, [&] {
+            while (n - done >= s.rowBytes && !s.finished) {
+                TakeRow(s, in + done);
+                done += s.rowBytes;
+            }
+        });
+        if (s.finished || !ok)
+            stm->count = 0; // the row buffer is gone: a further byte is refused
+        if (!ok) {
+            StmSetError(stm);
+            return static_cast<int32_t>(done / size);
+        }
+    }
+    if (done == 0)
+        return StmGenericWrite(buffer, size, count, stm);
+    if (done == n)
+        return count;
+    // Less than a row is left, or the image is complete and the first byte
+    // left is refused.
+    const int64_t rest = std::min<int64_t>(n - done, s.rowBytes);
+    const int32_t written = StmGenericWrite(in + done, 1, static_cast<int32_t>(rest), stm);
+    return done + written == n ? count : static_cast<int32_t>((done + written) / size);
+}
+
 int32_t EncoderFlushAll(Stm* stm)
 {
     EncodeState& s = StateOf(stm);
@@ -318,7 +356,7 @@ int32_t EncoderFlushAll(Stm* stm)
         return -1;
     bool ok = WithRecovery(s.failure, [&] {
         if (RowPending(s)) {
-            TakeRow(s);
+            TakeRow(s, s.inputRow);
             if (!s.finished) {
                 stm->position = stm->base = s.inputRow;
                 stm->count = s.rowBytes;
@@ -338,7 +376,7 @@ int32_t EncoderClose(Stm* stm)
     if (!(stm->flags & kStmError) && s.opened && !s.finished) {
         bool ok = WithRecovery(s.failure, [&] {
             if (RowPending(s))
-                TakeRow(s);
+                TakeRow(s, s.inputRow);
             if (!s.finished)
                 Fail(s, kErrOutOfOrder, 24); // rows still missing
         });
@@ -439,7 +477,7 @@ const StmProcs DCTEncodeFilterProcs = {
     NoFill,
     EncoderFlushBuffer,
     NoRead,
-    StmGenericWrite,
+    EncoderWrite,
     NoUnget,
     EncoderFlushAll,
     EncoderClose,

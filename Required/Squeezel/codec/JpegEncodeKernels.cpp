@@ -8,7 +8,7 @@
 namespace squeezel::encode {
 
 const EncodeKernels kPlainEncodeKernels = {"plain", ColourInPlain, DownsamplePlain8, DownsamplePlain16,
-    TransformPlain8, TransformPlain16, NonzeroPlain};
+    TransformPlain8, TransformPlain16};
 
 EncodeKernels SelectEncodeKernels()
 {
@@ -17,7 +17,7 @@ EncodeKernels SelectEncodeKernels()
     const ColourInKernels colour = ChosenColourInKernels();
     const FdctKernels fdct = ChosenFdctKernels();
     return {simd::ActivePath().name, colour.colourIn, colour.downsample8, colour.downsample16, fdct.transform8,
-        fdct.transform16, fdct.nonzero};
+        fdct.transform16};
 }
 
 } // namespace squeezel::encode

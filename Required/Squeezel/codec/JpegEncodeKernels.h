@@ -1,6 +1,6 @@
 // The hot stages of the encode filter behind one table per processor path:
 // colour conversion of an input row, averaging downsampling, the forward DCT
-// with quantisation of a block, and the map of a block's non-zero
+// with quantisation of a block, which also maps the block's non-zero
 // coefficients for the entropy coder. The plain path (JpegColourIn.cpp,
 // JpegFdct.cpp, JpegHuffmanEncoder.cpp) is the reference; the vector paths
 // (JpegColourInSimd.cpp, JpegFdctSimd.cpp) give the same bytes.
@@ -11,11 +11,18 @@
 
 namespace squeezel::encode {
 
-// One quantised block: zig-zag coefficients (DC as its value) and the number
-// of positions to code.
+// One quantised block: zig-zag coefficients (DC as its value) and the map of
+// the non-zero ones (bit k for coefficient k), which the transform gives
+// beside them so that the entropy coder need not search.
 struct QuantBlock {
+    uint64_t map;
     int16_t coef[64];
-    int16_t count;
+    // The positions to code: up to the last non-zero coefficient after the DC.
+    int Count() const
+    {
+        const uint64_t ac = map & ~uint64_t{1};
+        return ac ? 64 - __builtin_clzll(ac) : 1;
+    }
 };
 
 // The scaled quantisers of one table: q = written quantiser x S and the dead
@@ -57,8 +64,6 @@ struct EncodeKernels {
     // 16-bit ones holding sample x 256.
     void (*transform8)(const uint8_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out);
     void (*transform16)(const uint16_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out);
-    // Bit k set where zig-zag coefficient k is not zero.
-    uint64_t (*nonzero)(const int16_t coef[64]);
 };
 
 // The plain path.
@@ -77,7 +82,6 @@ struct ColourInKernels {
 struct FdctKernels {
     decltype(EncodeKernels::transform8) transform8;
     decltype(EncodeKernels::transform16) transform16;
-    decltype(EncodeKernels::nonzero) nonzero;
 };
 ColourInKernels ChosenColourInKernels();
 FdctKernels ChosenFdctKernels();

@@ -172,7 +172,6 @@ template <class Fn> void ForEachMcuRowBlock(EncodeState& s, Fn&& fn)
         return;
     }
     QuantBlock beyond{};
-    beyond.count = 1;
     for (int mx = 0; mx < s.mcusPerRow; ++mx) {
         bool first = true;
         for (int c = 0; c < f.components; ++c) {
@@ -196,7 +195,7 @@ template <class Fn> void ForEachMcuRowBlock(EncodeState& s, Fn&& fn)
 }
 
 // Entropy coding (JpegHuffmanEncoder.cpp), with the plain path's map of the
-// non-zero coefficients.
+// non-zero coefficients (QuantBlock::map).
 uint64_t NonzeroPlain(const int16_t coef[64]);
 void PutByte(EncodeState& s, int byte);
 void PadBits(EncodeState& s);

@@ -280,6 +280,112 @@ TEST(EncodeFilter, CloseBeforeEveryRowIsAnError)
     EXPECT_EQ(error, kErrOutOfOrder);
 }
 
+// Writes image in calls of the given item size and item counts (the last
+// count repeated; 0 means a row's bytes, -1 the whole image's), then extra
+// bytes; answers the stream and what the calls answered.
+struct Pieces {
+    const char* name;
+    int32_t itemSize; // 0: a row's bytes
+    std::vector<int32_t> counts;
+};
+
+struct PieceResult {
+    Bytes jpeg;
+    int32_t error = 0;
+    bool everyItem = true; // each call took every item
+    int32_t extraAnswer = 0; // items taken of the extra bytes
+    int32_t closeAnswer = 0;
+};
+
+PieceResult EncodeInPieces(const Image& image, DCTEncodeParams params, const Pieces& pieces, int32_t extraBytes)
+{
+    PieceResult result;
+    MemoryTarget target;
+    uint8_t buffer[777];
+    Stm out;
+    InitAppStm(out, &target, buffer, sizeof buffer, true);
+    params.errorProc = RecordError;
+    params.clientData = &result.error;
+    params.width = static_cast<uint16_t>(image.width);
+    params.height = static_cast<uint16_t>(image.height);
+    params.components = static_cast<uint8_t>(image.channels);
+    Stm* filter = DCTEncodeOpen(&out, &params, &DefaultMemProcs, nullptr);
+    if (!filter)
+        return result;
+    const int32_t row = image.width * image.channels;
+    const int32_t size = pieces.itemSize ? pieces.itemSize : row;
+    size_t pos = 0;
+    for (size_t i = 0; pos < image.pixels.size(); ++i) {
+        const int32_t count = pieces.counts[std::min(i, pieces.counts.size() - 1)];
+        const auto items = count < 0 ? image.pixels.size() : static_cast<size_t>(count);
+        const size_t n = std::min(items, (image.pixels.size() - pos) / static_cast<size_t>(size));
+        result.everyItem = result.everyItem
+            && filter->procedures->Write(image.pixels.data() + pos, size, static_cast<int32_t>(n), filter)
+                == static_cast<int32_t>(n);
+        pos += n * static_cast<size_t>(size);
+    }
+    if (extraBytes > 0) {
+        const Bytes extra(static_cast<size_t>(extraBytes), 7);
+        result.extraAnswer = filter->procedures->Write(extra.data(), 1, extraBytes, filter);
+    }
+    result.closeAnswer = filter->procedures->Close(filter);
+    out.procedures->Close(&out);
+    result.jpeg = std::move(target.bytes);
+    return result;
+}
+
+// Rows reach the encoder straight from the caller's memory when whole rows
+// come while none is part-filled, through the row buffer otherwise: every
+// way of cutting the same pixels gives the same stream, and a byte past the
+// image is refused whichever way the last row came.
+TEST(EncodeFilter, AnyCutOfTheRowsGivesTheSameStream)
+{
+    static const Pieces kPieces[] = {
+        {"the image at once", 1, {-1}},
+        {"row by row", 0, {1}},
+        {"rows three at a time", 0, {3}},
+        {"a part row, then many rows", 1, {7, 45 * 5, 45 * 30}},
+        {"items of three bytes, 67 at a time", 3, {67}},
+        {"byte by byte", 1, {1}},
+    };
+    for (const CutMode& m : kCutModes) {
+        SCOPED_TRACE(m.name);
+        const Image image = MakeImage(45, 37, m.channels);
+        const DCTEncodeParams params = CutParams(m);
+        const PieceResult reference = EncodeInPieces(image, params, kPieces[0], 0);
+        ASSERT_EQ(reference.error, 0);
+        ASSERT_EQ(reference.closeAnswer, 0);
+        ASSERT_FALSE(DecodeWithReference(reference.jpeg, m.channels == 3 ? JCS_RGB : JCS_GRAYSCALE).empty());
+        for (const Pieces& p : kPieces) {
+            SCOPED_TRACE(p.name);
+            const PieceResult same = EncodeInPieces(image, params, p, 0);
+            EXPECT_TRUE(same.everyItem);
+            EXPECT_EQ(same.error, 0);
+            EXPECT_TRUE(same.jpeg == reference.jpeg);
+            const PieceResult over = EncodeInPieces(image, params, p, 5);
+            EXPECT_TRUE(over.everyItem);
+            EXPECT_EQ(over.extraAnswer, 0);
+            EXPECT_EQ(over.error, kErrOutOfOrder);
+            EXPECT_EQ(over.closeAnswer, -1);
+        }
+    }
+}
+
+// The image and bytes past it in one call: the rows are taken, the rest refused.
+TEST(EncodeFilter, BytesPastTheImageInTheSameCallAreRefused)
+{
+    const Image image = MakeImage(45, 37, 3);
+    const DCTEncodeParams params = CutParams(kCutModes[0]);
+    const PieceResult reference = EncodeInPieces(image, params, {"", 1, {-1}}, 0);
+    Bytes longer = image.pixels;
+    longer.resize(longer.size() + 10, 7);
+    const PieceResult over = EncodeInPieces({image.width, image.height, image.channels, longer}, params, {"", 1, {-1}}, 0);
+    EXPECT_FALSE(over.everyItem);
+    EXPECT_EQ(over.error, kErrOutOfOrder);
+    EXPECT_EQ(over.closeAnswer, -1);
+    EXPECT_TRUE(over.jpeg == reference.jpeg); // the whole image is written before the refusal
+}
+
 // A target that can tell and seek: every byte goes through FlushBuffer.
 struct SeekableTarget {
     Stm stm;

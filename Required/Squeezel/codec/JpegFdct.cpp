@@ -121,7 +121,7 @@ template <class T> void TransformBlock(const T* base, ptrdiff_t stride, const Sc
     }
     for (int k = last + 1; k < 64; ++k)
         out.coef[k] = 0;
-    out.count = static_cast<int16_t>(last + 1);
+    out.map = NonzeroPlain(out.coef);
 }
 
 } // namespace

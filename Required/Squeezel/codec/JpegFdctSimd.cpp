@@ -27,7 +27,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 #if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
 
-FdctKernels Kernels() { return {kPlainEncodeKernels.transform8, kPlainEncodeKernels.transform16, kPlainEncodeKernels.nonzero}; }
+FdctKernels Kernels() { return {kPlainEncodeKernels.transform8, kPlainEncodeKernels.transform16}; }
 
 #else
 
@@ -220,12 +220,33 @@ template <int J> HWY_INLINE void StoreZigzagPart(const hn::Vec<D8> (&rows)[8], i
     hn::StoreU(hn::BitCast(D16(), v), D16(), out + 8 * J);
 }
 
-uint64_t Nonzero(const int16_t* coef)
+// Bit k set where coefficient k is not zero. The saturating narrowing to
+// bytes keeps every non-zero value non-zero.
+HWY_INLINE uint64_t Nonzero(const int16_t* coef)
 {
 #if HWY_TARGET == HWY_AVX3
     const __m512i low = _mm512_loadu_si512(coef), high = _mm512_loadu_si512(coef + 32);
     return static_cast<uint64_t>(_mm512_test_epi16_mask(low, low))
         | static_cast<uint64_t>(_mm512_test_epi16_mask(high, high)) << 32;
+#elif HWY_TARGET == HWY_AVX2
+    auto half = [coef](int at) {
+        const auto* p = reinterpret_cast<const __m256i*>(coef + at);
+        // packs interleaves the two sources by 128-bit halves; the permute
+        // restores the coefficients' order.
+        const __m256i bytes = _mm256_permute4x64_epi64(
+            _mm256_packs_epi16(_mm256_loadu_si256(p), _mm256_loadu_si256(p + 1)), 0xD8);
+        return ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())));
+    };
+    return half(0) | static_cast<uint64_t>(half(32)) << 32;
+#elif HWY_TARGET == HWY_SSE4
+    uint64_t mask = 0;
+    for (int j = 0; j < 4; ++j) {
+        const auto* p = reinterpret_cast<const __m128i*>(coef + 16 * j);
+        const __m128i bytes = _mm_packs_epi16(_mm_loadu_si128(p), _mm_loadu_si128(p + 1));
+        const auto zero = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+        mask |= static_cast<uint64_t>(~zero & 0xFFFFu) << (16 * j);
+    }
+    return mask;
 #else
     const D16 d;
     uint64_t mask = 0;
@@ -281,6 +302,7 @@ HWY_INLINE uint64_t QuantiseInZigzag(const Block& b, const ScaledQuantTable& t, 
 HWY_INLINE uint64_t QuantiseInZigzag(const Block& b, const ScaledQuantTable& t, int16_t* out)
 {
     hn::Vec<D8> rows[8];
+#pragma GCC unroll 8
     for (int r = 0; r < 8; ++r)
         rows[r] = QuantisedRow<W>(b.row[r], t, r * 8);
     StoreZigzagPart<0>(rows, out), StoreZigzagPart<1>(rows, out), StoreZigzagPart<2>(rows, out);
@@ -296,6 +318,7 @@ HWY_INLINE void TransformBlock(const Sample* HWY_RESTRICT in, ptrdiff_t stride, 
     const D d;
     const hn::Rebind<Sample, D> ds;
     Block b;
+#pragma GCC unroll 8
     for (int r = 0; r < 8; ++r)
         for (int h = 0; h < W; ++h)
             b.row[r][h] = hn::BitCast(d, hn::PromoteTo(hn::RebindToUnsigned<D>(), hn::LoadU(ds, in + r * stride + h * N)));
@@ -314,10 +337,8 @@ HWY_INLINE void TransformBlock(const Sample* HWY_RESTRICT in, ptrdiff_t stride, 
         ColumnPass(r[0][h], r[1][h], r[2][h], r[3][h], r[4][h], r[5][h], r[6][h], r[7][h]);
     }
     b.row[0][0] = hn::Sub(b.row[0][0], hn::IfThenElseZero(hn::FirstN(d, 1), hn::Set(d, 1 << 29)));
-    // Quantised, narrowed to 16 bits, reordered into zig-zag order; positions
-    // to code: up to the last non-zero coefficient after the DC.
-    const uint64_t ac = QuantiseInZigzag(b, t, out.coef) & ~uint64_t{1};
-    out.count = static_cast<int16_t>(ac ? 64 - __builtin_clzll(ac) : 1);
+    // Quantised, narrowed to 16 bits, reordered into zig-zag order and mapped.
+    out.map = QuantiseInZigzag(b, t, out.coef);
 }
 
 #if HWY_TARGET == HWY_AVX3
@@ -385,10 +406,8 @@ HWY_INLINE void QuantisePair(const V2 (&rows)[8], const ScaledQuantTable& t, Qua
         const __m512i z1 = _mm512_permutex2var_epi16(low.raw, _mm512_load_si512(kZigzagLanes.lane + 32), high.raw);
         _mm512_storeu_si512(blocks[i]->coef, z0);
         _mm512_storeu_si512(blocks[i]->coef + 32, z1);
-        const uint64_t ac = (static_cast<uint64_t>(_mm512_test_epi16_mask(z0, z0))
-                                | static_cast<uint64_t>(_mm512_test_epi16_mask(z1, z1)) << 32)
-            & ~uint64_t{1};
-        blocks[i]->count = static_cast<int16_t>(ac ? 64 - __builtin_clzll(ac) : 1);
+        blocks[i]->map = static_cast<uint64_t>(_mm512_test_epi16_mask(z0, z0))
+            | static_cast<uint64_t>(_mm512_test_epi16_mask(z1, z1)) << 32;
     }
 }
 
@@ -436,7 +455,7 @@ void Transform16(const uint16_t* in, ptrdiff_t stride, int blocks, const ScaledQ
     Transform<true>(in, stride, blocks, t, out);
 }
 
-FdctKernels Kernels() { return {Transform8, Transform16, Nonzero}; }
+FdctKernels Kernels() { return {Transform8, Transform16}; }
 
 #endif
 

@@ -233,8 +233,9 @@ void DecodeBlock(DecodeState& s, ScanComponent& sc, int32_t* block, const int32_
         count = s.bitCount;
         fake = s.fakeBits;
     };
+    // Leaves at least 40 bits (FillBits leaves 49 or more).
     auto refill = [&]() __attribute__((always_inline)) {
-        if (count >= 32)
+        if (count >= 40)
             return;
         if (!s.markerHit && s.lookahead >= 0 && s.lookahead != 0xFF && src->count >= 8) {
             uint64_t word;
@@ -277,18 +278,27 @@ void DecodeBlock(DecodeState& s, ScanComponent& sc, int32_t* block, const int32_
         }
     }
     block[0] = sc.prediction * dq[0];
+    static_assert(4 * kFastBits <= 40, "four fast codes fit in what a refill leaves");
     const HuffmanTable& act = s.ac[sc.acTable];
     int last = 0;
-    for (int k = 1; k < 64; ++k) {
+    int k = 1;
+    while (k < 64) {
+        // Four codes that resolve in the fast table take at most 40 bits,
+        // which a refill leaves: they go without a look at the count, so no
+        // branch waits on it code by code.
         refill();
-        const int32_t e = act.fastValue[next()];
-        if (e) {
+        int j = 0;
+        for (; j < 4 && k < 64; ++j) {
+            const int32_t e = act.fastValue[next()];
+            if (!e)
+                break;
             take(e & 0xff);
             k += (e >> 8) & 15;
             block[kZigzagToNatural[k]] = (e >> 16) * dq[k];
-            last = k;
-            continue;
+            last = k++;
         }
+        if (j == 4 || k >= 64)
+            continue;
         save();
         const Coded coded = DecodeCoded(s, act);
         load();
@@ -296,9 +306,9 @@ void DecodeBlock(DecodeState& s, ScanComponent& sc, int32_t* block, const int32_
         if (size) {
             k += r;
             block[kZigzagToNatural[k]] = coded.value * dq[k];
-            last = k;
+            last = k++;
         } else if (r == 15) {
-            k += 15;
+            k += 16;
         } else {
             break;
         }

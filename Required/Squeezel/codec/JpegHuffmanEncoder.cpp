@@ -426,9 +426,7 @@ inline uint32_t CodedValue(int32_t v)
 // the zeros between making the runs.
 template <class Emit> [[gnu::always_inline]] inline void WalkBlock(EncodeState& s, const QuantBlock& b, Emit&& emit)
 {
-    uint64_t pending = s.kernels.nonzero(b.coef) & ~uint64_t{1};
-    if (b.count < 64)
-        pending &= (uint64_t{2} << (b.count - 1)) - 1;
+    uint64_t pending = b.map & ~uint64_t{1};
     int previous = 0;
     while (pending) {
         const int k = __builtin_ctzll(pending);
@@ -440,7 +438,7 @@ template <class Emit> [[gnu::always_inline]] inline void WalkBlock(EncodeState& 
         const uint32_t coded = CodedValue(b.coef[k]);
         emit((r << 4) + static_cast<int>(coded >> 16), coded);
     }
-    if (b.count < 64)
+    if (!(b.map >> 63)) // the block ends before its last coefficient
         emit(0, 0u);
 }
 

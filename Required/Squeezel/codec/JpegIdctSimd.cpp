@@ -77,9 +77,12 @@ HWY_INLINE void Flat(int32_t* HWY_RESTRICT block, Sample* HWY_RESTRICT out, int 
     const int32_t v = block[0] + Bias;
     const int32_t sample = v < 0 ? 0 : ((v >> Shift) > Max ? Max : (v >> Shift));
     block[0] = 0;
+    Sample row[8];
+    for (Sample& s : row)
+        s = static_cast<Sample>(sample);
+#pragma GCC unroll 8
     for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            out[static_cast<ptrdiff_t>(r) * stride + c] = static_cast<Sample>(sample);
+        std::memcpy(out + static_cast<ptrdiff_t>(r) * stride, row, sizeof row);
 }
 
 template <int Shift, int Max, int32_t Bias, class Sample>
@@ -90,6 +93,7 @@ void Idct(int32_t* HWY_RESTRICT coefficients, int maxRow, int maxCol, Sample* HW
     const D d;
     coefficients[0] += Bias;
     Block b;
+#pragma GCC unroll 8
     for (int r = 0; r < 8; ++r)
         for (int h = 0; h < W; ++h) {
             b.row[r][h] = hn::LoadU(d, coefficients + r * 8 + h * N);
@@ -103,11 +107,13 @@ void Idct(int32_t* HWY_RESTRICT coefficients, int maxRow, int maxCol, Sample* HW
     block::Transpose(b);
     for (int h = 0; h < W; ++h) {
         Transform(x[0][h], x[1][h], x[2][h], x[3][h], x[4][h], x[5][h], x[6][h], x[7][h]);
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j)
             x[j][h] = ToSamples<Shift, Max>(x[j][h]);
     }
     block::Transpose(b);
     const hn::Rebind<Sample, D> ds;
+#pragma GCC unroll 8
     for (int r = 0; r < 8; ++r)
         for (int h = 0; h < W; ++h)
             hn::StoreU(hn::DemoteTo(ds, b.row[r][h]), ds, out + static_cast<ptrdiff_t>(r) * stride + h * N);

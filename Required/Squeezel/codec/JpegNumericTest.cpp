@@ -253,7 +253,7 @@ TEST(ForwardDct, UncappedQuantiserKeepsItsDeadZone)
         encode::TransformMcuRow(s, Capture);
         EXPECT_EQ(g_captured.coef[0], 0);
         EXPECT_EQ(g_captured.coef[1], c.coded);
-        EXPECT_EQ(g_captured.count, c.coded ? 2 : 1);
+        EXPECT_EQ(g_captured.Count(), c.coded ? 2 : 1);
     }
 }
 

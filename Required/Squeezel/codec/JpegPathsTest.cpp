@@ -405,10 +405,13 @@ TEST(ProcessorPaths, ForwardDctAndQuantisationOverRandomBlocks)
                 plain.transform8(samples8, 24, blocks, s.quant[0], a);
                 simd.transform8(samples8, 24, blocks, s.quant[0], b);
                 ASSERT_EQ(0, std::memcmp(a, b, sizeof a)) << "8-bit, table " << table << ", trial " << trial;
-                EXPECT_EQ(plain.nonzero(a[0].coef), simd.nonzero(a[0].coef));
+                for (int i = 0; i < blocks; ++i)
+                    ASSERT_EQ(encode::NonzeroPlain(a[i].coef), a[i].map) << "8-bit block " << i;
                 plain.transform16(samples16, 24, blocks, s.quant[0], a);
                 simd.transform16(samples16, 24, blocks, s.quant[0], b);
                 ASSERT_EQ(0, std::memcmp(a, b, sizeof a)) << "16-bit, table " << table << ", trial " << trial;
+                for (int i = 0; i < blocks; ++i)
+                    ASSERT_EQ(encode::NonzeroPlain(a[i].coef), a[i].map) << "16-bit block " << i;
             }
         }
     });

@@ -282,6 +282,40 @@ DCTEncodeParams EncodeParamsFor(const Case& c)
     return params;
 }
 
+// Encode settings under which the filters' row paths are tried: the
+// sequential kinds, optimised tables, progressive, grey.
+struct CutMode {
+    const char* name;
+    int channels;
+    uint8_t mode;
+    uint16_t passes;
+    uint8_t extended;
+    uint8_t h0; // component 0 sampled h0 x h0, the others 1 x 1
+};
+
+inline DCTEncodeParams CutParams(const CutMode& m)
+{
+    DCTEncodeParams p;
+    p.colourTransform = m.channels == 3 ? 1 : 0;
+    p.mode = m.mode;
+    p.progressiveScript = m.mode == 2 ? 1 : 0;
+    p.optimisationPasses = m.passes;
+    p.extendedPrecision = m.extended;
+    if (m.h0 > 1) {
+        p.h[0] = p.v[0] = m.h0;
+        p.h[1] = p.v[1] = p.h[2] = p.v[2] = 1;
+    }
+    return p;
+}
+
+inline const CutMode kCutModes[] = {
+    {"baseline 4:2:0", 3, 0, 0, 0, 2},
+    {"baseline 4:4:4, extended precision", 3, 0, 0, 1, 1},
+    {"optimised tables", 3, 0, 1, 0, 2},
+    {"progressive", 3, 2, 0, 0, 2},
+    {"grey", 1, 0, 0, 0, 1},
+};
+
 // Marker codes of a JPEG stream in order, entropy-coded data skipped.
 inline std::vector<int> MarkerSequence(const Bytes& jpeg)
 {
