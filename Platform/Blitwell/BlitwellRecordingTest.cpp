@@ -2,6 +2,8 @@
 // caps and stroke adjustment on a raster port.
 #include "Platform/Blitwell/Blitwell.h"
 
+#include "Platform/Blitwell/testing/RecordedCalls.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,27 +26,7 @@ private:
     BlitwellObject m_o;
 };
 
-std::string Line(const BlitwellRecordedCall& c)
-{
-    std::string s = c.name;
-    for (int32_t i = 0; i < c.count; ++i) {
-        char b[32];
-        std::snprintf(b, sizeof b, " %g", double(c.args[i]));
-        s += b;
-    }
-    return s;
-}
-
-std::vector<std::string> Log(BlitwellObject port)
-{
-    std::vector<std::string> out;
-    for (int32_t i = 0; i < BlitwellRecordingPortGetCount(port); ++i) {
-        BlitwellRecordedCall c;
-        EXPECT_EQ(BlitwellRecordingPortGetCall(port, i, &c), 0);
-        out.push_back(Line(c));
-    }
-    return out;
-}
+using blitwell_testing::CallLines;
 
 TEST(BlitwellRecordingPort, LogsDrawingCallsInOrderAndKeepsTheState)
 {
@@ -77,7 +59,7 @@ TEST(BlitwellRecordingPort, LogsDrawingCallsInOrderAndKeepsTheState)
     BlitwellPortBeginTableRow(port);
     BlitwellPortTableCellSpan(port, 2, 1);
     BlitwellPortEndTablePiece(port, 0, 42);
-    EXPECT_EQ(Log(port), (std::vector<std::string>{
+    EXPECT_EQ(CallLines(port), (std::vector<std::string>{
                              "Save", "Concat 2 0 0 2 10 0", "SetColor 0.5", "SetLineCap 0", "SetStrokeAdjust 1",
                              "SetLineWidth 1.5", "NewPath", "MoveTo 1 2", "LineTo 3 4", "Stroke", "Restore",
                              "BeginTablePiece 0 0 20 10 1 0", "BeginTableRow", "TableCellSpan 2 1",
