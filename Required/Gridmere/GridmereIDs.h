@@ -60,6 +60,7 @@ constexpr ZelIID IID_ITABLESTORYLINK{0xb64f};
 constexpr ZelIID IID_ITABLETEXTRANGES{0xb62d};
 constexpr ZelIID IID_IROWHEIGHTCOMPUTED{0xb65b};   // an attribute flag: the layout wrote the row height
 constexpr ZelIID IID_ICOLUMNEDGEPOSITION{0xb65c};  // an attribute flag: the column position wants undo
+constexpr ZelIID IID_ITABLESTROKETYPELIST{0xb601};
 
 // The change class of a table going away, told on its observers' subjects.
 constexpr ClassID kTableGoingAwayChange{0xb602};
@@ -92,6 +93,7 @@ constexpr ImplementationID kLayoutChangeListenerImpl{0xb607};
 constexpr ImplementationID kTableLayoutInvalidationImpl{0xb669};
 constexpr ImplementationID kTableStoryLinkImpl{0x10442};
 constexpr ImplementationID kTableTextRangesImpl{0xb66a};
+constexpr ImplementationID kTableStrokeTypeListImpl{0xb645};
 
 // ---- commands (classes, then their ICommand implementations) ----
 constexpr ClassID kInsertRowsCmdBoss{0xb618};
