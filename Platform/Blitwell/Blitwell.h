@@ -315,6 +315,14 @@ BlitwellObject BlitwellImageListGetNth(BlitwellObject list, int32_t n);
 BlitwellObject BlitwellNewConstantServer(BlitwellObject space, const float* components);
 BlitwellObject BlitwellNewImageServer(BlitwellObject image, const BlitwellMatrix matrix);
 BlitwellObject BlitwellNewCompositeServer(BlitwellObject list, const BlitwellMatrix matrix);
+// "BlitwellNewGradientServerProc" (kind, count, positions, colours,
+// matrix): a smooth gradient through count stops (positions 0 to 1,
+// ascending; colours sRGB 0 to 1, three per stop), padded beyond its ends.
+// Kind 1 is linear along server space's x from 0 to 1, kind 2 radial from
+// the origin to radius 1. Nil for another kind, fewer than two stops or
+// positions out of order.
+BlitwellObject BlitwellNewGradientServer(int32_t kind, int32_t count, const float* positions, const float* rgb,
+                                         const BlitwellMatrix matrix);
 BlitwellObject BlitwellNewRasterPort(BlitwellObject image);
 BlitwellObject BlitwellNewNullPort(void);
 BlitwellObject BlitwellRasterPortNewCompositePort(BlitwellObject list);

@@ -1,5 +1,5 @@
 // The recording port's log, the path kept across save and restore, line
-// caps and stroke adjustment on a raster port.
+// caps, stroke adjustment and gradient servers on a raster port.
 #include "Platform/Blitwell/Blitwell.h"
 
 #include "Platform/Blitwell/testing/RecordedCalls.h"
@@ -172,6 +172,41 @@ TEST(BlitwellPortStroke, LineCapsAndStrokeAdjustment)
             EXPECT_EQ(c.At(11, 10)[1], 255);
         }
     }
+}
+
+TEST(BlitwellGradientServer, PaintsItsStopsAcrossItsMatrix)
+{
+    // Red to blue from x 10 to x 30 (the unit gradient scaled by 20 and moved
+    // by 10), padded beyond; radial from the centre outward.
+    const float positions[2] = {0, 1};
+    const float colors[6] = {1, 0, 0, 0, 0, 1};
+    const float place[6] = {20, 0, 0, 20, 10, 0};
+    Obj linear(BlitwellNewGradientServer(1, 2, positions, colors, place));
+    ASSERT_TRUE(linear);
+    Canvas c(40, 10);
+    const float identity[6] = {1, 0, 0, 1, 0, 0};
+    BlitwellPortSetPaintServer(c.port, linear, identity);
+    BlitwellPortRectangle(c.port, 0, 0, 40, 10);
+    BlitwellPortFill(c.port, 0);
+    EXPECT_EQ(c.At(2, 5), (std::array<int, 4>{255, 255, 0, 0})) << "padded before the start";
+    EXPECT_EQ(c.At(38, 5), (std::array<int, 4>{255, 0, 0, 255})) << "padded after the end";
+    const auto mid = c.At(20, 5);
+    EXPECT_NEAR(mid[1], 121, 8);
+    EXPECT_NEAR(mid[3], 134, 8);
+
+    const float centre[6] = {10, 0, 0, 10, 20, 5};
+    Obj radial(BlitwellNewGradientServer(2, 2, positions, colors, centre));
+    Canvas d(40, 10);
+    BlitwellPortSetPaintServer(d.port, radial, identity);
+    BlitwellPortRectangle(d.port, 0, 0, 40, 10);
+    BlitwellPortFill(d.port, 0);
+    EXPECT_GT(d.At(20, 5)[1], 230) << "red at the centre";
+    EXPECT_EQ(d.At(1, 5), (std::array<int, 4>{255, 0, 0, 255})) << "blue beyond the radius";
+
+    const float backwards[2] = {1, 0};
+    EXPECT_EQ(BlitwellNewGradientServer(1, 2, backwards, colors, place), nullptr);
+    EXPECT_EQ(BlitwellNewGradientServer(3, 2, positions, colors, place), nullptr);
+    EXPECT_EQ(BlitwellNewGradientServer(1, 1, positions, colors, place), nullptr);
 }
 
 } // namespace

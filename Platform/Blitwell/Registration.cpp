@@ -54,6 +54,7 @@ const Published kProcedures[] = {
     {"BlitwellNewConstantServerProcV2", AsProc(&BlitwellNewConstantServer)},
     {"BlitwellNewImageServerProcV2", AsProc(&BlitwellNewImageServer)},
     {"BlitwellNewCompositeServerProcV3", AsProc(&BlitwellNewCompositeServer)},
+    {"BlitwellNewGradientServerProc", AsProc(&BlitwellNewGradientServer)},
     {"BlitwellNewRasterPortProc", AsProc(&BlitwellNewRasterPort)},
     {"BlitwellNewNullPortProc", AsProc(&BlitwellNewNullPort)},
     {"BlitwellRasterPortNewCompositePortV3Proc", AsProc(&BlitwellRasterPortNewCompositePort)},

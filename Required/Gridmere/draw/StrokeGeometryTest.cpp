@@ -4,7 +4,11 @@
 // loaded module answers on the session.
 #include "Platform/Blitwell/testing/RecordedCalls.h"
 #include "Platform/Host/Images/GraphicsPort.h"
+#include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IInks.h"
+#include "Platform/Public/ISwatches.h"
+#include "Platform/Public/Utils.h"
 #include "Required/Gridmere/draw/ITableStrokeTypeList.h"
 #include "Required/Gridmere/draw/StrokeGeometry.h"
 #include "Required/Gridmere/testing/GridmereTestHost.h"
@@ -240,6 +244,62 @@ TEST(TableStrokeTypeList, ListsTheEightTypesOnTheSession)
     EXPECT_EQ(kept, ZelString("kept")) << "a name outside the list is left as it was";
     list->GetNthType(3, type, nullptr);
     EXPECT_EQ(type, 3);
+}
+
+// A swatch sets the port's paint: plainly (slot 3), and for a fill or a
+// stroke at the tint of the list's draw tint (slot 4), the table plug-in's
+// stroke-drawing tint being one.
+TEST(SwatchPaint, ColoursAtTheListsTintAndGradientsAsServers)
+{
+    testing::GridmereTestHost host;
+    ASSERT_TRUE(host.Ready()) << host.Error();
+    IDataBase* db = host.NewDocument();
+    ASSERT_TRUE(db);
+    Utils<ISwatchListUtils> lists;
+    const UID red = lists->CreateColorSwatch(db, "Red", kProcessColor, kColorSpaceKindRGB, {1, 0, 0});
+    const UID cyan = lists->CreateColorSwatch(db, "Cyan", kProcessColor, kColorSpaceKindCMYK, {1, 0, 0, 0});
+    const UID gradient = lists->CreateGradientSwatch(db, "Fade", kGradientLinear, {red, cyan}, {0, 100}, {50, 50});
+    InterfacePtr<IDrawTint> half(static_cast<IDrawTint*>(CreateObject(ClassID(0xb6d0), IDrawTint::kDefaultIID)));
+    ASSERT_TRUE(half) << "the table plug-in's stroke-drawing tint";
+    half->SetValue(50);
+    AttributeBossList tinted;
+    tinted.ApplyAttribute(half);
+    InterfacePtr<IDrawTint> unset(static_cast<IDrawTint*>(CreateObject(ClassID(0xb6d0), IDrawTint::kDefaultIID)));
+    unset->SetValue(-1);
+    AttributeBossList unsetTint;
+    unsetTint.ApplyAttribute(unset);
+    const AttributeBossList empty;
+
+    struct Case {
+        const char* what;
+        UID swatch;
+        const AttributeBossList* list; // null: slot 3
+        std::vector<Call> want;
+    };
+    const Case cases[] = {
+        {"RGB plainly", red, nullptr, {{"SetColor", {1, 0, 0}}}},
+        {"RGB at 50: toward white", red, &tinted, {{"SetColor", {1, 0.5, 0.5}}}},
+        {"CMYK at 50: half the ink", cyan, &tinted, {{"SetColor", {0.5, 0, 0, 0}}}},
+        {"a tint of -1 is no tint", red, &unsetTint, {{"SetColor", {1, 0, 0}}}},
+        {"an empty list is no tint", red, &empty, {{"SetColor", {1, 0, 0}}}},
+        {"None paints nothing", InterfacePtr<ISwatchList>(lists->QuerySwatchList(db))->GetNoneSwatchUID(), &tinted, {}},
+        {"a gradient across the bounds", gradient, nullptr, {{"SetPaintServer", {1, 1, 0, 0, 1, 0, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<ISwatchColor> swatch(db, c.swatch, ISwatchColor::kDefaultIID);
+        ASSERT_TRUE(swatch);
+        Recorder r;
+        if (c.list)
+            swatch->SetPortPaintFor(r.Port(), c.list, {0, 0, 40, 20}, kPaintStroke);
+        else
+            swatch->SetPortPaint(r.Port(), {0, 0, 40, 20});
+        ExpectCalls(r.Calls(), c.want);
+    }
+    InterfacePtr<ISwatchColor> fade(db, gradient, ISwatchColor::kDefaultIID);
+    Recorder r;
+    fade->SetPortPaint(r.Port(), {0, 0, 0, 0});
+    EXPECT_TRUE(r.Calls().empty()) << "no gradient over an empty rectangle";
 }
 
 } // namespace
