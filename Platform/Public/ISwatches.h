@@ -114,6 +114,27 @@ protected:
     ~ISwatchColor() = default;
 };
 
+// What collects the colours an item paints (the target of IOutline): each
+// swatch once per call, in painting order.
+class IOutlineTarget {
+public:
+    virtual void AddColor(const UIDRef& swatch) = 0;
+
+protected:
+    ~IOutlineTarget() = default;
+};
+
+// The colours an object paints, told to a target (0x1f17). Colour swatches
+// tell themselves, gradient swatches themselves and then their stops' colours.
+class IOutline : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1f17};
+    virtual void AddOutline(IOutlineTarget* target) = 0; // 3
+
+protected:
+    ~IOutline() = default;
+};
+
 // The draw tint of a paint (0xb64b): an attribute object of a paint's list
 // that holds a tint in percent, read by SetPortPaintFor. The table plug-in's
 // stroke-drawing tint (its class 0xb6d0) answers it.
@@ -235,6 +256,10 @@ public:
     virtual UID CreateGradientSwatch(IDataBase* db, const ZelString& name, int32_t fillType,
                                      const std::vector<UID>& stops, const std::vector<double>& positions,
                                      const std::vector<double>& midpoints) = 0;
+    // 39: the swatch painted in the gaps between the lines of a multi-line
+    // stroke: the database's listed swatch named "Paper"; kInvalidUID when
+    // the list has none (the gaps are then left unpainted).
+    virtual UID GetGapSwatch(IDataBase* db) = 0;
 
 protected:
     ~ISwatchListUtils() = default;

@@ -234,6 +234,22 @@ private:
     std::vector<double> m_midpoints;
 };
 
+class CSwatchOutline : public CZelImplementation<IOutline> {
+public:
+    explicit CSwatchOutline(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void AddOutline(IOutlineTarget* target) override
+    {
+        if (!target)
+            return;
+        IDataBase* db = ::GetDataBase(this);
+        target->AddColor(UIDRef(db, ::GetUID(this)));
+        InterfacePtr<IGradientData> gradient(this, IGradientData::kDefaultIID);
+        for (int32_t i = 0; gradient && i < gradient->CountStops(); ++i)
+            if (gradient->GetStopColor(i) != kInvalidUID)
+                target->AddColor(UIDRef(db, gradient->GetStopColor(i)));
+    }
+};
+
 class CSwatchReference : public CZelImplementation<ISwatchReference> {
 public:
     explicit CSwatchReference(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -328,6 +344,11 @@ class CSwatchListUtils : public CZelImplementation<ISwatchListUtils> {
 public:
     explicit CSwatchListUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
     ISwatchList* QuerySwatchList(IDataBase* db) override { return SwatchListOf(db); }
+    UID GetGapSwatch(IDataBase* db) override
+    {
+        InterfacePtr<ISwatchList> list(SwatchListOf(db));
+        return list ? list->FindSwatch(ZelString("Paper")) : kInvalidUID;
+    }
     bool16 IsSwatchOf(IDataBase* db, UID swatch) override
     {
         InterfacePtr<ISwatchList> list(SwatchListOf(db));
@@ -494,6 +515,7 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     r.Implementation<CSwatchReference>(kSwatchReferenceImpl);
     r.Implementation<CSwatchTint>(kSwatchTintImpl);
     r.Implementation<CGradientData>(kGradientDataImpl);
+    r.Implementation<CSwatchOutline>(kSwatchOutlineImpl);
     r.Implementation<CSwatchReference>(kSwatchValueImpl); // a graphic attribute's swatch
     r.Implementation<CSwatchList>(kSwatchListImpl);
     r.Implementation<CSwatchUtils>(kSwatchUtilsImpl);
@@ -509,10 +531,13 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     e += r.Class(kColorSwatchBoss, kInvalidClass,
                  {{color, kSwatchColorImpl.Get()},
                   {ISwatchReference::kDefaultIID.Get(), kSwatchReferenceImpl.Get()},
-                  {ISwatchTint::kDefaultIID.Get(), kSwatchTintImpl.Get()}});
+                  {ISwatchTint::kDefaultIID.Get(), kSwatchTintImpl.Get()},
+                  {IOutline::kDefaultIID.Get(), kSwatchOutlineImpl.Get()}});
     e += r.Class(kNoneSwatchBoss, kInvalidClass, {{color, kSwatchColorImpl.Get()}});
     e += r.Class(kGradientSwatchBoss, kInvalidClass,
-                 {{color, kSwatchColorImpl.Get()}, {IGradientData::kDefaultIID.Get(), kGradientDataImpl.Get()}});
+                 {{color, kSwatchColorImpl.Get()},
+                  {IGradientData::kDefaultIID.Get(), kGradientDataImpl.Get()},
+                  {IOutline::kDefaultIID.Get(), kSwatchOutlineImpl.Get()}});
     e += RegisterGraphicAttributes(r);
     e += RegisterInks(r);
     e += RegisterStyles(r);

@@ -300,6 +300,21 @@ TEST(SwatchPaint, ColoursAtTheListsTintAndGradientsAsServers)
     Recorder r;
     fade->SetPortPaint(r.Port(), {0, 0, 0, 0});
     EXPECT_TRUE(r.Calls().empty()) << "no gradient over an empty rectangle";
+
+    // The colours a swatch paints, told to an outline target.
+    struct Collected : IOutlineTarget {
+        std::vector<UID> colors;
+        void AddColor(const UIDRef& swatch) override { colors.push_back(swatch.GetUID()); }
+    };
+    Collected collected;
+    InterfacePtr<IOutline>(db, red, IOutline::kDefaultIID)->AddOutline(&collected);
+    InterfacePtr<IOutline>(db, gradient, IOutline::kDefaultIID)->AddOutline(&collected);
+    EXPECT_EQ(collected.colors, (std::vector<UID>{red, gradient, red, cyan}));
+
+    // The gap swatch: the list's "Paper", none without one.
+    EXPECT_EQ(lists->GetGapSwatch(db), kInvalidUID);
+    const UID paper = lists->CreateColorSwatch(db, "Paper", kProcessColor, kColorSpaceKindCMYK, {0, 0, 0, 0});
+    EXPECT_EQ(lists->GetGapSwatch(db), paper);
 }
 
 } // namespace
