@@ -49,6 +49,7 @@ enum : int32_t {
     kBlitwellNullPort = 1,       // draws nothing (walks that only collect)
     kBlitwellCompositePort = 2,  // draws ink into the plates of an image list
     kBlitwellFlatteningPort = 3, // records a page to be written flattened
+    kBlitwellRecordingPort = 4,  // draws into nothing and logs every drawing call
 };
 
 // Blend modes of BlitwellPortSetBlendModeProc (the PDF set, ISO 32000-1
@@ -314,15 +315,49 @@ BlitwellObject BlitwellImageListGetNth(BlitwellObject list, int32_t n);
 BlitwellObject BlitwellNewConstantServer(BlitwellObject space, const float* components);
 BlitwellObject BlitwellNewImageServer(BlitwellObject image, const BlitwellMatrix matrix);
 BlitwellObject BlitwellNewCompositeServer(BlitwellObject list, const BlitwellMatrix matrix);
+// "BlitwellNewGradientServerProc" (kind, count, positions, colours,
+// matrix): a smooth gradient through count stops (positions 0 to 1,
+// ascending; colours sRGB 0 to 1, three per stop), padded beyond its ends.
+// Kind 1 is linear along server space's x from 0 to 1, kind 2 radial from
+// the origin to radius 1. Nil for another kind, fewer than two stops or
+// positions out of order.
+BlitwellObject BlitwellNewGradientServer(int32_t kind, int32_t count, const float* positions, const float* rgb,
+                                         const BlitwellMatrix matrix);
 BlitwellObject BlitwellNewRasterPort(BlitwellObject image);
 BlitwellObject BlitwellNewNullPort(void);
 BlitwellObject BlitwellRasterPortNewCompositePort(BlitwellObject list);
 int32_t BlitwellPortGetPortType(BlitwellObject port);
 void BlitwellPortSetColorMapper(BlitwellObject port, BlitwellColorMapperFn mapper, void* data);
 
+// "BlitwellNewRecordingPortProc" (width, height): a port that keeps a
+// graphics state as a raster port of that extent would (matrix, clip,
+// save and restore) but draws into nothing, and logs every drawing call
+// (BlitwellPortSave to BlitwellPortEndGroup, the line cap, stroke
+// adjustment and the table structure marks) in order, so that callers can
+// check what was drawn call by call. Queries (the matrix, the port type)
+// and flushes are not logged.
+BlitwellObject BlitwellNewRecordingPort(int32_t width, int32_t height);
+// One logged call: the procedure's name without "BlitwellPort" ("MoveTo"),
+// and its numbers in the order of its arguments: a matrix as six values, a
+// colour as its space's components, an object argument as 1 (given) or 0
+// (nil), a rectangle as left, top, right, bottom; at most eight.
+struct BlitwellRecordedCall {
+    char name[24];
+    int32_t count;
+    float args[8];
+};
+// "BlitwellRecordingPortGetCountProc": the calls logged (0 for another
+// port); "...GetCallProc" (port, n, call): 0, or 1 outside the log or for
+// another port; "...ClearProc" empties the log.
+int32_t BlitwellRecordingPortGetCount(BlitwellObject port);
+int32_t BlitwellRecordingPortGetCall(BlitwellObject port, int32_t n, BlitwellRecordedCall* call);
+void BlitwellRecordingPortClear(BlitwellObject port);
+
 // Drawing, on any port ("BlitwellPort...Proc" through the broker). The
 // graphics state (matrix, clip, paint, opacity, blend mode, soft mask,
-// overprint, line width) is saved and restored as a whole; a transparency
+// overprint, line width, line cap, stroke adjustment) and the path are
+// saved and restored as a whole, as in PostScript: a path stroked between a
+// save and its restore is the current path again after the restore; a transparency
 // group collects what is drawn until its end and is then composited with the
 // opacity, blend mode and soft mask that were in force when it began.
 void BlitwellPortSave(BlitwellObject port);
@@ -341,6 +376,23 @@ void BlitwellPortFill(BlitwellObject port, int32_t evenOdd);
 void BlitwellPortStroke(BlitwellObject port);
 void BlitwellPortClip(BlitwellObject port, int32_t evenOdd);
 void BlitwellPortSetLineWidth(BlitwellObject port, float width);
+// Line caps of later strokes: 0 butt (the default), 1 round, 2 square;
+// other values are butt.
+void BlitwellPortSetLineCap(BlitwellObject port, int32_t cap);
+// Stroke adjustment (off by default): later strokes are snapped to whole
+// device pixels and are at least one pixel wide.
+void BlitwellPortSetStrokeAdjust(BlitwellObject port, int32_t on);
+// Table structure marks, for ports that write tagged output; answered by
+// ports whose BlitwellPortTakesStructure is 1 (the recording port), carried
+// nowhere by the others. A table piece has bounds {left, top, right,
+// bottom} in user space and says whether it begins and ends the table; rows
+// and cell spans (columns, rows) are marked in drawing order; the end names
+// the piece's item by its UID.
+int32_t BlitwellPortTakesStructure(BlitwellObject port);
+void BlitwellPortBeginTablePiece(BlitwellObject port, const float* bounds, int32_t beginsTable, int32_t endsTable);
+void BlitwellPortBeginTableRow(BlitwellObject port);
+void BlitwellPortTableCellSpan(BlitwellObject port, int32_t columns, int32_t rows);
+void BlitwellPortEndTablePiece(BlitwellObject port, int32_t endsTable, uint32_t item);
 // The paint: a colour of a space, or a server, placed by the matrix given
 // and the port's matrix when it paints (a later concatenation moves it). A
 // soft mask's place is fixed when it is set.

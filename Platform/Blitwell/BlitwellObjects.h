@@ -131,9 +131,12 @@ struct ImageList : Object {
 
 struct Server : Object {
     static constexpr Kind kKind = Kind::Server;
-    enum class Type { Constant, Image, Composite };
+    enum class Type { Constant, Image, Composite, Gradient };
     explicit Server(Type t) : Object(kKind), type(t) {}
     const Type type;
+    int32_t gradientKind = 0;        // gradient: 1 linear, 2 radial
+    std::vector<float> stopPositions; // gradient: 0 to 1, ascending
+    std::vector<float> stopColors;    // gradient: sRGB, three per stop
     Ref space;                     // constant
     std::vector<float> components; // constant
     Ref source;                    // the image or the image list

@@ -5,6 +5,7 @@
 #include "Platform/Blitwell/BlitwellObjects.h"
 #include "Platform/Blitwell/Painter.h"
 
+#include <initializer_list>
 #include <memory>
 
 namespace blitwell {
@@ -29,9 +30,16 @@ struct Port : Object {
     void* mapperData = nullptr;
     void ApplyPlates(const int32_t rect[4], bool stroke);
 
+    // Recording ports: every drawing call, in order.
+    std::vector<BlitwellRecordedCall> log;
+
     // Flattening ports.
     BlitwellFlatteningSettings settings{};
     std::vector<Ref> spotPlates;
 };
+
+// Logs the call when the port is a recording port; nothing otherwise.
+void Note(BlitwellObject port, const char* name, std::initializer_list<float> args = {});
+void NoteValues(BlitwellObject port, const char* name, const float* values, int32_t count);
 
 } // namespace blitwell

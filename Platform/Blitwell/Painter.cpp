@@ -73,7 +73,8 @@ cairo_operator_t BlendOperator(int32_t mode)
 Painter::GState::GState(const GState& o)
     : space(o.space), components(o.components), pattern(o.pattern ? cairo_pattern_reference(o.pattern) : nullptr),
       patternToUser(o.patternToUser), softMask(o.softMask ? cairo_pattern_reference(o.softMask) : nullptr), opacity(o.opacity), blend(o.blend),
-      overprintFill(o.overprintFill), overprintStroke(o.overprintStroke), lineWidth(o.lineWidth), clips(o.clips)
+      overprintFill(o.overprintFill), overprintStroke(o.overprintStroke), lineWidth(o.lineWidth), lineCap(o.lineCap),
+      strokeAdjust(o.strokeAdjust), clips(o.clips)
 {
     std::copy(o.rgb, o.rgb + 3, rgb);
 }
@@ -123,6 +124,7 @@ void Painter::Save()
         cairo_save(m_shape);
     GState copy(State());
     m_states.push_back(copy);
+    m_states.back().savedPath = m_path;
 }
 
 void Painter::Restore()
@@ -132,6 +134,7 @@ void Painter::Restore()
     const size_t floor = m_groups.empty() ? 1 : m_groups.back().stateDepth;
     if (!m_cr || m_states.size() <= floor)
         return;
+    m_path = std::move(State().savedPath);
     m_states.pop_back();
     cairo_restore(m_cr);
     if (m_shape)
@@ -195,6 +198,38 @@ void Painter::Replay(cairo_t* cr, const std::vector<PathOp>& path) const
         case PathOp::Close: cairo_close_path(cr); break;
         }
     }
+}
+
+void Painter::ReplayForPaint(cairo_t* cr, bool stroke) const
+{
+    const GState& s = State();
+    cairo_set_line_cap(cr, s.lineCap == 1 ? CAIRO_LINE_CAP_ROUND : s.lineCap == 2 ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+    if (!stroke || !s.strokeAdjust) {
+        Replay(cr, m_path);
+        cairo_set_line_width(cr, s.lineWidth);
+        return;
+    }
+    // The width in device pixels, rounded, at least 1; an odd width is
+    // centred on a pixel's middle, an even one on a pixel edge.
+    double wx = s.lineWidth, wy = 0;
+    cairo_user_to_device_distance(cr, &wx, &wy);
+    const double deviceWidth = std::hypot(wx, wy);
+    const double snapped = std::max(1.0, std::round(deviceWidth));
+    const double half = std::fmod(snapped, 2.0) == 1.0 ? 0.5 : 0.0;
+    auto snap = [&](double& x, double& y) {
+        cairo_user_to_device(cr, &x, &y);
+        x = std::floor(x - half + 0.5) + half;
+        y = std::floor(y - half + 0.5) + half;
+        cairo_device_to_user(cr, &x, &y);
+    };
+    std::vector<PathOp> path = m_path;
+    for (PathOp& op : path) {
+        const int points = op.type == PathOp::Curve ? 3 : op.type == PathOp::Close ? 0 : 1;
+        for (int i = 0; i < points; ++i)
+            snap(op.v[2 * i], op.v[2 * i + 1]);
+    }
+    Replay(cr, path);
+    cairo_set_line_width(cr, deviceWidth > 0 ? s.lineWidth * snapped / deviceWidth : s.lineWidth);
 }
 
 void Painter::SetColor(BlitwellObject space, const float* components, const float rgb[3])
@@ -266,8 +301,7 @@ void Painter::PaintInto(cairo_t* cr, bool stroke, cairo_operator_t op) const
     cairo_save(cr);
     if (indirect)
         cairo_push_group(cr);
-    Replay(cr, m_path);
-    cairo_set_line_width(cr, s.lineWidth);
+    ReplayForPaint(cr, stroke);
     if (s.pattern && m_mode == Mode::Draw)
         SetDeviceSource(cr, s.pattern);
     else if (m_mode == Mode::Coverage)
@@ -295,8 +329,7 @@ void Painter::PaintInto(cairo_t* cr, bool stroke, cairo_operator_t op) const
 void Painter::PaintShape(bool stroke)
 {
     cairo_save(m_shape);
-    Replay(m_shape, m_path);
-    cairo_set_line_width(m_shape, State().lineWidth);
+    ReplayForPaint(m_shape, stroke);
     cairo_set_source_rgba(m_shape, 0, 0, 0, 1);
     cairo_set_operator(m_shape, CAIRO_OPERATOR_OVER);
     stroke ? cairo_stroke(m_shape) : cairo_fill(m_shape);
@@ -314,8 +347,7 @@ void Painter::Paint(bool stroke)
         cairo_set_operator(m_cr, CAIRO_OPERATOR_CLEAR);
         cairo_paint(m_cr);
         cairo_restore(m_cr);
-        Replay(m_cr, m_path);
-        cairo_set_line_width(m_cr, State().lineWidth);
+        ReplayForPaint(m_cr, stroke);
         double x1, y1, x2, y2, cx1, cy1, cx2, cy2;
         stroke ? cairo_stroke_extents(m_cr, &x1, &y1, &x2, &y2) : cairo_fill_extents(m_cr, &x1, &y1, &x2, &y2);
         cairo_clip_extents(m_cr, &cx1, &cy1, &cx2, &cy2);

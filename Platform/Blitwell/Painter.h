@@ -55,6 +55,12 @@ public:
     void Stroke();
     void Clip(bool evenOdd);
     void SetLineWidth(double w) { State().lineWidth = w; }
+    // Line caps as cairo numbers them (0 butt, 1 round, 2 square).
+    void SetLineCap(int32_t cap) { State().lineCap = cap >= 0 && cap <= 2 ? cap : 0; }
+    // Stroke adjustment: strokes are placed on whole device pixels and are
+    // at least one pixel wide, so that equal rules look equal at low
+    // resolutions.
+    void SetStrokeAdjust(bool on) { State().strokeAdjust = on; }
 
     // The paint: a colour (sRGB, and as given, for the composite port) or a
     // pattern in device space.
@@ -108,7 +114,13 @@ private:
         int32_t blend = 0;
         bool overprintFill = false, overprintStroke = false;
         double lineWidth = 1;
+        int32_t lineCap = 0;
+        bool strokeAdjust = false;
         std::vector<ClipRecord> clips;
+        // Save keeps the path beside the state and restore gives it back,
+        // as in PostScript: a stroke between them does not lose the path
+        // for a fill after them.
+        std::vector<PathOp> savedPath;
         GState() = default;
         GState(const GState& o);
         GState& operator=(const GState&) = delete;
@@ -128,6 +140,9 @@ private:
     GState& State() { return m_states.back(); }
     const GState& State() const { return m_states.back(); }
     void Replay(cairo_t* cr, const std::vector<PathOp>& path) const;
+    // The path and the stroke style of a paint into cr: for strokes with
+    // stroke adjustment on, points and width snapped in device space.
+    void ReplayForPaint(cairo_t* cr, bool stroke) const;
     // Sets cr's source to the paint with the opacity given, under the current matrix.
     void SetSource(cairo_t* cr, double alpha) const;
     // Paints: fill or stroke the path under the state, as an element of a

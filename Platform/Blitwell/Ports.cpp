@@ -121,21 +121,27 @@ int32_t BlitwellPortFlush(BlitwellObject port)
 
 void BlitwellPortSave(BlitwellObject port)
 {
+    Note(port, "Save");
     if (Painter* p = PainterOf(port))
         p->Save();
 }
 void BlitwellPortRestore(BlitwellObject port)
 {
+    Note(port, "Restore");
     if (Painter* p = PainterOf(port))
         p->Restore();
 }
 void BlitwellPortConcat(BlitwellObject port, const BlitwellMatrix matrix)
 {
+    if (matrix)
+        NoteValues(port, "Concat", matrix, 6);
     if (Painter* p = PainterOf(port))
         p->Concat(matrix);
 }
 void BlitwellPortSetMatrix(BlitwellObject port, const BlitwellMatrix matrix)
 {
+    if (matrix)
+        NoteValues(port, "SetMatrix", matrix, 6);
     if (Painter* p = PainterOf(port))
         p->SetMatrix(matrix);
 }
@@ -151,56 +157,68 @@ void BlitwellPortGetMatrix(BlitwellObject port, BlitwellMatrix matrix)
 }
 void BlitwellPortNewPath(BlitwellObject port)
 {
+    Note(port, "NewPath");
     if (Painter* p = PainterOf(port))
         p->NewPath();
 }
 void BlitwellPortMoveTo(BlitwellObject port, float x, float y)
 {
+    Note(port, "MoveTo", {x, y});
     if (Painter* p = PainterOf(port))
         p->MoveTo(x, y);
 }
 void BlitwellPortLineTo(BlitwellObject port, float x, float y)
 {
+    Note(port, "LineTo", {x, y});
     if (Painter* p = PainterOf(port))
         p->LineTo(x, y);
 }
 void BlitwellPortCurveTo(BlitwellObject port, float x1, float y1, float x2, float y2, float x3, float y3)
 {
+    Note(port, "CurveTo", {x1, y1, x2, y2, x3, y3});
     if (Painter* p = PainterOf(port))
         p->CurveTo(x1, y1, x2, y2, x3, y3);
 }
 void BlitwellPortClosePath(BlitwellObject port)
 {
+    Note(port, "ClosePath");
     if (Painter* p = PainterOf(port))
         p->ClosePath();
 }
 void BlitwellPortRectangle(BlitwellObject port, float left, float top, float right, float bottom)
 {
+    Note(port, "Rectangle", {left, top, right, bottom});
     if (Painter* p = PainterOf(port))
         p->Rectangle(left, top, right, bottom);
 }
 void BlitwellPortFill(BlitwellObject port, int32_t evenOdd)
 {
+    Note(port, "Fill", {float(evenOdd)});
     if (Painter* p = PainterOf(port))
         p->Fill(evenOdd != 0);
 }
 void BlitwellPortStroke(BlitwellObject port)
 {
+    Note(port, "Stroke");
     if (Painter* p = PainterOf(port))
         p->Stroke();
 }
 void BlitwellPortClip(BlitwellObject port, int32_t evenOdd)
 {
+    Note(port, "Clip", {float(evenOdd)});
     if (Painter* p = PainterOf(port))
         p->Clip(evenOdd != 0);
 }
 void BlitwellPortSetLineWidth(BlitwellObject port, float width)
 {
+    Note(port, "SetLineWidth", {width});
     if (Painter* p = PainterOf(port))
         p->SetLineWidth(width);
 }
 void BlitwellPortSetColor(BlitwellObject port, BlitwellObject space, const float* components)
 {
+    if (components)
+        NoteValues(port, "SetColor", components, std::clamp(ColorSpaceGetNumComponents(space), 0, 8));
     Painter* p = PainterOf(port);
     float rgb[3];
     if (p && ToRGB(space, components, rgb))
@@ -208,36 +226,63 @@ void BlitwellPortSetColor(BlitwellObject port, BlitwellObject space, const float
 }
 void BlitwellPortSetPaintServer(BlitwellObject port, BlitwellObject server, const BlitwellMatrix matrix)
 {
+    {
+        float v[7] = {server ? 1.0f : 0.0f, 1, 0, 0, 1, 0, 0};
+        if (matrix)
+            std::copy(matrix, matrix + 6, v + 1);
+        NoteValues(port, "SetPaintServer", v, 7);
+    }
     if (Painter* p = PainterOf(port))
         p->SetPaintServer(server, matrix);
 }
 void BlitwellPortSetSoftMask(BlitwellObject port, BlitwellObject server, const BlitwellMatrix matrix)
 {
+    Note(port, "SetSoftMask", {server ? 1.0f : 0.0f});
     if (Painter* p = PainterOf(port))
         p->SetSoftMask(server, matrix);
 }
 void BlitwellPortSetOpacity(BlitwellObject port, float alpha)
 {
+    Note(port, "SetOpacity", {alpha});
     if (Painter* p = PainterOf(port))
         p->SetOpacity(std::clamp(alpha, 0.0f, 1.0f));
 }
 void BlitwellPortSetBlendMode(BlitwellObject port, int32_t mode)
 {
+    Note(port, "SetBlendMode", {float(mode)});
     if (Painter* p = PainterOf(port))
         p->SetBlendMode(mode >= 0 && mode < kBlitwellBlendModes ? mode : 0);
 }
 void BlitwellPortSetOverprint(BlitwellObject port, int32_t fill, int32_t stroke)
 {
+    Note(port, "SetOverprint", {float(fill), float(stroke)});
     if (Painter* p = PainterOf(port))
         p->SetOverprint(fill != 0, stroke != 0);
 }
 void BlitwellPortBeginGroup(BlitwellObject port, const float* bounds, BlitwellObject, int32_t isolated, int32_t knockout)
 {
+    if (bounds)
+        Note(port, "BeginGroup", {bounds[0], bounds[1], bounds[2], bounds[3], float(isolated), float(knockout)});
+    else
+        Note(port, "BeginGroup", {float(isolated), float(knockout)});
     if (Painter* p = PainterOf(port))
         p->BeginGroup(bounds, isolated != 0, knockout != 0);
 }
+void BlitwellPortSetLineCap(BlitwellObject port, int32_t cap)
+{
+    Note(port, "SetLineCap", {float(cap)});
+    if (Painter* p = PainterOf(port))
+        p->SetLineCap(cap);
+}
+void BlitwellPortSetStrokeAdjust(BlitwellObject port, int32_t on)
+{
+    Note(port, "SetStrokeAdjust", {float(on != 0)});
+    if (Painter* p = PainterOf(port))
+        p->SetStrokeAdjust(on != 0);
+}
 void BlitwellPortEndGroup(BlitwellObject port)
 {
+    Note(port, "EndGroup");
     if (Painter* p = PainterOf(port))
         p->EndGroup();
 }

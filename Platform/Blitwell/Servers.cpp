@@ -100,6 +100,19 @@ cairo_pattern_t* ServerPattern(BlitwellObject server, bool asMask)
     if (!s)
         return nullptr;
     cairo_surface_t* surface = nullptr;
+    if (s->type == Server::Type::Gradient) {
+        cairo_pattern_t* g = s->gradientKind == 1 ? cairo_pattern_create_linear(0, 0, 1, 0)
+                                                  : cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        for (size_t i = 0; i < s->stopPositions.size(); ++i) {
+            const float* c = &s->stopColors[3 * i];
+            if (asMask)
+                cairo_pattern_add_color_stop_rgba(g, s->stopPositions[i], 0, 0, 0, (c[0] * 299 + c[1] * 587 + c[2] * 114) / 1000);
+            else
+                cairo_pattern_add_color_stop_rgb(g, s->stopPositions[i], c[0], c[1], c[2]);
+        }
+        cairo_pattern_set_extend(g, CAIRO_EXTEND_PAD);
+        return g;
+    }
     if (s->type == Server::Type::Constant) {
         float rgb[3];
         if (!ToRGB(s->space.Get(), s->components.data(), rgb))
@@ -178,6 +191,26 @@ BlitwellObject BlitwellNewCompositeServer(BlitwellObject list, const BlitwellMat
     if (!s)
         return nullptr;
     s->source = Ref::Retain(list);
+    CopyMatrix(matrix, s->matrix);
+    return Handle(s);
+}
+
+BlitwellObject BlitwellNewGradientServer(int32_t kind, int32_t count, const float* positions, const float* rgb,
+                                         const BlitwellMatrix matrix)
+{
+    if ((kind != 1 && kind != 2) || count < 2 || !positions || !rgb)
+        return nullptr;
+    for (int32_t i = 0; i < count; ++i)
+        if (!(positions[i] >= 0 && positions[i] <= 1) || (i > 0 && positions[i] < positions[i - 1]))
+            return nullptr;
+    auto* s = new (std::nothrow) Server(Server::Type::Gradient);
+    if (!s)
+        return nullptr;
+    s->gradientKind = kind;
+    s->stopPositions.assign(positions, positions + count);
+    s->stopColors.assign(rgb, rgb + 3 * size_t(count));
+    for (float& c : s->stopColors)
+        c = std::clamp(c, 0.0f, 1.0f);
     CopyMatrix(matrix, s->matrix);
     return Handle(s);
 }

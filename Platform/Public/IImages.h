@@ -66,9 +66,86 @@ public:
     // 31: the port takes up a change of its Blitwell port (0x1628).
     virtual void PortChanged() = 0;
     virtual ZelMatrix GetMatrix() = 0;                                          // 32: user space to device
+    // 33: the line cap of later strokes: 0 butt (the default), 1 round, 2
+    // square. Rules whose ends are placed by their caller (table strokes)
+    // set 0 before each stroke.
+    virtual void SetLineCap(int32_t cap) = 0;
+    // 34: stroke adjustment (off by default): later strokes are snapped to
+    // whole device pixels and are at least one pixel wide, so that equal
+    // thin rules look equal at screen resolutions.
+    virtual void SetStrokeAdjust(bool16 on) = 0;
+    // GSave and GRestore save and restore the path with the graphics state,
+    // as in PostScript: a path stroked between them is current again after
+    // the restore.
 
 protected:
     ~IGraphicsPort() = default;
+};
+
+// The transform of a graphics port (0x1606, on the same object): user space
+// to device space, the matrix GetMatrix answers.
+class IPortTransform : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1606};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void SetPortMatrix(const ZelMatrix& m) = 0; // 6: replaces the current matrix
+    virtual void GetPortMatrix(ZelMatrix& m) = 0;       // 7: the current matrix into m
+
+protected:
+    ~IPortTransform() = default;
+};
+
+// The drawing settings of a graphics port (0x1603, on the same object).
+class IPortDrawingSettings : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1603};
+    virtual void Reserved3() {}
+    // 4: the device resolution in pixels per inch (72 unless the port's
+    // maker set it: an offscreen's drawing settings).
+    virtual double GetResolution() = 0;
+
+protected:
+    ~IPortDrawingSettings() = default;
+};
+
+// Table structure marks of a graphics port (0x251d), answered only by a port
+// whose output keeps structure (its Blitwell port takes structure marks):
+// one table piece per frame of a table, its rows in order and the span of
+// each drawn cell.
+class ITableStructureMarks : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x251d};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    // 22: a table piece over the bounds (pasteboard coordinates), whether it
+    // begins the table and whether it ends it.
+    virtual void BeginTablePiece(const ZelRect& bounds, bool16 beginsTable, bool16 endsTable) = 0;
+    virtual void BeginTableRow() = 0;                                   // 23
+    virtual void SetCellSpan(int32_t columns, int32_t rows) = 0;        // 24: the next drawn cell's
+    // 25: the end of the piece, whether it ends the table, the piece's item.
+    virtual void EndTablePiece(bool16 endsTable, IDataBase* db, UID item) = 0;
+
+protected:
+    ~ITableStructureMarks() = default;
 };
 
 // The Blitwell port under a graphics port (0x1628, on the same object).

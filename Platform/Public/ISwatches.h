@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+class AttributeBossList;
+class IGraphicsPort;
+
 constexpr ClassID kColorSwatchBoss{0x1f05};
 constexpr ClassID kNoneSwatchBoss{0x6e0b};
 constexpr ClassID kGradientSwatchBoss{0x5503};
@@ -59,11 +62,24 @@ protected:
     ~ISwatchList() = default;
 };
 
+// Paint uses of ISwatchColor::SetPortPaintFor.
+enum : int32_t { kPaintStroke = 0, kPaintFill = 1 };
+
 class ISwatchColor : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x14c};
-    virtual void Reserved3() {}
-    virtual void Reserved4() {}
+    // 3: the swatch becomes the port's paint: a colour swatch its colour (of
+    // its own space; a spot colour its separation), a gradient swatch a
+    // gradient over the bounds (linear from their left to their right edge,
+    // radial from their centre to a corner; an empty rectangle gives no
+    // gradient); None changes nothing.
+    virtual void SetPortPaint(IGraphicsPort* port, const ZelRect& bounds) = 0;
+    // 4: the same for a fill or a stroke (kPaintFill, kPaintStroke: the
+    // port has one paint for both), at the tint of the list's draw tint
+    // (IDrawTint; percent, 100 without one) when it has one: ink amounts
+    // scale with the tint, RGB and Lab light moves toward white.
+    virtual void SetPortPaintFor(IGraphicsPort* port, const AttributeBossList* attributes, const ZelRect& bounds,
+                                 int32_t use) = 0;
     virtual void Reserved5() {}
     virtual void Reserved6() {}
     virtual void Reserved7() {}
@@ -96,6 +112,40 @@ public:
 
 protected:
     ~ISwatchColor() = default;
+};
+
+// What collects the colours an item paints (the target of IOutline): each
+// swatch once per call, in painting order.
+class IOutlineTarget {
+public:
+    virtual void AddColor(const UIDRef& swatch) = 0;
+
+protected:
+    ~IOutlineTarget() = default;
+};
+
+// The colours an object paints, told to a target (0x1f17). Colour swatches
+// tell themselves, gradient swatches themselves and then their stops' colours.
+class IOutline : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1f17};
+    virtual void AddOutline(IOutlineTarget* target) = 0; // 3
+
+protected:
+    ~IOutline() = default;
+};
+
+// The draw tint of a paint (0xb64b): an attribute object of a paint's list
+// that holds a tint in percent, read by SetPortPaintFor. The table plug-in's
+// stroke-drawing tint (its class 0xb6d0) answers it.
+class IDrawTint : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb64b};
+    virtual const ZelReal& GetValue() = 0;           // 3
+    virtual void SetValue(const ZelReal& value) = 0; // 4
+
+protected:
+    ~IDrawTint() = default;
 };
 
 class ISwatchReference : public IZelUnknown {
@@ -206,6 +256,10 @@ public:
     virtual UID CreateGradientSwatch(IDataBase* db, const ZelString& name, int32_t fillType,
                                      const std::vector<UID>& stops, const std::vector<double>& positions,
                                      const std::vector<double>& midpoints) = 0;
+    // 39: the swatch painted in the gaps between the lines of a multi-line
+    // stroke: the database's listed swatch named "Paper"; kInvalidUID when
+    // the list has none (the gaps are then left unpainted).
+    virtual UID GetGapSwatch(IDataBase* db) = 0;
 
 protected:
     ~ISwatchListUtils() = default;

@@ -62,6 +62,7 @@ constexpr ZelIID IID_INEWTABLECMDDATA{0xb613};
 constexpr ZelIID IID_ITABLETEXTRANGES{0xb62d};
 constexpr ZelIID IID_IROWHEIGHTCOMPUTED{0xb65b};   // an attribute flag: the layout wrote the row height
 constexpr ZelIID IID_ICOLUMNEDGEPOSITION{0xb65c};  // an attribute flag: the column position wants undo
+constexpr ZelIID IID_ITABLESTROKETYPELIST{0xb601};
 
 // The change class of a table going away, told on its observers' subjects.
 constexpr ClassID kTableGoingAwayChange{0xb602};
@@ -101,6 +102,7 @@ constexpr ImplementationID kTableOwnedItemImpl{0x1044b};
 constexpr ImplementationID kTableFrameComposerImpl{0xb6ec};
 constexpr ImplementationID kTableInlineFrameImpl{0xb67b};
 constexpr ImplementationID kTableStoryTextImpl{0x10443};
+constexpr ImplementationID kTableStrokeTypeListImpl{0xb645};
 
 // ---- commands (classes, then their ICommand implementations) ----
 constexpr ClassID kInsertRowsCmdBoss{0xb618};

@@ -27,6 +27,7 @@ constexpr ImplementationID kSwatchUtilsImpl{0xfe3c};
 constexpr ImplementationID kSwatchListUtilsImpl{0xfe3d};
 constexpr ImplementationID kSwatchTintImpl{0x7f082};
 constexpr ImplementationID kGradientDataImpl{0x7f083};
+constexpr ImplementationID kSwatchOutlineImpl{0x7f500};
 
 // Graphic attributes, inks, the colour service, styles.
 constexpr ImplementationID kSwatchValueImpl{0x117};

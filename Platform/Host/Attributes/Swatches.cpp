@@ -4,7 +4,9 @@
 // in a session workspace, the document's workspace object's in a document.
 #include "Platform/Host/Attributes/AttributesPart.h"
 
+#include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IImages.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IInks.h"
 #include "Platform/Public/IZelStream.h"
@@ -12,6 +14,7 @@
 #include "Platform/Public/ZelImplementation.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 
@@ -39,9 +42,91 @@ std::vector<double> TintedComponents(IColorData* color, double tint)
     return components;
 }
 
+// The components of a colour at a tint, in the space NewColorSpace gives:
+// a spot colour's separation scales its one tint, a Lab colour (drawn as
+// sRGB) moves toward white, the others as the tint swatches do.
+BlitwellObject TintedSpace(IColorData* color, double tint, std::vector<float>& components)
+{
+    BlitwellObject space = color->NewColorSpace(&components);
+    if (!space || std::fabs(tint - 100) < 1e-8)
+        return space;
+    const double t = std::clamp(tint, 0.0, 100.0) / 100.0;
+    if (BlitwellColorSpaceGetFamily(space) == kBlitwellFamilySeparation) {
+        for (float& c : components)
+            c = float(c * t);
+    } else if (color->GetSpaceKind() == kColorSpaceKindLab) {
+        for (float& c : components)
+            c = float(1.0 - (1.0 - c) * t);
+    } else {
+        const std::vector<double> tinted = TintedComponents(color, tint);
+        components.assign(tinted.begin(), tinted.end());
+    }
+    return space;
+}
+
+// A stop's colour in sRGB; false for a stop without a colour.
+bool StopRGB(IDataBase* db, UID stop, float rgb[3])
+{
+    InterfacePtr<IColorData> color(db, stop, IColorData::kDefaultIID);
+    std::vector<float> components;
+    BlitwellObject space = color ? color->NewColorSpace(&components) : nullptr;
+    const bool ok = space && BlitwellColorSpaceToRGB(space, components.data(), rgb) == 0;
+    BlitwellObjectRelease(space);
+    return ok;
+}
+
+// A gradient swatch's paint server over the bounds: each stop, and between
+// two stops a stop at their midpoint with the two colours' mean (cairo
+// blends evenly between stops; the midpoint is where the mean lies).
+BlitwellObject GradientServer(IDataBase* db, IGradientData* g, const ZelRect& bounds)
+{
+    const double w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
+    if (!(w > 0 && h > 0) || g->CountStops() < 2)
+        return nullptr;
+    std::vector<float> positions, colors;
+    float previous[3] = {};
+    for (int32_t i = 0; i < g->CountStops(); ++i) {
+        float rgb[3];
+        if (!StopRGB(db, g->GetStopColor(i), rgb))
+            return nullptr;
+        const float at = float(std::clamp(g->GetStopPosition(i), 0.0, 100.0) / 100.0);
+        if (i > 0) {
+            const float from = positions.back();
+            const float mid = float(from + (at - from) * std::clamp(g->GetMidpoint(i - 1), 0.0, 100.0) / 100.0);
+            if (mid > from && mid < at) {
+                positions.push_back(mid);
+                for (int k = 0; k < 3; ++k)
+                    colors.push_back((previous[k] + rgb[k]) / 2);
+            }
+        }
+        positions.push_back(std::max(at, positions.empty() ? 0.0f : positions.back()));
+        colors.insert(colors.end(), rgb, rgb + 3);
+        std::copy(rgb, rgb + 3, previous);
+    }
+    const float cx = float(bounds.left + w / 2), cy = float(bounds.top + h / 2);
+    const float radius = float(std::hypot(w, h) / 2);
+    const bool linear = g->GetFillType() != kGradientRadial;
+    const BlitwellMatrix m = {linear ? float(w) : radius, 0, 0, linear ? float(w) : radius,
+                              linear ? float(bounds.left) : cx, cy};
+    return BlitwellNewGradientServer(linear ? 1 : 2, int32_t(positions.size()), positions.data(), colors.data(), m);
+}
+
 class CSwatchColor : public CZelImplementation<ISwatchColor> {
 public:
     explicit CSwatchColor(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetPortPaint(IGraphicsPort* port, const ZelRect& bounds) override { Paint(port, bounds, 100); }
+    void SetPortPaintFor(IGraphicsPort* port, const AttributeBossList* attributes, const ZelRect& bounds,
+                         int32_t) override
+    {
+        double tint = 100;
+        for (int32_t i = 0; attributes && i < attributes->CountBosses(); ++i) {
+            InterfacePtr<IDrawTint> drawTint(static_cast<IDrawTint*>(attributes->QueryBossN(i, IDrawTint::kDefaultIID)));
+            // A negative tint is "not set" in the lists that carry one.
+            if (drawTint && drawTint->GetValue() >= 0)
+                tint = drawTint->GetValue();
+        }
+        Paint(port, bounds, tint);
+    }
     ZelString GetSwatchName() override { return m_name; }
     void SetSwatchName(const ZelString& name) override
     {
@@ -64,6 +149,25 @@ public:
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferString(m_name); }
 
 private:
+    void Paint(IGraphicsPort* port, const ZelRect& bounds, double tint)
+    {
+        if (!port)
+            return;
+        IDataBase* db = ::GetDataBase(this);
+        if (InterfacePtr<IColorData> color(this, IColorData::kDefaultIID); color) {
+            std::vector<float> components;
+            if (BlitwellObject space = TintedSpace(color, tint, components)) {
+                port->SetColor(space, components.data());
+                BlitwellObjectRelease(space);
+            }
+        } else if (InterfacePtr<IGradientData> gradient(this, IGradientData::kDefaultIID); gradient) {
+            if (BlitwellObject server = GradientServer(db, gradient, bounds)) {
+                port->SetPaintServer(server, 0, ZelMatrix{});
+                BlitwellObjectRelease(server);
+            }
+        }
+    }
+
     ZelString m_name;
 };
 
@@ -128,6 +232,22 @@ private:
     PersistUIDList m_stops;
     std::vector<double> m_positions;
     std::vector<double> m_midpoints;
+};
+
+class CSwatchOutline : public CZelImplementation<IOutline> {
+public:
+    explicit CSwatchOutline(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void AddOutline(IOutlineTarget* target) override
+    {
+        if (!target)
+            return;
+        IDataBase* db = ::GetDataBase(this);
+        target->AddColor(UIDRef(db, ::GetUID(this)));
+        InterfacePtr<IGradientData> gradient(this, IGradientData::kDefaultIID);
+        for (int32_t i = 0; gradient && i < gradient->CountStops(); ++i)
+            if (gradient->GetStopColor(i) != kInvalidUID)
+                target->AddColor(UIDRef(db, gradient->GetStopColor(i)));
+    }
 };
 
 class CSwatchReference : public CZelImplementation<ISwatchReference> {
@@ -224,6 +344,11 @@ class CSwatchListUtils : public CZelImplementation<ISwatchListUtils> {
 public:
     explicit CSwatchListUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
     ISwatchList* QuerySwatchList(IDataBase* db) override { return SwatchListOf(db); }
+    UID GetGapSwatch(IDataBase* db) override
+    {
+        InterfacePtr<ISwatchList> list(SwatchListOf(db));
+        return list ? list->FindSwatch(ZelString("Paper")) : kInvalidUID;
+    }
     bool16 IsSwatchOf(IDataBase* db, UID swatch) override
     {
         InterfacePtr<ISwatchList> list(SwatchListOf(db));
@@ -390,6 +515,7 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     r.Implementation<CSwatchReference>(kSwatchReferenceImpl);
     r.Implementation<CSwatchTint>(kSwatchTintImpl);
     r.Implementation<CGradientData>(kGradientDataImpl);
+    r.Implementation<CSwatchOutline>(kSwatchOutlineImpl);
     r.Implementation<CSwatchReference>(kSwatchValueImpl); // a graphic attribute's swatch
     r.Implementation<CSwatchList>(kSwatchListImpl);
     r.Implementation<CSwatchUtils>(kSwatchUtilsImpl);
@@ -405,10 +531,13 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     e += r.Class(kColorSwatchBoss, kInvalidClass,
                  {{color, kSwatchColorImpl.Get()},
                   {ISwatchReference::kDefaultIID.Get(), kSwatchReferenceImpl.Get()},
-                  {ISwatchTint::kDefaultIID.Get(), kSwatchTintImpl.Get()}});
+                  {ISwatchTint::kDefaultIID.Get(), kSwatchTintImpl.Get()},
+                  {IOutline::kDefaultIID.Get(), kSwatchOutlineImpl.Get()}});
     e += r.Class(kNoneSwatchBoss, kInvalidClass, {{color, kSwatchColorImpl.Get()}});
     e += r.Class(kGradientSwatchBoss, kInvalidClass,
-                 {{color, kSwatchColorImpl.Get()}, {IGradientData::kDefaultIID.Get(), kGradientDataImpl.Get()}});
+                 {{color, kSwatchColorImpl.Get()},
+                  {IGradientData::kDefaultIID.Get(), kGradientDataImpl.Get()},
+                  {IOutline::kDefaultIID.Get(), kSwatchOutlineImpl.Get()}});
     e += RegisterGraphicAttributes(r);
     e += RegisterInks(r);
     e += RegisterStyles(r);

@@ -33,6 +33,12 @@ IZelUnknown* GraphicsPort::QueryInterface(ZelIID iid)
         return static_cast<IBlitwellPortAccess*>(this);
     if (iid == IPortClipBounds::kDefaultIID)
         return static_cast<IPortClipBounds*>(this);
+    if (iid == IPortTransform::kDefaultIID)
+        return static_cast<IPortTransform*>(this);
+    if (iid == IPortDrawingSettings::kDefaultIID)
+        return static_cast<IPortDrawingSettings*>(this);
+    if (iid == ITableStructureMarks::kDefaultIID && BlitwellPortTakesStructure(m_port))
+        return static_cast<ITableStructureMarks*>(this);
     return nullptr;
 }
 
@@ -146,6 +152,30 @@ ZelMatrix GraphicsPort::GetMatrix()
     float m[6];
     BlitwellPortGetMatrix(m_port, m);
     return {m[0], m[1], m[2], m[3], m[4], m[5]};
+}
+
+void GraphicsPort::SetLineCap(int32_t cap) { BlitwellPortSetLineCap(m_port, cap); }
+void GraphicsPort::SetStrokeAdjust(bool16 on) { BlitwellPortSetStrokeAdjust(m_port, on ? 1 : 0); }
+
+void GraphicsPort::SetPortMatrix(const ZelMatrix& m)
+{
+    float v[6];
+    ToBlitwell(m, v);
+    BlitwellPortSetMatrix(m_port, v);
+}
+
+void GraphicsPort::BeginTablePiece(const ZelRect& bounds, bool16 beginsTable, bool16 endsTable)
+{
+    const float b[4] = {float(bounds.left), float(bounds.top), float(bounds.right), float(bounds.bottom)};
+    BlitwellPortBeginTablePiece(m_port, b, beginsTable ? 1 : 0, endsTable ? 1 : 0);
+}
+
+void GraphicsPort::BeginTableRow() { BlitwellPortBeginTableRow(m_port); }
+void GraphicsPort::SetCellSpan(int32_t columns, int32_t rows) { BlitwellPortTableCellSpan(m_port, columns, rows); }
+
+void GraphicsPort::EndTablePiece(bool16 endsTable, IDataBase*, UID item)
+{
+    BlitwellPortEndTablePiece(m_port, endsTable ? 1 : 0, item.Get());
 }
 
 BlitwellObject GraphicsPort::GetBlitwellPort() { return BlitwellObjectAddRef(m_port); }

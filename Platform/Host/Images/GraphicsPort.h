@@ -1,6 +1,8 @@
 // The host's graphics port over a Blitwell port: what plug-ins and page
 // items draw through (IGraphicsPort), the Blitwell port under it (0x1628,
-// swappable), and its clip bounds (0x1616). A plain object owned by the
+// swappable), its clip bounds (0x1616), its transform (0x1606), its
+// drawing settings (0x1603) and, while the Blitwell port takes structure
+// marks, the table structure marks (0x251d). A plain object owned by the
 // offscreen or view that made it; counting is for the callers' books.
 #pragma once
 
@@ -9,7 +11,12 @@
 
 namespace host {
 
-class GraphicsPort final : public IGraphicsPort, public IBlitwellPortAccess, public IPortClipBounds {
+class GraphicsPort final : public IGraphicsPort,
+                           public IBlitwellPortAccess,
+                           public IPortClipBounds,
+                           public IPortTransform,
+                           public IPortDrawingSettings,
+                           public ITableStructureMarks {
 public:
     // Takes a reference to the port; the clip bounds are the device's extent.
     GraphicsPort(BlitwellObject port, int32_t width, int32_t height);
@@ -52,6 +59,8 @@ public:
     void SetLineWidth(double width) override;
     void PortChanged() override {}
     ZelMatrix GetMatrix() override;
+    void SetLineCap(int32_t cap) override;
+    void SetStrokeAdjust(bool16 on) override;
 
     // IBlitwellPortAccess
     BlitwellObject GetBlitwellPort() override;
@@ -60,6 +69,20 @@ public:
     // IPortClipBounds
     ZelRect GetClipBounds() override;
 
+    // IPortTransform
+    void SetPortMatrix(const ZelMatrix& m) override;
+    void GetPortMatrix(ZelMatrix& m) override { m = GetMatrix(); }
+
+    // IPortDrawingSettings
+    double GetResolution() override { return m_resolution; }
+    void SetResolution(double ppi) { m_resolution = ppi > 0 ? ppi : 72; }
+
+    // ITableStructureMarks
+    void BeginTablePiece(const ZelRect& bounds, bool16 beginsTable, bool16 endsTable) override;
+    void BeginTableRow() override;
+    void SetCellSpan(int32_t columns, int32_t rows) override;
+    void EndTablePiece(bool16 endsTable, IDataBase* db, UID item) override;
+
     void Flush();
 
 private:
@@ -67,6 +90,7 @@ private:
     BlitwellObject m_rgb;
     int32_t m_width, m_height;
     double m_flatness = 0;
+    double m_resolution = 72;
 };
 
 } // namespace host

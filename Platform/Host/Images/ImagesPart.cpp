@@ -76,6 +76,8 @@ public:
         }
         m_gd.GetViewPortAttributes()->SetResolution(resolution);
         m_gd.GetViewPortAttributes()->SetAllowsCaching(false);
+        if (m_port)
+            m_port->SetResolution(resolution);
     }
     GraphicsData* GetGraphicsData() override { return m_port ? &m_gd : nullptr; }
     void DrawItem(const UIDRef& item, const ZelMatrix& matrix, const ZelRect& clip, int32_t flags) override
@@ -102,6 +104,7 @@ private:
             return kFalse;
         m_image = BlitwellObjectAddRef(image);
         m_port = std::make_unique<GraphicsPort>(port, m_width, m_height);
+        m_port->SetResolution(m_gd.GetViewPortAttributes()->GetResolution());
         BlitwellObjectRelease(port);
         m_gd.SetGraphicsPort(m_port.get());
         return kTrue;
