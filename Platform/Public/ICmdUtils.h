@@ -11,6 +11,12 @@ public:
     static constexpr ZelIID kDefaultIID{0x1017};
     virtual void SetName(const ZelString& name) = 0; // 3: the step's name (else the first command's)
     virtual void GetName(ZelString* name) = 0;       // 4
+    // 5, 6, of a local sequence (ICmdUtils slot 21): what its commands
+    // changed in the databases the enclosing step's snapshot puts back and
+    // forward, so these run only what they keep outside them (their own
+    // Undo and Redo) and answer 0; 1 for a sequence that is not local.
+    virtual int32_t UndoLocal() = 0;
+    virtual int32_t RedoLocal() = 0;
 
 protected:
     ~ICommandSequence() = default;
@@ -66,6 +72,13 @@ public:
     // limit below 1. By default 100 steps and 256 MB.
     virtual int32_t SetUndoHistoryLimit(int32_t maxSteps, int64_t maxBytes) = 0;
     virtual void GetUndoHistoryLimit(int32_t* maxSteps, int64_t* maxBytes) = 0; // 20
+    // 21: ends the sequence as a local one: inside a running command (or an
+    // outer sequence) its commands stay part of that step, and the caller
+    // gets the sequence (one reference) to undo and redo with its own
+    // undoer; outside any, it ends as EndCommandSequence does and the step
+    // joins the history. Null, the sequence closed as EndCommandSequence
+    // closes it, when it failed or is not open.
+    virtual ICommandSequence* EndAndCreateLocalCmdSequence(ICommandSequence* seq) = 0;
 
 protected:
     ~ICmdUtils() = default;

@@ -20,15 +20,23 @@ public:
     virtual IParcelList* QueryParcelList() { return nullptr; }
     virtual UID GetDictUID() = 0;                     // 4: the thread's dictionary
     virtual int32_t GetDictKey() = 0;                 // 5: its key there
-    // 6: the thread's start in its story and its length in *span; -1 and 0
-    // when the story has no such thread.
-    virtual int32_t GetTextStart(int32_t* span) { return span ? (*span = 0, -1) : -1; }
-    // 7: its end (start + span), span into *span, as the story's lookup
-    // leaves them.
-    virtual int32_t GetTextEnd(int32_t* span) { return GetTextStart(span); }
-    // 8: the start again, span into *span, as the story's lookup leaves them.
-    virtual int32_t GetTextStartAsFound(int32_t* span) { return GetTextStart(span); }
-    // 9: the story holding the thread, one reference; null when none.
+    // 6: where the thread's text starts in its story, its length in *span;
+    // -1 and 0 when the story has no such thread.
+    virtual int32_t GetTextStart(int32_t* span)
+    {
+        if (span)
+            *span = 0;
+        return -1;
+    }
+    // 7: the end of its text (start + span), by the same lookup.
+    virtual int32_t GetTextEnd(int32_t* span)
+    {
+        const int32_t start = GetTextStart(span);
+        return start < 0 ? -1 : start + (span ? *span : 0);
+    }
+    // 8: as 6.
+    virtual int32_t GetTextStart2(int32_t* span) { return GetTextStart(span); }
+    // 9: the story that holds the thread, one reference; null when none.
     virtual ITextModel* QueryTextModel() { return nullptr; }
 
 protected:

@@ -90,6 +90,9 @@ public:
     virtual void GetLastComposed(int32_t* firstLine, int32_t* lineCount) = 0;
     // 18: the first character that no frame holds (overset), -1 when none.
     virtual int32_t GetFirstOversetIndex() = 0;
+    // 19: the lines the last composing only moved (their text unchanged,
+    // their new place as wide: their breaks kept).
+    virtual int32_t GetLastMoved() = 0;
 
 protected:
     ~IFrameList() = default;

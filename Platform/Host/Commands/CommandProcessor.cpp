@@ -2,6 +2,7 @@
 
 #include "Platform/Host/Model/Guarded.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHostCommands.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/Utils.h"
 
@@ -208,7 +209,13 @@ void CommandProcessor::Keep(Step&& step, ICommand::Undoability undoability)
     // A database whose command manager does not record keeps its changes
     // out of every step.
     std::erase_if(step.sets, [this](const auto& p) { return !Records(p.first); });
-    if (step.sets.empty())
+    // A command that carries an undoable step is a step even when it changed
+    // no database: its step's own Undo and Redo are what it has.
+    const bool ownSteps = std::any_of(step.commands.begin(), step.commands.end(), [](const auto& cmd) {
+        InterfacePtr<IUndoableStepData> data(cmd.get(), IUndoableStepData::kDefaultIID);
+        return data && data->GetStep();
+    });
+    if (step.sets.empty() && !ownSteps)
         return; // nothing changed that undo could put back
     if (undoability == ICommand::kAutoUndo) {
         if (!m_undo.empty()) {

@@ -117,6 +117,7 @@ public:
     ICommandSequence* BeginCommandSequence() override { return P().BeginSequence(); }
     int32_t EndCommandSequence(ICommandSequence* seq) override { return P().EndSequence(seq); }
     void AbortCommandSequence(ICommandSequence* seq) override { P().AbortSequence(seq); }
+    ICommandSequence* EndAndCreateLocalCmdSequence(ICommandSequence* seq) override;
     bool16 CanUndo() override { return P().CanUndo(); }
     bool16 CanRedo() override { return P().CanRedo(); }
     void GetUndoName(ZelString* name) override
@@ -226,9 +227,29 @@ public:
             *name = m_name;
     }
 
+    int32_t UndoLocal() override { return m_local ? IErrorUtils::kSuccess : IErrorUtils::kFailure; }
+    int32_t RedoLocal() override { return m_local ? IErrorUtils::kSuccess : IErrorUtils::kFailure; }
+    void MakeLocal() { m_local = true; }
+
 private:
     ZelString m_name;
+    bool m_local = false;
 };
+
+ICommandSequence* CCmdUtils::EndAndCreateLocalCmdSequence(ICommandSequence* seq)
+{
+    auto* sequence = dynamic_cast<CCommandSequence*>(seq);
+    if (!sequence)
+        return nullptr;
+    // Ending releases the processor's reference; the caller keeps this one.
+    seq->AddRef();
+    if (P().EndSequence(seq) != IErrorUtils::kSuccess) {
+        seq->Release();
+        return nullptr;
+    }
+    sequence->MakeLocal();
+    return seq;
+}
 
 // ---- data interfaces --------------------------------------------------------
 
@@ -597,6 +618,8 @@ std::string RegisterCommandsPart(HostRegistrar& r)
                          {IWorkspaceSignalData::kDefaultIID.Get(), kWorkspaceSignalDataImpl.Get()}});
     if (error.empty())
         error = RegisterDeleteUIDsCmd(r);
+    if (error.empty())
+        error = RegisterHostCommands(r);
     return error;
 }
 

@@ -41,6 +41,11 @@ constexpr ImplementationID kConversionServiceProviderImpl{0x186};
 constexpr ImplementationID kDeleteUIDsCmdImpl{0xfe14};
 // The history's bound kept on the session workspace (IUndoHistoryPrefs).
 constexpr ImplementationID kUndoHistoryPrefsImpl{0x7f400};
+// The new-object, delete and step commands and their data.
+constexpr ImplementationID kNewUIDCmdImpl{0x7f401};
+constexpr ImplementationID kNewUIDCmdDataImpl{0x7f402};
+constexpr ImplementationID kUndoableStepCmdImpl{0x7f404};
+constexpr ImplementationID kUndoableStepDataImpl{0x7f405};
 
 constexpr ClassID kCommandSequenceBoss{0x1017};
 // Deletes the objects of its item list, last first.
@@ -50,6 +55,8 @@ constexpr ClassID kSignalMgrBoss{0xfe34};
 // Empty text on success.
 std::string RegisterCommandsPart(HostRegistrar& registrar);
 std::string RegisterDeleteUIDsCmd(HostRegistrar& registrar);
+// The new-object (0x1019), delete (0x1021) and step (0x1023) commands.
+std::string RegisterHostCommands(HostRegistrar& registrar);
 
 // Calls Respond of every responder that provides the signal's service, in
 // provider class order, with the manager (whose signal is set first); an

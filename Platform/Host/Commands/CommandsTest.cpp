@@ -6,6 +6,7 @@
 #include "Platform/Host/Database/TestItems.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHostCommands.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -567,6 +568,110 @@ TEST_F(CommandsTest, TheHistoryStaysWithinItsBoundDroppingTheOldestSteps)
     EXPECT_EQ(cmds->GetUndoCount(), 1);
     EXPECT_EQ(Processor().HistoryBytes(), step);
     EXPECT_EQ(Value(UID(2)), 6);
+}
+
+// ---- the new-object, delete and step commands, local sequences ------------
+
+// A step that logs its calls.
+class LoggingStep final : public UndoableStep {
+public:
+    LoggingStep(std::string* log, IDataBase* db) : m_log(log), m_db(db) {}
+    void Do() override { *m_log += "do "; }
+    void Undo() override { *m_log += "undo "; }
+    void Redo() override { *m_log += "redo "; }
+    IDataBase* GetDataBase() override { return m_db; }
+
+private:
+    std::string* m_log;
+    IDataBase* m_db;
+};
+
+TEST_F(CommandsTest, TheNewObjectDeleteAndStepCommandsAreUndoneAndRedone)
+{
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> make(cmds->CreateCommand(kNewUIDCmdBoss));
+    ASSERT_TRUE(make);
+    InterfacePtr<INewUIDCmdData>(make, INewUIDCmdData::kDefaultIID)->Set(m_db.get(), kItemBoss);
+    ASSERT_EQ(cmds->ProcessCommand(make), 0);
+    ASSERT_EQ(make->GetItemList()->Length(), 1);
+    const UID made = (*make->GetItemList())[0];
+    EXPECT_EQ(m_db->GetClass(made), kItemBoss);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_FALSE(m_db->IsValidUID(made));
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(m_db->GetClass(made), kItemBoss) << "the same UID again";
+
+    InterfacePtr<ICommand> del(cmds->CreateCommand(kDeleteCmdBoss));
+    del->SetItemList(UIDList(m_db.get(), {made}));
+    ASSERT_EQ(cmds->ProcessCommand(del), 0);
+    EXPECT_FALSE(m_db->IsValidUID(made));
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_TRUE(m_db->IsValidUID(made));
+
+    std::string log;
+    InterfacePtr<ICommand> step(cmds->CreateCommand(kUndoableStepCmdBoss));
+    InterfacePtr<IUndoableStepData>(step, IUndoableStepData::kDefaultIID)
+        ->SetStep(std::make_unique<LoggingStep>(&log, m_db.get()));
+    ASSERT_EQ(cmds->ProcessCommand(step), 0);
+    // A step that changed no database still is one: its own undo is all it has.
+    ASSERT_EQ(cmds->Undo(), 0);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(log, "do undo redo ");
+}
+
+TEST_F(CommandsTest, TheHostCommandsRefuseWhatTheyCannotDo)
+{
+    Utils<ICmdUtils> cmds;
+    const int32_t before = m_db->CountUIDs();
+    struct Case {
+        const char* what;
+        ClassID cls;
+        bool withData;
+    };
+    for (const Case& c : {Case{"a class the model does not know", ClassID(0xfe9e), true},
+                          Case{"no class", kInvalidClass, true}}) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<ICommand> make(cmds->CreateCommand(kNewUIDCmdBoss));
+        InterfacePtr<INewUIDCmdData>(make, INewUIDCmdData::kDefaultIID)->Set(m_db.get(), c.cls);
+        EXPECT_EQ(cmds->ProcessCommand(make), 1);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        EXPECT_EQ(m_db->CountUIDs(), before) << "no object left behind";
+    }
+    InterfacePtr<ICommand> step(cmds->CreateCommand(kUndoableStepCmdBoss));
+    step->SetTargetDataBase(m_db.get());
+    EXPECT_EQ(cmds->ProcessCommand(step), 1) << "no step to run";
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+}
+
+TEST_F(CommandsTest, ALocalSequenceIsPartOfTheRunningStep)
+{
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    ICommandSequence* outer = cmds->BeginCommandSequence();
+    ICommandSequence* inner = cmds->BeginCommandSequence();
+    InterfacePtr<ICommand> make(cmds->CreateCommand(kNewUIDCmdBoss));
+    InterfacePtr<INewUIDCmdData>(make, INewUIDCmdData::kDefaultIID)->Set(m_db.get(), kItemBoss);
+    ASSERT_EQ(cmds->ProcessCommand(make), 0);
+    const UID made = (*make->GetItemList())[0];
+    InterfacePtr<ICommandSequence> local(cmds->EndAndCreateLocalCmdSequence(inner));
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->UndoLocal(), 0);
+    EXPECT_EQ(local->RedoLocal(), 0);
+    EXPECT_EQ(Set({UID(2)}, 41), 0);
+    ASSERT_EQ(cmds->EndCommandSequence(outer), 0);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1) << "one step for the sequence and its local one";
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_FALSE(m_db->IsValidUID(made)) << "the local sequence's change went with the step";
+
+    EXPECT_FALSE(cmds->EndAndCreateLocalCmdSequence(nullptr));
+    ICommandSequence* plain = cmds->BeginCommandSequence();
+    ASSERT_EQ(cmds->EndCommandSequence(plain), 0);
+    ICommandSequence* top = cmds->BeginCommandSequence();
+    EXPECT_EQ(Set({UID(2)}, 42), 0);
+    InterfacePtr<ICommandSequence> alone(cmds->EndAndCreateLocalCmdSequence(top));
+    ASSERT_TRUE(alone) << "outside any command it ends as a step of its own";
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    EXPECT_EQ(Value(UID(2)), 42);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Platform/Host/Database/DatabasePart.h"
 
+#include "Platform/Host/Database/ObjectCopy.h"
+
 namespace host {
 
 void RegisterStreamUtils(HostRegistrar& r);
@@ -10,6 +12,7 @@ std::string RegisterDatabasePart(HostRegistrar& r)
 {
     RegisterStreamUtils(r);
     RegisterSchemas(r);
+    RegisterObjectCopy(r);
     return RegisterPagedList(r);
 }
 

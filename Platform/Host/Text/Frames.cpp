@@ -13,6 +13,7 @@
 #include "Platform/Host/Text/TextFrames.h"
 
 #include "Platform/Host/Text/KeyedList.h"
+#include "Platform/Host/Text/LineBreaking.h"
 #include "Platform/Host/Text/TextMeasure.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IPageItems.h"
@@ -157,6 +158,7 @@ public:
         if (lineCount)
             *lineCount = m_lastCount;
     }
+    int32_t GetLastMoved() override { return m_lastMoved; }
     int32_t GetFirstOversetIndex() override
     {
         Rebuild();
@@ -253,9 +255,12 @@ private:
     {
         if (!m_whole)
             return;
+        // The text model first: read now, it reports the whole story
+        // replaced, which this rebuild already takes in.
+        const int32_t end = PrimaryEnd();
         m_whole = false;
         ClearWax();
-        if (m_frames.Length() > 0 && PrimaryEnd() > 0) {
+        if (m_frames.Length() > 0 && end > 0) {
             const uint32_t key = NewLine(0);
             m_wax[key].damaged = true;
             m_damaged.insert(key);
@@ -328,7 +333,13 @@ private:
                         WaxLineData* out, int32_t* nextParcel, double* nextY);
     int32_t ComposeInline(IInlineFrame* frame, UID item, int32_t start, int32_t end, int32_t parcel, double y,
                           bool keepPlace, WaxLineData* out, int32_t* nextParcel, double* nextY);
-    int32_t BreakText(const std::u16string& text, int32_t limit, const std::vector<double>& advances, double width);
+    // The old line at place, undamaged, moved to (parcel, y) when it keeps
+    // its breaks there; the place after it.
+    bool MoveLine(int32_t place, int32_t* parcel, double* y);
+    static bool StandsAt(const WaxLineData& line, int32_t parcel, double y)
+    {
+        return !line.damaged && line.placeValid && line.parcel == parcel && std::fabs(line.top - y) < kEpsilon;
+    }
 
     PersistUIDList m_frames;
     std::vector<ParcelGeometry> m_parcels;
@@ -341,11 +352,9 @@ private:
     uint32_t m_nextKey = 1;
     bool m_whole = true;
     int32_t m_overset = -1;
-    int32_t m_lastFirst = 0, m_lastCount = 0;
+    int32_t m_lastFirst = 0, m_lastCount = 0, m_lastMoved = 0;
     int32_t m_startOption = 0;
     ZelRect m_invalid;
-    std::unique_ptr<icu::BreakIterator> m_breaks;
-    icu::UnicodeString m_breakText;
 };
 
 void CFrameList::Parcels()
@@ -593,17 +602,17 @@ int32_t CFrameList::NextParcel(int32_t index, int32_t* position, ZelReal* y)
     return -1;
 }
 
-int32_t CFrameList::BreakText(const std::u16string& text, int32_t limit, const std::vector<double>& advances,
-                              double width)
+int32_t BreakLine(const std::u16string& text, int32_t limit, const std::vector<double>& advances, double width)
 {
     // The last break opportunity whose text, less its trailing white space,
     // fits; a hard break (after a return) ends the line where it stands.
-    if (!m_breaks) {
+    // One iterator per thread: making one loads the break rules.
+    thread_local std::unique_ptr<icu::BreakIterator> breaks = [] {
         UErrorCode status = U_ZERO_ERROR;
-        m_breaks.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status))
-            m_breaks.reset();
-    }
+        std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        return U_FAILURE(status) ? nullptr : std::move(b);
+    }();
+    thread_local icu::UnicodeString holder;
     int32_t best = 0;
     double sum = 0;
     int32_t summed = 0;
@@ -615,11 +624,11 @@ int32_t CFrameList::BreakText(const std::u16string& text, int32_t limit, const s
             w -= advances[size_t(i)];
         return w;
     };
-    if (m_breaks) {
-        m_breakText.setTo(false, reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()));
-        m_breaks->setText(m_breakText);
-        for (int32_t b = m_breaks->following(0); b != icu::BreakIterator::DONE && b <= limit;
-             b = m_breaks->next()) {
+    if (breaks) {
+        holder.setTo(false, reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()));
+        breaks->setText(holder);
+        for (int32_t b = breaks->following(0); b != icu::BreakIterator::DONE && b <= limit;
+             b = breaks->next()) {
             if (widthTo(b) > width + kEpsilon)
                 break;
             best = b;
@@ -720,7 +729,7 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
         const std::u16string text(chunk.Get());
         MeasuredRun measured;
         measurer->MeasureRun(face, kPointSize, text, &measured);
-        const int32_t span = BreakText(text, limit, measured.advances, slot.Width());
+        const int32_t span = BreakLine(text, limit, measured.advances, slot.Width());
         if (span >= window && window < end - start && limit == window) {
             window = std::min(end - start, window * 4);
             continue;
@@ -747,6 +756,9 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
             x += measured.advances[u];
         }
         run.width = x;
+        // The line's width is that of its text less its trailing blanks.
+        for (int32_t u = span - 1; u >= 0 && (text[size_t(u)] == u' ' || text[size_t(u)] == u'\t'); --u)
+            x -= measured.advances[size_t(u)];
         out->advance = x;
         out->runs.push_back(std::move(run));
         *nextParcel = room.parcelIndex;
@@ -761,11 +773,12 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
     Parcels();
     m_lastFirst = 0;
     m_lastCount = 0;
+    m_lastMoved = 0;
     InterfacePtr<ITextModel> model(this, ITextModel::kDefaultIID);
     if (!model || m_parcels.empty() || m_damaged.empty())
         return 0;
     const int32_t end = model->GetPrimaryStoryThreadSpan();
-    int32_t composed = 0;
+    int32_t composed = 0, moved = 0;
     bool firstRun = true;
     while (!m_damaged.empty()) {
         int32_t place = FirstDamagedPlace();
@@ -802,6 +815,18 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
                 break;
             }
             const bool oldHere = place < m_lines.Size();
+            if (oldHere && MoveLine(place, &parcel, &y)) {
+                // Its text did not change and its new place is as wide: it
+                // keeps its breaks and only moves.
+                start += m_lines.LengthAt(place);
+                ++place;
+                ++moved;
+                if (place < m_lines.Size() && StandsAt(Line(place), parcel, y))
+                    break;
+                if (place < m_lines.Size())
+                    m_wax.at(m_lines.KeyAt(place)).placeValid = false;
+                continue;
+            }
             const bool keepPlace = oldHere && Line(place).placeValid && Line(place).parcel == parcel &&
                                    std::fabs(Line(place).top - y) < kEpsilon;
             WaxLineData line;
@@ -840,20 +865,47 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
             // An old line that was not touched and would stand where it
             // stands: the rest is composed already.
             if (place < m_lines.Size()) {
-                const WaxLineData& next = Line(place);
-                if (!next.damaged && next.placeValid && next.parcel == parcel && std::fabs(next.top - y) < kEpsilon)
+                if (StandsAt(Line(place), parcel, y))
                     break;
-                if (!next.damaged && next.inlines.empty() && next.parcel != parcel) {
-                    // Moved to another parcel: composed again where it lands.
-                    MarkDamaged(place, true);
-                }
-                MarkDamaged(place, true);
+                m_wax.at(m_lines.KeyAt(place)).placeValid = false;
             }
         }
         (void)overset;
     }
     m_lastCount = composed;
+    m_lastMoved = moved;
     return composed;
+}
+
+bool CFrameList::MoveLine(int32_t place, int32_t* parcel, double* y)
+{
+    WaxLineData& old = m_wax.at(m_lines.KeyAt(place));
+    if (old.damaged || !old.inlines.empty() || old.runs.empty())
+        return false;
+    ParcelRoom room;
+    int32_t position = *parcel;
+    ZelReal at = *y;
+    for (int asks = 0; asks < 8 && !FindRoom(&position, &at, old.bottom - old.top, &room); ++asks) {
+    }
+    if (room.parcelIndex < 0)
+        return false;
+    const ZelRect& slot = room.intervals.front();
+    if (std::fabs(slot.Width() - old.width) > kEpsilon)
+        return false;
+    Invalidate(old.Rect());
+    CountInParcel(old.parcel, -1);
+    const double dy = double(room.top) - old.top;
+    old.top += dy;
+    old.bottom += dy;
+    old.baseline += dy;
+    old.left = slot.left; // the runs lie from the line's left
+    old.parcel = room.parcelIndex;
+    old.placeValid = true;
+    CountInParcel(old.parcel, +1);
+    Invalidate(old.Rect());
+    *parcel = room.parcelIndex;
+    *y = room.bottom;
+    return true;
 }
 
 namespace {
@@ -1476,9 +1528,12 @@ UID NewTextFrame(IDataBase* db, UID story, const ZelRect& bounds, int32_t column
     return frame;
 }
 
+void RegisterCellParcelEngine(HostRegistrar& r);
+
 std::string RegisterFramesPart(HostRegistrar& r)
 {
     std::string e;
+    RegisterCellParcelEngine(r);
     r.Implementation<CFrameList>(kFrameListImpl);
     r.Implementation<CWaxStrand>(kWaxStrandImpl);
     r.Implementation<CStoryParcelList>(kStoryParcelListImpl);

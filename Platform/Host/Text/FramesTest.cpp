@@ -11,6 +11,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IImages.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <tuple>
 
@@ -73,6 +75,62 @@ public:
     void Draw(GraphicsData*, int32_t, int32_t, int32_t, int32_t, const ZelRect*) override {}
 };
 
+// A text container of the test's: one parcel of settable bounds, and a
+// stretch of a story as its thread; the host's engine composes it.
+constexpr ClassID kTestCell{0xfe96};
+constexpr ImplementationID kTestCellListImpl{0xfe96};
+constexpr ImplementationID kTestCellThreadImpl{0xfe97};
+
+struct TestCellState {
+    ZelRect bounds;
+    int32_t start = -1, span = 0;
+    UIDRef story;
+};
+TestCellState gCell;
+
+class CTestCellList : public CZelImplementation<IParcelList> {
+public:
+    explicit CTestCellList(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UIDRef GetStoryRef() override { return gCell.story; }
+    int32_t GetParcelCount() override { return 1; }
+    IParcel* QueryParcel(int32_t) override { return nullptr; }
+    int32_t ToFrameIndex(int32_t i) override { return i; }
+    int32_t FromFrameIndex(int32_t i) override { return i; }
+    int32_t ToChainIndex(int32_t i) override { return i; }
+    int32_t FromChainIndex(int32_t i) override { return i; }
+    ZelRect GetParcelBounds(int32_t i) override { return i == 0 ? gCell.bounds : ZelRect{}; }
+    bool16 IsRotated() override { return kFalse; }
+    ZelRect GetParcelBoundsInFrame(int32_t i) override { return GetParcelBounds(i); }
+    ZelMatrix GetContentMatrix(int32_t) override { return ZelMatrix(); }
+    UID GetFrameUID(int32_t) override { return kInvalidUID; }
+    IZelUnknown* QueryFrame(int32_t) override { return nullptr; }
+    ZelMatrix GetParcelMatrix(int32_t) override { return ZelMatrix(); }
+    bool16 GetAcceptingInvals(int32_t) override { return kTrue; }
+    bool16 NeedsComposing(int32_t) override { return kTrue; }
+    int32_t FirstParcelNeedingComposing() override { return 0; }
+    void UpdateOverset(int32_t) override {}
+    bool16 HasContentOutside(int32_t) override { return kFalse; }
+    ZelRect GetComposedBounds(int32_t) override { return ZelRect{}; }
+};
+
+class CTestCellThread : public CZelImplementation<ITextStoryThread> {
+public:
+    explicit CTestCellThread(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetDictUID() override { return kInvalidUID; }
+    int32_t GetDictKey() override { return 1; }
+    int32_t GetTextStart(int32_t* span) override
+    {
+        if (span)
+            *span = gCell.span;
+        return gCell.start;
+    }
+    ITextModel* QueryTextModel() override
+    {
+        InterfacePtr<ITextModel> model(gCell.story, ITextModel::kDefaultIID);
+        return model.forget();
+    }
+};
+
 // A line as the tests compare them.
 using LineShape = std::tuple<int32_t, int32_t, int32_t, double>; // start, span, parcel, top
 
@@ -85,9 +143,16 @@ protected:
         ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
             r.Implementation<CTestInlineItem>(kTestInlineItemImpl);
             r.Implementation<CTestInlineFrame>(kTestInlineFrameImpl);
+            r.Implementation<CTestCellList>(kTestCellListImpl);
+            r.Implementation<CTestCellThread>(kTestCellThreadImpl);
             return r.Class(kTestInline, kInvalidClass,
                            {{IOwnedItem::kDefaultIID.Get(), kTestInlineItemImpl.Get()},
-                            {IInlineFrame::kDefaultIID.Get(), kTestInlineFrameImpl.Get()}});
+                            {IInlineFrame::kDefaultIID.Get(), kTestInlineFrameImpl.Get()}}) +
+                   r.Class(kTestCell, kInvalidClass,
+                           {{IParcelList::kDefaultIID.Get(), kTestCellListImpl.Get()},
+                            {ITextStoryThread::kDefaultIID.Get(), kTestCellThreadImpl.Get()},
+                            {IParcelModel::kDefaultIID.Get(), kCellParcelEngineImpl.Get()},
+                            {IParcelInvalidation::kDefaultIID.Get(), kCellParcelInvalidationImpl.Get()}});
         }),
                   "");
         ASSERT_EQ(m_host.StartUp(), "");
@@ -253,7 +318,8 @@ TEST_F(FramesTest, TextThatNoFrameHoldsIsOverset)
 }
 
 // Each edit, composed again, gives what composing the edited text afresh
-// gives, and composes only the lines near the edit.
+// gives, and composes only the lines near the edit; the lines it pushes on
+// keep their breaks and move.
 TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
 {
     struct Case {
@@ -268,9 +334,9 @@ TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
         {"a character deleted", 300, 1, u"", 8},
         {"a word typed at a line's start", 0, 0, u"w ", 8},
         {"a space typed: a word splits", 305, 0, u" ", 8},
-        {"a range across lines deleted", 200, 120, u"", 1000},
-        {"a paragraph break typed", 301, 0, u"\r", 1000},
-        {"a long word that fits no line", 400, 0, std::u16string(80, u'm'), 1000},
+        {"a range across lines deleted", 200, 120, u"", 8},
+        {"a paragraph break typed", 301, 0, u"\r", 8},
+        {"a long word that fits no line: broken where it must", 400, 0, std::u16string(80, u'm'), 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,6 +369,11 @@ TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
         int32_t first = -1, count = -1;
         frames->GetLastComposed(&first, &count);
         EXPECT_EQ(count, composed);
+        // Lines after the edit whose text did not change are moved, not
+        // composed; when the edit changes the count of lines, they are.
+        if (Lines(story).size() != before.size()) {
+            EXPECT_GT(frames->GetLastMoved(), 0);
+        }
         EXPECT_EQ(frames->GetFirstDamagedIndex(), -1);
 
         text.erase(size_t(c.at), size_t(c.remove));
@@ -418,6 +489,82 @@ TEST_F(FramesTest, LinesAreDrawnAsGlyphOutlinesInsideTheirLines)
     EXPECT_GT(dark, 500) << "the glyphs were filled";
     EXPECT_EQ(outside, 0) << "nothing outside the lines' ink";
     EXPECT_FALSE(parcels->QueryParcel(1)) << "one parcel";
+}
+
+// A cell's text set by the host's engine in the cell's one parcel: lines of
+// the parcel's width, the text that does not fit overset but measured, and
+// a wider parcel composing fewer lines.
+TEST_F(FramesTest, TheEngineOfACellSetsItsTextInItsParcelAndMeasuresWhatOversets)
+{
+    const std::u16string words = Words(40);
+    const UID story = Story(words, {1});
+    gCell = TestCellState{ZelRect{10, 20, 110, 48}, 5, 120, UIDRef(m_db, story)};
+    InterfacePtr<IParcelModel> engine(CreateObjectTyped<IParcelModel>(kTestCell));
+    ASSERT_TRUE(engine);
+    engine->ComposeParcel(0);
+    const double line = 12.0 * (1901 + 483) / 2048 + 0; // DejaVu Sans has no line gap
+    const ZelRect composed = engine->GetComposedBounds(0);
+    const int32_t lines = int32_t(std::lround(composed.Height() / line));
+    EXPECT_GT(lines, 2) << "100 points hold a few words a line";
+    EXPECT_NEAR(composed.Height(), lines * line, 1e-6) << "every line counts, those below the parcel too";
+    EXPECT_DOUBLE_EQ(double(composed.top), 20);
+    EXPECT_LE(composed.Width(), 100 + 1e-6);
+    int32_t expected = -1;
+    const int32_t overset = engine->GetFirstUncomposed(&expected);
+    EXPECT_EQ(expected, 125);
+    EXPECT_GT(overset, 5) << "two lines fit in 28 points";
+    EXPECT_LT(overset, 125);
+    EXPECT_EQ(engine->GetParcelTextStart(0), 5);
+    EXPECT_EQ(engine->GetParcelTextSpan(0), 120);
+    EXPECT_EQ(engine->FindParcelOfTextIndex(50), 0);
+    EXPECT_EQ(engine->FindParcelOfTextIndex(200), -1);
+    InterfacePtr<ITextModel> model(engine->QueryStory());
+    EXPECT_EQ(::GetUID(model.get()), story);
+
+    // Wider, and tall enough: fewer lines, nothing overset; the engine sees
+    // its parcel change without being told.
+    gCell.bounds = ZelRect{10, 20, 410, 400};
+    EXPECT_LT(engine->GetComposedBounds(0).Height(), composed.Height());
+    EXPECT_EQ(engine->GetFirstUncomposed(nullptr), -1);
+    InterfacePtr<IParcelInvalidation> inval(engine, IParcelInvalidation::kDefaultIID);
+    ASSERT_TRUE(inval);
+    EXPECT_EQ(inval->GetParcelRect(0), gCell.bounds);
+    gCell = TestCellState{};
+}
+
+// Composition is derived: an edit undone, and the document read again from
+// its file, compose the lines they had.
+TEST_F(FramesTest, UndoneEditsAndAStoryReadAgainComposeAsBefore)
+{
+    const UID story = Story(Words(500), {2, 1}, 600);
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    const std::vector<LineShape> before = Lines(story);
+    {
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        std::unique_ptr<UndoInfo> typed = model->Insert(300, WideString(u"many more words\r"));
+        frames->Recompose();
+        EXPECT_NE(Lines(story), before);
+        typed->Undo();
+        frames->Recompose();
+        EXPECT_EQ(Lines(story), before) << "undone";
+    }
+    frames = InterfacePtr<IFrameList>();
+
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    const SysFile file(m_folder.Path() + "/Frames.vdoc");
+    ASSERT_EQ(handler->SaveAs(m_document, &file, IDocFileHandler::kSuppressUI, 0), 0);
+    ASSERT_EQ(handler->Revert(&m_document, IDocFileHandler::kSuppressUI), 0);
+    m_db = m_document.GetDataBase();
+    InterfacePtr<IFrameList> reread(m_db, story, IFrameList::kDefaultIID);
+    ASSERT_TRUE(reread);
+    ASSERT_EQ(reread->GetFrameCount(), 2);
+    InterfacePtr<ITextFrame> first(m_db, reread->GetNthFrameUID(0), ITextFrame::kDefaultIID);
+    EXPECT_EQ(first->GetColumnCount(), 2);
+    EXPECT_EQ(first->GetStoryUID(), story);
+    EXPECT_EQ(reread->GetFirstDamagedIndex(), 0) << "composed again after reading";
+    reread->Recompose();
+    EXPECT_EQ(Lines(story), before);
 }
 
 } // namespace

@@ -33,6 +33,17 @@ public:
     {
         return static_cast<IParcelList*>(QueryInterface(IParcelList::kDefaultIID));
     }
+    int32_t GetTextStart(int32_t* span) override
+    {
+        InterfacePtr<ITextModel> model(this, ITextModel::kDefaultIID);
+        if (span)
+            *span = model ? model->GetPrimaryStoryThreadSpan() : 0;
+        return model ? 0 : -1;
+    }
+    ITextModel* QueryTextModel() override
+    {
+        return static_cast<ITextModel*>(QueryInterface(ITextModel::kDefaultIID));
+    }
 };
 
 class CStoryTableThreads final : public CZelImplementation<IStoryTableThreads> {

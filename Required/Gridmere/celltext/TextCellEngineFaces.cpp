@@ -67,7 +67,7 @@ public:
             *span = length;
         return start + length;
     }
-    int32_t GetTextStartAsFound(int32_t* span) override
+    int32_t GetTextStart2(int32_t* span) override
     {
         int32_t start = -1, length = -1;
         Lookup(&start, &length);

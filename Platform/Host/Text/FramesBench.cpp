@@ -1,0 +1,149 @@
+// How composing grows with the story: stories of 10,000, 100,000 and
+// 1,000,000 characters (words of the table bench's kind, a paragraph end
+// every 600 or so) through A4 frames of two columns, composed from scratch,
+// then 1,000 edits of one character each (typed or deleted at random
+// places), each composed again at once. Reported per character for the
+// full composition and per edit after it, with the lines an edit composed
+// again, then as ratios between the sizes: an edit that costs what it
+// touches gives ratios near 1 whatever the length of the story, while the
+// full composition grows with it.
+//
+// VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
+#include "Platform/Host/Model/testing/BenchSupport.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <map>
+#include <random>
+
+namespace {
+
+struct Result {
+    bool ok = false;
+    double composeUsPerChar = 0;
+    double composeMs = 0;
+    double editUs = 0;
+    double linesPerEdit = 0;
+    double movedPerEdit = 0;
+    double lines = 0;
+    double frames = 0;
+};
+std::vector<std::pair<int64_t, Result>> g_results;
+
+std::u16string StoryText(int64_t length)
+{
+    static const char16_t* kWords[] = {u"table", u"cell", u"text", u"composed", u"in", u"frames", u"and",
+                                       u"columns", u"of", u"a", u"story", u"lines", u"grow", u"with"};
+    std::u16string text;
+    text.reserve(size_t(length));
+    for (int i = 0; int64_t(text.size()) < length - 1; ++i) {
+        text += kWords[(i * 7) % 14];
+        text += i % 97 == 96 ? u'\r' : u' ';
+    }
+    text.resize(size_t(length - 1));
+    return text;
+}
+
+Result Measure(int64_t length)
+{
+    Result r;
+    win32::TempFolder folder;
+    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+    host::PlugInHost h;
+    if (!host::RegisterHostParts(h).empty() || !h.StartUp().empty())
+        return r;
+    UIDRef document;
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    if (handler->New(&document) != 0)
+        return r;
+    IDataBase* db = document.GetDataBase();
+    const UID story = host::NewStory(db);
+    InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(StoryText(length)));
+    // A4 pages with half-inch margins, two columns; enough of them.
+    const int64_t pages = length / 2500 + 2;
+    for (int64_t p = 0; p < pages; ++p) {
+        const double top = double(p) * 900;
+        host::NewTextFrame(db, story, ZelRect{36, top + 36, 559, top + 806}, 2, 12);
+    }
+    InterfacePtr<IFrameList> frames(db, story, IFrameList::kDefaultIID);
+    const auto a = benchsupport::Clock::now();
+    const int32_t lines = frames->Recompose();
+    const auto b = benchsupport::Clock::now();
+    if (frames->GetFirstOversetIndex() != -1)
+        return r;
+    r.composeMs = 1e3 * benchsupport::Seconds(a, b);
+    r.composeUsPerChar = 1e6 * benchsupport::Seconds(a, b) / double(length);
+    r.lines = lines;
+    r.frames = double(pages);
+
+    std::mt19937 random(11);
+    constexpr int kEdits = 1000;
+    int64_t composed = 0, moved = 0;
+    const auto c = benchsupport::Clock::now();
+    for (int i = 0; i < kEdits; ++i) {
+        std::uniform_int_distribution<int32_t> where(0, model->TotalLength() - 2);
+        if (i % 2 == 0)
+            model->Insert(where(random), WideString(u"x"));
+        else
+            model->Delete(where(random), 1);
+        composed += frames->Recompose();
+        moved += frames->GetLastMoved();
+    }
+    const auto d = benchsupport::Clock::now();
+    r.editUs = 1e6 * benchsupport::Seconds(c, d) / kEdits;
+    r.linesPerEdit = double(composed) / kEdits;
+    r.movedPerEdit = double(moved) / kEdits;
+    r.ok = true;
+    h.ShutDown();
+    return r;
+}
+
+void BM_Compose(benchmark::State& state)
+{
+    const int64_t length = state.range(0);
+    Result r;
+    for (auto _ : state) {
+        r = benchsupport::InChild<Result>([&] { return Measure(length); });
+        if (!r.ok) {
+            state.SkipWithError("the story could not be composed");
+            return;
+        }
+        state.SetIterationTime(r.composeMs / 1e3);
+    }
+    state.counters["compose_us_per_char"] = r.composeUsPerChar;
+    state.counters["edit_us"] = r.editUs;
+    state.counters["lines_per_edit"] = r.linesPerEdit;
+    state.counters["moved_per_edit"] = r.movedPerEdit;
+    g_results.emplace_back(length, r);
+}
+
+void Report()
+{
+    std::printf("\n%10s %8s %8s %12s %12s %10s %15s %14s\n", "characters", "frames", "lines", "compose ms",
+                "us per char", "edit us", "composed/edit", "moved/edit");
+    for (const auto& [length, r] : g_results)
+        std::printf("%10lld %8.0f %8.0f %12.2f %12.3f %10.2f %15.2f %14.2f\n", (long long)length, r.frames, r.lines,
+                    r.composeMs, r.composeUsPerChar, r.editUs, r.linesPerEdit, r.movedPerEdit);
+    std::printf("\nratios between sizes (1.0 is flat)\n");
+    static const std::pair<const char*, double Result::*> kRows[] = {
+        {"full compose, per char", &Result::composeUsPerChar},
+        {"one edit composed", &Result::editUs},
+        {"lines composed/edit", &Result::linesPerEdit},
+        {"lines moved/edit", &Result::movedPerEdit},
+    };
+    benchsupport::PrintRatioRows(g_results, kRows);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return benchsupport::RunAtSizes(argc, argv, "BM_Compose", &BM_Compose, 1, &Report);
+}

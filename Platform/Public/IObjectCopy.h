@@ -1,0 +1,37 @@
+// Copies of objects between databases: the object-copy utility (0x16102,
+// Utils<IObjectCopyUtils>) copies an object and what it refers to into
+// another database, and the copy bracket (IDataBaseCopyBracket 0x159, on the
+// host object: the session and the application) makes several copies one:
+// inside a bracket from one database to another, an object copied twice
+// (itself or as what another refers to) is copied once, and references
+// between the copies follow them.
+#pragma once
+
+#include "Platform/Public/IDataBase.h"
+
+class IDataBaseCopyBracket : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x159};
+    // 3: opens a bracket for copies from source into target (they may be
+    // one database); brackets of the same pair nest. kFalse for a null
+    // database or while a bracket of another pair is open.
+    virtual bool16 BeginCopy(IDataBase* source, IDataBase* target) = 0;
+    virtual void EndCopy() = 0; // 4: closes the innermost; nothing when none is open
+
+protected:
+    ~IDataBaseCopyBracket() = default;
+};
+
+class IObjectCopyUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x16102};
+    virtual void Reserved3() {}
+    // 4: copies source (and the objects it refers to, each once) into
+    // target; the copy's UID in *result. flags are reserved (0). kFalse,
+    // *result kInvalidUID and nothing made, when the source is unknown or
+    // its class cannot be made there.
+    virtual bool16 CopyObject(UID* result, const UIDRef& source, IDataBase* target, int32_t flags) = 0;
+
+protected:
+    ~IObjectCopyUtils() = default;
+};
