@@ -26,6 +26,7 @@ constexpr ClassID kCellContentBaseBoss{0xb621};
 constexpr ClassID kTextCellStoryThreadBoss{0xb665}; // the content type of text cells
 constexpr ClassID kRemovedContentStoreBoss{0xb661}; // a content class of earlier formats
 constexpr ClassID kTableConversionProviderBoss{0xb679};
+// kTableFrameBoss (0xb651), the table frame, is in frame/ITableLayout.h.
 
 // ---- interfaces ----
 constexpr ZelIID IID_IGRIDMERE{0xb606};
@@ -57,6 +58,7 @@ constexpr ZelIID IID_ITABLEFRAMELIST{0xb651};
 constexpr ZelIID IID_ITABLEROWDAMAGE{0xb640};
 constexpr ZelIID IID_ITABLESTORYTEXT{0xb650};
 constexpr ZelIID IID_ITABLESTORYLINK{0xb64f};
+constexpr ZelIID IID_INEWTABLECMDDATA{0xb613};
 constexpr ZelIID IID_ITABLETEXTRANGES{0xb62d};
 constexpr ZelIID IID_IROWHEIGHTCOMPUTED{0xb65b};   // an attribute flag: the layout wrote the row height
 constexpr ZelIID IID_ICOLUMNEDGEPOSITION{0xb65c};  // an attribute flag: the column position wants undo
@@ -92,6 +94,13 @@ constexpr ImplementationID kLayoutChangeListenerImpl{0xb607};
 constexpr ImplementationID kTableLayoutInvalidationImpl{0xb669};
 constexpr ImplementationID kTableStoryLinkImpl{0x10442};
 constexpr ImplementationID kTableTextRangesImpl{0xb66a};
+constexpr ImplementationID kTableRowDamageImpl{0xb6eb};
+constexpr ImplementationID kTableFrameListImpl{0x10449};
+constexpr ImplementationID kTableLayoutImpl{0xb67d};
+constexpr ImplementationID kTableOwnedItemImpl{0x1044b};
+constexpr ImplementationID kTableFrameComposerImpl{0xb6ec};
+constexpr ImplementationID kTableInlineFrameImpl{0xb67b};
+constexpr ImplementationID kTableStoryTextImpl{0x10443};
 
 // ---- commands (classes, then their ICommand implementations) ----
 constexpr ClassID kInsertRowsCmdBoss{0xb618};
@@ -114,6 +123,11 @@ constexpr ClassID kSwapStrokeAndFillCmdBoss{0xb6cf};
 constexpr ClassID kSetTableAttrUIDCmdBoss{0xb671};
 constexpr ClassID kAddTableStoreCmdBoss{0xb672};
 constexpr ClassID kAddCellContentStoreCmdBoss{0xb673};
+constexpr ClassID kAnchorTableCmdBoss{0xb674};
+constexpr ClassID kCreateTableCmdBoss{0xb60e};
+constexpr ClassID kNewTableCmdBoss{0xb66d};
+constexpr ClassID kRestoreTableCellsCmdBoss{0xb6fe};
+constexpr ClassID kUnanchorTableCmdBoss{0xb6dd};
 constexpr ClassID kCellAreaTextCmdBoss{0xb699};
 constexpr ClassID kTableAreaUtilCmdBoss{0xb6f3};
 
@@ -137,6 +151,13 @@ constexpr ImplementationID kSwapStrokeAndFillCmdImpl{0x10434};
 constexpr ImplementationID kSetTableAttrUIDCmdImpl{0xb6b9};
 constexpr ImplementationID kAddTableStoreCmdImpl{0xb6ba};
 constexpr ImplementationID kAddCellContentStoreCmdImpl{0xb6bb};
+constexpr ImplementationID kAnchorTableCmdImpl{0xb6bc};
+constexpr ImplementationID kCreateTableCmdImpl{0xb618};
+constexpr ImplementationID kNewTableCmdImpl{0xb6ff};
+constexpr ImplementationID kNewTableCmdDataImpl{0xb619};
+constexpr ImplementationID kRestoreTableCellsCmdImpl{0x1047a};
+constexpr ImplementationID kCellBlockHandlesImpl{0x104f0};
+constexpr ImplementationID kUnanchorTableCmdImpl{0x10444};
 constexpr ImplementationID kCellAreaTextCmdImpl{0xb6e4};
 constexpr ImplementationID kTableAreaUtilCmdImpl{0x10468};
 // The commands' data and the table's command facade.

@@ -202,11 +202,11 @@ TEST_F(CellTextTest, EachEditLeavesTheCellsThreadsInRowOrderAndUndoesAndRedoesTo
         {"new table 3 x 2 at index 10", nullptr, nullptr,
          "0123456789<A><R><R>||||||| 0:14+1 1:15+1 2:16+1 3:17+1 4:18+1 5:19+1"},
         {"a row added at the top", nullptr, [](ITableCommands& c) { return c.InsertRows({0, 1}, 0, 0.0); },
-         "0123456789<A><R><R>||||||||| 6:14+1 7:15+1 0:16+1 1:17+1 2:18+1 3:19+1 4:20+1 5:21+1"},
+         "0123456789<A><R><R><R>||||||||| 6:15+1 7:16+1 0:17+1 1:18+1 2:19+1 3:20+1 4:21+1 5:22+1"},
         {"a row added in the middle", nullptr, [](ITableCommands& c) { return c.InsertRows({1, 1}, 0, 0.0); },
-         "0123456789<A><R><R>||||||||| 0:14+1 1:15+1 6:16+1 7:17+1 2:18+1 3:19+1 4:20+1 5:21+1"},
+         "0123456789<A><R><R><R>||||||||| 0:15+1 1:16+1 6:17+1 7:18+1 2:19+1 3:20+1 4:21+1 5:22+1"},
         {"a row added at the bottom", nullptr, [](ITableCommands& c) { return c.InsertRows({2, 1}, 1, 0.0); },
-         "0123456789<A><R><R>||||||||| 0:14+1 1:15+1 2:16+1 3:17+1 4:18+1 5:19+1 6:20+1 7:21+1"},
+         "0123456789<A><R><R><R>||||||||| 0:15+1 1:16+1 2:17+1 3:18+1 4:19+1 5:20+1 6:21+1 7:22+1"},
         {"a column beside a merged cell takes its attributes",
          [&](CellTextTest& t, const UIDRef& table) {
              InterfacePtr<ITableCommands> c(table, ITableCommands::kDefaultIID);
@@ -231,7 +231,7 @@ TEST_F(CellTextTest, EachEditLeavesTheCellsThreadsInRowOrderAndUndoesAndRedoesTo
         {"rows removed", [](CellTextTest& t, const UIDRef& table) {
              ASSERT_EQ(CellText(table)->SetCellText({1, 1}, WideString(u"gone"), 1), 0);
          },
-         [](ITableCommands& c) { return c.DeleteRows({1, 2}); }, "0123456789<A><R><R>||| 0:14+1 1:15+1"},
+         [](ITableCommands& c) { return c.DeleteRows({1, 2}); }, "0123456789<A>||| 0:12+1 1:13+1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -462,8 +462,9 @@ TEST_F(CellTextTest, AFocusInRemovedCellsMovesToTheCellThatStays)
         std::function<void(IGridmere&)> edit;
         int32_t expected;
     } cases[] = {
-        // (1, 1) "x|" at 17; rows 1 and 2 removed: to (0, 1), the row before.
-        {"rows removed", {1, 1}, [](IGridmere& g) { g.DeleteRows({1, 2}, UndoerRequest::kNotRequired); }, 15},
+        // (1, 1) "x|" at 17; rows 1 and 2 removed with their row characters:
+        // to (0, 1), the row before, two characters nearer.
+        {"rows removed", {1, 1}, [](IGridmere& g) { g.DeleteRows({1, 2}, UndoerRequest::kNotRequired); }, 13},
         // (2, 0)'s text merged into (0, 0), the cursor left in (2, 0)'s
         // return: to the start of the merged-away area's first cell (1, 0),
         // whose return then goes too: the cursor rests where (1, 1) begins.

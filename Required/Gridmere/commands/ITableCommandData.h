@@ -5,6 +5,7 @@
 #include "Platform/Public/GridTypes.h"
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/IZelUnknown.h"
+#include "Platform/Public/ZelGeometry.h"
 #include "Required/Gridmere/attributes/CellStrokeInfo.h"
 
 namespace gridmere {
@@ -81,6 +82,23 @@ public:
 
 protected:
     ~ITableAreaUtilCmdData() = default;
+};
+
+// INewTableCmdData (0xb613) on New Table: where the table goes and its size.
+class INewTableCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb613};
+    // 3: story kInvalidUID or index -1: the table is not anchored.
+    virtual void Set(IDataBase* db, UID story, int32_t index, int32_t rows, int32_t columns, const ZelReal& rowHeight,
+                     const ZelReal& columnWidth, ClassID cellType) = 0;
+    virtual void Get(int32_t* rows, int32_t* columns, ZelReal* rowHeight, ZelReal* columnWidth,
+                     ClassID* cellType) = 0;                      // 4
+    virtual IDataBase* GetDataBase() = 0;                         // 5
+    virtual void GetStoryUID(UID* story) = 0;                     // 6
+    virtual int32_t GetTextIndex() = 0;                           // 7
+
+protected:
+    ~INewTableCmdData() = default;
 };
 
 } // namespace gridmere

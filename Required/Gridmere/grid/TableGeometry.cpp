@@ -105,6 +105,10 @@ double Extend(std::vector<double>& sizes, int32_t& top, int32_t& bottom, int32_t
 {
     if (count <= 0)
         return 0;
+    // An empty cache starts at the first line asked for: a frame deep in a
+    // large table reads its own rows, not every row above it.
+    if (sizes.empty())
+        top = bottom = first;
     if (first < top) {
         std::vector<double> before;
         for (int32_t i = first; i < top; ++i)

@@ -50,20 +50,21 @@ TEST_F(TableGeometryTest, TheSizeCacheKeepsOneRunOfRows)
     TableSizeCache cache;
     cache.SetTable(m_table);
     EXPECT_EQ(double(cache.GetRowsHeight(5, 3)), 15.0 + 16 + 17);
-    EXPECT_EQ(cache.CachedArea().topRow, 0);
-    EXPECT_EQ(cache.CachedArea().bottomRow, 8) << "rows 0 to 7 read";
+    EXPECT_EQ(cache.CachedArea().topRow, 5) << "an empty cache reads only the rows asked for";
+    EXPECT_EQ(cache.CachedArea().bottomRow, 8);
     EXPECT_EQ(double(cache.GetRowsHeight(2, 2)), 25.0);
+    EXPECT_EQ(cache.CachedArea().topRow, 2) << "rows 2 to 4 read before them";
     EXPECT_EQ(cache.CachedArea().bottomRow, 8) << "nothing more read";
     cache.Clear();
     EXPECT_EQ(double(cache.GetRowsHeight(2, 2)), 25.0);
-    EXPECT_EQ(cache.CachedArea(), GridArea(0, 0, 4, 0));
+    EXPECT_EQ(cache.CachedArea(), GridArea(2, 0, 4, 0));
     EXPECT_EQ(double(cache.GetColumnsWidth(1, 2)), 80.0);
-    EXPECT_EQ(cache.CachedArea(), GridArea(0, 0, 4, 3));
+    EXPECT_EQ(cache.CachedArea(), GridArea(2, 1, 4, 3));
 
-    InterfacePtr<ITableAttributes>(m_table, ITableAttributes::kDefaultIID)->SetRowHeight({1, 1}, 99.0, nullptr);
-    EXPECT_EQ(double(cache.GetRowsHeight(1, 1)), 11.0) << "cached";
-    cache.RefreshRowHeight(1);
-    EXPECT_EQ(double(cache.GetRowsHeight(1, 1)), 99.0);
+    InterfacePtr<ITableAttributes>(m_table, ITableAttributes::kDefaultIID)->SetRowHeight({2, 1}, 99.0, nullptr);
+    EXPECT_EQ(double(cache.GetRowsHeight(2, 1)), 12.0) << "cached";
+    cache.RefreshRowHeight(2);
+    EXPECT_EQ(double(cache.GetRowsHeight(2, 1)), 99.0);
     InterfacePtr<IGridmere> model(cache.QueryGridmere());
     EXPECT_EQ(model->GetRowCount(), 10);
 }

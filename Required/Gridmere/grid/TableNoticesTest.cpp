@@ -19,6 +19,7 @@
 #include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/frame/ITableFrameList.h"
+#include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableLayoutInvalidation.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
@@ -336,7 +337,10 @@ TEST_F(TableNoticesTest, TheFrameRowListenerKeepsFrameRowsWithUndo)
     invalidation->Invalidate({0, 0, 1, 1}, {}, nothing);
     EXPECT_EQ(nothing.Count(), 0u) << "no flag, no damage and no record";
     invalidation->InvalidateRow({2, 0});
-    EXPECT_TRUE(TakeLog().empty()) << "a table whose text is not in a story";
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"DamageRow 2"})) << "a row whose cells' text changed";
+    Of<ITableStoryText>(table)->SetTextPresent(kFalse);
+    invalidation->InvalidateRow({2, 0});
+    EXPECT_TRUE(TakeLog().empty()) << "a table whose text is not in its story";
 }
 
 TEST_F(TableNoticesTest, AStrokeThatWidensTheOuterColumnEdgeTheTableIsAlignedByLaysOutEveryRow)

@@ -1,0 +1,407 @@
+// A table composed through the parcels of a story: frames placed one after
+// another as the story's composer meets them, rows broken where keeps,
+// merged cells and start options allow, continuation frames made and
+// removed, and a table that cannot fit ending instead of looping. The
+// parcels are a stand-in for the story's parcel model: columns of fixed
+// rectangles, two in a first text frame and one in a second.
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/ITableAttributes.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
+#include "Required/Gridmere/frame/ITableFrameList.h"
+#include "Required/Gridmere/frame/ITableLayout.h"
+#include "Required/Gridmere/frame/ITableRowDamage.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
+#include "Required/Gridmere/testing/GridmereTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gridmere {
+namespace {
+
+// Parcels one below the other per column; a place is (parcel, y). A block
+// that does not fit from the place goes to the top of the next parcel; one
+// taller than any parcel takes the place's parcel, cut at its bottom. A
+// start option moves the place to the next column or frame first.
+class StandInParcels final : public IParcelModel {
+public:
+    struct Parcel {
+        ZelRect bounds;
+        int32_t frame;
+    };
+    explicit StandInParcels(std::vector<Parcel> parcels, ITextModel* story) : m_parcels(std::move(parcels)), m_story(story) {}
+
+    IZelUnknown* QueryInterface(ZelIID iid) override
+    {
+        if (iid == IParcelModel::kDefaultIID) {
+            return static_cast<IParcelModel*>(this);
+        }
+        return nullptr;
+    }
+    void AddRef() override {}
+    void Release() override {}
+
+    bool16 FindRoom(int32_t* position, ZelReal* y, ZelReal height, ParcelRoom* out) override
+    {
+        ++asks;
+        if (m_option != kStartAnywhere) {
+            const int32_t option = m_option;
+            m_option = kStartAnywhere;
+            int32_t next = *position + 1;
+            if (option != kStartNextColumn)
+                while (next < Count() && m_parcels[size_t(next)].frame == m_parcels[size_t(*position)].frame)
+                    ++next;
+            if (next < Count()) {
+                *position = next;
+                *y = m_parcels[size_t(next)].bounds.top;
+                return kFalse;
+            }
+        }
+        for (int32_t p = *position; p < Count(); ++p) {
+            const ZelRect& b = m_parcels[size_t(p)].bounds;
+            const double top = p == *position ? std::max(double(*y), double(b.top)) : double(b.top);
+            const bool tallest = double(height) > b.Height() + 1e-8;
+            if (top + double(height) <= double(b.bottom) + 1e-8 || (tallest && p == *position)) {
+                *out = {};
+                out->parcelIndex = p;
+                out->top = top;
+                out->bottom = std::min(top + double(height), double(b.bottom));
+                out->intervals = {{b.left, top, b.right, out->bottom}};
+                out->flag = kTrue;
+                out->parcelBounds = b;
+                *position = p;
+                return kTrue;
+            }
+        }
+        *out = {};
+        out->parcelIndex = -1;
+        return kTrue;
+    }
+    IFrameList* QueryDamageTarget() override { return nullptr; }
+    ITextModel* QueryStory() override
+    {
+        if (m_story)
+            m_story->AddRef();
+        return m_story;
+    }
+    int32_t GetParcelCount() override { return Count(); }
+    ZelRect GetParcelBounds(int32_t i) override { return i >= 0 && i < Count() ? m_parcels[size_t(i)].bounds : ZelRect{}; }
+    bool16 IsParcelUsable(int32_t) override { return kTrue; }
+    // The first character composed in the parcel, as the story's composer
+    // left it.
+    int32_t GetParcelTextStart(int32_t index) override
+    {
+        const auto it = firstText.find(index);
+        return it == firstText.end() ? -1 : it->second;
+    }
+    int32_t GetParcelTextSpan(int32_t) override { return 0; }
+    int32_t NextParcel(int32_t index, int32_t* position, ZelReal* y) override
+    {
+        if (index + 1 >= Count())
+            return -1;
+        *position = index + 1;
+        *y = m_parcels[size_t(index + 1)].bounds.top;
+        return index + 1;
+    }
+    int32_t FindParcelOfTextIndex(int32_t textIndex) override
+    {
+        return textIndex == composing.first ? composing.second : -1;
+    }
+    void SetStartOption(int32_t option) override { m_option = option; }
+    int32_t GetFirstUncomposed(int32_t*) override { return -1; }
+    double GetDepthLimit(int32_t) override { return 0; }
+    void ComposeParcel(int32_t) override {}
+    void ParcelInserted(int32_t) override {}
+    void ParcelRemoved(int32_t) override {}
+    void ParcelResized(int32_t, const ZelRect&, const ZelRect&, int32_t*, int32_t*) override {}
+    void ParcelMoved(int32_t, int32_t*, int32_t*) override {}
+    void DepthShrunk(int32_t, int32_t*, int32_t*) override {}
+    void DepthGrown(int32_t, int32_t*, int32_t*) override {}
+    bool16 AllowsStartOptions() override { return kTrue; }
+    void GetInkBounds(int32_t, ZelRect*, std::vector<int32_t>*) override {}
+    void DrawParcel(int32_t, IGraphicsPort*) override {}
+    ZelRect GetComposedBounds(int32_t) override { return {}; }
+    void VisitParcel(void*, IZelUnknown*, int32_t, int32_t) override {}
+
+    int asks = 0;
+    std::pair<int32_t, int32_t> composing{-1, -1}; // (text index, parcel) the composer stands at
+    std::map<int32_t, int32_t> firstText;          // parcel -> its first character
+
+private:
+    int32_t Count() const { return int32_t(m_parcels.size()); }
+    std::vector<Parcel> m_parcels;
+    ITextModel* m_story;
+    int32_t m_option = kStartAnywhere;
+};
+
+// One table frame as composed: its first row, rows shown and parcel.
+struct Placed {
+    int32_t top, rows, parcel;
+    bool operator==(const Placed&) const = default;
+};
+
+std::string Text(const std::vector<Placed>& placed)
+{
+    std::string out;
+    for (const Placed& p : placed)
+        out += std::to_string(p.top) + "+" + std::to_string(p.rows) + "@" + std::to_string(p.parcel) + " ";
+    return out;
+}
+
+void SetRowInt(const UIDRef& table, int32_t row, ClassID cls, int32_t value)
+{
+    AttributeBossList list;
+    ApplyNewTableAttr<ITableAttrInt32>(list, cls, value);
+    InterfacePtr<ITableAttributes>(table, ITableAttributes::kDefaultIID)->ApplyRowAttributes({row, 1}, &list, nullptr);
+}
+
+class TableCompositionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_host.Ready()) << m_host.Error();
+        m_db = m_host.NewDocument();
+        m_story = host::NewStory(m_db);
+        m_model = InterfacePtr<ITextModel>(m_db, m_story, ITextModel::kDefaultIID);
+        m_model->Insert(0, WideString(u"0123456789abc"));
+    }
+    // A table of rows 20 high and 2 columns anchored at index 10, as New
+    // Table makes it.
+    UIDRef Table(int32_t rows)
+    {
+        InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kNewTableCmdBoss));
+        InterfacePtr<INewTableCmdData>(cmd, INewTableCmdData::kDefaultIID)
+            ->Set(m_db, m_story, 10, rows, 2, 20.0, 100.0, kTextCellStoryThreadBoss);
+        EXPECT_EQ(m_cmds->ProcessCommand(cmd), 0);
+        const UIDRef table = cmd->GetItemList()->GetRef(0);
+        // Fixed rows: their height is theirs, not their text's.
+        AttributeBossList fixed;
+        ApplyNewTableAttr<ITableAttrInt32>(fixed, kRowAutoGrowAttrBoss, 0);
+        InterfacePtr<ITableAttributes>(table, ITableAttributes::kDefaultIID)->ApplyRowAttributes({0, rows}, &fixed, nullptr);
+        return table;
+    }
+    // Two columns of 302 (15 rows of 20 and the strokes) in the first text
+    // frame, one taller column in the second.
+    static std::vector<StandInParcels::Parcel> TwoFrames(double last = 1000)
+    {
+        return {{{0, 0, 250, 302}, 0}, {{260, 0, 510, 302}, 0}, {{0, 400, 250, 400 + last}, 1}};
+    }
+    // The story's composer: each frame composed where the one before ended.
+    std::vector<Placed> Compose(const UIDRef& table, StandInParcels& parcels, int32_t* overset = nullptr)
+    {
+        std::vector<Placed> out;
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        InterfacePtr<ITableFrameList> frames(table, ITableFrameList::kDefaultIID);
+        InterfacePtr<ITableStoryLink> link(table, ITableStoryLink::kDefaultIID);
+        const int32_t anchor = link->GetTextIndex();
+        int32_t position = 0;
+        ZelReal y = 0;
+        for (int32_t row = 0, guard = 0; row < grid->GetRowCount() && guard < 100; ++guard) {
+            InterfacePtr<IInlineFrame> frame(m_db, frames->GetFrameForRow(row), IInlineFrame::kDefaultIID);
+            if (!frame) {
+                ADD_FAILURE() << "no frame at row " << row;
+                break;
+            }
+            int32_t parcel = -1, rows = 0, next = -1, lastRow = -1;
+            ZelRect bounds{};
+            bool16 placed = kFalse, composed = kFalse, oldRows = kFalse;
+            parcels.composing = {anchor + row, position};
+            frame->Compose(anchor + row, anchor + row, &parcels, position, y, kFalse, &parcel, &bounds, &rows, &placed,
+                           &composed, &next, &lastRow, &oldRows);
+            EXPECT_EQ(lastRow, anchor + grid->GetRowCount() - 1);
+            if (parcel == -1) {
+                if (overset)
+                    *overset = rows;
+                break;
+            }
+            InterfacePtr<ITableLayout> layout(frame, ITableLayout::kDefaultIID);
+            const GridArea area = layout->GetGridArea();
+            out.push_back({area.topRow, area.bottomRow - area.topRow, parcel});
+            parcels.firstText.emplace(parcel, anchor + row);
+            if (area.bottomRow == area.topRow)
+                break;
+            position = parcel;
+            y = bounds.bottom;
+            row = area.bottomRow;
+        }
+        return out;
+    }
+    size_t Frames() { return m_db->UIDsOfClass(kTableFrameBoss).size(); }
+
+    testing::GridmereTestHost m_host;
+    Utils<ICmdUtils> m_cmds;
+    IDataBase* m_db = nullptr;
+    UID m_story = kInvalidUID;
+    InterfacePtr<ITextModel> m_model;
+};
+
+TEST_F(TableCompositionTest, FortyRowsRunThroughTwoColumnsAndASecondFrame)
+{
+    const struct {
+        const char* what;
+        std::function<void(const UIDRef&)> setUp;
+        std::vector<Placed> expected;
+    } cases[] = {
+        {"plain rows", nullptr, {{0, 15, 0}, {15, 15, 1}, {30, 10, 2}}},
+        {"row 14 kept with the next", [](const UIDRef& table) {
+             SetRowInt(table, 14, kRowKeepsAttrBoss, 1);
+         }, {{0, 14, 0}, {14, 15, 1}, {29, 11, 2}}},
+        {"a chain of keeps 12-14", [](const UIDRef& table) {
+             for (int32_t r : {12, 13, 14})
+                 SetRowInt(table, r, kRowKeepsAttrBoss, 1);
+         }, {{0, 12, 0}, {12, 15, 1}, {27, 13, 2}}},
+        {"a merged block 13-16 moves whole", [](const UIDRef& table) {
+             InterfacePtr<IGridmere>(table, IGridmere::kDefaultIID)->MergeCells({13, 0, 17, 1}, UndoerRequest::kNotRequired);
+         }, {{0, 13, 0}, {13, 15, 1}, {28, 12, 2}}},
+        {"row 5 starts the next column", [](const UIDRef& table) {
+             SetRowInt(table, 5, kRowKeepsAttrBoss, 2);
+         }, {{0, 5, 0}, {5, 15, 1}, {20, 20, 2}}},
+        {"row 3 starts the next frame", [](const UIDRef& table) {
+             SetRowInt(table, 3, kRowKeepsAttrBoss, 4);
+         }, {{0, 3, 0}, {3, 37, 2}}},
+        {"a start option inside a merged cell is not taken", [](const UIDRef& table) {
+             InterfacePtr<IGridmere>(table, IGridmere::kDefaultIID)->MergeCells({2, 0, 4, 1}, UndoerRequest::kNotRequired);
+             SetRowInt(table, 3, kRowKeepsAttrBoss, 2);
+         }, {{0, 15, 0}, {15, 15, 1}, {30, 10, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UIDRef table = Table(40);
+        if (c.setUp)
+            c.setUp(table);
+        StandInParcels parcels(TwoFrames(), m_model);
+        const std::vector<Placed> placed = Compose(table, parcels);
+        EXPECT_EQ(Text(placed), Text(c.expected));
+        InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
+        EXPECT_FALSE(damage->HasDamage()) << "every row laid out";
+        InterfacePtr<ITableFrameList> frames(table, ITableFrameList::kDefaultIID);
+        for (const Placed& p : c.expected)
+            EXPECT_NE(frames->GetFrameForRow(p.top), kInvalidUID);
+        // Delete the table's frames for the next case.
+        InterfacePtr<ITableStoryLink>(table, ITableStoryLink::kDefaultIID)->Detach();
+    }
+}
+
+TEST_F(TableCompositionTest, ContinuationFramesAreMadeAndRemovedAsRowsChange)
+{
+    const UIDRef table = Table(40);
+    StandInParcels parcels(TwoFrames(), m_model);
+    ASSERT_EQ(Text(Compose(table, parcels)), Text({{0, 15, 0}, {15, 15, 1}, {30, 10, 2}}));
+    EXPECT_EQ(Frames(), 3u);
+    // Rows half as high: the first column takes 30 rows, the frame that
+    // started at row 15 goes, the one at 30 moves up to the second column.
+    InterfacePtr<ITableAttributes>(table, ITableAttributes::kDefaultIID)->SetRowHeight({0, 40}, 10.0, nullptr);
+    InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
+    EXPECT_TRUE(damage->HasDamage()) << "a row height change damages the rows";
+    EXPECT_EQ(Text(Compose(table, parcels)), Text({{0, 30, 0}, {30, 10, 1}}));
+    EXPECT_EQ(Frames(), 2u);
+    // Taller rows again: the second column's frame grows a continuation.
+    InterfacePtr<ITableAttributes>(table, ITableAttributes::kDefaultIID)->SetRowHeight({0, 40}, 20.0, nullptr);
+    EXPECT_EQ(Text(Compose(table, parcels)), Text({{0, 15, 0}, {15, 15, 1}, {30, 10, 2}}));
+    EXPECT_EQ(Frames(), 3u);
+}
+
+TEST_F(TableCompositionTest, AFrameAtRowThreeOfTenInTheLastParcelLeavesTheRestNew)
+{
+    const UIDRef table = Table(10);
+    // Three rows in the first parcel, four in the last.
+    StandInParcels parcels({{{0, 0, 250, 62}, 0}, {{0, 100, 250, 182}, 1}}, m_model);
+    InterfacePtr<ITableFrameList> frames(table, ITableFrameList::kDefaultIID);
+    InterfacePtr<ITableStoryLink> link(table, ITableStoryLink::kDefaultIID);
+    const int32_t anchor = link->GetTextIndex();
+    int32_t parcel = -1, rows = 0, next = -1, lastRow = -1;
+    ZelRect bounds{};
+    bool16 placed = kFalse, composed = kFalse, oldRows = kFalse;
+    InterfacePtr<IInlineFrame> first(m_db, frames->GetFrameForRow(0), IInlineFrame::kDefaultIID);
+    first->Compose(anchor, anchor, &parcels, 0, 0.0, kFalse, &parcel, &bounds, &rows, &placed, &composed, &next,
+                   &lastRow, &oldRows);
+    ASSERT_EQ(rows, 3);
+    InterfacePtr<IInlineFrame> second(m_db, frames->GetFrameForRow(3), IInlineFrame::kDefaultIID);
+    ASSERT_TRUE(second);
+    second->Compose(anchor + 3, anchor + 3, &parcels, parcel, bounds.bottom, kFalse, &parcel, &bounds, &rows, &placed,
+                    &composed, &next, &lastRow, &oldRows);
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(parcel, 1);
+    EXPECT_EQ(lastRow, anchor + 3 + 6);
+    EXPECT_TRUE(composed);
+    InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
+    for (int32_t r = 0; r < 10; ++r)
+        EXPECT_EQ(bool(damage->IsRowNew(r)), r >= 7) << "row " << r;
+    EXPECT_EQ(next, anchor + 7) << "the next damaged row's character";
+    InterfacePtr<IInlineFrame> third(m_db, frames->GetFrameForRow(7), IInlineFrame::kDefaultIID);
+    EXPECT_TRUE(third) << "the continuation frame for the rows left over";
+}
+
+TEST_F(TableCompositionTest, ABlockTallerThanEveryParcelEndsInsteadOfMovingOnForever)
+{
+    const UIDRef table = Table(40);
+    // Rows 0-19 one merged block of 400: no parcel holds it.
+    InterfacePtr<IGridmere>(table, IGridmere::kDefaultIID)->MergeCells({0, 0, 20, 1}, UndoerRequest::kNotRequired);
+    StandInParcels parcels(TwoFrames(302), m_model);
+    int32_t overset = 0;
+    const std::vector<Placed> placed = Compose(table, parcels, &overset);
+    ASSERT_FALSE(placed.empty());
+    EXPECT_EQ(placed.front().parcel, 2) << "moved on to the last parcel and ended there";
+    EXPECT_EQ(placed.front().rows, 15) << "with the rows that fit there";
+    EXPECT_LT(parcels.asks, 400) << "bounded";
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// The same table in a real story: two text frames, the first of two
+// columns, composed by the story's own composer.
+TEST_F(TableCompositionTest, TheStorysComposerPlacesTheTableFramesThroughItsColumnsAndFrames)
+{
+    const UID first = host::NewTextFrame(m_db, m_story, {0, 0, 510, 330}, 2, 10.0);
+    const UID second = host::NewTextFrame(m_db, m_story, {0, 400, 250, 1400}, 1, 0.0);
+    ASSERT_NE(first, kInvalidUID);
+    ASSERT_NE(second, kInvalidUID);
+    const UIDRef table = Table(40);
+    InterfacePtr<IFrameList> story(m_db, m_story, IFrameList::kDefaultIID);
+    ASSERT_TRUE(story);
+    story->Recompose();
+    InterfacePtr<ITableFrameList> frames(table, ITableFrameList::kDefaultIID);
+    std::vector<Placed> placed;
+    for (int32_t row = 0, guard = 0; row < 40 && guard < 10; ++guard) {
+        InterfacePtr<ITableLayout> layout(m_db, frames->GetFrameForRow(row), ITableLayout::kDefaultIID);
+        ASSERT_TRUE(layout) << "row " << row;
+        const GridArea area = layout->GetGridArea();
+        placed.push_back({area.topRow, area.bottomRow - area.topRow, layout->FindParcelIndex()});
+        if (area.bottomRow <= area.topRow)
+            break;
+        row = area.bottomRow;
+    }
+    ASSERT_GE(placed.size(), 3u) << Text(placed);
+    EXPECT_EQ(placed[0].parcel, 0) << Text(placed);
+    EXPECT_EQ(placed[1].parcel, 1) << Text(placed);
+    EXPECT_EQ(placed[2].parcel, 2) << Text(placed);
+    int32_t shown = 0;
+    for (const Placed& p : placed)
+        shown += p.rows;
+    EXPECT_EQ(shown, 40) << Text(placed);
+    InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
+    EXPECT_FALSE(damage->HasDamage());
+    EXPECT_EQ(story->GetFirstOversetIndex(), -1);
+}
+
+} // namespace
+} // namespace gridmere
+
