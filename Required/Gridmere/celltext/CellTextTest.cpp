@@ -24,6 +24,7 @@
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextParcels.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/ICellContentStore.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
@@ -232,6 +233,13 @@ TEST_F(CellTextTest, EachEditLeavesTheCellsThreadsInRowOrderAndUndoesAndRedoesTo
              ASSERT_EQ(CellText(table)->SetCellText({1, 1}, WideString(u"gone"), 1), 0);
          },
          [](ITableCommands& c) { return c.DeleteRows({1, 2}); }, "0123456789<A>||| 0:12+1 1:13+1"},
+        // The contents go, the text stays in the story (the row characters
+        // go with the rows).
+        {"rows removed with the text flag off", [](CellTextTest& t, const UIDRef& table) {
+             ASSERT_EQ(CellText(table)->SetCellText({1, 1}, WideString(u"kept"), 1), 0);
+             InterfacePtr<ITableStoryText>(table, ITableStoryText::kDefaultIID)->SetTextPresent(kFalse);
+         },
+         [](ITableCommands& c) { return c.DeleteRows({1, 2}); }, "0123456789<A>||||kept||| 0:12+1 1:13+1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
