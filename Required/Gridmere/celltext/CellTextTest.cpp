@@ -502,3 +502,36 @@ TEST_F(CellTextTest, AFocusInRemovedCellsMovesToTheCellThatStays)
 
 } // namespace
 } // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// A cut block of cells without content holds nothing; pasting it gives the
+// cells contents and no text. A block with text puts each row back at its
+// first cell's place, the threads as they were.
+TEST_F(CellTextTest, ACutBlockPutsBackWhatItTookAndNothingMore)
+{
+    const UIDRef table = NewTableInStory();
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    InterfacePtr<ITableCellText> text = CellText(table);
+    ASSERT_EQ(text->SetCellText({1, 0}, WideString(u"ab"), 1), 0);
+    const std::string before = Dump(table);
+
+    text->CellsRemoved({1, 0, 2, 2}, ITableCellText::kContents, UndoerRequest::kNotRequired);
+    CellTextCutBlock empty(grid, {1, 0, 2, 2});
+    EXPECT_FALSE(empty.HasText()) << "no content, nothing taken";
+    EXPECT_EQ(Dump(table), "0123456789<A><R><R>|||ab|||| 0:14+1 1:15+1 2-:16+3 3-:19+1 4:20+1 5:21+1");
+    empty.Paste(grid, {1, 0});
+    EXPECT_EQ(Dump(table), before) << "contents back, the text where it was";
+
+    CellTextCutBlock cut(grid, {1, 0, 2, 2});
+    EXPECT_TRUE(cut.RowHasText(0));
+    EXPECT_EQ(cut.Lengths(), (std::vector<int32_t>{3, 1}));
+    EXPECT_EQ(Dump(table), "0123456789<A><R><R>||||| 0:14+1 1:15+1 2:none 3:none 4:16+1 5:17+1");
+    text->CellsRemoved({1, 0, 2, 2}, ITableCellText::kContents, UndoerRequest::kNotRequired);
+    cut.Paste(grid, {1, 0});
+    EXPECT_EQ(Dump(table), before);
+}
+
+} // namespace
+} // namespace gridmere
