@@ -535,3 +535,26 @@ TEST_F(CellTextTest, ACutBlockPutsBackWhatItTookAndNothingMore)
 
 } // namespace
 } // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// Cells copied as a block and pasted elsewhere keep their text: the pasted
+// cells get threads of the copied characters, in their rows' order.
+TEST_F(CellTextTest, CopiedCellsPastedElsewhereBringTheirText)
+{
+    const UIDRef table = NewTableInStory();
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    InterfacePtr<ITableCellText> text = CellText(table);
+    ASSERT_EQ(text->SetCellText({0, 0}, WideString(u"a"), 1), 0);
+    ASSERT_EQ(text->SetCellText({0, 1}, WideString(u"bc"), 1), 0);
+    std::unique_ptr<CellBlock> block = grid->CopyCellBlock({0, 0, 1, 2});
+    ASSERT_TRUE(block);
+    SingleUndoerRequest undo;
+    grid->PasteCellBlock({2, 0}, 63, std::move(block), undo);
+    EXPECT_EQ(Dump(table), "0123456789<A><R><R>|a|bc|||a|bc| 0:14+2 1:16+3 2:19+1 3:20+1 4:21+2 5:23+3");
+    EXPECT_EQ(text->AreaHasText({2, 0, 3, 2}), kTrue);
+}
+
+} // namespace
+} // namespace gridmere
