@@ -20,6 +20,7 @@
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace host {
 
@@ -328,13 +329,14 @@ bool TextModel::SplitThread(UID dictionary, int32_t index, const std::vector<int
     if (t <= 0)
         return false;
     const int64_t after = int64_t(ThreadStart(t)) + m_threads.LengthAt(t) - index;
+    // A key named twice could not be found as itself: refused (a set, not a
+    // pairwise test: a new table hands on a key per cell).
+    std::unordered_set<int32_t> seen;
+    seen.reserve(keys.size());
     int64_t wanted = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (lengths[i] < 0 || FindThread(dictionary, keys[i]) >= 0)
+        if (lengths[i] < 0 || FindThread(dictionary, keys[i]) >= 0 || !seen.insert(keys[i]).second)
             return false;
-        for (size_t j = 0; j < i; ++j)
-            if (keys[j] == keys[i])
-                return false;
         wanted += lengths[i];
     }
     if (wanted > after)

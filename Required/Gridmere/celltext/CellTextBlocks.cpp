@@ -109,6 +109,51 @@ void CellTextCutBlock::Paste(IGridmere* table, const GridAddress& at)
     }
 }
 
+CellTextCopyBlock::CellTextCopyBlock(IGridmere* table, const GridArea& area) : m_span{area.Rows(), area.Cols()}
+{
+    if (!table || area.IsEmpty())
+        return;
+    CellTextLocator where(table);
+    if (!where.IsValid())
+        return;
+    for (auto it = table->BeginCells(area), end = table->EndCells(area); it != end; ++it) {
+        RangeData r;
+        if (!where.HasThread(*it, &r))
+            continue;
+        WideString text;
+        where.Story()->GetText(r.start, r.Length(), &text);
+        m_cells.emplace_back(GridAddress{it->row - area.topRow, it->col - area.leftCol}, std::move(text));
+    }
+}
+
+void CellTextCopyBlock::PutInto(IGridmere* table, const GridArea& area)
+{
+    InterfacePtr<ITableCellText> text(InterfacePtr<IZelUnknown>(table ? table->QueryTextCellStore() : nullptr),
+                                      ITableCellText::kDefaultIID);
+    if (!text)
+        return;
+    const GridArea target{area.topRow, area.leftCol, area.topRow + m_span.rows, area.leftCol + m_span.cols};
+    text->CellsAdded(target, ITableCellText::kContents, ITableCellText::kNoNeighbour, UndoerRequest::kNotRequired);
+    CellTextLocator where(table);
+    if (!where.IsValid())
+        return;
+    size_t next = 0;
+    CellTextInsertCache cache;
+    for (auto it = table->BeginCells(target), end = table->EndCells(target); it != end; ++it) {
+        const GridAddress relative{it->row - target.topRow, it->col - target.leftCol};
+        while (next < m_cells.size() && (m_cells[next].first.row < relative.row ||
+                                         (m_cells[next].first.row == relative.row && m_cells[next].first.col < relative.col)))
+            ++next;
+        const bool copied = next < m_cells.size() && m_cells[next].first == relative;
+        if (where.HasThread(*it))
+            continue;
+        const WideString& chars = copied && !m_cells[next].second.IsEmpty() ? m_cells[next].second : kReturn;
+        const int32_t index = where.GetInsertionIndex(*it, &cache);
+        if (where.Story()->InsertStoryThread(where.TableUID(), table->GetGridID(*it), index, chars))
+            cache = {*it, {index, index + chars.Length(), 0}, true};
+    }
+}
+
 // ---- undo records -------------------------------------------------------------
 
 void CellsAddedUndoer::Undo()

@@ -12,6 +12,7 @@
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/Undoer.h"
+#include "Platform/Public/WideString.h"
 #include "Required/Gridmere/grid/CellBlock.h"
 
 #include <memory>
@@ -48,6 +49,24 @@ private:
     GridArea m_area;
     std::vector<int32_t> m_lengths; // row by row, a cell per column (0 where no anchor)
     std::vector<Row> m_rows;        // top to bottom
+};
+
+// A copy of the text of a rectangle of cells, for a block of cells pasted
+// into this or another table: each anchor's characters by its place in the
+// block. Pasting gives the target's cells contents and each a thread of
+// the copied text (a return where the source cell had none). The copy
+// holds the characters only: the copied text takes the runs of the place
+// it goes in, not its source's styles.
+class CellTextCopyBlock final : public CellContentBlock {
+public:
+    CellTextCopyBlock(IGridmere* table, const GridArea& area);
+    void PutInto(IGridmere* table, const GridArea& area) override;
+    void MoveToTable(const UIDRef&, const UIDRef&) override {}
+    size_t CellCount() const { return m_cells.size(); }
+
+private:
+    GridSpan m_span;
+    std::vector<std::pair<GridAddress, WideString>> m_cells; // relative to the block, in cell order
 };
 
 // CellsAdded's record: Undo removes the cells it added (keeping the record

@@ -24,6 +24,7 @@
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextParcels.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/ICellContentStore.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
@@ -232,6 +233,13 @@ TEST_F(CellTextTest, EachEditLeavesTheCellsThreadsInRowOrderAndUndoesAndRedoesTo
              ASSERT_EQ(CellText(table)->SetCellText({1, 1}, WideString(u"gone"), 1), 0);
          },
          [](ITableCommands& c) { return c.DeleteRows({1, 2}); }, "0123456789<A>||| 0:12+1 1:13+1"},
+        // The contents go, the text stays in the story (the row characters
+        // go with the rows).
+        {"rows removed with the text flag off", [](CellTextTest& t, const UIDRef& table) {
+             ASSERT_EQ(CellText(table)->SetCellText({1, 1}, WideString(u"kept"), 1), 0);
+             InterfacePtr<ITableStoryText>(table, ITableStoryText::kDefaultIID)->SetTextPresent(kFalse);
+         },
+         [](ITableCommands& c) { return c.DeleteRows({1, 2}); }, "0123456789<A>||||kept||| 0:12+1 1:13+1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,6 +498,62 @@ TEST_F(CellTextTest, AFocusInRemovedCellsMovesToTheCellThatStays)
         EXPECT_EQ(cursor->GetRange(), (RangeData{c.expected, c.expected, 0}));
         foci->RemoveFocus(cursor);
     }
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// A cut block of cells without content holds nothing; pasting it gives the
+// cells contents and no text. A block with text puts each row back at its
+// first cell's place, the threads as they were.
+TEST_F(CellTextTest, ACutBlockPutsBackWhatItTookAndNothingMore)
+{
+    const UIDRef table = NewTableInStory();
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    InterfacePtr<ITableCellText> text = CellText(table);
+    ASSERT_EQ(text->SetCellText({1, 0}, WideString(u"ab"), 1), 0);
+    const std::string before = Dump(table);
+
+    text->CellsRemoved({1, 0, 2, 2}, ITableCellText::kContents, UndoerRequest::kNotRequired);
+    CellTextCutBlock empty(grid, {1, 0, 2, 2});
+    EXPECT_FALSE(empty.HasText()) << "no content, nothing taken";
+    EXPECT_EQ(Dump(table), "0123456789<A><R><R>|||ab|||| 0:14+1 1:15+1 2-:16+3 3-:19+1 4:20+1 5:21+1");
+    empty.Paste(grid, {1, 0});
+    EXPECT_EQ(Dump(table), before) << "contents back, the text where it was";
+
+    CellTextCutBlock cut(grid, {1, 0, 2, 2});
+    EXPECT_TRUE(cut.RowHasText(0));
+    EXPECT_EQ(cut.Lengths(), (std::vector<int32_t>{3, 1}));
+    EXPECT_EQ(Dump(table), "0123456789<A><R><R>||||| 0:14+1 1:15+1 2:none 3:none 4:16+1 5:17+1");
+    text->CellsRemoved({1, 0, 2, 2}, ITableCellText::kContents, UndoerRequest::kNotRequired);
+    cut.Paste(grid, {1, 0});
+    EXPECT_EQ(Dump(table), before);
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// Cells copied as a block and pasted elsewhere keep their text: the pasted
+// cells get threads of the copied characters, in their rows' order.
+TEST_F(CellTextTest, CopiedCellsPastedElsewhereBringTheirText)
+{
+    const UIDRef table = NewTableInStory();
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    InterfacePtr<ITableCellText> text = CellText(table);
+    ASSERT_EQ(text->SetCellText({0, 0}, WideString(u"a"), 1), 0);
+    ASSERT_EQ(text->SetCellText({0, 1}, WideString(u"bc"), 1), 0);
+    std::unique_ptr<CellBlock> block = grid->CopyCellBlock({0, 0, 1, 2});
+    ASSERT_TRUE(block);
+    SingleUndoerRequest undo;
+    grid->PasteCellBlock({2, 0}, 63, std::move(block), undo);
+    EXPECT_EQ(Dump(table), "0123456789<A><R><R>|a|bc|||a|bc| 0:14+2 1:16+3 2:19+1 3:20+1 4:21+2 5:23+3");
+    EXPECT_EQ(text->AreaHasText({2, 0, 3, 2}), kTrue);
 }
 
 } // namespace

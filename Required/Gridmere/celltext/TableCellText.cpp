@@ -470,7 +470,11 @@ public:
         if (InterfacePtr<ITableCellText> text = Text())
             text->SetTable(table);
     }
-    std::unique_ptr<CellContentBlock> CreateCopyBlock(const GridArea&) override { return nullptr; }
+    std::unique_ptr<CellContentBlock> CreateCopyBlock(const GridArea& area) override
+    {
+        InterfacePtr<IGridmere> table(QueryGridmere());
+        return table ? std::make_unique<CellTextCopyBlock>(table, area) : nullptr;
+    }
     std::unique_ptr<CellContentBlock> CreateCutBlock(const GridArea& area, bool16 keep) override
     {
         InterfacePtr<ITableCellText> text = Text();
