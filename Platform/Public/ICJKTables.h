@@ -9,6 +9,9 @@
 #include "Platform/Public/WideString.h"
 #include "Platform/Public/ZelString.h"
 
+#include <cstdint>
+#include <vector>
+
 // Create commands: the workspace is the item; IUIDData (0x1004) names the
 // database and the table to copy (kInvalidUID: a new one), IStringData
 // (0x1007) the new table's name. The item list then holds the new table.
@@ -37,6 +40,44 @@ public:
     virtual void SetHangingCharacters(const WideString& chars) = 0;      // 6: may hang
     virtual void SetNotSeparateCharacters(const WideString& chars) = 0;  // 7: may not be separated
 
+    // The four sets by type: 0 may not begin, 1 may not end, 2 may hang,
+    // 3 may not be separated; other types are ignored (reads give 0). Each
+    // set is kept ascending; an insert does not test for an equal entry.
+    // Built-in tables ignore every change but AddChar and AddCharArray.
+    virtual void AddNoBeginChars(const std::vector<uint16_t>& chars) = 0;     // 8
+    virtual void AddNoEndChars(const std::vector<uint16_t>& chars) = 0;       // 9
+    virtual void AddHangingChars(const std::vector<uint16_t>& chars) = 0;     // 10
+    virtual void AddInseparableChars(const std::vector<uint16_t>& chars) = 0; // 11
+    virtual void GetNoBeginChars(WideString& out) = 0;                        // 12
+    virtual void GetNoEndChars(WideString& out) = 0;                          // 13
+    virtual void GetHangingChars(WideString& out) = 0;                        // 14
+    virtual void GetInseparableChars(WideString& out) = 0;                    // 15
+    virtual bool16 IsNoBeginChar(uint16_t ch) = 0;                            // 16
+    virtual bool16 IsNoEndChar(uint16_t ch) = 0;                              // 17
+    virtual bool16 IsHangingChar(uint16_t ch) = 0;                            // 18
+    virtual bool16 IsInseparableChar(uint16_t ch) = 0;                        // 19
+    virtual int32_t CountNoBeginChars() = 0;                                  // 20
+    virtual int32_t CountNoEndChars() = 0;                                    // 21
+    virtual int32_t CountHangingChars() = 0;                                  // 22
+    virtual int32_t CountInseparableChars() = 0;                              // 23
+    virtual void Clear() = 0;                                                 // 24: the four sets and the pairs
+    virtual void ClearNoBeginChars() = 0;                                     // 25
+    virtual void ClearNoEndChars() = 0;                                       // 26
+    virtual void ClearHangingChars() = 0;                                     // 27
+    virtual void ClearInseparableChars() = 0;                                 // 28
+    // Pairs are ((uint16) first << 16) | second, unsigned.
+    virtual void AddPairs(const int16_t* firsts, const uint16_t* seconds, int32_t count) = 0; // 29
+    virtual bool16 HasPair(int16_t first, uint16_t second) = 0;              // 30
+    virtual int32_t CountPairs() = 0;                                         // 31
+    virtual void ClearPairs() = 0;                                            // 32
+    virtual uint16_t GetChar(int32_t index, int32_t setType) = 0;             // 33: 0 outside
+    virtual void AddChar(uint16_t ch, int32_t setType) = 0;                   // 34: ch 0 is not added
+    virtual void CopyFrom(IKinsokuTable* source) = 0;                         // 35: sets and pairs
+    virtual bool16 IsUserDefined() = 0;                                       // 36
+    virtual void Reserved37(int32_t) {}                                       // 37
+    virtual void ResetToDefault() = 0;                                        // 38
+    virtual void AddCharArray(int32_t setType, const uint16_t* chars, int32_t count) = 0; // 39
+
 protected:
     ~IKinsokuTable() = default;
 };
@@ -61,3 +102,110 @@ public:
 protected:
     ~IMojikumiTable() = default;
 };
+
+// Tsume: the blank removed before and after a full-width character, in em
+// (negative pulls the neighbours closer). A user table keeps values per
+// character and falls back to the punctuation rule for the others.
+class ITsumeTable : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x4208};
+    virtual void Clear() = 0;                                                              // 3
+    virtual void AddTsume(uint16_t ch, const double& before, const double& after) = 0;    // 4: a present ch keeps its values
+    virtual bool16 GetTsume(uint16_t ch, double& before, double& after, bool16 vertical) = 0; // 5
+    virtual bool16 GetTsumeScaled(uint16_t ch, double scale, double& before, double& after, bool16 vertical) = 0; // 6
+    virtual bool16 IsUserDefined() = 0;                                                    // 7
+    virtual void SetUserDefined(int16_t userDefined) = 0;                                  // 8
+    virtual void CopyTo(ITsumeTable* target) = 0;                                          // 9
+
+protected:
+    ~ITsumeTable() = default;
+};
+constexpr ClassID kTsumeTableBoss{0x4205};
+constexpr ClassID kPunctuationTsumeTableBoss{0x4207};
+constexpr ClassID kNoTsumeTableBoss{0x4208};
+
+constexpr ClassID kKinsokuTableBoss{0x4204};
+constexpr ClassID kHardKinsokuTableBoss{0x4209};
+constexpr ClassID kSoftKinsokuTableBoss{0x420a};
+constexpr ClassID kEmptyKinsokuTableBoss{0x420b};
+
+// One class of a mojikumi character-class set: its characters in the
+// order added, its name and its glyph IDs. Owned by its set.
+class MojikumiClassEntry {
+public:
+    bool16 ContainsChar(int16_t ch) const
+    {
+        for (char16_t c : m_chars.Get())
+            if (c == char16_t(uint16_t(ch)))
+                return kTrue;
+        return kFalse;
+    }
+    void ClearChars() { m_chars.Clear(); }
+    int32_t CountChars() const { return m_chars.Length(); }
+    void InsertChars(const uint16_t* chars, int32_t count)
+    {
+        for (int32_t i = 0; chars && i < count; ++i)
+            m_chars.Append(char16_t(chars[i]));
+    }
+    int32_t GetChars(uint16_t* out) const
+    {
+        for (int32_t i = 0; out && i < m_chars.Length(); ++i)
+            out[i] = uint16_t(m_chars[i]);
+        return m_chars.Length();
+    }
+    void AppendChar(uint16_t ch) { m_chars.Append(char16_t(ch)); }
+    bool16 ContainsGlyph(int32_t glyph) const // by the low 16 bits
+    {
+        for (int32_t g : m_glyphs)
+            if (uint16_t(g) == uint16_t(glyph))
+                return kTrue;
+        return kFalse;
+    }
+    void ClearGlyphs() { m_glyphs.clear(); }
+    int32_t CountGlyphs() const { return int32_t(m_glyphs.size()); }
+    void SetGlyphs(const int32_t* glyphs, int32_t count)
+    {
+        m_glyphs.clear();
+        for (int32_t i = 0; glyphs && i < count; ++i)
+            m_glyphs.push_back(glyphs[i]);
+    }
+    int32_t GetGlyphs(int32_t* out) const
+    {
+        for (size_t i = 0; out && i < m_glyphs.size(); ++i)
+            out[i] = m_glyphs[i];
+        return int32_t(m_glyphs.size());
+    }
+    void AppendGlyph(int32_t glyph) { m_glyphs.push_back(glyph); }
+    const ZelString& GetName() const { return m_name; }
+    void SetName(const ZelString& name) { m_name = name; }
+    const WideString& Chars() const { return m_chars; }
+    const std::vector<int32_t>& Glyphs() const { return m_glyphs; }
+
+private:
+    WideString m_chars;
+    ZelString m_name;
+    std::vector<int32_t> m_glyphs;
+};
+
+class IMojikumiClassSet : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x421b};
+    virtual void ClearEntries() = 0;                                  // 3
+    virtual void AddEntry(MojikumiClassEntry* entry) = 0;             // 4: the set owns it
+    virtual int32_t RemoveEntry(MojikumiClassEntry* entry) = 0;       // 5: not deleted; the remaining count
+    virtual MojikumiClassEntry* FindEntryByChar(int16_t ch) = 0;      // 6
+    virtual int32_t FindEntryIndexByChar(int16_t ch) = 0;             // 7: -1 when none
+    virtual MojikumiClassEntry* FindEntryByGlyph(int32_t glyph) = 0;  // 8
+    virtual int32_t FindEntryIndexByGlyph(int32_t glyph) = 0;         // 9
+    virtual int32_t CountEntries() = 0;                               // 10
+    virtual int32_t CountCharsOf(int32_t index) = 0;                  // 11
+    virtual ZelString GetNameOf(int32_t index) = 0;                   // 12
+    virtual void SetNameOf(int32_t index, const ZelString& name) = 0; // 13
+    virtual int16_t NormaliseKind(int16_t kind) = 0;                  // 14
+    virtual int32_t CountGlyphsOf(int32_t index) = 0;                 // 15
+
+protected:
+    ~IMojikumiClassSet() = default;
+};
+constexpr ClassID kMojikumiClassSetBoss{0x4217};
+constexpr ClassID kDefaultMojikumiClassSetBoss{0x4218};

@@ -64,6 +64,38 @@ public:
     void SetNotEndCharacters(const WideString& c) override { Change([&](auto& sets) { sets[1] = c; }); }
     void SetHangingCharacters(const WideString& c) override { Change([&](auto& sets) { sets[2] = c; }); }
     void SetNotSeparateCharacters(const WideString& c) override { Change([&](auto& sets) { sets[3] = c; }); }
+    // The rest of the table is not what the importer calls.
+    void AddNoBeginChars(const std::vector<uint16_t>&) override {}
+    void AddNoEndChars(const std::vector<uint16_t>&) override {}
+    void AddHangingChars(const std::vector<uint16_t>&) override {}
+    void AddInseparableChars(const std::vector<uint16_t>&) override {}
+    void GetNoBeginChars(WideString& out) override { out = m_sets[0]; }
+    void GetNoEndChars(WideString& out) override { out = m_sets[1]; }
+    void GetHangingChars(WideString& out) override { out = m_sets[2]; }
+    void GetInseparableChars(WideString& out) override { out = m_sets[3]; }
+    bool16 IsNoBeginChar(uint16_t) override { return kFalse; }
+    bool16 IsNoEndChar(uint16_t) override { return kFalse; }
+    bool16 IsHangingChar(uint16_t) override { return kFalse; }
+    bool16 IsInseparableChar(uint16_t) override { return kFalse; }
+    int32_t CountNoBeginChars() override { return m_sets[0].Length(); }
+    int32_t CountNoEndChars() override { return m_sets[1].Length(); }
+    int32_t CountHangingChars() override { return m_sets[2].Length(); }
+    int32_t CountInseparableChars() override { return m_sets[3].Length(); }
+    void Clear() override { ClearAll(); }
+    void ClearNoBeginChars() override {}
+    void ClearNoEndChars() override {}
+    void ClearHangingChars() override {}
+    void ClearInseparableChars() override {}
+    void AddPairs(const int16_t*, const uint16_t*, int32_t) override {}
+    bool16 HasPair(int16_t, uint16_t) override { return kFalse; }
+    int32_t CountPairs() override { return 0; }
+    void ClearPairs() override {}
+    uint16_t GetChar(int32_t, int32_t) override { return 0; }
+    void AddChar(uint16_t, int32_t) override {}
+    void CopyFrom(IKinsokuTable*) override {}
+    bool16 IsUserDefined() override { return kTrue; }
+    void ResetToDefault() override { ClearAll(); }
+    void AddCharArray(int32_t, const uint16_t*, int32_t) override {}
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         for (WideString& set : m_sets)
