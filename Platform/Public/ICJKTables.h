@@ -21,14 +21,50 @@ constexpr ClassID kMojikumiTableCreateCmdBoss{0x4283};
 // On the workspace. The predefined tables are set up when the list is
 // first used empty, so the default is never kInvalidUID in a workspace
 // that has the list.
-class IKinsokuTableList : public IZelUnknown {
+// The slots the four table lists of a workspace share: the UIDs of tables
+// in the workspace's database, in list order, and a current entry.
+class ICJKTableList : public IZelUnknown {
+public:
+    // 3: the first entry whose name (IStringData 0x1007 on the table) equals
+    // name; a name with the translated mark is compared with each entry's
+    // translated name. kInvalidUID when none.
+    virtual UID FindByName(const ZelString& name) = 0;
+    // 4: the first entry; an empty list makes its built-in defaults first,
+    // in one transaction of the workspace's database.
+    virtual UID GetDefaultTable() = 0;
+    virtual int32_t Count() = 0;                 // 5
+    virtual void Append(UID table) = 0;          // 6
+    virtual int32_t Remove(UID table) = 0;       // 7: negative, and no change, when absent
+    virtual UID GetNth(int32_t index) = 0;       // 8: kInvalidUID outside
+    virtual int32_t IndexOf(UID table) = 0;      // 9: negative when absent
+    virtual UID GetCurrent() = 0;                // 10
+    virtual UID SetCurrent(UID table) = 0;       // 11: the old current entry; absent: entry 0 current
+    virtual bool16 Reserved12(int32_t, int32_t) { return kFalse; } // 12
+
+protected:
+    ~ICJKTableList() = default;
+};
+
+class IKinsokuTableList : public ICJKTableList {
 public:
     static constexpr ZelIID kDefaultIID{0x4207};
-    virtual UID FindByName(const ZelString& name) = 0; // 3: kInvalidUID when none
-    virtual UID GetDefaultTable() = 0;                 // 4
 
 protected:
     ~IKinsokuTableList() = default;
+};
+class ITsumeTableList : public ICJKTableList {
+public:
+    static constexpr ZelIID kDefaultIID{0x4209};
+
+protected:
+    ~ITsumeTableList() = default;
+};
+class IMojikumiClassSetList : public ICJKTableList {
+public:
+    static constexpr ZelIID kDefaultIID{0x421a};
+
+protected:
+    ~IMojikumiClassSetList() = default;
 };
 
 class IKinsokuTable : public IZelUnknown {
@@ -82,11 +118,28 @@ protected:
     ~IKinsokuTable() = default;
 };
 
-class IMojikumiTableList : public IZelUnknown {
+// An exception of a mojikumi table to its base entry: the cell for class
+// indices (first, second) on one side (0 before, 1 after).
+struct MojikumiOverride {
+    MojikumiAki aki;
+    int16_t first = 0;
+    int16_t second = 0;
+    int16_t side = 0;
+};
+
+// The caller's test that GetCharClass asks about a character it would put
+// in class 12; true moves it to class 3.
+class MojikumiCharTest {
+public:
+    virtual bool16 operator()(uint16_t ch) const = 0;
+
+protected:
+    ~MojikumiCharTest() = default;
+};
+
+class IMojikumiTableList : public ICJKTableList {
 public:
     static constexpr ZelIID kDefaultIID{0x4204};
-    virtual UID FindByName(const ZelString& name) = 0; // 3: kInvalidUID when none
-    virtual UID GetDefaultTable() = 0;                 // 4
 
 protected:
     ~IMojikumiTableList() = default;
@@ -99,9 +152,41 @@ public:
     // of character classes (first, second).
     virtual void SetAki(int32_t kind, int32_t firstClass, int32_t secondClass, const MojikumiAki& cell) = 0;
 
+    // Classes are 0 to 25; some have no stored index and every get or set
+    // with them fails. Side 0: the aki before a character of class A when B
+    // precedes it; side 1: after it when B follows.
+    virtual MojikumiAki& GetAkiBeforeScaled(int16_t a, int16_t b, double scale, MojikumiAki& out) = 0; // 4
+    virtual MojikumiAki& GetAkiAfterScaled(int16_t a, int16_t b, double scale, MojikumiAki& out) = 0;  // 5
+    virtual bool16 GetAkiBefore(int16_t a, int16_t b, MojikumiAki& out) = 0;        // 6: out cleared on failure
+    virtual bool16 GetAkiAfter(int16_t a, int16_t b, MojikumiAki& out) = 0;         // 7
+    virtual void SetAkiBefore(int16_t a, int16_t b, const MojikumiAki& cell) = 0;   // 8
+    virtual void SetAkiAfter(int16_t a, int16_t b, const MojikumiAki& cell) = 0;    // 9
+    virtual bool16 GetBaseEntry(int32_t index, int16_t& outIndex, MojikumiAki pair[2]) = 0; // 10
+    virtual bool16 GetOverride(int32_t index, MojikumiOverride& out) = 0;          // 11
+    virtual int32_t CountOverrides() = 0;                                          // 12
+    virtual void InitFrom(IMojikumiTable* source) = 0;                             // 13: null: 19 zero entries
+    virtual int32_t CountBaseEntries() = 0;                                        // 14
+    virtual int16_t GetCharClass(uint16_t ch, bool16 vertical, const MojikumiCharTest* test, int32_t glyphID) = 0; // 15
+    virtual bool16 UsesTsumeTable() = 0;                                           // 16
+    virtual bool16 GetTsume(uint16_t ch, double& before, double& after, bool16 vertical, int32_t glyphID) = 0; // 17
+    virtual UID GetTsumeTable() = 0;                                               // 18
+    virtual void SetTsumeTable(UID table) = 0;                                     // 19
+    virtual UID GetClassSet() = 0;                                                 // 20
+    virtual void SetClassSet(UID set) = 0;                                         // 21
+    virtual void ApplyPreset(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t indent,
+                             int16_t noIndentAdd) = 0;                             // 22
+    virtual bool16 IsUserDefined() = 0;                                            // 23
+    virtual int16_t GetDefaultDoubleByteClass() = 0;                               // 24: 12
+    virtual int16_t GetDefaultSingleByteClass() = 0;                               // 25: 18
+    virtual int16_t GetParagraphBeginClass() = 0;                                  // 26: 23
+    virtual int16_t GetLineBeginClass() = 0;                                       // 27: 22
+    virtual void BuildBasic() = 0;                                                 // 28: the basic table only
+
 protected:
     ~IMojikumiTable() = default;
 };
+constexpr ClassID kMojikumiTableBoss{0x4203};
+constexpr ClassID kBasicMojikumiTableBoss{0x4206};
 
 // Tsume: the blank removed before and after a full-width character, in em
 // (negative pulls the neighbours closer). A user table keeps values per

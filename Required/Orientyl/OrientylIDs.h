@@ -18,3 +18,6 @@ constexpr ImplementationID kNoTsumeTableImpl{0x421d};
 
 constexpr ImplementationID kMojikumiClassSetImpl{0x420d};
 constexpr ImplementationID kDefaultMojikumiClassSetImpl{0x4218};
+
+constexpr ImplementationID kMojikumiTableImpl{0x420a};
+constexpr ImplementationID kBasicMojikumiTableImpl{0x421e};

@@ -120,6 +120,32 @@ public:
         m_cells[{kind, first, second}] = cell;
         ZelUnknownDirty();
     }
+    // The rest of the table is not what the importer calls.
+    MojikumiAki& GetAkiBeforeScaled(int16_t, int16_t, double, MojikumiAki& out) override { return out; }
+    MojikumiAki& GetAkiAfterScaled(int16_t, int16_t, double, MojikumiAki& out) override { return out; }
+    bool16 GetAkiBefore(int16_t, int16_t, MojikumiAki&) override { return kFalse; }
+    bool16 GetAkiAfter(int16_t, int16_t, MojikumiAki&) override { return kFalse; }
+    void SetAkiBefore(int16_t, int16_t, const MojikumiAki&) override {}
+    void SetAkiAfter(int16_t, int16_t, const MojikumiAki&) override {}
+    bool16 GetBaseEntry(int32_t, int16_t&, MojikumiAki*) override { return kFalse; }
+    bool16 GetOverride(int32_t, MojikumiOverride&) override { return kFalse; }
+    int32_t CountOverrides() override { return 0; }
+    void InitFrom(IMojikumiTable*) override {}
+    int32_t CountBaseEntries() override { return 0; }
+    int16_t GetCharClass(uint16_t, bool16, const MojikumiCharTest*, int32_t) override { return 0; }
+    bool16 UsesTsumeTable() override { return kFalse; }
+    bool16 GetTsume(uint16_t, double&, double&, bool16, int32_t) override { return kFalse; }
+    UID GetTsumeTable() override { return kInvalidUID; }
+    void SetTsumeTable(UID) override {}
+    UID GetClassSet() override { return kInvalidUID; }
+    void SetClassSet(UID) override {}
+    void ApplyPreset(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int16_t) override {}
+    bool16 IsUserDefined() override { return kTrue; }
+    int16_t GetDefaultDoubleByteClass() override { return 12; }
+    int16_t GetDefaultSingleByteClass() override { return 18; }
+    int16_t GetParagraphBeginClass() override { return 23; }
+    int16_t GetLineBeginClass() override { return 22; }
+    void BuildBasic() override {}
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         uint32_t n = uint32_t(m_cells.size());
@@ -296,16 +322,23 @@ public:
     }
 };
 
-class CKinsokuList : public CList<IKinsokuTableList, 0x7f0a0> {
+// The importer finds tables by name and takes the default; the rest of a
+// table list is not what it calls.
+template <class List, uint32_t kClass>
+class CTableList : public CList<List, kClass> {
 public:
-    using CList::CList;
-    UID GetDefaultTable() override { return Default(); }
+    using CList<List, kClass>::CList;
+    UID GetDefaultTable() override { return this->Default(); }
+    int32_t Count() override { return 0; }
+    void Append(UID) override {}
+    int32_t Remove(UID) override { return -1; }
+    UID GetNth(int32_t) override { return kInvalidUID; }
+    int32_t IndexOf(UID) override { return -1; }
+    UID GetCurrent() override { return kInvalidUID; }
+    UID SetCurrent(UID) override { return kInvalidUID; }
 };
-class CMojikumiList : public CList<IMojikumiTableList, 0x7f0a1> {
-public:
-    using CList::CList;
-    UID GetDefaultTable() override { return Default(); }
-};
+using CKinsokuList = CTableList<IKinsokuTableList, 0x7f0a0>;
+using CMojikumiList = CTableList<IMojikumiTableList, 0x7f0a1>;
 class CCompositeFontList : public CList<ICompositeFontList, 0x7f0a2> {
 public:
     using CList::CList;
