@@ -21,3 +21,8 @@ constexpr ImplementationID kDefaultMojikumiClassSetImpl{0x4218};
 
 constexpr ImplementationID kMojikumiTableImpl{0x420a};
 constexpr ImplementationID kBasicMojikumiTableImpl{0x421e};
+
+constexpr ImplementationID kMojikumiTableListImpl{0x4209};
+constexpr ImplementationID kKinsokuTableListImpl{0x4213};
+constexpr ImplementationID kTsumeTableListImpl{0x4212};
+constexpr ImplementationID kMojikumiClassSetListImpl{0x4294};
