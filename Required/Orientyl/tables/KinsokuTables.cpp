@@ -32,6 +32,10 @@ constexpr char16_t kInseparable[] = u"\u2014\u2025\u2026";
 static_assert(std::size(kHardNoBegin) == 66 && std::size(kHardNoEnd) == 22);
 static_assert(std::size(kSoftNoBegin) == 26 && std::size(kSoftNoEnd) == 12);
 
+// The stored record counts each set in 16 bits: a set never grows past
+// what that count can say, or the record would not read back.
+constexpr size_t kMaxStored = 32767;
+
 uint32_t PairKey(int16_t first, uint16_t second) { return (uint32_t(uint16_t(first)) << 16) | second; }
 
 class CKinsokuTableBase : public CZelImplementation<IKinsokuTable> {
@@ -196,9 +200,15 @@ protected:
 private:
     static void Insert(std::vector<uint16_t>& set, uint16_t ch)
     {
+        if (set.size() >= kMaxStored)
+            return;
         set.insert(std::lower_bound(set.begin(), set.end(), ch), ch);
     }
-    void InsertPair(uint32_t pair) { m_pairs.insert(std::lower_bound(m_pairs.begin(), m_pairs.end(), pair), pair); }
+    void InsertPair(uint32_t pair)
+    {
+        if (m_pairs.size() < kMaxStored)
+            m_pairs.insert(std::lower_bound(m_pairs.begin(), m_pairs.end(), pair), pair);
+    }
     void Replace(size_t type, const WideString& chars)
     {
         if (!Editable())

@@ -249,6 +249,19 @@ TEST_F(OrientylTables, KinsokuStreamReadsInSortedPositionAndRefusesBadCounts)
     }
 }
 
+// A set that outgrew its 16-bit count would write a record that reads back
+// as something else; the table stops at what the count can say.
+TEST_F(OrientylTables, KinsokuSetsStayWithinTheStoredCount)
+{
+    auto table = Make<IKinsokuTable>(kKinsokuTableBoss);
+    table->AddNoBeginChars(std::vector<uint16_t>(40000, 0x3002));
+    EXPECT_EQ(table->CountNoBeginChars(), 32767);
+    const Bytes stored = Write(table, kKinsokuTableImpl);
+    auto back = Make<IKinsokuTable>(kKinsokuTableBoss);
+    ASSERT_TRUE(Read(back, kKinsokuTableImpl, stored));
+    EXPECT_EQ(back->CountNoBeginChars(), 32767);
+}
+
 // ---- Tsume ----
 
 TEST_F(OrientylTables, TsumeTablesAnswerStoredValuesThenTheRule)

@@ -79,6 +79,9 @@ public:
     int32_t Count() override { return int32_t(m_entries.size()); }
     void Append(UID table) override
     {
+        // The record counts entries in 16 bits.
+        if (m_entries.size() >= 32767)
+            return;
         m_entries.push_back(table);
         this->MarkDirty();
     }

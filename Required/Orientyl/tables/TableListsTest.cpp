@@ -110,14 +110,19 @@ TEST_F(TableLists, FirstDefaultMakesTheBuiltInsOnce)
     EXPECT_EQ(mojikumi->Count(), 14);
     EXPECT_EQ(m_db->UIDsOfClass(kBasicMojikumiTableBoss).size(), 14u);
 
-    // Preset 2 ("...(起こし全角)", indent 1, f 4): the paragraph start gets 1.5.
-    InterfacePtr<IMojikumiTable> second(m_db, mojikumi->GetNth(1), IMojikumiTable::kDefaultIID);
-    MojikumiAki cell;
-    EXPECT_TRUE(second->GetAkiBefore(1, 23, cell));
-    EXPECT_DOUBLE_EQ(cell.optimum, 1.5);
-    InterfacePtr<IMojikumiTable> third(m_db, mojikumi->GetNth(2), IMojikumiTable::kDefaultIID);
-    EXPECT_TRUE(third->GetAkiBefore(1, 23, cell));
-    EXPECT_DOUBLE_EQ(cell.optimum, 0.5);
+    // The paragraph start of an opening bracket, by preset: the indent plus
+    // mode f's cell, unless the preset adds no indent to it.
+    const double paragraphStart[14] = {0, 1.5, 0.5, 1, 1.5, 1, 1.5, 0.5, 1, 0.5, 0, 1, 1.5, 0};
+    for (int32_t i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i + 1);
+        InterfacePtr<IMojikumiTable> preset(m_db, mojikumi->GetNth(i), IMojikumiTable::kDefaultIID);
+        ASSERT_TRUE(preset);
+        MojikumiAki cell;
+        EXPECT_TRUE(preset->GetAkiBefore(1, 23, cell));
+        EXPECT_DOUBLE_EQ(cell.minimum, paragraphStart[i]);
+        EXPECT_DOUBLE_EQ(cell.optimum, paragraphStart[i]);
+        EXPECT_DOUBLE_EQ(cell.maximum, paragraphStart[i]);
+    }
 
     // The basic table's tsume goes through the linked "約物半角".
     double b = 0, a = 0;

@@ -59,7 +59,8 @@ public:
     void AddTsume(uint16_t ch, const double& before, const double& after) override
     {
         const auto at = std::lower_bound(m_chars.begin(), m_chars.end(), ch);
-        if (at != m_chars.end() && *at == ch)
+        // The record counts entries in 16 bits.
+        if ((at != m_chars.end() && *at == ch) || m_chars.size() >= 32767)
             return;
         m_values.insert(m_values.begin() + (at - m_chars.begin()), {before, after});
         m_chars.insert(at, ch);
