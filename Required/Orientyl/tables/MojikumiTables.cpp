@@ -14,6 +14,7 @@
 #include "Required/Orientyl/tables/Workspaces.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -159,6 +160,7 @@ public:
     int32_t CountOverrides() override { return int32_t(m_overrides.size()); }
     void InitFrom(IMojikumiTable* source) override
     {
+        m_cacheValid = false;
         m_base.clear();
         m_overrides.clear();
         LinkDefaults();
@@ -248,6 +250,7 @@ public:
         s->XferInt32(n);
         s->XferInt32(m);
         if (s->IsReading()) {
+            m_cacheValid = false;
             m_base.clear();
             m_overrides.clear();
             if (!StreamGood(s) || n < 0 || m < 0 || !StreamHolds(s, n * 2 * kCellBytes + m * kOverrideBytes)) {
@@ -291,6 +294,7 @@ public:
 protected:
     virtual void ResetContents()
     {
+        m_cacheValid = false;
         m_baseCount = 0;
         m_base.clear();
         m_overrides.clear();
@@ -299,6 +303,7 @@ protected:
 
     void Build()
     {
+        m_cacheValid = false;
         m_base.clear();
         m_overrides.clear();
         LinkDefaults();
@@ -322,7 +327,31 @@ private:
         ResetContents();
     }
 
-    bool Lookup(int16_t a, int16_t b, int16_t side, MojikumiAki& out) const
+    // Answers from the dense cache of every (A, B, side), rebuilt from the
+    // stored form after any change; it answers as the stored form does.
+    bool Lookup(int16_t a, int16_t b, int16_t side, MojikumiAki& out)
+    {
+        if (a < 0 || a >= 26 || b < 0 || b >= 26 || side < 0 || side > 1) {
+            out.Clear();
+            return false;
+        }
+        if (!m_cacheValid)
+            BuildCache();
+        const Cached& c = m_cache[size_t(a)][size_t(b)][size_t(side)];
+        out = c.aki;
+        return c.found;
+    }
+    void BuildCache()
+    {
+        for (int16_t a = 0; a < 26; ++a)
+            for (int16_t b = 0; b < 26; ++b)
+                for (int16_t side = 0; side < 2; ++side) {
+                    Cached& c = m_cache[size_t(a)][size_t(b)][size_t(side)];
+                    c.found = LookupStored(a, b, side, c.aki);
+                }
+        m_cacheValid = true;
+    }
+    bool LookupStored(int16_t a, int16_t b, int16_t side, MojikumiAki& out) const
     {
         const int16_t ia = IndexOf(a), ib = IndexOf(b);
         if (ia < 0 || ib < 0 || size_t(ia) >= m_base.size() || size_t(ib) >= m_base.size()) {
@@ -340,6 +369,7 @@ private:
 
     void Update(int16_t a, int16_t b, int16_t side, const MojikumiAki& cell)
     {
+        m_cacheValid = false;
         const int16_t ia = IndexOf(a), ib = IndexOf(b);
         if (ia < 0 || ib < 0 || size_t(ia) >= m_base.size())
             return;
@@ -375,6 +405,12 @@ private:
     }
 
 protected:
+    struct Cached {
+        MojikumiAki aki;
+        bool found = false;
+    };
+    bool m_cacheValid = false;
+    std::array<std::array<std::array<Cached, 2>, 26>, 26> m_cache{};
     int32_t m_baseCount = 0;
     std::vector<std::array<MojikumiAki, 2>> m_base;
     std::vector<MojikumiOverride> m_overrides;
@@ -399,10 +435,11 @@ protected:
 
 } // namespace
 
-int16_t MojikumiCharClass(uint16_t ch, bool vertical, const MojikumiCharTest* test, int32_t glyphID)
+namespace {
+
+// Step 2 of the classification: by character and direction only.
+int16_t ClassByCharacter(uint16_t ch, bool vertical)
 {
-    if (glyphID != -1 && vertical && IsPunctuationGlyph(glyphID))
-        return 12;
     int16_t cls = -1;
     if (OneOf(ch, {0x0007, 0x00AD, 0x200B, 0xFEFF}))
         cls = 0;
@@ -461,6 +498,31 @@ int16_t MojikumiCharClass(uint16_t ch, bool vertical, const MojikumiCharTest* te
                              (ch >= 0x450 && ch <= 0x1FFF) || (ch >= 0xFB00 && ch <= 0xFE1F) || (ch >= 0xFE50 && ch <= 0xFEFF);
         cls = western ? 18 : (ch < 0x20 ? 0 : 12);
     }
+    return cls;
+}
+
+// The class of every code unit in both directions, made once: the
+// character tests behind it (ICU's) cost far more than a table read.
+const std::vector<int8_t>& ClassCache()
+{
+    static const std::vector<int8_t> cache = [] {
+        std::vector<int8_t> all(2 * 0x10000);
+        for (uint32_t ch = 0; ch < 0x10000; ++ch) {
+            all[ch] = int8_t(ClassByCharacter(uint16_t(ch), false));
+            all[0x10000 + ch] = int8_t(ClassByCharacter(uint16_t(ch), true));
+        }
+        return all;
+    }();
+    return cache;
+}
+
+} // namespace
+
+int16_t MojikumiCharClass(uint16_t ch, bool vertical, const MojikumiCharTest* test, int32_t glyphID)
+{
+    if (glyphID != -1 && vertical && IsPunctuationGlyph(glyphID))
+        return 12;
+    int16_t cls = ClassCache()[(vertical ? 0x10000u : 0u) + ch];
     if (test && cls == 12 && (*test)(ch))
         cls = 3;
     if (vertical && (cls == 18 || cls == 25))

@@ -258,7 +258,13 @@ TEST_F(MojikumiTables, StoredFormReadsBackAndRefusesBadCounts)
     const Bytes stored = Write(table, kBasicMojikumiTableImpl);
     EXPECT_EQ(stored.size(), 3532u);
     auto user = Make(kMojikumiTableBoss);
+    user->InitFrom(nullptr);
+    MojikumiAki cell;
+    EXPECT_TRUE(user->GetAkiBefore(1, 3, cell));
+    EXPECT_EQ(cell, MojikumiAki());
     ASSERT_TRUE(Read(user, kMojikumiTableImpl, stored));
+    EXPECT_TRUE(user->GetAkiBefore(1, 3, cell));
+    EXPECT_EQ(cell, Aki(0, 0.5, 0.5, 3)) << "lookups answer from what was read";
     EXPECT_EQ(user->CountOverrides(), 72);
     EXPECT_EQ(user->GetTsumeTable(), UID(7));
     EXPECT_EQ(user->GetClassSet(), UID(9));
