@@ -269,7 +269,13 @@ public:
                 s->XferInt16(o.second);
                 XferCell(s, o.aki);
                 s->XferInt16(o.side);
-                o.side = o.side != 0 ? 1 : 0;
+                // An override names two class indices and a side; anything
+                // else is a damaged record, not a cell to keep.
+                if (o.first < 0 || o.first >= kBaseCount || o.second < 0 || o.second >= kBaseCount || o.side < 0 ||
+                    o.side > 1) {
+                    Failed(s);
+                    return;
+                }
             }
             s->XferReference(m_tsumeTable);
             s->XferReference(m_classSet);

@@ -270,6 +270,27 @@ TEST_F(MojikumiTables, StoredFormReadsBackAndRefusesBadCounts)
     EXPECT_EQ(user->GetClassSet(), UID(9));
     EXPECT_EQ(Write(user, kMojikumiTableImpl), stored);
 
+    // The first override starts after the counts and the 19 base pairs.
+    const size_t override0 = 12 + 19 * 2 * 28;
+    struct Field {
+        const char* what;
+        size_t at;
+        int16_t value;
+    };
+    const Field fields[] = {
+        {"first index 19", override0, 19},
+        {"second index -1", override0 + 2, -1},
+        {"side 2", override0 + 4 + 28, 2},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.what);
+        Bytes bad = stored;
+        std::memcpy(bad.data() + f.at, &f.value, 2);
+        auto victim = Make(kMojikumiTableBoss);
+        EXPECT_FALSE(Read(victim, kMojikumiTableImpl, bad));
+        EXPECT_EQ(victim->CountOverrides(), 0);
+    }
+
     for (size_t at : {size_t(4), size_t(8)}) {
         for (int32_t count : {-1, 100000}) {
             SCOPED_TRACE(at * 1000000 + size_t(count));
