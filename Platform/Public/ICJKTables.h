@@ -9,6 +9,9 @@
 #include "Platform/Public/WideString.h"
 #include "Platform/Public/ZelString.h"
 
+#include <cstdint>
+#include <vector>
+
 // Create commands: the workspace is the item; IUIDData (0x1004) names the
 // database and the table to copy (kInvalidUID: a new one), IStringData
 // (0x1007) the new table's name. The item list then holds the new table.
@@ -18,14 +21,50 @@ constexpr ClassID kMojikumiTableCreateCmdBoss{0x4283};
 // On the workspace. The predefined tables are set up when the list is
 // first used empty, so the default is never kInvalidUID in a workspace
 // that has the list.
-class IKinsokuTableList : public IZelUnknown {
+// The slots the four table lists of a workspace share: the UIDs of tables
+// in the workspace's database, in list order, and a current entry.
+class ICJKTableList : public IZelUnknown {
+public:
+    // 3: the first entry whose name (IStringData 0x1007 on the table) equals
+    // name; a name with the translated mark is compared with each entry's
+    // translated name. kInvalidUID when none.
+    virtual UID FindByName(const ZelString& name) = 0;
+    // 4: the first entry; an empty list makes its built-in defaults first,
+    // in one transaction of the workspace's database.
+    virtual UID GetDefaultTable() = 0;
+    virtual int32_t Count() = 0;                 // 5
+    virtual void Append(UID table) = 0;          // 6
+    virtual int32_t Remove(UID table) = 0;       // 7: negative, and no change, when absent
+    virtual UID GetNth(int32_t index) = 0;       // 8: kInvalidUID outside
+    virtual int32_t IndexOf(UID table) = 0;      // 9: negative when absent
+    virtual UID GetCurrent() = 0;                // 10
+    virtual UID SetCurrent(UID table) = 0;       // 11: the old current entry; absent: entry 0 current
+    virtual bool16 Reserved12(int32_t, int32_t) { return kFalse; } // 12
+
+protected:
+    ~ICJKTableList() = default;
+};
+
+class IKinsokuTableList : public ICJKTableList {
 public:
     static constexpr ZelIID kDefaultIID{0x4207};
-    virtual UID FindByName(const ZelString& name) = 0; // 3: kInvalidUID when none
-    virtual UID GetDefaultTable() = 0;                 // 4
 
 protected:
     ~IKinsokuTableList() = default;
+};
+class ITsumeTableList : public ICJKTableList {
+public:
+    static constexpr ZelIID kDefaultIID{0x4209};
+
+protected:
+    ~ITsumeTableList() = default;
+};
+class IMojikumiClassSetList : public ICJKTableList {
+public:
+    static constexpr ZelIID kDefaultIID{0x421a};
+
+protected:
+    ~IMojikumiClassSetList() = default;
 };
 
 class IKinsokuTable : public IZelUnknown {
@@ -37,15 +76,70 @@ public:
     virtual void SetHangingCharacters(const WideString& chars) = 0;      // 6: may hang
     virtual void SetNotSeparateCharacters(const WideString& chars) = 0;  // 7: may not be separated
 
+    // The four sets by type: 0 may not begin, 1 may not end, 2 may hang,
+    // 3 may not be separated; other types are ignored (reads give 0). Each
+    // set is kept ascending; an insert does not test for an equal entry.
+    // Built-in tables ignore every change but AddChar and AddCharArray.
+    virtual void AddNoBeginChars(const std::vector<uint16_t>& chars) = 0;     // 8
+    virtual void AddNoEndChars(const std::vector<uint16_t>& chars) = 0;       // 9
+    virtual void AddHangingChars(const std::vector<uint16_t>& chars) = 0;     // 10
+    virtual void AddInseparableChars(const std::vector<uint16_t>& chars) = 0; // 11
+    virtual void GetNoBeginChars(WideString& out) = 0;                        // 12
+    virtual void GetNoEndChars(WideString& out) = 0;                          // 13
+    virtual void GetHangingChars(WideString& out) = 0;                        // 14
+    virtual void GetInseparableChars(WideString& out) = 0;                    // 15
+    virtual bool16 IsNoBeginChar(uint16_t ch) = 0;                            // 16
+    virtual bool16 IsNoEndChar(uint16_t ch) = 0;                              // 17
+    virtual bool16 IsHangingChar(uint16_t ch) = 0;                            // 18
+    virtual bool16 IsInseparableChar(uint16_t ch) = 0;                        // 19
+    virtual int32_t CountNoBeginChars() = 0;                                  // 20
+    virtual int32_t CountNoEndChars() = 0;                                    // 21
+    virtual int32_t CountHangingChars() = 0;                                  // 22
+    virtual int32_t CountInseparableChars() = 0;                              // 23
+    virtual void Clear() = 0;                                                 // 24: the four sets and the pairs
+    virtual void ClearNoBeginChars() = 0;                                     // 25
+    virtual void ClearNoEndChars() = 0;                                       // 26
+    virtual void ClearHangingChars() = 0;                                     // 27
+    virtual void ClearInseparableChars() = 0;                                 // 28
+    // Pairs are ((uint16) first << 16) | second, unsigned.
+    virtual void AddPairs(const int16_t* firsts, const uint16_t* seconds, int32_t count) = 0; // 29
+    virtual bool16 HasPair(int16_t first, uint16_t second) = 0;              // 30
+    virtual int32_t CountPairs() = 0;                                         // 31
+    virtual void ClearPairs() = 0;                                            // 32
+    virtual uint16_t GetChar(int32_t index, int32_t setType) = 0;             // 33: 0 outside
+    virtual void AddChar(uint16_t ch, int32_t setType) = 0;                   // 34: ch 0 is not added
+    virtual void CopyFrom(IKinsokuTable* source) = 0;                         // 35: sets and pairs
+    virtual bool16 IsUserDefined() = 0;                                       // 36
+    virtual void Reserved37(int32_t) {}                                       // 37
+    virtual void ResetToDefault() = 0;                                        // 38
+    virtual void AddCharArray(int32_t setType, const uint16_t* chars, int32_t count) = 0; // 39
+
 protected:
     ~IKinsokuTable() = default;
 };
 
-class IMojikumiTableList : public IZelUnknown {
+// An exception of a mojikumi table to its base entry: the cell for class
+// indices (first, second) on one side (0 before, 1 after).
+struct MojikumiOverride {
+    MojikumiAki aki;
+    int16_t first = 0;
+    int16_t second = 0;
+    int16_t side = 0;
+};
+
+// The caller's test that GetCharClass asks about a character it would put
+// in class 12; true moves it to class 3.
+class MojikumiCharTest {
+public:
+    virtual bool16 operator()(uint16_t ch) const = 0;
+
+protected:
+    ~MojikumiCharTest() = default;
+};
+
+class IMojikumiTableList : public ICJKTableList {
 public:
     static constexpr ZelIID kDefaultIID{0x4204};
-    virtual UID FindByName(const ZelString& name) = 0; // 3: kInvalidUID when none
-    virtual UID GetDefaultTable() = 0;                 // 4
 
 protected:
     ~IMojikumiTableList() = default;
@@ -58,6 +152,145 @@ public:
     // of character classes (first, second).
     virtual void SetAki(int32_t kind, int32_t firstClass, int32_t secondClass, const MojikumiAki& cell) = 0;
 
+    // Classes are 0 to 25; some have no stored index and every get or set
+    // with them fails. Side 0: the aki before a character of class A when B
+    // precedes it; side 1: after it when B follows.
+    virtual MojikumiAki& GetAkiBeforeScaled(int16_t a, int16_t b, double scale, MojikumiAki& out) = 0; // 4
+    virtual MojikumiAki& GetAkiAfterScaled(int16_t a, int16_t b, double scale, MojikumiAki& out) = 0;  // 5
+    virtual bool16 GetAkiBefore(int16_t a, int16_t b, MojikumiAki& out) = 0;        // 6: out cleared on failure
+    virtual bool16 GetAkiAfter(int16_t a, int16_t b, MojikumiAki& out) = 0;         // 7
+    virtual void SetAkiBefore(int16_t a, int16_t b, const MojikumiAki& cell) = 0;   // 8
+    virtual void SetAkiAfter(int16_t a, int16_t b, const MojikumiAki& cell) = 0;    // 9
+    virtual bool16 GetBaseEntry(int32_t index, int16_t& outIndex, MojikumiAki pair[2]) = 0; // 10
+    virtual bool16 GetOverride(int32_t index, MojikumiOverride& out) = 0;          // 11
+    virtual int32_t CountOverrides() = 0;                                          // 12
+    virtual void InitFrom(IMojikumiTable* source) = 0;                             // 13: null: 19 zero entries
+    virtual int32_t CountBaseEntries() = 0;                                        // 14
+    virtual int16_t GetCharClass(uint16_t ch, bool16 vertical, const MojikumiCharTest* test, int32_t glyphID) = 0; // 15
+    virtual bool16 UsesTsumeTable() = 0;                                           // 16
+    virtual bool16 GetTsume(uint16_t ch, double& before, double& after, bool16 vertical, int32_t glyphID) = 0; // 17
+    virtual UID GetTsumeTable() = 0;                                               // 18
+    virtual void SetTsumeTable(UID table) = 0;                                     // 19
+    virtual UID GetClassSet() = 0;                                                 // 20
+    virtual void SetClassSet(UID set) = 0;                                         // 21
+    virtual void ApplyPreset(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t indent,
+                             int16_t noIndentAdd) = 0;                             // 22
+    virtual bool16 IsUserDefined() = 0;                                            // 23
+    virtual int16_t GetDefaultDoubleByteClass() = 0;                               // 24: 12
+    virtual int16_t GetDefaultSingleByteClass() = 0;                               // 25: 18
+    virtual int16_t GetParagraphBeginClass() = 0;                                  // 26: 23
+    virtual int16_t GetLineBeginClass() = 0;                                       // 27: 22
+    virtual void BuildBasic() = 0;                                                 // 28: the basic table only
+
 protected:
     ~IMojikumiTable() = default;
 };
+constexpr ClassID kMojikumiTableBoss{0x4203};
+constexpr ClassID kBasicMojikumiTableBoss{0x4206};
+
+// Tsume: the blank removed before and after a full-width character, in em
+// (negative pulls the neighbours closer). A user table keeps values per
+// character and falls back to the punctuation rule for the others.
+class ITsumeTable : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x4208};
+    virtual void Clear() = 0;                                                              // 3
+    virtual void AddTsume(uint16_t ch, const double& before, const double& after) = 0;    // 4: a present ch keeps its values
+    virtual bool16 GetTsume(uint16_t ch, double& before, double& after, bool16 vertical) = 0; // 5
+    virtual bool16 GetTsumeScaled(uint16_t ch, double scale, double& before, double& after, bool16 vertical) = 0; // 6
+    virtual bool16 IsUserDefined() = 0;                                                    // 7
+    virtual void SetUserDefined(int16_t userDefined) = 0;                                  // 8
+    virtual void CopyTo(ITsumeTable* target) = 0;                                          // 9
+
+protected:
+    ~ITsumeTable() = default;
+};
+constexpr ClassID kTsumeTableBoss{0x4205};
+constexpr ClassID kPunctuationTsumeTableBoss{0x4207};
+constexpr ClassID kNoTsumeTableBoss{0x4208};
+
+constexpr ClassID kKinsokuTableBoss{0x4204};
+constexpr ClassID kHardKinsokuTableBoss{0x4209};
+constexpr ClassID kSoftKinsokuTableBoss{0x420a};
+constexpr ClassID kEmptyKinsokuTableBoss{0x420b};
+
+// One class of a mojikumi character-class set: its characters in the
+// order added, its name and its glyph IDs. Owned by its set.
+class MojikumiClassEntry {
+public:
+    bool16 ContainsChar(int16_t ch) const
+    {
+        for (char16_t c : m_chars.Get())
+            if (c == char16_t(uint16_t(ch)))
+                return kTrue;
+        return kFalse;
+    }
+    void ClearChars() { m_chars.Clear(); }
+    int32_t CountChars() const { return m_chars.Length(); }
+    void InsertChars(const uint16_t* chars, int32_t count)
+    {
+        for (int32_t i = 0; chars && i < count; ++i)
+            m_chars.Append(char16_t(chars[i]));
+    }
+    int32_t GetChars(uint16_t* out) const
+    {
+        for (int32_t i = 0; out && i < m_chars.Length(); ++i)
+            out[i] = uint16_t(m_chars[i]);
+        return m_chars.Length();
+    }
+    void AppendChar(uint16_t ch) { m_chars.Append(char16_t(ch)); }
+    bool16 ContainsGlyph(int32_t glyph) const // by the low 16 bits
+    {
+        for (int32_t g : m_glyphs)
+            if (uint16_t(g) == uint16_t(glyph))
+                return kTrue;
+        return kFalse;
+    }
+    void ClearGlyphs() { m_glyphs.clear(); }
+    int32_t CountGlyphs() const { return int32_t(m_glyphs.size()); }
+    void SetGlyphs(const int32_t* glyphs, int32_t count)
+    {
+        m_glyphs.clear();
+        for (int32_t i = 0; glyphs && i < count; ++i)
+            m_glyphs.push_back(glyphs[i]);
+    }
+    int32_t GetGlyphs(int32_t* out) const
+    {
+        for (size_t i = 0; out && i < m_glyphs.size(); ++i)
+            out[i] = m_glyphs[i];
+        return int32_t(m_glyphs.size());
+    }
+    void AppendGlyph(int32_t glyph) { m_glyphs.push_back(glyph); }
+    const ZelString& GetName() const { return m_name; }
+    void SetName(const ZelString& name) { m_name = name; }
+    const WideString& Chars() const { return m_chars; }
+    const std::vector<int32_t>& Glyphs() const { return m_glyphs; }
+
+private:
+    WideString m_chars;
+    ZelString m_name;
+    std::vector<int32_t> m_glyphs;
+};
+
+class IMojikumiClassSet : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x421b};
+    virtual void ClearEntries() = 0;                                  // 3
+    virtual void AddEntry(MojikumiClassEntry* entry) = 0;             // 4: the set owns it
+    virtual int32_t RemoveEntry(MojikumiClassEntry* entry) = 0;       // 5: not deleted; the remaining count
+    virtual MojikumiClassEntry* FindEntryByChar(int16_t ch) = 0;      // 6
+    virtual int32_t FindEntryIndexByChar(int16_t ch) = 0;             // 7: -1 when none
+    virtual MojikumiClassEntry* FindEntryByGlyph(int32_t glyph) = 0;  // 8
+    virtual int32_t FindEntryIndexByGlyph(int32_t glyph) = 0;         // 9
+    virtual int32_t CountEntries() = 0;                               // 10
+    virtual int32_t CountCharsOf(int32_t index) = 0;                  // 11
+    virtual ZelString GetNameOf(int32_t index) = 0;                   // 12
+    virtual void SetNameOf(int32_t index, const ZelString& name) = 0; // 13
+    virtual int16_t NormaliseKind(int16_t kind) = 0;                  // 14
+    virtual int32_t CountGlyphsOf(int32_t index) = 0;                 // 15
+
+protected:
+    ~IMojikumiClassSet() = default;
+};
+constexpr ClassID kMojikumiClassSetBoss{0x4217};
+constexpr ClassID kDefaultMojikumiClassSetBoss{0x4218};

@@ -24,4 +24,9 @@ public:
     static bool IsOfClass(char32_t c, int32_t cls);
     // A letter of the Latin script.
     static bool IsRomanLetter(char32_t c);
+
+    // Type bits of a character's entry beside its class. kFullWidth: ICU's
+    // East Asian width is Fullwidth or Wide (UCHAR_EAST_ASIAN_WIDTH).
+    static constexpr int32_t kFullWidth = 0x1000;
+    static bool HasTypeBits(char32_t c, int32_t bits);
 };

@@ -64,6 +64,38 @@ public:
     void SetNotEndCharacters(const WideString& c) override { Change([&](auto& sets) { sets[1] = c; }); }
     void SetHangingCharacters(const WideString& c) override { Change([&](auto& sets) { sets[2] = c; }); }
     void SetNotSeparateCharacters(const WideString& c) override { Change([&](auto& sets) { sets[3] = c; }); }
+    // The rest of the table is not what the importer calls.
+    void AddNoBeginChars(const std::vector<uint16_t>&) override {}
+    void AddNoEndChars(const std::vector<uint16_t>&) override {}
+    void AddHangingChars(const std::vector<uint16_t>&) override {}
+    void AddInseparableChars(const std::vector<uint16_t>&) override {}
+    void GetNoBeginChars(WideString& out) override { out = m_sets[0]; }
+    void GetNoEndChars(WideString& out) override { out = m_sets[1]; }
+    void GetHangingChars(WideString& out) override { out = m_sets[2]; }
+    void GetInseparableChars(WideString& out) override { out = m_sets[3]; }
+    bool16 IsNoBeginChar(uint16_t) override { return kFalse; }
+    bool16 IsNoEndChar(uint16_t) override { return kFalse; }
+    bool16 IsHangingChar(uint16_t) override { return kFalse; }
+    bool16 IsInseparableChar(uint16_t) override { return kFalse; }
+    int32_t CountNoBeginChars() override { return m_sets[0].Length(); }
+    int32_t CountNoEndChars() override { return m_sets[1].Length(); }
+    int32_t CountHangingChars() override { return m_sets[2].Length(); }
+    int32_t CountInseparableChars() override { return m_sets[3].Length(); }
+    void Clear() override { ClearAll(); }
+    void ClearNoBeginChars() override {}
+    void ClearNoEndChars() override {}
+    void ClearHangingChars() override {}
+    void ClearInseparableChars() override {}
+    void AddPairs(const int16_t*, const uint16_t*, int32_t) override {}
+    bool16 HasPair(int16_t, uint16_t) override { return kFalse; }
+    int32_t CountPairs() override { return 0; }
+    void ClearPairs() override {}
+    uint16_t GetChar(int32_t, int32_t) override { return 0; }
+    void AddChar(uint16_t, int32_t) override {}
+    void CopyFrom(IKinsokuTable*) override {}
+    bool16 IsUserDefined() override { return kTrue; }
+    void ResetToDefault() override { ClearAll(); }
+    void AddCharArray(int32_t, const uint16_t*, int32_t) override {}
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         for (WideString& set : m_sets)
@@ -88,6 +120,32 @@ public:
         m_cells[{kind, first, second}] = cell;
         ZelUnknownDirty();
     }
+    // The rest of the table is not what the importer calls.
+    MojikumiAki& GetAkiBeforeScaled(int16_t, int16_t, double, MojikumiAki& out) override { return out; }
+    MojikumiAki& GetAkiAfterScaled(int16_t, int16_t, double, MojikumiAki& out) override { return out; }
+    bool16 GetAkiBefore(int16_t, int16_t, MojikumiAki&) override { return kFalse; }
+    bool16 GetAkiAfter(int16_t, int16_t, MojikumiAki&) override { return kFalse; }
+    void SetAkiBefore(int16_t, int16_t, const MojikumiAki&) override {}
+    void SetAkiAfter(int16_t, int16_t, const MojikumiAki&) override {}
+    bool16 GetBaseEntry(int32_t, int16_t&, MojikumiAki*) override { return kFalse; }
+    bool16 GetOverride(int32_t, MojikumiOverride&) override { return kFalse; }
+    int32_t CountOverrides() override { return 0; }
+    void InitFrom(IMojikumiTable*) override {}
+    int32_t CountBaseEntries() override { return 0; }
+    int16_t GetCharClass(uint16_t, bool16, const MojikumiCharTest*, int32_t) override { return 0; }
+    bool16 UsesTsumeTable() override { return kFalse; }
+    bool16 GetTsume(uint16_t, double&, double&, bool16, int32_t) override { return kFalse; }
+    UID GetTsumeTable() override { return kInvalidUID; }
+    void SetTsumeTable(UID) override {}
+    UID GetClassSet() override { return kInvalidUID; }
+    void SetClassSet(UID) override {}
+    void ApplyPreset(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int16_t) override {}
+    bool16 IsUserDefined() override { return kTrue; }
+    int16_t GetDefaultDoubleByteClass() override { return 12; }
+    int16_t GetDefaultSingleByteClass() override { return 18; }
+    int16_t GetParagraphBeginClass() override { return 23; }
+    int16_t GetLineBeginClass() override { return 22; }
+    void BuildBasic() override {}
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         uint32_t n = uint32_t(m_cells.size());
@@ -264,16 +322,23 @@ public:
     }
 };
 
-class CKinsokuList : public CList<IKinsokuTableList, 0x7f0a0> {
+// The importer finds tables by name and takes the default; the rest of a
+// table list is not what it calls.
+template <class List, uint32_t kClass>
+class CTableList : public CList<List, kClass> {
 public:
-    using CList::CList;
-    UID GetDefaultTable() override { return Default(); }
+    using CList<List, kClass>::CList;
+    UID GetDefaultTable() override { return this->Default(); }
+    int32_t Count() override { return 0; }
+    void Append(UID) override {}
+    int32_t Remove(UID) override { return -1; }
+    UID GetNth(int32_t) override { return kInvalidUID; }
+    int32_t IndexOf(UID) override { return -1; }
+    UID GetCurrent() override { return kInvalidUID; }
+    UID SetCurrent(UID) override { return kInvalidUID; }
 };
-class CMojikumiList : public CList<IMojikumiTableList, 0x7f0a1> {
-public:
-    using CList::CList;
-    UID GetDefaultTable() override { return Default(); }
-};
+using CKinsokuList = CTableList<IKinsokuTableList, 0x7f0a0>;
+using CMojikumiList = CTableList<IMojikumiTableList, 0x7f0a1>;
 class CCompositeFontList : public CList<ICompositeFontList, 0x7f0a2> {
 public:
     using CList::CList;
