@@ -234,7 +234,8 @@ double chord(const CurvePiece& piece)
 
 bool tinyPiece(CurveContext& context, double a, double b, double e)
 {
-    return nearPoint(pieceOf(context, a, b).sub, e);
+    // The piece's curve as pieceOf gives it, looked at where it lies.
+    return nearPoint(a == 0 && b == 1 ? context.curve() : context.subCurve(a, b), e);
 }
 
 } // namespace skirtline::offset

@@ -63,17 +63,27 @@ struct RuntimeState {
 
 thread_local RuntimeState tState;
 
+// The thread's state, its address looked up once per call: in a shared
+// module each mention of tState is a call into the dynamic linker, which the
+// compiler would otherwise repeat at every use rather than keep the address.
+inline RuntimeState& State()
+{
+    RuntimeState* p = &tState;
+    asm("" : "+r"(p));
+    return *p;
+}
+
 size_t Stored(size_t n)
 {
     return n < sizeof(void*) ? sizeof(void*) : n;
 }
 
-void* Global(size_t n)
+void* Global(RuntimeState& st, size_t n)
 {
-    void* p = tState.global.allocate(n);
+    void* p = st.global.allocate(n);
     if (p == nullptr) {
         alloc1flush();
-        p = tState.global.allocate(n);
+        p = st.global.allocate(n);
     }
     return p;
 }
@@ -91,7 +101,7 @@ void* TakeSmall(RuntimeState& st, size_t stored)
 #if SKIRTLINE_PLANAR_SLABS
     const size_t carved = (stored + kCarveAlign - 1) & ~(kCarveAlign - 1);
     if (static_cast<size_t>(st.slabEnd - st.cursor) < carved || st.cursor == nullptr) {
-        void* block = Global(kSlabBytes);
+        void* block = Global(st, kSlabBytes);
         if (block == nullptr)
             return nullptr;
         auto* slab = static_cast<Slab*>(block);
@@ -103,7 +113,7 @@ void* TakeSmall(RuntimeState& st, size_t stored)
     p = st.cursor;
     st.cursor += carved;
 #else
-    p = Global(stored);
+    p = Global(st, stored);
     if (p == nullptr)
         return nullptr;
 #endif
@@ -186,8 +196,9 @@ void abort1(int32_t code, const char* message)
 
 Try1Frame::Try1Frame() noexcept
 {
-    previous = tState.top;
-    tState.top = this;
+    RuntimeState& st = State();
+    previous = st.top;
+    st.top = this;
 }
 
 Try1Frame::~Try1Frame()
@@ -200,9 +211,10 @@ Try1Frame::~Try1Frame()
 void Try1Frame::Close()
 {
     m_open = false;
-    if (tState.top != this)
+    RuntimeState& st = State();
+    if (st.top != this)
         abort1(1, "try1: undefined topexcept1");
-    tState.top = previous;
+    st.top = previous;
 }
 
 void alloc1global(const GlobalAllocator* allocator)
@@ -229,7 +241,7 @@ void alloc1flush()
         tState.hook();
 #if SKIRTLINE_PLANAR_SLABS
     // Slab blocks cannot go one by one: the slabs go once none is in use.
-    RuntimeState& st = tState;
+    RuntimeState& st = State();
     if (st.smallLive != 0)
         return;
     for (void*& head : st.freeLists)
@@ -256,13 +268,13 @@ void alloc1flush()
 
 void* malloc1(size_t n)
 {
-    RuntimeState& st = tState;
+    RuntimeState& st = State();
     if (n < 4)
         raise1(kPlanarPrecondition, "(\"malloc1\", n >= sizeof(void*))");
     if (st.limit != 0 && st.allocations >= st.limit)
         raise1(kPlanarExhausted, "(\"malloc1\", !alloc1smax || alloc1s < alloc1smax)");
     const size_t stored = Stored(n);
-    void* p = stored < kSmall ? TakeSmall(st, stored) : Global(stored);
+    void* p = stored < kSmall ? TakeSmall(st, stored) : Global(st, stored);
     if (p == nullptr)
         raise1(kPlanarExhausted, "(\"malloc1\", p)");
     ++st.allocations;
@@ -277,11 +289,11 @@ void* realloc1(void* p, size_t m, size_t n)
                                     "sizeof(void*))) && n >= sizeof(void*))");
     if (p == nullptr)
         return malloc1(n);
-    RuntimeState& st = tState;
+    RuntimeState& st = State();
     if (st.limit != 0 && st.allocations >= st.limit)
         raise1(kPlanarExhausted, "(\"realloc1\", !alloc1smax || alloc1s < alloc1smax)");
     const size_t stored = Stored(n);
-    void* q = stored < kSmall ? TakeSmall(st, stored) : Global(stored);
+    void* q = stored < kSmall ? TakeSmall(st, stored) : Global(st, stored);
     if (q == nullptr)
         raise1(kPlanarExhausted, "(\"realloc1\", q)");
     std::memcpy(q, p, m < n ? m : n);
@@ -298,7 +310,7 @@ int free1(void* p, size_t n)
 {
     if (p == nullptr || n < 4)
         raise1(kPlanarPrecondition, "(\"free1\", p && n >= sizeof(void*))");
-    RuntimeState& st = tState;
+    RuntimeState& st = State();
     const size_t stored = Stored(n);
     if (stored < kSmall)
         GiveSmall(st, p, stored);

@@ -202,6 +202,45 @@ TEST_F(ChainFixture, ReversedPiecesMatchTheirReverse)
     b.releasePoints(context);
 }
 
+// Depth 0 steps every straight piece once: its points are the ends, and the
+// 32.32 set-up carries a line's run up to kMaxSweepLineSpan (12 times it must
+// fit) and a cubic's third difference (36 times an S's control offset here)
+// up to 2^31 - 1; one unit more is refused with code 5 on either axis.
+TEST(MonotoneChainPoints, OneStepCarriesWhatTheSetUpFits)
+{
+    constexpr int32_t kRun = kMaxSweepLineSpan;
+    constexpr int32_t kBend = 59652323; // (2^31 - 1) / 36
+    const auto line = [](IntPoint a, IntPoint b) { return CubicSegment{a, a, b, b}; };
+    const struct {
+        const char* name;
+        CubicSegment cubic;
+        bool fits;
+    } cases[] = {
+        {"the longest line along x", line({-5, 3}, {kRun - 5, 4}), true},
+        {"one unit longer along x", line({-5, 3}, {kRun - 4, 4}), false},
+        {"the longest line down y", line({7, kRun / 2}, {8, kRun / 2 - kRun}), true},
+        {"one unit longer down y", line({7, kRun / 2}, {8, kRun / 2 - kRun - 1}), false},
+        {"an S at the limit", {{0, 0}, {kBend, 1}, {-kBend, 2}, {0, 3}}, true},
+        {"an S one unit wider", {{0, 0}, {1, kBend + 1}, {2, -kBend - 1}, {3, 0}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IntPoint out[2] = {};
+        if (!c.fits) {
+            try {
+                flattenCubic(c.cubic, 0, out);
+                ADD_FAILURE() << "accepted";
+            } catch (const KernelFailure& f) {
+                EXPECT_EQ(f.code(), kKernelOutOfRange);
+            }
+            continue;
+        }
+        flattenCubic(c.cubic, 0, out);
+        EXPECT_EQ(out[0], c.cubic.p0);
+        EXPECT_EQ(out[1], c.cubic.p3);
+    }
+}
+
 TEST(MonotoneChainPoints, CompressionRecordsItsRuns)
 {
     IntPoint pts[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 2}};

@@ -34,11 +34,31 @@ void SetUpCoordinate(int64_t c0, int64_t c1, int64_t c2, int64_t c3, int32_t k, 
         CheckFits(state[i]);
 }
 
+// Depth 0, the step of every straight piece: the set-up's differences are
+// shifted by a whole 32 bits, so each fits exactly when it lies within
+// +-(2^31 - 1); the one step lands on the end.
+void CheckDepthZero(int64_t c0, int64_t c1, int64_t c2, int64_t c3)
+{
+    constexpr int64_t kLimit = (int64_t{1} << 31) - 1;
+    const int64_t C = 3 * (c0 - 2 * c1 + c2);
+    const int64_t D = c3 - c0 + 3 * (c1 - c2);
+    const int64_t step = c3 - c0, second = 2 * C + 6 * D, third = 6 * D;
+    if (step > kLimit || step < -kLimit || second > kLimit || second < -kLimit || third > kLimit || third < -kLimit)
+        kernelRaise(kKernelOutOfRange);
+}
+
 } // namespace
 
 void flattenCubic(const CubicSegment& c, int32_t k, IntPoint* out)
 {
     kernelAssert(k >= 0 && k <= kMaxExactDepth);
+    if (k == 0) {
+        CheckDepthZero(c.p0.x, c.p1.x, c.p2.x, c.p3.x);
+        CheckDepthZero(c.p0.y, c.p1.y, c.p2.y, c.p3.y);
+        out[0] = c.p0;
+        out[1] = c.p3;
+        return;
+    }
     I128 x[4], y[4];
     SetUpCoordinate(c.p0.x, c.p1.x, c.p2.x, c.p3.x, k, x);
     SetUpCoordinate(c.p0.y, c.p1.y, c.p2.y, c.p3.y, k, y);

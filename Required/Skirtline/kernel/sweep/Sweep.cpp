@@ -6,6 +6,8 @@
 // left, the region right of the last chain is the outer one.
 #include "Required/Skirtline/kernel/sweep/Sweep.h"
 
+#include <algorithm>
+
 namespace skirtline::sweep {
 namespace {
 
@@ -47,7 +49,19 @@ int sideOf(MonotoneChain& chain, const SweepPosition& p)
 {
     const int i = chain.segmentAt(p);
     kernelAssert(i >= 0);
-    return orientation(chain.points[i], chain.points[i + 1], p);
+    const IntPoint a = chain.points[i], b = chain.points[i + 1];
+    // The status's searches mostly ask about chains far to one side: p lies
+    // at a height the segment spans (a <= p < b), so a p beyond both ends'
+    // x is on that side without the exact product. A horizontal segment
+    // has no such strip.
+    if (a.y != b.y) {
+        const int32_t lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
+        if (p.x < lo)
+            return 1;
+        if (p.x > hi || (p.x == hi && p.xn != 0))
+            return -1;
+    }
+    return orientation(a, b, p);
 }
 
 // SweepStatus
