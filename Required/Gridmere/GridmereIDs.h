@@ -101,6 +101,14 @@ constexpr ImplementationID kTableOwnedItemImpl{0x1044b};
 constexpr ImplementationID kTableFrameComposerImpl{0xb6ec};
 constexpr ImplementationID kTableInlineFrameImpl{0xb67b};
 constexpr ImplementationID kTableStoryTextImpl{0x10443};
+// The responders that give workspaces their table defaults, each on its own
+// responder class beside the host's provider of its signal.
+constexpr ClassID kNewWorkspaceDefaultsResponderBoss{0xb633};
+constexpr ClassID kAfterOpenDefaultsResponderBoss{0xb63c};
+constexpr ClassID kAfterRevertDefaultsResponderBoss{0xb629};
+constexpr ImplementationID kNewWorkspaceDefaultsResponderImpl{0xb658};
+constexpr ImplementationID kAfterOpenDefaultsResponderImpl{0xb65b};
+constexpr ImplementationID kAfterRevertDefaultsResponderImpl{0xb603};
 
 // ---- commands (classes, then their ICommand implementations) ----
 constexpr ClassID kInsertRowsCmdBoss{0xb618};
