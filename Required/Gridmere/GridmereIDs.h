@@ -103,6 +103,14 @@ constexpr ImplementationID kTableFrameComposerImpl{0xb6ec};
 constexpr ImplementationID kTableInlineFrameImpl{0xb67b};
 constexpr ImplementationID kTableStoryTextImpl{0x10443};
 constexpr ImplementationID kTableStrokeTypeListImpl{0xb645};
+// The responders that give workspaces their table defaults, each on its own
+// responder class beside the host's provider of its signal.
+constexpr ClassID kNewWorkspaceDefaultsResponderBoss{0xb633};
+constexpr ClassID kAfterOpenDefaultsResponderBoss{0xb63c};
+constexpr ClassID kAfterRevertDefaultsResponderBoss{0xb629};
+constexpr ImplementationID kNewWorkspaceDefaultsResponderImpl{0xb658};
+constexpr ImplementationID kAfterOpenDefaultsResponderImpl{0xb65b};
+constexpr ImplementationID kAfterRevertDefaultsResponderImpl{0xb603};
 
 // ---- commands (classes, then their ICommand implementations) ----
 constexpr ClassID kInsertRowsCmdBoss{0xb618};
@@ -129,6 +137,7 @@ constexpr ClassID kAnchorTableCmdBoss{0xb674};
 constexpr ClassID kCreateTableCmdBoss{0xb60e};
 constexpr ClassID kNewTableCmdBoss{0xb66d};
 constexpr ClassID kRestoreTableCellsCmdBoss{0xb6fe};
+constexpr ClassID kNewTableForFrameCmdBoss{0xb6fd};
 constexpr ClassID kUnanchorTableCmdBoss{0xb6dd};
 constexpr ClassID kCellAreaTextCmdBoss{0xb699};
 constexpr ClassID kTableAreaUtilCmdBoss{0xb6f3};
@@ -156,6 +165,7 @@ constexpr ImplementationID kAddCellContentStoreCmdImpl{0xb6bb};
 constexpr ImplementationID kAnchorTableCmdImpl{0xb6bc};
 constexpr ImplementationID kCreateTableCmdImpl{0xb618};
 constexpr ImplementationID kNewTableCmdImpl{0xb6ff};
+constexpr ImplementationID kNewTableForFrameCmdImpl{0x10479};
 constexpr ImplementationID kNewTableCmdDataImpl{0xb619};
 constexpr ImplementationID kRestoreTableCellsCmdImpl{0x1047a};
 constexpr ImplementationID kCellBlockHandlesImpl{0x104f0};

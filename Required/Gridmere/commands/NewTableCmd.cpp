@@ -25,7 +25,9 @@
 #include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/commands/TableEditCmd.h"
+#include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
 
 namespace gridmere {
 
@@ -71,6 +73,41 @@ private:
     ZelReal m_columnWidth = 0.0;
     ClassID m_cellType = kTextCellStoryThreadBoss;
 };
+
+// The parts of a table's build that New Table and New Table for Frames
+// share, each through the table's own commands; the first error ends it.
+// The document's defaults, when its workspace keeps any.
+int32_t GiveDocumentDefaults(IDataBase* db, ITableCommands* commands)
+{
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), IDocument::kDefaultIID);
+    InterfacePtr<IWorkspaceTableDefaults> defaults(db, document ? document->GetDocWorkSpace() : kInvalidUID,
+                                                   IWorkspaceTableDefaults::kDefaultIID);
+    return defaults ? commands->SetTableAttributesUID(UIDRef(db, defaults->GetOrCreateDefaults(defaults))) : 0;
+}
+
+// The stores, the allocator first; then the text cells' store.
+int32_t AddStores(IDataBase* db, ITableCommands* commands)
+{
+    const UID allocator = db->NewUID(kGridIDAllocatorBoss);
+    const UID cells = db->NewUID(kTableCellListBoss);
+    if (allocator == kInvalidUID || cells == kInvalidUID)
+        return 1;
+    if (const int32_t error = commands->AddTableStore(UIDRef(db, allocator)))
+        return error;
+    if (const int32_t error = commands->AddTableStore(UIDRef(db, cells)))
+        return error;
+    if (const UID text = db->NewUID(kTextCellStoryThreadBoss); text != kInvalidUID)
+        return commands->AddCellContentStore(kTextCellStoryThreadBoss, UIDRef(db, text));
+    return 0;
+}
+
+int32_t ApplyCellType(ITableCommands* commands, ClassID cellType)
+{
+    AttributeBossList type;
+    if (!ApplyNewTableAttr<ITableAttrCellType>(type, kCellDefaultCellTypeAttrBoss, cellType))
+        return 1;
+    return commands->ApplyTableAttributes(&type);
+}
 
 class CCreateTableCmd : public Command {
 public:
@@ -119,33 +156,14 @@ private:
         InterfacePtr<ITableCommands> commands(m_db, m_table, ITableCommands::kDefaultIID);
         if (!commands)
             return 1;
-        // The document's defaults, when its workspace keeps any.
-        InterfacePtr<IDocument> document(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
-        InterfacePtr<IWorkspaceTableDefaults> defaults(m_db, document ? document->GetDocWorkSpace() : kInvalidUID,
-                                                       IWorkspaceTableDefaults::kDefaultIID);
-        if (defaults)
-            if (const int32_t error = commands->SetTableAttributesUID(UIDRef(m_db, defaults->GetOrCreateDefaults(defaults))))
-                return error;
-        // The stores, the allocator first.
-        const UID allocator = m_db->NewUID(kGridIDAllocatorBoss);
-        const UID cells = m_db->NewUID(kTableCellListBoss);
-        if (allocator == kInvalidUID || cells == kInvalidUID)
-            return 1;
-        if (const int32_t error = commands->AddTableStore(UIDRef(m_db, allocator)))
+        if (const int32_t error = GiveDocumentDefaults(m_db, commands))
             return error;
-        if (const int32_t error = commands->AddTableStore(UIDRef(m_db, cells)))
+        if (const int32_t error = AddStores(m_db, commands))
             return error;
-        // The text cells' store, where the module has text cells.
-        if (const UID text = m_db->NewUID(kTextCellStoryThreadBoss); text != kInvalidUID)
-            if (const int32_t error = commands->AddCellContentStore(kTextCellStoryThreadBoss, UIDRef(m_db, text)))
-                return error;
         if (story != kInvalidUID && index != -1)
             if (const int32_t error = Anchor(story, index))
                 return error;
-        AttributeBossList type;
-        if (!ApplyNewTableAttr<ITableAttrCellType>(type, kCellDefaultCellTypeAttrBoss, cellType))
-            return 1;
-        if (const int32_t error = commands->ApplyTableAttributes(&type))
+        if (const int32_t error = ApplyCellType(commands, cellType))
             return error;
         if (columns > 0)
             if (const int32_t error = commands->InsertColumns({0, columns}, 0, columnWidth))
@@ -185,8 +203,69 @@ protected:
     }
 };
 
+// A new table for the table frame that already stands at a table's
+// character in a story (text holding it pasted, duplicated or given back):
+// the table with its defaults, stores and default cell type, shown by the
+// frame (empty at row 0) as its owned item. No rows or columns and no
+// anchor: the rows come with the text and cells the caller gives back
+// (Restore Table Cells), and the caller attaches the table to its story.
+// Everything is stored data that the host's step puts back and forward, so
+// an undo leaves the frame as it stood, without a table, and a redo gives
+// the same table back under its UID.
+class CNewTableForFrameCmd final : public Command {
+public:
+    explicit CNewTableForFrameCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void SetUpTarget() override
+    {
+        if (GetItemList()->GetDataBase())
+            SetTargetDataBase(GetItemList()->GetDataBase());
+    }
+    void Do() override
+    {
+        if (const int32_t error = Build())
+            ErrorUtils::ZelSetGlobalErrorCode(error);
+    }
+
+private:
+    int32_t Build()
+    {
+        InterfacePtr<INewTableCmdData> data(this, INewTableCmdData::kDefaultIID);
+        IDataBase* db = GetItemList()->GetDataBase();
+        if (!data || !db || GetItemList()->Length() < 1)
+            return 1;
+        const UID frame = (*GetItemList())[0];
+        ClassID cellType = kTextCellStoryThreadBoss;
+        data->Get(nullptr, nullptr, nullptr, nullptr, &cellType);
+        // A frame that is no table frame, or shows a table already, is refused
+        // before anything is made.
+        InterfacePtr<ITableLayout> layout(db, frame, ITableLayout::kDefaultIID);
+        if (!layout || layout->GetTableRef().GetUID() != kInvalidUID)
+            return 1;
+        const UID table = db->NewUID(kTableModelBoss);
+        InterfacePtr<ITableCommands> commands(db, table, ITableCommands::kDefaultIID);
+        InterfacePtr<IGridmere> grid(db, table, IGridmere::kDefaultIID);
+        InterfacePtr<ITableStoryLink> link(db, table, ITableStoryLink::kDefaultIID);
+        if (!commands || !grid || !link)
+            return 1;
+        SetItemList(UIDList(db, {table}));
+        if (const int32_t error = GiveDocumentDefaults(db, commands))
+            return error;
+        if (const int32_t error = AddStores(db, commands))
+            return error;
+        if (const int32_t error = ApplyCellType(commands, cellType))
+            return error;
+        layout->SetTable(grid);
+        layout->SetEmptyAt(0);
+        link->SetOwnedItem(frame);
+        return 0;
+    }
+};
+
 } // namespace
 
+ZEL_REGISTER_IMPLEMENTATION(CNewTableForFrameCmd, kNewTableForFrameCmdImpl)
 ZEL_REGISTER_IMPLEMENTATION(CNewTableCmdData, kNewTableCmdDataImpl)
 ZEL_REGISTER_IMPLEMENTATION(CCreateTableCmd, kCreateTableCmdImpl)
 ZEL_REGISTER_IMPLEMENTATION(CNewTableCmd, kNewTableCmdImpl)

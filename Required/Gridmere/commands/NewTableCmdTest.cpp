@@ -144,5 +144,68 @@ TEST_F(NewTableCmdTest, WithoutAStoryOrPlaceTheTableStandsUnanchored)
     }
 }
 
+// A table frame standing at a table's character with no table, as text that
+// holds one arrives pasted or given back.
+TEST_F(NewTableCmdTest, ATableForFramesUndoneAndRedone)
+{
+    m_db->BeginTransaction("Text with a table frame");
+    m_model->Insert(10, WideString(std::u16string(1, u'\x16')));
+    const UID frame = m_db->NewUID(kTableFrameBoss);
+    InterfacePtr<IOwnedItemStrand> strand(
+        static_cast<IOwnedItemStrand*>(m_model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    ASSERT_TRUE(strand && strand->AnchorItem(10, frame));
+    m_db->EndTransaction();
+    auto forFrame = [&](UID item, UID* table) {
+        InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kNewTableForFrameCmdBoss));
+        InterfacePtr<INewTableCmdData>(cmd, INewTableCmdData::kDefaultIID)
+            ->Set(m_db, m_story, -1, 3, 0, 0.0, 0.0, kTextCellStoryThreadBoss);
+        cmd->SetItemList(UIDList(m_db, {item}));
+        const int32_t error = m_cmds->ProcessCommand(cmd);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        *table = error == 0 && cmd->GetItemList()->Length() == 1 ? (*cmd->GetItemList())[0] : kInvalidUID;
+        return error;
+    };
+    const auto before = Objects();
+    UID table = kInvalidUID;
+    ASSERT_EQ(forFrame(frame, &table), 0);
+    ASSERT_NE(table, kInvalidUID);
+    InterfacePtr<ITableLayout> layout(m_db, frame, ITableLayout::kDefaultIID);
+    auto check = [&] {
+        InterfacePtr<IGridmere> grid(m_db, table, IGridmere::kDefaultIID);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->GetRowCount(), 0) << "the rows come with the cells given back";
+        EXPECT_EQ(layout->GetTableRef(), UIDRef(m_db, table)) << "the frame shows the new table";
+        InterfacePtr<ITableStoryLink> link(m_db, table, ITableStoryLink::kDefaultIID);
+        EXPECT_EQ(link->GetOwnedItem(), frame);
+        EXPECT_EQ(link->GetStoryRef().GetUID(), kInvalidUID) << "the caller attaches it";
+        const UIDRef ref(m_db, table);
+        EXPECT_EQ(m_db->GetClass(testing::GridmereTestHost::CellList(ref)), kTableCellListBoss);
+        EXPECT_EQ(m_db->GetClass(testing::GridmereTestHost::Allocator(ref)), kGridIDAllocatorBoss);
+        EXPECT_EQ(strand->GetItemAt(10), frame);
+    };
+    check();
+    const auto made = Objects();
+    EXPECT_EQ(made.size(), before.size() + 3) << "table, allocator, cell list";
+    const int32_t steps = m_cmds->GetUndoCount();
+
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_EQ(Objects(), before);
+    EXPECT_EQ(layout->GetTableRef().GetUID(), kInvalidUID) << "the frame as it stood";
+    EXPECT_EQ(strand->GetItemAt(10), frame);
+    ASSERT_EQ(m_cmds->Redo(), 0);
+    EXPECT_EQ(Objects(), made) << "the same UIDs";
+    check();
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+
+    // A frame that shows a table already, and an object that is no table
+    // frame, are refused before anything is made.
+    for (UID item : {frame, m_story}) {
+        UID refused = kInvalidUID;
+        EXPECT_EQ(forFrame(item, &refused), 1);
+        EXPECT_EQ(Objects(), made);
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+    }
+}
+
 } // namespace
 } // namespace gridmere
