@@ -4,12 +4,15 @@
 #include "Required/Orientyl/tables/RunStyleSettings.h"
 
 #include "Platform/Public/ICJKRunSettings.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/UnicodeClass.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/PlugIn.h"
 #include "Required/Orientyl/OrientylIDs.h"
 #include "Required/Orientyl/tables/StreamChecks.h"
 
@@ -363,9 +366,26 @@ public:
     void SetRelatedSize(double v) override { m_b.relatedSize = v; }
     double GetRelatedSize() override { return m_b.relatedSize; }
     void SetFont(UID font) override { m_b.font = font.Get(); }
-    // Only the custom kind's own font so far: the built-in marks' font is
-    // not looked up yet, so the other kinds answer no font.
-    UID GetFontFor() override { return m_b.kind == 11 ? AsUID(m_b.font) : kInvalidUID; }
+    // The custom kind's own font; for the others the built-in marks' family
+    // "KentenGeneric", when it is installed, as the family of the run's
+    // document (added to its list when missing there).
+    UID GetFontFor() override
+    {
+        if (m_b.kind == 11)
+            return AsUID(m_b.font);
+        const ZelString family("KentenGeneric");
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+        InterfacePtr<IFontMgr> fonts(application, IFontMgr::kDefaultIID);
+        if (!fonts || !fonts->FamilyExists(family, -1))
+            return kInvalidUID;
+        IDataBase* db = RunStyleDataBase(this, m_db);
+        InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
+        if (!document)
+            return kInvalidUID;
+        InterfacePtr<IFontFamilyList> families(db, document->GetDocWorkSpace(), IFontFamilyList::kDefaultIID);
+        return families ? families->GetFontFamilyUID(family, 1) : kInvalidUID;
+    }
     void SetFontStyle(const ZelString& style) override { m_customStyle = style; }
     ZelString GetFontStyleFor() override { return m_b.kind == 11 ? m_customStyle : m_builtInStyle; }
     void SetXScale(double v) override { m_b.xScale = v; }
@@ -416,6 +436,7 @@ private:
     KentenBlock m_b;
     ZelString m_customStyle;
     ZelString m_builtInStyle;
+    IDataBase* m_db = nullptr; // not stored
 };
 
 } // namespace

@@ -311,6 +311,16 @@ TEST_F(RunStyleSettings, KentenKindsAndCharacters)
     kenten->SetFont(UID(44));
     kenten->SetKind(11);
     EXPECT_EQ(kenten->GetFontFor(), UID(44));
+    // The built-in marks' family is not installed here: no font, with or
+    // without a document behind the run style.
+    kenten->SetKind(3);
+    EXPECT_EQ(kenten->GetFontFor(), kInvalidUID);
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    InterfacePtr<IRunStyle> run(kenten, IRunStyle::kDefaultIID);
+    run->SetDataBase(document.GetDataBase());
+    EXPECT_EQ(kenten->GetFontFor(), kInvalidUID);
 }
 
 TEST_F(RunStyleSettings, TableQueriesGoThroughTheRunStylesDatabase)
