@@ -51,11 +51,16 @@ bool UnicodeClass::IsRomanLetter(char32_t c)
     return IsOfClass(c, kLetter) && uscript_getScript(UChar32(c), &status) == USCRIPT_LATIN && U_SUCCESS(status);
 }
 
-bool UnicodeClass::HasTypeBits(char32_t c, int32_t bits)
+int32_t UnicodeClass::TypeBits(char32_t c)
 {
     int32_t have = 0;
     const int32_t width = u_getIntPropertyValue(UChar32(c), UCHAR_EAST_ASIAN_WIDTH);
     if (width == U_EA_FULLWIDTH || width == U_EA_WIDE)
         have |= kFullWidth;
-    return bits != 0 && (have & bits) == bits;
+    return have;
+}
+
+bool UnicodeClass::HasTypeBits(char32_t c, int32_t bits)
+{
+    return bits != 0 && (TypeBits(c) & bits) == bits;
 }

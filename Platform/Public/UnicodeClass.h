@@ -29,4 +29,6 @@ public:
     // East Asian width is Fullwidth or Wide (UCHAR_EAST_ASIAN_WIDTH).
     static constexpr int32_t kFullWidth = 0x1000;
     static bool HasTypeBits(char32_t c, int32_t bits);
+    // Every type bit the character has.
+    static int32_t TypeBits(char32_t c);
 };

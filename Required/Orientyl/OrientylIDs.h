@@ -26,3 +26,12 @@ constexpr ImplementationID kMojikumiTableListImpl{0x4209};
 constexpr ImplementationID kKinsokuTableListImpl{0x4213};
 constexpr ImplementationID kTsumeTableListImpl{0x4212};
 constexpr ImplementationID kMojikumiClassSetListImpl{0x4294};
+
+// The CJK settings on the host's run style 0x21e (interfaces in the SDK's
+// Platform/Public/ICJKRunSettings.h).
+constexpr ImplementationID kAsianComposeSettingsImpl{0x4229};
+constexpr ImplementationID kAsianGridSettingsImpl{0x422c};
+constexpr ImplementationID kTatechuyokoSettingsImpl{0x422b};
+constexpr ImplementationID kWarichuSettingsImpl{0x422d};
+constexpr ImplementationID kKentenSettingsImpl{0x4265};
+constexpr ImplementationID kRubySettingsImpl{0x422a};

@@ -125,4 +125,10 @@ void AddTextDefaults(IDataBase* db, UID workspace);
 // workspace has them already.
 void AddStandardSwatches(IDataBase* db, UID workspace);
 
+// The run style 0x21e (SDK: IRunStyle.h) with its database 0x20f and its
+// paragraph alignments 0x210; it takes plug-ins' add-ins.
+constexpr ImplementationID kRunStyleImpl{0x7f501};
+constexpr ImplementationID kCompositionStyleImpl{0x7f502};
+std::string RegisterRunStyles(HostRegistrar& registrar);
+
 } // namespace host

@@ -14,6 +14,7 @@
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IInks.h"
+#include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -34,6 +35,8 @@ namespace {
 constexpr ClassID kFlagA{0xfe80};
 constexpr ClassID kFlagB{0xfe81};
 constexpr ClassID kUnknownClass{0xfe8f};
+// A flag the test adds to the run style, as a plug-in's add-in would be.
+constexpr ZelIID kRunStyleFlag{0xfe82};
 
 class AttributesTest : public ::testing::Test {
 protected:
@@ -47,6 +50,8 @@ protected:
                 r.InterfaceType(ZelIID(cls.Get()), IBoolData::kDefaultIID);
                 e += r.Class(cls, host::kAttributeBaseBoss, {{cls.Get(), host::kAttributeFlagImpl.Get()}});
             }
+            r.InterfaceType(kRunStyleFlag, IBoolData::kDefaultIID);
+            r.AddIn(kRunStyleBoss, {{kRunStyleFlag.Get(), host::kAttributeFlagImpl.Get()}});
             return e;
         }),
                   "");
@@ -538,3 +543,35 @@ TEST_F(AttributesTest, StylesAreCreatedByNameInTheirKindsTableAndUndone)
 }
 
 } // namespace
+
+// The run style keeps the database its run lives in and its paragraph's
+// alignments, and carries what is added to its class beside them.
+TEST_F(AttributesTest, TheRunStyleKeepsItsDatabaseAndAlignmentsAndTakesAddIns)
+{
+    InterfacePtr<IRunStyle> style(CreateObjectTyped<IRunStyle>(kRunStyleBoss));
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->GetDataBase(), nullptr);
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef doc;
+    ASSERT_EQ(handler->New(&doc), 0);
+    ASSERT_TRUE(doc.GetDataBase());
+    style->SetDataBase(doc.GetDataBase());
+    EXPECT_EQ(style->GetDataBase(), doc.GetDataBase());
+
+    InterfacePtr<ICompositionStyle> paragraph(style, ICompositionStyle::kDefaultIID);
+    ASSERT_TRUE(paragraph);
+    EXPECT_EQ(paragraph->GetAlignment(), 0);
+    EXPECT_EQ(paragraph->GetLastLineAlignment(), 0);
+    paragraph->SetAlignment(3);
+    paragraph->SetLastLineAlignment(1);
+    EXPECT_EQ(paragraph->GetAlignment(), 3);
+    EXPECT_EQ(paragraph->GetLastLineAlignment(), 1);
+
+    InterfacePtr<IBoolData> flag(style, kRunStyleFlag);
+    ASSERT_TRUE(flag);
+    EXPECT_FALSE(flag->Get());
+    // Two run styles are two records.
+    InterfacePtr<ICompositionStyle> other(CreateObjectTyped<ICompositionStyle>(kRunStyleBoss));
+    EXPECT_EQ(other->GetAlignment(), 0);
+    handler->Close(doc, 0, kFalse, kTrue);
+}

@@ -528,6 +528,7 @@ std::string RegisterAttributesPart(HostRegistrar& r)
     std::string e = r.Class(kAttributeBaseBoss, kInvalidClass, {});
     e += RegisterTextAttributes(r);
     e += RegisterTextStyles(r);
+    e += RegisterRunStyles(r);
     e += r.Class(kColorSwatchBoss, kInvalidClass,
                  {{color, kSwatchColorImpl.Get()},
                   {ISwatchReference::kDefaultIID.Get(), kSwatchReferenceImpl.Get()},
