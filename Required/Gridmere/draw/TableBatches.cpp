@@ -27,6 +27,44 @@ bool SameLook(const PaintLook& a, ITableAttrGradient* ga, const PaintLook& b, IT
     return ga->IsEqual(gb) != kFalse;
 }
 
+bool LookIndex::KeyOf(const PaintLook& look, bool gradient, bool stroke, Key& key)
+{
+    const double w = stroke ? look.weight : 0;
+    // Beyond this the steps of 1e-8 leave int64; such values are not
+    // indexed and make a group of their own.
+    constexpr double kLimit = 1e10;
+    if (!std::isfinite(look.tint) || !std::isfinite(w) || std::fabs(look.tint) > kLimit || std::fabs(w) > kLimit)
+        return false;
+    key = {look.color,
+           look.overprint,
+           look.order,
+           stroke ? look.type : 0,
+           gradient,
+           int64_t(std::floor(look.tint * 1e8)),
+           int64_t(std::floor(w * 1e8))};
+    return true;
+}
+
+size_t LookIndex::Hash::operator()(const Key& k) const
+{
+    size_t h = std::hash<uint32_t>()(uint32_t(k.color.Get()));
+    auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(uint64_t(k.overprint));
+    mix(uint64_t(uint32_t(k.order)));
+    mix(uint64_t(uint32_t(k.type)));
+    mix(k.gradient ? 1 : 0);
+    mix(uint64_t(k.tint));
+    mix(uint64_t(k.weight));
+    return h;
+}
+
+void LookIndex::Add(const PaintLook& look, bool gradient, bool stroke, int32_t index)
+{
+    Key key;
+    if (KeyOf(look, gradient, stroke, key))
+        m_buckets[key].push_back(index);
+}
+
 ISwatchColor* Resolve(ResolvedColor& resolved, UID& color, IDataBase* db)
 {
     if (!resolved.tried) {
@@ -79,12 +117,14 @@ void TableFillBatch::AddRect(IDataBase* db, const ZelRect& rect, const PaintLook
 {
     PaintLook key = look;
     key.order = 0;
-    for (Group& g : m_groups) {
-        if (SameLook(g.look, g.gradient, key, gradient, false)) {
-            g.rects.push_back(rect);
-            return;
-        }
+    const int32_t found = m_index.Find(key, gradient != nullptr, false, [&](int32_t i) {
+        return SameLook(m_groups[size_t(i)].look, m_groups[size_t(i)].gradient, key, gradient, false);
+    });
+    if (found >= 0) {
+        m_groups[size_t(found)].rects.push_back(rect);
+        return;
     }
+    m_index.Add(key, gradient != nullptr, false, int32_t(m_groups.size()));
     Group& g = m_groups.emplace_back();
     g.look = key;
     if (gradient) {
@@ -114,12 +154,14 @@ void TableFillBatch::Build(const GridArea& area, ITableLayout* layout)
             AddRect(db, layout->GetCellBounds(cell, kCellGridLines), look, gradient);
         }
     }
+    m_index.Clear(); // the fills are all in
     m_valid = kTrue;
 }
 
 void TableFillBatch::Invalidate()
 {
     m_groups.clear();
+    m_index.Clear();
     m_valid = kFalse;
 }
 
@@ -153,12 +195,14 @@ void TableFillBatch::AddOutline(IOutlineTarget* target)
 void TableStrokeBatch::AddSegment(IDataBase* db, const StrokeEnd& start, const StrokeEnd& end, const PaintLook& look,
                                   ITableAttrGradient* gradient)
 {
-    for (Group& g : m_groups) {
-        if (SameLook(g.look, g.gradient, look, gradient, true)) {
-            g.segments.push_back({start, end});
-            return;
-        }
+    const int32_t found = m_index.Find(look, gradient != nullptr, true, [&](int32_t i) {
+        return SameLook(m_groups[size_t(i)].look, m_groups[size_t(i)].gradient, look, gradient, true);
+    });
+    if (found >= 0) {
+        m_groups[size_t(found)].segments.push_back({start, end});
+        return;
     }
+    m_index.Add(look, gradient != nullptr, true, int32_t(m_groups.size()));
     Group& g = m_groups.emplace_back();
     g.look = look;
     if (gradient) {
@@ -173,12 +217,14 @@ void TableStrokeBatch::FinishBuild()
 {
     std::stable_sort(m_groups.begin(), m_groups.end(),
                      [](const Group& a, const Group& b) { return a.look.order < b.look.order; });
+    m_index.Clear(); // its indices are those before the sort; a built batch takes no more segments
     m_valid = kTrue;
 }
 
 void TableStrokeBatch::Invalidate()
 {
     m_groups.clear();
+    m_index.Clear();
     m_valid = kFalse;
 }
 

@@ -17,6 +17,7 @@
 #include "Required/Gridmere/draw/StrokeGeometry.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace gridmere {
@@ -47,6 +48,68 @@ struct ResolvedColor {
 };
 
 bool SameLook(const PaintLook& a, ITableAttrGradient* ga, const PaintLook& b, ITableAttrGradient* gb, bool stroke);
+// Where the groups of each look are, so that finding a look's group costs
+// the groups of nearly its look, not every group: groups are bucketed by
+// their exact fields and their tint (and weight) in steps of 1e-8, and a
+// look is looked for in its own and the neighbouring steps. A table whose
+// every cell has a tint of its own stays linear.
+class LookIndex {
+public:
+    // The first group (lowest index) for which same(index) holds among the
+    // groups whose look may equal this one; -1 when none does.
+    template <class Same>
+    int32_t Find(const PaintLook& look, bool gradient, bool stroke, Same same) const;
+    void Add(const PaintLook& look, bool gradient, bool stroke, int32_t index);
+    void Clear() { m_buckets.clear(); }
+
+private:
+    struct Key {
+        UID color;
+        int16_t overprint;
+        int32_t order;
+        int32_t type;
+        bool gradient;
+        int64_t tint;
+        int64_t weight;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const;
+    };
+    // False for a look whose tint or weight is not finite: it equals no
+    // other and is not indexed.
+    static bool KeyOf(const PaintLook& look, bool gradient, bool stroke, Key& key);
+    std::unordered_map<Key, std::vector<int32_t>, Hash> m_buckets;
+};
+
+template <class Same>
+int32_t LookIndex::Find(const PaintLook& look, bool gradient, bool stroke, Same same) const
+{
+    Key key;
+    if (!KeyOf(look, gradient, stroke, key))
+        return -1;
+    int32_t best = -1;
+    const int64_t tint = key.tint, weight = key.weight;
+    for (int64_t dt = -1; dt <= 1; ++dt) {
+        for (int64_t dw = stroke ? -1 : 0; dw <= (stroke ? 1 : 0); ++dw) {
+            key.tint = tint + dt;
+            key.weight = weight + dw;
+            const auto it = m_buckets.find(key);
+            if (it == m_buckets.end())
+                continue;
+            for (int32_t i : it->second) {
+                if (best >= 0 && i >= best)
+                    break;
+                if (same(i)) {
+                    best = i;
+                    break;
+                }
+            }
+        }
+    }
+    return best;
+}
+
 // The group's colour, resolved on first use; null when it paints nothing.
 ISwatchColor* Resolve(ResolvedColor& resolved, UID& color, IDataBase* db);
 // The paint's list: the gradient, and a draw tint when the tint is neither
@@ -80,6 +143,7 @@ private:
         batch_detail::ResolvedColor resolved;
     };
     std::vector<Group> m_groups;
+    batch_detail::LookIndex m_index;
     bool16 m_valid = kFalse;
 };
 
@@ -110,6 +174,7 @@ private:
         batch_detail::ResolvedColor resolved;
     };
     std::vector<Group> m_groups;
+    batch_detail::LookIndex m_index;
     bool16 m_valid = kFalse;
 };
 

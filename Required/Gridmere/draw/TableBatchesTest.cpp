@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -226,6 +227,49 @@ TEST_F(TableBatchesTest, LooksWithGradientsJoinOnlyEqualGradients)
         fills.AddRect(m_db, {0, 0, 10, 10}, fill, c.first);
         fills.AddRect(m_db, {10, 0, 20, 10}, fill, c.second);
         EXPECT_EQ(fills.CountGroups(), c.groups);
+    }
+}
+
+// Looks within 1e-8 join the first group they equal, also across the
+// steps the batches index them by: equality is not transitive, so a tint
+// 1.5e-8 from the first starts a group of its own though it is near the
+// second.
+TEST_F(TableBatchesTest, NearLooksJoinTheFirstGroupTheyEqual)
+{
+    const struct {
+        const char* what;
+        std::vector<double> values;
+        std::vector<int32_t> groupSizes;
+    } cases[] = {
+        {"within 1e-8 either side", {50, 50 + 0.9e-8, 50 - 0.9e-8, 50 + 1.5e-8}, {3, 1}},
+        {"a chain does not join", {50, 50 + 0.6e-8, 50 + 1.2e-8}, {2, 1}},
+        {"the first group wins", {50 + 1.2e-8, 50, 50 + 0.6e-8}, {2, 1}},
+        {"not finite: a group each", {std::nan(""), std::nan(""), 50}, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableFillBatch fills;
+        TableStrokeBatch strokes;
+        for (double v : c.values) {
+            PaintLook fill;
+            fill.color = m_red;
+            fill.tint = v;
+            fills.AddRect(m_db, {0, 0, 10, 10}, fill, nullptr);
+            strokes.AddSegment(m_db, End(0, 10), End(20, 10), Stroke(m_red, 0, v), nullptr);
+        }
+        EXPECT_EQ(fills.CountGroups(), int32_t(c.groupSizes.size()));
+        EXPECT_EQ(strokes.CountGroups(), int32_t(c.groupSizes.size()));
+        strokes.FinishBuild();
+        Recorder r;
+        strokes.Draw(r.Port(), {0, 0, 100, 100});
+        std::vector<int32_t> sizes;
+        for (const std::string& l : r.Lines()) {
+            if (l == "NewPath")
+                sizes.push_back(0);
+            else if (l.rfind("MoveTo", 0) == 0 && !sizes.empty())
+                ++sizes.back();
+        }
+        EXPECT_EQ(sizes, c.groupSizes) << "segments per stroked path";
     }
 }
 
