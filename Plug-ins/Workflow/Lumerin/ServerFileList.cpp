@@ -91,6 +91,10 @@ bool HasPlainName(const std::string& url, const ZelString& shown)
     segment.erase(0, segment.rfind('/') + 1);
     if (HasControlCharacter(shown.GetPlatformString()) || HasControlCharacter(segment))
         return false;
+    // Without an escape the segment is its own decoding, checked above (the
+    // most of a listing's members).
+    if (segment.find('%') == std::string::npos)
+        return true;
     return !(workflow::IsKeptEscapedSegment(segment) && HasControlCharacter(workflow::PercentDecode(segment)));
 }
 
