@@ -254,6 +254,12 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     }
     if (!breaksGiven)
         forms->m_conversions.push_back("-");
+    for (const std::string& c : forms->m_conversions) {
+        if (c.empty())
+            forms->m_conversionFirstBytes.fill(true); // found in every form
+        else
+            forms->m_conversionFirstBytes[(unsigned char)c[0]] = true;
+    }
 
     std::unordered_set<std::string> suffixFlags, compoundFlags;
     for (const Affix& a : affixes)
@@ -561,9 +567,11 @@ bool CapitalForms::MayTake(std::string_view form) const
 {
     if (form.empty() || form.find('\'') != std::string_view::npos || form.find('.') != std::string_view::npos)
         return true;
-    for (const std::string& c : m_conversions)
-        if (form.find(c) != std::string_view::npos)
-            return true;
+    // Most forms hold no byte a conversion or break begins with.
+    if (std::any_of(form.begin(), form.end(), [&](char b) { return m_conversionFirstBytes[(unsigned char)b]; }))
+        for (const std::string& c : m_conversions)
+            if (form.find(c) != std::string_view::npos)
+                return true;
     // Under CHECKSHARPS hunspell reads a word in capitals with "SS" as
     // having a sharp s there, in lower case too.
     if (m_checkSharps && form.find("SS") != std::string_view::npos)
