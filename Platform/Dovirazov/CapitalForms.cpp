@@ -440,7 +440,7 @@ size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
 // stripped; the root behind it shares at most `bound` bytes with the form.
 bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const
 {
-    std::string candidate;
+    thread_local std::string candidate; // kept for its buffer: no allocation per form
     return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
         if (k > bound)
             return false;
@@ -466,7 +466,7 @@ bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t
     // Past the capital, a root must begin with the form's first k bytes
     // (or, behind two suffixes, with a text at most one ending longer).
     const size_t reach = std::max(capital, rootPrefix) + (m_twoSuffixes ? m_longestSuffix : 0);
-    std::string candidate;
+    thread_local std::string candidate;
     return m_suffixTrie.Walk(form, n, [&](size_t k, const std::vector<Ending>& endings) {
         if (k > reach)
             return false;
@@ -491,7 +491,7 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
     const size_t n = form.size();
     const bool pastCapital = !m_compoundRoots.empty() || !m_compoundSuffixes.empty();
     const size_t last = std::min(n - 1, pastCapital ? std::max(capital, rootPrefix + m_longestCompoundSuffix) : capital);
-    std::string candidate;
+    thread_local std::string candidate;
     size_t chars = 0;
     for (size_t i = 1; i <= last; ++i) {
         if (m_utf8 && ((unsigned char)form[i] & 0xC0) == 0x80)
@@ -530,7 +530,8 @@ bool CapitalForms::AnySuffixedRoot(std::string_view text, bool second) const
 {
     if (m_allRoots.find(text) != m_allRoots.end())
         return true;
-    std::string candidate;
+    thread_local std::string buffers[2]; // one per level: the inner call reads the outer's
+    std::string& candidate = buffers[second ? 1 : 0];
     return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
         if (k == 0)
             return true;
@@ -547,7 +548,7 @@ bool CapitalForms::AnySuffixedRoot(std::string_view text, bool second) const
 // capital may be the prefix's own).
 bool CapitalForms::BehindPrefix(std::string_view form) const
 {
-    std::string rest;
+    thread_local std::string rest;
     for (size_t a = 1; a <= std::min(m_longestPrefix, form.size()); ++a) {
         const auto it = m_prefixes.find(form.substr(0, a));
         if (it == m_prefixes.end())
