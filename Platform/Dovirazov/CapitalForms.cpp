@@ -256,9 +256,11 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
         forms->m_conversions.push_back("-");
     for (const std::string& c : forms->m_conversions) {
         if (c.empty())
-            forms->m_conversionFirstBytes.fill(true); // found in every form
-        else
-            forms->m_conversionFirstBytes[(unsigned char)c[0]] = true;
+            forms->m_conversionKeyBytes.fill(true); // found in every form
+        else // its greatest byte, the rarest in words (a lead byte beyond the letters' own)
+            forms->m_conversionKeyBytes[(unsigned char)*std::max_element(c.begin(), c.end(), [](char a, char b) {
+                return (unsigned char)a < (unsigned char)b;
+            })] = true;
     }
 
     std::unordered_set<std::string> suffixFlags, compoundFlags;
@@ -440,7 +442,7 @@ size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
 // stripped; the root behind it shares at most `bound` bytes with the form.
 bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const
 {
-    thread_local std::string candidate; // kept for its buffer: no allocation per form
+    std::string candidate;
     return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
         if (k > bound)
             return false;
@@ -466,7 +468,7 @@ bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t
     // Past the capital, a root must begin with the form's first k bytes
     // (or, behind two suffixes, with a text at most one ending longer).
     const size_t reach = std::max(capital, rootPrefix) + (m_twoSuffixes ? m_longestSuffix : 0);
-    thread_local std::string candidate;
+    std::string candidate;
     return m_suffixTrie.Walk(form, n, [&](size_t k, const std::vector<Ending>& endings) {
         if (k > reach)
             return false;
@@ -491,7 +493,7 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
     const size_t n = form.size();
     const bool pastCapital = !m_compoundRoots.empty() || !m_compoundSuffixes.empty();
     const size_t last = std::min(n - 1, pastCapital ? std::max(capital, rootPrefix + m_longestCompoundSuffix) : capital);
-    thread_local std::string candidate;
+    std::string candidate;
     size_t chars = 0;
     for (size_t i = 1; i <= last; ++i) {
         if (m_utf8 && ((unsigned char)form[i] & 0xC0) == 0x80)
@@ -530,8 +532,7 @@ bool CapitalForms::AnySuffixedRoot(std::string_view text, bool second) const
 {
     if (m_allRoots.find(text) != m_allRoots.end())
         return true;
-    thread_local std::string buffers[2]; // one per level: the inner call reads the outer's
-    std::string& candidate = buffers[second ? 1 : 0];
+    std::string candidate;
     return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
         if (k == 0)
             return true;
@@ -548,7 +549,7 @@ bool CapitalForms::AnySuffixedRoot(std::string_view text, bool second) const
 // capital may be the prefix's own).
 bool CapitalForms::BehindPrefix(std::string_view form) const
 {
-    thread_local std::string rest;
+    std::string rest;
     for (size_t a = 1; a <= std::min(m_longestPrefix, form.size()); ++a) {
         const auto it = m_prefixes.find(form.substr(0, a));
         if (it == m_prefixes.end())
@@ -568,8 +569,8 @@ bool CapitalForms::MayTake(std::string_view form) const
 {
     if (form.empty() || form.find('\'') != std::string_view::npos || form.find('.') != std::string_view::npos)
         return true;
-    // Most forms hold no byte a conversion or break begins with.
-    if (std::any_of(form.begin(), form.end(), [&](char b) { return m_conversionFirstBytes[(unsigned char)b]; }))
+    // Most forms hold no byte that each conversion or break needs.
+    if (std::any_of(form.begin(), form.end(), [&](char b) { return m_conversionKeyBytes[(unsigned char)b]; }))
         for (const std::string& c : m_conversions)
             if (form.find(c) != std::string_view::npos)
                 return true;
@@ -585,7 +586,7 @@ bool CapitalForms::MayTake(std::string_view form) const
             return true; // no capital to follow
         size_t length = 0;
         const char32_t c = FirstChar(form.substr(capital), &length);
-        if (c != 0 && char32_t(u_tolower(UChar32(c))) != c)
+        if (c < 0x80 ? (c >= 'A' && c <= 'Z') : char32_t(u_tolower(UChar32(c))) != c)
             break;
         capital += std::max<size_t>(length, 1);
     }
