@@ -254,6 +254,14 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     }
     if (!breaksGiven)
         forms->m_conversions.push_back("-");
+    for (const std::string& c : forms->m_conversions) {
+        if (c.empty())
+            forms->m_conversionKeyBytes.fill(true); // found in every form
+        else // its greatest byte, the rarest in words (a lead byte beyond the letters' own)
+            forms->m_conversionKeyBytes[(unsigned char)*std::max_element(c.begin(), c.end(), [](char a, char b) {
+                return (unsigned char)a < (unsigned char)b;
+            })] = true;
+    }
 
     std::unordered_set<std::string> suffixFlags, compoundFlags;
     for (const Affix& a : affixes)
@@ -561,9 +569,11 @@ bool CapitalForms::MayTake(std::string_view form) const
 {
     if (form.empty() || form.find('\'') != std::string_view::npos || form.find('.') != std::string_view::npos)
         return true;
-    for (const std::string& c : m_conversions)
-        if (form.find(c) != std::string_view::npos)
-            return true;
+    // Most forms hold no byte that each conversion or break needs.
+    if (std::any_of(form.begin(), form.end(), [&](char b) { return m_conversionKeyBytes[(unsigned char)b]; }))
+        for (const std::string& c : m_conversions)
+            if (form.find(c) != std::string_view::npos)
+                return true;
     // Under CHECKSHARPS hunspell reads a word in capitals with "SS" as
     // having a sharp s there, in lower case too.
     if (m_checkSharps && form.find("SS") != std::string_view::npos)
@@ -576,7 +586,7 @@ bool CapitalForms::MayTake(std::string_view form) const
             return true; // no capital to follow
         size_t length = 0;
         const char32_t c = FirstChar(form.substr(capital), &length);
-        if (c != 0 && char32_t(u_tolower(UChar32(c))) != c)
+        if (c < 0x80 ? (c >= 'A' && c <= 'Z') : char32_t(u_tolower(UChar32(c))) != c)
             break;
         capital += std::max<size_t>(length, 1);
     }

@@ -119,6 +119,7 @@ private:
     size_t m_longestPrefix = 0;
     std::array<bool, 256> m_prefixFirstBytes{};
     std::vector<std::string> m_conversions;      // input conversions and break strings
+    std::array<bool, 256> m_conversionKeyBytes{}; // a byte each of them holds
 };
 
 } // namespace dvz

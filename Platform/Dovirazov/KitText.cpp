@@ -20,6 +20,7 @@ struct CodeTable {
     // the other case (else the byte itself).
     std::array<uint8_t, 256> lower{}, upper{};
     std::array<bool, 256> capital{}, caseless{}; // as hunspell classes characters
+    std::array<bool, 256> letter{};
 };
 
 bool IsReserved(uint8_t b) { return b == 4 || b == 5 || b == 6 || b == 8; }
@@ -64,6 +65,7 @@ std::unique_ptr<CodeTable> BuildTable(uint32_t codePage)
         table->caseless[size_t(b)] = upper == lower;
         if (IsReserved(uint8_t(b)))
             continue;
+        table->letter[size_t(b)] = u_isalpha(w);
         if (lower > 0 && lower < 0x10000)
             if (const uint8_t to = table->toByte[size_t(lower)])
                 table->lower[size_t(b)] = uint8_t(to - 1);
@@ -174,8 +176,10 @@ bool DictionaryToKit(std::string_view text, uint32_t dictionaryCodePage, uint8_t
 
 DictionaryEncoder::DictionaryEncoder(uint8_t code, uint32_t dictionaryCodePage) : m_known(dictionaryCodePage != 0)
 {
-    for (int b = 0; b < 256; ++b)
+    for (int b = 0; b < 256; ++b) {
         m_carried[size_t(b)] = KitToDictionary(std::string(1, char(b)), code, dictionaryCodePage, m_bytes[size_t(b)]);
+        m_itself[size_t(b)] = m_carried[size_t(b)] && m_bytes[size_t(b)] == std::string(1, char(b));
+    }
 }
 
 bool DictionaryEncoder::Encode(std::string_view kit, std::string& out) const
@@ -183,7 +187,12 @@ bool DictionaryEncoder::Encode(std::string_view kit, std::string& out) const
     out.clear();
     if (!m_known)
         return false;
-    for (char c : kit) {
+    // Mostly every byte stands for itself (ASCII in UTF-8): one copy.
+    size_t same = 0;
+    while (same < kit.size() && m_itself[uint8_t(kit[same])])
+        ++same;
+    out.assign(kit.substr(0, same));
+    for (char c : kit.substr(same)) {
         if (!m_carried[uint8_t(c)])
             return false;
         out += m_bytes[uint8_t(c)];
@@ -214,7 +223,7 @@ bool IsKitLetter(char c, uint8_t code)
 {
     const CodeTable* table = TableOf(code);
     const uint8_t b = uint8_t(c);
-    return table && !IsReserved(b) && u_isalpha(table->toWide[b]);
+    return table && table->letter[b];
 }
 
 bool IsKitMixedCase(std::string_view kit, uint8_t code)

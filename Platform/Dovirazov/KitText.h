@@ -58,6 +58,7 @@ public:
 private:
     std::array<std::string, 256> m_bytes;
     std::array<bool, 256> m_carried{};
+    std::array<bool, 256> m_itself{}; // carried as the same one byte
     bool m_known = false; // an encoding the kit reads
 };
 

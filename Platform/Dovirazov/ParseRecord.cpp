@@ -15,12 +15,14 @@ int32_t ParseRecord::Parse(std::string_view kit, int32_t options)
     bool letter = false, digit = false, address = false;
     for (size_t i = 0; i < kit.size(); ++i) {
         const char c = kit[i];
-        if (IsKitLetter(c, m_code))
-            letter = true;
-        else if (c >= '0' && c <= '9')
+        // Digits and these marks are no letters: the letter test is needed
+        // only until the first letter.
+        if (c >= '0' && c <= '9')
             digit = true;
         else if (c == '@' || c == '/' || c == '\\' || ((c == '.' || c == ':') && i + 1 < kit.size()))
             address = true;
+        else if (!letter && IsKitLetter(c, m_code))
+            letter = true;
     }
     m_flags = 0;
     if (!letter)

@@ -271,13 +271,17 @@ bool UserDictionary::Delete(std::string_view entry)
 
 const std::string* UserDictionary::FindWord(std::string_view word) const
 {
-    auto it = m_words.find(std::string(word));
+    if (m_words.empty())
+        return nullptr;
+    auto it = m_words.find(word);
     return it == m_words.end() ? nullptr : &m_image.entries[it->second];
 }
 
 const std::string* UserDictionary::FindPair(std::string_view second) const
 {
-    auto it = m_pairs.find(std::string(second));
+    if (m_pairs.empty())
+        return nullptr;
+    auto it = m_pairs.find(second);
     return it == m_pairs.end() ? nullptr : &m_image.entries[it->second];
 }
 

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,8 +91,14 @@ private:
     std::string m_nativePath;
     UserListImage m_image;
     std::array<uint8_t, 4> m_record{};
-    std::unordered_map<std::string, size_t> m_words; // unmarked word -> entry (words only)
-    std::unordered_map<std::string, size_t> m_pairs; // second word -> entry
+    // Looked up by string_view: a word checked costs no copy.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Index = std::unordered_map<std::string, size_t, Hash, std::equal_to<>>;
+    Index m_words; // unmarked word -> entry (words only)
+    Index m_pairs; // second word -> entry
     size_t m_next = 0;
 };
 

@@ -487,6 +487,44 @@ TEST(Spelling, WordsTheKitNeverSeesCapitalisationAndPrecedence)
     EXPECT_EQ(speller->CheckWord(WideString(u"hyphenxx-ation"), nullptr), 2);
 }
 
+// Most words skip the normaliser; those it changes must still be checked as
+// their normal form, and either user list alone still decides.
+TEST(Spelling, WordsTheNormaliserChangesAndEitherUserListAlone)
+{
+    InterfacePtr<ISpellingService> speller(Service<ISpellingService>("English: USA"));
+    InterfacePtr<IUserDictionary> user(Service<IUserDictionary>("English: USA"));
+    ASSERT_TRUE(speller && user);
+    InterfacePtr<ISpellingService> french(Service<ISpellingService>("French"));
+    ASSERT_TRUE(french);
+    struct Case {
+        ISpellingService* in;
+        const char16_t* word;
+        int32_t verdict;
+    };
+    const Case cases[] = {
+        {french, u"cafe\u0301", 0},  // decomposed: composed to café
+        {french, u"caf\u00e9", 0},   // already composed
+        {french, u"cafu\u0301", 2},  // a combining mark on a word that stays wrong
+        {speller, u"hou\u00adse", 0}, // a soft hyphen goes
+        {speller, u"don\u2019t", 0},  // the typographic apostrophe
+        {speller, u"ho\u00adsue", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(zeltext::UTF16ToUTF8(c.word));
+        EXPECT_EQ(c.in->CheckWord(WideString(c.word), nullptr), c.verdict);
+    }
+    // The exclusion list with the user list empty, and the other way round.
+    ASSERT_TRUE(user->ExcludeWord(WideString(u"house")));
+    EXPECT_EQ(speller->CheckWord(WideString(u"house"), nullptr), 2);
+    EXPECT_EQ(speller->CheckWord(WideString(u"hou­se"), nullptr), 2);
+    ASSERT_TRUE(user->RemoveExcludedWord(WideString(u"house")));
+    EXPECT_EQ(speller->CheckWord(WideString(u"house"), nullptr), 0);
+    ASSERT_TRUE(user->AddWord(WideString(u"Qwixotel"), {}));
+    EXPECT_EQ(speller->CheckWord(WideString(u"Qwixotel"), nullptr), 0);
+    ASSERT_TRUE(user->RemoveWord(WideString(u"Qwixotel")));
+    EXPECT_EQ(speller->CheckWord(WideString(u"Qwixotel"), nullptr), 2);
+}
+
 TEST(Spelling, LongWordsAreMisspelledWithoutTheKit)
 {
     // A language boss with no files: nothing to consult.

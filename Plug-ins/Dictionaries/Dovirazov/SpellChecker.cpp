@@ -26,6 +26,21 @@ constexpr NormalizationOptions kApostropheForm{0, 1, 0, 1, 1, 1};
 // One character for one: positions map straight back to the caller's text.
 constexpr NormalizationOptions kRunningText{0, 0, 1, 0, 1, 1};
 
+// A word every normalisation of kWordForm leaves as it is: ASCII without
+// controls and the composed Latin-1 and Western letters, none of which
+// decomposes, composes with a neighbour or is mapped. Most words are; they
+// skip the host's normaliser and its copies.
+bool IsAlreadyNormal(const std::u16string& word)
+{
+    for (char16_t c : word) {
+        const bool normal = (c >= 0x20 && c < 0x7F) || (c >= 0xC0 && c <= 0xFF) || c == 0x152 || c == 0x153 ||
+                            c == 0x160 || c == 0x161 || c == 0x178 || c == 0x17D || c == 0x17E || c == 0x1E9E;
+        if (!normal)
+            return false;
+    }
+    return true;
+}
+
 bool HasLetter(const WideString& word)
 {
     return std::any_of(word.Get().begin(), word.Get().end(),
@@ -83,6 +98,15 @@ private:
     // is what its lookup gives.
     int32_t UserVerdict(const WideString& word, const WideString& normalized, WideString* form)
     {
+        // Both lists empty (as they mostly are): nothing to look up. Opening
+        // the user dictionary stays the first thing asked.
+        if (!form) {
+            InterfacePtr<ILanguageDictionaries> d(Dictionaries());
+            const dvz::UserDictionary* added = d ? d->GetUserDictionary(kTrue) : nullptr;
+            const dvz::UserDictionary* excluded = d ? d->GetExclusionDictionary(kFalse) : nullptr;
+            if ((!added || added->Count() == 0) && (!excluded || excluded->Count() == 0))
+                return 0;
+        }
         InterfacePtr<IUserDictionary> user(this, IUserDictionary::kDefaultIID);
         if (!user)
             return 0;
@@ -111,7 +135,9 @@ int32_t CSpellChecker::CheckWord(const WideString& word, int16_t* capitalisation
     InterfacePtr<ILanguageDictionaries> d(Dictionaries());
     if (!d)
         return kCorrect;
-    const WideString w = HostNormalized(word, kWordForm);
+    const bool normal = IsAlreadyNormal(word.Get());
+    const WideString normalized = normal ? WideString() : HostNormalized(word, kWordForm);
+    const WideString& w = normal ? word : normalized;
     if (w.IsEmpty())
         return kCorrect;
     // The user dictionary is asked first: opening it for the first time may
