@@ -39,10 +39,35 @@ int32_t UnicodeClass::ClassOf(char32_t c)
     }
 }
 
+namespace {
+
+bool HasScript(char32_t c, UScriptCode script) { return uscript_hasScript(UChar32(c), script) != 0; }
+
+bool IsLetterCategory(int8_t type)
+{
+    return type == U_UPPERCASE_LETTER || type == U_LOWERCASE_LETTER || type == U_TITLECASE_LETTER ||
+           type == U_MODIFIER_LETTER || type == U_OTHER_LETTER;
+}
+
+bool IsHiraganaClass(char32_t c)
+{
+    const int8_t type = u_charType(UChar32(c));
+    return (type == U_OTHER_LETTER || type == U_MODIFIER_SYMBOL) && HasScript(c, USCRIPT_HIRAGANA);
+}
+
+} // namespace
+
 bool UnicodeClass::IsOfClass(char32_t c, int32_t cls)
 {
+    if (cls == kHiragana)
+        return IsHiraganaClass(c);
     const int32_t mine = ClassOf(c);
     return (cls & 0xff) == 0 ? (mine & ~0xff) == cls : mine == cls;
+}
+
+bool UnicodeClass::IsOfClass(char32_t c, int32_t cls, int32_t typeBits)
+{
+    return IsOfClass(c, cls) || (GetCharacterType(c) & typeBits) != 0;
 }
 
 bool UnicodeClass::IsRomanLetter(char32_t c)
@@ -63,4 +88,51 @@ int32_t UnicodeClass::TypeBits(char32_t c)
 bool UnicodeClass::HasTypeBits(char32_t c, int32_t bits)
 {
     return bits != 0 && (TypeBits(c) & bits) == bits;
+}
+
+int32_t UnicodeClass::GetCharacterType(char32_t c)
+{
+    const UChar32 u = UChar32(c);
+    int32_t type = 0;
+    const int32_t width = u_getIntPropertyValue(u, UCHAR_EAST_ASIAN_WIDTH);
+    if (width == U_EA_WIDE || width == U_EA_FULLWIDTH || width == U_EA_HALFWIDTH)
+        type |= kTypeEastAsian;
+
+    const int8_t category = u_charType(u);
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(u, &status);
+    if (U_FAILURE(status))
+        return type;
+    if (IsHiraganaClass(c))
+        type |= kTypeHiragana;
+    else if (IsLetterCategory(category) && HasScript(c, USCRIPT_KATAKANA))
+        type |= kTypeKatakana;
+    else if (script == USCRIPT_HAN && (IsLetterCategory(category) || category == U_LETTER_NUMBER))
+        type |= kTypeIdeograph;
+    else if (IsLetterCategory(category) &&
+             (script == USCRIPT_LATIN || script == USCRIPT_GREEK || script == USCRIPT_CYRILLIC))
+        type |= kTypeAlphabetic;
+    else if (category == U_DECIMAL_DIGIT_NUMBER)
+        type |= kTypeDigit;
+
+    switch (u_getIntPropertyValue(u, UCHAR_LINE_BREAK)) {
+    case U_LB_OPEN_PUNCTUATION:
+        type |= kTypeOpening;
+        break;
+    case U_LB_CLOSE_PUNCTUATION:
+    case U_LB_CLOSE_PARENTHESIS:
+        switch (u_getIntPropertyValue(u, UCHAR_SENTENCE_BREAK)) {
+        case U_SB_STERM:
+        case U_SB_ATERM: type |= kTypePeriod; break;
+        case U_SB_SCONTINUE: type |= kTypeComma; break;
+        default: type |= kTypeClosing; break;
+        }
+        break;
+    case U_LB_NONSTARTER:
+        if (category == U_OTHER_PUNCTUATION)
+            type |= kTypeMiddleDot;
+        break;
+    default: break;
+    }
+    return type;
 }

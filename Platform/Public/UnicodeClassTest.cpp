@@ -1,0 +1,91 @@
+#include "Platform/Public/UnicodeClass.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using UC = UnicodeClass;
+
+// What each kind of character answers: the character type (GetCharacterType),
+// the full-width type bit, hiragana class 0x509 and the punctuation pair.
+TEST(UnicodeClass, CharacterTypeByKind)
+{
+    struct Case {
+        char32_t c;
+        int32_t type;
+        bool fullWidth, hiragana, punctuation;
+    };
+    constexpr int32_t E = UC::kTypeEastAsian;
+    const Case cases[] = {
+        {U'A', UC::kTypeAlphabetic, false, false, false},
+        {U'\uFF21', E | UC::kTypeAlphabetic, true, false, false},   // full-width A
+        {U'\u03B1', UC::kTypeAlphabetic, false, false, false},      // Greek alpha (ambiguous width)
+        {U'\u0416', UC::kTypeAlphabetic, false, false, false},      // Cyrillic
+        {U'5', UC::kTypeDigit, false, false, false},
+        {U'\uFF15', E | UC::kTypeDigit, true, false, false},        // full-width 5
+        {U'\u3042', E | UC::kTypeHiragana, true, true, false},      // a
+        {U'\u3041', E | UC::kTypeHiragana, true, true, false},      // small a
+        {U'\u309B', E | UC::kTypeHiragana, true, true, false},      // voiced sound mark (Sk)
+        {U'\u309D', E, true, false, false},                         // iteration mark (Lm): no kind
+        {U'\u3099', E, true, false, false},                         // combining voiced mark
+        {U'\u30A2', E | UC::kTypeKatakana, true, false, false},
+        {U'\u30FC', E | UC::kTypeKatakana, true, false, false},     // prolonged sound mark
+        {U'\uFF71', E | UC::kTypeKatakana, false, false, false},    // half-width katakana
+        {U'\u6F22', E | UC::kTypeIdeograph, true, false, false},
+        {U'\u3005', E | UC::kTypeIdeograph, true, false, false},
+        {U'\u3007', E | UC::kTypeIdeograph, true, false, false},
+        {U'\u300C', E | UC::kTypeOpening, true, false, true},
+        {U'\uFF08', E | UC::kTypeOpening, true, false, true},
+        {U'(', UC::kTypeOpening, false, false, true},
+        {U'\u300D', E | UC::kTypeClosing, true, false, true},
+        {U'\uFF09', E | UC::kTypeClosing, true, false, true},
+        {U'\u3002', E | UC::kTypePeriod, true, false, true},
+        {U'\uFF0E', E | UC::kTypePeriod, true, false, true},
+        {U'\u3001', E | UC::kTypeComma, true, false, true},
+        {U'\uFF0C', E | UC::kTypeComma, true, false, true},
+        {U'\u30FB', E | UC::kTypeMiddleDot, true, false, true},
+        {U'\uFF1A', E | UC::kTypeMiddleDot, true, false, true},
+        {U'\uFF01', E, true, false, true},                          // exclamation: no kind
+        {U'\u3000', E, true, false, false},                         // ideographic space
+        {U' ', 0, false, false, false},
+        {U'\u2018', 0, false, false, true},                         // ambiguous width: not East Asian
+        {U'\u2014', 0, false, false, true},
+        {U'\u260E', 0, false, false, false},
+        {U'\n', 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(c.c));
+        EXPECT_EQ(UC::GetCharacterType(c.c), c.type);
+        EXPECT_EQ(UC::HasTypeBits(c.c, UC::kFullWidth), c.fullWidth);
+        EXPECT_EQ(UC::IsOfClass(c.c, UC::kHiragana), c.hiragana);
+        EXPECT_EQ(UC::IsOfClass(c.c, UC::kPunctuation, UC::kTypeComma), c.punctuation);
+    }
+}
+
+// The punctuation subclasses that tsume reads: opening and closing, the
+// quotation marks among them.
+TEST(UnicodeClass, PunctuationSubclasses)
+{
+    struct Case {
+        char32_t c;
+        int32_t cls;
+    };
+    const Case cases[] = {
+        {U'\u300C', UC::kOpenPunctuation},    {U'\uFF08', UC::kOpenPunctuation},
+        {U'\u300D', UC::kClosePunctuation},   {U'\uFF09', UC::kClosePunctuation},
+        {U'\u2018', UC::kInitialPunctuation}, {U'\u201C', UC::kInitialPunctuation},
+        {U'\u2019', UC::kFinalPunctuation},   {U'\u201D', UC::kFinalPunctuation},
+        {U'\u3001', UC::kPunctuation + 7},    {U'\u30FC', UC::kLetter + 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(c.c));
+        EXPECT_EQ(UC::ClassOf(c.c), c.cls);
+        EXPECT_TRUE(UC::IsOfClass(c.c, c.cls));
+    }
+    // 0x509 stands beside the category: a hiragana letter is still Lo.
+    EXPECT_EQ(UC::ClassOf(U'\u3042'), UC::kLetter + 5);
+    EXPECT_TRUE(UC::IsOfClass(U'\u3042', UC::kLetter));
+    EXPECT_FALSE(UC::IsOfClass(U'\u30A2', UC::kHiragana));
+}
+
+} // namespace
