@@ -34,10 +34,6 @@ bool OneOf(uint16_t ch, std::initializer_list<uint16_t> list) { return std::find
 
 bool IsPunctuationGlyph(int32_t g) { return (g >= 634 && g <= 637) || g == 639 || g == 640 || g == 662 || (g >= 670 && g <= 691); }
 
-// "平仮名" (the host's class 0x509): the hiragana letters and the two voiced
-// sound marks; the small ones and the iteration marks are listed before.
-bool IsHiragana(uint16_t ch) { return (ch >= 0x3041 && ch <= 0x3096) || ch == 0x309B || ch == 0x309C; }
-
 bool IsRomanDigit(uint16_t ch) { return ch >= 0x30 && ch <= 0x39; }
 
 struct CellValues {
@@ -488,7 +484,8 @@ int16_t ClassByCharacter(uint16_t ch, bool vertical)
         cls = 21;
     else if (OneOf(ch, {0x000A, 0x000D}))
         cls = 22;
-    else if (IsHiragana(ch))
+    // "平仮名": the small ones and the iteration marks are listed before.
+    else if (UnicodeClass::IsOfClass(ch, UnicodeClass::kHiragana))
         cls = 11;
     else if (ch >= 0xFF10 && ch <= 0xFF19)
         cls = 24;
@@ -499,7 +496,7 @@ int16_t ClassByCharacter(uint16_t ch, bool vertical)
     else if (UnicodeClass::HasTypeBits(ch, UnicodeClass::kFullWidth))
         cls = 12;
     else {
-        const bool western = UnicodeClass::IsRomanLetter(ch) || UnicodeClass::IsOfClass(ch, UnicodeClass::kPunctuation) ||
+        const bool western = UnicodeClass::IsRomanLetter(ch) || UnicodeClass::IsOfClass(ch, UnicodeClass::kPunctuation, UnicodeClass::kTypeComma) ||
                              (ch >= 0x21 && ch <= 0x2F) || (ch >= 0x3A && ch <= 0x390) || (ch >= 0x3CA && ch <= 0x40F) ||
                              (ch >= 0x450 && ch <= 0x1FFF) || (ch >= 0xFB00 && ch <= 0xFE1F) || (ch >= 0xFE50 && ch <= 0xFEFF);
         cls = western ? 18 : (ch < 0x20 ? 0 : 12);

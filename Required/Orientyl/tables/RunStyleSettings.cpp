@@ -156,11 +156,11 @@ public:
     bool16 GetRensuuji() override { return Bit(m_b.flags, 4); }
     bool16 IsClassEnabled(uint16_t ch) override
     {
-        return ClassEnabled(UnicodeClass::TypeBits(ch), m_b.flags, m_b.specialClassValue) ? kTrue : kFalse;
+        return ClassEnabled(UnicodeClass::GetCharacterType(ch), m_b.flags, m_b.specialClassValue) ? kTrue : kFalse;
     }
     double GetClassValueFor(uint16_t ch) override
     {
-        return ClassValueFor(UnicodeClass::TypeBits(ch), m_b.flags, m_b.classValue, m_b.specialClassValue);
+        return ClassValueFor(UnicodeClass::GetCharacterType(ch), m_b.flags, m_b.classValue, m_b.specialClassValue);
     }
     void SetClassSwitch6(bool16 on) override { SetBit(m_b.flags, 6, on); }
     bool16 GetClassSwitch6() override { return Bit(m_b.flags, 6); }

@@ -123,7 +123,7 @@ static_assert(sizeof(KentenBlock) == 96 && offsetof(KentenBlock, fillColor) == 7
               offsetof(KentenBlock, alignment) == 84 && offsetof(KentenBlock, character) == 92 &&
               offsetof(KentenBlock, kind) == 94 && offsetof(KentenBlock, positionAndSet) == 95);
 
-// The class rules by a character's type bits (UnicodeClass::TypeBits):
+// The class rules by a character type (UnicodeClass::GetCharacterType):
 // whether the class value applies to it, and the value it gets.
 bool ClassEnabled(int32_t type, uint32_t flags, double specialClassValue);
 double ClassValueFor(int32_t type, uint32_t flags, double classValue, double specialClassValue);

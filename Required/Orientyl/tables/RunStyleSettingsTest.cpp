@@ -9,6 +9,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/UnicodeClass.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Win32/TempFolder.h"
 #include "Required/Orientyl/OrientylIDs.h"
@@ -367,34 +368,70 @@ TEST_F(RunStyleSettings, WarichuAutoAlignmentFollowsTheParagraph)
     }
 }
 
-TEST(RunStyleClassRules, TypeBitsSelectTheSwitch)
+// Each kind of character meets its own switch: a switch turned off zeroes
+// that kind alone, the punctuation kinds follow the special value, and
+// what is not East Asian never takes a value.
+TEST(RunStyleClassRules, CharactersMeetTheSwitchOfTheirKind)
 {
     constexpr uint32_t kDefaults = 0x00019FD0; // switches 6-12 on
     struct Case {
-        int32_t type;
+        char32_t ch;
         uint32_t flags;
         double special;
         bool enabled;
         double value; // class value 2
     };
     const Case cases[] = {
-        {0x2, kDefaults, 3, false, 0.0},                 // no bit 0x1
-        {0x1 | 0x2, kDefaults, 3, true, 2.0},            // bit 9
-        {0x1 | 0x2, kDefaults & ~(1u << 9), 3, false, 0.0},
-        {0x1 | 0x8 | 0x2, kDefaults & ~(1u << 9), 3, false, 0.0}, // 0x2 decides first
-        {0x1 | 0x8, kDefaults & ~(1u << 10), 3, false, 0.0},
-        {0x1 | 0x10, kDefaults, 3, true, 2.0},
-        {0x1 | 0x20, kDefaults & ~(1u << 8), 3, false, 0.0},
-        {0x1 | 0x100, kDefaults & ~(1u << 12), 3, false, 0.0},
-        {0x1, kDefaults, 3, false, 2.0},                 // no rule: not enabled, the class value
-        {0x1 | 0x400 | 0x2, 0, 3, true, 3.0},            // special bits: the special value
-        {0x1 | 0x4000, kDefaults, 0.0, false, 0.0},
+        {U'A', kDefaults, 3, false, 0.0},                       // not East Asian
+        {U'\u2018', kDefaults, 3, false, 0.0},                  // ambiguous width quote
+        {U'\uFF21', kDefaults, 3, true, 2.0},                   // full-width letter: switch 9
+        {U'\uFF21', kDefaults & ~(1u << 9), 3, false, 0.0},
+        {U'\uFF21', kDefaults & ~(1u << 10), 3, true, 2.0},     // another kind's switch
+        {U'\uFF15', kDefaults & ~(1u << 10), 3, false, 0.0},    // full-width digit: switch 10
+        {U'\u3042', kDefaults, 3, true, 2.0},                   // hiragana: switch 7
+        {U'\u3042', kDefaults & ~(1u << 7), 3, false, 0.0},
+        {U'\u30A2', kDefaults & ~(1u << 8), 3, false, 0.0},     // katakana: switch 8
+        {U'\uFF71', kDefaults & ~(1u << 8), 3, false, 0.0},     // half-width katakana too
+        {U'\u30A2', kDefaults & ~(1u << 12), 3, true, 2.0},
+        {U'\u6F22', kDefaults & ~(1u << 12), 3, false, 0.0},    // kanji: switch 12
+        {U'\u3005', kDefaults & ~(1u << 12), 3, false, 0.0},    // the kanji iteration mark with it
+        {U'\uFF01', kDefaults, 3, false, 2.0},                  // East Asian, no kind: the class value
+        {U'\u300C', 0, 3, true, 3.0},                           // opening bracket: special value
+        {U'\u3002', 0, 3, true, 3.0},                           // period
+        {U'\u3001', 0, 3, true, 3.0},                           // comma
+        {U'\u30FB', 0, 3, true, 3.0},                           // middle dot
+        {U'\uFF09', kDefaults, 0.0, false, 0.0},                // closing bracket, special value 0
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.type << " " << c.flags);
-        EXPECT_EQ(ClassEnabled(c.type, c.flags, c.special), c.enabled);
-        EXPECT_EQ(ClassValueFor(c.type, c.flags, 2.0, c.special), c.value);
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(c.ch) << " flags " << c.flags);
+        const int32_t type = UnicodeClass::GetCharacterType(c.ch);
+        EXPECT_EQ(ClassEnabled(type, c.flags, c.special), c.enabled);
+        EXPECT_EQ(ClassValueFor(type, c.flags, 2.0, c.special), c.value);
     }
+}
+
+// The record asks the character itself: a new record has every switch on,
+// class value 1.0 and special value 1.0.
+TEST_F(RunStyleSettings, ClassQueriesReadTheCharacter)
+{
+    auto style = NewStyle<IAsianComposeSettings>();
+    style->SetClassValue(2);
+    style->SetSpecialClassValue(3);
+    struct Case {
+        uint16_t ch;
+        bool16 enabled;
+        double value;
+    };
+    const Case cases[] = {
+        {u'a', kFalse, 0.0}, {0x3042, kTrue, 2.0}, {0x6F22, kTrue, 2.0}, {0x300C, kTrue, 3.0}, {0xFF01, kFalse, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << c.ch);
+        EXPECT_EQ(style->IsClassEnabled(c.ch), c.enabled);
+        EXPECT_EQ(style->GetClassValueFor(c.ch), c.value);
+    }
+    style->SetSpecialClassValue(0);
+    EXPECT_EQ(style->IsClassEnabled(0x300C), kFalse);
 }
 
 TEST_F(RunStyleSettings, ShataiSlantsAndCompresses)

@@ -29,9 +29,9 @@ bool PunctuationTsume(uint16_t ch, bool vertical, double& before, double& after)
         const bool full = UnicodeClass::HasTypeBits(ch, UnicodeClass::kFullWidth);
         const int32_t cls = UnicodeClass::ClassOf(ch);
         // Opening: Ps and Pi; closing: Pe and Pf.
-        if (full && (cls == 0x602 || cls == 0x604)) {
+        if (full && (cls == UnicodeClass::kOpenPunctuation || cls == UnicodeClass::kInitialPunctuation)) {
             before = -0.5;
-        } else if (full && (cls == 0x603 || cls == 0x605)) {
+        } else if (full && (cls == UnicodeClass::kClosePunctuation || cls == UnicodeClass::kFinalPunctuation)) {
             after = -0.5;
         } else {
             if (ch == 0x2018 || ch == 0x201C)
