@@ -287,11 +287,14 @@ void CCellParcelEngine::Compose()
         while (at < m_end) {
             if (!last && y + height > double(b.bottom) + kEpsilon && y > double(b.top) + kEpsilon)
                 break; // the rest goes on in the next parcel
-            if (last && m_overset < 0 && y + height > double(b.bottom) + kEpsilon)
-                m_overset = at;
             WideString chunk;
             model->GetText(at, m_end - at, &chunk);
             const std::u16string text(chunk.Get());
+            // The container's closing return alone (an empty cell, an empty
+            // last paragraph) holds no text: left below, it is not overset.
+            const bool closingReturnOnly = text.size() == 1 && (text[0] == u'\r' || text[0] == u'\n');
+            if (last && m_overset < 0 && y + height > double(b.bottom) + kEpsilon && !closingReturnOnly)
+                m_overset = at;
             MeasuredRun measured;
             measurer->MeasureRun(face, kPointSize, text, &measured);
             const int32_t n = std::max(BreakLine(text, int32_t(text.size()), measured.advances, b.Width()), 1);

@@ -532,6 +532,31 @@ TEST_F(FramesTest, TheEngineOfACellSetsItsTextInItsParcelAndMeasuresWhatOversets
     gCell = TestCellState{};
 }
 
+// In a parcel lower than a line, a cell's text oversets from its first
+// line, except when all that is left is the cell's closing return (an empty
+// cell): that holds no text, yet its line is measured.
+TEST_F(FramesTest, ACellsClosingReturnAloneBelowItsParcelIsNotOverset)
+{
+    const UID story = Story(u"0123456789ab\rx\r", {1});
+    const struct {
+        const char* what;
+        int32_t start, span, overset;
+    } cases[] = {
+        {"the closing return alone", 14, 1, -1},
+        {"a character and its closing return", 13, 2, 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gCell = TestCellState{ZelRect{10, 20, 110, 28}, c.start, c.span, UIDRef(m_db, story)};
+        InterfacePtr<IParcelModel> engine(CreateObjectTyped<IParcelModel>(kTestCell));
+        ASSERT_TRUE(engine);
+        engine->ComposeParcel(0);
+        EXPECT_EQ(engine->GetFirstUncomposed(nullptr), c.overset);
+        EXPECT_GT(engine->GetComposedBounds(0).Height(), 8.0) << "the line is measured below the parcel";
+    }
+    gCell = TestCellState{};
+}
+
 // Composition is derived: an edit undone, and the document read again from
 // its file, compose the lines they had.
 TEST_F(FramesTest, UndoneEditsAndAStoryReadAgainComposeAsBefore)

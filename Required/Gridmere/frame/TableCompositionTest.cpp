@@ -15,10 +15,14 @@
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/celltext/ITableCellText.h"
+#include "Required/Gridmere/celltext/ITextCellLayoutData.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/frame/ITableFrameList.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/frame/ITableRowDamage.h"
+#include "Required/Gridmere/grid/ITableCellContent.h"
+#include "Required/Gridmere/grid/ITableGeometry.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
 #include "Required/Gridmere/testing/GridmereTestHost.h"
@@ -74,7 +78,9 @@ public:
         for (int32_t p = *position; p < Count(); ++p) {
             const ZelRect& b = m_parcels[size_t(p)].bounds;
             const double top = p == *position ? std::max(double(*y), double(b.top)) : double(b.top);
-            const bool tallest = double(height) > b.Height() + 1e-8;
+            // As the story's model: a block taller than the parcel stands
+            // only at the parcel's top, never lower down in it.
+            const bool tallest = double(height) > b.Height() + 1e-8 && top <= double(b.top) + 1e-8;
             if (top + double(height) <= double(b.bottom) + 1e-8 || (tallest && p == *position)) {
                 *out = {};
                 out->parcelIndex = p;
@@ -83,7 +89,9 @@ public:
                 out->intervals = {{b.left, top, b.right, out->bottom}};
                 out->flag = kTrue;
                 out->parcelBounds = b;
+                // The place moves with the room: a later parcel's from its top.
                 *position = p;
+                *y = top;
                 return kTrue;
             }
         }
@@ -160,6 +168,13 @@ std::string Text(const std::vector<Placed>& placed)
     for (const Placed& p : placed)
         out += std::to_string(p.top) + "+" + std::to_string(p.rows) + "@" + std::to_string(p.parcel) + " ";
     return out;
+}
+
+void SetRowReal(const UIDRef& table, int32_t row, ClassID cls, double value)
+{
+    AttributeBossList list;
+    ApplyNewTableAttr<ITableAttrReal>(list, cls, ZelReal(value));
+    InterfacePtr<ITableAttributes>(table, ITableAttributes::kDefaultIID)->ApplyRowAttributes({row, 1}, &list, nullptr);
 }
 
 void SetRowInt(const UIDRef& table, int32_t row, ClassID cls, int32_t value)
@@ -292,6 +307,72 @@ TEST_F(TableCompositionTest, FortyRowsRunThroughTwoColumnsAndASecondFrame)
         for (const Placed& p : c.expected)
             EXPECT_NE(frames->GetFrameForRow(p.top), kInvalidUID);
         // Delete the table's frames for the next case.
+        InterfacePtr<ITableStoryLink>(table, ITableStoryLink::kDefaultIID)->Detach();
+    }
+}
+
+// Rows measured through their cells' text engine: the host's engine sets
+// each cell's text (lines of the default face at 12 points) in the cell's
+// parcel, and a row that grows follows the deepest of its cells.
+TEST_F(TableCompositionTest, RowsFollowTheirCellsTextThroughTheTwoColumnsAndTheSecondFrame)
+{
+    const auto grows = [](const UIDRef& table, int32_t row, double minimum) {
+        SetRowInt(table, row, kRowAutoGrowAttrBoss, 1);
+        SetRowReal(table, row, kRowMinRowSizeAttrBoss, minimum);
+    };
+    const auto text = [](const UIDRef& table, const GridAddress& at, const char16_t* chars) {
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        InterfacePtr<ITableCellText> cells(InterfacePtr<IZelUnknown>(grid->QueryTextCellStore()),
+                                           ITableCellText::kDefaultIID);
+        ASSERT_TRUE(cells);
+        ASSERT_EQ(cells->SetCellText(at, WideString(chars), 1), 0);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const UIDRef&)> setUp;
+        std::vector<Placed> expected;
+        int32_t row;        // the row whose height is checked
+        double low, high;   // its height after composing, inclusive
+        GridAddress overset; // a cell whose text must be overset ({-1, -1}: none)
+    } cases[] = {
+        // An empty cell still holds its closing return: one line (about 14)
+        // and the insets (4 each) are less than the minimum of 25.
+        {"empty auto-growing rows of 40 shrink to their minimum", [&](const UIDRef& table) {
+             InterfacePtr<ITableAttributes>(table, ITableAttributes::kDefaultIID)->SetRowHeight({0, 2}, 40.0, nullptr);
+             grows(table, 0, 25);
+             grows(table, 1, 25);
+         }, {{0, 14, 0}, {14, 15, 1}, {29, 11, 2}}, 0, 25, 25, {-1, -1}},
+        {"a row grown by three lines no longer fits and moves on", [&](const UIDRef& table) {
+             grows(table, 14, 10);
+             text(table, {14, 1}, u"one\rtwo\rthree");
+         }, {{0, 14, 0}, {14, 13, 1}, {27, 13, 2}}, 14, 40, 60, {-1, -1}},
+        {"one line and the insets grow a row of 20 past the last column's bottom", [&](const UIDRef& table) {
+             grows(table, 14, 20);
+             text(table, {14, 0}, u"one");
+         }, {{0, 14, 0}, {14, 14, 1}, {28, 12, 2}}, 14, 21, 23, {-1, -1}},
+        {"a fixed row's text oversets and the row keeps its height", [&](const UIDRef& table) {
+             text(table, {3, 0}, u"one\rtwo\rthree\rfour");
+         }, {{0, 15, 0}, {15, 15, 1}, {30, 10, 2}}, 3, 20, 20, {3, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UIDRef table = Table(40);
+        c.setUp(table);
+        StandInParcels parcels(TwoFrames(), m_model);
+        EXPECT_EQ(Text(Compose(table, parcels)), Text(c.expected));
+        InterfacePtr<ITableGeometry> geometry(table, ITableGeometry::kDefaultIID);
+        const double h = double(geometry->GetRowsHeight(c.row, 1));
+        EXPECT_GE(h, c.low - 1e-6);
+        EXPECT_LE(h, c.high + 1e-6);
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        for (int32_t r = 0; r < 40; ++r)
+            for (int32_t col = 0; col < 2; ++col) {
+                InterfacePtr<ITableCellContent> content(grid->QueryCellContent({r, col}));
+                InterfacePtr<ITextCellLayoutData> data(content, ITextCellLayoutData::kDefaultIID);
+                ASSERT_TRUE(data) << r << "," << col;
+                const bool expected = r == c.overset.row && col == c.overset.col;
+                EXPECT_EQ(bool(data->GetOverset()), expected) << "cell " << r << "," << col;
+            }
         InterfacePtr<ITableStoryLink>(table, ITableStoryLink::kDefaultIID)->Detach();
     }
 }

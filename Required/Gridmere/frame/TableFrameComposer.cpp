@@ -447,7 +447,9 @@ private:
         const UID frame = parcels && run.parcelIndexOut != -1 ? parcels->GetFrameUID(run.parcelIndexOut) : kInvalidUID;
         text->UpdateParcel(0, frame, run.parcelMatrix, cell, textRect, measuring ? depthRect : textRect,
                            measuring ? ITextCellContent::kHorizontalRotations : 0);
-        if (InterfacePtr<IParcelList> own{content, IParcelList::kDefaultIID}; own && own->NeedsComposing(0))
+        // Composed in its new rectangle, the cell's last parcel says whether
+        // its text is overset.
+        if (InterfacePtr<IParcelList> own{content, IParcelList::kDefaultIID})
             own->UpdateOverset(0);
         if (!measuring)
             return 0.0;
@@ -479,7 +481,9 @@ private:
         const std::vector<GridAddress> measured = CellsEndingIn(run, r);
         std::optional<double> extra;
         for (const GridAddress& cell : measured)
-            if (const std::optional<double> e = ComposeCell(run, cell, rowTop + h0, true); e && grows)
+            // A row of fixed height composes its cells in their own rectangles
+            // (no depth below), so text they cannot hold is overset.
+            if (const std::optional<double> e = ComposeCell(run, cell, rowTop + h0, grows); e && grows)
                 extra = extra ? std::max(*extra, *e) : *e;
         double h = h0;
         if (extra) {
