@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/ISwatches.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelGeometry.h"
@@ -24,11 +25,13 @@ protected:
     ~ITableAttrInfo() = default;
 };
 
-class ITableAttrReal : public IZelUnknown {
+// A real value. Its slots are the host's draw tint's (the stroke-drawing
+// tint answers this type under 0xb64b, where the host reads it as an
+// IDrawTint), so it is declared as one: the host's reading is then a cast
+// to a base the object has.
+class ITableAttrReal : public IDrawTint {
 public:
     static constexpr ZelIID kDefaultIID{0xb614};
-    virtual const ZelReal& GetValue() = 0;
-    virtual void SetValue(const ZelReal& value) = 0;
 
 protected:
     ~ITableAttrReal() = default;
