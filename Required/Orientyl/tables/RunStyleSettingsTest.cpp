@@ -7,6 +7,7 @@
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/ICJKRunSettings.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/UnicodeClass.h"
@@ -18,16 +19,51 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
+#include <ctime>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 namespace orientyl::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// The user font folder fontconfig scans ($XDG_DATA_HOME/fonts) is this
+// process's own, empty, before the font engine first loads its
+// configuration: fontconfig watches only folders that exist when it loads,
+// and the test processes run side by side.
+class TestFontHome {
+public:
+    TestFontHome()
+    {
+        std::string pattern = std::string(KENTEN_FONT_HOME) + "/run-XXXXXX";
+        std::filesystem::create_directories(KENTEN_FONT_HOME, m_error);
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        m_home = pattern;
+        std::filesystem::create_directory(Fonts(), m_error);
+        m_ok = !m_error && setenv("XDG_DATA_HOME", m_home.c_str(), 1) == 0;
+    }
+    ~TestFontHome()
+    {
+        if (!m_home.empty())
+            std::filesystem::remove_all(m_home, m_error);
+    }
+    bool Ok() const { return m_ok; }
+    std::filesystem::path Fonts() const { return m_home / "fonts"; }
+
+private:
+    std::filesystem::path m_home;
+    std::error_code m_error;
+    bool m_ok = false;
+};
+const TestFontHome gTestFontHome;
 
 // A block built from its stored offsets, little-endian, independent of the
 // plug-in's own layout.
@@ -322,6 +358,64 @@ TEST_F(RunStyleSettings, KentenKindsAndCharacters)
     InterfacePtr<IRunStyle> run(kenten, IRunStyle::kDefaultIID);
     run->SetDataBase(document.GetDataBase());
     EXPECT_EQ(kenten->GetFontFor(), kInvalidUID);
+}
+
+// With the built-in marks' family installed and the font folders rescanned,
+// every kind but the custom one gives the run's document its KentenGeneric
+// family (added to the document's list once); the custom kind keeps its own
+// font, and a run style without a document still has none.
+TEST_F(RunStyleSettings, KentenFontOnceTheGenericFamilyIsInstalled)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(gTestFontHome.Ok());
+    InterfacePtr<IFontMgr> fonts(m_host.HostObject(), IFontMgr::kDefaultIID);
+    ASSERT_TRUE(fonts);
+    const int32_t before = fonts->GetFontListState(1);
+    ASSERT_FALSE(fonts->FamilyExists("KentenGeneric", -1));
+    auto kenten = NewStyle<IKentenSettings>();
+    kenten->SetKind(3);
+    EXPECT_EQ(kenten->GetFontFor(), kInvalidUID);
+
+    // fontconfig sees a folder as changed only in a later second than its
+    // last look (whole-second times): the font goes in once the clock has
+    // moved on from the rescan above.
+    const std::time_t looked = std::time(nullptr);
+    while (std::time(nullptr) <= looked)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const fs::path installed = gTestFontHome.Fonts() / "KentenGeneric.ttf";
+    struct Uninstall {
+        fs::path file;
+        ~Uninstall() { fs::remove(file); }
+    } uninstall{installed};
+    fs::copy_file(KENTEN_FONT_FILE, installed, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(kenten->GetFontFor(), kInvalidUID) << "not seen before a rescan";
+    EXPECT_NE(fonts->GetFontListState(1), before);
+    ASSERT_TRUE(fonts->FamilyExists("KentenGeneric", -1));
+    EXPECT_EQ(kenten->GetFontFor(), kInvalidUID) << "no document behind the run style";
+
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IFontFamilyList> families(db, InterfacePtr<IDocument>(document, IDocument::kDefaultIID)->GetDocWorkSpace(),
+                                           IFontFamilyList::kDefaultIID);
+    ASSERT_TRUE(families);
+    EXPECT_EQ(families->GetFontFamilyUID("KentenGeneric", 0), kInvalidUID) << "the document does not name it yet";
+    const int32_t count = families->CountFamilies();
+    InterfacePtr<IRunStyle> run(kenten, IRunStyle::kDefaultIID);
+    run->SetDataBase(db);
+    kenten->SetFont(UID(44));
+    for (int kind = 0; kind <= 10; ++kind) {
+        SCOPED_TRACE(kind);
+        kenten->SetKind(uint8_t(kind));
+        const UID family = kenten->GetFontFor();
+        ASSERT_NE(family, kInvalidUID);
+        EXPECT_EQ(family, families->GetFontFamilyUID("KentenGeneric", 0));
+        EXPECT_EQ(families->CountFamilies(), count + 1) << "added once";
+        EXPECT_TRUE(InterfacePtr<IFontFamily>(db, family, IFontFamily::kDefaultIID)->IsInstalled());
+    }
+    kenten->SetKind(11);
+    EXPECT_EQ(kenten->GetFontFor(), UID(44));
 }
 
 TEST_F(RunStyleSettings, TableQueriesGoThroughTheRunStylesDatabase)
