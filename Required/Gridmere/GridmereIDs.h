@@ -139,6 +139,7 @@ constexpr ClassID kNewTableCmdBoss{0xb66d};
 constexpr ClassID kRestoreTableCellsCmdBoss{0xb6fe};
 constexpr ClassID kNewTableForFrameCmdBoss{0xb6fd};
 constexpr ClassID kUnanchorTableCmdBoss{0xb6dd};
+constexpr ClassID kDeleteTableCmdBoss{0xb6a3};
 constexpr ClassID kCellAreaTextCmdBoss{0xb699};
 constexpr ClassID kTableAreaUtilCmdBoss{0xb6f3};
 
@@ -170,6 +171,12 @@ constexpr ImplementationID kNewTableCmdDataImpl{0xb619};
 constexpr ImplementationID kRestoreTableCellsCmdImpl{0x1047a};
 constexpr ImplementationID kCellBlockHandlesImpl{0x104f0};
 constexpr ImplementationID kUnanchorTableCmdImpl{0x10444};
+constexpr ImplementationID kDeleteTableCmdImpl{0xb6f8};
+// Delete Table's two host booleans (unset reads true): take the table out
+// of its story (else its rows go in the model's undo state), and leave the
+// table's text flag alone (else it reads 0 while the table is deleted).
+constexpr ZelIID kUnanchorFlagIID{0xb652};
+constexpr ZelIID kKeepTextFlagIID{0xb653};
 constexpr ImplementationID kCellAreaTextCmdImpl{0xb6e4};
 constexpr ImplementationID kTableAreaUtilCmdImpl{0x10468};
 // The commands' data and the table's command facade.

@@ -150,7 +150,14 @@ public:
                 }
                 m_frames[0] = kInvalidUID;
             }
-            RemoveFrames(row, count);
+            // When every row goes, the anchor frame stays, empty, as the
+            // owned item at the anchor: the anchor commands own both, and
+            // the row characters are found from it below.
+            const bool everyRow = row == 0 && count == Rows();
+            RemoveFrames(everyRow ? 1 : row, everyRow ? count - 1 : count);
+            if (everyRow)
+                if (InterfacePtr<ITableLayout> layout{m_db, m_frames[0], ITableLayout::kDefaultIID})
+                    layout->SetEmptyAt(0);
             for (int32_t r = std::max(shiftFrom, row + count); r < Rows(); ++r)
                 if (m_frames[size_t(r)] != kInvalidUID)
                     if (InterfacePtr<ITableLayout> layout{m_db, m_frames[size_t(r)], ITableLayout::kDefaultIID})
