@@ -19,7 +19,7 @@
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
 #include "Required/Gridmere/selection/ITableTargetObserver.h"
-#include "Required/Gridmere/testing/GridmereTestHost.h"
+#include "Required/Gridmere/testing/StoryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -76,15 +76,14 @@ std::string RegisterTestParts(host::HostRegistrar& r)
                    {{ITableTargetObserver::kDefaultIID.Get(), kHearingObserverImpl.Get()}});
 }
 
-class DeleteTableCmdTest : public ::testing::Test {
+class DeleteTableCmdTest : public testing::StoryFixture {
 protected:
+    DeleteTableCmdTest() : StoryFixture({&RegisterTestParts}) {}
     void SetUp() override
     {
-        ASSERT_TRUE(m_host.Ready()) << m_host.Error();
-        m_db = m_host.NewDocument();
-        m_story = host::NewStory(m_db);
-        m_model = InterfacePtr<ITextModel>(m_db, m_story, ITextModel::kDefaultIID);
-        m_model->Insert(0, WideString(u"0123456789abc"));
+        StoryFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         g_heard.clear();
     }
     UID NewTable(int32_t index)
@@ -139,11 +138,7 @@ protected:
                 {"layout", GridmereTestHost::StoredBytes(m_db, frame, kTableLayoutImpl)}};
     }
 
-    GridmereTestHost m_host{{&RegisterTestParts}};
     Utils<ICmdUtils> m_cmds;
-    IDataBase* m_db = nullptr;
-    UID m_story = kInvalidUID;
-    InterfacePtr<ITextModel> m_model;
 };
 
 TEST_F(DeleteTableCmdTest, TheFlagsChooseWhatGoesAndTheStepGivesEverythingBack)

@@ -14,7 +14,7 @@
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableGeometry.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
-#include "Required/Gridmere/testing/GridmereTestHost.h"
+#include "Required/Gridmere/testing/StoryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +24,8 @@
 namespace gridmere {
 namespace {
 
-class NewTableCmdTest : public ::testing::Test {
+class NewTableCmdTest : public testing::StoryFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_host.Ready()) << m_host.Error();
-        m_db = m_host.NewDocument();
-        m_story = host::NewStory(m_db);
-        m_model = InterfacePtr<ITextModel>(m_db, m_story, ITextModel::kDefaultIID);
-        m_model->Insert(0, WideString(u"0123456789abc"));
-    }
     // New Table; the new table's UID (kInvalidUID when it failed).
     int32_t NewTable(IDataBase* db, UID story, int32_t index, int32_t rows, int32_t columns, UID* table = nullptr)
     {
@@ -62,11 +54,7 @@ protected:
         return out;
     }
 
-    testing::GridmereTestHost m_host;
     Utils<ICmdUtils> m_cmds;
-    IDataBase* m_db = nullptr;
-    UID m_story = kInvalidUID;
-    InterfacePtr<ITextModel> m_model;
 };
 
 TEST_F(NewTableCmdTest, ATableAnchoredAtIndexTenIsOneStepUndoneAndRedoneUnderTheSameUIDs)

@@ -12,23 +12,15 @@
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableGeometry.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
-#include "Required/Gridmere/testing/GridmereTestHost.h"
+#include "Required/Gridmere/testing/StoryFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace gridmere {
 namespace {
 
-class RestoreTableCellsCmdTest : public ::testing::Test {
+class RestoreTableCellsCmdTest : public testing::StoryFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_host.Ready()) << m_host.Error();
-        m_db = m_host.NewDocument();
-        m_story = host::NewStory(m_db);
-        m_model = InterfacePtr<ITextModel>(m_db, m_story, ITextModel::kDefaultIID);
-        m_model->Insert(0, WideString(u"0123456789abc"));
-    }
     // A block of a table of rows x 4, its rows `height` high.
     std::unique_ptr<CellBlock> Block(int32_t rows, double height)
     {
@@ -53,11 +45,7 @@ protected:
         return text.Get();
     }
 
-    testing::GridmereTestHost m_host;
     Utils<ICmdUtils> m_cmds;
-    IDataBase* m_db = nullptr;
-    UID m_story = kInvalidUID;
-    InterfacePtr<ITextModel> m_model;
 };
 
 TEST_F(RestoreTableCellsCmdTest, BlocksOfTwoAndThreeRowsGiveATableOfFiveByFour)

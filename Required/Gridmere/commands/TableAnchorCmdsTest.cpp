@@ -12,7 +12,7 @@
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
-#include "Required/Gridmere/testing/GridmereTestHost.h"
+#include "Required/Gridmere/testing/StoryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +21,13 @@
 namespace gridmere {
 namespace {
 
-class TableAnchorCmdsTest : public ::testing::Test {
+class TableAnchorCmdsTest : public testing::StoryFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_host.Ready()) << m_host.Error();
-        m_db = m_host.NewDocument();
-        m_story = host::NewStory(m_db);
-        m_model = InterfacePtr<ITextModel>(m_db, m_story, ITextModel::kDefaultIID);
-        m_model->Insert(0, WideString(u"0123456789abc"));
+        StoryFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         m_table = m_host.NewTable(m_db, 3, 2);
         m_link = InterfacePtr<ITableStoryLink>(m_table, ITableStoryLink::kDefaultIID);
     }
@@ -84,11 +82,7 @@ protected:
         EXPECT_EQ(m_link->GetOwnedItem(), kInvalidUID);
     }
 
-    testing::GridmereTestHost m_host;
     Utils<ICmdUtils> m_cmds;
-    IDataBase* m_db = nullptr;
-    UID m_story = kInvalidUID;
-    InterfacePtr<ITextModel> m_model;
     UIDRef m_table;
     InterfacePtr<ITableStoryLink> m_link;
 };

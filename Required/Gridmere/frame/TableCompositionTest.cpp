@@ -25,7 +25,7 @@
 #include "Required/Gridmere/grid/ITableGeometry.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
-#include "Required/Gridmere/testing/GridmereTestHost.h"
+#include "Required/Gridmere/testing/StoryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -184,16 +184,8 @@ void SetRowInt(const UIDRef& table, int32_t row, ClassID cls, int32_t value)
     InterfacePtr<ITableAttributes>(table, ITableAttributes::kDefaultIID)->ApplyRowAttributes({row, 1}, &list, nullptr);
 }
 
-class TableCompositionTest : public ::testing::Test {
+class TableCompositionTest : public testing::StoryFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_host.Ready()) << m_host.Error();
-        m_db = m_host.NewDocument();
-        m_story = host::NewStory(m_db);
-        m_model = InterfacePtr<ITextModel>(m_db, m_story, ITextModel::kDefaultIID);
-        m_model->Insert(0, WideString(u"0123456789abc"));
-    }
     // A table of rows 20 high and 2 columns anchored at index 10, as New
     // Table makes it.
     UIDRef Table(int32_t rows)
@@ -257,11 +249,7 @@ protected:
     }
     size_t Frames() { return m_db->UIDsOfClass(kTableFrameBoss).size(); }
 
-    testing::GridmereTestHost m_host;
     Utils<ICmdUtils> m_cmds;
-    IDataBase* m_db = nullptr;
-    UID m_story = kInvalidUID;
-    InterfacePtr<ITextModel> m_model;
 };
 
 TEST_F(TableCompositionTest, FortyRowsRunThroughTwoColumnsAndASecondFrame)
