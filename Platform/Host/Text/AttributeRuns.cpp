@@ -114,6 +114,17 @@ void CAttributeRuns::Replace(int32_t start, int32_t end, const AttributeRuns& ru
     m_runs.Take(start, end);
     m_runs.Put(start, runs, JoinEqual);
     ZelUnknownDirty();
+    Damage(start, end);
+}
+
+void CAttributeRuns::Damage(int32_t start, int32_t end)
+{
+    // What the text looks like changed: the story's frames compose it again.
+    InterfacePtr<IStrand> strand(this, IStrand::kDefaultIID);
+    if (!strand || end <= start)
+        return;
+    if (InterfacePtr<ITextModel> story{::GetDataBase(this), strand->GetStory(), ITextModel::kDefaultIID})
+        story->Damage(start, end - start);
 }
 
 template <class Change>
@@ -130,6 +141,7 @@ std::unique_ptr<UndoInfo> CAttributeRuns::Edit(int32_t start, int32_t length, Ch
         change(run);
     m_runs.Put(start, after, JoinEqual);
     ZelUnknownDirty();
+    Damage(start, end);
     return std::make_unique<UndoInfo>(
         std::make_unique<RunsUndoer>(::GetUIDRef(this), start, end - start, std::move(before), std::move(after)));
 }

@@ -55,6 +55,8 @@ private:
     bool OnParagraphs();
     // On the paragraph strand, [start, end) widened to whole paragraphs.
     void SnapToParagraphs(int32_t& start, int32_t& end);
+    // Tells the story that [start, end) looks different now.
+    void Damage(int32_t start, int32_t end);
     template <class Change>
     std::unique_ptr<UndoInfo> Edit(int32_t start, int32_t length, Change change);
 

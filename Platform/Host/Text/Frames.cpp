@@ -14,6 +14,7 @@
 
 #include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/LineBreaking.h"
+#include "Platform/Host/Text/TextLooks.h"
 #include "Platform/Host/Text/TextMeasure.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IPageItems.h"
@@ -37,9 +38,6 @@ namespace host {
 namespace {
 
 constexpr double kEpsilon = 1e-8;
-// The story's text is set in one face and size until text attributes name
-// fonts to the composer.
-constexpr double kPointSize = 12;
 
 TextMeasurer* gMeasurer = nullptr;
 
@@ -94,7 +92,8 @@ private:
 
 struct WaxRunData {
     const fontrel::Face* face = nullptr;
-    double size = kPointSize;
+    double size = 12;
+    double xScale = 1; // the glyphs drawn this much wider
     int32_t offset = 0; // from the line's start
     int32_t span = 0;
     double x = 0;
@@ -355,6 +354,7 @@ private:
     int32_t m_lastFirst = 0, m_lastCount = 0, m_lastMoved = 0;
     int32_t m_startOption = 0;
     ZelRect m_invalid;
+    TextLooks* m_passLooks = nullptr; // while composing
 };
 
 void CFrameList::Parcels()
@@ -690,10 +690,19 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
     IDataBase* db = ::GetDataBase(this);
     InterfacePtr<IStrand> items(static_cast<IStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IStrand::kDefaultIID)));
     TextMeasurer* measurer = GetTextMeasurer();
-    const fontrel::Face* face = measurer->FindFace("", "");
-    const LineMetrics metrics = measurer->GetMetrics(face, kPointSize);
-    const double height = metrics.ascent + metrics.descent + metrics.lineGap;
+    std::unique_ptr<TextLooks> ownLooks;
+    TextLooks* looks = m_passLooks;
+    if (!looks) {
+        ownLooks = std::make_unique<TextLooks>(model, measurer);
+        looks = ownLooks.get();
+    }
 
+    // A stretch of the window set in one look, measured in it.
+    struct Stretch {
+        const TextLook* look;
+        int32_t from, to;
+        MeasuredRun run;
+    };
     // A window of the text, widened while the line could reach its end.
     int32_t window = std::min(end - start, 256);
     for (;;) {
@@ -716,51 +725,94 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
                 break;
             }
         }
-        ParcelRoom room;
-        int32_t position = parcel;
-        ZelReal at = y;
-        for (int asks = 0; asks < 8 && !FindRoom(&position, &at, height, &room); ++asks) {
-        }
-        if (room.parcelIndex < 0)
-            return 0;
-        const ZelRect& slot = room.intervals.front();
         WideString chunk;
         model->GetText(start, window, &chunk);
         const std::u16string text(chunk.Get());
-        MeasuredRun measured;
-        measurer->MeasureRun(face, kPointSize, text, &measured);
-        const int32_t span = BreakLine(text, limit, measured.advances, slot.Width());
+        const int32_t length = int32_t(text.size());
+        std::vector<Stretch> stretches;
+        std::vector<double> advances(text.size(), 0.0);
+        for (int32_t from = 0; from < std::max(length, 1);) {
+            int32_t stretchEnd = 0;
+            const TextLook& look = looks->At(start + from, &stretchEnd);
+            const int32_t to = std::clamp(stretchEnd - start, from + 1, std::max(length, 1));
+            Stretch st{&look, from, to, {}};
+            if (from < length)
+                measurer->MeasureRun(look.face, look.size, std::u16string_view(text).substr(size_t(from), size_t(to - from)),
+                                     &st.run);
+            for (int32_t u = from; u < std::min(to, length); ++u) {
+                const double a = st.run.advances[size_t(u - from)];
+                advances[size_t(u)] = a != 0 ? look.Advance(a) : 0.0;
+            }
+            stretches.push_back(std::move(st));
+            from = to;
+        }
+        // The line is as high as the highest look it holds; the first
+        // stretch is always on it, so its height is the first guess, and a
+        // line that turns out higher asks for room again.
+        auto heightTo = [&](int32_t span) {
+            double h = 0;
+            for (const Stretch& st : stretches)
+                if (st.from < std::max(span, 1))
+                    h = std::max(h, st.look->LineHeight());
+            return h;
+        };
+        double height = stretches.front().look->LineHeight();
+        ParcelRoom room;
+        int32_t span = 0;
+        for (int tries = 0;; ++tries) {
+            room = ParcelRoom{};
+            int32_t position = parcel;
+            ZelReal at = y;
+            for (int asks = 0; asks < 8 && !FindRoom(&position, &at, height, &room); ++asks) {
+            }
+            if (room.parcelIndex < 0)
+                return 0;
+            span = BreakLine(text, limit, advances, room.intervals.front().Width());
+            const double need = heightTo(span);
+            if (std::fabs(need - height) < kEpsilon || tries == 3)
+                break;
+            height = need;
+        }
         if (span >= window && window < end - start && limit == window) {
             window = std::min(end - start, window * 4);
             continue;
         }
+        const ZelRect& slot = room.intervals.front();
         *out = WaxLineData{};
         out->parcel = room.parcelIndex;
         out->top = room.top;
         out->bottom = room.bottom;
-        out->ascent = metrics.ascent;
-        out->descent = metrics.descent;
-        out->baseline = double(room.top) + metrics.ascent;
+        double x = 0;
+        for (const Stretch& st : stretches) {
+            if (st.from >= span)
+                break;
+            out->ascent = std::max(out->ascent, st.look->metrics.ascent);
+            out->descent = std::max(out->descent, st.look->metrics.descent);
+            WaxRunData run;
+            run.face = st.look->face;
+            run.size = st.look->size;
+            run.xScale = st.look->xScale;
+            run.offset = st.from;
+            run.span = std::min(st.to, span) - st.from;
+            run.x = x;
+            for (size_t g = 0, u = size_t(st.from); u < size_t(st.from + run.span); ++u) {
+                if (st.run.advances[u - size_t(st.from)] != 0 && g < st.run.glyphs.size()) {
+                    run.glyphs.push_back(st.run.glyphs[g]);
+                    run.glyphX.push_back(x - run.x);
+                    ++g;
+                }
+                x += advances[u];
+            }
+            run.width = x - run.x;
+            out->runs.push_back(std::move(run));
+        }
+        out->baseline = double(room.top) + out->ascent;
         out->left = slot.left;
         out->width = slot.Width();
-        WaxRunData run;
-        run.face = face;
-        run.span = span;
-        double x = 0;
-        for (size_t g = 0, u = 0; u < size_t(span); ++u) {
-            if (measured.advances[u] != 0 && g < measured.glyphs.size()) {
-                run.glyphs.push_back(measured.glyphs[g]);
-                run.glyphX.push_back(x);
-                ++g;
-            }
-            x += measured.advances[u];
-        }
-        run.width = x;
         // The line's width is that of its text less its trailing blanks.
         for (int32_t u = span - 1; u >= 0 && (text[size_t(u)] == u' ' || text[size_t(u)] == u'\t'); --u)
-            x -= measured.advances[size_t(u)];
+            x -= advances[size_t(u)];
         out->advance = x;
-        out->runs.push_back(std::move(run));
         *nextParcel = room.parcelIndex;
         *nextY = room.bottom;
         return span;
@@ -778,6 +830,13 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
     if (!model || m_parcels.empty() || m_damaged.empty())
         return 0;
     const int32_t end = model->GetPrimaryStoryThreadSpan();
+    // The looks of this pass: styles may change between passes.
+    TextLooks looks(model.get(), GetTextMeasurer());
+    m_passLooks = &looks;
+    struct PassEnd {
+        TextLooks*& looks;
+        ~PassEnd() { looks = nullptr; }
+    } passEnd{m_passLooks};
     int32_t composed = 0, moved = 0;
     bool firstRun = true;
     while (!m_damaged.empty()) {
@@ -914,8 +973,8 @@ namespace {
 // baseline.
 class PortOutline final : public fontrel::OutlineSink {
 public:
-    PortOutline(IGraphicsPort* port, double x, double baseline, double scale)
-        : m_port(port), m_x(x), m_baseline(baseline), m_scale(scale)
+    PortOutline(IGraphicsPort* port, double x, double baseline, double scale, double xScale)
+        : m_port(port), m_x(x), m_baseline(baseline), m_scale(scale), m_xScale(scale * xScale)
     {
     }
     void MoveTo(double x, double y) override { m_port->MoveTo(X(x), Y(y)); }
@@ -928,10 +987,10 @@ public:
     void MoveOrigin(double x) { m_x = x; }
 
 private:
-    double X(double x) const { return m_x + x * m_scale; }
+    double X(double x) const { return m_x + x * m_xScale; }
     double Y(double y) const { return m_baseline - y * m_scale; }
     IGraphicsPort* m_port;
-    double m_x, m_baseline, m_scale;
+    double m_x, m_baseline, m_scale, m_xScale;
 };
 
 } // namespace
@@ -950,7 +1009,7 @@ void CFrameList::DrawParcel(int32_t parcel, IGraphicsPort* port)
                 continue;
             const double scale = run.size / run.face->Metrics().unitsPerEm;
             port->NewPath();
-            PortOutline sink(port, 0, line.baseline, scale);
+            PortOutline sink(port, 0, line.baseline, scale, run.xScale);
             for (size_t g = 0; g < run.glyphs.size(); ++g) {
                 sink.MoveOrigin(line.left + run.x + run.glyphX[g]);
                 run.face->Outline(run.glyphs[g], sink);

@@ -8,10 +8,14 @@
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextMeasure.h"
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
 #include "Platform/Public/IImages.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -489,6 +494,124 @@ TEST_F(FramesTest, LinesAreDrawnAsGlyphOutlinesInsideTheirLines)
     EXPECT_GT(dark, 500) << "the glyphs were filled";
     EXPECT_EQ(outside, 0) << "nothing outside the lines' ink";
     EXPECT_FALSE(parcels->QueryParcel(1)) << "one parcel";
+}
+
+// The attributes in force choose each run's face and size: the composer
+// sets a line in as many runs as it crosses looks, breaks where the text
+// breaks (a look changing inside a word keeps the word whole), and makes the
+// line as high as its highest look. Each case is applied to a composed
+// story, composed again, then undone and composed back to one plain run.
+TEST_F(FramesTest, TheAttributesInForceChooseEachRunsFaceSizeAndSpacing)
+{
+    const std::u16string text = u"small wide composed text"; // and the story's own return: 25
+    const UID story = Story(text, {1});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    ASSERT_GT(frames->Recompose(), 0);
+    auto real = [](ClassID cls, double v) {
+        AttributeBossList list;
+        InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(cls, ITextAttrRealNumber::kDefaultIID)));
+        InterfacePtr<ITextAttrRealNumber>(a, ITextAttrRealNumber::kDefaultIID)->Set(v);
+        list.ApplyAttribute(a);
+        return list;
+    };
+    AttributeBossList bold;
+    {
+        InterfacePtr<IZelUnknown> a(
+            static_cast<IZelUnknown*>(CreateObject(kTextAttrFontStyleBoss, ITextAttrFont::kDefaultIID)));
+        InterfacePtr<ITextAttrFont>(a, ITextAttrFont::kDefaultIID)->Set(ZelString("Bold"), {});
+        bold.ApplyAttribute(a);
+    }
+    AttributeBossList serif;
+    {
+        InterfacePtr<IFontFamilyList> families(m_db, GetWorkspaceUID(m_db), IFontFamilyList::kDefaultIID);
+        ASSERT_TRUE(families);
+        InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(kTextAttrFontUIDBoss, ITextAttrUID::kDefaultIID)));
+        InterfacePtr<ITextAttrUID>(a, ITextAttrUID::kDefaultIID)->Set(families->GetFontFamilyUID(ZelString("DejaVu Serif"), 1));
+        serif.ApplyAttribute(a);
+    }
+    auto width = [&](const char* family, const char* style, double size, const std::u16string& t) {
+        host::MeasuredRun run;
+        m_measurer->MeasureRun(m_measurer->FindFace(family, style), size, t, &run);
+        return run.width;
+    };
+    const host::LineMetrics at12 = m_measurer->GetMetrics(m_face, 12), at24 = m_measurer->GetMetrics(m_face, 24);
+    struct Run {
+        int32_t start, span;
+        const char* face;
+        double size;
+        double width; // < 0: not checked
+    };
+    struct Case {
+        const char* what;
+        bool paragraph; // on the paragraph strand, else the character strand
+        int32_t start, length;
+        AttributeBossList list;
+        std::vector<Run> runs;
+        double height, ascent;
+    };
+    const double plain = at12.ascent + at12.descent + at12.lineGap;
+    const Case cases[] = {
+        {"two sizes in one line: the larger gives its height", false, 6, 4, real(kTextAttrPointSizeBoss, 24),
+         {{0, 6, "DejaVuSans", 12, width("", "", 12, u"small ")},
+          {6, 4, "DejaVuSans", 24, width("", "", 24, u"wide")},
+          {10, 15, "DejaVuSans", 12, -1}},
+         at24.ascent + at24.descent + at24.lineGap, at24.ascent},
+        {"a face change inside a word keeps the word whole", false, 14, 5, bold,
+         {{0, 14, "DejaVuSans", 12, width("", "", 12, u"small wide com")},
+          {14, 5, "DejaVuSans-Bold", 12, width("", "Bold", 12, u"posed")},
+          {19, 6, "DejaVuSans", 12, -1}},
+         plain, at12.ascent},
+        {"a family of the workspace's list", false, 0, 5, serif,
+         {{0, 5, "DejaVuSerif", 12, width("DejaVu Serif", "", 12, u"small")}, {5, 20, "DejaVuSans", 12, -1}},
+         plain, at12.ascent},
+        {"a leading set on the paragraph", true, 3, 1, real(kTextAttrLeadingBoss, 30),
+         {{0, 25, "DejaVuSans", 12, -1}}, 30, at12.ascent},
+        {"tracking adds thousandths of an em to each character", false, 0, 5, real(kTextAttrTrackingBoss, 100),
+         {{0, 5, "DejaVuSans", 12, width("", "", 12, u"small") + 5 * 1.2}, {5, 20, "DejaVuSans", 12, -1}},
+         plain, at12.ascent},
+        {"a horizontal scale narrows the characters", false, 0, 5, real(kTextAttrXScaleBoss, 0.5),
+         {{0, 5, "DejaVuSans", 12, width("", "", 12, u"small") / 2}, {5, 20, "DejaVuSans", 12, -1}},
+         plain, at12.ascent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(model->QueryStrand(
+            c.paragraph ? kParagraphStrandBoss : kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+        std::unique_ptr<UndoInfo> undo = strand->ApplyOverrides(c.start, c.length, c.list);
+        ASSERT_TRUE(undo);
+        EXPECT_GT(frames->Recompose(), 0) << "applying attributes damages the text";
+        ASSERT_EQ(wax->GetLineCount(), 1);
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+        EXPECT_EQ(line->GetTextSpan(), 25);
+        ASSERT_EQ(line->GetRunCount(), int32_t(c.runs.size()));
+        double x = 0;
+        for (int32_t n = 0; n < line->GetRunCount(); ++n) {
+            SCOPED_TRACE(n);
+            InterfacePtr<IWaxRun> run(line->QueryRun(n));
+            const Run& e = c.runs[size_t(n)];
+            EXPECT_EQ(run->GetTextStart(), e.start);
+            EXPECT_EQ(run->GetTextSpan(), e.span);
+            EXPECT_EQ(run->GetFontPostScriptName(), ZelString(e.face));
+            EXPECT_DOUBLE_EQ(double(run->GetPointSize()), e.size);
+            EXPECT_NEAR(double(run->GetX()), x, 1e-9) << "runs follow one another";
+            if (e.width >= 0) {
+                EXPECT_NEAR(double(run->GetWidth()), e.width, 1e-9);
+            }
+            x += double(run->GetWidth());
+        }
+        InterfacePtr<IWaxLineMetrics> metrics(line, IWaxLineMetrics::kDefaultIID);
+        EXPECT_NEAR(double(metrics->GetLineHeight()), c.height, 1e-9);
+        EXPECT_NEAR(double(metrics->GetAscent()), c.ascent, 1e-9);
+        EXPECT_NEAR(double(line->GetBaseline()) - double(line->GetTop()), c.ascent, 1e-9);
+
+        undo->Undo();
+        EXPECT_GT(frames->Recompose(), 0) << "undoing it damages the text too";
+        InterfacePtr<IWaxLine> back(wax->QueryNthLine(0));
+        EXPECT_EQ(back->GetRunCount(), 1);
+        EXPECT_NEAR(double(back->GetBottom()) - double(back->GetTop()), plain, 1e-9);
+    }
 }
 
 // A cell's text set by the host's engine in the cell's one parcel: lines of
