@@ -448,6 +448,7 @@ private:
     std::vector<ParcelGeometry> m_parcels;
     std::vector<int32_t> m_frameFirstParcel;
     bool m_parcelsValid = false;
+    bool m_oneWidth = true; // every parcel of the chain as wide as the first
     KeyedList<uint32_t> m_lines;
     std::unordered_map<uint32_t, WaxLineData> m_wax;
     std::set<uint32_t> m_damaged;
@@ -477,6 +478,10 @@ void CFrameList::Parcels()
         for (int32_t c = 0; c < frame->GetColumnCount(); ++c)
             m_parcels.push_back(ParcelGeometry{m_frames[f], f, frame->GetColumnBounds(c)});
     }
+    m_oneWidth = true;
+    for (const ParcelGeometry& g : m_parcels)
+        if (std::fabs(g.bounds.Width() - m_parcels.front().bounds.Width()) > kEpsilon)
+            m_oneWidth = false;
     // The counts follow the parcels; lines of parcels that went are the
     // last one's until the frame change that took them is composed.
     const int32_t n = int32_t(m_parcels.size());
@@ -992,7 +997,9 @@ void CFrameList::PutLine(int32_t place, int32_t span, WaxLineData line)
     if (std::fabs(line.lead) < kEpsilon)
         line.lead = 0;
     const uint32_t key = m_nextKey++;
-    m_lines.Insert(place, key, span, line.Extent(), line.IsInline());
+    // Marked: a record that is more than its height (an inline object, a
+    // lead, space after), whose place the settling checks.
+    m_lines.Insert(place, key, span, line.Extent(), line.IsInline() || line.lead != 0 || line.after != 0);
     m_counts.Add(q, +1);
     WaxLineData& kept = m_wax[key] = std::move(line);
     Invalidate(Placed(place).Rect(kept));
@@ -1042,8 +1049,17 @@ void CFrameList::Settle(int32_t first, int32_t through)
             const double base = m_lines.ExtentBefore(f), depth = bounds.Height();
             fit = std::clamp(m_lines.CountWithinExtent(base + depth + kEpsilon) - f, 0, total - f);
             if (f + fit < total) {
-                const WaxLineData& next = Line(f + fit);
-                const double bottom = m_lines.ExtentBefore(f + fit) - base + next.lead + next.height;
+                // A text line's extent is its height (no lead, nothing
+                // after); only an inline object's record is read.
+                double own = 0;
+                bool marked = false;
+                double bottom = m_lines.ExtentBefore(f + fit, &own, &marked) - base;
+                if (marked) {
+                    const WaxLineData& next = Line(f + fit);
+                    bottom += next.lead + next.height;
+                } else {
+                    bottom += own;
+                }
                 if (fit == 0 || bottom <= depth + kEpsilon)
                     ++fit;
             }
@@ -1077,6 +1093,8 @@ void CFrameList::Settle(int32_t first, int32_t through)
         // stand anywhere but where it was composed.
         const double width = bounds.Width();
         auto check = [&](int32_t from, int32_t to) {
+            if (m_oneWidth)
+                return; // every parcel as wide: text keeps its breaks
             for (int32_t n = from; n < to; ++n) {
                 const WaxLineData& line = Line(n);
                 if (!line.IsInline() && std::fabs(line.width - width) > kEpsilon)

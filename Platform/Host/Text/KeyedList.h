@@ -170,6 +170,31 @@ public:
         }
         return sum;
     }
+    // The summed extents before place and the entry's own, with its mark,
+    // in one descent.
+    double ExtentBefore(int32_t place, double* own, bool* marked) const
+    {
+        int32_t t = m_root;
+        double sum = 0;
+        while (t >= 0) {
+            const Node& n = m_nodes[std::size_t(t)];
+            const int32_t left = CountOf(n.left);
+            if (place < left) {
+                t = n.left;
+            } else if (place == left) {
+                *own = n.extent;
+                *marked = n.mark != 0;
+                return sum + ExtentOf(n.left);
+            } else {
+                sum += ExtentOf(n.left) + n.extent;
+                place -= left + 1;
+                t = n.right;
+            }
+        }
+        *own = 0;
+        *marked = false;
+        return sum;
+    }
     // How many entries from the list's start have summed extents of at most
     // limit.
     int32_t CountWithinExtent(double limit) const
