@@ -4,12 +4,23 @@
 // model and invalidation are thin faces over it, so they can never disagree.
 //
 // Wax lines lie in a keyed list by text position (KeyedList.h), one entry
-// per line with its span: an edit changes the length of the lines it
-// touches and marks them damaged in log(lines), and the lines after it keep
-// their entries, so their text positions follow without being visited.
-// Composing starts at the line before the first damaged one (a word may
-// move up) and stops at the first old line that is undamaged and would be
-// placed where it already stands: an edit costs the lines it reflows.
+// per line with its span and its depth (lead, height, space after): an
+// edit changes the length of the lines it touches and marks them damaged in
+// log(lines), and the lines after it keep their entries, so their text
+// positions follow without being visited. A line's record holds no place
+// on the page: the frame list counts the lines of each parcel, and a line
+// stands below the lines before it in its parcel (Placed), so lines pushed
+// on by an edit keep their records.
+//
+// Composing starts at the first damaged line (damage marks the line before
+// an edit too: a word may move up) and stops at the first old line that is
+// undamaged and whose record holds where the composer stands (a slot as
+// wide; an inline object exactly where it was composed). Then the parcels
+// from the first one composed into settle: each takes the lines that fit
+// it, pushing the rest on to the next or taking lines back from it, until
+// one ends with the line it ended with before; settling reads only the line
+// list's sums and the lines that cross a parcel's edge. An edit costs the
+// lines it reflows and a step per parcel whose last line changes.
 #include "Platform/Host/Text/TextFrames.h"
 
 #include "Platform/Host/Text/KeyedList.h"
@@ -90,17 +101,7 @@ private:
 
 // ---- the frame list ---------------------------------------------------
 
-struct WaxRunData {
-    const fontrel::Face* face = nullptr;
-    double size = 12;
-    double xScale = 1; // the glyphs drawn this much wider
-    int32_t offset = 0; // from the line's start
-    int32_t span = 0;
-    double x = 0;
-    double width = 0;
-    std::vector<uint32_t> glyphs;
-    std::vector<double> glyphX; // from the run's start
-};
+using WaxRunData = SetRun;
 
 struct WaxInlineData {
     int32_t offset = 0;
@@ -273,6 +274,7 @@ public:
     int32_t LineStart(int32_t place) { return m_lines.Start(place); }
     int32_t LineSpan(int32_t place) { return m_lines.LengthAt(place); }
     const WaxLineData& Line(int32_t place) { return m_wax.at(m_lines.KeyAt(place)); }
+    uint32_t LineKey(int32_t place) { return m_lines.KeyAt(place); }
     // The one way to where a line stands: its parcel's top, the lines before
     // it in that parcel, its own lead.
     PlacedLine Placed(int32_t place);
@@ -840,12 +842,6 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
         looks = ownLooks.get();
     }
 
-    // A stretch of the window set in one look, measured in it.
-    struct Stretch {
-        const TextLook* look;
-        int32_t from, to;
-        MeasuredRun run;
-    };
     // A window of the text, widened while the line could reach its end.
     int32_t window = std::min(end - start, 256);
     for (;;) {
@@ -871,35 +867,12 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
         WideString chunk;
         model->GetText(start, window, &chunk);
         const std::u16string text(chunk.Get());
-        const int32_t length = int32_t(text.size());
-        std::vector<Stretch> stretches;
-        std::vector<double> advances(text.size(), 0.0);
-        for (int32_t from = 0; from < std::max(length, 1);) {
-            int32_t stretchEnd = 0;
-            const TextLook& look = looks->At(start + from, &stretchEnd);
-            const int32_t to = std::clamp(stretchEnd - start, from + 1, std::max(length, 1));
-            Stretch st{&look, from, to, {}};
-            if (from < length)
-                measurer->MeasureRun(look.face, look.size, std::u16string_view(text).substr(size_t(from), size_t(to - from)),
-                                     &st.run);
-            for (int32_t u = from; u < std::min(to, length); ++u) {
-                const double a = st.run.advances[size_t(u - from)];
-                advances[size_t(u)] = a != 0 ? look.Advance(a) : 0.0;
-            }
-            stretches.push_back(std::move(st));
-            from = to;
-        }
+        LookedText looked;
+        MeasureInLooks(*looks, measurer, start, text, &looked);
         // The line is as high as the highest look it holds; the first
         // stretch is always on it, so its height is the first guess, and a
         // line that turns out higher asks for room again.
-        auto heightTo = [&](int32_t span) {
-            double h = 0;
-            for (const Stretch& st : stretches)
-                if (st.from < std::max(span, 1))
-                    h = std::max(h, st.look->LineHeight());
-            return h;
-        };
-        double height = stretches.front().look->LineHeight();
+        double height = looked.HeightTo(0);
         ParcelRoom room;
         int32_t span = 0;
         for (int tries = 0;; ++tries) {
@@ -910,8 +883,8 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
             }
             if (room.parcelIndex < 0)
                 return 0;
-            span = BreakLine(text, limit, advances, room.intervals.front().Width());
-            const double need = heightTo(span);
+            span = BreakLine(text, limit, looked.advances, room.intervals.front().Width());
+            const double need = looked.HeightTo(span);
             if (std::fabs(need - height) < kEpsilon || tries == 3)
                 break;
             height = need;
@@ -925,37 +898,10 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
         out->composedParcel = room.parcelIndex;
         out->composedTop = room.top;
         out->height = double(room.bottom) - double(room.top);
-        double x = 0;
-        for (const Stretch& st : stretches) {
-            if (st.from >= span)
-                break;
-            out->ascent = std::max(out->ascent, st.look->metrics.ascent);
-            out->descent = std::max(out->descent, st.look->metrics.descent);
-            WaxRunData run;
-            run.face = st.look->face;
-            run.size = st.look->size;
-            run.xScale = st.look->xScale;
-            run.offset = st.from;
-            run.span = std::min(st.to, span) - st.from;
-            run.x = x;
-            for (size_t g = 0, u = size_t(st.from); u < size_t(st.from + run.span); ++u) {
-                if (st.run.advances[u - size_t(st.from)] != 0 && g < st.run.glyphs.size()) {
-                    run.glyphs.push_back(st.run.glyphs[g]);
-                    run.glyphX.push_back(x - run.x);
-                    ++g;
-                }
-                x += advances[u];
-            }
-            run.width = x - run.x;
-            out->runs.push_back(std::move(run));
-        }
+        SetRuns(looked, text, span, &out->runs, &out->ascent, &out->descent, &out->advance);
         out->baselineOffset = out->ascent;
         out->leftOffset = double(slot.left) - double(room.parcelBounds.left);
         out->width = slot.Width();
-        // The line's width is that of its text less its trailing blanks.
-        for (int32_t u = span - 1; u >= 0 && (text[size_t(u)] == u' ' || text[size_t(u)] == u'\t'); --u)
-            x -= advances[size_t(u)];
-        out->advance = x;
         *nextParcel = room.parcelIndex;
         *nextY = room.bottom;
         return span;
@@ -1832,6 +1778,17 @@ public:
 };
 
 } // namespace
+
+bool GetWaxLineRecord(IDataBase* db, UID story, int32_t line, WaxLineRecord* out)
+{
+    InterfacePtr<IFrameList> list(db, story, IFrameList::kDefaultIID);
+    CFrameList* core = static_cast<CFrameList*>(list.get());
+    if (!core || !out || line < 0 || line >= core->LineCount())
+        return false;
+    const WaxLineData& data = core->Line(line);
+    *out = WaxLineRecord{core->LineKey(line), data.lead, data.height, data.after};
+    return true;
+}
 
 TextMeasurer* GetTextMeasurer() { return gMeasurer ? gMeasurer : DefaultMeasurer(); }
 void SetTextMeasurer(TextMeasurer* measurer) { gMeasurer = measurer; }

@@ -389,6 +389,86 @@ TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
     }
 }
 
+// A paragraph that gains lines pushes the lines after it down its parcel
+// and on into the next ones, yet their records stay as they were: each keeps
+// its place relative to the line before it, and the places they are drawn
+// at follow from the lines before them. Only the paragraph is composed.
+TEST_F(FramesTest, AParagraphThatGrowsLeavesTheRecordsOfTheLinesAfterItAsTheyWere)
+{
+    std::u16string text = Words(450); // a return after every 40 words
+    const UID story = Story(text, {1, 1, 1}, 300);
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    frames->Recompose();
+    ASSERT_EQ(frames->GetFirstOversetIndex(), -1);
+    const int32_t paragraphEnd = int32_t(text.find(u'\r')) + 1;
+    const std::vector<LineShape> before = Lines(story);
+    ASSERT_GT(before.size(), 50u);
+    ASSERT_EQ(std::get<2>(before.back()), 2) << "the text reaches the third frame";
+    std::vector<host::WaxLineRecord> records(before.size());
+    for (size_t n = 0; n < before.size(); ++n)
+        ASSERT_TRUE(host::GetWaxLineRecord(m_db, story, int32_t(n), &records[n]));
+
+    // Words typed into the first paragraph until it holds one more line.
+    const std::u16string typed = u"grown ";
+    int32_t inserted = 0;
+    int32_t composed = 0;
+    while (wax->GetLineCount() == int32_t(before.size())) {
+        model->Insert(10, WideString(typed));
+        inserted += int32_t(typed.size());
+        composed = frames->Recompose();
+        ASSERT_LT(inserted, 200);
+    }
+    const std::vector<LineShape> after = Lines(story);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_LE(composed, 8) << "the paragraph, not the lines after it";
+    int32_t later = 0, otherParcel = 0;
+    for (size_t n = 0; n < before.size(); ++n) {
+        if (std::get<0>(before[n]) < paragraphEnd)
+            continue;
+        SCOPED_TRACE(n);
+        ++later;
+        // The same line, one further on, with the same record...
+        const LineShape& now = after[n + 1];
+        EXPECT_EQ(std::get<0>(now), std::get<0>(before[n]) + inserted);
+        EXPECT_EQ(std::get<1>(now), std::get<1>(before[n]));
+        host::WaxLineRecord record;
+        ASSERT_TRUE(host::GetWaxLineRecord(m_db, story, int32_t(n + 1), &record));
+        EXPECT_EQ(record.id, records[n].id) << "not composed again";
+        EXPECT_EQ(record.lead, records[n].lead);
+        EXPECT_EQ(record.height, records[n].height);
+        // ...standing where the line one further on stood.
+        if (n + 1 < before.size()) {
+            EXPECT_EQ(std::get<2>(now), std::get<2>(before[n + 1]));
+            EXPECT_NEAR(std::get<3>(now), std::get<3>(before[n + 1]), 1e-9);
+        }
+        otherParcel += std::get<2>(now) != std::get<2>(before[n]);
+    }
+    EXPECT_GT(later, 30);
+    EXPECT_EQ(otherParcel, 2) << "the last line of each of the first two parcels went on to the next";
+    EXPECT_EQ(frames->GetLastMoved(), 2);
+
+    // Hit tests and ink read the places the lines are drawn at.
+    InterfacePtr<IParcelModel> parcels(m_db, story, IParcelModel::kDefaultIID);
+    const int32_t firstOfSecond = wax->GetFirstLineOfParcel(1);
+    InterfacePtr<IWaxLine> line(wax->QueryNthLine(firstOfSecond));
+    EXPECT_EQ(parcels->FindParcelOfTextIndex(line->GetTextStart()), 1);
+    EXPECT_EQ(parcels->FindParcelOfTextIndex(line->GetTextStart() - 1), 0);
+    ZelRect ink;
+    parcels->GetInkBounds(2, &ink, nullptr);
+    InterfacePtr<IWaxLine> last(wax->QueryNthLine(wax->GetLineCount() - 1));
+    EXPECT_NEAR(double(ink.bottom), double(last->GetBottom()), 1e-9);
+    EXPECT_NEAR(double(last->GetTop()), std::get<3>(before.back()) + double(last->GetBottom() - last->GetTop()), 1e-9);
+
+    // And it is all what composing the edited text afresh gives.
+    WideString all;
+    model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1, &all);
+    const UID fresh = Story(all.Get(), {1, 1, 1}, 300);
+    InterfacePtr<IFrameList>(m_db, fresh, IFrameList::kDefaultIID)->Recompose();
+    EXPECT_EQ(Lines(story), Lines(fresh));
+}
+
 TEST_F(FramesTest, FramesChangedRemovedAndRefusedReflowTheText)
 {
     const std::u16string text = Words(300);
@@ -652,6 +732,24 @@ TEST_F(FramesTest, TheEngineOfACellSetsItsTextInItsParcelAndMeasuresWhatOversets
     InterfacePtr<IParcelInvalidation> inval(engine, IParcelInvalidation::kDefaultIID);
     ASSERT_TRUE(inval);
     EXPECT_EQ(inval->GetParcelRect(0), gCell.bounds);
+
+    // A word of the cell set larger makes its line higher: the engine sets
+    // the cell's text in the looks its attributes give.
+    const double plain = engine->GetComposedBounds(0).Height();
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    AttributeBossList big;
+    InterfacePtr<IZelUnknown> size(
+        static_cast<IZelUnknown*>(CreateObject(kTextAttrPointSizeBoss, ITextAttrRealNumber::kDefaultIID)));
+    InterfacePtr<ITextAttrRealNumber>(size, ITextAttrRealNumber::kDefaultIID)->Set(24);
+    big.ApplyAttribute(size);
+    std::unique_ptr<UndoInfo> undo = chars->ApplyOverrides(6, 4, big);
+    engine->ComposeParcel(0);
+    const host::LineMetrics at24 = m_measurer->GetMetrics(m_face, 24);
+    EXPECT_GE(engine->GetComposedBounds(0).Height(), plain - line + at24.ascent + at24.descent - 1e-6);
+    undo->Undo();
+    engine->ComposeParcel(0);
+    EXPECT_NEAR(engine->GetComposedBounds(0).Height(), plain, 1e-9);
     gCell = TestCellState{};
 }
 

@@ -106,4 +106,76 @@ const TextLook& TextLooks::Resolve(const Key& key)
     return m_looks.emplace(key, look).first->second;
 }
 
+double LookedText::HeightTo(int32_t span) const
+{
+    double height = 0;
+    for (const Stretch& st : stretches)
+        if (st.from < std::max(span, 1))
+            height = std::max(height, st.look->LineHeight());
+    return height;
+}
+
+void MeasureInLooks(TextLooks& looks, TextMeasurer* measurer, int32_t start, std::u16string_view text,
+                    LookedText* out)
+{
+    out->stretches.clear();
+    out->advances.assign(text.size(), 0.0);
+    const int32_t length = int32_t(text.size());
+    for (int32_t from = 0; from < std::max(length, 1);) {
+        int32_t stretchEnd = 0;
+        const TextLook& look = looks.At(start + from, &stretchEnd);
+        const int32_t to = std::clamp(stretchEnd - start, from + 1, std::max(length, 1));
+        LookedText::Stretch st;
+        st.look = &look;
+        st.from = from;
+        st.to = to;
+        if (from < length)
+            measurer->MeasureRun(look.face, look.size, text.substr(size_t(from), size_t(to - from)), &st.run);
+        for (int32_t u = from; u < std::min(to, length); ++u) {
+            const double a = st.run.advances[size_t(u - from)];
+            out->advances[size_t(u)] = a != 0 ? look.Advance(a) : 0.0;
+        }
+        out->stretches.push_back(std::move(st));
+        from = to;
+    }
+}
+
+void SetRuns(const LookedText& text, std::u16string_view chars, int32_t span, std::vector<SetRun>* runs,
+             double* ascent, double* descent, double* advance)
+{
+    runs->clear();
+    *ascent = 0;
+    *descent = 0;
+    double x = 0;
+    for (const LookedText::Stretch& st : text.stretches) {
+        if (st.from >= std::max(span, 1))
+            break;
+        *ascent = std::max(*ascent, st.look->metrics.ascent);
+        *descent = std::max(*descent, st.look->metrics.descent);
+        if (st.from >= span)
+            break;
+        SetRun run;
+        run.face = st.look->face;
+        run.size = st.look->size;
+        run.xScale = st.look->xScale;
+        run.offset = st.from;
+        run.span = std::min(st.to, span) - st.from;
+        run.x = x;
+        for (size_t g = 0, u = size_t(st.from); u < size_t(st.from + run.span); ++u) {
+            if (st.run.advances[u - size_t(st.from)] != 0 && g < st.run.glyphs.size()) {
+                run.glyphs.push_back(st.run.glyphs[g]);
+                run.glyphX.push_back(x - run.x);
+                ++g;
+            }
+            x += text.advances[u];
+        }
+        run.width = x - run.x;
+        runs->push_back(std::move(run));
+    }
+    // The line's width is that of its text less its trailing blanks.
+    for (int32_t u = span - 1; u >= 0 && (chars[size_t(u)] == u' ' || chars[size_t(u)] == u'\t'); --u)
+        x -= text.advances[size_t(u)];
+    *advance = x;
+}
+
 } // namespace host

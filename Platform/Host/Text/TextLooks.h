@@ -13,7 +13,9 @@
 #include "Platform/Public/InterfacePtr.h"
 
 #include <map>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace host {
 
@@ -53,5 +55,42 @@ private:
     int32_t m_length = 0;
     std::map<Key, TextLook> m_looks;
 };
+
+// A window of text measured in the looks it is set in: one stretch per
+// look, and each UTF-16 unit's advance with tracking and scale applied (what
+// the line breaker reads).
+struct LookedText {
+    struct Stretch {
+        const TextLook* look = nullptr;
+        int32_t from = 0, to = 0; // in the window
+        MeasuredRun run;
+    };
+    std::vector<Stretch> stretches;
+    std::vector<double> advances;
+    // The height of a line that holds [0, span) of the window: its highest
+    // look's (the first stretch's for an empty span).
+    double HeightTo(int32_t span) const;
+};
+void MeasureInLooks(TextLooks& looks, TextMeasurer* measurer, int32_t start, std::u16string_view text,
+                    LookedText* out);
+
+// One glyph run of a set line: its look, its characters from the line's
+// start, its x from the line's left, its glyphs with their x from its own.
+struct SetRun {
+    const fontrel::Face* face = nullptr;
+    double size = 12;
+    double xScale = 1; // the glyphs drawn this much wider
+    int32_t offset = 0;
+    int32_t span = 0;
+    double x = 0;
+    double width = 0;
+    std::vector<uint32_t> glyphs;
+    std::vector<double> glyphX;
+};
+// The runs of a line holding [0, span) of the window, with the line's
+// ascent and descent (its looks' largest) and its width less its trailing
+// blanks.
+void SetRuns(const LookedText& text, std::u16string_view chars, int32_t span, std::vector<SetRun>* runs,
+             double* ascent, double* descent, double* advance);
 
 } // namespace host
