@@ -343,10 +343,14 @@ TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
         {"a paragraph break typed", 301, 0, u"\r", 8},
         {"a long word that fits no line: broken where it must", 400, 0, std::u16string(80, u'm'), 16},
     };
+    // Frames of one width, and a wide frame after a frame of two columns:
+    // lines pushed on into it are broken again for its width.
+    for (const bool wideLast : {false, true})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(wideLast ? "a wide frame last" : "frames of one width");
         std::u16string text = Words(600);
-        const UID story = Story(text, {2, 2}, 800);
+        const UID story = wideLast ? Story(text, {2, 1}, 800) : Story(text, {2, 2}, 800);
         InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
         InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
         frames->Recompose();
@@ -370,7 +374,10 @@ TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
             changed += std::find(before.begin(), before.end(), old) == before.end();
         }
         EXPECT_LE(composed, changed + 2);
-        EXPECT_LE(composed, c.maxLines);
+        // A line pushed on into the wide frame is broken again there, and so
+        // are the lines of its paragraph after it (a paragraph there is
+        // about ten lines).
+        EXPECT_LE(composed, c.maxLines + (wideLast ? 10 : 0));
         int32_t first = -1, count = -1;
         frames->GetLastComposed(&first, &count);
         EXPECT_EQ(count, composed);
@@ -383,7 +390,7 @@ TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
 
         text.erase(size_t(c.at), size_t(c.remove));
         text.insert(size_t(c.at), c.insert);
-        const UID fresh = Story(text, {2, 2}, 800);
+        const UID fresh = wideLast ? Story(text, {2, 1}, 800) : Story(text, {2, 2}, 800);
         InterfacePtr<IFrameList>(m_db, fresh, IFrameList::kDefaultIID)->Recompose();
         EXPECT_EQ(Lines(story), Lines(fresh));
     }
