@@ -558,3 +558,62 @@ TEST_F(CellTextTest, CopiedCellsPastedElsewhereBringTheirText)
 
 } // namespace
 } // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// A text cell's content lives in its row's record of the cell list: what
+// changes in it marks that record changed, so the change is written back,
+// read again with the record, and taken back by an undo; a content held
+// after its cell went marks nothing.
+TEST_F(CellTextTest, AContentsLayoutChangeReachesItsRecord)
+{
+    struct Case {
+        const char* name;
+        int32_t parcels;     // inserted into the content of (1, 1)
+        bool deleteRowFirst; // the content's row deleted while it is held
+    };
+    const Case cases[] = {
+        {"one parcel, read back with its record", 1, false},
+        {"three parcels", 3, false},
+        {"held after its row went", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UIDRef table = NewTableInStory();
+        auto* db = static_cast<host::DataBase*>(m_db);
+        auto image = [db] {
+            db->WriteBackAll();
+            return db->StoredImage();
+        };
+        const auto before = image();
+        {
+            InterfacePtr<ICellContentStore> contents(table, ICellContentStore::kDefaultIID);
+            InterfacePtr<ITextCellContent> content(static_cast<ITextCellContent*>(contents->QueryCellContent({1, 1})));
+            ASSERT_TRUE(content);
+            if (c.deleteRowFirst) {
+                InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+                ASSERT_EQ(commands->DeleteRows({1, 1}), 0);
+            }
+            const auto held = image();
+            for (int32_t i = 0; i < c.parcels; ++i)
+                content->InsertParcel(i);
+            EXPECT_EQ(content->GetParcelCount(), c.parcels);
+            if (c.deleteRowFirst) {
+                EXPECT_TRUE(image() == held) << "a content out of its record marks nothing";
+                continue;
+            }
+            EXPECT_TRUE(image() != before) << "the record holding the content is written back";
+        }
+        // Every boss let go, the cell list is read again from its pages.
+        db->SetKeptBosses(0);
+        db->SetKeptBosses(host::DataBase::kKeptBosses);
+        InterfacePtr<ICellContentStore> contents(table, ICellContentStore::kDefaultIID);
+        InterfacePtr<ITextCellContent> again(static_cast<ITextCellContent*>(contents->QueryCellContent({1, 1})));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->GetParcelCount(), c.parcels);
+    }
+}
+
+} // namespace
+} // namespace gridmere
