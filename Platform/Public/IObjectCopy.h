@@ -10,7 +10,8 @@
 // their weak references (IZelStream::XferWeakReference): an object marks so
 // what it points at without owning it (a table its story and the frames
 // showing it), and a copy of it names the copies of those only when the
-// same copy (or its bracket, earlier) copies them anyway, else kInvalidUID.
+// same copy (or its bracket, earlier) copies them anyway; else the objects
+// themselves in a copy within one database, kInvalidUID in another.
 #pragma once
 
 #include "Platform/Public/IDataBase.h"

@@ -79,7 +79,8 @@ public:
     // 31: a reference that a deep copy does not follow (a weak reference):
     // in a copy it names the copy of its object when that object is copied
     // in the same copy (the same call, or earlier in the bracket holding
-    // it), else kInvalidUID, and it never makes a copy itself. Everywhere
+    // it); else the object itself when the copy stays in its database, and
+    // kInvalidUID in another. It never makes a copy itself. Everywhere
     // else (saving, reading, undo) it is XferReference; the bytes are the
     // same. An object uses it for what it points at but does not own (its
     // story, the frames showing it), so that copying it brings along only

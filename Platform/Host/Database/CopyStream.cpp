@@ -52,6 +52,7 @@ public:
         if (m_switched) {
             // What was copied so far maps at once; weak references map only so.
             m_stream->SetUIDFixUp(&m_copies);
+            m_stream->SetWeakKeepsUncopied(m_source == m_target);
             m_stream->SetReferenceMapper([this](UID uid) { return Copy(uid); });
         }
     }

@@ -761,6 +761,7 @@ void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& 
         stream.SetReferenceMapper(follow);
         MemoryStream::WeakReferences unmapped;
         stream.SetWeakReferenceSink(&unmapped);
+        stream.SetWeakKeepsUncopied(&from == this);
         if (!boss->TransferSlot(slot, &stream))
             continue;
         const long change = m_recording ? long(m_changes.changes.size()) : -1;

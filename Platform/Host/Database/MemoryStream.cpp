@@ -133,14 +133,20 @@ void MemoryStream::XferWeakReference(UID& value)
     };
     if (m_out) {
         UID written = copied(value);
-        if (written == kInvalidUID && value != kInvalidUID && m_weakSink)
-            m_weakSink->emplace_back(m_position, value);
+        if (written == kInvalidUID && value != kInvalidUID) {
+            if (m_weakSink)
+                m_weakSink->emplace_back(m_position, value);
+            if (m_weakKeeps)
+                written = value;
+        }
         XferUID(written);
         return;
     }
     XferUID(value);
-    if (m_state == kStreamStateGood)
-        value = copied(value);
+    if (m_state == kStreamStateGood) {
+        const UID copy = copied(value);
+        value = copy != kInvalidUID || !m_weakKeeps ? copy : value;
+    }
 }
 
 UID MemoryStream::Mapped(UID value) const

@@ -37,6 +37,9 @@ public:
     // copy makes one later.
     using WeakReferences = std::vector<std::pair<size_t, UID>>;
     void SetWeakReferenceSink(WeakReferences* sink) { m_weakSink = sink; }
+    // A copy within one database: a weak reference to an object it does not
+    // copy goes on naming that object (else it names no object).
+    void SetWeakKeepsUncopied(bool keeps) { m_weakKeeps = keeps; }
 
     // Streams live on the stack of one transfer; counting does nothing.
     IZelUnknown* QueryInterface(ZelIID iid) override;
@@ -68,8 +71,8 @@ public:
     void XferIID(ZelIID& value) override { XferID(value); }
     void XferReference(UID& value) override;
     // Without a mapper (no copy that follows references) as XferReference;
-    // with one, through the fix-up table only, kInvalidUID when it has no
-    // entry: the mapper is never asked.
+    // with one, through the fix-up table only: the mapper is never asked, and
+    // a UID the table lacks reads kInvalidUID (or stays, SetWeakKeepsUncopied).
     void XferWeakReference(UID& value) override;
     void SetUIDFixUp(const UIDFixUpTable* table) override { m_fixUp = table; }
     VersionID GetVersion(ImplementationID impl) override;
@@ -103,6 +106,7 @@ private:
     VersionLookup m_versions;
     ReferenceMapper m_mapper;
     WeakReferences* m_weakSink = nullptr;
+    bool m_weakKeeps = false;
 };
 
 } // namespace host

@@ -247,8 +247,9 @@ TEST_F(WeakReferenceTest, ACopyLeavesAWeakReferenceOutUnlessItCopiesItsObjectToo
 }
 
 // Outside a copy a weak reference is a reference: saved and read back as it
-// is; and a copy's undo and redo give back the bytes the copy wrote, the
-// weak reference put in after its object was copied included.
+// is; a copy's undo and redo give back the bytes the copy wrote, the weak
+// reference put in after its object was copied included; a copy within one
+// database names what it leaves out as it is.
 TEST_F(WeakReferenceTest, AWeakReferenceIsStoredAsItIsAndACopyUndoesToTheSameBytes)
 {
     const UID watcher = NewWatcher(m_items[3], m_items[0]);
@@ -273,6 +274,15 @@ TEST_F(WeakReferenceTest, AWeakReferenceIsStoredAsItIsAndACopyUndoesToTheSameByt
     m_target.Apply(changes, false);
     EXPECT_TRUE(m_target.StoredImage() == copied) << "the redone copy names the watched item's copy";
     EXPECT_EQ(Copied(copy)->Watched(), watched);
+
+    // Within one database what is not copied goes on being named as it is.
+    const int32_t objects = m_source.CountUIDs();
+    const UID inPlace = host::CopyObjectInto(&m_source, UIDRef(&m_source, NewWatcher(m_items[0], m_items[3])));
+    InterfacePtr<IWatcher> duplicate(&m_source, inPlace, IWatcher::kDefaultIID);
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->Watched(), m_items[3]);
+    EXPECT_NE(duplicate->Owned(), m_items[0]) << "what it owns is copied";
+    EXPECT_EQ(m_source.CountUIDs(), objects + 3) << "the watcher, its copy and the owned item's copy";
 }
 
 } // namespace
