@@ -526,7 +526,7 @@ void CTextCellLayoutData::ReadWrite(IZelStream* s, ImplementationID)
         if (!(r.flags & kComposerFlag5))
             w |= kFlag5Clear;
         s->XferUInt32(w);
-        s->XferReference(r.frame);
+        s->XferWeakReference(r.frame); // the table frame: a copy leaves it out
         if (!(w & kIdentity))
             XferMatrix(s, r.parcelMatrix);
         XferRect(s, r.bounds);
@@ -561,7 +561,7 @@ bool CTextCellLayoutData::ReadRecords(IZelStream* s, int32_t count)
         s->XferUInt32(w);
         if (s->GetStreamState() != kStreamStateGood || (w & kRecordReserved))
             return false;
-        s->XferReference(r.frame);
+        s->XferWeakReference(r.frame); // the table frame: a copy leaves it out
         if (!(w & kIdentity))
             XferMatrix(s, r.parcelMatrix);
         XferRect(s, r.bounds);
