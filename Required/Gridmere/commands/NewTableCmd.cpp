@@ -327,8 +327,15 @@ private:
         InterfacePtr<ITableFrameList> frames(db, table, ITableFrameList::kDefaultIID);
         InterfacePtr<ITableStoryText> text(db, table, ITableStoryText::kDefaultIID);
         InterfacePtr<ITableRowDamage> damage(db, table, ITableRowDamage::kDefaultIID);
-        if (!grid || !link || !frames || !text || !damage)
+        InterfacePtr<ITableAttributes> attributes(db, table, ITableAttributes::kDefaultIID);
+        InterfacePtr<ITableCommands> commands(db, table, ITableCommands::kDefaultIID);
+        if (!grid || !link || !frames || !text || !damage || !attributes || !commands)
             return 1;
+        // The defaults are the document's: a copy from another document
+        // takes this one's.
+        if (attributes->GetDefaultsUID() == kInvalidUID)
+            if (const int32_t error = GiveDocumentDefaults(db, commands))
+                return error;
         // A table without a place.
         if (link->GetStoryRef().GetUID() != kInvalidUID)
             link->SetStory(kInvalidUID);

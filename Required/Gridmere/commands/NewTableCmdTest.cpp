@@ -10,6 +10,9 @@
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Platform/Public/IDocument.h"
+#include "Required/Gridmere/attributes/ITableAttrList.h"
+#include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/celltext/ITableCellText.h"
 #include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
@@ -245,6 +248,12 @@ TEST_F(NewTableCmdTest, ACopiedTableForFramesBringsNoStoryOrFrameAndIsUndoneAndR
         const ClassID storyClass = db->GetClass(story);
         const size_t stories = db->UIDsOfClass(storyClass).size();
         const size_t tableFrames = db->UIDsOfClass(kTableFrameBoss).size();
+        // The document's table defaults, made when first asked for.
+        InterfacePtr<IDocument> document(db, db->GetRootUID(), IDocument::kDefaultIID);
+        InterfacePtr<IWorkspaceTableDefaults> workspace(db, document->GetDocWorkSpace(), IWorkspaceTableDefaults::kDefaultIID);
+        ASSERT_TRUE(workspace);
+        const UID documentDefaults = workspace->GetOrCreateDefaults(workspace);
+        const size_t defaults = db->UIDsOfClass(kTableDefaultsBoss).size();
         const int32_t objects = db->CountUIDs();
         const auto before = image();
 
@@ -255,6 +264,7 @@ TEST_F(NewTableCmdTest, ACopiedTableForFramesBringsNoStoryOrFrameAndIsUndoneAndR
         ASSERT_NE(table, kInvalidUID);
         EXPECT_EQ(db->UIDsOfClass(storyClass).size(), stories) << "no story came along";
         EXPECT_EQ(db->UIDsOfClass(kTableFrameBoss).size(), tableFrames) << "no frame came along";
+        EXPECT_EQ(db->UIDsOfClass(kTableDefaultsBoss).size(), defaults) << "the document's defaults serve";
         InterfacePtr<ITableLayout> layout(db, frame, ITableLayout::kDefaultIID);
         auto check = [&] {
             InterfacePtr<IGridmere> grid(db, table, IGridmere::kDefaultIID);
@@ -270,6 +280,8 @@ TEST_F(NewTableCmdTest, ACopiedTableForFramesBringsNoStoryOrFrameAndIsUndoneAndR
             for (int32_t row = 0; row < 3; ++row)
                 EXPECT_NE(frames->GetFrameForRow(row), sourceFrame);
             EXPECT_EQ(InterfacePtr<ITableStoryText>(db, table, ITableStoryText::kDefaultIID)->IsTextPresent(), kFalse);
+            EXPECT_EQ(InterfacePtr<ITableAttributes>(db, table, ITableAttributes::kDefaultIID)->GetDefaultsUID(),
+                      documentDefaults);
             const UIDRef ref(db, table);
             EXPECT_EQ(db->GetClass(testing::GridmereTestHost::CellList(ref)), kTableCellListBoss);
             EXPECT_NE(testing::GridmereTestHost::CellList(ref), testing::GridmereTestHost::CellList(UIDRef(m_db, source)));
