@@ -548,12 +548,29 @@ TEST_F(CellTextTest, CopiedCellsPastedElsewhereBringTheirText)
     InterfacePtr<ITableCellText> text = CellText(table);
     ASSERT_EQ(text->SetCellText({0, 0}, WideString(u"a"), 1), 0);
     ASSERT_EQ(text->SetCellText({0, 1}, WideString(u"bc"), 1), 0);
+    // (0, 1) in a paragraph style, its "c" in a character style.
+    RangeData bc;
+    ASSERT_TRUE(Story()->GetThreadRange(table.GetUID(), grid->GetGridID({0, 1}), &bc));
+    const UID paragraph(0x4343), character(0x4444);
+    auto strand = [&](ClassID kind) {
+        return InterfacePtr<IAttributeStrand>(
+            static_cast<IAttributeStrand*>(Story()->QueryStrand(kind, IAttributeStrand::kDefaultIID)));
+    };
+    ASSERT_TRUE(strand(kParagraphStrandBoss)->ApplyStyle(bc.start, bc.Length(), paragraph));
+    ASSERT_TRUE(strand(kCharacterStrandBoss)->ApplyStyle(bc.start + 1, 1, character));
     std::unique_ptr<CellBlock> block = grid->CopyCellBlock({0, 0, 1, 2});
     ASSERT_TRUE(block);
     SingleUndoerRequest undo;
     grid->PasteCellBlock({2, 0}, 63, std::move(block), undo);
     EXPECT_EQ(Dump(table), "0123456789<A><R><R>|a|bc|||a|bc| 0:14+2 1:16+3 2:19+1 3:20+1 4:21+2 5:23+3");
     EXPECT_EQ(text->AreaHasText({2, 0, 3, 2}), kTrue);
+    // The pasted cells keep their text's styles.
+    RangeData pasted;
+    ASSERT_TRUE(Story()->GetThreadRange(table.GetUID(), grid->GetGridID({2, 1}), &pasted));
+    EXPECT_EQ(StyleAtEnd(table, {2, 1}), paragraph);
+    EXPECT_EQ(strand(kCharacterStrandBoss)->GetStyleUID(pasted.start, nullptr, nullptr), kInvalidUID);
+    EXPECT_EQ(strand(kCharacterStrandBoss)->GetStyleUID(pasted.start + 1, nullptr, nullptr), character);
+    EXPECT_NE(StyleAtEnd(table, {2, 0}), paragraph);
 }
 
 } // namespace
