@@ -26,6 +26,7 @@
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/ICellContentStore.h"
+#include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
 #include "Required/Gridmere/grid/ITableStoryThread.h"
@@ -629,6 +630,61 @@ TEST_F(CellTextTest, AContentsLayoutChangeReachesItsRecord)
         InterfacePtr<ITextCellContent> again(static_cast<ITextCellContent*>(contents->QueryCellContent({1, 1})));
         ASSERT_TRUE(again);
         EXPECT_EQ(again->GetParcelCount(), c.parcels);
+    }
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// Scaling the cells' text scales their space between paragraphs and their
+// real value by the vertical factor, cell by cell; zero spaces, values not
+// above zero and a factor of 1 change nothing.
+TEST_F(CellTextTest, ScalingTheCellsTextScalesTheirSpacesByTheVerticalFactor)
+{
+    struct Case {
+        const char* name;
+        double x, y;
+        double space00, real00; // cell (0, 0) after, from 6 and 4
+        double space11;         // cell (1, 1) after, from 0
+    };
+    const Case cases[] = {
+        {"twice as high", 1.0, 2.0, 12.0, 8.0, 0.0},
+        {"half as high and wider", 3.0, 0.5, 3.0, 2.0, 0.0},
+        {"only wider", 2.0, 1.0, 6.0, 4.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UIDRef table = NewTableInStory();
+        InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+        AttributeBossList set;
+        ApplyNewTableAttr<ITableAttrReal>(set, kTextCellMaxVJInterParaSpaceAttrBoss, ZelReal(6.0));
+        ApplyNewTableAttr<ITableAttrReal>(set, kCellRealAttrBoss, ZelReal(4.0));
+        ASSERT_EQ(commands->ApplyCellAttributes({0, 0, 1, 1}, &set), 0);
+        AttributeBossList zero;
+        ApplyNewTableAttr<ITableAttrReal>(zero, kTextCellMaxVJInterParaSpaceAttrBoss, ZelReal(0.0));
+        ASSERT_EQ(commands->ApplyCellAttributes({1, 1, 2, 2}, &zero), 0);
+        Utils<ICmdUtils> cmds;
+        const int32_t steps = cmds->GetUndoCount();
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        ASSERT_EQ(grid->ScaleCellContents(grid->GetTotalArea(), c.x, c.y, 0), 0);
+        InterfacePtr<ITableCellStore> cells(table, ITableCellStore::kDefaultIID);
+        auto value = [&](const GridAddress& at, ClassID cls) {
+            InterfacePtr<ITableAttrReal> attr(
+                static_cast<ITableAttrReal*>(cells->QueryCellAttribute(at, cls, ITableAttrReal::kDefaultIID, nullptr)));
+            return attr ? double(attr->GetValue()) : -1.0;
+        };
+        EXPECT_EQ(value({0, 0}, kTextCellMaxVJInterParaSpaceAttrBoss), c.space00);
+        EXPECT_EQ(value({0, 0}, kCellRealAttrBoss), c.real00);
+        EXPECT_EQ(value({1, 1}, kTextCellMaxVJInterParaSpaceAttrBoss), c.space11);
+        EXPECT_EQ(cmds->GetUndoCount(), steps + (c.y != 1.0 ? 1 : 0)) << "one cell changed, one step";
+        if (c.y != 1.0) {
+            ASSERT_EQ(cmds->Undo(), 0);
+            EXPECT_EQ(value({0, 0}, kTextCellMaxVJInterParaSpaceAttrBoss), 6.0);
+            EXPECT_EQ(value({0, 0}, kCellRealAttrBoss), 4.0);
+        }
     }
 }
 
