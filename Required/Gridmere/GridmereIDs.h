@@ -179,6 +179,8 @@ constexpr ImplementationID kDeleteTableCmdImpl{0xb6f8};
 // table's text flag alone (else it reads 0 while the table is deleted).
 constexpr ZelIID kUnanchorFlagIID{0xb652};
 constexpr ZelIID kKeepTextFlagIID{0xb653};
+// The keep-text flag's own boolean (the unanchor flag has the host's).
+constexpr ImplementationID kKeepTextFlagImpl{0x104f2};
 constexpr ImplementationID kCellAreaTextCmdImpl{0xb6e4};
 constexpr ImplementationID kTableAreaUtilCmdImpl{0x10468};
 // The commands' data and the table's command facade.

@@ -155,6 +155,10 @@ TEST_F(DeleteTableCmdTest, TheFlagsChooseWhatGoesAndTheStepGivesEverythingBack)
         {"both flags unset: a complete deletion", -1, -1, plain, false, "rows 3 text 1"},
         {"both flags true", 1, 1, plain, false, "rows 3 text 1"},
         {"the owned item's form: story and text left alone", 0, 0, withTable, true, "rows 3 text 0"},
+        // The cells' text goes with the rows (the text flag is on); the
+        // anchor, the row characters and the frame stay. Setting the
+        // keep-text flag once set the unanchor flag too: one boolean.
+        {"left anchored, the text flag kept", 0, 1, u"0123456789\x16\x17\x17" u"abc\r", true, "rows 3 text 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
