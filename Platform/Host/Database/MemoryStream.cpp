@@ -134,7 +134,7 @@ void MemoryStream::XferWeakReference(UID& value)
     if (m_out) {
         UID written = copied(value);
         if (written == kInvalidUID && value != kInvalidUID) {
-            if (m_weakSink)
+            if (m_weakSink && !m_swap) // the copy patches it in as written: little-endian
                 m_weakSink->emplace_back(m_position, value);
             if (m_weakKeeps)
                 written = value;
