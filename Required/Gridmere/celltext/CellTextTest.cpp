@@ -7,6 +7,7 @@
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IHostCommands.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/Utils.h"
@@ -622,6 +623,38 @@ TEST_F(CellTextTest, AContentsLayoutChangeReachesItsRecord)
                 continue;
             }
             EXPECT_TRUE(image() != before) << "the record holding the content is written back";
+        }
+        // The same change as a step of the history: undone to the bytes
+        // before it, redone to the bytes after.
+        {
+            const auto stepBefore = image();
+            struct ParcelStep final : UndoableStep {
+                ParcelStep(IDataBase* db, const UIDRef& t) : db(db), table(t) {}
+                void Do() override
+                {
+                    InterfacePtr<ICellContentStore> contents(table, ICellContentStore::kDefaultIID);
+                    InterfacePtr<ITextCellContent> content(
+                        static_cast<ITextCellContent*>(contents->QueryCellContent({1, 1})));
+                    content->InsertParcel(0);
+                }
+                void Undo() override {}
+                void Redo() override {}
+                IDataBase* GetDataBase() override { return db; }
+                IDataBase* db;
+                UIDRef table;
+            };
+            Utils<ICmdUtils> cmds;
+            InterfacePtr<ICommand> cmd(cmds->CreateCommand(kUndoableStepCmdBoss));
+            InterfacePtr<IUndoableStepData>(cmd, IUndoableStepData::kDefaultIID)
+                ->SetStep(std::make_unique<ParcelStep>(m_db, table));
+            ASSERT_EQ(cmds->ProcessCommand(cmd), 0);
+            const auto stepAfter = image();
+            EXPECT_TRUE(stepAfter != stepBefore);
+            ASSERT_EQ(cmds->Undo(), 0);
+            EXPECT_TRUE(image() == stepBefore) << "the record as it was";
+            ASSERT_EQ(cmds->Redo(), 0);
+            EXPECT_TRUE(image() == stepAfter);
+            ASSERT_EQ(cmds->Undo(), 0);
         }
         // Every boss let go, the cell list is read again from its pages.
         db->SetKeptBosses(0);
