@@ -1,7 +1,7 @@
 // ITableTargetObserver (IID 0xb623): an object that remembers an area of a
 // table (a selection's target, a suite sequence's tracked area) and hears of
 // the table's grid edits through the table's observer list. Declared in its
-// slot order; the selection's observers come with the table selection.
+// slot order; the table selection's observer is TableSelection.cpp's.
 #pragma once
 
 #include "Platform/Public/GridTypes.h"
@@ -29,6 +29,10 @@ public:
     virtual void Clear() = 0;                             // 11
     virtual void Detach() = 0;                            // 12
     virtual void Attach(const UIDRef& table) = 0;         // 13
+    virtual void Reserved14() {}                          // 14
+    // 15: whether grid edits move the remembered area (a selection's
+    // observer: yes).
+    virtual bool16 CanAdjustArea() { return kTrue; }
 
 protected:
     ~ITableTargetObserver() = default;
