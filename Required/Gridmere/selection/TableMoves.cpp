@@ -117,9 +117,10 @@ GridArea Extend(Direction d, const GridArea& current, IGridmere* table, const Mo
         row += step;
     else
         column += step;
+    GridAddress found;
     for (;;) {
-        const GridAddress at = table->GetAnchor({row, column});
-        if (!start.Contains(at))
+        found = table->GetAnchor({row, column});
+        if (!start.Contains(found))
             break;
         if (vertical) {
             row += step;
@@ -141,9 +142,10 @@ GridArea Extend(Direction d, const GridArea& current, IGridmere* table, const Mo
             }
         }
     }
+    // The anchor found, so a merged cell is taken in whole.
     if (vertical)
-        return {row, column, row + 1, current.rightCol};
-    return {row, column, current.bottomRow, column + 1};
+        return {found.row, found.col, found.row + 1, current.rightCol};
+    return {found.row, found.col, current.bottomRow, found.col + 1};
 }
 
 GridArea Directional(Direction own, Direction flagSet, Direction flagClear, const GridArea& current, IGridmere* table,
