@@ -87,6 +87,10 @@ public:
     void CellUnmerged(const GridArea& a) override { g_notices.push_back("CellUnmerged " + testing::AreaText(a)); }
     void TableChanged() override {}
     void AreaAttributesChanged() override {}
+    void Invalidate() override {}
+    bool16 IsValid() override { return kFalse; }
+    uint32_t GetStamp() override { return 0; }
+    void CopyToAttributeLists(AttributeBossList*, AttributeBossList*) override {}
 };
 
 // A text cell store that logs what it is asked.

@@ -7,6 +7,8 @@
 #include "Platform/Public/GridTypes.h"
 #include "Platform/Public/IDataBase.h"
 
+class AttributeBossList;
+
 #include <utility>
 
 namespace gridmere {
@@ -38,8 +40,9 @@ protected:
     ~ITableTargetObserver() = default;
 };
 
-// ICellAttributeSuite (IID 0xb628) on a selection: the attribute values of
-// the selected cells, and the notices that make it gather them again.
+// ICellAttributeSuite (IID 0xb628) on a selection: the distinct attribute
+// values of the selected cells (one: common, more: mixed), and the notices
+// that make it gather them again.
 class ICellAttributeSuite : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0xb628};
@@ -55,6 +58,12 @@ public:
     virtual void CellUnmerged(const GridArea& area) = 0;                   // 10
     virtual void TableChanged() = 0;                                       // 11
     virtual void AreaAttributesChanged() = 0;                              // 12
+    virtual void Invalidate() = 0;                                         // 13: drops what was gathered
+    virtual bool16 IsValid() = 0;                                          // 14
+    virtual uint32_t GetStamp() = 0;                                       // 15: when last gathered
+    // 16: the classes with one value go into `common`, the first value of
+    // each mixed class into `mixed` (when given).
+    virtual void CopyToAttributeLists(AttributeBossList* common, AttributeBossList* mixed) = 0;
 
 protected:
     ~ICellAttributeSuite() = default;

@@ -25,6 +25,7 @@
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
 #include "Required/Gridmere/selection/ITableTargetObserver.h"
+#include "Required/Gridmere/selection/SelectionMessages.h"
 #include "Required/Gridmere/selection/TableMoves.h"
 
 #include <algorithm>
@@ -123,20 +124,6 @@ GridArea ExtendOverMergedCells(IGridmere* table, const GridArea& a)
     if (extraColumns > 0 && HasCell(table, {a.topRow, a.rightCol, a.bottomRow, a.rightCol + extraColumns}))
         extraColumns = 0;
     return {a.topRow, a.leftCol, a.bottomRow + std::max(extraRows, 0), a.rightCol + std::max(extraColumns, 0)};
-}
-
-// A selection message of type 0 to the boss's observers (protocol 0x18d),
-// then the suites' hooks, as the suite extensions pass it on.
-void BroadcastSelectionChanged(IZelUnknown* boss)
-{
-    if (InterfacePtr<ISubject> subject{boss, ISubject::kDefaultIID}) {
-        SelectionMessage message{ZelIID(), 0, nullptr};
-        subject->Change(kTableSelectionBoss, IID_ISELECTIONMESSAGEPROTOCOL, &message);
-    }
-    if (InterfacePtr<ITableSelection> selection{boss, ITableSelection::kDefaultIID})
-        selection->ValidateAnchor(0, 0);
-    if (InterfacePtr<ITableNavigationSuite> navigation{boss, ITableNavigationSuite::kDefaultIID})
-        navigation->SelectionChanged();
 }
 
 // A table reference that goes with its document: the database is kept as
@@ -267,7 +254,7 @@ private:
             return;
         SetArea(adjuster.GetArea());
         if (InterfacePtr<ICellAttributeSuite> cells{this, ICellAttributeSuite::kDefaultIID})
-            cells->TableChanged();
+            cells->Invalidate();
         BroadcastSelectionChanged(this);
     }
 
@@ -526,6 +513,28 @@ private:
 };
 
 } // namespace
+
+void BroadcastSelectionChanged(IZelUnknown* boss)
+{
+    if (InterfacePtr<ISubject> subject{boss, ISubject::kDefaultIID}) {
+        SelectionMessage message{ZelIID(), 0, nullptr};
+        subject->Change(kTableSelectionBoss, IID_ISELECTIONMESSAGEPROTOCOL, &message);
+    }
+    if (InterfacePtr<ITableSelection> selection{boss, ITableSelection::kDefaultIID})
+        selection->ValidateAnchor(0, 0);
+    if (InterfacePtr<ICellAttributeSuite> cells{boss, ICellAttributeSuite::kDefaultIID})
+        cells->Invalidate();
+    if (InterfacePtr<ITableNavigationSuite> navigation{boss, ITableNavigationSuite::kDefaultIID})
+        navigation->SelectionChanged();
+}
+
+void BroadcastSuiteChanged(IZelUnknown* boss, ZelIID suite)
+{
+    if (InterfacePtr<ISubject> subject{boss, ISubject::kDefaultIID}) {
+        SelectionMessage message{suite, 1, nullptr};
+        subject->Change(kTableSelectionBoss, IID_ISELECTIONMESSAGEPROTOCOL, &message);
+    }
+}
 
 ZEL_REGISTER_IMPLEMENTATION(CTableTarget, kTableTargetImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableSelection, kTableSelectionImpl)

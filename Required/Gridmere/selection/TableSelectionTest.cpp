@@ -22,9 +22,11 @@ using testing::AreaText;
 class MessageSpy : public CObserver {
 public:
     MessageSpy() : CObserver(nullptr, ZelIID(0xfe87)) {}
-    void Update(ClassID, ISubject*, ZelIID protocol, void*) override
+    // Selection changes (type 0); a suite's changed answers are type 1.
+    void Update(ClassID, ISubject*, ZelIID protocol, void* changedBy) override
     {
-        if (protocol == IID_ISELECTIONMESSAGEPROTOCOL)
+        if (protocol == IID_ISELECTIONMESSAGEPROTOCOL && changedBy &&
+            static_cast<const SelectionMessage*>(changedBy)->type == 0)
             ++messages;
     }
     int messages = 0;
