@@ -28,6 +28,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -194,22 +195,36 @@ private:
         e.byKey.emplace(key, e.values.size());
         e.values.push_back(std::move(copy));
     }
-    // A value the suite computes: made only when no value of its key (the
-    // same value) is listed.
+    // A value the suite computes. Its classes hold computed values only (the
+    // fill and stroke classes are emptied before they are gathered, the
+    // size classes come from nowhere else), and two computed values of one
+    // class with the same key are the same value: the object is made only
+    // for a value not listed yet.
     template <class I, class V>
     void AddComputed(ClassID cls, V value)
     {
+        Entry& e = EntryOf(cls);
+        const uint64_t key = KeyOf<I>(value);
+        if (e.byKey.count(key))
+            return;
         InterfacePtr<IZelUnknown> made(NewTableAttr<I>(cls, value));
         if (!made)
             return;
-        Entry& e = EntryOf(cls);
-        const uint64_t key = ValueKey(made);
-        auto [from, to] = e.byKey.equal_range(key);
-        for (auto it = from; it != to; ++it)
-            if (AttributeBossUtilities::AttrCompletelyEqual(e.values[it->second].get(), made))
-                return;
         e.byKey.emplace(key, e.values.size());
         e.values.push_back(std::move(made));
+    }
+    // ValueKey of the value an attribute of I would hold.
+    template <class I, class V>
+    static uint64_t KeyOf(V value)
+    {
+        if constexpr (std::is_same_v<I, ITableAttrReal>)
+            return std::bit_cast<uint64_t>(double(value)) | 1;
+        else if constexpr (std::is_same_v<I, ITableAttrBoolean>)
+            return (uint64_t(value ? 1 : 0) << 8) | 3;
+        else if constexpr (std::is_same_v<I, ITableAttrUID>)
+            return (uint64_t(value.Get()) << 8) | 4;
+        else
+            return (uint64_t(uint32_t(value)) << 8) | 5; // ITableAttrStrokeType
     }
 
     // Every attribute of the list under its class, and the classes that
