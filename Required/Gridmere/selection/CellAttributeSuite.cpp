@@ -28,6 +28,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <deque>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -153,6 +154,9 @@ private:
         ClassID cls;
         std::vector<InterfacePtr<IZelUnknown>> values;
         std::unordered_multimap<uint64_t, size_t> byKey;
+        // The key met last: runs of cells with one value skip the lookup.
+        uint64_t lastKey = 0;
+        bool lastSet = false;
     };
 
     const Entry* Find(ClassID cls) const
@@ -175,6 +179,7 @@ private:
         Entry& e = m_entries[it->second];
         e.values.clear();
         e.byKey.clear();
+        e.lastSet = false;
     }
 
     // A value under its class: a duplicate of it unless an equal one is
@@ -203,11 +208,19 @@ private:
     template <class I, class V>
     void AddComputed(ClassID cls, V value)
     {
-        Entry& e = EntryOf(cls);
+        AddComputed<I>(EntryOf(cls), value);
+    }
+    template <class I, class V>
+    void AddComputed(Entry& e, V value)
+    {
         const uint64_t key = KeyOf<I>(value);
+        if (e.lastSet && e.lastKey == key)
+            return;
+        e.lastKey = key;
+        e.lastSet = true;
         if (e.byKey.count(key))
             return;
-        InterfacePtr<IZelUnknown> made(NewTableAttr<I>(cls, value));
+        InterfacePtr<IZelUnknown> made(NewTableAttr<I>(e.cls, value));
         if (!made)
             return;
         e.byKey.emplace(key, e.values.size());
@@ -396,8 +409,15 @@ private:
     struct StrokeClasses {
         ClassID color, weight, type, tint, overprint;
     };
+    struct StrokeEntries {
+        Entry *color, *weight, *type, *tint, *overprint;
+    };
+    StrokeEntries EntriesOf(const StrokeClasses& c)
+    {
+        return {&EntryOf(c.color), &EntryOf(c.weight), &EntryOf(c.type), &EntryOf(c.tint), &EntryOf(c.overprint)};
+    }
 
-    void AddStroke(ITableCellStore* store, const GridAddress& at, int32_t side, const StrokeClasses& c)
+    void AddStroke(ITableCellStore* store, const GridAddress& at, int32_t side, const StrokeEntries& c)
     {
         UID color = kInvalidUID;
         double weight = 0.0, tint = 0.0;
@@ -406,11 +426,11 @@ private:
         const int32_t type = store->GetStrokeType(at, side, nullptr, nullptr);
         store->GetStrokeTint(tint, at, side, nullptr, nullptr);
         const bool16 overprint = store->GetStrokeOverprint(at, side, nullptr, nullptr);
-        AddComputed<ITableAttrUID>(c.color, color);
-        AddComputed<ITableAttrReal>(c.weight, ZelReal(weight));
-        AddComputed<ITableAttrStrokeType>(c.type, type);
-        AddComputed<ITableAttrReal>(c.tint, ZelReal(tint));
-        AddComputed<ITableAttrBoolean>(c.overprint, overprint);
+        AddComputed<ITableAttrUID>(*c.color, color);
+        AddComputed<ITableAttrReal>(*c.weight, ZelReal(weight));
+        AddComputed<ITableAttrStrokeType>(*c.type, type);
+        AddComputed<ITableAttrReal>(*c.tint, ZelReal(tint));
+        AddComputed<ITableAttrBoolean>(*c.overprint, overprint);
     }
 
     void GatherFillsAndStrokes(IGridmere* table, ITableCellStore* store, const GridArea& a)
@@ -436,15 +456,23 @@ private:
             for (ClassID cls : {c.color, c.weight, c.type, c.tint, c.overprint})
                 Drop(cls);
 
+        // The entries stay where they are while values are added (a deque).
+        Entry& fillColor = EntryOf(kCellFillColorAttrBoss);
+        Entry& fillTint = EntryOf(kCellFillTintAttrBoss);
+        Entry& fillOverprint = EntryOf(kCellFillOverprintAttrBoss);
+        std::array<StrokeEntries, 4> outerEntries;
+        for (size_t side = 0; side < 4; ++side)
+            outerEntries[side] = EntriesOf(outer[side]);
+        const StrokeEntries columnEntries = EntriesOf(betweenColumns), rowEntries = EntriesOf(betweenRows);
         for (auto it = table->BeginCells(a), end = table->EndCells(a); it != end; ++it) {
             const GridAddress at = *it;
             UID color = kInvalidUID;
             double tint = 0.0;
             store->GetFillColor(color, at);
             store->GetFillTint(tint, at);
-            AddComputed<ITableAttrUID>(kCellFillColorAttrBoss, color);
-            AddComputed<ITableAttrReal>(kCellFillTintAttrBoss, ZelReal(tint));
-            AddComputed<ITableAttrBoolean>(kCellFillOverprintAttrBoss, store->GetFillOverprint(at));
+            AddComputed<ITableAttrUID>(fillColor, color);
+            AddComputed<ITableAttrReal>(fillTint, ZelReal(tint));
+            AddComputed<ITableAttrBoolean>(fillOverprint, store->GetFillOverprint(at));
 
             const GridArea c = table->GetCellArea(at);
             // Each side: on the area's border, or inside it between this
@@ -460,14 +488,14 @@ private:
                 const GridArea& region = regions[side];
                 const GridAddress first = region.IsEmpty() ? kBadGridAddress : FirstOf(table, region);
                 if (onEdge[side] || first == kBadGridAddress) {
-                    AddStroke(store, c.TopLeft(), side, outer[size_t(side)]);
+                    AddStroke(store, c.TopLeft(), side, outerEntries[size_t(side)]);
                     continue;
                 }
                 const GridArea m = table->GetCellArea(first);
                 const bool vertical = side < 2;
                 if (m.IsEmpty() || (vertical ? c.Rows() > m.Rows() : c.Cols() > m.Cols()))
                     continue;
-                AddStroke(store, c.TopLeft(), side, vertical ? betweenColumns : betweenRows);
+                AddStroke(store, c.TopLeft(), side, vertical ? columnEntries : rowEntries);
             }
         }
     }
@@ -494,7 +522,7 @@ private:
     uint32_t m_stamp = 0; // sixtieths of a second; 0: never gathered
     bool m_valid = false;
     GridArea m_gathered = kZeroGridArea;
-    std::vector<Entry> m_entries; // in the order the classes were first met
+    std::deque<Entry> m_entries; // in the order the classes were first met
     std::unordered_map<uint32_t, size_t> m_index;
     // While gathering one scope: the classes every item of it overrides.
     bool m_first = true;
