@@ -421,7 +421,9 @@ private:
         }
     }
 
-    GridAddress m_anchor = kBadGridAddress; // the cell an extension grows from
+    // The cell an extension grows from. A new selection has none: an anchor
+    // of (-1, -1) would stretch a first extension to before the first cell.
+    GridAddress m_anchor = kBadGridAddress;
     int32_t m_remembered = -1;
 };
 

@@ -7,6 +7,7 @@
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/Utils.h"
+#include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/grid/CGridmere.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
 #include "Required/Gridmere/selection/TableMoves.h"
@@ -93,6 +94,8 @@ TEST_F(TableSelectionTest, SelectingExtendingAndGrowingGiveWholeCells)
 {
     const AreaCase cases[] = {
         {"a plain cell", {}, {{{3, 1, 4, 2}, 0}}, {3, 1, 4, 2}, {3, 1}},
+        // A new selection has no anchor: extending selects the area itself.
+        {"extending with no anchor yet", {}, {{{2, 2, 3, 4}, 1}}, {2, 2, 3, 4}, {2, 2}},
         {"shift-extending keeps the anchor", {}, {{{2, 2, 3, 3}, 0}, {{5, 4, 6, 5}, 1}}, {2, 2, 6, 5}, {2, 2}},
         {"extending back above the anchor", {}, {{{4, 4, 5, 5}, 0}, {{1, 1, 2, 2}, 1}}, {1, 1, 5, 5}, {4, 4}},
         {"growing moves the anchor", {}, {{{1, 1, 3, 3}, 0}, {{4, 4, 5, 5}, 2}}, {1, 1, 5, 5}, {4, 4}},
@@ -189,7 +192,8 @@ TEST_F(TableSelectionTest, GridEditsAroundTheAreaMoveItAndAreToldOnce)
     EXPECT_EQ(AreaText(m_selection->GetArea()), AreaText({4, 0, 6, 2}));
     EXPECT_EQ(m_spy.messages, 2);
 
-    // Another table targeted: the first one's edits no longer reach it.
+    // Another table targeted: the first one's edits no longer reach it, and
+    // its going away no longer clears the selection.
     const UIDRef other = m_host.NewTable(m_db, 3, 3);
     InterfacePtr<IGridmere> second(other, IGridmere::kDefaultIID);
     m_selection->Select(second, {1, 1, 2, 2}, 0, kFalse, kTrue);
@@ -197,6 +201,15 @@ TEST_F(TableSelectionTest, GridEditsAroundTheAreaMoveItAndAreToldOnce)
     m_model->InsertRows({0, 3}, kFalse, 0.0, 0, UndoerRequest::kNotRequired);
     EXPECT_EQ(AreaText(m_selection->GetArea()), AreaText({1, 1, 2, 2}));
     EXPECT_EQ(m_spy.messages, 0);
+    InterfacePtr<ITableObservers>(m_model, ITableObservers::kDefaultIID)->TableGoingAway();
+    EXPECT_EQ(m_target->GetTableRef(), other);
+
+    // The targeted table going away leaves nothing selected.
+    InterfacePtr<ITableObservers>(second, ITableObservers::kDefaultIID)->TableGoingAway();
+    EXPECT_EQ(m_target->GetTableRef(), UIDRef());
+    EXPECT_EQ(m_selection->GetArea(), kZeroGridArea);
+    EXPECT_EQ(m_selection->GetAnchor(), kBadGridAddress);
+    EXPECT_EQ(m_spy.messages, 1);
 }
 
 TEST_F(TableSelectionTest, AClosedDocumentsTableIsNoLongerSelected)
