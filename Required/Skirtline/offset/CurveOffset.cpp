@@ -48,6 +48,8 @@ struct Fitter {
     PieceSink& sink;
     bool evolutes;
 
+    void Segment();
+    bool LineWithEndControls() const;
     void Inflections();
     void Evolute(double a, Vec ea, double b, Vec eb, int32_t depth);
     Vec CentreOfCurvature(double t, double towards);
@@ -71,6 +73,44 @@ void SortParameters(double* p, int32_t n)
         }
         std::swap(p[i], p[m]);
     }
+}
+
+// A line whose controls lie on its ends (a LineTo, a polygon's side) leaves
+// the three cutting passes nothing to cut, so it goes to the fit as 0..1 at
+// once. With B = (P0, P0, P3, P3) the derivative's Bernstein form is
+// (0, 3D, 0), D = P3 - P0, and every value below is exact: the cross
+// polynomial is zero, so Inflections cuts at 0 alone (a zero polynomial's
+// root at its start) and Cusps at nothing (no curvature against -1/r); the
+// tangent is 6D / |6D| at both ends, bit for bit, so QuarterTurns probes the
+// three directions a quarter, a half and three quarters of a turn round,
+// whose parallel-tangent polynomial c1 t (1 - t) has its roots at 0 and 1,
+// where B' is zero and the cut is taken, and at 1/2 only when |c1| / 4 is
+// below the root tolerance 1e-8, which the half-turn direction alone reaches
+// with a chord this long and whose dot product with B' (1/2) then refuses
+// it. The ranges left are 0..0 and 1..1, within a few ulps of one end point
+// and so tiny, and 0..1, fitted once with the side the fit finds itself.
+// The two conditions on sizes keep every step of that argument true; a line
+// outside them takes the passes.
+bool Fitter::LineWithEndControls() const
+{
+    const BezierPair& c = context.curve();
+    if (c.x.b[1] != c.x.b[0] || c.y.b[1] != c.y.b[0] || c.x.b[2] != c.x.b[3] || c.y.b[2] != c.y.b[3])
+        return false;
+    const double dx = c.x.b[3] - c.x.b[0], dy = c.y.b[3] - c.y.b[0];
+    if (!(std::max(std::fabs(dx), std::fabs(dy)) >= 1e-6))
+        return false;
+    const double most = std::max({std::fabs(c.x.b[0]), std::fabs(c.y.b[0]), std::fabs(c.x.b[3]), std::fabs(c.y.b[3])});
+    return tiny >= most * 0x1p-40;
+}
+
+void Fitter::Segment()
+{
+    if (!LineWithEndControls()) {
+        Inflections();
+        return;
+    }
+    if (!tinyPiece(context, 0, 1, tiny))
+        Fit(0, 1, 0, 0);
 }
 
 void Fitter::Inflections()
@@ -436,7 +476,7 @@ bool checkCandidate(const CurvePiece& F, const CurvePiece& P, double r, double t
 void offsetSegment(CurveContext& context, double r, double tol, FitStart& fitStart, PieceSink& sink, bool evolutes)
 {
     Fitter fitter{context, r, tol, tol / 100, fitStart, sink, evolutes};
-    fitter.Inflections();
+    fitter.Segment();
 }
 
 } // namespace skirtline::offset
