@@ -192,7 +192,7 @@ bool MonotoneChain::advanceBlock(ChainContext& context)
     makeMonotone(block.p0.y, block.p1.y, block.p2.y, block.p3.y);
     const int32_t depth = std::min(block.flatnessDepth(context.tolerance), int32_t{kMaxExactDepth});
     FlattenBlock(context, block, depth);
-    cacheIndex = -1;
+    cacheIndex = 0;
     return isLastBlock();
 }
 
@@ -209,7 +209,7 @@ void MonotoneChain::FlattenBlock(ChainContext& context, const CubicSegment& bloc
     pointCount = r.kept;
     runCount = r.runs;
     removedCount = r.removed;
-    cacheIndex = -1;
+    cacheIndex = 0;
 }
 
 void MonotoneChain::releasePoints(ChainContext& context)
