@@ -48,6 +48,9 @@ struct Fitter {
     PieceSink& sink;
     bool evolutes;
 
+    void Segment();
+    bool LineWithEndControls() const;
+    void FitLine();
     void Inflections();
     void Evolute(double a, Vec ea, double b, Vec eb, int32_t depth);
     Vec CentreOfCurvature(double t, double towards);
@@ -71,6 +74,83 @@ void SortParameters(double* p, int32_t n)
         }
         std::swap(p[i], p[m]);
     }
+}
+
+// A line whose controls lie on its ends (a LineTo, a polygon's side) leaves
+// the three cutting passes nothing to cut, so it goes to the fit as 0..1 at
+// once. With B = (P0, P0, P3, P3) the derivative's Bernstein form is
+// (0, 3D, 0), D = P3 - P0, and every value below is exact: the cross
+// polynomial is zero, so Inflections cuts at 0 alone (a zero polynomial's
+// root at its start) and Cusps at nothing (no curvature against -1/r); the
+// tangent is 6D / |6D| at both ends, bit for bit, so QuarterTurns probes the
+// three directions a quarter, a half and three quarters of a turn round,
+// whose parallel-tangent polynomial c1 t (1 - t) has its roots at 0 and 1,
+// where B' is zero and the cut is taken, and at 1/2 only when |c1| / 4 is
+// below the root tolerance 1e-8, which the half-turn direction alone reaches
+// with a chord this long and whose dot product with B' (1/2) then refuses
+// it. The ranges left are 0..0 and 1..1, within a few ulps of one end point
+// and so tiny, and 0..1, fitted once with the side the fit finds itself.
+// The conditions on sizes keep every step of that argument true; a line
+// outside them takes the passes.
+bool Fitter::LineWithEndControls() const
+{
+    const BezierPair& c = context.curve();
+    if (c.x.b[1] != c.x.b[0] || c.y.b[1] != c.y.b[0] || c.x.b[2] != c.x.b[3] || c.y.b[2] != c.y.b[3])
+        return false;
+    const double dx = c.x.b[3] - c.x.b[0], dy = c.y.b[3] - c.y.b[0];
+    if (!(std::max(std::fabs(dx), std::fabs(dy)) >= 1e-6))
+        return false;
+    const double most = std::max({std::fabs(c.x.b[0]), std::fabs(c.y.b[0]), std::fabs(c.x.b[3]), std::fabs(c.y.b[3])});
+    return tol > 0 && tiny >= most * 0x1p-40;
+}
+
+void Fitter::Segment()
+{
+    if (!LineWithEndControls()) {
+        Inflections();
+        return;
+    }
+    if (tinyPiece(context, 0, 1, tiny))
+        return;
+    if (r > 0 || r < 0)
+        FitLine();
+    else
+        Fit(0, 1, 0, 0);
+}
+
+// Fit (0, 1, 0, 0) on a line with its controls on its ends, with what it
+// would find known: the curvature at the middle is zero (the cross
+// polynomial is, and the speed there is 1.5 |D|, far from zero), so a
+// non-zero r puts the piece on side 1, not reversed; the two end tangents
+// are one (see above), so sinT is zero and the piece is the straight one,
+// its tolerance being positive. Info would ask again for the tangents and
+// for the start, which is the first control exactly; the end is asked for
+// as Info asks, since the power form's sum at 1 need not give the last
+// control back to the bit.
+void Fitter::FitLine()
+{
+    const BezierPair& c = context.curve();
+    const Vec p0{c.x.b[0], c.y.b[0]}, p3{c.x.b[3], c.y.b[3]};
+    const Vec t0 = context.tangentAt(0, 1), t1 = context.tangentAt(1, 0);
+    if (!fitStart.set)
+        fitStart.point = p0;
+    if (nearPoint(c, tol) && within(fitStart.point, p3, tol)) {
+        fitStart.set = true;
+        return;
+    }
+    fitStart.set = true;
+    fitStart.point = p3;
+    const Vec o0 = p0 + r * normalOf(t0), o1 = p3 + r * normalOf(t1);
+    PieceInfo info;
+    info.sourceStart = p0;
+    info.sourceEnd = context.pointAt(1);
+    info.tangentStart = t0;
+    info.tangentEnd = t1;
+    info.offsetStart = o0;
+    info.offsetEnd = info.sourceEnd + r * normalOf(t1);
+    info.straight = true;
+    const Vec f[4] = {o0, o0, o1, o1};
+    sink.EmitPiece(f, info);
 }
 
 void Fitter::Inflections()
@@ -436,7 +516,7 @@ bool checkCandidate(const CurvePiece& F, const CurvePiece& P, double r, double t
 void offsetSegment(CurveContext& context, double r, double tol, FitStart& fitStart, PieceSink& sink, bool evolutes)
 {
     Fitter fitter{context, r, tol, tol / 100, fitStart, sink, evolutes};
-    fitter.Inflections();
+    fitter.Segment();
 }
 
 } // namespace skirtline::offset

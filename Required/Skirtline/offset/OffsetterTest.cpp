@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace skirtline::offset {
@@ -296,6 +297,81 @@ TEST(CurveOffset, StraightSegmentIsOneLine)
     EXPECT_FALSE(out.pieces[0].reversed);
     EXPECT_NEAR(out.pieces[0].q[0].y, -50, 1e-12);
     EXPECT_NEAR(out.pieces[0].q[3].x, 1000, 1e-12);
+}
+
+// A line with its controls on its ends goes to the fit without the cutting
+// passes; the same line with its controls at its thirds takes them. Both
+// must give one piece on the line moved by r along its normal, in every
+// direction, at the ends of the coordinate range, either sign of r, with
+// evolutes or without, and at a length close to where the passes take over.
+TEST(CurveOffset, LinesAreOneStraightPieceWhereverTheirControlsLie)
+{
+    const double big = sweep::kMaxSweepCoordinate;
+    const struct {
+        const char* name;
+        Vec p0, p3;
+        double r, tol;
+    } cases[] = {
+        {"east", {0, 0}, {1000, 0}, 50, 25},
+        {"north-west", {300, -20}, {-700, 980}, 50, 25},
+        {"south", {5, 5}, {5, -995}, -80, 25},
+        {"south-east, steep", {0, 0}, {3, -4000}, 2, 0.5},
+        {"across the whole range", {-big, -big}, {big, big - 1}, 200, 25},
+        {"one unit at the range's end", {big - 1, -big}, {big, -big}, -0.5, 0.25},
+        {"short, near where the passes take over", {1e-3, 2e-3}, {1e-3 + 2e-6, 2e-3 - 1e-6}, 1e-7, 1e-9},
+    };
+    for (const auto& c : cases) {
+        for (const bool evolutes : {false, true}) {
+            const Vec d = c.p3 - c.p0;
+            const BezierPair ends = cubicOf(c.p0, c.p0, c.p3, c.p3);
+            const BezierPair thirds = cubicOf(c.p0, c.p0 + (1.0 / 3) * d, c.p0 + (2.0 / 3) * d, c.p3);
+            const Vec n = normalOf((1 / length(d)) * d);
+            const double slack = 1e-12 * (length(c.p0) + length(c.p3) + std::fabs(c.r)) + 1e-15;
+            for (const BezierPair* line : {&ends, &thirds}) {
+                SCOPED_TRACE(std::string(c.name) + (line == &ends ? ", controls on the ends" : ", controls at the thirds") +
+                             (evolutes ? ", evolutes" : ""));
+                CurveContext context;
+                context.bind(line);
+                Pieces out;
+                FitStart start;
+                offsetSegment(context, c.r, c.tol, start, out, evolutes);
+                ASSERT_EQ(out.pieces.size(), 1u);
+                const Pieces::Piece& p = out.pieces[0];
+                EXPECT_FALSE(p.reversed);
+                if (line == &ends) {
+                    EXPECT_TRUE(p.straight);
+                }
+                for (int i : {0, 3}) {
+                    const Vec want = (i == 0 ? c.p0 : c.p3) + c.r * n;
+                    EXPECT_LE(distance(p.q[i], want), slack) << "end " << i;
+                }
+                EXPECT_TRUE(start.set);
+                EXPECT_LE(distance(start.point, c.p3), slack);
+            }
+        }
+    }
+}
+
+// A line ending within the tolerance of where the current run of fitted
+// pieces started adds nothing, and one shorter than a hundredth of the
+// tolerance is not fitted at all.
+TEST(CurveOffset, LinesTooSmallToMatterAreSkipped)
+{
+    const BezierPair line = cubicOf({0, 0}, {0, 0}, {20, 0}, {20, 0});
+    CurveContext context;
+    context.bind(&line);
+    Pieces out;
+    FitStart near{true, {10, 5}};
+    offsetSegment(context, 50, 25, near, out);
+    EXPECT_TRUE(out.pieces.empty());
+    EXPECT_TRUE(near.set);
+
+    const BezierPair speck = cubicOf({7, 7}, {7, 7}, {7.2, 7.1}, {7.2, 7.1});
+    context.bind(&speck);
+    FitStart fresh;
+    offsetSegment(context, 50, 25, fresh, out);
+    EXPECT_TRUE(out.pieces.empty());
+    EXPECT_FALSE(fresh.set);
 }
 
 TEST(CurveOffset, SagittaOfArcs)

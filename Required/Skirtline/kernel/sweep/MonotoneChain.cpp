@@ -82,8 +82,14 @@ CompressResult compressChainPoints(IntPoint* p, int n)
     if (n <= 2)
         return {static_cast<uint16_t>(n), 0, 0};
     kernelAssert(n <= (1 << kMaxExactDepth) + 1);
-    // Runs (original start, count) of removed points, in increasing order.
-    IntPoint runs[1 << kMaxExactDepth];
+    // Runs (original start, count) of removed points, in increasing order;
+    // only the first runCount are ever read. Plain pairs, not IntPoints: an
+    // IntPoint array would be zeroed, 8 KB on every call.
+    struct Run {
+        int32_t x; // the first removed original index
+        int32_t y; // how many
+    };
+    Run runs[1 << kMaxExactDepth];
     int runCount = 0;
     int removed = 0;
     auto record = [&](int index) {
@@ -130,7 +136,7 @@ CompressResult compressChainPoints(IntPoint* p, int n)
         p[w - 1] = last;
     }
     for (int r = 0; r < runCount; ++r)
-        p[w + r] = runs[r];
+        p[w + r] = {runs[r].x, runs[r].y};
     return {static_cast<uint16_t>(w), static_cast<uint16_t>(runCount), static_cast<uint16_t>(removed)};
 }
 
@@ -192,7 +198,7 @@ bool MonotoneChain::advanceBlock(ChainContext& context)
     makeMonotone(block.p0.y, block.p1.y, block.p2.y, block.p3.y);
     const int32_t depth = std::min(block.flatnessDepth(context.tolerance), int32_t{kMaxExactDepth});
     FlattenBlock(context, block, depth);
-    cacheIndex = -1;
+    cacheIndex = 0;
     return isLastBlock();
 }
 
@@ -209,7 +215,7 @@ void MonotoneChain::FlattenBlock(ChainContext& context, const CubicSegment& bloc
     pointCount = r.kept;
     runCount = r.runs;
     removedCount = r.removed;
-    cacheIndex = -1;
+    cacheIndex = 0;
 }
 
 void MonotoneChain::releasePoints(ChainContext& context)

@@ -86,7 +86,10 @@ struct MonotoneChain : SlotElement {
     // The segment i with points[i] <= p < points[i + 1] in the sweep order (the
     // last segment for the last point), or -1 outside the chain.
     // The segment found last is tried first, inline: searches along the
-    // sweep mostly land on it again.
+    // sweep mostly land on it again. A fresh block tries its first segment,
+    // where the sweep meets it (the only one of a straight piece's chain);
+    // the try checks the cached segment fully, so a wrong guess costs only
+    // the search.
     int segmentAt(const SweepPosition& p)
     {
         const int i = cacheIndex;
