@@ -81,24 +81,26 @@ public:
             where->GoTo(ZelString(), ZelString(), 0, kTrue); // announces the folder change: populated again
             return;
         }
+        const std::vector<IServerFileEntry*>& entries = files->GetEntries();
+        std::vector<InterfacePtr<IControlView>> widgets = RowWidgets(entries.size());
         m_rows.clear();
-        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
         const bool16 place = Mode() == kPlaceMode;
-        for (IServerFileEntry* e : files->GetEntries()) {
-            InterfacePtr<IControlView> row(
-                dialogs ? dialogs->CreateWidgetFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserRowView}) : nullptr);
-            if (!row)
+        for (size_t i = 0; i < entries.size() && i < widgets.size(); ++i) {
+            IServerFileEntry* e = entries[i];
+            IControlView* row = widgets[i];
+            InterfacePtr<IPanelControlData> cells(row, IPanelControlData::kDefaultIID);
+            if (!cells)
                 continue;
-            SetText(Child(row, kRowNameWidgetID), e->GetName());
-            SetText(Child(row, kRowOwnerWidgetID), e->GetOwner(kTrue));
-            SetText(Child(row, kRowSizeWidgetID), e->GetSize(kTrue));
-            SetText(Child(row, kRowDateWidgetID), e->GetModified(kTrue));
-            if (InterfacePtr<IIconSuiteData> icon{Child(row, kRowIconWidgetID), IIconSuiteData::kDefaultIID})
+            if (row->IsHilited())
+                row->Hilite(kFalse); // a row shown before, selected then
+            SetText(cells->FindWidget(kRowNameWidgetID), e->GetName());
+            SetText(cells->FindWidget(kRowOwnerWidgetID), e->GetOwner(kTrue));
+            SetText(cells->FindWidget(kRowSizeWidgetID), e->GetSize(kTrue));
+            SetText(cells->FindWidget(kRowDateWidgetID), e->GetModified(kTrue));
+            if (InterfacePtr<IIconSuiteData> icon{cells->FindWidget(kRowIconWidgetID), IIconSuiteData::kDefaultIID})
                 icon->SetIconID(IconOf(e, place));
             e->AddRef();
-            m_rows.push_back({std::move(row), InterfacePtr<IServerFileEntry>(e)});
+            m_rows.push_back({std::move(widgets[i]), InterfacePtr<IServerFileEntry>(e)});
         }
         Resort();
     }
@@ -211,6 +213,32 @@ private:
         InterfacePtr<IControlView> widget;
         InterfacePtr<IServerFileEntry> entry;
     };
+
+    // A row widget for each of count members: those of the rows shown
+    // until now, filled anew, and new ones made together for the rest;
+    // what the list no longer needs goes. Going from folder to folder (or
+    // refreshing one) then neither makes nor destroys the rows of a large
+    // folder again.
+    std::vector<InterfacePtr<IControlView>> RowWidgets(size_t count)
+    {
+        std::vector<InterfacePtr<IControlView>> widgets;
+        widgets.reserve(count);
+        for (Row& row : m_rows)
+            if (widgets.size() < count && row.widget)
+                widgets.push_back(std::move(row.widget));
+        if (widgets.size() < count) {
+            InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+            InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+            InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+            std::vector<IControlView*> made;
+            if (dialogs)
+                dialogs->CreateWidgetsFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserRowView},
+                                               int32_t(count - widgets.size()), made);
+            for (IControlView* view : made)
+                widgets.emplace_back(view);
+        }
+        return widgets;
+    }
 
     // The mode of the dialog that holds the browser (2: the Place dialog).
     int32_t Mode()
