@@ -60,6 +60,20 @@ struct RavelinCertificateError {
     const char* subject;
 };
 
+// A receiver of a response body as it arrives, for DoURLRequestToSink.
+// begin is called once, before the first body bytes, with the final
+// answer's header block as the request gives it back (1xx blocks dropped,
+// no blank line at the end); take with each piece of the body,
+// in order. Either answers false to end the exchange at once as
+// kRavelinCancelled. An answer without a body calls neither; a failed
+// exchange may have called both: the receiver keeps nothing it was handed
+// until the call returns 0.
+struct RavelinBodySink {
+    void* context;
+    bool (*begin)(void* context, const char* headers, uint32_t size);
+    bool (*take)(void* context, const void* bytes, uint32_t size);
+};
+
 // A registered callback sets *answer: true to go on (or accept), false to
 // cancel the transfer (or refuse the certificate).
 using RavelinCallback = void (*)(const void* event, bool* answer);
@@ -125,7 +139,8 @@ enum RavelinSlot : int {
     kSlotDoCertificteErrorDialog = 42,
     kSlotShareBuffer = 43,
     kSlotBufferData = 44,
-    kSlotCount = 45,
+    kSlotDoURLRequestToSink = 45,
+    kSlotCount = 46,
 };
 
 struct RavelinInstance {
@@ -137,6 +152,11 @@ using GoToURLFn = int32_t (*)(RavelinInstance*, int32_t, const char* url);
 using InitHTTPConnectionFn = int32_t (*)(RavelinInstance*, const char* server, int32_t port, uint32_t* connection);
 using DoURLRequestFn = int32_t (*)(RavelinInstance*, const char* target, RavelinRequest*, const char* method,
                                    uint32_t connection);
+// DoURLRequest whose response body goes to the sink instead of memory or a
+// file (request->responseBody must be 0); afterwards responseBody is 0.
+// The body is bounded by kMaxResponseBody as a response file's is.
+using DoURLRequestToSinkFn = int32_t (*)(RavelinInstance*, const char* target, RavelinRequest*, const char* method,
+                                         uint32_t connection, const RavelinBodySink* sink);
 using URLCleanupRequestFn = void (*)(RavelinInstance*, uint32_t buffer);
 using CloseHTTPConnectionFn = void (*)(RavelinInstance*, uint32_t connection);
 using RegisterProcFn = int32_t (*)(RavelinInstance*, RavelinCallback, int32_t value);

@@ -54,8 +54,8 @@ int32_t InitHTTPConnection(RavelinInstance* instance, const char* server, int32_
     return 0;
 }
 
-int32_t DoURLRequest(RavelinInstance* instance, const char* target, RavelinRequest* request, const char* method,
-                     uint32_t connection)
+int32_t Request(RavelinInstance* instance, const char* target, RavelinRequest* request, const char* method,
+                uint32_t connection, const RavelinBodySink* sink)
 {
     Component& self = Self(instance);
     auto it = self.connections.find(connection);
@@ -71,7 +71,21 @@ int32_t DoURLRequest(RavelinInstance* instance, const char* target, RavelinReque
         throw std::runtime_error("injected fault");
     }
 #endif
-    return Exchange(self, it->second, target, *request, method);
+    return Exchange(self, it->second, target, *request, method, sink);
+}
+
+int32_t DoURLRequest(RavelinInstance* instance, const char* target, RavelinRequest* request, const char* method,
+                     uint32_t connection)
+{
+    return Request(instance, target, request, method, connection, nullptr);
+}
+
+int32_t DoURLRequestToSink(RavelinInstance* instance, const char* target, RavelinRequest* request,
+                           const char* method, uint32_t connection, const RavelinBodySink* sink)
+{
+    if (!sink)
+        return kRavelinError;
+    return Request(instance, target, request, method, connection, sink);
 }
 
 void URLCleanupRequest(RavelinInstance* instance, uint32_t buffer) { Self(instance).Release(buffer); }
@@ -172,6 +186,7 @@ const RavelinEntry* Table()
         FillPageSlots(entries);
         put(kSlotInitHTTPConnection, &InitHTTPConnection);
         put(kSlotDoURLRequest, &DoURLRequest);
+        put(kSlotDoURLRequestToSink, &DoURLRequestToSink);
         put(kSlotURLCleanupRequest, &URLCleanupRequest);
         put(kSlotCloseHTTPConnection, &CloseHTTPConnection);
         put(kSlotRegisterHttpProgressProc, &RegisterHttpProgressProc);

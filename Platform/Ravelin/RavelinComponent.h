@@ -66,8 +66,9 @@ void FillPageSlots(RavelinEntry* entries);
 void ApplyTestScript(RavelinEntry* entries);
 void NoteTestInstance(int delta);
 
-// The HTTP exchange of one request over the connection's easy handle.
+// The HTTP exchange of one request over the connection's easy handle; with
+// a sink, the response body goes to it as it arrives.
 int32_t Exchange(Component& component, Connection& connection, const char* target, RavelinRequest& request,
-                 const char* method);
+                 const char* method, const RavelinBodySink* sink = nullptr);
 
 } // namespace ravelin

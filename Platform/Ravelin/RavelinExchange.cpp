@@ -2,7 +2,8 @@
 // they are, curl adds none of its own (Accept, Expect, a bodiless POST's
 // Content-Type), and curl's own authentication, redirects and proxies stay
 // off. Bodies stream from and to files; a received body replaces the named
-// file only once the exchange is complete and the status is 2xx. The server's certificate is
+// file only once the exchange is complete and the status is 2xx, or goes
+// piece by piece to the caller's sink as it arrives. The server's certificate is
 // decided inside the TLS handshake: a problem goes to the registered
 // certificate callback, and without one the certificate is refused. While
 // the callback runs, the certificate's facts wait for the certificate dialog.
@@ -87,6 +88,9 @@ struct Exchanging {
     std::string headers;
     std::string body;
     FILE* bodyOut = nullptr;
+    const RavelinBodySink* sink = nullptr;
+    bool sinkBegun = false;
+    bool sinkRefused = false;
     uint64_t bodyLimit = 0; // 0: none
     uint64_t bodyBytes = 0;
     bool writeFailed = false;
@@ -122,6 +126,15 @@ size_t ReadBody(char* out, size_t size, size_t count, void* user)
     return n;
 }
 
+// The header block without the blank line that ends it.
+std::string WithoutBlankLine(std::string headers)
+{
+    while (headers.size() >= 2 && headers.compare(headers.size() - 2, 2, "\r\n") == 0 &&
+           (headers.size() == 2 || headers.compare(headers.size() - 4, 2, "\r\n") == 0))
+        headers.resize(headers.size() - 2);
+    return headers;
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
     auto& x = *static_cast<Exchanging*>(user);
@@ -131,6 +144,24 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     if (x.bodyLimit && x.bodyBytes > x.bodyLimit) {
         x.tooLarge = true;
         return 0;
+    }
+    if (x.sink) {
+        // The header block is complete once body bytes come: the sink
+        // learns the status before any of them.
+        if (!x.sinkBegun) {
+            x.sinkBegun = true;
+            const std::string block = WithoutBlankLine(x.headers);
+            if (x.sink->begin &&
+                !x.sink->begin(x.sink->context, block.data(), static_cast<uint32_t>(block.size()))) {
+                x.sinkRefused = true;
+                return 0;
+            }
+        }
+        if (n && x.sink->take && !x.sink->take(x.sink->context, data, static_cast<uint32_t>(n))) {
+            x.sinkRefused = true;
+            return 0;
+        }
+        return n;
     }
     if (x.bodyOut) {
         if (fwrite(data, 1, n, x.bodyOut) != n) {
@@ -389,6 +420,8 @@ int32_t MapResult(CURLcode code, const Exchanging& x)
         return kRavelinCertificate;
     if (x.tooLarge)
         return kRavelinTooLarge;
+    if (x.sinkRefused)
+        return kRavelinCancelled;
     if (x.silent)
         return kRavelinNetworkError;
     switch (code) {
@@ -419,7 +452,7 @@ int32_t MapResult(CURLcode code, const Exchanging& x)
 const CertificateReport*& CurrentCertificateReport() { return tCertificateReport; }
 
 int32_t Exchange(Component& component, Connection& connection, const char* target, RavelinRequest& request,
-                 const char* method)
+                 const char* method, const RavelinBodySink* sink)
 {
     static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
     g_exchangeIndex = index;
@@ -431,6 +464,9 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
     x.method = method;
     x.headerText = request.requestHeaders ? component.Text(request.requestHeaders) : nullptr;
     request.responseHeaders = 0;
+    if (sink && request.responseBody)
+        return kRavelinBadHandle; // a body goes to one place
+    x.sink = sink;
 
     FilePtr bodyFile;
     curl_off_t bodySize = -1;
@@ -532,6 +568,8 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
     } else {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method);
     }
+    // A sink takes the pieces as they come, as small as the network gives
+    // them: it works while the rest is on its way.
     if (outFile)
         curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
     if (bodySize >= 0) {
@@ -563,10 +601,7 @@ int32_t Exchange(Component& component, Connection& connection, const char* targe
             return kRavelinFileError;
         }
     }
-    // The header block without the blank line that ends it.
-    while (x.headers.size() >= 2 && x.headers.compare(x.headers.size() - 2, 2, "\r\n") == 0 &&
-           (x.headers.size() == 2 || x.headers.compare(x.headers.size() - 4, 2, "\r\n") == 0))
-        x.headers.resize(x.headers.size() - 2);
+    x.headers = WithoutBlankLine(std::move(x.headers));
     if (x.headers.size() > std::numeric_limits<uint32_t>::max() || x.body.size() > std::numeric_limits<uint32_t>::max())
         return kRavelinNoMemory;
     request.responseHeaders = component.Keep(std::move(x.headers));

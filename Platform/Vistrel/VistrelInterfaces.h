@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr ClassID kDialogBoss{0x63e};
 constexpr ClassID kStaticTextWidgetBoss{0x629};
@@ -225,6 +226,11 @@ public:
     // 5: a widget (a panel and its widgets) from a view resource, one
     // reference; null as for a dialog.
     virtual IControlView* CreateWidgetFromView(const RsrcSpec& rsrc) = 0;
+    // 6: count such widgets, the resource found and read once: each is
+    // put at the end of made with one reference the caller owns. The number
+    // made; fewer than count (0 for a resource as above) when a class
+    // cannot be made.
+    virtual int32_t CreateWidgetsFromView(const RsrcSpec& rsrc, int32_t count, std::vector<IControlView*>& made) = 0;
 
 protected:
     ~IDialogMgr() = default;

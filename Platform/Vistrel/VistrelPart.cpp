@@ -778,17 +778,40 @@ public:
 
     IControlView* CreateWidgetFromView(const RsrcSpec& rsrc) override { return Build(rsrc.plugin, rsrc.type, rsrc.id); }
 
+    int32_t CreateWidgetsFromView(const RsrcSpec& rsrc, int32_t count, std::vector<IControlView*>& made) override
+    {
+        ViewLayout layout;
+        if (count <= 0 || !Read(rsrc.plugin, rsrc.type, rsrc.id, layout))
+            return 0;
+        made.reserve(made.size() + size_t(count));
+        int32_t n = 0;
+        for (; n < count; ++n) {
+            IControlView* view = Build(layout);
+            if (!view)
+                break;
+            made.push_back(view);
+        }
+        return n;
+    }
+
 private:
-    // The boss of a view resource (a dialog or a panel) with its widgets;
-    // null when the resource cannot be found or read, or a class made.
-    IControlView* Build(PluginID plugin, uint32_t type, uint32_t id)
+    // The layout of a view resource; false when it cannot be found or read.
+    bool Read(PluginID plugin, uint32_t type, uint32_t id, ViewLayout& layout)
     {
         host::PlugInHost* host = host::HostOf(this);
         const host::PlugInResource* r = host ? host->FindLocalized(plugin, type, id) : nullptr;
         const auto* raw = r ? std::get_if<zelres::RawResource>(&r->content) : nullptr;
-        ViewLayout rsrc;
-        if (!raw || !ParseViewResource(raw->bytes, rsrc))
-            return nullptr;
+        return raw && ParseViewResource(raw->bytes, layout);
+    }
+    // The boss of a view resource (a dialog or a panel) with its widgets;
+    // null when the resource cannot be found or read, or a class made.
+    IControlView* Build(PluginID plugin, uint32_t type, uint32_t id)
+    {
+        ViewLayout layout;
+        return Read(plugin, type, id, layout) ? Build(layout) : nullptr;
+    }
+    IControlView* Build(const ViewLayout& rsrc)
+    {
         InterfacePtr<IControlView> view(CreateObjectTyped<IControlView>(rsrc.dialogClass));
         InterfacePtr<IPanelControlData> panel(view, IPanelControlData::kDefaultIID);
         if (!view || !panel)

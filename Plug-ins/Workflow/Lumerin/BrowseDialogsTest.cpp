@@ -9,6 +9,9 @@
 
 #include "Platform/Public/IActions.h"
 #include "Platform/Public/IPlace.h"
+#include "Platform/Vistrel/ListWidgets.h"
+
+#include <set>
 
 namespace {
 
@@ -220,6 +223,100 @@ TEST_F(BrowseDialogs, PlaceShowsPlaceableFilesAndShiftShowsTheImportOptions)
     EXPECT_TRUE(prefs.showImportOptions);
     EXPECT_FALSE(prefs.retainFormat);
     EXPECT_TRUE(prefs.convertQuotes);
+}
+
+// The dialog manager makes many widgets of one view resource at once, each
+// whole and its own; a resource it cannot find gives none.
+TEST_F(BrowseDialogs, RowWidgetsAreMadeTogetherEachWithItsOwnCells)
+{
+    auto host = Start("");
+    InterfacePtr<ISession> session(host->Raw().HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+    std::vector<IControlView*> made;
+    ASSERT_EQ(dialogs->CreateWidgetsFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserRowView}, 3, made), 3);
+    ASSERT_EQ(made.size(), 3u);
+    std::vector<InterfacePtr<IControlView>> rows(made.begin(), made.end());
+    std::set<IControlView*> cells;
+    for (const auto& row : rows) {
+        for (WidgetID id : {kRowNameWidgetID, kRowOwnerWidgetID, kRowSizeWidgetID, kRowDateWidgetID, kRowIconWidgetID}) {
+            InterfacePtr<IPanelControlData> panel(row, IPanelControlData::kDefaultIID);
+            IControlView* cell = panel ? panel->FindWidget(id) : nullptr;
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->GetParentWidget(), row.get());
+            cells.insert(cell);
+        }
+    }
+    EXPECT_EQ(cells.size(), 15u) << "no cell is shared";
+    InterfacePtr<ITextControlData> first(InterfacePtr<IPanelControlData>(rows[0], IPanelControlData::kDefaultIID)
+                                             ->FindWidget(kRowNameWidgetID),
+                                         ITextControlData::kDefaultIID);
+    first->SetString(ZelString("changed"));
+    InterfacePtr<ITextControlData> second(InterfacePtr<IPanelControlData>(rows[1], IPanelControlData::kDefaultIID)
+                                              ->FindWidget(kRowNameWidgetID),
+                                          ITextControlData::kDefaultIID);
+    EXPECT_NE(second->GetString().GetPlatformString(), "changed");
+    std::vector<IControlView*> none;
+    EXPECT_EQ(dialogs->CreateWidgetsFromView(RsrcSpec{0, kLumerinPlugInID, 501, 0x7fff}, 2, none), 0);
+    EXPECT_EQ(dialogs->CreateWidgetsFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserRowView}, 0, none), 0);
+    EXPECT_TRUE(none.empty());
+}
+
+// The browser list keeps its row widgets from folder to folder: a folder
+// with fewer members, one with more, and the same folder again after the
+// server changed each show exactly their own members, in order, with
+// nothing selected; a row selected before is not selected in its new place.
+TEST_F(BrowseDialogs, RowsShownBeforeShowOnlyTheNewMembersWithNothingSelected)
+{
+    auto host = Start("rows");
+    for (const char* name : {"rows/a.txt", "rows/b.txt", "rows/c.txt", "rows/small/x.txt"})
+        lumtest::WriteFile(OnServer(name), "text");
+    InterfacePtr<ISession> session(host->Raw().HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+    InterfacePtr<IControlView> widget(
+        dialogs->CreateWidgetFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserListView}));
+    InterfacePtr<IBrowseLocation> where(widget, IBrowseLocation::kDefaultIID);
+    InterfacePtr<IServerBrowserList> browser(widget, IServerBrowserList::kDefaultIID);
+    ASSERT_TRUE(where && browser);
+    where->SetFilter(1, kFalse); // All Documents: the text files too
+    IControlView* box = vistrel::FindRelatedWidget(widget, kBrowserRowsWidgetID);
+    InterfacePtr<vistrel::IListBoxController> list(box, vistrel::IListBoxController::kDefaultIID);
+    ASSERT_TRUE(list);
+    // The rows' names, a selected one marked with "*".
+    auto shown = [&] {
+        std::string text;
+        InterfacePtr<IPanelControlData> rows(box, IPanelControlData::kDefaultIID);
+        for (int32_t i = 0; rows && i < rows->Length(); ++i) {
+            InterfacePtr<IPanelControlData> cells(rows->GetWidget(i), IPanelControlData::kDefaultIID);
+            InterfacePtr<ITextControlData> name(cells ? cells->FindWidget(kRowNameWidgetID) : nullptr,
+                                                ITextControlData::kDefaultIID);
+            text += std::string(text.empty() ? "" : " | ") + (rows->GetWidget(i)->IsHilited() ? "*" : "") +
+                    (name ? name->GetString().GetPlatformString() : "?");
+        }
+        return text;
+    };
+    where->GoTo(ZelString(URL("rows/")), ZelString("Server rows"), 0, kFalse);
+    browser->Populate();
+    EXPECT_EQ(shown(), "a.txt | b.txt | c.txt | small");
+    list->SelectRows({1, 3}, kFalse);
+    EXPECT_EQ(shown(), "a.txt | *b.txt | c.txt | *small");
+    where->SetFolder(ZelString(URL("rows/small/")), 1, 0, kFalse, kFalse);
+    browser->Populate();
+    EXPECT_EQ(shown(), "x.txt") << "fewer members: the rest of the rows go";
+    list->SelectRows({0}, kFalse);
+    where->GoUp(1, 0, kFalse);
+    browser->Populate();
+    EXPECT_EQ(shown(), "a.txt | b.txt | c.txt | small") << "more members: rows are made for them";
+    list->SelectRows({0, 2}, kFalse);
+    fs::remove(OnServer("rows/a.txt"));
+    lumtest::WriteFile(OnServer("rows/aa.txt"), "text");
+    lumtest::WriteFile(OnServer("rows/d.txt"), "text");
+    browser->Refresh();
+    EXPECT_EQ(shown(), "aa.txt | b.txt | c.txt | d.txt | small");
+    EXPECT_EQ(browser->SelectedCount(), 0);
+    EXPECT_EQ(browser->URLAt(3).GetPlatformString(), URL("rows/d.txt"));
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // A server folder of 10,000 files listed, sorted and shown by the browse
 // dialogs' server browser list (the listing through the session plug-in and
 // Kestrum, a row per member with its four texts and icon, sorted by name
-// and put into the list box), beside curl's PROPFIND with Depth 1 of the
-// same folder of the same local Apache httpd with mod_dav. The run ends by
-// printing our time against curl's.
+// and put into the list box), again by one list and once by a new list
+// each time, beside curl's PROPFIND with Depth 1 of the same folder of the
+// same local Apache httpd with mod_dav. The run ends by printing our times
+// against curl's.
 #include "Plug-ins/Workflow/Lumerin/LumerinTestHost.h"
 
 #include "Platform/Vistrel/ListWidgets.h"
@@ -68,6 +69,20 @@ public:
         m_environment.TearDown();
     }
     IServerBrowserList* Browser() { return m_browser; }
+    // A browser list of its own on the folder, as a browse dialog that
+    // opens makes one: its first listing makes every row.
+    InterfacePtr<IControlView> NewList()
+    {
+        InterfacePtr<ISession> session(m_host->Raw().HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        InterfacePtr<IControlView> widget(
+            dialogs->CreateWidgetFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserListView}));
+        InterfacePtr<IBrowseLocation> where(widget, IBrowseLocation::kDefaultIID);
+        if (where)
+            where->GoTo(ZelString(FolderURL()), ZelString("Bench"), 0, kFalse);
+        return widget;
+    }
     // The rows the list box shows.
     int32_t Shown()
     {
@@ -107,6 +122,28 @@ void ListSortShow(benchmark::State& state)
     state.counters["rows"] = bench.Shown();
 }
 
+// The same on a browser list made for the listing, whose rows are all made
+// (the list's making and going are not timed).
+void ListSortShowNewList(benchmark::State& state)
+{
+    Bench& bench = TheBench();
+    InterfacePtr<IControlView> widget;
+    for (auto _ : state) {
+        state.PauseTiming();
+        widget = bench.NewList();
+        InterfacePtr<IServerBrowserList> browser(widget, IServerBrowserList::kDefaultIID);
+        if (!browser) {
+            state.SkipWithError("no browser list");
+            return;
+        }
+        state.ResumeTiming();
+        browser->Populate();
+        state.PauseTiming();
+        widget = InterfacePtr<IControlView>();
+        state.ResumeTiming();
+    }
+}
+
 // The body the client sends for a folder listing (its named properties),
 // so that the server does the same work for both and answers the same bytes.
 constexpr char kListingBody[] =
@@ -131,6 +168,7 @@ void CurlPropfind(benchmark::State& state)
 }
 
 BENCHMARK(ListSortShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ListSortShowNewList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CurlPropfind)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
@@ -141,7 +179,10 @@ int main(int argc, char** argv)
     const int rc = wgtest::RunWithRatios(argc, argv, reporter);
     g_bench.reset(); // the host and the server go before the process ends
     const double ours = reporter.Seconds("ListSortShow"), curl = reporter.Seconds("CurlPropfind");
+    const double fresh = reporter.Seconds("ListSortShowNewList");
     if (ours > 0 && curl > 0)
         std::printf("listed, sorted and shown against curl's PROPFIND: %.2f times its time\n", ours / curl);
+    if (fresh > 0 && curl > 0)
+        std::printf("the same into a new list: %.2f times its time\n", fresh / curl);
     return rc;
 }

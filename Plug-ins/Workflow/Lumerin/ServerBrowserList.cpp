@@ -40,15 +40,9 @@ constexpr std::array<const char*, 26> kPlaceableTypes = {
 enum RowIcon : int32_t { kFolderIcon = 3002, kFileIcon = 3003, kDocumentIcon = 3004, kOtherIcon = 3008,
                          kPlaceableIcon = 3009 };
 
-WidgetID SortColumnWidget(int32_t column)
-{
-    switch (column) {
-    case 1: return kRowOwnerWidgetID;
-    case 2: return kRowSizeWidgetID;
-    case 3: return kRowDateWidgetID;
-    default: return kRowNameWidgetID;
-    }
-}
+// The sort column's place among a row's column texts: owner, size, date,
+// else the name.
+size_t SortColumnText(int32_t column) { return column >= 1 && column <= 3 ? size_t(column) : 0; }
 
 IControlView* Child(IZelUnknown* panelBoss, WidgetID id)
 {
@@ -56,11 +50,20 @@ IControlView* Child(IZelUnknown* panelBoss, WidgetID id)
     return panel ? panel->FindWidget(id) : nullptr;
 }
 
-void SetText(IControlView* widget, const ZelString& text)
+// The column texts of a row in the order of the columns (name, owner, size,
+// date), each set to its text.
+using ColumnTexts = std::array<InterfacePtr<ITextControlData>, 4>;
+ColumnTexts SetColumnTexts(IPanelControlData& cells, IServerFileEntry& e)
 {
-    InterfacePtr<ITextControlData> data(widget, ITextControlData::kDefaultIID);
-    if (data)
-        data->SetString(text);
+    ColumnTexts texts;
+    const ZelString shown[] = {e.GetName(), e.GetOwner(kTrue), e.GetSize(kTrue), e.GetModified(kTrue)};
+    const WidgetID ids[] = {kRowNameWidgetID, kRowOwnerWidgetID, kRowSizeWidgetID, kRowDateWidgetID};
+    for (size_t c = 0; c < texts.size(); ++c) {
+        texts[c] = InterfacePtr<ITextControlData>(cells.FindWidget(ids[c]), ITextControlData::kDefaultIID);
+        if (texts[c])
+            texts[c]->SetString(shown[c]);
+    }
+    return texts;
 }
 
 class CServerBrowserList : public CZelImplementation<IServerBrowserList> {
@@ -81,38 +84,38 @@ public:
             where->GoTo(ZelString(), ZelString(), 0, kTrue); // announces the folder change: populated again
             return;
         }
+        const std::vector<IServerFileEntry*>& entries = files->GetEntries();
+        std::vector<InterfacePtr<IControlView>> widgets = RowWidgets(entries.size());
         m_rows.clear();
-        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
         const bool16 place = Mode() == kPlaceMode;
-        for (IServerFileEntry* e : files->GetEntries()) {
-            InterfacePtr<IControlView> row(
-                dialogs ? dialogs->CreateWidgetFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserRowView}) : nullptr);
-            if (!row)
+        for (size_t i = 0; i < entries.size() && i < widgets.size(); ++i) {
+            IServerFileEntry* e = entries[i];
+            IControlView* row = widgets[i];
+            InterfacePtr<IPanelControlData> cells(row, IPanelControlData::kDefaultIID);
+            if (!cells)
                 continue;
-            SetText(Child(row, kRowNameWidgetID), e->GetName());
-            SetText(Child(row, kRowOwnerWidgetID), e->GetOwner(kTrue));
-            SetText(Child(row, kRowSizeWidgetID), e->GetSize(kTrue));
-            SetText(Child(row, kRowDateWidgetID), e->GetModified(kTrue));
-            if (InterfacePtr<IIconSuiteData> icon{Child(row, kRowIconWidgetID), IIconSuiteData::kDefaultIID})
+            if (row->IsHilited())
+                row->Hilite(kFalse); // a row shown before, selected then
+            ColumnTexts texts = SetColumnTexts(*cells, *e);
+            if (InterfacePtr<IIconSuiteData> icon{cells->FindWidget(kRowIconWidgetID), IIconSuiteData::kDefaultIID})
                 icon->SetIconID(IconOf(e, place));
             e->AddRef();
-            m_rows.push_back({std::move(row), InterfacePtr<IServerFileEntry>(e)});
+            m_rows.push_back({std::move(widgets[i]), InterfacePtr<IServerFileEntry>(e), std::move(texts)});
         }
         Resort();
     }
     void Resort() override
     {
         InterfacePtr<IBrowseLocation> where(this, IBrowseLocation::kDefaultIID);
-        const WidgetID column = SortColumnWidget(where ? where->GetSortColumn() : 0);
+        const size_t column = SortColumnText(where ? where->GetSortColumn() : 0);
         // A column sorts by its text in the host string's order (its
         // comparator's); each row's text is read once, not in every
-        // comparison, which asked two widgets for their texts each time.
+        // comparison, which asked two widgets for their texts each time,
+        // and from the text the row keeps, not by finding its cell again.
         std::vector<std::pair<std::string, size_t>> keys;
         keys.reserve(m_rows.size());
         for (size_t i = 0; i < m_rows.size(); ++i) {
-            InterfacePtr<ITextControlData> text(Child(m_rows[i].widget, column), ITextControlData::kDefaultIID);
+            ITextControlData* text = m_rows[i].texts[column];
             keys.emplace_back(text ? text->GetString().GetPlatformString() : std::string(), i);
         }
         std::sort(keys.begin(), keys.end());
@@ -210,7 +213,34 @@ private:
     struct Row {
         InterfacePtr<IControlView> widget;
         InterfacePtr<IServerFileEntry> entry;
+        ColumnTexts texts; // the widget's own cells
     };
+
+    // A row widget for each of count members: those of the rows shown
+    // until now, filled anew, and new ones made together for the rest;
+    // what the list no longer needs goes. Going from folder to folder (or
+    // refreshing one) then neither makes nor destroys the rows of a large
+    // folder again.
+    std::vector<InterfacePtr<IControlView>> RowWidgets(size_t count)
+    {
+        std::vector<InterfacePtr<IControlView>> widgets;
+        widgets.reserve(count);
+        for (Row& row : m_rows)
+            if (widgets.size() < count && row.widget)
+                widgets.push_back(std::move(row.widget));
+        if (widgets.size() < count) {
+            InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+            InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+            InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+            std::vector<IControlView*> made;
+            if (dialogs)
+                dialogs->CreateWidgetsFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserRowView},
+                                               int32_t(count - widgets.size()), made);
+            for (IControlView* view : made)
+                widgets.emplace_back(view);
+        }
+        return widgets;
+    }
 
     // The mode of the dialog that holds the browser (2: the Place dialog).
     int32_t Mode()

@@ -337,8 +337,44 @@ int32_t URLTranscodePath(const std::string& url, std::string& result, bool unesc
     });
 }
 
+namespace {
+
+// A URL with a host and a path none of whose segments is empty or holds a
+// byte a segment escapes (no "%", no query): what TranscodePath makes of it
+// is the URL itself.
+bool HasPlainPath(const std::string& url)
+{
+    const size_t sep = url.find("://");
+    if (sep == std::string::npos)
+        return false;
+    const size_t slash = url.find('/', sep + 3);
+    if (slash == std::string::npos || slash == sep + 3)
+        return false;
+    for (size_t i = slash + 1; i < url.size(); ++i) {
+        if (url[i] == '/') {
+            if (url[i - 1] == '/')
+                return false;
+        } else if (Escaped(uint8_t(url[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int32_t UnescapeURLKeepingBytes(const std::string& url, std::string& result)
 {
+    // The most of a listing's members: given back without being taken
+    // apart and put together again.
+    if (HasPlainPath(url)) {
+        try {
+            result = url;
+        } catch (const std::bad_alloc&) {
+            return kStatusMemory;
+        }
+        return kStatusOK;
+    }
     return TranscodePath(url, result, DecodeKeepingBytes);
 }
 

@@ -75,6 +75,44 @@ TEST(WorkflowURLText, URLsFromTheServerGoBackWithTheirOwnBytes)
     EXPECT_EQ(out, "http://srv/100%2541%20x");
 }
 
+// A URL whose path needs no decoding comes back as it is; those at the
+// edges of that (no path, an empty segment, a query, an escaped byte) are
+// read segment by segment as before.
+TEST(WorkflowURLText, PlainURLsComeBackAsTheyAre)
+{
+    struct Case {
+        const char* url;
+        int32_t status;
+        const char* result;
+    } cases[] = {
+        {"http://srv:8080/dav/folder/file-00001.mrbd", 0, "http://srv:8080/dav/folder/file-00001.mrbd"},
+        {"http://srv/dav/folder/", 0, "http://srv/dav/folder/"},
+        {"http://srv/", 0, "http://srv/"},
+        {"http://srv", 0, "http://srv/"},
+        {"http://srv/a?x=1", 0, "http://srv/a?x=1"},
+        {"http://srv/a?", 0, "http://srv/a"},
+        {"http://srv/a//b", kStatusIllegalURL, ""},
+        {"http://srv//a", kStatusIllegalURL, ""},
+        {"http:///a", -1, ""},
+        {"http://srv/a%41b", 0, "http://srv/aAb"},
+        {"http://srv/my docs/a", 0, "http://srv/my docs/a"},
+        {"/dav/a/b", 0, "/dav/a/b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::string out;
+        const int32_t status = UnescapeURLKeepingBytes(c.url, out);
+        if (c.status >= 0) {
+            EXPECT_EQ(status, c.status);
+        } else {
+            EXPECT_NE(status, 0);
+        }
+        if (status == 0) {
+            EXPECT_EQ(out, c.result);
+        }
+    }
+}
+
 TEST(WorkflowURLText, SplittingURLs)
 {
     ZelString scheme, host, folder, file;

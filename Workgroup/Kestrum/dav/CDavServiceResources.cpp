@@ -8,7 +8,9 @@
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/Security.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string_view>
 
 namespace kestrum {
@@ -258,11 +260,23 @@ bool CDavService::EnumerateCollection(const std::string& url, std::vector<Kestru
     std::vector<HttpStatus> statuses;
     NoCaseStringMap received;
     std::string body;
-    const bool sent = m_resourceManager->ListPropFind(url, headers, ResourceInfoPropertyNames(), &responses,
-                                                      &statuses, &received, &body);
+    // Each member's entry is made as its response arrives, while the server
+    // still sends the rest; kept only when the listing arrived whole.
+    const std::string root = ServerRootOf(url);
+    std::vector<KestrumResourceInfo> arrived;
+    const bool sent = m_resourceManager->ListPropFind(
+        url, headers, ResourceInfoPropertyNames(), &responses, &statuses, &received, &body,
+        [&](const ResourceProperties& response) { arrived.push_back(ResourceInfoOf(root, response)); });
     if (!Record(sent, statuses))
         return false;
-    AppendResourceInfo(ServerRootOf(url), responses, entries);
+    // Responses told of by an attempt that was taken back (an answer that
+    // broke, then a second one) leave the count apart: made again here.
+    if (arrived.size() == responses.size()) {
+        entries.reserve(entries.size() + arrived.size());
+        std::move(arrived.begin(), arrived.end(), std::back_inserter(entries));
+    } else {
+        AppendResourceInfo(root, responses, entries);
+    }
     return true;
 }
 

@@ -172,9 +172,9 @@ TEST_F(DavServiceTest, DownloadsTouchNoOtherFileBesideTheTarget)
     EXPECT_EQ(files, std::size(lookalikes) + 1) << "no temporary is left";
 }
 
-// A listing's answer goes to a temporary file that is gone afterwards; one
-// longer than the transport keeps fails the listing as such.
-TEST_F(DavServiceTest, ListingsPassThroughATemporaryFileOfBoundedSize)
+// A listing's answer is parsed as it arrives and written nowhere; one
+// longer than the transport takes fails the listing as such.
+TEST_F(DavServiceTest, ListingsAreBoundedAndWriteNoTemporaryFile)
 {
     namespace fs = std::filesystem;
     shared_test::EnvScope temporary("TMPDIR", folder.Path());
@@ -212,6 +212,59 @@ TEST_F(DavServiceTest, ListingsPassThroughATemporaryFileOfBoundedSize)
     EXPECT_EQ(service.LastHTTPStatus(), ravelin::kRavelinTooLarge - kTransportStatusBase);
     EXPECT_TRUE(entries.empty());
     EXPECT_TRUE(fs::is_empty(folder.Path())) << "no answer file is left";
+}
+
+// A listing whose answer stops after complete responses (the connection
+// closed inside a body of known length, or before a chunked body's last
+// chunk) fails once, as a network failure, and lists none of them; the
+// next listing over the same service lists only its own members.
+TEST_F(DavServiceTest, AListingCutOffMidBodyFailsOnceAndListsNothing)
+{
+    std::string members;
+    for (int i = 0; i < 400; ++i)
+        members += "<D:response><D:href>/cut/f" + std::to_string(i) +
+                   ".txt</D:href><D:propstat><D:prop><D:getcontentlength>5</D:getcontentlength></D:prop>"
+                   "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+    const std::string whole = "<D:multistatus xmlns:D=\"DAV:\">" + members + "</D:multistatus>";
+    const std::string sent = whole.substr(0, whole.size() / 2);
+    auto hex = [](size_t n) {
+        std::ostringstream out;
+        out << std::hex << n;
+        return out.str();
+    };
+    struct Case {
+        const char* name;
+        std::string reply;
+    } cases[] = {
+        {"known length", "HTTP/1.1 207 Multi-Status\r\nContent-Length: " + std::to_string(whole.size()) +
+                             "\r\n\r\n" + sent},
+        {"chunked", "HTTP/1.1 207 Multi-Status\r\nTransfer-Encoding: chunked\r\n\r\n" + hex(sent.size()) + "\r\n" +
+                        sent + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHttpServer server([&](const std::string& request) {
+            if (request.rfind("PROPFIND /cut/", 0) == 0) {
+                ScriptedHttpServer::Reply reply{c.reply};
+                reply.close = true;
+                return reply;
+            }
+            return ScriptedHttpServer::Text(
+                207, "Multi-Status",
+                "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/fine/a.txt</D:href><D:propstat><D:prop>"
+                "<D:getcontentlength>7</D:getcontentlength></D:prop><D:status>HTTP/1.1 200 OK</D:status>"
+                "</D:propstat></D:response></D:multistatus>");
+        });
+        CDavService cutService{"", nullptr, ""};
+        std::vector<KestrumResourceInfo> entries;
+        EXPECT_FALSE(cutService.EnumerateCollection(server.BaseUrl() + "/cut/", entries));
+        EXPECT_EQ(cutService.LastHTTPStatus(), ravelin::kRavelinNetworkError - kTransportStatusBase);
+        EXPECT_TRUE(entries.empty()) << entries.size() << " members of a listing that never arrived whole";
+        EXPECT_EQ(server.Requests().size(), 1u) << "a failed listing is not sent again";
+        ASSERT_TRUE(cutService.EnumerateCollection(server.BaseUrl() + "/fine/", entries));
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].contentLength, "7");
+    }
 }
 
 TEST_F(DavServiceTest, PostWritesTheAnswerToTheResponseFile)

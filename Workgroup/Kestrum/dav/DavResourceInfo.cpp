@@ -34,6 +34,8 @@ int32_t ClampToInt32(int64_t seconds)
     return static_cast<int32_t>(seconds);
 }
 
+} // namespace
+
 KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const ResourceProperties& entry)
 {
     KestrumResourceInfo info;
@@ -60,8 +62,6 @@ KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const Resource
     }
     return info;
 }
-
-} // namespace
 
 const std::vector<std::string>& ResourceInfoPropertyNames()
 {

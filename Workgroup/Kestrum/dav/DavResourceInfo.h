@@ -37,6 +37,9 @@ std::string ServerRootOf(const std::string& url);
 // character references are resolved, so the name reads as the user typed it.
 std::string ExtractLockOwnerName(const ResourceProperties& entry);
 
+// The entry of one response.
+KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const ResourceProperties& entry);
+
 // Appends one entry per response, in order.
 void AppendResourceInfo(const std::string& serverRoot, const std::vector<ResourceProperties>& responses,
                         std::vector<KestrumResourceInfo>& entries);

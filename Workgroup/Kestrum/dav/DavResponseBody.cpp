@@ -31,19 +31,17 @@ void TruncateTo(std::optional<std::vector<T>>& list, size_t size)
         list->erase(list->begin() + static_cast<std::ptrdiff_t>(size), list->end());
 }
 
-// Parses with parse(parser), each multistatus response handed over to the
-// record as it completes; an ill-formed body takes back what it added.
-template <class Parse>
-int32_t Read(DavResponse& response, Parse parse)
+// What a parse that failed gives: the record's lists as they were before.
+int32_t Refused(DavResponse& response, size_t statuses, size_t responses)
 {
-    const size_t statuses = response.statuses ? response.statuses->size() : 0;
-    const size_t responses = response.responses ? response.responses->size() : 0;
-    DavResponseParser parser(&response);
-    if (!parse(parser)) {
-        TruncateTo(response.statuses, statuses);
-        TruncateTo(response.responses, responses);
-        return response.statuses ? kDavBadResponseXml : 0;
-    }
+    TruncateTo(response.statuses, statuses);
+    TruncateTo(response.responses, responses);
+    return response.statuses ? kDavBadResponseXml : 0;
+}
+
+// The rest of a body parsed whole: the description and the lock.
+int32_t Conclude(const DavResponseParser& parser, DavResponse& response)
+{
     if (parser.IsMultiStatus() && response.statuses && !response.statuses->empty())
         response.statuses->front().SetDescription(parser.MultiStatus().GetDescription());
 
@@ -71,7 +69,61 @@ int32_t Read(DavResponse& response, Parse parse)
     return 0;
 }
 
+// Parses with parse(parser), each multistatus response handed over to the
+// record as it completes; an ill-formed body takes back what it added.
+template <class Parse>
+int32_t Read(DavResponse& response, Parse parse)
+{
+    const size_t statuses = response.statuses ? response.statuses->size() : 0;
+    const size_t responses = response.responses ? response.responses->size() : 0;
+    DavResponseParser parser(&response);
+    if (!parse(parser))
+        return Refused(response, statuses, responses);
+    return Conclude(parser, response);
+}
+
 } // namespace
+
+ResponseBodyReader::ResponseBodyReader(DavResponse& response)
+    : m_response(response),
+      m_statuses(response.statuses ? response.statuses->size() : 0),
+      m_responses(response.responses ? response.responses->size() : 0),
+      m_parser(std::make_unique<DavResponseParser>(&response))
+{
+}
+
+ResponseBodyReader::~ResponseBodyReader()
+{
+    if (!m_done)
+        Abandon();
+}
+
+bool ResponseBodyReader::Feed(std::string_view bytes)
+{
+    if (m_failed || m_done)
+        return false;
+    if (!bytes.empty() && !m_parser->Parse(bytes, false))
+        m_failed = true;
+    return !m_failed;
+}
+
+int32_t ResponseBodyReader::Finish()
+{
+    if (m_done)
+        return 0;
+    m_done = true;
+    if (m_failed || !m_parser->Parse(std::string_view(), true))
+        return Refused(m_response, m_statuses, m_responses);
+    return Conclude(*m_parser, m_response);
+}
+
+void ResponseBodyReader::Abandon()
+{
+    m_done = true;
+    m_failed = true;
+    TruncateTo(m_response.statuses, m_statuses);
+    TruncateTo(m_response.responses, m_responses);
+}
 
 int32_t ReadResponseBody(std::string_view body, DavResponse& response)
 {

@@ -4,7 +4,9 @@
 
 #include "Workgroup/Kestrum/http/DavRecords.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,33 @@ inline constexpr int32_t kDavBadResponseXml = -9995; // the body is not well-for
 // with the records kept, never with the body. An ill-formed body takes
 // back what it had added.
 [[nodiscard]] int32_t ReadResponseBodyFile(const std::string& path, DavResponse& response);
+
+class DavResponseParser;
+
+// The same for a body handed over in pieces as it arrives, cut anywhere:
+// each response goes into the record as it completes. Finish gives what
+// ReadResponseBody gives for the whole body; Abandon (or destruction
+// without Finish) takes back everything the pieces added, for a body that
+// never arrived whole.
+class ResponseBodyReader {
+public:
+    explicit ResponseBodyReader(DavResponse& response);
+    ~ResponseBodyReader();
+    ResponseBodyReader(const ResponseBodyReader&) = delete;
+    ResponseBodyReader& operator=(const ResponseBodyReader&) = delete;
+
+    // False once the body is ill-formed; later pieces are not read.
+    bool Feed(std::string_view bytes);
+    [[nodiscard]] int32_t Finish();
+    void Abandon();
+
+private:
+    DavResponse& m_response;
+    size_t m_statuses = 0;
+    size_t m_responses = 0;
+    std::unique_ptr<DavResponseParser> m_parser;
+    bool m_failed = false;
+    bool m_done = false;
+};
 
 } // namespace kestrum

@@ -147,5 +147,106 @@ TEST(ReadResponseBody, FromAFileAsFromMemory)
     }
 }
 
+// Everything a read put into the record, as one text to compare.
+std::string Described(const DavResponse& response)
+{
+    std::ostringstream out;
+    for (const HttpStatus& status : *response.statuses)
+        out << status.statusCode << ' ' << status.propertyName << " [" << status.description << "]\n";
+    for (const ResourceProperties& resource : *response.responses) {
+        out << "href " << resource.href << '\n';
+        for (const auto& [name, record] : resource.properties)
+            out << "  " << name << " = " << record.GetValue() << " | " << record.GetXml() << '\n';
+    }
+    return out.str();
+}
+
+// A record as a listing begins it: its status line, and one earlier
+// response that no read may take away.
+DavResponse ListingRecord()
+{
+    DavResponse response;
+    response.statuses.emplace(1, HttpStatus("HTTP/1.1 207 Multi-Status"));
+    response.responses.emplace(1);
+    response.responses->front().href = "/earlier";
+    return response;
+}
+
+// Names with a namespace declared on the root, text with an entity, a CDATA
+// section and a character of three bytes, an XML property, a second
+// propstat and a description: every kind of token a cut can fall inside.
+const std::string kSmallListing =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:multistatus xmlns:D=\"DAV:\" xmlns:x=\"urn:x\">"
+    "<D:response><D:href>/c/caf%C3%A9 &amp; t\xe2\x82\xac.mrbd</D:href><D:propstat><D:prop>"
+    "<D:getcontentlength>1234</D:getcontentlength><D:getlastmodified>Mon, 28 Dec 2026 04:00:00 GMT"
+    "</D:getlastmodified><x:note><![CDATA[a<b]]></x:note></D:prop><D:status>HTTP/1.1 200 OK</D:status>"
+    "</D:propstat><D:propstat><D:prop><D:lockdiscovery/></D:prop><D:status>HTTP/1.1 404 Not Found</D:status>"
+    "</D:propstat></D:response>"
+    "<D:response><D:href>/c/sub/</D:href><D:propstat><D:prop><D:resourcetype><D:collection/></D:resourcetype>"
+    "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+    "<D:responsedescription>two</D:responsedescription></D:multistatus>\n";
+
+// A body cut into two pieces anywhere (inside a name, an entity, a CDATA
+// section or a character) gives what it gives whole, and so does a body fed
+// a byte at a time.
+TEST(ResponseBodyReader, PiecesCutAnywhereGiveWhatTheWholeBodyGives)
+{
+    DavResponse whole = ListingRecord();
+    ASSERT_EQ(ReadResponseBody(kSmallListing, whole), 0);
+    ASSERT_EQ(whole.responses->size(), 3u);
+    const std::string expected = Described(whole);
+    for (size_t cut = 0; cut <= kSmallListing.size(); ++cut) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        DavResponse pieces = ListingRecord();
+        ResponseBodyReader reader(pieces);
+        ASSERT_TRUE(reader.Feed(std::string_view(kSmallListing).substr(0, cut)));
+        ASSERT_TRUE(reader.Feed(std::string_view(kSmallListing).substr(cut)));
+        ASSERT_EQ(reader.Finish(), 0);
+        ASSERT_EQ(Described(pieces), expected);
+    }
+    DavResponse bytes = ListingRecord();
+    ResponseBodyReader reader(bytes);
+    for (char c : kSmallListing)
+        ASSERT_TRUE(reader.Feed(std::string_view(&c, 1)));
+    ASSERT_EQ(reader.Finish(), 0);
+    EXPECT_EQ(Described(bytes), expected);
+}
+
+// A body that never arrives whole leaves the record as it was, whether the
+// transfer stops at any byte (Abandon, or the reader dropped unfinished) or
+// the body breaks after complete responses (Finish).
+TEST(ResponseBodyReader, ABodyThatNeverArrivesWholeLeavesTheRecordAsItWas)
+{
+    const std::string before = Described(ListingRecord());
+    for (size_t cut = 0; cut < kSmallListing.size(); ++cut) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        DavResponse abandoned = ListingRecord(), dropped = ListingRecord();
+        {
+            ResponseBodyReader reader(abandoned);
+            ASSERT_TRUE(reader.Feed(std::string_view(kSmallListing).substr(0, cut)));
+            reader.Abandon();
+            EXPECT_FALSE(reader.Feed(std::string_view(kSmallListing).substr(cut))) << "nothing is read afterwards";
+            EXPECT_EQ(reader.Finish(), 0);
+        }
+        {
+            ResponseBodyReader reader(dropped);
+            ASSERT_TRUE(reader.Feed(std::string_view(kSmallListing).substr(0, cut)));
+        }
+        ASSERT_EQ(Described(abandoned), before);
+        ASSERT_EQ(Described(dropped), before);
+    }
+    const std::string broken = kSmallListing.substr(0, kSmallListing.find("<D:responsedescription>")) + "</D:response>";
+    DavResponse refused = ListingRecord();
+    ResponseBodyReader reader(refused);
+    EXPECT_FALSE(reader.Feed(broken)) << "an end tag that does not match is refused at once";
+    EXPECT_EQ(reader.Finish(), kDavBadResponseXml);
+    EXPECT_EQ(Described(refused), before);
+    DavResponse cut = ListingRecord();
+    ResponseBodyReader unfinished(cut);
+    EXPECT_TRUE(unfinished.Feed(kSmallListing.substr(0, kSmallListing.size() / 2)));
+    EXPECT_EQ(unfinished.Finish(), kDavBadResponseXml) << "a body that stops inside is ill-formed";
+    EXPECT_EQ(Described(cut), before);
+}
+
 } // namespace
 } // namespace kestrum

@@ -11,6 +11,7 @@
 #include "Workgroup/Kestrum/xml/XmlPropertyValue.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ struct DavResponse {
     std::optional<std::string> body;
     std::optional<std::vector<ResourceProperties>> responses;
     std::optional<ActiveLock> lock;
+    // Told of each multistatus response as it goes into responses, while
+    // the rest of the body may still be on its way; what it was told
+    // counts only once the request has succeeded (a body that breaks or
+    // never arrives whole takes its responses back).
+    std::function<void(const ResourceProperties&)> onResponse;
 };
 
 } // namespace kestrum

@@ -8,10 +8,9 @@
 #include "Workgroup/Kestrum/dav/DavResponseBody.h"
 #include "Workgroup/Kestrum/http/HttpTokenScanner.h"
 
-#include "Platform/Win32/Files.h"
-#include "Platform/Win32/Paths.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace kestrum {
@@ -60,37 +59,6 @@ bool TakesLockTokens(int32_t code)
 
 bool IsPropFind(int32_t code) { return code == kDavPropFind || code == kDavPropFindAll || code == kDavPropFindNames; }
 
-// A PROPFIND's answer, which may list a whole collection, is received into
-// a fresh file of the temporary folder rather than into memory, read from
-// there and removed with this object.
-class ResponseFile {
-public:
-    ResponseFile() = default;
-    ResponseFile(const ResponseFile&) = delete;
-    ResponseFile& operator=(const ResponseFile&) = delete;
-    ~ResponseFile()
-    {
-        if (!m_path.empty())
-            win32::DeleteFileA(m_path.c_str());
-    }
-
-    bool Make()
-    {
-        char folder[win32::MAX_PATH] = {};
-        char name[win32::MAX_PATH] = {};
-        const uint32_t length = win32::GetTempPathA(sizeof folder, folder);
-        if (length == 0 || length >= sizeof folder ||
-            !win32::CreateUniqueFileA((std::string(folder) + "kestrum-answer-").c_str(), name))
-            return false;
-        m_path = win32::ToNativePath(name);
-        return true;
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 std::string Trim(std::string_view text)
 {
     size_t b = 0, e = text.size();
@@ -100,6 +68,79 @@ std::string Trim(std::string_view text)
         --e;
     return std::string(text.substr(b, e - b));
 }
+
+// A PROPFIND's answer, which may list a whole collection, is read as it
+// arrives: a 207 multistatus is parsed piece by piece, each response going
+// into the record as it completes, so the listing is built while the server
+// is still sending it; another 2xx body is kept as text, any other is
+// dropped (as a received file would never have been written). Nothing it
+// added stays unless the exchange succeeds (Conclude).
+class PropFindSink final : public BodySink {
+public:
+    PropFindSink(DavRequestContext& context, DavResponse& response) : m_context(context), m_response(response) {}
+
+    bool Begin(std::string_view headers) override
+    {
+        m_begun = true;
+        if (!ReadResponseHeaders(std::string(headers), m_context.status, m_context.received, m_response)) {
+            m_badHeaders = true;
+            return false;
+        }
+        if (!m_response.body)
+            return true;
+        if (m_context.status == 207)
+            m_reader.emplace(m_response);
+        else
+            m_keepText = m_context.status >= 200 && m_context.status <= 299;
+        return true;
+    }
+    bool Take(std::string_view bytes) override
+    {
+        if (m_reader)
+            return m_reader->Feed(bytes);
+        if (m_keepText)
+            m_response.body->append(bytes);
+        return true;
+    }
+
+    // The request's code once the exchange gave `code`.
+    int32_t Conclude(int32_t code)
+    {
+        if (m_badHeaders) {
+            Forget();
+            return kCycleBadResponseXml;
+        }
+        if (m_reader && !m_reader->Feed(std::string_view())) // refused its body: what the whole body would give
+            return m_reader->Finish();
+        if (code != 0) {
+            // Nothing of an answer that never arrived whole is kept.
+            Forget();
+            return code;
+        }
+        return m_reader ? m_reader->Finish() : 0;
+    }
+    bool Begun() const { return m_begun; }
+
+private:
+    void Forget()
+    {
+        if (m_reader)
+            m_reader->Abandon();
+        m_reader.reset();
+        if (m_response.body)
+            m_response.body->clear();
+        ClearResponse(m_response);
+        m_context.status = 0;
+        m_context.received.clear();
+    }
+
+    DavRequestContext& m_context;
+    DavResponse& m_response;
+    std::optional<ResponseBodyReader> m_reader;
+    bool m_keepText = false;
+    bool m_begun = false;
+    bool m_badHeaders = false;
+};
 
 } // namespace
 
@@ -388,35 +429,29 @@ int32_t DavResourceManager::SendOnce(const DavRequest& request, DavRequestContex
 
     context.responseHeaders.clear();
     context.responseBody.clear();
-    ResponseFile answer;
-    const bool answerInFile = IsPropFind(request.method);
-    if (answerInFile && !answer.Make())
-        return kCycleLocalFile;
     std::ostringstream headerText;
     WriteHeaderBlock(headerText, context.headers);
+    if (IsPropFind(request.method)) {
+        PropFindSink sink(context, response);
+        const int32_t code =
+            sink.Conclude(m_transport->DoURLRequestToSink(context.connection, context.url.TargetUrl(),
+                                                          MethodName(request.method), headerText.str(),
+                                                          context.requestBody, sink, context.responseHeaders));
+        if (code != 0 || sink.Begun() || context.responseHeaders.empty())
+            return code;
+        // An answer without a body: its headers alone.
+        return ReadResponseHeaders(context.responseHeaders, context.status, context.received, response)
+                   ? 0
+                   : kCycleBadResponseXml;
+    }
     const int32_t code = m_transport->DoURLRequest(context.connection, context.url.TargetUrl(),
                                                    MethodName(request.method), headerText.str(), context.requestBody,
-                                                   context.localFile,
-                                                   answerInFile ? answer.Path() : context.postResponseFile,
+                                                   context.localFile, context.postResponseFile,
                                                    context.responseHeaders, context.responseBody);
     if (code != 0 || context.responseHeaders.empty())
         return code;
     if (!ReadResponseHeaders(context.responseHeaders, context.status, context.received, response))
         return kCycleBadResponseXml;
-
-    if (answerInFile) {
-        // Only a 2xx answer reaches the file; others are not kept.
-        win32::FileStatus file;
-        if (!response.body || !win32::Stat(answer.Path().c_str(), &file) || file.size == 0)
-            return 0;
-        if (context.status == 207)
-            return ReadResponseBodyFile(answer.Path(), response);
-        std::ifstream in(answer.Path(), std::ios::binary);
-        std::ostringstream body;
-        body << in.rdbuf();
-        *response.body = body.str();
-        return 0;
-    }
 
     if (!context.responseBody.empty() && response.body) {
         const int32_t method = request.method;

@@ -86,6 +86,7 @@ bool DavResourceManager::Run(const DavRequest& request, const Outputs& out)
 {
     DavResponse response;
     response.entryStatuses = out.entryStatuses;
+    response.onResponse = out.onResponse;
     MoveIn(response.statuses, out.statuses);
     MoveIn(response.headers, out.headers);
     MoveIn(response.body, out.body);
@@ -154,12 +155,14 @@ bool DavResourceManager::PropFind(const std::string& url, const Headers& headers
 
 bool DavResourceManager::ListPropFind(const std::string& url, const Headers& headers,
                                       const std::vector<std::string>& names, Responses* responses, Statuses* statuses,
-                                      Headers* responseHeaders, std::string* body)
+                                      Headers* responseHeaders, std::string* body,
+                                      const std::function<void(const ResourceProperties&)>& each)
 {
     DavRequest r = Request(kDavPropFind, url, headers);
     r.names = names;
     Outputs out{statuses, responseHeaders, body, responses};
     out.entryStatuses = false;
+    out.onResponse = each;
     return Run(r, out);
 }
 

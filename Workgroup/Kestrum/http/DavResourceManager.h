@@ -97,9 +97,11 @@ public:
                           Responses* responses, Statuses* statuses, Headers* responseHeaders, std::string* body);
     // PropFind keeping the responses but no status per property or href
     // response (DavResponse::entryStatuses): for listings, which read only
-    // the responses, however many there are.
+    // the responses, however many there are. each is told of every response
+    // as it arrives (DavResponse::onResponse).
     bool ListPropFind(const std::string& url, const Headers& headers, const std::vector<std::string>& names,
-                      Responses* responses, Statuses* statuses, Headers* responseHeaders, std::string* body);
+                      Responses* responses, Statuses* statuses, Headers* responseHeaders, std::string* body,
+                      const std::function<void(const ResourceProperties&)>& each = {});
     virtual bool PropPatch(const std::string& url, const Headers& headers, const std::vector<PropertyRecord>& updates,
                            const Tokens& tokens, Statuses* statuses, Headers* responseHeaders, std::string* body);
     virtual bool Lock(const std::string& url, const Headers& headers, const LockRequest& request, ActiveLock* lock,
@@ -150,6 +152,7 @@ private:
         Responses* responses = nullptr;
         ActiveLock* lock = nullptr;
         bool entryStatuses = true;
+        std::function<void(const ResourceProperties&)> onResponse = {};
     };
     // Runs the cycle with the caller's members moved in and back out.
     bool Run(const DavRequest& request, const Outputs& out);

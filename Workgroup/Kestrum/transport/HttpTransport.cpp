@@ -53,10 +53,72 @@ void RavelinTransport::CloseHTTPConnection(uint32_t& connection)
     connection = 0;
 }
 
+int32_t HttpTransport::DoURLRequestToSink(uint32_t connection, const std::string& target, const std::string& method,
+                                          const std::string& requestHeaders, const std::string& body,
+                                          BodySink& sink, std::string& responseHeaders)
+{
+    std::string received;
+    const int32_t status =
+        DoURLRequest(connection, target, method, requestHeaders, body, std::string(), responseHeaders, received);
+    if (status != 0 || received.empty())
+        return status;
+    if (!sink.Begin(responseHeaders) || !sink.Take(received)) {
+        responseHeaders.clear();
+        return kRavelinStatusCancelled - kTransportStatusBase;
+    }
+    return 0;
+}
+
+namespace {
+
+// The component's sink over ours: whatever the receiver raises stops the
+// exchange here, never unwinding through the component.
+struct SinkBridge {
+    BodySink* sink;
+
+    static bool Begin(void* context, const char* headers, uint32_t size)
+    {
+        try {
+            return static_cast<SinkBridge*>(context)->sink->Begin(std::string_view(headers, size));
+        } catch (...) {
+            return false;
+        }
+    }
+    static bool Take(void* context, const void* bytes, uint32_t size)
+    {
+        try {
+            return static_cast<SinkBridge*>(context)->sink->Take(
+                std::string_view(static_cast<const char*>(bytes), size));
+        } catch (...) {
+            return false;
+        }
+    }
+};
+
+} // namespace
+
 int32_t RavelinTransport::DoURLRequest(uint32_t connection, const std::string& target, const std::string& method,
                                        const std::string& requestHeaders, const std::string& body,
                                        const std::string& file, const std::string& postResponseFile,
                                        std::string& responseHeaders, std::string& responseBody)
+{
+    return Run(connection, target, method, requestHeaders, body, file, postResponseFile, nullptr, responseHeaders,
+               responseBody);
+}
+
+int32_t RavelinTransport::DoURLRequestToSink(uint32_t connection, const std::string& target,
+                                             const std::string& method, const std::string& requestHeaders,
+                                             const std::string& body, BodySink& sink, std::string& responseHeaders)
+{
+    std::string none;
+    return Run(connection, target, method, requestHeaders, body, std::string(), std::string(), &sink,
+               responseHeaders, none);
+}
+
+int32_t RavelinTransport::Run(uint32_t connection, const std::string& target, const std::string& method,
+                              const std::string& requestHeaders, const std::string& body, const std::string& file,
+                              const std::string& postResponseFile, BodySink* sink, std::string& responseHeaders,
+                              std::string& responseBody)
 {
     responseHeaders.clear();
     responseBody.clear();
@@ -99,8 +161,12 @@ int32_t RavelinTransport::DoURLRequest(uint32_t connection, const std::string& t
     const uint32_t lentBody = m_request.requestBody;
     const uint32_t lentResponseFile = m_request.responseBody;
     // A text the component could not be lent is never silently left out.
-    int32_t status = !lendFailed ? r.DoURLRequest(target.c_str(), &m_request, method.c_str(), connection)
-                             : kRavelinStatusError;
+    SinkBridge bridge{sink};
+    const ravelin::RavelinBodySink componentSink{&bridge, &SinkBridge::Begin, &SinkBridge::Take};
+    int32_t status = kRavelinStatusError;
+    if (!lendFailed)
+        status = sink ? r.DoURLRequestToSink(target.c_str(), &m_request, method.c_str(), connection, &componentSink)
+                      : r.DoURLRequest(target.c_str(), &m_request, method.c_str(), connection);
 
     for (uint32_t lent : {lentHeaders, lentBody, lentResponseFile})
         if (lent)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kestrum {
 
@@ -21,6 +22,18 @@ inline constexpr int32_t kTransportStatusBase = 11000;
 // transport is made. Without a whole number of 1 or more, the component's
 // own default (60 s) holds.
 inline constexpr const char* kNetworkTimeoutOption = "Network Timeout";
+
+// Receives a response body piece by piece as it arrives. Begin comes once,
+// before the first piece, with the final answer's header block (status
+// line first); a false answer from either ends the exchange, which then
+// fails as cancelled. A sink is told nothing of an answer without a body,
+// and what it was handed counts only when the request answers 0.
+class BodySink {
+public:
+    virtual ~BodySink() = default;
+    virtual bool Begin(std::string_view headers) = 0;
+    virtual bool Take(std::string_view bytes) = 0;
+};
 
 class HttpTransport {
 public:
@@ -41,6 +54,13 @@ public:
                                                const std::string& requestHeaders, const std::string& body,
                                                const std::string& file, std::string& responseHeaders,
                                                std::string& responseBody) = 0;
+    // A request whose response body goes to the sink as it arrives, never
+    // to memory or a file. By default the body is received whole and then
+    // handed over in one piece.
+    [[nodiscard]] virtual int32_t DoURLRequestToSink(uint32_t connection, const std::string& target,
+                                                     const std::string& method, const std::string& requestHeaders,
+                                                     const std::string& body, BodySink& sink,
+                                                     std::string& responseHeaders);
     virtual int32_t RegisterHttpProgressProc(ravelin::RavelinCallback callback, int32_t value) = 0;
     virtual int32_t GoToURL(const std::string& url) = 0;
     virtual int32_t RegisterCertificateErrorProc(ravelin::RavelinCallback callback, int32_t value) = 0;
@@ -61,6 +81,9 @@ public:
     int32_t DoURLRequest(uint32_t connection, const std::string& target, const std::string& method,
                          const std::string& requestHeaders, const std::string& body, const std::string& file,
                          std::string& responseHeaders, std::string& responseBody) override;
+    int32_t DoURLRequestToSink(uint32_t connection, const std::string& target, const std::string& method,
+                               const std::string& requestHeaders, const std::string& body, BodySink& sink,
+                               std::string& responseHeaders) override;
     int32_t RegisterHttpProgressProc(ravelin::RavelinCallback callback, int32_t value) override;
     int32_t GoToURL(const std::string& url) override;
     int32_t RegisterCertificateErrorProc(ravelin::RavelinCallback callback, int32_t value) override;
@@ -70,6 +93,11 @@ public:
     const ravelin::RavelinRequest& Request() const { return m_request; }
 
 private:
+    int32_t Run(uint32_t connection, const std::string& target, const std::string& method,
+                const std::string& requestHeaders, const std::string& body, const std::string& file,
+                const std::string& postResponseFile, BodySink* sink, std::string& responseHeaders,
+                std::string& responseBody);
+
     std::unique_ptr<Ravelin> m_ravelin;
     ravelin::RavelinRequest m_request{};
 };

@@ -196,6 +196,18 @@ int32_t Ravelin::DoURLRequest(const char* target, ravelin::RavelinRequest* reque
                                     }));
 }
 
+int32_t Ravelin::DoURLRequestToSink(const char* target, ravelin::RavelinRequest* request, const char* method,
+                                    uint32_t connection, const ravelin::RavelinBodySink* sink)
+{
+    return MapRequestStatus(Forward("Ravelin::DoURLRequestToSink", m_instance, m_loadStatus, m_settings.version,
+                                    ravelin::kSlotDoURLRequestToSink, [&](ravelin::RavelinInstance* i) {
+                                        auto slot = ravelin::Slot<ravelin::DoURLRequestToSinkFn>(
+                                            i, ravelin::kSlotDoURLRequestToSink);
+                                        return slot ? slot(i, target, request, method, connection, sink)
+                                                    : kRavelinStatusError;
+                                    }));
+}
+
 void Ravelin::URLCleanupRequest(uint32_t buffer)
 {
     (void)Forward("Ravelin::URLCleanupRequest", m_instance, m_loadStatus, m_settings.version,

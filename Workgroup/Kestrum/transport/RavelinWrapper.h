@@ -35,6 +35,10 @@ public:
     int32_t InitHTTPConnection(const char* server, int32_t port, uint32_t* connection);
     int32_t DoURLRequest(const char* target, ravelin::RavelinRequest* request, const char* method,
                          uint32_t connection);
+    // DoURLRequest handing the response body to the sink as it arrives;
+    // a component without the slot answers 10 and nothing is sent.
+    int32_t DoURLRequestToSink(const char* target, ravelin::RavelinRequest* request, const char* method,
+                               uint32_t connection, const ravelin::RavelinBodySink* sink);
     void URLCleanupRequest(uint32_t buffer);
     void CloseHTTPConnection(uint32_t connection);
     int32_t RegisterHttpProgressProc(ravelin::RavelinCallback callback, int32_t value);

@@ -17,10 +17,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace kestrum {
 namespace {
@@ -244,6 +248,114 @@ TEST_F(RavelinTest, PostSendsOneFileAndReceivesIntoAnother)
     EXPECT_EQ(server.Requests().back(), "POST /p HTTP/1.1\r\nContent-Length: 3\r\n\r\na=1");
     EXPECT_EQ(ReadFile(answer), "thanks");
     EXPECT_EQ(body, "");
+}
+
+// Keeps what a sink is handed; refuses the piece that would bring it past
+// refuseAfter bytes.
+struct RecordingSink final : BodySink {
+    int begins = 0;
+    std::string headers;
+    std::string body;
+    std::atomic<size_t> received{0};
+    size_t refuseAfter = SIZE_MAX;
+
+    bool Begin(std::string_view text) override
+    {
+        ++begins;
+        headers = text;
+        return true;
+    }
+    bool Take(std::string_view bytes) override
+    {
+        if (body.size() + bytes.size() > refuseAfter)
+            return false;
+        body += bytes;
+        received = body.size();
+        return true;
+    }
+};
+
+// The server holds the second half back until the sink has had the first:
+// the body reaches the caller while the rest is on its way, not once it is
+// all in.
+TEST_F(RavelinTest, ASinkIsHandedTheBodyAsItArrives)
+{
+    std::string body;
+    for (int i = 0; body.size() < 200000; ++i)
+        body += "<D:response><D:href>/f/" + std::to_string(i) + "</D:href></D:response>\n";
+    const std::string first = body.substr(0, body.size() / 2), second = body.substr(body.size() / 2);
+    RecordingSink sink;
+    std::atomic<bool> heldBack{false};
+    wgtest::ScriptedHttpServer server([&](const std::string& request) {
+        if (request.rfind("PROPFIND /empty", 0) == 0)
+            return wgtest::ScriptedHttpServer::Reply{"HTTP/1.1 204 No Content\r\nX-Seen: 1\r\n\r\n"};
+        wgtest::ScriptedHttpServer::Reply reply;
+        reply.bytes = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 207 Multi-Status\r\nContent-Length: " +
+                      std::to_string(body.size()) + "\r\n\r\n" + first;
+        reply.more = [&, step = 0]() mutable {
+            if (step++ > 0)
+                return std::string();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (sink.received < first.size() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            heldBack = sink.received == first.size();
+            return second;
+        };
+        return reply;
+    });
+    Exchange x;
+    std::string headers;
+    ASSERT_EQ(x.transport.DoURLRequestToSink(x.connection, server.BaseUrl() + "/list/", "PROPFIND", "", "", sink,
+                                             headers), 0);
+    EXPECT_TRUE(heldBack) << "the first half reached the sink before the server sent the second";
+    EXPECT_EQ(sink.begins, 1);
+    EXPECT_EQ(sink.headers.rfind("HTTP/1.1 207 Multi-Status\r\nContent-Length: ", 0), 0u) << sink.headers;
+    EXPECT_EQ(sink.headers, headers) << "the sink sees the final header block the caller gets";
+    EXPECT_TRUE(sink.body == body) << "every piece, in order, once";
+    EXPECT_EQ(x.transport.Request().responseBody, 0u);
+
+    RecordingSink none;
+    ASSERT_EQ(x.transport.DoURLRequestToSink(x.connection, server.BaseUrl() + "/empty", "PROPFIND", "", "", none,
+                                             headers), 0);
+    EXPECT_EQ(none.begins, 0) << "an answer without a body tells the sink nothing";
+    EXPECT_EQ(headers.rfind("HTTP/1.1 204 No Content\r\nX-Seen: 1", 0), 0u);
+}
+
+// A sink that refuses stops the exchange as cancelled; a connection lost
+// mid-body fails as a network failure after the sink had pieces, which is
+// why a receiver keeps nothing until the request answers 0.
+TEST_F(RavelinTest, ASinkCanStopTheExchangeAndALostConnectionFailsIt)
+{
+    const std::string body(300000, 'b');
+    wgtest::ScriptedHttpServer server([&](const std::string& request) {
+        if (request.rfind("PROPFIND /cut", 0) == 0) {
+            wgtest::ScriptedHttpServer::Reply reply{"HTTP/1.1 207 Multi-Status\r\nContent-Length: " +
+                                                    std::to_string(body.size() * 2) + "\r\n\r\n" + body};
+            reply.close = true;
+            return reply;
+        }
+        return wgtest::ScriptedHttpServer::Text(207, "Multi-Status", body);
+    });
+    {
+        Exchange x;
+        RecordingSink sink;
+        sink.refuseAfter = 1000;
+        std::string headers = "x";
+        EXPECT_EQ(x.transport.DoURLRequestToSink(x.connection, server.BaseUrl() + "/all", "PROPFIND", "", "", sink,
+                                                 headers), kRavelinStatusCancelled - kTransportStatusBase);
+        EXPECT_EQ(headers, "");
+        EXPECT_LE(sink.body.size(), 1000u);
+    }
+    {
+        Exchange x;
+        RecordingSink sink;
+        std::string headers = "x";
+        EXPECT_EQ(x.transport.DoURLRequestToSink(x.connection, server.BaseUrl() + "/cut", "PROPFIND", "", "", sink,
+                                                 headers), ravelin::kRavelinNetworkError - kTransportStatusBase);
+        EXPECT_EQ(headers, "");
+        EXPECT_EQ(sink.begins, 1);
+        EXPECT_EQ(sink.body, body);
+    }
 }
 
 // The component's progress callback has no context: the test's refusal point

@@ -406,8 +406,11 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
             if (added && m_handOver) {
                 if (!m_exporter)
                     m_exporter = std::make_unique<PropExporter>();
+                const size_t before = m_handOver->responses ? m_handOver->responses->size() : 0;
                 m_current->AddTo(*m_handOver, *m_exporter);
                 ++m_handedOver;
+                if (m_handOver->onResponse && m_handOver->responses && m_handOver->responses->size() > before)
+                    m_handOver->onResponse(m_handOver->responses->back());
             } else if (added) {
                 m_responses.push_back(std::move(m_current));
             }
