@@ -17,6 +17,43 @@
 // (0x1007) the new table's name. The item list then holds the new table.
 constexpr ClassID kKinsokuTableCreateCmdBoss{0x4285};
 constexpr ClassID kMojikumiTableCreateCmdBoss{0x4283};
+constexpr ClassID kTsumeTableCreateCmdBoss{0x429a};
+// Delete commands: the workspace is the item; IUIDData (0x1004) names the
+// table. Text, styles and the text defaults that used it take the list's
+// current table (another entry when the current one is the deleted table).
+constexpr ClassID kKinsokuTableDeleteCmdBoss{0x4286};
+constexpr ClassID kMojikumiTableDeleteCmdBoss{0x4284};
+constexpr ClassID kTsumeTableDeleteCmdBoss{0x429b};
+// Copy command: the item list names the target database; IUIDData (0x1004)
+// the source table (in another database), IIntData (0x1002) the IID of the
+// list it joins there. The item list then holds the copy.
+constexpr ClassID kCJKTableCopyCmdBoss{0x4211};
+// Replace commands: the target workspace is the item; ITableReplaceCmdData
+// names the source and the target table, whose contents the source's
+// replace.
+constexpr ClassID kKinsokuTableReplaceCmdBoss{0x429d};
+constexpr ClassID kMojikumiTableReplaceCmdBoss{0x429e};
+constexpr ClassID kTsumeTableReplaceCmdBoss{0x429c};
+// Load command: loads another document's tables into the workspace named
+// by IUIDData (0x1004); ISysFileData (0xe03) the document's file, IIntData
+// (0x1002) the choice: 4 mojikumi, 5 tsume, 6 kinsoku tables.
+constexpr ClassID kLoadCJKTablesCmdBoss{0x4299};
+
+// The attributes that name a table of a workspace (value: ITextAttrUID 0x1b01).
+constexpr ClassID kMojikumiAttrBoss{0x4221};
+constexpr ClassID kKinsokuAttrBoss{0x4224};
+constexpr ClassID kTsumeTableAttrBoss{0x4228};
+
+class ITableReplaceCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x42f0};
+    virtual void Set(const UIDRef& source, const UIDRef& target) = 0; // 3
+    virtual const UIDRef& GetSource() = 0;                            // 4
+    virtual const UIDRef& GetTarget() = 0;                            // 5
+
+protected:
+    ~ITableReplaceCmdData() = default;
+};
 
 // On the workspace. The predefined tables are set up when the list is
 // first used empty, so the default is never kInvalidUID in a workspace

@@ -163,6 +163,7 @@ public:
         if (!source) {
             m_baseCount = kBaseCount;
             m_base.assign(kBaseCount, {});
+            MarkDirty();
             return;
         }
         m_baseCount = source->CountBaseEntries();
