@@ -97,6 +97,9 @@ protected:
         InterfacePtr<ICJKTableList> list = List(kind.listIID);
         if (!list)
             return;
+        // A list first used by a create makes its built-ins first: the new
+        // table must never take the default's place at entry 0.
+        list->GetDefaultTable();
         InterfacePtr<IStringData> nameData(this, IStringData::kDefaultIID);
         ZelString name = nameData && !nameData->GetString().IsEmpty() ? nameData->GetString() : ZelString(kind.defaultName);
         name.SetTranslatable(kFalse);

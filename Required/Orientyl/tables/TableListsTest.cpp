@@ -179,7 +179,9 @@ TEST_F(TableLists, SavedDocumentKeepsListsAndTables)
         table->AddPairs(&first, &second, 1);
         table->AddNoBeginChars({0x3001});
         InterfacePtr<IStringData> name(m_db, user, IStringData::kDefaultIID);
-        name->Set("Mine");
+        ZelString mine("Mine");
+        mine.SetTranslatable(kTrue);
+        name->Set(mine);
     }
     kinsoku->Append(user);
     kinsoku->SetCurrent(user);
@@ -196,6 +198,15 @@ TEST_F(TableLists, SavedDocumentKeepsListsAndTables)
     EXPECT_EQ(Names<ITsumeTableList>(db, workspace), (std::vector<std::string>{"約物半角", "なし"}));
     auto reopened = ListOf<IKinsokuTableList>(db, workspace);
     EXPECT_EQ(reopened->GetCurrent(), reopened->GetNth(2));
+    // Names keep their script and translatable mark.
+    auto kindOf = [&](UID uid) {
+        const ZelString name = InterfacePtr<IStringData>(db, uid, IStringData::kDefaultIID)->GetString();
+        return std::pair<int16_t, bool>{name.GetScript(), name.GetTranslatable() != kFalse};
+    };
+    EXPECT_EQ(kindOf(reopened->GetNth(0)), (std::pair<int16_t, bool>{ZelString::kJapaneseScript, false}));
+    EXPECT_EQ(kindOf(reopened->GetNth(2)), (std::pair<int16_t, bool>{ZelString::kDefaultScript, true}));
+    EXPECT_EQ(kindOf(ListOf<IMojikumiClassSetList>(db, workspace)->GetDefaultTable()),
+              (std::pair<int16_t, bool>{ZelString::kDefaultScript, false}));
     InterfacePtr<IKinsokuTable> table(db, reopened->GetNth(2), IKinsokuTable::kDefaultIID);
     ASSERT_TRUE(table);
     EXPECT_TRUE(table->HasPair(int16_t(0x8A00), 0x3002));
