@@ -65,7 +65,7 @@ protected:
             InterfacePtr<IStringData> name(sourceDB, table, IStringData::kDefaultIID);
             if (!name)
                 continue;
-            const UID same = into->FindByName(name->GetString());
+            const UID same = into->LookupByName(name->GetString());
             if (same == kInvalidUID)
                 CreateFromSource(from.get(), target, table, sourceDB, listIID);
             else if (IsUserDefined(UIDRef(sourceDB, table), listIID) && IsUserDefined(UIDRef(target.GetDataBase(), same), listIID))

@@ -48,8 +48,8 @@ UID SameNamedOrDefault(IDataBase* target, ZelIID listIID, IDataBase* sourceDB, U
     if (!list)
         return kInvalidUID;
     const ZelString name = NameOf(UIDRef(sourceDB, source));
-    const UID found = name.IsEmpty() ? kInvalidUID : list->FindByName(name);
-    return found != kInvalidUID ? found : list->GetDefaultTable();
+    const UID found = name.IsEmpty() ? kInvalidUID : list->LookupByName(name);
+    return found != kInvalidUID ? found : list->GetDefault();
 }
 
 void Announce(IDataBase* db, UID workspace, ClassID change, ZelIID protocol, void* by)
@@ -99,11 +99,11 @@ protected:
             return;
         // A list first used by a create makes its built-ins first: the new
         // table must never take the default's place at entry 0.
-        list->GetDefaultTable();
+        list->GetDefault();
         InterfacePtr<IStringData> nameData(this, IStringData::kDefaultIID);
         ZelString name = nameData && !nameData->GetString().IsEmpty() ? nameData->GetString() : ZelString(kind.defaultName);
         name.SetTranslatable(kFalse);
-        if (list->FindByName(name) != kInvalidUID)
+        if (list->LookupByName(name) != kInvalidUID)
             return; // a table of that name: nothing to do
 
         InterfacePtr<IUIDData> sourceData(this, IUIDData::kDefaultIID);
@@ -111,7 +111,7 @@ protected:
         if (!source.GetDataBase())
             source = UIDRef(m_db, source.GetUID());
         if (source.GetUID() == kInvalidUID && kKind != TableKind::kMojikumi)
-            source = UIDRef(m_db, list->GetDefaultTable());
+            source = UIDRef(m_db, list->GetDefault());
 
         m_table = m_db->NewUID(kind.tableClass);
         if (m_table == kInvalidUID)

@@ -51,7 +51,7 @@ protected:
         EXPECT_EQ(handler->New(&document), 0);
         // The lists make their built-ins once, before any step under test.
         for (ZelIID list : {IKinsokuTableList::kDefaultIID, IMojikumiTableList::kDefaultIID, ITsumeTableList::kDefaultIID})
-            InterfacePtr<ICJKTableList>(document.GetDataBase(), Workspace(document), list)->GetDefaultTable();
+            InterfacePtr<ICJKTableList>(document.GetDataBase(), Workspace(document), list)->GetDefault();
         return document;
     }
     static UID Workspace(const UIDRef& document)
@@ -108,7 +108,7 @@ protected:
                              : cls == kKinsokuTableCreateCmdBoss  ? "Duplicate Kinsoku"
                              : cls == kMojikumiTableCreateCmdBoss ? "Duplicate Mojikumi"
                                                                   : "Duplicate Tsume";
-        return ListOf(document, list)->FindByName(ZelString(looked));
+        return ListOf(document, list)->LookupByName(ZelString(looked));
     }
     static std::u16string Sets(IDataBase* db, UID table)
     {
@@ -150,7 +150,7 @@ TEST_F(TableCommands, CreateCopiesItsSourceOrTheDefaultUnderAFreeName)
 {
     IDataBase* db = DB();
     auto kinsoku = ListOf(m_doc, IKinsokuTableList::kDefaultIID);
-    const UID hard = kinsoku->GetDefaultTable();
+    const UID hard = kinsoku->GetDefault();
     const std::string before = Bytes(m_doc);
 
     const UID duplicate = Create(kKinsokuTableCreateCmdBoss, m_doc, nullptr);
@@ -186,7 +186,7 @@ TEST_F(TableCommands, CreateCopiesItsSourceOrTheDefaultUnderAFreeName)
     MojikumiAki pair[2];
     ASSERT_TRUE(mojikumi->GetBaseEntry(3, index, pair));
     EXPECT_EQ(pair[0], MojikumiAki());
-    const UID basic = ListOf(m_doc, IMojikumiTableList::kDefaultIID)->GetDefaultTable();
+    const UID basic = ListOf(m_doc, IMojikumiTableList::kDefaultIID)->GetDefault();
     const UID copied = Create(kMojikumiTableCreateCmdBoss, m_doc, "M", basic);
     EXPECT_EQ(InterfacePtr<IMojikumiTable>(db, copied, IMojikumiTable::kDefaultIID)->CountOverrides(),
               InterfacePtr<IMojikumiTable>(db, basic, IMojikumiTable::kDefaultIID)->CountOverrides());
@@ -307,7 +307,7 @@ TEST_F(TableCommands, LoadAddsNewNamesOverwritesUserTablesAndRollsBackOnCancel)
     const std::string before = Bytes(m_doc);
     ASSERT_EQ(load(6), 0);
     EXPECT_EQ(Names(m_doc, IKinsokuTableList::kDefaultIID), (std::vector<std::string>{"強い禁則", "弱い禁則", "X"}));
-    const UID copied = ListOf(m_doc, IKinsokuTableList::kDefaultIID)->FindByName("X");
+    const UID copied = ListOf(m_doc, IKinsokuTableList::kDefaultIID)->LookupByName("X");
     EXPECT_EQ(Sets(db, copied), u"ab|||");
     ZelString name;
     Utils<ICmdUtils>()->GetUndoName(&name);
@@ -362,7 +362,7 @@ TEST_F(TableCommands, EditsOfUserTablesAreStoredAndUndone)
     const UID kinsoku = Create(kKinsokuTableCreateCmdBoss, m_doc, "K");
     const UID tsume = Create(kTsumeTableCreateCmdBoss, m_doc, "T");
     const UID mojikumi = Create(kMojikumiTableCreateCmdBoss, m_doc, "M",
-                                ListOf(m_doc, IMojikumiTableList::kDefaultIID)->GetDefaultTable());
+                                ListOf(m_doc, IMojikumiTableList::kDefaultIID)->GetDefault());
     const UID classSet = db->NewUID(kMojikumiClassSetBoss);
     db->BeginTransaction("Fill");
     InterfacePtr<ITsumeTable>(db, tsume, ITsumeTable::kDefaultIID)->AddTsume(0x300c, 0.0, -0.25);

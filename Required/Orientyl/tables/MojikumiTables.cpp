@@ -399,12 +399,12 @@ private:
         {
             InterfacePtr<ITsumeTableList> list(static_cast<ITsumeTableList*>(QueryWorkspaceOf(db, ITsumeTableList::kDefaultIID)));
             if (list)
-                m_tsumeTable = list->GetDefaultTable();
+                m_tsumeTable = list->GetDefault();
         }
         InterfacePtr<IMojikumiClassSetList> sets(
             static_cast<IMojikumiClassSetList*>(QueryWorkspaceOf(db, IMojikumiClassSetList::kDefaultIID)));
         if (sets)
-            m_classSet = sets->GetDefaultTable();
+            m_classSet = sets->GetDefault();
     }
 
 protected:

@@ -63,7 +63,7 @@ class CTableList final : public CZelImplementation<List> {
 public:
     explicit CTableList(IZelUnknown* boss) : CZelImplementation<List>(boss) {}
 
-    UID FindByName(const ZelString& name) override
+    UID LookupByName(const ZelString& name) override
     {
         IDataBase* db = ::GetDataBase(this);
         for (UID uid : m_entries) {
@@ -78,7 +78,7 @@ public:
         }
         return kInvalidUID;
     }
-    UID GetDefaultTable() override
+    UID GetDefault() override
     {
         if (m_entries.empty())
             MakeDefaults();
