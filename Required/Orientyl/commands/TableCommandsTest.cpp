@@ -352,6 +352,49 @@ TEST_F(TableCommands, LoadAddsNewNamesOverwritesUserTablesAndRollsBackOnCancel)
     EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps);
 }
 
+// A mojikumi table loaded from another document links the target's tsume
+// table of the same name (else the target's default), and no copy of the
+// source's tsume table or class set joins the target unlisted.
+TEST_F(TableCommands, ALoadedMojikumiTableLinksTheTargetsTablesByName)
+{
+    UIDRef source = NewDocument();
+    IDataBase* sdb = source.GetDataBase();
+    const UID sourceT = Create(kTsumeTableCreateCmdBoss, source, "T");
+    const UID m = Create(kMojikumiTableCreateCmdBoss, source, "M",
+                         ListOf(source, IMojikumiTableList::kDefaultIID)->GetDefault());
+    const UID n = Create(kMojikumiTableCreateCmdBoss, source, "N");
+    sdb->BeginTransaction("Links");
+    InterfacePtr<IMojikumiTable>(sdb, m, IMojikumiTable::kDefaultIID)->SetTsumeTable(sourceT);
+    sdb->EndTransaction();
+    ASSERT_NE(n, kInvalidUID);
+    const SysFile file(m_folder.Path() + "/Mojikumi.vdoc");
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    ASSERT_EQ(handler->SaveAs(source, &file, IDocFileHandler::kSuppressUI, 0), 0);
+
+    IDataBase* db = DB();
+    const UID ownT = Create(kTsumeTableCreateCmdBoss, m_doc, "T");
+    const size_t tsumeObjects = db->UIDsOfClass(kTsumeTableBoss).size();
+    const size_t classSets = db->UIDsOfClass(kMojikumiClassSetBoss).size() + db->UIDsOfClass(kDefaultMojikumiClassSetBoss).size();
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kLoadCJKTablesCmdBoss));
+    InterfacePtr<ISysFileData>(cmd, ISysFileData::kDefaultIID)->Set(file);
+    InterfacePtr<IIntData>(cmd, IIntData::kDefaultIID)->Set(4);
+    InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(db, Workspace(m_doc)));
+    cmd->SetItemList(UIDList(db, {Workspace(m_doc)}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+
+    auto mojikumi = ListOf(m_doc, IMojikumiTableList::kDefaultIID);
+    EXPECT_EQ(mojikumi->Count(), 16) << "the 14 built-ins, then M and N";
+    InterfacePtr<IMojikumiTable> copiedM(db, mojikumi->LookupByName("M"), IMojikumiTable::kDefaultIID);
+    InterfacePtr<IMojikumiTable> copiedN(db, mojikumi->LookupByName("N"), IMojikumiTable::kDefaultIID);
+    ASSERT_TRUE(copiedM && copiedN);
+    EXPECT_EQ(copiedM->GetTsumeTable(), ownT) << "the target's table of the same name";
+    EXPECT_EQ(copiedN->GetTsumeTable(), ListOf(m_doc, ITsumeTableList::kDefaultIID)->GetDefault());
+    EXPECT_EQ(copiedM->GetClassSet(), ListOf(m_doc, IMojikumiClassSetList::kDefaultIID)->GetDefault());
+    EXPECT_EQ(copiedM->CountOverrides(), InterfacePtr<IMojikumiTable>(sdb, m, IMojikumiTable::kDefaultIID)->CountOverrides());
+    EXPECT_EQ(db->UIDsOfClass(kTsumeTableBoss).size(), tsumeObjects);
+    EXPECT_EQ(db->UIDsOfClass(kMojikumiClassSetBoss).size() + db->UIDsOfClass(kDefaultMojikumiClassSetBoss).size(), classSets);
+}
+
 // Each edit of a user table is stored: its step undoes it and the saved
 // document keeps it. (Clearing sets or pairs, adding tsume entries, emptying
 // a mojikumi table and editing a class set used to change only the live
