@@ -5,6 +5,13 @@
 // inside a bracket from one database to another, an object copied twice
 // (itself or as what another refers to) is copied once, and references
 // between the copies follow them.
+//
+// What comes along is what the copied objects' references name, except
+// their weak references (IZelStream::XferWeakReference): an object marks so
+// what it points at without owning it (a table its story and the frames
+// showing it), and a copy of it names the copies of those only when the
+// same copy (or its bracket, earlier) copies them anyway; else the objects
+// themselves in a copy within one database, kInvalidUID in another.
 #pragma once
 
 #include "Platform/Public/IDataBase.h"

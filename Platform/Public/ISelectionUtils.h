@@ -47,20 +47,11 @@ protected:
     ~ITool() = default;
 };
 
-// The table selection: the table and area selected last.
-class ITableSelectionHelper : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0x7f021};
-    // 3: selects the area of the table (an object of the table's database);
-    // option and the two flags say how, as the caller's command carries them.
-    virtual void SelectArea(IZelUnknown* table, const GridArea& area, int32_t option, int16_t first,
-                            int16_t second) = 0;
-    virtual UIDRef GetTable() = 0;  // 4: nothing selected: no database
-    virtual GridArea GetArea() = 0; // 5
-
-protected:
-    ~ITableSelectionHelper() = default;
-};
+// The table selection is the table plug-in's concrete selection, class
+// 0xb605; the selection utilities make it once and answer its selected-cells
+// interface ITableSelection (IID 0xb618, declared by that plug-in).
+constexpr ClassID kTableSelectionClass{0xb605};
+constexpr ZelIID IID_ITABLESELECTION{0xb618};
 
 class ISelectionUtils : public IZelUnknown {
 public:
@@ -74,8 +65,9 @@ public:
     virtual void Reserved9() {}
     virtual void Reserved10() {}
     virtual void Reserved11() {} // the area selector of a view
-    // 12: the table selection, one reference.
-    virtual ITableSelectionHelper* QueryTableSelectionHelper() = 0;
+    // 12: the current table selection's ITableSelection (IID 0xb618), one
+    // reference; null when no plug-in serves the table selection class.
+    virtual IZelUnknown* QueryTableSelectionHelper() = 0;
 
 protected:
     ~ISelectionUtils() = default;

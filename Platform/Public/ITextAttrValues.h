@@ -63,6 +63,18 @@ constexpr ZelIID kTextAttrAlignmentIID{0x1b09};
 // A paragraph's alignment (under kTextAttrAlignmentIID: 0 left, 1 centre,
 // 2 right, 3 justified).
 constexpr ClassID kTextAttrAlignBodyBoss{0x1b05};
+// The character attributes the composer sets text by: the font family (a
+// UID of the workspace's font family list; none: the composer's default
+// family), its style (ITextAttrFont's style name), the point size, the
+// leading (points from line to line; one the text defaults give counts as
+// automatic), the tracking (thousandths of an em after each character) and
+// the horizontal scale (1 is 100 %).
+constexpr ClassID kTextAttrFontUIDBoss{0x1b2b};
+constexpr ClassID kTextAttrFontStyleBoss{0x1b02};
+constexpr ClassID kTextAttrPointSizeBoss{0x1b03};
+constexpr ClassID kTextAttrLeadingBoss{0x1b1b};
+constexpr ClassID kTextAttrTrackingBoss{0x1b0b};
+constexpr ClassID kTextAttrXScaleBoss{0x1b06};
 constexpr ZelIID kTextAttrCharAlignIID{0x1b0a};
 constexpr ZelIID kTextAttrHyphenationIID{0x1b0b};
 constexpr ZelIID kTextAttrCaseIID{0x1b0c};

@@ -90,8 +90,10 @@ public:
     virtual void GetLastComposed(int32_t* firstLine, int32_t* lineCount) = 0;
     // 18: the first character that no frame holds (overset), -1 when none.
     virtual int32_t GetFirstOversetIndex() = 0;
-    // 19: the lines the last composing only moved (their text unchanged,
-    // their new place as wide: their breaks kept).
+    // 19: the lines the last composing only moved on into another parcel
+    // (their text unchanged, their new place as wide: their breaks kept).
+    // Lines pushed down or up within their parcel are not counted: they keep
+    // their records and their places follow from the lines before them.
     virtual int32_t GetLastMoved() = 0;
 
 protected:

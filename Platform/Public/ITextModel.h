@@ -11,7 +11,7 @@
 // carriage return that ends its last paragraph.
 //
 // Slots are counted from 0 with IZelUnknown's three; the reserved ones are
-// the host's operations not built yet (frame list, copy, edit commands ...).
+// the host's operations not built yet.
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
@@ -49,6 +49,19 @@ public:
     virtual bool IsCommitted() const = 0;
 };
 
+// A stretch copied out of a story (slot 12), which stays as it was: its
+// characters and what each strand kept there (styles and overrides), by
+// strand class, to be pasted (slot 32) any number of times into a story of
+// the same database. Neither owned items nor threads are carried: the
+// characters of an owned item come without it, and the whole stretch joins
+// the thread it is pasted into.
+class CopiedText {
+public:
+    virtual ~CopiedText() = default;
+    virtual int32_t Length() const = 0;
+    virtual const WideString& GetText() const = 0;
+};
+
 // What a strand gives up when its text is deleted, for the undo record to
 // give back; a strand that keeps nothing per character answers null.
 class StrandPiece {
@@ -75,6 +88,16 @@ public:
     // 9: the deleted text is back at index (TextInserted came first): the
     // piece that TextDeleted answered goes back.
     virtual void RestorePiece(int32_t index, int32_t count, const StrandPiece* piece) = 0;
+    // 10: what the strand keeps over [index, index + count), as a piece for
+    // a paste; null for nothing (a strand that keeps nothing, or nothing a
+    // copy carries).
+    virtual std::unique_ptr<StrandPiece> CopyPiece(int32_t, int32_t) { return nullptr; }
+    // 11: a copy's text was pasted at index (TextInserted came first): its
+    // piece (CopyPiece's, from this story or another) goes over it. The
+    // piece stays the copy's. The answer puts back what the paste changed
+    // outside the pasted text (null for nothing): the insertion's own record
+    // takes the pasted text's share out and in with it.
+    virtual std::unique_ptr<UndoInfo> PastePiece(int32_t, int32_t, const StrandPiece*) { return nullptr; }
 
 protected:
     ~IStrand() = default;
@@ -99,7 +122,9 @@ public:
     // IStrand.
     virtual UID AddStrand(ClassID kind) = 0;
     virtual int32_t CountStrands() = 0;                                     // 11
-    virtual void Reserved12() {}                                            // copy
+    // 12: a copy of [index, index + count) with every strand's piece; null
+    // when the range is empty or leaves the story.
+    virtual std::unique_ptr<CopiedText> Copy(int32_t index, int32_t count) = 0;
     virtual void Reserved13() {}
     // 14, 16, 17: commands that insert text at index, delete [index, index
     // + count) and replace it by text, as Insert, Delete and Replace do;
@@ -134,7 +159,12 @@ public:
     // 31: [index, index + count) replaced by text (count 0 inserts, empty
     // text deletes); one record for both. Null when nothing changed.
     virtual std::unique_ptr<UndoInfo> Replace(int32_t index, int32_t count, const WideString& text) = 0;
-    virtual void Reserved32() {}                                            // paste
+    // 32: a copy's characters inserted at index (as Insert), then each
+    // strand of the copy's classes given its piece, so the text keeps its
+    // styles and overrides; from a story of another database only the
+    // characters come (its styles are that database's). Null, nothing
+    // changed, when index is outside the story. Undone as one insertion.
+    virtual std::unique_ptr<UndoInfo> Paste(int32_t index, const CopiedText& copied) = 0;
     virtual void Reserved33() {}
     virtual void Reserved34() {}
     // 35: the text damaged since the last call (start -1 when none), which

@@ -9,7 +9,9 @@
 //
 // UID fix-up: XferReference maps each UID through the stream's fix-up table
 // (when one is set) in both directions, so objects copied to another database
-// keep their references; XferUID transfers a UID unchanged.
+// keep their references; XferUID transfers a UID unchanged. A deep copy
+// copies what an object's references name; XferWeakReference marks one it
+// does not follow.
 #pragma once
 
 #include "Platform/Public/IZelUnknown.h"
@@ -74,7 +76,16 @@ public:
     virtual VersionID GetVersion(ImplementationID impl) = 0;
     virtual IDataBase* GetDataBase() = 0;                             // 29: the database read or written, or null
     virtual int64_t Size() = 0;                                       // 30: bytes in the stream
-    virtual void Reserved31() {}
+    // 31: a reference that a deep copy does not follow (a weak reference):
+    // in a copy it names the copy of its object when that object is copied
+    // in the same copy (the same call, or earlier in the bracket holding
+    // it); else the object itself when the copy stays in its database, and
+    // kInvalidUID in another. It never makes a copy itself. Everywhere
+    // else (saving, reading, undo) it is XferReference; the bytes are the
+    // same. An object uses it for what it points at but does not own (its
+    // story, the frames showing it), so that copying it brings along only
+    // what it owns.
+    virtual void XferWeakReference(UID& value) { XferReference(value); }
     virtual void Reserved32() {}
     virtual void Reserved33() {}
     virtual void Reserved34() {}

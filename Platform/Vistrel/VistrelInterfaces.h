@@ -281,7 +281,9 @@ private:
 class IKeyboardState : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x7f103};
-    virtual bool16 IsShiftPressed() = 0; // 3
+    virtual bool16 IsShiftPressed() = 0;     // 3
+    virtual bool16 IsOptionAltPressed() = 0; // 4: the Alt (option) key
+    virtual bool16 IsCommandPressed() = 0;   // 5: the Command (control) key
 
 protected:
     ~IKeyboardState() = default;

@@ -479,8 +479,8 @@ private:
     int32_t m_holders = 0;
 };
 
-// The modifier keys: Shift is down while a scripted answer holding it is
-// pressed.
+// The modifier keys: each is down while a scripted answer holding it is
+// pressed, or while a test holds it through the script.
 class CKeyboardState : public CZelImplementation<IKeyboardState> {
 public:
     explicit CKeyboardState(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -488,6 +488,16 @@ public:
     {
         DialogScript* script = ScriptOf(host::HostOf(this));
         return script && script->ShiftHeld() ? kTrue : kFalse;
+    }
+    bool16 IsOptionAltPressed() override
+    {
+        DialogScript* script = ScriptOf(host::HostOf(this));
+        return script && script->AltHeld() ? kTrue : kFalse;
+    }
+    bool16 IsCommandPressed() override
+    {
+        DialogScript* script = ScriptOf(host::HostOf(this));
+        return script && script->CommandHeld() ? kTrue : kFalse;
     }
 };
 
@@ -588,8 +598,11 @@ public:
             RunStep(panel, step, t);
         ForEachWidget(panel, [&](IControlView* w) { t.final.emplace_back(w->GetWidgetID(), Shown(w)); });
         WidgetID pressed = answer.press;
-        if (script)
+        if (script) {
             script->HoldShift(answer.holdShift);
+            script->HoldAlt(answer.holdAlt);
+            script->HoldCommand(answer.holdCommand);
+        }
         for (auto& c : controllers) {
             if (pressed != kOKButtonWidgetID)
                 break;
@@ -605,8 +618,11 @@ public:
                 host::GuardedVoid(nullptr, "UserCancelled", [&] { c->UserCancelled(pressed); });
             host::GuardedVoid(nullptr, "ClosingDialog", [&] { c->ClosingDialog(); });
         }
-        if (script)
+        if (script) {
             script->HoldShift(false);
+            script->HoldAlt(false);
+            script->HoldCommand(false);
+        }
         for (auto& o : observers)
             host::GuardedVoid(nullptr, "AutoDetach", [&] { o->AutoDetach(); });
         t.pressed = pressed;

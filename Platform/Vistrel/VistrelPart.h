@@ -61,8 +61,10 @@ struct DialogAnswer {
     // A drag dropped onto the dialog: its formats by name, with their bytes.
     std::vector<std::pair<std::string, std::string>> drop = {};
     std::vector<DialogStep> steps = {};
-    // Shift is held down while the button is pressed.
+    // Shift, Alt and Command are held down while the button is pressed.
     bool holdShift = false;
+    bool holdAlt = false;
+    bool holdCommand = false;
 };
 
 // A question alert as shown, and the button that answered it.
@@ -111,11 +113,17 @@ public:
     // Files and folders shown in the system's file browser, in order.
     void RecordRevealed(std::string path) { m_revealed.push_back(std::move(path)); }
     const std::vector<std::string>& Revealed() const { return m_revealed; }
+    // The modifier keys IKeyboardState answers; a test outside a dialog
+    // holds them itself.
     void HoldShift(bool held) { m_shift = held; }
+    void HoldAlt(bool held) { m_alt = held; }
+    void HoldCommand(bool held) { m_command = held; }
     // How often the wait cursor came up.
     void RecordWaitCursor() { ++m_waitCursors; }
     int WaitCursors() const { return m_waitCursors; }
     bool ShiftHeld() const { return m_shift; }
+    bool AltHeld() const { return m_alt; }
+    bool CommandHeld() const { return m_command; }
     const std::vector<MenuTranscript>& Menus() const { return m_menus; }
 
     const std::vector<DialogTranscript>& Transcripts() const { return m_transcripts; }
@@ -135,6 +143,8 @@ private:
     std::vector<MenuTranscript> m_menus;
     std::vector<std::string> m_revealed;
     bool m_shift = false;
+    bool m_alt = false;
+    bool m_command = false;
     int m_waitCursors = 0;
     int m_unexpected = 0;
 };

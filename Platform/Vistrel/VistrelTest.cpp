@@ -184,3 +184,24 @@ TEST_F(VistrelHost, QuestionsTheModalStateAndTheMainWindow)
 }
 
 } // namespace
+
+TEST_F(VistrelHost, TheModifierKeysAreDownWhileTheScriptHoldsThem)
+{
+    vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+    Utils<IKeyboardState> keys;
+    ASSERT_TRUE(keys);
+    struct Case {
+        bool shift, alt, command;
+    } const cases[] = {{false, false, false}, {true, false, false}, {false, true, false}, {false, false, true}, {false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shift) + std::to_string(c.alt) + std::to_string(c.command));
+        script.HoldShift(c.shift);
+        script.HoldAlt(c.alt);
+        script.HoldCommand(c.command);
+        EXPECT_EQ(bool(keys->IsShiftPressed()), c.shift);
+        EXPECT_EQ(bool(keys->IsOptionAltPressed()), c.alt);
+        EXPECT_EQ(bool(keys->IsCommandPressed()), c.command);
+    }
+    script.Clear();
+    EXPECT_FALSE(keys->IsOptionAltPressed());
+}

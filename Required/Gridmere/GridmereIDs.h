@@ -138,6 +138,7 @@ constexpr ClassID kCreateTableCmdBoss{0xb60e};
 constexpr ClassID kNewTableCmdBoss{0xb66d};
 constexpr ClassID kRestoreTableCellsCmdBoss{0xb6fe};
 constexpr ClassID kNewTableForFrameCmdBoss{0xb6fd};
+constexpr ClassID kCopyTableForFrameCmdBoss{0xb6e7};
 constexpr ClassID kUnanchorTableCmdBoss{0xb6dd};
 constexpr ClassID kDeleteTableCmdBoss{0xb6a3};
 constexpr ClassID kCellAreaTextCmdBoss{0xb699};
@@ -167,6 +168,7 @@ constexpr ImplementationID kAnchorTableCmdImpl{0xb6bc};
 constexpr ImplementationID kCreateTableCmdImpl{0xb618};
 constexpr ImplementationID kNewTableCmdImpl{0xb6ff};
 constexpr ImplementationID kNewTableForFrameCmdImpl{0x10479};
+constexpr ImplementationID kCopyTableForFrameCmdImpl{0x1044c};
 constexpr ImplementationID kNewTableCmdDataImpl{0xb619};
 constexpr ImplementationID kRestoreTableCellsCmdImpl{0x1047a};
 constexpr ImplementationID kCellBlockHandlesImpl{0x104f0};
@@ -177,6 +179,8 @@ constexpr ImplementationID kDeleteTableCmdImpl{0xb6f8};
 // table's text flag alone (else it reads 0 while the table is deleted).
 constexpr ZelIID kUnanchorFlagIID{0xb652};
 constexpr ZelIID kKeepTextFlagIID{0xb653};
+// The keep-text flag's own boolean (the unanchor flag has the host's).
+constexpr ImplementationID kKeepTextFlagImpl{0x104f2};
 constexpr ImplementationID kCellAreaTextCmdImpl{0xb6e4};
 constexpr ImplementationID kTableAreaUtilCmdImpl{0x10468};
 // The commands' data and the table's command facade.

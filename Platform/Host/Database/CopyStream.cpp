@@ -49,8 +49,12 @@ public:
         }
         m_stream = std::make_unique<MemoryStream>(std::span<const uint8_t>(m_bytes));
         m_stream->SetDataBase(m_switched ? m_target : m_source);
-        if (m_switched)
+        if (m_switched) {
+            // What was copied so far maps at once; weak references map only so.
+            m_stream->SetUIDFixUp(&m_copies);
+            m_stream->SetWeakKeepsUncopied(m_source == m_target);
             m_stream->SetReferenceMapper([this](UID uid) { return Copy(uid); });
+        }
     }
     void SwitchToTarget() override { m_switched = true; }
     IDataBase* GetSourceDataBase() override { return m_source; }
@@ -80,6 +84,7 @@ public:
     void XferUID(UID& v) override { m_stream->XferUID(v); }
     void XferIID(ZelIID& v) override { m_stream->XferIID(v); }
     void XferReference(UID& v) override { m_stream->XferReference(v); }
+    void XferWeakReference(UID& v) override { m_stream->XferWeakReference(v); }
     void SetUIDFixUp(const UIDFixUpTable* table) override { m_stream->SetUIDFixUp(table); }
     VersionID GetVersion(ImplementationID impl) override { return m_stream->GetVersion(impl); }
     IDataBase* GetDataBase() override { return m_stream->GetDataBase(); }

@@ -707,17 +707,35 @@ std::vector<UID> DataBase::CopyObjects(DataBase& from, const std::vector<UID>& u
     MemoryStream::ReferenceMapper follow;
     if (copied) // a reference to an object not copied yet copies it
         follow = [&](UID uid) { return copyable(uid) ? newCopy(uid) : kInvalidUID; };
+    // Weak references are not followed; one whose object this copy made only
+    // after it was written gets that copy now, so the result does not depend
+    // on the order the copies were filled in.
+    std::vector<WeakReference> weak;
     while (!unfilled.empty()) {
         const UID uid = unfilled.back();
         unfilled.pop_back();
-        FillCopy(from, uid, fixUp.at(uid), fixUp, follow);
+        FillCopy(from, uid, fixUp.at(uid), fixUp, follow, copied ? &weak : nullptr);
+    }
+    for (const WeakReference& w : weak) {
+        auto known = fixUp.find(w.source);
+        Record* target = Find(w.copy);
+        if (known == fixUp.end() || !target)
+            continue;
+        const SectionView s = FindSection(target->data, w.impl);
+        if (!s.found || w.offset + 4 > s.length)
+            continue;
+        const uint32_t v = known->second.Get();
+        const uint8_t bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        std::copy(bytes, bytes + 4, target->data.begin() + long(s.offset + w.offset));
+        if (w.change >= 0)
+            std::copy(bytes, bytes + 4, m_changes.changes[size_t(w.change)].after.begin() + long(w.offset));
     }
     m_modified = true;
     return copies;
 }
 
 void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& fixUp,
-                        const MemoryStream::ReferenceMapper& follow)
+                        const MemoryStream::ReferenceMapper& follow, std::vector<WeakReference>* weak)
 {
     // Records may move while copies are made (from may be this database):
     // each is looked up again after a stream ran.
@@ -741,8 +759,15 @@ void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& 
         stream.SetDataBase(this);
         stream.SetUIDFixUp(&fixUp);
         stream.SetReferenceMapper(follow);
+        MemoryStream::WeakReferences unmapped;
+        stream.SetWeakReferenceSink(&unmapped);
+        stream.SetWeakKeepsUncopied(&from == this);
         if (!boss->TransferSlot(slot, &stream))
             continue;
+        const long change = m_recording ? long(m_changes.changes.size()) : -1;
+        if (weak)
+            for (const auto& [offset, source] : unmapped)
+                weak->push_back({copy, s.id, offset, source, change});
         Record* target = Find(copy);
         SetSection(target->data, s.id, &bytes);
         const VersionID version = WriteVersion(s.id);

@@ -249,8 +249,18 @@ private:
     void Unreferenced(Boss& boss) override;
 
     Record* Find(UID uid);
+    // A weak reference of a filled copy whose object had no copy yet: where
+    // its UID lies in the copy's section (and in the change recorded for it,
+    // -1 when none), and the source object it names.
+    struct WeakReference {
+        UID copy;
+        ImplementationID impl;
+        size_t offset;
+        UID source;
+        long change;
+    };
     void FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& fixUp,
-                  const std::function<UID(UID)>& follow);
+                  const std::function<UID(UID)>& follow, std::vector<WeakReference>* weak);
     void WriteBack(UID uid);
     void DropBoss(uint32_t uid);
     void Keep(UID uid);

@@ -121,6 +121,34 @@ void MemoryStream::XferReference(UID& value)
         value = Mapped(value);
 }
 
+void MemoryStream::XferWeakReference(UID& value)
+{
+    if (!m_mapper)
+        return XferReference(value);
+    auto copied = [this](UID uid) {
+        if (uid == kInvalidUID || !m_fixUp)
+            return kInvalidUID;
+        auto it = m_fixUp->find(uid);
+        return it != m_fixUp->end() ? it->second : kInvalidUID;
+    };
+    if (m_out) {
+        UID written = copied(value);
+        if (written == kInvalidUID && value != kInvalidUID) {
+            if (m_weakSink && !m_swap) // the copy patches it in as written: little-endian
+                m_weakSink->emplace_back(m_position, value);
+            if (m_weakKeeps)
+                written = value;
+        }
+        XferUID(written);
+        return;
+    }
+    XferUID(value);
+    if (m_state == kStreamStateGood) {
+        const UID copy = copied(value);
+        value = copy != kInvalidUID || !m_weakKeeps ? copy : value;
+    }
+}
+
 UID MemoryStream::Mapped(UID value) const
 {
     if (value == kInvalidUID)

@@ -8,6 +8,7 @@
 #include "Platform/Public/IZelStream.h"
 
 #include <functional>
+#include <utility>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,15 @@ public:
     void SetDataBase(IDataBase* db) { m_db = db; }
     void SetVersionLookup(VersionLookup lookup) { m_versions = std::move(lookup); }
     void SetReferenceMapper(ReferenceMapper mapper) { m_mapper = std::move(mapper); }
+    // A weak reference that a writing stream of a following copy (one with
+    // a mapper) cannot map yet is written as kInvalidUID and noted here with
+    // its offset, so that the copy can put in the copy of its object if the
+    // copy makes one later.
+    using WeakReferences = std::vector<std::pair<size_t, UID>>;
+    void SetWeakReferenceSink(WeakReferences* sink) { m_weakSink = sink; }
+    // A copy within one database: a weak reference to an object it does not
+    // copy goes on naming that object (else it names no object).
+    void SetWeakKeepsUncopied(bool keeps) { m_weakKeeps = keeps; }
 
     // Streams live on the stack of one transfer; counting does nothing.
     IZelUnknown* QueryInterface(ZelIID iid) override;
@@ -60,6 +70,10 @@ public:
     void XferUID(UID& value) override { XferID(value); }
     void XferIID(ZelIID& value) override { XferID(value); }
     void XferReference(UID& value) override;
+    // Without a mapper (no copy that follows references) as XferReference;
+    // with one, through the fix-up table only: the mapper is never asked, and
+    // a UID the table lacks reads kInvalidUID (or stays, SetWeakKeepsUncopied).
+    void XferWeakReference(UID& value) override;
     void SetUIDFixUp(const UIDFixUpTable* table) override { m_fixUp = table; }
     VersionID GetVersion(ImplementationID impl) override;
     IDataBase* GetDataBase() override { return m_db; }
@@ -91,6 +105,8 @@ private:
     IDataBase* m_db = nullptr;
     VersionLookup m_versions;
     ReferenceMapper m_mapper;
+    WeakReferences* m_weakSink = nullptr;
+    bool m_weakKeeps = false;
 };
 
 } // namespace host

@@ -466,6 +466,28 @@ TEST_F(PagedListTest, ACopyStreamCopiesWhatItRefersToOnceCyclesIncluded)
     EXPECT_EQ(item(target, copies[1])->Value(), 3);
     EXPECT_EQ(item(*m_db, a)->Link(), b) << "the source is untouched";
     EXPECT_FALSE(InterfacePtr<ICopyStream>(StreamUtil::CreateCopyStream(m_db.get(), nullptr)));
+
+    // Weak references read the copies made before them and copy nothing.
+    const UID d = m_db->NewUID(kItemBoss);
+    InterfacePtr<ICopyStream> weak(StreamUtil::CreateCopyStream(m_db.get(), &target));
+    UID weakRefs[3] = {b, d, a};
+    weak->XferWeakReference(weakRefs[0]);
+    weak->XferWeakReference(weakRefs[1]);
+    weak->XferReference(weakRefs[2]);
+    weak->SwitchToTarget();
+    weak->Open(StreamDirection::kReading);
+    const int32_t made = target.CountUIDs();
+    UID read[3];
+    weak->XferWeakReference(read[0]);
+    EXPECT_EQ(read[0], kInvalidUID) << "b has no copy in this stream yet";
+    weak->XferWeakReference(read[1]);
+    EXPECT_EQ(read[1], kInvalidUID);
+    EXPECT_EQ(target.CountUIDs(), made);
+    weak->XferReference(read[2]);
+    EXPECT_EQ(target.CountUIDs(), made + 2) << "a and b, once more for this stream";
+    weak->Open(StreamDirection::kReading);
+    weak->XferWeakReference(read[0]);
+    EXPECT_EQ(read[0], item(target, read[2])->Link()) << "read again: b's copy";
 }
 
 TEST_F(PagedListTest, TheSameUtilityReadsBorrowedMemory)

@@ -13,6 +13,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -72,6 +73,8 @@ std::vector<ClassID> ExtensionClassesOf(ClassID cls)
         return {kDocWorkspaceBoss};
     if (cls == kSessionDefaultsSelectionBoss)
         return {kSessionWorkspaceBoss};
+    if (cls == kTableSelectionClass)
+        return {kTableSelectionClass};
     return {kAbstractSelectionExtensionClass};
 }
 
@@ -118,6 +121,14 @@ public:
         return s.boss.get();
     }
     UIDList GetSelectedItems() override { return m_items; }
+
+    // The table selection, made on first request and kept with the other
+    // selections (so it goes with the application, before the utilities).
+    IZelUnknown* QueryTableSelection(ZelIID iid)
+    {
+        Selection& s = Get(kTableSelectionClass);
+        return s.boss ? s.boss->QueryInterface(iid) : nullptr;
+    }
 
     // The selection in force.
     ClassID Kind()
@@ -335,6 +346,18 @@ private:
     IObserver* m_observer = nullptr; // on this boss: no reference
     ObjectModel* m_model = nullptr;
 };
+
+CSelectionManager* Manager();
+
+} // namespace
+
+IZelUnknown* QueryTableSelection()
+{
+    CSelectionManager* m = Manager();
+    return m ? m->QueryTableSelection(IID_ITABLESELECTION) : nullptr;
+}
+
+namespace {
 
 CSelectionManager* Manager()
 {

@@ -27,17 +27,20 @@ constexpr ImplementationID kPlaceUtilsImpl{0x7f101};
 constexpr ImplementationID kFrontSelectionImpl{0x7f111};
 
 // The objects by ID and the selection utilities (SelectionUtilsPart.cpp):
-// the pointer tool and the table selection.
+// the pointer tool.
 constexpr ImplementationID kUtilityServicesImpl{0x7f022};
 constexpr ImplementationID kPointerToolImpl{0x7f023};
 constexpr ImplementationID kSelectionUtilsImpl{0x7f024};
-constexpr ClassID kTableSelectionBoss{0x7f025};
-constexpr ImplementationID kTableSelectionHelperImpl{0x7f026};
 
 // Empty text on success. Registers after the layout layer, with the place part.
 std::string RegisterSelectionPart(HostRegistrar& registrar);
 std::string RegisterPlacePart(HostRegistrar& registrar);
 std::string RegisterSelectionUtilsPart(HostRegistrar& registrar);
+
+// The table plug-in's table selection (class 0xb605) as its ITableSelection
+// (0xb618), one reference; null without the plug-in. The selection manager
+// keeps it with the other concrete selections.
+IZelUnknown* QueryTableSelection();
 
 // Whether the pointer tool is in use (a host without a toolbox keeps it so
 // unless a test says otherwise).

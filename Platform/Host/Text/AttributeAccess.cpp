@@ -58,23 +58,7 @@ public:
         InterfacePtr<ITextModel> model(this, ITextModel::kDefaultIID);
         if (!model || start < 0 || end <= start || end > model->TotalLength())
             return nullptr;
-        IDataBase* db = ::GetDataBase(this);
-        const bool paragraph = IsParagraphAttribute(cls);
-        for (ClassID strandClass : {kCharacterStrandBoss, kParagraphStrandBoss}) {
-            if (paragraph && strandClass == kCharacterStrandBoss)
-                continue;
-            InterfacePtr<IAttributeStrand> strand(
-                static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
-            if (!strand)
-                continue;
-            if (const AttributeBossList* overrides = strand->GetOverrides(start))
-                if (IZelUnknown* found = overrides->QueryByClassID(cls, iid))
-                    return found;
-            if (IZelUnknown* found = QueryFromStyles(db, strand->GetStyleUID(start, nullptr, nullptr), cls, iid))
-                return found;
-        }
-        InterfacePtr<ITextAttributes> defaults(QueryTextDefaults(db));
-        return defaults ? defaults->QueryByClassID(cls, iid) : nullptr;
+        return QueryAttributeInForce(model.get(), start, cls, iid, nullptr);
     }
 
     IZelUnknown* QueryRunStyleAt(int32_t index, ZelIID iid) override
@@ -120,6 +104,48 @@ public:
 };
 
 } // namespace
+
+IZelUnknown* QueryAttributeOfRuns(IDataBase* db, const RunAttributes& runs, bool paragraph, ClassID cls, ZelIID iid,
+                                  bool* fromDefaults)
+{
+    if (fromDefaults)
+        *fromDefaults = false;
+    if (!paragraph) {
+        if (runs.characterOverrides)
+            if (IZelUnknown* found = runs.characterOverrides->QueryByClassID(cls, iid))
+                return found;
+        if (IZelUnknown* found = QueryFromStyles(db, runs.characterStyle, cls, iid))
+            return found;
+    }
+    if (runs.paragraphOverrides)
+        if (IZelUnknown* found = runs.paragraphOverrides->QueryByClassID(cls, iid))
+            return found;
+    if (IZelUnknown* found = QueryFromStyles(db, runs.paragraphStyle, cls, iid))
+        return found;
+    if (fromDefaults)
+        *fromDefaults = true;
+    InterfacePtr<ITextAttributes> defaults(QueryTextDefaults(db));
+    return defaults ? defaults->QueryByClassID(cls, iid) : nullptr;
+}
+
+IZelUnknown* QueryAttributeInForce(ITextModel* model, int32_t index, ClassID cls, ZelIID iid, bool* fromDefaults)
+{
+    if (fromDefaults)
+        *fromDefaults = false;
+    if (!model || index < 0 || index >= model->TotalLength())
+        return nullptr;
+    RunAttributes runs;
+    for (ClassID strandClass : {kCharacterStrandBoss, kParagraphStrandBoss}) {
+        InterfacePtr<IAttributeStrand> strand(
+            static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
+        if (!strand)
+            continue;
+        const bool chars = strandClass == kCharacterStrandBoss;
+        (chars ? runs.characterOverrides : runs.paragraphOverrides) = strand->GetOverrides(index);
+        (chars ? runs.characterStyle : runs.paragraphStyle) = strand->GetStyleUID(index, nullptr, nullptr);
+    }
+    return QueryAttributeOfRuns(::GetDataBase(model), runs, IsParagraphAttribute(cls), cls, iid, fromDefaults);
+}
 
 void RegisterTextAttributeAccess(HostRegistrar& r) { r.Implementation<CTextAttributeAccess>(kTextAttributeAccessImpl); }
 

@@ -38,6 +38,10 @@ struct RunsPiece final : StrandPiece {
     // deletion joined to the one it started in, as they were.
     AttributeRuns joined;
     int32_t joinedLength = 0;
+    // A copy's piece on the paragraph strand: how much of it lies in the
+    // paragraphs it holds whole (up to its last paragraph end); the rest is
+    // a paragraph's start, which joins the paragraph it is pasted into.
+    int32_t wholeParagraphs = -1;
 };
 
 // Puts the runs of [start, start + length) of a strand back as they were,
@@ -114,6 +118,17 @@ void CAttributeRuns::Replace(int32_t start, int32_t end, const AttributeRuns& ru
     m_runs.Take(start, end);
     m_runs.Put(start, runs, JoinEqual);
     ZelUnknownDirty();
+    Damage(start, end);
+}
+
+void CAttributeRuns::Damage(int32_t start, int32_t end)
+{
+    // What the text looks like changed: the story's frames compose it again.
+    InterfacePtr<IStrand> strand(this, IStrand::kDefaultIID);
+    if (!strand || end <= start)
+        return;
+    if (InterfacePtr<ITextModel> story{::GetDataBase(this), strand->GetStory(), ITextModel::kDefaultIID})
+        story->Damage(start, end - start);
 }
 
 template <class Change>
@@ -130,6 +145,7 @@ std::unique_ptr<UndoInfo> CAttributeRuns::Edit(int32_t start, int32_t length, Ch
         change(run);
     m_runs.Put(start, after, JoinEqual);
     ZelUnknownDirty();
+    Damage(start, end);
     return std::make_unique<UndoInfo>(
         std::make_unique<RunsUndoer>(::GetUIDRef(this), start, end - start, std::move(before), std::move(after)));
 }
@@ -229,6 +245,66 @@ void CAttributeRuns::Restore(int32_t index, int32_t count, const StrandPiece* pi
     Replace(index, index + count, runs->runs);
     if (runs->joinedLength > 0)
         Replace(index + count, index + count + runs->joinedLength, runs->joined);
+}
+
+std::unique_ptr<StrandPiece> CAttributeRuns::Copied(int32_t index, int32_t count)
+{
+    if (m_runs.Empty() || count <= 0 || index < 0 || index + count > m_runs.Length())
+        return nullptr;
+    auto piece = std::make_unique<RunsPiece>();
+    m_runs.ForEachIn(index, index + count, [&](const AttributeRun& run, int32_t start) {
+        AttributeRun part = run;
+        part.length = std::min(start + run.length, index + count) - std::max(start, index);
+        piece->runs.push_back(std::move(part));
+    });
+    if (OnParagraphs()) {
+        InterfacePtr<IStrand> paragraphs(this, IStrand::kDefaultIID);
+        int32_t first = 0, length = 0;
+        piece->wholeParagraphs = 0;
+        if (paragraphs && paragraphs->FindRun(index + count - 1, &first, &length))
+            piece->wholeParagraphs = first + length == index + count ? count : std::max(first - index, 0);
+    }
+    return piece;
+}
+
+// On the character strand the copy's runs cover the pasted text. On the
+// paragraph strand runs cover whole paragraphs: the paragraphs the pasted
+// text ends take the copy's runs, the first of them from its start in the
+// story (text before the paste point in it included), and what follows the
+// copy's last paragraph end keeps the paragraph it went into.
+std::unique_ptr<UndoInfo> CAttributeRuns::Pasted(int32_t index, int32_t count, const StrandPiece* piece)
+{
+    const auto* copy = dynamic_cast<const RunsPiece*>(piece);
+    if (!copy || copy->runs.empty()) {
+        return nullptr;
+    }
+    if (!OnParagraphs()) {
+        Replace(index, index + count, copy->runs);
+        return nullptr;
+    }
+    const int32_t whole = std::min(copy->wholeParagraphs, count);
+    InterfacePtr<IStrand> paragraphs(this, IStrand::kDefaultIID);
+    int32_t first = index, length = 0;
+    if (whole <= 0 || !paragraphs || !paragraphs->FindRun(index, &first, &length) || !Cover())
+        return nullptr;
+    AttributeRuns runs;
+    int32_t left = whole;
+    for (const AttributeRun& run : copy->runs) {
+        if (left <= 0)
+            break;
+        AttributeRun part = run;
+        part.length = std::min(run.length, left);
+        left -= part.length;
+        runs.push_back(std::move(part));
+    }
+    runs.front().length += index - first;
+    const int32_t end = index + whole;
+    AttributeRuns before = m_runs.Take(first, end);
+    m_runs.Put(first, runs, JoinEqual);
+    ZelUnknownDirty();
+    // The paragraph the paste began in changed before the pasted text too.
+    return std::make_unique<UndoInfo>(
+        std::make_unique<RunsUndoer>(::GetUIDRef(this), first, end - first, std::move(before), std::move(runs)));
 }
 
 // The stored form: the number of runs, then per run its length, its style

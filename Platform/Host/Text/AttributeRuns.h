@@ -41,6 +41,9 @@ public:
     void Inserted(int32_t index, int32_t count);
     std::unique_ptr<StrandPiece> Deleted(int32_t index, int32_t count);
     void Restore(int32_t index, int32_t count, const StrandPiece* piece);
+    // A copy's runs; pasted over text inserted at index.
+    std::unique_ptr<StrandPiece> Copied(int32_t index, int32_t count);
+    std::unique_ptr<UndoInfo> Pasted(int32_t index, int32_t count, const StrandPiece* piece);
 
     // The runs over [start, end) replaced by these (what the undo records do).
     void Replace(int32_t start, int32_t end, const AttributeRuns& runs);
@@ -55,6 +58,8 @@ private:
     bool OnParagraphs();
     // On the paragraph strand, [start, end) widened to whole paragraphs.
     void SnapToParagraphs(int32_t& start, int32_t& end);
+    // Tells the story that [start, end) looks different now.
+    void Damage(int32_t start, int32_t end);
     template <class Change>
     std::unique_ptr<UndoInfo> Edit(int32_t start, int32_t length, Change change);
 

@@ -11,6 +11,7 @@
 // bounds, which is what a row that grows with its text measures.
 #include "Platform/Host/Text/LineBreaking.h"
 #include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Host/Text/TextLooks.h"
 #include "Platform/Host/Text/TextMeasure.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextModel.h"
@@ -24,14 +25,11 @@ namespace host {
 namespace {
 
 constexpr double kEpsilon = 1e-8;
-constexpr double kPointSize = 12;
 
 struct CellLine {
     int32_t start = 0, span = 0, parcel = 0;
     double top = 0, bottom = 0, baseline = 0, left = 0, advance = 0;
-    const fontrel::Face* face = nullptr;
-    std::vector<uint32_t> glyphs;
-    std::vector<double> glyphX;
+    std::vector<SetRun> runs;
     ZelRect Rect() const { return ZelRect{left, top, left + advance, bottom}; }
 };
 
@@ -45,22 +43,22 @@ ZelRect Unite(const ZelRect& a, const ZelRect& b)
 
 class Outline final : public fontrel::OutlineSink {
 public:
-    Outline(IGraphicsPort* port, double x, double baseline, double scale)
-        : m_port(port), m_x(x), m_baseline(baseline), m_scale(scale)
+    Outline(IGraphicsPort* port, double x, double baseline, double scale, double xScale)
+        : m_port(port), m_x(x), m_baseline(baseline), m_scale(scale), m_xScale(scale * xScale)
     {
     }
-    void MoveTo(double x, double y) override { m_port->MoveTo(m_x + x * m_scale, m_baseline - y * m_scale); }
-    void LineTo(double x, double y) override { m_port->LineTo(m_x + x * m_scale, m_baseline - y * m_scale); }
+    void MoveTo(double x, double y) override { m_port->MoveTo(m_x + x * m_xScale, m_baseline - y * m_scale); }
+    void LineTo(double x, double y) override { m_port->LineTo(m_x + x * m_xScale, m_baseline - y * m_scale); }
     void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) override
     {
-        m_port->CurveTo(m_x + x1 * m_scale, m_baseline - y1 * m_scale, m_x + x2 * m_scale, m_baseline - y2 * m_scale,
-                        m_x + x3 * m_scale, m_baseline - y3 * m_scale);
+        m_port->CurveTo(m_x + x1 * m_xScale, m_baseline - y1 * m_scale, m_x + x2 * m_xScale,
+                        m_baseline - y2 * m_scale, m_x + x3 * m_xScale, m_baseline - y3 * m_scale);
     }
     void Close() override { m_port->ClosePath(); }
 
 private:
     IGraphicsPort* m_port;
-    double m_x, m_baseline, m_scale;
+    double m_x, m_baseline, m_scale, m_xScale;
 };
 
 class CCellParcelEngine final : public CZelImplementation<IParcelModel> {
@@ -192,16 +190,20 @@ public:
             return;
         Composed();
         for (const CellLine& line : m_lines) {
-            if (line.parcel != index || !line.face || line.glyphs.empty())
+            if (line.parcel != index)
                 continue;
-            const double scale = kPointSize / line.face->Metrics().unitsPerEm;
-            port->NewPath();
-            for (size_t g = 0; g < line.glyphs.size(); ++g) {
-                Outline sink(port, line.left + line.glyphX[g], line.baseline, scale);
-                line.face->Outline(line.glyphs[g], sink);
+            for (const SetRun& run : line.runs) {
+                if (!run.face || run.glyphs.empty())
+                    continue;
+                const double scale = run.size / run.face->Metrics().unitsPerEm;
+                port->NewPath();
+                for (size_t g = 0; g < run.glyphs.size(); ++g) {
+                    Outline sink(port, line.left + run.x + run.glyphX[g], line.baseline, scale, run.xScale);
+                    run.face->Outline(run.glyphs[g], sink);
+                }
+                port->SetRGBColor(0, 0, 0);
+                port->Fill();
             }
-            port->SetRGBColor(0, 0, 0);
-            port->Fill();
         }
     }
     ZelRect GetComposedBounds(int32_t index) override
@@ -276,49 +278,38 @@ void CCellParcelEngine::Compose()
         return;
     }
     TextMeasurer* measurer = GetTextMeasurer();
-    const fontrel::Face* face = measurer->FindFace("", "");
-    const LineMetrics metrics = measurer->GetMetrics(face, kPointSize);
-    const double height = metrics.ascent + metrics.descent + metrics.lineGap;
+    // The cell's text in the looks its attributes give, as the story's own.
+    TextLooks looks(model.get(), measurer);
     int32_t at = m_start;
     for (int32_t p = 0; p < count && at < m_end; ++p) {
         const ZelRect& b = m_bounds[size_t(p)];
         const bool last = p + 1 == count;
         double y = b.top;
         while (at < m_end) {
-            if (!last && y + height > double(b.bottom) + kEpsilon && y > double(b.top) + kEpsilon)
-                break; // the rest goes on in the next parcel
             WideString chunk;
             model->GetText(at, m_end - at, &chunk);
             const std::u16string text(chunk.Get());
+            LookedText looked;
+            MeasureInLooks(looks, measurer, at, text, &looked);
+            const int32_t n = std::max(BreakLine(text, int32_t(text.size()), looked.advances, b.Width()), 1);
+            const double height = looked.HeightTo(n);
+            if (!last && y + height > double(b.bottom) + kEpsilon && y > double(b.top) + kEpsilon)
+                break; // the rest goes on in the next parcel
             // The container's closing return alone (an empty cell, an empty
             // last paragraph) holds no text: left below, it is not overset.
             const bool closingReturnOnly = text.size() == 1 && (text[0] == u'\r' || text[0] == u'\n');
             if (last && m_overset < 0 && y + height > double(b.bottom) + kEpsilon && !closingReturnOnly)
                 m_overset = at;
-            MeasuredRun measured;
-            measurer->MeasureRun(face, kPointSize, text, &measured);
-            const int32_t n = std::max(BreakLine(text, int32_t(text.size()), measured.advances, b.Width()), 1);
             CellLine line;
             line.start = at;
             line.span = n;
             line.parcel = p;
             line.top = y;
             line.bottom = y + height;
-            line.baseline = y + metrics.ascent;
             line.left = b.left;
-            line.face = face;
-            double x = 0;
-            for (size_t g = 0, u = 0; u < size_t(n) && u < measured.advances.size(); ++u) {
-                if (measured.advances[u] != 0 && g < measured.glyphs.size()) {
-                    line.glyphs.push_back(measured.glyphs[g++]);
-                    line.glyphX.push_back(x);
-                }
-                x += measured.advances[u];
-            }
-            // The line's width is that of its text less its trailing blanks.
-            for (int32_t u = n - 1; u >= 0 && (text[size_t(u)] == u' ' || text[size_t(u)] == u'\t'); --u)
-                x -= measured.advances[size_t(u)];
-            line.advance = x;
+            double ascent = 0, descent = 0;
+            SetRuns(looked, text, n, &line.runs, &ascent, &descent, &line.advance);
+            line.baseline = y + ascent;
             m_lines.push_back(std::move(line));
             at += n;
             y += height;

@@ -4,16 +4,28 @@
 // model and invalidation are thin faces over it, so they can never disagree.
 //
 // Wax lines lie in a keyed list by text position (KeyedList.h), one entry
-// per line with its span: an edit changes the length of the lines it
-// touches and marks them damaged in log(lines), and the lines after it keep
-// their entries, so their text positions follow without being visited.
-// Composing starts at the line before the first damaged one (a word may
-// move up) and stops at the first old line that is undamaged and would be
-// placed where it already stands: an edit costs the lines it reflows.
+// per line with its span and its depth (lead, height, space after): an
+// edit changes the length of the lines it touches and marks them damaged in
+// log(lines), and the lines after it keep their entries, so their text
+// positions follow without being visited. A line's record holds no place
+// on the page: the frame list counts the lines of each parcel, and a line
+// stands below the lines before it in its parcel (Placed), so lines pushed
+// on by an edit keep their records.
+//
+// Composing starts at the first damaged line (damage marks the line before
+// an edit too: a word may move up) and stops at the first old line that is
+// undamaged and whose record holds where the composer stands (a slot as
+// wide; an inline object exactly where it was composed). Then the parcels
+// from the first one composed into settle: each takes the lines that fit
+// it, pushing the rest on to the next or taking lines back from it, until
+// one ends with the line it ended with before; settling reads only the line
+// list's sums and the lines that cross a parcel's edge. An edit costs the
+// lines it reflows and a step per parcel whose last line changes.
 #include "Platform/Host/Text/TextFrames.h"
 
 #include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/LineBreaking.h"
+#include "Platform/Host/Text/TextLooks.h"
 #include "Platform/Host/Text/TextMeasure.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IPageItems.h"
@@ -37,9 +49,6 @@ namespace host {
 namespace {
 
 constexpr double kEpsilon = 1e-8;
-// The story's text is set in one face and size until text attributes name
-// fonts to the composer.
-constexpr double kPointSize = 12;
 
 TextMeasurer* gMeasurer = nullptr;
 
@@ -92,32 +101,115 @@ private:
 
 // ---- the frame list ---------------------------------------------------
 
-struct WaxRunData {
-    const fontrel::Face* face = nullptr;
-    double size = kPointSize;
-    int32_t offset = 0; // from the line's start
-    int32_t span = 0;
-    double x = 0;
-    double width = 0;
-    std::vector<uint32_t> glyphs;
-    std::vector<double> glyphX; // from the run's start
-};
+using WaxRunData = SetRun;
 
 struct WaxInlineData {
     int32_t offset = 0;
     UID item = kInvalidUID;
-    ZelRect bounds;
+    ZelRect bounds; // from the line's left and top
 };
 
+// A wax line as it is kept: where it stands relative to the flow of its
+// parcel, never as a place on the page. Its parcel is the one whose run of
+// lines holds it (the frame list counts lines per parcel), its top is
+// where the line before it in that parcel leaves off (that line's bottom
+// and space after; the parcel's top for a first line) plus its own lead.
+// So lines pushed down, or on into the next parcel, by an edit before them
+// keep their records; their places follow from the lines before them
+// (CFrameList::Placed, the one way to a line's place).
 struct WaxLineData {
-    int32_t parcel = -1;
-    double top = 0, bottom = 0, baseline = 0, left = 0, width = 0;
+    double lead = 0;           // below where the line before it leaves off
+    double height = 0;         // its top to its bottom
+    double after = 0;          // space kept below it (an inline object's space after)
+    double baselineOffset = 0; // its baseline below its top
+    double leftOffset = 0;     // its left from its parcel's left
+    double width = 0;          // the slot it was broken for
     double ascent = 0, descent = 0, advance = 0;
     bool damaged = false;
     bool placeValid = true;
+    // Where it was composed: an inline object's content depends on its place,
+    // so one that would stand anywhere else is composed again.
+    int32_t composedParcel = -1;
+    double composedTop = 0;
     std::vector<WaxRunData> runs;
     std::vector<WaxInlineData> inlines;
-    ZelRect Rect() const { return ZelRect{left, top, left + std::max(advance, 0.0), bottom}; }
+    double Extent() const { return lead + height + after; }
+    bool IsInline() const { return !inlines.empty(); }
+};
+
+// A line's place on the page, worked out from the records before it.
+struct PlacedLine {
+    int32_t parcel = -1;
+    double top = 0, bottom = 0, baseline = 0, left = 0;
+    ZelRect Rect(const WaxLineData& line) const
+    {
+        return ZelRect{left, top, left + std::max(line.advance, 0.0), bottom};
+    }
+};
+
+// Lines per parcel in a Fenwick tree: the first line of a parcel and the
+// parcel of a line cost log(parcels).
+class ParcelCounts {
+public:
+    int32_t Size() const { return int32_t(m_counts.size()); }
+    int32_t Count(int32_t p) const { return p >= 0 && p < Size() ? m_counts[size_t(p)] : 0; }
+    int32_t Total() const { return Before(Size()); }
+    void Clear()
+    {
+        std::fill(m_counts.begin(), m_counts.end(), 0);
+        std::fill(m_tree.begin(), m_tree.end(), 0);
+    }
+    void Assign(std::vector<int32_t> counts)
+    {
+        m_counts = std::move(counts);
+        Resize(Size());
+    }
+    // Keeps the counts of the parcels that stay.
+    void Resize(int32_t n)
+    {
+        m_counts.resize(size_t(std::max(n, 0)), 0);
+        m_tree.assign(m_counts.size() + 1, 0);
+        for (size_t i = 0; i < m_counts.size(); ++i)
+            for (size_t j = i + 1; j < m_tree.size(); j += j & (~j + 1))
+                m_tree[j] += m_counts[i];
+    }
+    void Add(int32_t p, int32_t delta)
+    {
+        if (p < 0 || delta == 0)
+            return;
+        if (p >= Size())
+            Resize(p + 1);
+        m_counts[size_t(p)] += delta;
+        for (size_t j = size_t(p) + 1; j < m_tree.size(); j += j & (~j + 1))
+            m_tree[j] += delta;
+    }
+    // The lines of the parcels before p.
+    int32_t Before(int32_t p) const
+    {
+        int32_t sum = 0;
+        for (size_t j = size_t(std::clamp(p, 0, Size())); j > 0; j -= j & (~j + 1))
+            sum += m_tree[j];
+        return sum;
+    }
+    // The parcel that holds line place; Size() past the last.
+    int32_t Find(int32_t place) const
+    {
+        size_t pos = 0;
+        int32_t left = place;
+        size_t step = 1;
+        while (step * 2 < m_tree.size())
+            step *= 2;
+        for (; step > 0; step /= 2)
+            if (pos + step < m_tree.size() && m_tree[pos + step] <= left) {
+                pos += step;
+                left -= m_tree[pos];
+            }
+        return int32_t(pos);
+    }
+
+private:
+    std::vector<int32_t> m_counts;
+    std::vector<int32_t> m_tree;
 };
 
 struct ParcelGeometry {
@@ -182,6 +274,10 @@ public:
     int32_t LineStart(int32_t place) { return m_lines.Start(place); }
     int32_t LineSpan(int32_t place) { return m_lines.LengthAt(place); }
     const WaxLineData& Line(int32_t place) { return m_wax.at(m_lines.KeyAt(place)); }
+    uint32_t LineKey(int32_t place) { return m_lines.KeyAt(place); }
+    // The one way to where a line stands: its parcel's top, the lines before
+    // it in that parcel, its own lead.
+    PlacedLine Placed(int32_t place);
     int32_t PlaceOfIndex(int32_t index)
     {
         Rebuild();
@@ -216,7 +312,7 @@ public:
         const int32_t first = FirstLineOfParcel(parcel, &n);
         ZelRect r;
         for (int32_t i = 0; first >= 0 && i < n; ++i) {
-            r = Union(r, Line(first + i).Rect());
+            r = Union(r, Placed(first + i).Rect(Line(first + i)));
             if (entries)
                 entries->push_back(first + i);
         }
@@ -261,19 +357,24 @@ private:
         m_whole = false;
         ClearWax();
         if (m_frames.Length() > 0 && end > 0) {
+            Parcels();
             const uint32_t key = NewLine(0);
             m_wax[key].damaged = true;
+            m_wax[key].placeValid = false;
             m_damaged.insert(key);
+            m_counts.Add(0, 1);
         }
     }
     void ClearWax()
     {
-        for (int32_t p = 0; p < m_lines.Size(); ++p)
-            Invalidate(Line(p).Rect());
+        // What the lines covered: the parcels that held any.
+        for (int32_t p = 0; p < m_counts.Size() && p < int32_t(m_parcels.size()); ++p)
+            if (m_counts.Count(p) > 0)
+                Invalidate(m_parcels[size_t(p)].bounds);
         m_lines.Clear();
         m_wax.clear();
         m_damaged.clear();
-        m_parcelLines.clear();
+        m_counts.Clear();
         m_overset = -1;
     }
     uint32_t NewLine(int32_t place, int32_t span = 0)
@@ -287,8 +388,10 @@ private:
     {
         const uint32_t key = m_lines.KeyAt(place);
         const WaxLineData& line = m_wax.at(key);
-        CountInParcel(line.parcel, -1);
-        Invalidate(line.Rect());
+        const PlacedLine at = Placed(place);
+        Invalidate(at.Rect(line));
+        if (at.parcel < m_counts.Size())
+            m_counts.Add(at.parcel, -1);
         m_damaged.erase(key);
         m_wax.erase(key);
         m_lines.Erase(place);
@@ -304,14 +407,23 @@ private:
             line.placeValid = false;
         m_damaged.insert(key);
     }
-    void CountInParcel(int32_t parcel, int32_t delta)
-    {
-        if (parcel < 0)
-            return;
-        if (size_t(parcel) >= m_parcelLines.size())
-            m_parcelLines.resize(size_t(parcel) + 1, 0);
-        m_parcelLines[size_t(parcel)] += delta;
-    }
+    // Puts lines [from, to) of parcel `from`'s run into parcel p (their
+    // records stay as they are).
+    void Rehome(int32_t from, int32_t to, int32_t p);
+    // Puts the composed line in at place, as the record of where it stands
+    // after the line before it.
+    void PutLine(int32_t place, int32_t span, WaxLineData line);
+    // After composing: each parcel from `first` on takes the lines that fit
+    // it, the rest going on to the next, until a parcel ends with the line
+    // it ended with before (and no earlier than `through`). Lines that reach
+    // a parcel of another width, and inline objects that would stand
+    // elsewhere, are damaged for composing again; the lines past the last
+    // parcel are overset.
+    void Settle(int32_t first, int32_t through);
+    // Whether the record of the undamaged line at place holds where the
+    // composer stands (parcel, y): then the lines from it on need no
+    // composing; the parcel it stands in.
+    bool Holds(int32_t place, int32_t parcel, double y, int32_t* standsIn);
     int32_t FirstDamagedPlace() const
     {
         int32_t best = -1;
@@ -333,28 +445,23 @@ private:
                         WaxLineData* out, int32_t* nextParcel, double* nextY);
     int32_t ComposeInline(IInlineFrame* frame, UID item, int32_t start, int32_t end, int32_t parcel, double y,
                           bool keepPlace, WaxLineData* out, int32_t* nextParcel, double* nextY);
-    // The old line at place, undamaged, moved to (parcel, y) when it keeps
-    // its breaks there; the place after it.
-    bool MoveLine(int32_t place, int32_t* parcel, double* y);
-    static bool StandsAt(const WaxLineData& line, int32_t parcel, double y)
-    {
-        return !line.damaged && line.placeValid && line.parcel == parcel && std::fabs(line.top - y) < kEpsilon;
-    }
 
     PersistUIDList m_frames;
     std::vector<ParcelGeometry> m_parcels;
     std::vector<int32_t> m_frameFirstParcel;
     bool m_parcelsValid = false;
+    bool m_oneWidth = true; // every parcel of the chain as wide as the first
     KeyedList<uint32_t> m_lines;
     std::unordered_map<uint32_t, WaxLineData> m_wax;
     std::set<uint32_t> m_damaged;
-    std::vector<int32_t> m_parcelLines; // lines per parcel
+    ParcelCounts m_counts; // lines per parcel, in the lines' order
     uint32_t m_nextKey = 1;
     bool m_whole = true;
     int32_t m_overset = -1;
     int32_t m_lastFirst = 0, m_lastCount = 0, m_lastMoved = 0;
     int32_t m_startOption = 0;
     ZelRect m_invalid;
+    TextLooks* m_passLooks = nullptr; // while composing
 };
 
 void CFrameList::Parcels()
@@ -373,19 +480,54 @@ void CFrameList::Parcels()
         for (int32_t c = 0; c < frame->GetColumnCount(); ++c)
             m_parcels.push_back(ParcelGeometry{m_frames[f], f, frame->GetColumnBounds(c)});
     }
+    m_oneWidth = true;
+    for (const ParcelGeometry& g : m_parcels)
+        if (std::fabs(g.bounds.Width() - m_parcels.front().bounds.Width()) > kEpsilon)
+            m_oneWidth = false;
+    // The counts follow the parcels; lines of parcels that went are the
+    // last one's until the frame change that took them is composed.
+    const int32_t n = int32_t(m_parcels.size());
+    if (n == 0) {
+        if (m_lines.Size() > 0) {
+            m_lines.Clear();
+            m_wax.clear();
+            m_damaged.clear();
+            m_whole = true;
+        }
+        m_counts.Assign({});
+        return;
+    }
+    std::vector<int32_t> counts(size_t(n), 0);
+    for (int32_t p = 0; p < m_counts.Size(); ++p)
+        counts[size_t(std::min(p, n - 1))] += m_counts.Count(p);
+    m_counts.Assign(std::move(counts));
 }
 
 int32_t CFrameList::FirstLineOfParcel(int32_t parcel, int32_t* count)
 {
     Rebuild();
     *count = 0;
-    if (parcel < 0 || size_t(parcel) >= m_parcelLines.size() || m_parcelLines[size_t(parcel)] <= 0)
+    if (parcel < 0 || m_counts.Count(parcel) <= 0)
         return -1;
-    int32_t first = 0;
-    for (int32_t p = 0; p < parcel; ++p)
-        first += m_parcelLines[size_t(p)];
-    *count = m_parcelLines[size_t(parcel)];
-    return first;
+    *count = m_counts.Count(parcel);
+    return m_counts.Before(parcel);
+}
+
+PlacedLine CFrameList::Placed(int32_t place)
+{
+    PlacedLine at;
+    Parcels();
+    if (place < 0 || place >= m_lines.Size())
+        return at;
+    at.parcel = m_counts.Find(place);
+    const WaxLineData& line = Line(place);
+    const int32_t first = m_counts.Before(at.parcel);
+    const ZelRect bounds = at.parcel < int32_t(m_parcels.size()) ? m_parcels[size_t(at.parcel)].bounds : ZelRect{};
+    at.top = double(bounds.top) + (m_lines.ExtentBefore(place) - m_lines.ExtentBefore(first)) + line.lead;
+    at.bottom = at.top + line.height;
+    at.baseline = at.top + line.baselineOffset;
+    at.left = double(bounds.left) + line.leftOffset;
+    return at;
 }
 
 void CFrameList::Damage(int32_t start, int32_t length, int32_t kind)
@@ -454,25 +596,24 @@ void CFrameList::DamageFromFrame(int32_t frame)
     Parcels();
     if (m_whole)
         return;
-    if (m_lines.Size() == 0) {
+    if (m_lines.Size() == 0 || m_parcels.empty()) {
         m_whole = m_frames.Length() > 0;
         return;
     }
-    const int32_t parcel = frame < int32_t(m_frameFirstParcel.size()) ? m_frameFirstParcel[size_t(frame)]
-                                                                      : int32_t(m_parcels.size());
-    // The first line at or after the frame's first parcel; lines keep their
-    // parcels in text order, so a binary search finds it.
-    int32_t lo = 0, hi = m_lines.Size();
-    while (lo < hi) {
-        const int32_t mid = (lo + hi) / 2;
-        const int32_t p = Line(mid).parcel;
-        if (p >= 0 && p < parcel)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    MarkDamaged(std::max(lo - 1, 0), lo == 0);
-    MarkDamaged(lo, true);
+    const int32_t parcel = std::min(frame < int32_t(m_frameFirstParcel.size()) ? m_frameFirstParcel[size_t(frame)]
+                                                                               : int32_t(m_parcels.size()),
+                                    int32_t(m_parcels.size()) - 1);
+    // The frames before it keep their parcels and lines; every line from
+    // the frame on stands in its first parcel until composing settles them.
+    const int32_t first = m_counts.Before(parcel);
+    std::vector<int32_t> counts(m_parcels.size(), 0);
+    for (int32_t p = 0; p < parcel; ++p)
+        counts[size_t(p)] = m_counts.Count(p);
+    counts[size_t(parcel)] = m_lines.Size() - first;
+    m_counts.Assign(std::move(counts));
+    Invalidate(m_parcels[size_t(parcel)].bounds);
+    MarkDamaged(std::max(first - 1, 0), first == 0);
+    MarkDamaged(first, true);
 }
 
 bool16 CFrameList::InsertFrame(int32_t at, UID frame)
@@ -667,16 +808,20 @@ int32_t CFrameList::ComposeInline(IInlineFrame* frame, UID item, int32_t start, 
         return 0;
     double after = 0;
     frame->GetSpaceAfter(&after);
+    Parcels();
+    const double parcelLeft =
+        parcelOut < int32_t(m_parcels.size()) ? double(m_parcels[size_t(parcelOut)].bounds.left) : 0.0;
     *out = WaxLineData{};
-    out->parcel = parcelOut;
-    out->top = bounds.top;
-    out->bottom = bounds.bottom;
-    out->baseline = bounds.bottom;
-    out->left = bounds.left;
+    out->composedParcel = parcelOut;
+    out->composedTop = bounds.top;
+    out->height = bounds.Height();
+    out->after = std::max(after, 0.0);
+    out->baselineOffset = bounds.Height();
+    out->leftOffset = double(bounds.left) - parcelLeft;
     out->width = bounds.Width();
     out->advance = bounds.Width();
     out->ascent = bounds.Height();
-    out->inlines.push_back(WaxInlineData{0, item, bounds});
+    out->inlines.push_back(WaxInlineData{0, item, ZelRect{0, 0, bounds.Width(), bounds.Height()}});
     *nextParcel = parcelOut;
     *nextY = double(bounds.bottom) + std::max(after, 0.0);
     // The object stands for its rows' characters; at least its own, never
@@ -690,9 +835,12 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
     IDataBase* db = ::GetDataBase(this);
     InterfacePtr<IStrand> items(static_cast<IStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IStrand::kDefaultIID)));
     TextMeasurer* measurer = GetTextMeasurer();
-    const fontrel::Face* face = measurer->FindFace("", "");
-    const LineMetrics metrics = measurer->GetMetrics(face, kPointSize);
-    const double height = metrics.ascent + metrics.descent + metrics.lineGap;
+    std::unique_ptr<TextLooks> ownLooks;
+    TextLooks* looks = m_passLooks;
+    if (!looks) {
+        ownLooks = std::make_unique<TextLooks>(model, measurer);
+        looks = ownLooks.get();
+    }
 
     // A window of the text, widened while the line could reach its end.
     int32_t window = std::min(end - start, 256);
@@ -716,54 +864,204 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
                 break;
             }
         }
-        ParcelRoom room;
-        int32_t position = parcel;
-        ZelReal at = y;
-        for (int asks = 0; asks < 8 && !FindRoom(&position, &at, height, &room); ++asks) {
-        }
-        if (room.parcelIndex < 0)
-            return 0;
-        const ZelRect& slot = room.intervals.front();
         WideString chunk;
         model->GetText(start, window, &chunk);
         const std::u16string text(chunk.Get());
-        MeasuredRun measured;
-        measurer->MeasureRun(face, kPointSize, text, &measured);
-        const int32_t span = BreakLine(text, limit, measured.advances, slot.Width());
+        LookedText looked;
+        MeasureInLooks(*looks, measurer, start, text, &looked);
+        // The line is as high as the highest look it holds; the first
+        // stretch is always on it, so its height is the first guess, and a
+        // line that turns out higher asks for room again.
+        double height = looked.HeightTo(0);
+        ParcelRoom room;
+        int32_t span = 0;
+        for (int tries = 0;; ++tries) {
+            room = ParcelRoom{};
+            int32_t position = parcel;
+            ZelReal at = y;
+            for (int asks = 0; asks < 8 && !FindRoom(&position, &at, height, &room); ++asks) {
+            }
+            if (room.parcelIndex < 0)
+                return 0;
+            span = BreakLine(text, limit, looked.advances, room.intervals.front().Width());
+            const double need = looked.HeightTo(span);
+            if (std::fabs(need - height) < kEpsilon || tries == 3)
+                break;
+            height = need;
+        }
         if (span >= window && window < end - start && limit == window) {
             window = std::min(end - start, window * 4);
             continue;
         }
+        const ZelRect& slot = room.intervals.front();
         *out = WaxLineData{};
-        out->parcel = room.parcelIndex;
-        out->top = room.top;
-        out->bottom = room.bottom;
-        out->ascent = metrics.ascent;
-        out->descent = metrics.descent;
-        out->baseline = double(room.top) + metrics.ascent;
-        out->left = slot.left;
+        out->composedParcel = room.parcelIndex;
+        out->composedTop = room.top;
+        out->height = double(room.bottom) - double(room.top);
+        SetRuns(looked, text, span, &out->runs, &out->ascent, &out->descent, &out->advance);
+        out->baselineOffset = out->ascent;
+        out->leftOffset = double(slot.left) - double(room.parcelBounds.left);
         out->width = slot.Width();
-        WaxRunData run;
-        run.face = face;
-        run.span = span;
-        double x = 0;
-        for (size_t g = 0, u = 0; u < size_t(span); ++u) {
-            if (measured.advances[u] != 0 && g < measured.glyphs.size()) {
-                run.glyphs.push_back(measured.glyphs[g]);
-                run.glyphX.push_back(x);
-                ++g;
-            }
-            x += measured.advances[u];
-        }
-        run.width = x;
-        // The line's width is that of its text less its trailing blanks.
-        for (int32_t u = span - 1; u >= 0 && (text[size_t(u)] == u' ' || text[size_t(u)] == u'\t'); --u)
-            x -= measured.advances[size_t(u)];
-        out->advance = x;
-        out->runs.push_back(std::move(run));
         *nextParcel = room.parcelIndex;
         *nextY = room.bottom;
         return span;
+    }
+}
+
+void CFrameList::Rehome(int32_t from, int32_t to, int32_t p)
+{
+    for (int32_t place = from; place < to;) {
+        const int32_t q = m_counts.Find(place);
+        if (q >= m_counts.Size())
+            break;
+        const int32_t runEnd = std::min(to, m_counts.Before(q) + m_counts.Count(q));
+        if (q != p) {
+            m_counts.Add(q, -(runEnd - place));
+            m_counts.Add(p, runEnd - place);
+        }
+        place = runEnd;
+    }
+}
+
+void CFrameList::PutLine(int32_t place, int32_t span, WaxLineData line)
+{
+    const int32_t q = line.composedParcel;
+    // Old lines after it still counted in parcels before its own go with it.
+    if (place < m_lines.Size()) {
+        const int32_t r = m_counts.Find(place);
+        if (r < q)
+            Rehome(place, m_counts.Before(q), q);
+    }
+    // Where the line before it leaves off in the same parcel, else the
+    // parcel's top: the record keeps only the difference.
+    double expected = q < int32_t(m_parcels.size()) ? double(m_parcels[size_t(q)].bounds.top) : 0.0;
+    if (place > 0 && m_counts.Find(place - 1) == q) {
+        const PlacedLine before = Placed(place - 1);
+        expected = before.bottom + Line(place - 1).after;
+    }
+    line.lead = line.composedTop - expected;
+    if (std::fabs(line.lead) < kEpsilon)
+        line.lead = 0;
+    const uint32_t key = m_nextKey++;
+    // Marked: a record that is more than its height (an inline object, a
+    // lead, space after), whose place the settling checks.
+    m_lines.Insert(place, key, span, line.Extent(), line.IsInline() || line.lead != 0 || line.after != 0);
+    m_counts.Add(q, +1);
+    WaxLineData& kept = m_wax[key] = std::move(line);
+    Invalidate(Placed(place).Rect(kept));
+}
+
+bool CFrameList::Holds(int32_t place, int32_t parcel, double y, int32_t* standsIn)
+{
+    const WaxLineData& old = Line(place);
+    if (old.damaged || !old.placeValid || m_startOption != kStartAnywhere || parcel < 0)
+        return false;
+    ParcelRoom room;
+    int32_t position = parcel;
+    ZelReal at = y;
+    for (int asks = 0; asks < 8 && !FindRoom(&position, &at, old.height, &room); ++asks) {
+    }
+    if (room.parcelIndex < 0)
+        return false;
+    const double expected = room.parcelIndex == parcel ? y : double(m_parcels[size_t(room.parcelIndex)].bounds.top);
+    if (std::fabs(double(room.top) - (expected + old.lead)) > kEpsilon)
+        return false; // it would not stand where its record says
+    if (old.IsInline()) {
+        // Its content was laid out for the place it was composed at.
+        if (room.parcelIndex != old.composedParcel || std::fabs(double(room.top) - old.composedTop) > kEpsilon)
+            return false;
+    } else if (std::fabs(room.intervals.front().Width() - old.width) > kEpsilon ||
+               std::fabs(double(room.intervals.front().left) - double(room.parcelBounds.left) - old.leftOffset) >
+                   kEpsilon) {
+        return false; // broken for a slot of another width
+    }
+    *standsIn = room.parcelIndex;
+    return true;
+}
+
+void CFrameList::Settle(int32_t first, int32_t through)
+{
+    const int32_t parcels = int32_t(m_parcels.size());
+    int32_t entered = 0;      // lines at the parcel's start that came from the one before
+    bool changedHere = true;  // the composer changed the first parcel's lines
+    for (int32_t p = std::max(first, 0); p < parcels; ++p) {
+        const int32_t f = m_counts.Before(p), c = m_counts.Count(p), total = m_lines.Size();
+        const ZelRect& bounds = m_parcels[size_t(p)].bounds;
+        int32_t fit = 0;
+        if (bounds.Width() > kEpsilon && bounds.Height() > kEpsilon && f < total) {
+            // The lines whose extents (space after included) fit, then one
+            // more whose bottom does; a first line stands at the top however
+            // tall it is.
+            const double base = m_lines.ExtentBefore(f), depth = bounds.Height();
+            fit = std::clamp(m_lines.CountWithinExtent(base + depth + kEpsilon) - f, 0, total - f);
+            if (f + fit < total) {
+                // A text line's extent is its height (no lead, nothing
+                // after); only an inline object's record is read.
+                double own = 0;
+                bool marked = false;
+                double bottom = m_lines.ExtentBefore(f + fit, &own, &marked) - base;
+                if (marked) {
+                    const WaxLineData& next = Line(f + fit);
+                    bottom += next.lead + next.height;
+                } else {
+                    bottom += own;
+                }
+                if (fit == 0 || bottom <= depth + kEpsilon)
+                    ++fit;
+            }
+        }
+        int32_t pulled = 0, pushed = 0;
+        if (fit < c) {
+            pushed = c - fit;
+            if (p + 1 >= parcels) {
+                // No parcel is left for them: overset.
+                m_overset = m_lines.Start(f + fit);
+                while (m_lines.Size() > f + fit)
+                    EraseLine(f + fit);
+                m_lastMoved += pushed;
+                return;
+            }
+            m_counts.Add(p, -pushed);
+            m_counts.Add(p + 1, pushed);
+        } else if (fit > c) {
+            pulled = fit - c;
+            int32_t need = pulled;
+            m_counts.Add(p, pulled);
+            for (int32_t q = p + 1; q < parcels && need > 0; ++q) {
+                const int32_t take = std::min(need, m_counts.Count(q));
+                m_counts.Add(q, -take);
+                need -= take;
+            }
+        }
+        m_lastMoved += pushed + pulled;
+        // Lines that now stand in this parcel and were broken for another
+        // width are composed again, and so is an inline object that would
+        // stand anywhere but where it was composed.
+        const double width = bounds.Width();
+        auto check = [&](int32_t from, int32_t to) {
+            if (m_oneWidth)
+                return; // every parcel as wide: text keeps its breaks
+            for (int32_t n = from; n < to; ++n) {
+                const WaxLineData& line = Line(n);
+                if (!line.IsInline() && std::fabs(line.width - width) > kEpsilon)
+                    MarkDamaged(n, true);
+            }
+        };
+        check(f, f + std::min(entered, fit));
+        check(f + fit - pulled, f + fit);
+        if (entered > 0 || pulled > 0 || changedHere || pushed > 0)
+            for (int32_t n = m_lines.FirstMarked(f); n < f + fit; n = m_lines.FirstMarked(n + 1)) {
+                const WaxLineData& line = Line(n);
+                const PlacedLine at = Placed(n);
+                if (at.parcel != line.composedParcel || std::fabs(at.top - line.composedTop) > kEpsilon)
+                    MarkDamaged(n, true);
+            }
+        if (pulled > 0 && m_overset >= 0 && f + fit == m_lines.Size())
+            MarkDamaged(m_lines.Size() - 1, false); // room for text that was overset
+        changedHere = false;
+        entered = pushed;
+        if (pushed == 0 && pulled == 0 && p >= through)
+            return; // the parcel ends with the line it ended with: the rest stands
     }
 }
 
@@ -778,7 +1076,14 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
     if (!model || m_parcels.empty() || m_damaged.empty())
         return 0;
     const int32_t end = model->GetPrimaryStoryThreadSpan();
-    int32_t composed = 0, moved = 0;
+    // The looks of this pass: styles may change between passes.
+    TextLooks looks(model.get(), GetTextMeasurer());
+    m_passLooks = &looks;
+    struct PassEnd {
+        TextLooks*& looks;
+        ~PassEnd() { looks = nullptr; }
+    } passEnd{m_passLooks};
+    int32_t composed = 0;
     bool firstRun = true;
     while (!m_damaged.empty()) {
         int32_t place = FirstDamagedPlace();
@@ -794,10 +1099,10 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
         int32_t parcel = 0;
         double y = m_parcels.front().bounds.top;
         if (place > 0) {
-            const WaxLineData& before = Line(place - 1);
+            const PlacedLine before = Placed(place - 1);
             parcel = before.parcel;
-            y = before.bottom;
-        } else if (!m_parcels.empty()) {
+            y = before.bottom + Line(place - 1).after;
+        } else {
             parcel = NextParcel(-1, nullptr, nullptr);
             y = parcel >= 0 ? double(m_parcels[size_t(parcel)].bounds.top) : 0.0;
         }
@@ -805,7 +1110,7 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
             m_lastFirst = place;
             firstRun = false;
         }
-        bool overset = false;
+        int32_t firstParcel = -1, through = -1;
         for (;;) {
             if (start >= end) {
                 // The text ends here: lines past it are gone.
@@ -815,26 +1120,25 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
                 break;
             }
             const bool oldHere = place < m_lines.Size();
-            if (oldHere && MoveLine(place, &parcel, &y)) {
-                // Its text did not change and its new place is as wide: it
-                // keeps its breaks and only moves.
-                start += m_lines.LengthAt(place);
-                ++place;
-                ++moved;
-                if (place < m_lines.Size() && StandsAt(Line(place), parcel, y))
-                    break;
-                if (place < m_lines.Size())
-                    m_wax.at(m_lines.KeyAt(place)).placeValid = false;
-                continue;
+            int32_t standsIn = -1;
+            if (oldHere && Holds(place, parcel, y, &standsIn)) {
+                // Its record holds here, and so do those after it: they
+                // only settle into their parcels.
+                const int32_t r = m_counts.Find(place);
+                if (r < standsIn)
+                    Rehome(place, m_counts.Before(standsIn), standsIn);
+                else if (r > standsIn)
+                    Rehome(place, m_counts.Before(r) + m_counts.Count(r), standsIn);
+                through = standsIn;
+                break;
             }
-            const bool keepPlace = oldHere && Line(place).placeValid && Line(place).parcel == parcel &&
-                                   std::fabs(Line(place).top - y) < kEpsilon;
+            const bool keepPlace = oldHere && Line(place).placeValid && Line(place).composedParcel == parcel &&
+                                   std::fabs(Line(place).composedTop - y) < kEpsilon;
             WaxLineData line;
             int32_t nextParcel = parcel;
             double nextY = y;
             const int32_t span = ComposeLine(model.get(), start, end, parcel, y, keepPlace, &line, &nextParcel, &nextY);
             if (span <= 0) {
-                overset = true;
                 while (place < m_lines.Size())
                     EraseLine(place);
                 m_overset = start;
@@ -853,59 +1157,20 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
                     taken = span;
                 }
             }
-            const uint32_t key = NewLine(place, span);
-            CountInParcel(line.parcel, +1);
-            Invalidate(line.Rect());
-            m_wax[key] = std::move(line);
+            if (firstParcel < 0)
+                firstParcel = line.composedParcel;
+            PutLine(place, span, std::move(line));
             ++place;
             ++composed;
             start += span;
             parcel = nextParcel;
             y = nextY;
-            // An old line that was not touched and would stand where it
-            // stands: the rest is composed already.
-            if (place < m_lines.Size()) {
-                if (StandsAt(Line(place), parcel, y))
-                    break;
-                m_wax.at(m_lines.KeyAt(place)).placeValid = false;
-            }
         }
-        (void)overset;
+        if (through >= 0)
+            Settle(firstParcel < 0 ? through : firstParcel, through);
     }
     m_lastCount = composed;
-    m_lastMoved = moved;
     return composed;
-}
-
-bool CFrameList::MoveLine(int32_t place, int32_t* parcel, double* y)
-{
-    WaxLineData& old = m_wax.at(m_lines.KeyAt(place));
-    if (old.damaged || !old.inlines.empty() || old.runs.empty())
-        return false;
-    ParcelRoom room;
-    int32_t position = *parcel;
-    ZelReal at = *y;
-    for (int asks = 0; asks < 8 && !FindRoom(&position, &at, old.bottom - old.top, &room); ++asks) {
-    }
-    if (room.parcelIndex < 0)
-        return false;
-    const ZelRect& slot = room.intervals.front();
-    if (std::fabs(slot.Width() - old.width) > kEpsilon)
-        return false;
-    Invalidate(old.Rect());
-    CountInParcel(old.parcel, -1);
-    const double dy = double(room.top) - old.top;
-    old.top += dy;
-    old.bottom += dy;
-    old.baseline += dy;
-    old.left = slot.left; // the runs lie from the line's left
-    old.parcel = room.parcelIndex;
-    old.placeValid = true;
-    CountInParcel(old.parcel, +1);
-    Invalidate(old.Rect());
-    *parcel = room.parcelIndex;
-    *y = room.bottom;
-    return true;
 }
 
 namespace {
@@ -914,8 +1179,8 @@ namespace {
 // baseline.
 class PortOutline final : public fontrel::OutlineSink {
 public:
-    PortOutline(IGraphicsPort* port, double x, double baseline, double scale)
-        : m_port(port), m_x(x), m_baseline(baseline), m_scale(scale)
+    PortOutline(IGraphicsPort* port, double x, double baseline, double scale, double xScale)
+        : m_port(port), m_x(x), m_baseline(baseline), m_scale(scale), m_xScale(scale * xScale)
     {
     }
     void MoveTo(double x, double y) override { m_port->MoveTo(X(x), Y(y)); }
@@ -928,10 +1193,10 @@ public:
     void MoveOrigin(double x) { m_x = x; }
 
 private:
-    double X(double x) const { return m_x + x * m_scale; }
+    double X(double x) const { return m_x + x * m_xScale; }
     double Y(double y) const { return m_baseline - y * m_scale; }
     IGraphicsPort* m_port;
-    double m_x, m_baseline, m_scale;
+    double m_x, m_baseline, m_scale, m_xScale;
 };
 
 } // namespace
@@ -945,14 +1210,15 @@ void CFrameList::DrawParcel(int32_t parcel, IGraphicsPort* port)
     const int32_t first = FirstLineOfParcel(parcel, &n);
     for (int32_t i = 0; first >= 0 && i < n; ++i) {
         const WaxLineData& line = Line(first + i);
+        const PlacedLine at = Placed(first + i);
         for (const WaxRunData& run : line.runs) {
             if (!run.face || run.glyphs.empty())
                 continue;
             const double scale = run.size / run.face->Metrics().unitsPerEm;
             port->NewPath();
-            PortOutline sink(port, 0, line.baseline, scale);
+            PortOutline sink(port, 0, at.baseline, scale, run.xScale);
             for (size_t g = 0; g < run.glyphs.size(); ++g) {
-                sink.MoveOrigin(line.left + run.x + run.glyphX[g]);
+                sink.MoveOrigin(at.left + run.x + run.glyphX[g]);
                 run.face->Outline(run.glyphs[g], sink);
             }
             port->SetRGBColor(0, 0, 0);
@@ -1005,7 +1271,12 @@ private:
 
 class WaxInline final : public LocalObject<IWaxInlineRun> {
 public:
-    WaxInline(const WaxInlineData& data, int32_t lineStart) : m_data(data), m_lineStart(lineStart) {}
+    WaxInline(const WaxInlineData& data, int32_t lineStart, const PlacedLine& at)
+        : m_data(data), m_lineStart(lineStart)
+    {
+        m_data.bounds = ZelRect{at.left + double(data.bounds.left), at.top + double(data.bounds.top),
+                                at.left + double(data.bounds.right), at.top + double(data.bounds.bottom)};
+    }
     IZelUnknown* QueryInterface(ZelIID iid) override
     {
         return iid == IID_IZELUNKNOWN ? Answer<IWaxInlineRun>(IWaxInlineRun::kDefaultIID)
@@ -1030,11 +1301,8 @@ public:
     }
     ZelReal GetAscent() override { return m_line.ascent; }
     ZelReal GetDescent() override { return m_line.descent; }
-    ZelReal GetLeading() override
-    {
-        return std::max(0.0, m_line.bottom - m_line.top - m_line.ascent - m_line.descent);
-    }
-    ZelReal GetLineHeight() override { return m_line.bottom - m_line.top; }
+    ZelReal GetLeading() override { return std::max(0.0, m_line.height - m_line.ascent - m_line.descent); }
+    ZelReal GetLineHeight() override { return m_line.height; }
     ZelReal GetWidth() override { return m_line.advance; }
 
 private:
@@ -1045,8 +1313,10 @@ private:
 // object of their own (IWaxLineMetrics, also through QueryInterface).
 class WaxLine final : public LocalObject<IWaxLine> {
 public:
-    WaxLine(const WaxLineData& line, int32_t start, int32_t span, int32_t index, UID frame, int32_t frameIndex)
-        : m_line(line), m_start(start), m_span(span), m_index(index), m_frame(frame), m_frameIndex(frameIndex)
+    WaxLine(const WaxLineData& line, const PlacedLine& at, int32_t start, int32_t span, int32_t index, UID frame,
+            int32_t frameIndex)
+        : m_line(line), m_at(at), m_start(start), m_span(span), m_index(index), m_frame(frame),
+          m_frameIndex(frameIndex)
     {
     }
     IZelUnknown* QueryInterface(ZelIID iid) override
@@ -1061,11 +1331,11 @@ public:
     int32_t GetTextSpan() override { return m_span; }
     UID GetFrameUID() override { return m_frame; }
     int32_t GetFrameIndex() override { return m_frameIndex; }
-    int32_t GetParcelIndex() override { return m_line.parcel; }
-    ZelReal GetBaseline() override { return m_line.baseline; }
-    ZelReal GetTop() override { return m_line.top; }
-    ZelReal GetBottom() override { return m_line.bottom; }
-    ZelReal GetLeft() override { return m_line.left; }
+    int32_t GetParcelIndex() override { return m_at.parcel; }
+    ZelReal GetBaseline() override { return m_at.baseline; }
+    ZelReal GetTop() override { return m_at.top; }
+    ZelReal GetBottom() override { return m_at.bottom; }
+    ZelReal GetLeft() override { return m_at.left; }
     ZelReal GetWidth() override { return m_line.width; }
     int32_t GetRunCount() override { return int32_t(m_line.runs.size()); }
     IWaxRun* QueryRun(int32_t n) override
@@ -1075,7 +1345,7 @@ public:
     int32_t GetInlineCount() override { return int32_t(m_line.inlines.size()); }
     IWaxInlineRun* QueryInline(int32_t n) override
     {
-        return n >= 0 && size_t(n) < m_line.inlines.size() ? new WaxInline(m_line.inlines[size_t(n)], m_start)
+        return n >= 0 && size_t(n) < m_line.inlines.size() ? new WaxInline(m_line.inlines[size_t(n)], m_start, m_at)
                                                           : nullptr;
     }
     IWaxLineMetrics* QueryMetrics() override { return new WaxMetrics(m_line); }
@@ -1085,6 +1355,7 @@ public:
 
 private:
     WaxLineData m_line;
+    PlacedLine m_at;
     int32_t m_start, m_span, m_index;
     UID m_frame;
     int32_t m_frameIndex;
@@ -1094,10 +1365,10 @@ IWaxLine* MakeLine(CFrameList* core, int32_t place)
 {
     if (!core || place < 0 || place >= core->LineCount())
         return nullptr;
-    const WaxLineData& line = core->Line(place);
-    const ParcelGeometry* g = core->Parcel(line.parcel);
-    return new WaxLine(line, core->LineStart(place), core->LineSpan(place), place, g ? g->frame : kInvalidUID,
-                       g ? g->frameIndex : -1);
+    const PlacedLine at = core->Placed(place);
+    const ParcelGeometry* g = core->Parcel(at.parcel);
+    return new WaxLine(core->Line(place), at, core->LineStart(place), core->LineSpan(place), place,
+                       g ? g->frame : kInvalidUID, g ? g->frameIndex : -1);
 }
 
 class CWaxStrand final : public CZelImplementation<IWaxStrand> {
@@ -1308,7 +1579,7 @@ public:
     {
         CFrameList* core = Core();
         const int32_t place = core ? core->PlaceOfIndex(textIndex) : -1;
-        return place < 0 ? -1 : core->Line(place).parcel;
+        return place < 0 ? -1 : core->Placed(place).parcel;
     }
     void SetStartOption(int32_t option) override
     {
@@ -1507,6 +1778,17 @@ public:
 };
 
 } // namespace
+
+bool GetWaxLineRecord(IDataBase* db, UID story, int32_t line, WaxLineRecord* out)
+{
+    InterfacePtr<IFrameList> list(db, story, IFrameList::kDefaultIID);
+    CFrameList* core = static_cast<CFrameList*>(list.get());
+    if (!core || !out || line < 0 || line >= core->LineCount())
+        return false;
+    const WaxLineData& data = core->Line(line);
+    *out = WaxLineRecord{core->LineKey(line), data.lead, data.height, data.after};
+    return true;
+}
 
 TextMeasurer* GetTextMeasurer() { return gMeasurer ? gMeasurer : DefaultMeasurer(); }
 void SetTextMeasurer(TextMeasurer* measurer) { gMeasurer = measurer; }

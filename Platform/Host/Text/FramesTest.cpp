@@ -8,10 +8,14 @@
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextMeasure.h"
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
 #include "Platform/Public/IImages.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -338,10 +343,14 @@ TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
         {"a paragraph break typed", 301, 0, u"\r", 8},
         {"a long word that fits no line: broken where it must", 400, 0, std::u16string(80, u'm'), 16},
     };
+    // Frames of one width, and a wide frame after a frame of two columns:
+    // lines pushed on into it are broken again for its width.
+    for (const bool wideLast : {false, true})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(wideLast ? "a wide frame last" : "frames of one width");
         std::u16string text = Words(600);
-        const UID story = Story(text, {2, 2}, 800);
+        const UID story = wideLast ? Story(text, {2, 1}, 800) : Story(text, {2, 2}, 800);
         InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
         InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
         frames->Recompose();
@@ -365,7 +374,10 @@ TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
             changed += std::find(before.begin(), before.end(), old) == before.end();
         }
         EXPECT_LE(composed, changed + 2);
-        EXPECT_LE(composed, c.maxLines);
+        // A line pushed on into the wide frame is broken again there, and so
+        // are the lines of its paragraph after it (a paragraph there is
+        // about ten lines).
+        EXPECT_LE(composed, c.maxLines + (wideLast ? 10 : 0));
         int32_t first = -1, count = -1;
         frames->GetLastComposed(&first, &count);
         EXPECT_EQ(count, composed);
@@ -378,10 +390,90 @@ TEST_F(FramesTest, AnEditComposesTheLinesItTouchesAndGivesAFreshComposition)
 
         text.erase(size_t(c.at), size_t(c.remove));
         text.insert(size_t(c.at), c.insert);
-        const UID fresh = Story(text, {2, 2}, 800);
+        const UID fresh = wideLast ? Story(text, {2, 1}, 800) : Story(text, {2, 2}, 800);
         InterfacePtr<IFrameList>(m_db, fresh, IFrameList::kDefaultIID)->Recompose();
         EXPECT_EQ(Lines(story), Lines(fresh));
     }
+}
+
+// A paragraph that gains lines pushes the lines after it down its parcel
+// and on into the next ones, yet their records stay as they were: each keeps
+// its place relative to the line before it, and the places they are drawn
+// at follow from the lines before them. Only the paragraph is composed.
+TEST_F(FramesTest, AParagraphThatGrowsLeavesTheRecordsOfTheLinesAfterItAsTheyWere)
+{
+    std::u16string text = Words(450); // a return after every 40 words
+    const UID story = Story(text, {1, 1, 1}, 300);
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    frames->Recompose();
+    ASSERT_EQ(frames->GetFirstOversetIndex(), -1);
+    const int32_t paragraphEnd = int32_t(text.find(u'\r')) + 1;
+    const std::vector<LineShape> before = Lines(story);
+    ASSERT_GT(before.size(), 50u);
+    ASSERT_EQ(std::get<2>(before.back()), 2) << "the text reaches the third frame";
+    std::vector<host::WaxLineRecord> records(before.size());
+    for (size_t n = 0; n < before.size(); ++n)
+        ASSERT_TRUE(host::GetWaxLineRecord(m_db, story, int32_t(n), &records[n]));
+
+    // Words typed into the first paragraph until it holds one more line.
+    const std::u16string typed = u"grown ";
+    int32_t inserted = 0;
+    int32_t composed = 0;
+    while (wax->GetLineCount() == int32_t(before.size())) {
+        model->Insert(10, WideString(typed));
+        inserted += int32_t(typed.size());
+        composed = frames->Recompose();
+        ASSERT_LT(inserted, 200);
+    }
+    const std::vector<LineShape> after = Lines(story);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_LE(composed, 8) << "the paragraph, not the lines after it";
+    int32_t later = 0, otherParcel = 0;
+    for (size_t n = 0; n < before.size(); ++n) {
+        if (std::get<0>(before[n]) < paragraphEnd)
+            continue;
+        SCOPED_TRACE(n);
+        ++later;
+        // The same line, one further on, with the same record...
+        const LineShape& now = after[n + 1];
+        EXPECT_EQ(std::get<0>(now), std::get<0>(before[n]) + inserted);
+        EXPECT_EQ(std::get<1>(now), std::get<1>(before[n]));
+        host::WaxLineRecord record;
+        ASSERT_TRUE(host::GetWaxLineRecord(m_db, story, int32_t(n + 1), &record));
+        EXPECT_EQ(record.id, records[n].id) << "not composed again";
+        EXPECT_EQ(record.lead, records[n].lead);
+        EXPECT_EQ(record.height, records[n].height);
+        // ...standing where the line one further on stood.
+        if (n + 1 < before.size()) {
+            EXPECT_EQ(std::get<2>(now), std::get<2>(before[n + 1]));
+            EXPECT_NEAR(std::get<3>(now), std::get<3>(before[n + 1]), 1e-9);
+        }
+        otherParcel += std::get<2>(now) != std::get<2>(before[n]);
+    }
+    EXPECT_GT(later, 30);
+    EXPECT_EQ(otherParcel, 2) << "the last line of each of the first two parcels went on to the next";
+    EXPECT_EQ(frames->GetLastMoved(), 2);
+
+    // Hit tests and ink read the places the lines are drawn at.
+    InterfacePtr<IParcelModel> parcels(m_db, story, IParcelModel::kDefaultIID);
+    const int32_t firstOfSecond = wax->GetFirstLineOfParcel(1);
+    InterfacePtr<IWaxLine> line(wax->QueryNthLine(firstOfSecond));
+    EXPECT_EQ(parcels->FindParcelOfTextIndex(line->GetTextStart()), 1);
+    EXPECT_EQ(parcels->FindParcelOfTextIndex(line->GetTextStart() - 1), 0);
+    ZelRect ink;
+    parcels->GetInkBounds(2, &ink, nullptr);
+    InterfacePtr<IWaxLine> last(wax->QueryNthLine(wax->GetLineCount() - 1));
+    EXPECT_NEAR(double(ink.bottom), double(last->GetBottom()), 1e-9);
+    EXPECT_NEAR(double(last->GetTop()), std::get<3>(before.back()) + double(last->GetBottom() - last->GetTop()), 1e-9);
+
+    // And it is all what composing the edited text afresh gives.
+    WideString all;
+    model->GetText(0, model->GetPrimaryStoryThreadSpan() - 1, &all);
+    const UID fresh = Story(all.Get(), {1, 1, 1}, 300);
+    InterfacePtr<IFrameList>(m_db, fresh, IFrameList::kDefaultIID)->Recompose();
+    EXPECT_EQ(Lines(story), Lines(fresh));
 }
 
 TEST_F(FramesTest, FramesChangedRemovedAndRefusedReflowTheText)
@@ -491,6 +583,124 @@ TEST_F(FramesTest, LinesAreDrawnAsGlyphOutlinesInsideTheirLines)
     EXPECT_FALSE(parcels->QueryParcel(1)) << "one parcel";
 }
 
+// The attributes in force choose each run's face and size: the composer
+// sets a line in as many runs as it crosses looks, breaks where the text
+// breaks (a look changing inside a word keeps the word whole), and makes the
+// line as high as its highest look. Each case is applied to a composed
+// story, composed again, then undone and composed back to one plain run.
+TEST_F(FramesTest, TheAttributesInForceChooseEachRunsFaceSizeAndSpacing)
+{
+    const std::u16string text = u"small wide composed text"; // and the story's own return: 25
+    const UID story = Story(text, {1});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    ASSERT_GT(frames->Recompose(), 0);
+    auto real = [](ClassID cls, double v) {
+        AttributeBossList list;
+        InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(cls, ITextAttrRealNumber::kDefaultIID)));
+        InterfacePtr<ITextAttrRealNumber>(a, ITextAttrRealNumber::kDefaultIID)->Set(v);
+        list.ApplyAttribute(a);
+        return list;
+    };
+    AttributeBossList bold;
+    {
+        InterfacePtr<IZelUnknown> a(
+            static_cast<IZelUnknown*>(CreateObject(kTextAttrFontStyleBoss, ITextAttrFont::kDefaultIID)));
+        InterfacePtr<ITextAttrFont>(a, ITextAttrFont::kDefaultIID)->Set(ZelString("Bold"), {});
+        bold.ApplyAttribute(a);
+    }
+    AttributeBossList serif;
+    {
+        InterfacePtr<IFontFamilyList> families(m_db, GetWorkspaceUID(m_db), IFontFamilyList::kDefaultIID);
+        ASSERT_TRUE(families);
+        InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(kTextAttrFontUIDBoss, ITextAttrUID::kDefaultIID)));
+        InterfacePtr<ITextAttrUID>(a, ITextAttrUID::kDefaultIID)->Set(families->GetFontFamilyUID(ZelString("DejaVu Serif"), 1));
+        serif.ApplyAttribute(a);
+    }
+    auto width = [&](const char* family, const char* style, double size, const std::u16string& t) {
+        host::MeasuredRun run;
+        m_measurer->MeasureRun(m_measurer->FindFace(family, style), size, t, &run);
+        return run.width;
+    };
+    const host::LineMetrics at12 = m_measurer->GetMetrics(m_face, 12), at24 = m_measurer->GetMetrics(m_face, 24);
+    struct Run {
+        int32_t start, span;
+        const char* face;
+        double size;
+        double width; // < 0: not checked
+    };
+    struct Case {
+        const char* what;
+        bool paragraph; // on the paragraph strand, else the character strand
+        int32_t start, length;
+        AttributeBossList list;
+        std::vector<Run> runs;
+        double height, ascent;
+    };
+    const double plain = at12.ascent + at12.descent + at12.lineGap;
+    const Case cases[] = {
+        {"two sizes in one line: the larger gives its height", false, 6, 4, real(kTextAttrPointSizeBoss, 24),
+         {{0, 6, "DejaVuSans", 12, width("", "", 12, u"small ")},
+          {6, 4, "DejaVuSans", 24, width("", "", 24, u"wide")},
+          {10, 15, "DejaVuSans", 12, -1}},
+         at24.ascent + at24.descent + at24.lineGap, at24.ascent},
+        {"a face change inside a word keeps the word whole", false, 14, 5, bold,
+         {{0, 14, "DejaVuSans", 12, width("", "", 12, u"small wide com")},
+          {14, 5, "DejaVuSans-Bold", 12, width("", "Bold", 12, u"posed")},
+          {19, 6, "DejaVuSans", 12, -1}},
+         plain, at12.ascent},
+        {"a family of the workspace's list", false, 0, 5, serif,
+         {{0, 5, "DejaVuSerif", 12, width("DejaVu Serif", "", 12, u"small")}, {5, 20, "DejaVuSans", 12, -1}},
+         plain, at12.ascent},
+        {"a leading set on the paragraph", true, 3, 1, real(kTextAttrLeadingBoss, 30),
+         {{0, 25, "DejaVuSans", 12, -1}}, 30, at12.ascent},
+        {"tracking adds thousandths of an em to each character", false, 0, 5, real(kTextAttrTrackingBoss, 100),
+         {{0, 5, "DejaVuSans", 12, width("", "", 12, u"small") + 5 * 1.2}, {5, 20, "DejaVuSans", 12, -1}},
+         plain, at12.ascent},
+        {"a horizontal scale narrows the characters", false, 0, 5, real(kTextAttrXScaleBoss, 0.5),
+         {{0, 5, "DejaVuSans", 12, width("", "", 12, u"small") / 2}, {5, 20, "DejaVuSans", 12, -1}},
+         plain, at12.ascent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(model->QueryStrand(
+            c.paragraph ? kParagraphStrandBoss : kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+        std::unique_ptr<UndoInfo> undo = strand->ApplyOverrides(c.start, c.length, c.list);
+        ASSERT_TRUE(undo);
+        EXPECT_GT(frames->Recompose(), 0) << "applying attributes damages the text";
+        ASSERT_EQ(wax->GetLineCount(), 1);
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+        EXPECT_EQ(line->GetTextSpan(), 25);
+        ASSERT_EQ(line->GetRunCount(), int32_t(c.runs.size()));
+        double x = 0;
+        for (int32_t n = 0; n < line->GetRunCount(); ++n) {
+            SCOPED_TRACE(n);
+            InterfacePtr<IWaxRun> run(line->QueryRun(n));
+            const Run& e = c.runs[size_t(n)];
+            EXPECT_EQ(run->GetTextStart(), e.start);
+            EXPECT_EQ(run->GetTextSpan(), e.span);
+            EXPECT_EQ(run->GetFontPostScriptName(), ZelString(e.face));
+            EXPECT_DOUBLE_EQ(double(run->GetPointSize()), e.size);
+            EXPECT_NEAR(double(run->GetX()), x, 1e-9) << "runs follow one another";
+            if (e.width >= 0) {
+                EXPECT_NEAR(double(run->GetWidth()), e.width, 1e-9);
+            }
+            x += double(run->GetWidth());
+        }
+        InterfacePtr<IWaxLineMetrics> metrics(line, IWaxLineMetrics::kDefaultIID);
+        EXPECT_NEAR(double(metrics->GetLineHeight()), c.height, 1e-9);
+        EXPECT_NEAR(double(metrics->GetAscent()), c.ascent, 1e-9);
+        EXPECT_NEAR(double(line->GetBaseline()) - double(line->GetTop()), c.ascent, 1e-9);
+
+        undo->Undo();
+        EXPECT_GT(frames->Recompose(), 0) << "undoing it damages the text too";
+        InterfacePtr<IWaxLine> back(wax->QueryNthLine(0));
+        EXPECT_EQ(back->GetRunCount(), 1);
+        EXPECT_NEAR(double(back->GetBottom()) - double(back->GetTop()), plain, 1e-9);
+    }
+}
+
 // A cell's text set by the host's engine in the cell's one parcel: lines of
 // the parcel's width, the text that does not fit overset but measured, and
 // a wider parcel composing fewer lines.
@@ -529,6 +739,24 @@ TEST_F(FramesTest, TheEngineOfACellSetsItsTextInItsParcelAndMeasuresWhatOversets
     InterfacePtr<IParcelInvalidation> inval(engine, IParcelInvalidation::kDefaultIID);
     ASSERT_TRUE(inval);
     EXPECT_EQ(inval->GetParcelRect(0), gCell.bounds);
+
+    // A word of the cell set larger makes its line higher: the engine sets
+    // the cell's text in the looks its attributes give.
+    const double plain = engine->GetComposedBounds(0).Height();
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    AttributeBossList big;
+    InterfacePtr<IZelUnknown> size(
+        static_cast<IZelUnknown*>(CreateObject(kTextAttrPointSizeBoss, ITextAttrRealNumber::kDefaultIID)));
+    InterfacePtr<ITextAttrRealNumber>(size, ITextAttrRealNumber::kDefaultIID)->Set(24);
+    big.ApplyAttribute(size);
+    std::unique_ptr<UndoInfo> undo = chars->ApplyOverrides(6, 4, big);
+    engine->ComposeParcel(0);
+    const host::LineMetrics at24 = m_measurer->GetMetrics(m_face, 24);
+    EXPECT_GE(engine->GetComposedBounds(0).Height(), plain - line + at24.ascent + at24.descent - 1e-6);
+    undo->Undo();
+    engine->ComposeParcel(0);
+    EXPECT_NEAR(engine->GetComposedBounds(0).Height(), plain, 1e-9);
     gCell = TestCellState{};
 }
 

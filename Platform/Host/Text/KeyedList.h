@@ -11,6 +11,11 @@
 // holds one entry and knows its parent, so a key's node climbs to its
 // place.
 //
+// Each entry may also carry an extent (a real number, such as a wax line's
+// depth) and a mark; their sums are kept like the lengths, so the extent
+// before a place, the entries whose extents fit within a sum and the first
+// marked entry from a place cost log(entries) too.
+//
 // Nodes live in one vector and point at each other by index.
 #pragma once
 
@@ -95,11 +100,14 @@ public:
 
     // Puts an entry in before place; false (nothing changed) when the key
     // is there already.
-    bool Insert(int32_t place, const Key& key, int32_t length)
+    bool Insert(int32_t place, const Key& key, int32_t length, double extent = 0, bool mark = false)
     {
         if (m_keys.count(key))
             return false;
         const int32_t t = NewNode(key, length);
+        m_nodes[std::size_t(t)].extent = extent;
+        m_nodes[std::size_t(t)].mark = mark ? 1 : 0;
+        Update(t);
         m_keys.emplace(key, t);
         auto [a, b] = Split(m_root, place);
         SetRoot(Merge(Merge(a, t), b));
@@ -134,6 +142,88 @@ public:
         }
     }
 
+    double ExtentAt(int32_t place) const { return m_nodes[std::size_t(NodeAt(place))].extent; }
+    bool MarkedAt(int32_t place) const { return m_nodes[std::size_t(NodeAt(place))].mark != 0; }
+    void SetExtent(int32_t place, double extent, bool mark)
+    {
+        const int32_t t = NodeAt(place);
+        m_nodes[std::size_t(t)].extent = extent;
+        m_nodes[std::size_t(t)].mark = mark ? 1 : 0;
+        for (int32_t u = t; u >= 0; u = m_nodes[std::size_t(u)].parent)
+            Update(u);
+    }
+    // The summed extents of the entries before place.
+    double ExtentBefore(int32_t place) const
+    {
+        int32_t t = m_root;
+        double sum = 0;
+        while (t >= 0) {
+            const Node& n = m_nodes[std::size_t(t)];
+            const int32_t left = CountOf(n.left);
+            if (place <= left) {
+                t = n.left;
+            } else {
+                sum += ExtentOf(n.left) + n.extent;
+                place -= left + 1;
+                t = n.right;
+            }
+        }
+        return sum;
+    }
+    // The summed extents before place and the entry's own, with its mark,
+    // in one descent.
+    double ExtentBefore(int32_t place, double* own, bool* marked) const
+    {
+        int32_t t = m_root;
+        double sum = 0;
+        while (t >= 0) {
+            const Node& n = m_nodes[std::size_t(t)];
+            const int32_t left = CountOf(n.left);
+            if (place < left) {
+                t = n.left;
+            } else if (place == left) {
+                *own = n.extent;
+                *marked = n.mark != 0;
+                return sum + ExtentOf(n.left);
+            } else {
+                sum += ExtentOf(n.left) + n.extent;
+                place -= left + 1;
+                t = n.right;
+            }
+        }
+        *own = 0;
+        *marked = false;
+        return sum;
+    }
+    // How many entries from the list's start have summed extents of at most
+    // limit.
+    int32_t CountWithinExtent(double limit) const
+    {
+        int32_t t = m_root, count = 0;
+        double sum = 0;
+        while (t >= 0) {
+            const Node& n = m_nodes[std::size_t(t)];
+            if (sum + ExtentOf(n.left) > limit) {
+                t = n.left;
+                continue;
+            }
+            sum += ExtentOf(n.left);
+            count += CountOf(n.left);
+            if (sum + n.extent > limit)
+                return count;
+            sum += n.extent;
+            ++count;
+            t = n.right;
+        }
+        return count;
+    }
+    // The first marked entry at or after place; Size() when none is.
+    int32_t FirstMarked(int32_t place) const
+    {
+        const int32_t found = FirstMarkedIn(m_root, place, 0);
+        return found < 0 ? Size() : found;
+    }
+
     // Each entry in order: f(key, length).
     template <class F>
     void ForEach(F f) const
@@ -149,7 +239,28 @@ private:
         int32_t left = -1, right = -1, parent = -1;
         int32_t sum = 0;   // characters in this subtree
         int32_t count = 0; // entries in this subtree
+        double extent = 0, extentSum = 0;
+        int32_t mark = 0, marks = 0;
     };
+
+    double ExtentOf(int32_t t) const { return t < 0 ? 0 : m_nodes[std::size_t(t)].extentSum; }
+    int32_t MarksOf(int32_t t) const { return t < 0 ? 0 : m_nodes[std::size_t(t)].marks; }
+    // base: the entries before t's subtree.
+    int32_t FirstMarkedIn(int32_t t, int32_t place, int32_t base) const
+    {
+        if (t < 0 || MarksOf(t) == 0)
+            return -1;
+        const Node& n = m_nodes[std::size_t(t)];
+        const int32_t self = base + CountOf(n.left);
+        if (place < self) {
+            const int32_t found = FirstMarkedIn(n.left, place, base);
+            if (found >= 0)
+                return found;
+        }
+        if (self >= place && n.mark)
+            return self;
+        return FirstMarkedIn(n.right, place, self + 1);
+    }
 
     int32_t Sum(int32_t t) const { return t < 0 ? 0 : m_nodes[std::size_t(t)].sum; }
     int32_t CountOf(int32_t t) const { return t < 0 ? 0 : m_nodes[std::size_t(t)].count; }
@@ -174,6 +285,8 @@ private:
         Node& n = m_nodes[std::size_t(t)];
         n.sum = Sum(n.left) + n.length + Sum(n.right);
         n.count = CountOf(n.left) + 1 + CountOf(n.right);
+        n.extentSum = ExtentOf(n.left) + n.extent + ExtentOf(n.right);
+        n.marks = MarksOf(n.left) + n.mark + MarksOf(n.right);
         if (n.left >= 0)
             m_nodes[std::size_t(n.left)].parent = t;
         if (n.right >= 0)

@@ -7,6 +7,8 @@
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/ITextModel.h"
 
+class AttributeBossList;
+
 namespace host {
 
 constexpr ImplementationID kTextModelImpl{0x7f000};
@@ -31,5 +33,24 @@ std::string RegisterStoryPart(HostRegistrar& registrar);
 // A new story in the database with its three strands, inside the running
 // change, if any; kInvalidUID when the database is null.
 UID NewStory(IDataBase* db);
+
+// The attribute of the class in force at the story's character index (the
+// rule of ITextAttributeAccess), under iid, one reference; null outside the
+// story. fromDefaults, when given, tells whether it came from the
+// workspace's text defaults: neither the text nor its styles set it.
+IZelUnknown* QueryAttributeInForce(ITextModel* model, int32_t index, ClassID cls, ZelIID iid,
+                                   bool* fromDefaults = nullptr);
+
+// The same rule over the runs of the character and the paragraph strand
+// that hold a character (what a caller that walks the runs already has);
+// paragraph: the class is a paragraph attribute (its reporter's level 1).
+struct RunAttributes {
+    const AttributeBossList* characterOverrides = nullptr;
+    UID characterStyle = kInvalidUID;
+    const AttributeBossList* paragraphOverrides = nullptr;
+    UID paragraphStyle = kInvalidUID;
+};
+IZelUnknown* QueryAttributeOfRuns(IDataBase* db, const RunAttributes& runs, bool paragraph, ClassID cls, ZelIID iid,
+                                  bool* fromDefaults = nullptr);
 
 } // namespace host

@@ -1109,3 +1109,108 @@ TEST_F(StoryTest, FociFollowEditsAndTheTextUtilityListsARangesOwnedItems)
     EXPECT_EQ(listed[1].textIndex, 3);
     EXPECT_EQ(listed[1].cls, kTestOwnedItem);
 }
+
+namespace {
+
+// Copies of stretches pasted into another story of the document and into
+// their own: the characters keep their character styles; a paragraph the
+// paste ends takes the copied paragraph's style from its start in the
+// target, and text after the copy's last paragraph end keeps the target
+// paragraph's. Each paste's record takes it back out and puts it in again.
+TEST_F(StoryTest, ACopiedStretchPastesWithItsStylesAndUndoes)
+{
+    const UID source = host::NewStory(m_db);
+    InterfacePtr<ITextModel> from(m_db, source, ITextModel::kDefaultIID);
+    from->Insert(0, WideString(u"one\rtwo\rthree")); // paragraphs [0,4) [4,8) [8,14)
+    auto strand = [](ITextModel* model, ClassID kind) {
+        return InterfacePtr<IAttributeStrand>(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kind, IAttributeStrand::kDefaultIID)));
+    };
+    ASSERT_TRUE(strand(from.get(), kParagraphStrandBoss)->ApplyStyle(0, 4, UID(0x51)));
+    ASSERT_TRUE(strand(from.get(), kParagraphStrandBoss)->ApplyStyle(4, 4, UID(0x52)));
+    ASSERT_TRUE(strand(from.get(), kCharacterStrandBoss)->ApplyStyle(5, 2, UID(0x61))); // "wo"
+    // Per character: the character, then its paragraph and character style
+    // (their low digit, "." for none).
+    auto dump = [&](ITextModel* model) {
+        std::string out;
+        for (int32_t i = 0; i < model->TotalLength(); ++i) {
+            const char16_t ch = model->GetChar(i);
+            out += ch == kParagraphEnd ? '|' : char(ch);
+            for (ClassID kind : {kParagraphStrandBoss, kCharacterStrandBoss}) {
+                const UID style = strand(model, kind)->GetStyleUID(i, nullptr, nullptr);
+                out += style == kInvalidUID ? '.' : char('0' + style.Get() % 16);
+            }
+            out += ' ';
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int32_t start, count; // copied out of "one|two|three|"
+        int32_t at;           // pasted into "xy|" there
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a whole paragraph at the start", 4, 4, 0, "t2. w21 o21 |2. x.. y.. |.. "},
+        {"two paragraph ends, pasted inside a paragraph", 1, 5, 1, "x1. n1. e1. |1. t.. w.1 y.. |.. "},
+        {"no paragraph end: the characters' styles alone", 5, 2, 2, "x.. y.. w.1 o.1 |.. "},
+        {"at the story's end, after its last paragraph end", 0, 4, 3, "x.. y.. |.. o1. n1. e1. |1. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UID target = host::NewStory(m_db);
+        InterfacePtr<ITextModel> to(m_db, target, ITextModel::kDefaultIID);
+        to->Insert(0, WideString(u"xy"));
+        // Runs over the story, as undone edits leave them.
+        ASSERT_TRUE(strand(to.get(), kParagraphStrandBoss)->ApplyStyle(0, 3, kInvalidUID));
+        ASSERT_TRUE(strand(to.get(), kCharacterStrandBoss)->ApplyStyle(0, 3, kInvalidUID));
+        const std::string sourceBefore = dump(from.get());
+        std::unique_ptr<CopiedText> copy = from->Copy(c.start, c.count);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(dump(from.get()), sourceBefore) << "a copy leaves its story alone";
+        const std::string before = dump(to.get());
+        auto stored = [&] {
+            return std::make_pair(Stored(::GetUID(strand(to.get(), kParagraphStrandBoss).get()), host::kAttributeRunsImpl),
+                                  Stored(::GetUID(strand(to.get(), kCharacterStrandBoss).get()), host::kAttributeRunsImpl));
+        };
+        const auto storedBefore = stored();
+        std::unique_ptr<UndoInfo> undo = to->Paste(c.at, *copy);
+        ASSERT_TRUE(undo);
+        const std::string after = dump(to.get());
+        EXPECT_EQ(after, c.expected);
+        const auto storedAfter = stored();
+        undo->Undo();
+        EXPECT_EQ(dump(to.get()), before);
+        EXPECT_TRUE(stored() == storedBefore) << "the same runs stored";
+        undo->Redo();
+        EXPECT_EQ(dump(to.get()), after);
+        EXPECT_TRUE(stored() == storedAfter) << "redone to the same runs";
+        std::unique_ptr<UndoInfo> again = to->Paste(0, *copy);
+        ASSERT_TRUE(again) << "a copy pastes any number of times";
+        again->Undo();
+        EXPECT_EQ(dump(to.get()), after);
+    }
+
+    // Into another document: its styles are this document's, so only the
+    // characters go.
+    UIDRef other;
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    ASSERT_EQ(handler->New(&other), 0);
+    InterfacePtr<ITextModel> elsewhere(other.GetDataBase(), host::NewStory(other.GetDataBase()), ITextModel::kDefaultIID);
+    ASSERT_TRUE(elsewhere->Paste(0, *from->Copy(4, 4)));
+    EXPECT_EQ(dump(elsewhere.get()), "t.. w.. o.. |.. |.. ");
+
+    // Into its own story, and refusals.
+    std::unique_ptr<CopiedText> two = from->Copy(4, 4);
+    ASSERT_TRUE(two);
+    ASSERT_TRUE(from->Paste(0, *two));
+    EXPECT_EQ(dump(from.get()).substr(0, 16), "t2. w21 o21 |2. ");
+    EXPECT_FALSE(from->Copy(3, 0));
+    EXPECT_FALSE(from->Copy(10, 99));
+    EXPECT_FALSE(from->Copy(-1, 2));
+    const std::string kept = dump(from.get());
+    EXPECT_FALSE(from->Paste(from->TotalLength() + 1, *two));
+    EXPECT_EQ(dump(from.get()), kept);
+}
+
+} // namespace

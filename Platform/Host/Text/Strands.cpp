@@ -85,6 +85,16 @@ public:
         if (CAttributeRuns* runs = Runs())
             runs->Restore(index, count, piece);
     }
+    std::unique_ptr<StrandPiece> CopyPiece(int32_t index, int32_t count) override
+    {
+        CAttributeRuns* runs = Runs();
+        return runs ? runs->Copied(index, count) : nullptr;
+    }
+    std::unique_ptr<UndoInfo> PastePiece(int32_t index, int32_t count, const StrandPiece* piece) override
+    {
+        CAttributeRuns* runs = Runs();
+        return runs ? runs->Pasted(index, count, piece) : nullptr;
+    }
 
 private:
     // The boss holds the runs as long as this implementation lives.

@@ -32,6 +32,17 @@ std::string RegisterFramesPart(HostRegistrar& registrar);
 // when the database or story is missing or the columns leave no width.
 UID NewTextFrame(IDataBase* db, UID story, const ZelRect& bounds, int32_t columns, ZelReal gutter);
 
+// What the frame list keeps of a composed line (README "Frames"): the
+// record's identity, new each time the line is composed, and its place
+// relative to the line before it in its parcel (lead), its height and the
+// space kept below it. An edit leaves the records of the lines it only
+// pushes on as they were. False when the story has no such line.
+struct WaxLineRecord {
+    uint32_t id = 0;
+    double lead = 0, height = 0, after = 0;
+};
+bool GetWaxLineRecord(IDataBase* db, UID story, int32_t line, WaxLineRecord* out);
+
 // The measurer composition uses in this process (the default one over the
 // installed faces until a test or a later layer sets another; the caller
 // keeps ownership of what it sets, and null brings the default back).

@@ -223,6 +223,53 @@ std::unique_ptr<UndoInfo> TextModel::Insert(int32_t index, const WideString& tex
                                                                        kInvalidUID, 0, false));
 }
 
+namespace {
+
+// A copy's characters and its strands' pieces by strand class; the pieces
+// stay here, however often the copy is pasted.
+class CopiedStretch final : public CopiedText {
+public:
+    int32_t Length() const override { return text.Length(); }
+    const WideString& GetText() const override { return text; }
+
+    IDataBase* db = nullptr;
+    WideString text;
+    std::vector<std::pair<ClassID, std::unique_ptr<StrandPiece>>> pieces;
+};
+
+} // namespace
+
+std::unique_ptr<CopiedText> TextModel::Copy(int32_t index, int32_t count)
+{
+    if (index < 0 || count <= 0 || count > TotalLength() - index)
+        return nullptr;
+    auto copy = std::make_unique<CopiedStretch>();
+    copy->db = ::GetDataBase(this);
+    copy->text = WideString(Chars(index, index + count));
+    for (const StrandEntry& s : m_strands)
+        if (InterfacePtr<IStrand> strand{copy->db, s.uid, IStrand::kDefaultIID})
+            if (std::unique_ptr<StrandPiece> piece = strand->CopyPiece(index, count))
+                copy->pieces.emplace_back(s.kind, std::move(piece));
+    return copy;
+}
+
+std::unique_ptr<UndoInfo> TextModel::Paste(int32_t index, const CopiedText& copied)
+{
+    const auto* stretch = dynamic_cast<const CopiedStretch*>(&copied);
+    std::unique_ptr<UndoInfo> undo = Insert(index, copied.GetText());
+    if (!undo || !stretch || stretch->db != ::GetDataBase(this))
+        return undo;
+    // The insertion's record takes the pasted runs out with the text and
+    // gives them back with it; a strand's own record puts back what it
+    // changed beside the text, undone before the text goes.
+    auto all = std::make_unique<Compound_Undo>();
+    all->AddUndoInfo(std::move(undo));
+    for (const auto& [kind, piece] : stretch->pieces)
+        if (InterfacePtr<IStrand> strand{static_cast<IStrand*>(QueryStrand(kind, IStrand::kDefaultIID))})
+            all->AddUndoInfo(strand->PastePiece(index, copied.Length(), piece.get()));
+    return std::make_unique<UndoInfo>(std::move(all));
+}
+
 ICommand* TextModel::CreateInsertCmd(int32_t index, const WideString& text)
 {
     return NewTextEditCmd(::GetUIDRef(this), index, 0, text);

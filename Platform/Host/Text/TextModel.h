@@ -35,6 +35,8 @@ public:
     std::unique_ptr<UndoInfo> Delete(int32_t index, int32_t count,
                                      std::unique_ptr<UndeleteInfo>* undelete = nullptr) override;
     std::unique_ptr<UndoInfo> Replace(int32_t index, int32_t count, const WideString& text) override;
+    std::unique_ptr<CopiedText> Copy(int32_t index, int32_t count) override;
+    std::unique_ptr<UndoInfo> Paste(int32_t index, const CopiedText& copied) override;
     RangeData GetDamage(bool16 clear) override;
     void Damage(int32_t start, int32_t length) override;
     std::unique_ptr<UndoInfo> Undelete(int32_t index, UndeleteInfo* info, int32_t length) override;

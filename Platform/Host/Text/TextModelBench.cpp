@@ -13,6 +13,9 @@
 // a thread per 100 characters (a table's cells) and in one with an owned
 // item anchored every 20 characters; again per operation and as ratios.
 //
+// Then copy and paste: stretches of 200 characters with their styles copied
+// and pasted at random places, per operation (the counters).
+//
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
@@ -297,6 +300,56 @@ void TypingArguments(benchmark::internal::Benchmark* b)
             b->Args({length, mode});
 }
 BENCHMARK(BM_Typing)->Apply(TypingArguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Copy and paste: a story with a character style every 100 characters and
+// a paragraph style on every paragraph (its runs grow with it); 1,000 times
+// a stretch of 200 characters copied at a random place and pasted at
+// another, each paste undone again so the story keeps its length.
+void BM_CopyPaste(benchmark::State& state)
+{
+    const int32_t length = int32_t(state.range(0));
+    if (!TheHost().Error().empty()) {
+        state.SkipWithError(TheHost().Error().c_str());
+        return;
+    }
+    IDataBase* db = TheHost().DataBase();
+    constexpr int32_t kOperations = 1000, kStretch = 200;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const UID story = host::NewStory(db);
+        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+        model->Insert(0, WideString(StoryText(length - 1)));
+        InterfacePtr<IAttributeStrand> chars(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+        InterfacePtr<IAttributeStrand> paras(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+        for (int32_t at = 0; at + 10 < length; at += 100)
+            chars->ApplyStyle(at, 10, UID(0x7ff00000u + uint32_t(at / 100 % 7)));
+        for (int32_t at = 0; at + 80 < length; at += 80)
+            paras->ApplyStyle(at, 1, UID(0x7ff10000u + uint32_t(at / 80 % 5)));
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int32_t> where(0, length - kStretch - 2);
+        double copying = 0, pasting = 0;
+        state.ResumeTiming();
+        for (int32_t i = 0; i < kOperations; ++i) {
+            const auto a = Clock::now();
+            std::unique_ptr<CopiedText> copy = model->Copy(where(random), kStretch);
+            const auto b = Clock::now();
+            std::unique_ptr<UndoInfo> undo = model->Paste(where(random), *copy);
+            const auto c = Clock::now();
+            copying += Seconds(a, b);
+            pasting += Seconds(b, c);
+            state.PauseTiming();
+            undo->Undo();
+            state.ResumeTiming();
+        }
+        state.SetIterationTime(copying + pasting);
+        state.counters["copy_us"] = 1e6 * copying / kOperations;
+        state.counters["paste_us"] = 1e6 * pasting / kOperations;
+    }
+    state.counters["characters"] = length;
+}
+BENCHMARK(BM_CopyPaste)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintGrowth()
 {

@@ -182,9 +182,12 @@ public:
     }
     UID GetDefaultsUID() override { return m_defaults; }
 
+    // The defaults belong to the document's workspace: a copy of the table
+    // in its document shares them, one in another document names none and
+    // is given that document's (a weak reference).
     void ReadWrite(IZelStream* s, ImplementationID)
     {
-        s->XferReference(m_defaults);
+        s->XferWeakReference(m_defaults);
         s->XferInt32(m_changeCount);
     }
 

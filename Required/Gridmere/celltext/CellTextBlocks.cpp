@@ -120,9 +120,9 @@ CellTextCopyBlock::CellTextCopyBlock(IGridmere* table, const GridArea& area) : m
         RangeData r;
         if (!where.HasThread(*it, &r))
             continue;
-        WideString text;
-        where.Story()->GetText(r.start, r.Length(), &text);
-        m_cells.emplace_back(GridAddress{it->row - area.topRow, it->col - area.leftCol}, std::move(text));
+        std::shared_ptr<const CopiedText> text(where.Story()->Copy(r.start, r.Length()));
+        if (text)
+            m_cells.emplace_back(GridAddress{it->row - area.topRow, it->col - area.leftCol}, std::move(text));
     }
 }
 
@@ -147,10 +147,19 @@ void CellTextCopyBlock::PutInto(IGridmere* table, const GridArea& area)
         const bool copied = next < m_cells.size() && m_cells[next].first == relative;
         if (where.HasThread(*it))
             continue;
-        const WideString& chars = copied && !m_cells[next].second.IsEmpty() ? m_cells[next].second : kReturn;
         const int32_t index = where.GetInsertionIndex(*it, &cache);
-        if (where.Story()->InsertStoryThread(where.TableUID(), table->GetGridID(*it), index, chars))
-            cache = {*it, {index, index + chars.Length(), 0}, true};
+        ITextModel* story = where.Story();
+        if (!story->InsertStoryThread(where.TableUID(), table->GetGridID(*it), index, kReturn))
+            continue;
+        int32_t length = kReturn.Length();
+        // The copied text goes into the new thread before its return, with
+        // its styles and overrides; then the return goes, so the cell holds
+        // the copied text alone (which ends with its own return).
+        if (copied && story->Paste(index, *m_cells[next].second)) {
+            length = m_cells[next].second->Length();
+            story->Delete(index + length, kReturn.Length());
+        }
+        cache = {*it, {index, index + length, 0}, true};
     }
 }
 

@@ -55,8 +55,9 @@ private:
 // into this or another table: each anchor's characters by its place in the
 // block. Pasting gives the target's cells contents and each a thread of
 // the copied text (a return where the source cell had none). The copy
-// holds the characters only: the copied text takes the runs of the place
-// it goes in, not its source's styles.
+// keeps each cell's styles and overrides (the story's copy of a stretch),
+// which a paste into a story of the same document brings along; into
+// another document the characters alone come.
 class CellTextCopyBlock final : public CellContentBlock {
 public:
     CellTextCopyBlock(IGridmere* table, const GridArea& area);
@@ -66,7 +67,9 @@ public:
 
 private:
     GridSpan m_span;
-    std::vector<std::pair<GridAddress, WideString>> m_cells; // relative to the block, in cell order
+    // Each cell's text with its styles and overrides, relative to the block,
+    // in cell order.
+    std::vector<std::pair<GridAddress, std::shared_ptr<const CopiedText>>> m_cells;
 };
 
 // CellsAdded's record: Undo removes the cells it added (keeping the record

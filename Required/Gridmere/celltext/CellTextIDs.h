@@ -27,5 +27,7 @@ constexpr ImplementationID kCellParcelBindingImpl{0xb696};
 constexpr ImplementationID kCellParcelImpl{0xb6a0};
 constexpr ImplementationID kCellParcelInkImpl{0xb6a1};
 constexpr ImplementationID kCellParcelInvalImpl{0xb698};
+constexpr ImplementationID kCellContentRecordImpl{0xb6e2};
+constexpr ImplementationID kCellContentOwnedImpl{0x104f1};
 
 } // namespace gridmere

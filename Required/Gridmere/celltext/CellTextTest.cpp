@@ -7,6 +7,7 @@
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IHostCommands.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/Utils.h"
@@ -26,6 +27,7 @@
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/ICellContentStore.h"
+#include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
 #include "Required/Gridmere/grid/ITableStoryThread.h"
@@ -548,12 +550,175 @@ TEST_F(CellTextTest, CopiedCellsPastedElsewhereBringTheirText)
     InterfacePtr<ITableCellText> text = CellText(table);
     ASSERT_EQ(text->SetCellText({0, 0}, WideString(u"a"), 1), 0);
     ASSERT_EQ(text->SetCellText({0, 1}, WideString(u"bc"), 1), 0);
+    // (0, 1) in a paragraph style, its "c" in a character style.
+    RangeData bc;
+    ASSERT_TRUE(Story()->GetThreadRange(table.GetUID(), grid->GetGridID({0, 1}), &bc));
+    const UID paragraph(0x4343), character(0x4444);
+    auto strand = [&](ClassID kind) {
+        return InterfacePtr<IAttributeStrand>(
+            static_cast<IAttributeStrand*>(Story()->QueryStrand(kind, IAttributeStrand::kDefaultIID)));
+    };
+    ASSERT_TRUE(strand(kParagraphStrandBoss)->ApplyStyle(bc.start, bc.Length(), paragraph));
+    ASSERT_TRUE(strand(kCharacterStrandBoss)->ApplyStyle(bc.start + 1, 1, character));
     std::unique_ptr<CellBlock> block = grid->CopyCellBlock({0, 0, 1, 2});
     ASSERT_TRUE(block);
     SingleUndoerRequest undo;
     grid->PasteCellBlock({2, 0}, 63, std::move(block), undo);
     EXPECT_EQ(Dump(table), "0123456789<A><R><R>|a|bc|||a|bc| 0:14+2 1:16+3 2:19+1 3:20+1 4:21+2 5:23+3");
     EXPECT_EQ(text->AreaHasText({2, 0, 3, 2}), kTrue);
+    // The pasted cells keep their text's styles.
+    RangeData pasted;
+    ASSERT_TRUE(Story()->GetThreadRange(table.GetUID(), grid->GetGridID({2, 1}), &pasted));
+    EXPECT_EQ(StyleAtEnd(table, {2, 1}), paragraph);
+    EXPECT_EQ(strand(kCharacterStrandBoss)->GetStyleUID(pasted.start, nullptr, nullptr), kInvalidUID);
+    EXPECT_EQ(strand(kCharacterStrandBoss)->GetStyleUID(pasted.start + 1, nullptr, nullptr), character);
+    EXPECT_NE(StyleAtEnd(table, {2, 0}), paragraph);
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// A text cell's content lives in its row's record of the cell list: what
+// changes in it marks that record changed, so the change is written back,
+// read again with the record, and taken back by an undo; a content held
+// after its cell went marks nothing.
+TEST_F(CellTextTest, AContentsLayoutChangeReachesItsRecord)
+{
+    struct Case {
+        const char* name;
+        int32_t parcels;     // inserted into the content of (1, 1)
+        bool deleteRowFirst; // the content's row deleted while it is held
+    };
+    const Case cases[] = {
+        {"one parcel, read back with its record", 1, false},
+        {"three parcels", 3, false},
+        {"held after its row went", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UIDRef table = NewTableInStory();
+        auto* db = static_cast<host::DataBase*>(m_db);
+        auto image = [db] {
+            db->WriteBackAll();
+            return db->StoredImage();
+        };
+        const auto before = image();
+        {
+            InterfacePtr<ICellContentStore> contents(table, ICellContentStore::kDefaultIID);
+            InterfacePtr<ITextCellContent> content(static_cast<ITextCellContent*>(contents->QueryCellContent({1, 1})));
+            ASSERT_TRUE(content);
+            if (c.deleteRowFirst) {
+                InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+                ASSERT_EQ(commands->DeleteRows({1, 1}), 0);
+            }
+            const auto held = image();
+            for (int32_t i = 0; i < c.parcels; ++i)
+                content->InsertParcel(i);
+            EXPECT_EQ(content->GetParcelCount(), c.parcels);
+            if (c.deleteRowFirst) {
+                EXPECT_TRUE(image() == held) << "a content out of its record marks nothing";
+                continue;
+            }
+            EXPECT_TRUE(image() != before) << "the record holding the content is written back";
+        }
+        // The same change as a step of the history: undone to the bytes
+        // before it, redone to the bytes after.
+        {
+            const auto stepBefore = image();
+            struct ParcelStep final : UndoableStep {
+                ParcelStep(IDataBase* db, const UIDRef& t) : db(db), table(t) {}
+                void Do() override
+                {
+                    InterfacePtr<ICellContentStore> contents(table, ICellContentStore::kDefaultIID);
+                    InterfacePtr<ITextCellContent> content(
+                        static_cast<ITextCellContent*>(contents->QueryCellContent({1, 1})));
+                    content->InsertParcel(0);
+                }
+                void Undo() override {}
+                void Redo() override {}
+                IDataBase* GetDataBase() override { return db; }
+                IDataBase* db;
+                UIDRef table;
+            };
+            Utils<ICmdUtils> cmds;
+            InterfacePtr<ICommand> cmd(cmds->CreateCommand(kUndoableStepCmdBoss));
+            InterfacePtr<IUndoableStepData>(cmd, IUndoableStepData::kDefaultIID)
+                ->SetStep(std::make_unique<ParcelStep>(m_db, table));
+            ASSERT_EQ(cmds->ProcessCommand(cmd), 0);
+            const auto stepAfter = image();
+            EXPECT_TRUE(stepAfter != stepBefore);
+            ASSERT_EQ(cmds->Undo(), 0);
+            EXPECT_TRUE(image() == stepBefore) << "the record as it was";
+            ASSERT_EQ(cmds->Redo(), 0);
+            EXPECT_TRUE(image() == stepAfter);
+            ASSERT_EQ(cmds->Undo(), 0);
+        }
+        // Every boss let go, the cell list is read again from its pages.
+        db->SetKeptBosses(0);
+        db->SetKeptBosses(host::DataBase::kKeptBosses);
+        InterfacePtr<ICellContentStore> contents(table, ICellContentStore::kDefaultIID);
+        InterfacePtr<ITextCellContent> again(static_cast<ITextCellContent*>(contents->QueryCellContent({1, 1})));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->GetParcelCount(), c.parcels);
+    }
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// Scaling the cells' text scales their space between paragraphs and their
+// real value by the vertical factor, cell by cell; zero spaces, values not
+// above zero and a factor of 1 change nothing.
+TEST_F(CellTextTest, ScalingTheCellsTextScalesTheirSpacesByTheVerticalFactor)
+{
+    struct Case {
+        const char* name;
+        double x, y;
+        double space00, real00; // cell (0, 0) after, from 6 and 4
+        double space11;         // cell (1, 1) after, from 0
+    };
+    const Case cases[] = {
+        {"twice as high", 1.0, 2.0, 12.0, 8.0, 0.0},
+        {"half as high and wider", 3.0, 0.5, 3.0, 2.0, 0.0},
+        {"only wider", 2.0, 1.0, 6.0, 4.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UIDRef table = NewTableInStory();
+        InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+        AttributeBossList set;
+        ApplyNewTableAttr<ITableAttrReal>(set, kTextCellMaxVJInterParaSpaceAttrBoss, ZelReal(6.0));
+        ApplyNewTableAttr<ITableAttrReal>(set, kCellRealAttrBoss, ZelReal(4.0));
+        ASSERT_EQ(commands->ApplyCellAttributes({0, 0, 1, 1}, &set), 0);
+        AttributeBossList zero;
+        ApplyNewTableAttr<ITableAttrReal>(zero, kTextCellMaxVJInterParaSpaceAttrBoss, ZelReal(0.0));
+        ASSERT_EQ(commands->ApplyCellAttributes({1, 1, 2, 2}, &zero), 0);
+        Utils<ICmdUtils> cmds;
+        const int32_t steps = cmds->GetUndoCount();
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        ASSERT_EQ(grid->ScaleCellContents(grid->GetTotalArea(), c.x, c.y, 0), 0);
+        InterfacePtr<ITableCellStore> cells(table, ITableCellStore::kDefaultIID);
+        auto value = [&](const GridAddress& at, ClassID cls) {
+            InterfacePtr<ITableAttrReal> attr(
+                static_cast<ITableAttrReal*>(cells->QueryCellAttribute(at, cls, ITableAttrReal::kDefaultIID, nullptr)));
+            return attr ? double(attr->GetValue()) : -1.0;
+        };
+        EXPECT_EQ(value({0, 0}, kTextCellMaxVJInterParaSpaceAttrBoss), c.space00);
+        EXPECT_EQ(value({0, 0}, kCellRealAttrBoss), c.real00);
+        EXPECT_EQ(value({1, 1}, kTextCellMaxVJInterParaSpaceAttrBoss), c.space11);
+        EXPECT_EQ(cmds->GetUndoCount(), steps + (c.y != 1.0 ? 1 : 0)) << "one cell changed, one step";
+        if (c.y != 1.0) {
+            ASSERT_EQ(cmds->Undo(), 0);
+            EXPECT_EQ(value({0, 0}, kTextCellMaxVJInterParaSpaceAttrBoss), 6.0);
+            EXPECT_EQ(value({0, 0}, kCellRealAttrBoss), 4.0);
+        }
+    }
 }
 
 } // namespace

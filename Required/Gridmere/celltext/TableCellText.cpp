@@ -10,11 +10,14 @@
 #include "Platform/Public/Utils.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/celltext/CellTextBlocks.h"
 #include "Required/Gridmere/celltext/CellTextIDs.h"
 #include "Required/Gridmere/celltext/CellTextLocator.h"
 #include "Required/Gridmere/celltext/ITableCellText.h"
 #include "Required/Gridmere/celltext/ITextCellLayoutData.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/ICellContentStore.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
@@ -22,6 +25,7 @@
 #include "Required/Gridmere/grid/ITableStoryThread.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gridmere {
 
@@ -514,7 +518,47 @@ public:
         if (InterfacePtr<ITableCellText> text = Text())
             text->MergeCells(area, undo);
     }
-    int32_t ScaleText(const GridArea&, const double&, const double&, int32_t) override { return 0; }
+    // Scaling a table's text: what grows with the text's height is the
+    // cells' space between paragraphs and their real value (the first
+    // line's offset), each multiplied by the vertical factor and set on its
+    // cell as a cell attribute; a zero space or a value not above zero stays.
+    // The text's own sizes are the story's attributes, which hold none to
+    // scale in this host. The first error stops it.
+    int32_t ScaleText(const GridArea& area, const double& xFactor, const double& yFactor, int32_t) override
+    {
+        (void)xFactor;
+        constexpr double kTolerance = 1e-8;
+        if (std::fabs(yFactor - 1.0) < kTolerance)
+            return 0;
+        InterfacePtr<IGridmere> table(QueryGridmere());
+        InterfacePtr<ITableCellStore> cells(table, ITableCellStore::kDefaultIID);
+        InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+        if (!table || !cells || !commands)
+            return 1;
+        auto value = [&](const GridAddress& at, ClassID cls, double* out) {
+            InterfacePtr<ITableAttrReal> attr(
+                static_cast<ITableAttrReal*>(cells->QueryCellAttribute(at, cls, ITableAttrReal::kDefaultIID, nullptr)));
+            if (attr)
+                *out = double(attr->GetValue());
+            return attr != nullptr;
+        };
+        std::vector<GridAddress> anchors;
+        for (auto it = table->BeginCells(area), end = table->EndCells(area); it != end; ++it)
+            anchors.push_back(*it);
+        for (const GridAddress& at : anchors) {
+            AttributeBossList scaled;
+            double v = 0;
+            if (value(at, kTextCellMaxVJInterParaSpaceAttrBoss, &v) && std::fabs(v) >= kTolerance)
+                ApplyNewTableAttr<ITableAttrReal>(scaled, kTextCellMaxVJInterParaSpaceAttrBoss, ZelReal(v * yFactor));
+            if (value(at, kCellRealAttrBoss, &v) && v > kTolerance)
+                ApplyNewTableAttr<ITableAttrReal>(scaled, kCellRealAttrBoss, ZelReal(v * yFactor));
+            if (scaled.CountBosses() == 0)
+                continue;
+            if (const int32_t error = commands->ApplyCellAttributes(table->GetCellArea(at), &scaled))
+                return error;
+        }
+        return 0;
+    }
 
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_table); }
 

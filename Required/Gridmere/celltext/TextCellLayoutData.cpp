@@ -11,6 +11,7 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/celltext/CellTextIDs.h"
+#include "Required/Gridmere/celltext/ICellContentRecord.h"
 #include "Required/Gridmere/frame/ITableRowDamage.h"
 #include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/ITableCellContent.h"
@@ -84,7 +85,15 @@ TextCellParcelRecord* CTextCellLayoutData::At(int32_t index)
     return index >= 0 && index < int32_t(m_records.size()) ? &m_records[size_t(index)] : nullptr;
 }
 
-void CTextCellLayoutData::Changed() { ZelUnknownDirty(kTextCellLayoutDataImpl); }
+// The data is stored in the record that holds the content, which a change
+// marks too (a content is no object of the database, so its own mark alone
+// would reach nothing).
+void CTextCellLayoutData::Changed()
+{
+    ZelUnknownDirty(kTextCellLayoutDataImpl);
+    if (InterfacePtr<ICellContentRecord> record{this, ICellContentRecord::kDefaultIID})
+        record->RecordChanged();
+}
 
 bool16 CTextCellLayoutData::Flag(int32_t index, int32_t bit)
 {
@@ -517,7 +526,7 @@ void CTextCellLayoutData::ReadWrite(IZelStream* s, ImplementationID)
         if (!(r.flags & kComposerFlag5))
             w |= kFlag5Clear;
         s->XferUInt32(w);
-        s->XferReference(r.frame);
+        s->XferWeakReference(r.frame); // the table frame: a copy leaves it out
         if (!(w & kIdentity))
             XferMatrix(s, r.parcelMatrix);
         XferRect(s, r.bounds);
@@ -552,7 +561,7 @@ bool CTextCellLayoutData::ReadRecords(IZelStream* s, int32_t count)
         s->XferUInt32(w);
         if (s->GetStreamState() != kStreamStateGood || (w & kRecordReserved))
             return false;
-        s->XferReference(r.frame);
+        s->XferWeakReference(r.frame); // the table frame: a copy leaves it out
         if (!(w & kIdentity))
             XferMatrix(s, r.parcelMatrix);
         XferRect(s, r.bounds);

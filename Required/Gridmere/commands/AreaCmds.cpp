@@ -20,10 +20,11 @@ IZelUnknown* QueryUtilsService(ZelIID id)
     return services ? services->QueryService(id) : nullptr;
 }
 
-ITableSelectionHelper* QueryTableUtilsHelper()
+ITableSelection* QueryTableUtilsHelper()
 {
     Utils<ISelectionUtils> selection;
-    return selection ? selection->QueryTableSelectionHelper() : nullptr;
+    // Slot 12 answers the table selection's interface 0xb618.
+    return selection ? static_cast<ITableSelection*>(selection->QueryTableSelectionHelper()) : nullptr;
 }
 
 namespace {
@@ -74,10 +75,10 @@ protected:
         InterfacePtr<ITool> tool(static_cast<ITool*>(QueryUtilsService(ITool::kDefaultIID)));
         if (!tool || !tool->IsInUse())
             return;
-        InterfacePtr<ITableSelectionHelper> selection(QueryTableUtilsHelper());
+        // The option is the selection's mode, the flags scroll and notify.
+        InterfacePtr<ITableSelection> selection(QueryTableUtilsHelper());
         if (selection)
-            selection->SelectArea(table, data->GetArea(), data->GetOption(), data->GetFirstFlag(),
-                                  data->GetSecondFlag());
+            selection->Select(table, data->GetArea(), data->GetOption(), data->GetFirstFlag(), data->GetSecondFlag());
     }
 };
 

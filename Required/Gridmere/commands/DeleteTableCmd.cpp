@@ -12,6 +12,7 @@
 #include "Platform/Public/IHostCommands.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
@@ -65,6 +66,19 @@ private:
     UID m_table;
     UID m_store;
     ClassID m_contentType; // kInvalidClass: an attribute store
+};
+
+// The keep-text flag: a boolean of its own beside the unanchor flag's (one
+// implementation under both IIDs would be one object, so setting one flag
+// would set the other). Unset it reads true, as the host's does.
+class CKeepTextFlag final : public CZelImplementation<IBoolData> {
+public:
+    explicit CKeepTextFlag(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(bool16 value) override { m_value = value ? kTrue : kFalse; }
+    bool16 Get() override { return m_value; }
+
+private:
+    bool16 m_value = kTrue;
 };
 
 UID UIDOf(IZelUnknown* object)
@@ -202,6 +216,7 @@ private:
 } // namespace
 
 ZEL_REGISTER_IMPLEMENTATION(CDeleteTableCmd, kDeleteTableCmdImpl)
+ZEL_REGISTER_IMPLEMENTATION(CKeepTextFlag, kKeepTextFlagImpl)
 ZEL_DECLARE_INTERFACE_TYPE(IBoolData, kUnanchorFlagIID)
 ZEL_DECLARE_INTERFACE_TYPE(IBoolData, kKeepTextFlagIID)
 

@@ -3,6 +3,7 @@
 // form) its rows gone and its story left alone; the table's text flag
 // cleared for the deletion; the observers told before any row goes; undone
 // to the same UIDs and stored bytes, redone again.
+#include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -17,7 +18,9 @@
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableStoreRegistry.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
+#include "Required/Gridmere/grid/ITableSubStore.h"
 #include "Required/Gridmere/selection/ITableTargetObserver.h"
 #include "Required/Gridmere/testing/StoryFixture.h"
 
@@ -69,8 +72,12 @@ private:
     UIDRef m_table;
 };
 
+std::string RegisterFailingStore(host::HostRegistrar& r);
+
 std::string RegisterTestParts(host::HostRegistrar& r)
 {
+    if (std::string error = RegisterFailingStore(r); !error.empty())
+        return error;
     r.Implementation<CHearingObserver>(kHearingObserverImpl);
     return r.Class(kHearingObserverBoss, kInvalidClass,
                    {{ITableTargetObserver::kDefaultIID.Get(), kHearingObserverImpl.Get()}});
@@ -155,6 +162,10 @@ TEST_F(DeleteTableCmdTest, TheFlagsChooseWhatGoesAndTheStepGivesEverythingBack)
         {"both flags unset: a complete deletion", -1, -1, plain, false, "rows 3 text 1"},
         {"both flags true", 1, 1, plain, false, "rows 3 text 1"},
         {"the owned item's form: story and text left alone", 0, 0, withTable, true, "rows 3 text 0"},
+        // The cells' text goes with the rows (the text flag is on); the
+        // anchor, the row characters and the frame stay. Setting the
+        // keep-text flag once set the unanchor flag too: one boolean.
+        {"left anchored, the text flag kept", 0, 1, u"0123456789\x16\x17\x17" u"abc\r", true, "rows 3 text 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,6 +209,68 @@ TEST_F(DeleteTableCmdTest, TheFlagsChooseWhatGoesAndTheStepGivesEverythingBack)
         ASSERT_EQ(m_cmds->Undo(), 0);
         ASSERT_EQ(Text(), plain);
         g_heard.clear();
+    }
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// A table store that fails the deletion of rows, after the cells' text and
+// GridIDs went and before the other stores are told.
+constexpr ClassID kFailingStoreBoss{0xfe9b};
+constexpr ImplementationID kFailingStoreImpl{0xfe9b};
+
+class CFailingStore : public TableSubStoreDefaults<CZelImplementation<ITableSubStore>> {
+public:
+    explicit CFailingStore(IZelUnknown* boss) : TableSubStoreDefaults(boss) {}
+    void InsertRows(const LineRange&, bool16, const AttributeBossList*, UndoerRequest&) override {}
+    void InsertColumns(const LineRange&, bool16, const AttributeBossList*, UndoerRequest&) override {}
+    void DeleteRows(const LineRange&, UndoerRequest&) override { ErrorUtils::ZelSetGlobalErrorCode(1); }
+    void DeleteColumns(const LineRange&, UndoerRequest&) override {}
+    void CellsMerged(const GridArea&, UndoerRequest&) override {}
+    void CellUnmerged(const GridArea&, UndoerRequest&) override {}
+    std::unique_ptr<AreaSnapshot> SaveArea(const GridArea&) override { return nullptr; }
+    std::unique_ptr<AreaSnapshot> ClearArea(const GridArea&, bool16) override { return nullptr; }
+    void RestoreArea(const GridAddress&, const AreaSnapshot&) override {}
+    ImplementationID GetImplementationID() override { return kFailingStoreImpl; }
+};
+
+std::string RegisterFailingStore(host::HostRegistrar& r)
+{
+    r.Implementation<CFailingStore>(kFailingStoreImpl);
+    return r.Class(kFailingStoreBoss, kInvalidClass, {{ITableSubStore::kDefaultIID.Get(), kFailingStoreImpl.Get()}});
+}
+
+// A part that fails in the middle of Delete Table fails the whole command:
+// the story, the table and the document's stored bytes are as before, and
+// no step is left.
+TEST_F(DeleteTableCmdTest, APartFailingMidwayLeavesTheDocumentsBytesAsBefore)
+{
+    const UID table = NewTable(10);
+    ASSERT_NE(table, kInvalidUID);
+    m_db->BeginTransaction("A store that fails");
+    const UID store = m_db->NewUID(kFailingStoreBoss);
+    InterfacePtr<ITableStoreRegistry>(m_db, table, ITableStoreRegistry::kDefaultIID)->AddAttributeStore(store);
+    m_db->EndTransaction();
+    auto image = [this] {
+        auto* db = static_cast<host::DataBase*>(m_db);
+        db->WriteBackAll();
+        return db->StoredImage();
+    };
+    const auto before = image();
+    const std::u16string text = Text();
+    const int32_t steps = m_cmds->GetUndoCount();
+    for (const auto& [unanchor, keepText] : {std::pair{-1, -1}, std::pair{0, 0}, std::pair{0, 1}}) {
+        SCOPED_TRACE(std::to_string(unanchor) + " " + std::to_string(keepText));
+        EXPECT_EQ(DeleteTable(table, unanchor, keepText), 1);
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+        EXPECT_EQ(Text(), text) << "the cells' text cut before the failure is back";
+        EXPECT_TRUE(image() == before);
+        EXPECT_EQ(InterfacePtr<IGridmere>(m_db, table, IGridmere::kDefaultIID)->GetRowCount(), 3);
+        EXPECT_EQ(InterfacePtr<ITableStoryText>(m_db, table, ITableStoryText::kDefaultIID)->IsTextPresent(), kTrue);
     }
 }
 

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "Platform/Public/ISelectionUtils.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
 
 namespace gridmere {
 
 // The object the host registers under the ID, one reference; null when none.
 IZelUnknown* QueryUtilsService(ZelIID id);
 // The host's table selection, one reference; null when the host has none.
-ITableSelectionHelper* QueryTableUtilsHelper();
+ITableSelection* QueryTableUtilsHelper();
 
 } // namespace gridmere

@@ -12,10 +12,12 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IObjectCopy.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/PlugIn.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/ITableAttrList.h"
@@ -25,7 +27,10 @@
 #include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/commands/TableEditCmd.h"
+#include "Required/Gridmere/frame/ITableFrameList.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
+#include "Required/Gridmere/frame/ITableRowDamage.h"
+#include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
 
@@ -263,8 +268,94 @@ private:
     }
 };
 
+// A copy of a table (its stores, attributes and cells, from this document
+// or another) for the table frame that stands at a table's character in a
+// story, as when text holding a table is pasted or duplicated. The copy
+// brings no story and no frames along (the table names them by weak
+// references) and starts as a table without a place: its text not in the
+// story, its cells' layout and its frame list empty, every row to be laid
+// out. The frame shows it from row 0; the caller attaches it to the story
+// with the text it gives back. All of it is stored data: an undo leaves the
+// frame as it stood, without a table, and a redo gives the copy back under
+// the same UIDs.
+class CCopyTableForFrameCmd final : public Command {
+public:
+    explicit CCopyTableForFrameCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void SetUpTarget() override
+    {
+        if (GetItemList()->GetDataBase())
+            SetTargetDataBase(GetItemList()->GetDataBase());
+    }
+    void Do() override
+    {
+        if (const int32_t error = Build())
+            ErrorUtils::ZelSetGlobalErrorCode(error);
+    }
+
+private:
+    int32_t Build()
+    {
+        InterfacePtr<IUIDData> data(this, IUIDData::kDefaultIID);
+        IDataBase* db = GetItemList()->GetDataBase();
+        if (!data || !db || GetItemList()->Length() < 2)
+            return 1;
+        const UIDRef source = data->GetRef();
+        const UID frame = (*GetItemList())[1];
+        // A source that is no table, and a frame that is no table frame or
+        // shows a table already, are refused before anything is made.
+        InterfacePtr<IGridmere> sourceGrid(source, IGridmere::kDefaultIID);
+        InterfacePtr<ITableLayout> layout(db, frame, ITableLayout::kDefaultIID);
+        if (!sourceGrid || !layout || layout->GetTableRef().GetUID() != kInvalidUID)
+            return 1;
+        const int32_t rows = sourceGrid->GetRowCount();
+
+        UID table = kInvalidUID;
+        InterfacePtr<IDataBaseCopyBracket> bracket(gPlugInHost, IDataBaseCopyBracket::kDefaultIID);
+        Utils<IObjectCopyUtils> copier;
+        if (!bracket || !copier || !bracket->BeginCopy(source.GetDataBase(), db))
+            return 1;
+        const bool16 copied = copier->CopyObject(&table, source, db, 0);
+        bracket->EndCopy();
+        if (!copied || table == kInvalidUID)
+            return 1;
+        SetItemList(UIDList(db, {table}));
+
+        InterfacePtr<IGridmere> grid(db, table, IGridmere::kDefaultIID);
+        InterfacePtr<ITableStoryLink> link(db, table, ITableStoryLink::kDefaultIID);
+        InterfacePtr<ITableFrameList> frames(db, table, ITableFrameList::kDefaultIID);
+        InterfacePtr<ITableStoryText> text(db, table, ITableStoryText::kDefaultIID);
+        InterfacePtr<ITableRowDamage> damage(db, table, ITableRowDamage::kDefaultIID);
+        InterfacePtr<ITableAttributes> attributes(db, table, ITableAttributes::kDefaultIID);
+        InterfacePtr<ITableCommands> commands(db, table, ITableCommands::kDefaultIID);
+        if (!grid || !link || !frames || !text || !damage || !attributes || !commands)
+            return 1;
+        // The defaults are the document's: a copy from another document
+        // takes this one's.
+        if (attributes->GetDefaultsUID() == kInvalidUID)
+            if (const int32_t error = GiveDocumentDefaults(db, commands))
+                return error;
+        // A table without a place.
+        if (link->GetStoryRef().GetUID() != kInvalidUID)
+            link->SetStory(kInvalidUID);
+        frames->ClearFrames();
+        text->SetTextPresent(kFalse);
+        InterfacePtr<IZelUnknown> store(grid->QueryTextCellStore());
+        if (InterfacePtr<ITableCellText> cells{store, ITableCellText::kDefaultIID})
+            cells->ResetLayout();
+        damage->MarkRowsNew(0, rows);
+        // Shown by the frame.
+        layout->SetTable(grid);
+        layout->SetEmptyAt(0);
+        link->SetOwnedItem(frame);
+        return 0;
+    }
+};
+
 } // namespace
 
+ZEL_REGISTER_IMPLEMENTATION(CCopyTableForFrameCmd, kCopyTableForFrameCmdImpl)
 ZEL_REGISTER_IMPLEMENTATION(CNewTableForFrameCmd, kNewTableForFrameCmdImpl)
 ZEL_REGISTER_IMPLEMENTATION(CNewTableCmdData, kNewTableCmdDataImpl)
 ZEL_REGISTER_IMPLEMENTATION(CCreateTableCmd, kCreateTableCmdImpl)

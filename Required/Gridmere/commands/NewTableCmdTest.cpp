@@ -7,7 +7,14 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Public/DataInterfaces.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Platform/Public/IDocument.h"
+#include "Required/Gridmere/attributes/ITableAttrList.h"
+#include "Required/Gridmere/attributes/ITableAttributes.h"
+#include "Required/Gridmere/celltext/ITableCellText.h"
+#include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/frame/ITableFrameList.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
@@ -192,6 +199,117 @@ TEST_F(NewTableCmdTest, ATableForFramesUndoneAndRedone)
         EXPECT_EQ(forFrame(item, &refused), 1);
         EXPECT_EQ(Objects(), made);
         EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+    }
+}
+
+// A copy of a table for a table frame standing at a table's character in a
+// story of this document or of another: the copy holds the source's grid,
+// stores and cells but none of its story and frames, and is one step.
+TEST_F(NewTableCmdTest, ACopiedTableForFramesBringsNoStoryOrFrameAndIsUndoneAndRedone)
+{
+    UID source = kInvalidUID;
+    ASSERT_EQ(NewTable(m_db, m_story, 10, 3, 2, &source), 0);
+    InterfacePtr<IGridmere> sourceGrid(m_db, source, IGridmere::kDefaultIID);
+    InterfacePtr<ITableCellText> sourceText(InterfacePtr<IZelUnknown>(sourceGrid->QueryTextCellStore()),
+                                            ITableCellText::kDefaultIID);
+    ASSERT_EQ(sourceText->SetCellText({1, 1}, WideString(u"kept"), 1), 0);
+    const UID sourceFrame = InterfacePtr<ITableStoryLink>(m_db, source, ITableStoryLink::kDefaultIID)->GetOwnedItem();
+
+    struct Case {
+        const char* name;
+        bool otherDocument;
+    };
+    for (const Case& c : {Case{"into the same document", false}, Case{"into another document", true}}) {
+        SCOPED_TRACE(c.name);
+        IDataBase* db = c.otherDocument ? m_host.NewDocument() : m_db;
+        const UID story = host::NewStory(db);
+        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+        db->BeginTransaction("Text with a table frame");
+        model->Insert(0, WideString(std::u16string(u"ab\x16") + u"\x17\x17"));
+        const UID frame = db->NewUID(kTableFrameBoss);
+        InterfacePtr<IOwnedItemStrand> strand(
+            static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+        ASSERT_TRUE(strand && strand->AnchorItem(2, frame));
+        db->EndTransaction();
+        auto copyFor = [&](const UIDRef& from, UID item, UID* table) {
+            InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kCopyTableForFrameCmdBoss));
+            InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(from);
+            cmd->SetItemList(UIDList(db, {story, item}));
+            const int32_t error = m_cmds->ProcessCommand(cmd);
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+            *table = error == 0 && cmd->GetItemList()->Length() == 1 ? (*cmd->GetItemList())[0] : kInvalidUID;
+            return error;
+        };
+        auto image = [db] {
+            auto* host = static_cast<host::DataBase*>(db);
+            host->WriteBackAll();
+            return host->StoredImage();
+        };
+        const ClassID storyClass = db->GetClass(story);
+        const size_t stories = db->UIDsOfClass(storyClass).size();
+        const size_t tableFrames = db->UIDsOfClass(kTableFrameBoss).size();
+        // The document's table defaults, made when first asked for.
+        InterfacePtr<IDocument> document(db, db->GetRootUID(), IDocument::kDefaultIID);
+        InterfacePtr<IWorkspaceTableDefaults> workspace(db, document->GetDocWorkSpace(), IWorkspaceTableDefaults::kDefaultIID);
+        ASSERT_TRUE(workspace);
+        const UID documentDefaults = workspace->GetOrCreateDefaults(workspace);
+        const size_t defaults = db->UIDsOfClass(kTableDefaultsBoss).size();
+        const int32_t objects = db->CountUIDs();
+        const auto before = image();
+
+        UID table = kInvalidUID;
+        EXPECT_EQ(copyFor(UIDRef(m_db, m_story), frame, &table), 1) << "a source that is no table";
+        EXPECT_EQ(db->CountUIDs(), objects);
+        ASSERT_EQ(copyFor(UIDRef(m_db, source), frame, &table), 0);
+        ASSERT_NE(table, kInvalidUID);
+        EXPECT_EQ(db->UIDsOfClass(storyClass).size(), stories) << "no story came along";
+        EXPECT_EQ(db->UIDsOfClass(kTableFrameBoss).size(), tableFrames) << "no frame came along";
+        EXPECT_EQ(db->UIDsOfClass(kTableDefaultsBoss).size(), defaults) << "the document's defaults serve";
+        InterfacePtr<ITableLayout> layout(db, frame, ITableLayout::kDefaultIID);
+        auto check = [&] {
+            InterfacePtr<IGridmere> grid(db, table, IGridmere::kDefaultIID);
+            ASSERT_TRUE(grid);
+            EXPECT_EQ(grid->GetRowCount(), 3);
+            EXPECT_EQ(grid->GetColumnCount(), 2);
+            EXPECT_EQ(grid->GetGridID({1, 1}), sourceGrid->GetGridID({1, 1})) << "the cells as they were";
+            EXPECT_EQ(layout->GetTableRef(), UIDRef(db, table)) << "the frame shows the copy";
+            InterfacePtr<ITableStoryLink> link(db, table, ITableStoryLink::kDefaultIID);
+            EXPECT_EQ(link->GetOwnedItem(), frame);
+            EXPECT_EQ(link->GetStoryRef().GetUID(), kInvalidUID) << "the caller attaches it";
+            InterfacePtr<ITableFrameList> frames(db, table, ITableFrameList::kDefaultIID);
+            for (int32_t row = 0; row < 3; ++row)
+                EXPECT_NE(frames->GetFrameForRow(row), sourceFrame);
+            EXPECT_EQ(InterfacePtr<ITableStoryText>(db, table, ITableStoryText::kDefaultIID)->IsTextPresent(), kFalse);
+            EXPECT_EQ(InterfacePtr<ITableAttributes>(db, table, ITableAttributes::kDefaultIID)->GetDefaultsUID(),
+                      documentDefaults);
+            const UIDRef ref(db, table);
+            EXPECT_EQ(db->GetClass(testing::GridmereTestHost::CellList(ref)), kTableCellListBoss);
+            EXPECT_NE(testing::GridmereTestHost::CellList(ref), testing::GridmereTestHost::CellList(UIDRef(m_db, source)));
+        };
+        check();
+        const int32_t made = db->CountUIDs();
+        const auto after = image();
+        const int32_t steps = m_cmds->GetUndoCount();
+
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_EQ(db->CountUIDs(), objects);
+        EXPECT_TRUE(image() == before) << "the frame as it stood, without a table";
+        EXPECT_EQ(layout->GetTableRef().GetUID(), kInvalidUID);
+        ASSERT_EQ(m_cmds->Redo(), 0);
+        EXPECT_EQ(db->CountUIDs(), made);
+        EXPECT_TRUE(image() == after) << "the same copy under the same UIDs";
+        check();
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+
+        // A frame showing a table already is refused before anything is made.
+        UID refused = kInvalidUID;
+        EXPECT_EQ(copyFor(UIDRef(m_db, source), frame, &refused), 1);
+        EXPECT_EQ(db->CountUIDs(), made);
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+        // The source stays as it was.
+        InterfacePtr<ITableStoryLink> sourceLink(m_db, source, ITableStoryLink::kDefaultIID);
+        EXPECT_EQ(sourceLink->GetStoryRef().GetUID(), m_story);
+        EXPECT_EQ(sourceLink->GetOwnedItem(), sourceFrame);
     }
 }
 

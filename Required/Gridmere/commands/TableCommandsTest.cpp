@@ -21,6 +21,7 @@
 #include "Required/Gridmere/attributes/ITableAttrList.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
 #include "Required/Gridmere/selection/ITableTargetObserver.h"
 #include "Required/Gridmere/testing/GridmereTestHost.h"
 
@@ -86,6 +87,10 @@ public:
     void CellUnmerged(const GridArea& a) override { g_notices.push_back("CellUnmerged " + testing::AreaText(a)); }
     void TableChanged() override {}
     void AreaAttributesChanged() override {}
+    void Invalidate() override {}
+    bool16 IsValid() override { return kFalse; }
+    uint32_t GetStamp() override { return 0; }
+    void CopyToAttributeLists(AttributeBossList*, AttributeBossList*) override {}
 };
 
 // A text cell store that logs what it is asked.
@@ -421,8 +426,10 @@ TEST_F(TableCommandsTest, TheTableAreaUtilityCommandSelectsTheAreaWhileThePointe
 {
     Utils<ISelectionUtils> selection;
     ASSERT_TRUE(selection);
-    InterfacePtr<ITableSelectionHelper> tables(selection->QueryTableSelectionHelper());
+    InterfacePtr<ITableSelection> tables(static_cast<ITableSelection*>(selection->QueryTableSelectionHelper()));
     ASSERT_TRUE(tables);
+    InterfacePtr<ITableTarget> target(tables, ITableTarget::kDefaultIID);
+    ASSERT_TRUE(target);
     auto select = [&](const UIDRef& table, const GridArea& area) {
         InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kTableAreaUtilCmdBoss));
         InterfacePtr<ITableAreaUtilCmdData> data(cmd, ITableAreaUtilCmdData::kDefaultIID);
@@ -435,7 +442,7 @@ TEST_F(TableCommandsTest, TheTableAreaUtilityCommandSelectsTheAreaWhileThePointe
     };
     const int32_t steps = m_cmds->GetUndoCount();
     ASSERT_EQ(select(m_table, {1, 1, 3, 2}), 0);
-    EXPECT_EQ(tables->GetTable(), m_table);
+    EXPECT_EQ(target->GetTableRef(), m_table);
     EXPECT_EQ(tables->GetArea(), (GridArea{1, 1, 3, 2}));
     EXPECT_EQ(m_cmds->GetUndoCount(), steps) << "no step of its own";
 
@@ -451,10 +458,10 @@ TEST_F(TableCommandsTest, TheTableAreaUtilityCommandSelectsTheAreaWhileThePointe
     // A selection goes with its document.
     IDataBase* other = m_host.NewDocument();
     ASSERT_EQ(select(m_host.NewTable(other, 2, 2), {0, 0, 2, 2}), 0);
-    EXPECT_EQ(tables->GetTable().GetDataBase(), other);
+    EXPECT_EQ(target->GetTableRef().GetDataBase(), other);
     InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
     handler->Close(UIDRef(other, other->GetRootUID()), IDocFileHandler::kSuppressUI, kFalse, kTrue);
-    EXPECT_FALSE(tables->GetTable().GetDataBase());
+    EXPECT_FALSE(target->GetTableRef().GetDataBase());
     EXPECT_TRUE(tables->GetArea().IsEmpty());
 }
 

@@ -237,8 +237,10 @@ public:
                 return Fail(s);
             m_frames.assign(size_t(count), kInvalidUID);
         }
+        // The frames belong to the story that holds them: a copy of the table
+        // leaves them out.
         for (UID& frame : m_frames)
-            s->XferReference(frame);
+            s->XferWeakReference(frame);
         if (!s->IsReading())
             return;
         if (s->GetStreamState() != kStreamStateGood)

@@ -210,6 +210,10 @@ public:
     void CellUnmerged(const GridArea& a) override { g_calls.push_back("suite CellUnmerged " + A(a)); }
     void TableChanged() override {}
     void AreaAttributesChanged() override {}
+    void Invalidate() override {}
+    bool16 IsValid() override { return kFalse; }
+    uint32_t GetStamp() override { return 0; }
+    void CopyToAttributeLists(AttributeBossList*, AttributeBossList*) override {}
 };
 
 std::string RegisterLogParts(host::HostRegistrar& r)

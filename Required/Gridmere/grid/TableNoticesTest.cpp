@@ -144,6 +144,10 @@ public:
     void CellUnmerged(const GridArea& a) override { Log("suite CellUnmerged " + Area(a)); }
     void TableChanged() override { Log("suite TableChanged"); }
     void AreaAttributesChanged() override { Log("suite AreaAttributesChanged"); }
+    void Invalidate() override {}
+    bool16 IsValid() override { return kFalse; }
+    uint32_t GetStamp() override { return 0; }
+    void CopyToAttributeLists(AttributeBossList*, AttributeBossList*) override {}
 
 private:
     void Log(const std::string& what)

@@ -129,11 +129,14 @@ public:
         return model ? model->QueryObjectAt(index) : nullptr;
     }
 
+    // The story and the anchor frame are the table's places, not its own: a
+    // copy of the table does not bring them along (weak references), and
+    // names their copies only when the same copy makes them.
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         UID story = m_story.GetUID();
-        s->XferReference(story);
-        s->XferReference(m_ownedItem);
+        s->XferWeakReference(story);
+        s->XferWeakReference(m_ownedItem);
         if (s->IsReading())
             m_story = UIDRef(m_db, story);
     }

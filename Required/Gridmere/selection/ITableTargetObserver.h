@@ -1,11 +1,13 @@
 // ITableTargetObserver (IID 0xb623): an object that remembers an area of a
 // table (a selection's target, a suite sequence's tracked area) and hears of
 // the table's grid edits through the table's observer list. Declared in its
-// slot order; the selection's observers come with the table selection.
+// slot order; the table selection's observer is TableSelection.cpp's.
 #pragma once
 
 #include "Platform/Public/GridTypes.h"
 #include "Platform/Public/IDataBase.h"
+
+class AttributeBossList;
 
 #include <utility>
 
@@ -29,13 +31,18 @@ public:
     virtual void Clear() = 0;                             // 11
     virtual void Detach() = 0;                            // 12
     virtual void Attach(const UIDRef& table) = 0;         // 13
+    virtual void Reserved14() {}                          // 14
+    // 15: whether grid edits move the remembered area (a selection's
+    // observer: yes).
+    virtual bool16 CanAdjustArea() { return kTrue; }
 
 protected:
     ~ITableTargetObserver() = default;
 };
 
-// ICellAttributeSuite (IID 0xb628) on a selection: the attribute values of
-// the selected cells, and the notices that make it gather them again.
+// ICellAttributeSuite (IID 0xb628) on a selection: the distinct attribute
+// values of the selected cells (one: common, more: mixed), and the notices
+// that make it gather them again.
 class ICellAttributeSuite : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0xb628};
@@ -51,6 +58,12 @@ public:
     virtual void CellUnmerged(const GridArea& area) = 0;                   // 10
     virtual void TableChanged() = 0;                                       // 11
     virtual void AreaAttributesChanged() = 0;                              // 12
+    virtual void Invalidate() = 0;                                         // 13: drops what was gathered
+    virtual bool16 IsValid() = 0;                                          // 14
+    virtual uint32_t GetStamp() = 0;                                       // 15: when last gathered
+    // 16: the classes with one value go into `common`, the first value of
+    // each mixed class into `mixed` (when given).
+    virtual void CopyToAttributeLists(AttributeBossList* common, AttributeBossList* mixed) = 0;
 
 protected:
     ~ICellAttributeSuite() = default;

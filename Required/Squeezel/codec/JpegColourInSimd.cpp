@@ -86,6 +86,42 @@ template <class Sample> HWY_INLINE void StoreSamples(VI32 v, Sample* out)
     hn::StoreU(hn::DemoteTo(ds, hn::BitCast(DI32(), masked)), ds, out);
 }
 
+#if HWY_TARGET == HWY_AVX2
+// Four vectors of eight values of 0 to 255 as 32 bytes in order: the packs
+// work within 128-bit halves, the permute puts the groups of four back.
+HWY_INLINE void StoreBytes(const VI32 (&v)[4], uint8_t* out)
+{
+    const __m256i low = _mm256_packs_epi32(v[0].raw, v[1].raw), high = _mm256_packs_epi32(v[2].raw, v[3].raw);
+    const __m256i bytes = _mm256_packus_epi16(low, high);
+    const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), ordered);
+}
+
+// 32 RGB pixels, split into planes, to 8-bit YCbCr. Y and Cb are the top
+// bits of their sums and within 0 to 255; Cr keeps its sum's low byte.
+HWY_INLINE void ConvertBytes(const uint8_t (&planes)[4][32], uint8_t* y, uint8_t* cb, uint8_t* cr)
+{
+    const DI32 d32;
+    const hn::RebindToUnsigned<DI32> du;
+    VI32 ys[4], cbs[4], crs[4];
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        const VI32 r = hn::BitCast(d32, hn::PromoteTo(du, hn::Load(DQ8(), planes[0] + 8 * i)));
+        const VI32 g = hn::BitCast(d32, hn::PromoteTo(du, hn::Load(DQ8(), planes[1] + 8 * i)));
+        const VI32 b = hn::BitCast(d32, hn::PromoteTo(du, hn::Load(DQ8(), planes[2] + 8 * i)));
+        VI32 l, h;
+        Sums<false, false>(r, g, b, l, h);
+        const auto lu = hn::BitCast(du, l), hu = hn::BitCast(du, h);
+        ys[i] = hn::BitCast(d32, hn::ShiftRight<16>(lu));
+        cbs[i] = hn::BitCast(d32, hn::ShiftRight<24>(hu));
+        crs[i] = hn::BitCast(d32, hn::And(hn::ShiftRight<8>(hu), hn::Set(du, 0xFFu)));
+    }
+    StoreBytes(ys, y);
+    StoreBytes(cbs, cb);
+    StoreBytes(crs, cr);
+}
+#endif
+
 template <bool Ycck, bool Sixteen> void ConvertRow(const ColourInRow& row)
 {
     using Sample = std::conditional_t<Sixteen, uint16_t, uint8_t>;
@@ -109,6 +145,12 @@ template <bool Ycck, bool Sixteen> void ConvertRow(const ColourInRow& row)
         hn::Store(c0, d8, planes[0]);
         hn::Store(c1, d8, planes[1]);
         hn::Store(c2, d8, planes[2]);
+#if HWY_TARGET == HWY_AVX2
+        if constexpr (!Ycck && !Sixteen) {
+            ConvertBytes(planes, y + x, cb + x, cr + x);
+            continue;
+        }
+#endif
 #pragma GCC unroll 4
         for (int q = 0; q < M; q += Q) {
             const hn::RebindToUnsigned<DI32> du;

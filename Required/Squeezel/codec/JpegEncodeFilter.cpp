@@ -90,8 +90,10 @@ void BuildCodes(EncodeState& s)
 {
     for (int i = 0; i < s.dcTables; ++i)
         BuildHuffmanCode(s, s.dcDefinition[i], s.dcCode[i]);
-    for (int i = 0; i < s.acTables; ++i)
+    for (int i = 0; i < s.acTables; ++i) {
         BuildHuffmanCode(s, s.acDefinition[i], s.acCode[i]);
+        BuildShortCodes(s.acCode[i], s.acShort[i]);
+    }
 }
 
 void Setup(EncodeState& s, const DCTEncodeParams& p)

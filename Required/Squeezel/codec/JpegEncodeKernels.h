@@ -6,6 +6,8 @@
 // (JpegColourInSimd.cpp, JpegFdctSimd.cpp) give the same bytes.
 #pragma once
 
+#include "Required/Squeezel/codec/JpegFdctNarrow.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -27,13 +29,15 @@ struct QuantBlock {
 
 // The scaled quantisers of one table: q = written quantiser x S and the dead
 // zone threshold = uncapped quantiser x S, in zig-zag order for the plain
-// path and in natural order for the vector paths, with 1 / q beside them.
+// path and in natural order for the vector paths, with 1 / q beside them;
+// and those of the 8-bit samples' 16-bit transform (JpegFdctNarrow.h).
 struct ScaledQuantTable {
     int32_t q[64];
     int32_t threshold[64];
     int32_t qNatural[64];
     int32_t thresholdNatural[64];
     float reciprocalNatural[64];
+    narrow::NarrowQuantTable narrow;
 };
 
 // One input row into the component rows: components 0 to 2 through the

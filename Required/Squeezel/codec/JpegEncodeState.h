@@ -25,6 +25,15 @@ struct HuffmanCode {
     uint32_t packed[256] = {}; // (size << 16) | code, for one read per symbol
 };
 
+// An AC table's codes of the common case, a run of r zeros (up to 15) and a
+// value v of -64 to 63, with the value bits after them: entry [r][v + 64] is
+// (length << 27) | (code << bits | value bits), or 0 where the symbol has no
+// code (and for v = 0), so that such a pair costs one read.
+struct ShortCodes {
+    static constexpr int kValues = 128;
+    uint32_t entry[16][kValues] = {};
+};
+
 struct EncodeComponent {
     int quantTable = 0;
     int dcTable = 0;
@@ -74,6 +83,7 @@ struct EncodeState {
     HuffmanDefinition acDefinition[limits::kTableSlots];
     HuffmanCode dcCode[limits::kTableSlots];
     HuffmanCode acCode[limits::kTableSlots];
+    ShortCodes acShort[limits::kTableSlots]; // from acCode
     int64_t dcFreq[limits::kTableSlots][257] = {};
     int64_t acFreq[limits::kTableSlots][257] = {};
 
@@ -200,6 +210,7 @@ uint64_t NonzeroPlain(const int16_t coef[64]);
 void PutByte(EncodeState& s, int byte);
 void PadBits(EncodeState& s);
 void BuildHuffmanCode(EncodeState& s, const HuffmanDefinition& definition, HuffmanCode& code);
+void BuildShortCodes(const HuffmanCode& code, ShortCodes& out);
 void BuildOptimalDefinition(EncodeState& s, int64_t freq[257], HuffmanDefinition& definition, bool ac);
 void BeginScanCoding(EncodeState& s);
 void EncodeSequentialBlock(EncodeState& s, int c, const QuantBlock& block);

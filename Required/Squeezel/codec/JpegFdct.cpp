@@ -1,6 +1,7 @@
-// Forward DCT and quantisation of the encode filter. The row pass multiplies
-// (5 products for 8-bit samples), the column pass shifts and adds; the result
-// for frequency (u, v) is F(u, v) x s(u) x s(v) x 2^19 (ITU-T T.81 A.3.3).
+// Forward DCT and quantisation of the encode filter. 8-bit samples go
+// through the 16-bit transform of JpegFdctNarrow.h. For 16-bit samples the
+// row pass multiplies, the column pass shifts and adds; the result for
+// frequency (u, v) is F(u, v) x s(u) x s(v) x 2^19 (ITU-T T.81 A.3.3).
 // Quantisation uses the written quantisers as divisors but the uncapped ones
 // as the dead zone, so a capped quantiser keeps its wider zero band.
 #include "Required/Squeezel/codec/JpegEncodeState.h"
@@ -14,30 +15,6 @@
 namespace squeezel::encode {
 
 namespace {
-
-void RowPass8(const uint8_t* x, int32_t* y)
-{
-    constexpr int32_t K = 1 << 16;
-    const int32_t x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3], x4 = x[4], x5 = x[5], x6 = x[6], x7 = x[7];
-    const int32_t a = x0 + x7, f = x3 + x4;
-    y[0] = (a + f + x1 + x6 + x2 + x5) * K;
-    y[4] = (a + f - x1 - x6 - x2 - x5) * K;
-    const int32_t h = (x1 + x6 + a - x2 - x5 - f) * 46336;
-    y[2] = (a - f) * K + h;
-    y[6] = (a - f) * K - h;
-    const int32_t l = x0 - x7;
-    const int32_t m = (x2 + x1 - x5 - x6) * 46336;
-    const int32_t n = l * K - m;
-    const int32_t r = x2 + x3 - x5 - x4;
-    const int32_t t = (x1 + l - x6 - r) * 25080;
-    const int32_t r2 = r * 35464 - t;
-    y[3] = n - r2;
-    y[5] = n + r2;
-    const int32_t m2 = m + l * K;
-    const int32_t l2 = (x1 + l - x6) * 85632 - t;
-    y[1] = m2 + l2;
-    y[7] = m2 - l2;
-}
 
 void RowPass16(const uint16_t* x, int32_t* y)
 {
@@ -90,16 +67,11 @@ inline int16_t Quantise(int32_t d, int32_t q)
     return static_cast<int16_t>(v);
 }
 
-template <class T> void TransformBlock(const T* base, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
+void TransformBlock(const uint16_t* base, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
 {
     int32_t d[64];
-    for (int r = 0; r < 8; ++r) {
-        const T* row = base + r * stride;
-        if constexpr (sizeof(T) == 2)
-            RowPass16(row, d + r * 8);
-        else
-            RowPass8(row, d + r * 8);
-    }
+    for (int r = 0; r < 8; ++r)
+        RowPass16(base + r * stride, d + r * 8);
     for (int col = 0; col < 8; ++col)
         ColumnPass(d + col);
     d[0] -= 1 << 29;
@@ -124,6 +96,63 @@ template <class T> void TransformBlock(const T* base, ptrdiff_t stride, const Sc
     out.map = NonzeroPlain(out.coef);
 }
 
+#include "Required/Squeezel/codec/JpegFdctNarrowButterfly-inl.h"
+
+// The 16-bit transform's operations on int16_t, wrapping as lanes wrap.
+struct NarrowOps {
+    static int16_t Add(int16_t a, int16_t b) { return static_cast<int16_t>(a + b); }
+    static int16_t Sub(int16_t a, int16_t b) { return static_cast<int16_t>(a - b); }
+    static int16_t Mul(int16_t x, int16_t c) { return static_cast<int16_t>((x * c + (1 << 14)) >> 15); }
+};
+
+inline uint16_t MulHigh(uint16_t a, uint16_t b) { return static_cast<uint16_t>((uint32_t{a} * b) >> 16); }
+
+void TransformBlock(const uint8_t* base, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
+{
+    const NarrowOps o;
+    int16_t d[64];
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            d[r * 8 + c] = static_cast<int16_t>(2 * (base[r * stride + c] - 128));
+    for (int r = 0; r < 8; ++r) {
+        int16_t* x = d + 8 * r;
+        NarrowButterfly(o, x[0], x[1], x[2], x[3], x[4], x[5], x[6], x[7]);
+    }
+    for (int c = 0; c < 8; ++c) {
+        int16_t* x = d + c;
+        NarrowButterfly(o, x[0], x[8], x[16], x[24], x[32], x[40], x[48], x[56]);
+    }
+    const narrow::NarrowQuantTable& q = t.narrow;
+    for (int k = 0; k < 64; ++k) {
+        const int n = kZigzagToNatural[k];
+        const int16_t v = d[n];
+        const auto a = static_cast<uint16_t>(v < 0 ? -v : v);
+        int16_t coded = 0;
+        if (k == 0 || a >= q.threshold[n]) {
+            const auto twice = static_cast<uint16_t>(2 * a + q.rounding[n]);
+            const uint16_t m = MulHigh(MulHigh(twice, q.reciprocal[n]), q.scale[n]);
+            coded = static_cast<int16_t>(v < 0 ? -m : m);
+        }
+        out.coef[k] = coded;
+    }
+    out.map = NonzeroPlain(out.coef);
+}
+
+// The 16-bit transform's quantisation of a written and an uncapped
+// quantiser at natural position n.
+void BuildNarrowQuantiser(int n, int written, int uncapped, narrow::NarrowQuantTable& q)
+{
+    const double scale = 16.0 * DctScale(n & 7) * DctScale(n >> 3);
+    const double divisor = std::max(written, 1) * scale; // 1.2 to 7850 for 8-bit quantisers
+    // 2^(shift - 1) < divisor <= 2^shift keeps the reciprocal within
+    // [2^15, 2^16), exact for a power of two.
+    const int shift = static_cast<int>(std::ceil(std::log2(divisor)));
+    q.rounding[n] = static_cast<uint16_t>(std::lround(divisor));
+    q.reciprocal[n] = static_cast<uint16_t>(std::min<long>(65535, std::lround(std::ldexp(1.0, 15 + shift) / divisor)));
+    q.scale[n] = static_cast<uint16_t>(1 << (16 - shift));
+    q.threshold[n] = static_cast<uint16_t>(std::min<double>(65535, std::ceil(uncapped * scale / 2)));
+}
+
 } // namespace
 
 void BuildScaledQuantisers(EncodeState& s)
@@ -139,6 +168,7 @@ void BuildScaledQuantisers(EncodeState& s)
             table.q[k] = table.qNatural[n] = s.written[t][k] * factor;
             table.threshold[k] = table.thresholdNatural[n] = s.uncapped[t][k] * factor;
             table.reciprocalNatural[n] = static_cast<float>(1.0 / table.q[k]);
+            BuildNarrowQuantiser(n, s.written[t][k], s.uncapped[t][k], table.narrow);
         }
     }
 }

@@ -1,6 +1,8 @@
 // Vector paths of the forward DCT and quantisation, one source built for
-// each instruction set. The row pass runs on the transposed block (rows in
-// the lanes), the column pass on the block by rows (columns in the lanes),
+// each instruction set. 8-bit samples take the 16-bit transform of
+// JpegFdctNarrow.h, a block row to each 128-bit block of the vectors. For
+// 16-bit samples the row pass runs on the transposed block (rows in the
+// lanes), the column pass on the block by rows (columns in the lanes),
 // with the plain path's integer arithmetic, lanes wrapping as it wraps.
 // Quantisation divides exactly: an estimate from single-precision floats,
 // raised a little, is the quotient or one above it (the quotients stay below
@@ -37,36 +39,6 @@ using block::D;
 using block::N;
 using block::V;
 using block::W;
-
-// Row pass for 8-bit samples: five products per row.
-template <class VX> HWY_INLINE void RowPass8(VX& x0, VX& x1, VX& x2, VX& x3, VX& x4, VX& x5, VX& x6, VX& x7)
-{
-    const hn::DFromV<VX> d;
-    const VX a = hn::Add(x0, x7), f = hn::Add(x3, x4);
-    const VX odd = hn::Add(hn::Add(x1, x6), hn::Add(x2, x5));
-    const VX y0 = hn::ShiftLeft<16>(hn::Add(hn::Add(a, f), odd));
-    const VX y4 = hn::ShiftLeft<16>(hn::Sub(hn::Add(a, f), odd));
-    const VX h = hn::Mul(hn::Sub(hn::Add(hn::Add(x1, x6), a), hn::Add(hn::Add(x2, x5), f)), hn::Set(d, 46336));
-    const VX af = hn::ShiftLeft<16>(hn::Sub(a, f));
-    const VX l = hn::Sub(x0, x7);
-    const VX m = hn::Mul(hn::Sub(hn::Add(x2, x1), hn::Add(x5, x6)), hn::Set(d, 46336));
-    const VX lk = hn::ShiftLeft<16>(l);
-    const VX n = hn::Sub(lk, m);
-    const VX r = hn::Sub(hn::Add(x2, x3), hn::Add(x5, x4));
-    const VX x16 = hn::Sub(hn::Add(x1, l), x6);
-    const VX t = hn::Mul(hn::Sub(x16, r), hn::Set(d, 25080));
-    const VX r2 = hn::Sub(hn::Mul(r, hn::Set(d, 35464)), t);
-    const VX m2 = hn::Add(m, lk);
-    const VX l2 = hn::Sub(hn::Mul(x16, hn::Set(d, 85632)), t);
-    x0 = y0;
-    x4 = y4;
-    x2 = hn::Add(af, h);
-    x6 = hn::Sub(af, h);
-    x3 = hn::Sub(n, r2);
-    x5 = hn::Add(n, r2);
-    x1 = hn::Add(m2, l2);
-    x7 = hn::Sub(m2, l2);
-}
 
 // Row pass for 16-bit samples: shifts and small products.
 template <class VX> HWY_INLINE void RowPass16(VX& x0, VX& x1, VX& x2, VX& x3, VX& x4, VX& x5, VX& x6, VX& x7)
@@ -312,7 +284,7 @@ HWY_INLINE uint64_t QuantiseInZigzag(const Block& b, const ScaledQuantTable& t, 
 }
 #endif
 
-template <bool Sixteen, class Sample>
+template <class Sample>
 HWY_INLINE void TransformBlock(const Sample* HWY_RESTRICT in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock& out)
 {
     const D d;
@@ -326,10 +298,7 @@ HWY_INLINE void TransformBlock(const Sample* HWY_RESTRICT in, ptrdiff_t stride, 
     block::Transpose(b);
     for (int h = 0; h < W; ++h) {
         auto& r = b.row;
-        if constexpr (Sixteen)
-            RowPass16(r[0][h], r[1][h], r[2][h], r[3][h], r[4][h], r[5][h], r[6][h], r[7][h]);
-        else
-            RowPass8(r[0][h], r[1][h], r[2][h], r[3][h], r[4][h], r[5][h], r[6][h], r[7][h]);
+        RowPass16(r[0][h], r[1][h], r[2][h], r[3][h], r[4][h], r[5][h], r[6][h], r[7][h]);
     }
     block::Transpose(b);
     for (int h = 0; h < W; ++h) {
@@ -411,7 +380,7 @@ HWY_INLINE void QuantisePair(const V2 (&rows)[8], const ScaledQuantTable& t, Qua
     }
 }
 
-template <bool Sixteen, class Sample>
+template <class Sample>
 HWY_INLINE void TransformPair(const Sample* HWY_RESTRICT in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock* out)
 {
     const D2 d;
@@ -420,10 +389,7 @@ HWY_INLINE void TransformPair(const Sample* HWY_RESTRICT in, ptrdiff_t stride, c
     for (int i = 0; i < 8; ++i)
         r[i] = hn::BitCast(d, hn::PromoteTo(hn::RebindToUnsigned<D2>(), hn::LoadU(ds, in + i * stride)));
     TransposePair(r);
-    if constexpr (Sixteen)
-        RowPass16(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
-    else
-        RowPass8(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
+    RowPass16(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
     TransposePair(r);
     ColumnPass(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
     // The level shift of both DC coefficients (lanes 0 and 8 of row 0).
@@ -433,26 +399,140 @@ HWY_INLINE void TransformPair(const Sample* HWY_RESTRICT in, ptrdiff_t stride, c
 }
 #endif
 
-template <bool Sixteen, class Sample>
+template <class Sample>
 void Transform(const Sample* HWY_RESTRICT in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out)
 {
     int i = 0;
 #if HWY_TARGET == HWY_AVX3
     for (; i + 2 <= blocks; i += 2)
-        TransformPair<Sixteen>(in + 8 * i, stride, t, out + i);
+        TransformPair(in + 8 * i, stride, t, out + i);
 #endif
     for (; i < blocks; ++i)
-        TransformBlock<Sixteen>(in + 8 * i, stride, t, out[i]);
+        TransformBlock(in + 8 * i, stride, t, out[i]);
+}
+
+// The 8-bit samples' 16-bit transform (JpegFdctNarrow.h): each 128-bit
+// block of a vector holds one row of one 8 x 8 block, so a vector carries
+// the rows of G blocks side by side, as they lie in the sample rows; the
+// transposes interleave within 128-bit blocks only.
+using DN = hn::ScalableTag<int16_t>;
+using VN = hn::Vec<DN>;
+constexpr int G = static_cast<int>(hn::MaxLanes(DN())) / 8;
+
+#include "Required/Squeezel/codec/JpegFdctNarrowButterfly-inl.h"
+
+struct VectorOps {
+    static VN Add(VN a, VN b) { return hn::Add(a, b); }
+    static VN Sub(VN a, VN b) { return hn::Sub(a, b); }
+    static VN Mul(VN x, int16_t c) { return hn::MulFixedPoint15(x, hn::Set(DN(), c)); }
+};
+
+// Transposes the 8 x 8 block in each 128-bit block of r[0..7].
+HWY_INLINE void TransposeNarrow(VN (&r)[8])
+{
+    const DN d;
+    const hn::Repartition<int32_t, DN> d32;
+    const hn::Repartition<int64_t, DN> d64;
+    VN t[8];
+    for (int i = 0; i < 4; ++i) {
+        t[2 * i] = hn::InterleaveLower(d, r[2 * i], r[2 * i + 1]);
+        t[2 * i + 1] = hn::InterleaveUpper(d, r[2 * i], r[2 * i + 1]);
+    }
+    hn::Vec<decltype(d32)> u[8];
+    for (int i = 0; i < 2; ++i) {
+        const auto a0 = hn::BitCast(d32, t[4 * i]), a1 = hn::BitCast(d32, t[4 * i + 1]);
+        const auto b0 = hn::BitCast(d32, t[4 * i + 2]), b1 = hn::BitCast(d32, t[4 * i + 3]);
+        u[4 * i] = hn::InterleaveLower(d32, a0, b0);
+        u[4 * i + 1] = hn::InterleaveUpper(d32, a0, b0);
+        u[4 * i + 2] = hn::InterleaveLower(d32, a1, b1);
+        u[4 * i + 3] = hn::InterleaveUpper(d32, a1, b1);
+    }
+    for (int j = 0; j < 4; ++j) {
+        const auto low = hn::BitCast(d64, u[j]), high = hn::BitCast(d64, u[j + 4]);
+        r[2 * j] = hn::BitCast(d, hn::InterleaveLower(d64, low, high));
+        r[2 * j + 1] = hn::BitCast(d, hn::InterleaveUpper(d64, low, high));
+    }
+}
+
+// Natural row v of the coefficients quantised as the plain path does.
+HWY_INLINE VN QuantiseNarrow(VN v, const narrow::NarrowQuantTable& q, int row)
+{
+    const DN d;
+    const hn::RebindToUnsigned<DN> du;
+    const auto threshold = hn::LoadDup128(du, q.threshold + 8 * row);
+    const auto rounding = hn::LoadDup128(du, q.rounding + 8 * row);
+    const auto reciprocal = hn::LoadDup128(du, q.reciprocal + 8 * row);
+    const auto scale = hn::LoadDup128(du, q.scale + 8 * row);
+    const auto a = hn::BitCast(du, hn::Abs(v));
+    const auto twice = hn::Add(hn::Add(a, a), rounding);
+    const VN m = hn::BitCast(d, hn::MulHigh(hn::MulHigh(twice, reciprocal), scale));
+    const VN sign = hn::ShiftRight<15>(v);
+    auto coded = hn::RebindMask(d, hn::Not(hn::Lt(a, threshold)));
+    if (row == 0) {
+        const hn::Repartition<int64_t, DN> d64;
+        // Lane 0 of every 128-bit block: each block's DC.
+        const VN dcLanes = hn::BitCast(d, hn::InterleaveLower(d64, hn::Set(d64, 0xFFFF), hn::Zero(d64)));
+        coded = hn::Or(coded, hn::RebindMask(d, hn::Ne(dcLanes, hn::Zero(d))));
+    }
+    return hn::IfThenElseZero(coded, hn::Sub(hn::Xor(m, sign), sign));
+}
+
+// G blocks side by side at in.
+HWY_INLINE void TransformNarrowGroup(const uint8_t* HWY_RESTRICT in, ptrdiff_t stride, const ScaledQuantTable& t, QuantBlock* out)
+{
+    const DN d;
+    const hn::Rebind<uint8_t, DN> d8;
+    const hn::RebindToUnsigned<DN> du;
+    VN r[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        const VN x = hn::BitCast(d, hn::PromoteTo(du, hn::LoadU(d8, in + i * stride)));
+        r[i] = hn::Add(hn::Sub(x, hn::Set(d, 128)), hn::Sub(x, hn::Set(d, 128)));
+    }
+    const VectorOps o;
+    TransposeNarrow(r);
+    NarrowButterfly(o, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
+    TransposeNarrow(r);
+    NarrowButterfly(o, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
+    HWY_ALIGN int16_t rows[8][8 * G];
+#pragma GCC unroll 8
+    for (int v = 0; v < 8; ++v)
+        hn::Store(QuantiseNarrow(r[v], t.narrow, v), d, rows[v]);
+    for (int g = 0; g < G; ++g) {
+        hn::Vec<D8> block[8];
+#pragma GCC unroll 8
+        for (int v = 0; v < 8; ++v)
+            block[v] = hn::BitCast(D8(), hn::Load(D16(), rows[v] + 8 * g));
+        int16_t* coef = out[g].coef;
+        StoreZigzagPart<0>(block, coef), StoreZigzagPart<1>(block, coef), StoreZigzagPart<2>(block, coef);
+        StoreZigzagPart<3>(block, coef), StoreZigzagPart<4>(block, coef), StoreZigzagPart<5>(block, coef);
+        StoreZigzagPart<6>(block, coef), StoreZigzagPart<7>(block, coef);
+        out[g].map = Nonzero(coef);
+    }
 }
 
 void Transform8(const uint8_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out)
 {
-    Transform<false>(in, stride, blocks, t, out);
+    int i = 0;
+    for (; i + G <= blocks; i += G)
+        TransformNarrowGroup(in + 8 * i, stride, t, out + i);
+    if (i < blocks) {
+        // The last blocks through a copy, the group filled with mid-grey.
+        HWY_ALIGN uint8_t samples[8][8 * G];
+        QuantBlock rest[G];
+        const int n = blocks - i;
+        for (int r = 0; r < 8; ++r)
+            for (int x = 0; x < 8 * G; ++x)
+                samples[r][x] = x < 8 * n ? in[8 * i + r * stride + x] : 128;
+        TransformNarrowGroup(&samples[0][0], 8 * G, t, rest);
+        for (int g = 0; g < n; ++g)
+            out[i + g] = rest[g];
+    }
 }
 
 void Transform16(const uint16_t* in, ptrdiff_t stride, int blocks, const ScaledQuantTable& t, QuantBlock* out)
 {
-    Transform<true>(in, stride, blocks, t, out);
+    Transform(in, stride, blocks, t, out);
 }
 
 FdctKernels Kernels() { return {Transform8, Transform16}; }

@@ -278,6 +278,22 @@ void BuildHuffmanCode(EncodeState& s, const HuffmanDefinition& definition, Huffm
     }
 }
 
+void BuildShortCodes(const HuffmanCode& code, ShortCodes& out)
+{
+    for (int r = 0; r < 16; ++r)
+        for (int v = -ShortCodes::kValues / 2; v < ShortCodes::kValues / 2; ++v) {
+            const uint32_t magnitude = static_cast<uint32_t>(v < 0 ? -v : v);
+            const int n = BitLength(magnitude);
+            const uint32_t packed = code.packed[(r << 4) + n];
+            uint32_t& e = out.entry[r][v + ShortCodes::kValues / 2];
+            e = 0;
+            if (v == 0 || (packed >> 16) == 0)
+                continue;
+            const uint32_t value = static_cast<uint32_t>(v < 0 ? v - 1 : v) & ((1u << n) - 1);
+            e = (((packed >> 16) + static_cast<uint32_t>(n)) << 27) | ((packed & 0xffff) << n) | value;
+        }
+}
+
 void BuildOptimalDefinition(EncodeState& s, int64_t freqIn[257], HuffmanDefinition& definition, bool ac)
 {
     // Internal index: size x 16 + run for AC symbols, the value for DC; 256 is
@@ -532,15 +548,44 @@ namespace {
         PutWord(bits, free, out, (static_cast<uint64_t>(packed & 0xffff) << dcBits) | value,
             static_cast<int>(packed >> 16) + dcBits);
     }
+    // The AC symbols as WalkBlock finds them, most in one read of the short
+    // codes; longer runs and larger values take the symbol's code and the
+    // value's bits apart.
     const uint32_t* const table = s.acCode[ec.acTable].packed;
-    WalkBlock(s, b, [&](int symbol, uint32_t coded) __attribute__((always_inline)) {
+    const ShortCodes& shortCodes = s.acShort[ec.acTable];
+    auto put = [&](int symbol, uint32_t coded) __attribute__((always_inline)) {
         const uint32_t packed = table[symbol];
         if ((packed >> 16) == 0)
             FailEmptyCode(s, bits, free, start, out, direct, symbol);
         const int n = static_cast<int>(coded >> 16);
         PutWord(bits, free, out, (static_cast<uint64_t>(packed & 0xffff) << n) | (coded & 0xffff),
             static_cast<int>(packed >> 16) + n);
-    });
+    };
+    uint64_t pending = b.map & ~uint64_t{1};
+    int previous = 0;
+    while (pending) {
+        const int k = __builtin_ctzll(pending);
+        pending &= pending - 1;
+        int r = k - previous - 1;
+        previous = k;
+        const int32_t v = b.coef[k];
+        const auto at = static_cast<uint32_t>(v + ShortCodes::kValues / 2);
+        if (r <= 15 && at < ShortCodes::kValues) [[likely]] {
+            const uint32_t e = shortCodes.entry[r][at];
+            if (e == 0) {
+                const uint32_t coded = CodedValue(v);
+                FailEmptyCode(s, bits, free, start, out, direct, (r << 4) + static_cast<int>(coded >> 16));
+            }
+            PutWord(bits, free, out, e & ((1u << 27) - 1), static_cast<int>(e >> 27));
+            continue;
+        }
+        for (; r > 15; r -= 16)
+            put(0xF0, 0u);
+        const uint32_t coded = CodedValue(v);
+        put((r << 4) + static_cast<int>(coded >> 16), coded);
+    }
+    if (!(b.map >> 63)) // the block ends before its last coefficient
+        put(0, 0u);
     FinishBlock(s, bits, free, start, out, direct);
 }
 

@@ -3,10 +3,12 @@
 #include "Required/Squeezel/codec/JpegDecodeState.h"
 #include "Required/Squeezel/codec/JpegEncodeState.h"
 #include "Required/Squeezel/codec/JpegTestSupport.h"
+#include "Required/Squeezel/codec/JpegZigzag.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 
 namespace squeezel::test {
 namespace {
@@ -255,6 +257,44 @@ TEST(ForwardDct, UncappedQuantiserKeepsItsDeadZone)
         EXPECT_EQ(g_captured.coef[1], c.coded);
         EXPECT_EQ(g_captured.Count(), c.coded ? 2 : 1);
     }
+}
+
+TEST(ForwardDct, NarrowTransformMatchesTheExactTransformAtItsExtremes)
+{
+    // With every quantiser 1 the 8-bit samples' transform gives F(u, v)
+    // itself, rounded: at the blocks that drive each coefficient and the
+    // rows' pass to their largest magnitudes a wrapped 16-bit lane would be
+    // off by thousands; rounding in the products leaves less than 2.
+    encode::EncodeState s;
+    s.quantTables = 1;
+    for (int k = 0; k < 64; ++k)
+        s.written[0][k] = s.uncapped[0][k] = 1;
+    encode::BuildScaledQuantisers(s);
+    std::mt19937 random(5);
+    std::vector<Bytes> blocks = ExtremeSampleBlocks();
+    for (int i = 0; i < 200; ++i) {
+        Bytes noise(64);
+        for (uint8_t& b : noise)
+            b = static_cast<uint8_t>(random());
+        blocks.push_back(noise);
+    }
+    double worst = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(i);
+        encode::QuantBlock out{};
+        encode::kPlainEncodeKernels.transform8(blocks[i].data(), 8, 1, s.quant[0], &out);
+        for (int k = 0; k < 64; ++k) {
+            const int n = kZigzagToNatural[k], u = n & 7, v = n >> 3;
+            double f = 0;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    f += (blocks[i][y * 8 + x] - 128) * std::cos((2 * x + 1) * u * M_PI / 16)
+                        * std::cos((2 * y + 1) * v * M_PI / 16);
+            f *= (u ? 0.5 : std::sqrt(0.125)) * (v ? 0.5 : std::sqrt(0.125));
+            worst = std::max(worst, std::abs(out.coef[k] - f));
+        }
+    }
+    EXPECT_LT(worst, 2.0);
 }
 
 TEST(EncodeFilter, FlatBlocksComeBackExactly)

@@ -417,6 +417,47 @@ TEST(ProcessorPaths, ForwardDctAndQuantisationOverRandomBlocks)
     });
 }
 
+TEST(ProcessorPaths, NarrowForwardDctAtTheLanesEdges)
+{
+    // The 8-bit samples' 16-bit transform: the blocks at its extremes and
+    // random ones, one to five side by side (the vector paths take one, two
+    // or four at a time and the rest through a copy), under quantisers of 1
+    // (the largest coefficients), of 255 and random ones.
+    std::mt19937 random(23);
+    std::vector<Bytes> blocks = ExtremeSampleBlocks();
+    for (int i = 0; i < 64; ++i) {
+        Bytes noise(64);
+        for (uint8_t& b : noise)
+            b = static_cast<uint8_t>(random() % 3 == 0 ? random() : (random() & 1) * 255);
+        blocks.push_back(noise);
+    }
+    CompareKernels(encode::SelectEncodeKernels, [&](const encode::EncodeKernels& plain, const encode::EncodeKernels& simd) {
+        for (int table = 0; table < 6; ++table) {
+            SCOPED_TRACE(table);
+            encode::EncodeState s;
+            s.quantTables = 1;
+            for (int k = 0; k < 64; ++k) {
+                s.uncapped[0][k] = static_cast<uint8_t>(table == 0 ? 1 : table == 1 ? 255 : 1 + random() % 255);
+                s.written[0][k] = static_cast<uint8_t>(table < 2 ? s.uncapped[0][k] : 1 + random() % s.uncapped[0][k]);
+            }
+            encode::BuildScaledQuantisers(s);
+            for (size_t first = 0; first < blocks.size(); ++first) {
+                const int count = 1 + static_cast<int>(first % 5);
+                constexpr int kStride = 5 * 8 + 3;
+                uint8_t samples[8 * kStride] = {};
+                for (int b = 0; b < count; ++b)
+                    for (int y = 0; y < 8; ++y)
+                        for (int x = 0; x < 8; ++x)
+                            samples[y * kStride + b * 8 + x] = blocks[(first + b) % blocks.size()][y * 8 + x];
+                encode::QuantBlock a[5]{}, b[5]{};
+                plain.transform8(samples, kStride, count, s.quant[0], a);
+                simd.transform8(samples, kStride, count, s.quant[0], b);
+                ASSERT_EQ(0, std::memcmp(a, b, sizeof a)) << "blocks from " << first << ", " << count << " of them";
+            }
+        }
+    });
+}
+
 TEST(ProcessorPaths, DownsamplingOverRandomRows)
 {
     std::mt19937 random(5);

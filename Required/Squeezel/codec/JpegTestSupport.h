@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,34 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// The 8 x 8 sample blocks at the 16-bit forward transform's extremes: for
+// each frequency (u, v) and sign, 255 where the basis function has that sign
+// and 0 elsewhere, which drives the coefficient to its largest magnitude;
+// each row pattern repeated down the block and each column pattern along it,
+// which drive the rows' pass; and the flat blocks 0 and 255.
+inline std::vector<Bytes> ExtremeSampleBlocks()
+{
+    std::vector<Bytes> blocks{Bytes(64, 0), Bytes(64, 255)};
+    auto basis = [](int u, int x) { return std::cos((2 * x + 1) * u * 3.14159265358979323846 / 16); };
+    for (int u = 0; u < 8; ++u)
+        for (int v = 0; v < 8; ++v)
+            for (int sign : {1, -1}) {
+                Bytes both(64), rows(64), columns(64);
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x) {
+                        both[y * 8 + x] = sign * basis(u, x) * basis(v, y) > 0 ? 255 : 0;
+                        rows[y * 8 + x] = sign * basis(u, x) > 0 ? 255 : 0;
+                        columns[y * 8 + x] = sign * basis(v, y) > 0 ? 255 : 0;
+                    }
+                blocks.push_back(both);
+                if (v == 0)
+                    blocks.push_back(rows);
+                if (u == 0)
+                    blocks.push_back(columns);
+            }
+    return blocks;
+}
 
 inline Bytes ReadFile(const std::string& path)
 {
