@@ -43,6 +43,14 @@ public:
     // under iid, one reference; null when the range is empty or leaves the
     // story, or nothing gives the class.
     virtual IZelUnknown* QueryAttributeAt(int32_t start, int32_t end, ClassID cls, ZelIID iid) = 0;
+    // 4: the run style (class 0x21e) of the character at index, new, under
+    // iid, one reference: its database (IRunStyle 0x20f) the story's, then
+    // every attribute in force there (the classes of the text defaults, of
+    // the paragraph's and the character's styles with the styles they are
+    // based on, and of their overrides; each as QueryAttributeAt finds it)
+    // applied through its report interface's Apply, in class order. Null
+    // outside the story.
+    virtual IZelUnknown* QueryRunStyleAt(int32_t index, ZelIID iid) = 0;
 
 protected:
     ~ITextAttributeAccess() = default;

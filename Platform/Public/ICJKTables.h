@@ -17,6 +17,43 @@
 // (0x1007) the new table's name. The item list then holds the new table.
 constexpr ClassID kKinsokuTableCreateCmdBoss{0x4285};
 constexpr ClassID kMojikumiTableCreateCmdBoss{0x4283};
+constexpr ClassID kTsumeTableCreateCmdBoss{0x429a};
+// Delete commands: the workspace is the item; IUIDData (0x1004) names the
+// table. Text, styles and the text defaults that used it take the list's
+// current table (another entry when the current one is the deleted table).
+constexpr ClassID kKinsokuTableDeleteCmdBoss{0x4286};
+constexpr ClassID kMojikumiTableDeleteCmdBoss{0x4284};
+constexpr ClassID kTsumeTableDeleteCmdBoss{0x429b};
+// Copy command: the item list names the target database; IUIDData (0x1004)
+// the source table (in another database), IIntData (0x1002) the IID of the
+// list it joins there. The item list then holds the copy.
+constexpr ClassID kCJKTableCopyCmdBoss{0x4211};
+// Replace commands: the target workspace is the item; ITableReplaceCmdData
+// names the source and the target table, whose contents the source's
+// replace.
+constexpr ClassID kKinsokuTableReplaceCmdBoss{0x429d};
+constexpr ClassID kMojikumiTableReplaceCmdBoss{0x429e};
+constexpr ClassID kTsumeTableReplaceCmdBoss{0x429c};
+// Load command: loads another document's tables into the workspace named
+// by IUIDData (0x1004); ISysFileData (0xe03) the document's file, IIntData
+// (0x1002) the choice: 4 mojikumi, 5 tsume, 6 kinsoku tables.
+constexpr ClassID kLoadCJKTablesCmdBoss{0x4299};
+
+// The attributes that name a table of a workspace (value: ITextAttrUID 0x1b01).
+constexpr ClassID kMojikumiAttrBoss{0x4221};
+constexpr ClassID kKinsokuAttrBoss{0x4224};
+constexpr ClassID kTsumeTableAttrBoss{0x4228};
+
+class ITableReplaceCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x42f0};
+    virtual void Set(const UIDRef& source, const UIDRef& target) = 0; // 3
+    virtual const UIDRef& GetSource() = 0;                            // 4
+    virtual const UIDRef& GetTarget() = 0;                            // 5
+
+protected:
+    ~ITableReplaceCmdData() = default;
+};
 
 // On the workspace. The predefined tables are set up when the list is
 // first used empty, so the default is never kInvalidUID in a workspace
@@ -28,17 +65,17 @@ public:
     // 3: the first entry whose name (IStringData 0x1007 on the table) equals
     // name; a name with the translated mark is compared with each entry's
     // translated name. kInvalidUID when none.
-    virtual UID FindByName(const ZelString& name) = 0;
-    // 4: the first entry; an empty list makes its built-in defaults first,
+    virtual UID LookupByName(const ZelString& name) = 0;
+    virtual int32_t Count() = 0;                 // 4
+    virtual void Append(UID table) = 0;          // 5
+    virtual int32_t Remove(UID table) = 0;       // 6: negative, and no change, when absent
+    virtual UID GetNth(int32_t index) = 0;       // 7: kInvalidUID outside
+    virtual int32_t IndexOf(UID table) = 0;      // 8: negative when absent
+    virtual UID GetCurrent() = 0;                // 9
+    virtual UID SetCurrent(UID table) = 0;       // 10: the old current entry; absent: entry 0 current
+    // 11: the first entry; an empty list makes its built-in defaults first,
     // in one transaction of the workspace's database.
-    virtual UID GetDefaultTable() = 0;
-    virtual int32_t Count() = 0;                 // 5
-    virtual void Append(UID table) = 0;          // 6
-    virtual int32_t Remove(UID table) = 0;       // 7: negative, and no change, when absent
-    virtual UID GetNth(int32_t index) = 0;       // 8: kInvalidUID outside
-    virtual int32_t IndexOf(UID table) = 0;      // 9: negative when absent
-    virtual UID GetCurrent() = 0;                // 10
-    virtual UID SetCurrent(UID table) = 0;       // 11: the old current entry; absent: entry 0 current
+    virtual UID GetDefault() = 0;
     virtual bool16 Reserved12(int32_t, int32_t) { return kFalse; } // 12
 
 protected:
@@ -70,49 +107,49 @@ protected:
 class IKinsokuTable : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x4206};
-    virtual void ClearAll() = 0;                                        // 3: every character set empty
-    virtual void SetNotBeginCharacters(const WideString& chars) = 0;     // 4: may not begin a line
-    virtual void SetNotEndCharacters(const WideString& chars) = 0;       // 5: may not end a line
-    virtual void SetHangingCharacters(const WideString& chars) = 0;      // 6: may hang
-    virtual void SetNotSeparateCharacters(const WideString& chars) = 0;  // 7: may not be separated
-
     // The four sets by type: 0 may not begin, 1 may not end, 2 may hang,
     // 3 may not be separated; other types are ignored (reads give 0). Each
     // set is kept ascending; an insert does not test for an equal entry.
     // Built-in tables ignore every change but AddChar and AddCharArray.
-    virtual void AddNoBeginChars(const std::vector<uint16_t>& chars) = 0;     // 8
-    virtual void AddNoEndChars(const std::vector<uint16_t>& chars) = 0;       // 9
-    virtual void AddHangingChars(const std::vector<uint16_t>& chars) = 0;     // 10
-    virtual void AddInseparableChars(const std::vector<uint16_t>& chars) = 0; // 11
-    virtual void GetNoBeginChars(WideString& out) = 0;                        // 12
-    virtual void GetNoEndChars(WideString& out) = 0;                          // 13
-    virtual void GetHangingChars(WideString& out) = 0;                        // 14
-    virtual void GetInseparableChars(WideString& out) = 0;                    // 15
-    virtual bool16 IsNoBeginChar(uint16_t ch) = 0;                            // 16
-    virtual bool16 IsNoEndChar(uint16_t ch) = 0;                              // 17
-    virtual bool16 IsHangingChar(uint16_t ch) = 0;                            // 18
-    virtual bool16 IsInseparableChar(uint16_t ch) = 0;                        // 19
-    virtual int32_t CountNoBeginChars() = 0;                                  // 20
-    virtual int32_t CountNoEndChars() = 0;                                    // 21
-    virtual int32_t CountHangingChars() = 0;                                  // 22
-    virtual int32_t CountInseparableChars() = 0;                              // 23
-    virtual void Clear() = 0;                                                 // 24: the four sets and the pairs
-    virtual void ClearNoBeginChars() = 0;                                     // 25
-    virtual void ClearNoEndChars() = 0;                                       // 26
-    virtual void ClearHangingChars() = 0;                                     // 27
-    virtual void ClearInseparableChars() = 0;                                 // 28
+    virtual void AddNoBeginChars(const std::vector<uint16_t>& chars) = 0;     // 3
+    virtual void AddNoEndChars(const std::vector<uint16_t>& chars) = 0;       // 4
+    virtual void AddHangingChars(const std::vector<uint16_t>& chars) = 0;     // 5
+    virtual void AddInseparableChars(const std::vector<uint16_t>& chars) = 0; // 6
+    virtual void GetNoBeginChars(WideString& out) = 0;                        // 7
+    virtual void GetNoEndChars(WideString& out) = 0;                          // 8
+    virtual void GetHangingChars(WideString& out) = 0;                        // 9
+    virtual void GetInseparableChars(WideString& out) = 0;                    // 10
+    virtual bool16 IsNoBeginChar(uint16_t ch) = 0;                            // 11
+    virtual bool16 IsNoEndChar(uint16_t ch) = 0;                              // 12
+    virtual bool16 IsHangingChar(uint16_t ch) = 0;                            // 13
+    virtual bool16 IsInseparableChar(uint16_t ch) = 0;                        // 14
+    virtual int32_t CountNoBeginChars() = 0;                                  // 15
+    virtual int32_t CountNoEndChars() = 0;                                    // 16
+    virtual int32_t CountHangingChars() = 0;                                  // 17
+    virtual int32_t CountInseparableChars() = 0;                              // 18
+    virtual void Clear() = 0;                                                 // 19: the four sets and the pairs
+    virtual void ClearNoBeginChars() = 0;                                     // 20
+    virtual void ClearNoEndChars() = 0;                                       // 21
+    virtual void ClearHangingChars() = 0;                                     // 22
+    virtual void ClearInseparableChars() = 0;                                 // 23
     // Pairs are ((uint16) first << 16) | second, unsigned.
-    virtual void AddPairs(const int16_t* firsts, const uint16_t* seconds, int32_t count) = 0; // 29
-    virtual bool16 HasPair(int16_t first, uint16_t second) = 0;              // 30
-    virtual int32_t CountPairs() = 0;                                         // 31
-    virtual void ClearPairs() = 0;                                            // 32
-    virtual uint16_t GetChar(int32_t index, int32_t setType) = 0;             // 33: 0 outside
-    virtual void AddChar(uint16_t ch, int32_t setType) = 0;                   // 34: ch 0 is not added
-    virtual void CopyFrom(IKinsokuTable* source) = 0;                         // 35: sets and pairs
-    virtual bool16 IsUserDefined() = 0;                                       // 36
-    virtual void Reserved37(int32_t) {}                                       // 37
-    virtual void ResetToDefault() = 0;                                        // 38
-    virtual void AddCharArray(int32_t setType, const uint16_t* chars, int32_t count) = 0; // 39
+    virtual void AddPairs(const int16_t* firsts, const uint16_t* seconds, int32_t count) = 0; // 24
+    virtual bool16 HasPair(int16_t first, uint16_t second) = 0;              // 25
+    virtual int32_t CountPairs() = 0;                                         // 26
+    virtual void ClearPairs() = 0;                                            // 27
+    virtual uint16_t GetChar(int32_t index, int32_t setType) = 0;             // 28: 0 outside
+    virtual void AddChar(uint16_t ch, int32_t setType) = 0;                   // 29: ch 0 is not added
+    virtual void CopyFrom(IKinsokuTable* source) = 0;                         // 30: sets and pairs
+    virtual bool16 IsUserDefined() = 0;                                       // 31
+    virtual void Reserved32(int32_t) {}                                       // 32
+    virtual void ResetToDefault() = 0;                                        // 33
+    virtual void AddCharArray(int32_t setType, const uint16_t* chars, int32_t count) = 0; // 34
+    // The tagged-text importer's calls: every set emptied, one set replaced.
+    virtual void ClearAll() = 0;                                        // 35: every character set empty
+    virtual void SetNotBeginCharacters(const WideString& chars) = 0;     // 36: may not begin a line
+    virtual void SetNotEndCharacters(const WideString& chars) = 0;       // 37: may not end a line
+    virtual void SetHangingCharacters(const WideString& chars) = 0;      // 38: may hang
+    virtual void SetNotSeparateCharacters(const WideString& chars) = 0;  // 39: may not be separated
 
 protected:
     ~IKinsokuTable() = default;
@@ -148,39 +185,38 @@ protected:
 class IMojikumiTable : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x4205};
-    // 3: kind 0 the first, 1 the second of the two cells kept for the pair
-    // of character classes (first, second).
-    virtual void SetAki(int32_t kind, int32_t firstClass, int32_t secondClass, const MojikumiAki& cell) = 0;
-
     // Classes are 0 to 25; some have no stored index and every get or set
     // with them fails. Side 0: the aki before a character of class A when B
     // precedes it; side 1: after it when B follows.
-    virtual MojikumiAki& GetAkiBeforeScaled(int16_t a, int16_t b, double scale, MojikumiAki& out) = 0; // 4
-    virtual MojikumiAki& GetAkiAfterScaled(int16_t a, int16_t b, double scale, MojikumiAki& out) = 0;  // 5
-    virtual bool16 GetAkiBefore(int16_t a, int16_t b, MojikumiAki& out) = 0;        // 6: out cleared on failure
-    virtual bool16 GetAkiAfter(int16_t a, int16_t b, MojikumiAki& out) = 0;         // 7
-    virtual void SetAkiBefore(int16_t a, int16_t b, const MojikumiAki& cell) = 0;   // 8
-    virtual void SetAkiAfter(int16_t a, int16_t b, const MojikumiAki& cell) = 0;    // 9
-    virtual bool16 GetBaseEntry(int32_t index, int16_t& outIndex, MojikumiAki pair[2]) = 0; // 10
-    virtual bool16 GetOverride(int32_t index, MojikumiOverride& out) = 0;          // 11
-    virtual int32_t CountOverrides() = 0;                                          // 12
-    virtual void InitFrom(IMojikumiTable* source) = 0;                             // 13: null: 19 zero entries
-    virtual int32_t CountBaseEntries() = 0;                                        // 14
-    virtual int16_t GetCharClass(uint16_t ch, bool16 vertical, const MojikumiCharTest* test, int32_t glyphID) = 0; // 15
-    virtual bool16 UsesTsumeTable() = 0;                                           // 16
-    virtual bool16 GetTsume(uint16_t ch, double& before, double& after, bool16 vertical, int32_t glyphID) = 0; // 17
-    virtual UID GetTsumeTable() = 0;                                               // 18
-    virtual void SetTsumeTable(UID table) = 0;                                     // 19
-    virtual UID GetClassSet() = 0;                                                 // 20
-    virtual void SetClassSet(UID set) = 0;                                         // 21
+    virtual MojikumiAki& GetAkiBeforeScaled(int16_t a, int16_t b, double scale, MojikumiAki& out) = 0; // 3
+    virtual MojikumiAki& GetAkiAfterScaled(int16_t a, int16_t b, double scale, MojikumiAki& out) = 0;  // 4
+    virtual bool16 GetAkiBefore(int16_t a, int16_t b, MojikumiAki& out) = 0;        // 5: out cleared on failure
+    virtual bool16 GetAkiAfter(int16_t a, int16_t b, MojikumiAki& out) = 0;         // 6
+    virtual void SetAkiBefore(int16_t a, int16_t b, const MojikumiAki& cell) = 0;   // 7
+    virtual void SetAkiAfter(int16_t a, int16_t b, const MojikumiAki& cell) = 0;    // 8
+    virtual bool16 GetBaseEntry(int32_t index, int16_t& outIndex, MojikumiAki pair[2]) = 0; // 9
+    virtual bool16 GetOverride(int32_t index, MojikumiOverride& out) = 0;          // 10
+    virtual int32_t CountOverrides() = 0;                                          // 11
+    virtual void InitFrom(IMojikumiTable* source) = 0;                             // 12: null: 19 zero entries
+    virtual int32_t CountBaseEntries() = 0;                                        // 13
+    virtual int16_t GetCharClass(uint16_t ch, bool16 vertical, const MojikumiCharTest* test, int32_t glyphID) = 0; // 14
+    virtual bool16 UsesTsumeTable() = 0;                                           // 15
+    virtual bool16 GetTsume(uint16_t ch, double& before, double& after, bool16 vertical, int32_t glyphID) = 0; // 16
+    virtual UID GetTsumeTable() = 0;                                               // 17
+    virtual void SetTsumeTable(UID table) = 0;                                     // 18
+    virtual UID GetClassSet() = 0;                                                 // 19
+    virtual void SetClassSet(UID set) = 0;                                         // 20
     virtual void ApplyPreset(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t indent,
-                             int16_t noIndentAdd) = 0;                             // 22
-    virtual bool16 IsUserDefined() = 0;                                            // 23
-    virtual int16_t GetDefaultDoubleByteClass() = 0;                               // 24: 12
-    virtual int16_t GetDefaultSingleByteClass() = 0;                               // 25: 18
-    virtual int16_t GetParagraphBeginClass() = 0;                                  // 26: 23
-    virtual int16_t GetLineBeginClass() = 0;                                       // 27: 22
-    virtual void BuildBasic() = 0;                                                 // 28: the basic table only
+                             int16_t noIndentAdd) = 0;                             // 21
+    virtual bool16 IsUserDefined() = 0;                                            // 22
+    virtual int16_t GetDefaultDoubleByteClass() = 0;                               // 23: 12
+    virtual int16_t GetDefaultSingleByteClass() = 0;                               // 24: 18
+    virtual int16_t GetParagraphBeginClass() = 0;                                  // 25: 23
+    virtual int16_t GetLineBeginClass() = 0;                                       // 26: 22
+    virtual void BuildBasic() = 0;                                                 // 27: the basic table only
+    // 28, the tagged-text importer's call: kind 0 the first, 1 the second of
+    // the two cells kept for the pair of character classes (first, second).
+    virtual void SetAki(int32_t kind, int32_t firstClass, int32_t secondClass, const MojikumiAki& cell) = 0;
 
 protected:
     ~IMojikumiTable() = default;

@@ -75,6 +75,13 @@ public:
         if (bars && m_bar)
             bars->SetPosition(m_bar, position);
     }
+    // The line beneath the bar, shown as given.
+    void SetTaskText(const ZelString& text)
+    {
+        Utils<IProgressBars> bars;
+        if (bars && m_bar)
+            bars->SetTaskStatus(m_bar, text);
+    }
 };
 
 class TaskProgressBar : public BaseProgressBar {

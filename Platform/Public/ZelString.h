@@ -27,6 +27,13 @@ public:
     bool16 GetTranslatable() const { return m_translatable; }
     void SetTranslatable(bool16 translatable) { m_translatable = translatable; }
 
+    // The script the text is written in, as fonts and languages name
+    // scripts: 0 the default (Roman), 1 Japanese. Kept beside the text and
+    // the translatable mark; equality compares the text alone.
+    enum : int16_t { kDefaultScript = 0, kJapaneseScript = 1 };
+    int16_t GetScript() const { return m_script; }
+    void SetScript(int16_t script) { m_script = script; }
+
     // Looks the text up as a key; on a hit the text becomes its translation
     // and the string is no longer translatable.
     void Translate();
@@ -53,6 +60,7 @@ public:
 private:
     std::string m_text;
     bool16 m_translatable = kFalse;
+    int16_t m_script = kDefaultScript;
 };
 
 // Replaces each ^n (n = 1..9) with the text of parameter n; a null parameter

@@ -35,3 +35,24 @@ constexpr ImplementationID kTatechuyokoSettingsImpl{0x422b};
 constexpr ImplementationID kWarichuSettingsImpl{0x422d};
 constexpr ImplementationID kKentenSettingsImpl{0x4265};
 constexpr ImplementationID kRubySettingsImpl{0x422a};
+
+// The table attributes' report interfaces (0x232).
+constexpr ImplementationID kMojikumiAttrReporterImpl{0x423c};
+constexpr ImplementationID kKinsokuAttrReporterImpl{0x4241};
+constexpr ImplementationID kTsumeTableAttrReporterImpl{0x4246};
+
+// The table commands: create, delete and copy, replace and load.
+constexpr ImplementationID kKinsokuTableCreateCmdImpl{0x42ad};
+constexpr ImplementationID kMojikumiTableCreateCmdImpl{0x42ab};
+constexpr ImplementationID kTsumeTableCreateCmdImpl{0x42c4};
+constexpr ImplementationID kKinsokuTableDeleteCmdImpl{0x42ae};
+constexpr ImplementationID kMojikumiTableDeleteCmdImpl{0x42ac};
+constexpr ImplementationID kTsumeTableDeleteCmdImpl{0x42c5};
+constexpr ImplementationID kCJKTableCopyCmdImpl{0x4220};
+constexpr ImplementationID kLoadCJKTablesCmdImpl{0x42c3};
+constexpr ImplementationID kKinsokuTableReplaceCmdImpl{0x42c7};
+constexpr ImplementationID kMojikumiTableReplaceCmdImpl{0x42c8};
+constexpr ImplementationID kTsumeTableReplaceCmdImpl{0x42c6};
+// The replace commands' data: the source and the target table. The host has
+// no two-reference command data, so it is Orientyl's own.
+constexpr ImplementationID kTableReplaceCmdDataImpl{0x42f0};

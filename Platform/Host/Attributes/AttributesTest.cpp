@@ -33,6 +33,7 @@
 namespace {
 
 constexpr ClassID kFlagA{0xfe80};
+constexpr ClassID kNamedBoss{0xfe83};
 constexpr ClassID kFlagB{0xfe81};
 constexpr ClassID kUnknownClass{0xfe8f};
 // A flag the test adds to the run style, as a plug-in's add-in would be.
@@ -50,6 +51,8 @@ protected:
                 r.InterfaceType(ZelIID(cls.Get()), IBoolData::kDefaultIID);
                 e += r.Class(cls, host::kAttributeBaseBoss, {{cls.Get(), host::kAttributeFlagImpl.Get()}});
             }
+            // A stored object named through the host's persistent name 0x13c.
+            e += r.Class(kNamedBoss, kInvalidClass, {{IStringData::kDefaultIID.Get(), host::kStyleNameImpl.Get()}, {0x130, 0x14f}});
             r.InterfaceType(kRunStyleFlag, IBoolData::kDefaultIID);
             r.AddIn(kRunStyleBoss, {{kRunStyleFlag.Get(), host::kAttributeFlagImpl.Get()}});
             return e;
@@ -465,6 +468,49 @@ TEST_F(AttributesTest, ANewDocumentsTextDefaultsHoldEveryClassAtItsDefault)
     EXPECT_EQ(fill->Get(), swatches->GetBlackSwatchUID()) << "the document's own swatches";
     EXPECT_EQ(stroke->Get(), swatches->GetNoneSwatchUID());
     handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
+// The persistent name keeps the text's script and translatable mark through
+// a saved document; a name of the default kind reads back as one.
+TEST_F(AttributesTest, PersistentNamesKeepTheirScriptAndTranslatableMark)
+{
+    const struct {
+        const char* text;
+        int16_t script;
+        bool16 translatable;
+    } cases[] = {
+        {"Body", ZelString::kDefaultScript, kFalse},
+        {"\xe8\xa6\x8b\xe5\x87\xba\xe3\x81\x97", ZelString::kJapaneseScript, kFalse},
+        {"Key", ZelString::kDefaultScript, kTrue},
+        {"", ZelString::kJapaneseScript, kTrue},
+    };
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    std::vector<UID> named;
+    db->BeginTransaction("Names");
+    for (const auto& c : cases) {
+        named.push_back(db->NewUID(kNamedBoss));
+        ZelString name(c.text);
+        name.SetScript(c.script);
+        name.SetTranslatable(c.translatable);
+        InterfacePtr<IStringData>(db, named.back(), IStringData::kDefaultIID)->Set(name);
+    }
+    db->EndTransaction();
+    const std::string path = m_folder.Path() + "/names.doc";
+    ASSERT_TRUE(db->SaveAs(SysFile(path)));
+    ASSERT_EQ(handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
+    ASSERT_EQ(handler->Open(SysFile(path), &document), 0);
+    db = document.GetDataBase();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        InterfacePtr<IStringData> name(db, named[i], IStringData::kDefaultIID);
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->GetString(), ZelString(cases[i].text));
+        EXPECT_EQ(name->GetString().GetScript(), cases[i].script);
+        EXPECT_EQ(name->GetString().GetTranslatable(), cases[i].translatable);
+    }
 }
 
 TEST_F(AttributesTest, StylesAreCreatedByNameInTheirKindsTableAndUndone)

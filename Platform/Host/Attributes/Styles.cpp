@@ -35,19 +35,47 @@ private:
     UIDRef m_source, m_target;
 };
 
-// A style's name, kept with the style.
+// A style's name, kept with the style (and with the tables of plug-ins that
+// name their objects through it): the text, then its script and
+// translatable mark. Those two follow the text only when either differs
+// from the default (script 0, not translatable), so a name of the default
+// kind is stored as the text alone, as before they were kept, and a record
+// without them reads as the default.
 class CStyleName : public CZelImplementation<IStringData> {
 public:
     explicit CStyleName(IZelUnknown* boss) : CZelImplementation(boss) {}
     void Set(const ZelString& value) override
     {
-        if (value == m_name)
+        if (value == m_name && value.GetScript() == m_name.GetScript() &&
+            value.GetTranslatable() == m_name.GetTranslatable())
             return;
         m_name = value;
         ZelUnknownDirty();
     }
     const ZelString& GetString() override { return m_name; }
-    void ReadWrite(IZelStream* s, ImplementationID) { s->XferString(m_name); }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        s->XferString(m_name);
+        int16_t script = m_name.GetScript();
+        bool16 translatable = m_name.GetTranslatable();
+        if (s->IsWriting()) {
+            if (script == ZelString::kDefaultScript && !translatable)
+                return;
+        } else {
+            const int64_t size = s->Size(), at = s->Tell();
+            if (s->GetStreamState() != kStreamStateGood || size < 0 || at < 0 || size - at < 3) {
+                m_name.SetScript(ZelString::kDefaultScript);
+                m_name.SetTranslatable(kFalse);
+                return;
+            }
+        }
+        s->XferInt16(script);
+        s->XferBool16(translatable);
+        if (s->IsReading()) {
+            m_name.SetScript(script);
+            m_name.SetTranslatable(translatable);
+        }
+    }
 
 private:
     ZelString m_name;

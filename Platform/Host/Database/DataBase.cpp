@@ -795,6 +795,65 @@ bool DataBase::StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t
     return true;
 }
 
+void DataBase::ForEachStoredSection(
+    const std::function<void(UID, ClassID, ImplementationID, const VersionID&)>& visit) const
+{
+    for (size_t i = 1; i < m_records.size(); ++i) {
+        const Record& r = m_records[i];
+        if (r.cls == kInvalidClass)
+            continue;
+        // The record's sections listed first: a visit may convert them.
+        std::vector<ImplementationID> impls;
+        for (size_t at = 0; at + 8 <= r.data.size(); at += 8 + GetU32(&r.data[at + 4]))
+            impls.push_back(ImplementationID(GetU32(&r.data[at])));
+        for (ImplementationID impl : impls) {
+            if (m_records[i].cls == kInvalidClass)
+                break; // dropped by the visit
+            visit(UID(uint32_t(i)), m_records[i].cls, impl, SectionVersion(UID(uint32_t(i)), impl));
+        }
+    }
+}
+
+std::vector<std::pair<UID, ClassID>> DataBase::StoredRecords() const
+{
+    std::vector<std::pair<UID, ClassID>> out;
+    for (size_t i = 1; i < m_records.size(); ++i)
+        if (m_records[i].cls != kInvalidClass)
+            out.emplace_back(UID(uint32_t(i)), m_records[i].cls);
+    return out;
+}
+
+bool DataBase::ConvertStoredSection(UID uid, ImplementationID impl, const std::vector<uint8_t>* bytes,
+                                    const VersionID& version)
+{
+    Record* r = Find(uid);
+    if (!r || r->boss || (!bytes && !FindSection(r->data, impl).found))
+        return false;
+    SetSection(r->data, impl, bytes);
+    if (bytes)
+        SetSectionVersion(uid, impl, version);
+    else if (!m_sectionVersions.empty())
+        m_sectionVersions.erase(Key(uid, impl));
+    return true;
+}
+
+bool DataBase::ConvertStoredClass(UID uid, ClassID cls)
+{
+    Record* r = Find(uid);
+    if (!r || r->boss || (cls == kInvalidClass && uid == m_root))
+        return false;
+    if (cls != kInvalidClass) {
+        r->cls = cls;
+        return true;
+    }
+    if (!m_sectionVersions.empty())
+        for (size_t at = 0; at + 8 <= r->data.size(); at += 8 + GetU32(&r->data[at + 4]))
+            m_sectionVersions.erase(Key(uid, ImplementationID(GetU32(&r->data[at]))));
+    *r = Record();
+    --m_live;
+    return true;
+}
+
 std::map<uint32_t, std::pair<ClassID, std::vector<uint8_t>>> DataBase::StoredImage() const
 {
     std::map<uint32_t, std::pair<ClassID, std::vector<uint8_t>>> out;

@@ -158,6 +158,22 @@ public:
 
     // The stored section of an implementation of a UID (tests, diagnostics).
     bool StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t>& out) const;
+
+    // Conversion of an opened file's stored data before anything is read
+    // from it (the documents layer brings older formats up to date). Every
+    // stored section of every live record, by UID, in record order, with the
+    // version its bytes are in.
+    void ForEachStoredSection(
+        const std::function<void(UID uid, ClassID cls, ImplementationID impl, const VersionID& version)>& visit) const;
+    // Every live record's UID and class, in record order.
+    std::vector<std::pair<UID, ClassID>> StoredRecords() const;
+    // Sets a section's bytes (adding it when the record has none; null
+    // removes it) and labels them with the version they are now in; changes
+    // a record's class (kInvalidClass drops the record, never the root).
+    // Neither records an undo step; both refuse (false) a UID whose object
+    // is alive, or one that is not stored.
+    bool ConvertStoredSection(UID uid, ImplementationID impl, const std::vector<uint8_t>* bytes, const VersionID& version);
+    bool ConvertStoredClass(UID uid, ClassID cls);
     // The version a section's bytes are in: the one it was read in until it
     // is written again, then the writer's.
     VersionID SectionVersion(UID uid, ImplementationID impl) const;

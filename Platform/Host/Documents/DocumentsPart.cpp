@@ -280,9 +280,14 @@ public:
         auto db = DataBase::Open(host->Model(), file, Schemas(), &error);
         if (!db)
             return Fail(IErrorUtils::kFailure, error.c_str());
+        bool converted = false;
+        if (const std::string why = ConvertOnOpen(*db, registry, *Schemas(), &converted); !why.empty())
+            return Fail(IErrorUtils::kFailure, (file.GetPath() + ": " + why).c_str());
         InterfacePtr<IDocument> root(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IDocument::kDefaultIID)));
         if (!root)
             return Fail(IErrorUtils::kFailure, "the file holds no document");
+        if (converted)
+            root->SetConverted(kTrue); // the next save asks for a file: the original stays as it was
         root = InterfacePtr<IDocument>();
         if (const std::string damaged = CheckHierarchy(db.get()); !damaged.empty())
             return Fail(IErrorUtils::kFailure, (file.GetPath() + ": damaged page items: " + damaged).c_str());

@@ -7,6 +7,7 @@
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IServiceRegistry.h"
 
 #include <memory>
 #include <unordered_set>
@@ -91,6 +92,13 @@ std::string RegisterCoreParts(PlugInHost& host);
 // holds, else what is wrong; opening a document refuses a file that fails
 // it. Costs the tree's objects, each read once.
 std::string CheckHierarchy(IDataBase* db);
+
+// Brings an opened file's stored data up to the loaded plug-ins' formats
+// before anything of it is read (ConversionOnOpen.cpp): the steps of the
+// conversion providers (service 0x7f02a) by the sections' stored versions,
+// then the plug-ins' schema layouts. *converted tells whether anything
+// changed. Empty text, or why the file cannot be converted.
+std::string ConvertOnOpen(DataBase& db, IK2ServiceRegistry* registry, const SchemaSource& schemas, bool* converted);
 
 // The items whose children a recursive question over the tree (painted
 // bounds, a drawing) is going through on this thread, one set per Walk kind.

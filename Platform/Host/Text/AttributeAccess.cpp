@@ -1,10 +1,12 @@
 // The attribute in force at a story's text: the character strand's run,
 // then the paragraph strand's (each its override, then its style and the
-// styles that style is based on), then the workspace's text defaults.
+// styles that style is based on), then the workspace's text defaults; and
+// the run style a position's attributes in force write themselves into.
 #include "Platform/Host/Text/StoryPart.h"
 
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -57,6 +59,47 @@ public:
         if (!model || start < 0 || end <= start || end > model->TotalLength())
             return nullptr;
         return QueryAttributeInForce(model.get(), start, cls, iid, nullptr);
+    }
+
+    IZelUnknown* QueryRunStyleAt(int32_t index, ZelIID iid) override
+    {
+        InterfacePtr<ITextModel> model(this, ITextModel::kDefaultIID);
+        if (!model || index < 0 || index >= model->TotalLength())
+            return nullptr;
+        InterfacePtr<IRunStyle> style(static_cast<IRunStyle*>(CreateObject(kRunStyleBoss, IRunStyle::kDefaultIID)));
+        if (!style)
+            return nullptr;
+        IDataBase* db = ::GetDataBase(this);
+        style->SetDataBase(db);
+        // The classes that may be in force: every class any source names.
+        std::set<ClassID> classes;
+        auto add = [&](const AttributeBossList* list) {
+            for (int32_t i = 0; list && i < list->CountBosses(); ++i)
+                classes.insert(list->GetClassN(i));
+        };
+        if (InterfacePtr<ITextAttributes> defaults{QueryTextDefaults(db)})
+            add(defaults->GetList());
+        for (ClassID strandClass : {kCharacterStrandBoss, kParagraphStrandBoss}) {
+            InterfacePtr<IAttributeStrand> strand(
+                static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
+            if (!strand)
+                continue;
+            add(strand->GetOverrides(index));
+            std::set<UID> seen;
+            for (UID s = strand->GetStyleUID(index, nullptr, nullptr); s != kInvalidUID && seen.insert(s).second;) {
+                if (InterfacePtr<ITextAttributes> attributes{db, s, ITextAttributes::kDefaultIID})
+                    add(attributes->GetList());
+                InterfacePtr<IStyleInfo> info(db, s, IStyleInfo::kDefaultIID);
+                s = info ? info->GetBasedOn() : kInvalidUID;
+            }
+        }
+        for (ClassID cls : classes) {
+            InterfacePtr<IAttributeReporter> reporter(
+                static_cast<IAttributeReporter*>(QueryAttributeAt(index, index + 1, cls, IAttributeReporter::kDefaultIID)));
+            if (reporter)
+                reporter->Apply(style.get(), style.get());
+        }
+        return style->QueryInterface(iid);
     }
 };
 

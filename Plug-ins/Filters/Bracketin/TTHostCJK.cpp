@@ -72,11 +72,11 @@ UID TTHostCJK::Find(Kind kind, const std::string& name)
     switch (kind) {
     case kKinsoku:
         if (InterfacePtr<IKinsokuTableList> list{m_db, m_workspace, IKinsokuTableList::kDefaultIID})
-            return list->FindByName(n);
+            return list->LookupByName(n);
         break;
     case kMojikumi:
         if (InterfacePtr<IMojikumiTableList> list{m_db, m_workspace, IMojikumiTableList::kDefaultIID})
-            return list->FindByName(n);
+            return list->LookupByName(n);
         break;
     case kCompositeFont:
         if (InterfacePtr<ICompositeFontList> list{m_db, m_workspace, ICompositeFontList::kDefaultIID})
@@ -91,11 +91,11 @@ UID TTHostCJK::Default(Kind kind)
     switch (kind) {
     case kKinsoku:
         if (InterfacePtr<IKinsokuTableList> list{m_db, m_workspace, IKinsokuTableList::kDefaultIID})
-            return list->GetDefaultTable();
+            return list->GetDefault();
         break;
     case kMojikumi:
         if (InterfacePtr<IMojikumiTableList> list{m_db, m_workspace, IMojikumiTableList::kDefaultIID})
-            return list->GetDefaultTable();
+            return list->GetDefault();
         break;
     case kCompositeFont:
         if (InterfacePtr<ICompositeFontList> list{m_db, m_workspace, ICompositeFontList::kDefaultIID})

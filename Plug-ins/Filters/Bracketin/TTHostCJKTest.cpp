@@ -1,8 +1,9 @@
 // Kinsoku and mojikumi tables and composite fonts that a tagged-text file
 // defines, made in a document through the lists, tables and commands of the
-// CJK and composite-font plug-ins. Neither plug-in is built, so small
-// stand-ins here carry their interfaces by ID on the document workspace,
-// keep what they are given and answer it back.
+// CJK and composite-font plug-ins. The CJK plug-in is loaded from the build;
+// the composite-font plug-in is not built, so a small stand-in here carries
+// its interfaces by ID on the document workspace, keeps what it is given and
+// answers it back.
 #include "Plug-ins/Filters/Bracketin/TTHostCJK.h"
 #include "Plug-ins/Filters/Bracketin/TTHostStory.h"
 #include "Plug-ins/Filters/Bracketin/TTStoryBuilder.h"
@@ -36,150 +37,17 @@
 namespace bracketin {
 namespace {
 
-// The stand-ins' IDs.
-constexpr ClassID kKinsokuTableBoss{0x7f0a0};
-constexpr ClassID kMojikumiTableBoss{0x7f0a1};
+// The stand-in's IDs.
 constexpr ClassID kCompositeFontBoss{0x7f0a2};
-constexpr ImplementationID kKinsokuTableImpl{0x7f0a1};
-constexpr ImplementationID kMojikumiTableImpl{0x7f0a2};
 constexpr ImplementationID kCompositeFontDataImpl{0x7f0a3};
-constexpr ImplementationID kKinsokuListImpl{0x7f0a4};
-constexpr ImplementationID kMojikumiListImpl{0x7f0a5};
 constexpr ImplementationID kCompositeFontListImpl{0x7f0a6};
-constexpr ImplementationID kKinsokuCreateCmdImpl{0x7f0a7};
-constexpr ImplementationID kMojikumiCreateCmdImpl{0x7f0a8};
 constexpr ImplementationID kCompositeFontCreateCmdImpl{0x7f0a9};
 constexpr ImplementationID kPlaceholderCmdImpl{0x7f0aa};
 constexpr ImplementationID kHostUIDDataImpl{0x100d};
 constexpr ImplementationID kHostStringDataImpl{0x100b};
 constexpr ImplementationID kHostNameImpl{0x13c}; // a persistent string: the host's style names
-// The names of tables and of composite fonts (IStringData's type).
+// The names of composite fonts (IStringData's type).
 constexpr ZelIID kTableNameIID{0x7f0a0};
-
-class CKinsokuTable : public CZelImplementation<IKinsokuTable> {
-public:
-    explicit CKinsokuTable(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void ClearAll() override { Change([](auto& sets) { sets = {}; }); }
-    void SetNotBeginCharacters(const WideString& c) override { Change([&](auto& sets) { sets[0] = c; }); }
-    void SetNotEndCharacters(const WideString& c) override { Change([&](auto& sets) { sets[1] = c; }); }
-    void SetHangingCharacters(const WideString& c) override { Change([&](auto& sets) { sets[2] = c; }); }
-    void SetNotSeparateCharacters(const WideString& c) override { Change([&](auto& sets) { sets[3] = c; }); }
-    // The rest of the table is not what the importer calls.
-    void AddNoBeginChars(const std::vector<uint16_t>&) override {}
-    void AddNoEndChars(const std::vector<uint16_t>&) override {}
-    void AddHangingChars(const std::vector<uint16_t>&) override {}
-    void AddInseparableChars(const std::vector<uint16_t>&) override {}
-    void GetNoBeginChars(WideString& out) override { out = m_sets[0]; }
-    void GetNoEndChars(WideString& out) override { out = m_sets[1]; }
-    void GetHangingChars(WideString& out) override { out = m_sets[2]; }
-    void GetInseparableChars(WideString& out) override { out = m_sets[3]; }
-    bool16 IsNoBeginChar(uint16_t) override { return kFalse; }
-    bool16 IsNoEndChar(uint16_t) override { return kFalse; }
-    bool16 IsHangingChar(uint16_t) override { return kFalse; }
-    bool16 IsInseparableChar(uint16_t) override { return kFalse; }
-    int32_t CountNoBeginChars() override { return m_sets[0].Length(); }
-    int32_t CountNoEndChars() override { return m_sets[1].Length(); }
-    int32_t CountHangingChars() override { return m_sets[2].Length(); }
-    int32_t CountInseparableChars() override { return m_sets[3].Length(); }
-    void Clear() override { ClearAll(); }
-    void ClearNoBeginChars() override {}
-    void ClearNoEndChars() override {}
-    void ClearHangingChars() override {}
-    void ClearInseparableChars() override {}
-    void AddPairs(const int16_t*, const uint16_t*, int32_t) override {}
-    bool16 HasPair(int16_t, uint16_t) override { return kFalse; }
-    int32_t CountPairs() override { return 0; }
-    void ClearPairs() override {}
-    uint16_t GetChar(int32_t, int32_t) override { return 0; }
-    void AddChar(uint16_t, int32_t) override {}
-    void CopyFrom(IKinsokuTable*) override {}
-    bool16 IsUserDefined() override { return kTrue; }
-    void ResetToDefault() override { ClearAll(); }
-    void AddCharArray(int32_t, const uint16_t*, int32_t) override {}
-    void ReadWrite(IZelStream* s, ImplementationID)
-    {
-        for (WideString& set : m_sets)
-            s->XferWideString(set);
-    }
-    std::array<WideString, 4> m_sets;
-
-private:
-    template <class F>
-    void Change(F f)
-    {
-        f(m_sets);
-        ZelUnknownDirty();
-    }
-};
-
-class CMojikumiTable : public CZelImplementation<IMojikumiTable> {
-public:
-    explicit CMojikumiTable(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void SetAki(int32_t kind, int32_t first, int32_t second, const MojikumiAki& cell) override
-    {
-        m_cells[{kind, first, second}] = cell;
-        ZelUnknownDirty();
-    }
-    // The rest of the table is not what the importer calls.
-    MojikumiAki& GetAkiBeforeScaled(int16_t, int16_t, double, MojikumiAki& out) override { return out; }
-    MojikumiAki& GetAkiAfterScaled(int16_t, int16_t, double, MojikumiAki& out) override { return out; }
-    bool16 GetAkiBefore(int16_t, int16_t, MojikumiAki&) override { return kFalse; }
-    bool16 GetAkiAfter(int16_t, int16_t, MojikumiAki&) override { return kFalse; }
-    void SetAkiBefore(int16_t, int16_t, const MojikumiAki&) override {}
-    void SetAkiAfter(int16_t, int16_t, const MojikumiAki&) override {}
-    bool16 GetBaseEntry(int32_t, int16_t&, MojikumiAki*) override { return kFalse; }
-    bool16 GetOverride(int32_t, MojikumiOverride&) override { return kFalse; }
-    int32_t CountOverrides() override { return 0; }
-    void InitFrom(IMojikumiTable*) override {}
-    int32_t CountBaseEntries() override { return 0; }
-    int16_t GetCharClass(uint16_t, bool16, const MojikumiCharTest*, int32_t) override { return 0; }
-    bool16 UsesTsumeTable() override { return kFalse; }
-    bool16 GetTsume(uint16_t, double&, double&, bool16, int32_t) override { return kFalse; }
-    UID GetTsumeTable() override { return kInvalidUID; }
-    void SetTsumeTable(UID) override {}
-    UID GetClassSet() override { return kInvalidUID; }
-    void SetClassSet(UID) override {}
-    void ApplyPreset(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int16_t) override {}
-    bool16 IsUserDefined() override { return kTrue; }
-    int16_t GetDefaultDoubleByteClass() override { return 12; }
-    int16_t GetDefaultSingleByteClass() override { return 18; }
-    int16_t GetParagraphBeginClass() override { return 23; }
-    int16_t GetLineBeginClass() override { return 22; }
-    void BuildBasic() override {}
-    void ReadWrite(IZelStream* s, ImplementationID)
-    {
-        uint32_t n = uint32_t(m_cells.size());
-        s->XferUInt32(n);
-        if (s->IsWriting()) {
-            for (const auto& [key, cell] : m_cells) {
-                std::array<int32_t, 3> k = key;
-                MojikumiAki c = cell;
-                Xfer(s, k, c);
-            }
-            return;
-        }
-        m_cells.clear();
-        for (uint32_t i = 0; i < n && s->GetStreamState() == kStreamStateGood; ++i) {
-            std::array<int32_t, 3> key{};
-            MojikumiAki cell;
-            Xfer(s, key, cell);
-            m_cells[key] = cell;
-        }
-    }
-    std::map<std::array<int32_t, 3>, MojikumiAki> m_cells;
-
-private:
-    static void Xfer(IZelStream* s, std::array<int32_t, 3>& key, MojikumiAki& cell)
-    {
-        for (int32_t& k : key)
-            s->XferInt32(k);
-        s->XferReal(cell.minimum);
-        s->XferReal(cell.optimum);
-        s->XferReal(cell.maximum);
-        s->XferInt16(cell.priority);
-        s->XferInt16(cell.shrinkList);
-    }
-};
 
 struct FontEntry {
     UID family = kInvalidUID;
@@ -301,7 +169,7 @@ ZelString NameOf(IDataBase* db, UID uid)
     return name ? name->GetString() : ZelString();
 }
 
-// A list finds its class's objects by name; the first one made is the
+// The list finds its class's objects by name; the first one made is the
 // default (the fixture makes it, as the plug-in makes its predefined ones).
 template <class List, uint32_t kClass>
 class CList : public CZelImplementation<List> {
@@ -322,23 +190,6 @@ public:
     }
 };
 
-// The importer finds tables by name and takes the default; the rest of a
-// table list is not what it calls.
-template <class List, uint32_t kClass>
-class CTableList : public CList<List, kClass> {
-public:
-    using CList<List, kClass>::CList;
-    UID GetDefaultTable() override { return this->Default(); }
-    int32_t Count() override { return 0; }
-    void Append(UID) override {}
-    int32_t Remove(UID) override { return -1; }
-    UID GetNth(int32_t) override { return kInvalidUID; }
-    int32_t IndexOf(UID) override { return -1; }
-    UID GetCurrent() override { return kInvalidUID; }
-    UID SetCurrent(UID) override { return kInvalidUID; }
-};
-using CKinsokuList = CTableList<IKinsokuTableList, 0x7f0a0>;
-using CMojikumiList = CTableList<IMojikumiTableList, 0x7f0a1>;
 class CCompositeFontList : public CList<ICompositeFontList, 0x7f0a2> {
 public:
     using CList::CList;
@@ -390,29 +241,16 @@ protected:
 std::string RegisterStandIns(host::HostRegistrar& r)
 {
     r.InterfaceType(kTableNameIID, IStringData::kDefaultIID);
-    r.Implementation<CKinsokuTable>(kKinsokuTableImpl);
-    r.Implementation<CMojikumiTable>(kMojikumiTableImpl);
     r.Implementation<CCompositeFontData>(kCompositeFontDataImpl);
-    r.Implementation<CKinsokuList>(kKinsokuListImpl);
-    r.Implementation<CMojikumiList>(kMojikumiListImpl);
     r.Implementation<CCompositeFontList>(kCompositeFontListImpl);
-    r.Implementation<CCreateCmd<0x7f0a0>>(kKinsokuCreateCmdImpl);
-    r.Implementation<CCreateCmd<0x7f0a1>>(kMojikumiCreateCmdImpl);
     r.Implementation<CCreateCmd<0x7f0a2>>(kCompositeFontCreateCmdImpl);
     r.Implementation<CPlaceholderCmd>(kPlaceholderCmdImpl);
-    r.AddIn(kDocWorkspaceBoss, {{IKinsokuTableList::kDefaultIID.Get(), kKinsokuListImpl.Get()},
-                                {IMojikumiTableList::kDefaultIID.Get(), kMojikumiListImpl.Get()},
-                                {ICompositeFontList::kDefaultIID.Get(), kCompositeFontListImpl.Get()}});
+    r.AddIn(kDocWorkspaceBoss, {{ICompositeFontList::kDefaultIID.Get(), kCompositeFontListImpl.Get()}});
     const uint32_t name = kTableNameIID.Get(), command = ICommand::kDefaultIID.Get();
     const uint32_t uidData = IUIDData::kDefaultIID.Get(), stringData = IStringData::kDefaultIID.Get();
     const uint32_t fontData = ICompositeFontData::kDefaultIID.Get();
     std::string e;
-    e += r.Class(kKinsokuTableBoss, kInvalidClass, {{name, kHostNameImpl.Get()}, {IKinsokuTable::kDefaultIID.Get(), kKinsokuTableImpl.Get()}});
-    e += r.Class(kMojikumiTableBoss, kInvalidClass, {{name, kHostNameImpl.Get()}, {IMojikumiTable::kDefaultIID.Get(), kMojikumiTableImpl.Get()}});
     e += r.Class(kCompositeFontBoss, kInvalidClass, {{name, kHostNameImpl.Get()}, {fontData, kCompositeFontDataImpl.Get()}});
-    for (auto [cls, impl] : {std::pair{kKinsokuTableCreateCmdBoss, kKinsokuCreateCmdImpl},
-                             std::pair{kMojikumiTableCreateCmdBoss, kMojikumiCreateCmdImpl}})
-        e += r.Class(cls, kInvalidClass, {{command, impl.Get()}, {uidData, kHostUIDDataImpl.Get()}, {stringData, kHostStringDataImpl.Get()}});
     e += r.Class(kCreateCompositeFontCmdBoss, kInvalidClass,
                  {{command, kCompositeFontCreateCmdImpl.Get()}, {uidData, kHostUIDDataImpl.Get()},
                   {stringData, kHostStringDataImpl.Get()}, {fontData, kCompositeFontDataImpl.Get()}});
@@ -433,14 +271,16 @@ protected:
         win32::SetTickSource(FastClock);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
         ASSERT_EQ(m_host.RegisterHostPart(RegisterStandIns), "");
+        const host::LoadResult orientyl = m_host.LoadPlugIn(ORIENTYL_MODULE);
+        ASSERT_TRUE(orientyl.ok) << orientyl.error;
         ASSERT_EQ(m_host.StartUp(), "");
         InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         ASSERT_EQ(handler->New(&m_document), 0);
         m_db = m_document.GetDataBase();
         m_workspace = InterfacePtr<IDocument>(m_document, IDocument::kDefaultIID)->GetDocWorkSpace();
-        // The predefined tables and font, each its list's default.
-        for (auto kind : {TTCJKResources::kKinsoku, TTCJKResources::kMojikumi, TTCJKResources::kCompositeFont})
-            Create(kind, "Hard");
+        // The composite fonts' default, as that plug-in makes its predefined
+        // one; the CJK plug-in's lists make their built-ins themselves.
+        Create(TTCJKResources::kCompositeFont, "Hard");
     }
     void TearDown() override
     {
@@ -502,10 +342,17 @@ TEST_F(TTHostCJKTest, KinsokuTablesAreMadeUnderANameThatIsFree)
     const UID k1 = Find(TTCJKResources::kKinsoku, "K1");
     InterfacePtr<IKinsokuTable> table(m_db, k1, IKinsokuTable::kDefaultIID);
     ASSERT_TRUE(table);
-    const auto& sets = static_cast<CKinsokuTable*>(table.get())->m_sets;
+    EXPECT_TRUE(table->IsUserDefined());
+    InterfacePtr<IKinsokuTableList> list(m_db, m_workspace, IKinsokuTableList::kDefaultIID);
+    EXPECT_GE(list->IndexOf(k1), 2) << "in the CJK plug-in's list, after its built-ins";
+    WideString sets[4];
+    table->GetNoBeginChars(sets[0]);
+    table->GetNoEndChars(sets[1]);
+    table->GetHangingChars(sets[2]);
+    table->GetInseparableChars(sets[3]);
     EXPECT_EQ(sets[0].Get(), u"ab");
     EXPECT_EQ(sets[1].Get(), u"x");
-    EXPECT_TRUE(sets[2].IsEmpty() && sets[3].IsEmpty());
+    EXPECT_TRUE(sets[2].IsEmpty() && sets[3].IsEmpty()) << "the default's sets copied by the create command are cleared";
 
     Import(file, 0);
     EXPECT_EQ(Find(TTCJKResources::kKinsoku, "K1-1"), kInvalidUID) << "the document's definition kept";
@@ -513,32 +360,51 @@ TEST_F(TTHostCJKTest, KinsokuTablesAreMadeUnderANameThatIsFree)
     Import(file, 1);
     EXPECT_NE(Find(TTCJKResources::kKinsoku, "K1-1"), kInvalidUID) << "the file's wins";
     EXPECT_NE(Find(TTCJKResources::kKinsoku, "K1-2"), kInvalidUID);
-    Import("<ASCII-WIN>\r\n<dks:Hard=<BeforeTable:q>>\r\n", 1);
-    EXPECT_EQ(Find(TTCJKResources::kKinsoku, "Hard-1"), kInvalidUID) << "the default table is never redefined";
+    // The list's default, the hard table, by its name in Shift-JIS.
+    Import("<SJIS-WIN>\r\n<dks:\x8b\xad\x82\xa2\x8b\xd6\x91\xa5=<BeforeTable:q>>\r\n", 1);
+    EXPECT_EQ(Find(TTCJKResources::kKinsoku, "強い禁則-1"), kInvalidUID) << "the default table is never redefined";
+    EXPECT_EQ(list->Count(), 5);
 
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     EXPECT_EQ(Find(TTCJKResources::kKinsoku, "K1-2"), kInvalidUID) << "the table goes with its import's undo";
     EXPECT_NE(Find(TTCJKResources::kKinsoku, "K1-1"), kInvalidUID);
+    EXPECT_EQ(list->Count(), 4);
 }
 
 TEST_F(TTHostCJKTest, AMojikumiTableStoresEveryCellOfTheGrid)
 {
-    Import("<ASCII-WIN>\r\n<DefineMojikumiStyle:M=<MojikumiElement:1.0,0.5,2.0,0,1><MojikumiElement:3,4>>\r\n", 0);
-    InterfacePtr<IMojikumiTable> table(m_db, Find(TTCJKResources::kMojikumi, "M"), IMojikumiTable::kDefaultIID);
+    // Elements fill the 26 x 26 grid row by row. Row and column 0 name no
+    // class the table keeps, so the first element that lands is row 1's
+    // column 1 (element 27).
+    std::string file = "<ASCII-WIN>\r\n<DefineMojikumiStyle:M=";
+    for (int i = 0; i < 27; ++i)
+        file += "<MojikumiElement:0,0,0,0,0>";
+    file += "<MojikumiElement:1.0,0.5,2.0,0,1><MojikumiElement:3,4>>\r\n";
+    Import(file, 0);
+    const UID m = Find(TTCJKResources::kMojikumi, "M");
+    InterfacePtr<IMojikumiTable> table(m_db, m, IMojikumiTable::kDefaultIID);
     ASSERT_TRUE(table);
-    const auto& cells = static_cast<CMojikumiTable*>(table.get())->m_cells;
+    EXPECT_TRUE(table->IsUserDefined());
+    EXPECT_EQ(InterfacePtr<IMojikumiTableList>(m_db, m_workspace, IMojikumiTableList::kDefaultIID)->IndexOf(m), 14)
+        << "after the list's built-ins";
     MojikumiAki first, second;
     first.Set(1.0, 0.5, 2.0, 0, 1);
     second.Set(3, 4, 2.0, 0, 1); // the missing numbers are the previous element's
-    // Row 0 has no class: each cell is the first of the pair (column, row).
-    EXPECT_EQ(cells.at({0, 0, 0}), first);
-    EXPECT_EQ(cells.at({0, 1, 0}), second);
-    EXPECT_EQ(cells.at({0, 5, 0}), MojikumiAki()) << "cells no element filled are zero";
-    // Row 2 is class 1 and column 1 class 0: flag set, the second cell of (2, 1).
-    EXPECT_EQ(cells.count({1, 2, 1}), 1u);
-    EXPECT_LE(cells.size(), 676u);
-    EXPECT_GT(cells.size(), 600u) << "the whole grid, pairs that meet twice once";
+    // A cell lands as the first cell of (column, row), or, where the pair
+    // of classes is flagged, the second of (row, column).
+    auto at = [&](int16_t row, int16_t column) {
+        MojikumiAki before, after;
+        table->GetAkiBefore(column, row, before);
+        table->GetAkiAfter(row, column, after);
+        return std::pair{before, after};
+    };
+    const auto [b11, a11] = at(1, 1);
+    EXPECT_TRUE(b11 == first || a11 == first);
+    const auto [b12, a12] = at(1, 2);
+    EXPECT_TRUE(b12 == second || a12 == second);
+    const auto [b13, a13] = at(1, 3);
+    EXPECT_TRUE(b13 == MojikumiAki() && a13 == MojikumiAki()) << "cells no element filled are zero";
 }
 
 TEST_F(TTHostCJKTest, ACompositeFontIsMadeFilledAndAnnounced)

@@ -72,6 +72,7 @@ public:
         for (auto& set : m_sets)
             set.clear();
         m_pairs.clear();
+        MarkDirty();
     }
     void ClearNoBeginChars() override { ClearSet(0); }
     void ClearNoEndChars() override { ClearSet(1); }
@@ -92,8 +93,10 @@ public:
     int32_t CountPairs() override { return int32_t(m_pairs.size()); }
     void ClearPairs() override
     {
-        if (Editable())
-            m_pairs.clear();
+        if (!Editable())
+            return;
+        m_pairs.clear();
+        MarkDirty();
     }
     uint16_t GetChar(int32_t index, int32_t setType) override
     {
@@ -238,8 +241,10 @@ private:
     }
     void ClearSet(size_t type)
     {
-        if (Editable())
-            m_sets[type].clear();
+        if (!Editable())
+            return;
+        m_sets[type].clear();
+        MarkDirty();
     }
     void ReadSet(IZelStream* s, size_t type, int16_t count)
     {

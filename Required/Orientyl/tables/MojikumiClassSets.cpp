@@ -66,11 +66,17 @@ class CMojikumiClassSetBase : public CZelImplementation<IMojikumiClassSet> {
 public:
     explicit CMojikumiClassSetBase(IZelUnknown* boss) : CZelImplementation(boss) {}
 
-    void ClearEntries() override { m_entries.clear(); }
+    void ClearEntries() override
+    {
+        m_entries.clear();
+        MarkDirty();
+    }
     void AddEntry(MojikumiClassEntry* entry) override
     {
-        if (entry)
-            m_entries.emplace_back(entry);
+        if (!entry)
+            return;
+        m_entries.emplace_back(entry);
+        MarkDirty();
     }
     int32_t RemoveEntry(MojikumiClassEntry* entry) override
     {
@@ -78,6 +84,7 @@ public:
         if (at != m_entries.end()) {
             (void)at->release();
             m_entries.erase(at);
+            MarkDirty();
         }
         return CountEntries();
     }
@@ -110,8 +117,10 @@ public:
     ZelString GetNameOf(int32_t index) override { return InRange(index) ? m_entries[size_t(index)]->GetName() : ZelString(); }
     void SetNameOf(int32_t index, const ZelString& name) override
     {
-        if (InRange(index))
-            m_entries[size_t(index)]->SetName(name);
+        if (!InRange(index))
+            return;
+        m_entries[size_t(index)]->SetName(name);
+        MarkDirty();
     }
     int16_t NormaliseKind(int16_t kind) override { return kind >= 0 && kind <= 3 ? kind : 0; }
     int32_t CountGlyphsOf(int32_t index) override { return InRange(index) ? m_entries[size_t(index)]->CountGlyphs() : 0; }

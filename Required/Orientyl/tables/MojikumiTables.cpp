@@ -163,6 +163,7 @@ public:
         if (!source) {
             m_baseCount = kBaseCount;
             m_base.assign(kBaseCount, {});
+            MarkDirty();
             return;
         }
         m_baseCount = source->CountBaseEntries();
@@ -398,12 +399,12 @@ private:
         {
             InterfacePtr<ITsumeTableList> list(static_cast<ITsumeTableList*>(QueryWorkspaceOf(db, ITsumeTableList::kDefaultIID)));
             if (list)
-                m_tsumeTable = list->GetDefaultTable();
+                m_tsumeTable = list->GetDefault();
         }
         InterfacePtr<IMojikumiClassSetList> sets(
             static_cast<IMojikumiClassSetList*>(QueryWorkspaceOf(db, IMojikumiClassSetList::kDefaultIID)));
         if (sets)
-            m_classSet = sets->GetDefaultTable();
+            m_classSet = sets->GetDefault();
     }
 
 protected:

@@ -431,9 +431,9 @@ TEST_F(RunStyleSettings, TableQueriesGoThroughTheRunStylesDatabase)
     InterfacePtr<ITsumeTableList> tsume(db, doc->GetDocWorkSpace(), ITsumeTableList::kDefaultIID);
     InterfacePtr<IMojikumiTableList> mojikumi(db, doc->GetDocWorkSpace(), IMojikumiTableList::kDefaultIID);
     ASSERT_TRUE(kinsoku && tsume && mojikumi);
-    style->SetKinsokuTable(kinsoku->GetDefaultTable());
-    style->SetTsumeTable(tsume->GetDefaultTable());
-    style->SetMojikumiTable(mojikumi->GetDefaultTable());
+    style->SetKinsokuTable(kinsoku->GetDefault());
+    style->SetTsumeTable(tsume->GetDefault());
+    style->SetMojikumiTable(mojikumi->GetDefault());
     // No database on the run style yet: nothing to find the tables in.
     EXPECT_EQ(style->QueryKinsokuTable(), nullptr);
     InterfacePtr<IRunStyle> run(style, IRunStyle::kDefaultIID);

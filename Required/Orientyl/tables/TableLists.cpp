@@ -50,12 +50,20 @@ const DefaultTable kClassSetDefaults[] = {
     {kDefaultMojikumiClassSetBoss, "Default", {}},
 };
 
+bool IsAscii(const char* text)
+{
+    for (; *text; ++text)
+        if (static_cast<unsigned char>(*text) >= 0x80)
+            return false;
+    return true;
+}
+
 template <class List, const DefaultTable* kDefaults, size_t kCount, bool kMojikumi>
 class CTableList final : public CZelImplementation<List> {
 public:
     explicit CTableList(IZelUnknown* boss) : CZelImplementation<List>(boss) {}
 
-    UID FindByName(const ZelString& name) override
+    UID LookupByName(const ZelString& name) override
     {
         IDataBase* db = ::GetDataBase(this);
         for (UID uid : m_entries) {
@@ -70,7 +78,7 @@ public:
         }
         return kInvalidUID;
     }
-    UID GetDefaultTable() override
+    UID GetDefault() override
     {
         if (m_entries.empty())
             MakeDefaults();
@@ -159,8 +167,11 @@ private:
                     table->ApplyPreset(p[3], p[4], p[5], p[6], p[2], p[1], p[0], int16_t(p[7]));
             }
             if (InterfacePtr<IStringData> name{db, uid, IStringData::kDefaultIID}) {
+                // The Japanese names are Japanese-script strings, "Default"
+                // a default-script one; neither is translated.
                 ZelString text(d.name);
                 text.SetTranslatable(kFalse);
+                text.SetScript(IsAscii(d.name) ? ZelString::kDefaultScript : ZelString::kJapaneseScript);
                 name->Set(text);
             }
             m_entries.push_back(uid);

@@ -86,8 +86,8 @@ TEST_F(TableLists, FirstDefaultMakesTheBuiltInsOnce)
     EXPECT_EQ(kinsoku->Count(), 0);
 
     const size_t before = m_db->UIDsOfClass(kHardKinsokuTableBoss).size();
-    const UID hard = kinsoku->GetDefaultTable();
-    EXPECT_EQ(kinsoku->GetDefaultTable(), hard);
+    const UID hard = kinsoku->GetDefault();
+    EXPECT_EQ(kinsoku->GetDefault(), hard);
     EXPECT_EQ(kinsoku->Count(), 2);
     EXPECT_EQ(m_db->UIDsOfClass(kHardKinsokuTableBoss).size(), before + 1);
     EXPECT_EQ(m_db->UIDsOfClass(kSoftKinsokuTableBoss).size(), 1u);
@@ -98,7 +98,7 @@ TEST_F(TableLists, FirstDefaultMakesTheBuiltInsOnce)
 
     // The mojikumi defaults link the first tsume table and the class set,
     // which they make on demand.
-    const UID first = mojikumi->GetDefaultTable();
+    const UID first = mojikumi->GetDefault();
     EXPECT_EQ(Names<IMojikumiTableList>(m_db, m_workspace), kMojikumiNames);
     EXPECT_EQ(Names<ITsumeTableList>(m_db, m_workspace), (std::vector<std::string>{"約物半角", "なし"}));
     EXPECT_EQ(Names<IMojikumiClassSetList>(m_db, m_workspace), (std::vector<std::string>{"Default"}));
@@ -106,7 +106,7 @@ TEST_F(TableLists, FirstDefaultMakesTheBuiltInsOnce)
     ASSERT_TRUE(basic);
     EXPECT_EQ(basic->GetTsumeTable(), tsume->GetNth(0));
     EXPECT_EQ(basic->GetClassSet(), sets->GetNth(0));
-    EXPECT_EQ(mojikumi->GetDefaultTable(), first);
+    EXPECT_EQ(mojikumi->GetDefault(), first);
     EXPECT_EQ(mojikumi->Count(), 14);
     EXPECT_EQ(m_db->UIDsOfClass(kBasicMojikumiTableBoss).size(), 14u);
 
@@ -133,24 +133,24 @@ TEST_F(TableLists, FirstDefaultMakesTheBuiltInsOnce)
 TEST_F(TableLists, LookupCurrentAndEdits)
 {
     auto kinsoku = ListOf<IKinsokuTableList>(m_db, m_workspace);
-    const UID hard = kinsoku->GetDefaultTable();
+    const UID hard = kinsoku->GetDefault();
     const UID soft = kinsoku->GetNth(1);
-    EXPECT_EQ(kinsoku->FindByName("強い禁則"), hard);
-    EXPECT_EQ(kinsoku->FindByName("弱い禁則"), soft);
-    EXPECT_EQ(kinsoku->FindByName("none such"), kInvalidUID);
+    EXPECT_EQ(kinsoku->LookupByName("強い禁則"), hard);
+    EXPECT_EQ(kinsoku->LookupByName("弱い禁則"), soft);
+    EXPECT_EQ(kinsoku->LookupByName("none such"), kInvalidUID);
     ZelString translated("強い禁則");
     translated.SetTranslatable(kTrue);
-    EXPECT_EQ(kinsoku->FindByName(translated), hard) << "a name without a translation stands for itself";
+    EXPECT_EQ(kinsoku->LookupByName(translated), hard) << "a name without a translation stands for itself";
 
     // Class-set "Default" through the translated mark, in a language that translates it.
     m_host.SetLanguage(3);
     auto sets = ListOf<IMojikumiClassSetList>(m_db, m_workspace);
-    const UID set = sets->GetDefaultTable();
+    const UID set = sets->GetDefault();
     ZelString standard("Standard");
     standard.SetTranslatable(kTrue);
-    EXPECT_EQ(sets->FindByName(standard), set);
-    EXPECT_EQ(sets->FindByName("Standard"), kInvalidUID) << "untranslated names compare as they are";
-    EXPECT_EQ(sets->FindByName("Default"), set);
+    EXPECT_EQ(sets->LookupByName(standard), set);
+    EXPECT_EQ(sets->LookupByName("Standard"), kInvalidUID) << "untranslated names compare as they are";
+    EXPECT_EQ(sets->LookupByName("Default"), set);
 
     EXPECT_EQ(kinsoku->SetCurrent(soft), hard);
     EXPECT_EQ(kinsoku->GetCurrent(), soft);
@@ -168,8 +168,8 @@ TEST_F(TableLists, SavedDocumentKeepsListsAndTables)
 {
     auto kinsoku = ListOf<IKinsokuTableList>(m_db, m_workspace);
     auto mojikumi = ListOf<IMojikumiTableList>(m_db, m_workspace);
-    kinsoku->GetDefaultTable();
-    mojikumi->GetDefaultTable();
+    kinsoku->GetDefault();
+    mojikumi->GetDefault();
     // A user table with a pair whose first character is past U+8000.
     const UID user = m_db->NewUID(kKinsokuTableBoss);
     {
@@ -179,7 +179,9 @@ TEST_F(TableLists, SavedDocumentKeepsListsAndTables)
         table->AddPairs(&first, &second, 1);
         table->AddNoBeginChars({0x3001});
         InterfacePtr<IStringData> name(m_db, user, IStringData::kDefaultIID);
-        name->Set("Mine");
+        ZelString mine("Mine");
+        mine.SetTranslatable(kTrue);
+        name->Set(mine);
     }
     kinsoku->Append(user);
     kinsoku->SetCurrent(user);
@@ -196,6 +198,15 @@ TEST_F(TableLists, SavedDocumentKeepsListsAndTables)
     EXPECT_EQ(Names<ITsumeTableList>(db, workspace), (std::vector<std::string>{"約物半角", "なし"}));
     auto reopened = ListOf<IKinsokuTableList>(db, workspace);
     EXPECT_EQ(reopened->GetCurrent(), reopened->GetNth(2));
+    // Names keep their script and translatable mark.
+    auto kindOf = [&](UID uid) {
+        const ZelString name = InterfacePtr<IStringData>(db, uid, IStringData::kDefaultIID)->GetString();
+        return std::pair<int16_t, bool>{name.GetScript(), name.GetTranslatable() != kFalse};
+    };
+    EXPECT_EQ(kindOf(reopened->GetNth(0)), (std::pair<int16_t, bool>{ZelString::kJapaneseScript, false}));
+    EXPECT_EQ(kindOf(reopened->GetNth(2)), (std::pair<int16_t, bool>{ZelString::kDefaultScript, true}));
+    EXPECT_EQ(kindOf(ListOf<IMojikumiClassSetList>(db, workspace)->GetDefault()),
+              (std::pair<int16_t, bool>{ZelString::kDefaultScript, false}));
     InterfacePtr<IKinsokuTable> table(db, reopened->GetNth(2), IKinsokuTable::kDefaultIID);
     ASSERT_TRUE(table);
     EXPECT_TRUE(table->HasPair(int16_t(0x8A00), 0x3002));
@@ -217,7 +228,7 @@ TEST_F(TableLists, ApplicationWorkspaceCarriesTheListsToo)
     ASSERT_TRUE(utils);
     InterfacePtr<ITsumeTableList> list(static_cast<ITsumeTableList*>(utils->QuerySessionWorkspace(ITsumeTableList::kDefaultIID)));
     ASSERT_TRUE(list);
-    EXPECT_NE(list->GetDefaultTable(), kInvalidUID);
+    EXPECT_NE(list->GetDefault(), kInvalidUID);
     EXPECT_EQ(list->Count(), 2);
 }
 

@@ -53,8 +53,11 @@ public:
 
     void Clear() override
     {
+        if (m_chars.empty())
+            return;
         m_chars.clear();
         m_values.clear();
+        MarkDirty();
     }
     void AddTsume(uint16_t ch, const double& before, const double& after) override
     {
@@ -64,6 +67,7 @@ public:
             return;
         m_values.insert(m_values.begin() + (at - m_chars.begin()), {before, after});
         m_chars.insert(at, ch);
+        MarkDirty();
     }
     bool16 GetTsume(uint16_t ch, double& before, double& after, bool16 vertical) override
     {
