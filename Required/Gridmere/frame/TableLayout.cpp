@@ -13,6 +13,7 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/draw/ITableFrameDrawer.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/frame/ITableRowDamage.h"
 #include "Required/Gridmere/grid/IGridmere.h"
@@ -110,6 +111,10 @@ public:
             m_bounds = bounds;
             DropContentBounds();
         }
+        // The drawer's batches hold the rows' geometry and looks; a frame
+        // composed again may show other rows, sizes or attributes under the
+        // same bounds, so they are dropped on every placement.
+        DropDrawnBatches();
         m_area = {firstRow, 0, firstRow + rowCount, columns};
         ZeroStrokes();
         m_flags &= ~(kHasContentOutside | kParcelMatrixValid);
@@ -329,6 +334,12 @@ public:
     {
         m_sizes.Clear();
         DropContentBounds();
+        DropDrawnBatches();
+    }
+    void DropDrawnBatches()
+    {
+        if (InterfacePtr<ITableFrameDrawer> drawer{Boss(), ITableFrameDrawer::kDefaultIID})
+            drawer->Invalidate();
     }
     void RefreshRowHeight(int32_t row) override
     {
