@@ -97,11 +97,19 @@ Scene MakeTable(int32_t rows)
     strokes(all, CellStrokeInfo::kLeftEdge | CellStrokeInfo::kRightEdge | CellStrokeInfo::kTopEdge | CellStrokeInfo::kBottomEdge,
             3, kStrokeThickThin, kInvalidUID);
     strokes({0, 1, rows, 2}, CellStrokeInfo::kRightEdge, 3, kStrokeThinThin, red);
-    // Every other row filled, as an alternating pattern sets it.
+    // Every other row filled, as an alternating pattern sets it, over the
+    // first 10^4 rows and the 10^4 around the middle, where the frames are
+    // (a million rows striped one by one is a cost of the cell store, not
+    // of drawing).
     AttributeBossList fill;
     ApplyNewTableAttr<ITableAttrUID>(fill, kCellFillColorAttrBoss, pale);
-    for (int32_t r = 1; r < rows; r += 2)
-        attributes->ApplyCellAttributes({r, 0, r + 1, kColumns}, &fill, nullptr);
+    auto stripes = [&](int32_t from, int32_t to) {
+        for (int32_t r = std::max(1, from | 1); r < std::min(rows, to); r += 2)
+            attributes->ApplyCellAttributes({r, 0, r + 1, kColumns}, &fill, nullptr);
+    };
+    stripes(0, 10000);
+    if (rows > 20000)
+        stripes(rows / 2 - 5000, rows / 2 + 5000);
     s.frame = s.db->NewUID(kTableFrameBoss);
     InterfacePtr<ITableLayout> layout(s.db, s.frame, ITableLayout::kDefaultIID);
     layout->SetTable(InterfacePtr<IZelUnknown>(s.table, IGridmere::kDefaultIID));
