@@ -301,6 +301,36 @@ TEST_F(TableFrameDrawerTest, ClippedTextIsCutAtTheCellsInside)
     EXPECT_GT(text, clip) << Joined(lines);
 }
 
+// Within a clip, a cell's text is drawn when its content bounds (grown by
+// 1) meet the clip; the adornments still see every cell.
+TEST_F(TableFrameDrawerTest, AClipDrawsTheTextOfTheCellsItMeets)
+{
+    const UIDRef table = Table(3, 1, 20, 60);
+    Text(table, {0, 0}, u"top");
+    Text(table, {2, 0}, u"low");
+    Compose();
+    const UID frame = Frames(table)[0];
+    InterfacePtr<ITableLayout> layout(m_db, frame, ITableLayout::kDefaultIID);
+    const ZelRect top = layout->GetCellContentBounds({0, 0});
+    const ZelRect low = layout->GetCellContentBounds({2, 0});
+    ASSERT_LT(double(top.bottom), double(low.top)) << "each cell's ink is known";
+    auto textFills = [&](const ZelRect& clip) {
+        Recorder r;
+        DrawFrame(frame, &r.Port(), 0, &clip);
+        int32_t fills = 0;
+        const std::vector<std::string> lines = r.Lines();
+        for (size_t i = 1; i < lines.size(); ++i)
+            fills += lines[i].rfind("Fill", 0) == 0 && lines[i - 1] == "SetColor 0 0 0" ? 1 : 0;
+        return fills;
+    };
+    const int32_t all = textFills(layout->GetBounds());
+    EXPECT_GT(all, 0);
+    const ZelRect onLow{double(low.left), double(low.top), double(low.right), double(low.bottom)};
+    const int32_t lowOnly = textFills(onLow);
+    EXPECT_GT(lowOnly, 0);
+    EXPECT_LT(lowOnly, all) << "the top cell's text is outside the clip";
+}
+
 TEST_F(TableFrameDrawerTest, TheAdornmentList)
 {
     const UIDRef table = Table(1, 1);
