@@ -113,9 +113,9 @@ protected:
     {
         return m_lists->CreateColorSwatch(m_db, name, kProcessColor, space, values);
     }
-    // The story's text and every table frame, the area of the pasteboard
-    // at a resolution, on white.
-    Image Render(const UIDRef& table, const ZelRect& area, double ppi)
+    // The story's parcels, the area of the pasteboard at a resolution, on
+    // white.
+    Image Render(const ZelRect& area, double ppi)
     {
         const double scale = ppi / 72.0;
         Image image;
@@ -130,10 +130,10 @@ protected:
         port->SetTransform(scale, -double(area.left) * scale, -double(area.top) * scale);
         InterfacePtr<IParcelModel> story(m_db, m_story, IParcelModel::kDefaultIID);
         InterfacePtr<IParcelList> parcels(m_db, m_story, IParcelList::kDefaultIID);
+        // The story's parcels draw their lines and the table frames placed
+        // in them, as a text frame is drawn.
         for (int32_t i = 0; story && parcels && i < parcels->GetParcelCount(); ++i)
             story->DrawParcel(i, port);
-        for (UID frame : Frames(table))
-            DrawFrame(frame, port);
         offscreen->Finish();
         return image;
     }
@@ -192,8 +192,8 @@ TEST_F(TableDrawingGoldenTest, MixedStrokesFillsMergesAndAdornmentsOverTwoFrames
     Compose();
     ASSERT_EQ(Frames(table).size(), 2u) << "split over the two text frames";
 
-    EXPECT_TRUE(MatchesGolden(Render(table, {0, 0, 350, 160}, 72), "table-72.png", 48, 30));
-    EXPECT_TRUE(MatchesGolden(Render(table, {0, 10, 90, 60}, 300), "table-300.png", 48, 30));
+    EXPECT_TRUE(MatchesGolden(Render({0, 0, 350, 160}, 72), "table-72.png", 48, 30));
+    EXPECT_TRUE(MatchesGolden(Render({0, 10, 90, 60}, 300), "table-300.png", 48, 30));
 }
 
 } // namespace
