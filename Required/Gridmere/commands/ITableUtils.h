@@ -23,7 +23,14 @@ class ITableUtils : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0xb624};
     virtual void Reserved3() {} // convert text to a table
-    virtual void Reserved4() {} // insert a table
+    // 4: in one step named "Insert Table": the range (position,
+    // replacedLength) deleted when it is not empty, a new table anchored at
+    // position ("New Table" inside the step), and with placeCaret 1 the
+    // story's caret put at the start of the new table's first cell. The
+    // first failing command puts back the step and gives its error.
+    virtual int32_t InsertTable(IZelUnknown* textModel, int32_t position, int32_t replacedLength, int32_t rows,
+                                int32_t columns, const ZelReal& rowHeight, const ZelReal& columnWidth, ClassID cellType,
+                                int32_t placeCaret) = 0;
     // 5: the table whose frame stands at textIndex of the text model, or
     // whose cell's text holds it; a null reference when neither.
     virtual UIDRef GetTableAt(IZelUnknown* textModel, int32_t textIndex) = 0;

@@ -1,7 +1,10 @@
 // The table plug-in's services that belong to no single table: the
 // defaults of a document, the table at a text position, a new table's cell
 // size, an area split into rectangles of whole cells and an area's kind.
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextFrames.h"
@@ -12,7 +15,10 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttrList.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/commands/ITableUtils.h"
+#include "Required/Gridmere/commands/TableEditCmd.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 
@@ -36,6 +42,53 @@ double StrokeAllowance()
 class CTableUtils : public CZelImplementation<ITableUtils> {
 public:
     explicit CTableUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    int32_t InsertTable(IZelUnknown* textModel, int32_t position, int32_t replacedLength, int32_t rows, int32_t columns,
+                        const ZelReal& rowHeight, const ZelReal& columnWidth, ClassID cellType,
+                        int32_t placeCaret) override
+    {
+        InterfacePtr<ITextModel> model(textModel, ITextModel::kDefaultIID);
+        Utils<ICmdUtils> cmds;
+        if (!model || !cmds)
+            return IErrorUtils::kFailure;
+        IDataBase* db = ::GetDataBase(textModel);
+        const UID story = ::GetUID(textModel);
+        ICommandSequence* seq = cmds->BeginCommandSequence();
+        if (!seq)
+            return IErrorUtils::kFailure;
+        {
+            std::unique_ptr<ZelString> name(TableCommandName("Insert Table"));
+            seq->SetName(*name);
+        }
+        auto failed = [&] {
+            const int32_t code = ErrorUtils::ZelGetGlobalErrorCode();
+            if (code == IErrorUtils::kSuccess)
+                return false;
+            cmds->AbortCommandSequence(seq);
+            return true;
+        };
+        if (replacedLength > 0) {
+            InterfacePtr<ICommand> erase(model->CreateDeleteCmd(position, replacedLength));
+            if (!erase || cmds->ProcessCommand(erase) != 0 || ErrorUtils::ZelGetGlobalErrorCode() != 0) {
+                const int32_t code = ErrorUtils::ZelGetGlobalErrorCode();
+                cmds->AbortCommandSequence(seq);
+                return code != 0 ? code : int32_t(IErrorUtils::kFailure);
+            }
+        }
+        InterfacePtr<ICommand> create(cmds->CreateCommand(kCreateTableCmdBoss));
+        InterfacePtr<INewTableCmdData> data(create, INewTableCmdData::kDefaultIID);
+        if (!create || !data) {
+            cmds->AbortCommandSequence(seq);
+            return IErrorUtils::kFailure;
+        }
+        data->Set(db, story, position, rows, columns, rowHeight, columnWidth, cellType);
+        cmds->ProcessCommand(create);
+        if (failed())
+            return ErrorUtils::ZelGetGlobalErrorCode();
+        if (placeCaret == 1)
+            PlaceCaretInFirstCell(model);
+        return cmds->EndCommandSequence(seq);
+    }
 
     UIDRef GetTableAt(IZelUnknown* textModel, int32_t textIndex) override
     {
@@ -158,6 +211,29 @@ public:
     }
 
 private:
+    // The caret (the story's first focus, made when it has none) at the
+    // start of cell (0, 0) of the story's last table.
+    static void PlaceCaretInFirstCell(ITextModel* model)
+    {
+        InterfacePtr<ITableTextRanges> tables(model, ITableTextRanges::kDefaultIID);
+        if (!tables || tables->GetTableCount() <= 0)
+            return;
+        InterfacePtr<IGridmere> grid(tables->QueryTable(tables->GetTableCount() - 1));
+        if (!grid || grid->GetRowCount() <= 0 || grid->GetColumnCount() <= 0)
+            return;
+        RangeData cell;
+        if (!model->GetThreadRange(::GetUID(grid), grid->GetGridID({0, 0}), &cell))
+            return;
+        InterfacePtr<ITextFocusManager> foci(model, ITextFocusManager::kDefaultIID);
+        if (!foci)
+            return;
+        const RangeData caret{cell.start, cell.start, 0};
+        if (foci->CountFoci() > 0)
+            foci->SetFocusRange(0, caret, kTrue);
+        else
+            InterfacePtr<ITextFocus> focus(foci->NewFocus(caret)); // the list keeps its own reference
+    }
+
     // The bounds of the column (parcel) of the story's frames that shows
     // the index: the parcel of the composed line there.
     static bool ColumnBoundsAt(IZelUnknown* textModel, int32_t textIndex, ZelRect& out)

@@ -3,6 +3,7 @@
 // position.
 #include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/Utils.h"
 #include "Required/Gridmere/GridmereIDs.h"
@@ -132,6 +133,54 @@ TEST_F(TableUtilsTest, TheTableAtATextPosition)
     // The cells' threads follow the story's own text.
     const int32_t end = m_model->TotalLength();
     EXPECT_EQ(m_utils->GetTableAt(story, end - 3), table) << "a cell's text";
+}
+
+// Insert Table replaces the range by a table in one step named "Insert
+// Table" and puts the caret into its first cell; undone, the text is back.
+TEST_F(TableUtilsTest, InsertTableReplacesTheRangeInOneStepAndPlacesTheCaret)
+{
+    IZelUnknown* story = m_model.get();
+    WideString before;
+    m_model->GetText(0, m_model->TotalLength(), &before);
+    ASSERT_EQ(m_utils->InsertTable(story, 2, 3, 2, 3, ZelReal(20.0), ZelReal(50.0), kTextCellStoryThreadBoss, 1), 0);
+    ZelString name;
+    m_cmds->GetUndoName(&name);
+    EXPECT_EQ(name.GetPlatformString(), "Insert Table");
+    const UIDRef table = m_utils->GetTableAt(story, 2);
+    ASSERT_NE(table.GetUID(), kInvalidUID) << "the table stands where the range was";
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    EXPECT_EQ(grid->GetRowCount(), 2);
+    EXPECT_EQ(grid->GetColumnCount(), 3);
+    EXPECT_EQ(m_model->GetChar(4), u'5') << "\"234\" went; \"5\" follows the table's two row characters";
+    InterfacePtr<ITextFocusManager> foci(m_model, ITextFocusManager::kDefaultIID);
+    ASSERT_GT(foci->CountFoci(), 0);
+    InterfacePtr<ITextFocus> caret(foci->QueryNthFocus(0));
+    RangeData cell;
+    ASSERT_TRUE(m_model->GetThreadRange(table.GetUID(), grid->GetGridID({0, 0}), &cell));
+    EXPECT_EQ(caret->GetRange().start, cell.start) << "the caret in cell (0, 0)";
+
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    WideString after;
+    m_model->GetText(0, m_model->TotalLength(), &after);
+    EXPECT_TRUE(after == before);
+}
+
+// A command of the step that fails puts the whole step back: the table New
+// Table had made before its anchoring was refused is gone again.
+TEST_F(TableUtilsTest, InsertTableThatFailsPutsTheStepBack)
+{
+    IZelUnknown* story = m_model.get();
+    WideString before;
+    m_model->GetText(0, m_model->TotalLength(), &before);
+    const int32_t steps = m_cmds->GetUndoCount();
+    // The table cannot be anchored past the story.
+    EXPECT_NE(m_utils->InsertTable(story, 100, 0, 2, 2, ZelReal(20.0), ZelReal(50.0), kTextCellStoryThreadBoss, 1), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    WideString after;
+    m_model->GetText(0, m_model->TotalLength(), &after);
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+    EXPECT_TRUE(m_db->UIDsOfClass(kTableModelBoss).empty());
 }
 
 } // namespace
