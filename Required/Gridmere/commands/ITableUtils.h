@@ -5,6 +5,7 @@
 
 #include "Platform/Public/GridTypes.h"
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/TextUndo.h"
 #include "Platform/Public/ZelGeometry.h"
 
 #include <cstdint>
@@ -22,7 +23,9 @@ constexpr uint32_t kAreaKindColumn = 0x63636f6c;  // 'ccol'
 class ITableUtils : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0xb624};
-    virtual void Reserved3() {} // convert text to a table
+    // 3: the range of the story's text made a table ("Convert Text to
+    // Table"); the new table, or a null reference when the command failed.
+    virtual UIDRef ConvertTextToTable(IZelUnknown* textModel, const RangeData& range) = 0;
     // 4: in one step named "Insert Table": the range (position,
     // replacedLength) deleted when it is not empty, a new table anchored at
     // position ("New Table" inside the step), and with placeCaret 1 the

@@ -1,7 +1,9 @@
 // The table plug-in's services that belong to no single table: the
 // defaults of a document, the table at a text position, a new table's cell
 // size, an area split into rectangles of whole cells and an area's kind.
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/Utils.h"
@@ -42,6 +44,22 @@ double StrokeAllowance()
 class CTableUtils : public CZelImplementation<ITableUtils> {
 public:
     explicit CTableUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    UIDRef ConvertTextToTable(IZelUnknown* textModel, const RangeData& range) override
+    {
+        Utils<ICmdUtils> cmds;
+        IDataBase* db = ::GetDataBase(textModel);
+        InterfacePtr<ICommand> cmd(cmds ? cmds->CreateCommand(kConvertTextToTableCmdBoss) : nullptr);
+        InterfacePtr<ITextRangeData> data(cmd, ITextRangeData::kDefaultIID);
+        if (!cmd || !data || !db)
+            return UIDRef();
+        cmd->SetItemList(UIDList(db, {::GetUID(textModel)}));
+        data->SetRange(range);
+        if (cmds->ProcessCommand(cmd) != 0)
+            return UIDRef();
+        const UIDList* items = cmd->GetItemList();
+        return items && items->Length() > 0 && db->GetClass((*items)[0]) == kTableModelBoss ? items->GetRef(0) : UIDRef();
+    }
 
     int32_t InsertTable(IZelUnknown* textModel, int32_t position, int32_t replacedLength, int32_t rows, int32_t columns,
                         const ZelReal& rowHeight, const ZelReal& columnWidth, ClassID cellType,
