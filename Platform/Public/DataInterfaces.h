@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/TextUndo.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Public/ZelString.h"
 
@@ -113,3 +114,20 @@ public:
 protected:
     ~ISysFileData() = default;
 };
+
+// A range of a story's text handed to a command (0x1015, host
+// implementation 0x100e): one range; slot 8 sets it.
+class ITextRangeData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1015};
+    virtual int32_t GetStart(int32_t n) = 0;  // 3: range n's start (n 0: the range)
+    virtual int32_t GetLength(int32_t n) = 0; // 4
+    virtual int32_t GetRangeCount() = 0;      // 5: 0 while unset, else 1
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void SetRange(const RangeData& range) = 0; // 8
+
+protected:
+    ~ITextRangeData() = default;
+};
+

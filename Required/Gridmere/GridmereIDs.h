@@ -136,6 +136,8 @@ constexpr ClassID kAddCellContentStoreCmdBoss{0xb673};
 constexpr ClassID kAnchorTableCmdBoss{0xb674};
 constexpr ClassID kCreateTableCmdBoss{0xb60e};
 constexpr ClassID kNewTableCmdBoss{0xb66d};
+constexpr ClassID kConvertTextToTableCmdBoss{0xb627};
+constexpr ClassID kConvertTableToTextCmdBoss{0xb6a5};
 constexpr ClassID kRestoreTableCellsCmdBoss{0xb6fe};
 constexpr ClassID kNewTableForFrameCmdBoss{0xb6fd};
 constexpr ClassID kCopyTableForFrameCmdBoss{0xb6e7};

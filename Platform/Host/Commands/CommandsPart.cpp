@@ -263,6 +263,23 @@ private:
     int32_t m_value = 0;
 };
 
+class CTextRangeData : public CZelImplementation<ITextRangeData> {
+public:
+    explicit CTextRangeData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetStart(int32_t n) override { return n == 0 && m_set ? m_range.start : 0; }
+    int32_t GetLength(int32_t n) override { return n == 0 && m_set ? m_range.end - m_range.start : 0; }
+    int32_t GetRangeCount() override { return m_set ? 1 : 0; }
+    void SetRange(const RangeData& range) override
+    {
+        m_range = range;
+        m_set = true;
+    }
+
+private:
+    RangeData m_range;
+    bool m_set = false;
+};
+
 class CBoolData : public CZelImplementation<IBoolData> {
 public:
     explicit CBoolData(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -565,6 +582,7 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CErrorUtils>(kErrorUtilsImpl);
     r.Implementation<CCommandSequence>(kCommandSequenceImpl);
     r.Implementation<CIntData>(kIntDataImpl);
+    r.Implementation<CTextRangeData>(kTextRangeDataImpl);
     r.Implementation<CBoolData>(kBoolDataImpl);
     r.Implementation<CUIDData>(kUIDDataImpl);
     r.Implementation<CUIDListData>(kUIDListDataImpl);

@@ -10,6 +10,7 @@ namespace host {
 
 // Implementation IDs plug-ins know by number, then the host's own.
 constexpr ImplementationID kIntDataImpl{0x1007};
+constexpr ImplementationID kTextRangeDataImpl{0x100e};
 constexpr ImplementationID kBoolDataImpl{0x1004};
 constexpr ImplementationID kUIDDataImpl{0x100d};
 constexpr ImplementationID kStringDataImpl{0x100b};

@@ -1224,6 +1224,15 @@ void CFrameList::DrawParcel(int32_t parcel, IGraphicsPort* port)
             port->SetRGBColor(0, 0, 0);
             port->Fill();
         }
+        // An inline object placed in the line (a table frame) draws itself
+        // in the parcel's coordinates, under the same matrix.
+        if (!line.inlines.empty()) {
+            GraphicsData gd(port, port->GetMatrix());
+            IDataBase* db = ::GetDataBase(this);
+            for (const WaxInlineData& item : line.inlines)
+                if (InterfacePtr<IInlineFrame> inl{db, item.item, IInlineFrame::kDefaultIID})
+                    inl->Draw(&gd, 0, 0, 0, 0, nullptr);
+        }
     }
 }
 

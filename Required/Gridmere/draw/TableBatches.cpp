@@ -213,6 +213,23 @@ void TableStrokeBatch::AddSegment(IDataBase* db, const StrokeEnd& start, const S
     g.db = db;
 }
 
+void TableStrokeBatch::Build(const GridArea& area, ITableLayout* layout)
+{
+    if (layout) {
+        TableStrokeCollector collector(*this, layout);
+        collector.CollectStrokes(area);
+    }
+    FinishBuild();
+}
+
+size_t TableStrokeBatch::CountSegments() const
+{
+    size_t n = 0;
+    for (const Group& g : m_groups)
+        n += g.segments.size();
+    return n;
+}
+
 void TableStrokeBatch::FinishBuild()
 {
     std::stable_sort(m_groups.begin(), m_groups.end(),

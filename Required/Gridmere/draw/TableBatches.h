@@ -14,6 +14,7 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelGeometry.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/draw/StrokeCollector.h"
 #include "Required/Gridmere/draw/StrokeGeometry.h"
 
 #include <cstdint>
@@ -147,9 +148,12 @@ private:
     bool16 m_valid = kFalse;
 };
 
-class TableStrokeBatch {
+class TableStrokeBatch final : public StrokeSegmentSink {
 public:
     bool16 IsValid() const { return m_valid; }
+    // The strokes of the area's cell sides as the stroke collector finds
+    // them, then FinishBuild.
+    void Build(const GridArea& area, ITableLayout* layout);
     void Invalidate();
     // Every group in ascending order (equal orders as they first came): the
     // gap band of a multi-line type in the gap swatch along all the group's
@@ -160,10 +164,11 @@ public:
 
     // A segment of a look joins the first group of an equal look.
     void AddSegment(IDataBase* db, const StrokeEnd& start, const StrokeEnd& end, const PaintLook& look,
-                    ITableAttrGradient* gradient);
+                    ITableAttrGradient* gradient) override;
     // Ends a build: the groups sorted by order, stably, and the batch valid.
     void FinishBuild();
     int32_t CountGroups() const { return int32_t(m_groups.size()); }
+    size_t CountSegments() const;
 
 private:
     struct Group {

@@ -24,6 +24,7 @@
 #include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/celltext/ITextCellContent.h"
+#include "Required/Gridmere/draw/ITableFrameDrawer.h"
 #include "Required/Gridmere/frame/ITableFrameComposer.h"
 #include "Required/Gridmere/frame/ITableFrameList.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
@@ -848,9 +849,21 @@ public:
         InterfacePtr<IParcelList> list(story, IParcelList::kDefaultIID);
         return index != -1 && list ? list->QueryParcel(index) : nullptr;
     }
-    // Walking and drawing come with the frame's drawer.
-    int32_t Walk(void*, IZelUnknown*, int32_t) override { return 0; }
-    void Draw(GraphicsData*, int32_t, int32_t, int32_t, int32_t, const ZelRect*) override {}
+    // Walking and drawing are the frame's drawer's. The host has no
+    // consumer that wants the table marked in what it draws, so a frame
+    // always draws plainly.
+    int32_t Walk(void* argument, IZelUnknown* visitor, int32_t flags) override
+    {
+        InterfacePtr<ITableFrameDrawer> drawer(this, ITableFrameDrawer::kDefaultIID);
+        return drawer ? drawer->Walk(argument, visitor, flags) : 0;
+    }
+    void Draw(GraphicsData* gd, int32_t drawFlags, int32_t skip, int32_t, int32_t, const ZelRect* clip) override
+    {
+        if (skip != 0)
+            return;
+        if (InterfacePtr<ITableFrameDrawer> drawer{this, ITableFrameDrawer::kDefaultIID})
+            drawer->Draw(gd, drawFlags, clip);
+    }
 
     void ReadWrite(IZelStream* s, ImplementationID)
     {

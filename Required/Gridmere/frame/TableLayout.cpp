@@ -13,9 +13,11 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/draw/ITableFrameDrawer.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/frame/ITableRowDamage.h"
 #include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableCellContent.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/ITableGeometry.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace gridmere {
@@ -110,6 +113,10 @@ public:
             m_bounds = bounds;
             DropContentBounds();
         }
+        // The drawer's batches hold the rows' geometry and looks; a frame
+        // composed again may show other rows, sizes or attributes under the
+        // same bounds, so they are dropped on every placement.
+        DropDrawnBatches();
         m_area = {firstRow, 0, firstRow + rowCount, columns};
         ZeroStrokes();
         m_flags &= ~(kHasContentOutside | kParcelMatrixValid);
@@ -329,6 +336,12 @@ public:
     {
         m_sizes.Clear();
         DropContentBounds();
+        DropDrawnBatches();
+    }
+    void DropDrawnBatches()
+    {
+        if (InterfacePtr<ITableFrameDrawer> drawer{Boss(), ITableFrameDrawer::kDefaultIID})
+            drawer->Invalidate();
     }
     void RefreshRowHeight(int32_t row) override
     {
@@ -532,8 +545,9 @@ private:
             return a.row != b.row ? a.row < b.row : a.col < b.col;
         });
     }
-    // The cells' first parcels join the frame's rectangle once cells have
-    // parcels; until then no cell has a stored rectangle.
+    // Each cell's first parcel's ink, by (row, column), and the frame's
+    // rectangle united with them all. The drawer tells visible cells by
+    // them when it draws within a clip.
     void ComputeContentBounds()
     {
         if (m_unionValid)
@@ -542,6 +556,26 @@ private:
             m_keys.clear();
             m_rects.clear();
             m_rectsValid = true;
+            InterfacePtr<IGridmere> grid(QueryGridmere());
+            std::shared_ptr<ICellContentIterator> contents = grid ? grid->NewCellContentIterator() : nullptr;
+            if (contents && m_area != kBadArea && !m_area.IsEmpty()) {
+                for (auto it = grid->BeginCells(m_area), end = grid->EndCells(m_area); it != end; ++it) {
+                    const GridAddress cell = *it;
+                    InterfacePtr<ITableCellContent> content(contents->QueryCellContent(cell));
+                    InterfacePtr<IParcelList> parcels(content, IParcelList::kDefaultIID);
+                    if (!parcels || parcels->GetParcelCount() <= 0)
+                        continue;
+                    InterfacePtr<IParcel> parcel(parcels->QueryParcel(0));
+                    InterfacePtr<IParcelInk> ink(parcel, IParcelInk::kDefaultIID);
+                    if (!ink)
+                        continue;
+                    ZelRect r{};
+                    ink->GetInkBounds(&r);
+                    const auto at = Find(cell);
+                    m_rects.insert(m_rects.begin() + (at - m_keys.begin()), r);
+                    m_keys.insert(at, cell);
+                }
+            }
         }
         m_unionBounds = m_bounds;
         for (const ZelRect& r : m_rects)

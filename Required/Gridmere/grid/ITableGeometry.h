@@ -9,6 +9,7 @@
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ZelGeometry.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace gridmere {
@@ -46,9 +47,22 @@ public:
     const GridArea& CachedArea() const { return m_area; }
 
 private:
+    // One run of cached sizes and its running sums, so that the sum over
+    // any stretch costs two look-ups: a frame of n rows asks its cells'
+    // rectangles from its first row, and summing them one by one would make
+    // drawing it cost n squared. The sums are brought up to date lazily
+    // from the first size changed.
+    struct SizeRun {
+        std::vector<double> sizes;
+        std::vector<double> sums; // sums[i]: sizes[0] + ... + sizes[i - 1]
+        size_t valid = 0;         // sums[0 .. valid] are up to date
+        void Clear();
+        void Changed(size_t index) { valid = std::min(valid, index); }
+        double Sum(size_t from, size_t to); // sizes[from .. to - 1]
+    };
     UIDRef m_table;
-    std::vector<double> m_rowHeights;
-    std::vector<double> m_columnWidths;
+    SizeRun m_rowHeights;
+    SizeRun m_columnWidths;
     GridArea m_area = kZeroGridArea;
 };
 

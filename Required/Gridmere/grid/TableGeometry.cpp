@@ -92,17 +92,44 @@ IGridmere* TableSizeCache::QueryGridmere() const
 
 void TableSizeCache::Clear()
 {
-    m_rowHeights.clear();
-    m_columnWidths.clear();
+    m_rowHeights.Clear();
+    m_columnWidths.Clear();
     m_area = kZeroGridArea;
+}
+
+void TableSizeCache::SizeRun::Clear()
+{
+    sizes.clear();
+    sums.clear();
+    valid = 0;
+}
+
+double TableSizeCache::SizeRun::Sum(size_t from, size_t to)
+{
+    // A few sizes are added directly, as they always were; longer stretches
+    // come from the running sums.
+    if (to - from <= 8) {
+        double total = 0;
+        for (size_t i = from; i < to; ++i)
+            total += sizes[i];
+        return total;
+    }
+    if (sums.size() != sizes.size() + 1) {
+        sums.resize(sizes.size() + 1);
+        sums[0] = 0;
+    }
+    for (; valid < to; ++valid)
+        sums[valid + 1] = sums[valid] + sizes[valid];
+    return sums[to] - sums[from];
 }
 
 namespace {
 
 // Extends one run of cached sizes over first .. first + count - 1.
-template <class Read>
-double Extend(std::vector<double>& sizes, int32_t& top, int32_t& bottom, int32_t first, int32_t count, Read read)
+template <class Run, class Read>
+double Extend(Run& run, int32_t& top, int32_t& bottom, int32_t first, int32_t count, Read read)
 {
+    auto& sizes = run.sizes;
     if (count <= 0)
         return 0;
     // An empty cache starts at the first line asked for: a frame deep in a
@@ -115,14 +142,12 @@ double Extend(std::vector<double>& sizes, int32_t& top, int32_t& bottom, int32_t
             before.push_back(read(i));
         sizes.insert(sizes.begin(), before.begin(), before.end());
         top = first;
+        run.Changed(0);
     }
     for (int32_t i = bottom; i < first + count; ++i)
         sizes.push_back(read(i));
     bottom = std::max(bottom, first + count);
-    double total = 0;
-    for (int32_t i = first; i < first + count; ++i)
-        total += sizes[size_t(i - top)];
-    return total;
+    return run.Sum(size_t(first - top), size_t(first + count - top));
 }
 
 } // namespace
@@ -132,8 +157,10 @@ void TableSizeCache::RefreshRowHeight(int32_t row)
     if (row < m_area.topRow || row >= m_area.bottomRow)
         return;
     InterfacePtr<ITableGeometry> geometry(m_table, ITableGeometry::kDefaultIID);
-    if (geometry)
-        m_rowHeights[size_t(row - m_area.topRow)] = geometry->GetRowsHeight(row, 1);
+    if (geometry) {
+        m_rowHeights.sizes[size_t(row - m_area.topRow)] = geometry->GetRowsHeight(row, 1);
+        m_rowHeights.Changed(size_t(row - m_area.topRow));
+    }
 }
 
 ZelReal TableSizeCache::GetRowsHeight(int32_t first, int32_t count)

@@ -1,0 +1,200 @@
+// Tables drawn on cairo and compared with PNG goldens by their largest
+// channel difference and their PSNR: what the recording port's log cannot
+// show (how the strokes' ends meet, the gap bands, fills under strokes,
+// text clipped, the mark's size at two resolutions, a table split over two
+// frames). VELTRANE_UPDATE_GOLDENS=1 writes the goldens afresh; every run
+// also leaves its renders in the temporary folder's
+// "veltrane-table-renders".
+#include "Platform/Public/IImages.h"
+#include "Platform/Public/IInks.h"
+#include "Platform/Public/ISwatches.h"
+#include "Platform/Public/ITextParcels.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/draw/DrawFixture.h"
+#include "Required/Gridmere/draw/ICellAdornment.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace gridmere {
+namespace {
+
+using testing::DrawFixture;
+
+struct Image {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+bool WritePNG(const Image& image, const std::string& path)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
+        return cairo_surface_destroy(s), false;
+    cairo_surface_flush(s);
+    uint8_t* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+            reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride))[x] =
+                0xff000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
+        }
+    cairo_surface_mark_dirty(s);
+    const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+bool ReadPNG(const std::string& path, Image& image)
+{
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
+        return cairo_surface_destroy(s), false;
+    cairo_surface_flush(s);
+    image.width = cairo_image_surface_get_width(s);
+    image.height = cairo_image_surface_get_height(s);
+    image.rgb.assign(size_t(image.width) * size_t(image.height) * 3, 0);
+    const uint8_t* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            const uint32_t v = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x];
+            uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+            p[0] = uint8_t(v >> 16);
+            p[1] = uint8_t(v >> 8);
+            p[2] = uint8_t(v);
+        }
+    cairo_surface_destroy(s);
+    return true;
+}
+
+::testing::AssertionResult MatchesGolden(const Image& image, const std::string& name, int maxDifference, double minPSNR)
+{
+    const std::string golden = std::string(GRIDMERE_DRAW_TESTDATA) + "/" + name;
+    std::error_code ec;
+    const auto out = std::filesystem::temp_directory_path(ec) / "veltrane-table-renders";
+    if (!ec && std::filesystem::create_directories(out, ec), !ec)
+        WritePNG(image, (out / name).string());
+    if (std::getenv("VELTRANE_UPDATE_GOLDENS"))
+        return WritePNG(image, golden) ? ::testing::AssertionSuccess()
+                                       : ::testing::AssertionFailure() << "cannot write " << golden;
+    Image want;
+    if (!ReadPNG(golden, want))
+        return ::testing::AssertionFailure() << "cannot read the golden " << golden;
+    if (want.width != image.width || want.height != image.height)
+        return ::testing::AssertionFailure() << name << ": " << image.width << "x" << image.height << " against "
+                                             << want.width << "x" << want.height;
+    int largest = 0;
+    double sum = 0;
+    for (size_t i = 0; i < image.rgb.size(); ++i) {
+        const int d = std::abs(int(image.rgb[i]) - int(want.rgb[i]));
+        largest = std::max(largest, d);
+        sum += double(d) * double(d);
+    }
+    const double mse = image.rgb.empty() ? 0 : sum / double(image.rgb.size());
+    const double psnr = mse == 0 ? std::numeric_limits<double>::infinity() : 10 * std::log10(255.0 * 255.0 / mse);
+    if (largest > maxDifference || psnr < minPSNR)
+        return ::testing::AssertionFailure() << name << ": largest difference " << largest << " (allowed "
+                                             << maxDifference << "), PSNR " << psnr << " dB (at least " << minPSNR << ")";
+    return ::testing::AssertionSuccess();
+}
+
+class TableDrawingGoldenTest : public DrawFixture {
+protected:
+    UID Swatch(const char* name, int32_t space, std::vector<double> values)
+    {
+        return m_lists->CreateColorSwatch(m_db, name, kProcessColor, space, values);
+    }
+    // The story's parcels, the area of the pasteboard at a resolution, on
+    // white.
+    Image Render(const ZelRect& area, double ppi)
+    {
+        const double scale = ppi / 72.0;
+        Image image;
+        image.width = int32_t(std::lround(double(area.right - area.left) * scale));
+        image.height = int32_t(std::lround(double(area.bottom - area.top) * scale));
+        image.rgb.assign(size_t(image.width) * size_t(image.height) * 3, 255);
+        InterfacePtr<IOffscreen> offscreen(CreateObjectTyped<IOffscreen>(kOffscreenBoss));
+        if (!offscreen || !offscreen->Create(image.rgb.data(), image.width, image.height, image.width * 3, 3))
+            return {};
+        offscreen->SetDrawingSettings(m_db, ppi, nullptr);
+        IGraphicsPort* port = offscreen->GetPort();
+        port->SetTransform(scale, -double(area.left) * scale, -double(area.top) * scale);
+        InterfacePtr<IParcelModel> story(m_db, m_story, IParcelModel::kDefaultIID);
+        InterfacePtr<IParcelList> parcels(m_db, m_story, IParcelList::kDefaultIID);
+        // The story's parcels draw their lines and the table frames placed
+        // in them, as a text frame is drawn.
+        for (int32_t i = 0; story && parcels && i < parcels->GetParcelCount(); ++i)
+            story->DrawParcel(i, port);
+        offscreen->Finish();
+        return image;
+    }
+
+    Utils<ISwatchListUtils> m_lists;
+};
+
+// 6 x 4 cells split over two text frames: outer strokes ThickThin, a red
+// ThinThin column line with its paper gap, a blue ThickThick row line,
+// alternating row fills and a gradient fill, a merged 2 x 2 cell, diagonal
+// lines behind one cell's text and over another's, a cell's text clipped
+// and marked overset.
+TEST_F(TableDrawingGoldenTest, MixedStrokesFillsMergesAndAdornmentsOverTwoFrames)
+{
+    const UID red = Swatch("Red", kColorSpaceKindRGB, {0.85, 0.1, 0.1});
+    const UID blue = Swatch("Blue", kColorSpaceKindRGB, {0.1, 0.2, 0.8});
+    const UID pale = Swatch("Pale", kColorSpaceKindRGB, {0.75, 0.85, 1.0});
+    Swatch("Paper", kColorSpaceKindCMYK, {0, 0, 0, 0});
+    const UID gradient = m_lists->CreateGradientSwatch(m_db, "Dawn", kGradientLinear, {red, blue}, {0, 100}, {50, 50});
+    ASSERT_NE(gradient, kInvalidUID);
+
+    host::NewTextFrame(m_db, m_story, {0, 0, 170, 100}, 1, 0.0);
+    host::NewTextFrame(m_db, m_story, {180, 0, 350, 160}, 1, 0.0);
+    const UIDRef table = Table(6, 4, 18, 40);
+    Strokes(table, {0, 0, 6, 4}, CellStrokeInfo::kAllEdges, 1.0, kStrokeSolid);
+    Strokes(table, {0, 0, 6, 4},
+            CellStrokeInfo::kLeftEdge | CellStrokeInfo::kRightEdge | CellStrokeInfo::kTopEdge | CellStrokeInfo::kBottomEdge,
+            3.0, kStrokeThickThin);
+    Strokes(table, {0, 1, 6, 2}, CellStrokeInfo::kRightEdge, 4.0, kStrokeThinThin, red);
+    Strokes(table, {2, 0, 3, 4}, CellStrokeInfo::kTopEdge, 4.0, kStrokeThickThick, blue);
+    for (int32_t row : {1, 3, 5})
+        Cells<ITableAttrUID>(table, {row, 0, row + 1, 4}, kCellFillColorAttrBoss, pale);
+    Cells<ITableAttrUID>(table, {4, 0, 5, 1}, kCellFillColorAttrBoss, gradient);
+    ASSERT_EQ(InterfacePtr<ITableCommands>(table, ITableCommands::kDefaultIID)->MergeCells({2, 1, 4, 3}), 0);
+
+    const char16_t* texts[] = {u"A1", u"B1", u"C1", u"D1"};
+    for (int32_t c = 0; c < 4; ++c)
+        Text(table, {0, c}, texts[c]);
+    Text(table, {2, 1}, u"merged");
+    Text(table, {1, 0}, u"WWWWWWWW");
+    Text(table, {5, 3}, u"over");
+    Cells<ITableAttrBoolean>(table, {1, 0, 2, 1}, kCellClipContentAttrBoss, kTrue);
+    Cells<ITableAttrBoolean>(table, {1, 0, 2, 1}, kCellOversetMarkAttrBoss, kTrue);
+    InterfacePtr<ITableAdornmentList>(table, ITableAdornmentList::kDefaultIID)->AddAdornment(kCellOversetMarkAttrBoss);
+    auto diagonals = [&](const GridArea& area, int32_t type, double weight, UID color, bool inBack) {
+        Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineAttrBoss, kTrue);
+        Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineTopLeftAttrBoss, kTrue);
+        Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineTopRightAttrBoss, kTrue);
+        Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineInBackAttrBoss, inBack ? kTrue : kFalse);
+        Cells<ITableAttrStrokeType>(table, area, kCellDiagonalLineStrokeTypeAttrBoss, type);
+        Cells<ITableAttrReal>(table, area, kCellDiagonalLineStrokeWeightAttrBoss, ZelReal(weight));
+        Cells<ITableAttrUID>(table, area, kCellDiagonalLineStrokeColorAttrBoss, color);
+    };
+    diagonals({0, 3, 1, 4}, kStrokeSolid, 1.0, red, true);
+    diagonals({5, 3, 6, 4}, kStrokeThinThin, 3.0, blue, false);
+    Compose();
+    ASSERT_EQ(Frames(table).size(), 2u) << "split over the two text frames";
+
+    EXPECT_TRUE(MatchesGolden(Render({0, 0, 350, 160}, 72), "table-72.png", 48, 30));
+    EXPECT_TRUE(MatchesGolden(Render({0, 10, 90, 60}, 300), "table-300.png", 48, 30));
+}
+
+} // namespace
+} // namespace gridmere
