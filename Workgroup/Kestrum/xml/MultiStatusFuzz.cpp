@@ -14,9 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kestrum::DavResponseParser parser;
     if (!parser.Parse(std::string_view(reinterpret_cast<const char*>(data), size), true))
         return 0;
+    // Engaged as the request cycle leaves them, built whole rather than
+    // emplaced (GCC's sanitizer build misreads emplace on a fresh optional).
     kestrum::DavResponse response;
-    response.statuses.emplace(1);
-    response.responses.emplace();
+    response.statuses = std::vector<kestrum::HttpStatus>(1);
+    response.responses = std::vector<kestrum::ResourceProperties>();
     kestrum::AddResponsesTo(parser.MultiStatus(), response);
     std::ostringstream sink;
     parser.MultiStatus().Dump(sink);
