@@ -262,6 +262,10 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
                 return (unsigned char)a < (unsigned char)b;
             })] = true;
     }
+    forms->m_rareBytes = forms->m_conversionKeyBytes;
+    forms->m_rareBytes['\''] = forms->m_rareBytes['.'] = true;
+    if (forms->m_checkSharps)
+        forms->m_rareBytes['S'] = true;
 
     std::unordered_set<std::string> suffixFlags, compoundFlags;
     for (const Affix& a : affixes)
@@ -567,23 +571,36 @@ bool CapitalForms::BehindPrefix(std::string_view form) const
 
 bool CapitalForms::MayTake(std::string_view form) const
 {
-    if (form.empty() || form.find('\'') != std::string_view::npos || form.find('.') != std::string_view::npos)
+    if (form.empty())
         return true;
-    // Most forms hold no byte that each conversion or break needs.
-    if (std::any_of(form.begin(), form.end(), [&](char b) { return m_conversionKeyBytes[(unsigned char)b]; }))
-        for (const std::string& c : m_conversions)
-            if (form.find(c) != std::string_view::npos)
-                return true;
-    // Under CHECKSHARPS hunspell reads a word in capitals with "SS" as
-    // having a sharp s there, in lower case too.
-    if (m_checkSharps && form.find("SS") != std::string_view::npos)
-        return true;
+    // Most forms hold none of the bytes the rules below look for: one pass
+    // over the form answers for all of them.
+    if (std::any_of(form.begin(), form.end(), [&](char b) { return m_rareBytes[(unsigned char)b]; })) {
+        if (form.find('\'') != std::string_view::npos || form.find('.') != std::string_view::npos)
+            return true;
+        // Most forms hold no byte that each conversion or break needs.
+        if (std::any_of(form.begin(), form.end(), [&](char b) { return m_conversionKeyBytes[(unsigned char)b]; }))
+            for (const std::string& c : m_conversions)
+                if (form.find(c) != std::string_view::npos)
+                    return true;
+        // Under CHECKSHARPS hunspell reads a word in capitals with "SS" as
+        // having a sharp s there, in lower case too.
+        if (m_checkSharps && form.find("SS") != std::string_view::npos)
+            return true;
+    }
     // The first capital, which hunspell can only have found in a root (or
     // in an affix text, which is looked for).
     size_t capital = 0;
     for (;;) {
         if (capital >= form.size())
             return true; // no capital to follow
+        const unsigned char b = (unsigned char)form[capital];
+        if (b < 0x80 && (m_utf8 || m_byteChars[b] == b)) { // ASCII, as in most words
+            if (b >= 'A' && b <= 'Z')
+                break;
+            ++capital;
+            continue;
+        }
         size_t length = 0;
         const char32_t c = FirstChar(form.substr(capital), &length);
         if (c < 0x80 ? (c >= 'A' && c <= 'Z') : char32_t(u_tolower(UChar32(c))) != c)

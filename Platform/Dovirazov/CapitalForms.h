@@ -120,6 +120,7 @@ private:
     std::array<bool, 256> m_prefixFirstBytes{};
     std::vector<std::string> m_conversions;      // input conversions and break strings
     std::array<bool, 256> m_conversionKeyBytes{}; // a byte each of them holds
+    std::array<bool, 256> m_rareBytes{};          // those, the apostrophe, the dot and (CHECKSHARPS) "S"
 };
 
 } // namespace dvz
