@@ -290,10 +290,13 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     const bool affixedFirstParts = !compoundFlag.empty() || !compoundBegin.empty();
     auto addEnding = [](Endings& endings, const Affix& a) {
         std::vector<Ending>& list = endings[a.text];
-        for (const Ending& e : list)
-            if (e.strip == a.strip && e.flag == a.flag)
+        for (Ending& e : list)
+            if (e.strip == a.strip) {
+                if (std::find(e.flags.begin(), e.flags.end(), a.flag) == e.flags.end())
+                    e.flags.push_back(a.flag);
                 return;
-        list.push_back({a.strip, a.flag});
+            }
+        list.push_back({a.strip, {a.flag}});
     };
     for (const Affix& a : affixes) {
         if (!a.suffix) {
@@ -406,14 +409,15 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
 
 bool CapitalForms::IsRoot(std::string_view text) const { return m_roots.find(text) != m_roots.end(); }
 
-bool CapitalForms::IsRootWithFlag(std::string_view text, const std::string& flag) const
+bool CapitalForms::IsRootWithFlag(std::string_view text, const std::vector<std::string>& flags) const
 {
     const auto it = m_roots.find(text);
     if (it == m_roots.end())
         return false;
-    for (size_t at = it->second.find(flag); at != std::string::npos; at = it->second.find(flag, at + 1))
-        if (it->second[at - 1] == '\1' && at + flag.size() < it->second.size() && it->second[at + flag.size()] == '\1')
-            return true;
+    for (const std::string& flag : flags)
+        for (size_t at = it->second.find(flag); at != std::string::npos; at = it->second.find(flag, at + 1))
+            if (it->second[at - 1] == '\1' && at + flag.size() < it->second.size() && it->second[at + flag.size()] == '\1')
+                return true;
     return false;
 }
 
@@ -454,7 +458,7 @@ bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t
             return true; // the capital in the ending: a root of any case may stand behind it
         for (const Ending& e : endings) {
             candidate.assign(text.substr(0, k)).append(e.strip);
-            if (IsRootWithFlag(candidate, e.flag))
+            if (IsRootWithFlag(candidate, e.flags))
                 return true;
         }
         return false;
@@ -480,7 +484,7 @@ bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t
             return true;
         for (const Ending& e : endings) {
             candidate.assign(form.substr(0, k)).append(e.strip);
-            if (k <= rootPrefix && IsRootWithFlag(candidate, e.flag))
+            if (k <= rootPrefix && IsRootWithFlag(candidate, e.flags))
                 return true;
             if (m_twoSuffixes && InnerSuffixedRoot(candidate, k <= rootPrefix ? candidate.size() : rootPrefix, capital))
                 return true;
@@ -520,7 +524,7 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
                 return true;
             for (const Ending& e : endings) {
                 candidate.assign(form.substr(0, k)).append(e.strip);
-                if (IsRootWithFlag(candidate, e.flag))
+                if (IsRootWithFlag(candidate, e.flags))
                     return true;
             }
             return false;

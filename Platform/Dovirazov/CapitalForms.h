@@ -40,7 +40,7 @@ private:
     char32_t FirstChar(std::string_view text, size_t* length) const;
     size_t CommonPrefixWithRoots(std::string_view form) const;
     bool IsRoot(std::string_view text) const;
-    bool IsRootWithFlag(std::string_view text, const std::string& flag) const;
+    bool IsRootWithFlag(std::string_view text, const std::vector<std::string>& flags) const;
     // `capital` is the byte offset of the form's first capital.
     bool SuffixedRoot(std::string_view form, size_t rootPrefix, size_t capital) const;
     bool InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const;
@@ -53,9 +53,11 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     using Set = std::unordered_set<std::string, Hash, std::equal_to<>>;
+    // The affixes of one text that strip the same ending are one entry: a
+    // form gives one candidate root for all of them.
     struct Ending {
-        std::string strip; // what the affix took off the root
-        std::string flag;  // the affix's own flag, which the root must carry
+        std::string strip;              // what the affix took off the root
+        std::vector<std::string> flags; // the affixes' own flags, one of which the root must carry
     };
     using Endings = std::unordered_map<std::string, std::vector<Ending>, Hash, std::equal_to<>>;
     using Roots = std::unordered_map<std::string, std::string, Hash, std::equal_to<>>;
