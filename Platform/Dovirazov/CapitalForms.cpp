@@ -139,6 +139,19 @@ void CapitalForms::EndingTrie::Add(std::string_view text, const std::vector<Endi
     m_nodes[node].endings = endings;
 }
 
+void CapitalForms::EndingTrie::Tabulate()
+{
+    constexpr size_t kManyChildren = 8;
+    for (Node& n : m_nodes) {
+        if (n.next.size() < kManyChildren)
+            continue;
+        n.table = uint32_t(m_tables.size());
+        m_tables.resize(m_tables.size() + 256, 0);
+        for (const auto& [byte, child] : n.next)
+            m_tables[n.table + byte] = child;
+    }
+}
+
 char32_t CapitalForms::FirstChar(std::string_view text, size_t* length) const
 {
     if (text.empty()) {
@@ -327,6 +340,8 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
         forms->m_suffixTrie.Add(text, &endings);
     for (const auto& [text, endings] : forms->m_compoundSuffixes)
         forms->m_compoundSuffixTrie.Add(text, &endings);
+    forms->m_suffixTrie.Finish();
+    forms->m_compoundSuffixTrie.Finish();
     const uint32_t codePage = dictionaryCodePage;
     // Under compound rules alone a compound's parts are bare roots: those
     // of any case are kept, for a first part before the form's capital.

@@ -66,6 +66,8 @@ private:
     class EndingTrie {
     public:
         void Add(std::string_view text, const std::vector<Ending>* endings);
+        // Called once every text is added.
+        void Finish() { Tabulate(); }
         // f(k, endings) for each k, from `end` down, where text[k, end) is an
         // affix text; true as soon as f is.
         template <class F>
@@ -84,15 +86,24 @@ private:
         struct Node {
             std::vector<std::pair<unsigned char, uint32_t>> next;
             const std::vector<Ending>* endings = nullptr;
+            uint32_t table = kNoTable; // where its table begins in m_tables
         };
         uint32_t Child(uint32_t node, unsigned char c) const
         {
-            for (const auto& [byte, child] : m_nodes[node].next)
+            const Node& n = m_nodes[node];
+            if (n.table != kNoTable)
+                return m_tables[n.table + c];
+            for (const auto& [byte, child] : n.next)
                 if (byte == c)
                     return child;
             return 0;
         }
+        // Nodes with many children (the last bytes, the next to last) look
+        // a byte up in a table of 256 instead of a search of their list.
+        void Tabulate();
+        static constexpr uint32_t kNoTable = UINT32_MAX;
         std::vector<Node> m_nodes = std::vector<Node>(1);
+        std::vector<uint32_t> m_tables;
     };
 
     bool m_utf8 = true;
