@@ -465,6 +465,10 @@ size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
 // stripped; the root behind it shares at most `bound` bytes with the form.
 bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const
 {
+    // Every ending begins past the bound when the text is longer than the
+    // bound and the longest suffix together: nothing to walk for.
+    if (text.size() > bound + m_longestSuffix)
+        return false;
     std::string candidate;
     return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
         if (k > bound)

@@ -218,6 +218,30 @@ TEST(KitText, ConvertsThroughTheLanguagesCodePage)
     EXPECT_EQ(iso, "M\xfcller");
 }
 
+// The one-pass forms are the case changes made one by one, for every byte
+// of each code page (the initial made from the lower case) and without one.
+TEST(KitText, CaseFormsInOnePassAreTheCaseChanges)
+{
+    for (const uint8_t code : {dvz::kCodeWestern, dvz::kCodeCentral, dvz::kCodeCyrillic, uint8_t(0)}) {
+        for (int b = 0; b < 256; ++b) {
+            SCOPED_TRACE(testing::Message() << "code " << int(code) << " byte " << b);
+            const std::string word = std::string(1, char(b)) + "a\x81Z" + std::string(1, char(b));
+            std::string lower, initial, upper;
+            dvz::KitCaseForms(word, code, lower, initial, upper);
+            const std::string expectedLower = dvz::KitLower(word, code);
+            EXPECT_EQ(lower, expectedLower);
+            EXPECT_EQ(upper, dvz::KitUpper(word, code));
+            EXPECT_EQ(initial, dvz::KitUpper(expectedLower.substr(0, 1), code) + expectedLower.substr(1));
+            EXPECT_TRUE(dvz::KitLowersTo(upper, dvz::KitLower(upper, code), code));
+            EXPECT_EQ(dvz::KitLowersTo(upper, lower, code), dvz::KitLower(upper, code) == lower);
+            EXPECT_FALSE(dvz::KitLowersTo(upper, lower + "a", code));
+        }
+        std::string lower = "x", initial = "x", upper = "x";
+        dvz::KitCaseForms("", code, lower, initial, upper);
+        EXPECT_TRUE(lower.empty() && initial.empty() && upper.empty());
+    }
+}
+
 TEST(KitText, WesternLettersBeyondCp850HaveAKitFormBothWays)
 {
     const struct {

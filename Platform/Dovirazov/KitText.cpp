@@ -219,6 +219,32 @@ std::string MapCase(std::string_view kit, uint8_t code, bool upper)
 std::string KitLower(std::string_view kit, uint8_t code) { return MapCase(kit, code, false); }
 std::string KitUpper(std::string_view kit, uint8_t code) { return MapCase(kit, code, true); }
 
+void KitCaseForms(std::string_view kit, uint8_t code, std::string& lower, std::string& initial, std::string& upper)
+{
+    lower.assign(kit);
+    upper.assign(kit);
+    if (const CodeTable* table = TableOf(code))
+        for (size_t i = 0; i < kit.size(); ++i) {
+            lower[i] = char(table->lower[uint8_t(kit[i])]);
+            upper[i] = char(table->upper[uint8_t(kit[i])]);
+        }
+    initial.assign(lower);
+    if (!initial.empty())
+        if (const CodeTable* table = TableOf(code))
+            initial[0] = char(table->upper[uint8_t(initial[0])]);
+}
+
+bool KitLowersTo(std::string_view text, std::string_view lower, uint8_t code)
+{
+    if (text.size() != lower.size())
+        return false;
+    const CodeTable* table = TableOf(code);
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((table ? char(table->lower[uint8_t(text[i])]) : text[i]) != lower[i])
+            return false;
+    return true;
+}
+
 bool IsKitLetter(char c, uint8_t code)
 {
     const CodeTable* table = TableOf(code);
