@@ -103,6 +103,46 @@ TEST(UserList, OpenModes)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
 
+// A list tells most words it lacks by their first two bytes: every word it
+// holds is still found, whatever its length, marks or bytes, after adds,
+// deletes and a reopen, and words beside them are not.
+TEST(UserList, WordsAreFoundThroughEveryChangeAndOthersBesideThemAreNot)
+{
+    win32::TempFolder folder;
+    const std::string path = win32::ToWindowsPath(folder / "ENG.UDC");
+    bool problem = false;
+    auto list = dvz::UserDictionary::Open(path, dvz::kOpenCreate, dvz::kKindUser, 1, &problem);
+    ASSERT_NE(list, nullptr);
+    const char* const stored[] = {"q", "Zo", "Zorble", "Zo\x05rt", "\x81\x9a", "M\x81ller", "ab\x08" "cd"};
+    for (const char* w : stored)
+        ASSERT_TRUE(list->Add(w)) << w;
+    const struct {
+        const char* word;
+        bool found;
+    } cases[] = {{"q", true},      {"Zo", true},         {"Zorble", true}, {"Zort", true},  {"\x81\x9a", true},
+                 {"M\x81ller", true}, {"Z", false},     {"Zp", false},    {"Zorbl", false}, {"oZ", false},
+                 {"\x81", false},  {"M\x81llers", false}, {"cd", false},   {"", false}};
+    auto expectCases = [&](const char* when, const char* gone) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(when) + ": " + c.word);
+            EXPECT_EQ(list->FindWord(c.word) != nullptr, c.found && std::string(c.word) != gone);
+        }
+    };
+    expectCases("added", "");
+    list.reset();
+    list = dvz::UserDictionary::Open(path, dvz::kOpenExisting, dvz::kKindUser, 1, &problem);
+    ASSERT_NE(list, nullptr);
+    expectCases("reopened", "");
+    // One of two words beginning "Zo" goes: the other stays found.
+    ASSERT_TRUE(list->Delete("Zorble"));
+    expectCases("one deleted", "Zorble");
+    ASSERT_TRUE(list->Delete("Zo"));
+    ASSERT_TRUE(list->Delete("Zo\x05rt"));
+    EXPECT_EQ(list->FindWord("Zorble"), nullptr);
+    EXPECT_EQ(list->FindWord("Zo"), nullptr);
+    EXPECT_NE(list->FindWord("M\x81ller"), nullptr);
+}
+
 TEST(UserList, ADamagedFileIsMovedAsideNotOverwritten)
 {
     win32::TempFolder folder;
