@@ -282,6 +282,27 @@ TEST(KitText, CaseFormsInOnePassAreTheCaseChanges)
     }
 }
 
+// The encoder's view gives what its copy gives, for every byte in a word of
+// bytes that stand for themselves and beside them, in UTF-8, an 8-bit page
+// and an encoding the kit does not read.
+TEST(KitText, EncodedViewIsTheEncodedCopy)
+{
+    for (const uint32_t page : {uint32_t(win32::CP_UTF8), uint32_t(28605), uint32_t(0)}) {
+        const dvz::DictionaryEncoder encoder(dvz::kCodeWestern, page);
+        for (int b = 0; b < 256; ++b)
+            for (const std::string& word : {std::string(1, char(b)), "ab" + std::string(1, char(b)) + "cd"}) {
+                SCOPED_TRACE(testing::Message() << "page " << page << " byte " << b);
+                std::string copy, buffer;
+                std::string_view view;
+                const bool copied = encoder.Encode(word, copy);
+                EXPECT_EQ(encoder.Encode(word, buffer, view), copied);
+                if (copied) {
+                    EXPECT_EQ(std::string(view), copy);
+                }
+            }
+    }
+}
+
 TEST(KitText, WesternLettersBeyondCp850HaveAKitFormBothWays)
 {
     const struct {

@@ -4,6 +4,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -198,6 +199,17 @@ bool DictionaryEncoder::Encode(std::string_view kit, std::string& out) const
         out += m_bytes[uint8_t(c)];
     }
     return true;
+}
+
+bool DictionaryEncoder::Encode(std::string_view kit, std::string& buffer, std::string_view& out) const
+{
+    if (m_known && std::all_of(kit.begin(), kit.end(), [&](char c) { return m_itself[uint8_t(c)]; })) {
+        out = kit;
+        return true;
+    }
+    const bool encoded = Encode(kit, buffer);
+    out = buffer;
+    return encoded;
 }
 
 namespace {

@@ -54,6 +54,9 @@ public:
     DictionaryEncoder(uint8_t code, uint32_t dictionaryCodePage);
     // False, as KitToDictionary, when a character cannot be carried over.
     bool Encode(std::string_view kit, std::string& out) const;
+    // The same, as a view: the kit text itself when every byte stands for
+    // itself (no copy), else `buffer` holding the encoded text.
+    bool Encode(std::string_view kit, std::string& buffer, std::string_view& out) const;
 
 private:
     std::array<std::string, 256> m_bytes;

@@ -106,7 +106,7 @@ bool Speller::InDictionaries(std::string_view kit)
     return taken;
 }
 
-bool Speller::MayTake(const std::string& word)
+bool Speller::MayTake(std::string_view word)
 {
     if (!m_capitalFormsBuilt) {
         m_capitalFormsBuilt = true;
@@ -117,8 +117,8 @@ bool Speller::MayTake(const std::string& word)
 
 bool Speller::MayTakeCapitals(std::string_view kit)
 {
-    std::string& word = m_word;
-    return kit.size() > kMaxWordLength || !m_encoder.Encode(kit, word) || MayTake(word);
+    std::string_view word;
+    return kit.size() > kMaxWordLength || !m_encoder.Encode(kit, m_word, word) || MayTake(word);
 }
 
 bool Speller::Find(std::string_view kit)
