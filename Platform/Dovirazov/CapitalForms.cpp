@@ -502,6 +502,10 @@ bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t
         if (k <= capital)
             return true;
         for (const Ending& e : endings) {
+            // Past the prefix shared with a root only a second suffix can
+            // lead back to one, and it must reach back to that prefix.
+            if (k > rootPrefix && (!m_twoSuffixes || k + e.strip.size() > rootPrefix + m_longestSuffix))
+                continue;
             candidate.assign(form.substr(0, k)).append(e.strip);
             if (k <= rootPrefix && IsRootWithFlag(candidate, e.flags))
                 return true;
