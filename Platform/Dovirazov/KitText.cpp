@@ -233,17 +233,31 @@ std::string KitUpper(std::string_view kit, uint8_t code) { return MapCase(kit, c
 
 void KitCaseForms(std::string_view kit, uint8_t code, std::string& lower, std::string& initial, std::string& upper)
 {
-    lower.assign(kit);
-    upper.assign(kit);
-    if (const CodeTable* table = TableOf(code))
-        for (size_t i = 0; i < kit.size(); ++i) {
-            lower[i] = char(table->lower[uint8_t(kit[i])]);
-            upper[i] = char(table->upper[uint8_t(kit[i])]);
-        }
+    const CodeTable* table = TableOf(code);
+    if (!table) {
+        lower.assign(kit);
+        upper.assign(kit);
+        initial.assign(kit);
+        return;
+    }
+    // Through plain pointers: a store to a char could alias anything, and
+    // would reload the tables and strings on every byte.
+    const uint8_t* const toLower = table->lower.data();
+    const uint8_t* const toUpper = table->upper.data();
+    const size_t n = kit.size();
+    lower.resize(n);
+    upper.resize(n);
+    char* const lo = lower.data();
+    char* const up = upper.data();
+    const char* const in = kit.data();
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t b = uint8_t(in[i]);
+        lo[i] = char(toLower[b]);
+        up[i] = char(toUpper[b]);
+    }
     initial.assign(lower);
-    if (!initial.empty())
-        if (const CodeTable* table = TableOf(code))
-            initial[0] = char(table->upper[uint8_t(initial[0])]);
+    if (n)
+        initial[0] = char(toUpper[uint8_t(lo[0])]);
 }
 
 bool KitLowersTo(std::string_view text, std::string_view lower, uint8_t code)
