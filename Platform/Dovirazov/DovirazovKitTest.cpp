@@ -113,7 +113,7 @@ TEST(UserList, WordsAreFoundThroughEveryChangeAndOthersBesideThemAreNot)
     bool problem = false;
     auto list = dvz::UserDictionary::Open(path, dvz::kOpenCreate, dvz::kKindUser, 1, &problem);
     ASSERT_NE(list, nullptr);
-    const char* const stored[] = {"q", "Zo", "Zorble", "Zo\x05rt", "\x81\x9a", "M\x81ller", "ab\x08" "cd"};
+    const char* const stored[] = {"q", "Zo", "Zorble", "Zo\x05rt", "\x81\x9a", "M\x81ller", ("ab\x08" "cd")};
     for (const char* w : stored)
         ASSERT_TRUE(list->Add(w)) << w;
     const struct {
