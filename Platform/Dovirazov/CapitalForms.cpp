@@ -139,6 +139,19 @@ void CapitalForms::EndingTrie::Add(std::string_view text, const std::vector<Endi
     m_nodes[node].endings = endings;
 }
 
+void CapitalForms::EndingTrie::Tabulate()
+{
+    constexpr size_t kManyChildren = 8;
+    for (Node& n : m_nodes) {
+        if (n.next.size() < kManyChildren)
+            continue;
+        n.table = uint32_t(m_tables.size());
+        m_tables.resize(m_tables.size() + 256, 0);
+        for (const auto& [byte, child] : n.next)
+            m_tables[n.table + byte] = child;
+    }
+}
+
 char32_t CapitalForms::FirstChar(std::string_view text, size_t* length) const
 {
     if (text.empty()) {
@@ -262,6 +275,10 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
                 return (unsigned char)a < (unsigned char)b;
             })] = true;
     }
+    forms->m_rareBytes = forms->m_conversionKeyBytes;
+    forms->m_rareBytes['\''] = forms->m_rareBytes['.'] = true;
+    if (forms->m_checkSharps)
+        forms->m_rareBytes['S'] = true;
 
     std::unordered_set<std::string> suffixFlags, compoundFlags;
     for (const Affix& a : affixes)
@@ -286,10 +303,13 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     const bool affixedFirstParts = !compoundFlag.empty() || !compoundBegin.empty();
     auto addEnding = [](Endings& endings, const Affix& a) {
         std::vector<Ending>& list = endings[a.text];
-        for (const Ending& e : list)
-            if (e.strip == a.strip && e.flag == a.flag)
+        for (Ending& e : list)
+            if (e.strip == a.strip) {
+                if (std::find(e.flags.begin(), e.flags.end(), a.flag) == e.flags.end())
+                    e.flags.push_back(a.flag);
                 return;
-        list.push_back({a.strip, a.flag});
+            }
+        list.push_back({a.strip, {a.flag}});
     };
     for (const Affix& a : affixes) {
         if (!a.suffix) {
@@ -320,6 +340,8 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
         forms->m_suffixTrie.Add(text, &endings);
     for (const auto& [text, endings] : forms->m_compoundSuffixes)
         forms->m_compoundSuffixTrie.Add(text, &endings);
+    forms->m_suffixTrie.Finish();
+    forms->m_compoundSuffixTrie.Finish();
     const uint32_t codePage = dictionaryCodePage;
     // Under compound rules alone a compound's parts are bare roots: those
     // of any case are kept, for a first part before the form's capital.
@@ -402,14 +424,15 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
 
 bool CapitalForms::IsRoot(std::string_view text) const { return m_roots.find(text) != m_roots.end(); }
 
-bool CapitalForms::IsRootWithFlag(std::string_view text, const std::string& flag) const
+bool CapitalForms::IsRootWithFlag(std::string_view text, const std::vector<std::string>& flags) const
 {
     const auto it = m_roots.find(text);
     if (it == m_roots.end())
         return false;
-    for (size_t at = it->second.find(flag); at != std::string::npos; at = it->second.find(flag, at + 1))
-        if (it->second[at - 1] == '\1' && at + flag.size() < it->second.size() && it->second[at + flag.size()] == '\1')
-            return true;
+    for (const std::string& flag : flags)
+        for (size_t at = it->second.find(flag); at != std::string::npos; at = it->second.find(flag, at + 1))
+            if (it->second[at - 1] == '\1' && at + flag.size() < it->second.size() && it->second[at + flag.size()] == '\1')
+                return true;
     return false;
 }
 
@@ -442,6 +465,10 @@ size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
 // stripped; the root behind it shares at most `bound` bytes with the form.
 bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const
 {
+    // Every ending begins past the bound when the text is longer than the
+    // bound and the longest suffix together: nothing to walk for.
+    if (text.size() > bound + m_longestSuffix)
+        return false;
     std::string candidate;
     return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
         if (k > bound)
@@ -450,7 +477,7 @@ bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t
             return true; // the capital in the ending: a root of any case may stand behind it
         for (const Ending& e : endings) {
             candidate.assign(text.substr(0, k)).append(e.strip);
-            if (IsRootWithFlag(candidate, e.flag))
+            if (IsRootWithFlag(candidate, e.flags))
                 return true;
         }
         return false;
@@ -475,8 +502,12 @@ bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t
         if (k <= capital)
             return true;
         for (const Ending& e : endings) {
+            // Past the prefix shared with a root only a second suffix can
+            // lead back to one, and it must reach back to that prefix.
+            if (k > rootPrefix && (!m_twoSuffixes || k + e.strip.size() > rootPrefix + m_longestSuffix))
+                continue;
             candidate.assign(form.substr(0, k)).append(e.strip);
-            if (k <= rootPrefix && IsRootWithFlag(candidate, e.flag))
+            if (k <= rootPrefix && IsRootWithFlag(candidate, e.flags))
                 return true;
             if (m_twoSuffixes && InnerSuffixedRoot(candidate, k <= rootPrefix ? candidate.size() : rootPrefix, capital))
                 return true;
@@ -516,7 +547,7 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
                 return true;
             for (const Ending& e : endings) {
                 candidate.assign(form.substr(0, k)).append(e.strip);
-                if (IsRootWithFlag(candidate, e.flag))
+                if (IsRootWithFlag(candidate, e.flags))
                     return true;
             }
             return false;
@@ -567,23 +598,36 @@ bool CapitalForms::BehindPrefix(std::string_view form) const
 
 bool CapitalForms::MayTake(std::string_view form) const
 {
-    if (form.empty() || form.find('\'') != std::string_view::npos || form.find('.') != std::string_view::npos)
+    if (form.empty())
         return true;
-    // Most forms hold no byte that each conversion or break needs.
-    if (std::any_of(form.begin(), form.end(), [&](char b) { return m_conversionKeyBytes[(unsigned char)b]; }))
-        for (const std::string& c : m_conversions)
-            if (form.find(c) != std::string_view::npos)
-                return true;
-    // Under CHECKSHARPS hunspell reads a word in capitals with "SS" as
-    // having a sharp s there, in lower case too.
-    if (m_checkSharps && form.find("SS") != std::string_view::npos)
-        return true;
+    // Most forms hold none of the bytes the rules below look for: one pass
+    // over the form answers for all of them.
+    if (std::any_of(form.begin(), form.end(), [&](char b) { return m_rareBytes[(unsigned char)b]; })) {
+        if (form.find('\'') != std::string_view::npos || form.find('.') != std::string_view::npos)
+            return true;
+        // Most forms hold no byte that each conversion or break needs.
+        if (std::any_of(form.begin(), form.end(), [&](char b) { return m_conversionKeyBytes[(unsigned char)b]; }))
+            for (const std::string& c : m_conversions)
+                if (form.find(c) != std::string_view::npos)
+                    return true;
+        // Under CHECKSHARPS hunspell reads a word in capitals with "SS" as
+        // having a sharp s there, in lower case too.
+        if (m_checkSharps && form.find("SS") != std::string_view::npos)
+            return true;
+    }
     // The first capital, which hunspell can only have found in a root (or
     // in an affix text, which is looked for).
     size_t capital = 0;
     for (;;) {
         if (capital >= form.size())
             return true; // no capital to follow
+        const unsigned char b = (unsigned char)form[capital];
+        if (b < 0x80 && (m_utf8 || m_byteChars[b] == b)) { // ASCII, as in most words
+            if (b >= 'A' && b <= 'Z')
+                break;
+            ++capital;
+            continue;
+        }
         size_t length = 0;
         const char32_t c = FirstChar(form.substr(capital), &length);
         if (c < 0x80 ? (c >= 'A' && c <= 'Z') : char32_t(u_tolower(UChar32(c))) != c)

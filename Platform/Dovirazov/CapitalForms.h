@@ -40,7 +40,7 @@ private:
     char32_t FirstChar(std::string_view text, size_t* length) const;
     size_t CommonPrefixWithRoots(std::string_view form) const;
     bool IsRoot(std::string_view text) const;
-    bool IsRootWithFlag(std::string_view text, const std::string& flag) const;
+    bool IsRootWithFlag(std::string_view text, const std::vector<std::string>& flags) const;
     // `capital` is the byte offset of the form's first capital.
     bool SuffixedRoot(std::string_view form, size_t rootPrefix, size_t capital) const;
     bool InnerSuffixedRoot(std::string_view text, size_t bound, size_t capital) const;
@@ -53,9 +53,11 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     using Set = std::unordered_set<std::string, Hash, std::equal_to<>>;
+    // The affixes of one text that strip the same ending are one entry: a
+    // form gives one candidate root for all of them.
     struct Ending {
-        std::string strip; // what the affix took off the root
-        std::string flag;  // the affix's own flag, which the root must carry
+        std::string strip;              // what the affix took off the root
+        std::vector<std::string> flags; // the affixes' own flags, one of which the root must carry
     };
     using Endings = std::unordered_map<std::string, std::vector<Ending>, Hash, std::equal_to<>>;
     using Roots = std::unordered_map<std::string, std::string, Hash, std::equal_to<>>;
@@ -64,6 +66,8 @@ private:
     class EndingTrie {
     public:
         void Add(std::string_view text, const std::vector<Ending>* endings);
+        // Called once every text is added.
+        void Finish() { Tabulate(); }
         // f(k, endings) for each k, from `end` down, where text[k, end) is an
         // affix text; true as soon as f is.
         template <class F>
@@ -82,15 +86,24 @@ private:
         struct Node {
             std::vector<std::pair<unsigned char, uint32_t>> next;
             const std::vector<Ending>* endings = nullptr;
+            uint32_t table = kNoTable; // where its table begins in m_tables
         };
         uint32_t Child(uint32_t node, unsigned char c) const
         {
-            for (const auto& [byte, child] : m_nodes[node].next)
+            const Node& n = m_nodes[node];
+            if (n.table != kNoTable)
+                return m_tables[n.table + c];
+            for (const auto& [byte, child] : n.next)
                 if (byte == c)
                     return child;
             return 0;
         }
+        // Nodes with many children (the last bytes, the next to last) look
+        // a byte up in a table of 256 instead of a search of their list.
+        void Tabulate();
+        static constexpr uint32_t kNoTable = UINT32_MAX;
         std::vector<Node> m_nodes = std::vector<Node>(1);
+        std::vector<uint32_t> m_tables;
     };
 
     bool m_utf8 = true;
@@ -120,6 +133,7 @@ private:
     std::array<bool, 256> m_prefixFirstBytes{};
     std::vector<std::string> m_conversions;      // input conversions and break strings
     std::array<bool, 256> m_conversionKeyBytes{}; // a byte each of them holds
+    std::array<bool, 256> m_rareBytes{};          // those, the apostrophe, the dot and (CHECKSHARPS) "S"
 };
 
 } // namespace dvz

@@ -103,6 +103,46 @@ TEST(UserList, OpenModes)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
 
+// A list tells most words it lacks by their first two bytes: every word it
+// holds is still found, whatever its length, marks or bytes, after adds,
+// deletes and a reopen, and words beside them are not.
+TEST(UserList, WordsAreFoundThroughEveryChangeAndOthersBesideThemAreNot)
+{
+    win32::TempFolder folder;
+    const std::string path = win32::ToWindowsPath(folder / "ENG.UDC");
+    bool problem = false;
+    auto list = dvz::UserDictionary::Open(path, dvz::kOpenCreate, dvz::kKindUser, 1, &problem);
+    ASSERT_NE(list, nullptr);
+    const char* const stored[] = {"q", "Zo", "Zorble", "Zo\x05rt", "\x81\x9a", "M\x81ller", ("ab\x08" "cd")};
+    for (const char* w : stored)
+        ASSERT_TRUE(list->Add(w)) << w;
+    const struct {
+        const char* word;
+        bool found;
+    } cases[] = {{"q", true},      {"Zo", true},         {"Zorble", true}, {"Zort", true},  {"\x81\x9a", true},
+                 {"M\x81ller", true}, {"Z", false},     {"Zp", false},    {"Zorbl", false}, {"oZ", false},
+                 {"\x81", false},  {"M\x81llers", false}, {"cd", false},   {"", false}};
+    auto expectCases = [&](const char* when, const char* gone) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(when) + ": " + c.word);
+            EXPECT_EQ(list->FindWord(c.word) != nullptr, c.found && std::string(c.word) != gone);
+        }
+    };
+    expectCases("added", "");
+    list.reset();
+    list = dvz::UserDictionary::Open(path, dvz::kOpenExisting, dvz::kKindUser, 1, &problem);
+    ASSERT_NE(list, nullptr);
+    expectCases("reopened", "");
+    // One of two words beginning "Zo" goes: the other stays found.
+    ASSERT_TRUE(list->Delete("Zorble"));
+    expectCases("one deleted", "Zorble");
+    ASSERT_TRUE(list->Delete("Zo"));
+    ASSERT_TRUE(list->Delete("Zo\x05rt"));
+    EXPECT_EQ(list->FindWord("Zorble"), nullptr);
+    EXPECT_EQ(list->FindWord("Zo"), nullptr);
+    EXPECT_NE(list->FindWord("M\x81ller"), nullptr);
+}
+
 TEST(UserList, ADamagedFileIsMovedAsideNotOverwritten)
 {
     win32::TempFolder folder;
@@ -216,6 +256,51 @@ TEST(KitText, ConvertsThroughTheLanguagesCodePage)
     std::string iso;
     ASSERT_TRUE(dvz::KitToDictionary("M\x81ller", dvz::kCodeWestern, 28591, iso));
     EXPECT_EQ(iso, "M\xfcller");
+}
+
+// The one-pass forms are the case changes made one by one, for every byte
+// of each code page (the initial made from the lower case) and without one.
+TEST(KitText, CaseFormsInOnePassAreTheCaseChanges)
+{
+    for (const uint8_t code : {dvz::kCodeWestern, dvz::kCodeCentral, dvz::kCodeCyrillic, uint8_t(0)}) {
+        for (int b = 0; b < 256; ++b) {
+            SCOPED_TRACE(testing::Message() << "code " << int(code) << " byte " << b);
+            const std::string word = std::string(1, char(b)) + "a\x81Z" + std::string(1, char(b));
+            std::string lower, initial, upper;
+            dvz::KitCaseForms(word, code, lower, initial, upper);
+            const std::string expectedLower = dvz::KitLower(word, code);
+            EXPECT_EQ(lower, expectedLower);
+            EXPECT_EQ(upper, dvz::KitUpper(word, code));
+            EXPECT_EQ(initial, dvz::KitUpper(expectedLower.substr(0, 1), code) + expectedLower.substr(1));
+            EXPECT_TRUE(dvz::KitLowersTo(upper, dvz::KitLower(upper, code), code));
+            EXPECT_EQ(dvz::KitLowersTo(upper, lower, code), dvz::KitLower(upper, code) == lower);
+            EXPECT_FALSE(dvz::KitLowersTo(upper, lower + "a", code));
+        }
+        std::string lower = "x", initial = "x", upper = "x";
+        dvz::KitCaseForms("", code, lower, initial, upper);
+        EXPECT_TRUE(lower.empty() && initial.empty() && upper.empty());
+    }
+}
+
+// The encoder's view gives what its copy gives, for every byte in a word of
+// bytes that stand for themselves and beside them, in UTF-8, an 8-bit page
+// and an encoding the kit does not read.
+TEST(KitText, EncodedViewIsTheEncodedCopy)
+{
+    for (const uint32_t page : {uint32_t(win32::CP_UTF8), uint32_t(28605), uint32_t(0)}) {
+        const dvz::DictionaryEncoder encoder(dvz::kCodeWestern, page);
+        for (int b = 0; b < 256; ++b)
+            for (const std::string& word : {std::string(1, char(b)), "ab" + std::string(1, char(b)) + "cd"}) {
+                SCOPED_TRACE(testing::Message() << "page " << page << " byte " << b);
+                std::string copy, buffer;
+                std::string_view view;
+                const bool copied = encoder.Encode(word, copy);
+                EXPECT_EQ(encoder.Encode(word, buffer, view), copied);
+                if (copied) {
+                    EXPECT_EQ(std::string(view), copy);
+                }
+            }
+    }
 }
 
 TEST(KitText, WesternLettersBeyondCp850HaveAKitFormBothWays)

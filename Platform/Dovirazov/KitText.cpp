@@ -4,6 +4,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -200,6 +201,17 @@ bool DictionaryEncoder::Encode(std::string_view kit, std::string& out) const
     return true;
 }
 
+bool DictionaryEncoder::Encode(std::string_view kit, std::string& buffer, std::string_view& out) const
+{
+    if (m_known && std::all_of(kit.begin(), kit.end(), [&](char c) { return m_itself[uint8_t(c)]; })) {
+        out = kit;
+        return true;
+    }
+    const bool encoded = Encode(kit, buffer);
+    out = buffer;
+    return encoded;
+}
+
 namespace {
 
 std::string MapCase(std::string_view kit, uint8_t code, bool upper)
@@ -218,6 +230,46 @@ std::string MapCase(std::string_view kit, uint8_t code, bool upper)
 
 std::string KitLower(std::string_view kit, uint8_t code) { return MapCase(kit, code, false); }
 std::string KitUpper(std::string_view kit, uint8_t code) { return MapCase(kit, code, true); }
+
+void KitCaseForms(std::string_view kit, uint8_t code, std::string& lower, std::string& initial, std::string& upper)
+{
+    const CodeTable* table = TableOf(code);
+    if (!table) {
+        lower.assign(kit);
+        upper.assign(kit);
+        initial.assign(kit);
+        return;
+    }
+    // Through plain pointers: a store to a char could alias anything, and
+    // would reload the tables and strings on every byte.
+    const uint8_t* const toLower = table->lower.data();
+    const uint8_t* const toUpper = table->upper.data();
+    const size_t n = kit.size();
+    lower.resize(n);
+    upper.resize(n);
+    char* const lo = lower.data();
+    char* const up = upper.data();
+    const char* const in = kit.data();
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t b = uint8_t(in[i]);
+        lo[i] = char(toLower[b]);
+        up[i] = char(toUpper[b]);
+    }
+    initial.assign(lower);
+    if (n)
+        initial[0] = char(toUpper[uint8_t(lo[0])]);
+}
+
+bool KitLowersTo(std::string_view text, std::string_view lower, uint8_t code)
+{
+    if (text.size() != lower.size())
+        return false;
+    const CodeTable* table = TableOf(code);
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((table ? char(table->lower[uint8_t(text[i])]) : text[i]) != lower[i])
+            return false;
+    return true;
+}
 
 bool IsKitLetter(char c, uint8_t code)
 {

@@ -54,6 +54,9 @@ public:
     DictionaryEncoder(uint8_t code, uint32_t dictionaryCodePage);
     // False, as KitToDictionary, when a character cannot be carried over.
     bool Encode(std::string_view kit, std::string& out) const;
+    // The same, as a view: the kit text itself when every byte stands for
+    // itself (no copy), else `buffer` holding the encoded text.
+    bool Encode(std::string_view kit, std::string& buffer, std::string_view& out) const;
 
 private:
     std::array<std::string, 256> m_bytes;
@@ -65,6 +68,11 @@ private:
 // Lower and upper case of kit text, character by character.
 std::string KitLower(std::string_view kit, uint8_t code);
 std::string KitUpper(std::string_view kit, uint8_t code);
+// The three capitalisations hunspell tries, in one pass: the lower case,
+// its first character in upper case, and the upper case.
+void KitCaseForms(std::string_view kit, uint8_t code, std::string& lower, std::string& initial, std::string& upper);
+// Whether KitLower(text, code) == lower, without making it.
+bool KitLowersTo(std::string_view text, std::string_view lower, uint8_t code);
 bool IsKitLetter(char c, uint8_t code);
 // Whether hunspell takes the kit word for one in mixed case (neither all
 // lower case, nor an initial capital alone, nor all capitals), which it

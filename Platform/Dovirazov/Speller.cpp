@@ -106,7 +106,7 @@ bool Speller::InDictionaries(std::string_view kit)
     return taken;
 }
 
-bool Speller::MayTake(const std::string& word)
+bool Speller::MayTake(std::string_view word)
 {
     if (!m_capitalFormsBuilt) {
         m_capitalFormsBuilt = true;
@@ -117,8 +117,8 @@ bool Speller::MayTake(const std::string& word)
 
 bool Speller::MayTakeCapitals(std::string_view kit)
 {
-    std::string& word = m_word;
-    return kit.size() > kMaxWordLength || !m_encoder.Encode(kit, word) || MayTake(word);
+    std::string_view word;
+    return kit.size() > kMaxWordLength || !m_encoder.Encode(kit, m_word, word) || MayTake(word);
 }
 
 bool Speller::Find(std::string_view kit)
@@ -161,11 +161,8 @@ bool Speller::Lookup(std::string_view kit, int16_t* capitalisation)
 
 std::string Speller::CorrectCase(std::string_view kit)
 {
-    const std::string lower = KitLower(kit, m_code);
-    std::string initial = lower;
-    if (!initial.empty())
-        initial[0] = KitUpper(std::string_view(lower).substr(0, 1), m_code)[0];
-    const std::string upper = KitUpper(kit, m_code);
+    std::string lower, initial, upper;
+    KitCaseForms(kit, m_code, lower, initial, upper);
     const std::string* const forms[] = {&lower, &initial, &upper};
     // hunspell takes the initial capital when it takes the form itself or
     // its lower case, the capitals when it takes them, their initial capital
@@ -190,7 +187,7 @@ std::string Speller::CorrectCase(std::string_view kit)
         if (lowerTaken != 0)
             return true;
         if (upperMay < 0)
-            upperMay = KitLower(upper, m_code) != lower || MayTakeCapitals(upper) ? 1 : 0;
+            upperMay = !KitLowersTo(upper, lower, m_code) || MayTakeCapitals(upper) ? 1 : 0;
         return upperMay == 1 || initialMayBeTaken();
     };
     // Without rules that keep a word's case, hunspell takes the capitals

@@ -87,7 +87,7 @@ private:
     // Whether hunspell may take the form (kit text) by its own check of it;
     // true when that cannot be told without asking it.
     bool MayTakeCapitals(std::string_view kit);
-    bool MayTake(const std::string& word); // in the dictionary's encoding
+    bool MayTake(std::string_view word); // in the dictionary's encoding
 
     std::unique_ptr<Hunspell> m_hunspell;
     // Built at the first capitalisation asked for; null when the rules

@@ -210,16 +210,29 @@ std::unique_ptr<UserDictionary> UserDictionary::Open(const std::string& path, ui
     return std::unique_ptr<UserDictionary>(new UserDictionary(path, native, std::move(image), flags));
 }
 
+namespace {
+
+size_t WordStart(std::string_view word) { return size_t(uint8_t(word[0])) << 8 | uint8_t(word[1]); }
+
+} // namespace
+
 void UserDictionary::Reindex()
 {
     m_words.clear();
     m_pairs.clear();
+    std::fill(m_wordStarts.begin(), m_wordStarts.end(), 0);
     for (size_t i = 0; i < m_image.entries.size(); ++i) {
         const std::string& e = m_image.entries[i];
-        if (e.find(kPairSeparator) != std::string::npos)
+        if (e.find(kPairSeparator) != std::string::npos) {
             m_pairs[UnmarkedWord(e)] = i;
-        else
-            m_words[UnmarkedWord(e)] = i;
+        } else {
+            std::string word = UnmarkedWord(e);
+            if (word.size() >= 2) {
+                const size_t start = WordStart(word);
+                m_wordStarts[start / 64] |= uint64_t(1) << (start % 64);
+            }
+            m_words[std::move(word)] = i;
+        }
     }
 }
 
@@ -273,6 +286,11 @@ const std::string* UserDictionary::FindWord(std::string_view word) const
 {
     if (m_words.empty())
         return nullptr;
+    if (word.size() >= 2) {
+        const size_t start = WordStart(word);
+        if (!(m_wordStarts[start / 64] >> (start % 64) & 1))
+            return nullptr;
+    }
     auto it = m_words.find(word);
     return it == m_words.end() ? nullptr : &m_image.entries[it->second];
 }

@@ -98,6 +98,10 @@ private:
     };
     using Index = std::unordered_map<std::string, size_t, Hash, std::equal_to<>>;
     Index m_words; // unmarked word -> entry (words only)
+    // Which first two bytes the words of two bytes or more begin with, a
+    // bit each: most words checked are in no list, and are told so without
+    // hashing them.
+    std::vector<uint64_t> m_wordStarts = std::vector<uint64_t>(65536 / 64, 0);
     Index m_pairs; // second word -> entry
     size_t m_next = 0;
 };
