@@ -35,15 +35,55 @@ struct Box {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
 };
 
+// Where one coordinate of the cubic a b c d turns inside (0, 1): the roots of
+// its derivative, a quadratic in t.
+int TurningParameters(double a, double b, double c, double d, double* t)
+{
+    const double p = b - a, q = c - b, r = d - c;
+    const double qa = p - 2 * q + r, qb = 2 * (q - p), qc = p;
+    int n = 0;
+    const auto keep = [&](double v) {
+        if (v > 0 && v < 1)
+            t[n++] = v;
+    };
+    if (std::fabs(qa) < 1e-12 * (std::fabs(p) + std::fabs(q) + std::fabs(r))) {
+        if (qb != 0)
+            keep(-qc / qb);
+        return n;
+    }
+    const double disc = qb * qb - 4 * qa * qc;
+    if (disc < 0)
+        return 0;
+    const double root = std::sqrt(disc);
+    keep((-qb - root) / (2 * qa));
+    keep((-qb + root) / (2 * qa));
+    return n;
+}
+
+// The exact box of the outline: each piece's ends and the points where x or
+// y turns inside it. It touches a few points per piece, so its cost follows
+// the output's pieces, not how far they reach (a contour millions of points
+// around is still a handful of cubics).
 Box Bounds(const RecordingOutline& out)
 {
     Box b;
+    const auto add = [&b](Pt p) {
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    };
     for (const Contour& c : out.contours) {
-        for (const Pt& p : Flatten(c, 0.01)) {
-            b.x0 = std::min(b.x0, p.x);
-            b.y0 = std::min(b.y0, p.y);
-            b.x1 = std::max(b.x1, p.x);
-            b.y1 = std::max(b.y1, p.y);
+        add(c.start);
+        Pt at = c.start;
+        for (const auto& piece : c.pieces) {
+            double t[4];
+            int n = TurningParameters(at.x, piece[0].x, piece[1].x, piece[2].x, t);
+            n += TurningParameters(at.y, piece[0].y, piece[1].y, piece[2].y, t + n);
+            for (int i = 0; i < n; ++i)
+                add(Bezier(at, piece[0], piece[1], piece[2], t[i]));
+            add(piece[2]);
+            at = piece[2];
         }
     }
     return b;
@@ -292,6 +332,12 @@ TEST(PathOffsetter, RangeTable)
             in.x0 = std::min(in.x0, q.x);
             in.x1 = std::max(in.x1, q.x);
         }
+        // A handful of pieces however far the offset reaches: a round join
+        // of any radius is a few cubics, and the box is taken from them.
+        size_t pieces = 0;
+        for (const Contour& k : out.contours)
+            pieces += k.pieces.size();
+        EXPECT_LE(pieces, 32u);
         const Box b = Bounds(out);
         const double reach = std::trunc(c.distance * 100) / 100;
         EXPECT_NEAR(b.x0, in.x0 - reach, 0.3);
