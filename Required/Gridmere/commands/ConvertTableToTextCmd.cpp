@@ -27,27 +27,15 @@ namespace {
 
 constexpr ImplementationID kConvertTableToTextCmdImpl{0xb69c};
 
-class CConvertTableToTextCmd final : public Command {
+class CConvertTableToTextCmd final : public CItemListTableCmd {
 public:
-    explicit CConvertTableToTextCmd(IZelUnknown* boss) : Command(boss) {}
+    explicit CConvertTableToTextCmd(IZelUnknown* boss) : CItemListTableCmd(boss) {}
 
 protected:
-    void SetUpTarget() override
-    {
-        const UIDList* items = GetItemList();
-        if (items && items->GetDataBase())
-            SetTargetDataBase(items->GetDataBase());
-    }
-    void Do() override
-    {
-        if (const int32_t error = Convert())
-            if (ErrorUtils::ZelGetGlobalErrorCode() == 0)
-                ErrorUtils::ZelSetGlobalErrorCode(error);
-    }
     ZelString* CreateName() override { return TableCommandName("Convert Table to Text"); }
 
 private:
-    int32_t Convert()
+    int32_t Run() override
     {
         const UIDList* items = GetItemList();
         if (!items || items->Length() < 1 || !items->GetDataBase())

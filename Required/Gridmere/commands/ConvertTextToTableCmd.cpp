@@ -40,27 +40,15 @@ struct Cell {
     int32_t end;   // the separator's offset (the range's length for the last cell)
 };
 
-class CConvertTextToTableCmd final : public Command {
+class CConvertTextToTableCmd final : public CItemListTableCmd {
 public:
-    explicit CConvertTextToTableCmd(IZelUnknown* boss) : Command(boss) {}
+    explicit CConvertTextToTableCmd(IZelUnknown* boss) : CItemListTableCmd(boss) {}
 
 protected:
-    void SetUpTarget() override
-    {
-        const UIDList* items = GetItemList();
-        if (items && items->GetDataBase())
-            SetTargetDataBase(items->GetDataBase());
-    }
-    void Do() override
-    {
-        if (const int32_t error = Convert())
-            if (ErrorUtils::ZelGetGlobalErrorCode() == 0)
-                ErrorUtils::ZelSetGlobalErrorCode(error);
-    }
     ZelString* CreateName() override { return TableCommandName("Convert Text to Table"); }
 
 private:
-    int32_t Convert()
+    int32_t Run() override
     {
         const UIDList* items = GetItemList();
         if (!items || items->Length() < 1 || !items->GetDataBase())

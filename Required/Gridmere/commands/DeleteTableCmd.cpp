@@ -86,22 +86,11 @@ UID UIDOf(IZelUnknown* object)
     return object ? ::GetUID(object) : kInvalidUID;
 }
 
-class CDeleteTableCmd final : public Command {
+class CDeleteTableCmd final : public CItemListTableCmd {
 public:
-    explicit CDeleteTableCmd(IZelUnknown* boss) : Command(boss) {}
+    explicit CDeleteTableCmd(IZelUnknown* boss) : CItemListTableCmd(boss) {}
 
 protected:
-    void SetUpTarget() override
-    {
-        const UIDList* items = GetItemList();
-        if (items && items->GetDataBase())
-            SetTargetDataBase(items->GetDataBase());
-    }
-    void Do() override
-    {
-        if (const int32_t error = Delete())
-            ErrorUtils::ZelSetGlobalErrorCode(error);
-    }
     void Undo() override
     {
         if (!m_keepText)
@@ -119,7 +108,7 @@ protected:
     ZelString* CreateName() override { return TableCommandName("Delete Table"); }
 
 private:
-    int32_t Delete()
+    int32_t Run() override
     {
         const UIDList* items = GetItemList();
         if (!items || items->Length() < 1 || !items->GetDataBase())

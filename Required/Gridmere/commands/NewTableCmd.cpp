@@ -217,24 +217,14 @@ protected:
 // Everything is stored data that the host's step puts back and forward, so
 // an undo leaves the frame as it stood, without a table, and a redo gives
 // the same table back under its UID.
-class CNewTableForFrameCmd final : public Command {
+class CNewTableForFrameCmd final : public CItemListTableCmd {
 public:
-    explicit CNewTableForFrameCmd(IZelUnknown* boss) : Command(boss) {}
+    explicit CNewTableForFrameCmd(IZelUnknown* boss) : CItemListTableCmd(boss) {}
 
 protected:
-    void SetUpTarget() override
-    {
-        if (GetItemList()->GetDataBase())
-            SetTargetDataBase(GetItemList()->GetDataBase());
-    }
-    void Do() override
-    {
-        if (const int32_t error = Build())
-            ErrorUtils::ZelSetGlobalErrorCode(error);
-    }
 
 private:
-    int32_t Build()
+    int32_t Run() override
     {
         InterfacePtr<INewTableCmdData> data(this, INewTableCmdData::kDefaultIID);
         IDataBase* db = GetItemList()->GetDataBase();
@@ -278,24 +268,14 @@ private:
 // with the text it gives back. All of it is stored data: an undo leaves the
 // frame as it stood, without a table, and a redo gives the copy back under
 // the same UIDs.
-class CCopyTableForFrameCmd final : public Command {
+class CCopyTableForFrameCmd final : public CItemListTableCmd {
 public:
-    explicit CCopyTableForFrameCmd(IZelUnknown* boss) : Command(boss) {}
+    explicit CCopyTableForFrameCmd(IZelUnknown* boss) : CItemListTableCmd(boss) {}
 
 protected:
-    void SetUpTarget() override
-    {
-        if (GetItemList()->GetDataBase())
-            SetTargetDataBase(GetItemList()->GetDataBase());
-    }
-    void Do() override
-    {
-        if (const int32_t error = Build())
-            ErrorUtils::ZelSetGlobalErrorCode(error);
-    }
 
 private:
-    int32_t Build()
+    int32_t Run() override
     {
         InterfacePtr<IUIDData> data(this, IUIDData::kDefaultIID);
         IDataBase* db = GetItemList()->GetDataBase();

@@ -58,6 +58,20 @@ void CTableEditCmd::DoNotify()
 
 void CTableEditCmd::Refuse() { ErrorUtils::ZelSetGlobalErrorCode(1); }
 
+void CItemListTableCmd::SetUpTarget()
+{
+    const UIDList* items = GetItemList();
+    if (items && items->GetDataBase())
+        SetTargetDataBase(items->GetDataBase());
+}
+
+void CItemListTableCmd::Do()
+{
+    if (const int32_t error = Run())
+        if (ErrorUtils::ZelGetGlobalErrorCode() == 0)
+            ErrorUtils::ZelSetGlobalErrorCode(error);
+}
+
 ZelString* TableCommandName(const char* key)
 {
     PlugInResourceAccess resources;

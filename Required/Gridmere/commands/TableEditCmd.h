@@ -16,6 +16,19 @@ namespace gridmere {
 // A new command name: `key` through the plug-in's string table.
 ZelString* TableCommandName(const char* key);
 
+// A table command that works on the items of its list (a table, a frame, a
+// story) in their database, its step the host's: Run answers 0 or the error
+// the command fails with, which leaves an error an inner command set first.
+class CItemListTableCmd : public Command {
+public:
+    explicit CItemListTableCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void SetUpTarget() override;
+    void Do() override;
+    virtual int32_t Run() = 0;
+};
+
 class CTableEditCmd : public Command {
 public:
     explicit CTableEditCmd(IZelUnknown* boss) : Command(boss) {}
