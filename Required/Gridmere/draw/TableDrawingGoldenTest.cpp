@@ -5,6 +5,7 @@
 // frames). VELTRANE_UPDATE_GOLDENS=1 writes the goldens afresh; every run
 // also leaves its renders in the temporary folder's
 // "veltrane-table-renders".
+#include "Platform/Blitwell/testing/Goldens.h"
 #include "Platform/Public/IImages.h"
 #include "Platform/Public/IInks.h"
 #include "Platform/Public/ISwatches.h"
@@ -13,7 +14,6 @@
 #include "Required/Gridmere/draw/DrawFixture.h"
 #include "Required/Gridmere/draw/ICellAdornment.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,83 +28,12 @@ namespace {
 
 using testing::DrawFixture;
 
-struct Image {
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-bool WritePNG(const Image& image, const std::string& path)
-{
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
-        return cairo_surface_destroy(s), false;
-    cairo_surface_flush(s);
-    uint8_t* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int32_t y = 0; y < image.height; ++y)
-        for (int32_t x = 0; x < image.width; ++x) {
-            const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
-            reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride))[x] =
-                0xff000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
-        }
-    cairo_surface_mark_dirty(s);
-    const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    return ok;
-}
-
-bool ReadPNG(const std::string& path, Image& image)
-{
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
-        return cairo_surface_destroy(s), false;
-    cairo_surface_flush(s);
-    image.width = cairo_image_surface_get_width(s);
-    image.height = cairo_image_surface_get_height(s);
-    image.rgb.assign(size_t(image.width) * size_t(image.height) * 3, 0);
-    const uint8_t* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int32_t y = 0; y < image.height; ++y)
-        for (int32_t x = 0; x < image.width; ++x) {
-            const uint32_t v = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x];
-            uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
-            p[0] = uint8_t(v >> 16);
-            p[1] = uint8_t(v >> 8);
-            p[2] = uint8_t(v);
-        }
-    cairo_surface_destroy(s);
-    return true;
-}
+using Image = blitwell_testing::RGBImage;
 
 ::testing::AssertionResult MatchesGolden(const Image& image, const std::string& name, int maxDifference, double minPSNR)
 {
-    const std::string golden = std::string(GRIDMERE_DRAW_TESTDATA) + "/" + name;
-    std::error_code ec;
-    const auto out = std::filesystem::temp_directory_path(ec) / "veltrane-table-renders";
-    if (!ec && std::filesystem::create_directories(out, ec), !ec)
-        WritePNG(image, (out / name).string());
-    if (std::getenv("VELTRANE_UPDATE_GOLDENS"))
-        return WritePNG(image, golden) ? ::testing::AssertionSuccess()
-                                       : ::testing::AssertionFailure() << "cannot write " << golden;
-    Image want;
-    if (!ReadPNG(golden, want))
-        return ::testing::AssertionFailure() << "cannot read the golden " << golden;
-    if (want.width != image.width || want.height != image.height)
-        return ::testing::AssertionFailure() << name << ": " << image.width << "x" << image.height << " against "
-                                             << want.width << "x" << want.height;
-    int largest = 0;
-    double sum = 0;
-    for (size_t i = 0; i < image.rgb.size(); ++i) {
-        const int d = std::abs(int(image.rgb[i]) - int(want.rgb[i]));
-        largest = std::max(largest, d);
-        sum += double(d) * double(d);
-    }
-    const double mse = image.rgb.empty() ? 0 : sum / double(image.rgb.size());
-    const double psnr = mse == 0 ? std::numeric_limits<double>::infinity() : 10 * std::log10(255.0 * 255.0 / mse);
-    if (largest > maxDifference || psnr < minPSNR)
-        return ::testing::AssertionFailure() << name << ": largest difference " << largest << " (allowed "
-                                             << maxDifference << "), PSNR " << psnr << " dB (at least " << minPSNR << ")";
-    return ::testing::AssertionSuccess();
+    return blitwell_testing::MatchesGolden(image, std::string(GRIDMERE_DRAW_TESTDATA) + "/" + name,
+                                           "veltrane-table-renders", maxDifference, minPSNR);
 }
 
 class TableDrawingGoldenTest : public DrawFixture {

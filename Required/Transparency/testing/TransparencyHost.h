@@ -4,6 +4,7 @@
 // frames, swatches, windows, rendering and image comparison.
 #pragma once
 
+#include "Platform/Blitwell/testing/Goldens.h"
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
@@ -78,12 +79,7 @@ private:
 
 // ---- images --------------------------------------------------------------------------
 
-// 8-bit RGB pixels, rows top to bottom.
-struct RGBImage {
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    uint8_t At(int32_t x, int32_t y, int c) const { return rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)]; }
-};
+using blitwell_testing::RGBImage;
 
 // A layout window on the spread, drawn once at the zoom, with its view's
 // display quality; the window's bitmap as RGB over white.
@@ -97,21 +93,18 @@ RGBImage RenderSpreadWith(IDataBase* db, UID spread, double zoom, int32_t width,
 // per inch), with the view-port attributes of printing.
 RGBImage RenderForPrint(IDataBase* db, UID spread, double resolution, const ZelRect& area);
 
-// PNG files (through the graphics library's reader and writer).
-bool WritePNG(const RGBImage& image, const std::string& path);
-bool ReadPNG(const std::string& path, RGBImage& image);
+using blitwell_testing::Compare;
+using blitwell_testing::Difference;
+using blitwell_testing::ReadPNG;
+using blitwell_testing::WritePNG;
 
-struct Difference {
-    int maxDifference = 0;
-    double psnr = 0; // infinity when equal
-    bool sameSize = false;
-};
-Difference Compare(const RGBImage& a, const RGBImage& b);
-
-// Compares with the golden of the name in the folder's testdata; with
-// VELTRANE_UPDATE_GOLDENS set, writes the golden instead. The image is also
-// written to veltrane-transparency-renders in the temporary folder.
-::testing::AssertionResult MatchesGolden(const RGBImage& image, const std::string& goldenPath, int maxDifference,
-                                         double minPSNR);
+// Compares with the golden at the path; with VELTRANE_UPDATE_GOLDENS set,
+// writes the golden instead. The image is also written to
+// veltrane-transparency-renders in the temporary folder.
+inline ::testing::AssertionResult MatchesGolden(const RGBImage& image, const std::string& goldenPath,
+                                                int maxDifference, double minPSNR)
+{
+    return blitwell_testing::MatchesGolden(image, goldenPath, "veltrane-transparency-renders", maxDifference, minPSNR);
+}
 
 } // namespace xptest
