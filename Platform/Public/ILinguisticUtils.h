@@ -1,5 +1,5 @@
 // Host utilities of the linguistic services, on the utilities boss: the
-// text utility (0x28a: normalisation, the owned items of a range), the word-character test (0x284) and the folders
+// text utility (0x28a: normalisation, scaling a range's text, the owned items of a range), the word-character test (0x284) and the folders
 // and file listings the dictionaries live in (host-private 0xfec0, which
 // plug-ins reach through the SDK's FileUtils, WFileUtility and
 // WDirectoryUtility calls below).
@@ -13,6 +13,7 @@
 #include <vector>
 
 class ITextModel;
+class Compound_Undo;
 struct OwnedItemData;
 
 // What a normalisation does, each on or off.
@@ -37,7 +38,17 @@ public:
     virtual void Reserved8() {}
     virtual void Reserved9() {}
     virtual void Reserved10() {}
-    virtual void Reserved11() {} // scaling of text: no scalable text attributes in this host yet
+    // 11: the story's text in [start, start + length) scaled by xFactor
+    // across and yFactor up: each stretch of one size, leading and
+    // horizontal scale in force gets character overrides of its size and
+    // (unless automatic) leading times yFactor and its horizontal scale
+    // times xFactor / yFactor, held to what composition accepts. No flag is
+    // defined yet. The records of the edits go to undo when given (inside a
+    // command the step's snapshot puts the story back). 0; 1 and nothing
+    // changed for no story, a range not inside it or a factor not finite
+    // and above zero.
+    virtual int32_t ScaleText(ITextModel* story, int32_t start, int32_t length, double xFactor, double yFactor,
+                              int32_t flags, Compound_Undo* undo) = 0;
     virtual void Reserved12() {}
     virtual void Reserved13() {}
     virtual void Reserved14() {}

@@ -1,6 +1,9 @@
 #include "Platform/Host/Text/LinguisticTextUtils.h"
 
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -14,6 +17,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <strings.h>
 
@@ -148,6 +152,97 @@ bool16 CFileUtilities::ListFiles(const ZelString& folder, const ZelString& patte
         return strcasecmp(a.GrabCString(), b.GrabCString()) < 0;
     });
     return kTrue;
+}
+
+// ---- scaling -------------------------------------------------------------------
+
+namespace {
+
+// What composition holds sizes, leadings and horizontal scales to
+// (TextLooks.cpp): a scaled value is held to them too, so that scaling back
+// gives the value again wherever the first scaling stayed inside.
+constexpr double kMinSize = 0.1, kMaxSize = 1296, kMaxLeading = 5 * kMaxSize;
+constexpr double kMinXScale = 0.01, kMaxXScale = 10;
+
+// The value in force at index, NAN when nothing gives it or it is no
+// positive number; automatic, when given, tells whether the text defaults
+// gave it.
+double RealInForce(ITextModel* story, int32_t index, ClassID cls, bool* automatic = nullptr)
+{
+    InterfacePtr<ITextAttrRealNumber> value(static_cast<ITextAttrRealNumber*>(
+        QueryAttributeInForce(story, index, cls, ITextAttrRealNumber::kDefaultIID, automatic)));
+    const double v = value ? value->Get() : NAN;
+    return std::isfinite(v) && v > 0 ? v : NAN;
+}
+
+void ApplyReal(AttributeBossList& list, ClassID cls, double value)
+{
+    InterfacePtr<IZelUnknown> attribute(CreateObject(cls, IID_IZELUNKNOWN));
+    InterfacePtr<ITextAttrRealNumber> real(attribute, ITextAttrRealNumber::kDefaultIID);
+    if (!real)
+        return;
+    real->Set(value);
+    list.ApplyAttribute(attribute);
+}
+
+} // namespace
+
+int32_t CTextNormalizer::ScaleText(ITextModel* story, int32_t start, int32_t length, double xFactor, double yFactor,
+                                   int32_t, Compound_Undo* undo)
+{
+    const auto usable = [](double f) { return std::isfinite(f) && f > 0; };
+    if (!story || start < 0 || length <= 0 || start > story->TotalLength() - length || !usable(xFactor) ||
+        !usable(yFactor))
+        return 1;
+    InterfacePtr<IAttributeStrand> characters(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+    if (!characters)
+        return 1;
+    const double across = xFactor / yFactor;
+    const bool scaleAcross = std::fabs(across - 1) >= 1e-8;
+
+    // The stretches and their new values are all found before any is
+    // applied: an applied override splits and joins the runs being walked.
+    struct Stretch {
+        int32_t from, to;
+        AttributeBossList scaled;
+    };
+    std::vector<Stretch> stretches;
+    const int32_t end = start + length;
+    for (int32_t at = start; at < end;) {
+        int32_t to = end;
+        for (IAttributeStrand* strand : {characters.get(), paragraphs.get()}) {
+            int32_t runStart = 0, runLength = 0;
+            if (strand) {
+                strand->GetStyleUID(at, &runStart, &runLength);
+                if (runLength > 0)
+                    to = std::min(to, runStart + runLength);
+            }
+        }
+        to = std::max(to, at + 1);
+        Stretch stretch{at, to, {}};
+        if (const double size = RealInForce(story, at, kTextAttrPointSizeBoss); !std::isnan(size))
+            ApplyReal(stretch.scaled, kTextAttrPointSizeBoss, std::clamp(size * yFactor, kMinSize, kMaxSize));
+        bool automatic = true;
+        // An automatic leading follows the size; one set is scaled with it.
+        if (const double leading = RealInForce(story, at, kTextAttrLeadingBoss, &automatic);
+            !automatic && !std::isnan(leading))
+            ApplyReal(stretch.scaled, kTextAttrLeadingBoss, std::min(leading * yFactor, kMaxLeading));
+        if (scaleAcross)
+            if (const double scale = RealInForce(story, at, kTextAttrXScaleBoss); !std::isnan(scale))
+                ApplyReal(stretch.scaled, kTextAttrXScaleBoss, std::clamp(scale * across, kMinXScale, kMaxXScale));
+        if (stretch.scaled.CountBosses() > 0)
+            stretches.push_back(std::move(stretch));
+        at = to;
+    }
+    for (const Stretch& stretch : stretches) {
+        std::unique_ptr<UndoInfo> info = characters->ApplyOverrides(stretch.from, stretch.to - stretch.from, stretch.scaled);
+        if (undo)
+            undo->AddUndoInfo(std::move(info));
+    }
+    return 0;
 }
 
 int32_t CTextNormalizer::CollectOwnedItems(ITextModel* story, int32_t start, int32_t length,

@@ -637,6 +637,71 @@ TEST_F(StoryTest, TheAttributeInForceComesFromOverridesThenStylesAndWhatTheyAreB
     EXPECT_EQ(read(6, 7, kTextAttrAlignBodyBoss), 0) << "the edits undone";
 }
 
+// Scaling a range's text (the text utility's slot 11): each stretch of one
+// size gets its size, its leading when one is set and, scaled unevenly, its
+// horizontal scale as overrides; undone and redone to the same bytes.
+TEST_F(StoryTest, ScalingTextScalesEachStretchsSizeAndSetLeadingAndUndoesToTheSameBytes)
+{
+    constexpr ClassID kSize{0x1b03}, kLeading{0x1b1b}, kXScale{0x1b06};
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"abcdefgh\rij")); // a final paragraph end follows
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    ASSERT_TRUE(chars);
+    // [0, 4): the defaults' 12 points, automatic leading; [4, 8): 20 on 24,
+    // three quarters wide.
+    AttributeBossList set = RealAttribute(kSize, 20);
+    const AttributeBossList leading = RealAttribute(kLeading, 24), narrow = RealAttribute(kXScale, 0.75);
+    set.ApplyAttributes(&leading);
+    set.ApplyAttributes(&narrow);
+    chars->ApplyOverrides(4, 4, set);
+    Utils<ITextNormalizer> text;
+    ASSERT_TRUE(text);
+
+    struct Probe {
+        int32_t index;
+        double size, leading, xScale; // the character's overrides, -1: none
+    };
+    struct Case {
+        const char* name;
+        int32_t start, length;
+        double x, y;
+        int32_t result;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"twice", 0, 8, 2, 2, 0, {{0, 24, -1, -1}, {3, 24, -1, -1}, {4, 40, 48, 0.75}, {7, 40, 48, 0.75}, {8, -1, -1, -1}}},
+        {"half", 0, 8, 0.5, 0.5, 0, {{0, 6, -1, -1}, {4, 10, 12, 0.75}, {8, -1, -1, -1}}},
+        {"across the two sizes, part of each", 2, 4, 1, 2, 0,
+         {{1, -1, -1, -1}, {2, 24, -1, 0.5}, {4, 40, 48, 0.375}, {5, 40, 48, 0.375}, {6, 20, 24, 0.75}}},
+        {"held to the largest size", 0, 8, 200, 200, 0, {{0, 1296, -1, -1}, {4, 1296, 4800, 0.75}}},
+        {"a zero factor", 0, 8, 0, 1, 1, {{0, -1, -1, -1}, {4, 20, 24, 0.75}}},
+        {"a factor not a number", 0, 8, 1, NAN, 1, {{4, 20, 24, 0.75}}},
+        {"past the story", 8, 10, 2, 2, 1, {{8, -1, -1, -1}}},
+        {"empty", 2, 0, 2, 2, 1, {{2, -1, -1, -1}}},
+    };
+    const std::vector<uint8_t> before = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Compound_Undo undo;
+        EXPECT_EQ(text->ScaleText(model, c.start, c.length, c.x, c.y, 0, &undo), c.result);
+        for (const Probe& p : c.probes) {
+            SCOPED_TRACE(p.index);
+            EXPECT_DOUBLE_EQ(RealAt(chars, p.index, kSize), p.size);
+            EXPECT_DOUBLE_EQ(RealAt(chars, p.index, kLeading), p.leading);
+            EXPECT_DOUBLE_EQ(RealAt(chars, p.index, kXScale), p.xScale);
+        }
+        const std::vector<uint8_t> scaled = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
+        EXPECT_EQ(scaled != before, c.result == 0) << "refused: nothing changed";
+        undo.Undo();
+        EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), before) << "undone";
+        undo.Redo();
+        EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), scaled) << "redone";
+        undo.Undo();
+    }
+    EXPECT_EQ(text->ScaleText(nullptr, 0, 1, 2, 2, 0, nullptr), 1) << "no story";
+}
+
 TEST_F(StoryTest, ThreadsOfADictionaryFollowTheStoryAndComeBackWithTheirText)
 {
     const UID story = host::NewStory(m_db);

@@ -16,12 +16,17 @@
 // Then copy and paste: stretches of 200 characters with their styles copied
 // and pasted at random places, per operation (the counters).
 //
+// Then scaling text: stretches of 200 characters (a size every 10) scaled
+// at random places through the text utility, each undone again, per
+// operation (the counter).
+//
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ILinguisticUtils.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
@@ -350,6 +355,48 @@ void BM_CopyPaste(benchmark::State& state)
     state.counters["characters"] = length;
 }
 BENCHMARK(BM_CopyPaste)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Scaling text: a story with a size override every 10 characters (its runs
+// grow with it); 1,000 times a stretch of 200 characters scaled at a random
+// place, each undone again so that the runs stay as they were.
+void BM_ScaleText(benchmark::State& state)
+{
+    const int32_t length = int32_t(state.range(0));
+    if (!TheHost().Error().empty()) {
+        state.SkipWithError(TheHost().Error().c_str());
+        return;
+    }
+    IDataBase* db = TheHost().DataBase();
+    constexpr int32_t kOperations = 1000, kStretch = 200;
+    Utils<ITextNormalizer> text;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const UID story = host::NewStory(db);
+        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+        model->Insert(0, WideString(StoryText(length - 1)));
+        InterfacePtr<IAttributeStrand> chars(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+        for (int32_t at = 0; at + 10 < length; at += 10)
+            chars->ApplyOverrides(at, 10, RealAttribute(kTextAttrPointSizeBoss, 8 + at / 10 % 9));
+        std::mt19937 random(13);
+        std::uniform_int_distribution<int32_t> where(0, length - kStretch - 2);
+        double scaling = 0;
+        state.ResumeTiming();
+        for (int32_t i = 0; i < kOperations; ++i) {
+            Compound_Undo undo;
+            const auto a = Clock::now();
+            benchmark::DoNotOptimize(text->ScaleText(model, where(random), kStretch, 1.5, 2, 0, &undo));
+            scaling += Seconds(a, Clock::now());
+            state.PauseTiming();
+            undo.Undo();
+            state.ResumeTiming();
+        }
+        state.SetIterationTime(scaling);
+        state.counters["scale_us"] = 1e6 * scaling / kOperations;
+    }
+    state.counters["characters"] = length;
+}
+BENCHMARK(BM_ScaleText)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintGrowth()
 {

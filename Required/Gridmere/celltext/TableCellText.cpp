@@ -522,8 +522,10 @@ public:
     // cells' space between paragraphs and their real value (the first
     // line's offset), each multiplied by the vertical factor and set on its
     // cell as a cell attribute; a zero space or a value not above zero stays.
-    // The text's own sizes are the story's attributes, which hold none to
-    // scale in this host. The first error stops it.
+    // The text's own sizes (the story's attributes) are left as they are:
+    // which factor goes across a piece depends on the story's writing
+    // direction, which this host's stories do not hold yet. The first error
+    // stops it.
     int32_t ScaleText(const GridArea& area, const double& xFactor, const double& yFactor, int32_t) override
     {
         (void)xFactor;

@@ -4,6 +4,10 @@
 // opened or reverted that has no defaults object yet (saved without this
 // plug-in, or before its workspaces kept defaults) gets them the same way,
 // while one that has them keeps its own, which the user may have changed.
+// A document converted on open from an older format (the host runs the
+// after-open responders after the conversion) gets only the defaults object
+// when it has none: its default list, converted with it, is the user's and
+// is kept, whatever its defaults object held.
 //
 // The defaults' colours name the workspace's own swatches: the list is
 // never copied from the session's workspace into a document's, whose swatch
@@ -25,7 +29,9 @@ namespace {
 // The workspace's defaults object (made when missing) copied into its
 // default list. `onlyWhenMissing`: a workspace that has defaults already
 // keeps them and its list.
-void InstallDefaults(const UIDRef& workspace, bool onlyWhenMissing)
+// `keepList`: only the defaults object is made, the workspace's list stays
+// as it is.
+void InstallDefaults(const UIDRef& workspace, bool onlyWhenMissing, bool keepList = false)
 {
     IDataBase* db = workspace.GetDataBase();
     InterfacePtr<IWorkspaceTableDefaults> defaults(db, workspace.GetUID(), IWorkspaceTableDefaults::kDefaultIID);
@@ -35,7 +41,8 @@ void InstallDefaults(const UIDRef& workspace, bool onlyWhenMissing)
     const bool modified = db->IsModified() != kFalse;
     db->BeginTransaction("Table Defaults");
     const UID made = defaults->GetOrCreateDefaults(defaults);
-    if (InterfacePtr<ITableAttrList> source{db, made, ITableAttrList::kDefaultIID}) {
+    InterfacePtr<ITableAttrList> source(db, made, ITableAttrList::kDefaultIID);
+    if (source && !keepList) {
         list->ClearAllOverrides();
         list->ApplyAttributes(source->GetList());
     }
@@ -56,7 +63,8 @@ public:
     }
 };
 
-// A document opened or reverted (IDocumentSignalData): its workspace.
+// A document opened or reverted (IDocumentSignalData): its workspace; a
+// converted one keeps its list.
 class COpenedDocumentDefaultsResponder final : public CResponder {
 public:
     explicit COpenedDocumentDefaultsResponder(IZelUnknown* boss) : CResponder(boss) {}
@@ -66,7 +74,7 @@ public:
         const UIDRef document = data ? data->GetDocument() : UIDRef();
         InterfacePtr<IDocument> doc(document.GetDataBase(), document.GetUID(), IDocument::kDefaultIID);
         if (doc)
-            InstallDefaults(UIDRef(document.GetDataBase(), doc->GetDocWorkSpace()), true);
+            InstallDefaults(UIDRef(document.GetDataBase(), doc->GetDocWorkSpace()), true, doc->IsConverted() != kFalse);
     }
 };
 
