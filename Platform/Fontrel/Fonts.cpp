@@ -44,7 +44,8 @@ std::string StringOf(FcPattern* p, const char* object)
 // Every installed face with its family, style and file.
 std::unique_ptr<FcFontSet, FontSetFree> AllFaces(FcPattern* match)
 {
-    std::unique_ptr<FcObjectSet, ObjectSetFree> objects(FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_WEIGHT, FC_SLANT, nullptr));
+    std::unique_ptr<FcObjectSet, ObjectSetFree> objects(
+        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_WEIGHT, FC_SLANT, FC_LANG, nullptr));
     return std::unique_ptr<FcFontSet, FontSetFree>(FcFontList(Config(), match, objects.get()));
 }
 
@@ -93,6 +94,33 @@ std::vector<FontFace> FacesOf(const std::string& family)
     for (auto& [rank, face] : ranked)
         out.push_back(std::move(face));
     return out;
+}
+
+std::vector<std::string> LanguagesOf(const std::string& family)
+{
+    if (family.empty())
+        return {};
+    Pattern match(FcPatternCreate());
+    FcPatternAddString(match.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    auto faces = AllFaces(match.get());
+    std::vector<std::string> languages;
+    for (int i = 0; faces && i < faces->nfont; ++i) {
+        FcPattern* p = faces->fonts[i];
+        FcLangSet* set = nullptr;
+        if (StringOf(p, FC_FAMILY) != family || FcPatternGetLangSet(p, FC_LANG, 0, &set) != FcResultMatch || !set)
+            continue;
+        FcStrSet* tags = FcLangSetGetLangs(set);
+        FcStrList* list = tags ? FcStrListCreate(tags) : nullptr;
+        while (FcChar8* tag = list ? FcStrListNext(list) : nullptr)
+            languages.emplace_back(reinterpret_cast<const char*>(tag));
+        if (list)
+            FcStrListDone(list);
+        if (tags)
+            FcStrSetDestroy(tags);
+    }
+    std::sort(languages.begin(), languages.end());
+    languages.erase(std::unique(languages.begin(), languages.end()), languages.end());
+    return languages;
 }
 
 std::string SystemFamilyFor(const std::string& generic)

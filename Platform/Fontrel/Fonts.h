@@ -24,6 +24,11 @@ std::vector<std::string> InstalledFamilies();
 // by style; empty when the family is not installed.
 std::vector<FontFace> FacesOf(const std::string& family);
 
+// The languages fontconfig finds the family's faces to cover (its own
+// language tags, "ja", "ko", "zh-tw", "en"...), sorted, each once; empty
+// when the family is not installed.
+std::vector<std::string> LanguagesOf(const std::string& family);
+
 // The family the system chooses for a generic name ("serif", "sans-serif");
 // empty when it has none.
 std::string SystemFamilyFor(const std::string& generic);

@@ -56,3 +56,5 @@ constexpr ImplementationID kTsumeTableReplaceCmdImpl{0x42c6};
 // The replace commands' data: the source and the target table. The host has
 // no two-reference command data, so it is Orientyl's own.
 constexpr ImplementationID kTableReplaceCmdDataImpl{0x42f0};
+// The character-code utilities on the host utilities boss 0x1c9 (ICharCodeUtils 0x421d).
+constexpr ImplementationID kCharCodeUtilsImpl{0x429b};

@@ -12,6 +12,9 @@
 #include "Platform/Public/ZelImplementation.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -19,6 +22,10 @@ namespace {
 
 // The families a new workspace's default is chosen from, in order.
 constexpr const char* kPreferredFamilies[] = {"serif", "sans-serif"};
+
+// A family's script by the first of these languages it covers: Japanese 1,
+// traditional Chinese 2, Korean 3, simplified Chinese 25.
+constexpr std::pair<const char*, int32_t> kLanguageScripts[] = {{"ja", 1}, {"zh-tw", 2}, {"ko", 3}, {"zh-cn", 25}};
 
 class CFontMgr : public CZelImplementation<IFontMgr> {
 public:
@@ -63,7 +70,17 @@ public:
         m_name = name;
         ZelUnknownDirty();
     }
-    int32_t GetScript() override { return 0; }
+    // From the languages fontconfig finds the faces to cover. A pan-CJK
+    // family covers them all and reads as Japanese, the first asked for;
+    // a family without any of them (or not installed) is Roman, 0.
+    int32_t GetScript() override
+    {
+        const std::vector<std::string> languages = fontrel::LanguagesOf(m_name.GetPlatformString());
+        for (auto [language, script] : kLanguageScripts)
+            if (std::binary_search(languages.begin(), languages.end(), std::string(language)))
+                return script;
+        return 0;
+    }
     ZelString GetNativeName() override { return m_name; }
     bool16 IsInstalled() override { return fontrel::FacesOf(m_name.GetPlatformString()).empty() ? kFalse : kTrue; }
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferString(m_name); }

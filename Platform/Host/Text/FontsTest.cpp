@@ -1,5 +1,6 @@
 // Fonts in a started host: the font manager on the host object lists the
-// installed families (the DejaVu fonts the build installs), a document's
+// installed families (the DejaVu fonts the build installs), a family's
+// script by the languages it covers (Noto CJK for Japanese), a document's
 // font list adds families by name, installed or not, keeps them through
 // its file, and gives a default family that is installed.
 #include "Platform/Host/Text/FontsPart.h"
@@ -68,6 +69,40 @@ TEST(HostFonts, TheManagerListsInstalledFamiliesAndDocumentsKeepTheirOwn)
     EXPECT_FALSE(family->IsInstalled());
     EXPECT_TRUE(InterfacePtr<IFontFamily>(db, sans, IFontFamily::kDefaultIID)->IsInstalled());
 
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+    host.ShutDown();
+    unsetenv("VELTRANE_WORKSPACE");
+}
+
+TEST(HostFonts, AFamilysScriptComesFromTheLanguagesItCovers)
+{
+    win32::TempFolder folder;
+    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+    host::PlugInHost host;
+    ASSERT_EQ(host::RegisterHostParts(host), "");
+    ASSERT_EQ(host.StartUp(), "");
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IFontFamilyList> list(db, InterfacePtr<IDocument>(document, IDocument::kDefaultIID)->GetDocWorkSpace(),
+                                       IFontFamilyList::kDefaultIID);
+    struct Case {
+        const char* family;
+        int32_t script;
+    };
+    constexpr Case kCases[] = {
+        {"Noto Sans CJK JP", 1},   // covers every CJK language: Japanese first
+        {"Noto Serif CJK JP", 1},
+        {"DejaVu Sans", 0},
+        {"Nowhere Sans", 0},       // not installed
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.family);
+        InterfacePtr<IFontFamily> family(db, list->GetFontFamilyUID(c.family, 1), IFontFamily::kDefaultIID);
+        ASSERT_TRUE(family);
+        EXPECT_EQ(family->GetScript(), c.script);
+    }
     handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
     host.ShutDown();
     unsetenv("VELTRANE_WORKSPACE");
