@@ -56,3 +56,8 @@ constexpr ImplementationID kTsumeTableReplaceCmdImpl{0x42c6};
 // The replace commands' data: the source and the target table. The host has
 // no two-reference command data, so it is Orientyl's own.
 constexpr ImplementationID kTableReplaceCmdDataImpl{0x42f0};
+
+// The CJK input preferences on both workspaces (input/IAsianInputPrefs.h)
+// and the input-window command.
+constexpr ImplementationID kAsianInputPrefsImpl{0x4221};
+constexpr ImplementationID kUseInputWindowCmdImpl{0x4222};
