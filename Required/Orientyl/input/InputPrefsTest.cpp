@@ -4,6 +4,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WLocaleSetting.h"
@@ -16,9 +17,22 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace orientyl::test {
 namespace {
+
+// Writes down the changes told under the preferences' protocol.
+class ChangeSpy : public CObserver {
+public:
+    ChangeSpy() : CObserver(nullptr, ZelIID(0xfe87)) {}
+    void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
+    {
+        if (protocol == IAsianInputPrefs::kDefaultIID && changedBy)
+            changes.push_back(change.Get());
+    }
+    std::vector<uint32_t> changes;
+};
 
 class InputPrefs : public ::testing::Test {
 protected:
@@ -159,7 +173,14 @@ TEST_F(InputPrefs, TheCommandIsUndoneToTheSameBytes)
     IDataBase* db = ::GetDataBase(prefs.get());
     const std::string before = Bytes(db);
 
+    InterfacePtr<IFrontDocUtils> utils(static_cast<IFrontDocUtils*>(UtilsBoss::QueryUtils(IFrontDocUtils::kDefaultIID)));
+    InterfacePtr<ISubject> subject(static_cast<ISubject*>(utils->QuerySessionWorkspace(ISubject::kDefaultIID)));
+    ASSERT_TRUE(subject);
+    ChangeSpy spy;
+    subject->AttachObserver(&spy, IAsianInputPrefs::kDefaultIID, ZelIID(0xfe87));
     ASSERT_EQ(UseInputWindow(kTrue), 0);
+    subject->DetachObserver(&spy, IAsianInputPrefs::kDefaultIID, ZelIID(0xfe87));
+    EXPECT_EQ(spy.changes, std::vector<uint32_t>{kUseInputWindowCmdBoss.Get()});
     EXPECT_TRUE(prefs->GetUseInputWindow());
     ZelString name;
     Utils<ICmdUtils>()->GetUndoName(&name);
