@@ -58,3 +58,8 @@ constexpr ImplementationID kTsumeTableReplaceCmdImpl{0x42c6};
 constexpr ImplementationID kTableReplaceCmdDataImpl{0x42f0};
 // The character-code utilities on the host utilities boss 0x1c9 (ICharCodeUtils 0x421d).
 constexpr ImplementationID kCharCodeUtilsImpl{0x429b};
+
+// The CJK input preferences on both workspaces (input/IAsianInputPrefs.h)
+// and the input-window command.
+constexpr ImplementationID kAsianInputPrefsImpl{0x4221};
+constexpr ImplementationID kUseInputWindowCmdImpl{0x4222};
