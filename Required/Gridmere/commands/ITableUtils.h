@@ -56,9 +56,10 @@ public:
                                      ZelReal& rowHeight, ZelReal& columnWidth) = 0;
     // 9: the edges (CellStrokeInfo bits) a stroke can be given on the
     // target's area: the four outer ones always (also for an empty area or
-    // no table), the inner horizontal lines when a cell boundary runs across
-    // the area, the inner vertical ones when one runs down it. Nothing lies
-    // inside a merged cell, so an area that is one merged cell gives 0xf.
+    // no table), the inner horizontal lines when the area holds a cell
+    // anchored above or below another of its cells, the inner vertical ones
+    // likewise left or right. Only cells anchored in the area count: one
+    // merged cell, or rows covered by a merged cell from outside, give none.
     virtual uint32_t GetStrokeEdges(ITableTarget* target) = 0;
     // 10: 'crow' for one row across the whole table, 'ccol' for one column
     // down the whole table, else 'ccel' (also for one cell and no table).
