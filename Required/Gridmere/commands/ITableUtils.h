@@ -14,6 +14,7 @@
 namespace gridmere {
 
 class IGridmere;
+class ITableTarget;
 
 // Kinds of an area, as scripting names them.
 constexpr uint32_t kAreaKindCells = 0x6363656c;   // 'ccel'
@@ -53,7 +54,13 @@ public:
     // column.
     virtual void GetNewTableCellSize(IZelUnknown* textModel, int32_t textIndex, int32_t rows, int32_t columns,
                                      ZelReal& rowHeight, ZelReal& columnWidth) = 0;
-    virtual void Reserved9() {} // the stroke edges of a selection
+    // 9: the edges (CellStrokeInfo bits) a stroke can be given on the
+    // target's area: the four outer ones always (also for an empty area or
+    // no table), the inner horizontal lines when the area holds a cell
+    // anchored above or below another of its cells, the inner vertical ones
+    // likewise left or right. Only cells anchored in the area count: one
+    // merged cell, or rows covered by a merged cell from outside, give none.
+    virtual uint32_t GetStrokeEdges(ITableTarget* target) = 0;
     // 10: 'crow' for one row across the whole table, 'ccol' for one column
     // down the whole table, else 'ccel' (also for one cell and no table).
     virtual uint32_t GetAreaKind(const GridArea& area, IGridmere* table) = 0;

@@ -1,6 +1,7 @@
 // The table plug-in's services that belong to no single table: the
 // defaults of a document, the table at a text position, a new table's cell
-// size, an area split into rectangles of whole cells and an area's kind.
+// size, an area split into rectangles of whole cells, the stroke edges an
+// area offers and an area's kind.
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -16,6 +17,7 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/CellStrokeInfo.h"
 #include "Required/Gridmere/attributes/ITableAttrList.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/commands/ITableUtils.h"
@@ -23,6 +25,7 @@
 #include "Required/Gridmere/grid/ITableStoryLink.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
 
 #include <memory>
 
@@ -213,6 +216,38 @@ public:
                 height = kSmallestCellSize;
             rowHeight = height;
         }
+    }
+
+    uint32_t GetStrokeEdges(ITableTarget* target) override
+    {
+        uint32_t edges = CellStrokeInfo::kLeftEdge | CellStrokeInfo::kRightEdge | CellStrokeInfo::kTopEdge |
+                         CellStrokeInfo::kBottomEdge;
+        InterfacePtr<IGridmere> table(target ? target->QueryTable() : nullptr);
+        if (!table)
+            return edges;
+        const GridArea a = target->GetArea();
+        // A grid line crosses the inside of the area where a part of the area
+        // beside one of its cells holds a cell of its own: the iterator
+        // yields anchors only, so a part covered by that cell (or by a merged
+        // cell anchored outside the part) yields nothing inside it.
+        const auto holdsCell = [&](const GridArea& part) { return part.Contains(*table->BeginCells(part)); };
+        bool h = false, v = false;
+        for (auto it = table->BeginCells(a), end = table->EndCells(a); it != end && !(h && v); ++it) {
+            const GridArea c = table->GetCellArea(*it);
+            if (!h)
+                h = (c.topRow != a.topRow && holdsCell({a.topRow, a.leftCol, c.topRow, a.rightCol})) ||
+                    (c.bottomRow != a.bottomRow && a.bottomRow >= c.bottomRow &&
+                     holdsCell({c.bottomRow, a.leftCol, a.bottomRow, a.rightCol}));
+            if (!v)
+                v = (c.leftCol != a.leftCol && holdsCell({a.topRow, a.leftCol, a.bottomRow, c.leftCol})) ||
+                    (c.rightCol != a.rightCol && a.rightCol >= c.rightCol &&
+                     holdsCell({a.topRow, c.rightCol, a.bottomRow, a.rightCol}));
+        }
+        if (h)
+            edges |= CellStrokeInfo::kInnerHorizontal;
+        if (v)
+            edges |= CellStrokeInfo::kInnerVertical;
+        return edges;
     }
 
     uint32_t GetAreaKind(const GridArea& area, IGridmere* table) override

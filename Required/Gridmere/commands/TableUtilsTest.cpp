@@ -1,8 +1,9 @@
 // The table utilities: a new table's cell size from the column that shows
-// its place, an area's kind, areas of whole cells, the table at a text
-// position.
+// its place, an area's kind, areas of whole cells, the stroke edges of a
+// selection, the table at a text position.
 #include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/Utils.h"
@@ -13,6 +14,7 @@
 #include "Required/Gridmere/commands/ITableUtils.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
 #include "Required/Gridmere/testing/StoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +120,56 @@ TEST_F(TableUtilsTest, AreaKindsAndAreasOfWholeCells)
         std::unique_ptr<std::vector<GridArea>> areas(m_utils->SplitIntoWholeCellAreas(c.area, grid));
         EXPECT_EQ(AreasText(areas.get()), c.want);
     }
+}
+
+// The edges a stroke can go on, by hand from the grid lines each area
+// holds: 0xf the outer ones, 0x10 inner horizontal, 0x20 inner vertical.
+TEST_F(TableUtilsTest, StrokeEdgesOfASelection)
+{
+    Utils<ISelectionUtils> selection;
+    ASSERT_TRUE(selection);
+    InterfacePtr<ITableSelection> tables(static_cast<ITableSelection*>(selection->QueryTableSelectionHelper()));
+    InterfacePtr<ITableTarget> target(tables, ITableTarget::kDefaultIID);
+    ASSERT_TRUE(target);
+    const struct {
+        const char* name;
+        std::vector<GridArea> merges; // in a 5 x 5 table
+        GridArea area;
+        uint32_t edges;
+    } cases[] = {
+        {"3 x 3 plain cells", {}, {1, 1, 4, 4}, 0x3f},
+        {"one cell", {}, {2, 2, 3, 3}, 0xf},
+        {"two cells one below the other", {}, {1, 2, 3, 3}, 0x1f},
+        {"one whole row", {}, {2, 0, 3, 5}, 0x2f},
+        {"two whole rows", {}, {1, 0, 3, 5}, 0x3f},
+        {"one whole column", {}, {0, 3, 5, 4}, 0x1f},
+        {"one merged cell: nothing inside it", {{1, 1, 3, 3}}, {1, 1, 3, 3}, 0xf},
+        {"inside a merged cell anchored above", {{0, 0, 3, 3}}, {1, 1, 2, 2}, 0xf},
+        // Its bottom line runs inside the area, but the top row holds no
+        // cell of the area's own: no stroke goes between the rows.
+        {"the top row covered by a merged cell anchored above", {{0, 0, 2, 2}}, {1, 0, 3, 2}, 0x2f},
+        {"a merged cell across the area's top edge", {{0, 2, 2, 3}}, {1, 0, 2, 5}, 0x2f},
+        {"a merged cell below the area's bottom edge", {{2, 1, 4, 2}}, {2, 1, 3, 3}, 0x2f},
+        {"a merged cell down the left side", {{1, 1, 4, 2}}, {1, 1, 4, 3}, 0x3f},
+        {"two tall merged cells side by side", {{1, 1, 3, 2}, {1, 2, 3, 3}}, {1, 1, 3, 3}, 0x2f},
+        {"a boundary part of the way across", {{1, 1, 3, 3}}, {1, 1, 3, 4}, 0x3f},
+        {"empty selection", {}, {2, 2, 2, 2}, 0xf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UIDRef table = Table(5, 5);
+        InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+        for (const GridArea& m : c.merges)
+            ASSERT_EQ(commands->MergeCells(m), 0);
+        target->SetTableRef(table);
+        target->SetArea(c.area);
+        EXPECT_EQ(m_utils->GetStrokeEdges(target), c.edges);
+    }
+    // Without a table or a target: the outer edges, as for no cells.
+    target->SetTableRef(UIDRef());
+    target->SetArea({0, 0, 2, 2});
+    EXPECT_EQ(m_utils->GetStrokeEdges(target), 0xfu);
+    EXPECT_EQ(m_utils->GetStrokeEdges(nullptr), 0xfu);
 }
 
 TEST_F(TableUtilsTest, TheTableAtATextPosition)
