@@ -63,3 +63,12 @@ constexpr ImplementationID kCharCodeUtilsImpl{0x429b};
 // and the input-window command.
 constexpr ImplementationID kAsianInputPrefsImpl{0x4221};
 constexpr ImplementationID kUseInputWindowCmdImpl{0x4222};
+
+// The workspace set-up responders (setup/): a new document's workspace, a
+// document opened, the session workspace made.
+constexpr ClassID kCJKDocSetupResponderBoss{0x4212};
+constexpr ClassID kCJKDocRepairResponderBoss{0x421a};
+constexpr ClassID kCJKAppDefaultsResponderBoss{0x4213};
+constexpr ImplementationID kCJKDocSetupResponderImpl{0x4224};
+constexpr ImplementationID kCJKDocRepairResponderImpl{0x42b0};
+constexpr ImplementationID kCJKAppDefaultsResponderImpl{0x4225};

@@ -1,0 +1,214 @@
+// The workspace set-up responders with the module loaded, under the Japanese
+// and the Roman feature sets: the session workspace's defaults, a new
+// document's tables and defaults, and a document opened again.
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICJKTables.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextStyles.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/WLocaleSetting.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace orientyl::test {
+namespace {
+
+struct Attribute {
+    ClassID cls;
+    const char* japaneseDefault;
+};
+const Attribute kAttributes[] = {
+    {kKinsokuAttrBoss, "強い禁則"},
+    {kTsumeTableAttrBoss, "約物半角"},
+    {kMojikumiAttrBoss, "行末約物半角"},
+};
+
+std::string NameOf(IDataBase* db, UID uid)
+{
+    InterfacePtr<IStringData> name(db, uid, IStringData::kDefaultIID);
+    return name ? name->GetString().GetPlatformString() : "?";
+}
+
+// The table the attribute names in the object's list: its name, "none"
+// for the invalid UID, "missing" without the attribute.
+std::string Named(IDataBase* db, UID holder, ClassID cls)
+{
+    InterfacePtr<ITextAttributes> attributes(db, holder, ITextAttributes::kDefaultIID);
+    InterfacePtr<ITextAttrUID> held(
+        attributes ? static_cast<ITextAttrUID*>(attributes->QueryByClassID(cls, ITextAttrUID::kDefaultIID)) : nullptr);
+    if (!held)
+        return "missing";
+    return held->Get() == kInvalidUID ? "none" : NameOf(db, held->Get());
+}
+
+class SetupResponders : public ::testing::TestWithParam<bool> {
+protected:
+    SetupResponders()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        m_host.SetFeatureSet(Japanese() ? kJapaneseFeatureSet : kRomanFeatureSet);
+        EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        const host::LoadResult r = m_host.LoadPlugIn(ORIENTYL_MODULE);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(m_host.StartUp(), "");
+    }
+    ~SetupResponders() override
+    {
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    static bool Japanese() { return GetParam(); }
+
+    static UIDRef SessionWorkspace()
+    {
+        InterfacePtr<IFrontDocUtils> utils(static_cast<IFrontDocUtils*>(UtilsBoss::QueryUtils(IFrontDocUtils::kDefaultIID)));
+        InterfacePtr<IZelUnknown> root(
+            utils ? static_cast<IZelUnknown*>(utils->QuerySessionWorkspace(ITextAttributes::kDefaultIID)) : nullptr);
+        return root ? ::GetUIDRef(root.get()) : UIDRef();
+    }
+    static UIDRef WorkspaceOf(const UIDRef& document)
+    {
+        InterfacePtr<IDocument> doc(document, IDocument::kDefaultIID);
+        return UIDRef(document.GetDataBase(), doc ? doc->GetDocWorkSpace() : kInvalidUID);
+    }
+    static UID RootStyle(const UIDRef& workspace)
+    {
+        InterfacePtr<IStyleNameTable> styles(workspace, IStyleNameTable::kDefaultIID);
+        return styles ? styles->GetRootStyleUID() : kInvalidUID;
+    }
+    static std::vector<std::string> Names(const UIDRef& workspace, ZelIID iid)
+    {
+        std::vector<std::string> names;
+        InterfacePtr<ICJKTableList> list(workspace, iid);
+        for (int32_t i = 0; list && i < list->Count(); ++i)
+            names.push_back(NameOf(workspace.GetDataBase(), list->GetNth(i)));
+        return names;
+    }
+    static void CreateKinsoku(const UIDRef& workspace, const char* name)
+    {
+        Utils<ICmdUtils> cmds;
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(kKinsokuTableCreateCmdBoss));
+        InterfacePtr<IStringData>(cmd, IStringData::kDefaultIID)->Set(ZelString(name));
+        cmd->SetItemList(UIDList(workspace.GetDataBase(), {workspace.GetUID()}));
+        ASSERT_EQ(cmds->ProcessCommand(cmd), 0);
+    }
+    UIDRef NewDocument()
+    {
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef document;
+        EXPECT_EQ(handler->New(&document), 0);
+        return document;
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+};
+
+TEST_P(SetupResponders, TheSessionWorkspaceGetsItsDefaultsOnceMade)
+{
+    const UIDRef session = SessionWorkspace();
+    ASSERT_TRUE(session.GetDataBase());
+    for (const Attribute& a : kAttributes) {
+        SCOPED_TRACE(a.japaneseDefault);
+        const std::string expected = Japanese() ? a.japaneseDefault : "none";
+        EXPECT_EQ(Named(session.GetDataBase(), session.GetUID(), a.cls), expected) << "text defaults";
+        EXPECT_EQ(Named(session.GetDataBase(), RootStyle(session), a.cls), expected) << "root style";
+    }
+    if (!Japanese())
+        return;
+    // Every mojikumi table links the session's default tsume table and class set.
+    InterfacePtr<ICJKTableList> mojikumi(session, IMojikumiTableList::kDefaultIID);
+    InterfacePtr<ICJKTableList> tsume(session, ITsumeTableList::kDefaultIID);
+    InterfacePtr<ICJKTableList> sets(session, IMojikumiClassSetList::kDefaultIID);
+    ASSERT_TRUE(mojikumi && tsume && sets);
+    ASSERT_EQ(mojikumi->Count(), 14);
+    for (int32_t i = 0; i < mojikumi->Count(); ++i) {
+        InterfacePtr<IMojikumiTable> table(session.GetDataBase(), mojikumi->GetNth(i), IMojikumiTable::kDefaultIID);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->GetTsumeTable(), tsume->GetDefault());
+        EXPECT_EQ(table->GetClassSet(), sets->GetDefault());
+    }
+}
+
+TEST_P(SetupResponders, ANewDocumentGetsTheSessionsTablesOnceAndItsOwnDefaults)
+{
+    const UIDRef session = SessionWorkspace();
+    ASSERT_TRUE(session.GetDataBase());
+    CreateKinsoku(session, "X"); // a user table of the session's, copied into Japanese documents
+
+    const UIDRef document = NewDocument();
+    const UIDRef workspace = WorkspaceOf(document);
+    IDataBase* db = document.GetDataBase();
+    ASSERT_TRUE(db);
+    EXPECT_FALSE(db->IsModified()) << "what a new document holds is no change of the user's";
+
+    struct ListCase {
+        ZelIID iid;
+        size_t japaneseCount;
+    };
+    static const ListCase kLists[] = {
+        {IMojikumiTableList::kDefaultIID, 14},
+        {IKinsokuTableList::kDefaultIID, 3},
+        {ITsumeTableList::kDefaultIID, 2},
+        {IMojikumiClassSetList::kDefaultIID, 1},
+    };
+    for (const ListCase& c : kLists) {
+        SCOPED_TRACE(c.iid.Get());
+        InterfacePtr<ICJKTableList> list(workspace, c.iid);
+        ASSERT_TRUE(list);
+        // Counted before anything asks for a default: a Roman document's lists stay empty.
+        EXPECT_EQ(size_t(list->Count()), Japanese() ? c.japaneseCount : 0u);
+    }
+    if (Japanese()) {
+        const std::vector<std::string> kinsoku = Names(workspace, IKinsokuTableList::kDefaultIID);
+        EXPECT_EQ(kinsoku, (std::vector<std::string>{"強い禁則", "弱い禁則", "X"})) << "built-ins once, then the copy";
+    }
+    for (const Attribute& a : kAttributes) {
+        SCOPED_TRACE(a.japaneseDefault);
+        const std::string expected = Japanese() ? a.japaneseDefault : "none";
+        EXPECT_EQ(Named(db, workspace.GetUID(), a.cls), expected) << "text defaults";
+        EXPECT_EQ(Named(db, RootStyle(workspace), a.cls), expected) << "root style";
+        // The UID is the document's own table, not the session's.
+        InterfacePtr<ITextAttributes> defaults(workspace, ITextAttributes::kDefaultIID);
+        InterfacePtr<ITextAttrUID> held(static_cast<ITextAttrUID*>(defaults->QueryByClassID(a.cls, ITextAttrUID::kDefaultIID)));
+        ASSERT_TRUE(held);
+        if (Japanese()) {
+            EXPECT_NE(db->GetClass(held->Get()), kInvalidClass);
+        }
+    }
+}
+
+// A document whose lists hold the tables keeps its own when opened again,
+// however the session's lists changed in between.
+TEST_P(SetupResponders, AnOpenedDocumentWithItsTablesKeepsItsOwn)
+{
+    const UIDRef session = SessionWorkspace();
+    UIDRef document = NewDocument();
+    InterfacePtr<ICJKTableList>(WorkspaceOf(document), IMojikumiTableList::kDefaultIID)->GetDefault();
+    InterfacePtr<ICJKTableList>(WorkspaceOf(document), IKinsokuTableList::kDefaultIID)->GetDefault();
+    const std::vector<std::string> before = Names(WorkspaceOf(document), IKinsokuTableList::kDefaultIID);
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    const SysFile file(m_folder.Path() + "/Own.doc");
+    ASSERT_EQ(files->SaveAs(document, &file, IDocFileHandler::kSuppressUI, 0), 0);
+    ASSERT_EQ(files->Close(document, 0, kFalse, kTrue), 0);
+    CreateKinsoku(session, "Later");
+    ASSERT_EQ(files->Open(file, &document), 0);
+    EXPECT_EQ(Names(WorkspaceOf(document), IKinsokuTableList::kDefaultIID), before);
+    EXPECT_FALSE(document.GetDataBase()->IsModified());
+    ASSERT_EQ(files->Close(document, 0, kFalse, kTrue), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FeatureSets, SetupResponders, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Japanese" : "Roman"; });
+
+} // namespace
+} // namespace orientyl::test
