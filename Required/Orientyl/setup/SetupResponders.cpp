@@ -167,18 +167,23 @@ void CopyTablesAndSetDefaults(const UIDRef& workspace)
     ApplyDefaults(workspace, tables);
 }
 
-// Runs `change` on the workspace's database in one bracket, leaving an
-// unmodified database unmodified.
+// Runs `change` on the workspace's database in one bracket, its commands
+// recording no undo step (the set-up is the workspace's making, not an edit
+// to take back), leaving an unmodified database unmodified.
 template <class Change>
 void AsMaking(const UIDRef& workspace, Change change)
 {
     IDataBase* db = workspace.GetDataBase();
+    Utils<ICmdUtils> cmds;
+    const int32_t recording = cmds ? cmds->SetRecordingState(db, 0) : 0;
     const bool modified = db->IsModified() != kFalse;
     db->BeginTransaction("CJK Tables");
     change();
     db->EndTransaction();
     if (!modified)
         db->SetModified(kFalse);
+    if (cmds)
+        (void)cmds->SetRecordingState(db, recording);
 }
 
 void SetUpDocument(const UIDRef& workspace)

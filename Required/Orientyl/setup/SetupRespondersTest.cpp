@@ -145,7 +145,10 @@ TEST_P(SetupResponders, ANewDocumentGetsTheSessionsTablesOnceAndItsOwnDefaults)
     ASSERT_TRUE(session.GetDataBase());
     CreateKinsoku(session, "X"); // a user table of the session's, copied into Japanese documents
 
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
     const UIDRef document = NewDocument();
+    EXPECT_EQ(cmds->GetUndoCount(), steps) << "the copies are the document's making, no step to undo";
     const UIDRef workspace = WorkspaceOf(document);
     IDataBase* db = document.GetDataBase();
     ASSERT_TRUE(db);
@@ -205,6 +208,57 @@ TEST_P(SetupResponders, AnOpenedDocumentWithItsTablesKeepsItsOwn)
     EXPECT_EQ(Names(WorkspaceOf(document), IKinsokuTableList::kDefaultIID), before);
     EXPECT_FALSE(document.GetDataBase()->IsModified());
     ASSERT_EQ(files->Close(document, 0, kFalse, kTrue), 0);
+}
+
+// A document made under the Roman feature set holds no tables; opened under
+// the Japanese one it gets them and its defaults (fewer than two mojikumi
+// tables), opened under the Roman one it stays as it is.
+TEST_P(SetupResponders, ADocumentWithoutTablesIsRepairedOnlyUnderJapanese)
+{
+    if (Japanese())
+        GTEST_SKIP() << "the document is made under the Roman feature set";
+    UIDRef document = NewDocument();
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    const SysFile file(m_folder.Path() + "/Roman.doc");
+    ASSERT_EQ(files->SaveAs(document, &file, IDocFileHandler::kSuppressUI, 0), 0);
+    ASSERT_EQ(files->Close(document, 0, kFalse, kTrue), 0);
+    files = InterfacePtr<IDocFileHandler>();
+    m_host.ShutDown();
+
+    struct Case {
+        const char* name;
+        uint16_t featureSet;
+        size_t mojikumi;
+        const char* kinsoku;
+    };
+    static const Case kCases[] = {
+        {"opened under Japanese", kJapaneseFeatureSet, 14, "強い禁則"},
+        {"opened under Roman", kRomanFeatureSet, 0, "none"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/" + c.name + ".vws").c_str(), 1);
+        host::PlugInHost next;
+        next.SetFeatureSet(c.featureSet);
+        ASSERT_EQ(host::RegisterHostParts(next), "");
+        ASSERT_TRUE(next.LoadPlugIn(ORIENTYL_MODULE).ok);
+        ASSERT_EQ(next.StartUp(), "");
+        {
+            InterfacePtr<IDocFileHandler> opener(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+            UIDRef opened;
+            ASSERT_EQ(opener->Open(file, &opened), 0);
+            const UIDRef workspace = WorkspaceOf(opened);
+            InterfacePtr<ICJKTableList> mojikumi(workspace, IMojikumiTableList::kDefaultIID);
+            ASSERT_TRUE(mojikumi);
+            EXPECT_EQ(size_t(mojikumi->Count()), c.mojikumi);
+            EXPECT_EQ(Named(opened.GetDataBase(), workspace.GetUID(), kKinsokuAttrBoss), c.kinsoku);
+            EXPECT_EQ(Named(opened.GetDataBase(), RootStyle(workspace), kKinsokuAttrBoss), c.kinsoku);
+            EXPECT_FALSE(opened.GetDataBase()->IsModified()) << "opening changes nothing of the user's";
+            EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), 0) << "nor leaves a step to undo";
+            ASSERT_EQ(opener->Close(opened, 0, kFalse, kTrue), 0);
+        }
+        next.ShutDown();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FeatureSets, SetupResponders, ::testing::Values(true, false),
