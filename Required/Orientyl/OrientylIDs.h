@@ -72,3 +72,8 @@ constexpr ClassID kCJKAppDefaultsResponderBoss{0x4213};
 constexpr ImplementationID kCJKDocSetupResponderImpl{0x4224};
 constexpr ImplementationID kCJKDocRepairResponderImpl{0x42b0};
 constexpr ImplementationID kCJKAppDefaultsResponderImpl{0x4225};
+
+// The linguistic service provider of Japanese (setup/).
+constexpr ClassID kJapaneseLinguisticProviderBoss{0x4275};
+constexpr ImplementationID kJapaneseLinguisticProviderImpl{0x429c};
+constexpr ImplementationID kJapaneseLanguageListImpl{0x429d};

@@ -6,6 +6,8 @@
 #include "Platform/Public/ICJKTables.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ILinguistic.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -259,6 +261,62 @@ TEST_P(SetupResponders, ADocumentWithoutTablesIsRepairedOnlyUnderJapanese)
         }
         next.ShutDown();
     }
+}
+
+// The linguistic provider of Japanese among the host's providers: what its
+// language list answers under each feature set.
+TEST_P(SetupResponders, TheLanguageProviderOffersJapaneseOnlyUnderJapanese)
+{
+    InterfacePtr<IK2ServiceRegistry> registry(m_host.HostObject(), IK2ServiceRegistry::kDefaultIID);
+    ASSERT_TRUE(registry);
+    InterfacePtr<IK2ServiceProvider> provider(registry->QueryServiceProviderByClassID(kLinguisticService, ClassID(0x4275)));
+    ASSERT_TRUE(provider);
+    ZelString name("x");
+    provider->GetName(&name);
+    EXPECT_TRUE(name.IsEmpty());
+    EXPECT_EQ(provider->GetServiceID(), kLinguisticService);
+    InterfacePtr<ILinguisticProviderData> data(provider, ILinguisticProviderData::kDefaultIID);
+    EXPECT_TRUE(data) << "the host's provider data";
+    InterfacePtr<ILanguageList> list(provider, IID_ISPELLINGLANGUAGELIST);
+    ASSERT_TRUE(list);
+    list->Build(ZelString("ignored"));
+    list->Build(ZelString()); // again: still one language
+
+    EXPECT_EQ(list->CountLanguages(), Japanese() ? 1 : 0);
+    InterfacePtr<ILanguageData> first(list->GetLanguageData(0));
+    ASSERT_TRUE(first) << "index 0 answers the language under either feature set";
+    EXPECT_EQ(first->GetLanguageID(), 0x011a);
+    ZelString display, base, variant("x");
+    first->GetDisplayName(display);
+    first->GetName(base);
+    first->GetVariant(variant);
+    EXPECT_EQ(display.GetPlatformString(), "Japanese");
+    EXPECT_EQ(base.GetPlatformString(), "Japanese");
+    EXPECT_TRUE(variant.IsEmpty());
+    EXPECT_FALSE(InterfacePtr<ILanguageData>(list->GetLanguageData(1)));
+    EXPECT_FALSE(InterfacePtr<ILanguageData>(list->GetLanguageData(-1)));
+
+    struct Case {
+        int16_t id;
+        const char* displayName;
+        bool handled;
+    };
+    static const Case kCases[] = {
+        {0x011a, "Japanese", true},
+        {0x011a, "", true}, // known by its ID only
+        {0x011a, "English: USA", false},
+        {0x0109, "English: USA", false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.displayName);
+        InterfacePtr<ILanguageData> asked(CreateObjectTyped<ILanguageData>(ClassID(0xfec2)));
+        ASSERT_TRUE(asked);
+        asked->SetLanguageID(c.id);
+        asked->SetDisplayName(ZelString(c.displayName));
+        EXPECT_EQ(list->SupportsLanguage(asked) != kFalse, c.handled);
+        EXPECT_FALSE(InterfacePtr<IZelUnknown>(list->LookupLanguage(asked)));
+    }
+    EXPECT_FALSE(list->SupportsLanguage(nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(FeatureSets, SetupResponders, ::testing::Values(true, false),
