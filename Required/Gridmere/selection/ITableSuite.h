@@ -32,7 +32,9 @@ public:
     virtual bool16 CanDeleteColumns() = 0;             // 6
     virtual bool16 CanMergeCells() = 0;                // 7
     virtual bool16 CanUnmergeCell() = 0;               // 8
-    virtual void Reserved9() {}                        // 9
+    // 9: kind 1 (upper and lower) needs the selection to be one whole cell;
+    // any other kind every selected cell, each wide enough to halve.
+    virtual bool16 CanSplitCell(int32_t splitKind) = 0;
     virtual bool16 CanConvertTableToText() = 0;        // 10
     virtual bool16 CanDeleteTable() = 0;               // 11
     virtual void InsertRows(int32_t count, int32_t side, const ZelReal& height) = 0;   // 12
@@ -61,15 +63,19 @@ public:
     virtual bool16 IsCellHeightUniform() = 0;          // 34
     virtual ZelReal GetCellWidth() = 0;                // 35
     virtual ZelReal GetCellHeight() = 0;               // 36
-    virtual void Reserved37() {}                       // 37
-    virtual void Reserved38() {}                       // 38
+    // 37-38: over several rows (columns) holding a merged cell, every
+    // selected row's cells must all start in it or none; else 25 (26).
+    virtual bool16 CanSetCellHeight() = 0;             // 37
+    virtual bool16 CanSetCellWidth() = 0;              // 38
     virtual void Reserved39() {}                       // 39
     virtual void Reserved40() {}                       // 40
-    virtual void Reserved41() {}                       // 41
-    virtual void Reserved42() {}                       // 42
+    // 41-42: at least two rows (columns) whose first cells start inside the
+    // selection.
+    virtual bool16 CanDistributeRowsEvenly() = 0;      // 41
+    virtual bool16 CanDistributeColumnsEvenly() = 0;   // 42
     virtual void Reserved43() {}                       // 43
     virtual void Reserved44() {}                       // 44
-    virtual void Reserved45() {}                       // 45
+    virtual bool16 CanSwapStrokeAndFill() = 0;         // 45
     virtual void SwapStrokeAndFill() = 0;              // 46
     virtual int32_t GetFirstSelectedRow() = 0;         // 47: counted from 1
     virtual int32_t GetFirstSelectedColumn() = 0;      // 48
@@ -90,7 +96,8 @@ public:
     virtual bool16 CanApplyCellAttributes() = 0;       // 61
     virtual bool16 IsCellAttributeUniform(ClassID attributeClass) = 0;   // 62
     virtual IZelUnknown* QueryCellAttribute(ClassID attributeClass) = 0; // 63: the caller's reference
-    virtual void Reserved64() {}                       // 64
+    // 64: values and edges given, and every edge one the selection allows.
+    virtual bool16 CanApplyCellStroke(const CellStrokeInfo& stroke) = 0;
     virtual void Reserved65() {}                       // 65
     virtual void Reserved66() {}                       // 66
     virtual void Reserved67() {}                       // 67
@@ -113,6 +120,7 @@ public:
                                          int32_t skipLast, const CellStrokeInfo& first, const CellStrokeInfo& second,
                                          CellStrokeInfo* firstResult, CellStrokeInfo* secondResult) = 0; // 77
     virtual void ApplyTableBorderAttributes(const AttributeBossList* list, ClassAgreements* agreements) = 0; // 78
+    virtual bool16 HasTextFocus() = 0; // 79: the boss carries the text-attribute focus
 
 protected:
     ~ITableSuite() = default;

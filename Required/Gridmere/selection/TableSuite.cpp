@@ -8,17 +8,21 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/commands/ITableUtils.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
 #include "Required/Gridmere/selection/ITableSuite.h"
 #include "Required/Gridmere/selection/ITableTargetObserver.h"
+
+#include <algorithm>
 
 namespace gridmere {
 
@@ -26,6 +30,7 @@ namespace {
 
 constexpr ImplementationID kTableSuiteImpl{0xb627};
 constexpr ZelIID IID_IZELUNKNOWN_VALUE{0x101};
+constexpr ZelIID kTextAttributeFocusIID{0x278};
 
 struct Snapshot {
     UIDRef table{nullptr, kInvalidUID};
@@ -95,6 +100,27 @@ public:
             return kFalse;
         const GridAddress at{s.area.topRow, s.area.leftCol};
         return model->IsAnchor(at) && !(model->GetCellSpan(at) == GridSpan(1, 1));
+    }
+    bool16 CanSplitCell(int32_t splitKind) override
+    {
+        const Snapshot s = Take();
+        InterfacePtr<IGridmere> model = Model(s);
+        if (!model)
+            return kFalse;
+        const bool16 horizontal = splitKind != 0 ? kTrue : kFalse;
+        if (splitKind == 1) {
+            const GridAddress at{s.area.topRow, s.area.leftCol};
+            return model->CanSplitCell(at, horizontal) && model->GetCellArea(at) == s.area;
+        }
+        auto it = model->BeginCells(s.area);
+        const auto end = model->EndCells(s.area);
+        if (!(it != end))
+            return kFalse;
+        for (; it != end; ++it) {
+            if (!model->CanSplitCell(*it, horizontal))
+                return kFalse;
+        }
+        return kTrue;
     }
     bool16 CanConvertTableToText() override { return Take().HasTable(); }
     bool16 CanDeleteTable() override
@@ -193,6 +219,17 @@ public:
     ZelReal GetCellWidth() override { return RealOf(kSelectionCellWidthAttrBoss); }
     ZelReal GetCellHeight() override { return RealOf(kSelectionCellHeightAttrBoss); }
 
+    bool16 CanSetCellHeight() override { return CanSetCellSize(true); }
+    bool16 CanSetCellWidth() override { return CanSetCellSize(false); }
+    bool16 CanDistributeRowsEvenly() override { return CanDistribute(true); }
+    bool16 CanDistributeColumnsEvenly() override { return CanDistribute(false); }
+    bool16 CanSwapStrokeAndFill() override
+    {
+        CellStrokeInfo outer;
+        outer.edges = 0xf;
+        outer.valueMask = 0x1f;
+        return CanApplyCellAttributes() && CanApplyCellStroke(outer);
+    }
     void SwapStrokeAndFill() override
     {
         const Snapshot s = Take();
@@ -240,6 +277,17 @@ public:
         InterfacePtr<ICellAttributeSuite> report(this, ICellAttributeSuite::kDefaultIID);
         return report ? report->QueryValue(0, attributeClass, IID_IZELUNKNOWN_VALUE) : nullptr;
     }
+    bool16 CanApplyCellStroke(const CellStrokeInfo& stroke) override
+    {
+        if (!CanApplyCellAttributes() || stroke.valueMask == 0 || stroke.edges == 0)
+            return kFalse;
+        InterfacePtr<ITableTarget> target(this, ITableTarget::kDefaultIID);
+        Utils<ITableUtils> utils;
+        if (!utils)
+            return kFalse;
+        const uint32_t allowed = utils->GetStrokeEdges(target);
+        return (stroke.edges & allowed) == stroke.edges;
+    }
     void ApplyRowAttributes(const AttributeBossList* list) override
     {
         const Snapshot s = Take();
@@ -278,7 +326,79 @@ public:
         visitor.Run();
     }
 
+    bool16 HasTextFocus() override
+    {
+        InterfacePtr<IZelUnknown> focus(this, kTextAttributeFocusIID);
+        return focus ? kTrue : kFalse;
+    }
+
 private:
+    // Whether a selection over several rows (columns) that holds a merged
+    // cell can take one size: in every selected row (column) the cells met
+    // all start there, or none does. A single row (column), or one without
+    // merged cells, is a plain resize.
+    bool16 CanSetCellSize(bool rows)
+    {
+        const Snapshot s = Take();
+        InterfacePtr<IGridmere> model = Model(s);
+        const int32_t lines = rows ? s.area.bottomRow - s.area.topRow : s.area.rightCol - s.area.leftCol;
+        if (!model || lines <= 1 || !HoldsMergedCell(model, s.area))
+            return CanResizeRows();
+        const GridArea& a = s.area;
+        for (int32_t line = rows ? a.topRow : a.leftCol; line < (rows ? a.bottomRow : a.rightCol); ++line) {
+            // Along a row the steps are cells' column counts; down a column
+            // their row counts.
+            auto at = [&](int32_t step) { return rows ? GridAddress(line, step) : GridAddress(step, line); };
+            auto width = [&](const GridAddress& cell) {
+                const GridArea cellArea = model->GetCellArea(cell);
+                return rows ? cellArea.rightCol - cellArea.leftCol : cellArea.bottomRow - cellArea.topRow;
+            };
+            const int32_t first = rows ? a.leftCol : a.topRow, last = rows ? a.rightCol : a.bottomRow;
+            const bool anchored = model->IsAnchor(at(first));
+            int32_t w = anchored ? width(at(first)) : 1;
+            for (int32_t step = first + w; step < last; step += std::max(w, 1)) {
+                const bool anchor = model->IsAnchor(at(step));
+                if (anchor != anchored)
+                    return kFalse;
+                if (anchor)
+                    w = width(at(step));
+            }
+        }
+        return kTrue;
+    }
+    static bool HoldsMergedCell(IGridmere* model, const GridArea& area)
+    {
+        for (auto it = model->BeginCells(area), end = model->EndCells(area); it != end; ++it) {
+            if (!(model->GetCellSpan(*it) == GridSpan(1, 1)))
+                return true;
+        }
+        return false;
+    }
+    // Whether at least two of the selection's rows (columns) have their
+    // first cell starting inside what is left of the selection, taking one
+    // line off its start each time.
+    bool16 CanDistribute(bool rows)
+    {
+        const Snapshot s = Take();
+        InterfacePtr<IGridmere> model = Model(s);
+        GridArea a = s.area;
+        if (!model || (rows ? a.bottomRow - a.topRow : a.rightCol - a.leftCol) < 2)
+            return kFalse;
+        int32_t found = 0;
+        for (;;) {
+            auto it = model->BeginCells(a);
+            if (it != model->EndCells(a)) {
+                const GridAddress first = *it;
+                if (first.row >= a.topRow && first.row < a.bottomRow && first.col >= a.leftCol &&
+                    first.col < a.rightCol)
+                    ++found;
+            }
+            if (found > 1)
+                return CanResizeRows();
+            if (rows ? ++a.topRow >= a.bottomRow : ++a.leftCol >= a.rightCol)
+                return kFalse;
+        }
+    }
     UIDRef TableRef()
     {
         InterfacePtr<ITableTarget> target(this, ITableTarget::kDefaultIID);

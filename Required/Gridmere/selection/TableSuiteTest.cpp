@@ -126,6 +126,65 @@ TEST_F(TableSuiteTest, CanDoAnswersFollowTheSelectionsShape)
     EXPECT_EQ(m_suite->GetTableColumnCount(), 3);
 }
 
+TEST_F(TableSuiteTest, SplitSizeAndDistributeAnswersFollowMergedCells)
+{
+    // The merged cell (2, 1)-(4, 3) starts in row 2 and column 1 only.
+    ASSERT_EQ(m_commands->MergeCells({2, 1, 4, 3}), 0);
+    CellStrokeInfo noValues, noEdges;
+    noValues.edges = 0xf;
+    noEdges.valueMask = CellStrokeInfo::kWeight;
+    const struct {
+        const char* name;
+        GridArea area;
+        bool splitUpperLower, splitEach, cellHeight, cellWidth, distributeRows, distributeColumns, swap;
+    } cases[] = {
+        {"empty area", {1, 1, 1, 1}, false, false, false, false, false, false, false},
+        {"one cell", {0, 0, 1, 1}, true, true, true, true, false, false, true},
+        {"two whole rows", {0, 0, 2, 3}, false, true, true, true, true, true, true},
+        {"the merged cell", {2, 1, 4, 3}, true, true, true, true, false, false, true},
+        // Row 3 starts a cell in column 0 but not in the columns the merged
+        // cell covers; column 2 likewise below row 1.
+        {"rows 1-3, crossing the merged cell", {1, 0, 4, 3}, false, true, false, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Target(c.area);
+        EXPECT_EQ(bool(m_suite->CanSplitCell(1)), c.splitUpperLower);
+        EXPECT_EQ(bool(m_suite->CanSplitCell(0)), c.splitEach);
+        EXPECT_EQ(bool(m_suite->CanSetCellHeight()), c.cellHeight);
+        EXPECT_EQ(bool(m_suite->CanSetCellWidth()), c.cellWidth);
+        EXPECT_EQ(bool(m_suite->CanDistributeRowsEvenly()), c.distributeRows);
+        EXPECT_EQ(bool(m_suite->CanDistributeColumnsEvenly()), c.distributeColumns);
+        EXPECT_EQ(bool(m_suite->CanSwapStrokeAndFill()), c.swap);
+        EXPECT_FALSE(m_suite->CanApplyCellStroke(noValues)) << "no value to apply";
+        EXPECT_FALSE(m_suite->CanApplyCellStroke(noEdges)) << "no edge to apply it to";
+        EXPECT_TRUE(m_suite->HasTextFocus());
+    }
+    // A cell 5 points high cannot be halved upper and lower; side by side it can.
+    ASSERT_EQ(m_commands->ResizeRows({0, 1}, 5.0), 0);
+    Target({0, 0, 1, 1});
+    EXPECT_FALSE(m_suite->CanSplitCell(1));
+    EXPECT_TRUE(m_suite->CanSplitCell(0));
+}
+
+TEST_F(TableSuiteTest, ASelectionClassWithoutATargetAnswersNo)
+{
+    InterfacePtr<ITableSuite> bare(CreateObjectTyped<ITableSuite>(kTableSelectionBaseBoss));
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->HasTable());
+    EXPECT_FALSE(bare->CanInsertRows(0));
+    EXPECT_FALSE(bare->CanSplitCell(0));
+    EXPECT_FALSE(bare->CanDistributeRowsEvenly());
+    EXPECT_FALSE(bare->CanClearTableCellAttributes());
+    EXPECT_FALSE(bare->IsCellAttributeUniform(kTint)) << "no attribute report";
+    EXPECT_FALSE(bare->HasTextFocus());
+    EXPECT_EQ(bare->GetRowCount(), 0);
+    const int32_t steps = m_cmds->GetUndoCount();
+    bare->DeleteRows();
+    bare->DeleteTable();
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps) << "an action without a table does nothing";
+}
+
 TEST_F(TableSuiteTest, EachActionIsOneNamedStepUndoneToTheSameBytes)
 {
     ASSERT_EQ(m_commands->MergeCells({2, 1, 4, 3}), 0);
