@@ -261,6 +261,40 @@ TEST_F(TableSuiteTest, SizeAnswersComeFromTheAttributeReport)
     }
 }
 
+TEST_F(TableSuiteTest, AttributeQueriesAnswerTheTablesAndTheSelectionsValues)
+{
+    EXPECT_FALSE(InterfacePtr<IZelUnknown>(m_suite->QueryTableAttribute(kTint))) << "no table selected";
+    const AttributeBossList tint = Tint(40.0), other = Tint(70.0);
+    ASSERT_EQ(m_commands->ApplyCellAttributes({0, 0, 1, 1}, &other), 0);
+    Target({0, 0, 1, 1});
+    m_suite->ApplyTableAttributes(&tint);
+    InterfacePtr<ITableAttrReal> table(
+        InterfacePtr<IZelUnknown>(m_suite->QueryTableAttribute(kTint)), ITableAttrReal::kDefaultIID);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(double(table->GetValue()), 40.0);
+
+    const struct {
+        const char* name;
+        GridArea area;
+        bool uniform;
+        double first;
+    } cases[] = {
+        {"the cell with its own tint", {0, 0, 1, 1}, true, 70.0},
+        {"a cell without", {1, 1, 2, 2}, true, 40.0},
+        {"both", {0, 0, 2, 2}, false, 70.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_selection->Select(m_model, c.area, 0, kFalse, kTrue);
+        EXPECT_EQ(bool(m_suite->IsCellAttributeUniform(kTint)), c.uniform);
+        EXPECT_EQ(bool(m_suite->IsSelectionAttributeUniform(kTint)), c.uniform);
+        InterfacePtr<ITableAttrReal> cell(InterfacePtr<IZelUnknown>(m_suite->QueryCellAttribute(kTint)),
+                                          ITableAttrReal::kDefaultIID);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(double(cell->GetValue()), c.first);
+    }
+}
+
 TEST_F(TableSuiteTest, PatternOperationsReportAgreementAndChangeNothing)
 {
     // Rows alternate tint 30 and 60 and bottom sides of weight 2 and 3; the
