@@ -13,7 +13,10 @@
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/testing/GridmereTestHost.h"
+#include "Required/Gridmere/testing/StoryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -349,6 +352,45 @@ TEST_F(TableSuiteTest, PatternOperationsReportAgreementAndChangeNothing)
 
     EXPECT_EQ(m_cmds->GetUndoCount(), steps) << "comparing makes no undo step";
     EXPECT_TRUE(Stored() == before) << "and changes no stored byte";
+}
+
+// The whole-table actions on a table in a story.
+class TableSuiteStoryTest : public testing::StoryFixture {};
+
+TEST_F(TableSuiteStoryTest, WholeTableActionsAreOneStepUndoneToTheSameBytes)
+{
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> make(cmds->CreateCommand(kNewTableCmdBoss));
+    InterfacePtr<INewTableCmdData>(make, INewTableCmdData::kDefaultIID)
+        ->Set(m_db, m_story, 10, 3, 2, 14.0, 60.0, kTextCellStoryThreadBoss);
+    ASSERT_EQ(cmds->ProcessCommand(make), 0);
+    const UID table = (*make->GetItemList())[0];
+    const struct {
+        const char* name;
+        void (ITableSuite::*run)();
+    } cases[] = {{"Delete Table", &ITableSuite::DeleteTable}, {"Convert Table to Text", &ITableSuite::ConvertTableToText}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<ITableSelection> selection(CreateObjectTyped<ITableSelection>(kTableSelectionBoss));
+        InterfacePtr<ITableTarget> target(selection, ITableTarget::kDefaultIID);
+        InterfacePtr<ITableSuite> suite(selection, ITableSuite::kDefaultIID);
+        ASSERT_TRUE(target && suite);
+        target->SetTableRef(UIDRef(m_db, table));
+        target->SetArea({0, 0, 1, 1});
+        ASSERT_TRUE(suite->CanDeleteTable());
+        ASSERT_TRUE(suite->CanConvertTableToText());
+        auto* db = static_cast<host::DataBase*>(m_db);
+        db->WriteBackAll();
+        const auto before = db->StoredImage();
+        const int32_t steps = cmds->GetUndoCount();
+        ((*suite).*c.run)();
+        EXPECT_EQ(cmds->GetUndoCount(), steps + 1) << "one step";
+        EXPECT_FALSE(m_db->IsValidUID(table));
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_TRUE(m_db->IsValidUID(table));
+        db->WriteBackAll();
+        EXPECT_TRUE(db->StoredImage() == before) << "undone to the same stored bytes";
+    }
 }
 
 } // namespace
