@@ -1,0 +1,397 @@
+// The table suite on a table selection: its can-do answers for the
+// selection's shape, its actions each one named undo step that the host
+// undoes back to the same stored bytes, its uniform answers from the
+// attribute report, and the pattern operations that only compare.
+#include "Required/Gridmere/selection/ITableSuite.h"
+
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/Utils.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
+#include "Required/Gridmere/testing/GridmereTestHost.h"
+#include "Required/Gridmere/testing/StoryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace gridmere {
+namespace {
+
+constexpr ClassID kTint = kCellFillTintAttrBoss;
+
+class TableSuiteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_host.Ready()) << m_host.Error();
+        m_db = m_host.NewDocument();
+        m_table = m_host.NewTable(m_db, 4, 3);
+        m_model = InterfacePtr<IGridmere>(m_table, IGridmere::kDefaultIID);
+        m_commands = InterfacePtr<ITableCommands>(m_table, ITableCommands::kDefaultIID);
+        m_selection = InterfacePtr<ITableSelection>(CreateObjectTyped<ITableSelection>(kTableSelectionBoss));
+        m_target = InterfacePtr<ITableTarget>(m_selection, ITableTarget::kDefaultIID);
+        m_suite = InterfacePtr<ITableSuite>(m_selection, ITableSuite::kDefaultIID);
+        ASSERT_TRUE(m_model && m_commands && m_selection && m_target && m_suite);
+        ASSERT_EQ(m_commands->ResizeColumns({0, 3}, 30.0), 0);
+        ASSERT_EQ(m_commands->ResizeRows({0, 4}, 20.0), 0);
+    }
+    // The target set directly, so an empty area can keep its table.
+    void Target(const GridArea& area)
+    {
+        m_target->SetTableRef(m_table);
+        m_target->SetArea(area);
+    }
+    using Image = decltype(std::declval<host::DataBase&>().StoredImage());
+    Image Stored()
+    {
+        auto* db = static_cast<host::DataBase*>(m_db);
+        db->WriteBackAll();
+        return db->StoredImage();
+    }
+    std::string UndoName()
+    {
+        ZelString name;
+        m_cmds->GetUndoName(&name);
+        return name.GetPlatformString();
+    }
+    static AttributeBossList Tint(double tint)
+    {
+        AttributeBossList list;
+        EXPECT_TRUE(ApplyNewTableAttr<ITableAttrReal>(list, kTint, ZelReal(tint)));
+        return list;
+    }
+
+    testing::GridmereTestHost m_host;
+    IDataBase* m_db = nullptr;
+    UIDRef m_table;
+    InterfacePtr<IGridmere> m_model;
+    InterfacePtr<ITableCommands> m_commands;
+    InterfacePtr<ITableSelection> m_selection;
+    InterfacePtr<ITableTarget> m_target;
+    InterfacePtr<ITableSuite> m_suite;
+    Utils<ICmdUtils> m_cmds;
+};
+
+TEST_F(TableSuiteTest, CanDoAnswersFollowTheSelectionsShape)
+{
+    // The 4 x 3 table has a merged cell (2, 1)-(4, 3) for the unmerge cases.
+    ASSERT_EQ(m_commands->MergeCells({2, 1, 4, 3}), 0);
+    const struct {
+        const char* name;
+        bool table;
+        GridArea area;
+        bool insertRowsBefore, insertRowsAfter, deleteRows, deleteColumns, merge, unmerge, resize;
+    } cases[] = {
+        {"no table", false, kZeroGridArea, false, false, false, false, false, false, false},
+        // The model's merge test leaves an empty area to the merge itself,
+        // which refuses it; side 1 inserts after the row above.
+        {"empty area", true, {1, 1, 1, 1}, true, true, false, false, true, false, false},
+        {"one cell", true, {0, 0, 1, 1}, true, true, true, true, false, false, true},
+        {"one cell in the last row", true, {3, 0, 4, 1}, true, true, true, true, false, false, true},
+        {"two whole rows", true, {0, 0, 2, 3}, true, true, true, false, true, false, true},
+        {"every row", true, {0, 0, 4, 3}, true, true, false, false, true, false, true},
+        {"the merged cell", true, {2, 1, 4, 3}, true, true, true, true, false, true, true},
+        {"the merged cell and the row above", true, {1, 1, 4, 3}, true, true, true, true, true, false, true},
+        {"from the merged cell to the left column", true, {2, 0, 4, 3}, true, true, true, false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.table)
+            Target(c.area);
+        else
+            m_selection->Deselect(kFalse);
+        EXPECT_EQ(bool(m_suite->HasTable()), c.table);
+        EXPECT_EQ(bool(m_suite->CanInsertRows(0)), c.insertRowsBefore);
+        EXPECT_EQ(bool(m_suite->CanInsertRows(1)), c.insertRowsAfter);
+        EXPECT_EQ(bool(m_suite->CanDeleteRows()), c.deleteRows);
+        EXPECT_EQ(bool(m_suite->CanDeleteColumns()), c.deleteColumns);
+        EXPECT_EQ(bool(m_suite->CanMergeCells()), c.merge);
+        EXPECT_EQ(bool(m_suite->CanUnmergeCell()), c.unmerge);
+        EXPECT_EQ(bool(m_suite->CanResizeRows()), c.resize);
+        EXPECT_EQ(bool(m_suite->CanApplyCellAttributes()), c.resize);
+        EXPECT_EQ(bool(m_suite->CanDeleteTable()), c.table);
+        EXPECT_EQ(bool(m_suite->CanClearCellAttributes()), c.table);
+        EXPECT_TRUE(m_suite->CanApplyAlternatingPatterns());
+    }
+    Target({3, 2, 4, 3});
+    EXPECT_EQ(m_suite->GetFirstSelectedRow(), 4);
+    EXPECT_EQ(m_suite->GetFirstSelectedColumn(), 3);
+    EXPECT_EQ(m_suite->GetRowCount(), 4);
+    EXPECT_EQ(m_suite->GetTableColumnCount(), 3);
+}
+
+TEST_F(TableSuiteTest, SplitSizeAndDistributeAnswersFollowMergedCells)
+{
+    // The merged cell (2, 1)-(4, 3) starts in row 2 and column 1 only.
+    ASSERT_EQ(m_commands->MergeCells({2, 1, 4, 3}), 0);
+    CellStrokeInfo noValues, noEdges;
+    noValues.edges = 0xf;
+    noEdges.valueMask = CellStrokeInfo::kWeight;
+    const struct {
+        const char* name;
+        GridArea area;
+        bool splitUpperLower, splitEach, cellHeight, cellWidth, distributeRows, distributeColumns, swap;
+    } cases[] = {
+        {"empty area", {1, 1, 1, 1}, false, false, false, false, false, false, false},
+        {"one cell", {0, 0, 1, 1}, true, true, true, true, false, false, true},
+        {"two whole rows", {0, 0, 2, 3}, false, true, true, true, true, true, true},
+        {"the merged cell", {2, 1, 4, 3}, true, true, true, true, false, false, true},
+        // Row 3 starts a cell in column 0 but not in the columns the merged
+        // cell covers; column 2 likewise below row 1.
+        {"rows 1-3, crossing the merged cell", {1, 0, 4, 3}, false, true, false, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Target(c.area);
+        EXPECT_EQ(bool(m_suite->CanSplitCell(1)), c.splitUpperLower);
+        EXPECT_EQ(bool(m_suite->CanSplitCell(0)), c.splitEach);
+        EXPECT_EQ(bool(m_suite->CanSetCellHeight()), c.cellHeight);
+        EXPECT_EQ(bool(m_suite->CanSetCellWidth()), c.cellWidth);
+        EXPECT_EQ(bool(m_suite->CanDistributeRowsEvenly()), c.distributeRows);
+        EXPECT_EQ(bool(m_suite->CanDistributeColumnsEvenly()), c.distributeColumns);
+        EXPECT_EQ(bool(m_suite->CanSwapStrokeAndFill()), c.swap);
+        EXPECT_FALSE(m_suite->CanApplyCellStroke(noValues)) << "no value to apply";
+        EXPECT_FALSE(m_suite->CanApplyCellStroke(noEdges)) << "no edge to apply it to";
+        EXPECT_TRUE(m_suite->HasTextFocus());
+    }
+    // A cell 5 points high cannot be halved upper and lower; side by side it can.
+    ASSERT_EQ(m_commands->ResizeRows({0, 1}, 5.0), 0);
+    Target({0, 0, 1, 1});
+    EXPECT_FALSE(m_suite->CanSplitCell(1));
+    EXPECT_TRUE(m_suite->CanSplitCell(0));
+}
+
+TEST_F(TableSuiteTest, ASelectionClassWithoutATargetAnswersNo)
+{
+    InterfacePtr<ITableSuite> bare(CreateObjectTyped<ITableSuite>(kTableSelectionBaseBoss));
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->HasTable());
+    EXPECT_FALSE(bare->CanInsertRows(0));
+    EXPECT_FALSE(bare->CanSplitCell(0));
+    EXPECT_FALSE(bare->CanDistributeRowsEvenly());
+    EXPECT_FALSE(bare->CanClearTableCellAttributes());
+    EXPECT_FALSE(bare->IsCellAttributeUniform(kTint)) << "no attribute report";
+    EXPECT_FALSE(bare->HasTextFocus());
+    EXPECT_EQ(bare->GetRowCount(), 0);
+    const int32_t steps = m_cmds->GetUndoCount();
+    bare->DeleteRows();
+    bare->DeleteTable();
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps) << "an action without a table does nothing";
+}
+
+TEST_F(TableSuiteTest, EachActionIsOneNamedStepUndoneToTheSameBytes)
+{
+    ASSERT_EQ(m_commands->MergeCells({2, 1, 4, 3}), 0);
+    const AttributeBossList tint = Tint(40.0);
+    CellStrokeInfo stroke;
+    stroke.edges = 0xf;
+    stroke.valueMask = CellStrokeInfo::kWeight;
+    stroke.weight = 3.0;
+    ASSERT_EQ(m_commands->ApplyCellAttributes({0, 0, 1, 1}, &tint), 0);
+    const struct {
+        const char* name;
+        GridArea area;
+        std::function<void(ITableSuite&)> run;
+        int32_t rows, columns; // after the action
+        int32_t steps = 1;
+    } cases[] = {
+        {"Insert Rows", {1, 0, 2, 3}, [](ITableSuite& s) { s.InsertRows(2, 1, 20.0); }, 6, 3},
+        {"Insert Columns", {0, 0, 1, 1}, [](ITableSuite& s) { s.InsertColumns(1, 0, 30.0); }, 4, 4},
+        {"Delete Rows", {0, 0, 2, 3}, [](ITableSuite& s) { s.DeleteRows(); }, 2, 3},
+        {"Delete Columns", {0, 0, 1, 1}, [](ITableSuite& s) { s.DeleteColumns(); }, 4, 2},
+        {"Merge Cells", {0, 0, 2, 2}, [](ITableSuite& s) { s.MergeCells(); }, 4, 3},
+        {"Unmerge Cell", {2, 1, 4, 3}, [](ITableSuite& s) { s.UnmergeCell(); }, 4, 3},
+        {"Resize Rows", {0, 0, 2, 3}, [](ITableSuite& s) { s.ResizeRows(33.0); }, 4, 3},
+        {"Resize Columns", {0, 1, 4, 2}, [](ITableSuite& s) { s.ResizeColumns(44.0); }, 4, 3},
+        {"Apply Row Attributes", {1, 0, 2, 3}, [&](ITableSuite& s) { s.ApplyRowAttributes(&tint); }, 4, 3},
+        // Clearing and restroking are two commands, the stroke's named last.
+        {"Modify Cell Stroke", {0, 0, 1, 1}, [&](ITableSuite& s) { s.ClearCellAttributes(&tint, stroke); }, 4, 3, 2},
+        {"Clear Cell Attributes", {0, 0, 1, 1}, [&](ITableSuite& s) { s.ClearTableCellAttributes(&tint); }, 4, 3},
+        {"Apply Table Attributes", {0, 0, 1, 1}, [&](ITableSuite& s) { s.ApplyTableAttributes(&tint); }, 4, 3},
+        {"Swap Stroke and Fill", {0, 0, 2, 2}, [](ITableSuite& s) { s.SwapStrokeAndFill(); }, 4, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Target(c.area);
+        const Image before = Stored();
+        const int32_t steps = m_cmds->GetUndoCount();
+        c.run(*m_suite);
+        EXPECT_EQ(m_model->GetRowCount(), c.rows);
+        EXPECT_EQ(m_model->GetColumnCount(), c.columns);
+        EXPECT_EQ(UndoName(), c.name);
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps + c.steps);
+        EXPECT_FALSE(Stored() == before) << "the action changed the table";
+        while (m_cmds->GetUndoCount() > steps)
+            ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_TRUE(Stored() == before) << "undone to the same stored bytes";
+    }
+}
+
+TEST_F(TableSuiteTest, SizeAnswersComeFromTheAttributeReport)
+{
+    ASSERT_EQ(m_commands->ResizeColumns({1, 1}, 50.0), 0);
+    const struct {
+        const char* name;
+        GridArea area;
+        bool widthUniform;
+        double width; // the first value the report holds
+    } cases[] = {
+        {"one column", {0, 0, 4, 1}, true, 30.0},
+        {"the wide column", {0, 1, 1, 2}, true, 50.0},
+        {"two widths", {0, 0, 1, 2}, false, 30.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_selection->Select(m_model, c.area, 0, kFalse, kTrue);
+        EXPECT_EQ(bool(m_suite->IsColumnWidthUniform()), c.widthUniform);
+        EXPECT_EQ(bool(m_suite->IsCellWidthUniform()), c.widthUniform);
+        EXPECT_TRUE(m_suite->IsRowHeightUniform());
+        EXPECT_EQ(double(m_suite->GetRowHeight()), 20.0);
+        EXPECT_EQ(double(m_suite->GetCellHeight()), 20.0);
+        if (c.widthUniform) {
+            EXPECT_EQ(double(m_suite->GetColumnWidth()), c.width);
+            EXPECT_EQ(double(m_suite->GetCellWidth()), c.width);
+        }
+    }
+}
+
+TEST_F(TableSuiteTest, AttributeQueriesAnswerTheTablesAndTheSelectionsValues)
+{
+    EXPECT_FALSE(InterfacePtr<IZelUnknown>(m_suite->QueryTableAttribute(kTint))) << "no table selected";
+    const AttributeBossList tint = Tint(40.0), other = Tint(70.0);
+    ASSERT_EQ(m_commands->ApplyCellAttributes({0, 0, 1, 1}, &other), 0);
+    Target({0, 0, 1, 1});
+    m_suite->ApplyTableAttributes(&tint);
+    InterfacePtr<ITableAttrReal> table(
+        InterfacePtr<IZelUnknown>(m_suite->QueryTableAttribute(kTint)), ITableAttrReal::kDefaultIID);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(double(table->GetValue()), 40.0);
+
+    const struct {
+        const char* name;
+        GridArea area;
+        bool uniform;
+        double first;
+    } cases[] = {
+        {"the cell with its own tint", {0, 0, 1, 1}, true, 70.0},
+        {"a cell without", {1, 1, 2, 2}, true, 40.0},
+        {"both", {0, 0, 2, 2}, false, 70.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_selection->Select(m_model, c.area, 0, kFalse, kTrue);
+        EXPECT_EQ(bool(m_suite->IsCellAttributeUniform(kTint)), c.uniform);
+        EXPECT_EQ(bool(m_suite->IsSelectionAttributeUniform(kTint)), c.uniform);
+        InterfacePtr<ITableAttrReal> cell(InterfacePtr<IZelUnknown>(m_suite->QueryCellAttribute(kTint)),
+                                          ITableAttrReal::kDefaultIID);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(double(cell->GetValue()), c.first);
+    }
+}
+
+TEST_F(TableSuiteTest, PatternOperationsReportAgreementAndChangeNothing)
+{
+    // Rows alternate tint 30 and 60 and bottom sides of weight 2 and 3; the
+    // rest of the border is of weight 2, so the last row's bottom spoils it.
+    const uint32_t outer =
+        CellStrokeInfo::kLeftEdge | CellStrokeInfo::kRightEdge | CellStrokeInfo::kTopEdge;
+    CellStrokeInfo stroke;
+    stroke.valueMask = CellStrokeInfo::kWeight;
+    stroke.edges = outer;
+    stroke.weight = 2.0;
+    ASSERT_EQ(m_commands->ApplyCellStroke({0, 0, 4, 3}, stroke), 0);
+    for (int32_t row = 0; row < 4; ++row) {
+        const AttributeBossList tint = Tint(row % 2 ? 60.0 : 30.0);
+        ASSERT_EQ(m_commands->ApplyCellAttributes({row, 0, row + 1, 3}, &tint), 0);
+        stroke.edges = CellStrokeInfo::kBottomEdge;
+        stroke.weight = row % 2 ? 3.0 : 2.0;
+        ASSERT_EQ(m_commands->ApplyCellStroke({row, 0, row + 1, 3}, stroke), 0);
+    }
+    Target({0, 0, 1, 1});
+    const Image before = Stored();
+    const int32_t steps = m_cmds->GetUndoCount();
+
+    // The two lists reach the two groups in the order given: skipping a row
+    // puts each list against the other's rows.
+    const AttributeBossList first = Tint(30.0), second = Tint(60.0);
+    const struct {
+        const char* name;
+        int32_t skipFirst;
+        bool16 equal;
+    } cases[] = {{"1/1", 0, kTrue}, {"1/1 skipping a row", 1, kFalse}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClassAgreements gotFirst, gotSecond;
+        m_suite->ApplyAlternatingFills(0, 1, 1, c.skipFirst, 0, &first, &second, &gotFirst, &gotSecond);
+        EXPECT_EQ(gotFirst, (ClassAgreements{{kTint, c.equal}}));
+        EXPECT_EQ(gotSecond, (ClassAgreements{{kTint, c.equal}}));
+    }
+
+    CellStrokeInfo two, four, gotFirst, gotSecond;
+    two.valueMask = four.valueMask = CellStrokeInfo::kWeight;
+    two.weight = 2.0;
+    four.weight = 4.0;
+    m_suite->ApplyAlternatingStrokes(0, 1, 1, 0, 0, two, four, &gotFirst, &gotSecond);
+    EXPECT_EQ(double(gotFirst.weight), 2.0) << "the first group agreed";
+    EXPECT_EQ(double(gotSecond.weight), 3.0) << "the second group's first disagreeing value";
+
+    AttributeBossList border;
+    ASSERT_TRUE(ApplyNewTableAttr<ITableAttrReal>(border, kCellLeftStrokeWeightAttrBoss, ZelReal(2.0)));
+    ClassAgreements got;
+    m_suite->ApplyTableBorderAttributes(&border, &got);
+    EXPECT_EQ(got, (ClassAgreements{{kCellLeftStrokeWeightAttrBoss, kFalse}}));
+
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps) << "comparing makes no undo step";
+    EXPECT_TRUE(Stored() == before) << "and changes no stored byte";
+}
+
+// The whole-table actions on a table in a story.
+class TableSuiteStoryTest : public testing::StoryFixture {};
+
+TEST_F(TableSuiteStoryTest, WholeTableActionsAreOneStepUndoneToTheSameBytes)
+{
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> make(cmds->CreateCommand(kNewTableCmdBoss));
+    InterfacePtr<INewTableCmdData>(make, INewTableCmdData::kDefaultIID)
+        ->Set(m_db, m_story, 10, 3, 2, 14.0, 60.0, kTextCellStoryThreadBoss);
+    ASSERT_EQ(cmds->ProcessCommand(make), 0);
+    const UID table = (*make->GetItemList())[0];
+    const struct {
+        const char* name;
+        void (ITableSuite::*run)();
+    } cases[] = {{"Delete Table", &ITableSuite::DeleteTable}, {"Convert Table to Text", &ITableSuite::ConvertTableToText}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<ITableSelection> selection(CreateObjectTyped<ITableSelection>(kTableSelectionBoss));
+        InterfacePtr<ITableTarget> target(selection, ITableTarget::kDefaultIID);
+        InterfacePtr<ITableSuite> suite(selection, ITableSuite::kDefaultIID);
+        ASSERT_TRUE(target && suite);
+        target->SetTableRef(UIDRef(m_db, table));
+        target->SetArea({0, 0, 1, 1});
+        ASSERT_TRUE(suite->CanDeleteTable());
+        ASSERT_TRUE(suite->CanConvertTableToText());
+        auto* db = static_cast<host::DataBase*>(m_db);
+        db->WriteBackAll();
+        const auto before = db->StoredImage();
+        const int32_t steps = cmds->GetUndoCount();
+        ((*suite).*c.run)();
+        EXPECT_EQ(cmds->GetUndoCount(), steps + 1) << "one step";
+        EXPECT_FALSE(m_db->IsValidUID(table));
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_TRUE(m_db->IsValidUID(table));
+        db->WriteBackAll();
+        EXPECT_TRUE(db->StoredImage() == before) << "undone to the same stored bytes";
+    }
+}
+
+} // namespace
+} // namespace gridmere
