@@ -56,6 +56,18 @@ constexpr ImplementationID kTsumeTableReplaceCmdImpl{0x42c6};
 // The replace commands' data: the source and the target table. The host has
 // no two-reference command data, so it is Orientyl's own.
 constexpr ImplementationID kTableReplaceCmdDataImpl{0x42f0};
+// The book style-sync services (the host's 0x199, with its provider 0x10726):
+// composite fonts, kinsoku, mojikumi and tsume tables.
+constexpr ClassID kCompositeFontSyncBoss{0x428c};
+constexpr ClassID kKinsokuSyncBoss{0x428d};
+constexpr ClassID kMojikumiSyncBoss{0x428a};
+constexpr ClassID kTsumeSyncBoss{0x428b};
+constexpr ImplementationID kCompositeFontSyncImpl{0x42b7};
+constexpr ImplementationID kKinsokuSyncImpl{0x42b8};
+constexpr ImplementationID kMojikumiSyncImpl{0x42b5};
+constexpr ImplementationID kTsumeSyncImpl{0x42b6};
+// The host's composite-font load command, which the sync hands choice 7.
+constexpr ClassID kLoadCompositeFontsCmdBoss{0xc90a};
 // The character-code utilities on the host utilities boss 0x1c9 (ICharCodeUtils 0x421d).
 constexpr ImplementationID kCharCodeUtilsImpl{0x429b};
 

@@ -5,6 +5,7 @@
 
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IHostRoleMarker.h"
+#include "Platform/Public/IStyleSyncService.h"
 #include "Platform/Public/IStyles.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -149,6 +150,13 @@ private:
     ZelString m_on{"On"}, m_off{"Off"};
 };
 
+// The provider half of every style-sync class: it lists the class under the
+// style-sync service; the class's own 0x199 does the work.
+class CStyleSyncServiceProvider : public CServiceProvider {
+public:
+    explicit CStyleSyncServiceProvider(IZelUnknown* boss) : CServiceProvider(boss, kStyleSyncService) {}
+};
+
 } // namespace
 
 std::string RegisterStyles(HostRegistrar& r)
@@ -159,6 +167,7 @@ std::string RegisterStyles(HostRegistrar& r)
     r.Implementation<CStyleRole>(kStyleListRole2Impl);
     r.Implementation<CDescription>(kDescriptionImpl);
     r.Implementation<CDescriptionUtils>(kDescriptionUtilsImpl);
+    r.Implementation<CStyleSyncServiceProvider>(kStyleSyncServiceProviderImpl);
     for (uint32_t iid : {0x16eu, 0x1012u})
         r.InterfaceType(ZelIID(iid), IHostRoleMarker::kDefaultIID);
     r.AddIn(kUtilsBoss, {{IDescriptionUtils::kDefaultIID.Get(), kDescriptionUtilsImpl.Get()}});

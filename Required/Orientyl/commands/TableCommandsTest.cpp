@@ -8,12 +8,15 @@
 #include "Platform/Public/ICJKTables.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IStyleSyncService.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Required/Orientyl/OrientylIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -437,6 +440,124 @@ TEST_F(TableCommands, EditsOfUserTablesAreStoredAndUndone)
         EXPECT_NE(Bytes(m_doc), before) << "the saved document keeps the edit";
         ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
         EXPECT_EQ(Bytes(m_doc), before) << "and its undo takes it back";
+    }
+}
+
+// The book style-sync services, reached the way a book reaches them: through
+// the host's style-sync service in the service registry.
+InterfacePtr<IStyleSyncService> SyncService(host::PlugInHost& plugins, ClassID cls)
+{
+    InterfacePtr<IK2ServiceRegistry> registry(plugins.HostObject(), IK2ServiceRegistry::kDefaultIID);
+    InterfacePtr<IK2ServiceProvider> provider(registry ? registry->QueryServiceProviderByClassID(kStyleSyncService, cls)
+                                                       : nullptr);
+    return InterfacePtr<IStyleSyncService>(provider, IStyleSyncService::kDefaultIID);
+}
+
+TEST_F(TableCommands, TheFourSyncServicesAreListedWithTheirListsAndNames)
+{
+    static const struct {
+        ClassID cls;
+        uint32_t list;
+        const char* name;
+    } kCases[] = {
+        {kCompositeFontSyncBoss, 0xcb04, "Composite Fonts"},
+        {kKinsokuSyncBoss, 0x4207, "Kinsoku"},
+        {kMojikumiSyncBoss, 0x4204, "Mojikumi"},
+        {kTsumeSyncBoss, 0x4209, "Tsume"},
+    };
+    InterfacePtr<IK2ServiceRegistry> registry(m_host.HostObject(), IK2ServiceRegistry::kDefaultIID);
+    ASSERT_TRUE(registry);
+    EXPECT_EQ(registry->GetServiceProviderCount(kStyleSyncService), 4);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto sync = SyncService(m_host, c.cls);
+        ASSERT_TRUE(sync);
+        EXPECT_EQ(sync->GetListIID(), ZelIID(c.list));
+        EXPECT_EQ(sync->GetSyncName(), ZelString(c.name));
+        EXPECT_EQ(sync->GetSyncGroup(), ZelString("kCJKSyncStyles"));
+        EXPECT_TRUE(sync->IsSyncDefault());
+    }
+}
+
+// Each case: a fresh target document, set up, synchronised from one saved
+// source document (built-ins, user kinsoku "X" with "ab", tsume "T",
+// mojikumi "M"), then undone to the bytes it had.
+TEST_F(TableCommands, SyncCopiesNewTablesOverwritesUserTablesAndNeverBuiltIns)
+{
+    UIDRef source = NewDocument();
+    SetSets(source.GetDataBase(), Create(kKinsokuTableCreateCmdBoss, source, "X"), u"ab");
+    Create(kTsumeTableCreateCmdBoss, source, "T");
+    Create(kMojikumiTableCreateCmdBoss, source, "M");
+    const SysFile file(m_folder.Path() + "/Style Source.vdoc");
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    ASSERT_EQ(handler->SaveAs(source, &file, IDocFileHandler::kSuppressUI, 0), 0);
+    ASSERT_EQ(handler->Close(source, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
+
+    enum Setup { kNothing, kOwnX, kBuiltInNamedX };
+    static const struct {
+        const char* what;
+        ClassID service;
+        Setup setup;
+        ZelIID list;
+        std::vector<std::string> names;
+        const char16_t* xSets; // the target's "X" afterwards; null: unchanged
+    } kCases[] = {
+        {"a new name is copied", kKinsokuSyncBoss, kNothing, IKinsokuTableList::kDefaultIID,
+         {"強い禁則", "弱い禁則", "X"}, u"ab|||"},
+        {"a same-named user table is overwritten", kKinsokuSyncBoss, kOwnX, IKinsokuTableList::kDefaultIID,
+         {"強い禁則", "弱い禁則", "X"}, u"ab|||"},
+        {"a same-named built-in is never overwritten", kKinsokuSyncBoss, kBuiltInNamedX, IKinsokuTableList::kDefaultIID,
+         {"強い禁則", "X", "弱い禁則"}, nullptr}, // the source's built-in has a name new here
+        {"tsume", kTsumeSyncBoss, kNothing, ITsumeTableList::kDefaultIID, {"約物半角", "なし", "T"}, nullptr},
+        {"mojikumi", kMojikumiSyncBoss, kNothing, IMojikumiTableList::kDefaultIID, {}, nullptr},
+        {"no composite-font load command: nothing", kCompositeFontSyncBoss, kNothing, IKinsokuTableList::kDefaultIID,
+         {"強い禁則", "弱い禁則"}, nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        UIDRef target = NewDocument();
+        IDataBase* db = target.GetDataBase();
+        UID x = kInvalidUID;
+        if (c.setup == kOwnX) {
+            x = Create(kKinsokuTableCreateCmdBoss, target, "X");
+            SetSets(db, x, u"q");
+        } else if (c.setup == kBuiltInNamedX) {
+            x = ListOf(target, IKinsokuTableList::kDefaultIID)->GetNth(1);
+            db->BeginTransaction("Rename");
+            InterfacePtr<IStringData>(db, x, IStringData::kDefaultIID)->Set(ZelString("X"));
+            db->EndTransaction();
+        }
+        const std::u16string xBefore = x != kInvalidUID ? Sets(db, x) : u"";
+        const std::vector<std::string> namesBefore = Names(target, c.list);
+        const std::string before = Bytes(target);
+        const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+
+        auto sync = SyncService(m_host, c.service);
+        ASSERT_TRUE(sync);
+        sync->Synchronise(file, InterfacePtr<IDocument>(target, IDocument::kDefaultIID).get());
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+
+        std::vector<std::string> expected = c.names;
+        if (c.list == IMojikumiTableList::kDefaultIID) {
+            expected = namesBefore;
+            expected.push_back("M");
+        }
+        EXPECT_EQ(Names(target, c.list), expected);
+        const UID xAfter = ListOf(target, IKinsokuTableList::kDefaultIID)->LookupByName("X");
+        if (c.xSets) {
+            EXPECT_EQ(Sets(db, xAfter), c.xSets);
+        } else if (x != kInvalidUID) {
+            EXPECT_EQ(Sets(db, x), xBefore);
+        }
+        if (c.service == kCompositeFontSyncBoss) {
+            EXPECT_EQ(Bytes(target), before);
+            EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps) << "nothing changed: no step";
+            continue;
+        }
+        EXPECT_NE(Bytes(target), before);
+        EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1) << "one undo step";
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(Bytes(target), before) << "undone to the same bytes";
     }
 }
 
