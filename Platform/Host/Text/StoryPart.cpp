@@ -9,9 +9,11 @@
 #include "Platform/Host/Text/TextModel.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IStoryCharService.h"
+#include "Platform/Public/IStoryOptions.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/IZelStream.h"
@@ -68,6 +70,58 @@ public:
 
 private:
     PersistUIDList m_tables;
+};
+
+// The story's options: its writing direction. Horizontal is the state no
+// stored section gives, so a story never set vertical (and every story
+// stored before the direction existed) has no section, and setting it back
+// to horizontal takes the section away again: the stored bytes stay as they
+// were.
+class CStoryOptions final : public CZelImplementation<IStoryOptions> {
+public:
+    explicit CStoryOptions(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetVertical(bool16 vertical) override
+    {
+        const bool v = vertical != kFalse;
+        if (v == m_vertical)
+            return;
+        m_vertical = v;
+        InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
+        if (!v && boss)
+            boss->DirtyUnstored(this, kStoryOptionsImpl);
+        else
+            ZelUnknownDirty();
+    }
+    bool16 IsVertical() override { return m_vertical ? kTrue : kFalse; }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        bool16 v = m_vertical ? kTrue : kFalse;
+        s->XferBool16(v);
+        m_vertical = v != kFalse;
+    }
+
+private:
+    bool m_vertical = false;
+};
+
+// The set-direction command: the story of its IUIDData, the direction of its
+// IBoolData.
+class CSetStoryDirectionCmd final : public Command {
+public:
+    explicit CSetStoryDirectionCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IUIDData> story(this, IUIDData::kDefaultIID);
+        InterfacePtr<IBoolData> vertical(this, IBoolData::kDefaultIID);
+        InterfacePtr<IStoryOptions> options(story ? story->GetRef() : UIDRef(), IStoryOptions::kDefaultIID);
+        if (!options || !vertical)
+            ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        else
+            options->SetVertical(vertical->Get());
+    }
+    ZelString* CreateName() override { return new ZelString("Set Story Direction"); }
 };
 
 // The provider half of a plug-in's story character service.
@@ -132,6 +186,8 @@ std::string RegisterStoryPart(HostRegistrar& r)
     r.Implementation<TextModel>(kTextModelImpl);
     r.Implementation<CPrimaryThread>(kPrimaryThreadImpl);
     r.Implementation<CStoryTableThreads>(kStoryTableThreadsImpl);
+    r.Implementation<CStoryOptions>(kStoryOptionsImpl);
+    r.Implementation<CSetStoryDirectionCmd>(kSetStoryDirectionCmdImpl);
     r.Implementation<CNewStoryCmd>(kNewStoryCmdImpl);
     r.Implementation<CAddStrandCmd>(kAddStrandCmdImpl);
     r.Implementation<CStoryCharServiceProvider>(kStoryCharServiceProviderImpl);
@@ -143,10 +199,15 @@ std::string RegisterStoryPart(HostRegistrar& r)
                  {{ITextModel::kDefaultIID.Get(), kTextModelImpl.Get()},
                   {ITextStoryThread::kDefaultIID.Get(), kPrimaryThreadImpl.Get()},
                   {IStoryTableThreads::kDefaultIID.Get(), kStoryTableThreadsImpl.Get()},
+                  {IStoryOptions::kDefaultIID.Get(), kStoryOptionsImpl.Get()},
                   {ITextAttributeAccess::kDefaultIID.Get(), kTextAttributeAccessImpl.Get()},
                   {ITextFocusManager::kDefaultIID.Get(), kTextFocusManagerImpl.Get()}});
     const uint32_t command = ICommand::kDefaultIID.Get();
     e += r.Class(kNewStoryCmdBoss, kInvalidClass, {{command, kNewStoryCmdImpl.Get()}});
+    e += r.Class(kSetStoryDirectionCmdBoss, kInvalidClass,
+                 {{command, kSetStoryDirectionCmdImpl.Get()},
+                  {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},
+                  {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}});
     e += r.Class(kAddStrandCmdBoss, kInvalidClass,
                  {{command, kAddStrandCmdImpl.Get()},
                   {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},

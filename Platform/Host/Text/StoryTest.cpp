@@ -17,6 +17,7 @@
 #include "Platform/Public/ILinguisticUtils.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/IStoryOptions.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -1279,3 +1281,60 @@ TEST_F(StoryTest, ACopiedStretchPastesWithItsStylesAndUndoes)
 }
 
 } // namespace
+
+// The story's writing direction: horizontal with no stored section, set by
+// its command with undo; back at horizontal the story's record is the bytes
+// it was before the direction was ever set.
+TEST_F(StoryTest, TheStoryDirectionIsHorizontalUnsetAndItsCommandSetsAndUndoesIt)
+{
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> make(cmds->CreateCommand(kNewStoryCmdBoss));
+    make->SetTargetDataBase(m_db);
+    ASSERT_EQ(cmds->ProcessCommand(make), 0);
+    const UID story = (*make->GetItemList())[0];
+    auto* db = static_cast<host::DataBase*>(m_db);
+    const auto record = [&] {
+        db->WriteBackAll();
+        std::vector<std::pair<ImplementationID, std::vector<uint8_t>>> sections;
+        db->ForEachStoredSection([&](UID uid, ClassID, ImplementationID impl, const VersionID&) {
+            if (uid != story)
+                return;
+            sections.emplace_back(impl, std::vector<uint8_t>());
+            db->StoredSection(uid, impl, sections.back().second);
+        });
+        return sections;
+    };
+    const auto untouched = record();
+    const auto vertical = [&] {
+        InterfacePtr<IStoryOptions> options(m_db, story, IStoryOptions::kDefaultIID);
+        return options ? options->IsVertical() != kFalse : throw std::runtime_error("no options");
+    };
+    const auto set = [&](bool16 value) {
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(kSetStoryDirectionCmdBoss));
+        InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(m_db, story));
+        InterfacePtr<IBoolData>(cmd, IBoolData::kDefaultIID)->Set(value);
+        return cmds->ProcessCommand(cmd);
+    };
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(vertical());
+    EXPECT_FALSE(db->StoredSection(story, host::kStoryOptionsImpl, bytes));
+
+    ASSERT_EQ(set(kTrue), 0);
+    EXPECT_TRUE(vertical());
+    EXPECT_FALSE(Stored(story, host::kStoryOptionsImpl).empty());
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_FALSE(vertical());
+    EXPECT_EQ(record(), untouched);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_TRUE(vertical());
+
+    ASSERT_EQ(set(kFalse), 0);
+    EXPECT_FALSE(vertical());
+    EXPECT_EQ(record(), untouched) << "horizontal again stores what an untouched story stores";
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_TRUE(vertical());
+
+    InterfacePtr<ICommand> none(cmds->CreateCommand(kSetStoryDirectionCmdBoss));
+    InterfacePtr<IUIDData>(none, IUIDData::kDefaultIID)->Set(UIDRef(m_db, kInvalidUID));
+    EXPECT_NE(cmds->ProcessCommand(none), 0) << "no story";
+}

@@ -21,7 +21,9 @@
 #include "Required/Gridmere/celltext/ITableCellText.h"
 #include "Required/Gridmere/celltext/ITextCellContent.h"
 #include "Required/Gridmere/celltext/ITextCellLayoutData.h"
+#include "Platform/Public/IStoryOptions.h"
 #include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextParcels.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
@@ -718,6 +720,64 @@ TEST_F(CellTextTest, ScalingTheCellsTextScalesTheirSpacesByTheVerticalFactor)
             EXPECT_EQ(value({0, 0}, kTextCellMaxVJInterParaSpaceAttrBoss), 6.0);
             EXPECT_EQ(value({0, 0}, kCellRealAttrBoss), 4.0);
         }
+    }
+}
+
+// The factor across the characters of a cell's text is the x factor, or the
+// y factor where the text runs at 90, -90 or 270 degrees: the cell's
+// rotation plus 0 with vertical composition, else a quarter turn, forward
+// in a vertical story and back in a horizontal one. Scaled by 3 across and
+// 2 up, a cell of 12 points becomes 24 points at 1.5 wide; turned, 36
+// points at 2/3.
+TEST_F(CellTextTest, ScalingTheCellsTextPutsTheFactorAcrossByTheStoryDirectionAndRotation)
+{
+    constexpr ClassID kSize{0x1b03}, kXScale{0x1b06};
+    struct Case {
+        const char* name;
+        bool verticalStory, verticalComposition;
+        double rotation;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"horizontal story, at -90", false, false, 0, true},
+        {"vertical story, at 90", true, false, 0, true},
+        {"vertical composition, at 0", false, true, 0, false},
+        {"vertical composition rotated 90", true, true, 90, true},
+        {"vertical composition rotated 270", false, true, 270, true},
+        {"vertical story rotated 90, at 180", true, false, 90, false},
+        {"horizontal story rotated 90, at 0", false, false, 90, false},
+        {"horizontal story rotated 180, at 90", false, false, 180, true},
+        {"vertical story rotated 180, at 270", true, false, 180, true},
+        {"vertical story rotated -180, at -90", true, false, -180, true},
+        {"horizontal story rotated -180, at -270", false, false, -180, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UIDRef table = NewTableInStory();
+        ASSERT_EQ(CellText(table)->SetCellText({0, 0}, WideString(u"ab"), 1), 0);
+        InterfacePtr<IStoryOptions>(m_story, IStoryOptions::kDefaultIID)->SetVertical(c.verticalStory ? kTrue : kFalse);
+        InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+        AttributeBossList set;
+        ApplyNewTableAttr<ITableAttrReal>(set, kCellRotationAttrBoss, ZelReal(c.rotation));
+        ApplyNewTableAttr<ITableAttrInt32>(set, kTextCellVerticalCompositionAttrBoss, c.verticalComposition ? 1 : 0);
+        ASSERT_EQ(commands->ApplyCellAttributes({0, 0, 1, 1}, &set), 0);
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        ASSERT_EQ(grid->ScaleCellContents(grid->GetTotalArea(), 3.0, 2.0, 0), 0);
+
+        GridArea cell{0, 0, 1, 1};
+        int32_t start = -1;
+        ASSERT_EQ(CellText(table)->NextTextRun(cell, start), 3);
+        InterfacePtr<IAttributeStrand> chars(
+            static_cast<IAttributeStrand*>(Story()->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+        const AttributeBossList* overrides = chars->GetOverrides(start);
+        ASSERT_TRUE(overrides);
+        const auto real = [&](ClassID cls) {
+            InterfacePtr<ITextAttrRealNumber> v(
+                static_cast<ITextAttrRealNumber*>(overrides->QueryByClassID(cls, ITextAttrRealNumber::kDefaultIID)));
+            return v ? v->Get() : -1.0;
+        };
+        EXPECT_DOUBLE_EQ(real(kSize), c.turned ? 36.0 : 24.0);
+        EXPECT_DOUBLE_EQ(real(kXScale), c.turned ? 2.0 / 3.0 : 1.5);
     }
 }
 

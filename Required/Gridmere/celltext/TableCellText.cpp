@@ -6,6 +6,7 @@
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
+#include "Platform/Public/ILinguisticUtils.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/Utils.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -518,24 +519,25 @@ public:
         if (InterfacePtr<ITableCellText> text = Text())
             text->MergeCells(area, undo);
     }
-    // Scaling a table's text: what grows with the text's height is the
+    // Scaling a table's text: each cell's text goes through the host's text
+    // utility with the factors as its own text runs them. The host's x
+    // factor is across the characters; a cell whose text runs at 90 or 270
+    // degrees (its rotation, plus a quarter turn, one way or the other by
+    // the story's direction, unless its composition is vertical) gets the
+    // two factors exchanged. What grows with the text's height is then the
     // cells' space between paragraphs and their real value (the first
     // line's offset), each multiplied by the vertical factor and set on its
-    // cell as a cell attribute; a zero space or a value not above zero stays.
-    // The text's own sizes (the story's attributes) are left as they are:
-    // which factor goes across a piece depends on the story's writing
-    // direction, which this host's stories do not hold yet. The first error
-    // stops it.
-    int32_t ScaleText(const GridArea& area, const double& xFactor, const double& yFactor, int32_t) override
+    // cell as a cell attribute; a zero space or a value not above zero
+    // stays. Anchored items inside the text are not scaled: this host has
+    // no scaling interface for them. The first error stops it.
+    int32_t ScaleText(const GridArea& area, const double& xFactor, const double& yFactor, int32_t flags) override
     {
-        (void)xFactor;
         constexpr double kTolerance = 1e-8;
-        if (std::fabs(yFactor - 1.0) < kTolerance)
-            return 0;
         InterfacePtr<IGridmere> table(QueryGridmere());
         InterfacePtr<ITableCellStore> cells(table, ITableCellStore::kDefaultIID);
         InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
-        if (!table || !cells || !commands)
+        InterfacePtr<ITableCellText> text = Text();
+        if (!table || !cells || !commands || !text)
             return 1;
         auto value = [&](const GridAddress& at, ClassID cls, double* out) {
             InterfacePtr<ITableAttrReal> attr(
@@ -544,9 +546,38 @@ public:
                 *out = double(attr->GetValue());
             return attr != nullptr;
         };
+        auto verticalComposition = [&](const GridAddress& at) {
+            InterfacePtr<ITableAttrInt32> attr(static_cast<ITableAttrInt32*>(cells->QueryCellAttribute(
+                at, kTextCellVerticalCompositionAttrBoss, ITableAttrInt32::kDefaultIID, nullptr)));
+            return attr && attr->GetValue() != 0;
+        };
         std::vector<GridAddress> anchors;
         for (auto it = table->BeginCells(area), end = table->EndCells(area); it != end; ++it)
             anchors.push_back(*it);
+
+        InterfacePtr<ITableStoryLink> link(table, ITableStoryLink::kDefaultIID);
+        InterfacePtr<ITextModel> story(link ? link->QueryStoryTextModel() : nullptr);
+        Utils<ITextNormalizer> normalizer;
+        if (!story || !normalizer)
+            return 1;
+        const double quarter = TableStoryIsVertical(table) ? 90.0 : -90.0;
+        const auto near = [&](double angle, double to) { return std::fabs(angle - to) < kTolerance; };
+        for (const GridAddress& at : anchors) {
+            double rotation = 0;
+            value(at, kCellRotationAttrBoss, &rotation);
+            // The angle is not brought into [0, 360): -90 and 270 both turn.
+            const double angle = rotation + (verticalComposition(at) ? 0.0 : quarter);
+            const bool turned = near(angle, 90) || near(angle, -90) || near(angle, 270);
+            const double across = turned ? yFactor : xFactor, up = turned ? xFactor : yFactor;
+            GridArea rest = table->GetCellArea(at);
+            int32_t start = -1;
+            for (int32_t n = text->NextTextRun(rest, start); n > 0; n = text->NextTextRun(rest, start))
+                if (const int32_t error = normalizer->ScaleText(story, start, n, across, up, flags, nullptr))
+                    return error;
+        }
+
+        if (std::fabs(yFactor - 1.0) < kTolerance)
+            return 0;
         for (const GridAddress& at : anchors) {
             AttributeBossList scaled;
             double v = 0;

@@ -9,6 +9,7 @@
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IStoryOptions.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
@@ -247,6 +248,11 @@ public:
             edges |= CellStrokeInfo::kInnerHorizontal;
         if (v)
             edges |= CellStrokeInfo::kInnerVertical;
+        // In vertical text the grid's rows run down the page as the reader
+        // sees it, so under the Japanese feature set the inner lines trade
+        // names; with both or neither there is nothing to trade.
+        if (h != v && WLocaleSetting::GetLocale().featureSet == kJapaneseFeatureSet && TableStoryIsVertical(table))
+            edges ^= CellStrokeInfo::kInnerHorizontal | CellStrokeInfo::kInnerVertical;
         return edges;
     }
 

@@ -2,8 +2,11 @@
 // its place, an area's kind, areas of whole cells, the stroke edges of a
 // selection, the table at a text position.
 #include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ISelectionUtils.h"
+#include "Platform/Public/IStoryOptions.h"
+#include "Platform/Public/WLocaleSetting.h"
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/Utils.h"
@@ -170,6 +173,50 @@ TEST_F(TableUtilsTest, StrokeEdgesOfASelection)
     target->SetArea({0, 0, 2, 2});
     EXPECT_EQ(m_utils->GetStrokeEdges(target), 0xfu);
     EXPECT_EQ(m_utils->GetStrokeEdges(nullptr), 0xfu);
+}
+
+// In a vertical story under the Japanese feature set the two inner bits
+// trade places when only one is set; in every other case they stay.
+TEST_F(TableUtilsTest, StrokeEdgesTradeTheInnerLinesInAVerticalStoryOfTheJapaneseFeatureSet)
+{
+    Utils<ISelectionUtils> selection;
+    InterfacePtr<ITableSelection> tables(static_cast<ITableSelection*>(selection->QueryTableSelectionHelper()));
+    InterfacePtr<ITableTarget> target(tables, ITableTarget::kDefaultIID);
+    ASSERT_TRUE(target);
+    const UIDRef table = Table(5, 5);
+    target->SetTableRef(table);
+    const auto setDirection = [&](bool16 vertical) {
+        InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kSetStoryDirectionCmdBoss));
+        InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(m_db, m_story));
+        InterfacePtr<IBoolData>(cmd, IBoolData::kDefaultIID)->Set(vertical);
+        ASSERT_EQ(m_cmds->ProcessCommand(cmd), 0);
+    };
+    const struct {
+        const char* name;
+        uint16_t featureSet;
+        bool vertical;
+        GridArea area;
+        uint32_t edges;
+    } cases[] = {
+        {"Japanese, vertical, rows only", kJapaneseFeatureSet, true, {1, 2, 3, 3}, 0x2f},
+        {"Japanese, vertical, columns only", kJapaneseFeatureSet, true, {2, 0, 3, 5}, 0x1f},
+        {"Japanese, vertical, both", kJapaneseFeatureSet, true, {1, 1, 4, 4}, 0x3f},
+        {"Japanese, vertical, neither", kJapaneseFeatureSet, true, {2, 2, 3, 3}, 0xf},
+        {"Japanese, horizontal, rows only", kJapaneseFeatureSet, false, {1, 2, 3, 3}, 0x1f},
+        {"Japanese, horizontal, columns only", kJapaneseFeatureSet, false, {2, 0, 3, 5}, 0x2f},
+        {"Roman, vertical, rows only", kRomanFeatureSet, true, {1, 2, 3, 3}, 0x1f},
+        {"Roman, vertical, columns only", kRomanFeatureSet, true, {2, 0, 3, 5}, 0x2f},
+        {"Roman, horizontal, rows only", kRomanFeatureSet, false, {1, 2, 3, 3}, 0x1f},
+    };
+    const uint16_t before = m_host.Host().FeatureSet();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.Host().SetFeatureSet(c.featureSet);
+        setDirection(c.vertical ? kTrue : kFalse);
+        target->SetArea(c.area);
+        EXPECT_EQ(m_utils->GetStrokeEdges(target), c.edges);
+    }
+    m_host.Host().SetFeatureSet(before);
 }
 
 TEST_F(TableUtilsTest, TheTableAtATextPosition)

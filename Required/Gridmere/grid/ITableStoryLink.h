@@ -6,6 +6,9 @@
 
 #include "Platform/Public/GridTypes.h"
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IStoryOptions.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/TextUndo.h"
 
 #include <vector>
@@ -52,5 +55,15 @@ public:
 protected:
     ~ITableTextRanges() = default;
 };
+
+// Whether the text of the story that holds the table runs vertically (the
+// story's options); false without a story.
+inline bool TableStoryIsVertical(IZelUnknown* table)
+{
+    InterfacePtr<ITableStoryLink> link(table, ITableStoryLink::kDefaultIID);
+    InterfacePtr<ITextModel> story(link ? link->QueryStoryTextModel() : nullptr);
+    InterfacePtr<IStoryOptions> options(story, IStoryOptions::kDefaultIID);
+    return options && options->IsVertical() != kFalse;
+}
 
 } // namespace gridmere
