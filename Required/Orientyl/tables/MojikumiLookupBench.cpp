@@ -8,6 +8,7 @@
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WideString.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Required/Orientyl/testing/JapaneseText.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/uchar.h>
@@ -21,39 +22,7 @@
 
 namespace {
 
-// The BMP code units of every Japanese man page, without markup lines.
-const std::u16string& JapaneseText()
-{
-    static const std::u16string text = [] {
-        std::u16string all;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::recursive_directory_iterator("/usr/share/man/ja", ec)) {
-            if (!e.is_regular_file() || e.path().extension() != ".gz")
-                continue;
-            gzFile f = gzopen(e.path().c_str(), "rb");
-            if (!f)
-                continue;
-            std::string bytes;
-            char buffer[8192];
-            int n = 0;
-            while ((n = gzread(f, buffer, sizeof buffer)) > 0)
-                bytes.append(buffer, size_t(n));
-            gzclose(f);
-            all += zeltext::UTF8ToUTF16(bytes);
-        }
-        return all;
-    }();
-    return text;
-}
-
-std::u16string TextOfSize(size_t size)
-{
-    const std::u16string& text = JapaneseText();
-    std::u16string out;
-    while (!text.empty() && out.size() < size)
-        out.append(text, 0, std::min(text.size(), size - out.size()));
-    return out;
-}
+using orientyl_testing::TextOfSize;
 
 struct Host {
     Host()
