@@ -7,6 +7,7 @@
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ISwatches.h"
 #include "Platform/Public/Utils.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
@@ -594,6 +595,38 @@ TEST_F(TableSuiteTest, StrokeInfoIsWhatTheChosenEdgesShare)
     EXPECT_EQ(both.color, left.color);
     EXPECT_EQ(double(both.tint), double(left.tint));
     EXPECT_EQ(both.strokeType, left.strokeType);
+
+    // A stored tint of -1 is the colour swatch's own: a 25% tint's, or 100
+    // for a swatch that answers none. The colour goes first: given together
+    // the applier settles the tint itself.
+    Utils<ISwatchListUtils> lists;
+    InterfacePtr<ISwatchList> swatches(lists->QuerySwatchList(m_db));
+    ASSERT_TRUE(swatches);
+    const UID quarter = lists->CreateTintSwatch(m_db, swatches->GetBlackSwatchUID(), 25.0);
+    ASSERT_NE(quarter, kInvalidUID);
+    const struct {
+        const char* name;
+        UID color;
+        double tint;
+    } own[] = {{"a tint swatch", quarter, 25.0}, {"no swatch", kInvalidUID, 100.0}};
+    for (const auto& o : own) {
+        SCOPED_TRACE(o.name);
+        CellStrokeInfo swatchTint;
+        swatchTint.edges = CellStrokeInfo::kTopEdge;
+        swatchTint.valueMask = CellStrokeInfo::kColor;
+        swatchTint.color = o.color;
+        ASSERT_EQ(m_commands->ApplyCellStroke({0, 0, 1, 1}, swatchTint), 0);
+        swatchTint.valueMask = CellStrokeInfo::kTint;
+        swatchTint.tint = -1.0;
+        ASSERT_EQ(m_commands->ApplyCellStroke({0, 0, 1, 1}, swatchTint), 0);
+        m_selection->Select(m_model, {0, 0, 1, 1}, 0, kFalse, kTrue);
+        CellStrokeInfo top;
+        top.edges = CellStrokeInfo::kTopEdge;
+        top.valueMask = CellStrokeInfo::kTint;
+        m_suite->GetCellStrokeInfo(top);
+        EXPECT_EQ(top.valueMask, CellStrokeInfo::kTint);
+        EXPECT_EQ(double(top.tint), o.tint);
+    }
 
     CellStrokeInfo none;
     none.edges = CellStrokeInfo::kAllEdges;
