@@ -12,6 +12,7 @@
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/celltext/ITextCellContent.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/ITableGeometry.h"
@@ -693,6 +694,64 @@ TEST_F(TableSuiteStoryTest, WholeTableActionsAreOneStepUndoneToTheSameBytes)
         db->WriteBackAll();
         EXPECT_TRUE(db->StoredImage() == before) << "undone to the same stored bytes";
     }
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// Rows that grow with their text, in a story: what a row's text needs is its
+// height less the room its cells' parcels leave below the text. Rows of 20,
+// 20 and 80 points whose second may not pass 30, the third's text needing
+// 10: the second is held at 30 and the others share the rest.
+TEST_F(TableSuiteStoryTest, RowsSharedOutEvenlyKeepWhatTheirTextNeeds)
+{
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> make(cmds->CreateCommand(kNewTableCmdBoss));
+    InterfacePtr<INewTableCmdData>(make, INewTableCmdData::kDefaultIID)
+        ->Set(m_db, m_story, 10, 3, 2, 20.0, 60.0, kTextCellStoryThreadBoss);
+    ASSERT_EQ(cmds->ProcessCommand(make), 0);
+    const UIDRef table(m_db, (*make->GetItemList())[0]);
+    InterfacePtr<IGridmere> model(table, IGridmere::kDefaultIID);
+    InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+    InterfacePtr<ITableGeometry> geometry(table, ITableGeometry::kDefaultIID);
+    ASSERT_TRUE(model && commands && geometry);
+    ASSERT_EQ(commands->ResizeRows({2, 1}, 80.0), 0);
+    AttributeBossList maximum;
+    ASSERT_TRUE(ApplyNewTableAttr<ITableAttrReal>(maximum, kRowMaxRowSizeAttrBoss, ZelReal(30.0)));
+    ASSERT_EQ(commands->ApplyRowAttributes({1, 1}, &maximum), 0);
+    // The third row's cells placed in parcels 70 points high over no
+    // composed text: 70 points of room each.
+    for (int32_t c = 0; c < 2; ++c) {
+        InterfacePtr<ITextCellContent> content(static_cast<ITextCellContent*>(model->QueryCellContent({2, c})));
+        ASSERT_TRUE(content);
+        content->InsertParcel(0);
+        content->UpdateParcel(0, kInvalidUID, ZelMatrix(), {0, 0, 60, 80}, {0, 0, 60, 70}, {0, 0, 0, 0},
+                              ITextCellContent::kHorizontalRotations);
+    }
+
+    InterfacePtr<ITableSelection> selection(CreateObjectTyped<ITableSelection>(kTableSelectionBoss));
+    InterfacePtr<ITableSuite> suite(selection, ITableSuite::kDefaultIID);
+    ASSERT_TRUE(suite);
+    selection->Select(model, {0, 0, 3, 2}, 0, kFalse, kTrue);
+    ASSERT_TRUE(suite->CanDistributeRowsEvenly());
+    auto* db = static_cast<host::DataBase*>(m_db);
+    db->WriteBackAll();
+    const auto before = db->StoredImage();
+    const int32_t steps = cmds->GetUndoCount();
+    suite->DistributeRowsEvenly();
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    ZelString name;
+    cmds->GetUndoName(&name);
+    EXPECT_EQ(name.GetPlatformString(), "Distribute Rows Evenly");
+    const double want[] = {45.0, 30.0, 45.0};
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(double(geometry->GetRowsHeight(i, 1)), want[i], 1e-9) << "row " << i;
+    ASSERT_EQ(cmds->Undo(), 0);
+    db->WriteBackAll();
+    EXPECT_TRUE(db->StoredImage() == before) << "undone to the same stored bytes";
 }
 
 } // namespace
