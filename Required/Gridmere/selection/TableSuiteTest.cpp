@@ -568,6 +568,33 @@ TEST_F(TableSuiteTest, SequencesAreOneNamedStepUndoneAndRedoneToTheSameBytes)
     }
 }
 
+// Counts that do not fit the table are refused by the model: the code says
+// why, the table and the history stay as they were.
+TEST_F(TableSuiteTest, RowCountsOutsideTheTableAreRefusedAndChangeNothing)
+{
+    const struct {
+        const char* name;
+        int32_t newRows, currentRows, newColumns, currentColumns;
+    } cases[] = {
+        {"a negative count", -1, 4, 3, 3},
+        {"a current count the table does not have", 2, 9, 3, 3},
+        {"columns refused after rows were added", 6, 4, 1, 7},
+    };
+    Target({0, 0, 1, 1});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image before = Stored();
+        const int32_t steps = m_cmds->GetUndoCount();
+        m_suite->SetRowAndColumnCount(c.newRows, c.currentRows, c.newColumns, c.currentColumns);
+        EXPECT_NE(ErrorUtils::ZelGetGlobalErrorCode(), 0) << "refused with a code";
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+        EXPECT_EQ(m_model->GetRowCount(), 4);
+        EXPECT_EQ(m_model->GetColumnCount(), 3);
+        EXPECT_TRUE(Stored() == before) << "nothing half done";
+    }
+}
+
 // The stroke values the chosen edges share, and whether the report has them.
 TEST_F(TableSuiteTest, StrokeInfoIsWhatTheChosenEdgesShare)
 {
