@@ -2,6 +2,8 @@
 
 #include "Platform/Public/Utils.h"
 
+#include <utility>
+
 namespace ErrorUtils {
 void ZelSetGlobalErrorCode(int32_t code, const ZelString* text)
 {
@@ -49,6 +51,30 @@ int32_t ScheduleCommand(ICommand* cmd)
 {
     Utils<ICmdUtils> cmds;
     return cmds ? cmds->ScheduleCommand(cmd) : IErrorUtils::kFailure;
+}
+
+SequenceContext::SequenceContext(const ZelString& name)
+{
+    Utils<ICmdUtils> cmds;
+    m_sequence = cmds ? cmds->BeginCommandSequence() : nullptr;
+    if (m_sequence)
+        m_sequence->SetName(name);
+}
+SequenceContext::~SequenceContext() { (void)End(); }
+int32_t SequenceContext::End()
+{
+    ICommandSequence* seq = std::exchange(m_sequence, nullptr);
+    if (!seq)
+        return IErrorUtils::kFailure;
+    Utils<ICmdUtils> cmds;
+    return cmds ? cmds->EndCommandSequence(seq) : IErrorUtils::kFailure;
+}
+void SequenceContext::Abort()
+{
+    ICommandSequence* seq = std::exchange(m_sequence, nullptr);
+    Utils<ICmdUtils> cmds;
+    if (seq && cmds)
+        cmds->AbortCommandSequence(seq);
 }
 } // namespace CmdUtils
 

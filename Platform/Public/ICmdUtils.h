@@ -154,6 +154,30 @@ namespace CmdUtils {
 ICommand* CreateCommand(ClassID cls);
 int32_t ProcessCommand(ICommand* cmd);
 int32_t ScheduleCommand(ICommand* cmd);
+
+// One named command sequence for the life of a scope: the commands processed
+// meanwhile form one undo step under the name (given as it is to be shown;
+// translate a key first), which closes when the context goes, after the
+// last command. Several commands of one user action run inside one. A
+// context that could not open a sequence (no processor) leaves commands
+// their own steps; IsOpen says which. End closes it early and answers
+// EndCommandSequence's code; Abort puts back what the commands changed
+// so far and closes it. Either leaves nothing for the destructor to do.
+class SequenceContext {
+public:
+    explicit SequenceContext(const ZelString& name);
+    ~SequenceContext();
+    SequenceContext(const SequenceContext&) = delete;
+    SequenceContext& operator=(const SequenceContext&) = delete;
+
+    bool IsOpen() const { return m_sequence != nullptr; }
+    ICommandSequence* Get() const { return m_sequence; }
+    int32_t End();
+    void Abort();
+
+private:
+    ICommandSequence* m_sequence = nullptr;
+};
 } // namespace CmdUtils
 
 // Puts the database's command manager into the non-recording state while it

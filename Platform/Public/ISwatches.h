@@ -165,7 +165,10 @@ public:
     virtual void Reserved3() {}
     virtual void Reserved4() {}
     virtual void Reserved5() {}
-    virtual void Reserved6() {}
+    // 6: the tint of a colour swatch in percent: a tint swatch's percentage,
+    // 100 for a colour that is no tint; -1 when the reference names no
+    // colour swatch (None, a gradient, nothing).
+    virtual double GetSwatchTint(const UIDRef& swatch) = 0;
     virtual void Reserved7() {}
     virtual void Reserved8() {}
     virtual void Reserved9() {}

@@ -418,6 +418,16 @@ TEST_F(AttributesTest, TintsGradientsAndLabColoursAreSwatchesThatKeep)
     EXPECT_EQ(db->GetClass(gradient), kGradientSwatchBoss);
     EXPECT_EQ(swatches->FindSwatch("Fade"), gradient);
 
+    Utils<ISwatchUtils> utils;
+    const struct {
+        const char* name;
+        UID swatch;
+        double tint;
+    } tints[] = {{"a tint", quarter, 25}, {"a plain colour", red, 100}, {"None", swatches->GetNoneSwatchUID(), -1},
+                 {"a gradient", gradient, -1}, {"no swatch", kInvalidUID, -1}};
+    for (const auto& t : tints)
+        EXPECT_EQ(utils->GetSwatchTint(UIDRef(db, t.swatch)), t.tint) << t.name;
+
     const SysFile file(m_folder.Path() + "/Colours.vdoc");
     ASSERT_EQ(handler->SaveAs(document, &file, IDocFileHandler::kSuppressUI, 0), 0);
     ASSERT_EQ(handler->Revert(&document, IDocFileHandler::kSuppressUI), 0);

@@ -338,6 +338,15 @@ public:
             return black || none ? kTrue : kFalse;
         return (kind == 0 && black) || (kind == 1 && none) ? kTrue : kFalse;
     }
+    double GetSwatchTint(const UIDRef& swatch) override
+    {
+        IDataBase* db = swatch.GetDataBase();
+        if (!db || swatch.GetUID() == kInvalidUID || !db->IsValidUID(swatch.GetUID()) ||
+            db->GetClass(swatch.GetUID()) != kColorSwatchBoss)
+            return -1;
+        InterfacePtr<ISwatchTint> tint(db, swatch.GetUID(), ISwatchTint::kDefaultIID);
+        return tint ? tint->GetTint() : 100;
+    }
 };
 
 class CSwatchListUtils : public CZelImplementation<ISwatchListUtils> {

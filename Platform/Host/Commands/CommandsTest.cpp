@@ -674,4 +674,44 @@ TEST_F(CommandsTest, ALocalSequenceIsPartOfTheRunningStep)
     EXPECT_EQ(Value(UID(2)), 42);
 }
 
+TEST_F(CommandsTest, ASequenceContextIsOneNamedStepUntilItsScopeEnds)
+{
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    {
+        CmdUtils::SequenceContext context(ZelString("Both"));
+        ASSERT_TRUE(context.IsOpen());
+        EXPECT_EQ(Set({UID(5)}, 1), 0);
+        EXPECT_EQ(Set({UID(6)}, 2), 0);
+        EXPECT_EQ(cmds->GetUndoCount(), steps) << "open until the scope ends";
+    }
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    ZelString name;
+    cmds->GetUndoName(&name);
+    EXPECT_EQ(name.GetPlatformString(), "Both");
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Value(UID(5)) + Value(UID(6)), 0) << "both undone at once";
+
+    {
+        CmdUtils::SequenceContext context(ZelString("Early"));
+        EXPECT_EQ(Set({UID(5)}, 3), 0);
+        EXPECT_EQ(context.End(), 0);
+        EXPECT_FALSE(context.IsOpen());
+        EXPECT_EQ(Set({UID(6)}, 4), 0) << "after End a command is a step of its own";
+    }
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 2);
+    cmds->GetUndoName(&name);
+    EXPECT_NE(name.GetPlatformString(), "Early");
+    cmds->Undo();
+    cmds->Undo();
+
+    {
+        CmdUtils::SequenceContext context(ZelString("Dropped"));
+        EXPECT_EQ(Set({UID(5)}, 7), 0);
+        context.Abort();
+    }
+    EXPECT_EQ(Value(UID(5)), 0) << "aborted: put back";
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+}
+
 } // namespace

@@ -43,13 +43,16 @@ public:
     virtual void DeleteColumns() = 0;                  // 15
     virtual void MergeCells() = 0;                     // 16
     virtual void UnmergeCell() = 0;                    // 17
-    virtual void Reserved18() {}                       // 18
+    // 18: kind 1 splits the selection's top-left cell into an upper and a
+    // lower cell; any other kind every selected cell side by side, as one
+    // undo step.
+    virtual void SplitCell(int32_t splitKind) = 0;
     virtual void ConvertTableToText() = 0;             // 19
     virtual void DeleteTable() = 0;                    // 20
     virtual bool16 CanClearTableCellAttributes() = 0;  // 21
     virtual bool16 CanClearCellAttributes() = 0;       // 22
     virtual void ClearTableCellAttributes(const AttributeBossList* list) = 0;                       // 23
-    // 24: two commands, the clear and then the stroke change.
+    // 24: the clear and then the stroke change, one undo step.
     virtual void ClearCellAttributes(const AttributeBossList* list, const CellStrokeInfo& strokes) = 0;
     virtual bool16 CanResizeRows() = 0;                // 25: a table and a non-empty selection
     virtual bool16 CanResizeColumns() = 0;             // 26
@@ -67,14 +70,19 @@ public:
     // selected row's cells must all start in it or none; else 25 (26).
     virtual bool16 CanSetCellHeight() = 0;             // 37
     virtual bool16 CanSetCellWidth() = 0;              // 38
-    virtual void Reserved39() {}                       // 39
-    virtual void Reserved40() {}                       // 40
+    // 39-40: over several rows (columns) holding a merged cell, each
+    // selected cell gets the size over the rows (columns) it covers, which
+    // keep their proportions; else 27 (28).
+    virtual void SetCellHeight(const ZelReal& height) = 0; // 39
+    virtual void SetCellWidth(const ZelReal& width) = 0;   // 40
     // 41-42: at least two rows (columns) whose first cells start inside the
     // selection.
     virtual bool16 CanDistributeRowsEvenly() = 0;      // 41
     virtual bool16 CanDistributeColumnsEvenly() = 0;   // 42
-    virtual void Reserved43() {}                       // 43
-    virtual void Reserved44() {}                       // 44
+    // 43: the rows' height shared out, each row at least what its text
+    // needs and at most its maximum where rows grow with their text.
+    virtual void DistributeRowsEvenly() = 0;           // 43
+    virtual void DistributeColumnsEvenly() = 0;        // 44: between 3 and 8640 points each
     virtual bool16 CanSwapStrokeAndFill() = 0;         // 45
     virtual void SwapStrokeAndFill() = 0;              // 46
     virtual int32_t GetFirstSelectedRow() = 0;         // 47: counted from 1
@@ -83,24 +91,35 @@ public:
     virtual int32_t GetColumnCount() = 0;              // 50
     virtual int32_t GetTableRowCount() = 0;            // 51
     virtual int32_t GetTableColumnCount() = 0;         // 52
-    virtual void Reserved53() {}                       // 53
-    virtual void Reserved54() {}                       // 54
-    virtual void Reserved55() {}                       // 55
+    // 53-54: rows (columns) added at the end with the last one's size, or
+    // the last ones deleted; the caller gives the current count.
+    virtual void SetRowCount(int32_t newCount, int32_t currentCount) = 0;    // 53
+    virtual void SetColumnCount(int32_t newCount, int32_t currentCount) = 0; // 54
+    // 55: 53, then 54, as one undo step named for its first command.
+    virtual void SetRowAndColumnCount(int32_t newRows, int32_t currentRows, int32_t newColumns,
+                                      int32_t currentColumns) = 0;
     virtual bool16 CanSetRowAndColumnCount() = 0;      // 56
     virtual bool16 HasTable() = 0;                     // 57
     virtual void ApplyTableAttributes(const AttributeBossList* list) = 0; // 58
     // 59: the table-level attribute of the class (one reference, the
     // caller's); null when there is none.
     virtual IZelUnknown* QueryTableAttribute(ClassID attributeClass) = 0;
-    virtual void Reserved60() {}                       // 60
+    // 60: the list applied to each whole-cell piece of the selection.
+    virtual void ApplyCellAttributes(const AttributeBossList* list) = 0;
     virtual bool16 CanApplyCellAttributes() = 0;       // 61
     virtual bool16 IsCellAttributeUniform(ClassID attributeClass) = 0;   // 62
     virtual IZelUnknown* QueryCellAttribute(ClassID attributeClass) = 0; // 63: the caller's reference
     // 64: values and edges given, and every edge one the selection allows.
     virtual bool16 CanApplyCellStroke(const CellStrokeInfo& stroke) = 0;
-    virtual void Reserved65() {}                       // 65
-    virtual void Reserved66() {}                       // 66
-    virtual void Reserved67() {}                       // 67
+    // 65: the stroke applied to each whole-cell piece of the selection, a
+    // piece's sides inside the selection taking the inside lines' setting.
+    virtual void ApplyCellStroke(const CellStrokeInfo& stroke) = 0;
+    // 66: whether the selection has a value for every class of the
+    // stroke's edges and values.
+    virtual bool16 HasCellStrokeAttributes(const CellStrokeInfo& stroke) = 0;
+    // 67: in, the edges and value mask; out, the values the edges share and
+    // the mask reduced to them.
+    virtual void GetCellStrokeInfo(CellStrokeInfo& stroke) = 0;
     virtual void Reserved68() {}                       // 68
     virtual void Reserved69() {}                       // 69
     virtual void Reserved70() {}                       // 70

@@ -16,13 +16,16 @@
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/commands/ITableUtils.h"
+#include "Required/Gridmere/commands/TableEditCmd.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
 #include "Required/Gridmere/selection/ITableSuite.h"
 #include "Required/Gridmere/selection/ITableTargetObserver.h"
+#include "Required/Gridmere/selection/TableSuiteSequences.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace gridmere {
 
@@ -32,13 +35,7 @@ constexpr ImplementationID kTableSuiteImpl{0xb627};
 constexpr ZelIID IID_IZELUNKNOWN_VALUE{0x101};
 constexpr ZelIID kTextAttributeFocusIID{0x278};
 
-struct Snapshot {
-    UIDRef table{nullptr, kInvalidUID};
-    GridArea area{kBadCoord, kBadCoord, kBadCoord, kBadCoord};
-    GridArea whole{kBadCoord, kBadCoord, kBadCoord, kBadCoord};
-
-    bool HasTable() const { return table.GetDataBase() && table.GetUID() != kInvalidUID; }
-    bool AreaNotEmpty() const { return area.leftCol < area.rightCol && area.topRow < area.bottomRow; }
+struct Snapshot : TableSelectionSnapshot {
     // The row (column) an insert of side s is made against.
     int32_t RowOfSide(int32_t side) const
     {
@@ -165,6 +162,16 @@ public:
         if (InterfacePtr<ITableCommands> commands = Commands(s))
             commands->UnmergeCell({s.area.topRow, s.area.leftCol});
     }
+    void SplitCell(int32_t splitKind) override
+    {
+        const Snapshot s = Take();
+        if (splitKind != 1) {
+            SplitSelectedCells(s);
+            return;
+        }
+        if (InterfacePtr<ITableCommands> commands = Commands(s))
+            commands->SplitCell({s.area.topRow, s.area.leftCol}, 1);
+    }
     void ConvertTableToText() override { RunOnTable(kConvertTableToTextCmdBoss); }
     void DeleteTable() override { RunOnTable(kDeleteTableCmdBoss); }
 
@@ -186,6 +193,7 @@ public:
     {
         const Snapshot s = Take();
         if (InterfacePtr<ITableCommands> commands = Commands(s)) {
+            CmdUtils::SequenceContext sequence(TableCommandNameOf("Clear Cell Attributes"));
             commands->ClearCellAttributes(s.area, list);
             commands->ModifyCellStroke(s.area, strokes);
         }
@@ -221,8 +229,12 @@ public:
 
     bool16 CanSetCellHeight() override { return CanSetCellSize(true); }
     bool16 CanSetCellWidth() override { return CanSetCellSize(false); }
+    void SetCellHeight(const ZelReal& height) override { SetCellSize(true, height); }
+    void SetCellWidth(const ZelReal& width) override { SetCellSize(false, width); }
     bool16 CanDistributeRowsEvenly() override { return CanDistribute(true); }
     bool16 CanDistributeColumnsEvenly() override { return CanDistribute(false); }
+    void DistributeRowsEvenly() override { gridmere::DistributeRowsEvenly(Take(), this); }
+    void DistributeColumnsEvenly() override { gridmere::DistributeColumnsEvenly(Take()); }
     bool16 CanSwapStrokeAndFill() override
     {
         CellStrokeInfo outer;
@@ -250,6 +262,26 @@ public:
     }
     int32_t GetTableRowCount() override { return GetRowCount(); }
     int32_t GetTableColumnCount() override { return GetColumnCount(); }
+    void SetRowCount(int32_t newCount, int32_t currentCount) override
+    {
+        SetLineCount(Take(), true, newCount, currentCount);
+    }
+    void SetColumnCount(int32_t newCount, int32_t currentCount) override
+    {
+        SetLineCount(Take(), false, newCount, currentCount);
+    }
+    void SetRowAndColumnCount(int32_t newRows, int32_t currentRows, int32_t newColumns,
+                              int32_t currentColumns) override
+    {
+        const Snapshot s = Take();
+        if (!s.HasTable())
+            return;
+        // Two commands at most, one step: undoing a new table size puts back
+        // its rows and its columns together.
+        CmdUtils::SequenceContext sequence{ZelString()};
+        SetLineCount(s, true, newRows, currentRows);
+        SetLineCount(s, false, newColumns, currentColumns);
+    }
     bool16 CanSetRowAndColumnCount() override { return Take().HasTable(); }
     bool16 HasTable() override { return Take().HasTable(); }
     void ApplyTableAttributes(const AttributeBossList* list) override
@@ -266,6 +298,7 @@ public:
         InterfacePtr<ITableCellStore> store(s.table, ITableCellStore::kDefaultIID);
         return store ? store->QueryTableAttribute(attributeClass, IID_IZELUNKNOWN_VALUE) : nullptr;
     }
+    void ApplyCellAttributes(const AttributeBossList* list) override { ApplyCellAttributesByPiece(Take(), list); }
     bool16 CanApplyCellAttributes() override { return CanResizeRows(); }
     bool16 IsCellAttributeUniform(ClassID attributeClass) override
     {
@@ -288,6 +321,12 @@ public:
         const uint32_t allowed = utils->GetStrokeEdges(target);
         return (stroke.edges & allowed) == stroke.edges;
     }
+    void ApplyCellStroke(const CellStrokeInfo& stroke) override { ApplyCellStrokeByPiece(Take(), stroke); }
+    bool16 HasCellStrokeAttributes(const CellStrokeInfo& stroke) override
+    {
+        return SelectionHasStrokeAttributes(this, stroke);
+    }
+    void GetCellStrokeInfo(CellStrokeInfo& stroke) override { ReadSelectionStroke(this, TableRef(), stroke); }
     void ApplyRowAttributes(const AttributeBossList* list) override
     {
         const Snapshot s = Take();
@@ -365,6 +404,25 @@ private:
             }
         }
         return kTrue;
+    }
+    // Over several rows (columns) holding a merged cell each cell gets the
+    // size over what it covers; else every selected row (column) gets it.
+    void SetCellSize(bool rows, const ZelReal& size)
+    {
+        const Snapshot s = Take();
+        InterfacePtr<IGridmere> model = Model(s);
+        const int32_t lines = rows ? s.area.bottomRow - s.area.topRow : s.area.rightCol - s.area.leftCol;
+        if (model && lines > 1 && HoldsMergedCell(model, s.area))
+            ResizeByCell(s, rows, double(size));
+        else if (rows)
+            ResizeRows(size);
+        else
+            ResizeColumns(size);
+    }
+    static ZelString TableCommandNameOf(const char* key)
+    {
+        std::unique_ptr<ZelString> name(TableCommandName(key));
+        return *name;
     }
     static bool HoldsMergedCell(IGridmere* model, const GridArea& area)
     {
