@@ -19,6 +19,7 @@
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/celltext/ITableCellText.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/frame/TableTextDeleteRecord.h"
@@ -59,7 +60,8 @@ class TableStoryTextTest : public testing::StoryFixture {
 protected:
     // New Table 3 x 2 at index 10 of "0123456789abc", its cells' texts set
     // and two of them styled: (0, 1) "one" with a character style, (1, 1)
-    // two paragraphs the first of which has a paragraph style, (2, 0) "last".
+    // two paragraphs the first of which has a paragraph style, (2, 0) "last"
+    // merged with (2, 1): five cells keep threads.
     void SetUp() override
     {
         StoryFixture::SetUp();
@@ -69,6 +71,8 @@ protected:
         ASSERT_EQ(text->SetCellText({0, 1}, WideString(u"one"), 1), 0);
         ASSERT_EQ(text->SetCellText({1, 1}, WideString(u"two\rlines"), 1), 0);
         ASSERT_EQ(text->SetCellText({2, 0}, WideString(u"last"), 1), 0);
+        InterfacePtr<ITableCommands> commands(m_db, m_source, ITableCommands::kDefaultIID);
+        ASSERT_EQ(commands->MergeCells({2, 0, 3, 2}), 0);
         const RangeData one = Thread(m_model, UIDRef(m_db, m_source), {0, 1});
         const RangeData two = Thread(m_model, UIDRef(m_db, m_source), {1, 1});
         ASSERT_TRUE(Strand(m_model, kCharacterStrandBoss)->ApplyStyle(one.start, 3, kCharacterStyle));
@@ -182,13 +186,12 @@ TEST_F(TableStoryTextTest, ATablesTextPastedIntoItsCopyInAnotherStoryIsKeyedToTh
 {
     const UIDRef source(m_db, m_source);
     const std::string sourceDump = Dump(m_model, source);
-    ASSERT_EQ(sourceDump, "0123456789<A><R><R>abc||one||two|lines|last|| "
-                          "0:17+1 1:18+4 2:22+1 3:23+10 4:33+5 5:38+1");
+    ASSERT_EQ(sourceDump, "0123456789<A><R><R>abc||one||two|lines|last| 0:17+1 1:18+4 2:22+1 3:23+10 4:33+5");
     const auto sourceImage = Image(m_db);
     std::unique_ptr<TableTextDeleteRecord> record(StoryText(source)->CopyText());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->GetStart(), 17);
-    EXPECT_EQ(record->GetLength(), 22);
+    EXPECT_EQ(record->GetLength(), 21);
     EXPECT_EQ(Dump(m_model, source), sourceDump) << "a copy leaves the text where it is";
     EXPECT_TRUE(Image(m_db) == sourceImage);
     EXPECT_TRUE(StoryText(source)->IsTextPresent());
@@ -214,14 +217,14 @@ TEST_F(TableStoryTextTest, ATablesTextPastedIntoItsCopyInAnotherStoryIsKeyedToTh
                        }),
                   0);
         const std::string after = Dump(model, table);
-        EXPECT_EQ(after, "ab<A><R><R>||one||two|lines|last|| 0:6+1 1:7+4 2:11+1 3:12+10 4:22+5 5:27+1");
+        EXPECT_EQ(after, "ab<A><R><R>||one||two|lines|last| 0:6+1 1:7+4 2:11+1 3:12+10 4:22+5");
         EXPECT_EQ(copy->GetCopy(), nullptr) << "the copied text is given up";
         EXPECT_TRUE(StoryText(table)->IsTextPresent());
         EXPECT_FALSE(InterfacePtr<ITableThreadOrder>(table, ITableThreadOrder::kDefaultIID)->GetFlag());
         EXPECT_EQ(InterfacePtr<ICellAddressCmdData>(table, IID_ISTOREDCELLADDRESS)->GetAddress(), (GridAddress{-1, -1}));
         // Each cell's text is its content's thread, found through the table.
         InterfacePtr<ITableStoryLink> link(table, ITableStoryLink::kDefaultIID);
-        EXPECT_EQ(link->GetTextRange(), (RangeData{6, 28, 0}));
+        EXPECT_EQ(link->GetTextRange(), (RangeData{6, 27, 0}));
         InterfacePtr<ICellContentStore> contents(table, ICellContentStore::kDefaultIID);
         InterfacePtr<IZelUnknown> content(contents->QueryCellContent({1, 1}));
         InterfacePtr<ITextStoryThread> thread(content, ITextStoryThread::kDefaultIID);
@@ -241,7 +244,7 @@ TEST_F(TableStoryTextTest, ATablesTextPastedIntoItsCopyInAnotherStoryIsKeyedToTh
         const auto pasted = Image(db);
         ASSERT_EQ(m_cmds->Undo(), 0);
         EXPECT_TRUE(Image(db) == before) << "the copy of the table without its text";
-        EXPECT_EQ(Dump(model, table), "ab<A><R><R>| 0:none 1:none 2:none 3:none 4:none 5:none");
+        EXPECT_EQ(Dump(model, table), "ab<A><R><R>| 0:none 1:none 2:none 3:none 4:none");
         ASSERT_EQ(m_cmds->Redo(), 0);
         EXPECT_TRUE(Image(db) == pasted) << "the same bytes as pasted";
         EXPECT_EQ(Dump(model, table), after);
@@ -256,7 +259,7 @@ TEST_F(TableStoryTextTest, ATablesTextTakenOutComesBackByItsUndeleteOrByItsCopy)
     const UIDRef source(m_db, m_source);
     const std::string before = Dump(m_model, source);
     const auto image = Image(m_db);
-    const std::string gone = "0123456789<A><R><R>abc| 0:none 1:none 2:none 3:none 4:none 5:none";
+    const std::string gone = "0123456789<A><R><R>abc| 0:none 1:none 2:none 3:none 4:none";
     std::unique_ptr<TableTextDeleteRecord> taken;
     ASSERT_EQ(Step(m_db, [&] { taken.reset(StoryText(source)->DeleteText()); }), 0);
     ASSERT_TRUE(taken);
@@ -300,7 +303,7 @@ TEST_F(TableStoryTextTest, APasteThatCannotGoInChangesNothingAndFails)
 
     std::unique_ptr<TableTextDeleteRecord> copy(StoryText(source)->CopyText());
     ASSERT_TRUE(copy);
-    TableTextDeleteRecord empty(source, 17, 22);
+    TableTextDeleteRecord empty(source, 17, 21);
     struct Case {
         const char* name;
         UIDRef table;
