@@ -205,8 +205,9 @@ TEST_F(TableStoryTextTest, ATablesTextPastedIntoItsCopyInAnotherStoryIsKeyedToTh
         std::unique_ptr<TableTextDeleteRecord> copy(StoryText(source)->CopyText());
         ASSERT_TRUE(copy);
         IDataBase* db = c.otherDocument ? m_host.NewDocument() : m_db;
-        const auto [story, frame] = StoryWithFrame(db);
-        const UIDRef table(db, CopyTableFor(db, story, frame));
+        const std::pair<UID, UID> placed = StoryWithFrame(db);
+        const UID story = placed.first;
+        const UIDRef table(db, CopyTableFor(db, story, placed.second));
         ASSERT_NE(table.GetUID(), kInvalidUID);
         InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
         const auto before = Image(db);
