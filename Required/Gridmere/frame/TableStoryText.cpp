@@ -86,10 +86,14 @@ public:
         ForAllCells(start, &length);
         if (start < 0 || length <= 0)
             return nullptr;
-        auto record = new TableTextDeleteRecord(::GetUIDRef(this), start, length);
         SetTextPresent(kFalse);
         std::unique_ptr<UndeleteInfo> taken;
         model->Delete(start, length, &taken);
+        if (!taken) {
+            SetTextPresent(kTrue); // nothing went
+            return nullptr;
+        }
+        auto record = new TableTextDeleteRecord(::GetUIDRef(this), start, length);
         record->SetDelete(std::move(taken));
         return record;
     }
@@ -155,11 +159,12 @@ public:
             copy->BindThreads(kInvalidUID);
         }
         stored->SetAddress({-1, -1});
+        // The paste's own record is not kept: inside the command that
+        // pastes, its step puts the story back.
         if (!pasted) {
             ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
             return;
         }
-        // Inside the command that pastes, its step puts the story back.
         if (InterfacePtr<ITableThreadOrder> order{this, ITableThreadOrder::kDefaultIID})
             order->SetFlag(kFalse);
         record->FreeCopy();

@@ -26,12 +26,6 @@ public:
     UndeleteInfo* GetDelete() const { return m_taken.get(); }
     void FreeDelete() { m_taken.reset(); }
     bool HoldsDelete() const { return m_taken != nullptr; }
-    // The deletion stays (its step is done).
-    void CommitDelete()
-    {
-        if (m_taken)
-            m_taken->CommitDelete();
-    }
     // The story's copy of the range.
     void SetCopy(std::unique_ptr<CopiedText> copy) { m_copy = std::move(copy); }
     CopiedText* GetCopy() const { return m_copy.get(); }
