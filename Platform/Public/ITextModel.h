@@ -52,14 +52,27 @@ public:
 // A stretch copied out of a story (slot 12), which stays as it was: its
 // characters and what each strand kept there (styles and overrides), by
 // strand class, to be pasted (slot 32) any number of times into a story of
-// the same database. Neither owned items nor threads are carried: the
-// characters of an owned item come without it, and the whole stretch joins
-// the thread it is pasted into.
+// the same database. Owned items are not carried: the characters of an
+// owned item come without it. The copy keeps the threads other than the
+// primary that lay wholly inside its range (their places in it), but a
+// paste brings them only once the copy is bound to a dictionary
+// (BindThreads); unbound, the whole stretch joins the thread it is pasted
+// into.
 class CopiedText {
 public:
     virtual ~CopiedText() = default;
     virtual int32_t Length() const = 0;
     virtual const WideString& GetText() const = 0;
+    // The threads the copy keeps.
+    virtual int32_t CountThreads() const { return 0; }
+    // From now on a paste brings the kept threads as threads of this
+    // dictionary (in its story's database), keyed in the order of the
+    // dictionary's key walk (ITextStoryThreadDict FirstKey and NextKey,
+    // keys whose QueryThread answers an object): the threads of a table's
+    // cells given to another table, or to the same one again. kInvalidUID
+    // unbinds.
+    virtual void BindThreads(UID) {}
+    virtual UID GetBoundDictionary() const { return kInvalidUID; }
 };
 
 // What a strand gives up when its text is deleted, for the undo record to
@@ -164,6 +177,14 @@ public:
     // styles and overrides; from a story of another database only the
     // characters come (its styles are that database's). Null, nothing
     // changed, when index is outside the story. Undone as one insertion.
+    // A copy bound to a dictionary that keeps threads brings them as that
+    // dictionary's threads, as Undelete brings its threads: the copy must
+    // begin with its first thread, index must be a thread boundary at or
+    // after the primary thread's end, and its text after the last thread
+    // joins the thread after them (at the story's end, the last of them). Null, nothing changed, when it cannot
+    // go there, the threads came from more than one dictionary, the walk
+    // gives fewer keys than the copy has threads or a key's thread is in
+    // the story already.
     virtual std::unique_ptr<UndoInfo> Paste(int32_t index, const CopiedText& copied) = 0;
     virtual void Reserved33() {}
     virtual void Reserved34() {}

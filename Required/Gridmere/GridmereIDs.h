@@ -60,6 +60,9 @@ constexpr ZelIID IID_ITABLESTORYTEXT{0xb650};
 constexpr ZelIID IID_ITABLESTORYLINK{0xb64f};
 constexpr ZelIID IID_INEWTABLECMDDATA{0xb613};
 constexpr ZelIID IID_ITABLETEXTRANGES{0xb62d};
+// The table's stored cell address (ICellAddressCmdData): where a walk of its
+// cells' thread keys begins; unset (-1, -1), not stored.
+constexpr ZelIID IID_ISTOREDCELLADDRESS{0xb654};
 constexpr ZelIID IID_IROWHEIGHTCOMPUTED{0xb65b};   // an attribute flag: the layout wrote the row height
 constexpr ZelIID IID_ICOLUMNEDGEPOSITION{0xb65c};  // an attribute flag: the column position wants undo
 constexpr ZelIID IID_ITABLESTROKETYPELIST{0xb601};

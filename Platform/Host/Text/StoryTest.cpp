@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -45,11 +46,17 @@ public:
     using COwnedItem::COwnedItem;
 };
 
-// A dictionary whose every key's thread is the dictionary itself.
+// A dictionary whose every key's thread is the dictionary itself, but for
+// the keys it lists as without one; its key walk gives the keys it is set.
 class CTestDictionary : public CZelImplementation<ITextStoryThreadDict> {
 public:
     explicit CTestDictionary(IZelUnknown* boss) : CZelImplementation(boss) {}
-    IZelUnknown* QueryThread(int32_t) override { return QueryInterface(ITextStoryThread::kDefaultIID); }
+    IZelUnknown* QueryThread(int32_t key) override
+    {
+        if (std::find(without.begin(), without.end(), key) != without.end())
+            return nullptr;
+        return QueryInterface(ITextStoryThread::kDefaultIID);
+    }
     RangeData GetTextRange(bool16* found) override
     {
         if (found)
@@ -57,8 +64,18 @@ public:
         return {};
     }
     void GetCellTextRange(RangeData*) override {}
-    int32_t FirstKey() override { return -1; }
-    int32_t NextKey() override { return -1; }
+    int32_t FirstKey() override
+    {
+        m_next = 0;
+        return NextKey();
+    }
+    int32_t NextKey() override { return m_next < walk.size() ? walk[m_next++] : -1; }
+
+    std::vector<int32_t> walk;
+    std::vector<int32_t> without;
+
+private:
+    size_t m_next = 0;
 };
 
 class CTestThread : public CZelImplementation<ITextStoryThread> {
@@ -1278,6 +1295,141 @@ TEST_F(StoryTest, ACopiedStretchPastesWithItsStylesAndUndoes)
     const std::string kept = dump(from.get());
     EXPECT_FALSE(from->Paste(from->TotalLength() + 1, *two));
     EXPECT_EQ(dump(from.get()), kept);
+}
+
+// A copy that holds threads of a dictionary, bound to another dictionary,
+// pastes them as that one's threads under the keys its walk gives (a key
+// without a thread skipped), each with its text and styles; its record
+// takes them out and puts them back to the same bytes. Unbound, the copy
+// joins the thread at the paste point. Every refusal leaves the story as
+// it was.
+TEST_F(StoryTest, ACopyBoundToADictionaryPastesItsThreadsUnderTheKeysOfItsWalk)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"ab")); // "ab\r", then the source's threads 1 "x\r" and 2 "yz\r"
+    const UID source = m_db->NewUID(kTestDictionary), target = m_db->NewUID(kTestDictionary);
+    const UID second = m_db->NewUID(kTestDictionary);
+    ASSERT_TRUE(model->InsertStoryThread(source, 1, 3, WideString(u"x\r")));
+    ASSERT_TRUE(model->InsertStoryThread(source, 2, 5, WideString(u"yz\r")));
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+    ASSERT_TRUE(paragraphs->ApplyStyle(5, 3, UID(0x52)));
+    auto dictionary = [&](UID uid) {
+        InterfacePtr<ITextStoryThreadDict> d(m_db, uid, ITextStoryThreadDict::kDefaultIID);
+        return static_cast<CTestDictionary*>(d.get());
+    };
+    dictionary(target)->walk = {20, 21, 22, 23};
+    dictionary(target)->without = {21};
+    // Each thread as dictionary.key:start+length, then the text with the
+    // paragraph style's low digit after each paragraph end.
+    const std::vector<std::pair<UID, int32_t>> threads = {{source, 1}, {source, 2}, {target, 20},
+                                                          {target, 22}, {target, 23}, {second, 5}};
+    auto dump = [&] {
+        std::string out;
+        for (const auto& [dict, key] : threads) {
+            RangeData r;
+            if (model->GetThreadRange(dict, key, &r))
+                out += (dict == source ? "s" : dict == target ? "t" : "o") + std::to_string(key) + ":" +
+                       std::to_string(r.start) + "+" + std::to_string(r.Length()) + " ";
+        }
+        for (int32_t i = 0; i < model->TotalLength(); ++i) {
+            const char16_t ch = model->GetChar(i);
+            out += ch == kParagraphEnd ? '|' : char(ch);
+            if (ch == kParagraphEnd) {
+                const UID style = paragraphs->GetStyleUID(i, nullptr, nullptr);
+                out += style == kInvalidUID ? '.' : char('0' + style.Get() % 16);
+            }
+        }
+        return out;
+    };
+    auto stored = [&] {
+        return std::make_pair(Stored(story, host::kTextModelImpl),
+                              Stored(::GetUID(paragraphs.get()), host::kAttributeRunsImpl));
+    };
+    const std::string start = dump();
+    ASSERT_EQ(start, "s1:3+2 s2:5+3 ab|.x|.yz|2");
+
+    std::unique_ptr<CopiedText> both = model->Copy(3, 5);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->CountThreads(), 2);
+    EXPECT_EQ(model->Copy(4, 3)->CountThreads(), 0) << "no thread lies wholly inside";
+    {
+        std::unique_ptr<UndoInfo> unbound = model->Paste(3, *both);
+        ASSERT_TRUE(unbound);
+        EXPECT_EQ(dump(), "s1:3+7 s2:10+3 ab|.x|.yz|2x|.yz|2") << "unbound: into the thread at the paste point";
+        unbound->Undo();
+        EXPECT_EQ(dump(), start);
+    }
+
+    both->BindThreads(target);
+    EXPECT_EQ(both->GetBoundDictionary(), target);
+    const auto storedBefore = stored();
+    std::unique_ptr<UndoInfo> pasted = model->Paste(3, *both);
+    ASSERT_TRUE(pasted);
+    const std::string after = dump();
+    EXPECT_EQ(after, "s1:8+2 s2:10+3 t20:3+2 t22:5+3 ab|.x|.yz|2x|.yz|2");
+    const auto storedAfter = stored();
+    pasted->Undo();
+    EXPECT_EQ(dump(), start);
+    EXPECT_TRUE(stored() == storedBefore) << "undone to the same bytes";
+    pasted->Redo();
+    EXPECT_EQ(dump(), after);
+    EXPECT_TRUE(stored() == storedAfter) << "redone to the same bytes";
+
+    // Refusals, each leaving the story as it was.
+    std::unique_ptr<CopiedText> tail = model->Copy(4, 4); // the return of s1 and all of s2
+    tail->BindThreads(second);
+    std::unique_ptr<CopiedText> mixed = model->Copy(3, 10); // t20, t22, s1, s2
+    mixed->BindThreads(second);
+    dictionary(second)->walk = {5, 6, 7, 8};
+    std::unique_ptr<CopiedText> few = model->Copy(3, 5);
+    few->BindThreads(second);
+    struct Refusal {
+        const char* name;
+        const CopiedText* copy;
+        int32_t at;
+        std::function<void()> before;
+    };
+    const Refusal refusals[] = {
+        {"the keys' threads are in the story already", both.get(), 13, nullptr},
+        {"inside the primary thread", both.get(), 1, [&] { dictionary(target)->walk = {30, 31}; }},
+        {"inside a thread", both.get(), 4, nullptr},
+        {"past the story", both.get(), 99, nullptr},
+        {"a copy that does not begin with its thread", tail.get(), 13, nullptr},
+        {"threads of two dictionaries", mixed.get(), 13, nullptr},
+        {"fewer keys than threads", few.get(), 13, [&] { dictionary(second)->walk = {5}; }},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        if (r.before)
+            r.before();
+        EXPECT_FALSE(model->Paste(r.at, *r.copy));
+        EXPECT_EQ(dump(), after);
+    }
+
+    // At the story's end, into a dictionary of another document: the
+    // threads come, the styles are that document's and stay behind.
+    UIDRef other;
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    ASSERT_EQ(handler->New(&other), 0);
+    IDataBase* db = other.GetDataBase();
+    InterfacePtr<ITextModel> elsewhere(db, host::NewStory(db), ITextModel::kDefaultIID);
+    const UID there = db->NewUID(kTestDictionary);
+    InterfacePtr<ITextStoryThreadDict> walk(db, there, ITextStoryThreadDict::kDefaultIID);
+    static_cast<CTestDictionary*>(walk.get())->walk = {8, 9};
+    std::unique_ptr<CopiedText> copy = model->Copy(3, 5);
+    copy->BindThreads(there);
+    ASSERT_TRUE(elsewhere->Paste(1, *copy));
+    RangeData r;
+    ASSERT_TRUE(elsewhere->GetThreadRange(there, 9, &r));
+    EXPECT_EQ(r, (RangeData{3, 6, 0}));
+    WideString text;
+    elsewhere->GetText(0, elsewhere->TotalLength(), &text);
+    EXPECT_EQ(text.Get(), u"\rx\ryz\r");
+    InterfacePtr<IAttributeStrand> theirs(
+        static_cast<IAttributeStrand*>(elsewhere->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+    EXPECT_EQ(theirs->GetStyleUID(5, nullptr, nullptr), kInvalidUID);
 }
 
 } // namespace

@@ -96,19 +96,13 @@ private:
 // by its offset in the stretch.
 class DeletedStretch final : public UndeleteInfo {
 public:
-    struct Thread {
-        UID dictionary;
-        int32_t key = 0;
-        int32_t offset = 0;
-        int32_t length = 0;
-    };
     int32_t Length() const override { return text.Length(); }
     void CommitDelete() override { committed = true; }
     bool IsCommitted() const override { return committed; }
 
     WideString text;
     TextModel::Pieces pieces;
-    std::vector<Thread> threads;
+    std::vector<TextModel::InnerThread> threads;
     bool committed = false;
 };
 
@@ -223,21 +217,22 @@ std::unique_ptr<UndoInfo> TextModel::Insert(int32_t index, const WideString& tex
                                                                        kInvalidUID, 0, false));
 }
 
-namespace {
-
-// A copy's characters and its strands' pieces by strand class; the pieces
-// stay here, however often the copy is pasted.
+// A copy's characters, its strands' pieces by strand class and the threads
+// wholly inside it; the pieces stay here, however often the copy is pasted.
 class CopiedStretch final : public CopiedText {
 public:
     int32_t Length() const override { return text.Length(); }
     const WideString& GetText() const override { return text; }
+    int32_t CountThreads() const override { return int32_t(threads.size()); }
+    void BindThreads(UID dictionary) override { bound = dictionary; }
+    UID GetBoundDictionary() const override { return bound; }
 
     IDataBase* db = nullptr;
     WideString text;
     std::vector<std::pair<ClassID, std::unique_ptr<StrandPiece>>> pieces;
+    std::vector<TextModel::InnerThread> threads;
+    UID bound = kInvalidUID;
 };
-
-} // namespace
 
 std::unique_ptr<CopiedText> TextModel::Copy(int32_t index, int32_t count)
 {
@@ -246,6 +241,7 @@ std::unique_ptr<CopiedText> TextModel::Copy(int32_t index, int32_t count)
     auto copy = std::make_unique<CopiedStretch>();
     copy->db = ::GetDataBase(this);
     copy->text = WideString(Chars(index, index + count));
+    copy->threads = ThreadsInside(index, count);
     for (const StrandEntry& s : m_strands)
         if (InterfacePtr<IStrand> strand{copy->db, s.uid, IStrand::kDefaultIID})
             if (std::unique_ptr<StrandPiece> piece = strand->CopyPiece(index, count))
@@ -256,6 +252,8 @@ std::unique_ptr<CopiedText> TextModel::Copy(int32_t index, int32_t count)
 std::unique_ptr<UndoInfo> TextModel::Paste(int32_t index, const CopiedText& copied)
 {
     const auto* stretch = dynamic_cast<const CopiedStretch*>(&copied);
+    if (stretch && stretch->bound != kInvalidUID && !stretch->threads.empty())
+        return PasteThreads(index, *stretch);
     std::unique_ptr<UndoInfo> undo = Insert(index, copied.GetText());
     if (!undo || !stretch || stretch->db != ::GetDataBase(this))
         return undo;
@@ -268,6 +266,59 @@ std::unique_ptr<UndoInfo> TextModel::Paste(int32_t index, const CopiedText& copi
         if (InterfacePtr<IStrand> strand{static_cast<IStrand*>(QueryStrand(kind, IStrand::kDefaultIID))})
             all->AddUndoInfo(strand->PastePiece(index, copied.Length(), piece.get()));
     return std::make_unique<UndoInfo>(std::move(all));
+}
+
+// The copy's threads go in as the bound dictionary's, under the keys its
+// walk gives in order (those whose thread the dictionary knows: a table's
+// text cells), each at its place as Undelete puts threads back; the strands'
+// pieces then go over the whole stretch. Every refusal comes before the
+// story changes. Its record takes the stretch out with its threads (as a
+// deletion kept for an undelete) and gives it back.
+std::unique_ptr<UndoInfo> TextModel::PasteThreads(int32_t index, const CopiedStretch& copy)
+{
+    const std::vector<InnerThread>& threads = copy.threads;
+    if (index < 0 || index > TotalLength() || threads.front().offset != 0 || index < GetPrimaryStoryThreadSpan() ||
+        BoundaryThread(index) < 0)
+        return nullptr;
+    for (const InnerThread& t : threads)
+        if (t.dictionary != threads.front().dictionary)
+            return nullptr;
+    IDataBase* db = ::GetDataBase(this);
+    InterfacePtr<ITextStoryThreadDict> dictionary(db, copy.bound, ITextStoryThreadDict::kDefaultIID);
+    if (!dictionary)
+        return nullptr;
+    std::vector<int32_t> keys;
+    keys.reserve(threads.size());
+    std::unordered_set<int32_t> seen;
+    for (int32_t key = dictionary->FirstKey(); key != -1; key = dictionary->NextKey()) {
+        if (InterfacePtr<IZelUnknown> thread{dictionary->QueryThread(key)}; !thread)
+            continue;
+        if (FindThread(copy.bound, key) >= 0 || !seen.insert(key).second)
+            return nullptr;
+        keys.push_back(key);
+        if (keys.size() == threads.size())
+            break;
+    }
+    if (keys.size() < threads.size())
+        return nullptr;
+
+    const std::u16string& all = copy.text.Get();
+    int32_t at = 0;
+    for (size_t i = 0; i < threads.size(); ++i) {
+        const InnerThread& t = threads[i];
+        PutThread(copy.bound, keys[i], index + t.offset,
+                  WideString(all.substr(size_t(t.offset), size_t(t.length))));
+        at = t.offset + t.length;
+    }
+    if (at < copy.Length())
+        PutText(index + at, WideString(all.substr(size_t(at))));
+    auto undo = std::make_unique<Compound_Undo>();
+    undo->AddUndoInfo(std::make_unique<UndoInfo>(std::make_unique<UndeleteUndoer>(::GetUIDRef(this), index, copy.Length())));
+    if (copy.db == db)
+        for (const auto& [kind, piece] : copy.pieces)
+            if (InterfacePtr<IStrand> strand{static_cast<IStrand*>(QueryStrand(kind, IStrand::kDefaultIID))})
+                undo->AddUndoInfo(strand->PastePiece(index, copy.Length(), piece.get()));
+    return std::make_unique<UndoInfo>(std::move(undo));
 }
 
 ICommand* TextModel::CreateInsertCmd(int32_t index, const WideString& text)
@@ -421,16 +472,7 @@ std::unique_ptr<UndoInfo> TextModel::Delete(int32_t index, int32_t count, std::u
     if (undelete) {
         auto stretch = std::make_unique<DeletedStretch>();
         stretch->text = WideString(Chars(index, index + count));
-        // The threads other than the primary that lie wholly inside.
-        for (int32_t t = m_threads.FirstEnding(index, true); t < m_threads.Size(); ++t) {
-            const int32_t start = ThreadStart(t), length = m_threads.LengthAt(t);
-            if (start >= index + count)
-                break;
-            if (t == 0 || start < index || start + length > index + count || (length == 0 && start == index))
-                continue;
-            const ThreadKey key = m_threads.KeyAt(t);
-            stretch->threads.push_back({UID(key.first), key.second, start - index, length});
-        }
+        stretch->threads = ThreadsInside(index, count);
         TakeText(index, count, &stretch->pieces);
         for (const auto& t : stretch->threads)
             if (const int32_t at = FindThread(t.dictionary, t.key); at > 0)
@@ -444,6 +486,21 @@ std::unique_ptr<UndoInfo> TextModel::Delete(int32_t index, int32_t count, std::u
     TakeText(index, count, &pieces);
     return std::make_unique<UndoInfo>(std::make_unique<TextEditUndoer>(
         ::GetUIDRef(this), index, std::move(removed), false, std::move(pieces), kInvalidUID, 0, false, std::move(lengths)));
+}
+
+std::vector<TextModel::InnerThread> TextModel::ThreadsInside(int32_t index, int32_t count) const
+{
+    std::vector<InnerThread> out;
+    for (int32_t t = m_threads.FirstEnding(index, true); t < m_threads.Size(); ++t) {
+        const int32_t start = ThreadStart(t), length = m_threads.LengthAt(t);
+        if (start >= index + count)
+            break;
+        if (t == 0 || start < index || start + length > index + count || (length == 0 && start == index))
+            continue;
+        const ThreadKey key = m_threads.KeyAt(t);
+        out.push_back({UID(key.first), key.second, start - index, length});
+    }
+    return out;
 }
 
 int32_t TextModel::GetPrimaryStoryThreadSpan() { return m_threads.LengthAt(0); }

@@ -17,6 +17,8 @@ class IZelStream;
 
 namespace host {
 
+class CopiedStretch;
+
 class TextModel : public CZelImplementation<ITextModel> {
 public:
     // What the strands gave up in a deletion, by strand UID.
@@ -77,6 +79,18 @@ public:
                      const std::vector<int32_t>& lengths);
     void JoinThreads(UID dictionary, const std::vector<int32_t>& keys);
 
+    // A thread other than the primary that lies wholly inside a stretch,
+    // by its place in the stretch.
+    struct InnerThread {
+        UID dictionary;
+        int32_t key = 0;
+        int32_t offset = 0;
+        int32_t length = 0;
+    };
+    // The threads wholly inside [index, index + count), in text order; an
+    // empty one at index is left to the text before.
+    std::vector<InnerThread> ThreadsInside(int32_t index, int32_t count) const;
+
     // The paragraph holding index (from after the paragraph end before it
     // through its own paragraph end, or the story's end); false outside the
     // story. Log-time: the model keeps its paragraphs' lengths.
@@ -90,6 +104,8 @@ private:
         UID uid = kInvalidUID;
     };
 
+    // A bound copy's paste: its threads as the bound dictionary's.
+    std::unique_ptr<UndoInfo> PasteThreads(int32_t index, const CopiedStretch& copy);
     void TellReplaced();
     void TellInserted(int32_t index, int32_t count);
     void TellDeleted(int32_t index, int32_t count, Pieces* pieces);

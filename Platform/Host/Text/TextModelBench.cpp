@@ -14,7 +14,9 @@
 // item anchored every 20 characters; again per operation and as ratios.
 //
 // Then copy and paste: stretches of 200 characters with their styles copied
-// and pasted at random places, per operation (the counters).
+// and pasted at random places, per operation (the counters); and two cells'
+// threads copied and pasted, under new keys, between two other cells of a
+// story whose second half is cells of 100 characters.
 //
 // Then scaling text: stretches of 200 characters (a size every 10) scaled
 // at random places through the text utility, each undone again, per
@@ -28,6 +30,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ILinguisticUtils.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -75,6 +78,29 @@ public:
     using COwnedItem::COwnedItem;
 };
 
+// A dictionary whose key walk gives keys never given before, and whose
+// every key has a thread: each paste of copied threads goes in under keys
+// of its own.
+constexpr ClassID kBenchDictionary{0xfe99};
+constexpr ImplementationID kBenchDictionaryImpl{0xfe99};
+class CBenchDictionary : public CZelImplementation<ITextStoryThreadDict> {
+public:
+    explicit CBenchDictionary(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IZelUnknown* QueryThread(int32_t) override { return QueryInterface(IID_IZELUNKNOWN); }
+    RangeData GetTextRange(bool16* found) override
+    {
+        if (found)
+            *found = kFalse;
+        return {};
+    }
+    void GetCellTextRange(RangeData*) override {}
+    int32_t FirstKey() override { return m_next++; }
+    int32_t NextKey() override { return m_next++; }
+
+private:
+    int32_t m_next = 1 << 24;
+};
+
 // One started host and one document for every run.
 class Host {
 public:
@@ -85,8 +111,11 @@ public:
         if (m_error.empty())
             m_error = m_host.RegisterHostPart([](host::HostRegistrar& r) {
                 r.Implementation<CBenchOwnedItem>(kBenchOwnedItemImpl);
+                r.Implementation<CBenchDictionary>(kBenchDictionaryImpl);
                 return r.Class(kBenchOwnedItem, kInvalidClass,
-                               {{IOwnedItem::kDefaultIID.Get(), kBenchOwnedItemImpl.Get()}});
+                               {{IOwnedItem::kDefaultIID.Get(), kBenchOwnedItemImpl.Get()}}) +
+                       r.Class(kBenchDictionary, kInvalidClass,
+                               {{ITextStoryThreadDict::kDefaultIID.Get(), kBenchDictionaryImpl.Get()}});
             });
         if (m_error.empty())
             m_error = m_host.StartUp();
@@ -355,6 +384,63 @@ void BM_CopyPaste(benchmark::State& state)
     state.counters["characters"] = length;
 }
 BENCHMARK(BM_CopyPaste)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Copying cells' threads and pasting them as another dictionary's: half the
+// story its own text, the rest cells of 100 characters; 1,000 times two
+// neighbouring cells copied and pasted, bound to the dictionary, between two
+// other cells, each paste undone again so the story keeps its length.
+void BM_CopyPasteThreads(benchmark::State& state)
+{
+    const int32_t length = int32_t(state.range(0));
+    if (!TheHost().Error().empty()) {
+        state.SkipWithError(TheHost().Error().c_str());
+        return;
+    }
+    IDataBase* db = TheHost().DataBase();
+    constexpr int32_t kOperations = 1000, kCell = 100;
+    constexpr UID kCells{0x7ffffff0}; // the source's threads name it, nothing reads it here
+    const UID target = db->NewUID(kBenchDictionary);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const UID story = host::NewStory(db);
+        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+        model->Insert(0, WideString(StoryText(length / 2 - 1)));
+        const int32_t first = model->TotalLength();
+        const std::u16string cell = StoryText(kCell);
+        int32_t cells = 0;
+        for (; model->TotalLength() + kCell <= length; ++cells)
+            model->InsertStoryThread(kCells, cells, model->TotalLength(), WideString(cell));
+        std::mt19937 random(17);
+        std::uniform_int_distribution<int32_t> which(0, cells - 2);
+        double copying = 0, pasting = 0;
+        int32_t failed = 0;
+        state.ResumeTiming();
+        for (int32_t i = 0; i < kOperations; ++i) {
+            const int32_t from = first + which(random) * kCell, to = first + which(random) * kCell;
+            const auto a = Clock::now();
+            std::unique_ptr<CopiedText> copy = model->Copy(from, 2 * kCell);
+            copy->BindThreads(target);
+            const auto b = Clock::now();
+            std::unique_ptr<UndoInfo> undo = model->Paste(to, *copy);
+            const auto c = Clock::now();
+            copying += Seconds(a, b);
+            pasting += Seconds(b, c);
+            state.PauseTiming();
+            if (undo)
+                undo->Undo();
+            else
+                ++failed;
+            state.ResumeTiming();
+        }
+        if (failed)
+            state.SkipWithError("a paste of threads was refused");
+        state.SetIterationTime(copying + pasting);
+        state.counters["copy_us"] = 1e6 * copying / kOperations;
+        state.counters["paste_us"] = 1e6 * pasting / kOperations;
+    }
+    state.counters["characters"] = length;
+}
+BENCHMARK(BM_CopyPasteThreads)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Scaling text: a story with a size override every 10 characters (its runs
 // grow with it); 1,000 times a stretch of 200 characters scaled at a random

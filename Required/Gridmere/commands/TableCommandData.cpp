@@ -92,5 +92,7 @@ ZEL_REGISTER_IMPLEMENTATION(CCellAddressCmdData, kCellAddressCmdDataImpl)
 ZEL_REGISTER_IMPLEMENTATION(CSplitCellCmdData, kSplitCellCmdDataImpl)
 ZEL_REGISTER_IMPLEMENTATION(CCellStrokeCmdData, kCellStrokeCmdDataImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableAreaUtilCmdData, kTableAreaUtilCmdDataImpl)
+// The cell address also serves as the table's stored cell address.
+ZEL_DECLARE_INTERFACE_TYPE(ICellAddressCmdData, IID_ISTOREDCELLADDRESS)
 
 } // namespace gridmere

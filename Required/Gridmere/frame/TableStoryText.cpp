@@ -1,5 +1,8 @@
 // The table's text in its story: the run of its row characters as one unit
 // that can be taken out and put back, and the way to its cells' text.
+#include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -7,12 +10,14 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/celltext/ITableCellText.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/frame/TableTextDeleteRecord.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoreRegistry.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
 #include "Required/Gridmere/grid/ITableStoryThread.h"
+#include "Required/Gridmere/grid/ITableThreadOrder.h"
 
 namespace gridmere {
 
@@ -58,10 +63,19 @@ public:
         if (value == m_present)
             return;
         m_present = value;
-        ZelUnknownDirty();
+        // Present is what no stored section gives: a table whose text comes
+        // back has the bytes it had before it went.
+        InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
+        if (value && boss)
+            boss->DirtyUnstored(this, kTableStoryTextImpl);
+        else
+            ZelUnknownDirty();
     }
-    // The cells' text goes out of the story as one range; the story's
-    // record of that delete brings it back.
+    // The cells' text goes out of the story as one range, kept for an
+    // undelete: the cells' threads leave with it (a plain deletion would
+    // leave them in the story, empty, under this table's keys) and the
+    // undelete brings them back as themselves where the table's text
+    // begins then.
     TableTextDeleteRecord* DeleteText() override
     {
         InterfacePtr<ITableStoryLink> link(this, ITableStoryLink::kDefaultIID);
@@ -72,23 +86,90 @@ public:
         ForAllCells(start, &length);
         if (start < 0 || length <= 0)
             return nullptr;
-        auto record = new TableTextDeleteRecord(::GetUIDRef(this), start, length);
         SetTextPresent(kFalse);
-        record->SetDelete(model->Delete(start, length));
+        std::unique_ptr<UndeleteInfo> taken;
+        model->Delete(start, length, &taken);
+        if (!taken) {
+            SetTextPresent(kTrue); // nothing went
+            return nullptr;
+        }
+        auto record = new TableTextDeleteRecord(::GetUIDRef(this), start, length);
+        record->SetDelete(std::move(taken));
         return record;
     }
     void UndeleteText(TableTextDeleteRecord* record) override
     {
-        if (!record)
+        InterfacePtr<ITableStoryLink> link(this, ITableStoryLink::kDefaultIID);
+        InterfacePtr<ITextModel> model(link ? link->QueryStoryTextModel() : nullptr);
+        UndeleteInfo* taken = record ? record->GetDelete() : nullptr;
+        const RangeData at = model ? link->GetTextRange() : RangeData{-1, -1, 0};
+        if (!taken || at.start < 0 || !model->Undelete(at.start, taken, taken->Length())) {
+            ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
             return;
-        if (std::unique_ptr<UndoInfo> undo = record->TakeDelete())
-            undo->Undo();
+        }
+        record->FreeDelete();
         SetTextPresent(kTrue);
     }
-    // Copies and pastes of a table's text go through the story's clipboard
-    // of text with its threads, which tables do not take part in yet.
-    TableTextDeleteRecord* CopyText() override { return nullptr; }
-    void PasteText(TableTextDeleteRecord*, int32_t) override {}
+    // The cells' text copied as one range, which stays: its characters,
+    // styles and overrides and the cells' threads (the story's copy keeps
+    // the threads that lie wholly inside it, and every cell's does).
+    TableTextDeleteRecord* CopyText() override
+    {
+        InterfacePtr<ITableStoryLink> link(this, ITableStoryLink::kDefaultIID);
+        InterfacePtr<ITextModel> model(link ? link->QueryStoryTextModel() : nullptr);
+        if (!model)
+            return nullptr;
+        int32_t start = -1, length = 0;
+        ForAllCells(start, &length);
+        if (start < 0 || length <= 0)
+            return nullptr;
+        std::unique_ptr<CopiedText> copy = model->Copy(start, length);
+        if (!copy)
+            return nullptr;
+        auto record = new TableTextDeleteRecord(::GetUIDRef(this), start, length);
+        record->SetCopy(std::move(copy));
+        return record;
+    }
+    // A copied table text goes in where this table's text begins, its
+    // threads bound to this table: the story keys them by the table's walk
+    // of its keys, which the stored cell address starts at the first cell,
+    // so the copied cells' threads become this table's text cells' in
+    // row-major order (a copy of the table has the same cells; the same
+    // table after its text went has them again). The copy must hold one
+    // thread per text cell and no cell's thread may be in the story; a
+    // refusal changes nothing, keeps the copy, and fails with 1 so that the
+    // command pasting it fails. `a` is the host paste's option, which this
+    // host's paste has none of.
+    void PasteText(TableTextDeleteRecord* record, int32_t) override
+    {
+        CopiedText* copy = record ? record->GetCopy() : nullptr;
+        InterfacePtr<ITableStoryLink> link(this, ITableStoryLink::kDefaultIID);
+        InterfacePtr<ITextModel> model(link ? link->QueryStoryTextModel() : nullptr);
+        InterfacePtr<ICellAddressCmdData> stored(this, IID_ISTOREDCELLADDRESS);
+        if (!copy || !model || !stored) {
+            ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+            return;
+        }
+        stored->SetAddress({0, 0});
+        std::unique_ptr<UndoInfo> pasted;
+        const RangeData at = link->GetTextRange();
+        if (at.start >= 0 && copy->CountThreads() == CountTextCells()) {
+            copy->BindThreads(::GetUID(this));
+            pasted = model->Paste(at.start, *copy);
+            copy->BindThreads(kInvalidUID);
+        }
+        stored->SetAddress({-1, -1});
+        // The paste's own record is not kept: inside the command that
+        // pastes, its step puts the story back.
+        if (!pasted) {
+            ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+            return;
+        }
+        if (InterfacePtr<ITableThreadOrder> order{this, ITableThreadOrder::kDefaultIID})
+            order->SetFlag(kFalse);
+        record->FreeCopy();
+        SetTextPresent(kTrue);
+    }
 
     void ReadWrite(IZelStream* s, ImplementationID)
     {
@@ -101,6 +182,19 @@ public:
     }
 
 private:
+    // The cells that keep a thread, as the story's paste walks them.
+    int32_t CountTextCells()
+    {
+        InterfacePtr<ITextStoryThreadDict> dictionary(this, ITextStoryThreadDict::kDefaultIID);
+        if (!dictionary)
+            return 0;
+        int32_t n = 0;
+        for (int32_t key = dictionary->FirstKey(); key != kInvalidGridID; key = dictionary->NextKey())
+            if (InterfacePtr<IZelUnknown> thread{dictionary->QueryThread(key)})
+                ++n;
+        return n;
+    }
+
     bool16 m_present = kTrue;
 };
 

@@ -7,6 +7,7 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr ImplementationID kTableThreadDictionaryImpl{0xb6a4};
 constexpr ImplementationID kTableThreadOrderImpl{0x1042e};
-// Where a walk of the keys begins, when the table holds one.
-constexpr ZelIID kStoredCellAddressIID{0xb654};
 
 class CTableThreadDictionary final : public CZelImplementation<ITextStoryThreadDict> {
 public:
@@ -86,7 +85,7 @@ public:
         if (!grid)
             return kInvalidGridID;
         GridAddress from{-1, -1};
-        if (InterfacePtr<ICellAddressCmdData> stored{Boss(), kStoredCellAddressIID})
+        if (InterfacePtr<ICellAddressCmdData> stored{Boss(), IID_ISTOREDCELLADDRESS})
             from = stored->GetAddress();
         // The walk is kept inside the table: the unset address (-1, -1)
         // starts at the first cell.
