@@ -47,6 +47,12 @@ public:
 
     // The runs over [start, end) replaced by these (what the undo records do).
     void Replace(int32_t start, int32_t end, const AttributeRuns& runs);
+    // Whether the strand holds no style and no override anywhere (one plain
+    // run over the story, or none yet) and whether its runs are stored.
+    enum class Bare { kNo, kStored, kUnstored };
+    // Back to no runs: what an undo of the first edit of a bare strand
+    // leaves; an unstored strand's section leaves the stored record again.
+    void MakeBare(Bare bare);
     void ReadWrite(IZelStream* stream, ImplementationID);
 
 private:
@@ -54,6 +60,7 @@ private:
     // Runs covering the story (one when none was applied yet); false when
     // the story is gone.
     bool Cover();
+    Bare BareNow();
     // Whether this is the paragraph strand's: its runs cover whole paragraphs.
     bool OnParagraphs();
     // On the paragraph strand, [start, end) widened to whole paragraphs.
