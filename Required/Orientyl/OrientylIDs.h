@@ -102,3 +102,7 @@ constexpr ImplementationID kCJKAppDefaultsResponderImpl{0x4225};
 constexpr ClassID kJapaneseLinguisticProviderBoss{0x4275};
 constexpr ImplementationID kJapaneseLinguisticProviderImpl{0x429c};
 constexpr ImplementationID kJapaneseLanguageListImpl{0x429d};
+
+// The repair of documents written by older formats (convert/), after open.
+constexpr ClassID kAsianDocResponderBoss{0x42a0};
+constexpr ImplementationID kAsianDocResponderImpl{0x42cb};
