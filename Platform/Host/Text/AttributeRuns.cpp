@@ -61,7 +61,7 @@ public:
     void Undo() override
     {
         if (CAttributeRuns* runs = Runs(); runs && m_bare == CAttributeRuns::Bare::kUnstored)
-            runs->MakeBare(m_bare);
+            runs->MakeBare(m_start, m_start + m_length);
         else
             Put(m_before);
     }
@@ -178,16 +178,14 @@ CAttributeRuns::Bare CAttributeRuns::BareNow()
     return identity && identity->HasStoredData(kAttributeRunsImpl) ? Bare::kStored : Bare::kUnstored;
 }
 
-void CAttributeRuns::MakeBare(Bare bare)
+void CAttributeRuns::MakeBare(int32_t start, int32_t end)
 {
-    const int32_t total = m_runs.Length();
     m_runs.Clear();
-    InterfacePtr<IBossIdentity> identity(this, IID_IBOSSIDENTITY);
-    if (bare == Bare::kUnstored && identity)
+    if (InterfacePtr<IBossIdentity> identity{this, IID_IBOSSIDENTITY})
         identity->DirtyUnstored(this, kAttributeRunsImpl);
     else
         ZelUnknownDirty();
-    Damage(0, total);
+    Damage(start, end); // only the edit's range looked different
 }
 
 std::unique_ptr<UndoInfo> CAttributeRuns::ApplyStyle(int32_t start, int32_t length, UID style)

@@ -50,9 +50,10 @@ public:
     // Whether the strand holds no style and no override anywhere (one plain
     // run over the story, or none yet) and whether its runs are stored.
     enum class Bare { kNo, kStored, kUnstored };
-    // Back to no runs: what an undo of the first edit of a bare strand
-    // leaves; an unstored strand's section leaves the stored record again.
-    void MakeBare(Bare bare);
+    // Back to no runs, the section leaving the stored record again: what
+    // the undo of the first edit of a strand never stored leaves; [start,
+    // end) is the edit's range.
+    void MakeBare(int32_t start, int32_t end);
     void ReadWrite(IZelStream* stream, ImplementationID);
 
 private:
