@@ -538,7 +538,7 @@ TEST_F(CJKAttributes, ValuesKeepTheirStoredFormAndDefaults)
         EXPECT_EQ(Write(attribute, v.impl), (Bytes{uint8_t(int16_t(v.initial)), 0}));
         InterfacePtr<IZelUnknown> read = New(v.cls);
         ASSERT_TRUE(Read(read, v.impl, Bytes{0xff, 0xff}));
-        InterfacePtr<IAttributeReporter> reporter(read, IAttributeReporter::kDefaultIID);
+        // Every choice has IRunStyleEntryValue's slots.
         EXPECT_EQ(InterfacePtr<IRunStyleEntryValue>(read, ZelIID(RowOf(v.cls).pairs[0].first))->GetValue(), -1);
     }
     const struct {
