@@ -19,8 +19,12 @@
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IZelStream.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Public/ZelString.h"
+
+#include <utility>
+#include <vector>
 
 constexpr ClassID kSessionBoss{0x101};
 constexpr ClassID kApplicationBoss{0x102};
@@ -93,6 +97,17 @@ public:
     // kInvalidUID for a document saved before it had one.
     virtual UID GetDocWorkSpace() = 0;
     virtual void SetDocWorkSpace(UID workspace) = 0;     // 16: the host's, when the document is made
+    // 17: the format the opened file held the plug-in's data in (the oldest
+    // of its sections' versions); kFalse when the file held none of it, or
+    // for a document not opened from a file.
+    virtual bool16 GetStoredFormat(PluginID plugin, VersionID* version) = 0;
+    // 18: the format the open brought that data to: the loaded plug-in's
+    // when the stored one was older (converted on open, or read by the
+    // plug-in's implementations through their stream's version), else the
+    // stored one; kFalse as slot 17.
+    virtual bool16 GetConvertedFormat(PluginID plugin, VersionID* version) = 0;
+    // 19: the host's, at open: per plug-in (stored, converted).
+    virtual void SetFormats(const std::vector<std::pair<VersionID, VersionID>>& formats) = 0;
 
 protected:
     ~IDocument() = default;

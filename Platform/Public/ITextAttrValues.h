@@ -153,6 +153,38 @@ protected:
     ~ITextAttrPoint() = default;
 };
 
+// 0x1b65, on an attribute whose value is a real: how the value reads with
+// its units. The host's implementations: points 0x1bd2 ("12 pt"), percent
+// 0x1bd3 (the number as given, "50%"), degrees 0x1bd4 ("45°"); the number
+// with at most three decimals, trailing zeros dropped.
+class ITextAttrUnits : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1b65};
+    virtual void AppendValue(double value, ZelString* out) = 0; // 3
+
+protected:
+    ~ITextAttrUnits() = default;
+};
+constexpr ImplementationID kTextAttrPointUnitsImpl{0x1bd2};
+constexpr ImplementationID kTextAttrPercentUnitsImpl{0x1bd3};
+constexpr ImplementationID kTextAttrDegreeUnitsImpl{0x1bd4};
+
+// 0x641, on an attribute whose value is a measure: which kind of measure,
+// for a field that edits it. The host's implementations: a point size
+// 0x730, an offset (may be negative) 0x6c7, a line weight 0x6c8.
+class ITextAttrMeasure : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x641};
+    enum Kind : int32_t { kPointSize = 0, kOffset = 1, kLineWeight = 2 };
+    virtual int32_t GetMeasureKind() = 0; // 3
+
+protected:
+    ~ITextAttrMeasure() = default;
+};
+constexpr ImplementationID kTextAttrPointSizeMeasureImpl{0x730};
+constexpr ImplementationID kTextAttrOffsetMeasureImpl{0x6c7};
+constexpr ImplementationID kTextAttrLineWeightMeasureImpl{0x6c8};
+
 // What every text attribute answers besides its value: constants of its
 // implementation, of which the first is its level (1: a paragraph
 // attribute, 0: a character attribute); writing its value into a run's

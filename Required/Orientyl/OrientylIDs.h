@@ -36,10 +36,23 @@ constexpr ImplementationID kWarichuSettingsImpl{0x422d};
 constexpr ImplementationID kKentenSettingsImpl{0x4265};
 constexpr ImplementationID kRubySettingsImpl{0x422a};
 
-// The table attributes' report interfaces (0x232).
-constexpr ImplementationID kMojikumiAttrReporterImpl{0x423c};
-constexpr ImplementationID kKinsokuAttrReporterImpl{0x4241};
-constexpr ImplementationID kTsumeTableAttrReporterImpl{0x4246};
+// The attribute classes' value implementations of Orientyl's own (the
+// classes and interfaces are in the SDK's Platform/Public/ICJKAttributes.h;
+// each class's report interface 0x232 has an implementation of its own,
+// listed with its class in attributes/AttributeReporters.cpp).
+constexpr ImplementationID kKinsokuTypeAttrImpl{0x4232};
+constexpr ImplementationID kKinsokuHangTypeAttrImpl{0x42c0};
+constexpr ImplementationID kRubyAlignmentAttrImpl{0x4233};
+constexpr ImplementationID kRubySpacingAttrImpl{0x4235};
+constexpr ImplementationID kRubyOverhangAttrImpl{0x4234};
+constexpr ImplementationID kGridAlignmentAttrImpl{0x4236};
+constexpr ImplementationID kLeadingModelAttrImpl{0x42c2};
+constexpr ImplementationID kRunStyleEntryValueImpl{0x42c9};
+constexpr ImplementationID kKentenAlignmentAttrImpl{0x4238};
+constexpr ImplementationID kRubyAutoScaleMinAttrImpl{0x4239};
+constexpr ImplementationID kShataiPercentageAttrImpl{0x42a4};
+constexpr ImplementationID kShataiAngleAttrImpl{0x42a5};
+constexpr ImplementationID kAlternateGlyphAttrImpl{0x42a6};
 
 // The table commands: create, delete and copy, replace and load.
 constexpr ImplementationID kKinsokuTableCreateCmdImpl{0x42ad};
@@ -89,3 +102,7 @@ constexpr ImplementationID kCJKAppDefaultsResponderImpl{0x4225};
 constexpr ClassID kJapaneseLinguisticProviderBoss{0x4275};
 constexpr ImplementationID kJapaneseLinguisticProviderImpl{0x429c};
 constexpr ImplementationID kJapaneseLanguageListImpl{0x429d};
+
+// The repair of documents written by older formats (convert/), after open.
+constexpr ClassID kAsianDocResponderBoss{0x42a0};
+constexpr ImplementationID kAsianDocResponderImpl{0x42cb};

@@ -16,6 +16,9 @@
 namespace host {
 
 constexpr ClassID kAttributeBaseBoss{0x1bed};
+// A text-attribute class (parent 0x1bed) that plug-ins' attributes turning
+// glyphs name as their parent.
+constexpr ClassID kTurningAttributeBaseBoss{0x1bea};
 // A boolean on an attribute object (IBoolData's slots), false when unset;
 // its IIDs are the plug-ins' own.
 constexpr ImplementationID kAttributeFlagImpl{0x1e8};
@@ -83,6 +86,15 @@ constexpr ImplementationID kTextAttrInt16Impl{0x1b0d};
 constexpr ImplementationID kTextAttrInt32Impl{0x1b20};
 constexpr ImplementationID kTextAttrFontImpl{0x1b02};
 constexpr ImplementationID kTextAttrWideStringImpl{0x1b21};
+// The same C++ values under further numbers that plug-ins' attribute
+// classes name (a flag, a count, an overprint setting, reals: sizes and
+// offsets, scales, tints, outline weights).
+constexpr ImplementationID kTextAttrBooleanFlagImpl{0x1b03};
+constexpr ImplementationID kTextAttrInt16CountImpl{0x1b10};
+constexpr ImplementationID kTextAttrOverprintImpl{0x1bbb};
+constexpr ImplementationID kTextAttrMoreRealImpls[] = {ImplementationID(0x1b13), ImplementationID(0x1b16),
+                                                       ImplementationID(0x1b19), ImplementationID(0x1bb1),
+                                                       ImplementationID(0x1bb6)};
 constexpr ImplementationID kTextAttrClassIDImpl{0x7f00a};
 constexpr ImplementationID kTextAttrTabsImpl{0x7f00b};
 constexpr ImplementationID kTextAttrPointImpl{0x7f00c};
@@ -131,6 +143,10 @@ void AddStandardSwatches(IDataBase* db, UID workspace);
 // paragraph alignments 0x210; it takes plug-ins' add-ins.
 constexpr ImplementationID kRunStyleImpl{0x7f501};
 constexpr ImplementationID kCompositionStyleImpl{0x7f502};
+// The run style's OpenType features (IRunStyleFeatures 0x7f504) and the
+// plain run-style entry's IRunStyleEntry 0x25d (class 0x2406).
+constexpr ImplementationID kRunStyleFeaturesImpl{0x7f505};
+constexpr ImplementationID kRunStyleEntryImpl{0x7f506};
 std::string RegisterRunStyles(HostRegistrar& registrar);
 
 } // namespace host

@@ -14,6 +14,8 @@
 #include "Platform/Public/ZelImplementation.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -182,6 +184,44 @@ public:
 
 private:
     TabStopTable m_value;
+};
+
+// A number with at most three decimals, trailing zeros (and a bare point)
+// dropped: 12, 0.5, 33.333.
+std::string ShortNumber(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    std::string s(text);
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    if (s == "-0")
+        s = "0";
+    return s;
+}
+
+// A real's units: the number, then the unit's text.
+template <const char* kUnit>
+class CTextAttrUnits final : public CZelImplementation<ITextAttrUnits> {
+public:
+    explicit CTextAttrUnits(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void AppendValue(double value, ZelString* out) override
+    {
+        if (out)
+            out->Append(ShortNumber(value) + kUnit);
+    }
+};
+constexpr char kPointUnit[] = " pt";
+constexpr char kPercentUnit[] = "%";
+constexpr char kDegreeUnit[] = "\u00b0";
+
+template <int32_t kKind>
+class CTextAttrMeasure final : public CZelImplementation<ITextAttrMeasure> {
+public:
+    explicit CTextAttrMeasure(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetMeasureKind() override { return kKind; }
 };
 
 // The level and the other constants of a host text attribute. The host
@@ -472,11 +512,26 @@ std::string RegisterTextAttributes(HostRegistrar& r)
     r.Implementation<CTextAttrFont>(kTextAttrFontImpl);
     r.Implementation<CTextAttrWideString>(kTextAttrWideStringImpl);
     r.Implementation<CTextAttrPoint>(kTextAttrPointImpl);
+    // Further value implementations plug-ins' attribute classes name: the
+    // same values and stored forms under the numbers those classes use.
+    r.Implementation<CTextAttrBoolean>(kTextAttrBooleanFlagImpl);
+    r.Implementation<CTextAttrInt16>(kTextAttrInt16CountImpl);
+    r.Implementation<CTextAttrInt16>(kTextAttrOverprintImpl);
+    for (ImplementationID impl : kTextAttrMoreRealImpls)
+        r.Implementation<CTextAttrRealNumber>(impl);
+    r.Implementation<CTextAttrUnits<kPointUnit>>(kTextAttrPointUnitsImpl);
+    r.Implementation<CTextAttrUnits<kPercentUnit>>(kTextAttrPercentUnitsImpl);
+    r.Implementation<CTextAttrUnits<kDegreeUnit>>(kTextAttrDegreeUnitsImpl);
+    r.Implementation<CTextAttrMeasure<ITextAttrMeasure::kPointSize>>(kTextAttrPointSizeMeasureImpl);
+    r.Implementation<CTextAttrMeasure<ITextAttrMeasure::kOffset>>(kTextAttrOffsetMeasureImpl);
+    r.Implementation<CTextAttrMeasure<ITextAttrMeasure::kLineWeight>>(kTextAttrLineWeightMeasureImpl);
     r.Implementation<CTextAttrReporter<0>>(kCharAttrReporterImpl);
     r.Implementation<CTextAttrReporter<1>>(kParaAttrReporterImpl);
     for (ZelIID iid : kEnumerationIIDs)
         r.InterfaceType(iid, ITextAttrInt32::kDefaultIID);
-    std::string e;
+    // The text-attribute class under which plug-ins' attributes that turn
+    // glyphs (the CJK character rotation) sit; it adds nothing of its own.
+    std::string e = r.Class(kTurningAttributeBaseBoss, kAttributeBaseBoss, {});
     for (const TextAttributeClass& c : kTextAttributeClasses)
         e += r.Class(ClassID(c.cls), kAttributeBaseBoss,
                      {{c.valueInterface, TextAttrValueImplementation(ZelIID(c.valueInterface)).Get()},

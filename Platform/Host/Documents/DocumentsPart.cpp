@@ -46,6 +46,33 @@ private:
     PlugInHost& m_host;
 };
 
+// Per plug-in whose data the file holds: the oldest version its sections
+// are in, and the format the open brings them to (the loaded plug-in's
+// when that is later).
+std::vector<std::pair<VersionID, VersionID>> StoredFormats(const DataBase& db, PlugInHost& host)
+{
+    std::vector<std::pair<VersionID, VersionID>> formats;
+    db.ForEachStoredSection([&](UID, ClassID, ImplementationID, const VersionID& version) {
+        if (version.plugin == kInvalidPlugin)
+            return;
+        auto it = std::find_if(formats.begin(), formats.end(),
+                               [&](const auto& f) { return f.first.plugin == version.plugin; });
+        if (it == formats.end())
+            formats.emplace_back(version, version);
+        else if (version < it->first)
+            it->first = version;
+    });
+    for (auto& [stored, now] : formats) {
+        now = stored;
+        if (const LoadedPlugIn* p = host.Find(stored.plugin)) {
+            const VersionID current{stored.plugin, int16_t(p->formatMajor), int16_t(p->formatMinor)};
+            if (stored < current)
+                now = current;
+        }
+    }
+    return formats;
+}
+
 bool IsPageItemClass(ClassID cls) { return cls == kGraphicFrameBoss || cls == kGroupItemBoss; }
 
 // Tells the responders of the new-workspace signal (service 0x220c).
@@ -194,8 +221,25 @@ public:
         ZelUnknownDirty();
     }
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_workspace); }
+    bool16 GetStoredFormat(PluginID plugin, VersionID* version) override { return Format(plugin, false, version); }
+    bool16 GetConvertedFormat(PluginID plugin, VersionID* version) override { return Format(plugin, true, version); }
+    void SetFormats(const std::vector<std::pair<VersionID, VersionID>>& formats) override { m_formats = formats; }
 
 private:
+    bool16 Format(PluginID plugin, bool converted, VersionID* version)
+    {
+        for (const auto& [stored, now] : m_formats)
+            if (stored.plugin == plugin) {
+                if (version)
+                    *version = converted ? now : stored;
+                return kTrue;
+            }
+        return kFalse;
+    }
+
+    // Known only while the opened document is in memory: once saved, its
+    // data are in the current formats.
+    std::vector<std::pair<VersionID, VersionID>> m_formats;
     bool16 m_readOnly = kFalse;
     bool16 m_recovered = kFalse;
     bool16 m_converted = kFalse;
@@ -280,6 +324,7 @@ public:
         auto db = DataBase::Open(host->Model(), file, Schemas(), &error);
         if (!db)
             return Fail(IErrorUtils::kFailure, error.c_str());
+        const std::vector<std::pair<VersionID, VersionID>> formats = StoredFormats(*db, *host);
         bool converted = false;
         if (const std::string why = ConvertOnOpen(*db, registry, *Schemas(), &converted); !why.empty())
             return Fail(IErrorUtils::kFailure, (file.GetPath() + ": " + why).c_str());
@@ -288,6 +333,7 @@ public:
             return Fail(IErrorUtils::kFailure, "the file holds no document");
         if (converted)
             root->SetConverted(kTrue); // the next save asks for a file: the original stays as it was
+        root->SetFormats(formats);
         root = InterfacePtr<IDocument>();
         if (const std::string damaged = CheckHierarchy(db.get()); !damaged.empty())
             return Fail(IErrorUtils::kFailure, (file.GetPath() + ": damaged page items: " + damaged).c_str());

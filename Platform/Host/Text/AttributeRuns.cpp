@@ -1,4 +1,5 @@
 #include "Platform/Host/Text/AttributeRuns.h"
+#include "Platform/Host/Text/StoryPart.h"
 
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IZelStream.h"
@@ -49,24 +50,39 @@ struct RunsPiece final : StrandPiece {
 // strand, so a record costs the runs of its range.
 class RunsUndoer final : public Undoer {
 public:
-    RunsUndoer(UIDRef strand, int32_t start, int32_t length, AttributeRuns before, AttributeRuns after)
-        : m_strand(strand), m_start(start), m_length(length), m_before(std::move(before)), m_after(std::move(after))
+    // bare: the strand had no runs before the edit (none applied yet); its
+    // undo leaves it so again, stored as it was.
+    RunsUndoer(UIDRef strand, int32_t start, int32_t length, AttributeRuns before, AttributeRuns after,
+               CAttributeRuns::Bare bare = CAttributeRuns::Bare::kNo)
+        : m_strand(strand), m_start(start), m_length(length), m_before(std::move(before)), m_after(std::move(after)),
+          m_bare(bare)
     {
     }
-    void Undo() override { Put(m_before); }
+    void Undo() override
+    {
+        if (CAttributeRuns* runs = Runs(); runs && m_bare == CAttributeRuns::Bare::kUnstored)
+            runs->MakeBare(m_start, m_start + m_length);
+        else
+            Put(m_before);
+    }
     void Redo() override { Put(m_after); }
 
 private:
-    void Put(const AttributeRuns& runs)
+    CAttributeRuns* Runs()
     {
         InterfacePtr<IAttributeStrand> strand(m_strand, IAttributeStrand::kDefaultIID);
-        if (strand)
-            static_cast<CAttributeRuns*>(strand.get())->Replace(m_start, m_start + m_length, runs);
+        return strand ? static_cast<CAttributeRuns*>(strand.get()) : nullptr;
+    }
+    void Put(const AttributeRuns& runs)
+    {
+        if (CAttributeRuns* strand = Runs())
+            strand->Replace(m_start, m_start + m_length, runs);
     }
 
     UIDRef m_strand;
     int32_t m_start, m_length;
     AttributeRuns m_before, m_after;
+    CAttributeRuns::Bare m_bare;
 };
 
 } // namespace
@@ -137,6 +153,7 @@ std::unique_ptr<UndoInfo> CAttributeRuns::Edit(int32_t start, int32_t length, Ch
     const int32_t total = StoryLength();
     if (length <= 0 || start < 0 || total < 0 || start > total - length || !Cover())
         return nullptr;
+    const Bare bare = BareNow();
     int32_t end = start + length;
     SnapToParagraphs(start, end);
     AttributeRuns before = m_runs.Take(start, end);
@@ -147,7 +164,28 @@ std::unique_ptr<UndoInfo> CAttributeRuns::Edit(int32_t start, int32_t length, Ch
     ZelUnknownDirty();
     Damage(start, end);
     return std::make_unique<UndoInfo>(
-        std::make_unique<RunsUndoer>(::GetUIDRef(this), start, end - start, std::move(before), std::move(after)));
+        std::make_unique<RunsUndoer>(::GetUIDRef(this), start, end - start, std::move(before), std::move(after), bare));
+}
+
+CAttributeRuns::Bare CAttributeRuns::BareNow()
+{
+    if (m_runs.Count() != 1)
+        return Bare::kNo;
+    const AttributeRun* only = m_runs.Find(0, nullptr);
+    if (!only || only->style != kInvalidUID || only->overrides)
+        return Bare::kNo;
+    InterfacePtr<IBossIdentity> identity(this, IID_IBOSSIDENTITY);
+    return identity && identity->HasStoredData(kAttributeRunsImpl) ? Bare::kStored : Bare::kUnstored;
+}
+
+void CAttributeRuns::MakeBare(int32_t start, int32_t end)
+{
+    m_runs.Clear();
+    if (InterfacePtr<IBossIdentity> identity{this, IID_IBOSSIDENTITY})
+        identity->DirtyUnstored(this, kAttributeRunsImpl);
+    else
+        ZelUnknownDirty();
+    Damage(start, end); // only the edit's range looked different
 }
 
 std::unique_ptr<UndoInfo> CAttributeRuns::ApplyStyle(int32_t start, int32_t length, UID style)

@@ -47,6 +47,13 @@ public:
 
     // The runs over [start, end) replaced by these (what the undo records do).
     void Replace(int32_t start, int32_t end, const AttributeRuns& runs);
+    // Whether the strand holds no style and no override anywhere (one plain
+    // run over the story, or none yet) and whether its runs are stored.
+    enum class Bare { kNo, kStored, kUnstored };
+    // Back to no runs, the section leaving the stored record again: what
+    // the undo of the first edit of a strand never stored leaves; [start,
+    // end) is the edit's range.
+    void MakeBare(int32_t start, int32_t end);
     void ReadWrite(IZelStream* stream, ImplementationID);
 
 private:
@@ -54,6 +61,7 @@ private:
     // Runs covering the story (one when none was applied yet); false when
     // the story is gone.
     bool Cover();
+    Bare BareNow();
     // Whether this is the paragraph strand's: its runs cover whole paragraphs.
     bool OnParagraphs();
     // On the paragraph strand, [start, end) widened to whole paragraphs.

@@ -656,6 +656,42 @@ TEST_F(StoryTest, TheAttributeInForceComesFromOverridesThenStylesAndWhatTheyAreB
     EXPECT_EQ(read(6, 7, kTextAttrAlignBodyBoss), 0) << "the edits undone";
 }
 
+// The first style or override given to a story's text, undone, leaves
+// the strand as a story that never had one: no stored section.
+TEST_F(StoryTest, TheFirstAttributeEditUndoneLeavesTheStrandUnstoredAgain)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"abcdef"));
+    const struct {
+        const char* name;
+        ClassID strand;
+        bool style;
+    } cases[] = {{"character overrides", kCharacterStrandBoss, false},
+                 {"a character style", kCharacterStrandBoss, true},
+                 {"paragraph overrides", kParagraphStrandBoss, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<IAttributeStrand> runs(
+            static_cast<IAttributeStrand*>(model->QueryStrand(c.strand, IAttributeStrand::kDefaultIID)));
+        ASSERT_TRUE(runs);
+        const UID uid = ::GetUID(runs.get());
+        ASSERT_TRUE(Stored(uid, host::kAttributeRunsImpl).empty()) << "no runs stored yet";
+        std::unique_ptr<UndoInfo> undo =
+            c.style ? runs->ApplyStyle(1, 2, UID(7)) : runs->ApplyOverrides(1, 2, RealAttribute(ClassID(0x1b03), 20));
+        ASSERT_TRUE(undo);
+        const std::vector<uint8_t> applied = Stored(uid, host::kAttributeRunsImpl);
+        EXPECT_FALSE(applied.empty());
+        undo->Undo();
+        EXPECT_TRUE(Stored(uid, host::kAttributeRunsImpl).empty()) << "undone to no section";
+        EXPECT_EQ(runs->GetOverrides(1), runs->GetOverrides(0));
+        undo->Redo();
+        EXPECT_EQ(Stored(uid, host::kAttributeRunsImpl), applied) << "redone to the same bytes";
+        undo->Undo();
+        EXPECT_TRUE(Stored(uid, host::kAttributeRunsImpl).empty());
+    }
+}
+
 // Scaling a range's text (the text utility's slot 11): each stretch of one
 // size gets its size, its leading when one is set and, scaled unevenly, its
 // horizontal scale as overrides; undone and redone to the same bytes.

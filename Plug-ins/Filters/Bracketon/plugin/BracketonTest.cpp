@@ -17,6 +17,7 @@
 #include "Platform/Public/IObjectModel.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ICJKAttributes.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/StreamUtil.h"
 #include "Platform/Public/Utils.h"
@@ -317,6 +318,77 @@ TEST_F(BracketonTest, ColourValuesNameTheDocumentsSwatchesAndMakeColours)
         }
     }
     files->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
+// With the CJK plug-in loaded, its attribute classes carry their handlers
+// and each value family reaches the class's own value interface (the
+// alternate glyph form through the feature list, which is no number).
+class BracketonCJKTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new win32::TempFolder;
+        setenv("VELTRANE_WORKSPACE", (folder->Path() + "/Session.vws").c_str(), 1);
+        host = new host::PlugInHost;
+        std::string error = host::RegisterHostParts(*host);
+        for (const char* module : {GRIDMERE_MODULE, ORIENTYL_MODULE, BRACKETON_MODULE})
+            if (error.empty())
+                error = host->LoadPlugIn(module).error;
+        if (error.empty())
+            error = host->StartUp();
+        startError = new std::string(error);
+    }
+    static void TearDownTestSuite()
+    {
+        host->ShutDown();
+        delete host;
+        delete folder;
+        delete startError;
+    }
+    void SetUp() override { ASSERT_EQ(*startError, ""); }
+
+    static inline win32::TempFolder* folder = nullptr;
+    static inline host::PlugInHost* host = nullptr;
+    static inline std::string* startError = nullptr;
+};
+
+TEST_F(BracketonCJKTest, EachCJKFamilyReachesItsValueInterface)
+{
+    struct Case {
+        const char* tag;
+        const char* text;
+    } cases[] = {
+        {"cAltGlyph", "HalfWidthForm"},     // the feature list's form
+        {"pKinsokuType", "PushOutOnly"},    // a choice of the plug-in's
+        {"cRubyAdjustParent", "Justify"},
+        {"cRubyOverhang", "OneChar"},
+        {"cRubyAlignment", "AlignJISRule"},
+        {"cKentenKind", "3"},               // a 16-bit number
+        {"cRubyPointSize", "6"},            // a real
+        {"cRuby", "1"},                     // a boolean
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const TTHandlerRow* row = nullptr;
+        for (const TTHandlerRow& r : HandlerRows())
+            if (std::string_view(c.tag) == r.longTag)
+                row = &r;
+        ASSERT_TRUE(row);
+        InterfacePtr<ITTAttrHandler> handler(
+            static_cast<ITTAttrHandler*>(CreateObject(ClassID(row->attachedClass), taggedtext::IID_ITTATTRHANDLER)));
+        ASSERT_TRUE(handler);
+        EXPECT_EQ(handler->ReadValue(ZelString(c.text), nullptr), taggedtext::kTTValueOK);
+        ZelString written;
+        handler->WriteValue(written, nullptr);
+        EXPECT_EQ(written.GetPlatformString(), c.text);
+    }
+    InterfacePtr<ITTAttrHandler> glyphs(
+        static_cast<ITTAttrHandler*>(CreateObject(ClassID(0x4282), taggedtext::IID_ITTATTRHANDLER)));
+    ASSERT_TRUE(glyphs);
+    ASSERT_EQ(glyphs->ReadValue(ZelString("ExpertForm"), nullptr), taggedtext::kTTValueOK);
+    InterfacePtr<IAlternateGlyphAttr> list(glyphs, IAlternateGlyphAttr::kDefaultIID);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetList(), (std::vector<AlternateGlyphFeature>{{AlternateGlyphTag("expt"), 1}}));
 }
 
 } // namespace

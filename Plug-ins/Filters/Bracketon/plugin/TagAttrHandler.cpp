@@ -5,6 +5,7 @@
 
 #include "Required/Gridmere/attributes/ITableAttr.h"
 
+#include "Platform/Public/ICJKAttributes.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/IZelStream.h"
@@ -115,6 +116,12 @@ bool Transfer(IZelUnknown* attribute, const TTHandlerRow& row, bool store, TTVal
                 p.Set(tabs ? *tabs : TabStopTable());
             },
             value);
+    case TTFamily::AltGlyphForm:
+        // A feature list, read and written as its form: not a 32-bit number
+        // (its slots are not ITextAttrInt32's).
+        return Through<IAlternateGlyphAttr>(
+            attribute, iid, store, [](IAlternateGlyphAttr& p) { return TTValue(int64_t(p.GetForm())); },
+            [&](IAlternateGlyphAttr& p) { p.SetForm(int32_t(AsInt(value))); }, value);
     default:
         // The glyph number, the special glyph and the enumerations, the
         // host's and the CJK attributes' alike: 32-bit numbers.
