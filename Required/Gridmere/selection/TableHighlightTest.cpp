@@ -205,6 +205,30 @@ TEST_F(TableHighlightTest, APartOnAFramesFirstRowIsNotPulledIn)
                                                               Rect(c.left, c.top, d.right, d.bottom)}));
 }
 
+// A frame turned by 45 degrees makes every change repaint whole: the old
+// area's frames painted again from the document, the new area as one
+// rectangle in the frame's turned coordinates, nothing pulled in.
+TEST_F(TableHighlightTest, AFrameTurnedByFortyFiveDegreesRepaintsWhole)
+{
+    const UID frame = host::NewTextFrame(m_db, m_story, {0, 0, 280, 200}, 1, 0.0);
+    const double s = std::sqrt(0.5);
+    const ZelMatrix turn{s, s, -s, s, 150, 20};
+    ASSERT_TRUE(host::SetTextFrameMatrix(m_db, frame, turn));
+    m_table = Table(6, 4);
+    InterfacePtr<ITableLayout> layout(m_db, Frames(m_table)[0], ITableLayout::kDefaultIID);
+    ASSERT_EQ(layout->GetInnerToPasteboard(), turn);
+    Select({1, 1, 3, 2});
+    Record();
+    Select({2, 2, 3, 3}, 1);
+    ASSERT_EQ(m_selection->GetArea(), (GridArea{1, 1, 3, 3}));
+    const std::vector<std::string> lines = Logged({"Clip", "SetBlendMode", "Rectangle"});
+    const Box a = Of(layout->GetCellBounds({1, 1}, 2)), z = Of(layout->GetCellBounds({2, 2}, 2));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Clip 0"), lines.end()) << "the old area's frames painted again";
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{Rect(a.left, a.top, z.right, z.bottom), "SetBlendMode 10", "SetBlendMode 0"}));
+}
+
 // Select, extend by difference, deselect: the view's bytes as they were;
 // a draw of the view while a table is selected paints the highlight again,
 // the same pixels the message painted.
