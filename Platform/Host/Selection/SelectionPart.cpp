@@ -165,6 +165,23 @@ public:
                 highlighter->DrawSelection(gd, 0);
     }
 
+    // The concrete suites of the IID in the host's order: the selection in
+    // force first, then the table selection once it was made (its cells
+    // are selected beside what the others hold; its suites' tests say
+    // whether it holds any).
+    std::vector<IZelUnknown*> ConcreteSuites(ZelIID suite)
+    {
+        std::vector<IZelUnknown*> out;
+        IZelUnknown* inForce = Concrete();
+        if (IZelUnknown* served = QueryInterfaceOrNil(inForce, suite))
+            out.push_back(served);
+        for (auto& s : m_selections)
+            if (s->cls == kTableSelectionClass && s->boss && s->boss.get() != inForce)
+                if (IZelUnknown* served = QueryInterfaceOrNil(s->boss, suite))
+                    out.push_back(served);
+        return out;
+    }
+
     // The table selection, made on first request and kept with the other
     // selections (so it goes with the application, before the utilities).
     IZelUnknown* QueryTableSelection(ZelIID iid)
@@ -456,8 +473,7 @@ public:
     std::vector<IZelUnknown*> QueryConcreteSuites(ZelIID suite) override
     {
         CSelectionManager* m = Manager();
-        IZelUnknown* served = m ? QueryInterfaceOrNil(m->Concrete(), suite) : nullptr;
-        return served ? std::vector<IZelUnknown*>{served} : std::vector<IZelUnknown*>();
+        return m ? m->ConcreteSuites(suite) : std::vector<IZelUnknown*>();
     }
     void BroadcastMessages(SelectionMessageList* messages) override
     {
