@@ -23,6 +23,7 @@
 #include "Platform/Public/GraphicsData.h"
 #include "Platform/Public/GridTypes.h"
 #include "Platform/Public/IGraphicAttributes.h"
+#include "Platform/Public/ZelString.h"
 
 #include <utility>
 #include <vector>
@@ -370,4 +371,30 @@ public:
 
 protected:
     ~IViewHookUtils() = default;
+};
+
+// The bounds of what a concrete selection holds (0x1cb), in pasteboard
+// coordinates.
+class ISelectionBounds : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1cb};
+    virtual ZelRect GetBounds() = 0;  // 3: empty when nothing is selected
+    virtual ZelPoint GetCenter() = 0; // 4: the centre of GetBounds
+    // 5: whether the selection shows in a spread: not built (the host has
+    // no page-item spread lists to answer it from).
+    virtual void Reserved5() {}
+
+protected:
+    ~ISelectionBounds() = default;
+};
+
+// The name of the context menu a concrete selection opens (0x145).
+class IContextMenuName : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x145};
+    virtual bool16 HasContextMenu() = 0;    // 3
+    virtual ZelString GetContextMenu() = 0; // 4: the menu's name
+
+protected:
+    ~IContextMenuName() = default;
 };

@@ -41,7 +41,7 @@ namespace gridmere {
 namespace {
 
 constexpr ImplementationID kTableSelectionHighlighterImpl{0x10448};
-constexpr int32_t kGridBounds = 2; // GetCellBounds: the cell's grid rectangle
+constexpr int32_t kGridBounds = kCellGridLines; // a cell's grid rectangle
 constexpr double kTolerance = 1e-8;
 
 // Where the highlight goes: a port, pasteboard points to its device, and
