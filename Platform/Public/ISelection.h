@@ -398,3 +398,52 @@ public:
 protected:
     ~IContextMenuName() = default;
 };
+
+// A snapshot of what a concrete selection holds: the class of the selection
+// it was taken from and an object keeping what it held (one reference);
+// copies share the object.
+class SelectionSnapshot {
+public:
+    SelectionSnapshot(ClassID from, IZelUnknown* adopted) : m_class(from), m_object(adopted) {}
+    SelectionSnapshot(const SelectionSnapshot& o) : m_class(o.m_class), m_object(o.m_object)
+    {
+        if (m_object)
+            m_object->AddRef();
+    }
+    SelectionSnapshot& operator=(const SelectionSnapshot& o)
+    {
+        if (o.m_object)
+            o.m_object->AddRef();
+        if (m_object)
+            m_object->Release();
+        m_class = o.m_class;
+        m_object = o.m_object;
+        return *this;
+    }
+    ~SelectionSnapshot()
+    {
+        if (m_object)
+            m_object->Release();
+    }
+    ClassID GetClass() const { return m_class; }
+    IZelUnknown* GetObject() const { return m_object; } // no added reference
+
+private:
+    ClassID m_class;
+    IZelUnknown* m_object = nullptr;
+};
+
+// Snapshots of a concrete selection (0x19a): taken, put back, and asked
+// whether they hold anything and whether what they hold still exists. A
+// null snapshot is accepted everywhere.
+class ISelectionSnapshots : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x19a};
+    virtual SelectionSnapshot* CreateSnapshot() = 0;                       // 3: new, the caller deletes it
+    virtual void RestoreSnapshot(const SelectionSnapshot* snapshot) = 0;   // 4
+    virtual bool16 IsSnapshotEmpty(const SelectionSnapshot* snapshot) = 0; // 5
+    virtual bool16 IsSnapshotValid(const SelectionSnapshot* snapshot) = 0; // 6
+
+protected:
+    ~ISelectionSnapshots() = default;
+};

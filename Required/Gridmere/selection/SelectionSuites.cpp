@@ -1,9 +1,13 @@
 // The small answers of the table selection classes: the stroke edges a
 // selection works on, the area selector that selects through a command,
-// the bounds of the selected cells and the name of the selection's
-// context menu. Each reads the selection afresh from its boss.
+// the bounds of the selected cells, the snapshots of a selection and the
+// name of the selection's context menu. Each reads the selection afresh
+// from its boss.
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WLocaleSetting.h"
@@ -32,6 +36,7 @@ constexpr ImplementationID kTableStrokeEdgesImpl{0xb6fd};
 constexpr ImplementationID kTableAreaSelectorImpl{0x10467};
 constexpr ImplementationID kTableSelectionBoundsImpl{0x10465};
 constexpr ImplementationID kTableContextMenuNameImpl{0xb69e};
+constexpr ImplementationID kTableSelectionSnapshotsImpl{0x10466};
 
 constexpr uint32_t kAllEdges = 0x3f;
 
@@ -145,6 +150,62 @@ public:
     }
 };
 
+// A snapshot keeps the table and area in an object of its own (class
+// 0xb616, its target holding them). Nothing watches the table for it: rows
+// deleted since can leave the kept area reaching past the table, which
+// IsSnapshotValid tells.
+class CTableSelectionSnapshots final : public CZelImplementation<ISelectionSnapshots> {
+public:
+    explicit CTableSelectionSnapshots(IZelUnknown* boss) : CZelImplementation(boss) {}
+    SelectionSnapshot* CreateSnapshot() override
+    {
+        InterfacePtr<IZelUnknown> object(CreateObject(kTableTargetSelectionBoss, ISelectionSnapshots::kDefaultIID));
+        InterfacePtr<ITableTarget> own(this, ITableTarget::kDefaultIID);
+        InterfacePtr<ITableTarget> kept(object, ITableTarget::kDefaultIID);
+        if (own && kept) {
+            kept->SetTableRef(own->GetTableRef());
+            kept->SetArea(own->GetArea());
+        }
+        return new SelectionSnapshot(AttributeBossUtilities::ClassOf(this), object.forget());
+    }
+    // Put back through the host's table selection, selecting with the
+    // table-area command as a user's selection would be.
+    void RestoreSnapshot(const SelectionSnapshot* snapshot) override
+    {
+        InterfacePtr<ITableTarget> kept(snapshot ? snapshot->GetObject() : nullptr, ITableTarget::kDefaultIID);
+        if (!kept)
+            return;
+        InterfacePtr<IGridmere> table(kept->QueryTable());
+        Utils<ISelectionUtils> utils;
+        InterfacePtr<IZelUnknown> selection(utils ? utils->QueryTableSelectionHelper() : nullptr);
+        InterfacePtr<ITableAreaSelector> selector(selection, ITableAreaSelector::kDefaultIID);
+        if (table && selector)
+            selector->SelectArea(table, kept->GetArea(), 1);
+    }
+    bool16 IsSnapshotEmpty(const SelectionSnapshot* snapshot) override
+    {
+        if (!snapshot)
+            return kFalse;
+        InterfacePtr<ITableTarget> kept(snapshot->GetObject(), ITableTarget::kDefaultIID);
+        if (!kept)
+            return kTrue;
+        const UIDRef ref = kept->GetTableRef();
+        return kept->GetArea().IsEmpty() || !ref.GetDataBase() || ref.GetUID() == kInvalidUID ? kTrue : kFalse;
+    }
+    bool16 IsSnapshotValid(const SelectionSnapshot* snapshot) override
+    {
+        InterfacePtr<ITableTarget> kept(snapshot ? snapshot->GetObject() : nullptr, ITableTarget::kDefaultIID);
+        if (!kept)
+            return kFalse;
+        const UIDRef ref = kept->GetTableRef();
+        if (!ref.GetDataBase() || ref.GetDataBase()->GetClass(ref.GetUID()) == kInvalidClass)
+            return kFalse;
+        InterfacePtr<IGridmere> table(kept->QueryTable());
+        const GridArea area = kept->GetArea();
+        return table && area != kZeroGridArea && table->GetTotalArea().Contains(area) ? kTrue : kFalse;
+    }
+};
+
 class CTableContextMenuName final : public CZelImplementation<IContextMenuName> {
 public:
     explicit CTableContextMenuName(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -163,5 +224,6 @@ ZEL_REGISTER_IMPLEMENTATION(CTableStrokeEdges, kTableStrokeEdgesImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableAreaSelector, kTableAreaSelectorImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableSelectionBounds, kTableSelectionBoundsImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableContextMenuName, kTableContextMenuNameImpl)
+ZEL_REGISTER_IMPLEMENTATION(CTableSelectionSnapshots, kTableSelectionSnapshotsImpl)
 
 } // namespace gridmere

@@ -2,15 +2,22 @@
 // their refresh, the area selector that selects through the table-area
 // command, the bounds of the selected cells on the pasteboard, and the
 // context menu's name.
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ISelectionUtils.h"
+#include "Platform/Public/IStoryOptions.h"
 #include "Platform/Public/ISubject.h"
+#include "Platform/Public/WLocaleSetting.h"
 #include "Required/Gridmere/draw/DrawFixture.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
+#include "Required/Gridmere/selection/ITableSuite.h"
 #include "Required/Gridmere/selection/ITableStrokeEdges.h"
 #include "Required/Gridmere/selection/ITableTargetObserver.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace gridmere {
 namespace {
@@ -80,6 +87,42 @@ TEST_F(SelectionSuitesTest, ARefreshTakesTheEdgesTheNewAreaOffers)
     subject->DetachObserver(&messages, IID_ISELECTIONMESSAGEPROTOCOL, ZelIID(0xfe87));
 }
 
+// Under the Japanese feature set, in a vertical story, the chosen edges
+// read as the user sees them on the turned page; otherwise as stored.
+TEST_F(SelectionSuitesTest, TheChosenEdgesReadTurnedInAVerticalStoryOfTheJapaneseFeatureSet)
+{
+    m_table = Table(4, 3);
+    Select({1, 1, 2, 2});
+    InterfacePtr<ITableStrokeEdges> edges(m_selection, ITableStrokeEdges::kDefaultIID);
+    const auto setDirection = [&](bool16 vertical) {
+        InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kSetStoryDirectionCmdBoss));
+        InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(m_db, m_story));
+        InterfacePtr<IBoolData>(cmd, IBoolData::kDefaultIID)->Set(vertical);
+        ASSERT_EQ(m_cmds->ProcessCommand(cmd), 0);
+    };
+    const struct {
+        const char* name;
+        uint16_t featureSet;
+        bool vertical;
+        uint32_t chosen, read;
+    } cases[] = {
+        {"Japanese, vertical: top and the lines between rows", kJapaneseFeatureSet, true, 0x14, 0x21},
+        {"Japanese, vertical: left, right and bottom", kJapaneseFeatureSet, true, 0xb, 0xe},
+        {"Japanese, vertical: all", kJapaneseFeatureSet, true, 0x3f, 0x3f},
+        {"Japanese, horizontal", kJapaneseFeatureSet, false, 0x14, 0x14},
+        {"Roman, vertical", kRomanFeatureSet, true, 0x14, 0x14},
+    };
+    const uint16_t before = m_host.Host().FeatureSet();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.Host().SetFeatureSet(c.featureSet);
+        setDirection(c.vertical ? kTrue : kFalse);
+        edges->SetChosenEdges(c.chosen, kFalse);
+        EXPECT_EQ(edges->GetChosenEdges(), c.read);
+    }
+    m_host.Host().SetFeatureSet(before);
+}
+
 // The area selector selects through the table-area command, which selects
 // in the host's table selection while the pointer tool is in use.
 TEST_F(SelectionSuitesTest, TheAreaSelectorSelectsThroughTheCommand)
@@ -117,6 +160,46 @@ TEST_F(SelectionSuitesTest, TheBoundsAreTheCellsOfTheFrameShowingTheTopRow)
     const ZelPoint centre = bounds->GetCenter();
     EXPECT_DOUBLE_EQ(double(centre.x), (double(expected.left) + double(expected.right)) / 2);
     EXPECT_DOUBLE_EQ(double(centre.y), (double(expected.top) + double(expected.bottom)) / 2);
+}
+
+// A snapshot holds the table and area: valid while both exist, invalid once
+// rows went so that the area reaches past the table, or once the table
+// went; put back, it selects the area in the host's table selection. A
+// null snapshot is neither empty nor valid.
+TEST_F(SelectionSuitesTest, ASnapshotIsValidWhileItsTableAndAreaExist)
+{
+    m_table = Table(4, 3);
+    InterfacePtr<ISelectionSnapshots> snapshots(m_selection, ISelectionSnapshots::kDefaultIID);
+    ASSERT_TRUE(snapshots);
+    EXPECT_FALSE(snapshots->IsSnapshotEmpty(nullptr));
+    EXPECT_FALSE(snapshots->IsSnapshotValid(nullptr));
+    std::unique_ptr<SelectionSnapshot> none(snapshots->CreateSnapshot());
+    EXPECT_TRUE(snapshots->IsSnapshotEmpty(none.get())) << "nothing selected";
+    EXPECT_FALSE(snapshots->IsSnapshotValid(none.get()));
+
+    Select({2, 1, 4, 3});
+    std::unique_ptr<SelectionSnapshot> taken(snapshots->CreateSnapshot());
+    EXPECT_EQ(taken->GetClass(), kTableSelectionBoss);
+    const SelectionSnapshot copy = *taken;
+    EXPECT_FALSE(snapshots->IsSnapshotEmpty(&copy));
+    EXPECT_TRUE(snapshots->IsSnapshotValid(&copy));
+
+    snapshots->RestoreSnapshot(&copy);
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ITableSelection> host(static_cast<ITableSelection*>(utils->QueryTableSelectionHelper()));
+    EXPECT_EQ(host->GetArea(), (GridArea{2, 1, 4, 3}));
+    host->Deselect(kFalse);
+
+    InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
+    ASSERT_EQ(commands->DeleteRows({3, 1}), 0);
+    EXPECT_FALSE(snapshots->IsSnapshotValid(taken.get())) << "the area reaches past the table";
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_TRUE(snapshots->IsSnapshotValid(taken.get()));
+    InterfacePtr<ITableSuite> suite(m_selection, ITableSuite::kDefaultIID);
+    ASSERT_TRUE(suite->CanDeleteTable());
+    suite->DeleteTable();
+    EXPECT_FALSE(snapshots->IsSnapshotValid(taken.get())) << "the table went";
+    EXPECT_FALSE(snapshots->IsSnapshotEmpty(taken.get()));
 }
 
 TEST_F(SelectionSuitesTest, TheContextMenuIsTheTablesAndNotTranslated)
