@@ -157,6 +157,34 @@ TEST_F(TableHighlightTest, WholeAndDifferenceRepaintsAsTheViewsPortHearsThem)
     EXPECT_NE(std::find(moved.begin(), moved.end(), "Fill 0"), moved.end());
 }
 
+// The same area of another table is no difference: the old table's frames
+// are painted again from the document and the new table's area whole.
+TEST_F(TableHighlightTest, MovingToAnotherTableRepaintsBothWhole)
+{
+    m_table = Table(4, 3);
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel>(m_db, story, ITextModel::kDefaultIID)->Insert(0, WideString(u"other"));
+    host::NewTextFrame(m_db, story, {0, 150, 300, 290}, 1, 0.0);
+    InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kNewTableCmdBoss));
+    InterfacePtr<INewTableCmdData>(cmd, INewTableCmdData::kDefaultIID)
+        ->Set(m_db, story, 5, 4, 3, 20.0, 60.0, kTextCellStoryThreadBoss);
+    ASSERT_EQ(m_cmds->ProcessCommand(cmd), 0);
+    const UIDRef other = cmd->GetItemList()->GetRef(0);
+    InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+    InterfacePtr<ITableLayout> layout(m_db, Frames(other)[0], ITableLayout::kDefaultIID);
+    ASSERT_TRUE(layout);
+
+    Select({1, 1, 2, 2});
+    Record();
+    m_selection->Select(InterfacePtr<IGridmere>(other, IGridmere::kDefaultIID), {1, 1, 3, 2}, 0, kFalse, kTrue);
+    const std::vector<std::string> lines = Logged({"Clip", "SetBlendMode", "Rectangle"});
+    const Box a = Of(layout->GetCellBounds({1, 1}, 2)), z = Of(layout->GetCellBounds({2, 1}, 2));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Clip 0"), lines.end()) << "the first table's frame painted again";
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{Rect(a.left, a.top, z.right, z.bottom), "SetBlendMode 10", "SetBlendMode 0"}));
+}
+
 // An area that is not one whole-cell area (a merged cell sticks out above
 // it) is painted in pieces: a piece that starts right of the area's left
 // column or below its first row keeps one unit of view space (half a point
