@@ -83,7 +83,7 @@ protected:
 };
 
 // The transform of a graphics port (0x1606, on the same object): user space
-// to device space, the matrix GetMatrix answers.
+// to device space, the matrix GetMatrix answers; and the highlight state.
 class IPortTransform : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x1606};
@@ -92,6 +92,41 @@ public:
     virtual void Reserved5() {}
     virtual void SetPortMatrix(const ZelMatrix& m) = 0; // 6: replaces the current matrix
     virtual void GetPortMatrix(ZelMatrix& m) = 0;       // 7: the current matrix into m
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
+    virtual void Reserved28() {}
+    virtual void Reserved29() {}
+    virtual void Reserved30() {}
+    virtual void Reserved31() {}
+    virtual void Reserved32() {}
+    virtual void Reserved33() {}
+    virtual void Reserved34() {}
+    virtual void Reserved35() {}
+    virtual void Reserved36() {}
+    // 37: the highlight state of later paints: 1 paints in white through
+    // the difference operator, so that painting a rectangle a second time
+    // gives the pixels under it back (exactly where the rectangle covers
+    // whole device pixels); 0 paints normally again. Set it inside a save
+    // and restore: the restore puts the blend mode and colour back.
+    virtual void SetHighlight(int32_t state) = 0;
 
 protected:
     ~IPortTransform() = default;

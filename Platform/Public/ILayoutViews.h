@@ -16,6 +16,19 @@
 
 constexpr ClassID kLayoutWindowBoss{0x12b};
 
+// What a view tells after it drew (host-private 0x7fa00): the drawing's
+// graphics data (the view's port, pasteboard points to its pixels), so that
+// what is painted over the spread (a selection's highlight) is painted
+// again over the fresh picture.
+class IViewDrawHook : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7fa00};
+    virtual void ViewDrawn(IZelUnknown* view, GraphicsData* gd) = 0; // 3
+
+protected:
+    ~IViewDrawHook() = default;
+};
+
 class ILayoutView : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x81a};
@@ -28,17 +41,29 @@ public:
     // and draws it now when asked.
     virtual void Invalidate(const ZelRect* rect, bool16 now) = 0;
     virtual void Draw() = 0;                       // 9: draws the spread now
-    // 10: the view's bitmap (32-bit, premultiplied), no added reference.
+    // 10: the view's bitmap (32-bit, premultiplied), no added reference;
+    // what was painted through the view's port is in it.
     virtual BlitwellObject GetImage() = 0;
     virtual int32_t CountInvalidations() = 0;      // 11: since the view was made
     virtual int32_t CountDraws() = 0;              // 12
     virtual void SetDrawOptions(const DrawOptions& options) = 0;  // 13
     virtual ViewPortAttributes* GetViewPortAttributes() = 0;      // 14: those the next draws start with
-    virtual void Reserved15() {}
-    virtual void Reserved16() {}
-    virtual void Reserved17() {}
-    virtual void Reserved18() {}
-    virtual void Reserved19() {}
+    // 15: the view's graphics port, which draws into its bitmap (no added
+    // reference; null once its window closed). What is painted over the
+    // spread through it (a selection's highlight) lasts until the next draw.
+    virtual IGraphicsPort* GetPort() = 0;
+    // 16: pasteboard points to the bitmap's pixels (the zoom, the spread's
+    // top-left corner at the bitmap's).
+    virtual ZelMatrix GetPasteboardToDevice() = 0;
+    // 17: the hook is told after each draw of the view (the view holds a
+    // reference until 18 takes it off).
+    virtual void AddDrawHook(IViewDrawHook* hook) = 0;
+    virtual void RemoveDrawHook(IViewDrawHook* hook) = 0; // 18
+    // 19: the spread painted again from the document inside the rectangle
+    // (device pixels, widened to whole ones), as a draw paints it but
+    // without telling the hooks: what was painted over it there (a
+    // highlight) is gone, the rest of the bitmap stays.
+    virtual void RepaintRect(const ZelRect& rect) = 0;
     virtual void Reserved20() {}
     virtual void Reserved21() {}
     virtual void Reserved22() {}

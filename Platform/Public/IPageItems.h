@@ -5,7 +5,8 @@
 // 0x161c) and the page-item utilities (0x2c38).
 //
 // Page items here have no transform of their own: inner, parent and
-// pasteboard coordinates are one, and the matrices are the identity.
+// pasteboard coordinates are one, and the matrices are the identity; only
+// a text frame can be given one (the host's SetTextFrameMatrix).
 #pragma once
 
 #include "Platform/Public/GraphicsData.h"

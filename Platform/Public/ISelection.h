@@ -20,7 +20,10 @@
 // observers of the abstract selection (protocol 0x18d).
 #pragma once
 
+#include "Platform/Public/GraphicsData.h"
+#include "Platform/Public/GridTypes.h"
 #include "Platform/Public/IGraphicAttributes.h"
+#include "Platform/Public/ZelString.h"
 
 #include <utility>
 #include <vector>
@@ -295,4 +298,152 @@ public:
 
 protected:
     ~IFrontSelection() = default;
+};
+
+// A concrete selection's message on the active selection's subject
+// (ISelectionUtils slot 4; protocol 0x18d, the change being the concrete
+// selection's class, never the abstract selection's own 0x19d, whose
+// broadcasts carry a SelectionMessageList). Type 0 tells that what is
+// selected changed, type 1 carries data for one suite.
+struct InternalSelectionMessage {
+    int32_t type = 0;
+    ZelIID suite;              // type 1: the suite the data is for
+    ClassID concrete;          // the class of the selection that sends it
+    const void* data = nullptr; // borrowed
+};
+
+// What a table selection's change shows (old and new table and area; a
+// table that is null names no selection on that side).
+struct TableSelectionHighlightMessage {
+    UIDRef oldTable;
+    GridArea oldArea;
+    UIDRef newTable;
+    GridArea newArea;
+};
+
+// The data of an internal message of type 1 for the highlighter suite: the
+// class of the selection whose highlight changes and what it shows (a
+// TableSelectionHighlightMessage for the table selection 0xb605).
+struct SelectionHighlightMessage {
+    ClassID concrete;
+    const void* content = nullptr; // borrowed
+};
+
+// The highlighter of a concrete selection (0x196): painted over the view
+// in the port's highlight state (IPortTransform slot 37), so that painting
+// a rectangle twice takes it away. The host hands it the front view when
+// the selection's highlight message arrives (ISelectionUtils slot 4), and
+// asks it to paint the current selection after a hooked view draws
+// (IViewHookUtils 0x1610f).
+constexpr ZelIID IID_ISELECTIONHIGHLIGHTER{0x196};
+
+class ISelectionHighlighter : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x196};
+    // 3: paints the current selection into the drawing's port; the second
+    // argument is not used.
+    virtual void DrawSelection(GraphicsData* gd, int32_t unused) = 0;
+    // 4: repaints what the change shows in the view (a layout view boss).
+    virtual void HandleHighlightMessage(IZelUnknown* view, const SelectionHighlightMessage& message) = 0;
+
+protected:
+    ~ISelectionHighlighter() = default;
+};
+
+// The host's view hooks (0x1610f, on the utilities boss). A selection holds
+// a hook on the front view while it shows something there; while a view
+// holds hooks, every draw of it ends with the concrete selections'
+// highlighters painting their selections (DrawSelection).
+class IViewHookUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1610f};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    // 8: a new hook on the view (a layout view boss), one reference; null
+    // without a view.
+    virtual IZelUnknown* QueryViewHook(IZelUnknown* view) = 0;
+    // 9: the hook taken off the view again (the caller still releases its
+    // reference).
+    virtual void ReleaseViewHook(IZelUnknown* hook, IZelUnknown* view) = 0;
+
+protected:
+    ~IViewHookUtils() = default;
+};
+
+// The bounds of what a concrete selection holds (0x1cb), in pasteboard
+// coordinates.
+class ISelectionBounds : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1cb};
+    virtual ZelRect GetBounds() = 0;  // 3: empty when nothing is selected
+    virtual ZelPoint GetCenter() = 0; // 4: the centre of GetBounds
+    // 5: whether the selection shows in a spread: not built (the host has
+    // no page-item spread lists to answer it from).
+    virtual void Reserved5() {}
+
+protected:
+    ~ISelectionBounds() = default;
+};
+
+// The name of the context menu a concrete selection opens (0x145).
+class IContextMenuName : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x145};
+    virtual bool16 HasContextMenu() = 0;    // 3
+    virtual ZelString GetContextMenu() = 0; // 4: the menu's name
+
+protected:
+    ~IContextMenuName() = default;
+};
+
+// A snapshot of what a concrete selection holds: the class of the selection
+// it was taken from and an object keeping what it held (one reference);
+// copies share the object.
+class SelectionSnapshot {
+public:
+    SelectionSnapshot(ClassID from, IZelUnknown* adopted) : m_class(from), m_object(adopted) {}
+    SelectionSnapshot(const SelectionSnapshot& o) : m_class(o.m_class), m_object(o.m_object)
+    {
+        if (m_object)
+            m_object->AddRef();
+    }
+    SelectionSnapshot& operator=(const SelectionSnapshot& o)
+    {
+        if (o.m_object)
+            o.m_object->AddRef();
+        if (m_object)
+            m_object->Release();
+        m_class = o.m_class;
+        m_object = o.m_object;
+        return *this;
+    }
+    ~SelectionSnapshot()
+    {
+        if (m_object)
+            m_object->Release();
+    }
+    ClassID GetClass() const { return m_class; }
+    IZelUnknown* GetObject() const { return m_object; } // no added reference
+
+private:
+    ClassID m_class;
+    IZelUnknown* m_object = nullptr;
+};
+
+// Snapshots of a concrete selection (0x19a): taken, put back, and asked
+// whether they hold anything and whether what they hold still exists. A
+// null snapshot is accepted everywhere.
+class ISelectionSnapshots : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x19a};
+    virtual SelectionSnapshot* CreateSnapshot() = 0;                       // 3: new, the caller deletes it
+    virtual void RestoreSnapshot(const SelectionSnapshot* snapshot) = 0;   // 4
+    virtual bool16 IsSnapshotEmpty(const SelectionSnapshot* snapshot) = 0; // 5
+    virtual bool16 IsSnapshotValid(const SelectionSnapshot* snapshot) = 0; // 6
+
+protected:
+    ~ISelectionSnapshots() = default;
 };

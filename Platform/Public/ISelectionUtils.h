@@ -57,7 +57,11 @@ class ISelectionUtils : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x16103};
     virtual void Reserved3() {}
-    virtual void Reserved4() {}  // the active selection
+    // 4: the active selection (the abstract selection boss), one reference:
+    // its subject carries the concrete selections' internal messages
+    // (ISelection.h), and the host shows the highlight messages among them
+    // in the front view through the sender's highlighter.
+    virtual IZelUnknown* QueryActiveSelection() = 0;
     virtual void Reserved5() {}
     virtual void Reserved6() {}
     virtual void Reserved7() {}  // the selection's suite of a class

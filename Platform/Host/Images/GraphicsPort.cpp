@@ -164,6 +164,18 @@ void GraphicsPort::SetPortMatrix(const ZelMatrix& m)
     BlitwellPortSetMatrix(m_port, v);
 }
 
+// Blitwell's blend mode 10 is cairo's DIFFERENCE: white over an opaque
+// pixel gives 255 - value, and a second paint the value again.
+void GraphicsPort::SetHighlight(int32_t state)
+{
+    if (state) {
+        BlitwellPortSetBlendMode(m_port, 10);
+        SetRGBColor(1, 1, 1);
+    } else {
+        BlitwellPortSetBlendMode(m_port, 0);
+    }
+}
+
 void GraphicsPort::BeginTablePiece(const ZelRect& bounds, bool16 beginsTable, bool16 endsTable)
 {
     const float b[4] = {float(bounds.left), float(bounds.top), float(bounds.right), float(bounds.bottom)};

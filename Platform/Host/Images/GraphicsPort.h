@@ -72,6 +72,7 @@ public:
     // IPortTransform
     void SetPortMatrix(const ZelMatrix& m) override;
     void GetPortMatrix(ZelMatrix& m) override { m = GetMatrix(); }
+    void SetHighlight(int32_t state) override;
 
     // IPortDrawingSettings
     double GetResolution() override { return m_resolution; }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,70 @@ TEST(HostGraphicsPort, StructureMarksOnlyWhileThePortTakesThem)
     InterfacePtr<IBlitwellPortAccess> access(static_cast<IGraphicsPort*>(&r.port), IBlitwellPortAccess::kDefaultIID);
     access->SetBlitwellPort(r.raster);
     EXPECT_EQ(r.port.QueryInterface(ITableStructureMarks::kDefaultIID), nullptr) << "a raster port keeps no structure";
+}
+
+} // namespace
+
+namespace {
+
+// A highlight painted twice over whole pixels gives every byte back, over
+// any colour; in between, the pixels it covers are inverted and no other.
+TEST(HostGraphicsPort, AHighlightPaintedTwiceGivesThePixelsBack)
+{
+    BlitwellObject rgb = BlitwellNewColorSpaceBase(kBlitwellFamilyRGB, 0, 1);
+    BlitwellRect bounds{0, 0, 40, 30};
+    BlitwellObject image = BlitwellNewImageAlloc(&bounds, rgb, 32);
+    BlitwellObject raster = BlitwellNewRasterPort(image);
+    {
+        host::GraphicsPort port(raster, 40, 30);
+        port.FillRect({0, 0, 40, 30}, 1, 1, 1);
+        port.FillRect({5, 5, 25, 20}, 0.2, 0.6, 0.9);
+        port.Flush();
+        auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
+        const int32_t rowBytes = BlitwellImageGetRowBytes(image);
+        const std::vector<uint8_t> before(base, base + size_t(rowBytes) * 30);
+        InterfacePtr<IPortTransform> transform(static_cast<IGraphicsPort*>(&port), IPortTransform::kDefaultIID);
+        auto paint = [&] {
+            port.GSave();
+            transform->SetHighlight(1);
+            port.NewPath();
+            port.Rectangle({10, 2, 30, 12});
+            port.Fill();
+            transform->SetHighlight(0);
+            port.GRestore();
+            port.Flush();
+        };
+        paint();
+        int changed = 0, outside = 0;
+        for (int32_t y = 0; y < 30; ++y)
+            for (int32_t x = 0; x < 40; ++x) {
+                const size_t at = size_t(y) * size_t(rowBytes) + size_t(x) * 4;
+                const bool inside = x >= 10 && x < 30 && y >= 2 && y < 12;
+                for (size_t c = 0; c < 3; ++c) {
+                    const uint8_t was = before[at + c], now = base[at + c];
+                    if (inside && now == uint8_t(255 - was))
+                        ++changed;
+                    if (!inside && now != was)
+                        ++outside;
+                }
+            }
+        EXPECT_EQ(changed, 20 * 10 * 3) << "each channel inside inverted";
+        EXPECT_EQ(outside, 0);
+        paint();
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), base)) << "the second paint gives the bytes back";
+    }
+    BlitwellObjectRelease(raster);
+    BlitwellObjectRelease(image);
+    BlitwellObjectRelease(rgb);
+}
+
+TEST(HostGraphicsPort, TheHighlightStateIsTheDifferenceBlendInWhite)
+{
+    Recorded r;
+    InterfacePtr<IPortTransform> transform(static_cast<IGraphicsPort*>(&r.port), IPortTransform::kDefaultIID);
+    transform->SetHighlight(1);
+    transform->SetHighlight(0);
+    EXPECT_EQ(CallLines(r.recording), (Lines{"SetBlendMode 10", "SetColor 1 1 1", "SetBlendMode 0"}));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Platform/Public/ZelImplementation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace host {
@@ -91,7 +92,10 @@ public:
         } while (m_again);
         m_drawing = false;
     }
-    void DrawOnce()
+    void DrawOnce() { Paint(nullptr); }
+    // The spread on white, the whole bitmap or inside a clip (device
+    // pixels); the hooks are told after a whole draw only.
+    void Paint(const ZelRect* clip)
     {
         if (!m_port || !IsOpen(m_db))
             return;
@@ -99,25 +103,77 @@ public:
         InterfacePtr<IGeometry> bounds(m_db, m_spread, IGeometry::kDefaultIID);
         if (!spread || !bounds)
             return;
-        ++m_draws;
+        const ZelRect all{0, 0, double(m_width), double(m_height)};
         m_port->SetTransform(1, 0, 0);
-        m_port->FillRect({0, 0, double(m_width), double(m_height)}, 1, 1, 1);
+        if (clip) {
+            m_port->GSave();
+            m_port->NewPath();
+            m_port->Rectangle(*clip);
+            m_port->Clip();
+            m_port->NewPath();
+        } else {
+            ++m_draws;
+        }
+        m_port->FillRect(clip ? *clip : all, 1, 1, 1);
         const ZelRect r = bounds->GetBounds();
-        const ZelMatrix toDevice = ZelMatrix::Translation(-double(r.left), -double(r.top)) * ZelMatrix::Scaling(m_zoom, m_zoom);
+        const ZelMatrix toDevice = GetPasteboardToDevice();
         m_port->SetTransform(m_zoom, -double(r.left) * m_zoom, -double(r.top) * m_zoom);
         GraphicsData gd(m_port.get(), toDevice);
         *gd.GetViewPortAttributes() = m_attributes;
         gd.SetDrawOptions(m_options);
         gd.SetView(Boss());
         spread->DrawItem(&gd, 0);
+        if (clip) {
+            m_port->GRestore();
+        } else {
+            // A hook may take itself off while it is told.
+            const std::vector<InterfacePtr<IViewDrawHook>> hooks = m_hooks;
+            for (const auto& hook : hooks) {
+                m_port->SetTransform(m_zoom, -double(r.left) * m_zoom, -double(r.top) * m_zoom);
+                hook->ViewDrawn(Boss(), &gd);
+            }
+        }
         m_port->Flush();
     }
-    BlitwellObject GetImage() override { return m_image; }
+    void RepaintRect(const ZelRect& rect) override
+    {
+        const ZelRect device{std::max(0.0, std::floor(double(rect.left))), std::max(0.0, std::floor(double(rect.top))),
+                             std::min(double(m_width), std::ceil(double(rect.right))),
+                             std::min(double(m_height), std::ceil(double(rect.bottom)))};
+        if (device.left < device.right && device.top < device.bottom)
+            Paint(&device);
+    }
+    BlitwellObject GetImage() override
+    {
+        if (m_port)
+            m_port->Flush();
+        return m_image;
+    }
     int32_t CountInvalidations() override { return m_invalidations; }
     int32_t CountDraws() override { return m_draws; }
     void SetDrawOptions(const DrawOptions& options) override { m_options = options; }
     ViewPortAttributes* GetViewPortAttributes() override { return &m_attributes; }
     ZelRect GetBounds() override { return {0, 0, double(m_width), double(m_height)}; }
+    IGraphicsPort* GetPort() override { return m_db ? m_port.get() : nullptr; }
+    void AddDrawHook(IViewDrawHook* hook) override
+    {
+        if (!hook)
+            return;
+        hook->AddRef();
+        m_hooks.emplace_back(hook);
+    }
+    void RemoveDrawHook(IViewDrawHook* hook) override
+    {
+        auto at = std::find_if(m_hooks.begin(), m_hooks.end(), [&](const auto& h) { return h.get() == hook; });
+        if (at != m_hooks.end())
+            m_hooks.erase(at);
+    }
+    ZelMatrix GetPasteboardToDevice() override
+    {
+        InterfacePtr<IGeometry> bounds(m_db, m_spread, IGeometry::kDefaultIID);
+        const ZelRect r = bounds ? bounds->GetBounds() : ZelRect{};
+        return ZelMatrix::Translation(-double(r.left), -double(r.top)) * ZelMatrix::Scaling(m_zoom, m_zoom);
+    }
 
 private:
     BlitwellObject m_image = nullptr;
@@ -129,6 +185,7 @@ private:
     IZelUnknown* m_window = nullptr; // the window owns the view
     DrawOptions m_options;
     ViewPortAttributes m_attributes;
+    std::vector<InterfacePtr<IViewDrawHook>> m_hooks;
     int32_t m_invalidations = 0, m_draws = 0;
     bool m_drawing = false, m_again = false;
 };

@@ -89,6 +89,9 @@ public:
             if (subject && m_observer)
                 subject->DetachObserver(m_observer, protocol, IID_ISELECTIONOBSERVER);
         m_subjects.clear();
+        if (m_relay && m_relayObserver)
+            m_relay->DetachObserver(m_relayObserver, IID_ISELECTIONMESSAGEPROTOCOL, IID_ISELECTIONOBSERVER);
+        m_relay = InterfacePtr<ISubject>();
         for (auto& s : m_selections)
             Destroy(*s);
     }
@@ -121,6 +124,63 @@ public:
         return s.boss.get();
     }
     UIDList GetSelectedItems() override { return m_items; }
+
+    // The active selection as the selection utilities answer it: the
+    // abstract selection, whose subject concrete selections broadcast their
+    // internal messages on; the manager listens there for highlight messages.
+    IZelUnknown* QueryActiveSelection()
+    {
+        IZelUnknown* abstract = QueryAbstractSelection();
+        if (!m_relay && abstract) {
+            InterfacePtr<IObserver> observer(this, IID_ISELECTIONOBSERVER);
+            m_relay = InterfacePtr<ISubject>(abstract, ISubject::kDefaultIID);
+            if (m_relay && observer) {
+                m_relay->AttachObserver(observer, IID_ISELECTIONMESSAGEPROTOCOL, IID_ISELECTIONOBSERVER);
+                m_relayObserver = observer.get();
+            }
+        }
+        return abstract;
+    }
+    // A concrete selection's internal message: a highlight message is shown
+    // in the front view by the highlighter of the sender's class (the
+    // highlighter reads what it paints from the message alone).
+    void Relay(ClassID concrete, const void* changedBy)
+    {
+        const auto* message = static_cast<const InternalSelectionMessage*>(changedBy);
+        if (!message || message->type != 1 || message->suite != IID_ISELECTIONHIGHLIGHTER || !message->data)
+            return;
+        Selection& s = Get(concrete);
+        InterfacePtr<ISelectionHighlighter> highlighter(s.boss, ISelectionHighlighter::kDefaultIID);
+        Utils<IFrontDocUtils> front;
+        InterfacePtr<IZelUnknown> view(front ? front->QueryFrontView() : nullptr);
+        if (highlighter && view)
+            highlighter->HandleHighlightMessage(view, *static_cast<const SelectionHighlightMessage*>(message->data));
+    }
+    // A hooked view drew: each concrete selection with a highlighter paints
+    // what it holds over the fresh picture.
+    void DrawHighlights(GraphicsData* gd)
+    {
+        for (auto& s : m_selections)
+            if (InterfacePtr<ISelectionHighlighter> highlighter{s->boss, ISelectionHighlighter::kDefaultIID})
+                highlighter->DrawSelection(gd, 0);
+    }
+
+    // The concrete suites of the IID in the host's order: the selection in
+    // force first, then the table selection once it was made (its cells
+    // are selected beside what the others hold; its suites' tests say
+    // whether it holds any).
+    std::vector<IZelUnknown*> ConcreteSuites(ZelIID suite)
+    {
+        std::vector<IZelUnknown*> out;
+        IZelUnknown* inForce = Concrete();
+        if (IZelUnknown* served = QueryInterfaceOrNil(inForce, suite))
+            out.push_back(served);
+        for (auto& s : m_selections)
+            if (s->cls == kTableSelectionClass && s->boss && s->boss.get() != inForce)
+                if (IZelUnknown* served = QueryInterfaceOrNil(s->boss, suite))
+                    out.push_back(served);
+        return out;
+    }
 
     // The table selection, made on first request and kept with the other
     // selections (so it goes with the application, before the utilities).
@@ -344,6 +404,8 @@ private:
     Selection* m_current = nullptr;
     std::vector<std::pair<InterfacePtr<ISubject>, ZelIID>> m_subjects;
     IObserver* m_observer = nullptr; // on this boss: no reference
+    InterfacePtr<ISubject> m_relay;  // the abstract selection's, once the active selection was asked for
+    IObserver* m_relayObserver = nullptr;
     ObjectModel* m_model = nullptr;
 };
 
@@ -355,6 +417,18 @@ IZelUnknown* QueryTableSelection()
 {
     CSelectionManager* m = Manager();
     return m ? m->QueryTableSelection(IID_ITABLESELECTION) : nullptr;
+}
+
+IZelUnknown* QueryActiveSelection()
+{
+    CSelectionManager* m = Manager();
+    return m ? m->QueryActiveSelection() : nullptr;
+}
+
+void DrawSelectionHighlights(GraphicsData* gd)
+{
+    if (CSelectionManager* m = Manager())
+        m->DrawHighlights(gd);
 }
 
 namespace {
@@ -377,7 +451,10 @@ public:
         CSelectionManager* m = Manager();
         if (!m)
             return;
-        if (protocol == IID_IDOCUMENTPROTOCOL)
+        if (protocol == IID_ISELECTIONMESSAGEPROTOCOL) {
+            if (change != kAbstractSelectionBoss)
+                m->Relay(change, changedBy);
+        } else if (protocol == IID_IDOCUMENTPROTOCOL)
             m->DocumentsChanged(change);
         else
             m->AttributesChanged(protocol, changedBy);
@@ -396,8 +473,7 @@ public:
     std::vector<IZelUnknown*> QueryConcreteSuites(ZelIID suite) override
     {
         CSelectionManager* m = Manager();
-        IZelUnknown* served = m ? QueryInterfaceOrNil(m->Concrete(), suite) : nullptr;
-        return served ? std::vector<IZelUnknown*>{served} : std::vector<IZelUnknown*>();
+        return m ? m->ConcreteSuites(suite) : std::vector<IZelUnknown*>();
     }
     void BroadcastMessages(SelectionMessageList* messages) override
     {

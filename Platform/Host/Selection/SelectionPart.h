@@ -31,6 +31,7 @@ constexpr ImplementationID kFrontSelectionImpl{0x7f111};
 constexpr ImplementationID kUtilityServicesImpl{0x7f022};
 constexpr ImplementationID kPointerToolImpl{0x7f023};
 constexpr ImplementationID kSelectionUtilsImpl{0x7f024};
+constexpr ImplementationID kViewHookUtilsImpl{0x7fb00};
 
 // Empty text on success. Registers after the layout layer, with the place part.
 std::string RegisterSelectionPart(HostRegistrar& registrar);
@@ -41,6 +42,14 @@ std::string RegisterSelectionUtilsPart(HostRegistrar& registrar);
 // (0xb618), one reference; null without the plug-in. The selection manager
 // keeps it with the other concrete selections.
 IZelUnknown* QueryTableSelection();
+
+// The active selection (the abstract selection boss), one reference; from
+// the first request on, the highlight messages on its subject are shown in
+// the front view.
+IZelUnknown* QueryActiveSelection();
+// The highlighters of the concrete selections paint over a drawing (a
+// hooked view's).
+void DrawSelectionHighlights(GraphicsData* gd);
 
 // Whether the pointer tool is in use (a host without a toolbox keeps it so
 // unless a test says otherwise).

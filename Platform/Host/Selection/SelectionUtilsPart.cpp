@@ -4,6 +4,7 @@
 #include "Platform/Host/Selection/SelectionPart.h"
 
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ILayoutViews.h"
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -42,7 +43,52 @@ private:
 class CSelectionUtils final : public CZelImplementation<ISelectionUtils> {
 public:
     explicit CSelectionUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IZelUnknown* QueryActiveSelection() override { return host::QueryActiveSelection(); }
     IZelUnknown* QueryTableSelectionHelper() override { return QueryTableSelection(); }
+};
+
+// A hook a view holds: after the view drew, the selections' highlights.
+class ViewHook final : public IViewDrawHook {
+public:
+    IZelUnknown* QueryInterface(ZelIID iid) override
+    {
+        if (iid != IViewDrawHook::kDefaultIID && iid != IID_IZELUNKNOWN)
+            return nullptr;
+        AddRef();
+        return this;
+    }
+    void AddRef() override { ++m_count; }
+    void Release() override
+    {
+        if (--m_count == 0)
+            delete this;
+    }
+    void ViewDrawn(IZelUnknown*, GraphicsData* gd) override { DrawSelectionHighlights(gd); }
+
+private:
+    ~ViewHook() = default;
+    int32_t m_count = 1;
+};
+
+class CViewHookUtils final : public CZelImplementation<IViewHookUtils> {
+public:
+    explicit CViewHookUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IZelUnknown* QueryViewHook(IZelUnknown* view) override
+    {
+        InterfacePtr<ILayoutView> v(view, ILayoutView::kDefaultIID);
+        if (!v)
+            return nullptr;
+        auto* hook = new ViewHook;
+        v->AddDrawHook(hook);
+        return hook;
+    }
+    void ReleaseViewHook(IZelUnknown* hook, IZelUnknown* view) override
+    {
+        InterfacePtr<ILayoutView> v(view, ILayoutView::kDefaultIID);
+        InterfacePtr<IViewDrawHook> h(hook, IViewDrawHook::kDefaultIID);
+        if (v && h)
+            v->RemoveDrawHook(h);
+    }
 };
 
 } // namespace
@@ -60,8 +106,10 @@ std::string RegisterSelectionUtilsPart(HostRegistrar& r)
     r.Implementation<CPointerTool>(kPointerToolImpl);
     r.Implementation<CUtilityServices>(kUtilityServicesImpl);
     r.Implementation<CSelectionUtils>(kSelectionUtilsImpl);
+    r.Implementation<CViewHookUtils>(kViewHookUtilsImpl);
     r.AddIn(kUtilsBoss, {{IUtilityServices::kDefaultIID.Get(), kUtilityServicesImpl.Get()},
-                         {ISelectionUtils::kDefaultIID.Get(), kSelectionUtilsImpl.Get()}});
+                         {ISelectionUtils::kDefaultIID.Get(), kSelectionUtilsImpl.Get()},
+                         {IViewHookUtils::kDefaultIID.Get(), kViewHookUtilsImpl.Get()}});
     return r.Class(kPointerToolBoss, kInvalidClass, {{ITool::kDefaultIID.Get(), kPointerToolImpl.Get()}});
 }
 

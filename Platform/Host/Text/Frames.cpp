@@ -27,6 +27,7 @@
 #include "Platform/Host/Text/LineBreaking.h"
 #include "Platform/Host/Text/TextLooks.h"
 #include "Platform/Host/Text/TextMeasure.h"
+#include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/IStoryThreads.h"
@@ -49,6 +50,9 @@ namespace host {
 namespace {
 
 constexpr double kEpsilon = 1e-8;
+
+// A text frame's own transform (the identity unless it was turned).
+ZelMatrix FrameMatrix(IDataBase* db, UID frame);
 
 TextMeasurer* gMeasurer = nullptr;
 
@@ -1450,7 +1454,11 @@ public:
         InterfacePtr<ITextFrame> f(::GetDataBase(m_story), frame, ITextFrame::kDefaultIID);
         return f.forget();
     }
-    ZelMatrix GetParcelMatrix() override { return ZelMatrix(); }
+    ZelMatrix GetParcelMatrix() override
+    {
+        const UID frame = GetFrameUID();
+        return frame != kInvalidUID ? FrameMatrix(::GetDataBase(m_story), frame) : ZelMatrix();
+    }
     bool16 GetAcceptingInvals() override { return kTrue; }
     bool16 HasContentOutside() override { return kFalse; }
     // IParcelInk
@@ -1521,7 +1529,11 @@ public:
         InterfacePtr<ITextFrame> f(::GetDataBase(this), frame, ITextFrame::kDefaultIID);
         return f.forget();
     }
-    ZelMatrix GetParcelMatrix(int32_t) override { return ZelMatrix(); }
+    ZelMatrix GetParcelMatrix(int32_t index) override
+    {
+        const UID frame = GetFrameUID(index);
+        return frame != kInvalidUID ? FrameMatrix(::GetDataBase(this), frame) : ZelMatrix();
+    }
     bool16 GetAcceptingInvals(int32_t) override { return kTrue; }
     bool16 NeedsComposing(int32_t index) override
     {
@@ -1763,12 +1775,47 @@ private:
     ZelReal m_gutter = 0;
 };
 
+// A text frame's own transform. The identity is the state no stored
+// section gives: a frame never turned (and every frame stored before frames
+// could turn) has no section, and setting the identity again takes it away.
 class CTextFrameTransform final : public CZelImplementation<ITransform> {
 public:
     explicit CTextFrameTransform(IZelUnknown* boss) : CZelImplementation(boss) {}
-    ZelMatrix GetInnerToParentMatrix() override { return ZelMatrix(); }
-    ZelMatrix GetInnerToPasteboardMatrix() override { return ZelMatrix(); }
+    ZelMatrix GetInnerToParentMatrix() override { return m_matrix; }
+    ZelMatrix GetInnerToPasteboardMatrix() override { return m_matrix; }
+    void Set(const ZelMatrix& m)
+    {
+        if (m == m_matrix)
+            return;
+        m_matrix = m;
+        InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
+        if (m == ZelMatrix() && boss)
+            boss->DirtyUnstored(this, kTextFrameTransformImpl);
+        else
+            ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        double v[6] = {m_matrix.a, m_matrix.b, m_matrix.c, m_matrix.d, m_matrix.tx, m_matrix.ty};
+        for (double& x : v)
+            s->XferReal(x);
+        if (s->IsReading()) {
+            const ZelMatrix m{v[0], v[1], v[2], v[3], v[4], v[5]};
+            // A damaged matrix reads as none.
+            const bool finite = std::all_of(std::begin(v), std::end(v), [](double x) { return std::isfinite(x); });
+            m_matrix = finite && std::fabs(m.Determinant()) > 1e-12 ? m : ZelMatrix();
+        }
+    }
+
+private:
+    ZelMatrix m_matrix;
 };
+
+ZelMatrix FrameMatrix(IDataBase* db, UID frame)
+{
+    InterfacePtr<ITransform> t(db, frame, ITransform::kDefaultIID);
+    return t ? t->GetInnerToPasteboardMatrix() : ZelMatrix();
+}
 
 class CTextFrameInval final : public CZelImplementation<IParcelInvalidate> {
 public:
@@ -1817,6 +1864,16 @@ UID NewTextFrame(IDataBase* db, UID story, const ZelRect& bounds, int32_t column
     text->SetColumns(columns, gutter);
     list->InsertFrame(-1, frame);
     return frame;
+}
+
+bool SetTextFrameMatrix(IDataBase* db, UID frame, const ZelMatrix& matrix)
+{
+    InterfacePtr<ITextFrame> text(db, frame, ITextFrame::kDefaultIID);
+    InterfacePtr<ITransform> t(text, ITransform::kDefaultIID);
+    if (!text || !t || !(std::fabs(matrix.Determinant()) > 1e-12))
+        return false;
+    static_cast<CTextFrameTransform*>(t.get())->Set(matrix);
+    return true;
 }
 
 void RegisterCellParcelEngine(HostRegistrar& r);

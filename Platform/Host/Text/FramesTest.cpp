@@ -5,6 +5,7 @@
 // the composer, and lines drawn as glyph outlines.
 #include "Platform/Host/Text/TextFrames.h"
 
+#include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextMeasure.h"
@@ -818,6 +819,41 @@ TEST_F(FramesTest, UndoneEditsAndAStoryReadAgainComposeAsBefore)
     EXPECT_EQ(reread->GetFirstDamagedIndex(), 0) << "composed again after reading";
     reread->Recompose();
     EXPECT_EQ(Lines(story), before);
+}
+
+} // namespace
+
+namespace {
+
+// A frame turned by its own transform: the story's parcels in it answer the
+// turn as their matrix, the frame keeps a stored section only while it is
+// turned (untouched and straightened frames store what they stored before),
+// and a matrix that cannot be inverted is refused.
+TEST_F(FramesTest, AFramesOwnTransformIsItsParcelsMatrixAndIsStoredOnlyWhileTurned)
+{
+    const UID story = Story(u"turned text", {1});
+    InterfacePtr<IParcelList> parcels(m_db, story, IParcelList::kDefaultIID);
+    const UID frame = parcels->GetFrameUID(0);
+    auto* db = static_cast<host::DataBase*>(m_db);
+    const auto stored = [&] {
+        db->WriteBackAll();
+        std::vector<uint8_t> bytes;
+        return db->StoredSection(frame, host::kTextFrameTransformImpl, bytes);
+    };
+    EXPECT_FALSE(stored());
+    const double s = std::sqrt(0.5);
+    const ZelMatrix turn{s, s, -s, s, 40, 10};
+    ASSERT_TRUE(host::SetTextFrameMatrix(m_db, frame, turn));
+    EXPECT_EQ(parcels->GetParcelMatrix(0), turn);
+    InterfacePtr<IParcel> parcel(parcels->QueryParcel(0));
+    ASSERT_TRUE(parcel);
+    EXPECT_EQ(parcel->GetParcelMatrix(), turn);
+    EXPECT_TRUE(stored());
+    EXPECT_FALSE(host::SetTextFrameMatrix(m_db, frame, ZelMatrix{1, 2, 2, 4, 0, 0})) << "singular";
+    EXPECT_EQ(parcels->GetParcelMatrix(0), turn);
+    ASSERT_TRUE(host::SetTextFrameMatrix(m_db, frame, ZelMatrix()));
+    EXPECT_EQ(parcels->GetParcelMatrix(0), ZelMatrix());
+    EXPECT_FALSE(stored()) << "straight again, the frame stores no transform";
 }
 
 } // namespace

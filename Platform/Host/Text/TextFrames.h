@@ -32,6 +32,15 @@ std::string RegisterFramesPart(HostRegistrar& registrar);
 // when the database or story is missing or the columns leave no width.
 UID NewTextFrame(IDataBase* db, UID story, const ZelRect& bounds, int32_t columns, ZelReal gutter);
 
+// The frame's own transform (ITransform 0x2c07: its inner coordinates to
+// its parent's, which are the pasteboard's), the identity until set; the
+// story's parcels in the frame answer it as their parcel matrix, so what
+// is placed in them (a table frame) lies turned with the frame. Kept with
+// the frame only while it is not the identity, so frames never turned keep
+// their stored bytes. Set it before the story composes into the frame.
+// False for no text frame or a matrix that cannot be inverted.
+bool SetTextFrameMatrix(IDataBase* db, UID frame, const ZelMatrix& matrix);
+
 // What the frame list keeps of a composed line (README "Frames"): the
 // record's identity, new each time the line is composed, and its place
 // relative to the line before it in its parcel (lead), its height and the

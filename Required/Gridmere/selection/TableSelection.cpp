@@ -9,6 +9,7 @@
 // table of a million rows costs what the selected cells hold.
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -23,6 +24,7 @@
 #include "Required/Gridmere/grid/GridAreaAdjuster.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
+#include "Required/Gridmere/selection/CellIteratorRange.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
 #include "Required/Gridmere/selection/ITableTargetObserver.h"
 #include "Required/Gridmere/selection/SelectionMessages.h"
@@ -270,6 +272,7 @@ private:
 class CTableSelection final : public CZelImplementation<ITableSelection> {
 public:
     explicit CTableSelection(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ~CTableSelection() override { ReleaseViewHook(); }
 
     void Select(IGridmere* table, const GridArea& area, int32_t mode, bool16 scroll, bool16 notify) override
     {
@@ -355,7 +358,16 @@ public:
         InterfacePtr<IGridmere> table(Target() ? Target()->QueryTable() : nullptr);
         ScrollIntoView(table, GetArea());
     }
-    void ReleaseViewHook() override {}
+    void ReleaseViewHook() override
+    {
+        if (!m_viewHook)
+            return;
+        Utils<IViewHookUtils> hooks;
+        InterfacePtr<IZelUnknown> view(QueryFrontView());
+        if (hooks && view)
+            hooks->ReleaseViewHook(m_viewHook, view);
+        m_viewHook = InterfacePtr<IZelUnknown>();
+    }
 
     void ValidateAnchor(int32_t, int32_t) override
     {
@@ -376,16 +388,55 @@ private:
     }
 
     // The core of every change: the target gets the table and area, the
-    // observers a selection message.
-    void SetSelection(IGridmere* table, const GridArea& area, bool16)
+    // highlighter (when asked to notify) what the change shows, the
+    // observers a selection message; the front view is hooked while a
+    // table is selected, so that its draws paint the highlight again.
+    void SetSelection(IGridmere* table, const GridArea& area, bool16 notify)
     {
         if (!Target())
             return;
+        const UIDRef before = Target()->GetTableRef();
+        const GridArea beforeArea = Target()->GetArea();
         const UIDRef next = table ? ::GetUIDRef(table) : UIDRef();
-        if (Target()->GetTableRef() != next)
+        if (before != next)
             Target()->SetTableRef(next);
         Target()->SetArea(area);
+        if (notify)
+            SendHighlight(before, beforeArea, next, area);
         BroadcastSelectionChanged(this);
+        const bool selected = next.GetDataBase() != nullptr;
+        if (selected && !m_viewHook) {
+            Utils<IViewHookUtils> hooks;
+            InterfacePtr<IZelUnknown> view(QueryFrontView());
+            if (hooks && view)
+                m_viewHook = InterfacePtr<IZelUnknown>(hooks->QueryViewHook(view));
+        } else if (!selected) {
+            ReleaseViewHook();
+        }
+    }
+
+    // The highlight message on the active selection's subject: old and new
+    // table and area, or (null, new, new table, new) from no selection; a
+    // selection that goes names the old area on both sides.
+    void SendHighlight(const UIDRef& before, const GridArea& beforeArea, const UIDRef& next, const GridArea& area)
+    {
+        TableSelectionHighlightMessage change;
+        if (before.GetDataBase() && !beforeArea.IsEmpty()) {
+            const bool gone = !next.GetDataBase() || area.IsEmpty();
+            change = {before, beforeArea, gone ? UIDRef() : next, gone ? beforeArea : area};
+        } else if (next.GetDataBase() && !area.IsEmpty()) {
+            change = {UIDRef(), area, next, area};
+        } else {
+            return;
+        }
+        Utils<ISelectionUtils> utils;
+        InterfacePtr<IZelUnknown> active(utils ? utils->QueryActiveSelection() : nullptr);
+        InterfacePtr<ISubject> subject(active, ISubject::kDefaultIID);
+        if (!subject)
+            return;
+        const SelectionHighlightMessage highlight{kTableSelectionBoss, &change};
+        const InternalSelectionMessage message{1, IID_ISELECTIONHIGHLIGHTER, kTableSelectionBoss, &highlight};
+        subject->Change(kTableSelectionBoss, IID_ISELECTIONMESSAGEPROTOCOL, const_cast<InternalSelectionMessage*>(&message));
     }
 
     // Rows (or columns) first .. first + count, moved up to the line that
@@ -425,6 +476,7 @@ private:
     // of (-1, -1) would stretch a first extension to before the first cell.
     GridAddress m_anchor = kBadGridAddress;
     int32_t m_remembered = -1;
+    InterfacePtr<IZelUnknown> m_viewHook; // on the front view while a table is selected
 };
 
 class CTableNavigationSuite final : public CZelImplementation<ITableNavigationSuite> {
