@@ -296,6 +296,16 @@ TEST_F(TableClipboardTest, CutDeletesOrClearsAndIsUndoneInOneStep)
         EXPECT_TRUE(Stored(m_db) == before);
         EXPECT_EQ(Narrow(Text(table, {1, 1})), "a11");
     }
+    // A cut that cannot copy changes nothing and leaves no step.
+    const Image before = Stored(m_db);
+    const int32_t steps = m_cmds->GetUndoCount();
+    m_clip->SetClipboardUsable(kFalse);
+    EXPECT_EQ(m_clip->CutSelection(Select(table, {0, 0, 4, 4})), 1);
+    m_clip->SetClipboardUsable(kTrue);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+    EXPECT_TRUE(Stored(m_db) == before);
+    EXPECT_TRUE(m_db->IsValidUID(table.GetUID()));
 }
 
 // "Paste Cells" into a table of another document: the scrap laid over the
@@ -354,8 +364,6 @@ TEST_F(TableClipboardTest, PastingCellsTilesOrPastesOnceAndIsUndoneAndRedone)
         else
             EXPECT_EQ(suite->Paste(m_clip), 1);
 
-        // Taken before the cells are read: a lookup in the cell list may join
-        // its records, which writes their page anew (the same cells).
         const Image after = Stored(other);
         if (c.origins.empty()) {
             EXPECT_TRUE(after == before) << "nothing pasted";
@@ -367,6 +375,9 @@ TEST_F(TableClipboardTest, PastingCellsTilesOrPastesOnceAndIsUndoneAndRedone)
                         EXPECT_EQ(Narrow(Text(target, {at.row + r, at.col + col})),
                                   Narrow(Tag(u's', c.copied.topRow + r, c.copied.leftCol + col)))
                             << "tile at " << at.row << "," << at.col;
+            // Reading the pasted cells changes nothing: the records the paste
+            // left joinable were joined inside its step.
+            EXPECT_TRUE(Stored(other) == after) << Differences(Stored(other), after);
             ASSERT_EQ(m_cmds->Undo(), 0);
             EXPECT_TRUE(Stored(other) == before);
             ASSERT_EQ(m_cmds->Redo(), 0);

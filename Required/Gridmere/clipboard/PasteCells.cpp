@@ -16,7 +16,10 @@
 #include "PluginFrame/PlugIn.h"
 #include "Required/Gridmere/clipboard/ITableClipboard.h"
 #include "Required/Gridmere/commands/TableEditCmd.h"
+#include "Platform/Public/VOS.h"
 #include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableStoreRegistry.h"
+#include "Required/Gridmere/grid/ITableSubStore.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
 
 namespace gridmere {
@@ -151,6 +154,20 @@ protected:
         CompositeUndoerRequest undo;
         target->PasteCellBlock(data->GetAddress(), data->GetMode(), std::move(block), undo);
         Hold(undo.OrphanUndoer());
+        JoinCellRecords(target);
+    }
+
+    // The cell list joins the records an edit left joinable at its next
+    // lookup. Left to that, the first read of a cell after the paste (its
+    // GridID, its text) would rewrite the list's page outside any step, and
+    // the step's redo would no longer give the bytes the document then
+    // holds; joined here, they belong to this step.
+    static void JoinCellRecords(IGridmere* table)
+    {
+        InterfacePtr<ITableStoreRegistry> registry(table, ITableStoreRegistry::kDefaultIID);
+        InterfacePtr<ITableSubStore> cells(registry ? registry->QueryBuiltInStore(2) : nullptr);
+        if (InterfacePtr<IVOSList> list{cells, IVOSList::kDefaultIID})
+            list->MergeNeighbours();
     }
     void DoNotify() override {}
     ZelString* CreateName() override { return new ZelString("Paste Cells"); }
