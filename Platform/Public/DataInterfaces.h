@@ -42,6 +42,19 @@ protected:
     ~IUIDData() = default;
 };
 
+// A UID that an object names (0x133, host implementation 0x117, stored as a
+// reference): a tint's base swatch, the root item of a scrap handler's
+// content. kInvalidUID when none was set.
+class IUIDReference : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x133};
+    virtual void SetReferenceUID(UID uid) = 0; // 3
+    virtual UID GetReferenceUID() = 0;         // 4
+
+protected:
+    ~IUIDReference() = default;
+};
+
 class IUIDListData : public IZelUnknown { // 0x1006, host implementation 0xfe21
 public:
     static constexpr ZelIID kDefaultIID{0x1006};

@@ -9,6 +9,7 @@
 // (0x7f081): colour swatches at positions, with midpoints between them.
 #pragma once
 
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ZelGeometry.h"
 #include "Platform/Public/ZelString.h"
@@ -148,15 +149,9 @@ protected:
     ~IDrawTint() = default;
 };
 
-class ISwatchReference : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0x133};
-    virtual void SetReferenceUID(UID swatch) = 0; // 3
-    virtual UID GetReferenceUID() = 0;            // 4: the swatch this one is a tint of, else kInvalidUID
-
-protected:
-    ~ISwatchReference() = default;
-};
+// A tint's base swatch is its UID reference (IUIDReference 0x133,
+// DataInterfaces.h): the swatch this one is a tint of, else kInvalidUID.
+using ISwatchReference = IUIDReference;
 
 // Utility 0x16107: questions about one swatch.
 class ISwatchUtils : public IZelUnknown {

@@ -42,3 +42,33 @@ public:
 protected:
     ~ITextFocusManager() = default;
 };
+
+// ITextTarget (0x27e) on a text selection: the focus it works on.
+class ITextTarget : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x27e};
+    virtual ITextFocus* QueryTextFocus() = 0; // 3: one reference; null without a focus
+
+protected:
+    ~ITextTarget() = default;
+};
+
+// IPasteData (0x1014, host implementation 0x22d) on a paste command: the
+// focus it pastes into and the data-exchange handler of what it pastes;
+// both held until the paste ends (slot 6) or the data goes.
+class IPasteData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1014};
+    virtual void Set(ITextFocus* focus, IZelUnknown* handler) = 0; // 3
+    virtual ITextFocus* QueryFocus() = 0;                          // 4: one reference, or null
+    virtual IZelUnknown* QueryHandler() = 0;                       // 5: one reference, or null
+    virtual void EndPaste() = 0;                                   // 6: lets the handler go
+    virtual bool16 IsPasteEnded() = 0;                             // 7
+
+protected:
+    ~IPasteData() = default;
+};
+
+// The service of the paste helpers a text selection's scrap suite asks
+// (host provider implementation 0xca53, for a plug-in's helper class).
+constexpr ServiceID kTextPasteHelperService{0x7f9c9};

@@ -25,6 +25,8 @@ constexpr ClassID kServicesButtonWidgetBoss{0x1108};
 // Empty text on success; RegisterVistrelPart calls them.
 std::string RegisterActionsPart(host::HostRegistrar& registrar);
 std::string RegisterApplicationStatePart(host::HostRegistrar& registrar);
+// The clipboard's controller on the host object (ClipboardController.cpp).
+std::string RegisterClipboardPart(host::HostRegistrar& registrar);
 
 // Presses the left mouse button on the widget: its event handler's answer
 // (whether it handled the press), false for a widget without one.

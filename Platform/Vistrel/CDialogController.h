@@ -157,23 +157,23 @@ class EditboxScrapSuite : public CZelImplementation<IScrapSuite> {
 public:
     explicit EditboxScrapSuite(IZelUnknown* boss) : CZelImplementation(boss) {}
     bool16 CanClear() override { return !Text().IsEmpty(); }
-    bool16 CanCopy() override { return !Text().IsEmpty(); }
-    bool16 CanCut() override { return !Text().IsEmpty(); }
-    bool16 CanPaste() override { return !Clipboard().IsEmpty(); }
+    bool16 CanCopy(IClipboardController* = nullptr) override { return !Text().IsEmpty(); }
+    bool16 CanCut(IClipboardController* = nullptr) override { return !Text().IsEmpty(); }
+    bool16 CanPaste(IClipboardController* = nullptr) override { return !Clipboard().IsEmpty(); }
     int32_t Clear() override
     {
         SetText(ZelString());
         return 0;
     }
-    int32_t Copy() override { return SetClipboard(Text()); }
-    int32_t Cut() override
+    int32_t Copy(IClipboardController* = nullptr) override { return SetClipboard(Text()); }
+    int32_t Cut(IClipboardController* = nullptr) override
     {
         if (SetClipboard(Text()) != 0)
             return 1;
         SetText(ZelString());
         return 0;
     }
-    int32_t Paste() override
+    int32_t Paste(IClipboardController* = nullptr, IZelUnknown* = nullptr) override
     {
         SetText(CreateStringForPaste(Clipboard()));
         return 0;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Platform/Public/IAlertMgr.h"
+#include "Platform/Public/IDataExchange.h"
 #include "Platform/Public/IFileDialogs.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelGeometry.h"
@@ -156,18 +157,30 @@ protected:
     ~IDropDownListController() = default;
 };
 
-// The edit box's clipboard suite (0x116). Results 0 success, 1 refused.
+// A selection's clipboard suite (0x116): the edit box's, a table
+// selection's. Results 0 success, 1 refused. The controller is the host's
+// clipboard controller (IDataExchange.h); the edit box needs none (it goes
+// through IHostClipboard), so the arguments may be left out for it.
 class IScrapSuite : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x116};
-    virtual bool16 CanClear() = 0;
-    virtual bool16 CanCopy() = 0;
-    virtual bool16 CanCut() = 0;
-    virtual bool16 CanPaste() = 0;
-    virtual int32_t Clear() = 0;
-    virtual int32_t Copy() = 0;
-    virtual int32_t Cut() = 0;
-    virtual int32_t Paste() = 0;
+    virtual bool16 CanClear() = 0;                                                         // 3
+    virtual bool16 CanCopy(IClipboardController* controller = nullptr) = 0;                // 4
+    virtual bool16 CanCut(IClipboardController* controller = nullptr) = 0;                 // 5
+    virtual bool16 CanPaste(IClipboardController* controller = nullptr) = 0;               // 6
+    virtual bool16 CanPasteInside(IClipboardController* /*controller*/ = nullptr) { return kFalse; } // 7
+    virtual bool16 CanDuplicate() { return kFalse; }                                       // 8
+    virtual int32_t Clear() = 0;                                                           // 9
+    virtual int32_t Copy(IClipboardController* controller = nullptr) = 0;                  // 10
+    virtual int32_t Cut(IClipboardController* controller = nullptr) = 0;                   // 11
+    virtual int32_t Paste(IClipboardController* controller = nullptr, IZelUnknown* view = nullptr) = 0; // 12
+    virtual int32_t Duplicate(const ZelPoint& /*offset*/, IZelUnknown* /*view*/, int32_t /*flag*/) { return 1; } // 13
+    virtual int32_t PasteInside(IClipboardController* /*controller*/, IZelUnknown* /*view*/) { return 1; } // 14
+    virtual int32_t CopyToScrap(IDataExchangeController* /*controller*/) { return 1; }     // 15
+    virtual int32_t PasteFromScrap(IDataExchangeController* /*controller*/, IZelUnknown* /*view*/) { return 1; } // 16
+    virtual int32_t PasteInsideFromScrap(IDataExchangeController* /*controller*/, IZelUnknown* /*view*/) { return 1; } // 17
+    // 18: the service of the paste helpers an extensible suite asks; 0 none.
+    virtual ServiceID GetHelperServiceID() { return ServiceID(0); }
 
 protected:
     ~IScrapSuite() = default;

@@ -982,6 +982,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     e += RegisterListWidgetClasses(r, {kControlViewImpl, kPanelImpl, kTextDataImpl, kEditboxScrapSuiteImpl});
     e += RegisterActionsPart(r);
     e += RegisterApplicationStatePart(r);
+    e += RegisterClipboardPart(r);
     return e;
 }
 

@@ -1128,7 +1128,7 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     const uint32_t subject = 0x119, subjectImpl = kSubjectImpl.Get();
     const uint32_t tree = IHierarchy::kDefaultIID.Get(), treeImpl = kHierarchyImpl.Get();
     const uint32_t geometry = IGeometry::kDefaultIID.Get(), geometryImpl = kGeometryImpl.Get();
-    std::string e;
+    std::string e = RegisterScrapDataBase(r);
     e += r.Class(kDocBoss, kInvalidClass,
                  {{IDocument::kDefaultIID.Get(), kDocumentImpl.Get()}, {subject, subjectImpl}, {tree, treeImpl},
                   {IDocumentPlaceState::kDefaultIID.Get(), kDocumentPlaceStateImpl.Get()}});

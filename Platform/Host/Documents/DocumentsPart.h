@@ -21,6 +21,9 @@ constexpr ImplementationID kDocumentStoreImpl{0xfe42};
 constexpr ImplementationID kFrontDocUtilsImpl{0xfe43};
 constexpr ImplementationID kDocumentImpl{0xfe44};
 constexpr ImplementationID kDocumentPlaceStateImpl{0x7f112};
+// The scrap database on the host object and its root's class (ScrapDataBase.cpp).
+constexpr ImplementationID kScrapDataBaseImpl{0x7f600};
+constexpr ClassID kScrapRootBoss{0x7f600};
 constexpr ImplementationID kDocFileHandlerImpl{0xfe45};
 constexpr ImplementationID kNewDocCmdImpl{0xfe46};
 constexpr ImplementationID kOpenDocCmdImpl{0xfe47};
@@ -75,6 +78,8 @@ IDocumentStore* QueryDocumentStore(IZelUnknown* anyHostBoss);
 
 // Empty text on success.
 std::string RegisterDocumentsPart(HostRegistrar& registrar);
+// The scrap database; registered by RegisterDocumentsPart.
+std::string RegisterScrapDataBase(HostRegistrar& registrar);
 // The file side of documents (DocumentFiles.cpp): the file handler and its
 // registry, the open commands, recent documents, document information and
 // the host's unique files; registered by RegisterDocumentsPart.

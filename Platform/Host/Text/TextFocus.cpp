@@ -1,5 +1,8 @@
 #include "Platform/Host/Text/TextFocus.h"
 
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/InterfacePtr.h"
+
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -127,9 +130,61 @@ void CTextFocusManager::TextDeleted(int32_t index, int32_t count)
         static_cast<TextFocus*>(f)->Deleted(index, count);
 }
 
+namespace {
+
+class CPasteData : public CZelImplementation<IPasteData> {
+public:
+    explicit CPasteData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(ITextFocus* focus, IZelUnknown* handler) override
+    {
+        if (focus)
+            focus->AddRef();
+        m_focus = InterfacePtr<ITextFocus>(focus);
+        if (handler)
+            handler->AddRef();
+        m_handler = InterfacePtr<IZelUnknown>(handler);
+        m_ended = kFalse;
+    }
+    ITextFocus* QueryFocus() override
+    {
+        if (m_focus)
+            m_focus->AddRef();
+        return m_focus.get();
+    }
+    IZelUnknown* QueryHandler() override
+    {
+        if (m_handler)
+            m_handler->AddRef();
+        return m_handler.get();
+    }
+    void EndPaste() override
+    {
+        m_handler = InterfacePtr<IZelUnknown>();
+        m_ended = kTrue;
+    }
+    bool16 IsPasteEnded() override { return m_ended; }
+
+private:
+    InterfacePtr<ITextFocus> m_focus;
+    InterfacePtr<IZelUnknown> m_handler;
+    bool16 m_ended = kFalse;
+};
+
+// The provider that puts a plug-in's paste helper class among the text
+// selection's helpers.
+class CTextPasteHelperProvider : public CServiceProvider {
+public:
+    explicit CTextPasteHelperProvider(IZelUnknown* boss) : CServiceProvider(boss, kTextPasteHelperService) {}
+    bool16 IsDefaultServiceProvider() override { return kFalse; }
+};
+
+} // namespace
+
 std::string RegisterTextFoci(HostRegistrar& r)
 {
     r.Implementation<CTextFocusManager>(kTextFocusManagerImpl);
+    r.Implementation<CPasteData>(kPasteDataImpl);
+    r.Implementation<CTextPasteHelperProvider>(kTextPasteHelperProviderImpl);
     return "";
 }
 

@@ -13,6 +13,10 @@
 namespace host {
 
 constexpr ImplementationID kTextFocusManagerImpl{0x7f9c5};
+// A paste command's data (IPasteData 0x1014) and the provider of the text
+// selection's paste helpers (service 0x7f9c9).
+constexpr ImplementationID kPasteDataImpl{0x22d};
+constexpr ImplementationID kTextPasteHelperProviderImpl{0xca53};
 
 class CTextFocusManager final : public CZelImplementation<ITextFocusManager> {
 public:

@@ -95,7 +95,6 @@ private:
 class CAssetURLDataExchangeHandler : public CZelImplementation<IDataExchangeHandler> {
 public:
     explicit CAssetURLDataExchangeHandler(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void Reserved3() override {}
     void Clear() override
     {
         if (InterfacePtr<IAssetFrameData> data{this, IAssetFrameData::kDefaultIID})

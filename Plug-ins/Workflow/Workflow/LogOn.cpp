@@ -131,13 +131,13 @@ class CPasswordEditBoxScrapSuite : public vistrel::EditboxScrapSuite {
 public:
     explicit CPasswordEditBoxScrapSuite(IZelUnknown* boss) : EditboxScrapSuite(boss) {}
     bool16 CanClear() override { return kFalse; }
-    bool16 CanCopy() override { return kFalse; }
-    bool16 CanCut() override { return kFalse; }
-    bool16 CanPaste() override { return kFalse; }
+    bool16 CanCopy(IClipboardController* = nullptr) override { return kFalse; }
+    bool16 CanCut(IClipboardController* = nullptr) override { return kFalse; }
+    bool16 CanPaste(IClipboardController* = nullptr) override { return kFalse; }
     int32_t Clear() override { return 1; }
-    int32_t Copy() override { return 1; }
-    int32_t Cut() override { return 1; }
-    int32_t Paste() override { return 1; }
+    int32_t Copy(IClipboardController* = nullptr) override { return 1; }
+    int32_t Cut(IClipboardController* = nullptr) override { return 1; }
+    int32_t Paste(IClipboardController* = nullptr, IZelUnknown* = nullptr) override { return 1; }
 };
 
 } // namespace

@@ -1,0 +1,483 @@
+// The table clipboard: the table flavour's handler and its scrap table,
+// copying an area into it, cutting (copy, clear, delete) as one step, and
+// pasting the scrap over cells of a table in another document, undone and
+// redone to the same stored bytes.
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/IDataExchange.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/celltext/CellTextLocator.h"
+#include "Required/Gridmere/clipboard/ITableClipboard.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
+#include "Required/Gridmere/testing/StoryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gridmere {
+namespace {
+
+using Image = decltype(std::declval<host::DataBase&>().StoredImage());
+
+// A text selection as the text helper sees it: its target's focus, the one
+// the test names.
+constexpr ClassID kTextSelectionStandInBoss{0xfe71};
+constexpr ImplementationID kTextSelectionStandInImpl{0xfe71};
+ITextFocus* gSelectedFocus = nullptr;
+
+class CTextSelectionStandIn final : public CZelImplementation<ITextTarget> {
+public:
+    explicit CTextSelectionStandIn(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ITextFocus* QueryTextFocus() override
+    {
+        if (gSelectedFocus)
+            gSelectedFocus->AddRef();
+        return gSelectedFocus;
+    }
+};
+
+std::string RegisterTextSelectionStandIn(host::HostRegistrar& r)
+{
+    r.Implementation<CTextSelectionStandIn>(kTextSelectionStandInImpl);
+    return r.Class(kTextSelectionStandInBoss, kInvalidClass,
+                   {{ITextTarget::kDefaultIID.Get(), kTextSelectionStandInImpl.Get()}});
+}
+
+class TableClipboardTest : public testing::StoryFixture {
+protected:
+    TableClipboardTest() : StoryFixture({RegisterTextSelectionStandIn}) {}
+    void TearDown() override { gSelectedFocus = nullptr; }
+
+    void SetUp() override
+    {
+        StoryFixture::SetUp();
+        m_clip = InterfacePtr<IClipboardController>(m_host.Host().HostObject(), IClipboardController::kDefaultIID);
+        ASSERT_TRUE(m_clip);
+        m_clip->SetClipboardUsable(kTrue);
+    }
+
+    // A table of text cells at the story's index 10, cell (r, c) holding
+    // `tag` followed by its row and column digits.
+    UIDRef Table(IDataBase* db, UID story, int32_t rows, int32_t columns, char16_t tag)
+    {
+        InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kNewTableCmdBoss));
+        InterfacePtr<INewTableCmdData>(cmd, INewTableCmdData::kDefaultIID)
+            ->Set(db, story, 10, rows, columns, 20.0, 40.0, kTextCellStoryThreadBoss);
+        EXPECT_EQ(m_cmds->ProcessCommand(cmd), 0);
+        const UIDRef table = cmd->GetItemList()->GetRef(0);
+        InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+        for (int32_t r = 0; r < rows; ++r)
+            for (int32_t c = 0; c < columns; ++c)
+                EXPECT_EQ(commands->SetCellText({r, c}, WideString(Tag(tag, r, c))), 0);
+        return table;
+    }
+    static std::u16string Tag(char16_t tag, int32_t r, int32_t c)
+    {
+        return {tag, char16_t(u'0' + r), char16_t(u'0' + c)};
+    }
+    // The cell's text without its closing return.
+    static std::u16string Text(const UIDRef& table, const GridAddress& at)
+    {
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        CellTextLocator cells(grid);
+        if (!cells.IsValid())
+            return u"<no text>";
+        const RangeData range = cells.GetTextRange(at);
+        if (range.Length() <= 0)
+            return {};
+        std::unique_ptr<CopiedText> copy = cells.Story()->Copy(range.start, range.Length());
+        std::u16string text = copy ? copy->GetText().Get() : std::u16string();
+        while (!text.empty() && text.back() == u'\r')
+            text.pop_back();
+        return text;
+    }
+    static std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+    // A table selection of the area.
+    InterfacePtr<IScrapSuite> Select(const UIDRef& table, const GridArea& area)
+    {
+        m_selection = InterfacePtr<ITableSelection>(CreateObjectTyped<ITableSelection>(kTableSelectionBoss));
+        InterfacePtr<ITableTarget> target(m_selection, ITableTarget::kDefaultIID);
+        EXPECT_TRUE(target);
+        target->SetTableRef(table);
+        target->SetArea(area);
+        return InterfacePtr<IScrapSuite>(m_selection, IScrapSuite::kDefaultIID);
+    }
+    UIDRef Scrap()
+    {
+        InterfacePtr<IDataExchangeHandler> handler(m_clip->QueryHandler(kZelTableFlavor));
+        return ScrapTableOf(handler);
+    }
+    static GridSpan SpanOf(const UIDRef& table)
+    {
+        InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+        return grid ? grid->GetTotalSpan() : GridSpan{-1, -1};
+    }
+    static Image Stored(IDataBase* db)
+    {
+        auto* host = static_cast<host::DataBase*>(db);
+        host->WriteBackAll();
+        return host->StoredImage();
+    }
+    // The objects whose stored bytes differ, for a failure's message.
+    static std::string Differences(const Image& a, const Image& b)
+    {
+        std::string text;
+        for (const auto& [uid, entry] : a) {
+            auto other = b.find(uid);
+            if (other == b.end() || other->second != entry)
+                text += " " + std::to_string(uid) + ":" + std::to_string(entry.first.Get()) + "/" +
+                        std::to_string(entry.second.size()) + "/" +
+                        std::to_string(other == b.end() ? -1 : int64_t(other->second.second.size()));
+        }
+        for (const auto& [uid, entry] : b)
+            if (!a.count(uid))
+                text += " only after: " + std::to_string(uid);
+        return text;
+    }
+    std::string UndoName()
+    {
+        ZelString name;
+        m_cmds->GetUndoName(&name);
+        return name.GetPlatformString();
+    }
+
+    Utils<ICmdUtils> m_cmds;
+    InterfacePtr<IClipboardController> m_clip;
+    InterfacePtr<ITableSelection> m_selection;
+};
+
+// The handler of the table flavour is found by the controller, starts with
+// no content, makes an empty table for a new scrap and takes only its own
+// flavour when no import service brings others in.
+TEST_F(TableClipboardTest, TheTableHandlerMakesAnEmptyScrapTable)
+{
+    InterfacePtr<IDataExchangeHandler> handler(m_clip->QueryHandler(kZelTableFlavor));
+    ASSERT_TRUE(handler);
+    EXPECT_EQ(handler->GetDefaultFormat(), kZelTableFlavor);
+    EXPECT_TRUE(handler->IsEmpty());
+    EXPECT_FALSE(ScrapTableOf(handler).GetDataBase());
+    EXPECT_TRUE(handler->HandlesFormat(kZelTableFlavor));
+    EXPECT_FALSE(handler->HandlesFormat(kTEXTExternalFlavor));
+    EXPECT_EQ(handler->Export(kZelTableFlavor, nullptr), 1);
+    EXPECT_EQ(handler->ImportFrom(nullptr), 1);
+
+    handler->CreateScrapContent();
+    EXPECT_FALSE(handler->IsEmpty());
+    const UIDRef scrap = ScrapTableOf(handler);
+    ASSERT_TRUE(scrap.GetDataBase());
+    EXPECT_EQ(scrap.GetDataBase(), m_clip->GetScrapDataBase());
+    EXPECT_EQ(SpanOf(scrap), (GridSpan{0, 0}));
+    // The same handler object serves every question for the flavour.
+    InterfacePtr<IDataExchangeHandler> again(m_clip->QueryHandler(kZelTableFlavor));
+    EXPECT_EQ(ScrapTableOf(again), scrap);
+}
+
+// A copy of 2 x 3 cells gives a scrap table of 2 rows and 3 columns whose
+// top-left is the area's top-left; the copy changes nothing in the
+// document and is no undo step; the next copy replaces it.
+TEST_F(TableClipboardTest, CopyingAnAreaGivesAScrapTableOfExactlyItsCells)
+{
+    const UIDRef table = Table(m_db, m_story, 4, 4, u'a');
+    InterfacePtr<IScrapSuite> suite = Select(table, {1, 1, 3, 4});
+    ASSERT_TRUE(suite);
+    const Image before = Stored(m_db);
+    const int32_t steps = m_cmds->GetUndoCount();
+    const int32_t copies = m_clip->CountCopies();
+
+    ASSERT_TRUE(suite->CanCopy(m_clip));
+    ASSERT_EQ(suite->Copy(m_clip), 0);
+    EXPECT_EQ(m_clip->CountCopies(), copies + 1);
+    const UIDRef scrap = Scrap();
+    ASSERT_TRUE(scrap.GetDataBase());
+    EXPECT_EQ(SpanOf(scrap), (GridSpan{2, 3}));
+    for (int32_t r = 0; r < 2; ++r)
+        for (int32_t c = 0; c < 3; ++c)
+            EXPECT_EQ(Narrow(Text(scrap, {r, c})), Narrow(Tag(u'a', r + 1, c + 1))) << r << "," << c;
+    EXPECT_TRUE(Stored(m_db) == before);
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+
+    suite = Select(table, {3, 0, 4, 1});
+    ASSERT_EQ(suite->Copy(m_clip), 0);
+    EXPECT_EQ(SpanOf(Scrap()), (GridSpan{1, 1}));
+    EXPECT_EQ(Narrow(Text(Scrap(), {0, 0})), "a30");
+}
+
+// Copy and cut refuse an area that a merged cell enters from above or from
+// the left, and everything while the clipboard cannot be used.
+TEST_F(TableClipboardTest, AnAreaAMergedCellEntersIsRefused)
+{
+    const UIDRef table = Table(m_db, m_story, 4, 4, u'a');
+    InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+    ASSERT_EQ(commands->MergeCells({0, 0, 2, 2}), 0);
+    struct Case {
+        const char* name;
+        GridArea area;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"entered from above and the left", {1, 1, 3, 3}, false},
+        {"entered from above", {1, 0, 3, 2}, false},
+        {"entered from the left", {0, 1, 2, 3}, false},
+        {"holding the whole merged cell", {0, 0, 2, 3}, true},
+        {"beside it", {2, 0, 4, 2}, true},
+        {"empty", {1, 3, 1, 4}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<IScrapSuite> suite = Select(table, c.area);
+        EXPECT_EQ(suite->CanCopy(m_clip) != kFalse, c.allowed);
+        EXPECT_EQ(suite->CanCut(m_clip) != kFalse, c.allowed);
+        EXPECT_FALSE(suite->CanDuplicate());
+    }
+
+    InterfacePtr<IScrapSuite> suite = Select(table, {2, 0, 4, 2});
+    ASSERT_EQ(suite->Copy(m_clip), 0);
+    const int32_t copies = m_clip->CountCopies();
+    m_clip->SetClipboardUsable(kFalse);
+    suite = Select(table, {0, 0, 4, 4});
+    EXPECT_FALSE(suite->CanCopy(m_clip));
+    EXPECT_EQ(suite->Copy(m_clip), 1);
+    EXPECT_EQ(m_clip->CountCopies(), copies);
+    EXPECT_EQ(SpanOf(Scrap()), (GridSpan{2, 2})) << "the scrap keeps the last copy";
+    m_clip->SetClipboardUsable(kTrue);
+}
+
+// The host's Cut: the copy, then the clear, then the deletion of what the
+// area spans wholly; one step named "Cut" that one undo puts back.
+TEST_F(TableClipboardTest, CutDeletesOrClearsAndIsUndoneInOneStep)
+{
+    const UIDRef table = Table(m_db, m_story, 4, 4, u'a');
+    struct Case {
+        const char* name;
+        GridArea area;
+        bool tableGone;
+        GridSpan after;
+        bool cleared; // the area's cells left empty
+    };
+    const Case cases[] = {
+        {"the whole table", {0, 0, 4, 4}, true, {}, false},
+        {"whole rows", {1, 0, 3, 4}, false, {2, 4}, false},
+        {"whole columns", {0, 2, 4, 3}, false, {4, 3}, false},
+        {"a part", {1, 1, 3, 3}, false, {4, 4}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image before = Stored(m_db);
+        const int32_t steps = m_cmds->GetUndoCount();
+        InterfacePtr<IScrapSuite> suite = Select(table, c.area);
+        ASSERT_TRUE(suite->CanCut(m_clip));
+        ASSERT_EQ(m_clip->CutSelection(suite), 0);
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1);
+        EXPECT_EQ(UndoName(), "Cut");
+        EXPECT_EQ(SpanOf(Scrap()), (GridSpan{c.area.bottomRow - c.area.topRow, c.area.rightCol - c.area.leftCol}));
+        EXPECT_EQ(Narrow(Text(Scrap(), {0, 0})), Narrow(Tag(u'a', c.area.topRow, c.area.leftCol)));
+        if (c.tableGone) {
+            EXPECT_FALSE(m_db->IsValidUID(table.GetUID()));
+        } else {
+            EXPECT_EQ(SpanOf(table), c.after);
+            if (c.cleared) {
+                EXPECT_EQ(Narrow(Text(table, {1, 1})), "");
+                EXPECT_EQ(Narrow(Text(table, {2, 2})), "");
+                EXPECT_EQ(Narrow(Text(table, {0, 0})), "a00");
+                EXPECT_EQ(Narrow(Text(table, {3, 3})), "a33");
+            }
+        }
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_TRUE(Stored(m_db) == before);
+        EXPECT_EQ(Narrow(Text(table, {1, 1})), "a11");
+    }
+    // A cut that cannot copy changes nothing and leaves no step.
+    const Image before = Stored(m_db);
+    const int32_t steps = m_cmds->GetUndoCount();
+    m_clip->SetClipboardUsable(kFalse);
+    EXPECT_EQ(m_clip->CutSelection(Select(table, {0, 0, 4, 4})), 1);
+    m_clip->SetClipboardUsable(kTrue);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+    EXPECT_TRUE(Stored(m_db) == before);
+    EXPECT_TRUE(m_db->IsValidUID(table.GetUID()));
+}
+
+// "Paste Cells" into a table of another document: the scrap laid over the
+// selected cells, tiled when the selection is an exact multiple of it.
+TEST_F(TableClipboardTest, PastingCellsTilesOrPastesOnceAndIsUndoneAndRedone)
+{
+    const UIDRef source = Table(m_db, m_story, 4, 4, u's');
+    IDataBase* other = m_host.NewDocument();
+    const UID otherStory = host::NewStory(other);
+    InterfacePtr<ITextModel>(other, otherStory, ITextModel::kDefaultIID)->Insert(0, WideString(u"0123456789abc"));
+    const UIDRef target = Table(other, otherStory, 4, 4, u't');
+
+    struct Case {
+        const char* name;
+        GridArea copied;   // in the source
+        GridArea selected; // in the target
+        GridArea merged;   // merged in the target first, unless empty
+        bool canPaste;
+        std::vector<GridAddress> origins; // where the scrap's top-left lands
+    };
+    const Case cases[] = {
+        {"1x1 over 3x2", {0, 0, 1, 1}, {0, 0, 3, 2}, {}, true, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}},
+        {"2x2 over 3x3", {0, 0, 2, 2}, {0, 0, 3, 3}, {}, true, {{0, 0}}},
+        {"2x1 over 4x1", {1, 2, 3, 3}, {0, 1, 4, 2}, {}, true, {{0, 1}, {2, 1}}},
+        {"exactly its size", {1, 1, 3, 3}, {2, 2, 4, 4}, {}, true, {{2, 2}}},
+        {"3x3 with room at one cell", {0, 0, 3, 3}, {1, 1, 2, 2}, {}, true, {{1, 1}}},
+        {"3x3 past the edge", {0, 0, 3, 3}, {2, 2, 3, 3}, {}, false, {}},
+        {"cutting through a merged cell", {0, 0, 2, 2}, {1, 1, 2, 2}, {2, 1, 4, 2}, false, {}},
+        // The fit test refuses, but the paste itself skips the origins a
+        // merged cell covers and pastes the others.
+        {"an origin in a merge", {3, 3, 4, 4}, {0, 0, 2, 2}, {0, 0, 1, 2}, false, {{1, 0}, {1, 1}}},
+    };
+    InterfacePtr<IScrapSuiteHelper> helper(CreateObjectTyped<IScrapSuiteHelper>(kTableCellsPasteHelperBoss));
+    ASSERT_TRUE(helper);
+    EXPECT_EQ(helper->GetHelperKind(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Select(source, c.copied)->Copy(m_clip), 0);
+        const GridSpan span = SpanOf(Scrap());
+        const int32_t steps = m_cmds->GetUndoCount();
+        if (!c.merged.IsEmpty()) {
+            ASSERT_EQ(InterfacePtr<ITableCommands>(target, ITableCommands::kDefaultIID)->MergeCells(c.merged), 0);
+        }
+        const Image before = Stored(other);
+        InterfacePtr<IScrapSuite> suite = Select(target, c.selected);
+        EXPECT_EQ(suite->CanPaste(m_clip) != kFalse, c.canPaste);
+        DataExchangeResponse response;
+        helper->CanPaste(&response, m_selection, m_clip, nullptr);
+        const DataExchangeResponse valid{1, kZelTableFlavor, 0, 0};
+        EXPECT_EQ(response == valid, c.canPaste);
+        EXPECT_EQ(response == kInvalidDataExchangeResponse, !c.canPaste);
+        if (c.canPaste)
+            ASSERT_EQ(suite->Paste(m_clip), 0);
+        else if (!c.origins.empty())
+            ASSERT_EQ(helper->Paste(m_selection, m_clip, nullptr), 0);
+        else
+            EXPECT_EQ(suite->Paste(m_clip), 1);
+
+        const Image after = Stored(other);
+        if (c.origins.empty()) {
+            EXPECT_TRUE(after == before) << "nothing pasted";
+        } else {
+            EXPECT_EQ(UndoName(), "Paste Cells");
+            for (const GridAddress& at : c.origins)
+                for (int32_t r = 0; r < span.rows; ++r)
+                    for (int32_t col = 0; col < span.cols; ++col)
+                        EXPECT_EQ(Narrow(Text(target, {at.row + r, at.col + col})),
+                                  Narrow(Tag(u's', c.copied.topRow + r, c.copied.leftCol + col)))
+                            << "tile at " << at.row << "," << at.col;
+            // Reading the pasted cells changes nothing: the records the paste
+            // left joinable were joined inside its step.
+            EXPECT_TRUE(Stored(other) == after) << Differences(Stored(other), after);
+            ASSERT_EQ(m_cmds->Undo(), 0);
+            EXPECT_TRUE(Stored(other) == before);
+            ASSERT_EQ(m_cmds->Redo(), 0);
+            EXPECT_TRUE(Stored(other) == after) << Differences(Stored(other), after);
+            ASSERT_EQ(m_cmds->Undo(), 0);
+        }
+        while (m_cmds->GetUndoCount() > steps)
+            ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_EQ(SpanOf(target), (GridSpan{4, 4}));
+    }
+}
+
+// A scrap of no rows (emptied, as for a new copy) is never pasted.
+TEST_F(TableClipboardTest, AnEmptyScrapTableIsNotPasted)
+{
+    const UIDRef table = Table(m_db, m_story, 3, 3, u'a');
+    ASSERT_EQ(Select(table, {0, 0, 1, 1})->Copy(m_clip), 0);
+    InterfacePtr<IDataExchangeHandler> handler(m_clip->QueryHandler(kZelTableFlavor));
+    m_clip->EmptyScrap(handler);
+    EXPECT_EQ(SpanOf(Scrap()), (GridSpan{0, 0}));
+    InterfacePtr<IScrapSuite> suite = Select(table, {0, 0, 3, 3});
+    EXPECT_FALSE(suite->CanPaste(m_clip));
+    EXPECT_EQ(suite->Paste(m_clip), 1);
+    m_clip->SetClipboardUsable(kFalse);
+    InterfacePtr<IScrapSuiteHelper> helper(CreateObjectTyped<IScrapSuiteHelper>(kTableCellsPasteHelperBoss));
+    EXPECT_EQ(helper->Paste(m_selection, m_clip, nullptr), 1);
+    m_clip->SetClipboardUsable(kTrue);
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// Pasting into text: the selected text gives way to a new table of the
+// scrap's size holding its cells, the caret in cell (0, 0); one step
+// "Paste" that one undo puts back to the same stored bytes.
+TEST_F(TableClipboardTest, PastingIntoTextReplacesTheSelectedTextByATable)
+{
+    const UIDRef source = Table(m_db, m_story, 3, 3, u's');
+    ASSERT_EQ(Select(source, {1, 0, 3, 3})->Copy(m_clip), 0);
+
+    IDataBase* other = m_host.NewDocument();
+    const UID story = host::NewStory(other);
+    InterfacePtr<ITextModel> model(other, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"0123456789abc"));
+    InterfacePtr<ITextFocusManager> foci(model, ITextFocusManager::kDefaultIID);
+    InterfacePtr<ITextFocus> focus(foci->NewFocus({2, 5, 0}));
+    InterfacePtr<ITextTarget> selection(CreateObjectTyped<ITextTarget>(kTextSelectionStandInBoss));
+    InterfacePtr<IScrapSuiteHelper> helper(CreateObjectTyped<IScrapSuiteHelper>(kTextTablePasteHelperBoss));
+    ASSERT_TRUE(selection && helper);
+    EXPECT_EQ(helper->GetHelperKind(), 2);
+
+    DataExchangeResponse response;
+    helper->CanPaste(&response, selection, m_clip, nullptr);
+    EXPECT_TRUE(response == kInvalidDataExchangeResponse) << "no focus, no paste";
+    gSelectedFocus = focus.get();
+    helper->CanPaste(&response, selection, m_clip, nullptr);
+    EXPECT_TRUE((response == DataExchangeResponse{1, kZelTableFlavor, 0, 0}));
+
+    const Image before = Stored(other);
+    const int32_t steps = m_cmds->GetUndoCount();
+    ASSERT_EQ(helper->Paste(selection, m_clip, nullptr), 0);
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1);
+    EXPECT_EQ(UndoName(), "Paste");
+    const Image after = Stored(other);
+
+    InterfacePtr<ITableTextRanges> tables(model, ITableTextRanges::kDefaultIID);
+    ASSERT_TRUE(tables);
+    ASSERT_EQ(tables->GetTableCount(), 1);
+    InterfacePtr<IGridmere> grid(tables->QueryTable(0));
+    const UIDRef table(other, ::GetUID(grid));
+    EXPECT_EQ(SpanOf(table), (GridSpan{2, 3}));
+    for (int32_t r = 0; r < 2; ++r)
+        for (int32_t c = 0; c < 3; ++c)
+            EXPECT_EQ(Narrow(Text(table, {r, c})), Narrow(Tag(u's', r + 1, c))) << r << "," << c;
+    const std::u16string text = model->Copy(0, 2)->GetText().Get();
+    EXPECT_EQ(Narrow(text), "01") << "the text before the selection stays";
+    RangeData first;
+    ASSERT_TRUE(model->GetThreadRange(table.GetUID(), grid->GetGridID({0, 0}), &first));
+    InterfacePtr<ITextFocus> caret(foci->QueryNthFocus(0));
+    EXPECT_TRUE((caret->GetRange() == RangeData{first.start, first.start, 0}));
+
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_TRUE(Stored(other) == before) << Differences(Stored(other), before);
+    ASSERT_EQ(m_cmds->Redo(), 0);
+    EXPECT_TRUE(Stored(other) == after) << Differences(Stored(other), after);
+
+    // An unusable clipboard, or a scrap emptied for a copy, pastes nothing.
+    m_clip->SetClipboardUsable(kFalse);
+    EXPECT_EQ(helper->Paste(selection, m_clip, nullptr), 1);
+    m_clip->SetClipboardUsable(kTrue);
+    InterfacePtr<IDataExchangeHandler> handler(m_clip->QueryHandler(kZelTableFlavor));
+    handler->Clear();
+    const Image emptied = Stored(other);
+    EXPECT_NE(helper->PasteFromScrap(selection, m_clip, nullptr), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_TRUE(Stored(other) == emptied);
+}
+
+} // namespace
+} // namespace gridmere
