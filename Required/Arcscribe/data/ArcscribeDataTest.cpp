@@ -1,0 +1,249 @@
+// The type-on-path data of path items and the workspaces' defaults, with
+// the module loaded into a host: the two-way link and its life through a
+// save, a damaged record, the options' and ranges' rules, and "Set ZYP
+// Options" with undo.
+#include "Platform/Host/Database/MemoryStream.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+#include "Required/Arcscribe/ArcscribeIDs.h"
+#include "Required/Arcscribe/data/IArcscribeData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace arcscribe {
+namespace {
+
+ZelPathPoint Plain(double x, double y) { return ZelPathPoint(ZelPoint{x, y}); }
+
+class ArcscribeDataTest : public ::testing::Test {
+protected:
+    ArcscribeDataTest()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        const host::LoadResult r = m_host.LoadPlugIn(ARCSCRIBE_MODULE);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(m_host.StartUp(), "");
+        m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        EXPECT_EQ(m_handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+        m_spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
+    }
+    ~ArcscribeDataTest() override
+    {
+        if (m_document.GetDataBase())
+            m_handler->Close(m_document, 0, kFalse, kTrue);
+        m_handler = {};
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+
+    // A page item of class cls on the spread, holding one open path.
+    UID NewItem(ClassID cls, std::vector<ZelPathPoint> points)
+    {
+        const UID item = m_db->NewUID(cls);
+        InterfacePtr<IHierarchy>(m_db, m_spread, IHierarchy::kDefaultIID)->AddChild(item);
+        InterfacePtr<IPathGeometry>(m_db, item, IPathGeometry::kDefaultIID)->AppendPath(points, kTrue);
+        return item;
+    }
+    InterfacePtr<IArcscribeData> Data(UID item) { return InterfacePtr<IArcscribeData>(m_db, item, IArcscribeData::kDefaultIID); }
+    InterfacePtr<IArcscribeItemLink> Link(UID item)
+    {
+        return InterfacePtr<IArcscribeItemLink>(m_db, item, IArcscribeItemLink::kDefaultIID);
+    }
+    static InterfacePtr<IZYPDefaultOptions> AppDefaults()
+    {
+        Utils<IFrontDocUtils> utils;
+        return InterfacePtr<IZYPDefaultOptions>(
+            static_cast<IZYPDefaultOptions*>(utils->QuerySessionWorkspace(IZYPDefaultOptions::kDefaultIID)));
+    }
+    InterfacePtr<IZYPDefaultOptions> DocDefaults()
+    {
+        InterfacePtr<IDocument> doc(m_document, IDocument::kDefaultIID);
+        return InterfacePtr<IZYPDefaultOptions>(m_db, doc->GetDocWorkSpace(), IZYPDefaultOptions::kDefaultIID);
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_handler;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+    UID m_spread = kInvalidUID;
+};
+
+void ExpectOptions(const ArcscribeOptions& o, int32_t effect, int32_t align, int32_t toPath, int16_t spacing, int16_t flip)
+{
+    EXPECT_EQ(o.GetEffect(), effect);
+    EXPECT_EQ(o.GetAlign(), align);
+    EXPECT_EQ(o.GetToPath(), toPath);
+    EXPECT_EQ(o.GetSpacing(), spacing);
+    EXPECT_EQ(o.GetFlip(), flip);
+}
+
+TEST_F(ArcscribeDataTest, ThePathAndItsItemPointAtEachOtherThroughASave)
+{
+    const UID path = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(100, 0), Plain(100, 50)});
+    const UID item = NewItem(kArcscribeItemBoss, {Plain(0, 0), Plain(1, 0)});
+    InterfacePtr<IArcscribeData> data = Data(path);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->GetItemUID(), kInvalidUID);
+    EXPECT_FALSE(InterfacePtr<IArcscribeItemLink>(data->QueryItemLink()));
+    EXPECT_FALSE(InterfacePtr<IGeometry>(data->QueryPathItemGeometry())) << "no item linked yet";
+    data->SetItemUID(item);
+    EXPECT_EQ(Link(item)->GetPathItemUID(), path);
+    EXPECT_TRUE(InterfacePtr<IGeometry>(data->QueryPathItemGeometry()));
+
+    ArcscribeRange range;
+    range.geometry.SetFromPath(InterfacePtr<IPathGeometry>(m_db, path, IPathGeometry::kDefaultIID));
+    range.SetStart(10);
+    range.SetEnd(130);
+    data->SetRange(range);
+    data->SetOptions(ArcscribeOptions(3, 2, 1, 0, 0), kFalse);
+
+    const SysFile file(m_folder.Path() + "/path.doc");
+    ASSERT_EQ(m_handler->SaveAs(m_document, &file, 0, 0), 0);
+    ASSERT_EQ(m_handler->Close(m_document, 0, kFalse, kTrue), 0);
+    ASSERT_EQ(m_handler->Open(file, &m_document), 0);
+    m_db = m_document.GetDataBase();
+    data = Data(path);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->GetItemUID(), item);
+    EXPECT_EQ(Link(item)->GetPathItemUID(), path);
+    ExpectOptions(*data->GetOptionsPtr(), 3, 2, 1, 0, 0);
+    EXPECT_TRUE(*data->GetRangePtr() == range);
+    EXPECT_NEAR(data->GetTextLength(), 120, 1e-9);
+
+    // Unlinking clears both ends.
+    data->SetItemUID(kInvalidUID);
+    EXPECT_EQ(data->GetItemUID(), kInvalidUID);
+    EXPECT_EQ(Link(item)->GetPathItemUID(), kInvalidUID);
+}
+
+TEST_F(ArcscribeDataTest, ADamagedRecordLeavesThePathWithoutType)
+{
+    const UID path = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(100, 0)});
+    const UID item = NewItem(kArcscribeItemBoss, {Plain(0, 0), Plain(1, 0)});
+    InterfacePtr<IArcscribeData> data = Data(path);
+    data->SetItemUID(item);
+    ArcscribeRange range;
+    range.geometry.SetFromPoints({Plain(0, 0), Plain(100, 0)}, true);
+    range.SetEnd(60);
+    data->SetRange(range);
+    data->SetOptions(ArcscribeOptions(2, 1, 2, 0, 0), kFalse);
+    std::vector<uint8_t> bytes;
+    {
+        host::MemoryStream out(&bytes);
+        data->ReadWrite(&out, kArcscribeDataImpl);
+    }
+    // The range's point count: after the UID and reference (8), the options
+    // (10), the range's start, end, vertical and sizes (25), the
+    // geometry's open, length, flip, orientation, start and end (27).
+    const size_t pointCount = 8 + 10 + 25 + 27;
+    const int32_t huge = 1 << 30;
+    std::memcpy(bytes.data() + pointCount, &huge, 4);
+    host::MemoryStream in{std::span<const uint8_t>(bytes)};
+    data->ReadWrite(&in, kArcscribeDataImpl);
+    EXPECT_EQ(in.GetStreamState(), kStreamStateFailed);
+    EXPECT_EQ(data->GetItemUID(), kInvalidUID);
+    ExpectOptions(*data->GetOptionsPtr(), 1, 4, 3, 0, 0);
+    EXPECT_TRUE(data->GetRangePtr()->geometry.GetPoints().empty());
+}
+
+TEST_F(ArcscribeDataTest, OptionsAndRangesChangeOnlyWhatDiffers)
+{
+    const UID path = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(100, 0)});
+    InterfacePtr<IArcscribeData> data = Data(path);
+    data->SetOptions(ArcscribeOptions(1, 4, 1, 0, 0), kTrue);
+    m_db->SetModified(kFalse);
+    data->SetOptions(ArcscribeOptions(1, 4, 1, 0, 0), kTrue);
+    EXPECT_FALSE(m_db->IsModified()) << "equal options change nothing";
+    data->SetOptions(ArcscribeOptions(9, 0, 7, 2000, 3), kFalse);
+    ExpectOptions(*data->GetOptionsPtr(), 1, 4, 3, 800, 0);
+    EXPECT_TRUE(m_db->IsModified());
+
+    // A range flipped the other way swaps Top and Bottom; Center stays.
+    struct Case {
+        int32_t before, after;
+    };
+    static const Case cases[] = {{kToPathTop, kToPathBottom}, {kToPathBottom, kToPathTop}, {kToPathCenter, kToPathCenter}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        data->SetOptions(ArcscribeOptions(1, 4, int16_t(c.before), 0, 0), kFalse);
+        ArcscribeRange range = *data->GetRangePtr();
+        range.geometry.SetFlip(range.geometry.GetFlip() ? kFalse : kTrue);
+        data->SetRange(range);
+        EXPECT_EQ(data->GetOptionsPtr()->GetToPath(), c.after);
+        EXPECT_EQ(data->GetOptionsPtr()->GetFlip(), range.geometry.GetFlip() ? 1 : 0);
+    }
+
+    ArcscribeOptions out = *data->GetOptionsPtr();
+    EXPECT_FALSE(data->GetOptions(out)) << "the same: nothing copied";
+    out.SetEffect(5);
+    EXPECT_TRUE(data->GetOptions(out));
+    EXPECT_EQ(out.GetEffect(), 1);
+}
+
+TEST_F(ArcscribeDataTest, WorkspacesStartWithValidDefaultsAndReadOnlyValidOnes)
+{
+    ExpectOptions(*AppDefaults()->GetPtr(), 1, 4, 3, 0, 0);
+    ExpectOptions(*DocDefaults()->GetPtr(), 1, 4, 3, 0, 0);
+    // Application defaults stored as effect 0 and spacing 2000 read as 1 and 800.
+    const int16_t stored[5] = {0, 4, 3, 2000, 0};
+    host::MemoryStream in{std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(stored), sizeof stored)};
+    AppDefaults()->ReadWrite(&in, kZYPDefaultOptionsImpl);
+    ExpectOptions(*AppDefaults()->GetPtr(), 1, 4, 3, 800, 0);
+}
+
+int32_t SetZYPOptions(const ArcscribeOptions& o, const UIDRef& document)
+{
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSetZYPOptionsCmdBoss));
+    EXPECT_TRUE(cmd);
+    if (!cmd)
+        return 1;
+    InterfacePtr<IZYPSetOptionsCmdData>(cmd, IZYPSetOptionsCmdData::kDefaultIID)
+        ->Set(o.GetEffect(), o.GetAlign(), o.GetToPath(), o.GetSpacing(), o.GetFlip(), document);
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+TEST_F(ArcscribeDataTest, SetZYPOptionsChangesOneSetOfDefaultsWithUndo)
+{
+    // The application's: a mixed field keeps its value, an invalid one is
+    // made valid, documents keep theirs.
+    ArcscribeOptions wanted = ArcscribeOptions::Mixed();
+    wanted.SetEffect(2);
+    wanted.SetSpacing(-35);
+    ASSERT_EQ(SetZYPOptions(wanted, UIDRef()), 0);
+    ExpectOptions(*AppDefaults()->GetPtr(), 2, 4, 3, -35, 0);
+    ExpectOptions(*DocDefaults()->GetPtr(), 1, 4, 3, 0, 0);
+    ZelString name;
+    Utils<ICmdUtils>()->GetUndoName(&name);
+    EXPECT_EQ(name.GetPlatformString(), "Set ZYP Options");
+
+    ASSERT_EQ(SetZYPOptions(ArcscribeOptions(7, 1, 0, 9999, 1), UIDRef()), 0);
+    ExpectOptions(*AppDefaults()->GetPtr(), 1, 1, 3, -35, 1);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    ExpectOptions(*AppDefaults()->GetPtr(), 2, 4, 3, -35, 0);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    ExpectOptions(*AppDefaults()->GetPtr(), 1, 4, 3, 0, 0);
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    ExpectOptions(*AppDefaults()->GetPtr(), 2, 4, 3, -35, 0);
+
+    // A document's.
+    ASSERT_EQ(SetZYPOptions(ArcscribeOptions(5, 8, 2, 12, 1), m_document), 0);
+    ExpectOptions(*DocDefaults()->GetPtr(), 5, 8, 2, 12, 1);
+    ExpectOptions(*AppDefaults()->GetPtr(), 2, 4, 3, -35, 0);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    ExpectOptions(*DocDefaults()->GetPtr(), 1, 4, 3, 0, 0);
+}
+
+} // namespace
+} // namespace arcscribe
