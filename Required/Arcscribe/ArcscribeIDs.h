@@ -19,3 +19,7 @@ constexpr ImplementationID kZYPOptionsCmdDataImpl{0xb33f};
 constexpr ImplementationID kZYPSetOptionsCmdDataImpl{0xb318};
 constexpr ImplementationID kSetZYPOptionsCmdImpl{0xb317};
 constexpr ClassID kSetZYPOptionsCmdBoss{0xb30f};
+
+// A scratch path (the host's IPathGeometry 0x162b only): paths copied out
+// of an item or handed to the offset service.
+constexpr ClassID kArcscribeScratchPathBoss{0xb31d};

@@ -7,6 +7,8 @@
 // keeps both directions whatever order the objects come in.
 #include "Required/Arcscribe/data/IArcscribeData.h"
 
+#include "Required/Arcscribe/data/PathOffsetting.h"
+
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -25,6 +27,10 @@ constexpr ZelIID kPathItemObserverIID{0xb30a};
 // The item's own observer.
 constexpr ZelIID kItemObserverIID{0x11a};
 constexpr int32_t kDefaultPointSize = 12;
+// The path item has no stroke of its own here: the offset's corners are
+// those of a path without graphic attributes.
+constexpr int32_t kMiterJoin = 0;
+constexpr double kMiterLimit = 4.0;
 
 ZelPoint Centre(const ZelRect& r)
 {
@@ -245,9 +251,18 @@ private:
     }
 
     // The offset geometry is the range's geometry moved across by the
-    // spacing. Without the path utilities' offsetting it is the range's
-    // geometry itself, which is what a spacing of 0 uses.
-    void RebuildOffset() { m_offset = m_range.geometry; }
+    // spacing, its range carried over; when the offset fails it is the
+    // range's geometry itself, as for a spacing of 0.
+    void RebuildOffset()
+    {
+        m_offset = m_range.geometry;
+        const double spacing = m_options.GetSpacing();
+        if (spacing == 0 || !OffsetGeometry(m_offset, spacing, kMiterJoin, kMiterLimit)) {
+            m_offset = m_range.geometry;
+            return;
+        }
+        m_offset.TransferRange(m_range.geometry, -spacing);
+    }
 
     // The ghost spline's story composes its text again from the frame's
     // first character.

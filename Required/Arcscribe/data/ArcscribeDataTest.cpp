@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +33,8 @@ protected:
         EXPECT_EQ(host::RegisterHostParts(m_host), "");
         const host::LoadResult r = m_host.LoadPlugIn(ARCSCRIBE_MODULE);
         EXPECT_TRUE(r.ok) << r.error;
+        const host::LoadResult offsets = m_host.LoadPlugIn(SKIRTLINE_MODULE);
+        EXPECT_TRUE(offsets.ok) << offsets.error;
         EXPECT_EQ(m_host.StartUp(), "");
         m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         EXPECT_EQ(m_handler->New(&m_document), 0);
@@ -201,6 +204,55 @@ TEST_F(ArcscribeDataTest, WorkspacesStartWithValidDefaultsAndReadOnlyValidOnes)
     host::MemoryStream in{std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(stored), sizeof stored)};
     AppDefaults()->ReadWrite(&in, kZYPDefaultOptionsImpl);
     ExpectOptions(*AppDefaults()->GetPtr(), 1, 4, 3, 800, 0);
+}
+
+// A closed circle of radius 100 around (300, 300), drawn clockwise on the
+// page from its top.
+std::vector<ZelPathPoint> Circle()
+{
+    const double k = 0.5522847498 * 100;
+    return {ZelPathPoint({300, 200}, {300 - k, 200}, {300 + k, 200}, kSmoothPoint),
+            ZelPathPoint({400, 300}, {400, 300 - k}, {400, 300 + k}, kSmoothPoint),
+            ZelPathPoint({300, 400}, {300 + k, 400}, {300 - k, 400}, kSmoothPoint),
+            ZelPathPoint({200, 300}, {200, 300 + k}, {200, 300 - k}, kSmoothPoint)};
+}
+
+// Spacing measures the text along the path moved across by it (outside a
+// clockwise circle for a positive spacing, inside for a negative one), and
+// the glyphs still sit on the path itself.
+TEST_F(ArcscribeDataTest, SpacingMeasuresAlongTheOffsetPath)
+{
+    const UID path = m_db->NewUID(kSplineItemBoss);
+    InterfacePtr<IHierarchy>(m_db, m_spread, IHierarchy::kDefaultIID)->AddChild(path);
+    InterfacePtr<IPathGeometry>(m_db, path, IPathGeometry::kDefaultIID)->AppendPath(Circle(), kFalse);
+    InterfacePtr<IArcscribeData> data = Data(path);
+    ArcscribeRange range;
+    range.geometry.SetFromPath(InterfacePtr<IPathGeometry>(m_db, path, IPathGeometry::kDefaultIID));
+    ASSERT_TRUE(range.geometry.GetOrientation());
+    const double quarter = range.geometry.GetTotalLength() / 4;
+    range.SetStart(0);
+    range.SetEnd(quarter);
+    data->SetRange(range);
+    const double kPi = 3.14159265358979323846;
+    struct Case {
+        int16_t spacing;
+        double radius; // of the path the text is measured along
+    };
+    static const Case cases[] = {{12, 112}, {-12, 88}, {0, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        data->SetOptions(ArcscribeOptions(1, 4, 3, c.spacing, 0), kTrue);
+        const ArcscribePathGeometry& offset = *data->GetOffsetGeometryPtr();
+        EXPECT_NEAR(offset.GetTotalLength(), 2 * kPi * c.radius, 0.02 * c.radius);
+        EXPECT_NEAR(data->GetTextLength(), kPi * c.radius / 2, 0.01 * c.radius) << "a quarter of the offset circle";
+        for (double x : {10.0, 60.0, 120.0}) {
+            GlyphPlacements out;
+            const double widths[] = {8};
+            data->ComputeGlyphPlacements(ZelMatrix::Translation(x, 0), widths, 0, 0, out);
+            const GlyphOriginAt at = PathPlacement(*data->GetOptionsPtr(), data->GetRangePtr()->geometry, &offset, {}).GlyphOrigin(x, 8, 0);
+            EXPECT_NEAR(std::hypot(double(at.anchor.x) - 300, double(at.anchor.y) - 300), 100, 0.05) << "on the path at " << x;
+        }
+    }
 }
 
 int32_t SetZYPOptions(const ArcscribeOptions& o, const UIDRef& document)
