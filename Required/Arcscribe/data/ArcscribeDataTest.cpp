@@ -13,6 +13,7 @@
 #include "Platform/Win32/TempFolder.h"
 #include "Required/Arcscribe/ArcscribeIDs.h"
 #include "Required/Arcscribe/data/IArcscribeData.h"
+#include "Required/Arcscribe/testing/GlyphDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,46 @@ TEST_F(ArcscribeDataTest, SpacingMeasuresAlongTheOffsetPath)
             EXPECT_NEAR(std::hypot(double(at.anchor.x) - 300, double(at.anchor.y) - 300), 100, 0.05) << "on the path at " << x;
         }
     }
+}
+
+// Rainbow text on a circle of radius 70 with spacing -12, 0 and 12: the
+// letters sit on the circle, closer together or further apart as they are
+// measured along the circle moved inside or outside (drawn pale). The golden
+// is data/testdata/spacing.png.
+TEST_F(ArcscribeDataTest, SpacingDrawnOnACircle)
+{
+    std::string error;
+    const std::unique_ptr<fontrel::Face> face = fontrel::Face::Open(testing::kDejaVuSans, 0, &error);
+    ASSERT_TRUE(face) << error;
+    const testing::Text text = testing::Compose(*face, U"Arcscribe", 22);
+    const double k = 0.5522847498 * 70, cx = 140, cy = 115;
+    const std::vector<ZelPathPoint> circle = {ZelPathPoint({cx, cy - 70}, {cx - k, cy - 70}, {cx + k, cy - 70}, kSmoothPoint),
+                                              ZelPathPoint({cx + 70, cy}, {cx + 70, cy - k}, {cx + 70, cy + k}, kSmoothPoint),
+                                              ZelPathPoint({cx, cy + 70}, {cx + k, cy + 70}, {cx - k, cy + 70}, kSmoothPoint),
+                                              ZelPathPoint({cx - 70, cy}, {cx - 70, cy + k}, {cx - 70, cy - k}, kSmoothPoint)};
+    const int16_t spacings[] = {-12, 0, 12};
+    const auto image = testing::Render(
+        [&](cairo_t* cr, int column, int) {
+            const UID path = m_db->NewUID(kSplineItemBoss);
+            InterfacePtr<IHierarchy>(m_db, m_spread, IHierarchy::kDefaultIID)->AddChild(path);
+            InterfacePtr<IPathGeometry>(m_db, path, IPathGeometry::kDefaultIID)->AppendPath(circle, kFalse);
+            InterfacePtr<IArcscribeData> data = Data(path);
+            ArcscribeRange range;
+            range.geometry.SetFromPath(InterfacePtr<IPathGeometry>(m_db, path, IPathGeometry::kDefaultIID));
+            double start = 0, end = 0;
+            range.geometry.CenterRange(text.length * 1.25, ZelPoint{cx, cy - 70}, &start, &end);
+            range.SetStart(start);
+            range.SetEnd(end);
+            data->SetRange(range);
+            data->SetOptions(ArcscribeOptions(kEffectRainbow, kAlignBaseline, kToPathCenter, spacings[column], 0), kTrue);
+            testing::StrokePath(cr, *data->GetOffsetGeometryPtr(), 0.85, 0.85, 0.85);
+            testing::StrokePath(cr, range.geometry);
+            testing::FillText(cr, *face, text, 0, [&](const ZelMatrix& t, std::span<const double> w, double s, GlyphPlacements& out) {
+                data->ComputeGlyphPlacements(t, w, 0, s, out);
+            });
+        },
+        3, 1);
+    EXPECT_TRUE(testing::MatchesGolden(image, ARCSCRIBE_DATA_TESTDATA, "spacing.png"));
 }
 
 int32_t SetZYPOptions(const ArcscribeOptions& o, const UIDRef& document)
