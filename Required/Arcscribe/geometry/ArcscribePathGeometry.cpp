@@ -206,23 +206,29 @@ void ArcscribePathGeometry::BuildCache() const
         return;
     const size_t segments = m_segmentLengths.size();
     m_segmentSums.resize(segments);
+    m_segmentAngles.assign(segments, 0.0);
     m_chords.assign(segments, Chords{});
     double sum = 0;
+    const size_t n = m_points.size();
     for (size_t i = 0; i < segments; ++i) {
         sum += m_segmentLengths[i];
         m_segmentSums[i] = sum;
-        if (IsStraight(int32_t(i)))
+        if (IsStraight(int32_t(i))) {
+            m_segmentAngles[i] = VectorAngle(Sub(m_points[(i + 1) % n].GetAnchorPoint(), m_points[i].GetAnchorPoint()));
             continue;
+        }
         ZelPoint c[4];
         ControlPoints(int32_t(i), c);
         const BezierCurve curve(c[0], c[1], c[2], c[3]);
         Chords& chords = m_chords[i];
         curve.Flatten(curve.StepExponent(kBezierFlatness), chords.points);
         chords.sums.resize(chords.points.size() - 1);
+        chords.angles.resize(chords.points.size() - 1);
         double run = 0;
         for (size_t j = 0; j + 1 < chords.points.size(); ++j) {
             run += Dist(chords.points[j], chords.points[j + 1]);
             chords.sums[j] = run;
+            chords.angles[j] = VectorAngle(Sub(chords.points[j + 1], chords.points[j]));
         }
     }
     m_cacheReady = true;
@@ -290,7 +296,9 @@ ZelPoint ArcscribePathGeometry::PointAtLength(double s, double* angle) const
     const double local = s - (i > 0 ? m_segmentSums[size_t(i) - 1] : 0.0);
     const size_t n = m_points.size();
     ZelPoint a, b, point;
+    double raw = 0;
     if (IsStraight(i)) {
+        raw = m_segmentAngles[size_t(i)];
         a = m_points[size_t(i)].GetAnchorPoint();
         b = m_points[(size_t(i) + 1) % n].GetAnchorPoint();
         const double length = m_segmentLengths[size_t(i)];
@@ -301,6 +309,7 @@ ZelPoint ArcscribePathGeometry::PointAtLength(double s, double* angle) const
         if (chord == c.sums.end())
             chord = c.sums.end() - 1; // stored lengths a hair longer than the chords
         const size_t j = size_t(chord - c.sums.begin());
+        raw = c.angles[j];
         a = c.points[j];
         b = c.points[j + 1];
         const double before = j > 0 ? c.sums[j - 1] : 0.0;
@@ -308,7 +317,7 @@ ZelPoint ArcscribePathGeometry::PointAtLength(double s, double* angle) const
         point = length > 0 ? Add(a, Mul(Sub(b, a), std::min(1.0, (local - before) / length))) : a;
     }
     if (angle)
-        *angle = Normalize(VectorAngle(Sub(b, a)));
+        *angle = Normalize(raw);
     return point;
 }
 

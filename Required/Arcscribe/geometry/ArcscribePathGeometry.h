@@ -108,6 +108,7 @@ private:
     struct Chords {
         std::vector<ZelPoint> points; // 2^k + 1
         std::vector<double> sums;     // running chord lengths, sums[j] after chord j
+        std::vector<double> angles;   // VectorAngle of chord j, before normalising
     };
     struct Hit {
         ZelPoint point{};
@@ -143,6 +144,8 @@ private:
     // lengths and the chords of curved segments.
     mutable bool m_cacheReady = false;
     mutable std::vector<double> m_segmentSums;
+    // VectorAngle of each straight segment, before normalising.
+    mutable std::vector<double> m_segmentAngles;
     mutable std::vector<Chords> m_chords;
 };
 
