@@ -58,10 +58,9 @@ double GlyphX(int64_t i, double width, double length)
 
 // fresh: the geometry is copied in every run, so its chords are flattened
 // again (what a line costs when its path has just changed).
-void PlaceOurs(benchmark::State& state, bool fresh)
+void PlaceOurs(benchmark::State& state, int64_t glyphs, bool fresh)
 {
     const Fixture& f = PathOf50Segments();
-    const int64_t glyphs = state.range(0);
     const double width = 6.5, length = f.ours.GetTextLength();
     GlyphPlacements out;
     out.matrices.reserve(size_t(glyphs));
@@ -82,16 +81,15 @@ void PlaceOurs(benchmark::State& state, bool fresh)
     state.SetItemsProcessed(state.iterations() * glyphs);
 }
 
-void BM_PlaceGlyphs_Ours(benchmark::State& state) { PlaceOurs(state, false); }
-void BM_PlaceGlyphs_OursFresh(benchmark::State& state) { PlaceOurs(state, true); }
+void BM_PlaceGlyphs_Ours(benchmark::State& state, int64_t glyphs) { PlaceOurs(state, glyphs, false); }
+void BM_PlaceGlyphs_OursFresh(benchmark::State& state, int64_t glyphs) { PlaceOurs(state, glyphs, true); }
 
 // fresh: the path is parametrised again in every run.
-void PlaceLib2geom(benchmark::State& state, bool fresh)
+void PlaceLib2geom(benchmark::State& state, int64_t glyphs, bool fresh)
 {
     const Fixture& f = PathOf50Segments();
     Geom::Piecewise<Geom::D2<Geom::SBasis>> byLength = Geom::arc_length_parametrization(f.theirs.toPwSb(), 3, 0.01);
     Geom::Piecewise<Geom::D2<Geom::SBasis>> tangent = Geom::derivative(byLength);
-    const int64_t glyphs = state.range(0);
     const double width = 6.5, length = byLength.domain().max();
     std::vector<Geom::Point> points, tangents;
     points.reserve(size_t(glyphs));
@@ -113,8 +111,8 @@ void PlaceLib2geom(benchmark::State& state, bool fresh)
     state.SetItemsProcessed(state.iterations() * glyphs);
 }
 
-void BM_PlaceGlyphs_Lib2geom(benchmark::State& state) { PlaceLib2geom(state, false); }
-void BM_PlaceGlyphs_Lib2geomFresh(benchmark::State& state) { PlaceLib2geom(state, true); }
+void BM_PlaceGlyphs_Lib2geom(benchmark::State& state, int64_t glyphs) { PlaceLib2geom(state, glyphs, false); }
+void BM_PlaceGlyphs_Lib2geomFresh(benchmark::State& state, int64_t glyphs) { PlaceLib2geom(state, glyphs, true); }
 
 void Register()
 {
@@ -123,11 +121,11 @@ void Register()
         if (smoke && glyphs > 10000)
             break;
         const std::string name = "BM_PlaceGlyphs/" + std::to_string(glyphs);
-        benchmark::RegisterBenchmark((name + "/ours").c_str(), BM_PlaceGlyphs_Ours)->Arg(glyphs)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((name + "/lib2geom").c_str(), BM_PlaceGlyphs_Lib2geom)->Arg(glyphs)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/ours").c_str(), BM_PlaceGlyphs_Ours, glyphs)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/lib2geom").c_str(), BM_PlaceGlyphs_Lib2geom, glyphs)->Unit(benchmark::kMillisecond);
         const std::string fresh = "BM_PlaceGlyphsNewPath/" + std::to_string(glyphs);
-        benchmark::RegisterBenchmark((fresh + "/ours").c_str(), BM_PlaceGlyphs_OursFresh)->Arg(glyphs)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((fresh + "/lib2geom").c_str(), BM_PlaceGlyphs_Lib2geomFresh)->Arg(glyphs)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((fresh + "/ours").c_str(), BM_PlaceGlyphs_OursFresh, glyphs)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((fresh + "/lib2geom").c_str(), BM_PlaceGlyphs_Lib2geomFresh, glyphs)->Unit(benchmark::kMillisecond);
     }
 }
 
