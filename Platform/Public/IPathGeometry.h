@@ -10,6 +10,7 @@
 // direction line on the segment's side, curved otherwise.
 #pragma once
 
+#include "Platform/Public/IZelStream.h"
 #include "Platform/Public/IZelUnknown.h"
 #include "Platform/Public/ZelGeometry.h"
 
@@ -45,6 +46,26 @@ public:
     void SetRightDirPoint(const ZelPoint& p) { m_right = p; }
     void SetAnchorType(int32_t type) { m_type = type; }
 
+    // The stored form: anchor, left and right direction points (x, y reals
+    // each), then the anchor type (int32): kStoredSize bytes.
+    static constexpr int64_t kStoredSize = 6 * 8 + 4;
+    void ReadWrite(IZelStream* s)
+    {
+        for (ZelPoint* p : {&m_anchor, &m_left, &m_right}) {
+            double x = p->x, y = p->y;
+            s->XferReal(x);
+            s->XferReal(y);
+            *p = ZelPoint{x, y};
+        }
+        s->XferInt32(m_type);
+    }
+    // Points compare as ZelPoints do (within 1e-8), types exactly.
+    bool operator==(const ZelPathPoint& o) const
+    {
+        return m_type == o.m_type && ZelPointsNearlyEqual(m_anchor, o.m_anchor) &&
+               ZelPointsNearlyEqual(m_left, o.m_left) && ZelPointsNearlyEqual(m_right, o.m_right);
+    }
+
 private:
     ZelPoint m_anchor;
     ZelPoint m_left;
@@ -59,6 +80,11 @@ enum ZelSegmentKind : int32_t {
 };
 
 constexpr ImplementationID kPathGeometryImpl{0x162b};
+
+// The host's path page item (a spline item the user drew): the layout
+// structure's hierarchy 0x2c04, bounds 0x16ca, subject 0x119 and its paths
+// (IPathGeometry 0x16cf, stored with the document).
+constexpr ClassID kSplineItemBoss{0x6201};
 
 class IPathGeometry : public IZelUnknown {
 public:

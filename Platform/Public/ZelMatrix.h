@@ -46,9 +46,44 @@ struct ZelMatrix {
         return {d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
     }
     double XScale() const { return std::hypot(a, b); }
+
+    // The operations below post-concatenate: m.Rotate(r) is m followed by a
+    // turn of r degrees (x towards y: clockwise on the page, whose y grows
+    // downwards), so a sequence of calls applies in the order written.
+    void Rotate(double degrees)
+    {
+        const double r = degrees * 3.14159265358979323846 / 180.0;
+        const double cs = std::cos(r), sn = std::sin(r);
+        *this = *this * ZelMatrix{cs, sn, -sn, cs, 0, 0};
+    }
+    void Scale(double sx, double sy) { *this = *this * Scaling(sx, sy); }
+    // A shear of x by y (xDegrees) and of y by x (yDegrees): x' = x + tan(xDegrees) y.
+    void Skew(double xDegrees, double yDegrees)
+    {
+        constexpr double kRad = 3.14159265358979323846 / 180.0;
+        *this = *this * ZelMatrix{1, std::tan(yDegrees * kRad), std::tan(xDegrees * kRad), 1, 0, 0};
+    }
+    void Translate(double x, double y) { *this = *this * Translation(x, y); }
+    // The angle in degrees [0, 360) that the matrix turns the x axis by.
+    double RotationAngle() const;
     double YScale() const { return std::hypot(c, d); }
     bool operator==(const ZelMatrix&) const = default;
 };
+
+// The direction of a vector in degrees, [0, 360): 0 along +x, 90 along +y
+// (downwards on the page). The null vector answers 0.
+inline double VectorAngle(const ZelPoint& v)
+{
+    const double x = v.x, y = v.y;
+    if (x == 0 && y == 0)
+        return 0;
+    double deg = std::atan2(y, x) * 180.0 / 3.14159265358979323846;
+    if (deg < 0)
+        deg += 360.0;
+    return deg >= 360.0 ? deg - 360.0 : deg;
+}
+
+inline double ZelMatrix::RotationAngle() const { return VectorAngle(ZelPoint{a, b}); }
 
 inline bool RectIsEmpty(const ZelRect& r) { return !(r.right > r.left) || !(r.bottom > r.top); }
 

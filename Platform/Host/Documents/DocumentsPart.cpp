@@ -10,6 +10,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ILayoutViews.h"
 #include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/IStartup.h"
@@ -73,7 +74,10 @@ std::vector<std::pair<VersionID, VersionID>> StoredFormats(const DataBase& db, P
     return formats;
 }
 
-bool IsPageItemClass(ClassID cls) { return cls == kGraphicFrameBoss || cls == kGroupItemBoss; }
+bool IsPageItemClass(ClassID cls)
+{
+    return cls == kGraphicFrameBoss || cls == kGroupItemBoss || cls == kSplineItemBoss;
+}
 
 // Tells the responders of the new-workspace signal (service 0x220c).
 void SignalNewWorkspace(PlugInHost* host, const UIDRef& workspace);

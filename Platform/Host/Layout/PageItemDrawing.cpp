@@ -5,6 +5,7 @@
 // its children. Also the items' transforms (none of their own), adornment
 // lists, the spread object, the item walker and the page-item utilities.
 #include "Platform/Host/Layout/LayoutPart.h"
+#include "Platform/Public/IPathGeometry.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Model/HostLink.h"
@@ -360,11 +361,11 @@ void RegisterPageItemDrawing(HostRegistrar& r)
     r.Implementation<CDrawEventDispatcher>(kDrawEventDispatcherImpl);
     r.Implementation<CItemWalker>(kItemWalkerImpl);
     r.Implementation<CPageItemUtils>(kPageItemUtilsImpl);
-    for (ClassID cls : {kSpreadBoss, kPageBoss, kGraphicFrameBoss, kGroupItemBoss})
+    for (ClassID cls : {kSpreadBoss, kPageBoss, kGraphicFrameBoss, kGroupItemBoss, kSplineItemBoss})
         r.AddIn(cls, {{IPageItemDrawer::kDefaultIID.Get(), kPageItemDrawerImpl.Get()},
                       {ITransform::kDefaultIID.Get(), kTransformImpl.Get()}});
     r.AddIn(kSpreadBoss, {{ISpread::kDefaultIID.Get(), kSpreadImpl.Get()}});
-    for (ClassID cls : {kGraphicFrameBoss, kGroupItemBoss})
+    for (ClassID cls : {kGraphicFrameBoss, kGroupItemBoss, kSplineItemBoss})
         r.AddIn(cls, {{IAdornmentList::kDefaultIID.Get(), kAdornmentListImpl.Get()}});
     r.AddIn(kUtilsBoss, {{IDrawEventDispatcher::kDefaultIID.Get(), kDrawEventDispatcherImpl.Get()},
                          {IPageItemUtils::kDefaultIID.Get(), kPageItemUtilsImpl.Get()}});

@@ -3,11 +3,15 @@
 // the memory reading that plug-ins size their work by.
 #include "Platform/Host/Layout/PathGeometry.h"
 
+#include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/IImages.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Win32/GlobalMemory.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +131,47 @@ TEST_F(PathGeometryTest, OutlineCallsBecomePaths)
     EXPECT_EQ(double(pts[0].GetAnchorPoint().y), 0);
     EXPECT_EQ(double(pts[1].GetAnchorPoint().y), -5);
     EXPECT_TRUE(g->IsPathOpen(2));
+}
+
+// A path page item keeps its paths with the document: saved, closed and
+// opened again, and it counts among the page items of its spread.
+TEST_F(PathGeometryTest, PathItemsKeepTheirPathsInTheDocument)
+{
+    win32::TempFolder folder;
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IHierarchy> spread(db, host::NewSpread(db, ZelRect{0, 0, 612, 792}, 1), IHierarchy::kDefaultIID);
+    ASSERT_TRUE(spread);
+    const UID item = db->NewUID(kSplineItemBoss);
+    spread->AddChild(item);
+    const ZelPathPoint bent(ZelPoint{50, 0}, ZelPoint{40, -10}, ZelPoint{60, 10}, kSmoothPoint);
+    {
+        InterfacePtr<IPathGeometry> paths(db, item, IPathGeometry::kDefaultIID);
+        ASSERT_TRUE(paths);
+        paths->AppendPath({Plain(0, 0), bent, Plain(100, 0)}, kTrue);
+        paths->AppendPath({Plain(5, 5), Plain(6, 6), Plain(5, 6)}, kFalse);
+    }
+    const UIDList items = spread->GetDescendantItems();
+    EXPECT_GE(items.Location(item), 0);
+
+    const SysFile file(folder.Path() + "/paths.doc");
+    ASSERT_EQ(handler->SaveAs(document, &file, 0, 0), 0);
+    ASSERT_EQ(handler->Close(document, 0, kFalse, kTrue), 0);
+    UIDRef again;
+    ASSERT_EQ(handler->Open(file, &again), 0);
+    InterfacePtr<IPathGeometry> paths(again.GetDataBase(), item, IPathGeometry::kDefaultIID);
+    ASSERT_TRUE(paths);
+    ASSERT_EQ(paths->GetNumPaths(), 2);
+    EXPECT_TRUE(paths->IsPathOpen(0));
+    EXPECT_FALSE(paths->IsPathOpen(1));
+    std::vector<ZelPathPoint> pts;
+    ASSERT_TRUE(paths->GetPathPoints(0, pts));
+    ASSERT_EQ(pts.size(), 3u);
+    EXPECT_TRUE(pts[1] == bent);
+    EXPECT_EQ(paths->GetSegment(0, 0, pts), kCurvedSegment);
+    EXPECT_EQ(handler->Close(again, 0, kFalse, kTrue), 0);
 }
 
 uint64_t TenMegabytes()
