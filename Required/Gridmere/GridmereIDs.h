@@ -99,6 +99,10 @@ constexpr ImplementationID kTableRowDamageImpl{0xb6eb};
 constexpr ImplementationID kTableFrameListImpl{0x10449};
 constexpr ImplementationID kTableLayoutImpl{0xb67d};
 constexpr ImplementationID kTableOwnedItemImpl{0x1044b};
+// What a table frame whose character leaves its story's text leaves behind
+// (host interface 0x296), on a class of its own.
+constexpr ClassID kTableFrameDeleteDataBoss{0xb6f4};
+constexpr ImplementationID kTableFrameDeleteDataImpl{0x10473};
 constexpr ImplementationID kTableFrameComposerImpl{0xb6ec};
 constexpr ImplementationID kTableInlineFrameImpl{0xb67b};
 constexpr ImplementationID kTableStoryTextImpl{0x10443};

@@ -60,8 +60,10 @@ public:
         m_present = value;
         ZelUnknownDirty();
     }
-    // The cells' text goes out of the story as one range; the story's
-    // record of that delete brings it back.
+    // The cells' text goes out of the story as one range, their threads
+    // with it (threads left empty would name a table that may go, and a
+    // story holding them could not be read again); the story's undelete
+    // brings them back.
     TableTextDeleteRecord* DeleteText() override
     {
         InterfacePtr<ITableStoryLink> link(this, ITableStoryLink::kDefaultIID);
@@ -74,7 +76,9 @@ public:
             return nullptr;
         auto record = new TableTextDeleteRecord(::GetUIDRef(this), start, length);
         SetTextPresent(kFalse);
-        record->SetDelete(model->Delete(start, length));
+        std::unique_ptr<UndeleteInfo> taken;
+        model->Delete(start, length, &taken);
+        record->SetUndelete(std::move(taken));
         return record;
     }
     void UndeleteText(TableTextDeleteRecord* record) override
@@ -83,6 +87,12 @@ public:
             return;
         if (std::unique_ptr<UndoInfo> undo = record->TakeDelete())
             undo->Undo();
+        if (std::unique_ptr<UndeleteInfo> taken = record->TakeUndelete()) {
+            InterfacePtr<ITableStoryLink> link(this, ITableStoryLink::kDefaultIID);
+            InterfacePtr<ITextModel> model(link ? link->QueryStoryTextModel() : nullptr);
+            if (model)
+                model->Undelete(record->GetStart(), taken.get(), record->GetLength());
+        }
         SetTextPresent(kTrue);
     }
     // Copies and pastes of a table's text go through the story's clipboard
