@@ -103,6 +103,13 @@ constexpr ImplementationID kTableOwnedItemImpl{0x1044b};
 // (host interface 0x296), on a class of its own.
 constexpr ClassID kTableFrameDeleteDataBoss{0xb6f4};
 constexpr ImplementationID kTableFrameDeleteDataImpl{0x10473};
+// The table frame as a page item: its table scaled with it (0x2c3c), swatch
+// questions passed on (0x15b), bounds under a matrix (0x16c8), matrices
+// through its parcel (0x2c07).
+constexpr ImplementationID kTableFrameScalerImpl{0xb6fe};
+constexpr ImplementationID kTableFrameForwarderImpl{0x10474};
+constexpr ImplementationID kTableFrameBoundsImpl{0x10459};
+constexpr ImplementationID kTableFrameTransformImpl{0x10458};
 constexpr ImplementationID kTableFrameComposerImpl{0xb6ec};
 constexpr ImplementationID kTableInlineFrameImpl{0xb67b};
 constexpr ImplementationID kTableStoryTextImpl{0x10443};

@@ -1,0 +1,101 @@
+// The table frame as a page item: its table scaled once however many of
+// its frames one operation scales, swatch questions answered by the anchor
+// frame alone, its bounds under a matrix and its matrix to its text frame.
+#include "Platform/Public/IPageItems.h"
+#include "Platform/Public/ISwatches.h"
+#include "Required/Gridmere/frame/TableInStoryFixture.h"
+#include "Required/Gridmere/grid/ITableCellStore.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace gridmere {
+namespace {
+
+class TableFrameFacesTest : public testing::TableInStoryFixture {
+protected:
+    // The frames in row order.
+    std::vector<UID> FrameUIDs()
+    {
+        std::vector<UID> out;
+        InterfacePtr<ITableFrameList> frames(m_table, ITableFrameList::kDefaultIID);
+        for (int32_t row : FrameRows())
+            out.push_back(frames->GetFrameForRow(row));
+        return out;
+    }
+    double LineValue(bool row, int32_t at)
+    {
+        InterfacePtr<ITableCellStore> store(m_table, ITableCellStore::kDefaultIID);
+        InterfacePtr<ITableAttrReal> value(static_cast<ITableAttrReal*>(
+            row ? store->QueryRowAttribute(at, kRowHeightAttrBoss, ITableAttrReal::kDefaultIID)
+                : store->QueryColumnAttribute(at, kColWidthAttrBoss, ITableAttrReal::kDefaultIID)));
+        return value ? double(value->GetValue()) : -1;
+    }
+};
+
+TEST_F(TableFrameFacesTest, TwoFramesOfOneTableScaleItOnceAndASecondOperationAgain)
+{
+    const std::vector<UID> frames = FrameUIDs();
+    ASSERT_EQ(frames.size(), 3u);
+    HashedUIDSet processed;
+    for (UID frame : {frames[0], frames[1]}) {
+        InterfacePtr<ITableScaler> scaler(m_db, frame, ITableScaler::kDefaultIID);
+        ASSERT_TRUE(scaler);
+        EXPECT_EQ(scaler->ScaleTable(2.0, 1.5, &processed), 0);
+    }
+    EXPECT_TRUE(processed.Contains(m_table.GetUID()));
+    EXPECT_DOUBLE_EQ(LineValue(true, 0), 30.0) << "rows by the factor up, once";
+    EXPECT_DOUBLE_EQ(LineValue(true, 9), 30.0);
+    EXPECT_DOUBLE_EQ(LineValue(false, 0), 120.0) << "columns by the factor across";
+
+    HashedUIDSet again;
+    InterfacePtr<ITableScaler>(m_db, frames[2], ITableScaler::kDefaultIID)->ScaleTable(1.0, 2.0, &again);
+    EXPECT_DOUBLE_EQ(LineValue(true, 0), 60.0) << "a new operation scales it again";
+    EXPECT_DOUBLE_EQ(LineValue(false, 1), 120.0) << "a factor of 1 leaves it";
+}
+
+TEST_F(TableFrameFacesTest, OnlyTheAnchorFrameAnswersForTheTablesSwatches)
+{
+    const std::vector<UID> frames = FrameUIDs();
+    ASSERT_EQ(frames.size(), 3u);
+    // A cell filled with a swatch of the document's list.
+    Utils<ISwatchListUtils> utils;
+    InterfacePtr<ISwatchList> swatches(utils->QuerySwatchList(m_db));
+    const UID swatch = m_db->NewUID(kColorSwatchBoss);
+    swatches->AddSwatch(swatch);
+    AttributeBossList fill;
+    ApplyNewTableAttr<ITableAttrUID>(fill, kCellFillColorAttrBoss, swatch);
+    InterfacePtr<ITableAttributes>(m_table, ITableAttributes::kDefaultIID)->ApplyCellAttributes({0, 0, 1, 1}, &fill, nullptr);
+    std::vector<UID> fromTable, fromAnchor, fromOther;
+    InterfacePtr<ISwatchReferenceData>(m_table, ISwatchReferenceData::kDefaultIID)->CollectUsedSwatches(fromTable, kFalse);
+    InterfacePtr<ISwatchReferenceData>(m_db, frames[0], ISwatchReferenceData::kDefaultIID)
+        ->CollectUsedSwatches(fromAnchor, kFalse);
+    InterfacePtr<ISwatchReferenceData>(m_db, frames[1], ISwatchReferenceData::kDefaultIID)
+        ->CollectUsedSwatches(fromOther, kFalse);
+    EXPECT_EQ(fromTable, std::vector<UID>{swatch});
+    EXPECT_EQ(fromAnchor, fromTable);
+    EXPECT_TRUE(fromOther.empty());
+}
+
+TEST_F(TableFrameFacesTest, BoundsUnderAMatrixAndTheMatrixToTheTextFrame)
+{
+    const std::vector<UID> frames = FrameUIDs();
+    ASSERT_EQ(frames.size(), 3u);
+    for (UID frame : frames) {
+        SCOPED_TRACE(frame.Get());
+        InterfacePtr<ITableLayout> layout(m_db, frame, ITableLayout::kDefaultIID);
+        InterfacePtr<IItemBounds> bounds(m_db, frame, IItemBounds::kDefaultIID);
+        const ZelMatrix shift = ZelMatrix::Translation(5, -7);
+        EXPECT_EQ(bounds->GetStrokeBoundingBox(shift), shift.TransformRect(layout->GetBounds()));
+        EXPECT_EQ(bounds->GetPathBoundingBox(ZelMatrix()), layout->GetInnerBounds());
+        EXPECT_FALSE(RectIsEmpty(layout->GetInnerBounds()));
+        ZelMatrix to;
+        InterfacePtr<ITransform> transform(m_db, frame, ITransform::kDefaultIID);
+        EXPECT_TRUE(transform->GetMatrixTo(&to, nullptr));
+        EXPECT_EQ(to, layout->GetInnerToParcel());
+    }
+}
+
+} // namespace
+} // namespace gridmere
