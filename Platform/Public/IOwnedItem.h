@@ -108,6 +108,22 @@ struct OwnedItemData {
     ClassID cls = kInvalidClass;
 };
 
+// IFrameOwnedItems (0x2c2e): the owned items an item's own text holds (the
+// inline objects of a table frame's cells), gathered on demand.
+class IFrameOwnedItems : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c2e};
+    virtual void Reserved3() {}
+    // 4: gathers the list again, in text order, leaving out items in text
+    // that no parcel holds (overset); its count.
+    virtual int32_t Rebuild() = 0;
+    // 5: item n of the list as Rebuild left it (textIndex -1 past its end).
+    virtual OwnedItemData GetItem(int32_t n) = 0;
+
+protected:
+    ~IFrameOwnedItems() = default;
+};
+
 // The SDK base of owned items: the disk page is persistent through
 // ReadWrite, which a subclass's own ReadWrite calls first.
 class COwnedItem : public CZelImplementation<IOwnedItem> {

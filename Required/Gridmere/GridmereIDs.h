@@ -103,6 +103,8 @@ constexpr ImplementationID kTableOwnedItemImpl{0x1044b};
 // (host interface 0x296), on a class of its own.
 constexpr ClassID kTableFrameDeleteDataBoss{0xb6f4};
 constexpr ImplementationID kTableFrameDeleteDataImpl{0x10473};
+// The owned items in the text of a frame's cells (host interface 0x2c2e).
+constexpr ImplementationID kTableFrameOwnedItemsImpl{0xb6f4};
 // The table frame as a page item: its table scaled with it (0x2c3c), swatch
 // questions passed on (0x15b), bounds under a matrix (0x16c8), matrices
 // through its parcel (0x2c07).

@@ -97,5 +97,51 @@ TEST_F(TableFrameFacesTest, BoundsUnderAMatrixAndTheMatrixToTheTextFrame)
     }
 }
 
+// Each frame stands for its rows' characters and lists the owned items in
+// its own cells' text, leaving out those in text its cells cannot hold.
+TEST_F(TableFrameFacesTest, EachFrameSpansItsRowsAndListsTheItemsInItsCellsText)
+{
+    InterfacePtr<IOwnedItemStrand> strand(
+        static_cast<IOwnedItemStrand*>(m_model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    // An item in the text of row 1's and row 5's first cell ("r1", "r5").
+    InterfacePtr<IGridmere> grid(m_table, IGridmere::kDefaultIID);
+    std::vector<UID> items;
+    for (int32_t row : {1, 5}) {
+        RangeData cell{};
+        ASSERT_TRUE(m_model->GetThreadRange(m_table.GetUID(), int32_t(grid->GetGridID({row, 0})), &cell));
+        items.push_back(m_db->NewUID(kTableFrameBoss));
+        ASSERT_TRUE(strand->AnchorItem(cell.start + 1, items.back()));
+    }
+    const auto check = [&](const char* what, bool held) {
+        SCOPED_TRACE(what);
+        InterfacePtr<ITableFrameList>(m_table, ITableFrameList::kDefaultIID)->DamageRows(0, kRows, kFalse);
+        Compose();
+        for (UID frame : FrameUIDs()) {
+            InterfacePtr<ITableLayout> layout(m_db, frame, ITableLayout::kDefaultIID);
+            const GridArea rows = layout->GetGridArea();
+            SCOPED_TRACE(testing::AreaText(rows));
+            EXPECT_EQ(InterfacePtr<IOwnedItem>(m_db, frame, IOwnedItem::kDefaultIID)->GetTextSpan(), rows.Rows());
+            std::vector<UID> expected;
+            for (size_t i = 0; i < 2 && held; ++i)
+                if (const int32_t row = i == 0 ? 1 : 5; row >= rows.topRow && row < rows.bottomRow)
+                    expected.push_back(items[i]);
+            InterfacePtr<IFrameOwnedItems> list(m_db, frame, IFrameOwnedItems::kDefaultIID);
+            std::vector<UID> found;
+            for (int32_t n = list->Rebuild(), i = 0; i < n; ++i)
+                found.push_back(list->GetItem(i).uid);
+            EXPECT_EQ(found, expected);
+            EXPECT_EQ(list->GetItem(int32_t(found.size())).textIndex, -1);
+        }
+    };
+    // Rows of 20 points hold no line of the cells' text: all of it is overset.
+    check("overset", false);
+    AttributeBossList tall;
+    ApplyNewTableAttr<ITableAttrReal>(tall, kRowHeightAttrBoss, ZelReal(40.0));
+    InterfacePtr<ITableAttributes> attributes(m_table, ITableAttributes::kDefaultIID);
+    for (int32_t row : {1, 5})
+        attributes->ApplyRowAttributes({row, 1}, &tall, nullptr);
+    check("held", true);
+}
+
 } // namespace
 } // namespace gridmere

@@ -8,6 +8,8 @@
 // command, whose step puts all of it back on undo.
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ILinguisticUtils.h"
+#include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/IHostCommands.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ITextModel.h"
@@ -283,9 +285,53 @@ private:
     }
 };
 
+// The owned items in the text of the cells a frame shows, rebuilt on
+// demand; items in a cell's overset text are left out.
+class CTableFrameOwnedItems final : public CZelImplementation<IFrameOwnedItems> {
+public:
+    explicit CTableFrameOwnedItems(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    int32_t Rebuild() override
+    {
+        m_items.clear();
+        InterfacePtr<ITableLayout> layout(this, ITableLayout::kDefaultIID);
+        if (!layout || !layout->IsComposed())
+            return 0;
+        GridArea rows = layout->GetGridArea();
+        if (rows.IsEmpty())
+            return 0;
+        InterfacePtr<ITableStoryText> text(layout->GetTableRef(), ITableStoryText::kDefaultIID);
+        InterfacePtr<ITableStoryLink> link(layout->GetTableRef(), ITableStoryLink::kDefaultIID);
+        InterfacePtr<ITextModel> model(link ? link->QueryStoryTextModel() : nullptr);
+        Utils<ITextNormalizer> utils;
+        if (!text || !model || !utils)
+            return 0;
+        int32_t start = -1;
+        for (int32_t n = text->NextTextRun(rows, start); n > 0; n = text->NextTextRun(rows, start))
+            utils->CollectOwnedItems(model, start, n, &m_items);
+        for (size_t i = m_items.size(); i-- > 0;) {
+            // The cell's content holds the item's text and composes it.
+            InterfacePtr<IZelUnknown> object(model->QueryObjectAt(m_items[i].textIndex));
+            InterfacePtr<IParcelModel> cell(object, IParcelModel::kDefaultIID);
+            const int32_t overset = cell ? cell->GetFirstUncomposed(nullptr) : -1;
+            if (overset != -1 && overset <= m_items[i].textIndex)
+                m_items.erase(m_items.begin() + std::ptrdiff_t(i));
+        }
+        return int32_t(m_items.size());
+    }
+    OwnedItemData GetItem(int32_t n) override
+    {
+        return n >= 0 && n < int32_t(m_items.size()) ? m_items[size_t(n)] : OwnedItemData();
+    }
+
+private:
+    std::vector<OwnedItemData> m_items;
+};
+
 } // namespace
 
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(CTableOwnedItem, kTableOwnedItemImpl)
+ZEL_REGISTER_IMPLEMENTATION(CTableFrameOwnedItems, kTableFrameOwnedItemsImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableFrameDeleteData, kTableFrameDeleteDataImpl)
 
 } // namespace gridmere
