@@ -82,8 +82,8 @@ protected:
 class IOwnedItemDeleteData : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x296};
-    virtual UID GetFrameUID() = 0;                                 // 3: the item's UID
-    virtual void PrepareDelete(UndeleteInfo* info) = 0;   // 4
+    virtual UID GetFrameUID() = 0;                      // 3: the item's UID
+    virtual void PrepareDelete(UndeleteInfo* info) = 0; // 4
     virtual void Reserved5() {}
     // 6: appends the commands (one reference each, the caller's) that make
     // the item's object follow the text.
@@ -93,7 +93,7 @@ public:
     // (its own text kept elsewhere in the story).
     virtual void RestoreTableText() = 0;
     virtual void Reserved9() {}
-    virtual void PrepareReplace(UnreplaceInfo* info) = 0;    // 10
+    virtual void PrepareReplace(UnreplaceInfo* info) = 0; // 10
     // 11: the commands after a replacement, as slot 6.
     virtual void CollectReplaceCommands(std::vector<ICommand*>& commands) { CollectUndoCommands(commands); }
 

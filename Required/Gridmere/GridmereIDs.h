@@ -112,6 +112,8 @@ constexpr ImplementationID kTableFrameScalerImpl{0xb6fe};
 constexpr ImplementationID kTableFrameForwarderImpl{0x10474};
 constexpr ImplementationID kTableFrameBoundsImpl{0x10459};
 constexpr ImplementationID kTableFrameTransformImpl{0x10458};
+// What the table's text uses (host interface 0x217).
+constexpr ImplementationID kTableTextReferencesImpl{0xb6f7};
 constexpr ImplementationID kTableFrameComposerImpl{0xb6ec};
 constexpr ImplementationID kTableInlineFrameImpl{0xb67b};
 constexpr ImplementationID kTableStoryTextImpl{0x10443};

@@ -1,11 +1,14 @@
 // The table frame as the host treats other page items: scaling its table
 // with it (once per operation for a table several frames show), its bounds
 // under a matrix, its matrices through its parcel to other items, and the
-// anchor frame passing swatch questions on to its table.
+// anchor frame passing swatch questions on to its table, and what its
+// table's text uses.
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ISwatches.h"
+#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextParcels.h"
+#include "Platform/Public/ITextReferences.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -13,6 +16,7 @@
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
+#include "Required/Gridmere/frame/ITableStoryText.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
@@ -227,8 +231,50 @@ private:
     ZelMatrix m_inverse;
 };
 
+// What the table's cells' text uses: the runs of the whole table's text,
+// walked through the remembered area.
+class CTableTextReferences final : public CTextReferences {
+public:
+    explicit CTableTextReferences(IZelUnknown* boss) : CTextReferences(boss) {}
+
+    ITextModel* QueryTextModel() override
+    {
+        InterfacePtr<ITableStoryText> text(Text());
+        return text ? static_cast<ITextModel*>(text->QueryStory()) : nullptr;
+    }
+    int32_t FirstTextRun(int32_t& start) override
+    {
+        m_areaValid = false;
+        InterfacePtr<ITableLayout> layout(this, ITableLayout::kDefaultIID);
+        InterfacePtr<IGridmere> grid(layout ? layout->QueryGridmere() : nullptr);
+        const GridArea all = grid ? grid->GetTotalArea() : GridArea();
+        if (all.Rows() < 1 || all.Cols() < 1)
+            return 0;
+        m_area = all;
+        m_areaValid = true;
+        return FollowingTextRun(start);
+    }
+    int32_t FollowingTextRun(int32_t& start) override
+    {
+        InterfacePtr<ITableStoryText> text(Text());
+        return m_areaValid && text ? text->NextTextRun(m_area, start) : 0;
+    }
+
+private:
+    ITableStoryText* Text()
+    {
+        InterfacePtr<ITableLayout> layout(this, ITableLayout::kDefaultIID);
+        return layout ? static_cast<ITableStoryText*>(layout->GetTableRef().InstantiateOrNil(ITableStoryText::kDefaultIID))
+                      : nullptr;
+    }
+
+    bool m_areaValid = false;
+    GridArea m_area{kBadCoord, kBadCoord, kBadCoord, kBadCoord};
+};
+
 } // namespace
 
+ZEL_REGISTER_IMPLEMENTATION(CTableTextReferences, kTableTextReferencesImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableFrameScaler, kTableFrameScalerImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableFrameForwarder, kTableFrameForwarderImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableFrameBounds, kTableFrameBoundsImpl)

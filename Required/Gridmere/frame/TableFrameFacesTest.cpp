@@ -2,12 +2,18 @@
 // its frames one operation scales, swatch questions answered by the anchor
 // frame alone, its bounds under a matrix and its matrix to its text frame.
 #include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
 #include "Platform/Public/ISwatches.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextReferences.h"
 #include "Required/Gridmere/frame/TableInStoryFixture.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace gridmere {
@@ -141,6 +147,58 @@ TEST_F(TableFrameFacesTest, EachFrameSpansItsRowsAndListsTheItemsInItsCellsText)
     for (int32_t row : {1, 5})
         attributes->ApplyRowAttributes({row, 1}, &tall, nullptr);
     check("held", true);
+}
+
+// Every frame of a table reports what the whole table's text uses: the
+// families with their styles, the one not installed.
+TEST_F(TableFrameFacesTest, TextReferencesReportTheFamiliesAndStylesOfTheCellsText)
+{
+    InterfacePtr<IFontFamilyList> families(m_db, GetWorkspaceUID(m_db), IFontFamilyList::kDefaultIID);
+    ASSERT_TRUE(families);
+    const UID serif = families->GetFontFamilyUID(ZelString("DejaVu Serif"), 1);
+    const UID nowhere = families->GetFontFamilyUID(ZelString("Nowhere Grotesk"), 1);
+    const auto font = [&](UID family, const char* style) {
+        AttributeBossList list;
+        InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(kTextAttrFontUIDBoss, ITextAttrUID::kDefaultIID)));
+        InterfacePtr<ITextAttrUID>(a, ITextAttrUID::kDefaultIID)->Set(family);
+        list.ApplyAttribute(a);
+        if (style) {
+            InterfacePtr<IZelUnknown> f(
+                static_cast<IZelUnknown*>(CreateObject(kTextAttrFontStyleBoss, ITextAttrFont::kDefaultIID)));
+            InterfacePtr<ITextAttrFont>(f, ITextAttrFont::kDefaultIID)->Set(ZelString(style), {});
+            list.ApplyAttribute(f);
+        }
+        return list;
+    };
+    InterfacePtr<IGridmere> grid(m_table, IGridmere::kDefaultIID);
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(m_model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    const auto cell = [&](int32_t row) {
+        RangeData range{};
+        EXPECT_TRUE(m_model->GetThreadRange(m_table.GetUID(), int32_t(grid->GetGridID({row, 0})), &range));
+        return range;
+    };
+    const RangeData r2 = cell(2), r9 = cell(9);
+    ASSERT_TRUE(chars->ApplyOverrides(r2.start, 2, font(serif, "Bold")));
+    ASSERT_TRUE(chars->ApplyOverrides(r9.start, 1, font(nowhere, nullptr)));
+    for (int32_t row : FrameRows()) {
+        SCOPED_TRACE(row);
+        InterfacePtr<ITableFrameList> frames(m_table, ITableFrameList::kDefaultIID);
+        InterfacePtr<ITextReferences> refs(m_db, frames->GetFrameForRow(row), ITextReferences::kDefaultIID);
+        ASSERT_TRUE(refs);
+        std::vector<UID> used;
+        for (int32_t n = 0; n < refs->CountUsedFontFamilies(); ++n)
+            used.push_back(refs->GetUsedFontFamily(n));
+        const auto serifAt = std::find(used.begin(), used.end(), serif);
+        ASSERT_NE(serifAt, used.end());
+        EXPECT_NE(std::find(used.begin(), used.end(), nowhere), used.end());
+        const int32_t s = int32_t(serifAt - used.begin());
+        ASSERT_EQ(refs->CountUsedFontVariants(s), 1);
+        EXPECT_EQ(refs->GetUsedFontVariant(s, 0), ZelString("Bold"));
+        ASSERT_EQ(refs->CountMissingFonts(), 1) << "only the family not installed";
+        EXPECT_EQ(refs->GetMissingFont(0), nowhere);
+        EXPECT_EQ(refs->GetUsedFontFamily(int32_t(used.size())), kInvalidUID);
+    }
 }
 
 } // namespace

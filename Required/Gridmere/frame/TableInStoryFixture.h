@@ -85,6 +85,13 @@ protected:
         ErrorUtils::ZelSetGlobalErrorCode(0);
         return error;
     }
+    int32_t Replace(int32_t index, int32_t count, const char16_t* text)
+    {
+        InterfacePtr<ICommand> cmd(m_model->CreateReplaceCmd(index, count, WideString(text)));
+        const int32_t error = m_cmds->ProcessCommand(cmd);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        return error;
+    }
     // The document as saved, and each object's stored sections by UID,
     // class and implementation, so that a difference names its section.
     struct Saved {

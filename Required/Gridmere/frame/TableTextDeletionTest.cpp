@@ -21,6 +21,7 @@ struct DeletionCase {
     std::u16string text; // the story's own text after the deletion
     std::string table;   // rows and the cells' text after it
     int32_t frames;      // table frames once the rows left are composed
+    const char16_t* with = nullptr; // a replacement's text
 };
 
 std::u16string Rows(int32_t n) { return u"\x16" + std::u16string(size_t(n - 1), u'\x17'); }
@@ -37,6 +38,9 @@ const DeletionCase kDeletions[] = {
     // stays: the second frame's data speaks for them.
     {"from inside the first frame over the second's character", kAnchor + 2, 4, u"0123456789" + Rows(6) + u"abc\r",
      "6:r0|r1|r6|r7|r8|r9|", 2},
+    {"the table replaced by text", kAnchor - 1, kRows + 1, u"012345678XYabc\r", "none", 0, u"XY"},
+    {"the third frame's rows replaced", kAnchor + 8, 2, u"0123456789" + Rows(8) + u"Zabc\r",
+     "8:r0|r1|r2|r3|r4|r5|r6|r7|", 2, u"Z"},
 };
 
 class TableTextDeletionCaseTest : public TableTextDeletionTest, public ::testing::WithParamInterface<DeletionCase> {};
@@ -53,7 +57,7 @@ TEST_P(TableTextDeletionCaseTest, UndoesAndRedoesToTheSameBytes)
     // between steps.
     const Saved before = Save();
     const int32_t steps = m_cmds->GetUndoCount();
-    ASSERT_EQ(Delete(c.index, c.count), 0);
+    ASSERT_EQ(c.with ? Replace(c.index, c.count, c.with) : Delete(c.index, c.count), 0);
     EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1) << "one step";
     EXPECT_EQ(Text(), c.text);
     EXPECT_EQ(Table(), c.table);
