@@ -67,14 +67,18 @@ public:
     // 7: the items of the class anchored in [start, start + length), in text
     // order, appended to out (kInvalidClass: of any class); their number.
     virtual int32_t CollectItemsOfClass(int32_t start, int32_t length, ClassID cls, UIDList* out) = 0;
+    // 8: the last item anchored before index; kInvalidUID when none is.
+    virtual UID GetItemBefore(int32_t index) = 0;
 
 protected:
     ~IOwnedItemStrand() = default;
 };
 
 // IOwnedItemDeleteData (0x296): what an owned item says about text holding
-// its character that goes away. The host's edit commands make one per item
-// in the removed text (IOwnedItem slot 8), in text order, prepare each
+// its character, or text it stands for, that goes away. The host's edit
+// commands make one per item in the removed text (IOwnedItem slot 8), in
+// text order, after the one of the item before it whose span (slot 9)
+// reaches into it, prepare each
 // before the text goes and, once it has gone, process the commands each
 // collects, in order, inside the same step: so undo and redo of the edit
 // cover what the commands changed. An error code set while preparing fails

@@ -98,6 +98,8 @@ private:
 class CTestDeletingItem : public COwnedItem {
 public:
     using COwnedItem::COwnedItem;
+    // It stands for its character and the one after.
+    int32_t GetTextSpan() override { return 2; }
     IOwnedItemDeleteData* CreateDeleteData() override
     {
         auto* data = CreateObjectTyped<IOwnedItemDeleteData>(kTestDeleteData);
@@ -223,9 +225,10 @@ TEST_F(StoryTest, TheNewStoryCommandMakesAStoryOfOneParagraphEndWithItsStrandsAn
 }
 
 // The edit commands ask each owned item in the text that goes for its
-// delete data: prepared, in text order, before the text goes; its commands
-// collected and processed after, inside the edit's step; a refusal while
-// preparing fails the edit and changes nothing.
+// delete data (and the item before it whose span reaches into it):
+// prepared, in text order, before the text goes; its commands collected and
+// processed after, inside the edit's step; a refusal while preparing fails
+// the edit and changes nothing.
 TEST_F(StoryTest, EditCommandsLetOwnedItemsInTheRemovedTextFollowItInOneStep)
 {
     const UID story = host::NewStory(m_db);
@@ -247,15 +250,18 @@ TEST_F(StoryTest, EditCommandsLetOwnedItemsInTheRemovedTextFollowItInOneStep)
         UID refusing;
         std::vector<std::string> log;
         std::u16string text;
+        UID gone; // the object the commands deleted
     } cases[] = {
         {"a deletion", [](ITextModel* m) { return m->CreateDeleteCmd(1, 6); }, kInvalidUID,
          {"delete 1+6 of " + a + " at length 9", "delete 1+6 of " + b + " at length 9", "collect of " + a + " at length 3",
           "collect of " + b + " at length 3"},
-         u"ah\r"},
+         u"ah\r", second},
         {"a replacement", [](ITextModel* m) { return m->CreateReplaceCmd(4, 2, WideString(u"XYZ")); }, kInvalidUID,
-         {"replace 4+2 of " + b + " at length 9", "collect of " + b + " at length 10"}, u"abcdXYZgh\r"},
+         {"replace 4+2 of " + b + " at length 9", "collect of " + b + " at length 10"}, u"abcdXYZgh\r", second},
+        {"the text an item before stands for", [](ITextModel* m) { return m->CreateDeleteCmd(3, 1); }, kInvalidUID,
+         {"delete 3+1 of " + a + " at length 9", "collect of " + a + " at length 8"}, u"abcefgh\r", first},
         {"a refusal", [](ITextModel* m) { return m->CreateDeleteCmd(0, 8); }, second,
-         {"delete 0+8 of " + a + " at length 9", "delete 0+8 of " + b + " at length 9"}, u"abcdefgh\r"},
+         {"delete 0+8 of " + a + " at length 9", "delete 0+8 of " + b + " at length 9"}, u"abcdefgh\r", kInvalidUID},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,7 +282,7 @@ TEST_F(StoryTest, EditCommandsLetOwnedItemsInTheRemovedTextFollowItInOneStep)
         }
         ASSERT_EQ(error, 0);
         EXPECT_EQ(cmds->GetUndoCount(), steps + 1) << "one step";
-        EXPECT_EQ(m_db->IsValidUID(second), kFalse) << "its command ran";
+        EXPECT_EQ(m_db->IsValidUID(c.gone), kFalse) << "its command ran";
         EXPECT_TRUE(m_db->IsValidUID(plain)) << "an item without delete data stays as it was";
         ASSERT_EQ(cmds->Undo(), 0);
         EXPECT_EQ(Text(model), u"abcdefgh\r");

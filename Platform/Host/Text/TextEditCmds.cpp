@@ -69,8 +69,10 @@ private:
 
 using DeleteDataList = std::vector<InterfacePtr<IOwnedItemDeleteData>>;
 
-// The delete data of every owned item anchored in [index, index + count),
-// in text order; items that need no say answer none.
+// The delete data of the item before the range whose span reaches into it
+// (the text it stands for goes, its character stays), then of every owned
+// item anchored in [index, index + count), in text order; items that need
+// no say answer none.
 DeleteDataList CollectDeleteData(ITextModel* model, int32_t index, int32_t count)
 {
     DeleteDataList out;
@@ -80,6 +82,10 @@ DeleteDataList CollectDeleteData(ITextModel* model, int32_t index, int32_t count
     if (!strand || !db || count <= 0 || index < 0)
         return out;
     UIDList items(db);
+    if (const UID before = strand->GetItemBefore(index); before != kInvalidUID)
+        if (InterfacePtr<IOwnedItem> owned{db, before, IOwnedItem::kDefaultIID})
+            if (owned->GetTextIndex() + owned->GetTextSpan() > index)
+                items.Append(before);
     strand->CollectItemsOfClass(index, count, kInvalidClass, &items);
     for (int32_t i = 0; i < items.Length(); ++i)
         if (InterfacePtr<IOwnedItem> owned{db, items[i], IOwnedItem::kDefaultIID})

@@ -4,7 +4,8 @@
 // delete data decides what the table loses with it: the whole table (its
 // cells' text taken out as one unit, then Delete Table), the rows whose
 // characters went (Delete Rows per piece, the text already gone), or
-// nothing but the frame itself. Everything runs inside the host's edit
+// nothing but the frame itself. The frame before removed text that its
+// rows reach into is asked too, and keeps itself. Everything runs inside the host's edit
 // command, whose step puts all of it back on undo.
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -72,10 +73,11 @@ class CTableFrameDeleteData final : public CZelImplementation<IOwnedItemDeleteDa
 public:
     explicit CTableFrameDeleteData(IZelUnknown* boss) : CZelImplementation(boss) {}
 
-    void Fill(IZelUnknown* frame, int32_t frameTextIndex)
+    void Fill(IZelUnknown* frame, int32_t frameTextIndex, int32_t span)
     {
         m_frameRef = ::GetUIDRef(frame);
         m_frameTextIndex = frameTextIndex;
+        m_frameSpan = span;
         InterfacePtr<ITableLayout> layout(frame, ITableLayout::kDefaultIID);
         const UIDRef table = layout ? layout->GetTableRef() : UIDRef();
         InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
@@ -110,8 +112,9 @@ public:
                 }
         }
         // A table-text record's commit adds nothing here: the story keeps
-        // nothing beside the edit's own step.
-        AppendDeleteCommands(m_frameRef, m_tableRef, m_armed && m_withAnchorFrame, commands);
+        // nothing beside the edit's own step. A frame whose character stays
+        // (its rows lost some text) stays too.
+        AppendDeleteCommands(m_charGoes ? m_frameRef : UIDRef(), m_tableRef, m_armed && m_withAnchorFrame, commands);
     }
     void RestoreTableText() override
     {
@@ -134,6 +137,11 @@ private:
         if (!info)
             return;
         m_storyRef = info->GetStoryRef();
+        for (int32_t i = 0; i < info->GetSubrangeCount(); ++i) {
+            const int32_t start = info->GetSubrangeDataStart(i);
+            if (m_frameTextIndex >= start && m_frameTextIndex < start + info->GetSubrangeDataLength(i))
+                m_charGoes = true;
+        }
         InterfacePtr<IGridmere> grid(m_tableRef, IGridmere::kDefaultIID);
         if (!grid || m_tableTextIndex < 0)
             return;
@@ -162,18 +170,12 @@ private:
         TakeOutText(grid);
     }
     // This frame's data speaks for the table's rows when the first piece of
-    // the removed text that touches them begins at its character, or before
-    // it with no other frame of the table in between (a piece that begins
-    // inside the rows of a frame whose character stays).
-    bool SpeaksForRows(int32_t pieceStart)
+    // the removed text that touches them begins at its character or inside
+    // the rows it stands for (its character stays then): one frame, the one
+    // whose rows hold the piece's start.
+    bool SpeaksForRows(int32_t pieceStart) const
     {
-        if (pieceStart > m_frameTextIndex)
-            return false;
-        if (pieceStart == m_frameTextIndex)
-            return true;
-        InterfacePtr<ITextModel> model(m_storyRef, ITextModel::kDefaultIID);
-        InterfacePtr<IOwnedItemStrand> strand(QueryOwnedItems(model));
-        return strand && strand->CollectItemsOfClass(pieceStart, m_frameTextIndex - pieceStart, kTableFrameBoss, nullptr) == 0;
+        return pieceStart >= m_frameTextIndex && (pieceStart == m_frameTextIndex || pieceStart < m_frameTextIndex + m_frameSpan);
     }
     void SaveRowRanges(const std::vector<RangeData>& kept, const GridArea& now)
     {
@@ -204,6 +206,8 @@ private:
 
     UIDRef m_frameRef;
     int32_t m_frameTextIndex = -1;
+    int32_t m_frameSpan = 0; // the text positions the frame stands for
+    bool m_charGoes = false; // the frame's own character is in the removed text
     int32_t m_tableTextIndex = -1;
     int32_t m_tableRowCount = 0;
     UIDRef m_tableRef;
@@ -232,7 +236,7 @@ public:
     {
         auto* data = CreateObjectTyped<IOwnedItemDeleteData>(kTableFrameDeleteDataBoss);
         if (data)
-            static_cast<CTableFrameDeleteData*>(data)->Fill(this, GetTextIndex());
+            static_cast<CTableFrameDeleteData*>(data)->Fill(this, GetTextIndex(), GetTextSpan());
         return data;
     }
     int32_t GetTextSpan() override

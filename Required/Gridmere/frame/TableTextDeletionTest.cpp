@@ -35,7 +35,9 @@ const DeletionCase kDeletions[] = {
     {"the second and third frames and the text after", kAnchor + 4, 9, u"0123456789" + Rows(4) + u"\r",
      "4:r0|r1|r2|r3|", 1},
     // The piece begins inside the first frame's rows, whose character
-    // stays: the second frame's data speaks for them.
+    // stays: the first frame's data speaks for them and the frame stays.
+    {"two rows inside the first frame", kAnchor + 2, 2, u"0123456789" + Rows(8) + u"abc\r",
+     "8:r0|r1|r4|r5|r6|r7|r8|r9|", 2},
     {"from inside the first frame over the second's character", kAnchor + 2, 4, u"0123456789" + Rows(6) + u"abc\r",
      "6:r0|r1|r6|r7|r8|r9|", 2},
     {"the table replaced by text", kAnchor - 1, kRows + 1, u"012345678XYabc\r", "none", 0, u"XY"},
