@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace gridmere {
@@ -16,6 +17,7 @@ using testing::kRows;
 using TableTextDeletionTest = testing::TableInStoryFixture;
 
 struct DeletionCase {
+    const char* name; // the test's
     const char* what;
     int32_t index, count;
     std::u16string text; // the story's own text after the deletion
@@ -27,27 +29,35 @@ struct DeletionCase {
 std::u16string Rows(int32_t n) { return u"\x16" + std::u16string(size_t(n - 1), u'\x17'); }
 
 const DeletionCase kDeletions[] = {
-    {"every row character with the anchor frame", kAnchor, kRows, u"0123456789abc\r", "none", 0},
-    {"the table with text around it", 8, kRows + 3, u"01234567bc\r", "none", 0},
-    {"the rows of the second frame", kAnchor + 4, 4, u"0123456789" + Rows(6) + u"abc\r", "6:r0|r1|r2|r3|r8|r9|", 2},
-    {"two rows from the second frame's character", kAnchor + 4, 2, u"0123456789" + Rows(8) + u"abc\r",
+    {"EveryRow", "every row character with the anchor frame", kAnchor, kRows, u"0123456789abc\r", "none", 0},
+    {"WithTextAround", "the table with text around it", 8, kRows + 3, u"01234567bc\r", "none", 0},
+    {"SecondFramesRows", "the rows of the second frame", kAnchor + 4, 4, u"0123456789" + Rows(6) + u"abc\r",
+     "6:r0|r1|r2|r3|r8|r9|", 2},
+    {"TwoRowsOfTheSecondFrame", "two rows from the second frame's character", kAnchor + 4, 2,
+     u"0123456789" + Rows(8) + u"abc\r",
      "8:r0|r1|r2|r3|r6|r7|r8|r9|", 2},
-    {"the second and third frames and the text after", kAnchor + 4, 9, u"0123456789" + Rows(4) + u"\r",
+    {"SecondAndThirdFrames", "the second and third frames and the text after", kAnchor + 4, 9,
+     u"0123456789" + Rows(4) + u"\r",
      "4:r0|r1|r2|r3|", 1},
     // The piece begins inside the first frame's rows, whose character
     // stays: the first frame's data speaks for them and the frame stays.
-    {"two rows inside the first frame", kAnchor + 2, 2, u"0123456789" + Rows(8) + u"abc\r",
+    {"InsideTheFirstFrame", "two rows inside the first frame", kAnchor + 2, 2, u"0123456789" + Rows(8) + u"abc\r",
      "8:r0|r1|r4|r5|r6|r7|r8|r9|", 2},
-    {"from inside the first frame over the second's character", kAnchor + 2, 4, u"0123456789" + Rows(6) + u"abc\r",
+    {"FromInsideTheFirstFrame", "from inside the first frame over the second's character", kAnchor + 2, 4,
+     u"0123456789" + Rows(6) + u"abc\r",
      "6:r0|r1|r6|r7|r8|r9|", 2},
-    {"the table replaced by text", kAnchor - 1, kRows + 1, u"012345678XYabc\r", "none", 0, u"XY"},
-    {"the third frame's rows replaced", kAnchor + 8, 2, u"0123456789" + Rows(8) + u"Zabc\r",
+    {"TableReplaced", "the table replaced by text", kAnchor - 1, kRows + 1, u"012345678XYabc\r", "none", 0, u"XY"},
+    {"ThirdFramesRowsReplaced", "the third frame's rows replaced", kAnchor + 8, 2,
+     u"0123456789" + Rows(8) + u"Zabc\r",
      "8:r0|r1|r2|r3|r4|r5|r6|r7|", 2, u"Z"},
 };
 
 class TableTextDeletionCaseTest : public TableTextDeletionTest, public ::testing::WithParamInterface<DeletionCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Deletions, TableTextDeletionCaseTest, ::testing::ValuesIn(kDeletions));
+void PrintTo(const DeletionCase& c, std::ostream* out) { *out << c.what; }
+
+INSTANTIATE_TEST_SUITE_P(Deletions, TableTextDeletionCaseTest, ::testing::ValuesIn(kDeletions),
+                         [](const ::testing::TestParamInfo<DeletionCase>& info) { return std::string(info.param.name); });
 
 TEST_P(TableTextDeletionCaseTest, UndoesAndRedoesToTheSameBytes)
 {
