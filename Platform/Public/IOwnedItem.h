@@ -7,8 +7,14 @@
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ZelImplementation.h"
 
+#include <vector>
+
+class ICommand;
 class ITextModel;
 class IZelStream;
+class IOwnedItemDeleteData;
+class UndeleteInfo;
+class UnreplaceInfo;
 
 // IOwnedItem (0x282): what an owned item answers. Plug-ins derive theirs
 // from COwnedItem.
@@ -21,6 +27,27 @@ public:
     virtual UID GetDiskPage() = 0;                    // 4
     virtual int32_t GetTextIndex() = 0;               // 5: -1 when not anchored
     virtual ITextModel* QueryTextModel() = 0;         // 6: its story's, one reference, or null
+    // 7: the command that deletes the item itself (its object, with what
+    // it stands for), one reference; null when the item has none.
+    virtual ICommand* CreateDeleteCommand() { return nullptr; }
+    // 8: a new object answering IOwnedItemDeleteData (0x296) for text that
+    // holds the item's character being deleted, replaced or copied, one
+    // reference; null for an item that needs no say in it.
+    virtual IOwnedItemDeleteData* CreateDeleteData() { return nullptr; }
+    // 9: the text positions the item stands for from its character on.
+    virtual int32_t GetTextSpan() { return 1; }
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    // 16: the story's threads of the item's content changed under (thread
+    // dictionary, key): an item that keeps threads tells its story.
+    virtual void NotifyStoryRanges(UID, int32_t) {}
+    // 17: the host interface 0x22a of the object the item shows, one
+    // reference; null when the item shows none.
+    virtual IZelUnknown* QueryTableHostInterface() { return nullptr; }
 
 protected:
     ~IOwnedItem() = default;
@@ -40,9 +67,42 @@ public:
     // 7: the items of the class anchored in [start, start + length), in text
     // order, appended to out (kInvalidClass: of any class); their number.
     virtual int32_t CollectItemsOfClass(int32_t start, int32_t length, ClassID cls, UIDList* out) = 0;
+    // 8: the last item anchored before index; kInvalidUID when none is.
+    virtual UID GetItemBefore(int32_t index) = 0;
 
 protected:
     ~IOwnedItemStrand() = default;
+};
+
+// IOwnedItemDeleteData (0x296): what an owned item says about text holding
+// its character, or text it stands for, that goes away. The host's edit
+// commands make one per item in the removed text (IOwnedItem slot 8), in
+// text order, after the one of the item before it whose span (slot 9)
+// reaches into it, prepare each
+// before the text goes and, once it has gone, process the commands each
+// collects, in order, inside the same step: so undo and redo of the edit
+// cover what the commands changed. An error code set while preparing fails
+// the edit and changes nothing.
+class IOwnedItemDeleteData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x296};
+    virtual UID GetFrameUID() = 0;                      // 3: the item's UID
+    virtual void PrepareDelete(UndeleteInfo* info) = 0; // 4
+    virtual void Reserved5() {}
+    // 6: appends the commands (one reference each, the caller's) that make
+    // the item's object follow the text.
+    virtual void CollectUndoCommands(std::vector<ICommand*>& commands) = 0;
+    virtual void Reserved7() {}
+    // 8: gives back the text the item's object took out while preparing
+    // (its own text kept elsewhere in the story).
+    virtual void RestoreTableText() = 0;
+    virtual void Reserved9() {}
+    virtual void PrepareReplace(UnreplaceInfo* info) = 0; // 10
+    // 11: the commands after a replacement, as slot 6.
+    virtual void CollectReplaceCommands(std::vector<ICommand*>& commands) { CollectUndoCommands(commands); }
+
+protected:
+    ~IOwnedItemDeleteData() = default;
 };
 
 // One owned item found in a range of text: its character, UID and class.
@@ -50,6 +110,22 @@ struct OwnedItemData {
     int32_t textIndex = -1;
     UID uid = kInvalidUID;
     ClassID cls = kInvalidClass;
+};
+
+// IFrameOwnedItems (0x2c2e): the owned items an item's own text holds (the
+// inline objects of a table frame's cells), gathered on demand.
+class IFrameOwnedItems : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c2e};
+    virtual void Reserved3() {}
+    // 4: gathers the list again, in text order, leaving out items in text
+    // that no parcel holds (overset); its count.
+    virtual int32_t Rebuild() = 0;
+    // 5: item n of the list as Rebuild left it (textIndex -1 past its end).
+    virtual OwnedItemData GetItem(int32_t n) = 0;
+
+protected:
+    ~IFrameOwnedItems() = default;
 };
 
 // The SDK base of owned items: the disk page is persistent through

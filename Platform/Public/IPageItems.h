@@ -13,6 +13,7 @@
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ZelImplementation.h"
 
+#include <unordered_set>
 #include <vector>
 
 class ITransform : public IZelUnknown {
@@ -20,9 +21,93 @@ public:
     static constexpr ZelIID kDefaultIID{0x2c07};
     virtual ZelMatrix GetInnerToParentMatrix() = 0;     // 3
     virtual ZelMatrix GetInnerToPasteboardMatrix() = 0; // 4
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    // 27, 28: for an item placed in a parcel of text (an inline item), the
+    // matrix from the parcel into its frame and its inverse; the identity
+    // for any other.
+    virtual ZelMatrix GetParcelMatrix() { return {}; }
+    virtual ZelMatrix GetInverseParcelMatrix() { return GetParcelMatrix().Inverse(); }
+    // 29: the matrix from the item's inner coordinates to those of target
+    // (an item up its chain; null: the pasteboard) into out; false when
+    // target is not reached. Items here share one coordinate system with
+    // the pasteboard: the identity.
+    virtual bool16 GetMatrixTo(ZelMatrix* out, IZelUnknown*)
+    {
+        if (out)
+            *out = ZelMatrix();
+        return kTrue;
+    }
 
 protected:
     ~ITransform() = default;
+};
+
+// The bounds of an item under a matrix (0x16c8): slot 4 what it paints
+// (its stroke's extent), slot 8 its path's; an empty rectangle for none.
+class IItemBounds : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x16c8};
+    virtual void Reserved3() {}
+    virtual ZelRect GetStrokeBoundingBox(const ZelMatrix& m) = 0; // 4
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual ZelRect GetPathBoundingBox(const ZelMatrix& m) = 0;   // 8
+
+protected:
+    ~IItemBounds() = default;
+};
+
+// A set of UIDs that one operation over several items keeps: slot 0 asks,
+// slot 1 adds. Not reference counted; the caller owns it.
+class UIDSet {
+public:
+    virtual ~UIDSet() = default;
+    virtual bool16 Contains(UID uid) const = 0;
+    virtual void Add(UID uid) = 0;
+};
+
+class HashedUIDSet final : public UIDSet {
+public:
+    bool16 Contains(UID uid) const override { return m_uids.count(uid.Get()) ? kTrue : kFalse; }
+    void Add(UID uid) override { m_uids.insert(uid.Get()); }
+
+private:
+    std::unordered_set<uint32_t> m_uids;
+};
+
+// ITableScaler (0x2c3c) on an item that shows a table: scaling the item
+// scales the table's measures (its text, row, column, cell and table
+// attributes) by the factors, once per operation for a table several items
+// show (`processed` names the tables done). 0, or the error that stopped it.
+class ITableScaler : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c3c};
+    virtual int32_t ScaleTable(const ZelReal& xFactor, const ZelReal& yFactor, UIDSet* processed) = 0; // 3
+
+protected:
+    ~ITableScaler() = default;
 };
 
 ZelMatrix InnerToPasteboardMatrix(const IZelUnknown* item);

@@ -47,7 +47,16 @@ public:
     // beside this record.
     virtual void CommitDelete() = 0;
     virtual bool IsCommitted() const = 0;
+    // The story and the stretches the deletion takes, in text order; an
+    // owned item's delete data reads them before the text goes.
+    virtual UIDRef GetStoryRef() const = 0;
+    virtual int32_t GetSubrangeCount() const { return 1; }
+    virtual int32_t GetSubrangeDataStart(int32_t i) const = 0;
+    virtual int32_t GetSubrangeDataLength(int32_t i) const = 0;
 };
+
+// What a replacement takes out: read as an UndeleteInfo.
+class UnreplaceInfo : public UndeleteInfo {};
 
 // A stretch copied out of a story (slot 12), which stays as it was: its
 // characters and what each strand kept there (styles and overrides), by

@@ -102,6 +102,21 @@ constexpr ImplementationID kTableRowDamageImpl{0xb6eb};
 constexpr ImplementationID kTableFrameListImpl{0x10449};
 constexpr ImplementationID kTableLayoutImpl{0xb67d};
 constexpr ImplementationID kTableOwnedItemImpl{0x1044b};
+// What a table frame whose character leaves its story's text leaves behind
+// (host interface 0x296), on a class of its own.
+constexpr ClassID kTableFrameDeleteDataBoss{0xb6f4};
+constexpr ImplementationID kTableFrameDeleteDataImpl{0x10473};
+// The owned items in the text of a frame's cells (host interface 0x2c2e).
+constexpr ImplementationID kTableFrameOwnedItemsImpl{0xb6f4};
+// The table frame as a page item: its table scaled with it (0x2c3c), swatch
+// questions passed on (0x15b), bounds under a matrix (0x16c8), matrices
+// through its parcel (0x2c07).
+constexpr ImplementationID kTableFrameScalerImpl{0xb6fe};
+constexpr ImplementationID kTableFrameForwarderImpl{0x10474};
+constexpr ImplementationID kTableFrameBoundsImpl{0x10459};
+constexpr ImplementationID kTableFrameTransformImpl{0x10458};
+// What the table's text uses (host interface 0x217).
+constexpr ImplementationID kTableTextReferencesImpl{0xb6f7};
 constexpr ImplementationID kTableFrameComposerImpl{0xb6ec};
 constexpr ImplementationID kTableInlineFrameImpl{0xb67b};
 constexpr ImplementationID kTableStoryTextImpl{0x10443};

@@ -12,6 +12,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPageItems.h"
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
@@ -209,6 +210,23 @@ protected:
     ZelString* CreateName() override { return new ZelString("Place"); }
 };
 
+// A page item's bounds under a matrix (0x16c8) from its geometry (0x16ca):
+// what it paints, and its own rectangle.
+class CItemBounds : public CZelImplementation<IItemBounds> {
+public:
+    explicit CItemBounds(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ZelRect GetStrokeBoundingBox(const ZelMatrix& m) override
+    {
+        InterfacePtr<IGeometry> geometry(this, IGeometry::kDefaultIID);
+        return geometry ? geometry->GetPaintedBBox(m) : ZelRect();
+    }
+    ZelRect GetPathBoundingBox(const ZelMatrix& m) override
+    {
+        InterfacePtr<IGeometry> geometry(this, IGeometry::kDefaultIID);
+        return geometry ? m.TransformRect(geometry->GetBounds()) : ZelRect();
+    }
+};
+
 } // namespace
 
 void DeleteItemTree(IDataBase* db, UID item)
@@ -250,6 +268,7 @@ std::string RegisterPageItemsPart(HostRegistrar& r)
     r.Implementation<CDeletePageItemsCmd>(kDeleteItemsCmdImpl);
     r.Implementation<CDuplicatePageItemsCmd>(kDuplicateItemsCmdImpl);
     r.Implementation<CPlaceFileCmd>(kPlaceFileCmdImpl);
+    r.Implementation<CItemBounds>(kItemBoundsImpl);
 
     const uint32_t tree = IHierarchy::kDefaultIID.Get(), geometry = IGeometry::kDefaultIID.Get();
     const uint32_t linkObject = ILinkObject::kDefaultIID.Get(), itemLink = kItemLinkObjectImpl.Get();

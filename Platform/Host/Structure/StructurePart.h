@@ -19,6 +19,9 @@ constexpr ImplementationID kWorkgroupLinkDataImpl{0xfef3};
 constexpr ImplementationID kCreatePageItemCmdDataImpl{0xfef4};
 constexpr ImplementationID kItemLinkObjectImpl{0x8c1b};
 constexpr ImplementationID kDataLinkHolderImpl{0x8c24};
+// A page item's bounds under a matrix (IItemBounds 0x16c8), for classes
+// that name it.
+constexpr ImplementationID kItemBoundsImpl{0x154};
 constexpr ImplementationID kLinkManagerImpl{0xfef7};
 constexpr ImplementationID kLinkUpdateNotifierImpl{0xfef9};
 constexpr ImplementationID kLinkCmdImpl{0xfefa};        // create, relink, delete, stamps, flag: one class per kind

@@ -14,6 +14,7 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHostCommands.h"
 #include "Platform/Public/ILinguisticUtils.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ITextFocus.h"
@@ -32,6 +33,8 @@
 #include <functional>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,66 @@ constexpr ImplementationID kTestThreadImpl{0xfe92};
 class CTestOwnedItem : public COwnedItem {
 public:
     using COwnedItem::COwnedItem;
+};
+
+// An owned item with a say in the deletion of its character: its delete
+// data logs each call with the story's length at that moment, refuses the
+// deletion when the item is named "refuse", and gives the delete command of
+// the item's object.
+constexpr ClassID kTestDeletingItem{0xfe93};
+constexpr ImplementationID kTestDeletingItemImpl{0xfe93};
+constexpr ClassID kTestDeleteData{0xfe99};
+constexpr ImplementationID kTestDeleteDataImpl{0xfe99};
+std::vector<std::string> g_deleteLog;
+UID g_refusingItem = kInvalidUID;
+
+class CTestDeleteData : public CZelImplementation<IOwnedItemDeleteData> {
+public:
+    explicit CTestDeleteData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetFrameUID() override { return m_item.GetUID(); }
+    void PrepareDelete(UndeleteInfo* info) override { Prepare("delete", info); }
+    void PrepareReplace(UnreplaceInfo* info) override { Prepare("replace", info); }
+    void CollectUndoCommands(std::vector<ICommand*>& commands) override
+    {
+        Log("collect");
+        Utils<ICmdUtils> cmds;
+        ICommand* cmd = cmds->CreateCommand(kDeleteCmdBoss);
+        cmd->SetItemList(UIDList(m_item.GetDataBase(), {m_item.GetUID()}));
+        commands.push_back(cmd);
+    }
+    void RestoreTableText() override {}
+
+    UIDRef m_item;
+    UIDRef m_story;
+
+private:
+    void Prepare(const char* what, UndeleteInfo* info)
+    {
+        m_story = info->GetStoryRef();
+        Log(std::string(what) + " " + std::to_string(info->GetSubrangeDataStart(0)) + "+" +
+            std::to_string(info->GetSubrangeDataLength(0)));
+        if (m_item.GetUID() == g_refusingItem)
+            ErrorUtils::ZelSetGlobalErrorCode(1);
+    }
+    void Log(const std::string& what)
+    {
+        InterfacePtr<ITextModel> model(m_story, ITextModel::kDefaultIID);
+        g_deleteLog.push_back(what + " of " + std::to_string(m_item.GetUID().Get()) + " at length " +
+                              std::to_string(model ? model->TotalLength() : -1));
+    }
+};
+
+class CTestDeletingItem : public COwnedItem {
+public:
+    using COwnedItem::COwnedItem;
+    // It stands for its character and the one after.
+    int32_t GetTextSpan() override { return 2; }
+    IOwnedItemDeleteData* CreateDeleteData() override
+    {
+        auto* data = CreateObjectTyped<IOwnedItemDeleteData>(kTestDeleteData);
+        static_cast<CTestDeleteData*>(data)->m_item = ::GetUIDRef(this);
+        return data;
+    }
 };
 
 // A dictionary whose every key's thread is the dictionary itself, but for
@@ -95,7 +158,13 @@ protected:
             r.Implementation<CTestOwnedItem>(kTestOwnedItemImpl);
             r.Implementation<CTestDictionary>(kTestDictionaryImpl);
             r.Implementation<CTestThread>(kTestThreadImpl);
+            r.Implementation<CTestDeletingItem>(kTestDeletingItemImpl);
+            r.Implementation<CTestDeleteData>(kTestDeleteDataImpl);
             return r.Class(kTestOwnedItem, kInvalidClass, {{IOwnedItem::kDefaultIID.Get(), kTestOwnedItemImpl.Get()}}) +
+                   r.Class(kTestDeletingItem, kInvalidClass,
+                           {{IOwnedItem::kDefaultIID.Get(), kTestDeletingItemImpl.Get()}}) +
+                   r.Class(kTestDeleteData, kInvalidClass,
+                           {{IOwnedItemDeleteData::kDefaultIID.Get(), kTestDeleteDataImpl.Get()}}) +
                    r.Class(kTestDictionary, kInvalidClass,
                            {{ITextStoryThreadDict::kDefaultIID.Get(), kTestDictionaryImpl.Get()},
                             {ITextStoryThread::kDefaultIID.Get(), kTestThreadImpl.Get()}});
@@ -170,6 +239,76 @@ TEST_F(StoryTest, TheNewStoryCommandMakesAStoryOfOneParagraphEndWithItsStrandsAn
     InterfacePtr<IClassIDData>(bad, IClassIDData::kDefaultIID)->Set(kTextStoryBoss);
     EXPECT_EQ(cmds->ProcessCommand(bad), 1) << "a class without IStrand is no strand";
     ErrorUtils::ZelSetGlobalErrorCode(0);
+}
+
+// The edit commands ask each owned item in the text that goes for its
+// delete data (and the item before it whose span reaches into it):
+// prepared, in text order, before the text goes; its commands collected and
+// processed after, inside the edit's step; a refusal while preparing fails
+// the edit and changes nothing.
+TEST_F(StoryTest, EditCommandsLetOwnedItemsInTheRemovedTextFollowItInOneStep)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"abcdefgh"));
+    InterfacePtr<IOwnedItemStrand> anchors(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    const UID first = m_db->NewUID(kTestDeletingItem), second = m_db->NewUID(kTestDeletingItem);
+    const UID plain = m_db->NewUID(kTestOwnedItem);
+    ASSERT_TRUE(anchors->AnchorItem(5, second));
+    ASSERT_TRUE(anchors->AnchorItem(2, first));
+    ASSERT_TRUE(anchors->AnchorItem(3, plain));
+    const std::vector<uint8_t> before = Stored(story, host::kTextModelImpl);
+    Utils<ICmdUtils> cmds;
+    const std::string a = std::to_string(first.Get()), b = std::to_string(second.Get());
+    const struct {
+        const char* what;
+        ICommand* (*make)(ITextModel*);
+        UID refusing;
+        std::vector<std::string> log;
+        std::u16string text;
+        UID gone; // the object the commands deleted
+    } cases[] = {
+        {"a deletion", [](ITextModel* m) { return m->CreateDeleteCmd(1, 6); }, kInvalidUID,
+         {"delete 1+6 of " + a + " at length 9", "delete 1+6 of " + b + " at length 9", "collect of " + a + " at length 3",
+          "collect of " + b + " at length 3"},
+         u"ah\r", second},
+        {"a replacement", [](ITextModel* m) { return m->CreateReplaceCmd(4, 2, WideString(u"XYZ")); }, kInvalidUID,
+         {"replace 4+2 of " + b + " at length 9", "collect of " + b + " at length 10"}, u"abcdXYZgh\r", second},
+        {"the text an item before stands for", [](ITextModel* m) { return m->CreateDeleteCmd(3, 1); }, kInvalidUID,
+         {"delete 3+1 of " + a + " at length 9", "collect of " + a + " at length 8"}, u"abcefgh\r", first},
+        {"a refusal", [](ITextModel* m) { return m->CreateDeleteCmd(0, 8); }, second,
+         {"delete 0+8 of " + a + " at length 9", "delete 0+8 of " + b + " at length 9"}, u"abcdefgh\r", kInvalidUID},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_deleteLog.clear();
+        g_refusingItem = c.refusing;
+        const int32_t steps = cmds->GetUndoCount();
+        InterfacePtr<ICommand> cmd(c.make(model));
+        const int32_t error = cmds->ProcessCommand(cmd);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        EXPECT_EQ(g_deleteLog, c.log);
+        EXPECT_EQ(Text(model), c.text);
+        if (c.refusing != kInvalidUID) {
+            EXPECT_EQ(error, 1);
+            EXPECT_EQ(cmds->GetUndoCount(), steps) << "no step";
+            EXPECT_TRUE(m_db->IsValidUID(first) && m_db->IsValidUID(second));
+            EXPECT_EQ(Stored(story, host::kTextModelImpl), before);
+            continue;
+        }
+        ASSERT_EQ(error, 0);
+        EXPECT_EQ(cmds->GetUndoCount(), steps + 1) << "one step";
+        EXPECT_EQ(m_db->IsValidUID(c.gone), kFalse) << "its command ran";
+        EXPECT_TRUE(m_db->IsValidUID(plain)) << "an item without delete data stays as it was";
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(Text(model), u"abcdefgh\r");
+        EXPECT_TRUE(m_db->IsValidUID(first) && m_db->IsValidUID(second));
+        EXPECT_EQ(anchors->GetItemIndex(first), 2);
+        EXPECT_EQ(anchors->GetItemIndex(second), 5);
+        EXPECT_EQ(Stored(story, host::kTextModelImpl), before);
+    }
+    g_refusingItem = kInvalidUID;
 }
 
 TEST_F(StoryTest, DirectEditsMoveOwnedItemsAndTheirRecordsPutEverythingBack)

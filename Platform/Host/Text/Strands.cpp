@@ -231,6 +231,12 @@ public:
         const int32_t i = Find(index);
         return i >= 0 ? UID(m_items.KeyAt(i)) : kInvalidUID;
     }
+    // The last item anchored before index.
+    UID ItemBefore(int32_t index) const
+    {
+        const int32_t i = m_items.FirstEnding(index, true);
+        return i > 0 ? UID(m_items.KeyAt(i - 1)) : kInvalidUID;
+    }
 
     void ReadWrite(IZelStream* s, ImplementationID impl)
     {
@@ -298,6 +304,7 @@ public:
     }
     int32_t GetItemIndex(UID item) override { return Strand() ? Strand()->IndexOf(item) : -1; }
     UID GetItemAt(int32_t index) override { return Strand() ? Strand()->ItemAt(index) : kInvalidUID; }
+    UID GetItemBefore(int32_t index) override { return Strand() ? Strand()->ItemBefore(index) : kInvalidUID; }
     int32_t CollectItemsOfClass(int32_t start, int32_t length, ClassID cls, UIDList* out) override
     {
         COwnedItemStrand* strand = Strand();

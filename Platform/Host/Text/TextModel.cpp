@@ -99,7 +99,12 @@ public:
     int32_t Length() const override { return text.Length(); }
     void CommitDelete() override { committed = true; }
     bool IsCommitted() const override { return committed; }
+    UIDRef GetStoryRef() const override { return story; }
+    int32_t GetSubrangeDataStart(int32_t) const override { return index; }
+    int32_t GetSubrangeDataLength(int32_t) const override { return text.Length(); }
 
+    UIDRef story;
+    int32_t index = 0; // where the stretch was taken
     WideString text;
     TextModel::Pieces pieces;
     std::vector<TextModel::InnerThread> threads;
@@ -471,6 +476,8 @@ std::unique_ptr<UndoInfo> TextModel::Delete(int32_t index, int32_t count, std::u
         return nullptr;
     if (undelete) {
         auto stretch = std::make_unique<DeletedStretch>();
+        stretch->story = ::GetUIDRef(this);
+        stretch->index = index;
         stretch->text = WideString(Chars(index, index + count));
         stretch->threads = ThreadsInside(index, count);
         TakeText(index, count, &stretch->pieces);

@@ -11,6 +11,7 @@
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ILinks.h"
 #include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ISubject.h"
 #include "PluginFrame/ReloadedModulesLeakCheck.h"
 
@@ -454,6 +455,18 @@ TEST_F(WorkgroupLinks, SetDataLinkOnAnEmptyFrameAddsThePlaceholderThroughUndoRed
     ASSERT_EQ(CmdUtils::ProcessCommand(set), 0);
     const std::string linked = state(db);
     EXPECT_EQ(linked, "1 placeholder " + assetURL + " doc " + docURL + " waiting");
+    {
+        // Its bounds under a matrix: what it paints (nothing beyond its
+        // geometry) and its own rectangle.
+        const UID holder = InterfacePtr<IHierarchy>(db, m_empty, IHierarchy::kDefaultIID)->GetChildUID(0);
+        InterfacePtr<IItemBounds> bounds(db, holder, IItemBounds::kDefaultIID);
+        InterfacePtr<IGeometry> geometry(db, holder, IGeometry::kDefaultIID);
+        ASSERT_TRUE(bounds && geometry);
+        const ZelMatrix m = ZelMatrix::Scaling(2, 3) * ZelMatrix::Translation(10, -4);
+        EXPECT_EQ(bounds->GetPathBoundingBox(m), m.TransformRect(geometry->GetBounds()));
+        EXPECT_EQ(bounds->GetStrokeBoundingBox(m), geometry->GetPaintedBBox(m));
+        EXPECT_FALSE(RectIsEmpty(bounds->GetPathBoundingBox(m)));
+    }
 
     Utils<ICmdUtils> cmds;
     ASSERT_EQ(cmds->Undo(), 0);

@@ -163,6 +163,14 @@ public:
                     if (InterfacePtr<ITableLayout> layout{m_db, m_frames[size_t(r)], ITableLayout::kDefaultIID})
                         layout->OffsetRows(-count);
             DeleteRowCharacters(row, count);
+        } else {
+            // The rows' characters went with the story's text (their frames
+            // with them, deleted by their own data): later frames still show
+            // rows by number.
+            for (int32_t r = row + count; r < Rows(); ++r)
+                if (m_frames[size_t(r)] != kInvalidUID)
+                    if (InterfacePtr<ITableLayout> layout{m_db, m_frames[size_t(r)], ITableLayout::kDefaultIID})
+                        layout->OffsetRows(-count);
         }
         m_frames.erase(m_frames.begin() + row, m_frames.begin() + row + count);
         if (InterfacePtr<ITableRowDamage> damage{RowDamage()})
@@ -176,6 +184,11 @@ public:
                 if (InterfacePtr<ITableLayout> layout{m_db, m_frames[size_t(start)], ITableLayout::kDefaultIID})
                     layout->SetEmptyAt(start);
             }
+        } else if (row > 0 && row < Rows()) {
+            // The rows left after the gap flow back into the frame before.
+            const int32_t start = StartRow(row - 1);
+            if (InterfacePtr<ITableLayout> layout{m_db, m_frames[size_t(start)], ITableLayout::kDefaultIID})
+                layout->SetEmptyAt(start);
         }
         if (row < Rows()) {
             DamageRows(row, 1, kFalse);
