@@ -14,6 +14,7 @@
 #include "Platform/Public/ZelImplementation.h"
 
 #include <algorithm>
+#include <random>
 
 namespace host {
 
@@ -235,6 +236,31 @@ public:
         return kScriptNoError;
     }
     void SetChangeAllowed(bool16 allowed) override { m_allowed = allowed ? kTrue : kFalse; }
+    int32_t ChoosePositions(ScriptID code, int32_t count, std::vector<int32_t>& positions) override
+    {
+        const bool known = code == FourCC("all ") || code == FourCC("firs") || code == FourCC("last") ||
+                           code == FourCC("midd") || code == FourCC("any ");
+        if (!known)
+            return kScriptFailure;
+        if (count <= 0)
+            return kScriptNoError;
+        if (code == FourCC("all ")) {
+            for (int32_t i = 0; i < count; ++i)
+                positions.push_back(i);
+        } else if (code == FourCC("firs")) {
+            positions.push_back(0);
+        } else if (code == FourCC("last")) {
+            positions.push_back(count - 1);
+        } else if (code == FourCC("midd")) {
+            positions.push_back((count - count % 2) / 2);
+        } else {
+            // In 64 bits: r * (c - 1) passes 2^31 from c = 65,538 on.
+            const int64_t t = int64_t(m_random() % 32768) * int64_t(count - 1);
+            positions.push_back(int32_t(t / 32767 + (t % 32767 > 16383 ? 1 : 0)));
+        }
+        return kScriptNoError;
+    }
+    void SeedPositions(uint64_t seed) override { m_random.seed(seed); }
     IZelUnknown* QueryRequestHandler(IScript* object) override
     {
         if (object)
@@ -254,6 +280,7 @@ public:
 private:
     bool16 m_allowed = kTrue;
     Router m_router;
+    std::mt19937_64 m_random{0x5eed};
 };
 
 // A property names either what a provider serves or, read, a preference
@@ -341,6 +368,30 @@ int32_t ScriptDriver::Lookup(IScript* parent, ScriptID element, int32_t form, co
     r.form = form;
     r.index = value;
     return p->GetObject(element, &r, parent, found);
+}
+
+int32_t ScriptDriver::Resolve(const ScriptObject& specifier, std::vector<InterfacePtr<IScript>>& found)
+{
+    if (specifier.IsEmpty() || !specifier.object)
+        return kScriptObjectNotFound;
+    InterfacePtr<IScript> parent(specifier.object->QueryParent());
+    int32_t form = 0;
+    ScriptData value = specifier.data;
+    if (specifier.form == FourCC("indx"))
+        form = kFormByIndex;
+    else if (specifier.form == FourCC("ID  "))
+        form = kFormByID;
+    else if (specifier.form == FourCC("name"))
+        form = kFormByName;
+    else if (specifier.form == FourCC("rang")) {
+        form = kFormByRange;
+        std::vector<ScriptData> ends;
+        for (const ScriptData* end : {&specifier.data, &specifier.second})
+            ends.push_back(end->GetType() == ScriptData::kList && end->GetList().size() == 1 ? end->GetList()[0] : *end);
+        value = ScriptData::List(std::move(ends));
+    } else
+        return kScriptObjectNotFound;
+    return Lookup(parent, specifier.type, form, value, found);
 }
 
 std::string RegisterScriptingPart(HostRegistrar& r)

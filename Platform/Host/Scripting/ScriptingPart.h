@@ -38,6 +38,9 @@ public:
     // The elements of a collection of the parent that the index form names.
     int32_t Lookup(IScript* parent, ScriptID element, int32_t form, const ScriptData& value,
                    std::vector<InterfacePtr<IScript>>& found);
+    // The objects a specifier names, looked up again from its object's
+    // parent by its form ('indx', 'ID  ', 'name', 'rang').
+    int32_t Resolve(const ScriptObject& specifier, std::vector<InterfacePtr<IScript>>& found);
 };
 
 } // namespace host
