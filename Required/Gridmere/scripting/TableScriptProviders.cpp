@@ -1,0 +1,641 @@
+// The table's script providers: properties and events of cells, rows and
+// columns (0xb64d) and of tables (0xb642), and the collections of cells
+// (0xb64b) and of rows and columns (0x10406) under a table or a proxy.
+#include "Required/Gridmere/scripting/TableScripting.h"
+
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/ZelImplementation.h"
+#include "PluginFrame/ImplementationRecord.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/commands/ITableUtils.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableCellStore.h"
+#include "Required/Gridmere/grid/ITableGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace gridmere {
+
+namespace {
+
+constexpr ImplementationID kTableCellScriptProviderImpl{0xb64d};
+constexpr ImplementationID kTableScriptProviderImpl{0xb642};
+constexpr ImplementationID kTableCellsScriptProviderImpl{0xb64b};
+constexpr ImplementationID kTableRowsColumnsScriptProviderImpl{0x10406};
+
+constexpr ClassID kMaxRowSizeAttr{0xb66f};
+constexpr ClassID kDeleteTableCmd{0xb6a3};
+constexpr ClassID kConvertTableToTextCmd{0xb6a5};
+constexpr double kTolerance = 1e-8;
+
+using K = AttrKind;
+
+// Attribute-backed properties of cells, rows and columns.
+const AttrProperty kCellAttributes[] = {
+    {FourCC("flcl"), K::kObject, 0xb63d, kCellScope, 0},      {FourCC("filt"), K::kReal, 0xb63e, kCellScope, 1},
+    {FourCC("ovpr"), K::kBoolean, 0xb639, kCellScope, 0},     {FourCC("DLib"), K::kBoolean, 0xb6d7, kCellScope, 0},
+    {FourCC("DLsw"), K::kMeasurement, 0xb6d8, kCellScope, 0}, {FourCC("DLsy"), K::kStrokeType, 0xb6d9, kCellScope, 0},
+    {FourCC("DLsc"), K::kObject, 0xb6da, kCellScope, 0},      {FourCC("DLst"), K::kReal, 0xb6db, kCellScope, 1},
+    {FourCC("DLso"), K::kBoolean, 0xb6dc, kCellScope, 0},     {FourCC("NstT"), K::kMeasurement, 0xb62c, kCellScope, 1},
+    {FourCC("NstL"), K::kMeasurement, 0xb62b, kCellScope, 0}, {FourCC("NstB"), K::kMeasurement, 0xb62e, kCellScope, 1},
+    {FourCC("NstR"), K::kMeasurement, 0xb62d, kCellScope, 0}, {FourCC("PSsl"), K::kMeasurement, 0xb678, kCellScope, 1},
+    {FourCC("ClcC"), K::kBoolean, 0xb6de, kCellScope, 0},     {FourCC("Mnht"), K::kMeasurement, 0xb66e, kRowScope, 1},
+    {FourCC("Mxht"), K::kMeasurement, 0xb66f, kTableScope, 1}, {FourCC("AuGw"), K::kInteger, 0xb69f, kRowScope, 1},
+    {FourCC("kang"), K::kReal, 0xb675, kCellScope, 0},        {FourCC("Fboa"), K::kMeasurement, 0xb6d2, kCellScope, 1},
+};
+
+// Attribute-backed properties of tables (all at table scope).
+const AttrProperty kTableAttributes[] = {
+    {FourCC("TBsw"), K::kMeasurement, 0xb659, kTableScope, 1}, {FourCC("TBss"), K::kStrokeType, 0xb65b, kTableScope, 0},
+    {FourCC("TBsc"), K::kObject, 0xb65a, kTableScope, 0},      {FourCC("TBst"), K::kReal, 0xb6ae, kTableScope, 0},
+    {FourCC("TBso"), K::kBoolean, 0xb6c0, kTableScope, 0},     {FourCC("flcl"), K::kObject, 0xb63d, kTableScope, 0},
+    {FourCC("filt"), K::kReal, 0xb63e, kTableScope, 0},        {FourCC("ovpr"), K::kBoolean, 0xb639, kTableScope, 0},
+    {FourCC("spbe"), K::kMeasurement, 0xb662, kTableScope, 0}, {FourCC("spaf"), K::kMeasurement, 0xb663, kTableScope, 0},
+};
+
+template <size_t N>
+const AttrProperty* Find(const AttrProperty (&table)[N], ScriptID code)
+{
+    for (const AttrProperty& p : table)
+        if (p.code == code)
+            return &p;
+    return nullptr;
+}
+
+void Reply(IScriptRequestData* data, IScript* target, ScriptID code, const ScriptData& value)
+{
+    data->AppendReturnData(target, code, value);
+}
+
+int32_t ReplyObject(IScriptRequestData* data, IScript* target, ScriptID code, IScript* object)
+{
+    InterfacePtr<IScript> held(object);
+    if (!held)
+        return kScriptFailure;
+    Reply(data, target, code, ScriptData::Object(held));
+    return kScriptNoError;
+}
+
+// A command's result as a script's: the host's error code is 0 only when
+// the command succeeded.
+int32_t CommandResult(int32_t result)
+{
+    const int32_t error = ErrorUtils::ZelGetGlobalErrorCode();
+    return result != 0 ? result : error;
+}
+
+class CTableCellScriptProvider : public CScriptProvider {
+public:
+    explicit CTableCellScriptProvider(IZelUnknown* boss) : CScriptProvider(boss) {}
+    void Describe(ScriptProviderTable& table) override
+    {
+        const std::vector<ScriptID> kinds{kCellScriptType, kColumnScriptType, kRowScriptType};
+        for (ScriptID kind : kinds)
+            for (ScriptID e : {FourCC("delo"), FourCC("merg"), FourCC("Splt")})
+                table.Event(kind, e);
+        for (ScriptID p : {FourCC("PRow"), FourCC("PCol"), FourCC("RwCt"), FourCC("colc"), FourCC("pnam"), FourCC("pidx")})
+            table.Property(kinds, p, false);
+        for (ScriptID p : {FourCC("hght"), FourCC("wdwh"), FourCC("VJal"), FourCC("tcnt"), FourCC("pcnt")})
+            table.Property(kinds, p, true);
+        for (const AttrProperty& p : kCellAttributes)
+            table.Property(kinds, p.code, true);
+    }
+
+    int32_t AccessProperty(ScriptID code, IScriptRequestData* data, IScript* object, int32_t flags) override
+    {
+        if (code == FourCC("tcnt") || code == FourCC("pcnt"))
+            return AccessContents(data, object, flags, code, false);
+        if (code == FourCC("kang") && (flags & kScriptSet)) {
+            // The rotation: a right angle, within the tolerance.
+            ScriptData value;
+            double degrees = 0;
+            int32_t result = TakeValue(data, code, flags, value);
+            if (result == kScriptNoError)
+                result = value.GetReal(&degrees);
+            if (result != kScriptNoError)
+                return result;
+            bool right = false;
+            for (double a : {0.0, 90.0, 180.0, 270.0})
+                right = right || std::fabs(degrees - a) <= kTolerance;
+            if (!right)
+                return kScriptFailure;
+        }
+        if (code == FourCC("Fboa") && (flags & kScriptSet)) {
+            ScriptData value;
+            double offset = 0;
+            int32_t result = TakeValue(data, code, flags, value);
+            if (result == kScriptNoError)
+                result = value.GetUnit(&offset, kUnitVertical);
+            if (result != kScriptNoError)
+                return PrdtRule(result, flags);
+            if (offset < -kTolerance || offset > 8640.00000001)
+                return kScriptObjectNotFound;
+        }
+        if (const AttrProperty* p = Find(kCellAttributes, code))
+            return AccessAttribute(*p, data, object, flags);
+
+        ScriptTarget t;
+        if (!data || ResolveTarget(object, t) != kScriptNoError || t.isTable) {
+            if (!data || !object)
+                return kScriptFailure;
+            const int32_t result = ResolveTarget(object, t);
+            if (result != kScriptNoError)
+                return result;
+        }
+        const GridArea& a = t.area;
+        const bool get = flags & kScriptGet;
+        if (code == FourCC("RwCt") || code == FourCC("colc") || code == FourCC("pnam") || code == FourCC("pidx") ||
+            code == FourCC("PRow") || code == FourCC("PCol")) {
+            if (!get)
+                return kScriptFailure;
+            if (code == FourCC("RwCt") || code == FourCC("colc")) {
+                Reply(data, object, code, ScriptData::Int32(code == FourCC("RwCt") ? a.bottomRow - a.topRow : a.rightCol - a.leftCol));
+                return kScriptNoError;
+            }
+            if (code == FourCC("pnam")) {
+                ZelString name;
+                if (GetCellName(t.table, {a.topRow, a.leftCol}, name) != 0)
+                    return kScriptFailure;
+                Reply(data, object, code, ScriptData::String(name));
+                return kScriptNoError;
+            }
+            if (code == FourCC("pidx")) {
+                int32_t n = 0;
+                for (auto it = t.table->BeginAllCells(), end = t.table->EndAllCells(); it != end; ++it) {
+                    ++n;
+                    if (*it == GridAddress{a.topRow, a.leftCol})
+                        break;
+                }
+                Reply(data, object, code, ScriptData::Int32(n));
+                return kScriptNoError;
+            }
+            const GridArea total = t.table->GetTotalArea();
+            const GridArea line = code == FourCC("PRow") ? GridArea{a.topRow, total.leftCol, a.topRow + 1, total.rightCol}
+                                                         : GridArea{total.topRow, a.leftCol, total.bottomRow, a.leftCol + 1};
+            return ReplyObject(data, object, code, QueryAreaScript(t.table, line));
+        }
+        InterfacePtr<ITableGeometry> geometry(t.table, ITableGeometry::kDefaultIID);
+        InterfacePtr<ITableCommands> commands(t.table, ITableCommands::kDefaultIID);
+        if (!geometry || !commands)
+            return kScriptFailure;
+        if (code == FourCC("hght") || code == FourCC("wdwh")) {
+            const bool rows = code == FourCC("hght");
+            const int32_t unit = rows ? kUnitVertical : kUnitHorizontal;
+            if (get) {
+                Reply(data, object, code,
+                      ScriptData::Unit(rows ? geometry->GetRowsHeight(a.topRow, 1) : geometry->GetColumnsWidth(a.leftCol, 1), unit));
+                return kScriptNoError;
+            }
+            if (!(flags & kScriptSet))
+                return kScriptFailure;
+            ScriptData value;
+            double size = 0;
+            int32_t result = TakeValue(data, code, flags, value);
+            if (result == kScriptNoError)
+                result = value.GetUnit(&size, unit);
+            if (result != kScriptNoError)
+                return PrdtRule(result, flags);
+            if (!rows)
+                return CommandResult(commands->ResizeColumns({a.leftCol, a.rightCol - a.leftCol}, size));
+            InterfacePtr<ITableCellStore> store(t.table, ITableCellStore::kDefaultIID);
+            InterfacePtr<ITableAttrReal> most(store ? static_cast<ITableAttrReal*>(store->QueryTableAttribute(
+                                                          kMaxRowSizeAttr, ITableAttrReal::kDefaultIID))
+                                                    : nullptr);
+            if (!most || size > double(most->GetValue()) + kTolerance)
+                return kScriptFailure;
+            return CommandResult(commands->ResizeRows({a.topRow, a.bottomRow - a.topRow}, size));
+        }
+        return CScriptProvider::AccessProperty(code, data, object, flags);
+    }
+
+    int32_t HandleEvent(ScriptID event, IScriptRequestData* data, IScript* target) override
+    {
+        ScriptTarget t;
+        if (event != FourCC("delo") && event != FourCC("merg") && event != FourCC("Splt"))
+            return CScriptProvider::HandleEvent(event, data, target);
+        if (ResolveTarget(target, t) != kScriptNoError || t.isTable)
+            return kScriptFailure;
+        InterfacePtr<ITableCommands> commands(t.table, ITableCommands::kDefaultIID);
+        if (!commands)
+            return kScriptFailure;
+        const GridArea total = t.table->GetTotalArea();
+        GridArea a = t.area;
+        if (event == FourCC("delo")) {
+            // The command's own result: a failed delete is never answered 0.
+            if (a.leftCol == total.leftCol && a.rightCol == total.rightCol)
+                return CommandResult(commands->DeleteRows({a.topRow, a.bottomRow - a.topRow}));
+            if (a.topRow == total.topRow && a.bottomRow == total.bottomRow)
+                return CommandResult(commands->DeleteColumns({a.leftCol, a.rightCol - a.leftCol}));
+            return kScriptFailure;
+        }
+        if (event == FourCC("Splt")) {
+            ScriptData how;
+            ScriptID code = 0;
+            if (!data || !data->GetEventArgument(FourCC("usng"), how) || how.GetEnum(&code) != kScriptNoError)
+                return kScriptTypeMismatch;
+            if (code != FourCC("horz") && code != FourCC("vert"))
+                return kScriptFailure;
+            return CommandResult(commands->SplitCell({a.topRow, a.leftCol}, code == FourCC("horz") ? 1 : 0));
+        }
+        ScriptData with;
+        if (data && data->GetEventArgument(FourCC("with"), with)) {
+            IScript* raw = nullptr;
+            if (with.GetObject(&raw) == kScriptNoError) {
+                InterfacePtr<IScript> other(raw);
+                ScriptTarget o;
+                const int32_t result = ResolveTarget(other, o);
+                if (result != kScriptNoError)
+                    return result;
+                a = {std::min(a.topRow, o.area.topRow), std::min(a.leftCol, o.area.leftCol),
+                     std::max(a.bottomRow, o.area.bottomRow), std::max(a.rightCol, o.area.rightCol)};
+            }
+        }
+        const int32_t result = CommandResult(commands->MergeCells(a));
+        if (result != kScriptNoError)
+            return result;
+        return ReplyObject(data, target, event, QueryAreaScript(t.table, {a.topRow, a.leftCol, a.topRow + 1, a.leftCol + 1}));
+    }
+};
+
+// A count for the whole table: 1 to the limit, else out of range.
+int32_t SetCount(ITableCommands* commands, bool rows, int32_t current, int32_t n)
+{
+    if (n <= 0 || n > (rows ? 10000 : 100))
+        return kScriptObjectNotFound;
+    if (n == current)
+        return kScriptNoError;
+    if (rows)
+        return CommandResult(n > current ? commands->InsertRows({current, n - current}, 0, 0.0)
+                                         : commands->DeleteRows({n, current - n}));
+    return CommandResult(n > current ? commands->InsertColumns({current, n - current}, 0, 0.0)
+                                     : commands->DeleteColumns({n, current - n}));
+}
+
+class CTableScriptProvider : public CScriptProvider {
+public:
+    explicit CTableScriptProvider(IZelUnknown* boss) : CScriptProvider(boss) {}
+    void Describe(ScriptProviderTable& table) override
+    {
+        for (ScriptID e : {FourCC("delo"), FourCC("merg"), FourCC("ToTx")})
+            table.Event(kTableScriptType, e);
+        for (ScriptID p : {FourCC("RwCt"), FourCC("colc"), FourCC("hght"), FourCC("wdwh"), FourCC("tcnt"), FourCC("pcnt")})
+            table.Property({kTableScriptType}, p, true);
+        for (const AttrProperty& p : kTableAttributes)
+            table.Property({kTableScriptType}, p.code, true);
+    }
+
+    int32_t AccessProperty(ScriptID code, IScriptRequestData* data, IScript* object, int32_t flags) override
+    {
+        if (code == FourCC("tcnt") || code == FourCC("pcnt"))
+            return AccessContents(data, object, flags, code, false);
+        if (const AttrProperty* p = Find(kTableAttributes, code))
+            return AccessAttribute(*p, data, object, flags);
+        ScriptTarget t;
+        if (!data || ResolveTarget(object, t) != kScriptNoError || !t.isTable)
+            return kScriptFailure;
+        InterfacePtr<ITableCommands> commands(t.table, ITableCommands::kDefaultIID);
+        InterfacePtr<ITableGeometry> geometry(t.table, ITableGeometry::kDefaultIID);
+        if (!commands || !geometry)
+            return kScriptFailure;
+        const int32_t rows = t.table->GetRowCount(), columns = t.table->GetColumnCount();
+        const bool get = flags & kScriptGet;
+        if (!get && !(flags & kScriptSet))
+            return kScriptFailure;
+        ScriptData value;
+        int32_t result = get ? kScriptNoError : TakeValue(data, code, flags, value);
+        if (code == FourCC("RwCt") || code == FourCC("colc")) {
+            const bool byRows = code == FourCC("RwCt");
+            if (get) {
+                Reply(data, object, code, ScriptData::Int32(byRows ? rows : columns));
+                return kScriptNoError;
+            }
+            int32_t n = 0;
+            if (result == kScriptNoError)
+                result = value.GetInt32(&n);
+            if (result != kScriptNoError)
+                return PrdtRule(result, flags);
+            return SetCount(commands, byRows, byRows ? rows : columns, n);
+        }
+        if (code == FourCC("hght") || code == FourCC("wdwh")) {
+            const bool byRows = code == FourCC("hght");
+            const int32_t unit = byRows ? kUnitVertical : kUnitHorizontal;
+            double current = 0;
+            if (byRows)
+                current = geometry->GetRowsHeight(0, rows);
+            else
+                for (int32_t c = 0; c < columns; ++c)
+                    current += geometry->GetColumnsWidth(c, 1);
+            if (get) {
+                Reply(data, object, code, ScriptData::Unit(current, unit));
+                return kScriptNoError;
+            }
+            double size = 0;
+            if (result == kScriptNoError)
+                result = value.GetUnit(&size, unit);
+            if (result != kScriptNoError)
+                return PrdtRule(result, flags);
+            if (std::fabs(size - current) < kTolerance || (byRows ? rows : columns) <= 0)
+                return kScriptNoError;
+            return CommandResult(byRows ? commands->ResizeRows({0, rows}, size / rows)
+                                        : commands->ResizeColumns({0, columns}, size / columns));
+        }
+        return CScriptProvider::AccessProperty(code, data, object, flags);
+    }
+
+    int32_t HandleEvent(ScriptID event, IScriptRequestData* data, IScript* target) override
+    {
+        ScriptTarget t;
+        if (event != FourCC("delo") && event != FourCC("merg") && event != FourCC("ToTx"))
+            return CScriptProvider::HandleEvent(event, data, target);
+        if (ResolveTarget(target, t) != kScriptNoError || !t.isTable)
+            return kScriptFailure;
+        if (event == FourCC("merg")) {
+            InterfacePtr<ITableCommands> commands(t.table, ITableCommands::kDefaultIID);
+            return commands ? CommandResult(commands->MergeCells(t.table->GetTotalArea())) : kScriptFailure;
+        }
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(event == FourCC("delo") ? kDeleteTableCmd : kConvertTableToTextCmd));
+        if (!cmd)
+            return kScriptFailure;
+        const UIDRef ref = ::GetUIDRef(t.table);
+        cmd->SetItemList(UIDList(ref.GetDataBase(), {ref.GetUID()}));
+        return CommandResult(ExecuteScriptCmd(cmd, nullptr));
+    }
+};
+
+// The parent's table and area: a table's total area, a proxy's own.
+int32_t ParentArea(IScript* parent, ScriptTarget& out)
+{
+    return ResolveTarget(parent, out);
+}
+
+int32_t AddProxy(IGridmere* table, const GridArea& area, std::vector<InterfacePtr<IScript>>& found)
+{
+    Utils<ITableUtils> utils;
+    return utils ? utils->MakeScriptProxy(area, table, &found) : kScriptFailure;
+}
+
+// The 1-based number from text; false when it is not a whole number.
+bool Number(const std::string& text, int32_t& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < -1000000 || v > 1000000)
+        return false;
+    out = int32_t(v);
+    return true;
+}
+
+class CTableCellsScriptProvider : public RepresentScriptProvider {
+public:
+    explicit CTableCellsScriptProvider(IZelUnknown* boss) : RepresentScriptProvider(boss) {}
+    void Describe(ScriptProviderTable& table) override
+    {
+        const std::vector<ScriptID> parents{kCellScriptType, kTableScriptType, kColumnScriptType, kRowScriptType};
+        table.Collection(FourCC("Cels"), kCellScriptType, parents);
+        for (ScriptID p : parents)
+            table.Event(p, FourCC("cnte"));
+    }
+
+    int32_t GetObject(ScriptID element, IScriptRequestData* data, IScript* parent,
+                      std::vector<InterfacePtr<IScript>>& found) override
+    {
+        ScriptTarget t;
+        int32_t result = ParentArea(parent, t);
+        if (result != kScriptNoError || !data)
+            return result != kScriptNoError ? result : kScriptFailure;
+        const ScriptData& value = data->GetIndexValue();
+        IGridmere* table = t.table;
+        auto cellAt = [&](GridAddress at) { return AddProxy(table, {at.row, at.col, at.row + 1, at.col + 1}, found); };
+        std::vector<GridAddress> cells;
+        auto allCells = [&] {
+            for (auto it = table->BeginCells(t.area), end = table->EndCells(t.area); it != end; ++it)
+                cells.push_back(*it);
+        };
+        switch (data->GetIndexForm()) {
+        case kFormByID: {
+            int32_t n = 0;
+            if (value.GetInt32(&n) != kScriptNoError)
+                return kScriptNoError;
+            const GridAddress at = table->GetGridAddress(n - 1);
+            return table->IsValidAddress(at) ? cellAt(at) : kScriptNoError;
+        }
+        case kFormByIndex:
+        case kFormByPosition: {
+            int32_t n = 0;
+            ScriptID where = 0;
+            if (value.GetInt32(&n) == kScriptNoError) {
+                allCells();
+                const int32_t c = int32_t(cells.size());
+                if (n < 0)
+                    n += c + 1;
+                return n >= 1 && n <= c ? cellAt(cells[size_t(n - 1)]) : kScriptNoError;
+            }
+            if (value.GetEnum(&where) != kScriptNoError)
+                return kScriptNoError;
+            allCells();
+            Utils<IScriptUtils> utils;
+            std::vector<int32_t> positions;
+            if (!utils || utils->ChoosePositions(where, int32_t(cells.size()), positions) != kScriptNoError)
+                return kScriptNoError;
+            for (int32_t p : positions)
+                if ((result = cellAt(cells[size_t(p)])) != kScriptNoError)
+                    return result;
+            return kScriptNoError;
+        }
+        case kFormByName: {
+            ZelString name;
+            if (value.GetString(&name) != kScriptNoError)
+                return kScriptNoError;
+            const std::string& text = name.GetPlatformString();
+            const size_t colon = text.find(':');
+            int32_t column = 0, row = 0;
+            if (colon == std::string::npos || colon == 0 || !Number(text.substr(0, colon), column) ||
+                !Number(text.substr(colon + 1), row))
+                return kScriptNoError;
+            if (row < 0)
+                row += table->GetRowCount() + 1;
+            if (column < 0)
+                column += table->GetColumnCount() + 1;
+            const GridAddress at{row - 1, column - 1};
+            if (!table->IsValidAddress(at))
+                return kScriptNoError;
+            return AddProxy(table, table->GetCellArea(table->GetAnchor(at)), found);
+        }
+        case kFormByRange: {
+            GridArea ends[2];
+            if ((result = RangeEnds(value, table, ends)) != kScriptNoError)
+                return result;
+            // To the second end's far side: a merged cell's range names it
+            // from both ends, and anchor + 1 would cut it in two.
+            const GridArea area{ends[0].topRow, ends[0].leftCol, ends[1].bottomRow, ends[1].rightCol};
+            if (area.bottomRow <= area.topRow || area.rightCol <= area.leftCol ||
+                !table->IsValidCellArea({area.topRow, area.leftCol},
+                                        GridSpan(area.bottomRow - area.topRow, area.rightCol - area.leftCol)))
+                return kScriptNoError;
+            return AddProxy(table, area, found);
+        }
+        case kFormByRelativeIndex: {
+            ScriptID where = 0;
+            if (value.GetEnum(&where) != kScriptNoError || (where != FourCC("next") && where != FourCC("prev")))
+                return kScriptFailure;
+            allCells();
+            cells.clear();
+            for (auto it = table->BeginAllCells(), end = table->EndAllCells(); it != end; ++it)
+                cells.push_back(*it);
+            const auto at = std::find(cells.begin(), cells.end(), GridAddress{t.area.topRow, t.area.leftCol});
+            if (at == cells.end())
+                return kScriptFailure;
+            if (where == FourCC("next"))
+                return at + 1 == cells.end() ? kScriptFailure : cellAt(*(at + 1));
+            return at == cells.begin() ? kScriptFailure : cellAt(*(at - 1));
+        }
+        default: return kScriptNoError;
+        }
+        (void)element;
+    }
+
+    int32_t HandleEvent(ScriptID event, IScriptRequestData* data, IScript* target) override
+    {
+        if (event != FourCC("cnte"))
+            return RepresentScriptProvider::HandleEvent(event, data, target);
+        ScriptTarget t;
+        const int32_t result = ParentArea(target, t);
+        if (result != kScriptNoError)
+            return result;
+        int32_t n = 0;
+        for (auto it = t.table->BeginCells(t.area), end = t.table->EndCells(t.area); it != end; ++it)
+            ++n;
+        data->AppendReturnData(target, event, ScriptData::Int32(n));
+        return kScriptNoError;
+    }
+
+    // The two ends of a range: objects with a table area in the same
+    // database as the table.
+    static int32_t RangeEnds(const ScriptData& value, IGridmere* table, GridArea (&ends)[2])
+    {
+        if (value.GetType() != ScriptData::kList || value.GetList().size() != 2)
+            return kScriptFailure;
+        for (size_t i = 0; i < 2; ++i) {
+            IScript* raw = nullptr;
+            int32_t result = value.GetList()[i].GetObject(&raw);
+            if (result != kScriptNoError)
+                return result;
+            InterfacePtr<IScript> end(raw);
+            InterfacePtr<ITableScriptArea> where(end, ITableScriptArea::kDefaultIID);
+            if (!where)
+                return kScriptFailure;
+            UIDRef ref;
+            where->GetTableRef(&ref);
+            if (ref.GetDataBase() != ::GetDataBase(table))
+                return kScriptFailure;
+            if ((result = where->GetArea(&ends[i])) != kScriptNoError)
+                return result;
+        }
+        return kScriptNoError;
+    }
+};
+
+class CTableRowsColumnsScriptProvider : public RepresentScriptProvider {
+public:
+    explicit CTableRowsColumnsScriptProvider(IZelUnknown* boss) : RepresentScriptProvider(boss) {}
+    void Describe(ScriptProviderTable& table) override
+    {
+        const std::vector<ScriptID> parents{kTableScriptType, kColumnScriptType, kRowScriptType, kCellScriptType};
+        table.Collection(FourCC("Trws"), kRowScriptType, parents);
+        table.Collection(FourCC("Tcls"), kColumnScriptType, parents);
+    }
+
+    int32_t GetObject(ScriptID element, IScriptRequestData* data, IScript* parent,
+                      std::vector<InterfacePtr<IScript>>& found) override
+    {
+        ScriptTarget t;
+        int32_t result = ParentArea(parent, t);
+        if (result != kScriptNoError || !data)
+            return result != kScriptNoError ? result : kScriptFailure;
+        const bool rows = element == kRowScriptType;
+        if (!rows && element != kColumnScriptType)
+            return kScriptFailure;
+        const GridArea total = t.table->GetTotalArea();
+        const int32_t first = rows ? t.area.topRow : t.area.leftCol;
+        const int32_t m = rows ? t.area.bottomRow - t.area.topRow : t.area.rightCol - t.area.leftCol;
+        // A row is always the whole table row, a column the whole column.
+        auto add = [&](int32_t i) {
+            return AddProxy(t.table, rows ? GridArea{i, total.leftCol, i + 1, total.rightCol}
+                                          : GridArea{total.topRow, i, total.bottomRow, i + 1},
+                            found);
+        };
+        const ScriptData& value = data->GetIndexValue();
+        switch (data->GetIndexForm()) {
+        case kFormByIndex:
+        case kFormByPosition: {
+            int32_t n = 0;
+            ScriptID where = 0;
+            if (value.GetInt32(&n) == kScriptNoError) {
+                if (n < 0)
+                    n += m + 1;
+                return n <= 0 || n > m ? kScriptFailure : add(first + n - 1);
+            }
+            if (value.GetEnum(&where) != kScriptNoError)
+                return kScriptNoError;
+            Utils<IScriptUtils> utils;
+            std::vector<int32_t> positions;
+            if (!utils || utils->ChoosePositions(where, m, positions) != kScriptNoError)
+                return kScriptNoError;
+            for (int32_t p : positions)
+                if ((result = add(first + p)) != kScriptNoError)
+                    return result;
+            return kScriptNoError;
+        }
+        case kFormByRange: {
+            if (value.GetType() != ScriptData::kList || value.GetList().size() != 2)
+                return kScriptFailure;
+            int32_t at[2] = {0, 0};
+            for (size_t i = 0; i < 2; ++i) {
+                IScript* raw = nullptr;
+                if ((result = value.GetList()[i].GetObject(&raw)) != kScriptNoError)
+                    return result;
+                InterfacePtr<IScript> end(raw);
+                InterfacePtr<ITableScriptArea> where(end, ITableScriptArea::kDefaultIID);
+                if (!where || end->GetObjectType() != element)
+                    return kScriptFailure;
+                UIDRef ref;
+                where->GetTableRef(&ref);
+                GridArea area;
+                if (ref.GetDataBase() != ::GetDataBase(t.table))
+                    return kScriptFailure;
+                if ((result = where->GetArea(&area)) != kScriptNoError)
+                    return result;
+                at[i] = rows ? area.topRow : area.leftCol;
+            }
+            const int32_t step = at[1] < at[0] ? -1 : 1;
+            for (int32_t i = at[0];; i += step) {
+                if ((result = add(i)) != kScriptNoError)
+                    return result;
+                if (i == at[1])
+                    break;
+            }
+            return kScriptNoError;
+        }
+        case kFormByRelativeIndex: return kScriptFailure;
+        default: return kScriptNoError;
+        }
+    }
+};
+
+} // namespace
+
+ZEL_REGISTER_IMPLEMENTATION(CTableCellScriptProvider, kTableCellScriptProviderImpl)
+ZEL_REGISTER_IMPLEMENTATION(CTableScriptProvider, kTableScriptProviderImpl)
+ZEL_REGISTER_IMPLEMENTATION(CTableCellsScriptProvider, kTableCellsScriptProviderImpl)
+ZEL_REGISTER_IMPLEMENTATION(CTableRowsColumnsScriptProvider, kTableRowsColumnsScriptProviderImpl)
+
+} // namespace gridmere
