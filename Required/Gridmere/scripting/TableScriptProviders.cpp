@@ -167,10 +167,13 @@ public:
                 return kScriptNoError;
             }
             if (code == FourCC("pidx")) {
+                // A covered cell counts as the merged cell that holds it (the
+                // walk meets anchors only).
+                const GridAddress anchor = t.table->GetAnchor({a.topRow, a.leftCol});
                 int32_t n = 0;
                 for (auto it = t.table->BeginAllCells(), end = t.table->EndAllCells(); it != end; ++it) {
                     ++n;
-                    if (*it == GridAddress{a.topRow, a.leftCol})
+                    if (*it == anchor)
                         break;
                 }
                 Reply(data, object, code, ScriptData::Int32(n));

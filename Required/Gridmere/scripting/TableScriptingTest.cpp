@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,245 @@ TEST_F(TableScriptingTest, SpecifiersRoundTrip)
     name.GetString(&text);
     EXPECT_EQ(text.GetPlatformString(), "3:3") << "a cell covered by a merge is named by its anchor";
     EXPECT_EQ(block.type, kCellScriptType);
+}
+
+std::string Show(const ScriptData& v)
+{
+    switch (v.GetType()) {
+    case ScriptData::kBoolean: {
+        bool16 b = kFalse;
+        v.GetBoolean(&b);
+        return b ? "true" : "false";
+    }
+    case ScriptData::kInt32: {
+        int32_t n = 0;
+        v.GetInt32(&n);
+        return std::to_string(n);
+    }
+    case ScriptData::kReal:
+    case ScriptData::kUnit: {
+        double d = 0;
+        v.GetUnit(&d, v.GetUnitType() < 0 ? 0 : v.GetUnitType());
+        char text[64];
+        std::snprintf(text, sizeof text, "%s%g", v.GetType() == ScriptData::kUnit ? (v.GetUnitType() ? "v" : "h") : "",
+                      d);
+        return text;
+    }
+    case ScriptData::kString: {
+        ZelString t;
+        v.GetString(&t);
+        return '"' + t.GetPlatformString() + '"';
+    }
+    case ScriptData::kEnum: {
+        ScriptID e = 0;
+        v.GetEnum(&e);
+        return std::string{'\'', char(e >> 24), char(e >> 16), char(e >> 8), char(e), '\''};
+    }
+    case ScriptData::kObject: {
+        IScript* raw = nullptr;
+        v.GetObject(&raw);
+        InterfacePtr<IScript> o(raw);
+        return o && o->GetObjectType() == FourCC("swat") ? "swatch" : "object " + AreaOf(o);
+    }
+    case ScriptData::kList: {
+        std::string out = "[";
+        for (const ScriptData& item : v.GetList())
+            out += (out.size() > 1 ? " " : "") + Show(item);
+        return out + "]";
+    }
+    default: return "empty";
+    }
+}
+
+// The properties of cells, rows, columns and tables as one table: each set
+// (through 'data', or through the creation properties 'prdt'), what it
+// answers, what reads back, and one undo step putting it back.
+TEST_F(TableScriptingTest, PropertiesReadSetReadBackAndUndo)
+{
+    const UID own = m_db->NewUID(kColorSwatchBoss);
+    IDataBase* other = m_host.NewDocument();
+    const UID foreign = other->NewUID(kColorSwatchBoss);
+    InterfacePtr<IScript> ownSwatch(m_db, own, IScript::kDefaultIID), foreignSwatch(other, foreign, IScript::kDefaultIID);
+    ASSERT_TRUE(ownSwatch && foreignSwatch);
+    ScriptData maximum;
+    ASSERT_EQ(m_driver.Get(Proxy({1, 1, 2, 2}), FourCC("Mxht"), &maximum), 0);
+    double most = 0;
+    maximum.GetUnit(&most, kUnitVertical);
+    InterfacePtr<IScript> cell = Proxy({1, 1, 2, 2}), row = Proxy({2, 0, 3, 4}), column = Proxy({0, 1, 4, 2}),
+                          block = Proxy({0, 0, 2, 2});
+    struct Case {
+        const char* what;
+        IScript* object;
+        ScriptID code;
+        ScriptData value;
+        bool creation; // through 'prdt'
+        int32_t result;
+        std::string read; // after the set; empty: as before
+    } cases[] = {
+        {"fill tint of a cell, int32 view", cell, FourCC("filt"), ScriptData::Int32(40), false, 0, "40"},
+        {"top inset, vertical units", cell, FourCC("NstT"), ScriptData::Unit(6, kUnitVertical), false, 0, "v6"},
+        {"left inset in the wrong unit", cell, FourCC("NstL"), ScriptData::Unit(6, kUnitVertical), false, kScriptTypeMismatch, ""},
+        {"the same in the creation properties is not given", cell, FourCC("NstL"), ScriptData::Unit(6, kUnitVertical), true, 0, ""},
+        {"a real where a boolean goes", cell, FourCC("ovpr"), ScriptData::Real(1), false, kScriptTypeMismatch, ""},
+        {"fill overprint", cell, FourCC("ovpr"), ScriptData::Boolean(kTrue), true, 0, "true"},
+        {"fill colour of the document", cell, FourCC("flcl"), ScriptData::Object(ownSwatch), false, 0, "swatch"},
+        {"fill colour of another document", cell, FourCC("flcl"), ScriptData::Object(foreignSwatch), false, kScriptPropertyNotFound, ""},
+        {"diagonal line type", cell, FourCC("DLsy"), ScriptData::Enum(FourCC("Thnk")), false, 0, "'Thnk'"},
+        {"an unknown line type", cell, FourCC("DLsy"), ScriptData::Enum(FourCC("wavy")), false, 1, ""},
+        {"rotation 45", cell, FourCC("kang"), ScriptData::Real(45), false, 1, ""},
+        {"rotation 270 within the tolerance", cell, FourCC("kang"), ScriptData::Real(270.000000001), false, 0, "270"},
+        {"first baseline offset 8640", cell, FourCC("Fboa"), ScriptData::Unit(8640, kUnitVertical), false, 0, "v8640"},
+        {"first baseline offset 8640.1", cell, FourCC("Fboa"), ScriptData::Unit(8640.1, kUnitVertical), false, kScriptObjectNotFound, ""},
+        {"first baseline offset -0.5", cell, FourCC("Fboa"), ScriptData::Unit(-0.5, kUnitVertical), false, kScriptObjectNotFound, ""},
+        {"row height past the table's maximum", row, FourCC("hght"), ScriptData::Unit(most + 0.5, kUnitVertical), false, 1, ""},
+        {"row height at the maximum", row, FourCC("hght"), ScriptData::Unit(most, kUnitVertical), false, 0, "v" + Show(ScriptData::Real(most))},
+        {"column width", column, FourCC("wdwh"), ScriptData::Unit(55, kUnitHorizontal), false, 0, "h55"},
+        {"minimum row height of a row", row, FourCC("Mnht"), ScriptData::Unit(12, kUnitVertical), false, 0, "v12"},
+        {"rows grow", row, FourCC("AuGw"), ScriptData::Boolean(kFalse), false, 0, "false"},
+        {"a block's cell property is its anchor's", block, FourCC("filt"), ScriptData::Int32(70), false, 0, "70"},
+        {"the row count of a block is read-only", block, FourCC("RwCt"), ScriptData::Int32(3), false, 1, ""},
+        {"table rows 10001", m_script, FourCC("RwCt"), ScriptData::Int32(10001), false, kScriptObjectNotFound, ""},
+        {"table rows 0", m_script, FourCC("RwCt"), ScriptData::Int32(0), false, kScriptObjectNotFound, ""},
+        {"table rows 6", m_script, FourCC("RwCt"), ScriptData::Int32(6), false, 0, "6"},
+        {"table rows 3", m_script, FourCC("RwCt"), ScriptData::Int32(3), false, 0, "3"},
+        {"table columns 101", m_script, FourCC("colc"), ScriptData::Int32(101), false, kScriptObjectNotFound, ""},
+        {"table height 120 over 4 rows", m_script, FourCC("hght"), ScriptData::Unit(120, kUnitVertical), false, 0, "v120"},
+        {"table width", m_script, FourCC("wdwh"), ScriptData::Unit(200, kUnitHorizontal), false, 0, "h200"},
+        {"table top border colour of another document", m_script, FourCC("TBsc"), ScriptData::Object(foreignSwatch), false, kScriptPropertyNotFound, ""},
+        {"table top border type", m_script, FourCC("TBss"), ScriptData::Enum(FourCC("Thkk")), false, 0, "'Thkk'"},
+        {"table top border tint, a real", m_script, FourCC("TBst"), ScriptData::Real(12.5), false, 0, "12.5"},
+        {"space before the table", m_script, FourCC("spbe"), ScriptData::Unit(9, kUnitHorizontal), false, 0, "h9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptData before;
+        const int32_t readable = m_driver.Get(c.object, c.code, &before);
+        const Image stored = Stored();
+        const int32_t steps = m_cmds->GetUndoCount();
+        const int32_t result = c.creation ? m_driver.SetRecord(c.object, {{c.code, c.value}})
+                                          : m_driver.Set(c.object, c.code, c.value);
+        EXPECT_EQ(result, c.result);
+        ScriptData after;
+        EXPECT_EQ(m_driver.Get(c.object, c.code, &after), c.read.empty() ? readable : 0);
+        if (c.read.empty()) {
+            EXPECT_EQ(Show(after), Show(before)) << "nothing changed";
+            EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+            EXPECT_TRUE(Stored() == stored);
+            continue;
+        }
+        EXPECT_EQ(Show(after), c.read);
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1) << "one undo step";
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_TRUE(Stored() == stored) << "undone to the same stored bytes";
+        EXPECT_EQ(m_driver.Get(c.object, c.code, &after), readable);
+        EXPECT_EQ(Show(after), Show(before));
+    }
+}
+
+// Values the accessors turn: a real read through its int32 view is
+// truncated toward zero, an integer in its boolean view other than 0 and 1
+// cannot be read, a cell's name is its merged cell's anchor's.
+TEST_F(TableScriptingTest, ValuesTheAccessorsConvert)
+{
+    InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
+    struct Case {
+        double tint;
+        int32_t read;
+    } tints[] = {{12.9, 12}, {-12.9, -12}, {0.5, 0}};
+    for (const Case& c : tints) {
+        AttributeBossList list;
+        ASSERT_TRUE(ApplyNewTableAttr<ITableAttrReal>(list, 0xb63e, ZelReal(c.tint)));
+        ASSERT_EQ(commands->ApplyCellAttributes({0, 0, 1, 1}, &list), 0);
+        ScriptData v;
+        ASSERT_EQ(m_driver.Get(Proxy({0, 0, 1, 1}), FourCC("filt"), &v), 0);
+        EXPECT_EQ(Show(v), std::to_string(c.read)) << c.tint;
+    }
+    AttributeBossList grows;
+    ASSERT_TRUE(ApplyNewTableAttr<ITableAttrInt32>(grows, 0xb69f, 2));
+    ASSERT_EQ(commands->ApplyRowAttributes({1, 1}, &grows), 0);
+    ScriptData v;
+    EXPECT_EQ(m_driver.Get(Proxy({1, 0, 2, 4}), FourCC("AuGw"), &v), 1) << "2 is no boolean";
+
+    ASSERT_EQ(commands->MergeCells({0, 1, 2, 3}), 0);
+    struct Named {
+        GridArea area;
+        const char* name;
+        int32_t index;
+    } names[] = {{{1, 2, 2, 3}, "2:1", 2}, {{3, 0, 4, 1}, "1:4", 10}, {{0, 0, 1, 1}, "1:1", 1}};
+    for (const Named& n : names) {
+        ScriptData name, index;
+        EXPECT_EQ(m_driver.Get(Proxy(n.area), FourCC("pnam"), &name), 0);
+        EXPECT_EQ(Show(name), std::string("\"") + n.name + "\"");
+        EXPECT_EQ(m_driver.Get(Proxy(n.area), FourCC("pidx"), &index), 0);
+        EXPECT_EQ(Show(index), std::to_string(n.index)) << n.name;
+    }
+    ScriptData count;
+    EXPECT_EQ(m_driver.Get(Proxy({0, 0, 2, 3}), FourCC("RwCt"), &count), 0);
+    EXPECT_EQ(Show(count), "2");
+    EXPECT_EQ(m_driver.Get(Proxy({0, 0, 2, 3}), FourCC("colc"), &count), 0);
+    EXPECT_EQ(Show(count), "3");
+    ScriptData line;
+    EXPECT_EQ(m_driver.Get(Proxy({2, 2, 3, 3}), FourCC("PRow"), &line), 0);
+    EXPECT_EQ(Show(line), "object 2,0,3,4");
+    EXPECT_EQ(m_driver.Get(Proxy({2, 2, 3, 3}), FourCC("PCol"), &line), 0);
+    EXPECT_EQ(Show(line), "object 0,2,4,3");
+}
+
+// The contents of cells: one cell's text itself, several cells' a list in
+// the cells' order; a list sets cell by cell ('nada' and a short list leave
+// cells as they are), one text every cell; one undo step for all.
+TEST_F(TableScriptingTest, ContentsOfCellsRowsAndTables)
+{
+    InterfacePtr<IScript> row = Proxy({1, 0, 2, 4}), block = Proxy({0, 0, 2, 2});
+    ASSERT_EQ(m_driver.Set(row, FourCC("tcnt"), ScriptData::String("same")), 0);
+    EXPECT_EQ(Text({1, 0}), "same");
+    EXPECT_EQ(Text({1, 3}), "same");
+    const Image stored = Stored();
+    const int32_t steps = m_cmds->GetUndoCount();
+    ASSERT_EQ(m_driver.Set(row, FourCC("pcnt"),
+                           ScriptData::List({ScriptData::String("a"), ScriptData::Enum(FourCC("nada")), ScriptData::String("c")})),
+              0);
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1) << "every cell in one step";
+    ScriptData read;
+    ASSERT_EQ(m_driver.Get(row, FourCC("tcnt"), &read), 0);
+    EXPECT_EQ(Show(read), R"(["a" "same" "c" "same"])") << "'nada' and the cells past a short list stay";
+    ASSERT_EQ(m_driver.Get(block, FourCC("tcnt"), &read), 0);
+    EXPECT_EQ(Show(read), R"(["" "" "a" "same"])");
+    ASSERT_EQ(m_driver.Get(Proxy({1, 2, 2, 3}), FourCC("tcnt"), &read), 0);
+    EXPECT_EQ(Show(read), R"("c")") << "one cell: its text, not a list";
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_TRUE(Stored() == stored);
+    EXPECT_EQ(Text({1, 0}), "same");
+    EXPECT_EQ(m_driver.Set(row, FourCC("tcnt"), ScriptData::List({ScriptData::Int32(3)})), kScriptTypeMismatch);
+    ASSERT_EQ(m_driver.Get(m_script, FourCC("tcnt"), &read), 0);
+    EXPECT_EQ(read.GetList().size(), 16u) << "a table's contents: every cell";
+}
+
+// Events of cells, rows, columns and tables, each its command's result:
+// a delete, merge or split that fails never answers 0.
+TEST_F(TableScriptingTest, EventsAnswerTheirCommandsResults)
+{
+    ScriptData reply;
+    EXPECT_EQ(m_driver.Event(Proxy({1, 1, 2, 2}), FourCC("delo"), {}, {}, &reply), 1) << "a cell cannot be deleted";
+    EXPECT_EQ(m_driver.Event(Proxy({1, 0, 2, 4}), FourCC("delo"), {}, {}, &reply), 0);
+    EXPECT_EQ(m_table->GetRowCount(), 3);
+    EXPECT_EQ(m_driver.Event(Proxy({0, 2, 3, 3}), FourCC("delo"), {}, {}, &reply), 0);
+    EXPECT_EQ(m_table->GetColumnCount(), 3);
+    // Merging a cell with one two rows lower merges the block of three and
+    // answers its top cell.
+    InterfacePtr<IScript> lower = Proxy({2, 0, 3, 1});
+    ASSERT_EQ(m_driver.Event(Proxy({0, 0, 1, 1}), FourCC("merg"), {{FourCC("with"), ScriptData::Object(lower)}}, {}, &reply), 0);
+    EXPECT_EQ(Show(reply), "object 0,0,1,1");
+    EXPECT_EQ(m_table->GetAnchor({2, 0}), (GridAddress{0, 0}));
+    EXPECT_EQ(m_table->GetCellArea({0, 0}), (GridArea{0, 0, 3, 1}));
+    EXPECT_EQ(m_driver.Event(Proxy({0, 1, 1, 2}), FourCC("Splt"), {{FourCC("usng"), ScriptData::Enum(FourCC("diag"))}}, {}, &reply), 1);
+    EXPECT_EQ(m_driver.Event(Proxy({0, 1, 1, 2}), FourCC("Splt"), {{FourCC("usng"), ScriptData::Enum(FourCC("horz"))}}, {}, &reply), 0);
+    EXPECT_EQ(m_table->GetRowCount(), 4);
+    const int32_t steps = m_cmds->GetUndoCount();
+    EXPECT_EQ(m_driver.Event(m_script, FourCC("delo"), {}, {}, &reply), 0);
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1);
+    InterfacePtr<ITableTextRanges> tables(m_model, ITableTextRanges::kDefaultIID);
+    EXPECT_EQ(tables->GetTableCount(), 0);
 }
 
 TEST_F(TableScriptingTest, PositionCodesOfTheHost)
