@@ -7,12 +7,17 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WideString.h"
+#include "Required/Gridmere/attributes/CellStrokeInfo.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/celltext/CellTextLocator.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/commands/ITableUtils.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
+#include "Required/Gridmere/selection/ITableSuite.h"
+#include "Required/Gridmere/selection/ITableTargetObserver.h"
 
 #include <cmath>
 
@@ -61,21 +66,34 @@ IScript* QueryAreaScript(IGridmere* table, const GridArea& area)
 }
 
 namespace {
-
 constexpr ScriptID kStrokeTypeCodes[] = {FourCC("none"), FourCC("sold"), FourCC("Thkk"), FourCC("Thnn"),
                                          FourCC("Thkn"), FourCC("Thnk"), FourCC("Tknk"), FourCC("Tnkn")};
+} // namespace
+
+ScriptID StrokeTypeCode(int32_t type) { return type >= 0 && type < 8 ? kStrokeTypeCodes[type] : 0; }
+
+int32_t StrokeTypeOf(ScriptID code)
+{
+    for (int32_t i = 0; i < 8; ++i)
+        if (kStrokeTypeCodes[i] == code)
+            return i;
+    return -1;
+}
+
+namespace {
+
 
 // The attribute at the property's scope, for the target's anchor.
 IZelUnknown* QueryAttribute(ITableCellStore* store, const AttrProperty& p, const GridArea& area)
 {
     const GridAddress anchor{area.topRow, area.leftCol};
-    if (p.scope == kTableScope)
+    if (p.scope == kTableAttrBaseBoss)
         return store->QueryTableAttribute(p.attribute, IID_IZELUNKNOWN);
-    if (p.scope == kCellScope)
+    if (p.scope == kCellAttrBaseBoss)
         return store->QueryCellAttribute(anchor, p.attribute, IID_IZELUNKNOWN, nullptr);
-    if (p.scope == kRowScope)
+    if (p.scope == kRowAttrBaseBoss)
         return store->QueryRowAttribute(anchor.row, p.attribute, IID_IZELUNKNOWN);
-    if (p.scope == kColumnScope)
+    if (p.scope == kColumnAttrBaseBoss)
         return store->QueryColumnAttribute(anchor.col, p.attribute, IID_IZELUNKNOWN);
     return nullptr;
 }
@@ -86,13 +104,13 @@ int32_t ApplyAtScope(const ScriptTarget& t, ClassID scope, const AttributeBossLi
     if (!commands)
         return kScriptFailure;
     const GridArea& a = t.area;
-    if (scope == kTableScope)
+    if (scope == kTableAttrBaseBoss)
         return commands->ApplyTableAttributes(&list);
-    if (scope == kCellScope)
+    if (scope == kCellAttrBaseBoss)
         return commands->ApplyCellAttributes(a, &list);
-    if (scope == kRowScope)
+    if (scope == kRowAttrBaseBoss)
         return commands->ApplyRowAttributes({a.topRow, a.bottomRow - a.topRow}, &list);
-    if (scope == kColumnScope)
+    if (scope == kColumnAttrBaseBoss)
         return commands->ApplyColumnAttributes({a.leftCol, a.rightCol - a.leftCol}, &list);
     return kScriptFailure;
 }
@@ -149,7 +167,7 @@ int32_t Get(const AttrProperty& p, IScriptRequestData* data, IScript* target, co
         const int32_t n = v ? v->GetValue() : -1;
         if (n < 0 || n > 7)
             return kScriptFailure;
-        value = ScriptData::Enum(kStrokeTypeCodes[n]);
+        value = ScriptData::Enum(StrokeTypeCode(n));
         break;
     }
     }
@@ -216,10 +234,7 @@ int32_t Set(const AttrProperty& p, IScriptRequestData* data, IScript* target, in
         ScriptID code = 0;
         if ((result = value.GetEnum(&code)) != kScriptNoError)
             return PrdtRule(result, flags);
-        int32_t n = -1;
-        for (int32_t i = 0; i < 8; ++i)
-            if (kStrokeTypeCodes[i] == code)
-                n = i;
+        const int32_t n = StrokeTypeOf(code);
         if (n < 0)
             return kScriptFailure;
         made = ApplyNewTableAttr<ITableAttrStrokeType>(list, p.attribute, n);
@@ -247,6 +262,168 @@ int32_t AccessAttribute(const AttrProperty& p, IScriptRequestData* data, IScript
     if (flags & kScriptSet)
         return Set(p, data, target, flags, t);
     return kScriptFailure;
+}
+
+namespace {
+
+// The attribute classes of one edge's field, as the attribute report keeps
+// them: the four sides by their bit, then the lines between rows (0x10)
+// and between columns (0x20).
+ClassID EdgeFieldClass(uint32_t edge, uint32_t field)
+{
+    const CellSideClasses sides;
+    int32_t side = -1;
+    for (int32_t i = 0; i < 4; ++i)
+        if (edge == (1u << i))
+            side = i;
+    const bool rows = edge == CellStrokeInfo::kInnerHorizontal;
+    if (side < 0 && !rows && edge != CellStrokeInfo::kInnerVertical)
+        return kInvalidClass;
+    switch (field) {
+    case CellStrokeInfo::kWeight:
+        return side >= 0 ? sides.weight[size_t(side)] : rows ? kInnerHorizontalStrokeWeightAttrBoss : kInnerVerticalStrokeWeightAttrBoss;
+    case CellStrokeInfo::kColor:
+        return side >= 0 ? sides.color[size_t(side)] : rows ? kInnerHorizontalStrokeColorAttrBoss : kInnerVerticalStrokeColorAttrBoss;
+    case CellStrokeInfo::kStrokeType:
+        return side >= 0 ? sides.type[size_t(side)] : rows ? kInnerHorizontalStrokeTypeAttrBoss : kInnerVerticalStrokeTypeAttrBoss;
+    case CellStrokeInfo::kTint:
+        return side >= 0 ? sides.tint[size_t(side)] : rows ? kInnerHorizontalStrokeTintAttrBoss : kInnerVerticalStrokeTintAttrBoss;
+    case CellStrokeInfo::kOverprint:
+        return side >= 0 ? sides.overprint[size_t(side)]
+               : rows    ? kInnerHorizontalStrokeOverprintAttrBoss
+                         : kInnerVerticalStrokeOverprintAttrBoss;
+    default: return kInvalidClass;
+    }
+}
+
+} // namespace
+
+int32_t AccessEdgeStroke(IScriptRequestData* data, IScript* target, int32_t flags, ScriptID code, uint32_t edges,
+                         uint32_t field)
+{
+    ScriptTarget t;
+    InterfacePtr<ITableSuite> suite(target, ITableSuite::kDefaultIID);
+    if (!suite || !data || ResolveTarget(target, t) != kScriptNoError || t.isTable)
+        return kScriptFailure;
+    IDataBase* db = ::GetDataBase(t.table);
+    if (flags & kScriptGet) {
+        // The report of the proxy's cells, gathered afresh: a proxy hears of
+        // no edit, so what it kept may be stale.
+        InterfacePtr<ICellAttributeSuite> report(target, ICellAttributeSuite::kDefaultIID);
+        const ClassID cls = EdgeFieldClass(edges, field);
+        if (!report || cls == kInvalidClass)
+            return kScriptFailure;
+        report->Invalidate();
+        if (report->CountValues(cls) != 1)
+            return kScriptFailure;
+        InterfacePtr<IZelUnknown> value(report->QueryValue(0, cls, IID_IZELUNKNOWN));
+        ScriptData out;
+        if (field == CellStrokeInfo::kWeight || field == CellStrokeInfo::kTint) {
+            InterfacePtr<ITableAttrReal> real(value, ITableAttrReal::kDefaultIID);
+            if (!real)
+                return kScriptFailure;
+            out = field == CellStrokeInfo::kWeight ? ScriptData::Unit(real->GetValue(), kUnitHorizontal)
+                                                   : ScriptData::Real(real->GetValue());
+        } else if (field == CellStrokeInfo::kColor) {
+            InterfacePtr<ITableAttrUID> uid(value, ITableAttrUID::kDefaultIID);
+            InterfacePtr<IScript> colour(uid && db ? static_cast<IScript*>(InstantiateOrNil(db, uid->GetValue(), IScript::kDefaultIID))
+                                                   : nullptr);
+            if (!colour)
+                return kScriptFailure;
+            out = ScriptData::Object(colour);
+        } else if (field == CellStrokeInfo::kStrokeType) {
+            InterfacePtr<ITableAttrStrokeType> type(value, ITableAttrStrokeType::kDefaultIID);
+            const int32_t n = type ? type->GetValue() : -1;
+            if (n < 0 || n > 7)
+                return kScriptFailure;
+            out = ScriptData::Enum(StrokeTypeCode(n));
+        } else {
+            InterfacePtr<ITableAttrBoolean> overprint(value, ITableAttrBoolean::kDefaultIID);
+            if (!overprint)
+                return kScriptFailure;
+            out = ScriptData::Boolean(overprint->GetValue());
+        }
+        data->AppendReturnData(target, code, out);
+        return kScriptNoError;
+    }
+    if (!(flags & kScriptSet))
+        return kScriptFailure;
+    CellStrokeInfo stroke;
+    stroke.edges = edges;
+    stroke.valueMask = field;
+    if (!suite->CanApplyCellStroke(stroke))
+        return kScriptFailure;
+    // No leniency for the creation properties here: a value that does not
+    // convert is the error.
+    ScriptData value;
+    int32_t result = TakeValue(data, code, flags, value);
+    if (result != kScriptNoError)
+        return result;
+    if (field == CellStrokeInfo::kWeight || field == CellStrokeInfo::kTint) {
+        double real = 0;
+        result = field == CellStrokeInfo::kWeight ? value.GetUnit(&real, kUnitHorizontal) : value.GetReal(&real);
+        (field == CellStrokeInfo::kWeight ? stroke.weight : stroke.tint) = real;
+    } else if (field == CellStrokeInfo::kColor) {
+        IScript* raw = nullptr;
+        result = value.GetObject(&raw);
+        InterfacePtr<IScript> colour(raw);
+        if (result == kScriptNoError && colour->GetDataBase() != db)
+            return kScriptPropertyNotFound;
+        if (result == kScriptNoError)
+            stroke.color = colour->GetObjectRef().GetUID();
+    } else if (field == CellStrokeInfo::kStrokeType) {
+        ScriptID e = 0;
+        result = value.GetEnum(&e);
+        stroke.strokeType = StrokeTypeOf(e);
+        if (result == kScriptNoError && stroke.strokeType < 0)
+            return kScriptFailure;
+    } else {
+        result = value.GetBoolean(&stroke.overprint);
+    }
+    if (result != kScriptNoError)
+        return result;
+    InterfacePtr<ITableCommands> commands(t.table, ITableCommands::kDefaultIID);
+    if (!commands)
+        return kScriptFailure;
+    // The error the commands leave, so a stroke that was not applied never
+    // answers 0.
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    result = commands->ApplyCellStroke(t.area, stroke);
+    const int32_t error = ErrorUtils::ZelGetGlobalErrorCode();
+    return error != 0 ? error : result;
+}
+
+int32_t AccessDiagonal(IScriptRequestData* data, IScript* target, int32_t flags, ScriptID code)
+{
+    const ClassID cls = code == FourCC("DLTl") ? kCellDiagonalLineTopLeftAttrBoss : kCellDiagonalLineTopRightAttrBoss;
+    const AttrProperty p{code, AttrKind::kBoolean, cls, kCellAttrBaseBoss, 0};
+    if (!(flags & kScriptSet) || (flags & kScriptGet))
+        return AccessAttribute(p, data, target, flags);
+    ScriptTarget t;
+    int32_t result = ResolveTarget(target, t);
+    if (result != kScriptNoError)
+        return result;
+    ScriptData value;
+    bool16 on = kFalse;
+    result = TakeValue(data, code, flags, value);
+    if (result == kScriptNoError)
+        result = value.GetBoolean(&on);
+    if (result != kScriptNoError)
+        return PrdtRule(result, flags);
+    AttributeBossList list;
+    if (!ApplyNewTableAttr<ITableAttrBoolean>(list, cls, on))
+        return kScriptFailure;
+    // The switch follows a line turned on; turning one line off leaves it,
+    // since the other line may still be on.
+    InterfacePtr<ITableCellStore> store(t.table, ITableCellStore::kDefaultIID);
+    InterfacePtr<ITableAttrBoolean> lines(store ? static_cast<ITableAttrBoolean*>(store->QueryCellAttribute(
+                                                      {t.area.topRow, t.area.leftCol}, kCellDiagonalLineAttrBoss,
+                                                      ITableAttrBoolean::kDefaultIID, nullptr))
+                                                : nullptr);
+    if (on || !lines || !lines->GetValue())
+        ApplyNewTableAttr<ITableAttrBoolean>(list, kCellDiagonalLineAttrBoss, on);
+    InterfacePtr<ITableCommands> commands(t.table, ITableCommands::kDefaultIID);
+    return commands ? commands->ApplyCellAttributes(t.area, &list) : kScriptFailure;
 }
 
 int32_t AccessContents(IScriptRequestData* data, IScript* target, int32_t flags, ScriptID code, bool objects)

@@ -8,6 +8,7 @@
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "Platform/Public/AttributeBossList.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
@@ -39,25 +40,135 @@ using K = AttrKind;
 
 // Attribute-backed properties of cells, rows and columns.
 const AttrProperty kCellAttributes[] = {
-    {FourCC("flcl"), K::kObject, 0xb63d, kCellScope, 0},      {FourCC("filt"), K::kReal, 0xb63e, kCellScope, 1},
-    {FourCC("ovpr"), K::kBoolean, 0xb639, kCellScope, 0},     {FourCC("DLib"), K::kBoolean, 0xb6d7, kCellScope, 0},
-    {FourCC("DLsw"), K::kMeasurement, 0xb6d8, kCellScope, 0}, {FourCC("DLsy"), K::kStrokeType, 0xb6d9, kCellScope, 0},
-    {FourCC("DLsc"), K::kObject, 0xb6da, kCellScope, 0},      {FourCC("DLst"), K::kReal, 0xb6db, kCellScope, 1},
-    {FourCC("DLso"), K::kBoolean, 0xb6dc, kCellScope, 0},     {FourCC("NstT"), K::kMeasurement, 0xb62c, kCellScope, 1},
-    {FourCC("NstL"), K::kMeasurement, 0xb62b, kCellScope, 0}, {FourCC("NstB"), K::kMeasurement, 0xb62e, kCellScope, 1},
-    {FourCC("NstR"), K::kMeasurement, 0xb62d, kCellScope, 0}, {FourCC("PSsl"), K::kMeasurement, 0xb678, kCellScope, 1},
-    {FourCC("ClcC"), K::kBoolean, 0xb6de, kCellScope, 0},     {FourCC("Mnht"), K::kMeasurement, 0xb66e, kRowScope, 1},
-    {FourCC("Mxht"), K::kMeasurement, 0xb66f, kTableScope, 1}, {FourCC("AuGw"), K::kInteger, 0xb69f, kRowScope, 1},
-    {FourCC("kang"), K::kReal, 0xb675, kCellScope, 0},        {FourCC("Fboa"), K::kMeasurement, 0xb6d2, kCellScope, 1},
+    {FourCC("flcl"), K::kObject, 0xb63d, kCellAttrBaseBoss, 0},      {FourCC("filt"), K::kReal, 0xb63e, kCellAttrBaseBoss, 1},
+    {FourCC("ovpr"), K::kBoolean, 0xb639, kCellAttrBaseBoss, 0},     {FourCC("DLib"), K::kBoolean, 0xb6d7, kCellAttrBaseBoss, 0},
+    {FourCC("DLsw"), K::kMeasurement, 0xb6d8, kCellAttrBaseBoss, 0}, {FourCC("DLsy"), K::kStrokeType, 0xb6d9, kCellAttrBaseBoss, 0},
+    {FourCC("DLsc"), K::kObject, 0xb6da, kCellAttrBaseBoss, 0},      {FourCC("DLst"), K::kReal, 0xb6db, kCellAttrBaseBoss, 1},
+    {FourCC("DLso"), K::kBoolean, 0xb6dc, kCellAttrBaseBoss, 0},     {FourCC("NstT"), K::kMeasurement, 0xb62c, kCellAttrBaseBoss, 1},
+    {FourCC("NstL"), K::kMeasurement, 0xb62b, kCellAttrBaseBoss, 0}, {FourCC("NstB"), K::kMeasurement, 0xb62e, kCellAttrBaseBoss, 1},
+    {FourCC("NstR"), K::kMeasurement, 0xb62d, kCellAttrBaseBoss, 0}, {FourCC("PSsl"), K::kMeasurement, 0xb678, kCellAttrBaseBoss, 1},
+    {FourCC("ClcC"), K::kBoolean, 0xb6de, kCellAttrBaseBoss, 0},     {FourCC("Mnht"), K::kMeasurement, 0xb66e, kRowAttrBaseBoss, 1},
+    {FourCC("Mxht"), K::kMeasurement, 0xb66f, kTableAttrBaseBoss, 1}, {FourCC("AuGw"), K::kInteger, 0xb69f, kRowAttrBaseBoss, 1},
+    {FourCC("kang"), K::kReal, 0xb675, kCellAttrBaseBoss, 0},        {FourCC("Fboa"), K::kMeasurement, 0xb6d2, kCellAttrBaseBoss, 1},
 };
 
 // Attribute-backed properties of tables (all at table scope).
 const AttrProperty kTableAttributes[] = {
-    {FourCC("TBsw"), K::kMeasurement, 0xb659, kTableScope, 1}, {FourCC("TBss"), K::kStrokeType, 0xb65b, kTableScope, 0},
-    {FourCC("TBsc"), K::kObject, 0xb65a, kTableScope, 0},      {FourCC("TBst"), K::kReal, 0xb6ae, kTableScope, 0},
-    {FourCC("TBso"), K::kBoolean, 0xb6c0, kTableScope, 0},     {FourCC("flcl"), K::kObject, 0xb63d, kTableScope, 0},
-    {FourCC("filt"), K::kReal, 0xb63e, kTableScope, 0},        {FourCC("ovpr"), K::kBoolean, 0xb639, kTableScope, 0},
-    {FourCC("spbe"), K::kMeasurement, 0xb662, kTableScope, 0}, {FourCC("spaf"), K::kMeasurement, 0xb663, kTableScope, 0},
+    {FourCC("TBsw"), K::kMeasurement, 0xb659, kTableAttrBaseBoss, 1},
+    {FourCC("TBss"), K::kStrokeType, 0xb65b, kTableAttrBaseBoss, 0},
+    {FourCC("TBsc"), K::kObject, 0xb65a, kTableAttrBaseBoss, 0},
+    {FourCC("TBst"), K::kReal, 0xb6ae, kTableAttrBaseBoss, 0},
+    {FourCC("TBso"), K::kBoolean, 0xb6c0, kTableAttrBaseBoss, 0},
+    {FourCC("LBsw"), K::kMeasurement, 0xb653, kTableAttrBaseBoss, 0},
+    {FourCC("LBss"), K::kStrokeType, 0xb655, kTableAttrBaseBoss, 0},
+    {FourCC("LBsc"), K::kObject, 0xb654, kTableAttrBaseBoss, 0},
+    {FourCC("LBst"), K::kReal, 0xb6ac, kTableAttrBaseBoss, 0},
+    {FourCC("LBso"), K::kBoolean, 0xb6be, kTableAttrBaseBoss, 0},
+    {FourCC("BBsw"), K::kMeasurement, 0xb65c, kTableAttrBaseBoss, 1},
+    {FourCC("BBss"), K::kStrokeType, 0xb65e, kTableAttrBaseBoss, 0},
+    {FourCC("BBsc"), K::kObject, 0xb65d, kTableAttrBaseBoss, 0},
+    {FourCC("BBst"), K::kReal, 0xb6af, kTableAttrBaseBoss, 0},
+    {FourCC("BBso"), K::kBoolean, 0xb6c1, kTableAttrBaseBoss, 0},
+    {FourCC("RBsw"), K::kMeasurement, 0xb656, kTableAttrBaseBoss, 0},
+    {FourCC("RBss"), K::kStrokeType, 0xb658, kTableAttrBaseBoss, 0},
+    {FourCC("RBsc"), K::kObject, 0xb657, kTableAttrBaseBoss, 0},
+    {FourCC("RBst"), K::kReal, 0xb6ad, kTableAttrBaseBoss, 0},
+    {FourCC("RBso"), K::kBoolean, 0xb6bf, kTableAttrBaseBoss, 0},
+    {FourCC("flcl"), K::kObject, 0xb63d, kTableAttrBaseBoss, 0},
+    {FourCC("filt"), K::kReal, 0xb63e, kTableAttrBaseBoss, 0},
+    {FourCC("ovpr"), K::kBoolean, 0xb639, kTableAttrBaseBoss, 0},
+    {FourCC("spbe"), K::kMeasurement, 0xb662, kTableAttrBaseBoss, 0},
+    {FourCC("spaf"), K::kMeasurement, 0xb663, kTableAttrBaseBoss, 0},
+    {FourCC("Sfsr"), K::kInteger, 0xb6e2, kTableAttrBaseBoss, 0},
+    {FourCC("Slsr"), K::kInteger, 0xb6e3, kTableAttrBaseBoss, 0},
+    {FourCC("Sfsc"), K::kInteger, 0xb6e4, kTableAttrBaseBoss, 0},
+    {FourCC("Slsc"), K::kInteger, 0xb6e5, kTableAttrBaseBoss, 0},
+    {FourCC("RSfc"), K::kInteger, 0xb686, kTableAttrBaseBoss, 0},
+    {FourCC("RScf"), K::kObject, 0xb684, kTableAttrBaseBoss, 0},
+    {FourCC("RSwf"), K::kMeasurement, 0xb690, kTableAttrBaseBoss, 0},
+    {FourCC("RSsf"), K::kStrokeType, 0xb688, kTableAttrBaseBoss, 0},
+    {FourCC("RStf"), K::kReal, 0xb6b4, kTableAttrBaseBoss, 0},
+    {FourCC("RSof"), K::kBoolean, 0xb6c6, kTableAttrBaseBoss, 0},
+    {FourCC("RSsc"), K::kInteger, 0xb687, kTableAttrBaseBoss, 0},
+    {FourCC("RScs"), K::kObject, 0xb685, kTableAttrBaseBoss, 0},
+    {FourCC("RSws"), K::kMeasurement, 0xb691, kTableAttrBaseBoss, 0},
+    {FourCC("RSss"), K::kStrokeType, 0xb689, kTableAttrBaseBoss, 0},
+    {FourCC("RSts"), K::kReal, 0xb6b5, kTableAttrBaseBoss, 0},
+    {FourCC("RSos"), K::kBoolean, 0xb6c7, kTableAttrBaseBoss, 0},
+    {FourCC("CSfc"), K::kInteger, 0xb68c, kTableAttrBaseBoss, 0},
+    {FourCC("CScf"), K::kObject, 0xb68a, kTableAttrBaseBoss, 0},
+    {FourCC("CSwf"), K::kMeasurement, 0xb692, kTableAttrBaseBoss, 1},
+    {FourCC("CSsf"), K::kStrokeType, 0xb68e, kTableAttrBaseBoss, 0},
+    {FourCC("CStf"), K::kReal, 0xb6b6, kTableAttrBaseBoss, 0},
+    {FourCC("CSof"), K::kBoolean, 0xb6c8, kTableAttrBaseBoss, 0},
+    {FourCC("CSsc"), K::kInteger, 0xb68d, kTableAttrBaseBoss, 0},
+    {FourCC("CScs"), K::kObject, 0xb68b, kTableAttrBaseBoss, 0},
+    {FourCC("CSws"), K::kMeasurement, 0xb693, kTableAttrBaseBoss, 1},
+    {FourCC("CSss"), K::kStrokeType, 0xb68f, kTableAttrBaseBoss, 0},
+    {FourCC("CSts"), K::kReal, 0xb6b7, kTableAttrBaseBoss, 0},
+    {FourCC("CSos"), K::kBoolean, 0xb6c9, kTableAttrBaseBoss, 0},
+    {FourCC("Sffr"), K::kInteger, 0xb695, kTableAttrBaseBoss, 0},
+    {FourCC("Slfr"), K::kInteger, 0xb696, kTableAttrBaseBoss, 0},
+    {FourCC("RFcf"), K::kObject, 0xb67b, kTableAttrBaseBoss, 0},
+    {FourCC("RFfc"), K::kInteger, 0xb67d, kTableAttrBaseBoss, 0},
+    {FourCC("RFtf"), K::kReal, 0xb6b0, kTableAttrBaseBoss, 0},
+    {FourCC("RFof"), K::kBoolean, 0xb6c2, kTableAttrBaseBoss, 0},
+    {FourCC("RFsc"), K::kInteger, 0xb67e, kTableAttrBaseBoss, 0},
+    {FourCC("RFcs"), K::kObject, 0xb67c, kTableAttrBaseBoss, 0},
+    {FourCC("RFts"), K::kReal, 0xb6b1, kTableAttrBaseBoss, 0},
+    {FourCC("RFos"), K::kBoolean, 0xb6c3, kTableAttrBaseBoss, 0},
+    {FourCC("Sffc"), K::kInteger, 0xb697, kTableAttrBaseBoss, 0},
+    {FourCC("Slfc"), K::kInteger, 0xb698, kTableAttrBaseBoss, 0},
+    {FourCC("CFfc"), K::kInteger, 0xb681, kTableAttrBaseBoss, 0},
+    {FourCC("CFcf"), K::kObject, 0xb67f, kTableAttrBaseBoss, 0},
+    {FourCC("CFtf"), K::kReal, 0xb6b2, kTableAttrBaseBoss, 0},
+    {FourCC("CFof"), K::kBoolean, 0xb6c4, kTableAttrBaseBoss, 0},
+    {FourCC("CFsc"), K::kInteger, 0xb682, kTableAttrBaseBoss, 0},
+    {FourCC("CFcs"), K::kObject, 0xb680, kTableAttrBaseBoss, 0},
+    {FourCC("CFts"), K::kReal, 0xb6b3, kTableAttrBaseBoss, 0},
+    {FourCC("CFos"), K::kBoolean, 0xb6c5, kTableAttrBaseBoss, 0},
+};
+
+// The edge stroke properties: two letters of the edge, then 'l' and the
+// field letter, or 'op' for the overprint.
+struct EdgeProperty {
+    ScriptID code;
+    uint32_t edge;
+    uint32_t field;
+};
+const std::vector<EdgeProperty>& EdgeProperties()
+{
+    static const std::vector<EdgeProperty> all = [] {
+        std::vector<EdgeProperty> out;
+        const std::pair<const char*, uint32_t> edges[] = {{"TB", 0x4}, {"LB", 0x1}, {"BB", 0x8},
+                                                          {"RB", 0x2}, {"IR", 0x10}, {"IC", 0x20}};
+        const std::pair<const char*, uint32_t> fields[] = {{"lw", 0x1}, {"ls", 0x4}, {"lc", 0x2}, {"lt", 0x8}, {"op", 0x10}};
+        for (const auto& [edge, mask] : edges)
+            for (const auto& [field, bit] : fields) {
+                const char code[5] = {edge[0], edge[1], field[0], field[1], 0};
+                out.push_back({FourCC(code), mask, bit});
+            }
+        return out;
+    }();
+    return all;
+}
+
+// An int32 cell or row attribute read and written as enumeration codes
+// (the code's position is the stored value; 0 where a value has no code).
+struct EnumProperty {
+    ScriptID code;
+    ClassID attribute;
+    ClassID scope;
+    std::vector<ScriptID> codes;
+};
+const EnumProperty kEnumProperties[] = {
+    {FourCC("VJal"), 0xb677, kCellAttrBaseBoss, {FourCC("top "), FourCC("cent"), FourCC("botm"), FourCC("jstf")}},
+    {FourCC("Fbof"), 0xb676, kCellAttrBaseBoss,
+     {FourCC("MLdo"), FourCC("MAso"), FourCC("MCHo"), FourCC("MEHo"), FourCC("MxHo"), FourCC("MFHo")}},
+    // Keeps: 0 none, 1 keep with next (read as 'nbrk' here, 'Kwnr' true),
+    // then the start-row choices 2-6.
+    {FourCC("Strw"), 0xb6a1, kRowAttrBaseBoss,
+     {FourCC("nbrk"), FourCC("nbrk"), FourCC("cbrk"), FourCC("NFbk"), FourCC("pbrk"), FourCC("Opbk"), FourCC("Epbk")}},
 };
 
 template <size_t N>
@@ -106,6 +217,74 @@ public:
             table.Property(kinds, p, true);
         for (const AttrProperty& p : kCellAttributes)
             table.Property(kinds, p.code, true);
+        for (const EdgeProperty& p : EdgeProperties())
+            table.Property(kinds, p.code, true);
+        for (const EnumProperty& p : kEnumProperties)
+            table.Property(kinds, p.code, true);
+        for (ScriptID p : {FourCC("DLTl"), FourCC("DLTr"), FourCC("Kwnr")})
+            table.Property(kinds, p, true);
+    }
+
+    // An int32 attribute through its codes; 'Kwnr' is the keeps' value 1.
+    static int32_t AccessEnum(const EnumProperty& e, ScriptID code, IScriptRequestData* data, IScript* object,
+                              int32_t flags)
+    {
+        ScriptTarget t;
+        int32_t result = ResolveTarget(object, t);
+        if (result != kScriptNoError || !data)
+            return result != kScriptNoError ? result : kScriptFailure;
+        const bool keep = code == FourCC("Kwnr");
+        if (flags & kScriptGet) {
+            InterfacePtr<ITableCellStore> store(t.table, ITableCellStore::kDefaultIID);
+            const GridAddress at{t.area.topRow, t.area.leftCol};
+            InterfacePtr<ITableAttrInt32> v(
+                !store ? nullptr
+                : e.scope == kRowAttrBaseBoss
+                    ? static_cast<ITableAttrInt32*>(store->QueryRowAttribute(at.row, e.attribute, ITableAttrInt32::kDefaultIID))
+                    : static_cast<ITableAttrInt32*>(store->QueryCellAttribute(at, e.attribute, ITableAttrInt32::kDefaultIID, nullptr)));
+            if (!v)
+                return kScriptFailure;
+            const int32_t n = v->GetValue();
+            if (keep) {
+                data->AppendReturnData(object, code, ScriptData::Boolean(n == 1 ? kTrue : kFalse));
+                return kScriptNoError;
+            }
+            if (n < 0 || size_t(n) >= e.codes.size())
+                return kScriptFailure;
+            data->AppendReturnData(object, code, ScriptData::Enum(e.codes[size_t(n)]));
+            return kScriptNoError;
+        }
+        if (!(flags & kScriptSet))
+            return kScriptFailure;
+        ScriptData value;
+        if ((result = TakeValue(data, code, flags, value)) != kScriptNoError)
+            return PrdtRule(result, flags);
+        int32_t n = -1;
+        if (keep) {
+            bool16 on = kFalse;
+            if ((result = value.GetBoolean(&on)) != kScriptNoError)
+                return PrdtRule(result, flags);
+            n = on ? 1 : 0;
+        } else {
+            ScriptID c = 0;
+            if ((result = value.GetEnum(&c)) != kScriptNoError)
+                return PrdtRule(result, flags);
+            // 'nbrk' writes 0: keep-with-next is 'Kwnr''s.
+            for (size_t i = 0; i < e.codes.size() && n < 0; ++i)
+                if (e.codes[i] == c)
+                    n = int32_t(i);
+            if (n < 0)
+                return kScriptFailure;
+        }
+        AttributeBossList list;
+        if (!ApplyNewTableAttr<ITableAttrInt32>(list, e.attribute, n))
+            return kScriptFailure;
+        InterfacePtr<ITableCommands> commands(t.table, ITableCommands::kDefaultIID);
+        if (!commands)
+            return kScriptFailure;
+        return CommandResult(e.scope == kRowAttrBaseBoss
+                                 ? commands->ApplyRowAttributes({t.area.topRow, t.area.bottomRow - t.area.topRow}, &list)
+                                 : commands->ApplyCellAttributes(t.area, &list));
     }
 
     int32_t AccessProperty(ScriptID code, IScriptRequestData* data, IScript* object, int32_t flags) override
@@ -140,6 +319,14 @@ public:
         }
         if (const AttrProperty* p = Find(kCellAttributes, code))
             return AccessAttribute(*p, data, object, flags);
+        for (const EdgeProperty& e : EdgeProperties())
+            if (e.code == code)
+                return AccessEdgeStroke(data, object, flags, code, e.edge, e.field);
+        if (code == FourCC("DLTl") || code == FourCC("DLTr"))
+            return AccessDiagonal(data, object, flags, code);
+        for (const EnumProperty& e : kEnumProperties)
+            if (e.code == code || (code == FourCC("Kwnr") && e.code == FourCC("Strw")))
+                return AccessEnum(e, code, data, object, flags);
 
         ScriptTarget t;
         if (!data || ResolveTarget(object, t) != kScriptNoError || t.isTable) {

@@ -7,6 +7,7 @@
 #include "Platform/Public/GridTypes.h"
 #include "Platform/Public/IScripting.h"
 #include "Platform/Public/ZelString.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/scripting/ITableScriptArea.h"
 
 namespace gridmere {
@@ -22,11 +23,6 @@ constexpr const char* kColumnAutomationGUID = "9806F57B-EF22-4BC6-8FF8-8F167156A
 // the table.
 int32_t GetCellName(IGridmere* table, GridAddress at, ZelString& out);
 
-// Scopes of attribute-backed properties: the attribute base classes.
-constexpr ClassID kTableScope{0xb62f};
-constexpr ClassID kCellScope{0xb611};
-constexpr ClassID kRowScope{0xb640};
-constexpr ClassID kColumnScope{0xb641};
 
 // The target of a property: the table itself (no area: the total area) or
 // a proxy's table and area. 0, or the error to answer.
@@ -47,10 +43,16 @@ inline int32_t PrdtRule(int32_t result, int32_t flags)
     return result != kScriptNoError && (flags & kScriptPropertiesRecord) ? kScriptNoError : result;
 }
 
+// Stroke types 0-7 and their codes ('none', 'sold', 'Thkk', ...); 0 and -1
+// for what has none.
+ScriptID StrokeTypeCode(int32_t type);
+int32_t StrokeTypeOf(ScriptID code);
+
 enum class AttrKind { kObject, kReal, kMeasurement, kInteger, kBoolean, kStrokeType };
 
-// One attribute-backed property: its kind, attribute class, scope and
-// option (the int32 view of a real, the unit type of a measurement, the
+// One attribute-backed property: its kind, attribute class,
+// scope (the attribute base class: kTableAttrBaseBoss, kCellAttrBaseBoss,
+// kRowAttrBaseBoss, kColumnAttrBaseBoss) and option (the int32 view of a real, the unit type of a measurement, the
 // boolean view of an integer).
 struct AttrProperty {
     ScriptID code;

@@ -15,6 +15,8 @@
 #include "Platform/Public/WideString.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/commands/ITableUtils.h"
 #include "Required/Gridmere/grid/IGridmere.h"
@@ -351,6 +353,19 @@ TEST_F(TableScriptingTest, PropertiesReadSetReadBackAndUndo)
         {"table top border type", m_script, FourCC("TBss"), ScriptData::Enum(FourCC("Thkk")), false, 0, "'Thkk'"},
         {"table top border tint, a real", m_script, FourCC("TBst"), ScriptData::Real(12.5), false, 0, "12.5"},
         {"space before the table", m_script, FourCC("spbe"), ScriptData::Unit(9, kUnitHorizontal), false, 0, "h9"},
+        {"row strokes' first count, an integer", m_script, FourCC("RSfc"), ScriptData::Int32(3), false, 0, "3"},
+        {"top edge weight of a block", block, FourCC("TBlw"), ScriptData::Unit(2.5, kUnitHorizontal), false, 0, "h2.5"},
+        {"inner row lines' type of a block", block, FourCC("IRls"), ScriptData::Enum(FourCC("Thnn")), false, 0, "'Thnn'"},
+        {"inner column lines' tint of a row", row, FourCC("IClt"), ScriptData::Real(30), false, 0, "30"},
+        {"left edge colour of another document", cell, FourCC("LBlc"), ScriptData::Object(foreignSwatch), false, kScriptPropertyNotFound, ""},
+        {"an edge weight in the creation properties of the wrong type is the error", cell, FourCC("BBlw"),
+         ScriptData::Boolean(kTrue), true, kScriptTypeMismatch, ""},
+        {"vertical justification", cell, FourCC("VJal"), ScriptData::Enum(FourCC("botm")), false, 0, "'botm'"},
+        {"an unknown justification", cell, FourCC("VJal"), ScriptData::Enum(FourCC("left")), false, 1, ""},
+        {"first baseline offset method", cell, FourCC("Fbof"), ScriptData::Enum(FourCC("MxHo")), false, 0, "'MxHo'"},
+        {"start row", row, FourCC("Strw"), ScriptData::Enum(FourCC("pbrk")), false, 0, "'pbrk'"},
+        {"keep with next", row, FourCC("Kwnr"), ScriptData::Boolean(kTrue), false, 0, "true"},
+        {"a diagonal line", cell, FourCC("DLTr"), ScriptData::Boolean(kTrue), false, 0, "true"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -482,6 +497,65 @@ TEST_F(TableScriptingTest, EventsAnswerTheirCommandsResults)
     EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1);
     InterfacePtr<ITableTextRanges> tables(m_model, ITableTextRanges::kDefaultIID);
     EXPECT_EQ(tables->GetTableCount(), 0);
+}
+
+// The diagonal lines' switch follows a line turned on and stays on when
+// one of two lines is turned off; a row kept with the next reads 'nbrk' as
+// its start.
+TEST_F(TableScriptingTest, DiagonalSwitchAndKeeps)
+{
+    InterfacePtr<IScript> cell = Proxy({1, 1, 2, 2});
+    InterfacePtr<ITableCellStore> store(m_table, ITableCellStore::kDefaultIID);
+    auto lines = [&] {
+        InterfacePtr<ITableAttrBoolean> on(static_cast<ITableAttrBoolean*>(
+            store->QueryCellAttribute({1, 1}, kCellDiagonalLineAttrBoss, ITableAttrBoolean::kDefaultIID, nullptr)));
+        return on && on->GetValue();
+    };
+    EXPECT_FALSE(lines());
+    ASSERT_EQ(m_driver.Set(cell, FourCC("DLTl"), ScriptData::Boolean(kTrue)), 0);
+    ASSERT_EQ(m_driver.Set(cell, FourCC("DLTr"), ScriptData::Boolean(kTrue)), 0);
+    EXPECT_TRUE(lines());
+    ASSERT_EQ(m_driver.Set(cell, FourCC("DLTl"), ScriptData::Boolean(kFalse)), 0);
+    EXPECT_TRUE(lines()) << "the other line is still on";
+
+    InterfacePtr<IScript> row = Proxy({2, 0, 3, 4});
+    ASSERT_EQ(m_driver.Set(row, FourCC("Kwnr"), ScriptData::Boolean(kTrue)), 0);
+    ScriptData start;
+    ASSERT_EQ(m_driver.Get(row, FourCC("Strw"), &start), 0);
+    EXPECT_EQ(Show(start), "'nbrk'");
+    ASSERT_EQ(m_driver.Set(row, FourCC("Strw"), ScriptData::Enum(FourCC("cbrk"))), 0);
+    ASSERT_EQ(m_driver.Get(row, FourCC("Kwnr"), &start), 0);
+    EXPECT_EQ(Show(start), "false") << "a start choice replaces keep-with-next";
+}
+
+// The automation stubs: the table's always the table interface; a proxy's
+// follows its kind, made again when its area makes it another kind.
+TEST_F(TableScriptingTest, AutomationStubsFollowTheProxysKind)
+{
+    InterfacePtr<IZelUnknown> tableStub(m_table->QueryInterface(OLEAutomationStub::kDefaultIID));
+    ASSERT_TRUE(tableStub);
+    auto* table = static_cast<OLEAutomationStub*>(tableStub.get());
+    EXPECT_EQ(table->GetCode(), kTableScriptType);
+    EXPECT_STREQ(table->GetTypeLibraryID(), "9CDC7984-8607-455F-818E-8BE6F828DEEC");
+
+    InterfacePtr<IScript> proxy = Proxy({1, 0, 2, 4});
+    InterfacePtr<IZelUnknown> unknown(proxy->QueryInterface(OLEAutomationStub::kDefaultIID));
+    ASSERT_TRUE(unknown);
+    auto* stub = static_cast<AutomationRefCount*>(static_cast<OLEAutomationStub*>(unknown.get()));
+    stub->VerifyObjectType();
+    EXPECT_EQ(stub->GetCode(), kRowScriptType);
+    EXPECT_STREQ(stub->GetTypeLibraryID(), "9FE13A74-A89B-4EF7-B6E1-1DCB6489D026");
+    stub->VerifyObjectType();
+    EXPECT_EQ(stub->GetResetCount(), 0) << "the same kind keeps its objects";
+    InterfacePtr<ITableScriptArea> where(proxy, ITableScriptArea::kDefaultIID);
+    ASSERT_EQ(where->SetArea({1, 1, 2, 2}), 0);
+    stub->VerifyObjectType();
+    EXPECT_EQ(stub->GetCode(), kCellScriptType);
+    EXPECT_STREQ(stub->GetTypeLibraryID(), "2AEDEE08-3B9C-43A1-8D17-E51098755F02");
+    EXPECT_EQ(stub->GetResetCount(), 1);
+    ASSERT_EQ(where->SetArea({0, 2, 4, 3}), 0);
+    stub->VerifyObjectType();
+    EXPECT_STREQ(stub->GetTypeLibraryID(), "9806F57B-EF22-4BC6-8FF8-8F167156A0AB");
 }
 
 TEST_F(TableScriptingTest, PositionCodesOfTheHost)
