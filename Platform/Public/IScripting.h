@@ -345,7 +345,11 @@ public:
     virtual int32_t ChoosePositions(ScriptID code, int32_t count, std::vector<int32_t>& positions) = 0;
     // 9: restarts the generator behind 'any ' (tests and reproducible runs).
     virtual void SeedPositions(uint64_t seed) = 0;
-    virtual void Reserved10() {}
+    // 10: where a make request ('crel') puts the new object: its argument
+    // 'insh', a position code alone or a list of the code and a reference
+    // object; 'Unkn' and no reference when it has none. 30476 when it is
+    // neither.
+    virtual int32_t GetLocation(IScriptRequestData* data, ScriptID* position, IScript** reference) = 0;
     virtual void Reserved11() {}
     virtual void Reserved12() {}
     virtual void Reserved13() {}

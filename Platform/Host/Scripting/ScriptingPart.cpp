@@ -177,8 +177,19 @@ public:
                     return s.provider;
         return nullptr;
     }
-    IScriptProvider* ForEvent(ScriptID type, ScriptID event)
+    // An event naming the class it works on ('kocl': what to count or
+    // make) goes to the provider of that class's collection under the
+    // target when it serves the event.
+    IScriptProvider* ForEvent(ScriptID type, ScriptID event, ScriptID elementClass = 0)
     {
+        if (elementClass)
+            for (Served& s : Providers())
+                for (const auto& c : s.table.collections)
+                    if (c.element == elementClass &&
+                        (c.parents.empty() || std::find(c.parents.begin(), c.parents.end(), type) != c.parents.end()))
+                        for (const auto& e : s.table.events)
+                            if (e.code == event && e.object == type)
+                                return s.provider;
         for (Served& s : Providers())
             for (const auto& e : s.table.events)
                 if (e.code == event && e.object == type)
@@ -261,6 +272,25 @@ public:
         return kScriptNoError;
     }
     void SeedPositions(uint64_t seed) override { m_random.seed(seed); }
+    int32_t GetLocation(IScriptRequestData* data, ScriptID* position, IScript** reference) override
+    {
+        if (!data || !position || !reference)
+            return kScriptFailure;
+        *position = FourCC("Unkn");
+        *reference = nullptr;
+        ScriptData where;
+        if (!data->GetEventArgument(FourCC("insh"), where))
+            return kScriptNoError;
+        if (where.GetEnum(position) == kScriptNoError)
+            return kScriptNoError;
+        const auto& parts = where.GetList();
+        if (where.GetType() != ScriptData::kList || parts.size() != 2 || parts[0].GetEnum(position) != kScriptNoError ||
+            parts[1].GetObject(reference) != kScriptNoError) {
+            *position = FourCC("Unkn");
+            return kScriptTypeMismatch;
+        }
+        return kScriptNoError;
+    }
     IZelUnknown* QueryRequestHandler(IScript* object) override
     {
         if (object)
@@ -343,7 +373,10 @@ int32_t ScriptDriver::Event(IScript* target, ScriptID event, const std::map<Scri
                             const std::map<ScriptID, ScriptData>& properties, ScriptData* reply)
 {
     Router* router = TheRouter();
-    IScriptProvider* p = router && target ? router->ForEvent(target->GetObjectType(), event) : nullptr;
+    ScriptID elementClass = 0;
+    if (auto it = arguments.find(FourCC("kocl")); it != arguments.end())
+        it->second.GetEnum(&elementClass);
+    IScriptProvider* p = router && target ? router->ForEvent(target->GetObjectType(), event, elementClass) : nullptr;
     if (!p)
         return kScriptFailure;
     Request r;

@@ -32,7 +32,9 @@ public:
     int32_t Set(IScript* object, ScriptID property, const ScriptData& value);
     // Each property of the record, as a request carrying it ('prdt').
     int32_t SetRecord(IScript* object, const std::map<ScriptID, ScriptData>& record);
-    // An event sent to the target; the reply is the last value the provider appended.
+    // An event sent to the target; the reply is the last value the provider
+    // appended. An argument 'kocl' (the class to count or make) sends it to
+    // the provider of that class's collection under the target.
     int32_t Event(IScript* target, ScriptID event, const std::map<ScriptID, ScriptData>& arguments,
                   const std::map<ScriptID, ScriptData>& properties, ScriptData* reply);
     // The elements of a collection of the parent that the index form names.

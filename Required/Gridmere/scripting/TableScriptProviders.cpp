@@ -16,6 +16,7 @@
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/ITableGeometry.h"
+#include "Required/Gridmere/selection/ITableSuite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -593,6 +594,19 @@ public:
         table.Collection(FourCC("Cels"), kCellScriptType, parents);
         for (ScriptID p : parents)
             table.Event(p, FourCC("cnte"));
+        table.Property({kCellScriptType, kRowScriptType, kColumnScriptType}, FourCC("ID  "), false);
+    }
+
+    // The ID of a cell, row or column: its anchor cell's GridID + 1.
+    int32_t AccessProperty(ScriptID code, IScriptRequestData* data, IScript* object, int32_t flags) override
+    {
+        if (code != FourCC("ID  "))
+            return RepresentScriptProvider::AccessProperty(code, data, object, flags);
+        ScriptTarget t;
+        if (!(flags & kScriptGet) || !data || ResolveTarget(object, t) != kScriptNoError || t.isTable)
+            return kScriptFailure;
+        data->AppendReturnData(object, code, ScriptData::Int32(t.table->GetGridID({t.area.topRow, t.area.leftCol}) + 1));
+        return kScriptNoError;
     }
 
     int32_t GetObject(ScriptID element, IScriptRequestData* data, IScript* parent,
@@ -742,6 +756,147 @@ public:
         const std::vector<ScriptID> parents{kTableScriptType, kColumnScriptType, kRowScriptType, kCellScriptType};
         table.Collection(FourCC("Trws"), kRowScriptType, parents);
         table.Collection(FourCC("Tcls"), kColumnScriptType, parents);
+        for (ScriptID p : parents)
+            for (ScriptID e : {FourCC("cnte"), FourCC("Rdst"), FourCC("crel")})
+                table.Event(p, e);
+    }
+
+    int32_t HandleEvent(ScriptID event, IScriptRequestData* data, IScript* target) override
+    {
+        if (!data || !target)
+            return kScriptFailure;
+        ScriptData kind;
+        ScriptID cls = 0;
+        if (data->GetEventArgument(FourCC("kocl"), kind))
+            kind.GetEnum(&cls);
+        if (event == FourCC("cnte")) {
+            ScriptTarget t;
+            const int32_t result = ResolveTarget(target, t);
+            if (result != kScriptNoError)
+                return result;
+            if (cls != kRowScriptType && cls != kColumnScriptType)
+                return kScriptFailure;
+            data->AppendReturnData(target, event,
+                                   ScriptData::Int32(cls == kRowScriptType ? t.area.bottomRow - t.area.topRow
+                                                                           : t.area.rightCol - t.area.leftCol));
+            return kScriptNoError;
+        }
+        if (event == FourCC("Rdst"))
+            return Distribute(data, target);
+        if (event == FourCC("crel"))
+            return Make(cls, data, target);
+        return RepresentScriptProvider::HandleEvent(event, data, target);
+    }
+
+    // Rows (columns) of the receiver, or from it to 'thru', made equally
+    // high (wide): their sum shared out.
+    static int32_t Distribute(IScriptRequestData* data, IScript* target)
+    {
+        ScriptData how;
+        ScriptID code = 0;
+        if (!data->GetEventArgument(FourCC("usng"), how) || how.GetEnum(&code) != kScriptNoError)
+            return kScriptTypeMismatch;
+        if (code != FourCC("horz") && code != FourCC("vert"))
+            return kScriptFailure;
+        ScriptTarget t;
+        int32_t result = ResolveTarget(target, t);
+        if (result != kScriptNoError)
+            return result;
+        InterfacePtr<IScript> over(target);
+        target->AddRef();
+        ScriptData thru;
+        if (data->GetEventArgument(FourCC("thru"), thru)) {
+            IScript* raw = nullptr;
+            if (thru.GetObject(&raw) == kScriptNoError) {
+                InterfacePtr<IScript> end(raw);
+                ScriptTarget e;
+                if (InterfacePtr<ITableScriptArea>(end, ITableScriptArea::kDefaultIID)) {
+                    if ((result = ResolveTarget(end, e)) != kScriptNoError)
+                        return result;
+                    t.area = {t.area.topRow, t.area.leftCol, e.area.bottomRow, e.area.rightCol};
+                    over = InterfacePtr<IScript>(QueryAreaScript(t.table, t.area));
+                }
+            }
+        }
+        InterfacePtr<ITableSuite> suite(over, ITableSuite::kDefaultIID);
+        InterfacePtr<ITableCommands> commands(t.table, ITableCommands::kDefaultIID);
+        InterfacePtr<ITableGeometry> geometry(t.table, ITableGeometry::kDefaultIID);
+        if (!suite || !commands || !geometry)
+            return kScriptFailure;
+        const bool rows = code == FourCC("horz");
+        if (!(rows ? suite->CanDistributeRowsEvenly() : suite->CanDistributeColumnsEvenly()))
+            return kScriptFailure;
+        const GridArea& a = t.area;
+        if (rows) {
+            const int32_t n = a.bottomRow - a.topRow;
+            return CommandResult(commands->ResizeRows({a.topRow, n}, geometry->GetRowsHeight(a.topRow, n) / n));
+        }
+        const int32_t n = a.rightCol - a.leftCol;
+        return CommandResult(commands->ResizeColumns({a.leftCol, n}, geometry->GetColumnsWidth(a.leftCol, n) / n));
+    }
+
+    // New rows (columns) at the location, in the table or beside a proxy.
+    static int32_t Make(ScriptID cls, IScriptRequestData* data, IScript* target)
+    {
+        Utils<IScriptUtils> utils;
+        if (!utils)
+            return kScriptFailure;
+        ScriptID position = 0;
+        IScript* raw = nullptr;
+        int32_t result = utils->GetLocation(data, &position, &raw);
+        InterfacePtr<IScript> reference(raw);
+        if (result != kScriptNoError)
+            return result;
+        ScriptTarget t;
+        if (ResolveTarget(target, t) != kScriptNoError)
+            return kScriptReadOnly;
+        if (position == FourCC("befo") || position == FourCC("afte")) {
+            if (!reference)
+                return kScriptTypeMismatch;
+            ScriptTarget r;
+            InterfacePtr<ITableScriptArea> where(reference, ITableScriptArea::kDefaultIID);
+            if (!where)
+                return kScriptPropertyNotFound;
+            if ((result = ResolveTarget(reference, r)) != kScriptNoError)
+                return result;
+            if (t.isTable ? r.table.get() != t.table.get() : r.area != t.area)
+                return kScriptPropertyNotFound;
+            t.area = r.area;
+        }
+        InterfacePtr<ITableCommands> commands(t.table, ITableCommands::kDefaultIID);
+        if (!commands)
+            return kScriptFailure;
+        const bool rows = cls == kRowScriptType;
+        if (!rows && cls != kColumnScriptType)
+            return kScriptFailure;
+        const int32_t first = rows ? t.area.topRow : t.area.leftCol, last = rows ? t.area.bottomRow : t.area.rightCol;
+        const int32_t k = last - first;
+        int32_t count = 0, at = 0, after = 0, made = 0;
+        if (position == FourCC("Unkn") || position == FourCC("end ")) {
+            count = 1, at = last - 1, after = 1, made = last;
+        } else if (position == FourCC("afte")) {
+            count = k, at = last - 1, after = 1, made = last;
+        } else if (position == FourCC("befo")) {
+            count = k, at = first, after = 0, made = first;
+        } else if (position == FourCC("bgng")) {
+            count = 1, at = first, after = 0, made = first;
+        } else {
+            return kScriptPropertyNotFound;
+        }
+        result = CommandResult(rows ? commands->InsertRows({at, count}, after, 0.0)
+                                    : commands->InsertColumns({at, count}, after, 0.0));
+        if (result != kScriptNoError)
+            return result;
+        const GridArea all = t.table->GetTotalArea();
+        const GridArea area = rows ? GridArea{made, all.leftCol, made + count, all.rightCol}
+                                   : GridArea{all.topRow, made, all.bottomRow, made + count};
+        InterfacePtr<IScript> created(QueryAreaScript(t.table, area));
+        if (!created)
+            return kScriptFailure;
+        if (!data->GetPropertiesRecord().empty())
+            result = utils->ApplyProperties(data->GetPropertiesRecord(), created, cls);
+        data->AppendReturnData(target, FourCC("crel"), ScriptData::Object(created));
+        return result;
     }
 
     int32_t GetObject(ScriptID element, IScriptRequestData* data, IScript* parent,

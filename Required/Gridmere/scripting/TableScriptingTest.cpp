@@ -17,6 +17,7 @@
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
+#include "Required/Gridmere/grid/ITableGeometry.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/commands/ITableUtils.h"
 #include "Required/Gridmere/grid/IGridmere.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -556,6 +558,79 @@ TEST_F(TableScriptingTest, AutomationStubsFollowTheProxysKind)
     ASSERT_EQ(where->SetArea({0, 2, 4, 3}), 0);
     stub->VerifyObjectType();
     EXPECT_STREQ(stub->GetTypeLibraryID(), "9806F57B-EF22-4BC6-8FF8-8F167156A0AB");
+}
+
+// Rows and columns made, counted and distributed through their collections.
+TEST_F(TableScriptingTest, RowsAndColumnsAreMadeCountedAndDistributed)
+{
+    InterfacePtr<IScript> rows23 = Proxy({1, 0, 3, 4});
+    const ScriptData row = ScriptData::Enum(kRowScriptType), column = ScriptData::Enum(kColumnScriptType);
+    struct Case {
+        const char* what;
+        IScript* target;
+        std::map<ScriptID, ScriptData> arguments;
+        std::map<ScriptID, ScriptData> properties;
+        int32_t result;
+        std::string reply;
+        int32_t rows, columns;
+    } cases[] = {
+        {"a row at the end of rows 2-3", rows23, {{FourCC("kocl"), row}, {FourCC("insh"), ScriptData::Enum(FourCC("end "))}}, {}, 0,
+         "object 3,0,4,4", 5, 4},
+        {"rows before rows 2-3 of the table", m_script,
+         {{FourCC("kocl"), row}, {FourCC("insh"), ScriptData::List({ScriptData::Enum(FourCC("befo")), ScriptData::Object(rows23)})}},
+         {}, 0, "object 1,0,3,4", 6, 4},
+        {"a column at the table's start, 30 wide", m_script,
+         {{FourCC("kocl"), column}, {FourCC("insh"), ScriptData::Enum(FourCC("bgng"))}},
+         {{FourCC("wdwh"), ScriptData::Unit(30, kUnitHorizontal)}}, 0, "object 0,0,4,1", 4, 5},
+        {"'befo' without a reference", m_script, {{FourCC("kocl"), row}, {FourCC("insh"), ScriptData::Enum(FourCC("befo"))}}, {},
+         kScriptTypeMismatch, "empty", 4, 4},
+        {"'afte' a table itself", rows23,
+         {{FourCC("kocl"), row}, {FourCC("insh"), ScriptData::List({ScriptData::Enum(FourCC("afte")), ScriptData::Object(m_script)})}},
+         {}, kScriptPropertyNotFound, "empty", 4, 4},
+        {"'befo' another area of a proxy", rows23,
+         {{FourCC("kocl"), row}, {FourCC("insh"), ScriptData::List({ScriptData::Enum(FourCC("befo")), ScriptData::Object(Proxy({0, 0, 1, 4}))})}},
+         {}, kScriptPropertyNotFound, "empty", 4, 4},
+        {"rows counted in a proxy", rows23, {{FourCC("kocl"), row}}, {}, 0, "2", 4, 4},
+        {"columns counted in the table", m_script, {{FourCC("kocl"), column}}, {}, 0, "4", 4, 4},
+        {"cells counted in a proxy", rows23, {{FourCC("kocl"), ScriptData::Enum(kCellScriptType)}}, {}, 0, "8", 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Image stored = Stored();
+        const int32_t steps = m_cmds->GetUndoCount();
+        ScriptData reply;
+        const ScriptID event = c.rows == 4 && c.columns == 4 && c.result == 0 ? FourCC("cnte") : FourCC("crel");
+        EXPECT_EQ(m_driver.Event(c.target, event, c.arguments, c.properties, &reply), c.result);
+        EXPECT_EQ(Show(reply), c.reply);
+        EXPECT_EQ(m_table->GetRowCount(), c.rows);
+        EXPECT_EQ(m_table->GetColumnCount(), c.columns);
+        if (!c.properties.empty()) {
+            InterfacePtr<ITableGeometry> geometry(m_table, ITableGeometry::kDefaultIID);
+            EXPECT_DOUBLE_EQ(geometry->GetColumnsWidth(0, 1), 30.0) << "the creation properties set";
+        }
+        while (m_cmds->GetUndoCount() > steps)
+            ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_TRUE(Stored() == stored);
+    }
+
+    InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
+    ASSERT_EQ(commands->ResizeRows({0, 1}, 10.0), 0);
+    ASSERT_EQ(commands->ResizeRows({1, 1}, 50.0), 0);
+    ScriptData reply;
+    EXPECT_EQ(m_driver.Event(Proxy({0, 0, 1, 4}), FourCC("Rdst"), {{FourCC("usng"), ScriptData::Enum(FourCC("horz"))}}, {}, &reply), 1)
+        << "one row has nothing to share with";
+    EXPECT_EQ(m_driver.Event(Proxy({0, 0, 1, 4}), FourCC("Rdst"),
+                             {{FourCC("usng"), ScriptData::Enum(FourCC("horz"))}, {FourCC("thru"), ScriptData::Object(Proxy({1, 0, 2, 4}))}},
+                             {}, &reply),
+              0);
+    InterfacePtr<ITableGeometry> geometry(m_table, ITableGeometry::kDefaultIID);
+    EXPECT_DOUBLE_EQ(geometry->GetRowsHeight(0, 1), 30.0);
+    EXPECT_DOUBLE_EQ(geometry->GetRowsHeight(1, 1), 30.0);
+    EXPECT_EQ(m_driver.Event(rows23, FourCC("Rdst"), {{FourCC("usng"), ScriptData::Enum(FourCC("diag"))}}, {}, &reply), 1);
+
+    ScriptData id;
+    ASSERT_EQ(m_driver.Get(Proxy({1, 2, 2, 3}), FourCC("ID  "), &id), 0);
+    EXPECT_EQ(Show(id), std::to_string(m_table->GetGridID({1, 2}) + 1));
 }
 
 TEST_F(TableScriptingTest, PositionCodesOfTheHost)
