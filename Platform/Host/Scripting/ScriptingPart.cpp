@@ -10,6 +10,9 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ISwatches.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextScriptUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 
@@ -36,6 +39,10 @@ ScriptID TypeOfClass(ClassID cls)
         return FourCC("grop");
     if (cls == kColorSwatchBoss)
         return FourCC("swat");
+    if (cls == kTextStoryBoss)
+        return FourCC("cflo");
+    if (cls == kTextFrameBoss)
+        return FourCC("txtf");
     return 0;
 }
 
@@ -45,8 +52,9 @@ IScript* ApplicationObject()
     return host ? static_cast<IScript*>(QueryInterfaceOrNil(host->ApplicationObject(), IScript::kDefaultIID)) : nullptr;
 }
 
-// The host's objects: a page item's parent is its spread, a spread's and a
-// swatch's the document, a document's the application.
+// The host's objects: a page item's parent is its spread, a spread's, a
+// swatch's, a story's and a text frame's the document, a document's the
+// application.
 class CHostScript : public CZelImplementation<IScript> {
 public:
     explicit CHostScript(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -96,6 +104,45 @@ private:
     ScriptID m_type = 0;
     InterfacePtr<IScript> m_parent;
     UIDRef m_object;
+};
+
+class CTextScriptUtils : public CZelImplementation<ITextScriptUtils> {
+public:
+    explicit CTextScriptUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetTextRange(IScript* object, UIDRef* story, int32_t* start, int32_t* length) override
+    {
+        if (!object || !story || !start || !length)
+            return kScriptFailure;
+        if (InterfacePtr<ITextModel> model{object, ITextModel::kDefaultIID}) {
+            *story = GetUIDRef(model);
+            *start = 0;
+            *length = model->TotalLength();
+            return kScriptNoError;
+        }
+        InterfacePtr<ITextFrame> frame(object, ITextFrame::kDefaultIID);
+        IDataBase* db = ::GetDataBase(frame);
+        InterfacePtr<IFrameList> list(db && frame ? static_cast<IFrameList*>(InstantiateOrNil(db, frame->GetStoryUID(), IFrameList::kDefaultIID))
+                                                  : nullptr);
+        const int32_t n = list ? list->FindFrameIndex(::GetUID(frame)) : -1;
+        if (n < 0)
+            return kScriptFailure;
+        *story = UIDRef(db, frame->GetStoryUID());
+        const int32_t first = list->GetFrameTextStart(n);
+        *start = first < 0 ? 0 : first;
+        *length = first < 0 ? 0 : list->GetFrameTextSpan(n);
+        return kScriptNoError;
+    }
+    IScript* QueryFrameScriptAt(ITextModel* story, int32_t index) override
+    {
+        InterfacePtr<IFrameList> list(story, IFrameList::kDefaultIID);
+        IDataBase* db = ::GetDataBase(story);
+        for (int32_t n = 0, count = list ? list->GetFrameCount() : 0; n < count; ++n) {
+            const int32_t first = list->GetFrameTextStart(n);
+            if (first >= 0 && index >= first && index < first + list->GetFrameTextSpan(n))
+                return static_cast<IScript*>(InstantiateOrNil(db, list->GetNthFrameUID(n), IScript::kDefaultIID));
+        }
+        return nullptr;
+    }
 };
 
 class CScriptProviderService : public CServiceProvider {
@@ -433,10 +480,13 @@ std::string RegisterScriptingPart(HostRegistrar& r)
     r.Implementation<CPrefsScript>(kPrefsScriptImpl);
     r.Implementation<CScriptUtils>(kScriptUtilsImpl);
     r.Implementation<CScriptProviderService>(kScriptProviderServiceImpl);
+    r.Implementation<CTextScriptUtils>(kTextScriptUtilsImpl);
     const uint32_t script = IScript::kDefaultIID.Get();
-    for (ClassID cls : {kApplicationBoss, kDocBoss, kSpreadBoss, kGraphicFrameBoss, kGroupItemBoss, kColorSwatchBoss})
+    for (ClassID cls : {kApplicationBoss, kDocBoss, kSpreadBoss, kGraphicFrameBoss, kGroupItemBoss, kColorSwatchBoss,
+                        kTextStoryBoss, kTextFrameBoss})
         r.AddIn(cls, {{script, kHostScriptImpl.Get()}});
-    r.AddIn(kUtilsBoss, {{IScriptUtils::kDefaultIID.Get(), kScriptUtilsImpl.Get()}});
+    r.AddIn(kUtilsBoss, {{IScriptUtils::kDefaultIID.Get(), kScriptUtilsImpl.Get()},
+                         {ITextScriptUtils::kDefaultIID.Get(), kTextScriptUtilsImpl.Get()}});
     return r.Class(kPrefsScriptObjectBoss, kInvalidClass, {{script, kPrefsScriptImpl.Get()}});
 }
 

@@ -1,6 +1,7 @@
 // The scripting layer's part of the host: script objects of the
 // application, documents, spreads, page items and swatches, the base class
-// of preference objects (0x7777), the script utilities (0x7715) and the
+// of preference objects (0x7777), the script utilities (0x7715), the text
+// utilities of scripts (0x28c) and the
 // script-provider service (0x7705), and the driver that sends property
 // accesses, events and lookups by code to the providers that describe them.
 #pragma once
@@ -17,6 +18,7 @@ constexpr ImplementationID kHostScriptImpl{0xffac};
 constexpr ImplementationID kPrefsScriptImpl{0xffad};
 constexpr ImplementationID kScriptUtilsImpl{0xffae};
 constexpr ImplementationID kScriptProviderServiceImpl{0x7705};
+constexpr ImplementationID kTextScriptUtilsImpl{0xffaf};
 constexpr ClassID kPrefsScriptObjectBoss{0x7777};
 
 // Empty text on success.

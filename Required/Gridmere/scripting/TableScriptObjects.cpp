@@ -4,10 +4,13 @@
 // the proxy's area, and the automation stubs of both.
 #include "Required/Gridmere/scripting/TableScripting.h"
 
+#include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextScriptUtils.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/commands/ITableUtils.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
@@ -157,12 +160,35 @@ class CTableScript : public CScript {
 public:
     explicit CTableScript(IZelUnknown* boss) : CScript(boss) {}
     ScriptID GetObjectType() override { return kTableScriptType; }
-    // The story's script object, when the story has one.
+    // The text frame that shows the table's anchor; else, for a table in a
+    // cell of another table, that cell; else the story.
     IScript* QueryParent() override
     {
         InterfacePtr<ITableStoryLink> link(this, ITableStoryLink::kDefaultIID);
         InterfacePtr<ITextModel> story(link ? link->QueryStoryTextModel() : nullptr);
-        return story ? static_cast<IScript*>(story->QueryInterface(IScript::kDefaultIID)) : nullptr;
+        if (!story)
+            return nullptr;
+        const int32_t index = link->GetTextIndex();
+        Utils<ITextScriptUtils> text;
+        if (IScript* frame = text && index >= 0 ? text->QueryFrameScriptAt(story, index) : nullptr)
+            return frame;
+        // A cell's text is a thread of the story under its table's UID and
+        // the cell's GridID.
+        InterfacePtr<ITextStoryThread> thread(
+            index >= 0 ? static_cast<ITextStoryThread*>(story->QueryTextObject(index, nullptr, nullptr)) : nullptr);
+        IDataBase* db = ::GetDataBase(story);
+        const UID outer = thread ? thread->GetDictUID() : kInvalidUID;
+        if (outer != kInvalidUID && outer != ::GetUID(this) && db->GetClass(outer) == kTableModelBoss) {
+            InterfacePtr<IGridmere> table(db, outer, IGridmere::kDefaultIID);
+            const GridAddress at = table ? table->GetGridAddress(thread->GetDictKey()) : kBadGridAddress;
+            Utils<ITableUtils> utils;
+            std::vector<InterfacePtr<IScript>> cell;
+            if (!table || !table->IsValidAddress(at) || !utils ||
+                utils->MakeScriptProxy({at.row, at.col, at.row + 1, at.col + 1}, table, &cell) != 0 || cell.empty())
+                return nullptr;
+            return cell[0].forget();
+        }
+        return static_cast<IScript*>(story->QueryInterface(IScript::kDefaultIID));
     }
 };
 

@@ -68,7 +68,7 @@ protected:
     // A new table of text cells at the story's end (before its last character).
     InterfacePtr<IGridmere> Table(int32_t rows, int32_t columns)
     {
-        if (m_utils->InsertTable(m_model, m_model->TotalLength() - 1, 0, rows, columns, ZelReal(20.0), ZelReal(40.0),
+        if (m_utils->InsertTable(m_model, m_model->GetPrimaryStoryThreadSpan() - 1, 0, rows, columns, ZelReal(20.0), ZelReal(40.0),
                                  kTextCellStoryThreadBoss, 0) != 0)
             return {};
         InterfacePtr<ITableTextRanges> tables(m_model, ITableTextRanges::kDefaultIID);
@@ -631,6 +631,109 @@ TEST_F(TableScriptingTest, RowsAndColumnsAreMadeCountedAndDistributed)
     ScriptData id;
     ASSERT_EQ(m_driver.Get(Proxy({1, 2, 2, 3}), FourCC("ID  "), &id), 0);
     EXPECT_EQ(Show(id), std::to_string(m_table->GetGridID({1, 2}) + 1));
+}
+
+// Tables as elements of text: of a story in text order, counted once,
+// their place; made at a story's end (before its last character), beside a
+// table, in a cell of another table (whose parent the cell then is), or
+// from a story's text.
+TEST_F(TableScriptingTest, TablesInText)
+{
+    InterfacePtr<IGridmere> second = Table(2, 2), third = Table(1, 3);
+    InterfacePtr<IScript> story(m_model, IScript::kDefaultIID);
+    ASSERT_TRUE(story);
+    EXPECT_EQ(story->GetObjectType(), FourCC("cflo"));
+    auto tableOf = [](const Objects& found) {
+        std::vector<int32_t> sizes;
+        for (const auto& t : found)
+            if (InterfacePtr<IGridmere> g{t, IGridmere::kDefaultIID})
+                sizes.push_back(g->GetRowCount() * 10 + g->GetColumnCount());
+        return sizes;
+    };
+    const ScriptID tbl = kTableScriptType;
+    struct Case {
+        const char* what;
+        int32_t form;
+        ScriptData value;
+        std::vector<int32_t> found; // rows * 10 + columns
+    } cases[] = {
+        {"index 1", kFormByIndex, ScriptData::Int32(1), {44}},
+        {"index -1", kFormByIndex, ScriptData::Int32(-1), {13}},
+        {"'last'", kFormByPosition, ScriptData::Enum(FourCC("last")), {13}},
+        {"'midd'", kFormByPosition, ScriptData::Enum(FourCC("midd")), {22}},
+        {"'all '", kFormByPosition, ScriptData::Enum(FourCC("all ")), {44, 22, 13}},
+        {"index 4", kFormByIndex, ScriptData::Int32(4), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tableOf(Find(story, tbl, c.form, c.value)), c.found);
+    }
+    ScriptData reply;
+    EXPECT_EQ(m_driver.Event(story, FourCC("cnte"), {{FourCC("kocl"), ScriptData::Enum(tbl)}}, {}, &reply), 0);
+    EXPECT_EQ(Show(reply), "3");
+    InterfacePtr<IScript> secondScript(second, IScript::kDefaultIID);
+    ASSERT_EQ(m_driver.Get(secondScript, FourCC("pidx"), &reply), 0);
+    EXPECT_EQ(Show(reply), "2");
+    ASSERT_EQ(m_driver.Get(secondScript, FourCC("STof"), &reply), 0);
+    InterfacePtr<ITableStoryLink> link(second, ITableStoryLink::kDefaultIID);
+    EXPECT_EQ(Show(reply), std::to_string(link->GetTextIndex()));
+    InterfacePtr<IScript> parent(secondScript->QueryParent());
+    EXPECT_EQ(parent.get(), story.get()) << "no frame shows it: its story";
+
+    // A new table at the story's end: 4 x 4 text cells before the last character.
+    const int32_t length = m_model->GetPrimaryStoryThreadSpan();
+    ASSERT_EQ(m_driver.Event(story, FourCC("crel"), {{FourCC("kocl"), ScriptData::Enum(tbl)}, {FourCC("insh"), ScriptData::Enum(FourCC("end "))}},
+                             {{FourCC("RwCt"), ScriptData::Int32(5)}}, &reply), 0);
+    EXPECT_EQ(tableOf(Find(story, tbl, kFormByIndex, ScriptData::Int32(-1))), std::vector<int32_t>{54}) << "with its creation properties";
+    InterfacePtr<IGridmere> last(Find(story, tbl, kFormByIndex, ScriptData::Int32(-1))[0], IGridmere::kDefaultIID);
+    InterfacePtr<ITableStoryLink> lastLink(last, ITableStoryLink::kDefaultIID);
+    EXPECT_EQ(lastLink->GetTextIndex(), length - 1);
+    EXPECT_EQ(m_model->GetChar(m_model->GetPrimaryStoryThreadSpan() - 1), u'\r') << "the story still ends with its return";
+
+    EXPECT_EQ(m_driver.Event(story, FourCC("crel"), {{FourCC("kocl"), ScriptData::Enum(tbl)}, {FourCC("insh"), ScriptData::Enum(FourCC("befo"))}}, {}, &reply),
+              kScriptTypeMismatch) << "'befo' without a reference";
+    EXPECT_EQ(m_driver.Event(story, FourCC("crel"),
+                             {{FourCC("kocl"), ScriptData::Enum(tbl)},
+                              {FourCC("insh"), ScriptData::List({ScriptData::Enum(FourCC("befo")), ScriptData::Object(story)})}},
+                             {}, &reply),
+              kScriptPropertyNotFound) << "a reference that is no table";
+    ASSERT_EQ(m_driver.Event(story, FourCC("crel"),
+                             {{FourCC("kocl"), ScriptData::Enum(tbl)},
+                              {FourCC("insh"), ScriptData::List({ScriptData::Enum(FourCC("afte")), ScriptData::Object(secondScript)})}},
+                             {}, &reply), 0);
+    EXPECT_EQ(tableOf(Find(story, tbl, kFormByPosition, ScriptData::Enum(FourCC("all ")))), (std::vector<int32_t>{44, 22, 44, 13, 54}))
+        << "right after the reference";
+
+    // Inside a cell of another table: that cell is its parent.
+    InterfacePtr<IScript> cell = Proxy({1, 1, 2, 2}, second);
+    ASSERT_EQ(m_driver.Event(cell, FourCC("crel"), {{FourCC("kocl"), ScriptData::Enum(tbl)}, {FourCC("insh"), ScriptData::Enum(FourCC("end "))}}, {}, &reply), 0);
+    IScript* raw = nullptr;
+    ASSERT_EQ(reply.GetObject(&raw), 0);
+    InterfacePtr<IScript> inner(raw);
+    InterfacePtr<IScript> innerParent(inner->QueryParent());
+    ASSERT_TRUE(innerParent);
+    EXPECT_EQ(innerParent->GetObjectType(), kCellScriptType);
+    EXPECT_EQ(AreaOf(innerParent), "1,1,2,2");
+    EXPECT_EQ(tableOf(Find(cell, tbl, kFormByPosition, ScriptData::Enum(FourCC("all ")))), std::vector<int32_t>{44});
+}
+
+// A story's text made a table: without a position the stretch is
+// converted, not a new empty table inserted.
+TEST_F(TableScriptingTest, ATableMadeFromAStorysText)
+{
+    const UID other = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, other, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"a\tb\tc\rd\te\tf"));
+    InterfacePtr<IScript> story(model, IScript::kDefaultIID);
+    ScriptData reply;
+    ASSERT_EQ(m_driver.Event(story, FourCC("crel"), {{FourCC("kocl"), ScriptData::Enum(kTableScriptType)}}, {}, &reply), 0);
+    IScript* raw = nullptr;
+    ASSERT_EQ(reply.GetObject(&raw), 0);
+    InterfacePtr<IGridmere> table(raw, IGridmere::kDefaultIID);
+    raw->Release();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetRowCount(), 2);
+    EXPECT_EQ(table->GetColumnCount(), 3);
 }
 
 TEST_F(TableScriptingTest, PositionCodesOfTheHost)
