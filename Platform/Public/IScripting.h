@@ -325,6 +325,21 @@ private:
     bool m_deleted = false;
 };
 
+// The script face of a selection (0x7714, on selection classes): what is
+// selected as script objects, and a script object made the selection.
+class IScriptSelectionSuite : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7714};
+    // 3: the selection's script objects appended to out; 0, or the error.
+    virtual int32_t AppendSelectionScriptObjects(std::vector<InterfacePtr<IScript>>* out) = 0;
+    // 4: the object this suite is on made the selection (mode 2: added to
+    // it); 0, or the error.
+    virtual int32_t SelectScriptObject(int32_t mode) = 0;
+
+protected:
+    ~IScriptSelectionSuite() = default;
+};
+
 // The host's script utilities (0x7715).
 class IScriptUtils : public IZelUnknown {
 public:

@@ -6,9 +6,11 @@
 
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Scripting/ScriptingPart.h"
+#include "Platform/Host/Selection/SelectionPart.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/Utils.h"
@@ -22,6 +24,7 @@
 #include "Required/Gridmere/commands/ITableUtils.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
 #include "Required/Gridmere/testing/StoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -734,6 +737,47 @@ TEST_F(TableScriptingTest, ATableMadeFromAStorysText)
     ASSERT_TRUE(table);
     EXPECT_EQ(table->GetRowCount(), 2);
     EXPECT_EQ(table->GetColumnCount(), 3);
+}
+
+// The selection as script objects: a selected row is a row object, one
+// cell a cell, two full rows a cell range; a proxy made the selection
+// selects its area, and one whose rows went away selects nothing.
+TEST_F(TableScriptingTest, TheSelectionAndScriptObjects)
+{
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ITableSelection> selection(static_cast<ITableSelection*>(utils->QueryTableSelectionHelper()));
+    InterfacePtr<IScriptSelectionSuite> suite(selection, IScriptSelectionSuite::kDefaultIID);
+    ASSERT_TRUE(selection && suite);
+    EXPECT_EQ(suite->AppendSelectionScriptObjects(nullptr), 1);
+    struct Case {
+        GridArea area;
+        ScriptID type;
+    } cases[] = {{{2, 0, 3, 4}, kRowScriptType}, {{0, 3, 4, 4}, kColumnScriptType}, {{1, 1, 2, 2}, kCellScriptType},
+                 {{0, 0, 2, 4}, kCellScriptType}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::AreaText(c.area));
+        selection->Select(m_table, c.area, 0, kFalse, kTrue);
+        Objects objects;
+        ASSERT_EQ(suite->AppendSelectionScriptObjects(&objects), 0);
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_EQ(objects[0]->GetObjectType(), c.type);
+        EXPECT_EQ(AreaOf(objects[0]), testing::AreaText(c.area));
+    }
+    InterfacePtr<IScript> proxy = Proxy({3, 1, 4, 3});
+    InterfacePtr<IScriptSelectionSuite> own(proxy, IScriptSelectionSuite::kDefaultIID);
+    ASSERT_TRUE(own);
+    Objects none;
+    EXPECT_EQ(own->AppendSelectionScriptObjects(&none), 1) << "a proxy is no selection";
+    ASSERT_EQ(own->SelectScriptObject(0), 0);
+    EXPECT_EQ(selection->GetArea(), (GridArea{3, 1, 4, 3}));
+    host::SetPointerToolInUse(false);
+    EXPECT_EQ(Proxy({0, 0, 1, 1})->GetObjectType(), kCellScriptType);
+    InterfacePtr<IScriptSelectionSuite>(Proxy({0, 0, 1, 1}), IScriptSelectionSuite::kDefaultIID)->SelectScriptObject(0);
+    host::SetPointerToolInUse(true);
+    EXPECT_EQ(selection->GetArea(), (GridArea{3, 1, 4, 3})) << "another tool in use";
+    InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
+    ASSERT_EQ(commands->DeleteRows({3, 1}), 0);
+    EXPECT_EQ(own->SelectScriptObject(0), 1) << "its area is gone";
 }
 
 TEST_F(TableScriptingTest, PositionCodesOfTheHost)
