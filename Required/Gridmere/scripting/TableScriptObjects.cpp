@@ -160,6 +160,13 @@ class CTableScript : public CScript {
 public:
     explicit CTableScript(IZelUnknown* boss) : CScript(boss) {}
     ScriptID GetObjectType() override { return kTableScriptType; }
+    // Found again by its UID among the tables of its parent's text.
+    ScriptObject GetScriptObject() override
+    {
+        AddRef();
+        InterfacePtr<IScript> self(this);
+        return {ScriptData::Int32(int32_t(::GetUID(this).Get())), kTableScriptType, FourCC("ID  "), self, {}};
+    }
     // The text frame that shows the table's anchor; else, for a table in a
     // cell of another table, that cell; else the story.
     IScript* QueryParent() override

@@ -7,11 +7,13 @@
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Scripting/ScriptingPart.h"
 #include "Platform/Host/Selection/SelectionPart.h"
+#include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISwatches.h"
+#include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WideString.h"
@@ -682,6 +684,9 @@ TEST_F(TableScriptingTest, TablesInText)
     EXPECT_EQ(Show(reply), std::to_string(link->GetTextIndex()));
     InterfacePtr<IScript> parent(secondScript->QueryParent());
     EXPECT_EQ(parent.get(), story.get()) << "no frame shows it: its story";
+    Objects again;
+    ASSERT_EQ(m_driver.Resolve(secondScript->GetScriptObject(), again), 0);
+    EXPECT_EQ(tableOf(again), std::vector<int32_t>{22}) << "a table's specifier finds it again";
 
     // A new table at the story's end: 4 x 4 text cells before the last character.
     const int32_t length = m_model->GetPrimaryStoryThreadSpan();
@@ -778,6 +783,25 @@ TEST_F(TableScriptingTest, TheSelectionAndScriptObjects)
     InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
     ASSERT_EQ(commands->DeleteRows({3, 1}), 0);
     EXPECT_EQ(own->SelectScriptObject(0), 1) << "its area is gone";
+}
+
+// A table shown in a text frame: the frame is its parent and holds it
+// among its tables; the frame's script object stands for what it shows.
+TEST_F(TableScriptingTest, ATableInATextFrame)
+{
+    const UID frame = host::NewTextFrame(m_db, m_model->GetStoryUID(), ZelRect(0, 0, 400, 600), 1, ZelReal(0.0));
+    ASSERT_NE(frame, kInvalidUID);
+    InterfacePtr<IFrameList> frames(m_model, IFrameList::kDefaultIID);
+    frames->Recompose();
+    InterfacePtr<IScript> frameScript(m_db, frame, IScript::kDefaultIID);
+    ASSERT_TRUE(frameScript);
+    EXPECT_EQ(frameScript->GetObjectType(), FourCC("txtf"));
+    InterfacePtr<IScript> parent(m_script->QueryParent());
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->GetObjectType(), FourCC("txtf"));
+    const Objects found = Find(frameScript, kTableScriptType, kFormByPosition, ScriptData::Enum(FourCC("all ")));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].get(), m_script.get());
 }
 
 TEST_F(TableScriptingTest, PositionCodesOfTheHost)
