@@ -364,6 +364,7 @@ TEST_F(TableScriptingTest, PropertiesReadSetReadBackAndUndo)
         {"top edge weight of a block", block, FourCC("TBlw"), ScriptData::Unit(2.5, kUnitHorizontal), false, 0, "h2.5"},
         {"inner row lines' type of a block", block, FourCC("IRls"), ScriptData::Enum(FourCC("Thnn")), false, 0, "'Thnn'"},
         {"inner column lines' tint of a row", row, FourCC("IClt"), ScriptData::Real(30), false, 0, "30"},
+        {"inner row lines of one cell: none to stroke", cell, FourCC("IRlw"), ScriptData::Unit(1, kUnitHorizontal), false, 1, ""},
         {"left edge colour of another document", cell, FourCC("LBlc"), ScriptData::Object(foreignSwatch), false, kScriptPropertyNotFound, ""},
         {"an edge weight in the creation properties of the wrong type is the error", cell, FourCC("BBlw"),
          ScriptData::Boolean(kTrue), true, kScriptTypeMismatch, ""},
@@ -789,7 +790,7 @@ TEST_F(TableScriptingTest, TheSelectionAndScriptObjects)
 // among its tables; the frame's script object stands for what it shows.
 TEST_F(TableScriptingTest, ATableInATextFrame)
 {
-    const UID frame = host::NewTextFrame(m_db, m_model->GetStoryUID(), ZelRect(0, 0, 400, 600), 1, ZelReal(0.0));
+    const UID frame = host::NewTextFrame(m_db, m_model->GetStoryUID(), {0, 0, 400, 600}, 1, 0.0);
     ASSERT_NE(frame, kInvalidUID);
     InterfacePtr<IFrameList> frames(m_model, IFrameList::kDefaultIID);
     frames->Recompose();
