@@ -330,13 +330,9 @@ public:
                 return AccessEnum(e, code, data, object, flags);
 
         ScriptTarget t;
-        if (!data || ResolveTarget(object, t) != kScriptNoError || t.isTable) {
-            if (!data || !object)
-                return kScriptFailure;
-            const int32_t result = ResolveTarget(object, t);
-            if (result != kScriptNoError)
-                return result;
-        }
+        const int32_t resolved = data ? ResolveTarget(object, t) : kScriptFailure;
+        if (resolved != kScriptNoError)
+            return resolved;
         const GridArea& a = t.area;
         const bool get = flags & kScriptGet;
         if (code == FourCC("RwCt") || code == FourCC("colc") || code == FourCC("pnam") || code == FourCC("pidx") ||
@@ -560,10 +556,38 @@ public:
     }
 };
 
-// The parent's table and area: a table's total area, a proxy's own.
-int32_t ParentArea(IScript* parent, ScriptTarget& out)
+// The n-th anchor cell of the area counting from 1, or from the end for a
+// negative n; false when there is none. Walks only as far as n.
+bool NthCell(IGridmere* table, const GridArea& area, int32_t n, GridAddress& out)
 {
-    return ResolveTarget(parent, out);
+    if (n == 0)
+        return false;
+    const auto begin = table->BeginCells(area), end = table->EndCells(area);
+    if (n > 0) {
+        auto it = begin;
+        for (int32_t i = 1; i < n && it != end; ++i)
+            ++it;
+        if (it == end)
+            return false;
+        out = *it;
+        return true;
+    }
+    auto it = end;
+    for (int32_t i = 0; i < -n; ++i) {
+        if (it == begin)
+            return false;
+        --it;
+    }
+    out = *it;
+    return true;
+}
+
+int32_t CountCells(IGridmere* table, const GridArea& area)
+{
+    int32_t n = 0;
+    for (auto it = table->BeginCells(area), end = table->EndCells(area); it != end; ++it)
+        ++n;
+    return n;
 }
 
 int32_t AddProxy(IGridmere* table, const GridArea& area, std::vector<InterfacePtr<IScript>>& found)
@@ -613,17 +637,12 @@ public:
                       std::vector<InterfacePtr<IScript>>& found) override
     {
         ScriptTarget t;
-        int32_t result = ParentArea(parent, t);
+        int32_t result = ResolveTarget(parent, t);
         if (result != kScriptNoError || !data)
             return result != kScriptNoError ? result : kScriptFailure;
         const ScriptData& value = data->GetIndexValue();
         IGridmere* table = t.table;
         auto cellAt = [&](GridAddress at) { return AddProxy(table, {at.row, at.col, at.row + 1, at.col + 1}, found); };
-        std::vector<GridAddress> cells;
-        auto allCells = [&] {
-            for (auto it = table->BeginCells(t.area), end = table->EndCells(t.area); it != end; ++it)
-                cells.push_back(*it);
-        };
         switch (data->GetIndexForm()) {
         case kFormByID: {
             int32_t n = 0;
@@ -636,23 +655,26 @@ public:
         case kFormByPosition: {
             int32_t n = 0;
             ScriptID where = 0;
-            if (value.GetInt32(&n) == kScriptNoError) {
-                allCells();
-                const int32_t c = int32_t(cells.size());
-                if (n < 0)
-                    n += c + 1;
-                return n >= 1 && n <= c ? cellAt(cells[size_t(n - 1)]) : kScriptNoError;
-            }
+            GridAddress at;
+            if (value.GetInt32(&n) == kScriptNoError)
+                return NthCell(table, t.area, n, at) ? cellAt(at) : kScriptNoError;
             if (value.GetEnum(&where) != kScriptNoError)
                 return kScriptNoError;
-            allCells();
+            if (where == FourCC("firs") || where == FourCC("last"))
+                return NthCell(table, t.area, where == FourCC("firs") ? 1 : -1, at) ? cellAt(at) : kScriptNoError;
             Utils<IScriptUtils> utils;
             std::vector<int32_t> positions;
-            if (!utils || utils->ChoosePositions(where, int32_t(cells.size()), positions) != kScriptNoError)
+            if (!utils || utils->ChoosePositions(where, CountCells(table, t.area), positions) != kScriptNoError)
                 return kScriptNoError;
-            for (int32_t p : positions)
-                if ((result = cellAt(cells[size_t(p)])) != kScriptNoError)
+            // The positions ascend: one walk finds them all.
+            auto it = table->BeginCells(t.area);
+            int32_t i = 0;
+            for (int32_t p : positions) {
+                for (; i < p; ++i)
+                    ++it;
+                if ((result = cellAt(*it)) != kScriptNoError)
                     return result;
+            }
             return kScriptNoError;
         }
         case kFormByName: {
@@ -688,19 +710,16 @@ public:
             return AddProxy(table, area, found);
         }
         case kFormByRelativeIndex: {
+            // The anchor cell after (before) the parent's anchor in the
+            // table's order.
             ScriptID where = 0;
             if (value.GetEnum(&where) != kScriptNoError || (where != FourCC("next") && where != FourCC("prev")))
                 return kScriptFailure;
-            allCells();
-            cells.clear();
-            for (auto it = table->BeginAllCells(), end = table->EndAllCells(); it != end; ++it)
-                cells.push_back(*it);
-            const auto at = std::find(cells.begin(), cells.end(), GridAddress{t.area.topRow, t.area.leftCol});
-            if (at == cells.end())
-                return kScriptFailure;
+            const GridAddress anchor = table->GetAnchor({t.area.topRow, t.area.leftCol});
+            auto it = table->CellAt(anchor);
             if (where == FourCC("next"))
-                return at + 1 == cells.end() ? kScriptFailure : cellAt(*(at + 1));
-            return at == cells.begin() ? kScriptFailure : cellAt(*(at - 1));
+                return ++it == table->EndAllCells() ? kScriptFailure : cellAt(*it);
+            return it == table->BeginAllCells() ? kScriptFailure : cellAt(*--it);
         }
         default: return kScriptNoError;
         }
@@ -712,13 +731,10 @@ public:
         if (event != FourCC("cnte"))
             return RepresentScriptProvider::HandleEvent(event, data, target);
         ScriptTarget t;
-        const int32_t result = ParentArea(target, t);
+        const int32_t result = ResolveTarget(target, t);
         if (result != kScriptNoError)
             return result;
-        int32_t n = 0;
-        for (auto it = t.table->BeginCells(t.area), end = t.table->EndCells(t.area); it != end; ++it)
-            ++n;
-        data->AppendReturnData(target, event, ScriptData::Int32(n));
+        data->AppendReturnData(target, event, ScriptData::Int32(CountCells(t.table, t.area)));
         return kScriptNoError;
     }
 
@@ -903,7 +919,7 @@ public:
                       std::vector<InterfacePtr<IScript>>& found) override
     {
         ScriptTarget t;
-        int32_t result = ParentArea(parent, t);
+        int32_t result = ResolveTarget(parent, t);
         if (result != kScriptNoError || !data)
             return result != kScriptNoError ? result : kScriptFailure;
         const bool rows = element == kRowScriptType;

@@ -176,6 +176,7 @@ TEST_F(TableScriptingTest, SpecifiersFindCellsRowsAndColumns)
     InterfacePtr<IScript> row1 = Proxy({1, 0, 2, 4}), row3 = Proxy({3, 0, 4, 4});
     InterfacePtr<IScript> cellA = Proxy({0, 1, 1, 2}), cellB = Proxy({1, 3, 2, 4});
     InterfacePtr<IScript> threeCells = Proxy({0, 0, 1, 3}), oneCell = Proxy({0, 0, 1, 1});
+    InterfacePtr<IScript> covered = Proxy({3, 1, 4, 2}); // inside the merged cell
     struct Case {
         const char* what;
         IScript* parent;
@@ -203,6 +204,14 @@ TEST_F(TableScriptingTest, SpecifiersFindCellsRowsAndColumns)
         {"a reversed range", m_script, kCellScriptType, kFormByRange,
          ScriptData::List({ScriptData::Object(cellB), ScriptData::Object(cellA)}), 0, {}},
         {"the cell after one", cellA, kCellScriptType, kFormByRelativeIndex, ScriptData::Enum(FourCC("next")), 0, {"0,2,1,3"}},
+        {"the cell before one", cellB, kCellScriptType, kFormByRelativeIndex, ScriptData::Enum(FourCC("prev")), 0, {"1,2,2,3"}},
+        {"the cell before the first", oneCell, kCellScriptType, kFormByRelativeIndex, ScriptData::Enum(FourCC("prev")), 1, {}},
+        {"the cell after a merged cell", covered, kCellScriptType, kFormByRelativeIndex,
+         ScriptData::Enum(FourCC("next")), 0, {"2,2,3,3"}},
+        {"'firs' of a row", row3, kCellScriptType, kFormByPosition, ScriptData::Enum(FourCC("firs")), 0, {"3,2,4,3"}},
+        {"'last' of the table", m_script, kCellScriptType, kFormByPosition, ScriptData::Enum(FourCC("last")), 0, {"3,3,4,4"}},
+        {"cell -3 of a row", row1, kCellScriptType, kFormByIndex, ScriptData::Int32(-3), 0, {"1,1,2,2"}},
+        {"cell -5 of a row of four", row1, kCellScriptType, kFormByIndex, ScriptData::Int32(-5), 0, {}},
         {"rows 4 to 2", m_script, kRowScriptType, kFormByRange,
          ScriptData::List({ScriptData::Object(row3), ScriptData::Object(row1)}), 0, {"3,0,4,4", "2,0,3,4", "1,0,2,4"}},
         {"row 2 of a cell is the whole row", cellB, kRowScriptType, kFormByIndex, ScriptData::Int32(1), 0, {"1,0,2,4"}},
