@@ -814,6 +814,19 @@ TEST_F(TableScriptingTest, ATableInATextFrame)
     EXPECT_EQ(found[0].get(), m_script.get());
 }
 
+// The limits of a table's counts are inclusive: 10,000 rows and 100
+// columns are accepted.
+TEST_F(TableScriptingTest, TheCountLimitsAreAccepted)
+{
+    EXPECT_EQ(m_driver.Set(m_script, FourCC("colc"), ScriptData::Int32(100)), 0);
+    EXPECT_EQ(m_table->GetColumnCount(), 100);
+    EXPECT_EQ(m_driver.Set(m_script, FourCC("colc"), ScriptData::Int32(3)), 0);
+    EXPECT_EQ(m_driver.Set(m_script, FourCC("RwCt"), ScriptData::Int32(10000)), 0);
+    EXPECT_EQ(m_table->GetRowCount(), 10000);
+    EXPECT_EQ(m_driver.Set(m_script, FourCC("RwCt"), ScriptData::Int32(10001)), kScriptObjectNotFound);
+    EXPECT_EQ(m_table->GetRowCount(), 10000);
+}
+
 TEST_F(TableScriptingTest, PositionCodesOfTheHost)
 {
     struct Case {
