@@ -46,7 +46,6 @@ int32_t TakeValue(IScriptRequestData* data, ScriptID property, int32_t flags, Sc
 {
     if (!data)
         return kScriptFailure;
-    (void)property;
     return flags & kScriptPropertiesRecord ? data->ExtractRequestData(FourCC("prdt"), value, 0)
                                            : data->ExtractRequestData(FourCC("data"), value, -3);
 }
@@ -241,7 +240,6 @@ int32_t Set(const AttrProperty& p, IScriptRequestData* data, IScript* target, in
         break;
     }
     }
-    (void)target;
     if (!made)
         return kScriptFailure;
     return ApplyAtScope(t, p.scope, list);

@@ -723,7 +723,6 @@ public:
         }
         default: return kScriptNoError;
         }
-        (void)element;
     }
 
     int32_t HandleEvent(ScriptID event, IScriptRequestData* data, IScript* target) override

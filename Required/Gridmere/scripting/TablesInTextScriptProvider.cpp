@@ -168,7 +168,6 @@ public:
         }
         default: return kScriptNoError;
         }
-        (void)element;
     }
 
     int32_t AccessProperty(ScriptID code, IScriptRequestData* data, IScript* object, int32_t flags) override
