@@ -41,7 +41,18 @@ enum : int32_t {
 enum : int32_t { kScriptGet = 0x2, kScriptSet = 0x4, kScriptPropertiesRecord = 0x10 };
 
 // Index forms of an object lookup.
-enum : int32_t { kFormByID = 1, kFormByName = 2, kFormByIndex = 3, kFormByRelativeIndex = 4, kFormByPosition = 12 };
+// kFormByRange: the value is a list of the range's two ends, each an object.
+enum : int32_t {
+    kFormByID = 1,
+    kFormByName = 2,
+    kFormByIndex = 3,
+    kFormByRelativeIndex = 4,
+    kFormByRange = 5,
+    kFormByPosition = 12
+};
+
+// Units of a measured value: 0 horizontal, 1 vertical (both in points here).
+enum : int32_t { kUnitHorizontal = 0, kUnitVertical = 1 };
 
 constexpr ServiceID kScriptProviderService{0x7705};
 
@@ -52,7 +63,17 @@ class IScript;
 // (integers are read as reals).
 class ScriptData {
 public:
-    enum Type : int32_t { kEmpty = 0, kBoolean = 2, kInt32 = 3, kReal = 4, kString = 7, kEnum = 12, kObject = 20, kList = 21 };
+    enum Type : int32_t {
+        kEmpty = 0,
+        kBoolean = 2,
+        kInt32 = 3,
+        kReal = 4,
+        kString = 7,
+        kUnit = 9,
+        kEnum = 12,
+        kObject = 20,
+        kList = 21
+    };
 
     ScriptData() = default;
     static ScriptData Boolean(bool16 v);
@@ -62,11 +83,17 @@ public:
     static ScriptData Enum(ScriptID v);
     static ScriptData Object(IScript* v);
     static ScriptData List(std::vector<ScriptData> v);
+    // A measured value of a unit type (kUnitHorizontal, kUnitVertical).
+    static ScriptData Unit(double v, int32_t unitType);
 
     Type GetType() const { return m_type; }
     int32_t GetBoolean(bool16* v) const;
     int32_t GetInt32(int32_t* v) const;
     int32_t GetReal(double* v) const;
+    // A unit value of this unit type, or a plain number (taken in points);
+    // a unit value of the other type is a mismatch.
+    int32_t GetUnit(double* v, int32_t unitType) const;
+    int32_t GetUnitType() const { return m_type == kUnit ? m_int : -1; }
     int32_t GetString(ZelString* v) const;
     int32_t GetEnum(ScriptID* v) const;
     // One reference for the caller.
@@ -82,6 +109,20 @@ private:
     std::vector<ScriptData> m_list;
 };
 
+class IScript;
+
+// What lets a script find an object again: the value of its specifier,
+// its type, its form ('indx', 'ID  ', 'name', 'rang'), the object itself
+// and, for a range, the second end. An empty one has form 0.
+struct ScriptObject {
+    ScriptData data;
+    ScriptID type = 0;
+    ScriptID form = 0;
+    InterfacePtr<IScript> object;
+    ScriptData second;
+    bool IsEmpty() const { return form == 0; }
+};
+
 // A script object.
 class IScript : public IZelUnknown {
 public:
@@ -92,6 +133,12 @@ public:
     // 6: a script object made for a parent (preference objects): its type
     // and parent, once.
     virtual void SetUp(ScriptID type, IScript* parent, const UIDRef& object) = 0;
+    // 7: the specifier that finds the object again; empty when none.
+    virtual ScriptObject GetScriptObject() { return {}; }
+    // 8: whether what the object stands for is gone.
+    virtual bool16 HasBeenDeleted() { return kFalse; }
+    // 9: the database of what it stands for; null when none.
+    virtual IDataBase* GetDataBase() { return GetObjectRef().GetDataBase(); }
 
 protected:
     ~IScript() = default;
@@ -105,6 +152,22 @@ public:
     IScript* QueryParent() override { return nullptr; }
     UIDRef GetObjectRef() override { return GetUIDRef(this); }
     void SetUp(ScriptID, IScript*, const UIDRef&) override {}
+};
+
+// The base of light-weight script objects that stand for something not
+// persistent (a part of an object): the type is set by the maker and may
+// change; the parent and database are the implementer's.
+class CProxyScript : public CZelImplementation<IScript> {
+public:
+    explicit CProxyScript(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ScriptID GetObjectType() override { return m_type; }
+    void SetObjectType(ScriptID type) { m_type = type; }
+    IScript* QueryParent() override { return nullptr; }
+    UIDRef GetObjectRef() override { return {}; }
+    void SetUp(ScriptID type, IScript*, const UIDRef&) override { m_type = type; }
+
+private:
+    ScriptID m_type = 0;
 };
 
 // One request: its values, the properties record, and the reply.
@@ -209,24 +272,72 @@ public:
     using CScriptProvider::CScriptProvider;
 };
 
-// Script objects' automation face for other applications: not built here
-// (there is no automation host); the stub keeps its object code, type
-// library identifier and name property.
+// Script objects' automation face for other applications: no automation
+// host runs here, so no COM object is ever made; the stub keeps its object
+// code, type library (interface) identifier and name property, and the
+// per-boss record of the COM objects it would expose (type and interface,
+// and how often they were made again for another type).
 class OLEAutomationStub : public CZelImplementation<IZelUnknown> {
 public:
     OLEAutomationStub(IZelUnknown* boss, ScriptID code, const char* typeLibraryID, ScriptID nameProperty)
         : CZelImplementation(boss), m_code(code), m_typeLibraryID(typeLibraryID), m_nameProperty(nameProperty)
     {
     }
+    explicit OLEAutomationStub(IZelUnknown* boss) : OLEAutomationStub(boss, 0, "", 0) {}
     static constexpr ZelIID kDefaultIID{0x7709};
     ScriptID GetCode() const { return m_code; }
     const char* GetTypeLibraryID() const { return m_typeLibraryID; }
     ScriptID GetNameProperty() const { return m_nameProperty; }
+    // Checks that the COM objects still fit the object's type.
+    virtual void VerifyObjectType() {}
+
+protected:
+    void SetRecord(ScriptID code, const char* typeLibraryID)
+    {
+        m_code = code;
+        m_typeLibraryID = typeLibraryID;
+    }
 
 private:
     ScriptID m_code;
     const char* m_typeLibraryID;
     ScriptID m_nameProperty;
+};
+
+// A stub whose COM objects follow an object type that can change: they are
+// registered for a type and interface and made again when the type moves.
+class AutomationRefCount : public OLEAutomationStub {
+public:
+    using OLEAutomationStub::OLEAutomationStub;
+    void SetCOMObjects(ScriptID type, const char* interfaceID, int32_t) { SetRecord(type, interfaceID); }
+    void ResetCOMObjects(ScriptID, ScriptID type, const char* interfaceID, int32_t)
+    {
+        SetRecord(type, interfaceID);
+        ++m_resets;
+    }
+    // Whether the COM objects were flagged as gone (the object deleted).
+    void SetAllDeletedFlags() { m_deleted = true; }
+    bool AllDeleted() const { return m_deleted; }
+    int32_t GetResetCount() const { return m_resets; }
+
+private:
+    int32_t m_resets = 0;
+    bool m_deleted = false;
+};
+
+// The script face of a selection (0x7714, on selection classes): what is
+// selected as script objects, and a script object made the selection.
+class IScriptSelectionSuite : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7714};
+    // 3: the selection's script objects appended to out; 0, or the error.
+    virtual int32_t AppendSelectionScriptObjects(std::vector<InterfacePtr<IScript>>* out) = 0;
+    // 4: the object this suite is on made the selection (mode 2: added to
+    // it); 0, or the error.
+    virtual int32_t SelectScriptObject(int32_t mode) = 0;
+
+protected:
+    ~IScriptSelectionSuite() = default;
 };
 
 // The host's script utilities (0x7715).
@@ -241,9 +352,19 @@ public:
     // 6: sets the properties of the record on the object, by their providers.
     virtual int32_t ApplyProperties(const std::map<ScriptID, ScriptData>& record, IScript* object, ScriptID type) = 0;
     virtual void SetChangeAllowed(bool16 allowed) = 0;                      // 7: the host's
-    virtual void Reserved8() {}
-    virtual void Reserved9() {}
-    virtual void Reserved10() {}
+    // 8: the 0-based positions that a position code ('all ', 'firs',
+    // 'last', 'midd', 'any ') names among count elements; 1 for another
+    // code, 0 otherwise (nothing for count 0). 'midd' is (c - c mod 2) / 2;
+    // 'any ' draws r in 0-32767 from the host's generator and takes
+    // r * (c - 1) / 32767 rounded half up, in 64 bits.
+    virtual int32_t ChoosePositions(ScriptID code, int32_t count, std::vector<int32_t>& positions) = 0;
+    // 9: restarts the generator behind 'any ' (tests and reproducible runs).
+    virtual void SeedPositions(uint64_t seed) = 0;
+    // 10: where a make request ('crel') puts the new object: its argument
+    // 'insh', a position code alone or a list of the code and a reference
+    // object; 'Unkn' and no reference when it has none. 30476 when it is
+    // neither.
+    virtual int32_t GetLocation(IScriptRequestData* data, ScriptID* position, IScript** reference) = 0;
     virtual void Reserved11() {}
     virtual void Reserved12() {}
     virtual void Reserved13() {}

@@ -62,6 +62,26 @@ ScriptData ScriptData::List(std::vector<ScriptData> v)
     return d;
 }
 
+ScriptData ScriptData::Unit(double v, int32_t unitType)
+{
+    ScriptData d;
+    d.m_type = kUnit;
+    d.m_real = v;
+    d.m_int = unitType;
+    return d;
+}
+
+int32_t ScriptData::GetUnit(double* v, int32_t unitType) const
+{
+    if (!v || (m_type == kUnit && m_int != unitType))
+        return kScriptTypeMismatch;
+    if (m_type == kUnit) {
+        *v = m_real;
+        return kScriptNoError;
+    }
+    return GetReal(v);
+}
+
 int32_t ScriptData::GetBoolean(bool16* v) const
 {
     if (m_type != kBoolean || !v)

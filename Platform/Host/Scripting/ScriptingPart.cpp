@@ -10,10 +10,14 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ISwatches.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextScriptUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 
 #include <algorithm>
+#include <random>
 
 namespace host {
 
@@ -35,6 +39,10 @@ ScriptID TypeOfClass(ClassID cls)
         return FourCC("grop");
     if (cls == kColorSwatchBoss)
         return FourCC("swat");
+    if (cls == kTextStoryBoss)
+        return FourCC("cflo");
+    if (cls == kTextFrameBoss)
+        return FourCC("txtf");
     return 0;
 }
 
@@ -44,8 +52,9 @@ IScript* ApplicationObject()
     return host ? static_cast<IScript*>(QueryInterfaceOrNil(host->ApplicationObject(), IScript::kDefaultIID)) : nullptr;
 }
 
-// The host's objects: a page item's parent is its spread, a spread's and a
-// swatch's the document, a document's the application.
+// The host's objects: a page item's parent is its spread, a spread's, a
+// swatch's, a story's and a text frame's the document, a document's the
+// application.
 class CHostScript : public CZelImplementation<IScript> {
 public:
     explicit CHostScript(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -95,6 +104,45 @@ private:
     ScriptID m_type = 0;
     InterfacePtr<IScript> m_parent;
     UIDRef m_object;
+};
+
+class CTextScriptUtils : public CZelImplementation<ITextScriptUtils> {
+public:
+    explicit CTextScriptUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetTextRange(IScript* object, UIDRef* story, int32_t* start, int32_t* length) override
+    {
+        if (!object || !story || !start || !length)
+            return kScriptFailure;
+        if (InterfacePtr<ITextModel> model{object, ITextModel::kDefaultIID}) {
+            *story = GetUIDRef(model);
+            *start = 0;
+            *length = model->TotalLength();
+            return kScriptNoError;
+        }
+        InterfacePtr<ITextFrame> frame(object, ITextFrame::kDefaultIID);
+        IDataBase* db = ::GetDataBase(frame);
+        InterfacePtr<IFrameList> list(db && frame ? static_cast<IFrameList*>(InstantiateOrNil(db, frame->GetStoryUID(), IFrameList::kDefaultIID))
+                                                  : nullptr);
+        const int32_t n = list ? list->FindFrameIndex(::GetUID(frame)) : -1;
+        if (n < 0)
+            return kScriptFailure;
+        *story = UIDRef(db, frame->GetStoryUID());
+        const int32_t first = list->GetFrameTextStart(n);
+        *start = first < 0 ? 0 : first;
+        *length = first < 0 ? 0 : list->GetFrameTextSpan(n);
+        return kScriptNoError;
+    }
+    IScript* QueryFrameScriptAt(ITextModel* story, int32_t index) override
+    {
+        InterfacePtr<IFrameList> list(story, IFrameList::kDefaultIID);
+        IDataBase* db = ::GetDataBase(story);
+        for (int32_t n = 0, count = list ? list->GetFrameCount() : 0; n < count; ++n) {
+            const int32_t first = list->GetFrameTextStart(n);
+            if (first >= 0 && index >= first && index < first + list->GetFrameTextSpan(n))
+                return static_cast<IScript*>(InstantiateOrNil(db, list->GetNthFrameUID(n), IScript::kDefaultIID));
+        }
+        return nullptr;
+    }
 };
 
 class CScriptProviderService : public CServiceProvider {
@@ -176,8 +224,19 @@ public:
                     return s.provider;
         return nullptr;
     }
-    IScriptProvider* ForEvent(ScriptID type, ScriptID event)
+    // An event naming the class it works on ('kocl': what to count or
+    // make) goes to the provider of that class's collection under the
+    // target when it serves the event.
+    IScriptProvider* ForEvent(ScriptID type, ScriptID event, ScriptID elementClass = 0)
     {
+        if (elementClass)
+            for (Served& s : Providers())
+                for (const auto& c : s.table.collections)
+                    if (c.element == elementClass &&
+                        (c.parents.empty() || std::find(c.parents.begin(), c.parents.end(), type) != c.parents.end()))
+                        for (const auto& e : s.table.events)
+                            if (e.code == event && e.object == type)
+                                return s.provider;
         for (Served& s : Providers())
             for (const auto& e : s.table.events)
                 if (e.code == event && e.object == type)
@@ -235,6 +294,50 @@ public:
         return kScriptNoError;
     }
     void SetChangeAllowed(bool16 allowed) override { m_allowed = allowed ? kTrue : kFalse; }
+    int32_t ChoosePositions(ScriptID code, int32_t count, std::vector<int32_t>& positions) override
+    {
+        const bool known = code == FourCC("all ") || code == FourCC("firs") || code == FourCC("last") ||
+                           code == FourCC("midd") || code == FourCC("any ");
+        if (!known)
+            return kScriptFailure;
+        if (count <= 0)
+            return kScriptNoError;
+        if (code == FourCC("all ")) {
+            for (int32_t i = 0; i < count; ++i)
+                positions.push_back(i);
+        } else if (code == FourCC("firs")) {
+            positions.push_back(0);
+        } else if (code == FourCC("last")) {
+            positions.push_back(count - 1);
+        } else if (code == FourCC("midd")) {
+            positions.push_back((count - count % 2) / 2);
+        } else {
+            // In 64 bits: r * (c - 1) passes 2^31 from c = 65,538 on.
+            const int64_t t = int64_t(m_random() % 32768) * int64_t(count - 1);
+            positions.push_back(int32_t(t / 32767 + (t % 32767 > 16383 ? 1 : 0)));
+        }
+        return kScriptNoError;
+    }
+    void SeedPositions(uint64_t seed) override { m_random.seed(seed); }
+    int32_t GetLocation(IScriptRequestData* data, ScriptID* position, IScript** reference) override
+    {
+        if (!data || !position || !reference)
+            return kScriptFailure;
+        *position = FourCC("Unkn");
+        *reference = nullptr;
+        ScriptData where;
+        if (!data->GetEventArgument(FourCC("insh"), where))
+            return kScriptNoError;
+        if (where.GetEnum(position) == kScriptNoError)
+            return kScriptNoError;
+        const auto& parts = where.GetList();
+        if (where.GetType() != ScriptData::kList || parts.size() != 2 || parts[0].GetEnum(position) != kScriptNoError ||
+            parts[1].GetObject(reference) != kScriptNoError) {
+            *position = FourCC("Unkn");
+            return kScriptTypeMismatch;
+        }
+        return kScriptNoError;
+    }
     IZelUnknown* QueryRequestHandler(IScript* object) override
     {
         if (object)
@@ -254,6 +357,7 @@ public:
 private:
     bool16 m_allowed = kTrue;
     Router m_router;
+    std::mt19937_64 m_random{0x5eed};
 };
 
 // A property names either what a provider serves or, read, a preference
@@ -316,7 +420,10 @@ int32_t ScriptDriver::Event(IScript* target, ScriptID event, const std::map<Scri
                             const std::map<ScriptID, ScriptData>& properties, ScriptData* reply)
 {
     Router* router = TheRouter();
-    IScriptProvider* p = router && target ? router->ForEvent(target->GetObjectType(), event) : nullptr;
+    ScriptID elementClass = 0;
+    if (auto it = arguments.find(FourCC("kocl")); it != arguments.end())
+        it->second.GetEnum(&elementClass);
+    IScriptProvider* p = router && target ? router->ForEvent(target->GetObjectType(), event, elementClass) : nullptr;
     if (!p)
         return kScriptFailure;
     Request r;
@@ -343,16 +450,43 @@ int32_t ScriptDriver::Lookup(IScript* parent, ScriptID element, int32_t form, co
     return p->GetObject(element, &r, parent, found);
 }
 
+int32_t ScriptDriver::Resolve(const ScriptObject& specifier, std::vector<InterfacePtr<IScript>>& found)
+{
+    if (specifier.IsEmpty() || !specifier.object)
+        return kScriptObjectNotFound;
+    InterfacePtr<IScript> parent(specifier.object->QueryParent());
+    int32_t form = 0;
+    ScriptData value = specifier.data;
+    if (specifier.form == FourCC("indx"))
+        form = kFormByIndex;
+    else if (specifier.form == FourCC("ID  "))
+        form = kFormByID;
+    else if (specifier.form == FourCC("name"))
+        form = kFormByName;
+    else if (specifier.form == FourCC("rang")) {
+        form = kFormByRange;
+        std::vector<ScriptData> ends;
+        for (const ScriptData* end : {&specifier.data, &specifier.second})
+            ends.push_back(end->GetType() == ScriptData::kList && end->GetList().size() == 1 ? end->GetList()[0] : *end);
+        value = ScriptData::List(std::move(ends));
+    } else
+        return kScriptObjectNotFound;
+    return Lookup(parent, specifier.type, form, value, found);
+}
+
 std::string RegisterScriptingPart(HostRegistrar& r)
 {
     r.Implementation<CHostScript>(kHostScriptImpl);
     r.Implementation<CPrefsScript>(kPrefsScriptImpl);
     r.Implementation<CScriptUtils>(kScriptUtilsImpl);
     r.Implementation<CScriptProviderService>(kScriptProviderServiceImpl);
+    r.Implementation<CTextScriptUtils>(kTextScriptUtilsImpl);
     const uint32_t script = IScript::kDefaultIID.Get();
-    for (ClassID cls : {kApplicationBoss, kDocBoss, kSpreadBoss, kGraphicFrameBoss, kGroupItemBoss, kColorSwatchBoss})
+    for (ClassID cls : {kApplicationBoss, kDocBoss, kSpreadBoss, kGraphicFrameBoss, kGroupItemBoss, kColorSwatchBoss,
+                        kTextStoryBoss, kTextFrameBoss})
         r.AddIn(cls, {{script, kHostScriptImpl.Get()}});
-    r.AddIn(kUtilsBoss, {{IScriptUtils::kDefaultIID.Get(), kScriptUtilsImpl.Get()}});
+    r.AddIn(kUtilsBoss, {{IScriptUtils::kDefaultIID.Get(), kScriptUtilsImpl.Get()},
+                         {ITextScriptUtils::kDefaultIID.Get(), kTextScriptUtilsImpl.Get()}});
     return r.Class(kPrefsScriptObjectBoss, kInvalidClass, {{script, kPrefsScriptImpl.Get()}});
 }
 

@@ -5,6 +5,7 @@
 
 #include "Platform/Public/GridTypes.h"
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IScripting.h"
 #include "Platform/Public/TextUndo.h"
 #include "Platform/Public/ZelGeometry.h"
 
@@ -64,7 +65,11 @@ public:
     // 10: 'crow' for one row across the whole table, 'ccol' for one column
     // down the whole table, else 'ccel' (also for one cell and no table).
     virtual uint32_t GetAreaKind(const GridArea& area, IGridmere* table) = 0;
-    virtual void Reserved11() {} // the script object of an area
+    // 11: the script object of the area of the table (a proxy of the
+    // area's kind, GetAreaKind) appended to out; 1 when the table or out is
+    // missing or no object could be made.
+    virtual int32_t MakeScriptProxy(const GridArea& area, IGridmere* table,
+                                    std::vector<InterfacePtr<IScript>>* out) = 0;
 
 protected:
     ~ITableUtils() = default;

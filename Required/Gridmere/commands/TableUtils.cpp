@@ -27,6 +27,7 @@
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
+#include "Required/Gridmere/scripting/ITableScriptArea.h"
 
 #include <memory>
 
@@ -267,6 +268,22 @@ public:
         if (columns == 1 && area.topRow == all.topRow && area.bottomRow == all.bottomRow)
             return kAreaKindColumn;
         return kAreaKindCells;
+    }
+
+    int32_t MakeScriptProxy(const GridArea& area, IGridmere* table, std::vector<InterfacePtr<IScript>>* out) override
+    {
+        Utils<IScriptUtils> scripts;
+        if (!table || !out || !scripts)
+            return 1;
+        InterfacePtr<IScript> proxy(scripts->QueryPrefsObject(kTableScriptProxyBoss, GetAreaKind(area, table), nullptr));
+        InterfacePtr<ITableScriptArea> where(proxy, ITableScriptArea::kDefaultIID);
+        if (!proxy || !where)
+            return 1;
+        where->SetTable(table);
+        if (where->SetArea(area) != 0)
+            return 1;
+        out->push_back(proxy);
+        return 0;
     }
 
 private:

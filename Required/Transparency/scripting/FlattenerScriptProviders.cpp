@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 
 namespace transparency {
 
@@ -324,23 +323,13 @@ public:
             ScriptID where = 0;
             if (value.GetEnum(&where) != kScriptNoError)
                 return kScriptTypeMismatch;
-            if (n == 0)
-                break;
-            if (where == FourCC("all ")) {
-                for (int32_t i = 0; i < n; ++i)
-                    add(i);
-            } else if (where == FourCC("firs")) {
-                add(0);
-            } else if (where == FourCC("last")) {
-                add(n - 1);
-            } else if (where == FourCC("midd")) {
-                add((n - n % 2) / 2);
-            } else if (where == FourCC("any ")) {
-                const int32_t product = (n - 1) * (std::rand() % 32768);
-                add(product / 32767 + (product % 32767 > 16383 ? 1 : 0));
-            } else {
-                return kScriptFailure;
-            }
+            Utils<IScriptUtils> utils;
+            std::vector<int32_t> positions;
+            const int32_t result = utils ? utils->ChoosePositions(where, n, positions) : kScriptFailure;
+            if (result != kScriptNoError)
+                return result;
+            for (int32_t position : positions)
+                add(position);
             break;
         }
         case kFormByName: {
