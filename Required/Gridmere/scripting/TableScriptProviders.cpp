@@ -834,20 +834,20 @@ public:
             }
         }
         InterfacePtr<ITableSuite> suite(over, ITableSuite::kDefaultIID);
-        InterfacePtr<ITableCommands> commands(t.table, ITableCommands::kDefaultIID);
-        InterfacePtr<ITableGeometry> geometry(t.table, ITableGeometry::kDefaultIID);
-        if (!suite || !commands || !geometry)
+        if (!suite)
             return kScriptFailure;
         const bool rows = code == FourCC("horz");
         if (!(rows ? suite->CanDistributeRowsEvenly() : suite->CanDistributeColumnsEvenly()))
             return kScriptFailure;
-        const GridArea& a = t.area;
-        if (rows) {
-            const int32_t n = a.bottomRow - a.topRow;
-            return CommandResult(commands->ResizeRows({a.topRow, n}, geometry->GetRowsHeight(a.topRow, n) / n));
-        }
-        const int32_t n = a.rightCol - a.leftCol;
-        return CommandResult(commands->ResizeColumns({a.leftCol, n}, geometry->GetColumnsWidth(a.leftCol, n) / n));
+        // The suite's own sequence ("Distribute Rows Evenly" and its column
+        // twin), so a script's distribute is what the menu's is; it answers
+        // through the error code its commands leave.
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        if (rows)
+            suite->DistributeRowsEvenly();
+        else
+            suite->DistributeColumnsEvenly();
+        return CommandResult(0);
     }
 
     // New rows (columns) at the location, in the table or beside a proxy.

@@ -638,9 +638,12 @@ TEST_F(TableScriptingTest, RowsAndColumnsAreMadeCountedAndDistributed)
                              {{FourCC("usng"), ScriptData::Enum(FourCC("horz"))}, {FourCC("thru"), ScriptData::Object(Proxy({1, 0, 2, 4}))}},
                              {}, &reply),
               0);
+    // The suite's own distribute: rows that grow with their text go no
+    // lower than their text needs, and text never placed needs the whole
+    // row, so the shorter row is raised to the taller one's 50.
     InterfacePtr<ITableGeometry> geometry(m_table, ITableGeometry::kDefaultIID);
-    EXPECT_DOUBLE_EQ(geometry->GetRowsHeight(0, 1), 30.0);
-    EXPECT_DOUBLE_EQ(geometry->GetRowsHeight(1, 1), 30.0);
+    EXPECT_DOUBLE_EQ(geometry->GetRowsHeight(0, 1), 50.0);
+    EXPECT_DOUBLE_EQ(geometry->GetRowsHeight(1, 1), 50.0);
     EXPECT_EQ(m_driver.Event(rows23, FourCC("Rdst"), {{FourCC("usng"), ScriptData::Enum(FourCC("diag"))}}, {}, &reply), 1);
 
     ScriptData id;
