@@ -50,20 +50,21 @@ IControlView* Child(IZelUnknown* panelBoss, WidgetID id)
     return panel ? panel->FindWidget(id) : nullptr;
 }
 
-// The column texts of a row in the order of the columns (name, owner, size,
-// date), each set to its text.
+// The cells of a row: its column texts in the order of the columns (name,
+// owner, size, date) and its icon.
 using ColumnTexts = std::array<InterfacePtr<ITextControlData>, 4>;
-ColumnTexts SetColumnTexts(IPanelControlData& cells, IServerFileEntry& e)
-{
+struct RowCells {
     ColumnTexts texts;
-    const ZelString shown[] = {e.GetName(), e.GetOwner(kTrue), e.GetSize(kTrue), e.GetModified(kTrue)};
+    InterfacePtr<IIconSuiteData> icon;
+};
+RowCells FindRowCells(IPanelControlData& cells)
+{
+    RowCells found;
     const WidgetID ids[] = {kRowNameWidgetID, kRowOwnerWidgetID, kRowSizeWidgetID, kRowDateWidgetID};
-    for (size_t c = 0; c < texts.size(); ++c) {
-        texts[c] = InterfacePtr<ITextControlData>(cells.FindWidget(ids[c]), ITextControlData::kDefaultIID);
-        if (texts[c])
-            texts[c]->SetString(shown[c]);
-    }
-    return texts;
+    for (size_t c = 0; c < found.texts.size(); ++c)
+        found.texts[c] = InterfacePtr<ITextControlData>(cells.FindWidget(ids[c]), ITextControlData::kDefaultIID);
+    found.icon = InterfacePtr<IIconSuiteData>(cells.FindWidget(kRowIconWidgetID), IIconSuiteData::kDefaultIID);
+    return found;
 }
 
 class CServerBrowserList : public CZelImplementation<IServerBrowserList> {
@@ -85,22 +86,33 @@ public:
             return;
         }
         const std::vector<IServerFileEntry*>& entries = files->GetEntries();
-        std::vector<InterfacePtr<IControlView>> widgets = RowWidgets(entries.size());
+        std::vector<Row> rows = RowWidgets(entries.size());
         m_rows.clear();
         const bool16 place = Mode() == kPlaceMode;
-        for (size_t i = 0; i < entries.size() && i < widgets.size(); ++i) {
+        for (size_t i = 0; i < entries.size() && i < rows.size(); ++i) {
             IServerFileEntry* e = entries[i];
-            IControlView* row = widgets[i];
-            InterfacePtr<IPanelControlData> cells(row, IPanelControlData::kDefaultIID);
-            if (!cells)
-                continue;
-            if (row->IsHilited())
-                row->Hilite(kFalse); // a row shown before, selected then
-            ColumnTexts texts = SetColumnTexts(*cells, *e);
-            if (InterfacePtr<IIconSuiteData> icon{cells->FindWidget(kRowIconWidgetID), IIconSuiteData::kDefaultIID})
-                icon->SetIconID(IconOf(e, place));
+            Row& row = rows[i];
+            if (!row.cellsFound) {
+                InterfacePtr<IPanelControlData> cells(row.widget, IPanelControlData::kDefaultIID);
+                if (!cells)
+                    continue;
+                row.cells = FindRowCells(*cells);
+                row.cellsFound = true;
+            }
+            if (row.widget->IsHilited())
+                row.widget->Hilite(kFalse); // a row shown before, selected then
+            const ZelString shown[] = {e->GetName(), e->GetOwner(kTrue), e->GetSize(kTrue), e->GetModified(kTrue)};
+            for (size_t c = 0; c < row.keys.size(); ++c) {
+                ITextControlData* text = row.cells.texts[c];
+                row.keys[c] = text ? shown[c].GetPlatformString() : std::string();
+                if (text)
+                    text->SetString(shown[c]);
+            }
+            if (row.cells.icon)
+                row.cells.icon->SetIconID(IconOf(e, place));
             e->AddRef();
-            m_rows.push_back({std::move(widgets[i]), InterfacePtr<IServerFileEntry>(e), std::move(texts)});
+            row.entry = InterfacePtr<IServerFileEntry>(e);
+            m_rows.push_back(std::move(row));
         }
         Resort();
     }
@@ -109,20 +121,20 @@ public:
         InterfacePtr<IBrowseLocation> where(this, IBrowseLocation::kDefaultIID);
         const size_t column = SortColumnText(where ? where->GetSortColumn() : 0);
         // A column sorts by its text in the host string's order (its
-        // comparator's); each row's text is read once, not in every
-        // comparison, which asked two widgets for their texts each time,
-        // and from the text the row keeps, not by finding its cell again.
-        std::vector<std::pair<std::string, size_t>> keys;
-        keys.reserve(m_rows.size());
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            ITextControlData* text = m_rows[i].texts[column];
-            keys.emplace_back(text ? text->GetString().GetPlatformString() : std::string(), i);
-        }
-        std::sort(keys.begin(), keys.end());
+        // comparator's), ties by the order listed. Each row keeps the texts
+        // it put into its cells, so sorting neither asks the widgets nor
+        // copies a text.
+        std::vector<size_t> order(m_rows.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const int c = m_rows[a].keys[column].compare(m_rows[b].keys[column]);
+            return c < 0 || (c == 0 && a < b);
+        });
         std::vector<Row> sorted;
         sorted.reserve(m_rows.size());
-        for (const auto& key : keys)
-            sorted.push_back(std::move(m_rows[key.second]));
+        for (size_t i : order)
+            sorted.push_back(std::move(m_rows[i]));
         m_rows = std::move(sorted);
         Rebuild();
     }
@@ -138,10 +150,12 @@ public:
         rows->RemoveAllWidgets();
         m_shown.clear();
         const bool ascending = where->IsAscending();
+        const int32_t filter = where->GetFilter();
+        const int32_t mode = Mode();
         const int32_t n = int32_t(m_rows.size());
         for (int32_t k = 0; k < n; ++k) {
             const size_t i = size_t(ascending ? k : n - 1 - k);
-            if (!Passes(m_rows[i].entry, where->GetFilter()))
+            if (!Passes(m_rows[i].entry, filter, mode))
                 continue;
             rows->AddWidget(m_rows[i].widget);
             m_shown.push_back(i);
@@ -213,7 +227,9 @@ private:
     struct Row {
         InterfacePtr<IControlView> widget;
         InterfacePtr<IServerFileEntry> entry;
-        ColumnTexts texts; // the widget's own cells
+        RowCells cells; // the widget's own, found once for the widget's life
+        bool cellsFound = false;
+        std::array<std::string, 4> keys; // the texts of cells.texts, as set
     };
 
     // A row widget for each of count members: those of the rows shown
@@ -221,25 +237,31 @@ private:
     // what the list no longer needs goes. Going from folder to folder (or
     // refreshing one) then neither makes nor destroys the rows of a large
     // folder again.
-    std::vector<InterfacePtr<IControlView>> RowWidgets(size_t count)
+    std::vector<Row> RowWidgets(size_t count)
     {
-        std::vector<InterfacePtr<IControlView>> widgets;
-        widgets.reserve(count);
+        std::vector<Row> rows;
+        rows.reserve(count);
         for (Row& row : m_rows)
-            if (widgets.size() < count && row.widget)
-                widgets.push_back(std::move(row.widget));
-        if (widgets.size() < count) {
+            if (rows.size() < count && row.widget) {
+                rows.emplace_back();
+                rows.back().widget = std::move(row.widget);
+                rows.back().cells = std::move(row.cells);
+                rows.back().cellsFound = row.cellsFound;
+            }
+        if (rows.size() < count) {
             InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
             InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
             InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
             std::vector<IControlView*> made;
             if (dialogs)
                 dialogs->CreateWidgetsFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserRowView},
-                                               int32_t(count - widgets.size()), made);
-            for (IControlView* view : made)
-                widgets.emplace_back(view);
+                                               int32_t(count - rows.size()), made);
+            for (IControlView* view : made) {
+                rows.emplace_back();
+                rows.back().widget = InterfacePtr<IControlView>(view);
+            }
         }
-        return widgets;
+        return rows;
     }
 
     // The mode of the dialog that holds the browser (2: the Place dialog).
@@ -290,11 +312,11 @@ private:
             return kDocumentIcon;
         return place ? kOtherIcon : kFileIcon;
     }
-    bool Passes(IServerFileEntry* e, int32_t filter)
+    bool Passes(IServerFileEntry* e, int32_t filter, int32_t mode)
     {
         if (e->IsCollection() || filter == kAllDocumentsFilter)
             return true;
-        return Mode() == kPlaceMode ? Placeable(e) : e->IsLayoutDocument() != kFalse;
+        return mode == kPlaceMode ? Placeable(e) : e->IsLayoutDocument() != kFalse;
     }
     template <class F>
     bool16 AnySelected(F&& test)

@@ -51,6 +51,22 @@ TEST(ServerFileText, SizesOwnersAndMembers)
         SCOPED_TRACE(c.member);
         EXPECT_EQ(IsListedMember(c.member, folder), c.shown);
     }
+    // A folder named without its closing slash is the same folder; a name
+    // that only starts like it is another.
+    static const struct {
+        const char* folder;
+        const char* member;
+        bool shown;
+    } kUnslashed[] = {{"http://127.0.0.1:8080/dav/team", "http://127.0.0.1:8080/dav/team/a.mrbd", true},
+                      {"http://127.0.0.1:8080/dav/team", "http://127.0.0.1:8080/dav/teams/a.mrbd", false},
+                      {"http://127.0.0.1:8080/dav/team", "http://127.0.0.1:8080/dav/team/./", false},
+                      {"http://127.0.0.1:8080", "http://127.0.0.1:8080/a.mrbd", true},
+                      {"http://127.0.0.1:8080", "http://127.0.0.1:80800/a.mrbd", false},
+                      {"", "http://127.0.0.1:8080/a.mrbd", false}};
+    for (const auto& c : kUnslashed) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.member);
+        EXPECT_EQ(IsListedMember(c.member, c.folder), c.shown);
+    }
 }
 
 TEST(ServerFileText, DatesTheHTTPParserRefusesAreReadByHandAndBadFieldsGiveNoText)

@@ -32,36 +32,41 @@ int32_t ReadNumber(std::string_view text, size_t& at)
 }
 
 // scheme://authority of a URL (empty when it has none).
-std::string Origin(const std::string& url)
+std::string_view Origin(std::string_view url)
 {
     const size_t scheme = url.find("://");
-    if (scheme == std::string::npos)
+    if (scheme == std::string_view::npos)
         return {};
     const size_t path = url.find('/', scheme + 3);
-    return url.substr(0, path == std::string::npos ? url.size() : path);
+    return url.substr(0, path == std::string_view::npos ? url.size() : path);
 }
 
 // One segment below the folder's path on the same origin; the folder
-// itself is shorter than its own base and never counts.
-bool IsMember(const std::string& member, const std::string& folder)
+// itself is shorter than its own base and never counts. Read in place: a
+// listing asks it of every member.
+bool IsMember(std::string_view member, std::string_view folder)
 {
-    std::string base = folder;
-    if (base.empty() || base.back() != '/')
-        base += '/';
-    if (Origin(member).empty() || Origin(member) != Origin(base) || member.size() <= base.size() ||
-        member.compare(0, base.size(), base) != 0)
+    const bool slashed = !folder.empty() && folder.back() == '/';
+    const size_t baseSize = folder.size() + (slashed ? 0 : 1);
+    const std::string_view origin = Origin(member);
+    if (origin.empty() || member.size() <= baseSize || member.compare(0, folder.size(), folder) != 0 ||
+        (!slashed && member[folder.size()] != '/'))
         return false;
-    std::string rest = member.substr(base.size());
+    // The base is the folder and its slash; a slash added at its end never
+    // changes its origin, so the folder's own is the base's.
+    if (Origin(folder) != origin)
+        return false;
+    std::string_view rest = member.substr(baseSize);
     if (!rest.empty() && rest.back() == '/')
-        rest.pop_back();
-    return !rest.empty() && rest.find('/') == std::string::npos && rest != "." && rest != "..";
+        rest.remove_suffix(1);
+    return !rest.empty() && rest.find('/') == std::string_view::npos && rest != "." && rest != "..";
 }
 
 } // namespace
 
 bool IsListedMember(std::string_view member, std::string_view folder)
 {
-    return IsMember(std::string(member), std::string(folder));
+    return IsMember(member, folder);
 }
 
 std::string FormatSizeText(std::string_view size)
