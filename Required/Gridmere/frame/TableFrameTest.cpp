@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,80 @@ TEST_F(TableFrameTest, RowDeletionsRenewTheRowThatMovesUp)
         EXPECT_EQ(States(damage, rows), c.after);
         EXPECT_EQ(damage->FirstDamagedRow() < rows, c.damaged);
         EXPECT_EQ(bool(damage->HasDamage()), c.damaged);
+    }
+}
+
+// Marks, clears and row edits over stretches that overlap, meet and split
+// one another, checked after each step against the states row by row (a
+// string, a state a character) and against the stored bytes.
+TEST_F(TableFrameTest, RowDamageOverlappingStretchesAgreeWithTheStatesRowByRow)
+{
+    const UIDRef table = m_host.NewTable(m_db, 40, 1);
+    InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
+    std::string model(40, '2');
+    enum Op { kNew, kChanged, kClear, kInsert, kDelete };
+    const struct {
+        Op op;
+        int32_t row, count;
+    } steps[] = {
+        {kClear, 0, 40},  {kChanged, 5, 10}, {kNew, 10, 10},  {kChanged, 0, 40}, {kClear, 12, 1},
+        {kClear, 14, 1},  {kInsert, 13, 3},  {kInsert, 0, 2}, {kInsert, 45, 1},  {kDelete, 11, 6},
+        {kDelete, 0, 1},  {kNew, -3, 5},     {kNew, 38, 99},  {kClear, 0, 41},   {kInsert, 20, 4},
+        {kDelete, 19, 6}, {kChanged, 18, 2}, {kDelete, 30, 99}, {kDelete, 0, 30}, {kInsert, 0, 3},
+    };
+    for (size_t n = 0; n < std::size(steps); ++n) {
+        const auto& st = steps[n];
+        SCOPED_TRACE("step " + std::to_string(n));
+        const int32_t rows = int32_t(model.size());
+        const int32_t from = std::max(st.row, 0);
+        const int32_t to = int32_t(std::min<int64_t>(int64_t(st.row) + st.count, rows));
+        switch (st.op) {
+        case kNew:
+            damage->MarkRowsNew(st.row, st.count);
+            for (int32_t r = from; r < to; ++r)
+                model[size_t(r)] = '2';
+            break;
+        case kChanged:
+            damage->MarkRowsChanged(st.row, st.count);
+            for (int32_t r = from; r < to; ++r)
+                model[size_t(r)] = std::max(model[size_t(r)], '1');
+            break;
+        case kClear:
+            for (int32_t r = from; r < to; ++r) {
+                damage->ClearRow(r);
+                model[size_t(r)] = '0';
+            }
+            break;
+        case kInsert:
+            damage->InsertRows(st.row, st.count);
+            if (st.row <= rows)
+                model.insert(size_t(st.row), size_t(st.count), '2');
+            break;
+        case kDelete:
+            damage->DeleteRows(st.row, st.count);
+            if (st.row < rows) {
+                model.erase(size_t(st.row), size_t(to - st.row));
+                if (size_t(st.row) < model.size())
+                    model[size_t(st.row)] = '2';
+            }
+            break;
+        }
+        const int32_t now = int32_t(model.size());
+        ASSERT_EQ(States(damage, now + 1), model + "0") << "a row past the end is neither new nor changed";
+        const size_t firstDamaged = model.find_first_not_of('0');
+        const size_t lastDamaged = model.find_last_not_of('0');
+        EXPECT_EQ(damage->FirstDamagedRow(), firstDamaged == std::string::npos ? now : int32_t(firstDamaged));
+        EXPECT_EQ(damage->LastDamagedRow(), lastDamaged == std::string::npos ? -1 : int32_t(lastDamaged));
+        EXPECT_EQ(bool(damage->HasDamage()), firstDamaged != std::string::npos);
+        InterfacePtr<IBossIdentity> boss(table, IBossIdentity::kDefaultIID);
+        std::vector<uint8_t> stored;
+        host::MemoryStream out(&stored);
+        ASSERT_TRUE(boss->TransferImplementation(kTableRowDamageImpl, &out));
+        std::vector<uint8_t> expected = Int32(now);
+        for (char c : model)
+            expected.push_back(uint8_t(c - '0'));
+        expected.insert(expected.end(), {uint8_t(firstDamaged != std::string::npos), 0, 0, 0});
+        EXPECT_EQ(stored, expected);
     }
 }
 
