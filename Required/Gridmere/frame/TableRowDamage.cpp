@@ -63,9 +63,15 @@ public:
     void MarkRowsNew(int32_t row, int32_t count) override { Raise(row, count, kRowNew); }
     void MarkRowsChanged(int32_t row, int32_t count) override { Raise(row, count, kRowChanged); }
     bool16 IsSuspended() override { return m_suspended; }
+    // Only a change marks the record changed: the frame list sets and
+    // clears the flag around every row-character edit, and each mark costs
+    // a write of the whole record at the end of the step.
     void SetSuspended(bool16 suspended) override
     {
-        m_suspended = suspended ? kTrue : kFalse;
+        const bool16 value = suspended ? kTrue : kFalse;
+        if (value == m_suspended)
+            return;
+        m_suspended = value;
         ZelUnknownDirty();
     }
     IGridmere* QueryGridmere() override
@@ -128,10 +134,15 @@ public:
                 s->XferBytes(block.data(), n);
                 if (s->GetStreamState() != kStreamStateGood)
                     return Fail(s);
-                for (int32_t i = 0; i < n; ++i) {
-                    if (block[size_t(i)] > kRowNew)
+                // A stretch of one state at a time.
+                const uint8_t* const end = block.data() + n;
+                for (const uint8_t* p = block.data(); p != end;) {
+                    const uint8_t state = *p;
+                    if (state > kRowNew)
                         return Fail(s);
-                    Append(block[size_t(i)], 1);
+                    const uint8_t* q = std::find_if(p, end, [state](uint8_t b) { return b != state; });
+                    Append(state, int32_t(q - p));
+                    p = q;
                 }
             }
             int16_t damaged = 0, suspended = 0;
@@ -149,10 +160,12 @@ public:
         size_t run = 0;
         for (int32_t row = 0; row < count; row += kBlockRows) {
             const int32_t n = std::min(count - row, kBlockRows);
-            for (int32_t i = 0; i < n; ++i) {
-                while (run + 1 < m_runs.size() && m_runs[run + 1].start <= row + i)
+            for (int32_t i = 0; i < n;) {
+                while (EndOf(run) <= row + i)
                     ++run;
-                block[size_t(i)] = m_runs[run].state;
+                const int32_t stop = std::min(EndOf(run) - row, n);
+                std::fill(block.begin() + i, block.begin() + stop, m_runs[run].state);
+                i = stop;
             }
             s->XferBytes(block.data(), n);
         }
@@ -208,13 +221,15 @@ private:
         m_rows += count;
         m_damaged += state != kRowLaidOut ? count : 0;
     }
-    // Rows [from, to) take the state, or with `raise` only those below it.
-    void Assign(int32_t from, int32_t to, uint8_t state, bool raise)
+    // Rows [from, to) take the state, or with `raise` only those below it;
+    // whether any row changed.
+    bool Assign(int32_t from, int32_t to, uint8_t state, bool raise)
     {
         from = std::max(from, 0);
         to = std::min(to, Rows());
         if (from >= to)
-            return;
+            return false;
+        bool changed = false;
         const size_t first = Split(from);
         const size_t last = to < Rows() ? Split(to) : m_runs.size();
         for (size_t i = first; i < last; ++i) {
@@ -227,15 +242,18 @@ private:
             else if (state == kRowLaidOut)
                 m_damaged -= length;
             run.state = state;
+            changed = true;
         }
         // Join from the back so that the indices before stay valid.
         for (size_t i = std::min(last, m_runs.size() - 1) + 1; i-- > first;)
             Join(i);
+        return changed;
     }
+    // Rows already at the state or above it are no change (see SetSuspended).
     void Raise(int32_t row, int32_t count, uint8_t state)
     {
-        Assign(row, int32_t(std::min<int64_t>(int64_t(row) + count, Rows())), state, true);
-        ZelUnknownDirty();
+        if (Assign(row, int32_t(std::min<int64_t>(int64_t(row) + count, Rows())), state, true))
+            ZelUnknownDirty();
     }
     void Clear()
     {
