@@ -5,6 +5,12 @@
 // it keeps the row characters in step with row inserts and deletes, makes
 // the frame that continues a table when rows are left over, removes frames
 // no longer needed, and turns row damage into damage of the story's text.
+//
+// The stored form holds one entry per row; in memory only the rows that
+// start a frame are kept, sorted, beside the row count. A table has few
+// frames and many rows, so finding a row's frame is a binary search and a
+// row edit shifts the frames after it (which it shifts anyway, through
+// their layouts), never the rows.
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
@@ -21,6 +27,7 @@
 #include "Required/Gridmere/grid/ITableStoryLink.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace gridmere {
@@ -44,10 +51,11 @@ public:
             return;
         }
         // Only a redraw: each composed frame the area touches.
-        for (int32_t row = StartRow(area.topRow); row >= 0 && row < area.bottomRow && row < Rows(); ++row) {
-            if (m_frames[size_t(row)] == kInvalidUID)
-                continue;
-            InterfacePtr<ITableLayout> layout(m_db, m_frames[size_t(row)], ITableLayout::kDefaultIID);
+        const int32_t from = StartRow(area.topRow);
+        if (from < 0)
+            return;
+        for (const UID frame : FramesIn(from, std::min(area.bottomRow, Rows()))) {
+            InterfacePtr<ITableLayout> layout(m_db, frame, ITableLayout::kDefaultIID);
             if (!layout || !layout->IsComposed())
                 continue;
             const GridArea shown = layout->GetGridArea();
@@ -61,10 +69,10 @@ public:
     void DamageRow(int32_t row) override { Damage(row, 1, true, kFalse); }
     UID GetFrameForRow(int32_t row) override
     {
-        if (m_frames.empty())
+        if (Rows() == 0)
             return kInvalidUID;
         const int32_t start = StartRow(row);
-        return start >= 0 && start < Rows() ? m_frames[size_t(start)] : kInvalidUID;
+        return start >= 0 && start < Rows() ? At(start) : kInvalidUID;
     }
     ITableLayout* QueryLayoutForRow(int32_t row) override
     {
@@ -75,7 +83,7 @@ public:
     }
     void ClearFrames() override
     {
-        std::fill(m_frames.begin(), m_frames.end(), kInvalidUID);
+        m_starts.clear();
         ZelUnknownDirty();
     }
     // Told again through the story's text object at the row's character
@@ -85,29 +93,33 @@ public:
     {
         if (count <= 0 || row < 0 || row > Rows())
             return;
-        const bool startsFrame = row < Rows() && m_frames[size_t(row)] != kInvalidUID;
+        const bool startsFrame = row < Rows() && At(row) != kInvalidUID;
         if (InterfacePtr<ITableRowDamage> damage{RowDamage()})
             damage->InsertRows(row, count);
-        m_frames.insert(m_frames.begin() + row, size_t(count), kInvalidUID);
+        ShiftFrom(row, count);
+        m_rows += count;
         if (Rows() == count) {
             InterfacePtr<ITableStoryLink> link(Link());
-            m_frames[0] = link ? link->GetOwnedItem() : kInvalidUID;
+            Set(0, link ? link->GetOwnedItem() : kInvalidUID);
         } else {
-            if (row == 0)
-                std::swap(m_frames[0], m_frames[size_t(count)]);
-            for (int32_t r = row + count; r < Rows(); ++r)
-                if (m_frames[size_t(r)] != kInvalidUID)
-                    if (InterfacePtr<ITableLayout> layout{m_db, m_frames[size_t(r)], ITableLayout::kDefaultIID})
-                        layout->OffsetRows(count);
+            if (row == 0) {
+                // The new entry 0 is empty: the first frame moves back to it.
+                const UID first = At(count);
+                Set(count, kInvalidUID);
+                Set(0, first);
+            }
+            for (const UID frame : FramesIn(row + count, Rows()))
+                if (InterfacePtr<ITableLayout> layout{m_db, frame, ITableLayout::kDefaultIID})
+                    layout->OffsetRows(count);
         }
         if (!noText)
             InsertRowCharacters(row, count);
         if (!startsFrame) {
             if (InterfacePtr<ITableLayout> layout{QueryLayoutForRow(row)})
                 layout->SetEmptyAt(layout->GetGridArea().topRow);
-        } else if (m_frames[size_t(row)] == kInvalidUID) {
+        } else if (At(row) == kInvalidUID) {
             CreateFrameAt(row);
-        } else if (InterfacePtr<ITableLayout> layout{m_db, m_frames[size_t(row)], ITableLayout::kDefaultIID}) {
+        } else if (InterfacePtr<ITableLayout> layout{m_db, At(row), ITableLayout::kDefaultIID}) {
             layout->SetEmptyAt(row);
         }
         if (row > 0)
@@ -121,22 +133,22 @@ public:
         count = std::min(count, Rows() - row);
         bool startsFrame = false;
         if (!noText) {
-            startsFrame = m_frames[size_t(row)] != kInvalidUID;
+            startsFrame = At(row) != kInvalidUID;
             int32_t shiftFrom = row;
             if (row == 0 && count < Rows()) {
                 const int32_t p = AnchorPosition();
-                if (m_frames[size_t(count)] == kInvalidUID) {
+                if (At(count) == kInvalidUID) {
                     // The first frame stays the table's anchor frame and
                     // moves down to the first row left.
-                    m_frames[size_t(count)] = m_frames[0];
-                    if (InterfacePtr<ITableLayout> layout{m_db, m_frames[0], ITableLayout::kDefaultIID})
+                    Set(count, At(0));
+                    if (InterfacePtr<ITableLayout> layout{m_db, At(0), ITableLayout::kDefaultIID})
                         layout->SetEmptyAt(0);
                     shiftFrom = count + 1;
                 } else {
                     // The frame of the first row left becomes the anchor frame.
                     InterfacePtr<IOwnedItemStrand> strand(OwnedItems());
-                    const UID first = m_frames[0];
-                    const UID next = m_frames[size_t(count)];
+                    const UID first = At(0);
+                    const UID next = At(count);
                     if (strand) {
                         strand->ReleaseItem(first);
                         strand->ReleaseItem(next);
@@ -148,7 +160,7 @@ public:
                     if (InterfacePtr<ITableStoryLink> link{Link()})
                         link->SetOwnedItem(next);
                 }
-                m_frames[0] = kInvalidUID;
+                Set(0, kInvalidUID);
             }
             // When every row goes, the anchor frame stays, empty, as the
             // owned item at the anchor: the anchor commands own both, and
@@ -156,43 +168,45 @@ public:
             const bool everyRow = row == 0 && count == Rows();
             RemoveFrames(everyRow ? 1 : row, everyRow ? count - 1 : count);
             if (everyRow)
-                if (InterfacePtr<ITableLayout> layout{m_db, m_frames[0], ITableLayout::kDefaultIID})
+                if (InterfacePtr<ITableLayout> layout{m_db, At(0), ITableLayout::kDefaultIID})
                     layout->SetEmptyAt(0);
-            for (int32_t r = std::max(shiftFrom, row + count); r < Rows(); ++r)
-                if (m_frames[size_t(r)] != kInvalidUID)
-                    if (InterfacePtr<ITableLayout> layout{m_db, m_frames[size_t(r)], ITableLayout::kDefaultIID})
-                        layout->OffsetRows(-count);
+            for (const UID frame : FramesIn(std::max(shiftFrom, row + count), Rows()))
+                if (InterfacePtr<ITableLayout> layout{m_db, frame, ITableLayout::kDefaultIID})
+                    layout->OffsetRows(-count);
             DeleteRowCharacters(row, count);
         } else {
             // The rows' characters went with the story's text (their frames
             // with them, deleted by their own data): later frames still show
             // rows by number.
-            for (int32_t r = row + count; r < Rows(); ++r)
-                if (m_frames[size_t(r)] != kInvalidUID)
-                    if (InterfacePtr<ITableLayout> layout{m_db, m_frames[size_t(r)], ITableLayout::kDefaultIID})
-                        layout->OffsetRows(-count);
+            for (const UID frame : FramesIn(row + count, Rows()))
+                if (InterfacePtr<ITableLayout> layout{m_db, frame, ITableLayout::kDefaultIID})
+                    layout->OffsetRows(-count);
         }
-        m_frames.erase(m_frames.begin() + row, m_frames.begin() + row + count);
+        // The entries of the deleted rows go (with noText, frames and all:
+        // the snapshot taken before keeps them for the undo).
+        m_starts.erase(LowerBound(row), LowerBound(row + count));
+        ShiftFrom(row + count, -count);
+        m_rows -= count;
         if (InterfacePtr<ITableRowDamage> damage{RowDamage()})
             damage->DeleteRows(row, count);
         if (!noText) {
             if (startsFrame) {
-                if (row < Rows() && m_frames[size_t(row)] == kInvalidUID)
+                if (row < Rows() && At(row) == kInvalidUID)
                     CreateFrameAt(row);
             } else if (row > 0) {
                 const int32_t start = StartRow(row - 1);
-                if (InterfacePtr<ITableLayout> layout{m_db, m_frames[size_t(start)], ITableLayout::kDefaultIID})
+                if (InterfacePtr<ITableLayout> layout{m_db, At(start), ITableLayout::kDefaultIID})
                     layout->SetEmptyAt(start);
             }
         } else if (row > 0 && row < Rows()) {
             // The rows left after the gap flow back into the frame before.
             const int32_t start = StartRow(row - 1);
-            if (InterfacePtr<ITableLayout> layout{m_db, m_frames[size_t(start)], ITableLayout::kDefaultIID})
+            if (InterfacePtr<ITableLayout> layout{m_db, At(start), ITableLayout::kDefaultIID})
                 layout->SetEmptyAt(start);
         }
         if (row < Rows()) {
             DamageRows(row, 1, kFalse);
-            if (row >= 1 && m_frames[size_t(row)] != kInvalidUID)
+            if (row >= 1 && At(row) != kInvalidUID)
                 DamageRow(row - 1);
         }
         ZelUnknownDirty();
@@ -204,8 +218,8 @@ public:
         const GridArea a = layout->GetGridArea();
         if (a.topRow < 0 || a.topRow > Rows() || a.bottomRow < a.topRow || a.bottomRow > Rows())
             return;
-        if (a.topRow == 0 && Rows() > 0 && m_frames[0] == kInvalidUID) {
-            m_frames[0] = ::GetUID(layout);
+        if (a.topRow == 0 && Rows() > 0 && At(0) == kInvalidUID) {
+            Set(0, ::GetUID(layout));
             ZelUnknownDirty();
         }
         if (a.topRow == a.bottomRow) {
@@ -215,47 +229,62 @@ public:
             return;
         }
         RemoveFrames(a.topRow + 1, a.bottomRow - a.topRow - 1);
-        if (a.bottomRow < Rows() && m_frames[size_t(a.bottomRow)] == kInvalidUID)
+        if (a.bottomRow < Rows() && At(a.bottomRow) == kInvalidUID)
             CreateFrameAt(a.bottomRow);
     }
     std::unique_ptr<FrameSnapshot> Snapshot(int32_t row, int32_t count) override
     {
         auto out = std::make_unique<FrameSnapshot>();
-        for (int32_t r = std::max(row, 0); r < row + count && r < Rows(); ++r)
-            if (m_frames[size_t(r)] != kInvalidUID)
-                out->push_back({r, m_frames[size_t(r)]});
+        const int32_t from = std::max(row, 0);
+        const int32_t to = int32_t(std::min<int64_t>(int64_t(row) + count, Rows()));
+        if (from < to)
+            out->assign(LowerBound(from), LowerBound(to));
         return out;
     }
     void Restore(const FrameSnapshot& snapshot) override
     {
         for (const auto& [row, frame] : snapshot)
             if (row >= 0 && row < Rows())
-                m_frames[size_t(row)] = frame;
+                Set(row, frame);
         ZelUnknownDirty();
     }
 
-    // Entry count, then the frames' UIDs as references. A read takes only a
-    // count the stream holds and, on the table's first read, one entry per
-    // row of its grid; anything else fails the read and leaves the list
-    // empty.
+    // Entry count, then one UID reference per row (kInvalidUID for a row
+    // that starts no frame). A read takes only a count the stream holds
+    // and, on the table's first read, one entry per row of its grid;
+    // anything else fails the read and leaves the list empty.
+    //
+    // The list is written back whole after every edit that dirties it and
+    // read again by its undo, so the rows between frames go as blocks: an
+    // empty entry is four zero bytes whatever the byte order and whatever
+    // a copy maps (kInvalidUID maps to itself), and only the frames go
+    // through the stream's reference mapping.
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         const bool first = !m_transferred;
         m_transferred = true;
         int32_t count = Rows();
         s->XferInt32(count);
-        if (s->IsReading()) {
-            m_frames.clear();
-            if (count < 0 || int64_t(count) * 4 > s->Size() - s->Tell())
-                return Fail(s);
-            m_frames.assign(size_t(count), kInvalidUID);
-        }
         // The frames belong to the story that holds them: a copy of the table
         // leaves them out.
-        for (UID& frame : m_frames)
-            s->XferWeakReference(frame);
-        if (!s->IsReading())
+        if (!s->IsReading()) {
+            int32_t row = 0;
+            for (const auto& [start, frame] : m_starts) {
+                WriteEmpty(s, start - row);
+                UID written = frame;
+                s->XferWeakReference(written);
+                row = start + 1;
+            }
+            WriteEmpty(s, count - row);
             return;
+        }
+        m_starts.clear();
+        m_rows = 0;
+        if (count < 0 || int64_t(count) * 4 > s->Size() - s->Tell())
+            return Fail(s);
+        if (!ReadEntries(s, count))
+            return Fail(s);
+        m_rows = count;
         if (s->GetStreamState() != kStreamStateGood)
             return Fail(s);
         if (first)
@@ -264,11 +293,94 @@ public:
     }
 
 private:
-    int32_t Rows() const { return int32_t(m_frames.size()); }
+    using Starts = std::vector<std::pair<int32_t, UID>>;
+    static constexpr int32_t kBlockEntries = 1024;
+
+    static void WriteEmpty(IZelStream* s, int32_t entries)
+    {
+        static std::array<uint8_t, kBlockEntries * 4> zeros{};
+        for (; entries > 0; entries -= kBlockEntries)
+            s->XferBytes(zeros.data(), std::min(entries, kBlockEntries) * 4);
+    }
+    // Reads the entries a block at a time; a block's non-zero entries are
+    // read again as references, in place. False when the stream cannot go
+    // back to them.
+    bool ReadEntries(IZelStream* s, int32_t count)
+    {
+        std::array<uint8_t, kBlockEntries * 4> block{};
+        for (int32_t row = 0; row < count; row += kBlockEntries) {
+            const int32_t n = std::min(count - row, kBlockEntries);
+            const int64_t at = s->Tell();
+            s->XferBytes(block.data(), n * 4);
+            if (s->GetStreamState() != kStreamStateGood || at < 0)
+                return false;
+            bool moved = false;
+            for (int32_t i = 0; i < n; ++i) {
+                const uint8_t* entry = block.data() + 4 * i;
+                if ((entry[0] | entry[1] | entry[2] | entry[3]) == 0)
+                    continue;
+                if (s->Seek(at + 4 * i, kSeekFromStart) != at + 4 * i)
+                    return false;
+                UID frame = kInvalidUID;
+                s->XferWeakReference(frame);
+                if (frame != kInvalidUID)
+                    m_starts.emplace_back(row + i, frame);
+                moved = true;
+            }
+            if (moved && s->Seek(at + 4 * n, kSeekFromStart) != at + 4 * n)
+                return false;
+        }
+        return true;
+    }
+
+    int32_t Rows() const { return m_rows; }
     void Fail(IZelStream* s)
     {
-        m_frames.clear();
+        m_starts.clear();
+        m_rows = 0;
         s->SetFailed();
+    }
+    // The first start at or after the row.
+    Starts::iterator LowerBound(int32_t row)
+    {
+        return std::lower_bound(m_starts.begin(), m_starts.end(), row,
+                                [](const Starts::value_type& e, int32_t r) { return e.first < r; });
+    }
+    // The entry of a row: the frame that starts there, or kInvalidUID.
+    UID At(int32_t row)
+    {
+        const auto it = LowerBound(row);
+        return it != m_starts.end() && it->first == row ? it->second : kInvalidUID;
+    }
+    void Set(int32_t row, UID frame)
+    {
+        const auto it = LowerBound(row);
+        const bool present = it != m_starts.end() && it->first == row;
+        if (frame == kInvalidUID) {
+            if (present)
+                m_starts.erase(it);
+        } else if (present) {
+            it->second = frame;
+        } else {
+            m_starts.insert(it, {row, frame});
+        }
+    }
+    // Rows at and after `row` move by `by` (rows inserted or deleted before them).
+    void ShiftFrom(int32_t row, int32_t by)
+    {
+        for (auto it = LowerBound(row); it != m_starts.end(); ++it)
+            it->first += by;
+    }
+    // The frames that start in [from, to), copied: their layouts may call
+    // back into the list while the caller walks them.
+    std::vector<UID> FramesIn(int32_t from, int32_t to)
+    {
+        std::vector<UID> out;
+        if (from >= to)
+            return out;
+        for (auto it = LowerBound(from); it != m_starts.end() && it->first < to; ++it)
+            out.push_back(it->second);
+        return out;
     }
     ITableRowDamage* RowDamage() { return static_cast<ITableRowDamage*>(QueryInterfaceOrNil(Boss(), ITableRowDamage::kDefaultIID)); }
     ITableStoryLink* Link() { return static_cast<ITableStoryLink*>(QueryInterfaceOrNil(Boss(), ITableStoryLink::kDefaultIID)); }
@@ -290,14 +402,16 @@ private:
     }
     // The row itself for row 0 and before; else the nearest row at or
     // before it that starts a frame (row 0 when none does).
-    int32_t StartRow(int32_t row) const
+    int32_t StartRow(int32_t row)
     {
-        if (row <= 0)
-            return row;
-        for (int32_t r = std::min(row, Rows() - 1); r > 0; --r)
-            if (m_frames[size_t(r)] != kInvalidUID)
-                return r;
-        return 0;
+        if (row <= 0 || Rows() == 0)
+            return row <= 0 ? row : 0;
+        const int32_t last = std::min(row, Rows() - 1);
+        auto it = LowerBound(last + 1);
+        if (it == m_starts.begin())
+            return 0;
+        --it;
+        return it->first > 0 ? it->first : 0;
     }
     void Damage(int32_t row, int32_t count, bool changedOnly, bool16 noPrevious)
     {
@@ -332,7 +446,7 @@ private:
             m_db->DeleteUID(frame);
             return;
         }
-        m_frames[size_t(row)] = frame;
+        Set(row, frame);
         if (InterfacePtr<ITableLayout> layout{m_db, frame, ITableLayout::kDefaultIID}) {
             layout->SetTable(Boss());
             layout->SetEmptyAt(row);
@@ -341,20 +455,21 @@ private:
     }
     void RemoveFrames(int32_t row, int32_t count)
     {
+        const int32_t from = std::max(row, 0);
+        const int32_t to = int32_t(std::min<int64_t>(int64_t(row) + count, Rows()));
+        if (from >= to || LowerBound(from) == LowerBound(to))
+            return;
         InterfacePtr<IOwnedItemStrand> strand(OwnedItems());
-        bool changed = false;
-        for (int32_t r = std::max(row, 0); r < row + count && r < Rows(); ++r) {
-            UID& frame = m_frames[size_t(r)];
-            if (frame == kInvalidUID)
-                continue;
+        // Walked on a copy: releasing an item tells its story, which may
+        // ask the list again.
+        const Starts gone(LowerBound(from), LowerBound(to));
+        for (const auto& [r, frame] : gone) {
             if (strand)
                 strand->ReleaseItem(frame);
             m_db->DeleteUID(frame);
-            frame = kInvalidUID;
-            changed = true;
+            Set(r, kInvalidUID);
         }
-        if (changed)
-            ZelUnknownDirty();
+        ZelUnknownDirty();
     }
     // Row 0's character is the anchor, which the anchor commands insert
     // and delete: the row characters start at row 1.
@@ -395,7 +510,8 @@ private:
     }
 
     IDataBase* m_db;
-    std::vector<UID> m_frames; // per row: the frame that starts there
+    int32_t m_rows = 0; // entries: one per row of the table
+    Starts m_starts;    // (row, frame) of each row that starts a frame, by row
     bool m_transferred = false;
 };
 

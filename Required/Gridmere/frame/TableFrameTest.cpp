@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,80 @@ TEST_F(TableFrameTest, RowDeletionsRenewTheRowThatMovesUp)
     }
 }
 
+// Marks, clears and row edits over stretches that overlap, meet and split
+// one another, checked after each step against the states row by row (a
+// string, a state a character) and against the stored bytes.
+TEST_F(TableFrameTest, RowDamageOverlappingStretchesAgreeWithTheStatesRowByRow)
+{
+    const UIDRef table = m_host.NewTable(m_db, 40, 1);
+    InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
+    std::string model(40, '2');
+    enum Op { kNew, kChanged, kClear, kInsert, kDelete };
+    const struct {
+        Op op;
+        int32_t row, count;
+    } steps[] = {
+        {kClear, 0, 40},  {kChanged, 5, 10}, {kNew, 10, 10},  {kChanged, 0, 40}, {kClear, 12, 1},
+        {kClear, 14, 1},  {kInsert, 13, 3},  {kInsert, 0, 2}, {kInsert, 45, 1},  {kDelete, 11, 6},
+        {kDelete, 0, 1},  {kNew, -3, 5},     {kNew, 38, 99},  {kClear, 0, 41},   {kInsert, 20, 4},
+        {kDelete, 19, 6}, {kChanged, 18, 2}, {kDelete, 30, 99}, {kDelete, 0, 30}, {kInsert, 0, 3},
+    };
+    for (size_t n = 0; n < std::size(steps); ++n) {
+        const auto& st = steps[n];
+        SCOPED_TRACE("step " + std::to_string(n));
+        const int32_t rows = int32_t(model.size());
+        const int32_t from = std::max(st.row, 0);
+        const int32_t to = int32_t(std::min<int64_t>(int64_t(st.row) + st.count, rows));
+        switch (st.op) {
+        case kNew:
+            damage->MarkRowsNew(st.row, st.count);
+            for (int32_t r = from; r < to; ++r)
+                model[size_t(r)] = '2';
+            break;
+        case kChanged:
+            damage->MarkRowsChanged(st.row, st.count);
+            for (int32_t r = from; r < to; ++r)
+                model[size_t(r)] = std::max(model[size_t(r)], '1');
+            break;
+        case kClear:
+            for (int32_t r = from; r < to; ++r) {
+                damage->ClearRow(r);
+                model[size_t(r)] = '0';
+            }
+            break;
+        case kInsert:
+            damage->InsertRows(st.row, st.count);
+            if (st.row <= rows)
+                model.insert(size_t(st.row), size_t(st.count), '2');
+            break;
+        case kDelete:
+            damage->DeleteRows(st.row, st.count);
+            if (st.row < rows) {
+                model.erase(size_t(st.row), size_t(to - st.row));
+                if (size_t(st.row) < model.size())
+                    model[size_t(st.row)] = '2';
+            }
+            break;
+        }
+        const int32_t now = int32_t(model.size());
+        ASSERT_EQ(States(damage, now + 1), model + "0") << "a row past the end is neither new nor changed";
+        const size_t firstDamaged = model.find_first_not_of('0');
+        const size_t lastDamaged = model.find_last_not_of('0');
+        EXPECT_EQ(damage->FirstDamagedRow(), firstDamaged == std::string::npos ? now : int32_t(firstDamaged));
+        EXPECT_EQ(damage->LastDamagedRow(), lastDamaged == std::string::npos ? -1 : int32_t(lastDamaged));
+        EXPECT_EQ(bool(damage->HasDamage()), firstDamaged != std::string::npos);
+        InterfacePtr<IBossIdentity> boss(table, IBossIdentity::kDefaultIID);
+        std::vector<uint8_t> stored;
+        host::MemoryStream out(&stored);
+        ASSERT_TRUE(boss->TransferImplementation(kTableRowDamageImpl, &out));
+        std::vector<uint8_t> expected = Int32(now);
+        for (char c : model)
+            expected.push_back(uint8_t(c - '0'));
+        expected.insert(expected.end(), {uint8_t(firstDamaged != std::string::npos), 0, 0, 0});
+        EXPECT_EQ(stored, expected);
+    }
+}
+
 TEST_F(TableFrameTest, RowDamageStoresCountStatesAndFlags)
 {
     const UIDRef table = m_host.NewTable(m_db, 3, 1);
@@ -248,6 +324,152 @@ TEST_F(TableFrameTest, TheFrameListKeepsAnEntryPerRowThroughGridEdits)
     frames->DamageRows(0, 2, kFalse);
     EXPECT_EQ(States(damage, 7), "0000110") << "nothing while suspended";
     damage->SetSuspended(kFalse);
+}
+
+// A long table whose frames start far apart: a row's frame, its damage and
+// its row edits are those of the nearest frame start before it, however
+// many rows lie between.
+TEST_F(TableFrameTest, RowsFarFromAFrameStartFindTheirFrameAndDamageOnlyThemselves)
+{
+    constexpr int32_t kRows = 3000;
+    const UIDRef table = m_host.NewTable(m_db, kRows, 2);
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    InterfacePtr<ITableFrameList> frames(table, ITableFrameList::kDefaultIID);
+    InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
+    const UIDRef first = Frame(table), second = Frame(table);
+    frames->Restore({{0, first.GetUID()}, {2000, second.GetUID()}});
+    InterfacePtr<ITableLayout>(second, ITableLayout::kDefaultIID)->SetEmptyAt(2000);
+
+    const struct {
+        int32_t row;
+        UID frame;
+    } owners[] = {{0, first.GetUID()},     {1, first.GetUID()},      {1999, first.GetUID()},
+                  {2000, second.GetUID()}, {2999, second.GetUID()},  {50000, second.GetUID()}};
+    for (const auto& o : owners) {
+        SCOPED_TRACE(o.row);
+        EXPECT_EQ(frames->GetFrameForRow(o.row), o.frame);
+    }
+
+    // Damage: a row inside a frame damages itself alone; the first row of a
+    // frame also the last row of the frame before, unless told not to.
+    auto clear = [&] {
+        for (int32_t r = 0; r < grid->GetRowCount(); ++r)
+            damage->ClearRow(r);
+        ASSERT_FALSE(damage->HasDamage());
+    };
+    const struct {
+        const char* what;
+        void (*damage)(ITableFrameList*);
+        std::vector<std::pair<int32_t, char>> rows; // every other row stays laid out
+    } cases[] = {
+        {"a row far into the first frame", [](ITableFrameList* f) { f->DamageRow(1500); }, {{1500, '1'}}},
+        {"a row far into the last frame", [](ITableFrameList* f) { f->DamageRow(2990); }, {{2990, '1'}}},
+        {"the first row of a frame", [](ITableFrameList* f) { f->DamageRow(2000); }, {{1999, '1'}, {2000, '1'}}},
+        {"rows as new, far from a start", [](ITableFrameList* f) { f->DamageRows(1200, 3, kFalse); },
+         {{1200, '2'}, {1201, '2'}, {1202, '2'}}},
+        {"a frame's first row as new", [](ITableFrameList* f) { f->DamageRows(2000, 1, kFalse); },
+         {{1999, '1'}, {2000, '2'}}},
+        {"a frame's first row, no previous", [](ITableFrameList* f) { f->DamageRows(2000, 1, kTrue); }, {{2000, '2'}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        c.damage(frames);
+        for (int32_t r = 0; r < kRows; ++r) {
+            char expected = '0';
+            for (const auto& [row, state] : c.rows)
+                if (row == r)
+                    expected = state;
+            const char got = damage->IsRowNew(r) ? '2' : damage->IsRowChanged(r) ? '1' : '0';
+            if (got != expected)
+                ADD_FAILURE() << "row " << r << ": " << got << ", expected " << expected;
+        }
+    }
+
+    // Rows inserted and deleted far from both starts move the later frame
+    // only; the earlier one keeps its rows.
+    grid->InsertRows({1000, 5}, kFalse, 12.0, 0, UndoerRequest::kNotRequired);
+    EXPECT_EQ(frames->GetFrameForRow(2004), first.GetUID());
+    EXPECT_EQ(frames->GetFrameForRow(2005), second.GetUID());
+    EXPECT_EQ(InterfacePtr<ITableLayout>(second, ITableLayout::kDefaultIID)->GetGridArea().topRow, 2005);
+    grid->DeleteRows({500, 105}, UndoerRequest::kNotRequired);
+    EXPECT_EQ(frames->GetFrameForRow(1899), first.GetUID());
+    EXPECT_EQ(frames->GetFrameForRow(1900), second.GetUID());
+    EXPECT_EQ(InterfacePtr<ITableLayout>(second, ITableLayout::kDefaultIID)->GetGridArea().topRow, 1900);
+    const auto snapshot = frames->Snapshot(1, kRows);
+    EXPECT_EQ(*snapshot, (FrameSnapshot{{1900, second.GetUID()}})) << "from row 1 on: only the later frame";
+
+    // Stored, one entry per row as before: the frame at its row, the rest empty.
+    const std::vector<uint8_t> stored = GridmereTestHost::StoredBytes(m_db, table.GetUID(), kTableFrameListImpl);
+    ASSERT_EQ(stored.size(), 4u + 4u * (kRows - 100));
+    std::vector<uint8_t> expected = Int32(kRows - 100);
+    for (int32_t r = 0; r < kRows - 100; ++r) {
+        const UID uid = r == 0 ? first.GetUID() : r == 1900 ? second.GetUID() : kInvalidUID;
+        const std::vector<uint8_t> v = Int32(int32_t(uid.Get()));
+        expected.insert(expected.end(), v.begin(), v.end());
+    }
+    EXPECT_EQ(stored, expected);
+}
+
+// Bytes of the stored form (an entry per row) read back as the same bytes
+// and the same frames: empty lists, frames at the ends, a frame at every row.
+TEST_F(TableFrameTest, StoredFrameListsReadBackTheSameBytes)
+{
+    const struct {
+        const char* what;
+        int32_t rows;
+        std::vector<std::pair<int32_t, uint32_t>> frames; // (row, UID) of the rows that start one
+    } cases[] = {
+        {"no rows", 0, {}},
+        {"no frame at all", 4, {}},
+        {"the first row only", 1, {{0, 41}}},
+        {"a frame at each end", 6, {{0, 41}, {5, 97}}},
+        {"a frame at every row", 4, {{0, 7}, {1, 8}, {2, 9}, {3, 10}}},
+        {"none at row 0", 5, {{2, 12}}},
+        {"long runs between frames, at the edges of a thousand rows", 3000,
+         {{0, 5}, {1023, 6}, {1024, 7}, {2047, 0x01020304}, {2999, 8}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = Int32(c.rows);
+        for (int32_t r = 0; r < c.rows; ++r) {
+            uint32_t uid = 0;
+            for (const auto& [row, frame] : c.frames)
+                if (row == r)
+                    uid = frame;
+            const std::vector<uint8_t> v = Int32(int32_t(uid));
+            bytes.insert(bytes.end(), v.begin(), v.end());
+        }
+        const UIDRef table(m_db, m_db->NewUID(kTableModelBoss));
+        GridAccess(table)->Reset(c.rows, 1);
+        ASSERT_TRUE(Read(table, kTableFrameListImpl, bytes));
+        EXPECT_EQ(Written(table, kTableFrameListImpl), bytes);
+        InterfacePtr<ITableFrameList> frames(table, ITableFrameList::kDefaultIID);
+        FrameSnapshot expected;
+        for (const auto& [row, frame] : c.frames)
+            expected.push_back({row, UID(frame)});
+        EXPECT_EQ(*frames->Snapshot(0, c.rows), expected);
+        for (const auto& [row, frame] : c.frames)
+            EXPECT_EQ(frames->GetFrameForRow(row), UID(frame)) << "row " << row;
+
+        // The same list in the other byte order: read and written back alike.
+        std::vector<uint8_t> swapped;
+        for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
+            swapped.insert(swapped.end(), {bytes[i + 3], bytes[i + 2], bytes[i + 1], bytes[i]});
+        const UIDRef other(m_db, m_db->NewUID(kTableModelBoss));
+        GridAccess(other)->Reset(c.rows, 1);
+        InterfacePtr<IBossIdentity> boss(other, IBossIdentity::kDefaultIID);
+        host::MemoryStream in{std::span<const uint8_t>(swapped)};
+        in.SetSwapBytes(kTrue);
+        boss->TransferImplementation(kTableFrameListImpl, &in);
+        ASSERT_EQ(in.GetStreamState(), kStreamStateGood);
+        std::vector<uint8_t> written;
+        host::MemoryStream out(&written);
+        out.SetSwapBytes(kTrue);
+        ASSERT_TRUE(boss->TransferImplementation(kTableFrameListImpl, &out));
+        EXPECT_EQ(written, swapped);
+        EXPECT_EQ(*InterfacePtr<ITableFrameList>(other, ITableFrameList::kDefaultIID)->Snapshot(0, c.rows), expected);
+    }
 }
 
 // ---- the table's text in its story -------------------------------------------------

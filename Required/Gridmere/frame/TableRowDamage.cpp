@@ -7,7 +7,9 @@
 // holds whatever row is cleared: the composer clears rows in order, but a
 // frame list may clear the last damaged row of a frame before the rows of
 // an earlier frame were laid out. The stored flag is written from the
-// count and, on reading, the count is taken from the states again.
+// count and, on reading, the count is taken from the states again. In
+// memory the states are kept as runs of rows; the stored form has a byte
+// per row.
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -17,6 +19,7 @@
 #include "Required/Gridmere/grid/IGridmere.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,39 +38,40 @@ public:
     bool16 HasDamage() override { return m_damaged > 0 ? kTrue : kFalse; }
     void ClearRow(int32_t row) override
     {
-        if (!Valid(row) || m_states[size_t(row)] == kRowLaidOut)
+        if (!Valid(row) || StateAt(row) == kRowLaidOut)
             return;
-        m_states[size_t(row)] = kRowLaidOut;
-        --m_damaged;
+        Assign(row, row + 1, kRowLaidOut, false);
         ZelUnknownDirty();
     }
-    bool16 IsRowChanged(int32_t row) override { return Valid(row) && m_states[size_t(row)] == kRowChanged; }
-    bool16 IsRowNew(int32_t row) override { return Valid(row) && m_states[size_t(row)] == kRowNew; }
-    // The composer asks for the first damaged row before every row it lays
-    // out: the search starts at the first row that may be damaged (every
-    // row before it is laid out), so a pass over the table costs its rows.
+    bool16 IsRowChanged(int32_t row) override { return Valid(row) && StateAt(row) == kRowChanged; }
+    bool16 IsRowNew(int32_t row) override { return Valid(row) && StateAt(row) == kRowNew; }
+    // Neighbouring runs differ, so the first damaged run is the first or
+    // the second, and the last damaged one the last or the one before.
     int32_t FirstDamagedRow() override
     {
         if (m_damaged == 0)
             return Rows();
-        const auto from = m_states.begin() + std::min<ptrdiff_t>(m_firstMaybe, Rows());
-        const auto it = std::find_if(from, m_states.end(), [](uint8_t s) { return s != kRowLaidOut; });
-        m_firstMaybe = int32_t(it - m_states.begin());
-        return m_firstMaybe;
+        return m_runs[0].state != kRowLaidOut ? m_runs[0].start : m_runs[1].start;
     }
     int32_t LastDamagedRow() override
     {
         if (m_damaged == 0)
             return -1;
-        const auto it = std::find_if(m_states.rbegin(), m_states.rend(), [](uint8_t s) { return s != kRowLaidOut; });
-        return Rows() - 1 - int32_t(it - m_states.rbegin());
+        const size_t last = m_runs.size() - 1;
+        return m_runs[last].state != kRowLaidOut ? Rows() - 1 : m_runs[last].start - 1;
     }
     void MarkRowsNew(int32_t row, int32_t count) override { Raise(row, count, kRowNew); }
     void MarkRowsChanged(int32_t row, int32_t count) override { Raise(row, count, kRowChanged); }
     bool16 IsSuspended() override { return m_suspended; }
+    // Only a change marks the record changed: the frame list sets and
+    // clears the flag around every row-character edit, and each mark costs
+    // a write of the whole record at the end of the step.
     void SetSuspended(bool16 suspended) override
     {
-        m_suspended = suspended ? kTrue : kFalse;
+        const bool16 value = suspended ? kTrue : kFalse;
+        if (value == m_suspended)
+            return;
+        m_suspended = value;
         ZelUnknownDirty();
     }
     IGridmere* QueryGridmere() override
@@ -78,9 +82,16 @@ public:
     {
         if (count <= 0 || row < 0 || row > Rows())
             return;
-        m_states.insert(m_states.begin() + row, size_t(count), kRowNew);
+        // The new rows are a run of new rows at `row`; the rows from there
+        // on move down.
+        const size_t at = row < Rows() ? Split(row) : m_runs.size();
+        for (size_t i = at; i < m_runs.size(); ++i)
+            m_runs[i].start += count;
+        m_runs.insert(m_runs.begin() + ptrdiff_t(at), Run{row, kRowNew});
+        m_rows += count;
         m_damaged += count;
-        m_firstMaybe = std::min(m_firstMaybe, row);
+        Join(at + 1);
+        Join(at);
         ZelUnknownDirty();
     }
     void DeleteRows(int32_t row, int32_t count) override
@@ -88,17 +99,18 @@ public:
         if (row < 0 || row >= Rows() || count <= 0)
             return;
         const int32_t end = row + std::min(count, Rows() - row);
-        m_damaged -= int32_t(std::count_if(m_states.begin() + row, m_states.begin() + end,
-                                           [](uint8_t s) { return s != kRowLaidOut; }));
-        m_states.erase(m_states.begin() + row, m_states.begin() + end);
-        m_firstMaybe = std::min(m_firstMaybe, row);
+        Assign(row, end, kRowLaidOut, false); // counts the damage that goes
+        const size_t from = Split(row);
+        const size_t to = end < Rows() ? Split(end) : m_runs.size();
+        m_runs.erase(m_runs.begin() + ptrdiff_t(from), m_runs.begin() + ptrdiff_t(to));
+        for (size_t i = from; i < m_runs.size(); ++i)
+            m_runs[i].start -= end - row;
+        m_rows -= end - row;
+        Join(from);
         // The row that moves up into the place of the deleted ones follows
         // them: it is laid out from scratch.
-        if (row < Rows()) {
-            if (m_states[size_t(row)] == kRowLaidOut)
-                ++m_damaged;
-            m_states[size_t(row)] = kRowNew;
-        }
+        if (row < Rows())
+            Assign(row, row + 1, kRowNew, false);
         ZelUnknownDirty();
     }
 
@@ -112,34 +124,51 @@ public:
         m_transferred = true;
         int32_t count = Rows();
         s->XferInt32(count);
+        std::array<uint8_t, kBlockRows> block{};
         if (s->IsReading()) {
-            m_states.clear();
-            m_damaged = 0;
-            m_firstMaybe = 0;
-            m_suspended = kFalse;
+            Clear();
             if (count < 0 || int64_t(count) > s->Size() - s->Tell())
                 return Fail(s);
-            m_states.resize(size_t(count), kRowLaidOut);
-            if (count > 0)
-                s->XferBytes(m_states.data(), count);
+            for (int32_t row = 0; row < count; row += kBlockRows) {
+                const int32_t n = std::min(count - row, kBlockRows);
+                s->XferBytes(block.data(), n);
+                if (s->GetStreamState() != kStreamStateGood)
+                    return Fail(s);
+                // A stretch of one state at a time.
+                const uint8_t* const end = block.data() + n;
+                for (const uint8_t* p = block.data(); p != end;) {
+                    const uint8_t state = *p;
+                    if (state > kRowNew)
+                        return Fail(s);
+                    const uint8_t* q = std::find_if(p, end, [state](uint8_t b) { return b != state; });
+                    Append(state, int32_t(q - p));
+                    p = q;
+                }
+            }
             int16_t damaged = 0, suspended = 0;
             s->XferInt16(damaged);
             s->XferInt16(suspended);
             if (s->GetStreamState() != kStreamStateGood)
                 return Fail(s);
-            for (uint8_t state : m_states) {
-                if (state > kRowNew)
-                    return Fail(s);
-                m_damaged += state != kRowLaidOut ? 1 : 0;
-            }
             m_suspended = suspended ? kTrue : kFalse;
             if (first)
                 if (InterfacePtr<IGridmere> grid{QueryGridmere()}; grid && grid->GetRowCount() != count)
                     return Fail(s);
             return;
         }
-        if (count > 0)
-            s->XferBytes(m_states.data(), count);
+        // One byte per row, written a block at a time from the runs.
+        size_t run = 0;
+        for (int32_t row = 0; row < count; row += kBlockRows) {
+            const int32_t n = std::min(count - row, kBlockRows);
+            for (int32_t i = 0; i < n;) {
+                while (EndOf(run) <= row + i)
+                    ++run;
+                const int32_t stop = std::min(EndOf(run) - row, n);
+                std::fill(block.begin() + i, block.begin() + stop, m_runs[run].state);
+                i = stop;
+            }
+            s->XferBytes(block.data(), n);
+        }
         int16_t damaged = m_damaged > 0 ? 1 : 0;
         int16_t suspended = m_suspended ? 1 : 0;
         s->XferInt16(damaged);
@@ -147,35 +176,101 @@ public:
     }
 
 private:
-    int32_t Rows() const { return int32_t(m_states.size()); }
+    // The states as runs: a run holds its state from its start to the next
+    // run's start (the last one to the row count); neighbouring runs hold
+    // different states. A table's damage is a few stretches of rows, so
+    // marking, clearing and row edits touch the runs they reach, never
+    // every row.
+    struct Run {
+        int32_t start;
+        uint8_t state;
+    };
+    static constexpr int32_t kBlockRows = 4096;
+
+    int32_t Rows() const { return m_rows; }
     bool Valid(int32_t row) const { return row >= 0 && row < Rows(); }
+    int32_t EndOf(size_t i) const { return i + 1 < m_runs.size() ? m_runs[i + 1].start : m_rows; }
+    // The run that holds the row (a row of the table).
+    size_t RunOf(int32_t row) const
+    {
+        const auto it = std::upper_bound(m_runs.begin(), m_runs.end(), row,
+                                         [](int32_t r, const Run& run) { return r < run.start; });
+        return size_t(it - m_runs.begin()) - 1;
+    }
+    uint8_t StateAt(int32_t row) const { return m_runs[RunOf(row)].state; }
+    // Makes a run start at the row (a row of the table); its index.
+    size_t Split(int32_t row)
+    {
+        const size_t i = RunOf(row);
+        if (m_runs[i].start == row)
+            return i;
+        m_runs.insert(m_runs.begin() + ptrdiff_t(i) + 1, Run{row, m_runs[i].state});
+        return i + 1;
+    }
+    // Joins run i to the run before it when they hold the same state.
+    void Join(size_t i)
+    {
+        if (i == 0 || i >= m_runs.size() || m_runs[i - 1].state != m_runs[i].state)
+            return;
+        m_runs.erase(m_runs.begin() + ptrdiff_t(i));
+    }
+    void Append(uint8_t state, int32_t count)
+    {
+        if (m_runs.empty() || m_runs.back().state != state)
+            m_runs.push_back(Run{m_rows, state});
+        m_rows += count;
+        m_damaged += state != kRowLaidOut ? count : 0;
+    }
+    // Rows [from, to) take the state, or with `raise` only those below it;
+    // whether any row changed.
+    bool Assign(int32_t from, int32_t to, uint8_t state, bool raise)
+    {
+        from = std::max(from, 0);
+        to = std::min(to, Rows());
+        if (from >= to)
+            return false;
+        bool changed = false;
+        const size_t first = Split(from);
+        const size_t last = to < Rows() ? Split(to) : m_runs.size();
+        for (size_t i = first; i < last; ++i) {
+            Run& run = m_runs[i];
+            if (run.state == state || (raise && run.state > state))
+                continue;
+            const int32_t length = EndOf(i) - run.start;
+            if (run.state == kRowLaidOut)
+                m_damaged += length;
+            else if (state == kRowLaidOut)
+                m_damaged -= length;
+            run.state = state;
+            changed = true;
+        }
+        // Join from the back so that the indices before stay valid.
+        for (size_t i = std::min(last, m_runs.size() - 1) + 1; i-- > first;)
+            Join(i);
+        return changed;
+    }
+    // Rows already at the state or above it are no change (see SetSuspended).
     void Raise(int32_t row, int32_t count, uint8_t state)
     {
-        const int32_t first = std::max(row, 0);
-        const int32_t end = int32_t(std::min<int64_t>(int64_t(row) + count, Rows()));
-        for (int32_t r = first; r < end; ++r) {
-            uint8_t& entry = m_states[size_t(r)];
-            if (entry >= state)
-                continue;
-            if (entry == kRowLaidOut)
-                ++m_damaged;
-            entry = state;
-            m_firstMaybe = std::min(m_firstMaybe, r);
-        }
-        ZelUnknownDirty();
+        if (Assign(row, int32_t(std::min<int64_t>(int64_t(row) + count, Rows())), state, true))
+            ZelUnknownDirty();
+    }
+    void Clear()
+    {
+        m_runs.clear();
+        m_rows = 0;
+        m_damaged = 0;
+        m_suspended = kFalse;
     }
     void Fail(IZelStream* s)
     {
-        m_states.clear();
-        m_damaged = 0;
-        m_firstMaybe = 0;
-        m_suspended = kFalse;
+        Clear();
         s->SetFailed();
     }
 
-    std::vector<uint8_t> m_states;
-    int32_t m_damaged = 0;   // rows not at 0
-    int32_t m_firstMaybe = 0; // every row before it is at 0
+    std::vector<Run> m_runs;
+    int32_t m_rows = 0;
+    int32_t m_damaged = 0; // rows not at 0
     bool16 m_suspended = kFalse;
     bool m_transferred = false;
 };
