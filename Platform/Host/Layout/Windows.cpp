@@ -8,6 +8,7 @@
 #include "Platform/Host/Images/GraphicsPort.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ILayers.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 
@@ -352,7 +353,8 @@ std::string DefineWindowClasses(HostRegistrar& r)
     std::string e = r.Class(kLayoutWindowBoss, kInvalidClass, {{IWindow::kDefaultIID.Get(), kLayoutWindowImpl.Get()}});
     e += r.Class(kLayoutViewBoss, kInvalidClass,
                  {{ILayoutView::kDefaultIID.Get(), kLayoutViewImpl.Get()},
-                  {IWidgetParent::kDefaultIID.Get(), kViewParentImpl.Get()}});
+                  {IWidgetParent::kDefaultIID.Get(), kViewParentImpl.Get()},
+                  {ILayoutControlData::kDefaultIID.Get(), kLayoutControlDataImpl.Get()}});
     return e;
 }
 
