@@ -15,6 +15,7 @@
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace host {
@@ -38,6 +39,31 @@ private:
     ClassID m_class;
     UIDRef m_parent;
     ZelRect m_bounds;
+};
+
+class CNewPageItemCmdData : public CZelImplementation<INewPageItemCmdData> {
+public:
+    explicit CNewPageItemCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(IDataBase* db, ClassID cls, int32_t options, UID parent, const std::vector<ZelPoint>& points) override
+    {
+        m_db = db;
+        m_class = cls;
+        m_options = options;
+        m_parent = parent;
+        m_points = points;
+    }
+    IDataBase* GetDataBase() override { return m_db; }
+    ClassID GetClass() override { return m_class; }
+    UID GetParent() override { return m_parent; }
+    const std::vector<ZelPoint>& GetPoints() override { return m_points; }
+    int32_t GetOptions() override { return m_options; }
+
+private:
+    IDataBase* m_db = nullptr;
+    ClassID m_class;
+    int32_t m_options = 0;
+    UID m_parent = kInvalidUID;
+    std::vector<ZelPoint> m_points;
 };
 
 class CPlaceFileCmdData : public CZelImplementation<IPlaceFileCmdData> {
@@ -86,13 +112,52 @@ public:
 protected:
     void Do() override
     {
-        InterfacePtr<ICreatePageItemCmdData> data(this, ICreatePageItemCmdData::kDefaultIID);
-        IDataBase* db = data ? data->GetParent().GetDataBase() : nullptr;
-        const UID item = db ? NewItem(db, data->GetClass(), data->GetParent().GetUID(), data->GetBounds()) : kInvalidUID;
+        IDataBase* db = nullptr;
+        ClassID cls;
+        UID parent = kInvalidUID;
+        ZelRect bounds;
+        if (!What(&db, &cls, &parent, &bounds))
+            return Fail();
+        const UID item = NewItem(db, cls, parent, bounds);
         if (item == kInvalidUID)
             return Fail();
         SetItemList(UIDList(db, {item}));
     }
+
+private:
+    // From the new-page-item face when the command has it and it was set,
+    // else from the create face.
+    bool What(IDataBase** db, ClassID* cls, UID* parent, ZelRect* bounds)
+    {
+        InterfacePtr<INewPageItemCmdData> asNew(this, INewPageItemCmdData::kDefaultIID);
+        if (asNew && asNew->GetDataBase()) {
+            const std::vector<ZelPoint>& points = asNew->GetPoints();
+            if (points.empty() || asNew->GetOptions() != 0)
+                return false;
+            ZelRect box{points[0].x, points[0].y, points[0].x, points[0].y};
+            for (const ZelPoint& p : points) {
+                if (!std::isfinite(double(p.x)) || !std::isfinite(double(p.y)))
+                    return false;
+                box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+                       std::max(box.bottom, p.y)};
+            }
+            *db = asNew->GetDataBase();
+            *cls = asNew->GetClass() == kSplineItemBoss ? kGraphicFrameBoss : asNew->GetClass();
+            *parent = asNew->GetParent();
+            *bounds = box;
+            return true;
+        }
+        InterfacePtr<ICreatePageItemCmdData> data(this, ICreatePageItemCmdData::kDefaultIID);
+        *db = data ? data->GetParent().GetDataBase() : nullptr;
+        if (!*db)
+            return false;
+        *cls = data->GetClass();
+        *parent = data->GetParent().GetUID();
+        *bounds = data->GetBounds();
+        return true;
+    }
+
+protected:
     ZelString* CreateName() override { return new ZelString("Create Page Item"); }
 };
 
@@ -246,6 +311,7 @@ std::string RegisterPageItemsPart(HostRegistrar& r)
 {
     r.Implementation<CCreatePageItemCmdData>(kCreatePageItemCmdDataImpl);
     r.Implementation<CPlaceFileCmdData>(kPlaceFileCmdDataImpl);
+    r.Implementation<CNewPageItemCmdData>(kNewPageItemCmdDataImpl);
     r.Implementation<CCreatePageItemCmd>(kPageItemCmdImpl);
     r.Implementation<CDeletePageItemsCmd>(kDeleteItemsCmdImpl);
     r.Implementation<CDuplicatePageItemsCmd>(kDuplicateItemsCmdImpl);
@@ -262,6 +328,12 @@ std::string RegisterPageItemsPart(HostRegistrar& r)
     e += r.Class(kCreatePageItemCmdBoss, kInvalidClass,
                  {{0x1001, kPageItemCmdImpl.Get()},
                   {ICreatePageItemCmdData::kDefaultIID.Get(), kCreatePageItemCmdDataImpl.Get()},
+                  {announce, items}});
+    // The same command as 0x2c01, filled through its other face.
+    e += r.Class(kNewPageItemCmdBoss, kInvalidClass,
+                 {{0x1001, kPageItemCmdImpl.Get()},
+                  {ICreatePageItemCmdData::kDefaultIID.Get(), kCreatePageItemCmdDataImpl.Get()},
+                  {INewPageItemCmdData::kDefaultIID.Get(), kNewPageItemCmdDataImpl.Get()},
                   {announce, items}});
     e += r.Class(kDeletePageItemsCmdBoss, kInvalidClass, {{0x1001, kDeleteItemsCmdImpl.Get()}, {announce, items}});
     e += r.Class(kDuplicatePageItemsCmdBoss, kInvalidClass,

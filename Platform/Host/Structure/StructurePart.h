@@ -34,6 +34,7 @@ constexpr ImplementationID kLinkFlagCmdImpl{0xfeda};
 constexpr ImplementationID kDeleteItemsCmdImpl{0xfedb};
 constexpr ImplementationID kDuplicateItemsCmdImpl{0xfedc};
 constexpr ImplementationID kPlaceFileCmdImpl{0xfedd};
+constexpr ImplementationID kNewPageItemCmdDataImpl{0x7f700}; // INewPageItemCmdData 0x2c0c on 0x264
 
 // Empty text on success.
 std::string RegisterStructurePart(HostRegistrar& registrar);

@@ -14,6 +14,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/ILayers.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ISubject.h"
@@ -24,6 +25,8 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -364,3 +367,82 @@ TEST_F(StructureHost, IndexAndHyperlinksFollowTheirStoryAndAreSaved)
     EXPECT_EQ(InterfacePtr<IHyperlinkDestination>(m_db, url, IHyperlinkDestination::kDefaultIID)->GetURL(),
               ZelString("https://example.org/"));
 }
+
+namespace {
+
+std::string StoredBytes(IDataBase* db, const fs::path& file)
+{
+    EXPECT_TRUE(db->SaveACopy(SysFile(file.string())));
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// New page item (0x264) is the create command filled through its other
+// face: the item spans the points, under the parent, announced and undone
+// alike; bad data makes nothing.
+TEST_F(StructureHost, ANewPageItemIsTheCreateCommandThroughItsOtherFace)
+{
+    // The parent: a second layer's part on the spread.
+    InterfacePtr<ICommand> layer(CmdUtils::CreateCommand(kNewLayerCmdBoss));
+    InterfacePtr<IUIDData>(layer, IUIDData::kDefaultIID)->Set(m_doc);
+    ASSERT_EQ(CmdUtils::ProcessCommand(layer), 0);
+    InterfacePtr<ILayerList> layers(m_doc, ILayerList::kDefaultIID);
+    const UID spread = InterfacePtr<IHierarchy>(m_db, m_frame, IHierarchy::kDefaultIID)->GetSpreadUID();
+    const UID part = layers->GetSpreadLayer(spread, (*layer->GetItemList())[0]);
+    ASSERT_NE(part, kInvalidUID);
+    const double inf = std::numeric_limits<double>::infinity();
+
+    struct Case {
+        const char* what;
+        ClassID cls;
+        int32_t options;
+        UID parent;
+        std::vector<ZelPoint> points;
+        bool made;
+        ZelRect bounds;
+    };
+    const Case cases[] = {
+        {"a path frame", kSplineItemBoss, 0, part, {{100, 200}, {250, 350}}, true, {100, 200, 250, 350}},
+        {"corners either way", kGraphicFrameBoss, 0, part, {{250, 350}, {100, 200}}, true, {100, 200, 250, 350}},
+        {"on the first layer", kSplineItemBoss, 0, spread, {{0, 0}, {150, 150}}, true, {0, 0, 150, 150}},
+        {"no points", kSplineItemBoss, 0, part, {}, false, {}},
+        {"an option it has not", kSplineItemBoss, 1, part, {{0, 0}, {1, 1}}, false, {}},
+        {"a point off the page", kSplineItemBoss, 0, part, {{0, 0}, {inf, 1}}, false, {}},
+        {"no parent", kSplineItemBoss, 0, UID(99999), {{0, 0}, {1, 1}}, false, {}},
+    };
+    const std::string before = StoredBytes(m_db, Dir() / "before.doc");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gHeard.clear();
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+        InterfacePtr<INewPageItemCmdData>(cmd, INewPageItemCmdData::kDefaultIID)->Set(m_db, c.cls, c.options, c.parent, c.points);
+        const int32_t result = CmdUtils::ProcessCommand(cmd);
+        if (!c.made) {
+            EXPECT_NE(result, 0);
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+            EXPECT_EQ(StoredBytes(m_db, Dir() / "refused.doc"), before);
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        ASSERT_EQ(cmd->GetItemList()->Length(), 1);
+        const UID item = (*cmd->GetItemList())[0];
+        EXPECT_EQ(m_db->GetClass(item), kGraphicFrameBoss) << "the host's one frame class";
+        EXPECT_EQ(InterfacePtr<IHierarchy>(m_db, item, IHierarchy::kDefaultIID)->GetParentUID(), c.parent);
+        EXPECT_EQ(InterfacePtr<IHierarchy>(m_db, item, IHierarchy::kDefaultIID)->GetSpreadUID(), spread);
+        EXPECT_EQ(InterfacePtr<IGeometry>(m_db, item, IGeometry::kDefaultIID)->GetBounds(), c.bounds);
+        EXPECT_EQ(InterfacePtr<IHierarchy>(m_db, spread, IHierarchy::kDefaultIID)->GetDescendantItems().Location(item) >= 0,
+                  true);
+        EXPECT_EQ(gHeard, (std::vector<std::tuple<uint32_t, uint32_t, int32_t>>{
+                              {IID_IPAGEITEMPROTOCOL.Get(), kNewPageItemCmdBoss.Get(), ICommand::kNotDone},
+                              {IID_IPAGEITEMPROTOCOL.Get(), kNewPageItemCmdBoss.Get(), ICommand::kDone}}));
+        const std::string made = StoredBytes(m_db, Dir() / "made.doc");
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_FALSE(m_db->IsValidUID(item));
+        EXPECT_EQ(StoredBytes(m_db, Dir() / "undone.doc"), before);
+        ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+        EXPECT_EQ(StoredBytes(m_db, Dir() / "redone.doc"), made);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    }
+}
+
+} // namespace
