@@ -67,6 +67,20 @@ protected:
     ~INewPageItemCmdData() = default;
 };
 
+// What a new page item holds (0x203 on 0x264): nothing (kind 0) or a text
+// frame (kind 1) of the story named, a new story when it names none.
+class IPageItemContentData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x203};
+    enum Kind : int32_t { kNoContent = 0, kTextContent = 1 };
+    virtual void Set(const UIDRef& story, int32_t kind) = 0; // 3
+    virtual UIDRef GetStory() = 0;                           // 4
+    virtual int32_t GetKind() = 0;                           // 5
+
+protected:
+    ~IPageItemContentData() = default;
+};
+
 class IPlaceFileCmdData : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x730a};

@@ -12,6 +12,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
@@ -66,6 +67,22 @@ private:
     std::vector<ZelPoint> m_points;
 };
 
+class CPageItemContentData : public CZelImplementation<IPageItemContentData> {
+public:
+    explicit CPageItemContentData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& story, int32_t kind) override
+    {
+        m_story = story;
+        m_kind = kind;
+    }
+    UIDRef GetStory() override { return m_story; }
+    int32_t GetKind() override { return m_kind; }
+
+private:
+    UIDRef m_story;
+    int32_t m_kind = kNoContent;
+};
+
 class CPlaceFileCmdData : public CZelImplementation<IPlaceFileCmdData> {
 public:
     explicit CPlaceFileCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -118,13 +135,33 @@ protected:
         ZelRect bounds;
         if (!What(&db, &cls, &parent, &bounds))
             return Fail();
+        InterfacePtr<IPageItemContentData> content(this, IPageItemContentData::kDefaultIID);
+        const int32_t kind = content ? content->GetKind() : IPageItemContentData::kNoContent;
+        if (kind != IPageItemContentData::kNoContent && kind != IPageItemContentData::kTextContent)
+            return Fail();
         const UID item = NewItem(db, cls, parent, bounds);
         if (item == kInvalidUID)
+            return Fail();
+        if (kind == IPageItemContentData::kTextContent && !AddText(db, item, content->GetStory()))
             return Fail();
         SetItemList(UIDList(db, {item}));
     }
 
 private:
+    // The text layer's command makes the text frame.
+    static bool AddText(IDataBase* db, UID item, const UIDRef& story)
+    {
+        if (story.GetDataBase() && story.GetDataBase() != db)
+            return false;
+        Utils<ICmdUtils> cmds;
+        InterfacePtr<ICommand> text(cmds ? cmds->CreateCommand(kTextFrameContentCmdBoss) : nullptr);
+        InterfacePtr<IUIDData> of(text, IUIDData::kDefaultIID);
+        if (!text || !of)
+            return false;
+        text->SetItemList(UIDList(db, {item}));
+        of->Set(UIDRef(db, story.GetUID()));
+        return cmds->ProcessCommand(text) == 0;
+    }
     // From the new-page-item face when the command has it and it was set,
     // else from the create face.
     bool What(IDataBase** db, ClassID* cls, UID* parent, ZelRect* bounds)
@@ -312,6 +349,7 @@ std::string RegisterPageItemsPart(HostRegistrar& r)
     r.Implementation<CCreatePageItemCmdData>(kCreatePageItemCmdDataImpl);
     r.Implementation<CPlaceFileCmdData>(kPlaceFileCmdDataImpl);
     r.Implementation<CNewPageItemCmdData>(kNewPageItemCmdDataImpl);
+    r.Implementation<CPageItemContentData>(kPageItemContentDataImpl);
     r.Implementation<CCreatePageItemCmd>(kPageItemCmdImpl);
     r.Implementation<CDeletePageItemsCmd>(kDeleteItemsCmdImpl);
     r.Implementation<CDuplicatePageItemsCmd>(kDuplicateItemsCmdImpl);
@@ -334,6 +372,7 @@ std::string RegisterPageItemsPart(HostRegistrar& r)
                  {{0x1001, kPageItemCmdImpl.Get()},
                   {ICreatePageItemCmdData::kDefaultIID.Get(), kCreatePageItemCmdDataImpl.Get()},
                   {INewPageItemCmdData::kDefaultIID.Get(), kNewPageItemCmdDataImpl.Get()},
+                  {IPageItemContentData::kDefaultIID.Get(), kPageItemContentDataImpl.Get()},
                   {announce, items}});
     e += r.Class(kDeletePageItemsCmdBoss, kInvalidClass, {{0x1001, kDeleteItemsCmdImpl.Get()}, {announce, items}});
     e += r.Class(kDuplicatePageItemsCmdBoss, kInvalidClass,

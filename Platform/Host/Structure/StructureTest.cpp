@@ -16,6 +16,7 @@
 #include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/ILayers.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -442,6 +443,63 @@ TEST_F(StructureHost, ANewPageItemIsTheCreateCommandThroughItsOtherFace)
         ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
         EXPECT_EQ(StoredBytes(m_db, Dir() / "redone.doc"), made);
         ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    }
+}
+
+// Asked with text content, the new item holds a text frame of its bounds
+// as its content: of a new story, or at the end of the story named.
+TEST_F(StructureHost, ANewPageItemWithTextHoldsATextFrameOfItsBounds)
+{
+    const UID spread = InterfacePtr<IHierarchy>(m_db, m_frame, IHierarchy::kDefaultIID)->GetSpreadUID();
+    m_db->BeginTransaction("Story");
+    const UID story = host::NewStory(m_db);
+    m_db->EndTransaction();
+    IDataBase* other = nullptr;
+    {
+        InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef doc;
+        ASSERT_EQ(files->New(&doc), 0);
+        other = doc.GetDataBase();
+    }
+    struct Case {
+        const char* what;
+        UIDRef story;
+        int32_t kind;
+        bool made;
+    };
+    const Case cases[] = {
+        {"a new story", UIDRef(m_db, kInvalidUID), IPageItemContentData::kTextContent, true},
+        {"the story named", UIDRef(m_db, story), IPageItemContentData::kTextContent, true},
+        {"a story of another document", UIDRef(other, kInvalidUID), IPageItemContentData::kTextContent, false},
+        {"not a story", UIDRef(m_db, m_frame), IPageItemContentData::kTextContent, false},
+        {"a kind there is not", UIDRef(), 2, false},
+    };
+    const std::string before = StoredBytes(m_db, Dir() / "before.doc");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+        InterfacePtr<INewPageItemCmdData>(cmd, INewPageItemCmdData::kDefaultIID)
+            ->Set(m_db, kSplineItemBoss, 0, spread, {{200, 100}, {350, 250}});
+        InterfacePtr<IPageItemContentData>(cmd, IPageItemContentData::kDefaultIID)->Set(c.story, c.kind);
+        const int32_t result = CmdUtils::ProcessCommand(cmd);
+        if (!c.made) {
+            EXPECT_NE(result, 0);
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+            EXPECT_EQ(StoredBytes(m_db, Dir() / "refused.doc"), before);
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        const UID item = (*cmd->GetItemList())[0];
+        InterfacePtr<IGraphicFrameData> frame(m_db, item, IGraphicFrameData::kDefaultIID);
+        InterfacePtr<ITextFrame> text(m_db, frame->GetContentUID(), ITextFrame::kDefaultIID);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->GetBounds(), (ZelRect{200, 100, 350, 250}));
+        if (c.story.GetUID() != kInvalidUID) {
+            EXPECT_EQ(text->GetStoryUID(), story);
+        }
+        EXPECT_EQ(m_db->GetClass(text->GetStoryUID()), kTextStoryBoss);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(StoredBytes(m_db, Dir() / "undone.doc"), before);
     }
 }
 
