@@ -9,6 +9,7 @@
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ILayers.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 
@@ -307,6 +308,12 @@ private:
     }
 };
 
+// For a plug-in's helper that pastes onto the layout.
+class CLayoutPasteHelperProvider : public CServiceProvider {
+public:
+    explicit CLayoutPasteHelperProvider(IZelUnknown* boss) : CServiceProvider(boss, kLayoutPasteHelperService) {}
+};
+
 } // namespace
 
 IZelUnknown* OpenLayoutWindow(IDataBase* db, UID spread, double zoom, int32_t width, int32_t height)
@@ -344,6 +351,7 @@ void RegisterWindows(HostRegistrar& r)
     r.Implementation<CLayoutWindow>(kLayoutWindowImpl);
     r.Implementation<CAppWindowList>(kAppWindowListImpl);
     r.Implementation<CDocWindowList>(kDocWindowListImpl);
+    r.Implementation<CLayoutPasteHelperProvider>(kLayoutPasteHelperProviderImpl);
     r.AddIn(kApplicationBoss, {{IWindowList::kDefaultIID.Get(), kAppWindowListImpl.Get()}});
     r.AddIn(kDocBoss, {{IWindowList::kDefaultIID.Get(), kDocWindowListImpl.Get()}});
 }
