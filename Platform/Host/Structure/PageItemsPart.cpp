@@ -313,6 +313,27 @@ protected:
 
 } // namespace
 
+namespace {
+
+// A frame's text frame is its content, not a child: it leaves its story's
+// chain and goes with the frame (the story stays).
+void DeleteTextContent(IDataBase* db, UID item)
+{
+    InterfacePtr<IGraphicFrameData> frame(db, item, IGraphicFrameData::kDefaultIID);
+    const UID content = frame ? frame->GetContentUID() : kInvalidUID;
+    InterfacePtr<ITextFrame> text(db, content, ITextFrame::kDefaultIID);
+    if (!text)
+        return;
+    InterfacePtr<IFrameList> chain(db, text->GetStoryUID(), IFrameList::kDefaultIID);
+    if (chain && chain->FindFrameIndex(content) >= 0)
+        chain->RemoveFrame(chain->FindFrameIndex(content));
+    text = InterfacePtr<ITextFrame>();
+    frame->SetContentUID(kInvalidUID);
+    db->DeleteUID(content);
+}
+
+} // namespace
+
 void DeleteItemTree(IDataBase* db, UID item)
 {
     if (!db || !db->IsValidUID(item) || item == db->GetRootUID())
@@ -335,6 +356,7 @@ void DeleteItemTree(IDataBase* db, UID item)
         if (frame->GetContentUID() == item)
             frame->SetContentUID(kInvalidUID);
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        DeleteTextContent(db, *it);
         if (InterfacePtr<IDataLinkHolder> holder{db, *it, IDataLinkHolder::kDefaultIID}) {
             const UID dataLink = holder->GetDataLinkUID();
             holder = InterfacePtr<IDataLinkHolder>();

@@ -7,6 +7,7 @@
 #include "Platform/Host/Structure/StructurePart.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Layout/LayoutPart.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/DataInterfaces.h"
@@ -15,6 +16,7 @@
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/ILayers.h"
+#include "Platform/Public/IWindow.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
@@ -497,10 +499,75 @@ TEST_F(StructureHost, ANewPageItemWithTextHoldsATextFrameOfItsBounds)
         if (c.story.GetUID() != kInvalidUID) {
             EXPECT_EQ(text->GetStoryUID(), story);
         }
-        EXPECT_EQ(m_db->GetClass(text->GetStoryUID()), kTextStoryBoss);
+        const UID textFrame = frame->GetContentUID(), textStory = text->GetStoryUID();
+        EXPECT_EQ(m_db->GetClass(textStory), kTextStoryBoss);
+        InterfacePtr<IFrameList> chain(m_db, textStory, IFrameList::kDefaultIID);
+        EXPECT_GE(chain->FindFrameIndex(textFrame), 0);
+        text = InterfacePtr<ITextFrame>();
+
+        // Deleted, the frame takes its text frame out of the story's chain.
+        const std::string made = StoredBytes(m_db, Dir() / "made.doc");
+        InterfacePtr<ICommand> remove(CmdUtils::CreateCommand(kDeletePageItemsCmdBoss));
+        remove->SetItemList(UIDList(m_db, {item}));
+        ASSERT_EQ(CmdUtils::ProcessCommand(remove), 0);
+        EXPECT_FALSE(m_db->IsValidUID(textFrame));
+        EXPECT_EQ(chain->FindFrameIndex(textFrame), -1);
+        EXPECT_TRUE(m_db->IsValidUID(textStory));
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(StoredBytes(m_db, Dir() / "kept.doc"), made);
         ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
         EXPECT_EQ(StoredBytes(m_db, Dir() / "undone.doc"), before);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A view leaves out the items of a hidden layer, the first layer's (the
+// spread's own) and another's (its part of the spread) alike.
+TEST_F(StructureHost, AViewDrawsNoItemOfAHiddenLayer)
+{
+    const UID spread = InterfacePtr<IHierarchy>(m_db, m_frame, IHierarchy::kDefaultIID)->GetSpreadUID();
+    InterfacePtr<ICommand> layer(CmdUtils::CreateCommand(kNewLayerCmdBoss));
+    InterfacePtr<IUIDData>(layer, IUIDData::kDefaultIID)->Set(m_doc);
+    ASSERT_EQ(CmdUtils::ProcessCommand(layer), 0);
+    const UID second = (*layer->GetItemList())[0];
+    const UID part = InterfacePtr<ILayerList>(m_doc, ILayerList::kDefaultIID)->GetSpreadLayer(spread, second);
+    InterfacePtr<IZelUnknown> window(host::OpenLayoutWindow(m_db, spread, 0.5, 306, 396));
+    InterfacePtr<ILayoutView> view(InterfacePtr<IWindow>(window, IWindow::kDefaultIID)->QueryView());
+    ASSERT_TRUE(view);
+    const auto draw = [&] {
+        view->Draw();
+        BlitwellObject image = view->GetImage();
+        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
+        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(view->GetHeight()));
+    };
+    const auto flag = [&](UID which, bool16 shown) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kShowLayerCmdBoss));
+        InterfacePtr<IBoolData>(cmd, IBoolData::kDefaultIID)->Set(shown);
+        cmd->SetItemList(UIDList(m_db, {which}));
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+    };
+    flag(m_db->GetRootUID(), kFalse);
+    const std::vector<uint8_t> bare = draw(); // the page only
+    flag(m_db->GetRootUID(), kTrue);
+    m_db->BeginTransaction("Layout");
+    host::NewFrame(m_db, part, {200, 300, 400, 500});
+    m_db->EndTransaction();
+    const std::vector<uint8_t> both = draw();
+    flag(second, kFalse);
+    const std::vector<uint8_t> first = draw();
+    flag(m_db->GetRootUID(), kFalse);
+    EXPECT_EQ(draw(), bare) << "both layers hidden";
+    flag(second, kTrue);
+    const std::vector<uint8_t> other = draw();
+    EXPECT_NE(first, bare);
+    EXPECT_NE(other, bare);
+    EXPECT_NE(first, both);
+    EXPECT_NE(other, both);
+    EXPECT_NE(first, other);
+    host::CloseLayoutWindow(window);
 }
 
 } // namespace
