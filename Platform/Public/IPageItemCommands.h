@@ -4,7 +4,8 @@
 // frame's content and child.
 //
 // Commands: create page item 0x2c01 (ICreatePageItemCmdData; the item list
-// gets the new item), delete page items 0xf03 (item list: the items, each
+// gets the new item) and its other face, new page item 0x264 (the same
+// command filled through INewPageItemCmdData 0x2c0c), delete page items 0xf03 (item list: the items, each
 // with what lies below it, their data links and links), duplicate 0xf06
 // (item list; IUIDData 0xf01: the parent of the copies, none for the
 // original's), place a file into a frame 0x7313 (IPlaceFileCmdData 0x730a:
@@ -14,13 +15,20 @@
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Public/ZelGeometry.h"
 #include "Platform/Public/ZelImplementation.h"
 
+#include <vector>
+
 constexpr ClassID kPageItemBoss{0x2c0f};
 constexpr ClassID kPlacedItemBoss{0xfef0};
 constexpr ClassID kCreatePageItemCmdBoss{0x2c01};
+constexpr ClassID kNewPageItemCmdBoss{0x264};
+// A new page item asked for as a path item (kSplineItemBoss, IPathGeometry.h)
+// is made as the host's graphic frame, the one item class that takes a
+// content (a text frame) of its own.
 constexpr ClassID kDeletePageItemsCmdBoss{0xf03};
 constexpr ClassID kDuplicatePageItemsCmdBoss{0xf06};
 constexpr ClassID kPlaceFileCmdBoss{0x7313};
@@ -40,6 +48,38 @@ public:
 
 protected:
     ~ICreatePageItemCmdData() = default;
+};
+
+// The new-page-item face of the create command (0x2c0c on 0x264): the item
+// spans the points given (their bounding box, in the parent's coordinates).
+// Set by the caller; a command filled through both faces goes by this one.
+class INewPageItemCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c0c};
+    // 3: options has no value defined but 0.
+    virtual void Set(IDataBase* db, ClassID cls, int32_t options, UID parent, const std::vector<ZelPoint>& points) = 0;
+    virtual IDataBase* GetDataBase() = 0;                  // 4
+    virtual ClassID GetClass() = 0;                        // 5
+    virtual UID GetParent() = 0;                           // 6
+    virtual const std::vector<ZelPoint>& GetPoints() = 0;  // 7
+    virtual int32_t GetOptions() = 0;                      // 8
+
+protected:
+    ~INewPageItemCmdData() = default;
+};
+
+// What a new page item holds (0x203 on 0x264): nothing (kind 0) or a text
+// frame (kind 1) of the story named, a new story when it names none.
+class IPageItemContentData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x203};
+    enum Kind : int32_t { kNoContent = 0, kTextContent = 1 };
+    virtual void Set(const UIDRef& story, int32_t kind) = 0; // 3
+    virtual UIDRef GetStory() = 0;                           // 4
+    virtual int32_t GetKind() = 0;                           // 5
+
+protected:
+    ~IPageItemContentData() = default;
 };
 
 class IPlaceFileCmdData : public IZelUnknown {

@@ -27,6 +27,11 @@ class IWaxLine;
 // The host's text frame class (host-private; Platform/Host/Text/TextFrames.h
 // makes one).
 constexpr ClassID kTextFrameBoss{0x7f901};
+// Gives a graphic frame a text frame of its bounds as its content (host-
+// private): item list the graphic frame; IUIDData 0x1004 the story the text
+// frame joins (at the end of its chain), none for a new story. The new page
+// item command runs it for an item asked with text content.
+constexpr ClassID kTextFrameContentCmdBoss{0x7f9ca};
 
 // ITextFrame (0x201) on a text frame: its rectangle (inner coordinates are
 // the pasteboard's), its columns and the story it shows.

@@ -1052,6 +1052,7 @@ UID NewSpread(IDataBase* db, const ZelRect& bounds, int32_t pages)
         InterfacePtr<IGeometry>(db, page, IGeometry::kDefaultIID)->SetBounds({left, bounds.top, left + width, bounds.bottom});
         spreadTree->AddChild(page);
     }
+    AddSpreadLayers(db, spread);
     return spread;
 }
 
@@ -1153,6 +1154,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     e += r.Class(kWorkspaceStartupBoss, kInvalidClass,
                  {{IK2ServiceProvider::kDefaultIID.Get(), kWorkspaceStartupProviderImpl.Get()},
                   {IStartupShutdown::kDefaultIID.Get(), kWorkspaceStartupImpl.Get()}});
+    if (e.empty())
+        e = RegisterLayersPart(r);
     if (e.empty())
         e = RegisterDocumentFilesPart(r);
     return e;

@@ -38,6 +38,16 @@ constexpr ImplementationID kWorkspaceStartupImpl{0xffd2};
 constexpr ImplementationID kWorkspaceStartupProviderImpl{0xffd3};
 constexpr ImplementationID kStylesFileUtilsImpl{0xffcc};
 constexpr ClassID kWorkspaceStartupBoss{0xffd2};
+// Layers (Layers.cpp); the classes 0x7f601, 0x7f602 are the SDK's (ILayers.h).
+constexpr ImplementationID kLayerListImpl{0x7f603};
+constexpr ImplementationID kDocumentLayerImpl{0x7f604};
+constexpr ImplementationID kSpreadLayerImpl{0x7f605};
+constexpr ImplementationID kSpreadOwnLayerImpl{0x7f606};
+constexpr ImplementationID kLayoutControlDataImpl{0x7f607}; // ILayoutControlData 0x80c, on the layout view
+constexpr ImplementationID kNewLayerCmdImpl{0x7f608};
+constexpr ImplementationID kLayerFlagCmdImpl{0x7f609};
+constexpr ImplementationID kLayerListAnnouncerImpl{0x7f60a};
+constexpr ImplementationID kLayerAnnouncerImpl{0x7f60b};
 
 // A regular file's modification time (ns since the epoch) and size; false
 // for anything else.
@@ -78,6 +88,13 @@ IDocumentStore* QueryDocumentStore(IZelUnknown* anyHostBoss);
 
 // Empty text on success.
 std::string RegisterDocumentsPart(HostRegistrar& registrar);
+// The layers; registered by RegisterDocumentsPart.
+std::string RegisterLayersPart(HostRegistrar& registrar);
+// The part of a layer (other than the document's own) on a spread, made
+// after the spread's pages and the parts before it (inside the running
+// command); every layer's for a new spread.
+void AddSpreadLayer(IDataBase* db, UID spread, UID layer);
+void AddSpreadLayers(IDataBase* db, UID spread);
 // The scrap database; registered by RegisterDocumentsPart.
 std::string RegisterScrapDataBase(HostRegistrar& registrar);
 // The file side of documents (DocumentFiles.cpp): the file handler and its

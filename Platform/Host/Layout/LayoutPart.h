@@ -25,6 +25,7 @@ constexpr ImplementationID kDocWindowListImpl{0xfff0};
 constexpr ImplementationID kAppWindowListImpl{0xfff1};
 constexpr ImplementationID kImageCacheImpl{0xfff2};
 constexpr ImplementationID kImageCacheEntryImpl{0xfff3};
+constexpr ImplementationID kLayoutPasteHelperProviderImpl{0xf12}; // service kLayoutPasteHelperService
 constexpr ClassID kLayoutViewBoss{0xffe6};
 
 // Empty text on success. Registers after the documents and images layers.

@@ -13,6 +13,7 @@
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IInks.h"
+#include "Platform/Public/ILayers.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/IZelStream.h"
@@ -175,9 +176,21 @@ public:
             return;
         const ClassID cls = ClassOfSelf(this);
         if (cls == kSpreadBoss) {
+            // The pages, the document's own layer's items, then the other
+            // layers' parts, bottom-most first; a hidden layer's items are
+            // not drawn.
+            IDataBase* db = ::GetDataBase(this);
+            const bool ownShown = LayerShown(db, db ? db->GetRootUID() : kInvalidUID);
             Dispatch(kBeginSpreadDrawEvent, Boss(), flags, gd);
-            DrawChildren(gd, flags);
+            DrawChildren(gd, flags, [&](ClassID child) { return child == kPageBoss || (ownShown && child != kSpreadLayerBoss); });
+            DrawChildren(gd, flags, [](ClassID child) { return child == kSpreadLayerBoss; });
             Dispatch(kEndSpreadDrawEvent, Boss(), flags, gd);
+            return;
+        }
+        if (cls == kSpreadLayerBoss) {
+            InterfacePtr<ISpreadLayer> part(this, ISpreadLayer::kDefaultIID);
+            if (part && LayerShown(::GetDataBase(this), part->GetDocLayerUID()))
+                DrawChildren(gd, flags);
             return;
         }
         InterfacePtr<IGeometry> geometry(this, IGeometry::kDefaultIID);
@@ -210,7 +223,17 @@ public:
     }
 
 private:
+    static bool LayerShown(IDataBase* db, UID layer)
+    {
+        InterfacePtr<IDocumentLayer> data(db, layer, IDocumentLayer::kDefaultIID);
+        return !data || data->IsVisible();
+    }
     void DrawChildren(GraphicsData* gd, int32_t flags)
+    {
+        DrawChildren(gd, flags, [](ClassID) { return true; });
+    }
+    template <class Which>
+    void DrawChildren(GraphicsData* gd, int32_t flags, Which&& which)
     {
         // A child on the way down already (an item its own child) would
         // recurse for ever, one listed twice double the work per level.
@@ -220,7 +243,7 @@ private:
         InterfacePtr<IHierarchy> tree(this, IHierarchy::kDefaultIID);
         for (int32_t i = 0; path.Entered() && tree && i < tree->GetChildCount(); ++i) {
             const UID uid = tree->GetChildUID(i);
-            if (TreePath<ItemDrawing>::OnPath(db, uid) || !drawn.insert(uid.Get()).second)
+            if (!which(db->GetClass(uid)) || TreePath<ItemDrawing>::OnPath(db, uid) || !drawn.insert(uid.Get()).second)
                 continue;
             InterfacePtr<IHierarchy> node(tree->QueryChild(i));
             InterfacePtr<IPageItemDrawer> child(node, IPageItemDrawer::kDefaultIID);
@@ -361,7 +384,7 @@ void RegisterPageItemDrawing(HostRegistrar& r)
     r.Implementation<CDrawEventDispatcher>(kDrawEventDispatcherImpl);
     r.Implementation<CItemWalker>(kItemWalkerImpl);
     r.Implementation<CPageItemUtils>(kPageItemUtilsImpl);
-    for (ClassID cls : {kSpreadBoss, kPageBoss, kGraphicFrameBoss, kGroupItemBoss, kSplineItemBoss})
+    for (ClassID cls : {kSpreadBoss, kPageBoss, kGraphicFrameBoss, kGroupItemBoss, kSplineItemBoss, kSpreadLayerBoss})
         r.AddIn(cls, {{IPageItemDrawer::kDefaultIID.Get(), kPageItemDrawerImpl.Get()},
                       {ITransform::kDefaultIID.Get(), kTransformImpl.Get()}});
     r.AddIn(kSpreadBoss, {{ISpread::kDefaultIID.Get(), kSpreadImpl.Get()}});

@@ -8,6 +8,8 @@
 #include "Platform/Host/Images/GraphicsPort.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ILayers.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 
@@ -306,6 +308,12 @@ private:
     }
 };
 
+// For a plug-in's helper that pastes onto the layout.
+class CLayoutPasteHelperProvider : public CServiceProvider {
+public:
+    explicit CLayoutPasteHelperProvider(IZelUnknown* boss) : CServiceProvider(boss, kLayoutPasteHelperService) {}
+};
+
 } // namespace
 
 IZelUnknown* OpenLayoutWindow(IDataBase* db, UID spread, double zoom, int32_t width, int32_t height)
@@ -343,6 +351,7 @@ void RegisterWindows(HostRegistrar& r)
     r.Implementation<CLayoutWindow>(kLayoutWindowImpl);
     r.Implementation<CAppWindowList>(kAppWindowListImpl);
     r.Implementation<CDocWindowList>(kDocWindowListImpl);
+    r.Implementation<CLayoutPasteHelperProvider>(kLayoutPasteHelperProviderImpl);
     r.AddIn(kApplicationBoss, {{IWindowList::kDefaultIID.Get(), kAppWindowListImpl.Get()}});
     r.AddIn(kDocBoss, {{IWindowList::kDefaultIID.Get(), kDocWindowListImpl.Get()}});
 }
@@ -352,7 +361,8 @@ std::string DefineWindowClasses(HostRegistrar& r)
     std::string e = r.Class(kLayoutWindowBoss, kInvalidClass, {{IWindow::kDefaultIID.Get(), kLayoutWindowImpl.Get()}});
     e += r.Class(kLayoutViewBoss, kInvalidClass,
                  {{ILayoutView::kDefaultIID.Get(), kLayoutViewImpl.Get()},
-                  {IWidgetParent::kDefaultIID.Get(), kViewParentImpl.Get()}});
+                  {IWidgetParent::kDefaultIID.Get(), kViewParentImpl.Get()},
+                  {ILayoutControlData::kDefaultIID.Get(), kLayoutControlDataImpl.Get()}});
     return e;
 }
 

@@ -572,6 +572,8 @@ IDataBase* CommandDataBase(ICommand* cmd)
         return items->GetDataBase();
     if (InterfacePtr<IPlaceFileCmdData> place{cmd, IPlaceFileCmdData::kDefaultIID})
         return place->GetTarget().GetDataBase();
+    if (InterfacePtr<INewPageItemCmdData> made{cmd, INewPageItemCmdData::kDefaultIID}; made && made->GetDataBase())
+        return made->GetDataBase();
     if (InterfacePtr<ICreatePageItemCmdData> create{cmd, ICreatePageItemCmdData::kDefaultIID})
         return create->GetParent().GetDataBase();
     if (InterfacePtr<IRelinkCmdData> relink{cmd, IRelinkCmdData::kDefaultIID})

@@ -13,9 +13,11 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageItems.h"
+#include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace host {
@@ -39,6 +41,47 @@ private:
     ClassID m_class;
     UIDRef m_parent;
     ZelRect m_bounds;
+};
+
+class CNewPageItemCmdData : public CZelImplementation<INewPageItemCmdData> {
+public:
+    explicit CNewPageItemCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(IDataBase* db, ClassID cls, int32_t options, UID parent, const std::vector<ZelPoint>& points) override
+    {
+        m_db = db;
+        m_class = cls;
+        m_options = options;
+        m_parent = parent;
+        m_points = points;
+    }
+    IDataBase* GetDataBase() override { return m_db; }
+    ClassID GetClass() override { return m_class; }
+    UID GetParent() override { return m_parent; }
+    const std::vector<ZelPoint>& GetPoints() override { return m_points; }
+    int32_t GetOptions() override { return m_options; }
+
+private:
+    IDataBase* m_db = nullptr;
+    ClassID m_class;
+    int32_t m_options = 0;
+    UID m_parent = kInvalidUID;
+    std::vector<ZelPoint> m_points;
+};
+
+class CPageItemContentData : public CZelImplementation<IPageItemContentData> {
+public:
+    explicit CPageItemContentData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& story, int32_t kind) override
+    {
+        m_story = story;
+        m_kind = kind;
+    }
+    UIDRef GetStory() override { return m_story; }
+    int32_t GetKind() override { return m_kind; }
+
+private:
+    UIDRef m_story;
+    int32_t m_kind = kNoContent;
 };
 
 class CPlaceFileCmdData : public CZelImplementation<IPlaceFileCmdData> {
@@ -87,13 +130,72 @@ public:
 protected:
     void Do() override
     {
-        InterfacePtr<ICreatePageItemCmdData> data(this, ICreatePageItemCmdData::kDefaultIID);
-        IDataBase* db = data ? data->GetParent().GetDataBase() : nullptr;
-        const UID item = db ? NewItem(db, data->GetClass(), data->GetParent().GetUID(), data->GetBounds()) : kInvalidUID;
+        IDataBase* db = nullptr;
+        ClassID cls;
+        UID parent = kInvalidUID;
+        ZelRect bounds;
+        if (!What(&db, &cls, &parent, &bounds))
+            return Fail();
+        InterfacePtr<IPageItemContentData> content(this, IPageItemContentData::kDefaultIID);
+        const int32_t kind = content ? content->GetKind() : IPageItemContentData::kNoContent;
+        if (kind != IPageItemContentData::kNoContent && kind != IPageItemContentData::kTextContent)
+            return Fail();
+        const UID item = NewItem(db, cls, parent, bounds);
         if (item == kInvalidUID)
+            return Fail();
+        if (kind == IPageItemContentData::kTextContent && !AddText(db, item, content->GetStory()))
             return Fail();
         SetItemList(UIDList(db, {item}));
     }
+
+private:
+    // The text layer's command makes the text frame.
+    static bool AddText(IDataBase* db, UID item, const UIDRef& story)
+    {
+        if (story.GetDataBase() && story.GetDataBase() != db)
+            return false;
+        Utils<ICmdUtils> cmds;
+        InterfacePtr<ICommand> text(cmds ? cmds->CreateCommand(kTextFrameContentCmdBoss) : nullptr);
+        InterfacePtr<IUIDData> of(text, IUIDData::kDefaultIID);
+        if (!text || !of)
+            return false;
+        text->SetItemList(UIDList(db, {item}));
+        of->Set(UIDRef(db, story.GetUID()));
+        return cmds->ProcessCommand(text) == 0;
+    }
+    // From the new-page-item face when the command has it and it was set,
+    // else from the create face.
+    bool What(IDataBase** db, ClassID* cls, UID* parent, ZelRect* bounds)
+    {
+        InterfacePtr<INewPageItemCmdData> asNew(this, INewPageItemCmdData::kDefaultIID);
+        if (asNew && asNew->GetDataBase()) {
+            const std::vector<ZelPoint>& points = asNew->GetPoints();
+            if (points.empty() || asNew->GetOptions() != 0)
+                return false;
+            ZelRect box{points[0].x, points[0].y, points[0].x, points[0].y};
+            for (const ZelPoint& p : points) {
+                if (!std::isfinite(double(p.x)) || !std::isfinite(double(p.y)))
+                    return false;
+                box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+                       std::max(box.bottom, p.y)};
+            }
+            *db = asNew->GetDataBase();
+            *cls = asNew->GetClass() == kSplineItemBoss ? kGraphicFrameBoss : asNew->GetClass();
+            *parent = asNew->GetParent();
+            *bounds = box;
+            return true;
+        }
+        InterfacePtr<ICreatePageItemCmdData> data(this, ICreatePageItemCmdData::kDefaultIID);
+        *db = data ? data->GetParent().GetDataBase() : nullptr;
+        if (!*db)
+            return false;
+        *cls = data->GetClass();
+        *parent = data->GetParent().GetUID();
+        *bounds = data->GetBounds();
+        return true;
+    }
+
+protected:
     ZelString* CreateName() override { return new ZelString("Create Page Item"); }
 };
 
@@ -229,6 +331,27 @@ public:
 
 } // namespace
 
+namespace {
+
+// A frame's text frame is its content, not a child: it leaves its story's
+// chain and goes with the frame (the story stays).
+void DeleteTextContent(IDataBase* db, UID item)
+{
+    InterfacePtr<IGraphicFrameData> frame(db, item, IGraphicFrameData::kDefaultIID);
+    const UID content = frame ? frame->GetContentUID() : kInvalidUID;
+    InterfacePtr<ITextFrame> text(db, content, ITextFrame::kDefaultIID);
+    if (!text)
+        return;
+    InterfacePtr<IFrameList> chain(db, text->GetStoryUID(), IFrameList::kDefaultIID);
+    if (chain && chain->FindFrameIndex(content) >= 0)
+        chain->RemoveFrame(chain->FindFrameIndex(content));
+    text = InterfacePtr<ITextFrame>();
+    frame->SetContentUID(kInvalidUID);
+    db->DeleteUID(content);
+}
+
+} // namespace
+
 void DeleteItemTree(IDataBase* db, UID item)
 {
     if (!db || !db->IsValidUID(item) || item == db->GetRootUID())
@@ -251,6 +374,7 @@ void DeleteItemTree(IDataBase* db, UID item)
         if (frame->GetContentUID() == item)
             frame->SetContentUID(kInvalidUID);
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        DeleteTextContent(db, *it);
         if (InterfacePtr<IDataLinkHolder> holder{db, *it, IDataLinkHolder::kDefaultIID}) {
             const UID dataLink = holder->GetDataLinkUID();
             holder = InterfacePtr<IDataLinkHolder>();
@@ -264,6 +388,8 @@ std::string RegisterPageItemsPart(HostRegistrar& r)
 {
     r.Implementation<CCreatePageItemCmdData>(kCreatePageItemCmdDataImpl);
     r.Implementation<CPlaceFileCmdData>(kPlaceFileCmdDataImpl);
+    r.Implementation<CNewPageItemCmdData>(kNewPageItemCmdDataImpl);
+    r.Implementation<CPageItemContentData>(kPageItemContentDataImpl);
     r.Implementation<CCreatePageItemCmd>(kPageItemCmdImpl);
     r.Implementation<CDeletePageItemsCmd>(kDeleteItemsCmdImpl);
     r.Implementation<CDuplicatePageItemsCmd>(kDuplicateItemsCmdImpl);
@@ -281,6 +407,13 @@ std::string RegisterPageItemsPart(HostRegistrar& r)
     e += r.Class(kCreatePageItemCmdBoss, kInvalidClass,
                  {{0x1001, kPageItemCmdImpl.Get()},
                   {ICreatePageItemCmdData::kDefaultIID.Get(), kCreatePageItemCmdDataImpl.Get()},
+                  {announce, items}});
+    // The same command as 0x2c01, filled through its other face.
+    e += r.Class(kNewPageItemCmdBoss, kInvalidClass,
+                 {{0x1001, kPageItemCmdImpl.Get()},
+                  {ICreatePageItemCmdData::kDefaultIID.Get(), kCreatePageItemCmdDataImpl.Get()},
+                  {INewPageItemCmdData::kDefaultIID.Get(), kNewPageItemCmdDataImpl.Get()},
+                  {IPageItemContentData::kDefaultIID.Get(), kPageItemContentDataImpl.Get()},
                   {announce, items}});
     e += r.Class(kDeletePageItemsCmdBoss, kInvalidClass, {{0x1001, kDeleteItemsCmdImpl.Get()}, {announce, items}});
     e += r.Class(kDuplicatePageItemsCmdBoss, kInvalidClass,

@@ -37,6 +37,8 @@ constexpr ImplementationID kLinkFlagCmdImpl{0xfeda};
 constexpr ImplementationID kDeleteItemsCmdImpl{0xfedb};
 constexpr ImplementationID kDuplicateItemsCmdImpl{0xfedc};
 constexpr ImplementationID kPlaceFileCmdImpl{0xfedd};
+constexpr ImplementationID kNewPageItemCmdDataImpl{0x7f700}; // INewPageItemCmdData 0x2c0c on 0x264
+constexpr ImplementationID kPageItemContentDataImpl{0x7f701}; // IPageItemContentData 0x203 on 0x264
 
 // Empty text on success.
 std::string RegisterStructurePart(HostRegistrar& registrar);

@@ -7,6 +7,7 @@
 #include "Platform/Host/Structure/StructurePart.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Layout/LayoutPart.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/DataInterfaces.h"
@@ -14,7 +15,10 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/ILayers.h"
+#include "Platform/Public/IWindow.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -24,6 +28,8 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -364,3 +370,204 @@ TEST_F(StructureHost, IndexAndHyperlinksFollowTheirStoryAndAreSaved)
     EXPECT_EQ(InterfacePtr<IHyperlinkDestination>(m_db, url, IHyperlinkDestination::kDefaultIID)->GetURL(),
               ZelString("https://example.org/"));
 }
+
+namespace {
+
+std::string StoredBytes(IDataBase* db, const fs::path& file)
+{
+    EXPECT_TRUE(db->SaveACopy(SysFile(file.string())));
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// New page item (0x264) is the create command filled through its other
+// face: the item spans the points, under the parent, announced and undone
+// alike; bad data makes nothing.
+TEST_F(StructureHost, ANewPageItemIsTheCreateCommandThroughItsOtherFace)
+{
+    // The parent: a second layer's part on the spread.
+    InterfacePtr<ICommand> layer(CmdUtils::CreateCommand(kNewLayerCmdBoss));
+    InterfacePtr<IUIDData>(layer, IUIDData::kDefaultIID)->Set(m_doc);
+    ASSERT_EQ(CmdUtils::ProcessCommand(layer), 0);
+    InterfacePtr<ILayerList> layers(m_doc, ILayerList::kDefaultIID);
+    const UID spread = InterfacePtr<IHierarchy>(m_db, m_frame, IHierarchy::kDefaultIID)->GetSpreadUID();
+    const UID part = layers->GetSpreadLayer(spread, (*layer->GetItemList())[0]);
+    ASSERT_NE(part, kInvalidUID);
+    const double inf = std::numeric_limits<double>::infinity();
+
+    struct Case {
+        const char* what;
+        ClassID cls;
+        int32_t options;
+        UID parent;
+        std::vector<ZelPoint> points;
+        bool made;
+        ZelRect bounds;
+    };
+    const Case cases[] = {
+        {"a path frame", kSplineItemBoss, 0, part, {{100, 200}, {250, 350}}, true, {100, 200, 250, 350}},
+        {"corners either way", kGraphicFrameBoss, 0, part, {{250, 350}, {100, 200}}, true, {100, 200, 250, 350}},
+        {"on the first layer", kSplineItemBoss, 0, spread, {{0, 0}, {150, 150}}, true, {0, 0, 150, 150}},
+        {"no points", kSplineItemBoss, 0, part, {}, false, {}},
+        {"an option it has not", kSplineItemBoss, 1, part, {{0, 0}, {1, 1}}, false, {}},
+        {"a point off the page", kSplineItemBoss, 0, part, {{0, 0}, {inf, 1}}, false, {}},
+        {"no parent", kSplineItemBoss, 0, UID(99999), {{0, 0}, {1, 1}}, false, {}},
+    };
+    const std::string before = StoredBytes(m_db, Dir() / "before.doc");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gHeard.clear();
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+        InterfacePtr<INewPageItemCmdData>(cmd, INewPageItemCmdData::kDefaultIID)->Set(m_db, c.cls, c.options, c.parent, c.points);
+        const int32_t result = CmdUtils::ProcessCommand(cmd);
+        if (!c.made) {
+            EXPECT_NE(result, 0);
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+            EXPECT_EQ(StoredBytes(m_db, Dir() / "refused.doc"), before);
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        ASSERT_EQ(cmd->GetItemList()->Length(), 1);
+        const UID item = (*cmd->GetItemList())[0];
+        EXPECT_EQ(m_db->GetClass(item), kGraphicFrameBoss) << "the host's one frame class";
+        EXPECT_EQ(InterfacePtr<IHierarchy>(m_db, item, IHierarchy::kDefaultIID)->GetParentUID(), c.parent);
+        EXPECT_EQ(InterfacePtr<IHierarchy>(m_db, item, IHierarchy::kDefaultIID)->GetSpreadUID(), spread);
+        EXPECT_EQ(InterfacePtr<IGeometry>(m_db, item, IGeometry::kDefaultIID)->GetBounds(), c.bounds);
+        EXPECT_EQ(InterfacePtr<IHierarchy>(m_db, spread, IHierarchy::kDefaultIID)->GetDescendantItems().Location(item) >= 0,
+                  true);
+        EXPECT_EQ(gHeard, (std::vector<std::tuple<uint32_t, uint32_t, int32_t>>{
+                              {IID_IPAGEITEMPROTOCOL.Get(), kNewPageItemCmdBoss.Get(), ICommand::kNotDone},
+                              {IID_IPAGEITEMPROTOCOL.Get(), kNewPageItemCmdBoss.Get(), ICommand::kDone}}));
+        const std::string made = StoredBytes(m_db, Dir() / "made.doc");
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_FALSE(m_db->IsValidUID(item));
+        EXPECT_EQ(StoredBytes(m_db, Dir() / "undone.doc"), before);
+        ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+        EXPECT_EQ(StoredBytes(m_db, Dir() / "redone.doc"), made);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    }
+}
+
+// Asked with text content, the new item holds a text frame of its bounds
+// as its content: of a new story, or at the end of the story named.
+TEST_F(StructureHost, ANewPageItemWithTextHoldsATextFrameOfItsBounds)
+{
+    const UID spread = InterfacePtr<IHierarchy>(m_db, m_frame, IHierarchy::kDefaultIID)->GetSpreadUID();
+    m_db->BeginTransaction("Story");
+    const UID story = host::NewStory(m_db);
+    m_db->EndTransaction();
+    IDataBase* other = nullptr;
+    {
+        InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef doc;
+        ASSERT_EQ(files->New(&doc), 0);
+        other = doc.GetDataBase();
+    }
+    struct Case {
+        const char* what;
+        UIDRef story;
+        int32_t kind;
+        bool made;
+    };
+    const Case cases[] = {
+        {"a new story", UIDRef(m_db, kInvalidUID), IPageItemContentData::kTextContent, true},
+        {"the story named", UIDRef(m_db, story), IPageItemContentData::kTextContent, true},
+        {"a story of another document", UIDRef(other, kInvalidUID), IPageItemContentData::kTextContent, false},
+        {"not a story", UIDRef(m_db, m_frame), IPageItemContentData::kTextContent, false},
+        {"a kind there is not", UIDRef(), 2, false},
+    };
+    const std::string before = StoredBytes(m_db, Dir() / "before.doc");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+        InterfacePtr<INewPageItemCmdData>(cmd, INewPageItemCmdData::kDefaultIID)
+            ->Set(m_db, kSplineItemBoss, 0, spread, {{200, 100}, {350, 250}});
+        InterfacePtr<IPageItemContentData>(cmd, IPageItemContentData::kDefaultIID)->Set(c.story, c.kind);
+        const int32_t result = CmdUtils::ProcessCommand(cmd);
+        if (!c.made) {
+            EXPECT_NE(result, 0);
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+            EXPECT_EQ(StoredBytes(m_db, Dir() / "refused.doc"), before);
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        const UID item = (*cmd->GetItemList())[0];
+        InterfacePtr<IGraphicFrameData> frame(m_db, item, IGraphicFrameData::kDefaultIID);
+        InterfacePtr<ITextFrame> text(m_db, frame->GetContentUID(), ITextFrame::kDefaultIID);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->GetBounds(), (ZelRect{200, 100, 350, 250}));
+        if (c.story.GetUID() != kInvalidUID) {
+            EXPECT_EQ(text->GetStoryUID(), story);
+        }
+        const UID textFrame = frame->GetContentUID(), textStory = text->GetStoryUID();
+        EXPECT_EQ(m_db->GetClass(textStory), kTextStoryBoss);
+        InterfacePtr<IFrameList> chain(m_db, textStory, IFrameList::kDefaultIID);
+        EXPECT_GE(chain->FindFrameIndex(textFrame), 0);
+        text = InterfacePtr<ITextFrame>();
+
+        // Deleted, the frame takes its text frame out of the story's chain.
+        const std::string made = StoredBytes(m_db, Dir() / "made.doc");
+        InterfacePtr<ICommand> remove(CmdUtils::CreateCommand(kDeletePageItemsCmdBoss));
+        remove->SetItemList(UIDList(m_db, {item}));
+        ASSERT_EQ(CmdUtils::ProcessCommand(remove), 0);
+        EXPECT_FALSE(m_db->IsValidUID(textFrame));
+        EXPECT_EQ(chain->FindFrameIndex(textFrame), -1);
+        EXPECT_TRUE(m_db->IsValidUID(textStory));
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(StoredBytes(m_db, Dir() / "kept.doc"), made);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(StoredBytes(m_db, Dir() / "undone.doc"), before);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A view leaves out the items of a hidden layer, the first layer's (the
+// spread's own) and another's (its part of the spread) alike.
+TEST_F(StructureHost, AViewDrawsNoItemOfAHiddenLayer)
+{
+    const UID spread = InterfacePtr<IHierarchy>(m_db, m_frame, IHierarchy::kDefaultIID)->GetSpreadUID();
+    InterfacePtr<ICommand> layer(CmdUtils::CreateCommand(kNewLayerCmdBoss));
+    InterfacePtr<IUIDData>(layer, IUIDData::kDefaultIID)->Set(m_doc);
+    ASSERT_EQ(CmdUtils::ProcessCommand(layer), 0);
+    const UID second = (*layer->GetItemList())[0];
+    const UID part = InterfacePtr<ILayerList>(m_doc, ILayerList::kDefaultIID)->GetSpreadLayer(spread, second);
+    InterfacePtr<IZelUnknown> window(host::OpenLayoutWindow(m_db, spread, 0.5, 306, 396));
+    InterfacePtr<ILayoutView> view(InterfacePtr<IWindow>(window, IWindow::kDefaultIID)->QueryView());
+    ASSERT_TRUE(view);
+    const auto draw = [&] {
+        view->Draw();
+        BlitwellObject image = view->GetImage();
+        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
+        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(view->GetHeight()));
+    };
+    const auto flag = [&](UID which, bool16 shown) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kShowLayerCmdBoss));
+        InterfacePtr<IBoolData>(cmd, IBoolData::kDefaultIID)->Set(shown);
+        cmd->SetItemList(UIDList(m_db, {which}));
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+    };
+    flag(m_db->GetRootUID(), kFalse);
+    const std::vector<uint8_t> bare = draw(); // the page only
+    flag(m_db->GetRootUID(), kTrue);
+    m_db->BeginTransaction("Layout");
+    host::NewFrame(m_db, part, {200, 300, 400, 500});
+    m_db->EndTransaction();
+    const std::vector<uint8_t> both = draw();
+    flag(second, kFalse);
+    const std::vector<uint8_t> first = draw();
+    flag(m_db->GetRootUID(), kFalse);
+    EXPECT_EQ(draw(), bare) << "both layers hidden";
+    flag(second, kTrue);
+    const std::vector<uint8_t> other = draw();
+    EXPECT_NE(first, bare);
+    EXPECT_NE(other, bare);
+    EXPECT_NE(first, both);
+    EXPECT_NE(other, both);
+    EXPECT_NE(first, other);
+    host::CloseLayoutWindow(window);
+}
+
+} // namespace

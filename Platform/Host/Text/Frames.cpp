@@ -27,6 +27,12 @@
 #include "Platform/Host/Text/LineBreaking.h"
 #include "Platform/Host/Text/TextLooks.h"
 #include "Platform/Host/Text/TextMeasure.h"
+#include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IPageItems.h"
@@ -1876,6 +1882,41 @@ bool SetTextFrameMatrix(IDataBase* db, UID frame, const ZelMatrix& matrix)
     return true;
 }
 
+namespace {
+
+// A graphic frame's text: a text frame of its bounds, one column, at the end
+// of the story's chain (a new story's when none is named), the frame's
+// content. The text frame is the frame's content only, not a child in the
+// tree.
+class CTextFrameContentCmd final : public Command {
+public:
+    explicit CTextFrameContentCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        const UIDList items = *GetItemList();
+        IDataBase* db = items.GetDataBase();
+        InterfacePtr<IUIDData> of(this, IUIDData::kDefaultIID);
+        InterfacePtr<IGraphicFrameData> frame(db, items.Length() == 1 ? items[0] : kInvalidUID, IGraphicFrameData::kDefaultIID);
+        InterfacePtr<IGeometry> geometry(frame, IGeometry::kDefaultIID);
+        if (!frame || !geometry || frame->HasContent())
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        UID story = of && of->GetItemDataBase() == db ? of->GetUID() : kInvalidUID;
+        if (story == kInvalidUID)
+            story = NewStory(db);
+        else if (db->GetClass(story) != kTextStoryBoss)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        const UID text = NewTextFrame(db, story, geometry->GetBounds(), 1, 0.0);
+        if (text == kInvalidUID)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        frame->SetContentUID(text);
+    }
+    ZelString* CreateName() override { return new ZelString("Text Frame"); }
+};
+
+} // namespace
+
 void RegisterCellParcelEngine(HostRegistrar& r);
 
 std::string RegisterFramesPart(HostRegistrar& r)
@@ -1895,6 +1936,9 @@ std::string RegisterFramesPart(HostRegistrar& r)
                              {IParcelList::kDefaultIID.Get(), kStoryParcelListImpl.Get()},
                              {IParcelModel::kDefaultIID.Get(), kStoryParcelModelImpl.Get()},
                              {IParcelInvalidation::kDefaultIID.Get(), kStoryInvalidationImpl.Get()}});
+    r.Implementation<CTextFrameContentCmd>(kTextFrameContentCmdImpl);
+    e += r.Class(kTextFrameContentCmdBoss, kInvalidClass,
+                 {{0x1001, kTextFrameContentCmdImpl.Get()}, {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()}});
     e += r.Class(kTextFrameBoss, kInvalidClass,
                  {{ITextFrame::kDefaultIID.Get(), kTextFrameImpl.Get()},
                   {ITransform::kDefaultIID.Get(), kTextFrameTransformImpl.Get()},

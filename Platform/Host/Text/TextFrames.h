@@ -23,6 +23,7 @@ constexpr ImplementationID kStoryParcelModelImpl{0x7f906};  // IParcelModel on t
 constexpr ImplementationID kStoryInvalidationImpl{0x7f907}; // IParcelInvalidation on the story
 constexpr ImplementationID kTextFrameInvalImpl{0x7f908};    // IParcelInvalidate on the frame
 constexpr ImplementationID kTextFrameTransformImpl{0x7f909}; // ITransform 0x2c07 on the frame
+constexpr ImplementationID kTextFrameContentCmdImpl{0x7f9cb}; // class kTextFrameContentCmdBoss 0x7f9ca
 
 // Empty text on success.
 std::string RegisterFramesPart(HostRegistrar& registrar);

@@ -1,6 +1,6 @@
 // The IDs of the table clipboard: the table flavour's handler, the scrap
 // suite of the table selection, copying cells into the scrap and pasting
-// them into cells.
+// them into cells, into text and onto the layout.
 #pragma once
 
 #include "Platform/Public/IDType.h"
@@ -14,6 +14,7 @@ constexpr ClassID kPasteCellsCmdBoss{0xb69d};
 constexpr ClassID kTableCellsPasteHelperBoss{0xb69a};
 constexpr ClassID kPasteTableCmdBoss{0xb66a};
 constexpr ClassID kTextTablePasteHelperBoss{0xb69b};
+constexpr ClassID kLayoutTablePasteHelperBoss{0xb69e};
 
 // Interfaces.
 constexpr ZelIID IID_ITABLEAREACMDDATA{0xb635};
@@ -30,6 +31,7 @@ constexpr ImplementationID kTableCellsPasteHelperImpl{0xb6e7};
 constexpr ImplementationID kTableScrapSuiteImpl{0x10447};
 constexpr ImplementationID kPasteTableCmdImpl{0xb6aa};
 constexpr ImplementationID kTextTablePasteHelperImpl{0xb6e8};
+constexpr ImplementationID kLayoutTablePasteHelperImpl{0xb6ef};
 
 // The service of the paste helpers the table selection's scrap suite asks.
 constexpr ServiceID kTableCellsPasteHelperService{0xb601};

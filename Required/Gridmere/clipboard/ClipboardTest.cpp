@@ -3,11 +3,18 @@
 // pasting the scrap over cells of a table in another document, undone and
 // redone to the same stored bytes.
 #include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Layout/LayoutPart.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ILayers.h"
+#include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/IDataExchange.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
+#include "Platform/Vistrel/VistrelPart.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/celltext/CellTextLocator.h"
 #include "Required/Gridmere/clipboard/ITableClipboard.h"
@@ -477,6 +484,225 @@ TEST_F(TableClipboardTest, PastingIntoTextReplacesTheSelectedTextByATable)
     EXPECT_NE(helper->PasteFromScrap(selection, m_clip, nullptr), 0);
     ErrorUtils::ZelSetGlobalErrorCode(0);
     EXPECT_TRUE(Stored(other) == emptied);
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// Pasting onto the layout: a document with one spread shown in a view; the
+// scrap a 2 x 3 area of a table in the fixture's document.
+class LayoutPasteTest : public TableClipboardTest {
+protected:
+    void SetUp() override
+    {
+        TableClipboardTest::SetUp();
+        const UIDRef source = Table(m_db, m_story, 3, 3, u's');
+        ASSERT_EQ(Select(source, {1, 0, 3, 3})->Copy(m_clip), 0);
+        m_helper = InterfacePtr<IScrapSuiteHelper>(CreateObjectTyped<IScrapSuiteHelper>(kLayoutTablePasteHelperBoss));
+        ASSERT_TRUE(m_helper);
+        m_script = vistrel::TheDialogScript(m_host.Host());
+        m_script->Clear();
+    }
+    void TearDown() override
+    {
+        if (m_window)
+            host::CloseLayoutWindow(m_window);
+        m_view = InterfacePtr<IZelUnknown>();
+        m_window = InterfacePtr<IZelUnknown>();
+        TableClipboardTest::TearDown();
+    }
+    // A new document with the spread, shown in a view of width x height
+    // pixels at zoom 1 (the spread's top-left at the view's).
+    void Show(const ZelRect& spread, int32_t width, int32_t height)
+    {
+        m_doc = m_host.NewDocument();
+        m_doc->BeginTransaction("Layout");
+        m_spread = host::NewSpread(m_doc, spread, 1);
+        m_doc->EndTransaction();
+        m_window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(m_doc, m_spread, 1.0, width, height));
+        InterfacePtr<IWindow> window(m_window, IWindow::kDefaultIID);
+        ASSERT_TRUE(window);
+        m_view = InterfacePtr<IZelUnknown>(window->QueryView());
+        ASSERT_TRUE(InterfacePtr<ILayoutControlData>(m_view, ILayoutControlData::kDefaultIID));
+    }
+    int32_t Flag(ClassID cls, UID layer, bool16 value)
+    {
+        InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(cls));
+        InterfacePtr<IBoolData>(cmd, IBoolData::kDefaultIID)->Set(value);
+        cmd->SetItemList(UIDList(m_doc, {layer}));
+        return m_cmds->ProcessCommand(cmd);
+    }
+    // The page items now on the spread.
+    UIDList Items() { return InterfacePtr<IHierarchy>(m_doc, m_spread, IHierarchy::kDefaultIID)->GetDescendantItems(); }
+    // The table in the text of the frame.
+    UIDRef TableOfFrame(UID frame)
+    {
+        InterfacePtr<IGraphicFrameData> holder(m_doc, frame, IGraphicFrameData::kDefaultIID);
+        InterfacePtr<ITextFrame> text(m_doc, holder ? holder->GetContentUID() : kInvalidUID, ITextFrame::kDefaultIID);
+        InterfacePtr<ITextModel> model(m_doc, text ? text->GetStoryUID() : kInvalidUID, ITextModel::kDefaultIID);
+        InterfacePtr<ITableTextRanges> tables(model, ITableTextRanges::kDefaultIID);
+        if (!tables || tables->GetTableCount() != 1)
+            return {};
+        InterfacePtr<IGridmere> grid(tables->QueryTable(0));
+        return UIDRef(m_doc, ::GetUID(grid));
+    }
+
+    InterfacePtr<IScrapSuiteHelper> m_helper;
+    vistrel::DialogScript* m_script = nullptr;
+    IDataBase* m_doc = nullptr;
+    UID m_spread;
+    InterfacePtr<IZelUnknown> m_window, m_view;
+};
+
+// The active layer as it stands and as the user answers "PasteAlert": a
+// frame holding the scrap's table in one step "Paste" that one undo puts
+// back to the same stored bytes, or nothing at all.
+TEST_F(LayoutPasteTest, ALockedOrHiddenLayerAsksAndNoLayerPastesNothing)
+{
+    struct Case {
+        const char* what;
+        bool locked, hidden, noLayer;
+        int32_t answer; // 0: no alert
+        bool pasted;
+    };
+    const Case cases[] = {
+        {"an open layer", false, false, false, 0, true},
+        {"a locked layer, OK", true, false, false, 1, true},
+        {"a locked layer, Cancel", true, false, false, 2, false},
+        {"a hidden layer, OK", false, true, false, 1, true},
+        {"a locked hidden layer, OK", true, true, false, 1, true},
+        {"a hidden layer, Cancel", false, true, false, 2, false},
+        {"no active layer", false, false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show({0, 0, 600, 800}, 1000, 1000);
+        const UID layer = m_doc->GetRootUID();
+        if (c.locked) {
+            ASSERT_EQ(Flag(kLockLayerCmdBoss, layer, kTrue), 0);
+        }
+        if (c.hidden) {
+            ASSERT_EQ(Flag(kShowLayerCmdBoss, layer, kFalse), 0);
+        }
+        if (c.noLayer)
+            InterfacePtr<ILayoutControlData>(m_view, ILayoutControlData::kDefaultIID)->SetActiveLayer(kInvalidUID);
+        m_script->Clear();
+        if (c.answer)
+            m_script->ExpectAlert(c.answer);
+        DataExchangeResponse response;
+        m_helper->CanPaste(&response, nullptr, m_clip, m_view);
+        EXPECT_TRUE((response == DataExchangeResponse{1, kZelTableFlavor, 0, 0})) << "the target is not looked at";
+
+        const Image before = Stored(m_doc);
+        const int32_t steps = m_cmds->GetUndoCount();
+        const int32_t result = m_helper->Paste(nullptr, m_clip, m_view);
+        EXPECT_EQ(m_script->Unexpected(), 0);
+        EXPECT_EQ(m_script->Pending(), 0u);
+        if (c.answer) {
+            ASSERT_EQ(m_script->Questions().size(), 1u);
+            EXPECT_EQ(m_script->Questions()[0].text, "PasteAlert");
+            EXPECT_EQ(m_script->Questions()[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+        } else {
+            EXPECT_TRUE(m_script->Questions().empty());
+        }
+        if (!c.pasted) {
+            EXPECT_EQ(result, 1);
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+            EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+            EXPECT_TRUE(Stored(m_doc) == before) << Differences(Stored(m_doc), before);
+            host::CloseLayoutWindow(m_window);
+            m_window = InterfacePtr<IZelUnknown>();
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1) << "one step";
+        EXPECT_EQ(UndoName(), "Paste");
+        InterfacePtr<IDocumentLayer> data(m_doc, layer, IDocumentLayer::kDefaultIID);
+        EXPECT_FALSE(data->IsLocked());
+        EXPECT_TRUE(data->IsVisible());
+        const UIDList items = Items();
+        ASSERT_EQ(items.Length(), 1);
+        EXPECT_EQ(InterfacePtr<IGeometry>(m_doc, items[0], IGeometry::kDefaultIID)->GetBounds(),
+                  (ZelRect{225, 325, 375, 475}))
+            << "150 points square, on the spread's centre";
+        const UIDRef table = TableOfFrame(items[0]);
+        ASSERT_TRUE(table.GetDataBase());
+        EXPECT_EQ(SpanOf(table), (GridSpan{2, 3}));
+        for (int32_t r = 0; r < 2; ++r)
+            for (int32_t col = 0; col < 3; ++col)
+                EXPECT_EQ(Narrow(Text(table, {r, col})), Narrow(Tag(u's', r + 1, col))) << r << "," << col;
+        const Image after = Stored(m_doc);
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_TRUE(Stored(m_doc) == before) << Differences(Stored(m_doc), before);
+        ASSERT_EQ(m_cmds->Redo(), 0);
+        EXPECT_TRUE(Stored(m_doc) == after) << Differences(Stored(m_doc), after);
+        host::CloseLayoutWindow(m_window);
+        m_window = InterfacePtr<IZelUnknown>();
+    }
+}
+
+// Where the frame goes: on the spread's centre when the spread is all in
+// view, else on the view's centre, moved to stay on the spread's height;
+// on the active layer's part of the spread.
+TEST_F(LayoutPasteTest, TheFrameIsPlacedInViewAndOnTheSpreadOfTheActiveLayer)
+{
+    struct Case {
+        const char* what;
+        ZelRect spread;
+        int32_t width, height;
+        bool secondLayer;
+        ZelRect frame;
+    };
+    const Case cases[] = {
+        {"the spread in view", {0, 0, 600, 800}, 1000, 1000, false, {225, 325, 375, 475}},
+        {"the view's centre, moved down to the spread's top", {0, 0, 600, 800}, 200, 100, false, {25, 0, 175, 150}},
+        {"the view's centre, moved up to the spread's bottom", {0, 0, 600, 100}, 200, 400, false, {25, -50, 175, 100}},
+        {"the view's centre, on the spread", {0, 0, 600, 800}, 300, 500, false, {75, 175, 225, 325}},
+        {"on a second layer", {0, 0, 600, 800}, 1000, 1000, true, {225, 325, 375, 475}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(c.spread, c.width, c.height);
+        UID parent = m_spread;
+        if (c.secondLayer) {
+            InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kNewLayerCmdBoss));
+            InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(m_doc, m_doc->GetRootUID()));
+            ASSERT_EQ(m_cmds->ProcessCommand(cmd), 0);
+            const UID layer = (*cmd->GetItemList())[0];
+            InterfacePtr<ILayoutControlData>(m_view, ILayoutControlData::kDefaultIID)->SetActiveLayer(layer);
+            parent = InterfacePtr<ILayerList>(m_doc, m_doc->GetRootUID(), ILayerList::kDefaultIID)->GetSpreadLayer(m_spread, layer);
+        }
+        ASSERT_EQ(m_helper->Paste(nullptr, m_clip, m_view), 0);
+        const UIDList items = Items();
+        ASSERT_EQ(items.Length(), 1);
+        EXPECT_EQ(InterfacePtr<IGeometry>(m_doc, items[0], IGeometry::kDefaultIID)->GetBounds(), c.frame);
+        EXPECT_EQ(InterfacePtr<IHierarchy>(m_doc, items[0], IHierarchy::kDefaultIID)->GetParentUID(), parent);
+        EXPECT_TRUE(TableOfFrame(items[0]).GetDataBase());
+        host::CloseLayoutWindow(m_window);
+        m_window = InterfacePtr<IZelUnknown>();
+    }
+}
+
+// An unusable clipboard, or a scrap emptied for a copy, pastes nothing.
+TEST_F(LayoutPasteTest, NoTableOnTheClipboardPastesNothing)
+{
+    Show({0, 0, 600, 800}, 1000, 1000);
+    const Image before = Stored(m_doc);
+    m_clip->SetClipboardUsable(kFalse);
+    DataExchangeResponse response;
+    m_helper->CanPaste(&response, nullptr, m_clip, m_view);
+    EXPECT_TRUE(response == kInvalidDataExchangeResponse);
+    EXPECT_EQ(m_helper->Paste(nullptr, m_clip, m_view), 1);
+    m_clip->SetClipboardUsable(kTrue);
+    InterfacePtr<IDataExchangeHandler> handler(m_clip->QueryHandler(kZelTableFlavor));
+    handler->Clear();
+    EXPECT_EQ(m_helper->PasteFromScrap(nullptr, m_clip, m_view), 1);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_TRUE(Stored(m_doc) == before);
+    EXPECT_TRUE(m_script->Questions().empty());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "Platform/Public/IDataExchange.h"
 #include "Required/Gridmere/clipboard/ClipboardIDs.h"
 
+class ICommand;
+
 namespace gridmere {
 
 class IGridmere;
@@ -61,5 +63,9 @@ bool PasteFits(const GridSpan& span, IGridmere* target, const GridArea& area);
 // once at its top-left) through "Paste Cells" commands in mode 56. 0, or
 // the first failing command's error (the step put back).
 int32_t PasteCellsInto(const UIDRef& source, const UIDRef& target, const GridArea& area);
+
+// A paste helper's option: the source's boolean (false without one) into
+// the command's, when it has one.
+void TransferPasteBool(IZelUnknown* source, ICommand* command);
 
 } // namespace gridmere

@@ -129,17 +129,6 @@ private:
     }
 };
 
-// A paste helper's option: the source's boolean (false without one) into
-// the command's, when it has one.
-void TransferOption(IZelUnknown* source, ICommand* command)
-{
-    InterfacePtr<IBoolData> to(command, IBoolData::kDefaultIID);
-    if (!to)
-        return;
-    InterfacePtr<IBoolData> from(source, IBoolData::kDefaultIID);
-    to->Set(from ? from->Get() : kFalse);
-}
-
 class CTextTablePasteHelper : public CZelImplementation<IScrapSuiteHelper> {
 public:
     explicit CTextTablePasteHelper(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -210,10 +199,19 @@ public:
         return result;
     }
     int32_t PasteInsideFromScrap(IZelUnknown*, IDataExchangeController*, IZelUnknown*) override { return 1; }
-    void TransferPasteOption(IZelUnknown* source, ICommand* command) override { TransferOption(source, command); }
+    void TransferPasteOption(IZelUnknown* source, ICommand* command) override { TransferPasteBool(source, command); }
 };
 
 } // namespace
+
+void TransferPasteBool(IZelUnknown* source, ICommand* command)
+{
+    InterfacePtr<IBoolData> to(command, IBoolData::kDefaultIID);
+    if (!to)
+        return;
+    InterfacePtr<IBoolData> from(source, IBoolData::kDefaultIID);
+    to->Set(from ? from->Get() : kFalse);
+}
 
 ZEL_REGISTER_IMPLEMENTATION(CPasteTableCmd, kPasteTableCmdImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTextTablePasteHelper, kTextTablePasteHelperImpl)

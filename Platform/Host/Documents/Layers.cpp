@@ -1,0 +1,404 @@
+// A document's layers (ILayers.h): the layer list on the document, the
+// layers' names and flags, their parts on the spreads, the active layer of a
+// layout view and the commands that add a layer and lock or show layers.
+//
+// Trap: the first layer is the document itself and its part on a spread is
+// the spread, so a document that never had another layer stores nothing of
+// layers at all: the list is stored once it holds a layer, the first
+// layer's name and flags only while they differ from "Layer 1", unlocked,
+// shown. A spread's children are its pages, then the parts of the other
+// layers in the layers' order, then the first layer's items; a lookup of a
+// layer's part walks only the first two.
+#include "Platform/Host/Commands/CommandProcessor.h"
+#include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ILayers.h"
+#include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/InterfacePtr.h"
+
+#include <algorithm>
+#include <string>
+
+namespace host {
+
+namespace {
+
+const char* const kFirstLayerName = "Layer 1";
+
+bool IsDocument(IDataBase* db, UID uid) { return db && uid == db->GetRootUID() && db->GetClass(uid) == kDocBoss; }
+
+// The spread's children that are its pages or other layers' parts: they
+// come first.
+int32_t LeadingParts(IHierarchy* spread)
+{
+    IDataBase* db = ::GetDataBase(spread);
+    int32_t n = 0;
+    while (n < spread->GetChildCount()) {
+        const ClassID cls = db->GetClass(spread->GetChildUID(n));
+        if (cls != kPageBoss && cls != kSpreadLayerBoss)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+class CLayerList : public CZelImplementation<ILayerList> {
+public:
+    explicit CLayerList(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t CountLayers() override { return 1 + m_layers.Length(); }
+    UID GetNthLayer(int32_t n) override
+    {
+        if (n == 0)
+            return ::GetUID(this);
+        return n > 0 && n <= m_layers.Length() ? m_layers[n - 1] : kInvalidUID;
+    }
+    int32_t GetLayerIndex(UID layer) override
+    {
+        if (layer == ::GetUID(this))
+            return 0;
+        const int32_t at = m_layers.Location(layer);
+        return at < 0 ? -1 : at + 1;
+    }
+    UID GetSpreadLayer(UID spread, UID layer) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        if (!db || db->GetClass(spread) != kSpreadBoss || GetLayerIndex(layer) < 0)
+            return kInvalidUID;
+        if (layer == ::GetUID(this))
+            return spread;
+        InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
+        const int32_t lead = tree ? LeadingParts(tree) : 0;
+        for (int32_t i = 0; i < lead; ++i) {
+            InterfacePtr<ISpreadLayer> part(db, tree->GetChildUID(i), ISpreadLayer::kDefaultIID);
+            if (part && part->GetDocLayerUID() == layer)
+                return tree->GetChildUID(i);
+        }
+        return kInvalidUID;
+    }
+    void AddLayer(UID layer) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        if (!db || db->GetClass(layer) != kDocumentLayerBoss || GetLayerIndex(layer) >= 0)
+            return;
+        m_layers.Append(layer);
+        ZelUnknownDirty();
+        InterfacePtr<IHierarchy> root(this, IHierarchy::kDefaultIID);
+        for (int32_t i = 0; root && i < root->GetChildCount(); ++i)
+            if (db->GetClass(root->GetChildUID(i)) == kSpreadBoss)
+                AddSpreadLayer(db, root->GetChildUID(i), layer);
+    }
+    void ReadWrite(IZelStream* s, ImplementationID) { m_layers.ReadWrite(s); }
+
+private:
+    PersistUIDList m_layers; // the layers above the first, bottom-most first
+};
+
+class CDocumentLayer : public CZelImplementation<IDocumentLayer> {
+public:
+    explicit CDocumentLayer(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void GetName(ZelString* name) override
+    {
+        if (name)
+            *name = ZelString(m_name);
+    }
+    void SetName(const ZelString& name) override
+    {
+        if (name.GetPlatformString() != m_name)
+            Change([&] { m_name = name.GetPlatformString(); });
+    }
+    bool16 IsLocked() override { return m_locked; }
+    void SetLocked(bool16 locked) override
+    {
+        if ((locked != kFalse) != (m_locked != kFalse))
+            Change([&] { m_locked = locked ? kTrue : kFalse; });
+    }
+    bool16 IsVisible() override { return m_visible; }
+    void SetVisible(bool16 visible) override
+    {
+        if ((visible != kFalse) != (m_visible != kFalse))
+            Change([&] { m_visible = visible ? kTrue : kFalse; });
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        ZelString name(m_name);
+        s->XferString(name);
+        m_name = name.GetPlatformString();
+        s->XferBool16(m_locked);
+        s->XferBool16(m_visible);
+    }
+
+private:
+    template <class F>
+    void Change(F&& f)
+    {
+        f();
+        // The document's own layer is stored only while it differs from
+        // what a document without layers reads as.
+        InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
+        if (boss && IsDocument(::GetDataBase(this), ::GetUID(this)) && m_name == kFirstLayerName && !m_locked &&
+            m_visible)
+            boss->DirtyUnstored(this, kDocumentLayerImpl);
+        else
+            ZelUnknownDirty();
+    }
+
+    std::string m_name = kFirstLayerName;
+    bool16 m_locked = kFalse;
+    bool16 m_visible = kTrue;
+};
+
+// A spread's own part: the first layer's.
+class CSpreadOwnLayer : public CZelImplementation<ISpreadLayer> {
+public:
+    explicit CSpreadOwnLayer(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetDocLayerUID() override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        return db ? db->GetRootUID() : kInvalidUID;
+    }
+    bool16 IsGuideLayer() override { return kFalse; }
+};
+
+class CSpreadLayer : public CZelImplementation<ISpreadLayer> {
+public:
+    explicit CSpreadLayer(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetDocLayerUID() override { return m_layer; }
+    bool16 IsGuideLayer() override { return kFalse; }
+    void Set(UID layer)
+    {
+        m_layer = layer;
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_layer); }
+
+private:
+    UID m_layer = kInvalidUID;
+};
+
+class CLayoutControlData : public CZelImplementation<ILayoutControlData> {
+public:
+    explicit CLayoutControlData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UIDRef GetDocument() override
+    {
+        IDataBase* db = View() ? m_view->GetDataBase() : nullptr;
+        return db ? UIDRef(db, db->GetRootUID()) : UIDRef();
+    }
+    UIDRef GetSpread() override
+    {
+        IDataBase* db = View() ? m_view->GetDataBase() : nullptr;
+        return db ? UIDRef(db, m_view->GetSpread()) : UIDRef();
+    }
+    IDocumentLayer* QueryActiveLayer() override
+    {
+        const UID layer = ActiveLayer();
+        IDataBase* db = GetDocument().GetDataBase();
+        return layer == kInvalidUID ? nullptr : static_cast<IDocumentLayer*>(InstantiateOrNil(db, layer, IDocumentLayer::kDefaultIID));
+    }
+    void SetActiveLayer(UID layer) override
+    {
+        m_active = layer;
+        m_chosen = true;
+    }
+    UIDRef GetActiveSpreadLayer() override
+    {
+        const UIDRef doc = GetDocument();
+        const UID layer = ActiveLayer();
+        InterfacePtr<ILayerList> layers(doc, ILayerList::kDefaultIID);
+        const UID part = layers && layer != kInvalidUID ? layers->GetSpreadLayer(m_view->GetSpread(), layer) : kInvalidUID;
+        return part == kInvalidUID ? UIDRef() : UIDRef(doc.GetDataBase(), part);
+    }
+
+private:
+    ILayoutView* View()
+    {
+        if (!m_view) {
+            InterfacePtr<ILayoutView> view(this, ILayoutView::kDefaultIID);
+            m_view = view; // a sibling on this boss: no reference kept
+        }
+        return m_view;
+    }
+    // The layer chosen, while it is the document's; the top layer until
+    // one is chosen.
+    UID ActiveLayer()
+    {
+        InterfacePtr<ILayerList> layers(GetDocument(), ILayerList::kDefaultIID);
+        if (!layers)
+            return kInvalidUID;
+        if (!m_chosen)
+            return layers->GetNthLayer(layers->CountLayers() - 1);
+        return layers->GetLayerIndex(m_active) >= 0 ? m_active : kInvalidUID;
+    }
+
+    ILayoutView* m_view = nullptr;
+    UID m_active = kInvalidUID;
+    bool m_chosen = false;
+};
+
+void Fail() { ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); }
+
+// New layer: at the top, named as given or "Layer N" with the first N no
+// layer has; it gets a part on every spread.
+class CNewLayerCmd : public Command {
+public:
+    explicit CNewLayerCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IUIDData> doc(this, IUIDData::kDefaultIID);
+        IDataBase* db = doc ? doc->GetItemDataBase() : nullptr;
+        InterfacePtr<ILayerList> layers(db, db ? db->GetRootUID() : kInvalidUID, ILayerList::kDefaultIID);
+        if (!layers || !IsDocument(db, doc->GetUID()))
+            return Fail();
+        InterfacePtr<IStringData> named(this, IStringData::kDefaultIID);
+        std::string name = named ? named->GetString().GetPlatformString() : std::string();
+        for (int32_t n = 1; name.empty(); ++n)
+            if (!HasName(layers, db, "Layer " + std::to_string(n)))
+                name = "Layer " + std::to_string(n);
+        const UID layer = db->NewUID(kDocumentLayerBoss);
+        InterfacePtr<IDocumentLayer> data(db, layer, IDocumentLayer::kDefaultIID);
+        if (!data)
+            return Fail();
+        data->SetName(ZelString(name));
+        layers->AddLayer(layer);
+        SetItemList(UIDList(db, {layer}));
+    }
+    ZelString* CreateName() override { return new ZelString("New Layer"); }
+
+private:
+    static bool HasName(ILayerList* layers, IDataBase* db, const std::string& name)
+    {
+        for (int32_t i = 0; i < layers->CountLayers(); ++i) {
+            InterfacePtr<IDocumentLayer> layer(db, layers->GetNthLayer(i), IDocumentLayer::kDefaultIID);
+            ZelString its;
+            if (layer)
+                layer->GetName(&its);
+            if (its.GetPlatformString() == name)
+                return true;
+        }
+        return false;
+    }
+};
+
+// Lock (0x307) or show (0x308) the layers of the item list as the boolean
+// says; a layer that is so already is left alone.
+class CLayerFlagCmd : public Command {
+public:
+    explicit CLayerFlagCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IBossIdentity> identity(this, IBossIdentity::kDefaultIID);
+        InterfacePtr<IBoolData> value(this, IBoolData::kDefaultIID);
+        const UIDList items = *GetItemList();
+        IDataBase* db = items.GetDataBase();
+        if (!identity || !value || !db || items.Length() == 0)
+            return Fail();
+        const bool lock = identity->GetClass() == kLockLayerCmdBoss;
+        const bool16 to = value->Get() ? kTrue : kFalse;
+        std::vector<InterfacePtr<IDocumentLayer>> layers;
+        for (UID uid : items.UIDs()) {
+            InterfacePtr<IDocumentLayer> layer(db, uid, IDocumentLayer::kDefaultIID);
+            if (!layer)
+                return Fail(); // nothing changes unless every item is a layer
+            layers.push_back(std::move(layer));
+        }
+        for (auto& layer : layers)
+            lock ? layer->SetLocked(to) : layer->SetVisible(to);
+    }
+    ZelString* CreateName() override
+    {
+        InterfacePtr<IBossIdentity> identity(this, IBossIdentity::kDefaultIID);
+        InterfacePtr<IBoolData> value(this, IBoolData::kDefaultIID);
+        const bool on = !value || value->Get();
+        if (identity && identity->GetClass() == kLockLayerCmdBoss)
+            return new ZelString(on ? "Lock Layer" : "Unlock Layer");
+        return new ZelString(on ? "Show Layer" : "Hide Layer");
+    }
+};
+
+// Layer commands tell the document's subject under the layer protocol (the
+// list's for a new layer), their class as the change.
+template <uint32_t protocol>
+class CLayerAnnouncer : public CZelImplementation<ICommandAnnouncer> {
+public:
+    explicit CLayerAnnouncer(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Announce(ICommand* cmd) override
+    {
+        InterfacePtr<IBossIdentity> identity(cmd, IBossIdentity::kDefaultIID);
+        const UIDList* items = cmd ? cmd->GetItemList() : nullptr;
+        IDataBase* db = items ? items->GetDataBase() : nullptr;
+        if (InterfacePtr<IUIDData> doc{cmd, IUIDData::kDefaultIID}; !db && doc)
+            db = doc->GetItemDataBase(); // a new layer before it is made
+        if (db && db->GetClass(db->GetRootUID()) != kDocBoss)
+            return;
+        InterfacePtr<ISubject> subject(db, db ? db->GetRootUID() : kInvalidUID, ISubject::kDefaultIID);
+        if (identity && subject)
+            subject->Change(identity->GetClass(), ZelIID(protocol), cmd);
+    }
+};
+
+} // namespace
+
+void AddSpreadLayer(IDataBase* db, UID spread, UID layer)
+{
+    InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
+    if (!tree)
+        return;
+    const UID part = db->NewUID(kSpreadLayerBoss);
+    InterfacePtr<ISpreadLayer> data(db, part, ISpreadLayer::kDefaultIID);
+    if (!data)
+        return;
+    static_cast<CSpreadLayer*>(data.get())->Set(layer);
+    tree->AddChild(part, LeadingParts(tree));
+}
+
+void AddSpreadLayers(IDataBase* db, UID spread)
+{
+    InterfacePtr<ILayerList> layers(db, db ? db->GetRootUID() : kInvalidUID, ILayerList::kDefaultIID);
+    for (int32_t i = 1; layers && i < layers->CountLayers(); ++i)
+        AddSpreadLayer(db, spread, layers->GetNthLayer(i));
+}
+
+std::string RegisterLayersPart(HostRegistrar& r)
+{
+    r.Implementation<CLayerList>(kLayerListImpl);
+    r.Implementation<CDocumentLayer>(kDocumentLayerImpl);
+    r.Implementation<CSpreadLayer>(kSpreadLayerImpl);
+    r.Implementation<CSpreadOwnLayer>(kSpreadOwnLayerImpl);
+    r.Implementation<CLayoutControlData>(kLayoutControlDataImpl);
+    r.Implementation<CNewLayerCmd>(kNewLayerCmdImpl);
+    r.Implementation<CLayerFlagCmd>(kLayerFlagCmdImpl);
+    r.Implementation<CLayerAnnouncer<0x301>>(kLayerListAnnouncerImpl);
+    r.Implementation<CLayerAnnouncer<0x302>>(kLayerAnnouncerImpl);
+
+    const uint32_t announce = ICommandAnnouncer::kDefaultIID.Get();
+    const uint32_t layer = IDocumentLayer::kDefaultIID.Get(), layerImpl = kDocumentLayerImpl.Get();
+    r.AddIn(kDocBoss, {{ILayerList::kDefaultIID.Get(), kLayerListImpl.Get()}, {layer, layerImpl}});
+    r.AddIn(kSpreadBoss, {{ISpreadLayer::kDefaultIID.Get(), kSpreadOwnLayerImpl.Get()}});
+    std::string e;
+    e += r.Class(kDocumentLayerBoss, kInvalidClass, {{layer, layerImpl}});
+    e += r.Class(kSpreadLayerBoss, kInvalidClass,
+                 {{IHierarchy::kDefaultIID.Get(), kHierarchyImpl.Get()},
+                  {IGeometry::kDefaultIID.Get(), kGeometryImpl.Get()},
+                  {ISpreadLayer::kDefaultIID.Get(), kSpreadLayerImpl.Get()}});
+    e += r.Class(kNewLayerCmdBoss, kInvalidClass,
+                 {{0x1001, kNewLayerCmdImpl.Get()},
+                  {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},
+                  {IStringData::kDefaultIID.Get(), kStringDataImpl.Get()},
+                  {announce, kLayerListAnnouncerImpl.Get()}});
+    for (ClassID cls : {kLockLayerCmdBoss, kShowLayerCmdBoss})
+        e += r.Class(cls, kInvalidClass,
+                     {{0x1001, kLayerFlagCmdImpl.Get()},
+                      {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()},
+                      {announce, kLayerAnnouncerImpl.Get()}});
+    return e;
+}
+
+} // namespace host

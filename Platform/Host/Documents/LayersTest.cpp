@@ -1,0 +1,248 @@
+// Layers of a document: a document without layers reads with its one layer
+// and keeps its bytes; lock, show and new-layer commands as steps, undone to
+// the same stored bytes; parts of a layer on spreads made before and after.
+#include "Platform/Host/Documents/DocumentsPart.h"
+
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ILayers.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::vector<std::string> gHeard;
+
+class CLayerWatcher : public CObserver {
+public:
+    explicit CLayerWatcher(IZelUnknown* boss) : CObserver(boss, IObserver::kDefaultIID) {}
+    void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
+    {
+        gHeard.push_back(std::to_string(change.Get()) + " on " + std::to_string(protocol.Get()) + " in state " +
+                         std::to_string(static_cast<ICommand*>(changedBy)->GetCommandState()));
+    }
+};
+
+class LayersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", Path("workspace.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterCoreParts(m_host), "");
+        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+            r.Implementation<CLayerWatcher>(0xfe93);
+            return r.Class(0xfe92, kInvalidClass, {{0xfe30, 0xfe93}});
+        }),
+                  "");
+        ASSERT_EQ(m_host.StartUp(), "");
+        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        ASSERT_EQ(m_files->New(&m_doc), 0);
+        m_db = m_doc.GetDataBase();
+        m_db->BeginTransaction("Layout");
+        m_spread = host::NewSpread(m_db, {0, 0, 600, 400}, 1);
+        m_frame = host::NewFrame(m_db, m_spread, {10, 20, 110, 220});
+        m_db->EndTransaction();
+        gHeard.clear();
+    }
+    void TearDown() override
+    {
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    std::string Path(const char* name) const { return (std::filesystem::path(m_folder.Path()) / name).string(); }
+    std::string Saved(const char* name)
+    {
+        EXPECT_TRUE(m_db->SaveACopy(SysFile(Path(name))));
+        std::ifstream in(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    ILayerList* Layers() { return static_cast<ILayerList*>(m_db->Instantiate(m_db->GetRootUID(), ILayerList::kDefaultIID)); }
+    int32_t Flag(ClassID cls, const UIDList& layers, bool16 value)
+    {
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(cls));
+        InterfacePtr<IBoolData>(cmd, IBoolData::kDefaultIID)->Set(value);
+        cmd->SetItemList(layers);
+        return Utils<ICmdUtils>()->ProcessCommand(cmd);
+    }
+    UID NewLayer(const char* name)
+    {
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewLayerCmdBoss));
+        InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(m_doc);
+        InterfacePtr<IStringData>(cmd, IStringData::kDefaultIID)->Set(ZelString(name));
+        if (Utils<ICmdUtils>()->ProcessCommand(cmd) != 0 || cmd->GetItemList()->Length() != 1)
+            return kInvalidUID;
+        return (*cmd->GetItemList())[0];
+    }
+    std::string Name(UID layer)
+    {
+        ZelString name;
+        InterfacePtr<IDocumentLayer>(m_db, layer, IDocumentLayer::kDefaultIID)->GetName(&name);
+        return name.GetPlatformString();
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_files;
+    UIDRef m_doc;
+    IDataBase* m_db = nullptr;
+    UID m_spread, m_frame;
+};
+
+TEST_F(LayersTest, ADocumentWithoutLayersReadsWithItsOneLayerAndKeepsItsBytes)
+{
+    const std::string before = Saved("before.doc");
+    ASSERT_TRUE(m_db->SaveAs(SysFile(Path("plain.doc"))));
+    ASSERT_EQ(m_files->Close(m_doc, 0, kFalse, kTrue), 0);
+    ASSERT_EQ(m_files->Open(SysFile(Path("plain.doc")), &m_doc), 0);
+    m_db = m_doc.GetDataBase();
+
+    InterfacePtr<ILayerList> layers(Layers());
+    ASSERT_TRUE(layers);
+    EXPECT_EQ(layers->CountLayers(), 1);
+    EXPECT_EQ(layers->GetNthLayer(0), m_db->GetRootUID()) << "the first layer is the document's own";
+    EXPECT_EQ(layers->GetNthLayer(1), kInvalidUID);
+    EXPECT_EQ(layers->GetLayerIndex(m_frame), -1);
+    InterfacePtr<IDocumentLayer> first(m_db, layers->GetNthLayer(0), IDocumentLayer::kDefaultIID);
+    EXPECT_EQ(Name(layers->GetNthLayer(0)), "Layer 1");
+    EXPECT_FALSE(first->IsLocked());
+    EXPECT_TRUE(first->IsVisible());
+    EXPECT_EQ(layers->GetSpreadLayer(m_spread, m_db->GetRootUID()), m_spread) << "its part on a spread is the spread";
+    EXPECT_EQ(layers->GetSpreadLayer(m_frame, m_db->GetRootUID()), kInvalidUID);
+    InterfacePtr<ISpreadLayer> part(m_db, m_spread, ISpreadLayer::kDefaultIID);
+    EXPECT_EQ(part->GetDocLayerUID(), m_db->GetRootUID());
+    EXPECT_FALSE(part->IsGuideLayer());
+    EXPECT_EQ(Saved("after.doc"), before) << "reading the layers changes no byte";
+}
+
+TEST_F(LayersTest, LockAndShowCommandsAreStepsUndoneToTheSameBytes)
+{
+    const std::string plain = Saved("plain.doc");
+    InterfacePtr<IObserver> watcher(CreateObjectTyped<IObserver>(ClassID(0xfe92)));
+    InterfacePtr<ISubject> subject(m_doc, ISubject::kDefaultIID);
+    subject->AttachObserver(watcher, IDocumentLayer::kDefaultIID, IObserver::kDefaultIID);
+    const UIDList first(m_db, {m_db->GetRootUID()});
+    InterfacePtr<IDocumentLayer> layer(m_db, m_db->GetRootUID(), IDocumentLayer::kDefaultIID);
+    struct Case {
+        ClassID cls;
+        bool16 value;
+        bool16 locked, visible; // after
+        const char* name;
+    };
+    const Case cases[] = {
+        {kLockLayerCmdBoss, kTrue, kTrue, kTrue, "Lock Layer"},
+        {kShowLayerCmdBoss, kFalse, kFalse, kFalse, "Hide Layer"},
+    };
+    Utils<ICmdUtils> cmds;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gHeard.clear();
+        ASSERT_EQ(Flag(c.cls, first, c.value), 0);
+        EXPECT_EQ(layer->IsLocked(), c.locked);
+        EXPECT_EQ(layer->IsVisible(), c.visible);
+        const std::string heard = std::to_string(c.cls.Get()) + " on 770 in state ";
+        EXPECT_EQ(gHeard, (std::vector<std::string>{heard + "0", heard + "2"})) << "before and after";
+        const std::string changed = Saved("changed.doc");
+        EXPECT_NE(changed, plain);
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_FALSE(layer->IsLocked());
+        EXPECT_TRUE(layer->IsVisible());
+        EXPECT_EQ(Saved("undone.doc"), plain) << "the first layer back to its defaults stores nothing";
+        ASSERT_EQ(cmds->Redo(), 0);
+        EXPECT_EQ(Saved("redone.doc"), changed);
+        ASSERT_EQ(cmds->Undo(), 0);
+    }
+
+    // A list that holds anything but layers changes nothing.
+    EXPECT_NE(Flag(kLockLayerCmdBoss, UIDList(m_db, {m_db->GetRootUID(), m_frame}), kTrue), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_FALSE(layer->IsLocked());
+    EXPECT_NE(Flag(kShowLayerCmdBoss, UIDList(m_db), kTrue), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(Saved("refused.doc"), plain);
+    subject->DetachObserver(watcher, IDocumentLayer::kDefaultIID, IObserver::kDefaultIID);
+}
+
+TEST_F(LayersTest, ANewLayerHasAPartOnEverySpreadAndGoesWithItsUndo)
+{
+    const std::string plain = Saved("plain.doc");
+    InterfacePtr<IHierarchy> spread(m_db, m_spread, IHierarchy::kDefaultIID);
+    const int32_t children = spread->GetChildCount(); // its page and the frame
+    InterfacePtr<IObserver> watcher(CreateObjectTyped<IObserver>(ClassID(0xfe92)));
+    InterfacePtr<ISubject> subject(m_doc, ISubject::kDefaultIID);
+    subject->AttachObserver(watcher, ILayerList::kDefaultIID, IObserver::kDefaultIID);
+    const UID second = NewLayer("");
+    subject->DetachObserver(watcher, ILayerList::kDefaultIID, IObserver::kDefaultIID);
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"772 on 769 in state 0", "772 on 769 in state 2"}));
+    const UID third = NewLayer("");
+    const UID named = NewLayer("Notes");
+    ASSERT_NE(second, kInvalidUID);
+    EXPECT_EQ(Name(second), "Layer 2");
+    EXPECT_EQ(Name(third), "Layer 3");
+    EXPECT_EQ(Name(named), "Notes");
+    InterfacePtr<ILayerList> layers(Layers());
+    EXPECT_EQ(layers->CountLayers(), 4);
+    EXPECT_EQ(layers->GetLayerIndex(third), 2);
+
+    m_db->BeginTransaction("Layout");
+    const UID later = host::NewSpread(m_db, {0, 500, 600, 900}, 2);
+    m_db->EndTransaction();
+    for (UID s : {m_spread, later}) {
+        SCOPED_TRACE(s.Get());
+        InterfacePtr<IHierarchy> tree(m_db, s, IHierarchy::kDefaultIID);
+        const int32_t pages = s == later ? 2 : 1;
+        for (int32_t i = 1; i < layers->CountLayers(); ++i) {
+            const UID part = layers->GetSpreadLayer(s, layers->GetNthLayer(i));
+            ASSERT_NE(part, kInvalidUID);
+            EXPECT_EQ(tree->GetChildIndex(part), pages + i - 1) << "after the pages, in the layers' order";
+            EXPECT_EQ(InterfacePtr<ISpreadLayer>(m_db, part, ISpreadLayer::kDefaultIID)->GetDocLayerUID(),
+                      layers->GetNthLayer(i));
+        }
+    }
+    EXPECT_EQ(InterfacePtr<IHierarchy>(m_db, m_frame, IHierarchy::kDefaultIID)->GetParentUID(), m_spread)
+        << "items stay on the first layer";
+    EXPECT_EQ(spread->GetDescendantItems().Length(), 1);
+
+    // Kept through a save and an open.
+    ASSERT_EQ(Flag(kLockLayerCmdBoss, UIDList(m_db, {third}), kTrue), 0);
+    ASSERT_TRUE(m_db->SaveAs(SysFile(Path("layers.doc"))));
+    ASSERT_EQ(m_files->Close(m_doc, 0, kFalse, kTrue), 0);
+    ASSERT_EQ(m_files->Open(SysFile(Path("layers.doc")), &m_doc), 0);
+    m_db = m_doc.GetDataBase();
+    layers = InterfacePtr<ILayerList>(Layers());
+    ASSERT_EQ(layers->CountLayers(), 4);
+    EXPECT_EQ(Name(layers->GetNthLayer(3)), "Notes");
+    EXPECT_TRUE(InterfacePtr<IDocumentLayer>(m_db, layers->GetNthLayer(2), IDocumentLayer::kDefaultIID)->IsLocked());
+    EXPECT_NE(layers->GetSpreadLayer(m_spread, layers->GetNthLayer(1)), kInvalidUID);
+
+    // A new layer in the reopened document, undone: its parts go with it.
+    spread = InterfacePtr<IHierarchy>(m_db, m_spread, IHierarchy::kDefaultIID);
+    const std::string reopened = Saved("reopened.doc");
+    ASSERT_NE(NewLayer(""), kInvalidUID);
+    EXPECT_EQ(layers->CountLayers(), 5);
+    EXPECT_EQ(Name(layers->GetNthLayer(4)), "Layer 4");
+    EXPECT_EQ(spread->GetChildCount(), children + 4);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(layers->CountLayers(), 4);
+    EXPECT_EQ(spread->GetChildCount(), children + 3);
+    EXPECT_EQ(Saved("undone.doc"), reopened);
+    (void)plain;
+}
+
+TEST_F(LayersTest, ANewLayerNeedsADocument)
+{
+    InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewLayerCmdBoss));
+    InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(m_db, m_spread));
+    EXPECT_NE(Utils<ICmdUtils>()->ProcessCommand(cmd), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    InterfacePtr<ILayerList> layers(Layers());
+    EXPECT_EQ(layers->CountLayers(), 1);
+}
+
+} // namespace
