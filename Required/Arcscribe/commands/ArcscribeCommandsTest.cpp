@@ -243,5 +243,79 @@ TEST_F(ArcscribeCommandsTest, ChangeSizeAndPositionMergesOnlyWhatIsNotMixed)
     EXPECT_EQ(Stored(a), beforeA);
 }
 
+// A path whose shape changed: the range is laid on the new shape, by the
+// saved range or by carrying its ends across, and undo gives the bytes back.
+TEST_F(ArcscribeCommandsTest, UpdateDrawingPathsLaysTheRangeOnTheNewShape)
+{
+    struct Case {
+        const char* what;
+        std::vector<ZelPathPoint> shape; // the new path 0
+        bool open;
+        bool16 fromPath;
+        double start, end;
+        bool16 flip;
+    } const cases[] = {
+        {"shorter open path, from the saved range: cut to its length", {Plain(0, 0), Plain(100, 0), Plain(100, 20)}, true, kFalse,
+         10, 120, kFalse},
+        {"longer open path, from the saved range: kept", {Plain(0, 0), Plain(100, 0), Plain(100, 90)}, true, kFalse, 10, 130,
+         kFalse},
+        // (10, 0) and (100, 30) are nearest to (10, 5) and (100, 30) of the new shape.
+        {"moved open path, from the path: each end to its nearest point", {Plain(0, 5), Plain(100, 5), Plain(100, 55)}, true, kTrue,
+         10, 125, kFalse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UID path = PathWithText(2);
+        InterfacePtr<IPathGeometry> shape(m_db, path, IPathGeometry::kDefaultIID);
+        shape->ClearPaths();
+        shape->AppendPath(c.shape, c.open ? kTrue : kFalse);
+        const Bytes moved = Stored(path);
+
+        InterfacePtr<ICommand> update = Make(kZYPUpdateDrawingPathsCmdBoss, {path});
+        InterfacePtr<IBoolData>(update, IBoolData::kDefaultIID)->Set(c.fromPath);
+        ASSERT_EQ(CmdUtils::ProcessCommand(update), 0);
+        const ArcscribeRange& range = *Data(path)->GetRangePtr();
+        EXPECT_NEAR(range.GetStart(), c.start, 1e-6);
+        EXPECT_NEAR(range.GetEnd(), c.end, 1e-6);
+        EXPECT_EQ(range.geometry.GetFlip(), c.flip);
+        EXPECT_EQ(range.geometry.GetPoints().size(), c.shape.size());
+        EXPECT_EQ(Data(path)->GetOptionsPtr()->GetEffect(), 2);
+        ASSERT_EQ(Undo(), 0);
+        EXPECT_EQ(Stored(path), moved);
+    }
+}
+
+TEST_F(ArcscribeCommandsTest, UpdateDrawingPathsSpreadsTextOverAClosedPathThatOpened)
+{
+    // A closed square with text on part of it, opened at its first point.
+    const UID path = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(100, 0), Plain(100, 100), Plain(0, 100)});
+    InterfacePtr<IPathGeometry> shape(m_db, path, IPathGeometry::kDefaultIID);
+    shape->ClearPaths();
+    shape->AppendPath({Plain(0, 0), Plain(100, 0), Plain(100, 100), Plain(0, 100)}, kFalse);
+    InterfacePtr<IArcscribeData> data = Data(path);
+    data->SetItemUID(NewItem(kArcscribeItemBoss, {Plain(0, 0), Plain(1, 0)}));
+    ArcscribeRange range;
+    range.geometry.SetFromPath(shape);
+    range.SetStart(50);
+    range.SetEnd(150);
+    data->SetRange(range);
+    const bool forward = range.geometry.IsForward();
+    shape->ClearPaths();
+    shape->AppendPath({Plain(0, 0), Plain(100, 0), Plain(100, 100), Plain(0, 100)}, kTrue);
+
+    InterfacePtr<ICommand> update = Make(kZYPUpdateDrawingPathsCmdBoss, {path});
+    InterfacePtr<IBoolData>(update, IBoolData::kDefaultIID)->Set(kFalse);
+    ASSERT_EQ(CmdUtils::ProcessCommand(update), 0);
+    const ArcscribeRange& now = *data->GetRangePtr();
+    EXPECT_TRUE(now.geometry.IsOpen());
+    EXPECT_NEAR(now.geometry.GetTextLength(), 300, 1e-9) << "the whole open path";
+    EXPECT_EQ(now.geometry.IsForward(), forward) << "the text keeps its way round";
+
+    // Nothing with type-on-path data in the list: no step of its own.
+    InterfacePtr<ICommand> none = Make(kZYPUpdateDrawingPathsCmdBoss, {m_spread});
+    ASSERT_EQ(CmdUtils::ProcessCommand(none), 0);
+    EXPECT_EQ(none->GetUndoability(), ICommand::kAutoUndo);
+}
+
 } // namespace
 } // namespace arcscribe

@@ -13,6 +13,7 @@ constexpr ClassID kZYPMarkChangeDamageCmdBoss{0xb31c};
 constexpr ClassID kZYPNamelessCmdBoss{0xb31e};
 constexpr ClassID kZYPPickUpAttributesCmdBoss{0xb329};
 constexpr ClassID kZYPApplyAttributesCmdBoss{0xb32a};
+constexpr ClassID kZYPUpdateDrawingPathsCmdBoss{0xb31f};
 
 // Their ICommand implementations.
 constexpr ImplementationID kZYPChangeSizeAndPositionCmdImpl{0xb311};
@@ -22,6 +23,7 @@ constexpr ImplementationID kZYPMarkChangeDamageCmdImpl{0xb32a};
 constexpr ImplementationID kZYPNamelessCmdImpl{0xb32c};
 constexpr ImplementationID kZYPPickUpAttributesCmdImpl{0xb33d};
 constexpr ImplementationID kZYPApplyAttributesCmdImpl{0xb33e};
+constexpr ImplementationID kZYPUpdateDrawingPathsCmdImpl{0xb32d};
 
 // Command data.
 constexpr ImplementationID kZYPPathTypeCmdDataImpl{0xb30c};
