@@ -2,7 +2,15 @@
 // click picks (the start bracket giving way near the path's start), the
 // port state that fills the box, and the drawing itself at 100 % and 200 %.
 #include "Platform/Blitwell/testing/Goldens.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IPathGeometry.h"
+#include "Platform/Win32/TempFolder.h"
+#include "Required/Arcscribe/ArcscribeIDs.h"
 #include "Platform/Public/IImages.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -12,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace arcscribe {
@@ -256,6 +265,79 @@ TEST_F(BracketDrawingTest, BracketsAtOneHundredAndTwoHundredPercent)
             EXPECT_LT(redBox.right, 0) << "red only for overset text";
         }
     }
+}
+
+// The text's adornment on a path with the module loaded: added by the
+// host's command, drawn after the path, and for a path without a ghost
+// spline neither drawing nor widening anything.
+class TextAdornmentTest : public ::testing::Test {
+protected:
+    TextAdornmentTest()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        const host::LoadResult r = m_host.LoadPlugIn(ARCSCRIBE_MODULE);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(m_host.StartUp(), "");
+        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        EXPECT_EQ(m_files->New(&m_doc), 0);
+        m_db = m_doc.GetDataBase();
+        m_spread = host::NewSpread(m_db, ZelRect{0, 0, 240, 120}, 1);
+    }
+    ~TextAdornmentTest() override
+    {
+        m_files->Close(m_doc, 0, kFalse, kTrue);
+        m_files = {};
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    blitwell_testing::RGBImage DrawSpread()
+    {
+        blitwell_testing::RGBImage image;
+        image.width = 240;
+        image.height = 120;
+        image.rgb.assign(size_t(image.width) * size_t(image.height) * 3, 255);
+        InterfacePtr<IOffscreen> offscreen(CreateObjectTyped<IOffscreen>(kOffscreenBoss));
+        if (!offscreen || !offscreen->Create(image.rgb.data(), image.width, image.height, image.width * 3, 3))
+            return {};
+        offscreen->SetDrawingSettings(m_db, 72, nullptr);
+        offscreen->DrawItem(UIDRef(m_db, m_spread), ZelMatrix(), ZelRect{0, 0, 240, 120}, 0);
+        offscreen->Finish();
+        return image;
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_files;
+    UIDRef m_doc;
+    IDataBase* m_db = nullptr;
+    UID m_spread = kInvalidUID;
+};
+
+TEST_F(TextAdornmentTest, APathWithoutAGhostSplineDrawsAndWidensNothing)
+{
+    const UID path = m_db->NewUID(kSplineItemBoss);
+    InterfacePtr<IHierarchy>(m_db, m_spread, IHierarchy::kDefaultIID)->AddChild(path);
+    InterfacePtr<IPathGeometry>(m_db, path, IPathGeometry::kDefaultIID)->AppendPath({Plain(20, 60), Plain(220, 60)}, kTrue);
+    const blitwell_testing::RGBImage before = DrawSpread();
+
+    InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kAddAdornmentCmdBoss));
+    InterfacePtr<IClassIDData>(add, IClassIDData::kDefaultIID)->Set(kArcscribeAdornmentBoss);
+    add->SetItemList(UIDList(m_db, {path}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(add), 0);
+    EXPECT_TRUE(InterfacePtr<IAdornmentList>(m_db, path, IAdornmentList::kDefaultIID)->HasAdornment(kArcscribeAdornmentBoss));
+
+    InterfacePtr<IAdornmentShape> shape(CreateObjectTyped<IAdornmentShape>(kArcscribeAdornmentBoss));
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->GetDrawOrder(), IAdornmentShape::kAfterShape);
+    InterfacePtr<IZelUnknown> item(m_db, path, IID_IZELUNKNOWN);
+    ZelRect painted{};
+    shape->GetPaintedBBox(item, &painted, ZelRect{20, 60, 220, 60}, ZelMatrix::Scaling(2, 2));
+    EXPECT_EQ(painted, (ZelRect{40, 120, 440, 120}));
+
+    const blitwell_testing::RGBImage after = DrawSpread();
+    ASSERT_GT(after.width, 0);
+    EXPECT_EQ(after.rgb, before.rgb);
 }
 
 } // namespace
