@@ -165,6 +165,15 @@ public:
     bool16 WillDraw(IZelUnknown*, int32_t, GraphicsData*, int32_t) override { return kTrue; }
 };
 
+// The commands that add an adornment class to page items (their item list;
+// IClassIDData 0x16c the class) and take it off again: 0x2c3b and 0x2c3c for
+// adornments that draw with their item (flag 1), 0x2c3d and 0x2c3e for the
+// handle adornments of a selected item (flag 2, drawn by the selection).
+constexpr ClassID kAddAdornmentCmdBoss{0x2c3b};
+constexpr ClassID kRemoveAdornmentCmdBoss{0x2c3c};
+constexpr ClassID kAddHandleAdornmentCmdBoss{0x2c3d};
+constexpr ClassID kRemoveHandleAdornmentCmdBoss{0x2c3e};
+
 // The adornments of a page item, by class (persistent).
 class IAdornmentList : public IZelUnknown {
 public:

@@ -23,3 +23,7 @@ constexpr ClassID kSetZYPOptionsCmdBoss{0xb30f};
 // A scratch path (the host's IPathGeometry 0x162b only): paths copied out
 // of an item or handed to the offset service.
 constexpr ClassID kArcscribeScratchPathBoss{0xb31d};
+
+// The text of a path drawn as the path's adornment.
+constexpr ClassID kArcscribeAdornmentBoss{0xb316};
+constexpr ImplementationID kArcscribeAdornmentImpl{0xb31c};

@@ -8,6 +8,7 @@ void RegisterPageItemDrawing(HostRegistrar& r);
 void RegisterWindows(HostRegistrar& r);
 std::string DefineWindowClasses(HostRegistrar& r);
 std::string RegisterImageCache(HostRegistrar& r);
+std::string RegisterAdornmentCommands(HostRegistrar& r);
 
 std::string RegisterLayoutPart(HostRegistrar& r)
 {
@@ -15,6 +16,7 @@ std::string RegisterLayoutPart(HostRegistrar& r)
     RegisterWindows(r);
     std::string e = DefineWindowClasses(r);
     e += RegisterImageCache(r);
+    e += RegisterAdornmentCommands(r);
     e += r.Class(kItemWalkerBoss, kInvalidClass, {{IItemWalker::kDefaultIID.Get(), kItemWalkerImpl.Get()}});
     return e;
 }

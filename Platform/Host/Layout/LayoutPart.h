@@ -27,6 +27,10 @@ constexpr ImplementationID kImageCacheImpl{0xfff2};
 constexpr ImplementationID kImageCacheEntryImpl{0xfff3};
 constexpr ImplementationID kLayoutPasteHelperProviderImpl{0xf12}; // service kLayoutPasteHelperService
 constexpr ClassID kLayoutViewBoss{0xffe6};
+constexpr ImplementationID kAddAdornmentCmdImpl{0x7fa01};
+constexpr ImplementationID kRemoveAdornmentCmdImpl{0x7fa02};
+constexpr ImplementationID kAddHandleAdornmentCmdImpl{0x7fa03};
+constexpr ImplementationID kRemoveHandleAdornmentCmdImpl{0x7fa04};
 
 // Empty text on success. Registers after the documents and images layers.
 std::string RegisterLayoutPart(HostRegistrar& registrar);

@@ -27,6 +27,7 @@ constexpr ZelIID kPathItemObserverIID{0xb30a};
 // The item's own observer.
 constexpr ZelIID kItemObserverIID{0x11a};
 constexpr int32_t kDefaultPointSize = 12;
+constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 // The path item has no stroke of its own here: the offset's corners are
 // those of a path without graphic attributes.
 constexpr int32_t kMiterJoin = 0;
@@ -204,11 +205,27 @@ public:
         Placement().ComputeGlyphPlacements(glyph, widths, r, shift, out);
     }
 
-    bool16 GetBracketLine(double, bool16, ZelPoint out[2]) override
+    // The two ends of a bracket line across the text band at an offset from
+    // the start (from the end when mirrored), for the align option and a
+    // first line of the default size.
+    bool16 GetBracketLine(double offset, bool16 mirrored, ZelPoint out[2]) override
     {
-        if (out)
-            out[0] = out[1] = ZelPoint{0, 0};
-        return kFalse;
+        if (!out)
+            return kFalse;
+        out[0] = out[1] = ZelPoint{0, 0};
+        const ArcscribePathGeometry& g = m_range.geometry;
+        if (mirrored)
+            offset = g.GetTotalLength() - offset;
+        if (offset < -kEpsilon)
+            return kFalse;
+        double angle = 0;
+        const ZelPoint at = g.PointAtOffset(offset, &angle);
+        double first = 0, second = 0;
+        AlignOffsets(m_options.GetAlign(), -kDefaultPointSize * 0.8, kDefaultPointSize * 0.2, &first, &second);
+        const double c = std::cos(angle * kDegreesToRadians), sn = std::sin(angle * kDegreesToRadians);
+        out[0] = ZelPoint{double(at.x) - sn * first, double(at.y) + c * first};
+        out[1] = ZelPoint{double(at.x) - sn * second, double(at.y) + c * second};
+        return kTrue;
     }
 
     ZelMatrix ComputeGlyphMatrix(double x) override { return Placement().GlyphMatrixAt(x); }

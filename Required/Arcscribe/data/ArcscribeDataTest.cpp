@@ -196,6 +196,46 @@ TEST_F(ArcscribeDataTest, OptionsAndRangesChangeOnlyWhatDiffers)
     EXPECT_EQ(out.GetEffect(), 1);
 }
 
+// A bracket line spans the text band of the align option across the path at
+// an offset; mirrored, the offset counts from the far end.
+TEST_F(ArcscribeDataTest, BracketLinesSpanTheBandOfTheAlignOption)
+{
+    const UID path = NewItem(kSplineItemBoss, {Plain(0, 50), Plain(200, 50)});
+    InterfacePtr<IArcscribeData> data = Data(path);
+    ArcscribeRange range;
+    range.geometry.SetFromPath(InterfacePtr<IPathGeometry>(m_db, path, IPathGeometry::kDefaultIID));
+    range.SetStart(0);
+    range.SetEnd(200);
+    data->SetRange(range);
+    struct Case {
+        const char* what;
+        int32_t align;
+        double offset;
+        bool16 mirrored;
+        bool16 ok;
+        double x, y0, y1;
+    } const cases[] = {
+        {"baseline: the descent below, the ascent above", kAlignBaseline, 30, kFalse, kTrue, 30, 52.4, 40.4},
+        {"ascender: the band hangs below the path", kAlignAscender, 30, kFalse, kTrue, 30, 62, 50},
+        {"descender: the band stands on the path", kAlignDescender, 30, kFalse, kTrue, 30, 50, 38},
+        {"centre", kAlignCenter, 30, kFalse, kTrue, 30, 56, 44},
+        {"mirrored: from the far end", kAlignBaseline, 30, kTrue, kTrue, 170, 52.4, 40.4},
+        {"before the start", kAlignBaseline, -0.5, kFalse, kFalse, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data->SetOptions(ArcscribeOptions(1, c.align, 3, 0, 0), kFalse);
+        ZelPoint line[2];
+        ASSERT_EQ(data->GetBracketLine(c.offset, c.mirrored, line), c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_NEAR(line[0].x, c.x, 1e-9);
+        EXPECT_NEAR(line[1].x, c.x, 1e-9);
+        EXPECT_NEAR(line[0].y, c.y0, 1e-9);
+        EXPECT_NEAR(line[1].y, c.y1, 1e-9);
+    }
+}
+
 TEST_F(ArcscribeDataTest, WorkspacesStartWithValidDefaultsAndReadOnlyValidOnes)
 {
     ExpectOptions(*AppDefaults()->GetPtr(), 1, 4, 3, 0, 0);

@@ -126,17 +126,27 @@ bool PathPlacement::HitTestText(const ZelPoint& p, double tolerance, double top,
     if (!m_range.IsInRange(s))
         return false;
     double high = 0, low = 0;
-    switch (m_options.GetAlign()) {
-    case kAlignAscender: high = bottom - top, low = 0; break;
-    case kAlignDescender: high = 0, low = top - bottom; break;
-    case kAlignBaseline: high = bottom, low = top; break;
-    default: high = (bottom - top) / 2, low = (top - bottom) / 2; break;
-    }
+    AlignOffsets(m_options.GetAlign(), top, bottom, &high, &low);
     double angle = 0;
     const ZelPoint base = m_range.PointAtLength(s, &angle);
     const double c = std::cos(angle * kDegrees), sn = std::sin(angle * kDegrees);
     auto turned = [&](double y) { return ZelPoint{double(base.x) - sn * y, double(base.y) + c * y}; };
     return DistanceToSegment(p, turned(high), turned(low)) <= tolerance + kEpsilon;
+}
+
+void AlignOffsets(int32_t align, double top, double bottom, double* first, double* second)
+{
+    double high = 0, low = 0;
+    switch (align) {
+    case kAlignAscender: high = bottom - top, low = 0; break;
+    case kAlignDescender: high = 0, low = top - bottom; break;
+    case kAlignBaseline: high = bottom, low = top; break;
+    default: high = (bottom - top) / 2, low = (top - bottom) / 2; break;
+    }
+    if (first)
+        *first = high;
+    if (second)
+        *second = low;
 }
 
 double AlignShift(int32_t align, double top, double bottom, const double offsets[6], bool japaneseInterface)

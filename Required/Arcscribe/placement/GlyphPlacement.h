@@ -76,6 +76,11 @@ private:
     std::unique_ptr<ArcscribeEffect> m_effect;
 };
 
+// The two ends (first, second) across the path of the text band for an align
+// value, from the first line's top (negative) and bottom: what a hit on the
+// text tests and what a bracket line spans.
+void AlignOffsets(int32_t align, double top, double bottom, double* first, double* second);
+
 // The vertical shift of the baseline for an align value: line top and
 // bottom (top negative), the line's offset of each numbered baseline kind
 // (0 Roman, 1 centre, 2 em box bottom, 3 em box top, 4 ICF bottom, 5 ICF top)

@@ -1,0 +1,321 @@
+// The commands that link path items to their type-on-path items and change
+// the options and ranges of type on paths, with the module loaded into a
+// host: what each changes, and that undo gives back the stored bytes.
+#include "Platform/Host/Database/MemoryStream.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+#include "Required/Arcscribe/commands/CommandIDs.h"
+#include "Required/Arcscribe/commands/ICommandData.h"
+#include "Required/Arcscribe/data/IArcscribeData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace arcscribe {
+namespace {
+
+ZelPathPoint Plain(double x, double y) { return ZelPathPoint(ZelPoint{x, y}); }
+using Bytes = std::vector<uint8_t>;
+
+class ArcscribeCommandsTest : public ::testing::Test {
+protected:
+    ArcscribeCommandsTest()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        const host::LoadResult r = m_host.LoadPlugIn(ARCSCRIBE_MODULE);
+        EXPECT_TRUE(r.ok) << r.error;
+        const host::LoadResult offsets = m_host.LoadPlugIn(SKIRTLINE_MODULE);
+        EXPECT_TRUE(offsets.ok) << offsets.error;
+        EXPECT_EQ(m_host.StartUp(), "");
+        m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        EXPECT_EQ(m_handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+        m_spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
+    }
+    ~ArcscribeCommandsTest() override
+    {
+        if (m_document.GetDataBase())
+            m_handler->Close(m_document, 0, kFalse, kTrue);
+        m_handler = {};
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+
+    // A page item of class cls on the spread holding one open path, made
+    // inside a command step of its own.
+    UID NewItem(ClassID cls, std::vector<ZelPathPoint> points)
+    {
+        const UID item = m_db->NewUID(cls);
+        InterfacePtr<IHierarchy>(m_db, m_spread, IHierarchy::kDefaultIID)->AddChild(item);
+        InterfacePtr<IPathGeometry>(m_db, item, IPathGeometry::kDefaultIID)->AppendPath(points, kTrue);
+        return item;
+    }
+    // A path along x with text from 10 to 130 linked to a new item.
+    UID PathWithText(int16_t effect, int16_t flip = 0)
+    {
+        const UID path = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(100, 0), Plain(100, 50)});
+        const UID item = NewItem(kArcscribeItemBoss, {Plain(0, 0), Plain(1, 0)});
+        InterfacePtr<IArcscribeData> data = Data(path);
+        data->SetItemUID(item);
+        ArcscribeRange range;
+        range.geometry.SetFromPath(InterfacePtr<IPathGeometry>(m_db, path, IPathGeometry::kDefaultIID));
+        range.SetStart(10);
+        range.SetEnd(130);
+        data->SetRange(range);
+        data->SetOptions(ArcscribeOptions(effect, kAlignBaseline, kToPathTop, 0, flip), kFalse);
+        return path;
+    }
+    InterfacePtr<IArcscribeData> Data(UID item) { return InterfacePtr<IArcscribeData>(m_db, item, IArcscribeData::kDefaultIID); }
+    // What the path's type-on-path data stores.
+    Bytes Stored(UID path)
+    {
+        Bytes bytes;
+        host::MemoryStream out(&bytes);
+        Data(path)->ReadWrite(&out, kArcscribeDataImpl);
+        return bytes;
+    }
+    InterfacePtr<ICommand> Make(ClassID cls, std::vector<UID> items)
+    {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+        EXPECT_TRUE(cmd);
+        if (cmd)
+            cmd->SetItemList(UIDList(m_db, std::move(items)));
+        return cmd;
+    }
+    static int32_t Undo() { return Utils<ICmdUtils>()->Undo(); }
+    static int32_t Redo() { return Utils<ICmdUtils>()->Redo(); }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_handler;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+    UID m_spread = kInvalidUID;
+};
+
+TEST_F(ArcscribeCommandsTest, ConnectLinksInOrderAndUndoGivesTheStoredBytesBack)
+{
+    const UID paths[3] = {NewItem(kSplineItemBoss, {Plain(0, 0), Plain(50, 0)}), NewItem(kSplineItemBoss, {Plain(0, 9), Plain(50, 9)}),
+                          NewItem(kSplineItemBoss, {Plain(0, 19), Plain(50, 19)})};
+    const UID items[2] = {NewItem(kArcscribeItemBoss, {Plain(0, 0), Plain(1, 0)}), NewItem(kArcscribeItemBoss, {Plain(0, 0), Plain(1, 0)})};
+    Bytes before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = Stored(paths[i]);
+
+    InterfacePtr<ICommand> connect = Make(kZYPConnectCmdBoss, {paths[0], paths[1], paths[2]});
+    InterfacePtr<IUIDListData>(connect, IUIDListData::kDefaultIID)->Set(UIDList(m_db, {items[0], items[1]}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(connect), 0);
+    EXPECT_EQ(Data(paths[0])->GetItemUID(), items[0]);
+    EXPECT_EQ(Data(paths[1])->GetItemUID(), items[1]);
+    EXPECT_EQ(Data(paths[2])->GetItemUID(), kInvalidUID) << "past the end of the linked list";
+    EXPECT_EQ(InterfacePtr<IArcscribeItemLink>(m_db, items[1], IArcscribeItemLink::kDefaultIID)->GetPathItemUID(), paths[1]);
+    ZelString name;
+    Utils<ICmdUtils>()->GetUndoName(&name);
+    EXPECT_EQ(name.GetPlatformString(), "Connect main item and ghost spline");
+
+    ASSERT_EQ(Undo(), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Stored(paths[i]), before[i]) << "path " << i;
+    ASSERT_EQ(Redo(), 0);
+    EXPECT_EQ(Data(paths[1])->GetItemUID(), items[1]);
+
+    // An empty linked list: nothing to do, and no step of its own.
+    InterfacePtr<ICommand> none = Make(kZYPConnectCmdBoss, {paths[2]});
+    ASSERT_EQ(CmdUtils::ProcessCommand(none), 0);
+    EXPECT_EQ(none->GetUndoability(), ICommand::kAutoUndo);
+}
+
+TEST_F(ArcscribeCommandsTest, DisconnectUndoneRestoresEveryLink)
+{
+    const UID a = PathWithText(2), b = PathWithText(3);
+    const UID itemA = Data(a)->GetItemUID(), itemB = Data(b)->GetItemUID();
+    const Bytes beforeA = Stored(a), beforeB = Stored(b);
+
+    InterfacePtr<ICommand> disconnect = Make(kZYPDisconnectCmdBoss, {a, b});
+    InterfacePtr<IUIDListData>(disconnect, IUIDListData::kDefaultIID)->Set(UIDList(m_db, {itemA, itemB}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(disconnect), 0);
+    EXPECT_EQ(Data(a)->GetItemUID(), kInvalidUID);
+    EXPECT_EQ(Data(b)->GetItemUID(), kInvalidUID);
+    EXPECT_EQ(InterfacePtr<IArcscribeItemLink>(m_db, itemA, IArcscribeItemLink::kDefaultIID)->GetPathItemUID(), kInvalidUID);
+
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_EQ(Stored(a), beforeA);
+    EXPECT_EQ(Stored(b), beforeB);
+    EXPECT_EQ(InterfacePtr<IArcscribeItemLink>(m_db, itemB, IArcscribeItemLink::kDefaultIID)->GetPathItemUID(), b);
+}
+
+TEST_F(ArcscribeCommandsTest, ApplyingFlipReversesTheRangeAndUndoGivesTheBytesBack)
+{
+    const UID path = PathWithText(2);
+    const Bytes before = Stored(path);
+    InterfacePtr<ICommand> apply = Make(kZYPApplyAttributesCmdBoss, {path, m_spread});
+    EXPECT_EQ(apply->GetItemList()->Length(), 1) << "only paths with type-on-path data stay";
+    InterfacePtr<IZYPOptionsCmdData>(apply, IZYPOptionsCmdData::kDefaultIID)->Set(kAlignBaseline, kToPathTop, 2, 0, 1);
+    ASSERT_EQ(CmdUtils::ProcessCommand(apply), 0);
+
+    InterfacePtr<IArcscribeData> data = Data(path);
+    EXPECT_EQ(data->GetOptionsPtr()->GetFlip(), 1);
+    EXPECT_EQ(data->GetRangePtr()->geometry.GetFlip(), kTrue);
+    EXPECT_DOUBLE_EQ(data->GetRangePtr()->GetStart(), 130) << "the same stretch, read the other way";
+    EXPECT_DOUBLE_EQ(data->GetRangePtr()->GetEnd(), 10);
+    EXPECT_NE(Stored(path), before);
+
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_EQ(Stored(path), before);
+    ASSERT_EQ(Redo(), 0);
+    EXPECT_DOUBLE_EQ(Data(path)->GetRangePtr()->GetStart(), 130);
+
+    // With nothing in its list the command is no step of its own.
+    InterfacePtr<ICommand> none = Make(kZYPApplyAttributesCmdBoss, {m_spread});
+    ASSERT_EQ(CmdUtils::ProcessCommand(none), 0);
+    EXPECT_EQ(none->GetUndoability(), ICommand::kAutoUndo);
+}
+
+TEST_F(ArcscribeCommandsTest, PickUpReadsOnePathOrTheDefaults)
+{
+    const UID withText = PathWithText(5);
+    const UID bare = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(50, 0)});
+    struct Case {
+        const char* what;
+        std::vector<UID> items;
+        int32_t effect; // what the data holds after
+        bool step;
+    } const cases[] = {
+        {"a path with text", {withText}, 5, true},
+        {"a path without text: the application's defaults", {bare}, 1, true},
+        {"two paths: nothing", {withText, bare}, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<ICommand> pick = Make(kZYPPickUpAttributesCmdBoss, c.items);
+        InterfacePtr<IZYPOptionsCmdData> data(pick, IZYPOptionsCmdData::kDefaultIID);
+        data->SetEffect(4);
+        ASSERT_EQ(CmdUtils::ProcessCommand(pick), 0);
+        EXPECT_EQ(data->GetEffect(), c.effect);
+        EXPECT_EQ(pick->GetUndoability() == ICommand::kRegularUndo, c.step);
+    }
+}
+
+TEST_F(ArcscribeCommandsTest, ChangeSizeAndPositionMergesOnlyWhatIsNotMixed)
+{
+    const UID a = PathWithText(2), b = PathWithText(4);
+    const Bytes beforeA = Stored(a), beforeB = Stored(b);
+
+    InterfacePtr<ICommand> change = Make(kZYPChangeSizeAndPositionCmdBoss, {a, b});
+    InterfacePtr<IZYPRangeCmdData> data(change, IZYPRangeCmdData::kDefaultIID);
+    ArcscribeOptions effect3 = ArcscribeOptions::Mixed();
+    effect3.SetEffect(3);
+    data->SetOptions(effect3);
+    data->SetMerge(1);
+    ASSERT_EQ(CmdUtils::ProcessCommand(change), 0);
+    for (UID path : {a, b}) {
+        const ArcscribeOptions& o = *Data(path)->GetOptionsPtr();
+        EXPECT_EQ(o.GetEffect(), 3);
+        EXPECT_EQ(o.GetToPath(), kToPathTop) << "mixed fields keep the path's own";
+    }
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_EQ(Stored(a), beforeA);
+    EXPECT_EQ(Stored(b), beforeB);
+    EXPECT_EQ(Data(b)->GetOptionsPtr()->GetEffect(), 4);
+
+    // A plain range change: the range is the data's, mixed options keep
+    // the path's.
+    InterfacePtr<ICommand> move = Make(kZYPChangeSizeAndPositionCmdBoss, {a});
+    InterfacePtr<IZYPRangeCmdData> moved(move, IZYPRangeCmdData::kDefaultIID);
+    ArcscribeRange range = *Data(a)->GetRangePtr();
+    range.SetStart(40);
+    range.SetEnd(90);
+    moved->SetRange(range);
+    ASSERT_EQ(CmdUtils::ProcessCommand(move), 0);
+    EXPECT_DOUBLE_EQ(Data(a)->GetRangePtr()->GetStart(), 40);
+    EXPECT_EQ(Data(a)->GetOptionsPtr()->GetEffect(), 2);
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_EQ(Stored(a), beforeA);
+}
+
+// A path whose shape changed: the range is laid on the new shape, by the
+// saved range or by carrying its ends across, and undo gives the bytes back.
+TEST_F(ArcscribeCommandsTest, UpdateDrawingPathsLaysTheRangeOnTheNewShape)
+{
+    struct Case {
+        const char* what;
+        std::vector<ZelPathPoint> shape; // the new path 0
+        bool open;
+        bool16 fromPath;
+        double start, end;
+        bool16 flip;
+    } const cases[] = {
+        {"shorter open path, from the saved range: cut to its length", {Plain(0, 0), Plain(100, 0), Plain(100, 20)}, true, kFalse,
+         10, 120, kFalse},
+        {"longer open path, from the saved range: kept", {Plain(0, 0), Plain(100, 0), Plain(100, 90)}, true, kFalse, 10, 130,
+         kFalse},
+        // (10, 0) and (100, 30) are nearest to (10, 5) and (100, 30) of the new shape.
+        {"moved open path, from the path: each end to its nearest point", {Plain(0, 5), Plain(100, 5), Plain(100, 55)}, true, kTrue,
+         10, 125, kFalse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UID path = PathWithText(2);
+        InterfacePtr<IPathGeometry> shape(m_db, path, IPathGeometry::kDefaultIID);
+        shape->ClearPaths();
+        shape->AppendPath(c.shape, c.open ? kTrue : kFalse);
+        const Bytes moved = Stored(path);
+
+        InterfacePtr<ICommand> update = Make(kZYPUpdateDrawingPathsCmdBoss, {path});
+        InterfacePtr<IBoolData>(update, IBoolData::kDefaultIID)->Set(c.fromPath);
+        ASSERT_EQ(CmdUtils::ProcessCommand(update), 0);
+        const ArcscribeRange& range = *Data(path)->GetRangePtr();
+        EXPECT_NEAR(range.GetStart(), c.start, 1e-6);
+        EXPECT_NEAR(range.GetEnd(), c.end, 1e-6);
+        EXPECT_EQ(range.geometry.GetFlip(), c.flip);
+        EXPECT_EQ(range.geometry.GetPoints().size(), c.shape.size());
+        EXPECT_EQ(Data(path)->GetOptionsPtr()->GetEffect(), 2);
+        ASSERT_EQ(Undo(), 0);
+        EXPECT_EQ(Stored(path), moved);
+    }
+}
+
+TEST_F(ArcscribeCommandsTest, UpdateDrawingPathsSpreadsTextOverAClosedPathThatOpened)
+{
+    // A closed square with text on part of it, opened at its first point.
+    const UID path = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(100, 0), Plain(100, 100), Plain(0, 100)});
+    InterfacePtr<IPathGeometry> shape(m_db, path, IPathGeometry::kDefaultIID);
+    shape->ClearPaths();
+    shape->AppendPath({Plain(0, 0), Plain(100, 0), Plain(100, 100), Plain(0, 100)}, kFalse);
+    InterfacePtr<IArcscribeData> data = Data(path);
+    data->SetItemUID(NewItem(kArcscribeItemBoss, {Plain(0, 0), Plain(1, 0)}));
+    ArcscribeRange range;
+    range.geometry.SetFromPath(shape);
+    range.SetStart(50);
+    range.SetEnd(150);
+    data->SetRange(range);
+    const bool forward = range.geometry.IsForward();
+    shape->ClearPaths();
+    shape->AppendPath({Plain(0, 0), Plain(100, 0), Plain(100, 100), Plain(0, 100)}, kTrue);
+
+    InterfacePtr<ICommand> update = Make(kZYPUpdateDrawingPathsCmdBoss, {path});
+    InterfacePtr<IBoolData>(update, IBoolData::kDefaultIID)->Set(kFalse);
+    ASSERT_EQ(CmdUtils::ProcessCommand(update), 0);
+    const ArcscribeRange& now = *data->GetRangePtr();
+    EXPECT_TRUE(now.geometry.IsOpen());
+    EXPECT_NEAR(now.geometry.GetTextLength(), 300, 1e-9) << "the whole open path";
+    EXPECT_EQ(now.geometry.IsForward(), forward) << "the text keeps its way round";
+
+    // Nothing with type-on-path data in the list: no step of its own.
+    InterfacePtr<ICommand> none = Make(kZYPUpdateDrawingPathsCmdBoss, {m_spread});
+    ASSERT_EQ(CmdUtils::ProcessCommand(none), 0);
+    EXPECT_EQ(none->GetUndoability(), ICommand::kAutoUndo);
+}
+
+} // namespace
+} // namespace arcscribe

@@ -1,0 +1,35 @@
+// IDs of the type-on-path commands and their data.
+#pragma once
+
+#include "Required/Arcscribe/ArcscribeIDs.h"
+
+// Command classes.
+constexpr ClassID kZYPChangeSizeAndPositionCmdBoss{0xb30c};
+constexpr ClassID kZYPConnectCmdBoss{0xb31a};
+constexpr ClassID kZYPDisconnectCmdBoss{0xb31b};
+constexpr ClassID kZYPMarkChangeDamageCmdBoss{0xb31c};
+// Observers of path items refuse this one while type on a path is in the
+// way; it does nothing itself.
+constexpr ClassID kZYPNamelessCmdBoss{0xb31e};
+constexpr ClassID kZYPPickUpAttributesCmdBoss{0xb329};
+constexpr ClassID kZYPApplyAttributesCmdBoss{0xb32a};
+constexpr ClassID kZYPUpdateDrawingPathsCmdBoss{0xb31f};
+
+// Their ICommand implementations.
+constexpr ImplementationID kZYPChangeSizeAndPositionCmdImpl{0xb311};
+constexpr ImplementationID kZYPConnectCmdImpl{0xb326};
+constexpr ImplementationID kZYPDisconnectCmdImpl{0xb327};
+constexpr ImplementationID kZYPMarkChangeDamageCmdImpl{0xb32a};
+constexpr ImplementationID kZYPNamelessCmdImpl{0xb32c};
+constexpr ImplementationID kZYPPickUpAttributesCmdImpl{0xb33d};
+constexpr ImplementationID kZYPApplyAttributesCmdImpl{0xb33e};
+constexpr ImplementationID kZYPUpdateDrawingPathsCmdImpl{0xb32d};
+
+// Command data.
+constexpr ImplementationID kZYPPathTypeCmdDataImpl{0xb30c};
+constexpr ImplementationID kZYPRangeCmdDataImpl{0xb312};
+constexpr ImplementationID kZYPDrawingPathCmdDataImpl{0xb32e};
+constexpr ImplementationID kZYPItemRefCmdDataImpl{0xb33a};
+
+// The protocol on which path items hear that they lose their text.
+constexpr ZelIID kArcscribeLinkProtocol{0x2c20};
