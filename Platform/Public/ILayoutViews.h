@@ -18,7 +18,7 @@ constexpr ClassID kLayoutWindowBoss{0x12b};
 // The service of the paste helpers (IScrapSuiteHelper 0x7515) that paste
 // onto the layout (host-private); the host's provider implementation 0xf12
 // serves a plug-in's helper class.
-constexpr ServiceID kLayoutPasteHelperService{0x7fa01};
+constexpr ServiceID kLayoutPasteHelperService{0x7fa05};
 
 // What a view tells after it drew (host-private 0x7fa00): the drawing's
 // graphics data (the view's port, pasteboard points to its pixels), so that
