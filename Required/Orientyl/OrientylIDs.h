@@ -111,3 +111,7 @@ constexpr ImplementationID kAsianDocResponderImpl{0x42cb};
 // ICJKStrand.h): the strand itself and its ruby runs.
 constexpr ImplementationID kAsianStrandImpl{0x4216};
 constexpr ImplementationID kAsianRunDataImpl{0x4217};
+
+// The conversion of older documents' CJK data.
+constexpr ClassID kAsianConversionProviderBoss{0x4298};
+constexpr ImplementationID kAsianConversionProviderImpl{0x422f};
