@@ -1,9 +1,12 @@
 // How the CJK story strand's cost grows with the story: stories of 10^4,
 // 10^5 and 10^6 characters with a ruby group of three characters every 20
 // (so the strand holds a run per ten characters), then, at random places,
-// one character typed (its undo taken and dropped), one deleted, and ruby
-// applied to three characters; each timed per operation. An edit that costs
-// what it touches gives about the same time at every size.
+// one character typed, one deleted, and ruby applied to three characters,
+// each undone at once (so the runs stay as many: typing inside a group
+// turns it plain, and its undo makes it a group again); and typing in the
+// same story without the strand, for the text model's own share. Each timed
+// per edit and undo. An edit that costs what it touches gives about the
+// same time at every size.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 10^3 and 10^4 characters.
 #include "Platform/Host/Program/HostParts.h"
@@ -77,40 +80,41 @@ struct Story {
     AttributeBossList ruby;
 };
 
-enum Edit { kType, kDelete, kApply };
+enum Edit { kType, kDelete, kApply, kTypeWithoutStrand };
 
 void BM_StrandEdit(benchmark::State& state)
 {
     const auto length = int32_t(state.range(0));
     const auto edit = Edit(state.range(1));
     Story story;
-    story.Fill(length);
+    if (edit == kTypeWithoutStrand)
+        story.model->Insert(0, WideString(std::u16string(size_t(length - 1), u'\u6f22')));
+    else
+        story.Fill(length);
     std::mt19937 random(42);
     const WideString one(u"\u304b");
     for (auto _ : state) {
-        const int32_t total = story.model->TotalLength();
-        const int32_t at = int32_t(random() % uint32_t(total - 4));
+        const int32_t at = int32_t(random() % uint32_t(length - 4));
+        std::unique_ptr<UndoInfo> undo;
         switch (edit) {
         case kType:
-            benchmark::DoNotOptimize(story.model->Insert(at, one));
-            break;
-        case kDelete:
-            benchmark::DoNotOptimize(story.model->Delete(at, 1));
-            story.model->Insert(at, one); // keep the length
-            break;
+        case kTypeWithoutStrand: undo = story.model->Insert(at, one); break;
+        case kDelete: undo = story.model->Delete(at, 1); break;
         case kApply: {
             int32_t start = at, count = 3;
-            benchmark::DoNotOptimize(story.runs->ApplyRuby(&start, &count, &story.ruby, kFalse, kTrue));
+            undo = story.runs->ApplyRuby(&start, &count, &story.ruby, kFalse, kTrue);
             break;
         }
         }
+        if (undo)
+            undo->Undo();
     }
-    state.counters["runs"] = story.runs->CountRuns();
+    state.counters["runs"] = story.runs ? story.runs->CountRuns() : 0;
 }
 
 void Sizes(benchmark::internal::Benchmark* b)
 {
-    for (int edit : {kType, kDelete, kApply})
+    for (int edit : {kType, kDelete, kApply, kTypeWithoutStrand})
         for (int64_t n : Smoke() ? std::vector<int64_t>{1000, 10000} : std::vector<int64_t>{10000, 100000, 1000000})
             b->Args({n, edit});
 }
