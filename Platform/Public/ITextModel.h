@@ -120,6 +120,14 @@ public:
     // outside the pasted text (null for nothing): the insertion's own record
     // takes the pasted text's share out and in with it.
     virtual std::unique_ptr<UndoInfo> PastePiece(int32_t, int32_t, const StrandPiece*) { return nullptr; }
+    // 12: what the last TextInserted changed beside the inserted text (a
+    // strand that keeps spans may have to give one up: text typed inside a
+    // span that must stay whole), as a record that puts it back once the
+    // text is gone again; null for nothing. The story's direct insert,
+    // paste and undelete take it right after telling the strand, so their
+    // undo gives back the runs as they were; a TextInserted forgets any
+    // record not taken before it.
+    virtual std::unique_ptr<UndoInfo> TakeEditUndo() { return nullptr; }
 
 protected:
     ~IStrand() = default;
@@ -183,7 +191,9 @@ public:
     virtual std::unique_ptr<UndoInfo> Replace(int32_t index, int32_t count, const WideString& text) = 0;
     // 32: a copy's characters inserted at index (as Insert), then each
     // strand of the copy's classes given its piece, so the text keeps its
-    // styles and overrides; from a story of another database only the
+    // styles and overrides; a story that lacks a strand of a piece's class
+    // gets one first (AddStrand, after the characters went in), which the
+    // paste's undo takes out again; from a story of another database only the
     // characters come (its styles are that database's). Null, nothing
     // changed, when index is outside the story. Undone as one insertion.
     // A copy bound to a dictionary that keeps threads brings them as that

@@ -106,3 +106,12 @@ constexpr ImplementationID kJapaneseLanguageListImpl{0x429d};
 // The repair of documents written by older formats (convert/), after open.
 constexpr ClassID kAsianDocResponderBoss{0x42a0};
 constexpr ImplementationID kAsianDocResponderImpl{0x42cb};
+
+// The CJK story strand (class kAsianStrandBoss 0x420c in the SDK's
+// ICJKStrand.h): the strand itself and its ruby runs.
+constexpr ImplementationID kAsianStrandImpl{0x4216};
+constexpr ImplementationID kAsianRunDataImpl{0x4217};
+
+// The conversion of older documents' CJK data.
+constexpr ClassID kAsianConversionProviderBoss{0x4298};
+constexpr ImplementationID kAsianConversionProviderImpl{0x422f};

@@ -213,13 +213,94 @@ UID TextModel::AddStrand(ClassID kind)
     return uid;
 }
 
+void TextModel::DropStrand(UID uid)
+{
+    for (auto it = m_strands.begin(); it != m_strands.end(); ++it)
+        if (it->uid == uid) {
+            m_strands.erase(it);
+            if (IDataBase* db = ::GetDataBase(this))
+                db->DeleteUID(uid);
+            ZelUnknownDirty();
+            return;
+        }
+}
+
+bool TextModel::RestoreStrand(ClassID kind, UID uid)
+{
+    IDataBase* db = ::GetDataBase(this);
+    for (const StrandEntry& s : m_strands)
+        if (s.kind == kind)
+            return false;
+    if (!db || !db->RecreateUID(uid, kind))
+        return false;
+    InterfacePtr<IStrand> strand(db, uid, IStrand::kDefaultIID);
+    if (!strand) {
+        db->DeleteUID(uid);
+        return false;
+    }
+    strand->SetStory(::GetUID(this));
+    m_strands.push_back({kind, uid});
+    ZelUnknownDirty();
+    return true;
+}
+
+namespace {
+
+// A strand a paste brought into the story: its undo (after the pasted text
+// went) takes it out, its redo (before the text comes back) brings it back
+// under its UID, so the insertion's pieces find it again.
+class StrandAddedUndoer final : public Undoer {
+public:
+    StrandAddedUndoer(const UIDRef& story, ClassID kind, UID strand) : m_story(story), m_kind(kind), m_strand(strand) {}
+    void Undo() override
+    {
+        InterfacePtr<ITextModel> model(m_story, ITextModel::kDefaultIID);
+        if (model && m_present) {
+            static_cast<TextModel*>(model.get())->DropStrand(m_strand);
+            m_present = false;
+        }
+    }
+    void Redo() override
+    {
+        InterfacePtr<ITextModel> model(m_story, ITextModel::kDefaultIID);
+        if (model && !m_present)
+            m_present = static_cast<TextModel*>(model.get())->RestoreStrand(m_kind, m_strand);
+    }
+
+private:
+    UIDRef m_story;
+    ClassID m_kind;
+    UID m_strand;
+    bool m_present = true;
+};
+
+} // namespace
+
+void TextModel::CollectEditUndo(Compound_Undo& into)
+{
+    IDataBase* db = ::GetDataBase(this);
+    for (const StrandEntry& s : m_strands)
+        if (InterfacePtr<IStrand> strand{db, s.uid, IStrand::kDefaultIID})
+            into.AddUndoInfo(strand->TakeEditUndo());
+}
+
+std::unique_ptr<UndoInfo> TextModel::WithEditUndo(std::unique_ptr<UndoInfo> edit)
+{
+    auto strands = std::make_unique<Compound_Undo>();
+    CollectEditUndo(*strands);
+    if (strands->Count() == 0 || !edit)
+        return edit;
+    strands->AddUndoInfo(std::move(edit));
+    return std::make_unique<UndoInfo>(std::move(strands));
+}
+
 std::unique_ptr<UndoInfo> TextModel::Insert(int32_t index, const WideString& text)
 {
     if (index < 0 || index > TotalLength() || text.IsEmpty())
         return nullptr;
     PutText(index, text);
-    return std::make_unique<UndoInfo>(std::make_unique<TextEditUndoer>(::GetUIDRef(this), index, text, true, Pieces(),
-                                                                       kInvalidUID, 0, false));
+    return WithEditUndo(std::make_unique<UndoInfo>(std::make_unique<TextEditUndoer>(
+        ::GetUIDRef(this), index, text, true, Pieces(), kInvalidUID, 0, false)));
 }
 
 // A copy's characters, its strands' pieces by strand class and the threads
@@ -265,7 +346,17 @@ std::unique_ptr<UndoInfo> TextModel::Paste(int32_t index, const CopiedText& copi
     // The insertion's record takes the pasted runs out with the text and
     // gives them back with it; a strand's own record puts back what it
     // changed beside the text, undone before the text goes.
+    // A piece whose strand the story lacks brings its strand, sized to the
+    // story with the pasted text in it; the undo takes it out once the text
+    // is gone (so it comes first in the record, undone last).
     auto all = std::make_unique<Compound_Undo>();
+    for (const auto& [kind, piece] : stretch->pieces) {
+        if (InterfacePtr<IZelUnknown> existing{QueryStrand(kind, IStrand::kDefaultIID)})
+            continue;
+        if (const UID added = AddStrand(kind); added != kInvalidUID)
+            all->AddUndoInfo(std::make_unique<UndoInfo>(
+                std::make_unique<StrandAddedUndoer>(::GetUIDRef(this), kind, added)));
+    }
     all->AddUndoInfo(std::move(undo));
     for (const auto& [kind, piece] : stretch->pieces)
         if (InterfacePtr<IStrand> strand{static_cast<IStrand*>(QueryStrand(kind, IStrand::kDefaultIID))})
@@ -410,7 +501,7 @@ std::unique_ptr<UndoInfo> TextModel::Undelete(int32_t index, UndeleteInfo* info,
     }
     RestorePieces(index, length, stretch->pieces);
     stretch->pieces.clear();
-    return std::make_unique<UndoInfo>(std::make_unique<UndeleteUndoer>(::GetUIDRef(this), index, length));
+    return WithEditUndo(std::make_unique<UndoInfo>(std::make_unique<UndeleteUndoer>(::GetUIDRef(this), index, length)));
 }
 
 std::unique_ptr<UndoInfo> TextModel::HandOnThreadKeys(UID dictionary, int32_t index, const std::vector<int32_t>& keys,

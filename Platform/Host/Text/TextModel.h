@@ -106,6 +106,19 @@ private:
 
     // A bound copy's paste: its threads as the bound dictionary's.
     std::unique_ptr<UndoInfo> PasteThreads(int32_t index, const CopiedStretch& copy);
+    // What the strands changed beside text just inserted (IStrand slot 12),
+    // in list order; for a record that must be undone after the text went.
+    void CollectEditUndo(Compound_Undo& into);
+    // Wraps an edit's record with the strands' ones, so that undo takes the
+    // text out first and then puts the strands' spans back.
+    std::unique_ptr<UndoInfo> WithEditUndo(std::unique_ptr<UndoInfo> edit);
+public:
+    // A strand a paste added, taken out again (its undo) and brought back
+    // under the same UID (its redo).
+    void DropStrand(UID uid);
+    bool RestoreStrand(ClassID kind, UID uid);
+
+private:
     void TellReplaced();
     void TellInserted(int32_t index, int32_t count);
     void TellDeleted(int32_t index, int32_t count, Pieces* pieces);

@@ -3,12 +3,20 @@
 // class 0x4282. The workspace's text defaults and every paragraph and
 // character style get one alternate-glyph attribute of the current class
 // carrying the old one's features and form, and lose the old class.
+// Data stored at 2.110 or before marked group ruby as per-character ruby
+// whose text has no separator: each such ruby group longer than one
+// character becomes group ruby again.
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICJKAttributes.h"
+#include "Platform/Public/ICJKStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IResponder.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/UnicodeClass.h"
 #include "Platform/Public/Utils.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Orientyl/OrientylIDs.h"
@@ -20,6 +28,70 @@ namespace {
 
 constexpr VersionID kCurrentFormat{kOrientylPlugInID, 4, 10};
 constexpr VersionID kAlternateGlyphMerged{kOrientylPlugInID, 4, 9};
+constexpr VersionID kLastPerCharacterGroups{kOrientylPlugInID, 2, 110};
+
+bool IsSeparator(char16_t c) { return c == u' ' || c == u'\u3000' || UnicodeClass::IsOfClass(c, 0x300); }
+
+// Whether the ruby in force at the run's first character is per-character
+// ruby whose text (non-empty) has no separator: group ruby an older format
+// wrote that way.
+bool WasGroupRuby(ITextAttributeAccess* access, int32_t start)
+{
+    InterfacePtr<ITextAttrBoolean> type(
+        static_cast<ITextAttrBoolean*>(access->QueryAttributeAt(start, start + 1, kRubyTypeAttrBoss, ITextAttrBoolean::kDefaultIID)));
+    if (!type || !type->Get())
+        return false;
+    InterfacePtr<ITextAttrWideString> text(static_cast<ITextAttrWideString*>(
+        access->QueryAttributeAt(start, start + 1, kRubyStringAttrBoss, ITextAttrWideString::kDefaultIID)));
+    if (!text || text->Get().IsEmpty())
+        return false;
+    for (char16_t c : text->Get().Get())
+        if (IsSeparator(c))
+            return false;
+    return true;
+}
+
+void RepairRubyInStory(ITextModel* model)
+{
+    InterfacePtr<IAsianRunData> runs(
+        static_cast<IAsianRunData*>(model->QueryStrand(kAsianStrandBoss, IAsianRunData::kDefaultIID)));
+    InterfacePtr<ITextAttributeAccess> access(model, ITextAttributeAccess::kDefaultIID);
+    InterfacePtr<IAttributeStrand> characters(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    if (!runs || !access || !characters)
+        return;
+    InterfacePtr<ITextAttrBoolean> group(
+        static_cast<ITextAttrBoolean*>(CreateObject(kRubyTypeAttrBoss, ITextAttrBoolean::kDefaultIID)));
+    if (!group)
+        return;
+    group->Set(kFalse);
+    AttributeBossList list;
+    list.ApplyAttribute(group.get());
+    const int32_t total = model->TotalLength();
+    for (int32_t at = 0; at < total;) {
+        int32_t length = 0, start = 0;
+        runs->GetRunAt(at, &length, &start);
+        if (length <= 0)
+            break;
+        if (length > 1 && WasGroupRuby(access, start))
+            (void)characters->ApplyOverrides(start, length, list);
+        at = start + length;
+    }
+}
+
+void RepairRuby(IDataBase* db)
+{
+    std::vector<UID> stories = db->UIDsOfClass(kTextStoryBoss);
+    Utils<ICmdUtils> cmds;
+    const int32_t recording = cmds ? cmds->SetRecordingState(db, 0) : 0;
+    db->BeginTransaction("CJK Conversion");
+    for (auto it = stories.rbegin(); it != stories.rend(); ++it)
+        if (InterfacePtr<ITextModel> model{db, *it, ITextModel::kDefaultIID})
+            RepairRubyInStory(model);
+    db->EndTransaction();
+    if (cmds)
+        (void)cmds->SetRecordingState(db, recording);
+}
 
 // The list with the older class merged into the current one; false when the
 // list holds no attribute of the older class.
@@ -83,6 +155,8 @@ public:
         if (!document || !document->GetStoredFormat(kOrientylPlugInID, &stored) ||
             !document->GetConvertedFormat(kOrientylPlugInID, &converted) || converted != kCurrentFormat)
             return;
+        if (!(kLastPerCharacterGroups < stored))
+            RepairRuby(ref.GetDataBase());
         if (stored < kAlternateGlyphMerged && document->GetDocWorkSpace() != kInvalidUID)
             MergeInWorkspace(ref.GetDataBase(), document->GetDocWorkSpace());
     }

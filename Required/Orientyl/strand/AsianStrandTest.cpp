@@ -1,0 +1,499 @@
+// The CJK story strand with the module loaded: its runs through ruby
+// applied, typing, deletion, undelete, copy and paste (also into a story
+// without the strand), as run lists; random edits undone and redone with
+// the runs always covering the story; the stored form through save, open,
+// undo and redo; damaged stored runs refused.
+#include "Platform/Host/Database/ByteStream.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/ICJKAttributes.h"
+#include "Platform/Public/ICJKStrand.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+#include "Required/Orientyl/OrientylIDs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace orientyl::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class CJKStrand : public ::testing::Test {
+protected:
+    CJKStrand()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        const host::LoadResult r = m_host.LoadPlugIn(ORIENTYL_MODULE);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(m_host.StartUp(), "");
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        EXPECT_EQ(handler->New(&m_doc), 0);
+        m_db = m_doc.GetDataBase();
+    }
+    ~CJKStrand() override
+    {
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+
+    // A new story of `text` and its paragraph end, with the strand when asked.
+    InterfacePtr<ITextModel> NewStory(const std::u16string& text, bool strand)
+    {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewStoryCmdBoss));
+        cmd->SetTargetDataBase(m_db);
+        EXPECT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+        InterfacePtr<ITextModel> model(m_db, (*cmd->GetItemList())[0], ITextModel::kDefaultIID);
+        m_db->BeginTransaction("Text");
+        if (!text.empty())
+            model->Insert(0, WideString(text));
+        m_db->EndTransaction();
+        if (strand) {
+            InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kAddStrandCmdBoss));
+            InterfacePtr<IUIDData>(add, IUIDData::kDefaultIID)->Set(UIDRef(m_db, model->GetStoryUID()));
+            InterfacePtr<IClassIDData>(add, IClassIDData::kDefaultIID)->Set(kAsianStrandBoss);
+            EXPECT_EQ(CmdUtils::ProcessCommand(add), 0);
+        }
+        return model;
+    }
+    static InterfacePtr<IAsianRunData> RunData(ITextModel* model)
+    {
+        return InterfacePtr<IAsianRunData>(
+            static_cast<IAsianRunData*>(model->QueryStrand(kAsianStrandBoss, IAsianRunData::kDefaultIID)));
+    }
+    // The ruby text attribute alone (empty: ruby off).
+    static AttributeBossList Ruby(const std::u16string& text)
+    {
+        AttributeBossList list;
+        InterfacePtr<ITextAttrWideString> value(
+            static_cast<ITextAttrWideString*>(CreateObject(kRubyStringAttrBoss, ITextAttrWideString::kDefaultIID)));
+        value->Set(WideString(text));
+        list.ApplyAttribute(value.get());
+        return list;
+    }
+    static std::unique_ptr<UndoInfo> Apply(ITextModel* model, int32_t start, int32_t length, const std::u16string& text)
+    {
+        const AttributeBossList list = Ruby(text);
+        return RunData(model)->ApplyRuby(&start, &length, &list, kFalse, kTrue);
+    }
+    // The runs as "2 3R 5": lengths, R for a group; "-" without the strand.
+    static std::string Runs(ITextModel* model, bool withText = false)
+    {
+        InterfacePtr<IAsianRunData> runs = RunData(model);
+        if (!runs)
+            return "-";
+        std::string out;
+        int32_t at = 0;
+        for (;;) {
+            int32_t length = 0, start = 0;
+            const int16_t flag = runs->GetRunAt(at, &length, &start);
+            if (length == 0)
+                break;
+            EXPECT_EQ(start, at);
+            if (!out.empty())
+                out += ' ';
+            out += std::to_string(length) + (flag ? "R" : "");
+            if (withText && flag) {
+                const AttributeBossList* list = runs->GetRunAttributes(at);
+                InterfacePtr<ITextAttrWideString> text(
+                    list ? static_cast<ITextAttrWideString*>(
+                               list->QueryByClassID(kRubyStringAttrBoss, ITextAttrWideString::kDefaultIID))
+                         : nullptr);
+                out += "(" + (text ? text->Get().GetUTF8() : std::string("?")) + ")";
+            }
+            at += length;
+        }
+        EXPECT_EQ(at, model->TotalLength()) << "the runs cover the story";
+        return out;
+    }
+    std::string DocumentBytes()
+    {
+        const std::string path = m_folder.Path() + "/copy" + std::to_string(m_copies++) + ".vdoc";
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        const SysFile file(path);
+        EXPECT_EQ(handler->SaveACopy(m_doc, &file, IDocFileHandler::kSuppressUI, 0), 0);
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string LastCopy() const { return m_folder.Path() + "/copy" + std::to_string(m_copies - 1) + ".vdoc"; }
+    template <class F>
+    void InStep(const char* name, F f)
+    {
+        m_db->BeginTransaction(name);
+        f();
+        m_db->EndTransaction();
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    UIDRef m_doc;
+    IDataBase* m_db = nullptr;
+    int m_copies = 0;
+};
+
+// The strand's edge cases on a plain story of ten characters (nine and the
+// paragraph end), each a run of edits and the runs they leave.
+TEST_F(CJKStrand, EditsLeaveTheseRuns)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ITextModel*)> edits;
+        const char* runs;
+    };
+    const Case cases[] = {
+        {"ruby over 2-4", [](ITextModel* m) { Apply(m, 2, 3, u"abc"); }, "2 3R(abc) 5"},
+        {"empty ruby text takes it back",
+         [](ITextModel* m) { Apply(m, 2, 3, u"abc"); Apply(m, 2, 3, u""); }, "10"},
+        {"from a plain run into a group, 2 before its end",
+         [](ITextModel* m) { Apply(m, 4, 4, u"g"); Apply(m, 1, 5, u"x"); }, "1 5R(x) 4"},
+        {"inside one group", [](ITextModel* m) { Apply(m, 2, 6, u"g"); Apply(m, 4, 2, u"x"); }, "4 2R(x) 4"},
+        {"over two groups", [](ITextModel* m) { Apply(m, 1, 2, u"a"); Apply(m, 5, 3, u"b"); Apply(m, 2, 4, u"x"); },
+         "2 4R(x) 4"},
+        {"clipped to the story", [](ITextModel* m) { Apply(m, -3, 5, u"a"); Apply(m, 8, 9, u"b"); }, "2R(a) 6 2R(b)"},
+        {"typing inside a group turns it plain",
+         [](ITextModel* m) { Apply(m, 2, 3, u"abc"); m->Insert(3, WideString(u"xy")); }, "12"},
+        {"typing at a group's start after a plain run",
+         [](ITextModel* m) { Apply(m, 2, 3, u"abc"); m->Insert(2, WideString(u"x")); }, "3 3R(abc) 5"},
+        {"typing at a group's start after a group",
+         [](ITextModel* m) { Apply(m, 0, 2, u"a"); Apply(m, 2, 3, u"b"); m->Insert(2, WideString(u"x")); },
+         "2R(a) 1 3R(b) 5"},
+        {"typing at the story's start before a group",
+         [](ITextModel* m) { Apply(m, 0, 2, u"a"); m->Insert(0, WideString(u"x")); }, "1 2R(a) 8"},
+        {"typing at the story's end after a group",
+         [](ITextModel* m) { Apply(m, 7, 3, u"a"); m->Insert(10, WideString(u"x")); }, "7 3R(a) 1"},
+        {"typing at a group's end joins the run after",
+         [](ITextModel* m) { Apply(m, 2, 3, u"a"); m->Insert(5, WideString(u"x")); }, "2 3R(a) 6"},
+        {"deleting a group's middle character",
+         [](ITextModel* m) { Apply(m, 2, 3, u"abc"); m->Delete(3, 1); }, "9"},
+        {"deleting across a group's end keeps its head a group",
+         [](ITextModel* m) { Apply(m, 2, 3, u"a"); m->Delete(3, 4); }, "2 1R(a) 3"},
+        {"deleting a whole group", [](ITextModel* m) { Apply(m, 2, 3, u"a"); m->Delete(2, 3); }, "7"},
+        {"a copy from inside a group pastes plain",
+         [](ITextModel* m) {
+             Apply(m, 2, 3, u"abc");
+             std::unique_ptr<CopiedText> copy = m->Copy(3, 4);
+             m->Paste(0, *copy);
+         },
+         "6 3R(abc) 5"},
+        {"a copy of a whole group pastes a group",
+         [](ITextModel* m) {
+             Apply(m, 2, 3, u"abc");
+             std::unique_ptr<CopiedText> copy = m->Copy(1, 5);
+             m->Paste(8, *copy);
+         },
+         "2 3R(abc) 4 3R(abc) 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<ITextModel> model = NewStory(u"abcdefghi", true);
+        ASSERT_EQ(Runs(model), "10");
+        c.edits(model);
+        EXPECT_EQ(Runs(model, true), c.runs);
+    }
+}
+
+TEST_F(CJKStrand, RubyOnlyWithRubyAttributesOrForce)
+{
+    InterfacePtr<ITextModel> model = NewStory(u"abcdefghi", true);
+    InterfacePtr<IAsianRunData> runs = RunData(model);
+    AttributeBossList none;
+    int32_t start = 2, length = 3;
+    EXPECT_FALSE(runs->ApplyRuby(&start, &length, &none, kFalse, kTrue));
+    length = 0;
+    EXPECT_FALSE(runs->ApplyRuby(&start, &length, &none, kTrue, kTrue)) << "empty range";
+    EXPECT_EQ(Runs(model), "10");
+    length = 3;
+    EXPECT_TRUE(runs->ApplyRuby(&start, &length, &none, kTrue, kTrue));
+    EXPECT_EQ(Runs(model), "10") << "forced without ruby: plain";
+
+    // Ruby on (a boolean) makes a group even without text.
+    AttributeBossList on;
+    InterfacePtr<ITextAttrBoolean> flag(static_cast<ITextAttrBoolean*>(CreateObject(kRubyAttrBoss, ITextAttrBoolean::kDefaultIID)));
+    flag->Set(kTrue);
+    on.ApplyAttribute(flag.get());
+    start = 6, length = 100;
+    EXPECT_FALSE(runs->ApplyRuby(&start, &length, &on, kFalse, kFalse)) << "no record asked for";
+    EXPECT_EQ(length, 4) << "clipped to the story";
+    EXPECT_EQ(Runs(model, true), "6 4R(?)");
+
+    int32_t runLength = 7, runStart = 7;
+    EXPECT_EQ(runs->GetRunAt(-1, &runLength, &runStart), 0);
+    EXPECT_EQ(runLength, 0);
+    EXPECT_EQ(runStart, -1);
+    EXPECT_EQ(runs->GetRunAt(10, &runLength, &runStart), 0);
+    EXPECT_EQ(runLength, 0);
+    EXPECT_EQ(runs->GetRunAt(7, &runLength, &runStart), 1);
+    EXPECT_EQ(runLength, 3);
+    EXPECT_EQ(runStart, 6);
+}
+
+// Undo of each direct edit gives back the runs before it, redo those after.
+TEST_F(CJKStrand, DirectEditsUndoToTheRunsBefore)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<UndoInfo>(ITextModel*)> edit;
+    };
+    const Case cases[] = {
+        {"typing inside a group", [](ITextModel* m) { return m->Insert(3, WideString(u"xy")); }},
+        {"deleting a group's middle", [](ITextModel* m) { return m->Delete(3, 1); }},
+        {"deleting across two groups", [](ITextModel* m) { return m->Delete(3, 5); }},
+        {"ruby over a group's end", [](ITextModel* m) { return Apply(m, 4, 4, u"x"); }},
+        {"replacing inside a group", [](ITextModel* m) { return m->Replace(3, 1, WideString(u"xyz")); }},
+        {"pasting inside a group",
+         [](ITextModel* m) {
+             std::unique_ptr<CopiedText> copy = m->Copy(6, 3);
+             return m->Paste(3, *copy);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<ITextModel> model = NewStory(u"abcdefghijk", true);
+        Apply(model, 2, 3, u"a");
+        Apply(model, 6, 3, u"b");
+        const std::string runsBefore = Runs(model, true);
+        std::unique_ptr<UndoInfo> undo = c.edit(model);
+        ASSERT_TRUE(undo);
+        const std::string after = Runs(model, true);
+        EXPECT_NE(after, runsBefore);
+        undo->Undo();
+        EXPECT_EQ(Runs(model, true), runsBefore);
+        undo->Redo();
+        EXPECT_EQ(Runs(model, true), after);
+        undo->Undo();
+        EXPECT_EQ(Runs(model, true), runsBefore);
+    }
+}
+
+TEST_F(CJKStrand, AnUndeleteInsideAGroupUndoesToTheRunsBefore)
+{
+    InterfacePtr<ITextModel> model = NewStory(u"abcdefghijk", true);
+    Apply(model, 4, 3, u"a");
+    std::unique_ptr<UndeleteInfo> taken;
+    model->Delete(0, 2, &taken);
+    ASSERT_TRUE(taken);
+    const std::string before = Runs(model, true);
+    EXPECT_EQ(before, "2 3R(a) 5");
+    std::unique_ptr<UndoInfo> undo = model->Undelete(3, taken.get(), taken->Length());
+    ASSERT_TRUE(undo);
+    const std::string after = Runs(model, true);
+    EXPECT_EQ(after, "12") << "the group the stretch went into turned plain";
+    undo->Undo();
+    EXPECT_EQ(Runs(model, true), before);
+    undo->Redo();
+    EXPECT_EQ(Runs(model, true), after);
+}
+
+TEST_F(CJKStrand, ACutGroupComesBackWhole)
+{
+    InterfacePtr<ITextModel> model = NewStory(u"abcdefghi", true);
+    Apply(model, 2, 3, u"abc");
+    // The deletion's piece keeps the cut character with one before and one
+    // after: its undo joins the group again.
+    std::unique_ptr<UndoInfo> undo = model->Delete(3, 1);
+    EXPECT_EQ(Runs(model), "9");
+    undo->Undo();
+    EXPECT_EQ(Runs(model, true), "2 3R(abc) 5");
+
+    // An undelete at the same place does the same.
+    std::unique_ptr<UndeleteInfo> taken;
+    model->Delete(2, 2, &taken);
+    EXPECT_EQ(Runs(model), "8");
+    ASSERT_TRUE(model->Undelete(2, taken.get(), 2));
+    EXPECT_EQ(Runs(model, true), "2 3R(abc) 5");
+}
+
+TEST_F(CJKStrand, PastingIntoAStoryWithoutTheStrandAddsIt)
+{
+    InterfacePtr<ITextModel> from = NewStory(u"abcdefghi", true);
+    Apply(from, 2, 3, u"abc");
+    InterfacePtr<ITextModel> to = NewStory(u"xyz", false);
+    ASSERT_EQ(Runs(to), "-");
+    const int32_t strandsBefore = to->CountStrands();
+    std::unique_ptr<CopiedText> copy = from->Copy(1, 5);
+    std::unique_ptr<UndoInfo> undo;
+    InStep("Paste", [&] { undo = to->Paste(1, *copy); });
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(Runs(to, true), "2 3R(abc) 4") << "the cut runs plain, the group whole";
+    EXPECT_EQ(to->CountStrands(), strandsBefore + 1);
+    InStep("Undo", [&] { undo->Undo(); });
+    EXPECT_EQ(Runs(to), "-") << "the strand leaves with the paste";
+    EXPECT_EQ(to->CountStrands(), strandsBefore);
+    InStep("Redo", [&] { undo->Redo(); });
+    EXPECT_EQ(Runs(to, true), "2 3R(abc) 4");
+
+    // A story without the strand copies nothing of it: a paste into one
+    // with the strand gives plain text.
+    InterfacePtr<ITextModel> plain = NewStory(u"pq", false);
+    std::unique_ptr<CopiedText> plainCopy = plain->Copy(0, 2);
+    from->Paste(0, *plainCopy);
+    EXPECT_EQ(Runs(from, true), "4 3R(abc) 5");
+}
+
+// Random edits, copies and pastes (some into the story without the
+// strand), each undone at once and redone, then all undone last first: the
+// runs always cover both stories and come back as they were.
+TEST_F(CJKStrand, RandomEditsUndoAndRedo)
+{
+    InterfacePtr<ITextModel> a = NewStory(std::u16string(60, u'\u6f22'), true);
+    InterfacePtr<ITextModel> b = NewStory(std::u16string(20, u'\u304b'), false);
+    std::mt19937 random(7);
+    auto pick = [&](int32_t n) { return n <= 0 ? 0 : int32_t(random() % uint32_t(n)); };
+    auto state = [&] { return Runs(a, true) + " | " + Runs(b, true); };
+    std::vector<std::pair<std::unique_ptr<UndoInfo>, std::string>> done;
+    for (int step = 0; step < 400; ++step) {
+        ITextModel* m = pick(4) == 0 ? b.get() : a.get();
+        const int32_t total = m->TotalLength();
+        const std::string before = state();
+        std::unique_ptr<UndoInfo> undo;
+        switch (pick(5)) {
+        case 0:
+            if (RunData(m))
+                undo = Apply(m, pick(total), 1 + pick(6), pick(3) ? u"\u304b\u306a" : u"");
+            break;
+        case 1: undo = m->Insert(pick(total + 1), WideString(std::u16string(size_t(1 + pick(3)), u'x'))); break;
+        case 2:
+            if (total > 8)
+                undo = m->Delete(pick(total - 6), 1 + pick(5));
+            break;
+        default: {
+            ITextModel* source = pick(2) ? a.get() : b.get();
+            const int32_t n = 1 + pick(8);
+            if (std::unique_ptr<CopiedText> copy = source->Copy(pick(source->TotalLength() - n), n))
+                undo = m->Paste(pick(total + 1), *copy);
+        }
+        }
+        if (!undo)
+            continue;
+        const std::string after = state();
+        undo->Undo();
+        ASSERT_EQ(state(), before) << "step " << step;
+        undo->Redo();
+        ASSERT_EQ(state(), after) << "step " << step;
+        done.emplace_back(std::move(undo), before);
+    }
+    EXPECT_NE(Runs(b), "-") << "pastes brought the strand";
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+        it->first->Undo();
+        ASSERT_EQ(state(), it->second);
+    }
+    EXPECT_EQ(Runs(a), "61");
+    EXPECT_EQ(Runs(b), "-");
+}
+
+TEST_F(CJKStrand, StoredRunsSurviveSaveOpenUndoAndRedo)
+{
+    InterfacePtr<ITextModel> model = NewStory(u"\u6f22\u5b57\u304b\u306a\u6f22\u5b57", true);
+    const UID story = model->GetStoryUID();
+    const std::string before = DocumentBytes();
+    std::unique_ptr<UndoInfo> first, second;
+    InStep("Ruby", [&] {
+        first = Apply(model, 0, 2, u"\u304b\u3093\u3058");
+        second = Apply(model, 4, 2, u"\u304b");
+    });
+    ASSERT_TRUE(first && second);
+    const std::string runs = Runs(model, true);
+    const std::string after = DocumentBytes();
+    {
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef opened;
+        ASSERT_EQ(handler->Open(SysFile(LastCopy()), &opened), 0);
+        InterfacePtr<ITextModel> read(opened.GetDataBase(), story, ITextModel::kDefaultIID);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(Runs(read, true), runs);
+        EXPECT_EQ(handler->Close(opened, IDocFileHandler::kSuppressUI, kFalse, kFalse), 0);
+    }
+    InStep("Undo", [&] {
+        second->Undo();
+        first->Undo();
+    });
+    EXPECT_EQ(Runs(model), "7");
+    EXPECT_TRUE(DocumentBytes() == before) << "undone to the same bytes";
+    InStep("Redo", [&] {
+        first->Redo();
+        second->Redo();
+    });
+    EXPECT_EQ(Runs(model, true), runs);
+    EXPECT_TRUE(DocumentBytes() == after) << "redone to the same bytes";
+}
+
+// An empty attribute list as stored.
+Bytes EmptyList()
+{
+    char* data = nullptr;
+    size_t size = 0;
+    {
+        InterfacePtr<host::ByteStream> stream(host::ByteStream::OverFileWrite(open_memstream(&data, &size)));
+        AttributeBossList().ReadWrite(stream);
+    }
+    Bytes bytes(data, data + size);
+    std::free(data);
+    return bytes;
+}
+
+// Stored runs that are not positive, or a count the record cannot hold,
+// fail the read and leave no runs.
+TEST_F(CJKStrand, DamagedStoredRunsFailTheRead)
+{
+    auto le32 = [](int32_t v) {
+        return Bytes{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    };
+    auto record = [&](std::vector<std::pair<int32_t, int16_t>> runs, int32_t count) {
+        Bytes out = le32(0); // no story
+        for (uint8_t c : le32(count))
+            out.push_back(c);
+        for (auto [length, flag] : runs) {
+            for (uint8_t c : le32(length))
+                out.push_back(c);
+            out.push_back(uint8_t(flag));
+            out.push_back(uint8_t(flag >> 8));
+            for (uint8_t c : EmptyList())
+                out.push_back(c);
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool good;
+    };
+    const Case cases[] = {
+        {"two good runs", record({{3, 0}, {2, 1}}, 2), true},
+        {"a run of length 0", record({{3, 0}, {0, 0}}, 2), false},
+        {"a negative run", record({{-2, 0}}, 1), false},
+        {"a count the record cannot hold", record({{3, 0}}, 1000000), false},
+        {"a negative count", record({}, -1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<IZelUnknown> strand(static_cast<IZelUnknown*>(CreateObject(kAsianStrandBoss, IID_IZELUNKNOWN)));
+        ASSERT_TRUE(strand);
+        InterfacePtr<host::ByteStream> stream(host::ByteStream::OverMemory(c.bytes.data(), c.bytes.size()));
+        InterfacePtr<IBossIdentity> identity(strand, IBossIdentity::kDefaultIID);
+        ASSERT_TRUE(identity);
+        identity->TransferImplementation(kAsianStrandImpl, stream);
+        EXPECT_EQ(stream->GetStreamState() != kStreamStateFailed, c.good);
+        InterfacePtr<IAsianRunData> runs(strand, IAsianRunData::kDefaultIID);
+        EXPECT_EQ(runs->CountRuns(), c.good ? 2 : 0);
+    }
+}
+
+} // namespace
+} // namespace orientyl::test
