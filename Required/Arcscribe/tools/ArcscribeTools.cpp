@@ -268,6 +268,8 @@ public:
     {
         registry->AddTracker(kArcscribeHorzToolBoss, kToolTrackerKind, kArcscribeHorzCreationTrackerBoss);
         registry->AddTracker(kArcscribeVertToolBoss, kToolTrackerKind, kArcscribeVertCreationTrackerBoss);
+        registry->AddTracker(kArcscribeItemBoss, kArcscribeCentreTrackerKind, kArcscribeCentreTrackerBoss);
+        registry->AddTracker(kArcscribeItemBoss, kArcscribeEndPointTrackerKind, kArcscribeEndPointTrackerBoss);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ZelGeometry.h"
+#include "Required/Arcscribe/geometry/ArcscribeOptions.h"
 #include "Required/Arcscribe/geometry/ArcscribeRange.h"
 
 #include <optional>
@@ -28,6 +29,20 @@ constexpr ImplementationID kArcscribeVertCreationTrackerImpl{0xb308};
 constexpr ImplementationID kArcscribeTrackerRegisterImpl{0xb309};
 constexpr ImplementationID kArcscribeCreationDataImpl{0xb3f0};
 
+// The bracket trackers of a type-on-path item's path (kinds of the item
+// class 0xb320): the centre tracker moves and flips the whole text, the
+// end-point tracker moves its start or end.
+constexpr int32_t kArcscribeEndPointTrackerKind = 0xb313;
+constexpr int32_t kArcscribeCentreTrackerKind = 0xb314;
+constexpr ClassID kArcscribeCentreTrackerBoss{0xb30a};
+constexpr ClassID kArcscribeEndPointTrackerBoss{0xb30b};
+constexpr ImplementationID kArcscribeCentreTrackerImpl{0xb30f};
+constexpr ImplementationID kArcscribeEndPointTrackerImpl{0xb310};
+constexpr ImplementationID kArcscribeBracketTrackerDataImpl{0xb3f1};
+// How far the mouse must move (window units, in x or in y) before a press
+// on the centre bracket becomes a drag.
+constexpr double kCentreDragThreshold = 3.00000001;
+
 // The cursors of the plug-in (cursor groups of its resources) and the
 // host's text cursor.
 constexpr int32_t kArcscribeHorzCursor = 400, kArcscribeHorzOnPathCursor = 401;
@@ -47,6 +62,21 @@ public:
 
 protected:
     ~IArcscribeCreationData() = default;
+};
+
+// What a bracket tracker works on and ends with (IID 0xb3f1 on both
+// bracket tracker classes): the path whose text is dragged and the bracket
+// hit (0 the start bracket, any other end code the end; the centre tracker
+// ignores it); after the release, the options and range "Change Size and
+// Position" gets, when the drag changed anything.
+class IArcscribeBracketTrackerData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb3f1};
+    virtual void Set(const UIDRef& path, int32_t hitCode) = 0;                    // 3
+    virtual bool16 GetResult(ArcscribeOptions& options, ArcscribeRange& range) = 0; // 4
+
+protected:
+    ~IArcscribeBracketTrackerData() = default;
 };
 
 // The range a creation ends with, from the positions of the press (start)

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -232,6 +233,101 @@ TEST_F(ArcscribeToolsTest, CursorsShowAPathThatCanTakeText)
                       toolClass == kArcscribeHorzToolBoss ? c.horizontal : c.vertical);
             EXPECT_EQ(plugin, kArcscribePlugInID);
         }
+    }
+}
+
+// The open path carries text from 50 to 150, on its top line.
+class ArcscribeBracketTest : public ArcscribeToolsTest {
+protected:
+    ArcscribeBracketTest()
+    {
+        const UID item = NewItem({Plain(0, 0), Plain(1, 0)}, true, kArcscribeItemBoss);
+        InterfacePtr<IArcscribeData> data(m_db, m_open, IArcscribeData::kDefaultIID);
+        data->SetItemUID(item);
+        ArcscribeRange range;
+        range.geometry = Geometry(m_open);
+        range.SetStart(50);
+        range.SetEnd(150);
+        data->SetRange(range);
+        data->SetOptions(ArcscribeOptions(1, 4, 1, 0, 0), kFalse);
+    }
+    // A drag of a bracket along the points (pasteboard) and its result.
+    std::optional<std::pair<ArcscribeOptions, ArcscribeRange>> Drag(int32_t kind, int32_t hit,
+                                                                     const std::vector<ZelPoint>& points)
+    {
+        InterfacePtr<ITrackerRegistry> registry(m_host.ApplicationObject(), ITrackerRegistry::kDefaultIID);
+        InterfacePtr<ITracker> tracker(registry->QueryTracker(kArcscribeItemBoss, kind));
+        InterfacePtr<IArcscribeBracketTrackerData> data(tracker, IArcscribeBracketTrackerData::kDefaultIID);
+        if (!tracker || !data)
+            return std::nullopt;
+        tracker->SetView(m_view);
+        data->Set(UIDRef(m_db, m_open), hit);
+        std::vector<ZelPoint> window;
+        for (const ZelPoint& p : points)
+            window.push_back(Window(p));
+        EXPECT_TRUE(vistrel::DragAlong(tracker, window));
+        ArcscribeOptions options;
+        ArcscribeRange range;
+        if (!data->GetResult(options, range))
+            return std::nullopt;
+        return std::make_pair(options, range);
+    }
+};
+
+TEST_F(ArcscribeBracketTest, EndBracketsMoveAlongThePathAndNeverCross)
+{
+    struct Case {
+        const char* what;
+        int32_t hit;
+        std::vector<ZelPoint> points;
+        std::optional<std::pair<double, double>> range;
+    };
+    const Case cases[] = {
+        {"the start moved on", 0, {{150, 100}, {170, 95}, {180, 100}}, std::make_pair(80.0, 150.0)},
+        {"the start dragged beyond the end stops at it", 0, {{150, 100}, {290, 100}}, std::make_pair(150.0, 150.0)},
+        {"the end moved back", 1, {{250, 100}, {230, 104}}, std::make_pair(50.0, 130.0)},
+        {"the end dragged before the start stops at it", 1, {{250, 100}, {110, 100}}, std::make_pair(50.0, 50.0)},
+        {"a press and release without a move changes nothing", 0, {{150, 100}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = Drag(kArcscribeEndPointTrackerKind, c.hit, c.points);
+        ASSERT_EQ(result.has_value(), c.range.has_value());
+        if (c.range) {
+            EXPECT_NEAR(result->second.GetStart(), c.range->first, 1e-6);
+            EXPECT_NEAR(result->second.GetEnd(), c.range->second, 1e-6);
+            EXPECT_EQ(result->first.GetToPath(), 1) << "the options stay";
+        }
+    }
+}
+
+TEST_F(ArcscribeBracketTest, TheCentreDragMovesTheTextAndFlipsItAcrossThePath)
+{
+    struct Case {
+        const char* what;
+        std::vector<ZelPoint> points;
+        bool changes;
+        int32_t flip, toPath;
+        double middle;
+    };
+    const Case cases[] = {
+        {"a move of 3 units is no drag", {{200, 100}, {203, 97}, {203, 103}}, false, 0, 0, 0},
+        {"along the path, on its side", {{200, 100}, {250, 90}, {240, 90}}, true, 0, 1, 140},
+        {"held on the open path at its end", {{200, 100}, {250, 90}, {290, 90}}, true, 0, 1, 150},
+        {"across the path: flipped, top becomes bottom", {{200, 100}, {200, 110}, {220, 130}}, true, 1, 2, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = Drag(kArcscribeCentreTrackerKind, 2, c.points);
+        ASSERT_EQ(result.has_value(), c.changes);
+        if (!c.changes)
+            continue;
+        EXPECT_EQ(result->first.GetFlip(), c.flip);
+        EXPECT_EQ(result->first.GetToPath(), c.toPath);
+        EXPECT_EQ(result->second.geometry.GetFlip() != kFalse, c.flip == 1);
+        const double start = result->second.GetStart(), end = result->second.GetEnd();
+        EXPECT_NEAR(std::fabs(end - start), 100, 1e-6) << "the text keeps its length";
+        EXPECT_NEAR((start + end) / 2, c.middle, 1e-6);
     }
 }
 
