@@ -203,7 +203,7 @@ public:
 };
 
 // The tracker base: keeps the view and whether it tracks; subclasses
-// override the four steps. Points reach it in window coordinates
+// override the four steps (Pressed, Moved, Released, Aborted). Points reach it in window coordinates
 // (the view's device pixels); PasteboardPoint maps them back.
 class CTracker : public CZelImplementation<ITracker> {
 public:
@@ -218,35 +218,35 @@ public:
     bool16 BeginTracking(const ZelEvent& e) override
     {
         m_tracking = false;
-        m_tracking = Press(e);
+        m_tracking = Pressed(e);
         return m_tracking ? kTrue : kFalse;
     }
     void ContinueTracking(const ZelEvent& e) override
     {
         if (m_tracking)
-            Move(e);
+            Moved(e);
     }
     void EndTracking(const ZelEvent& e) override
     {
         if (!m_tracking)
             return;
         m_tracking = false;
-        Release(e);
+        Released(e);
     }
     void AbortTracking() override
     {
         if (!m_tracking)
             return;
         m_tracking = false;
-        Abort();
+        Aborted();
     }
     bool16 IsTracking() override { return m_tracking ? kTrue : kFalse; }
 
 protected:
-    virtual bool Press(const ZelEvent&) { return true; }
-    virtual void Move(const ZelEvent&) {}
-    virtual void Release(const ZelEvent&) {}
-    virtual void Abort() {}
+    virtual bool Pressed(const ZelEvent&) { return true; }
+    virtual void Moved(const ZelEvent&) {}
+    virtual void Released(const ZelEvent&) {}
+    virtual void Aborted() {}
 
     // A window point of the view in pasteboard coordinates (the point itself
     // for a view that is not a layout view).

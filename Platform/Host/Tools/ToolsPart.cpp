@@ -390,12 +390,19 @@ public:
             Drop();
         return took;
     }
-    ~CViewEventHandler() override { Drop(); }
+    // The view is going: its tracker is aborted without it, so that no
+    // feedback is painted into a view being destroyed.
+    ~CViewEventHandler() override
+    {
+        if (m_tracker)
+            m_tracker->SetView(nullptr);
+        Drop();
+    }
 
 private:
     IZelUnknown* Boss() { return this; }
-    // A tracker still tracking when another press comes (or the view goes)
-    // lost its release: it is aborted, so its feedback goes.
+    // A tracker still tracking when another press comes lost its release:
+    // it is aborted, so its feedback goes.
     void Drop()
     {
         if (m_tracker && m_tracker->IsTracking())

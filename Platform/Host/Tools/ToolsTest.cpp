@@ -69,20 +69,20 @@ public:
     explicit TestTracker(IZelUnknown* boss) : CTracker(boss) {}
 
 private:
-    bool Press(const ZelEvent& e) override
+    bool Pressed(const ZelEvent& e) override
     {
         Log().push_back(At("press", PasteboardPoint(e.where), e.modifiers));
         m_shape = InterfacePtr<IAdornmentShape>(static_cast<IAdornmentShape*>(CreateObject(kTestShapeBoss, IAdornmentShape::kDefaultIID)));
         Feedback()->Paint(m_shape, nullptr, kTrue);
         return true;
     }
-    void Move(const ZelEvent& e) override { Log().push_back(At("move", PasteboardPoint(e.where), e.modifiers)); }
-    void Release(const ZelEvent& e) override
+    void Moved(const ZelEvent& e) override { Log().push_back(At("move", PasteboardPoint(e.where), e.modifiers)); }
+    void Released(const ZelEvent& e) override
     {
         Log().push_back(At("release", PasteboardPoint(e.where), e.modifiers));
         Feedback()->Paint(m_shape, nullptr, kFalse);
     }
-    void Abort() override
+    void Aborted() override
     {
         Log().push_back("abort");
         Feedback()->EraseAll();
@@ -270,6 +270,21 @@ TEST_F(ToolsTest, APressWithoutAReleaseIsAbortedByTheNextPress)
     EXPECT_TRUE(vistrel::ReleaseAt(m_view, Window({20, 20})));
     const std::vector<std::string> log = {"press 10.00,10.00", "draw mode 64", "abort", "draw mode 64",
                                           "press 20.00,20.00", "draw mode 64", "release 20.00,20.00", "draw mode 64"};
+    EXPECT_EQ(Log(), log);
+}
+
+TEST_F(ToolsTest, AViewClosedWhileItsTrackerTracksAbortsItWithoutPainting)
+{
+    ToolRecord test;
+    test.toolClass = kTestToolBoss;
+    ASSERT_TRUE(m_tools->AddTool(test));
+    ASSERT_TRUE(m_tools->SetActiveTool(kTestToolBoss));
+    EXPECT_TRUE(vistrel::PressAt(m_view, Window({10, 10})));
+    Log().clear();
+    m_view = {};
+    host::CloseLayoutWindow(m_window);
+    m_window = {};
+    const std::vector<std::string> log = {"abort"};
     EXPECT_EQ(Log(), log);
 }
 

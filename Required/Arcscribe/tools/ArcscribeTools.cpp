@@ -164,7 +164,7 @@ public:
     std::optional<ArcscribeRange> m_created;
 
 private:
-    bool Press(const ZelEvent& e) override
+    bool Pressed(const ZelEvent& e) override
     {
         m_path = UIDRef();
         m_started = m_dragged = false;
@@ -197,14 +197,14 @@ private:
             selection->DeselectAll();
         return false;
     }
-    void Move(const ZelEvent& e) override
+    void Moved(const ZelEvent& e) override
     {
         if (!m_started)
             return;
         m_dragged = true;
         m_range.SetEnd(m_range.geometry.NearestPosition(InnerPoint(e.where)));
     }
-    void Release(const ZelEvent& e) override
+    void Released(const ZelEvent& e) override
     {
         if (!m_started)
             return;
@@ -217,7 +217,7 @@ private:
         created.SetEnd(extent->second);
         m_created = created;
     }
-    void Abort() override { m_started = false; }
+    void Aborted() override { m_started = false; }
 
     ZelPoint InnerPoint(const ZelPoint& window) const
     {

@@ -81,7 +81,7 @@ public:
     explicit CEndPointTracker(IZelUnknown* boss) : CBracketTracker(boss) {}
 
 private:
-    bool Press(const ZelEvent&) override
+    bool Pressed(const ZelEvent&) override
     {
         m_moved = false;
         if (!ReadPath(m_options, m_range))
@@ -89,7 +89,7 @@ private:
         m_draggingStart = Data()->m_hitCode == 0;
         return true;
     }
-    void Move(const ZelEvent& e) override
+    void Moved(const ZelEvent& e) override
     {
         const ArcscribePathGeometry& g = m_range.geometry;
         double position = g.NearestPosition(InnerPoint(e.where));
@@ -104,9 +104,9 @@ private:
             m_range.SetEnd(position);
         m_moved = true;
     }
-    void Release(const ZelEvent& e) override
+    void Released(const ZelEvent& e) override
     {
-        Move(e);
+        Moved(e);
         if (m_moved)
             Finish(m_options, m_range);
     }
@@ -125,14 +125,14 @@ public:
     explicit CCentreTracker(IZelUnknown* boss) : CBracketTracker(boss) {}
 
 private:
-    bool Press(const ZelEvent& e) override
+    bool Pressed(const ZelEvent& e) override
     {
         m_dragging = false;
         m_press = e.where;
         m_mode = (e.modifiers & kControlModifier) != 0;
         return ReadPath(m_options, m_range);
     }
-    void Move(const ZelEvent& e) override
+    void Moved(const ZelEvent& e) override
     {
         if (!m_dragging) {
             m_mode = (e.modifiers & kControlModifier) != 0;
@@ -155,11 +155,11 @@ private:
         m_current.SetStart(start);
         m_current.SetEnd(end);
     }
-    void Release(const ZelEvent& e) override
+    void Released(const ZelEvent& e) override
     {
         if (!m_dragging)
             return;
-        Move(e);
+        Moved(e);
         const CentreDragResult r = CentreDragOptions(m_candidate, m_flipAtPress, m_current.geometry.GetFlip() != kFalse);
         ArcscribeOptions options = m_options;
         options.SetToPath(static_cast<int16_t>(r.toPath));
