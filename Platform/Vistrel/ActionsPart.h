@@ -16,7 +16,11 @@
 
 #include "Platform/Host/Model/PlugInHost.h"
 
+#include "Platform/Public/ZelGeometry.h"
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vistrel {
 
@@ -31,5 +35,19 @@ std::string RegisterClipboardPart(host::HostRegistrar& registrar);
 // Presses the left mouse button on the widget: its event handler's answer
 // (whether it handled the press), false for a widget without one.
 bool ClickWidget(IZelUnknown* widget);
+
+// The event script of pointer and keys at points of a view or widget (its
+// window coordinates), through the target's event handler (IEventHandler
+// 0x108): a layout view's hands a press to the tracker of the tool in use.
+// Each event carries the modifier keys IKeyboardState answers at the time
+// (DialogScript::HoldShift, HoldAlt, HoldCommand). Each answers whether the
+// handler took the event; false for a target without a handler.
+bool PressAt(IZelUnknown* target, const ZelPoint& where);
+bool MoveTo(IZelUnknown* target, const ZelPoint& where);
+bool ReleaseAt(IZelUnknown* target, const ZelPoint& where);
+bool KeyAt(IZelUnknown* target, const ZelPoint& where, uint32_t key);
+// A press at the first point, a move to each further one and the release at
+// the last (a click for one point): whether the press was taken.
+bool DragAlong(IZelUnknown* target, const std::vector<ZelPoint>& points);
 
 } // namespace vistrel

@@ -47,6 +47,7 @@ enum class SubLayer : uint8_t {
     kLayout,
     kSelection,
     kScripting,
+    kTools,
     kWidgets,
     kTests, // tests' own classes and implementations; no host part uses them
 };
@@ -130,7 +131,9 @@ inline constexpr IDBlock kIDBlocks[] = {
     {0x7fb00, 0x7fbff, SubLayer::kSelection, "selection"},
     {0x7fc00, 0x7fc7f, SubLayer::kScripting, "scripting"},
     {0x7fc80, 0x7fcff, SubLayer::kWidgets, "widgets"},
-    // 0x7fd00-0x7ffff: not given out yet.
+    // ---- 0x7fd00-0x7ffff: sub-layers added later --------------------------
+    {0x7fd00, 0x7fd7f, SubLayer::kTools, "tools, trackers"},
+    // 0x7fd80-0x7ffff: not given out yet.
 };
 
 constexpr bool IsHostPrivateID(uint32_t id)
@@ -150,7 +153,8 @@ constexpr const IDBlock* FindIDBlock(uint32_t id)
 constexpr const char* SubLayerName(SubLayer layer)
 {
     constexpr const char* kNames[] = {"Model",  "Database", "Commands", "Attributes", "Documents", "Structure", "Images",
-                                      "Text",   "Layout",   "Selection", "Scripting", "Widgets",   "Tests"};
+                                      "Text",   "Layout",   "Selection", "Scripting", "Tools",     "Widgets",
+                                      "Tests"};
     return kNames[static_cast<int>(layer)];
 }
 

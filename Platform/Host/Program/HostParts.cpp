@@ -14,6 +14,7 @@
 #include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Host/Tools/ToolsPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
 namespace host {
@@ -35,6 +36,7 @@ std::span<const HostPart> HostPartList()
         {SubLayer::kLayout, &RegisterLayoutPart},
         {SubLayer::kSelection, &RegisterSelectionPart},
         {SubLayer::kScripting, &RegisterScriptingPart},
+        {SubLayer::kTools, &RegisterToolsPart},
         {SubLayer::kWidgets, &vistrel::RegisterVistrelPart},
     };
     return kParts;

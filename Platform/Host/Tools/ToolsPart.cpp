@@ -1,0 +1,436 @@
+// The tool manager, the tracker registry, the tools' and trackers'
+// registrations, the trackers' event handler and feedback, and the layout
+// view's event handler.
+#include "Platform/Host/Tools/ToolsPart.h"
+
+#include "Platform/Host/Layout/LayoutPart.h"
+#include "Platform/Host/Model/Guarded.h"
+#include "Platform/Host/Model/HostLink.h"
+#include "Platform/Host/Selection/SelectionPart.h"
+#include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/IObjectModel.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ITools.h"
+#include "Platform/Public/PlugInResources.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+constexpr uint32_t kEscapeKey = 27;
+
+PlugInHost* RunningHost()
+{
+    InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(IHostLink::kDefaultIID));
+    return HostOf(utils);
+}
+
+IK2ServiceRegistry* QueryServiceRegistry()
+{
+    PlugInHost* h = RunningHost();
+    IZelUnknown* session = h ? h->HostObject() : nullptr;
+    return session ? static_cast<IK2ServiceRegistry*>(session->QueryInterface(IK2ServiceRegistry::kDefaultIID)) : nullptr;
+}
+
+// The registrations of a service, each asked once for its interface.
+template <class Registration, class F>
+void ForEachRegistration(ServiceID service, F&& f)
+{
+    InterfacePtr<IK2ServiceRegistry> registry(QueryServiceRegistry());
+    if (!registry)
+        return;
+    for (int32_t i = 0; i < registry->GetServiceProviderCount(service); ++i) {
+        InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(service, i));
+        if (InterfacePtr<Registration> r{provider, Registration::kDefaultIID})
+            f(r.get());
+    }
+}
+
+class CTrackerRegistry final : public CZelImplementation<ITrackerRegistry> {
+public:
+    explicit CTrackerRegistry(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 AddTracker(ClassID cls, int32_t kind, ClassID trackerClass) override
+    {
+        return m_trackers.emplace(std::make_pair(cls, kind), trackerClass).second ? kTrue : kFalse;
+    }
+    ClassID GetTrackerClass(ClassID cls, int32_t kind) override
+    {
+        Register();
+        auto it = m_trackers.find({cls, kind});
+        return it == m_trackers.end() ? kInvalidClass : it->second;
+    }
+    ITracker* QueryTracker(ClassID cls, int32_t kind) override
+    {
+        const ClassID tracker = GetTrackerClass(cls, kind);
+        if (tracker == kInvalidClass)
+            return nullptr;
+        return static_cast<ITracker*>(CreateObject(tracker, ITracker::kDefaultIID));
+    }
+
+private:
+    // On first question: every plug-in's tracker registration, in the
+    // registry's order (a pair registered twice keeps the first).
+    void Register()
+    {
+        if (m_registered)
+            return;
+        m_registered = true;
+        ForEachRegistration<ITrackerRegister>(kTrackerRegisterService, [&](ITrackerRegister* r) {
+            GuardedVoid(nullptr, "RegisterTrackers", [&] { r->RegisterTrackers(this); });
+        });
+    }
+
+    bool m_registered = false;
+    std::map<std::pair<ClassID, int32_t>, ClassID> m_trackers;
+};
+
+class CToolManager final : public CZelImplementation<IToolManager> {
+public:
+    explicit CToolManager(IZelUnknown* boss) : CZelImplementation(boss)
+    {
+        ToolRecord pointer;
+        pointer.toolClass = kPointerToolBoss;
+        pointer.groupFirst = kPointerToolBoss;
+        m_tools.push_back(pointer);
+    }
+    bool16 AddTool(const ToolRecord& tool) override
+    {
+        if (tool.toolClass == kInvalidClass || Find(tool.toolClass) >= 0)
+            return kFalse;
+        m_tools.push_back(tool);
+        return kTrue;
+    }
+    int32_t CountTools() override
+    {
+        Register();
+        return static_cast<int32_t>(m_tools.size());
+    }
+    const ToolRecord* GetNthTool(int32_t n) override
+    {
+        Register();
+        return n >= 0 && n < static_cast<int32_t>(m_tools.size()) ? &m_tools[static_cast<size_t>(n)] : nullptr;
+    }
+    ITool* QueryTool(ClassID toolClass) override
+    {
+        Register();
+        if (Find(toolClass) < 0)
+            return nullptr;
+        if (toolClass == kPointerToolBoss) {
+            // One pointer tool for the session: the one the utility answers.
+            Utils<IUtilityServices> services;
+            return services ? static_cast<ITool*>(services->QueryService(ITool::kDefaultIID)) : nullptr;
+        }
+        auto it = m_objects.find(toolClass);
+        if (it == m_objects.end()) {
+            InterfacePtr<ITool> made(static_cast<ITool*>(CreateObject(toolClass, ITool::kDefaultIID)));
+            if (!made)
+                return nullptr;
+            it = m_objects.emplace(toolClass, std::move(made)).first;
+        }
+        it->second->AddRef();
+        return it->second.get();
+    }
+    bool16 SetActiveTool(ClassID toolClass) override
+    {
+        Register();
+        if (Find(toolClass) < 0)
+            return kFalse;
+        m_active = toolClass;
+        SetPointerToolInUse(toolClass == kPointerToolBoss);
+        return kTrue;
+    }
+    ClassID GetActiveTool() override { return m_active; }
+    ITracker* QueryTracker(ClassID toolClass, IZelUnknown* view) override
+    {
+        InterfacePtr<ITrackerRegistry> registry(this, ITrackerRegistry::kDefaultIID);
+        ITracker* tracker = registry ? registry->QueryTracker(toolClass, kToolTrackerKind) : nullptr;
+        if (tracker)
+            tracker->SetView(view);
+        return tracker;
+    }
+
+private:
+    int32_t Find(ClassID cls) const
+    {
+        for (size_t i = 0; i < m_tools.size(); ++i)
+            if (m_tools[i].toolClass == cls)
+                return static_cast<int32_t>(i);
+        return -1;
+    }
+    void Register()
+    {
+        if (m_registered)
+            return;
+        m_registered = true;
+        ForEachRegistration<IToolRegister>(kToolRegisterService, [&](IToolRegister* r) {
+            GuardedVoid(nullptr, "RegisterTools", [&] { r->RegisterTools(this); });
+        });
+    }
+
+    bool m_registered = false;
+    std::vector<ToolRecord> m_tools;
+    std::map<ClassID, InterfacePtr<ITool>> m_objects; // made on first request, kept for the session
+    ClassID m_active = kPointerToolBoss;
+};
+
+class CToolUtils final : public CZelImplementation<IToolUtils> {
+public:
+    explicit CToolUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    IToolManager* QueryToolManager() override
+    {
+        PlugInHost* h = HostOf(this);
+        IZelUnknown* app = h ? h->ApplicationObject() : nullptr;
+        return app ? static_cast<IToolManager*>(app->QueryInterface(IToolManager::kDefaultIID)) : nullptr;
+    }
+};
+
+// A plug-in's tools: the records of its resource 506, in resource order.
+class CToolRegister final : public CZelImplementation<IToolRegister> {
+public:
+    explicit CToolRegister(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void RegisterTools(IToolManager* manager) override
+    {
+        PlugInHost* h = RunningHost();
+        InterfacePtr<IBossIdentity> identity(this, IBossIdentity::kDefaultIID);
+        if (!h || !identity || !manager)
+            return;
+        InterfacePtr<IClassInfo> info(h->Model().QueryClassInfo(identity->GetClass()));
+        const LoadedPlugIn* plugin = info ? h->Find(info->GetPlugIn()) : nullptr;
+        if (!plugin)
+            return;
+        for (const PlugInResource& r : plugin->resources) {
+            const auto* d = r.type == zelres::kToolDefinition ? std::get_if<zelres::ToolDefinition>(&r.content) : nullptr;
+            if (!d)
+                continue;
+            ToolRecord tool;
+            tool.toolClass = ClassID(d->toolClass);
+            tool.groupFirst = ClassID(d->groupFirst);
+            tool.row = static_cast<int32_t>(d->row);
+            tool.column = static_cast<int32_t>(d->column);
+            tool.groupPosition = static_cast<int32_t>(d->groupPosition);
+            tool.toolID = static_cast<int32_t>(d->further);
+            tool.icon = d->iconGroup;
+            tool.plugin = PluginID(d->iconPlugin);
+            manager->AddTool(tool);
+        }
+    }
+};
+
+class CToolRegisterProvider final : public CServiceProvider {
+public:
+    explicit CToolRegisterProvider(IZelUnknown* boss) : CServiceProvider(boss, kToolRegisterService) {}
+};
+
+class CTrackerRegisterProvider final : public CServiceProvider {
+public:
+    explicit CTrackerRegisterProvider(IZelUnknown* boss) : CServiceProvider(boss, kTrackerRegisterService) {}
+};
+
+// The event handler of a tracker's boss: the press begins tracking, moves
+// continue it, the release ends it and Escape aborts it. Each answers
+// whether the tracker took the event.
+class CTrackerEventHandler final : public CEventHandler {
+public:
+    explicit CTrackerEventHandler(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 LButtonDn(const ZelEvent& e) override
+    {
+        InterfacePtr<ITracker> t(this, ITracker::kDefaultIID);
+        return t ? t->BeginTracking(e) : kFalse;
+    }
+    bool16 MouseMove(const ZelEvent& e) override
+    {
+        InterfacePtr<ITracker> t(this, ITracker::kDefaultIID);
+        if (!t || !t->IsTracking())
+            return kFalse;
+        t->ContinueTracking(e);
+        return kTrue;
+    }
+    bool16 LButtonUp(const ZelEvent& e) override
+    {
+        InterfacePtr<ITracker> t(this, ITracker::kDefaultIID);
+        if (!t || !t->IsTracking())
+            return kFalse;
+        t->EndTracking(e);
+        return kTrue;
+    }
+    bool16 KeyDown(const ZelEvent& e) override
+    {
+        InterfacePtr<ITracker> t(this, ITracker::kDefaultIID);
+        if (!t || !t->IsTracking() || e.key != kEscapeKey)
+            return kFalse;
+        t->AbortTracking();
+        return kTrue;
+    }
+};
+
+// A tracker's feedback: shapes painted into its view in the highlight
+// state. Each shape shown is kept until it is erased, so that erasing what
+// was never shown paints nothing (which would leave a mark instead).
+class CTrackerFeedback final : public CZelImplementation<ITrackerFeedback> {
+public:
+    explicit CTrackerFeedback(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Paint(IAdornmentShape* shape, IZelUnknown* item, bool16 show) override
+    {
+        if (!shape)
+            return;
+        const Shown key{shape, item};
+        auto it = std::find(m_shown.begin(), m_shown.end(), key);
+        if (show) {
+            shape->AddRef();
+            if (item)
+                item->AddRef();
+            m_shown.push_back(key);
+        } else {
+            if (it == m_shown.end())
+                return;
+            m_shown.erase(it);
+        }
+        Draw(shape, item);
+        if (!show) {
+            shape->Release();
+            if (item)
+                item->Release();
+        }
+    }
+    int32_t CountShown() override { return static_cast<int32_t>(m_shown.size()); }
+    void EraseAll() override
+    {
+        while (!m_shown.empty()) {
+            const Shown last = m_shown.back();
+            Paint(last.shape, last.item, kFalse);
+        }
+    }
+    ~CTrackerFeedback() override
+    {
+        for (const Shown& s : m_shown) {
+            s.shape->Release();
+            if (s.item)
+                s.item->Release();
+        }
+    }
+
+private:
+    struct Shown {
+        IAdornmentShape* shape;
+        IZelUnknown* item;
+        bool operator==(const Shown&) const = default;
+    };
+    void Draw(IAdornmentShape* shape, IZelUnknown* item)
+    {
+        InterfacePtr<ITracker> tracker(this, ITracker::kDefaultIID);
+        InterfacePtr<IZelUnknown> viewBoss(tracker ? tracker->QueryView() : nullptr);
+        InterfacePtr<ILayoutView> view(viewBoss, ILayoutView::kDefaultIID);
+        IGraphicsPort* port = view ? view->GetPort() : nullptr;
+        if (!port)
+            return;
+        InterfacePtr<IPortTransform> transform(port, IPortTransform::kDefaultIID);
+        GraphicsData gd(port, view->GetPasteboardToDevice());
+        gd.SetView(viewBoss);
+        port->GSave();
+        if (transform) {
+            // The shape paints in pasteboard points.
+            transform->SetPortMatrix(gd.GetTransform());
+            transform->SetHighlight(1);
+        }
+        GuardedVoid(nullptr, "Draw", [&] { shape->Draw(item, kFeedbackDrawMode, &gd, 0); });
+        port->GRestore();
+    }
+
+    std::vector<Shown> m_shown;
+};
+
+// A layout view's events: a press goes to a new tracker of the tool in use,
+// which keeps the events up to the release; without one the press is not
+// handled. A move without a press sets the cursor of the tool in use.
+class CViewEventHandler final : public CEventHandler {
+public:
+    explicit CViewEventHandler(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 LButtonDn(const ZelEvent& e) override
+    {
+        Drop();
+        InterfacePtr<IToolManager> tools(CTool::ApplicationManager());
+        if (!tools)
+            return kFalse;
+        InterfacePtr<ITracker> tracker(tools->QueryTracker(tools->GetActiveTool(), Boss()));
+        InterfacePtr<IEventHandler> handler(tracker, IEventHandler::kDefaultIID);
+        if (!handler)
+            return kFalse;
+        const bool16 took = Guarded(nullptr, "LButtonDn", kFalse, [&] { return handler->LButtonDn(e); });
+        if (tracker->IsTracking())
+            m_tracker = std::move(tracker);
+        return took;
+    }
+    bool16 MouseMove(const ZelEvent& e) override
+    {
+        if (InterfacePtr<IEventHandler> handler{m_tracker, IEventHandler::kDefaultIID})
+            return Guarded(nullptr, "MouseMove", kFalse, [&] { return handler->MouseMove(e); });
+        return kFalse;
+    }
+    bool16 LButtonUp(const ZelEvent& e) override
+    {
+        InterfacePtr<IEventHandler> handler(m_tracker, IEventHandler::kDefaultIID);
+        if (!handler)
+            return kFalse;
+        const bool16 took = Guarded(nullptr, "LButtonUp", kFalse, [&] { return handler->LButtonUp(e); });
+        Drop();
+        return took;
+    }
+    bool16 KeyDown(const ZelEvent& e) override
+    {
+        InterfacePtr<IEventHandler> handler(m_tracker, IEventHandler::kDefaultIID);
+        if (!handler)
+            return kFalse;
+        const bool16 took = Guarded(nullptr, "KeyDown", kFalse, [&] { return handler->KeyDown(e); });
+        if (!m_tracker->IsTracking())
+            Drop();
+        return took;
+    }
+    // The view is going: its tracker is aborted without it, so that no
+    // feedback is painted into a view being destroyed.
+    ~CViewEventHandler() override
+    {
+        if (m_tracker)
+            m_tracker->SetView(nullptr);
+        Drop();
+    }
+
+private:
+    IZelUnknown* Boss() { return this; }
+    // A tracker still tracking when another press comes lost its release:
+    // it is aborted, so its feedback goes.
+    void Drop()
+    {
+        if (m_tracker && m_tracker->IsTracking())
+            GuardedVoid(nullptr, "AbortTracking", [&] { m_tracker->AbortTracking(); });
+        m_tracker = {};
+    }
+
+    InterfacePtr<ITracker> m_tracker;
+};
+
+} // namespace
+
+std::string RegisterToolsPart(HostRegistrar& r)
+{
+    r.Implementation<CToolManager>(kToolManagerImpl);
+    r.Implementation<CTrackerRegistry>(kTrackerRegistryImpl);
+    r.Implementation<CToolUtils>(kToolUtilsImpl);
+    r.Implementation<CViewEventHandler>(kViewEventHandlerImpl);
+    r.Implementation<CToolRegister>(kToolRegisterImpl);
+    r.Implementation<CToolRegisterProvider>(kToolRegisterProviderImpl);
+    r.Implementation<CTrackerRegisterProvider>(kTrackerRegisterProviderImpl);
+    r.Implementation<CTrackerEventHandler>(kTrackerEventHandlerImpl);
+    r.Implementation<CTrackerFeedback>(kTrackerFeedbackImpl);
+    r.AddIn(kApplicationBoss, {{IToolManager::kDefaultIID.Get(), kToolManagerImpl.Get()},
+                               {ITrackerRegistry::kDefaultIID.Get(), kTrackerRegistryImpl.Get()}});
+    r.AddIn(kUtilsBoss, {{IToolUtils::kDefaultIID.Get(), kToolUtilsImpl.Get()}});
+    r.AddIn(kLayoutViewBoss, {{IEventHandler::kDefaultIID.Get(), kViewEventHandlerImpl.Get()}});
+    return {};
+}
+
+} // namespace host

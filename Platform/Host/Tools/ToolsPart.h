@@ -1,0 +1,24 @@
+// The tools layer of the host: the tool manager (IToolManager 0x134 on the
+// application) whose first tool is the pointer tool, the tracker registry
+// (host-private 0x7fd00 on the application) filled by plug-ins' tracker
+// registrations (0x135), the tool registration that reads a plug-in's
+// resource 506 (0x19e, its provider 0x1d4), the event handler (0x152) and
+// feedback (0x1637) that tracker classes carry, and the layout view's event
+// handler, which gives a press to the tracker of the tool in use.
+#pragma once
+
+#include "Platform/Host/Model/PlugInHost.h"
+
+#include <string>
+
+namespace host {
+
+constexpr ImplementationID kToolManagerImpl{0x7fd02};
+constexpr ImplementationID kTrackerRegistryImpl{0x7fd03};
+constexpr ImplementationID kToolUtilsImpl{0x7fd04};
+constexpr ImplementationID kViewEventHandlerImpl{0x7fd05};
+
+// Empty text on success.
+std::string RegisterToolsPart(HostRegistrar& registrar);
+
+} // namespace host

@@ -1,0 +1,322 @@
+// The tools layer with the whole host: the pointer tool as the first tool,
+// scripted presses, moves and releases reaching the tracker of the tool in
+// use through the view's and the tracker's event handlers, Escape, the
+// trackers' registrations and the feedback drawn and erased.
+#include "Platform/Blitwell/Blitwell.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Layout/LayoutPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Tools/ToolsPart.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ITools.h"
+#include "Platform/Vistrel/ActionsPart.h"
+#include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr ClassID kTestToolBoss{0xfe60};
+constexpr ClassID kTestTrackerBoss{0xfe61};
+constexpr ClassID kTestShapeBoss{0xfe62};
+constexpr ClassID kTestTrackerRegistrationBoss{0xfe63};
+constexpr ClassID kOtherToolBoss{0xfe64};
+constexpr ImplementationID kTestToolImpl{0xfe60};
+constexpr ImplementationID kTestTrackerImpl{0xfe61};
+constexpr ImplementationID kTestShapeImpl{0xfe62};
+constexpr ImplementationID kTestTrackerRegistrationImpl{0xfe63};
+
+std::vector<std::string>& Log()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+std::string At(const char* what, const ZelPoint& p, uint32_t modifiers)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %.2f,%.2f%s%s%s", what, double(p.x), double(p.y), (modifiers & kShiftModifier) ? " shift" : "",
+                  (modifiers & kAltModifier) ? " alt" : "", (modifiers & kControlModifier) ? " command" : "");
+    return text;
+}
+
+// Fills its rectangle (pasteboard points) and counts how it was asked to draw.
+class TestShape final : public CAdornmentShape {
+public:
+    explicit TestShape(IZelUnknown* boss) : CAdornmentShape(boss) {}
+    void Draw(IZelUnknown*, int32_t mode, GraphicsData* gd, int32_t) override
+    {
+        Log().push_back("draw mode " + std::to_string(mode));
+        IGraphicsPort* port = gd->GetGraphicsPort();
+        port->NewPath();
+        port->Rectangle(ZelRect{10, 10, 20, 20});
+        port->Fill();
+    }
+};
+
+// Logs what reaches it in pasteboard points; shows the shape from the press
+// to the release.
+class TestTracker final : public CTracker {
+public:
+    explicit TestTracker(IZelUnknown* boss) : CTracker(boss) {}
+
+private:
+    bool Pressed(const ZelEvent& e) override
+    {
+        Log().push_back(At("press", PasteboardPoint(e.where), e.modifiers));
+        m_shape = InterfacePtr<IAdornmentShape>(static_cast<IAdornmentShape*>(CreateObject(kTestShapeBoss, IAdornmentShape::kDefaultIID)));
+        Feedback()->Paint(m_shape, nullptr, kTrue);
+        return true;
+    }
+    void Moved(const ZelEvent& e) override { Log().push_back(At("move", PasteboardPoint(e.where), e.modifiers)); }
+    void Released(const ZelEvent& e) override
+    {
+        Log().push_back(At("release", PasteboardPoint(e.where), e.modifiers));
+        Feedback()->Paint(m_shape, nullptr, kFalse);
+    }
+    void Aborted() override
+    {
+        Log().push_back("abort");
+        Feedback()->EraseAll();
+    }
+    InterfacePtr<IAdornmentShape> m_shape;
+};
+
+class TestTool final : public CTool {
+public:
+    explicit TestTool(IZelUnknown* boss) : CTool(boss, 438) {}
+};
+
+class TestTrackerRegistration final : public CZelImplementation<ITrackerRegister> {
+public:
+    explicit TestTrackerRegistration(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void RegisterTrackers(ITrackerRegistry* registry) override
+    {
+        registry->AddTracker(kTestToolBoss, kToolTrackerKind, kTestTrackerBoss);
+        // A pair given again keeps the first.
+        registry->AddTracker(kTestToolBoss, kToolTrackerKind, kTestShapeBoss);
+    }
+};
+
+std::string RegisterTestTools(host::HostRegistrar& r)
+{
+    r.Implementation<TestTool>(kTestToolImpl);
+    r.Implementation<TestTracker>(kTestTrackerImpl);
+    r.Implementation<TestShape>(kTestShapeImpl);
+    r.Implementation<TestTrackerRegistration>(kTestTrackerRegistrationImpl);
+    std::string e = r.Class(kTestToolBoss, kInvalidClass, {{ITool::kDefaultIID.Get(), kTestToolImpl.Get()}});
+    e += r.Class(kOtherToolBoss, kInvalidClass, {{ITool::kDefaultIID.Get(), kTestToolImpl.Get()}});
+    e += r.Class(kTestTrackerBoss, kInvalidClass,
+                 {{ITracker::kDefaultIID.Get(), kTestTrackerImpl.Get()},
+                  {IEventHandler::kDefaultIID.Get(), kTrackerEventHandlerImpl.Get()},
+                  {ITrackerFeedback::kDefaultIID.Get(), kTrackerFeedbackImpl.Get()}});
+    e += r.Class(kTestShapeBoss, kInvalidClass, {{IAdornmentShape::kDefaultIID.Get(), kTestShapeImpl.Get()}});
+    e += r.Class(kTestTrackerRegistrationBoss, kInvalidClass,
+                 {{IK2ServiceProvider::kDefaultIID.Get(), kTrackerRegisterProviderImpl.Get()},
+                  {ITrackerRegister::kDefaultIID.Get(), kTestTrackerRegistrationImpl.Get()}});
+    return e;
+}
+
+class ToolsTest : public ::testing::Test {
+protected:
+    ToolsTest()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        EXPECT_EQ(m_host.RegisterHostPart(RegisterTestTools), "");
+        EXPECT_EQ(m_host.StartUp(), "");
+        m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        EXPECT_EQ(m_handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+        m_spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
+        m_window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(m_db, m_spread, 2.0, 200, 150));
+        InterfacePtr<IWindow> window(m_window, IWindow::kDefaultIID);
+        m_view = InterfacePtr<ILayoutView>(window ? window->QueryView() : nullptr);
+        m_tools = InterfacePtr<IToolManager>(CTool::ApplicationManager());
+        Log().clear();
+    }
+    ~ToolsTest() override
+    {
+        Script().Clear();
+        m_view = {};
+        if (m_window)
+            host::CloseLayoutWindow(m_window);
+        m_window = {};
+        m_tools = {};
+        if (m_document.GetDataBase())
+            m_handler->Close(m_document, 0, kFalse, kTrue);
+        m_handler = {};
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    vistrel::DialogScript& Script() { return *vistrel::TheDialogScript(m_host); }
+    // The window point of a pasteboard point.
+    ZelPoint Window(const ZelPoint& pasteboard) { return m_view->GetPasteboardToDevice().Transform(pasteboard); }
+    std::vector<uint8_t> Bytes()
+    {
+        BlitwellObject image = m_view->GetImage();
+        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
+        return {base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(m_view->GetHeight())};
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_handler;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+    UID m_spread;
+    InterfacePtr<IZelUnknown> m_window;
+    InterfacePtr<ILayoutView> m_view;
+    InterfacePtr<IToolManager> m_tools;
+};
+
+TEST_F(ToolsTest, ThePointerToolIsTheFirstToolAndInUseUntilAnotherIsChosen)
+{
+    ASSERT_TRUE(m_tools);
+    ASSERT_GE(m_tools->CountTools(), 1);
+    EXPECT_EQ(m_tools->GetNthTool(0)->toolClass, kPointerToolBoss);
+    EXPECT_EQ(m_tools->GetActiveTool(), kPointerToolBoss);
+    // The tool manager's pointer tool is the one the selection utilities answer.
+    InterfacePtr<ITool> pointer(m_tools->QueryTool(kPointerToolBoss));
+    Utils<IUtilityServices> services;
+    InterfacePtr<ITool> answered(static_cast<ITool*>(services->QueryService(ITool::kDefaultIID)));
+    ASSERT_TRUE(pointer);
+    EXPECT_EQ(pointer.get(), answered.get());
+    EXPECT_TRUE(pointer->IsInUse());
+
+    ToolRecord other;
+    other.toolClass = kOtherToolBoss;
+    EXPECT_TRUE(m_tools->AddTool(other));
+    EXPECT_FALSE(m_tools->AddTool(other)) << "a tool is listed once";
+    ToolRecord test;
+    test.toolClass = kTestToolBoss;
+    ASSERT_TRUE(m_tools->AddTool(test));
+    EXPECT_EQ(m_tools->GetNthTool(0)->toolClass, kPointerToolBoss) << "added tools come after the pointer tool";
+
+    ASSERT_TRUE(m_tools->SetActiveTool(kTestToolBoss));
+    InterfacePtr<ITool> tool(m_tools->QueryTool(kTestToolBoss));
+    InterfacePtr<ITool> again(m_tools->QueryTool(kTestToolBoss));
+    InterfacePtr<ITool> otherTool(m_tools->QueryTool(kOtherToolBoss));
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool.get(), again.get()) << "one object per tool class";
+    EXPECT_TRUE(tool->IsInUse());
+    EXPECT_FALSE(otherTool->IsInUse());
+    EXPECT_FALSE(pointer->IsInUse());
+
+    EXPECT_FALSE(m_tools->SetActiveTool(ClassID(0xfe6f))) << "an unknown class is never in use";
+    EXPECT_EQ(m_tools->GetActiveTool(), kTestToolBoss);
+    ASSERT_TRUE(m_tools->SetActiveTool(kPointerToolBoss));
+    EXPECT_TRUE(pointer->IsInUse());
+    EXPECT_FALSE(tool->IsInUse());
+}
+
+TEST_F(ToolsTest, ScriptedEventsReachTheTrackerOfTheToolInUseWithTheModifiersHeld)
+{
+    ASSERT_TRUE(m_view);
+    ToolRecord test;
+    test.toolClass = kTestToolBoss;
+    ASSERT_TRUE(m_tools->AddTool(test));
+
+    // The pointer tool has no creation tracker: the view does not take the press.
+    EXPECT_FALSE(vistrel::PressAt(m_view, Window({30, 30})));
+    EXPECT_FALSE(vistrel::ReleaseAt(m_view, Window({30, 30})));
+    EXPECT_TRUE(Log().empty());
+
+    ASSERT_TRUE(m_tools->SetActiveTool(kTestToolBoss));
+    Script().HoldShift(true);
+    EXPECT_TRUE(vistrel::PressAt(m_view, Window({30, 30})));
+    Script().HoldShift(false);
+    Script().HoldAlt(true);
+    EXPECT_TRUE(vistrel::MoveTo(m_view, Window({35.5, 40})));
+    Script().HoldAlt(false);
+    Script().HoldCommand(true);
+    EXPECT_TRUE(vistrel::ReleaseAt(m_view, Window({50, 60})));
+    Script().HoldCommand(false);
+    // After the release the events go nowhere until the next press.
+    EXPECT_FALSE(vistrel::MoveTo(m_view, Window({51, 61})));
+    const std::vector<std::string> drag = {"press 30.00,30.00 shift", "draw mode 64", "move 35.50,40.00 alt",
+                                           "release 50.00,60.00 command", "draw mode 64"};
+    EXPECT_EQ(Log(), drag);
+
+    // Escape aborts: the feedback goes, the release reaches no tracker.
+    Log().clear();
+    EXPECT_TRUE(vistrel::DragAlong(m_view, {Window({10, 10})}));
+    EXPECT_TRUE(vistrel::PressAt(m_view, Window({12, 12})));
+    EXPECT_FALSE(vistrel::KeyAt(m_view, Window({12, 12}), 'a'));
+    EXPECT_TRUE(vistrel::KeyAt(m_view, Window({12, 12}), 27));
+    EXPECT_FALSE(vistrel::ReleaseAt(m_view, Window({14, 14})));
+    const std::vector<std::string> aborted = {"press 10.00,10.00",  "draw mode 64", "release 10.00,10.00",
+                                              "draw mode 64",       "press 12.00,12.00", "draw mode 64",
+                                              "abort",              "draw mode 64"};
+    EXPECT_EQ(Log(), aborted);
+}
+
+TEST_F(ToolsTest, APressWithoutAReleaseIsAbortedByTheNextPress)
+{
+    ToolRecord test;
+    test.toolClass = kTestToolBoss;
+    ASSERT_TRUE(m_tools->AddTool(test));
+    ASSERT_TRUE(m_tools->SetActiveTool(kTestToolBoss));
+    EXPECT_TRUE(vistrel::PressAt(m_view, Window({10, 10})));
+    EXPECT_TRUE(vistrel::PressAt(m_view, Window({20, 20})));
+    EXPECT_TRUE(vistrel::ReleaseAt(m_view, Window({20, 20})));
+    const std::vector<std::string> log = {"press 10.00,10.00", "draw mode 64", "abort", "draw mode 64",
+                                          "press 20.00,20.00", "draw mode 64", "release 20.00,20.00", "draw mode 64"};
+    EXPECT_EQ(Log(), log);
+}
+
+TEST_F(ToolsTest, AViewClosedWhileItsTrackerTracksAbortsItWithoutPainting)
+{
+    ToolRecord test;
+    test.toolClass = kTestToolBoss;
+    ASSERT_TRUE(m_tools->AddTool(test));
+    ASSERT_TRUE(m_tools->SetActiveTool(kTestToolBoss));
+    EXPECT_TRUE(vistrel::PressAt(m_view, Window({10, 10})));
+    Log().clear();
+    m_view = {};
+    host::CloseLayoutWindow(m_window);
+    m_window = {};
+    const std::vector<std::string> log = {"abort"};
+    EXPECT_EQ(Log(), log);
+}
+
+TEST_F(ToolsTest, TrackersComeFromThePlugInsRegistrationsAndFeedbackErasesWhatItShowed)
+{
+    InterfacePtr<ITrackerRegistry> registry(m_host.ApplicationObject(), ITrackerRegistry::kDefaultIID);
+    ASSERT_TRUE(registry);
+    EXPECT_EQ(registry->GetTrackerClass(kTestToolBoss, kToolTrackerKind), kTestTrackerBoss);
+    EXPECT_EQ(registry->GetTrackerClass(kTestToolBoss, 0x804), kInvalidClass);
+    EXPECT_EQ(registry->QueryTracker(kOtherToolBoss, kToolTrackerKind), nullptr);
+
+    InterfacePtr<ITracker> tracker(m_tools->QueryTracker(kTestToolBoss, m_view));
+    ASSERT_TRUE(tracker);
+    InterfacePtr<IZelUnknown> view(tracker->QueryView());
+    EXPECT_EQ(InterfacePtr<ILayoutView>(view, ILayoutView::kDefaultIID).get(), m_view.get());
+
+    // Painted in the highlight state: a second paint gives the pixels back.
+    InterfacePtr<ITrackerFeedback> feedback(tracker, ITrackerFeedback::kDefaultIID);
+    InterfacePtr<IAdornmentShape> shape(static_cast<IAdornmentShape*>(CreateObject(kTestShapeBoss, IAdornmentShape::kDefaultIID)));
+    ASSERT_TRUE(feedback && shape);
+    m_view->Draw();
+    const std::vector<uint8_t> before = Bytes();
+    feedback->Paint(shape, nullptr, kTrue);
+    EXPECT_EQ(feedback->CountShown(), 1);
+    EXPECT_NE(Bytes(), before);
+    feedback->Paint(shape, nullptr, kFalse);
+    EXPECT_EQ(Bytes(), before);
+    // Erasing what is not shown paints nothing.
+    Log().clear();
+    feedback->Paint(shape, nullptr, kFalse);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(feedback->CountShown(), 0);
+}
+
+} // namespace

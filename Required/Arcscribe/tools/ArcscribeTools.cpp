@@ -1,0 +1,294 @@
+// The type-on-path tools, their cursors and creation trackers, and the
+// plug-in's tracker registration.
+#include "Required/Arcscribe/tools/ArcscribeTools.h"
+
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/ISelection.h"
+#include "Platform/Public/ITools.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/ZelImplementation.h"
+#include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/PlugIn.h"
+#include "Required/Arcscribe/ArcscribeIDs.h"
+#include "Required/Arcscribe/data/IArcscribeData.h"
+
+#include <cmath>
+#include <limits>
+
+namespace arcscribe {
+
+namespace {
+
+constexpr int32_t kArcscribeToolType = 438;
+constexpr int32_t kMaxHierarchyDepth = 64; // groups deeper than this are not searched
+
+// What lies under a point of a view: the text of a type-on-path item
+// (within the tolerance of its band), a path that can take text, or nothing.
+struct PathHit {
+    int32_t kind = 0; // 1 text on a path, 2 a path, 0 nothing
+    UIDRef path;      // the path item (for text: the path it runs on)
+    bool carriesText = false;
+    ZelPoint inner;   // the point in the path item's inner coordinates
+};
+
+// One path with at least one segment (compound paths take no text).
+bool PassesPathCheck(IPathGeometry* geometry)
+{
+    return geometry && geometry->GetNumPaths() == 1 && geometry->GetNumSegments(0) != 0;
+}
+
+bool CarriesText(IDataBase* db, UID path)
+{
+    InterfacePtr<IArcscribeData> data(db, path, IArcscribeData::kDefaultIID);
+    return data && data->GetItemUID() != kInvalidUID;
+}
+
+void Search(IDataBase* db, UID parent, const ZelPoint& pasteboard, int32_t depth, PathHit& best, double& bestDistance)
+{
+    InterfacePtr<IHierarchy> hierarchy(db, parent, IHierarchy::kDefaultIID);
+    if (!hierarchy || depth > kMaxHierarchyDepth)
+        return;
+    for (int32_t i = 0; i < hierarchy->GetChildCount(); ++i) {
+        const UID child = hierarchy->GetChildUID(i);
+        InterfacePtr<IZelUnknown> item(db, child, IID_IZELUNKNOWN);
+        if (!item)
+            continue;
+        const ZelPoint inner = InnerToPasteboardMatrix(item).Inverse().Transform(pasteboard);
+        // A type-on-path item: its text band, along the path it runs on.
+        if (InterfacePtr<IArcscribeItemLink> link{item, IArcscribeItemLink::kDefaultIID}) {
+            const UID pathUID = link->GetPathItemUID();
+            InterfacePtr<IArcscribeData> data(db, pathUID, IArcscribeData::kDefaultIID);
+            InterfacePtr<IZelUnknown> path(db, pathUID, IID_IZELUNKNOWN);
+            double distance = 0;
+            const ZelPoint onPath = path ? InnerToPasteboardMatrix(path).Inverse().Transform(pasteboard) : inner;
+            if (data && data->HitTestText(onPath, kPathHitTolerance, &distance) && (best.kind != 1 || distance < bestDistance)) {
+                best = {1, UIDRef(db, pathUID), true, onPath};
+                bestDistance = distance;
+            }
+            continue;
+        }
+        InterfacePtr<IPathGeometry> geometry(item, IPathGeometry::kDefaultIID);
+        if (best.kind != 1 && PassesPathCheck(geometry)) {
+            double distance = std::numeric_limits<double>::infinity();
+            ArcscribePathGeometry(geometry).NearestPoint(inner, &distance);
+            if (distance <= kPathHitTolerance + kEpsilon && distance < bestDistance) {
+                best = {2, UIDRef(db, child), CarriesText(db, child), inner};
+                bestDistance = distance;
+            }
+        }
+        Search(db, child, pasteboard, depth + 1, best, bestDistance);
+    }
+}
+
+// The hit under a window point of a layout view: text on a path wins over
+// paths; of several, the nearest. A spread holds few items next to a
+// document, and a press touches only the front spread's.
+PathHit HitTest(IZelUnknown* viewBoss, const ZelPoint& window)
+{
+    PathHit best;
+    InterfacePtr<ILayoutView> view(viewBoss, ILayoutView::kDefaultIID);
+    if (!view)
+        return best;
+    const ZelPoint pasteboard = view->GetPasteboardToDevice().Inverse().Transform(window);
+    double bestDistance = std::numeric_limits<double>::infinity();
+    Search(view->GetDataBase(), view->GetSpread(), pasteboard, 0, best, bestDistance);
+    return best;
+}
+
+InterfacePtr<ISelectionManager> SelectionManager()
+{
+    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+    return InterfacePtr<ISelectionManager>(app, ISelectionManager::kDefaultIID);
+}
+
+// The defaults new text on a path of that database starts with: its
+// document's, else the application's.
+ArcscribeOptions DefaultOptionsFor(IDataBase* db)
+{
+    ArcscribeOptions options;
+    InterfacePtr<IDocument> doc(db, db ? db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
+    InterfacePtr<IZYPDefaultOptions> defaults(doc ? InterfacePtr<IZYPDefaultOptions>(db, doc->GetDocWorkSpace(), IZYPDefaultOptions::kDefaultIID)
+                                                 : InterfacePtr<IZYPDefaultOptions>());
+    if (!defaults) {
+        Utils<IFrontDocUtils> utils;
+        defaults = InterfacePtr<IZYPDefaultOptions>(
+            utils ? static_cast<IZYPDefaultOptions*>(utils->QuerySessionWorkspace(IZYPDefaultOptions::kDefaultIID)) : nullptr);
+    }
+    if (defaults)
+        defaults->Get(options);
+    return options.MakeValid();
+}
+
+template <bool Vertical>
+class CArcscribeTool final : public CTool {
+public:
+    explicit CArcscribeTool(IZelUnknown* boss) : CTool(boss, kArcscribeToolType, 1, 0) {}
+};
+
+template <bool Vertical>
+class CArcscribeCursorProvider final : public CToolCursorProvider {
+public:
+    explicit CArcscribeCursorProvider(IZelUnknown* boss) : CToolCursorProvider(boss) {}
+    int32_t GetCursor(const ZelPoint& where, uint32_t, PluginID* plugin) override
+    {
+        Utils<IFrontDocUtils> utils;
+        InterfacePtr<IZelUnknown> view(utils ? utils->QueryFrontView() : nullptr);
+        const PathHit hit = HitTest(view, where);
+        if (plugin)
+            *plugin = hit.kind == 1 ? kInvalidPlugin : kArcscribePlugInID;
+        if (hit.kind == 1)
+            return kHostTextCursor;
+        if (hit.kind == 2 && !hit.carriesText)
+            return Vertical ? kArcscribeVertOnPathCursor : kArcscribeHorzOnPathCursor;
+        return Vertical ? kArcscribeVertCursor : kArcscribeHorzCursor;
+    }
+};
+
+// The press finds the path, the drag moves the end along it, the release
+// gives the range of the new text.
+template <bool Vertical>
+class CArcscribeCreationTracker final : public CTracker {
+public:
+    explicit CArcscribeCreationTracker(IZelUnknown* boss) : CTracker(boss) {}
+
+    UIDRef m_path;
+    bool m_started = false;
+    bool m_dragged = false;
+    ArcscribeOptions m_options;
+    ArcscribeRange m_range;
+    std::optional<ArcscribeRange> m_created;
+
+private:
+    bool Pressed(const ZelEvent& e) override
+    {
+        m_path = UIDRef();
+        m_started = m_dragged = false;
+        m_created.reset();
+        InterfacePtr<IZelUnknown> view(QueryView());
+        const PathHit hit = HitTest(view, e.where);
+        if (hit.kind == 1) {
+            // Typing into text on a path is the host type tool's; without
+            // one the press ends here.
+            return false;
+        }
+        if (hit.kind == 2) {
+            if (hit.carriesText)
+                return true; // a path takes one text: the release creates nothing
+            IDataBase* db = hit.path.GetDataBase();
+            InterfacePtr<IPathGeometry> geometry(hit.path, IPathGeometry::kDefaultIID);
+            m_options = DefaultOptionsFor(db);
+            m_range = ArcscribeRange();
+            m_range.vertical = Vertical ? kTrue : kFalse;
+            m_range.geometry.SetFromPath(geometry);
+            m_range.geometry.SetFlip(m_options.GetFlip() == 1 ? kTrue : kFalse);
+            const double position = m_range.geometry.NearestPosition(hit.inner);
+            m_range.SetStart(position);
+            m_range.SetEnd(position);
+            m_path = hit.path;
+            m_started = true;
+            return true;
+        }
+        if (InterfacePtr<ISelectionManager> selection = SelectionManager())
+            selection->DeselectAll();
+        return false;
+    }
+    void Moved(const ZelEvent& e) override
+    {
+        if (!m_started)
+            return;
+        m_dragged = true;
+        m_range.SetEnd(m_range.geometry.NearestPosition(InnerPoint(e.where)));
+    }
+    void Released(const ZelEvent& e) override
+    {
+        if (!m_started)
+            return;
+        const double end = m_range.geometry.NearestPosition(InnerPoint(e.where));
+        const auto extent = CreationExtent(m_range.geometry, m_range.GetStart(), end, m_dragged);
+        if (!extent)
+            return;
+        ArcscribeRange created = m_range;
+        created.SetStart(extent->first);
+        created.SetEnd(extent->second);
+        m_created = created;
+    }
+    void Aborted() override { m_started = false; }
+
+    ZelPoint InnerPoint(const ZelPoint& window) const
+    {
+        InterfacePtr<IZelUnknown> item(m_path.GetDataBase(), m_path.GetUID(), IID_IZELUNKNOWN);
+        const ZelPoint pasteboard = PasteboardPoint(window);
+        return item ? InnerToPasteboardMatrix(item).Inverse().Transform(pasteboard) : pasteboard;
+    }
+};
+
+// The creation tracker's findings (on the same boss as the tracker).
+class CArcscribeCreationData final : public CZelImplementation<IArcscribeCreationData> {
+public:
+    explicit CArcscribeCreationData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UIDRef GetPath() override
+    {
+        if (auto* t = Tracker<false>())
+            return t->m_path;
+        if (auto* t = Tracker<true>())
+            return t->m_path;
+        return UIDRef();
+    }
+    bool16 GetCreatedRange(ArcscribeRange& out) override
+    {
+        const std::optional<ArcscribeRange>* created = nullptr;
+        if (auto* t = Tracker<false>())
+            created = &t->m_created;
+        else if (auto* t2 = Tracker<true>())
+            created = &t2->m_created;
+        if (!created || !*created)
+            return kFalse;
+        out = **created;
+        return kTrue;
+    }
+
+private:
+    template <bool Vertical>
+    CArcscribeCreationTracker<Vertical>* Tracker()
+    {
+        InterfacePtr<ITracker> tracker(this, ITracker::kDefaultIID);
+        return dynamic_cast<CArcscribeCreationTracker<Vertical>*>(tracker.get());
+    }
+};
+
+class CArcscribeTrackerRegister final : public CZelImplementation<ITrackerRegister> {
+public:
+    explicit CArcscribeTrackerRegister(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void RegisterTrackers(ITrackerRegistry* registry) override
+    {
+        registry->AddTracker(kArcscribeHorzToolBoss, kToolTrackerKind, kArcscribeHorzCreationTrackerBoss);
+        registry->AddTracker(kArcscribeVertToolBoss, kToolTrackerKind, kArcscribeVertCreationTrackerBoss);
+        registry->AddTracker(kArcscribeItemBoss, kArcscribeCentreTrackerKind, kArcscribeCentreTrackerBoss);
+        registry->AddTracker(kArcscribeItemBoss, kArcscribeEndPointTrackerKind, kArcscribeEndPointTrackerBoss);
+    }
+};
+
+using CArcscribeHorzTool = CArcscribeTool<false>;
+using CArcscribeVertTool = CArcscribeTool<true>;
+using CArcscribeHorzCursor = CArcscribeCursorProvider<false>;
+using CArcscribeVertCursor = CArcscribeCursorProvider<true>;
+using CArcscribeHorzCreationTracker = CArcscribeCreationTracker<false>;
+using CArcscribeVertCreationTracker = CArcscribeCreationTracker<true>;
+
+} // namespace
+
+} // namespace arcscribe
+
+ZEL_REGISTER_IMPLEMENTATION(arcscribe::CArcscribeHorzTool, arcscribe::kArcscribeHorzToolImpl)
+ZEL_REGISTER_IMPLEMENTATION(arcscribe::CArcscribeVertTool, arcscribe::kArcscribeVertToolImpl)
+ZEL_REGISTER_IMPLEMENTATION(arcscribe::CArcscribeHorzCursor, arcscribe::kArcscribeHorzCursorImpl)
+ZEL_REGISTER_IMPLEMENTATION(arcscribe::CArcscribeVertCursor, arcscribe::kArcscribeVertCursorImpl)
+ZEL_REGISTER_IMPLEMENTATION(arcscribe::CArcscribeHorzCreationTracker, arcscribe::kArcscribeHorzCreationTrackerImpl)
+ZEL_REGISTER_IMPLEMENTATION(arcscribe::CArcscribeVertCreationTracker, arcscribe::kArcscribeVertCreationTrackerImpl)
+ZEL_REGISTER_IMPLEMENTATION(arcscribe::CArcscribeCreationData, arcscribe::kArcscribeCreationDataImpl)
+ZEL_REGISTER_IMPLEMENTATION(arcscribe::CArcscribeTrackerRegister, arcscribe::kArcscribeTrackerRegisterImpl)

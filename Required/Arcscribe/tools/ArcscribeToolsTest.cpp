@@ -1,0 +1,376 @@
+// The type-on-path tools with the module loaded into a host: their records
+// and trackers, scripted presses, drags and releases on open and closed
+// paths, the cursors, and the bracket trackers' rules.
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Layout/LayoutPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/ISelection.h"
+#include "Platform/Public/ITools.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/ActionsPart.h"
+#include "Platform/Win32/TempFolder.h"
+#include "Required/Arcscribe/ArcscribeIDs.h"
+#include "Required/Arcscribe/data/IArcscribeData.h"
+#include "Required/Arcscribe/tools/ArcscribeTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace arcscribe {
+namespace {
+
+ZelPathPoint Plain(double x, double y) { return ZelPathPoint(ZelPoint{x, y}); }
+
+class ArcscribeToolsTest : public ::testing::Test {
+protected:
+    ArcscribeToolsTest()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        const host::LoadResult r = m_host.LoadPlugIn(ARCSCRIBE_MODULE);
+        EXPECT_TRUE(r.ok) << r.error;
+        const host::LoadResult offsets = m_host.LoadPlugIn(SKIRTLINE_MODULE);
+        EXPECT_TRUE(offsets.ok) << offsets.error;
+        EXPECT_EQ(m_host.StartUp(), "");
+        m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        EXPECT_EQ(m_handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+        m_spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
+        // An open path of length 200, and two closed squares of side 100
+        // drawn in opposite senses.
+        m_open = NewItem({Plain(100, 100), Plain(300, 100)}, true);
+        m_square = NewItem({Plain(100, 300), Plain(100, 400), Plain(200, 400), Plain(200, 300)}, false);
+        m_reversed = NewItem({Plain(300, 300), Plain(400, 300), Plain(400, 400), Plain(300, 400)}, false);
+        m_window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(m_db, m_spread, 1.0, 612, 792));
+        InterfacePtr<IWindow> window(m_window, IWindow::kDefaultIID);
+        m_view = InterfacePtr<ILayoutView>(window ? window->QueryView() : nullptr);
+        m_tools = InterfacePtr<IToolManager>(CTool::ApplicationManager());
+    }
+    ~ArcscribeToolsTest() override
+    {
+        m_view = {};
+        if (m_window)
+            host::CloseLayoutWindow(m_window);
+        m_window = {};
+        m_tools = {};
+        if (m_document.GetDataBase())
+            m_handler->Close(m_document, 0, kFalse, kTrue);
+        m_handler = {};
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+
+    UID NewItem(std::vector<ZelPathPoint> points, bool open, ClassID cls = kSplineItemBoss)
+    {
+        const UID item = m_db->NewUID(cls);
+        InterfacePtr<IHierarchy>(m_db, m_spread, IHierarchy::kDefaultIID)->AddChild(item);
+        InterfacePtr<IPathGeometry>(m_db, item, IPathGeometry::kDefaultIID)->AppendPath(points, open ? kTrue : kFalse);
+        return item;
+    }
+    ArcscribePathGeometry Geometry(UID item)
+    {
+        return ArcscribePathGeometry(InterfacePtr<IPathGeometry>(m_db, item, IPathGeometry::kDefaultIID));
+    }
+    ZelPoint Window(const ZelPoint& pasteboard) { return m_view->GetPasteboardToDevice().Transform(pasteboard); }
+    // A new creation tracker of the tool on the view.
+    InterfacePtr<ITracker> Tracker(ClassID tool = kArcscribeHorzToolBoss)
+    {
+        return InterfacePtr<ITracker>(m_tools->QueryTracker(tool, m_view));
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_handler;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+    UID m_spread = kInvalidUID;
+    UID m_open = kInvalidUID, m_square = kInvalidUID, m_reversed = kInvalidUID;
+    InterfacePtr<IZelUnknown> m_window;
+    InterfacePtr<ILayoutView> m_view;
+    InterfacePtr<IToolManager> m_tools;
+};
+
+TEST_F(ArcscribeToolsTest, TheTwoToolsFollowThePointerToolWithTheirCreationTrackers)
+{
+    ASSERT_TRUE(m_tools);
+    ASSERT_EQ(m_tools->CountTools(), 3);
+    EXPECT_EQ(m_tools->GetNthTool(0)->toolClass, kPointerToolBoss);
+    struct Case {
+        ClassID tool;
+        int32_t groupPosition, toolID, icon;
+        ClassID tracker;
+        bool16 vertical;
+    };
+    const Case cases[] = {
+        {kArcscribeHorzToolBoss, 10, 0xb303, 1130, kArcscribeHorzCreationTrackerBoss, kFalse},
+        {kArcscribeVertToolBoss, 20, 0xb304, 1131, kArcscribeVertCreationTrackerBoss, kTrue},
+    };
+    InterfacePtr<ITrackerRegistry> registry(m_host.ApplicationObject(), ITrackerRegistry::kDefaultIID);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.groupPosition);
+        const ToolRecord* record = m_tools->GetNthTool(static_cast<int32_t>(i) + 1);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->toolClass, c.tool);
+        EXPECT_EQ(record->groupFirst, ClassID(0x1903));
+        EXPECT_EQ(record->groupPosition, c.groupPosition);
+        EXPECT_EQ(record->toolID, c.toolID);
+        EXPECT_EQ(record->icon, c.icon);
+        EXPECT_EQ(record->plugin, kArcscribePlugInID);
+        EXPECT_EQ(registry->GetTrackerClass(c.tool, kToolTrackerKind), c.tracker);
+        ASSERT_TRUE(m_tools->SetActiveTool(c.tool));
+        InterfacePtr<ITool> tool(m_tools->QueryTool(c.tool));
+        ASSERT_TRUE(tool);
+        EXPECT_TRUE(tool->IsInUse());
+
+        // A click on the open path through the view, with the tool in use.
+        EXPECT_TRUE(vistrel::PressAt(m_view, Window({150, 100})));
+        EXPECT_TRUE(vistrel::ReleaseAt(m_view, Window({150, 100})));
+        InterfacePtr<ITracker> tracker = Tracker(c.tool);
+        ASSERT_TRUE(tracker);
+        EXPECT_TRUE(vistrel::DragAlong(tracker, {Window({150, 100})}));
+        ArcscribeRange range;
+        InterfacePtr<IArcscribeCreationData> created(tracker, IArcscribeCreationData::kDefaultIID);
+        ASSERT_TRUE(created && created->GetCreatedRange(range));
+        EXPECT_EQ(range.vertical, c.vertical);
+    }
+}
+
+TEST_F(ArcscribeToolsTest, ScriptedPressesAndDragsGiveTheRangeOfTheNewText)
+{
+    ASSERT_FALSE(Geometry(m_square).GetOrientation()) << "the first square's orientation flag is clear";
+    ASSERT_TRUE(Geometry(m_reversed).GetOrientation()) << "the second square's is set";
+    const double side = 100;
+    struct Case {
+        const char* what;
+        std::vector<ZelPoint> points; // pasteboard: the press, the moves, the release
+        UID path;
+        std::optional<std::pair<double, double>> range;
+    };
+    const Case cases[] = {
+        {"a click on an open path runs along all of it", {{150, 100}}, m_open, std::make_pair(0.0, 200.0)},
+        {"5 units off the path still hits it", {{150, 105}}, m_open, std::make_pair(0.0, 200.0)},
+        {"a drag forward", {{120, 100}, {135, 98}, {150, 101}}, m_open, std::make_pair(20.0, 50.0)},
+        {"a drag from 50 back to 20 creates nothing", {{150, 100}, {130, 100}, {120, 100}}, m_open, std::nullopt},
+        {"a drag back to the press is a click", {{150, 100}, {170, 100}, {150, 100}}, m_open, std::make_pair(0.0, 200.0)},
+        {"a click at 30 on a closed path, orientation clear", {{100, 330}}, m_square, std::make_pair(30.0, 31.0)},
+        {"a click at 0 on a closed path, orientation clear", {{100, 300}}, m_square, std::make_pair(0.0, 1.0)},
+        {"a click at 30 on a closed path, orientation set", {{330, 300}}, m_reversed, std::make_pair(30.0, 29.0)},
+        {"a click at 0 on a closed path, orientation set", {{300, 300}}, m_reversed, std::make_pair(0.0, 4 * side - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<ITracker> tracker = Tracker();
+        ASSERT_TRUE(tracker);
+        std::vector<ZelPoint> window;
+        for (const ZelPoint& p : c.points)
+            window.push_back(Window(p));
+        EXPECT_TRUE(vistrel::DragAlong(tracker, window));
+        InterfacePtr<IArcscribeCreationData> data(tracker, IArcscribeCreationData::kDefaultIID);
+        EXPECT_EQ(data->GetPath(), UIDRef(m_db, c.path));
+        ArcscribeRange range;
+        ASSERT_EQ(bool(data->GetCreatedRange(range)), c.range.has_value());
+        if (c.range) {
+            EXPECT_NEAR(range.GetStart(), c.range->first, 1e-6);
+            EXPECT_NEAR(range.GetEnd(), c.range->second, 1e-6);
+            EXPECT_EQ(range.sizeA, 18);
+        }
+    }
+}
+
+TEST_F(ArcscribeToolsTest, APressAwayFromEveryPathDeselectsAndAPathWithTextTakesNoSecond)
+{
+    InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+    ASSERT_TRUE(selection);
+    selection->SelectItems(UIDList(m_db, {m_open}));
+    ASSERT_EQ(selection->GetSelectedItems().Length(), 1);
+    InterfacePtr<ITracker> tracker = Tracker();
+    EXPECT_FALSE(vistrel::PressAt(tracker, Window({150, 106}))) << "6 units away hits nothing";
+    EXPECT_FALSE(tracker->IsTracking());
+    EXPECT_EQ(selection->GetSelectedItems().Length(), 0);
+    InterfacePtr<IArcscribeCreationData> data(tracker, IArcscribeCreationData::kDefaultIID);
+    EXPECT_EQ(data->GetPath(), UIDRef());
+
+    // Once the open path carries text, a click on it tracks and creates nothing.
+    const UID item = NewItem({Plain(0, 0), Plain(1, 0)}, true, kArcscribeItemBoss);
+    InterfacePtr<IArcscribeData>(m_db, m_square, IArcscribeData::kDefaultIID)->SetItemUID(item);
+    tracker = Tracker();
+    EXPECT_TRUE(vistrel::DragAlong(tracker, {Window({100, 330})}));
+    data = InterfacePtr<IArcscribeCreationData>(tracker, IArcscribeCreationData::kDefaultIID);
+    ArcscribeRange range;
+    EXPECT_FALSE(data->GetCreatedRange(range));
+}
+
+TEST_F(ArcscribeToolsTest, CursorsShowAPathThatCanTakeText)
+{
+    // A path that carries text takes no second: the plain cursor over it.
+    const UID item = NewItem({Plain(0, 0), Plain(1, 0)}, true, kArcscribeItemBoss);
+    InterfacePtr<IArcscribeData>(m_db, m_reversed, IArcscribeData::kDefaultIID)->SetItemUID(item);
+    struct Case {
+        ZelPoint where;
+        int32_t horizontal, vertical;
+    };
+    const Case cases[] = {
+        {{150, 100}, 401, 411}, // over a path without text
+        {{150, 104}, 401, 411}, // near it
+        {{150, 150}, 400, 410}, // over nothing
+        {{350, 300}, 400, 410}, // over a path that carries text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.where.x << "," << c.where.y);
+        for (ClassID toolClass : {kArcscribeHorzToolBoss, kArcscribeVertToolBoss}) {
+            InterfacePtr<ITool> tool(m_tools->QueryTool(toolClass));
+            InterfacePtr<ICursorProvider> cursor(tool, ICursorProvider::kDefaultIID);
+            ASSERT_TRUE(cursor);
+            PluginID plugin;
+            EXPECT_EQ(cursor->GetCursor(Window(c.where), 0, &plugin),
+                      toolClass == kArcscribeHorzToolBoss ? c.horizontal : c.vertical);
+            EXPECT_EQ(plugin, kArcscribePlugInID);
+        }
+    }
+}
+
+// The open path carries text from 50 to 150, on its top line.
+class ArcscribeBracketTest : public ArcscribeToolsTest {
+protected:
+    ArcscribeBracketTest()
+    {
+        const UID item = NewItem({Plain(0, 0), Plain(1, 0)}, true, kArcscribeItemBoss);
+        InterfacePtr<IArcscribeData> data(m_db, m_open, IArcscribeData::kDefaultIID);
+        data->SetItemUID(item);
+        ArcscribeRange range;
+        range.geometry = Geometry(m_open);
+        range.SetStart(50);
+        range.SetEnd(150);
+        data->SetRange(range);
+        data->SetOptions(ArcscribeOptions(1, 4, 1, 0, 0), kFalse);
+    }
+    // A drag of a bracket along the points (pasteboard) and its result.
+    std::optional<std::pair<ArcscribeOptions, ArcscribeRange>> Drag(int32_t kind, int32_t hit,
+                                                                     const std::vector<ZelPoint>& points)
+    {
+        InterfacePtr<ITrackerRegistry> registry(m_host.ApplicationObject(), ITrackerRegistry::kDefaultIID);
+        InterfacePtr<ITracker> tracker(registry->QueryTracker(kArcscribeItemBoss, kind));
+        InterfacePtr<IArcscribeBracketTrackerData> data(tracker, IArcscribeBracketTrackerData::kDefaultIID);
+        if (!tracker || !data)
+            return std::nullopt;
+        tracker->SetView(m_view);
+        data->Set(UIDRef(m_db, m_open), hit);
+        std::vector<ZelPoint> window;
+        for (const ZelPoint& p : points)
+            window.push_back(Window(p));
+        EXPECT_TRUE(vistrel::DragAlong(tracker, window));
+        ArcscribeOptions options;
+        ArcscribeRange range;
+        if (!data->GetResult(options, range))
+            return std::nullopt;
+        return std::make_pair(options, range);
+    }
+};
+
+TEST_F(ArcscribeBracketTest, EndBracketsMoveAlongThePathAndNeverCross)
+{
+    struct Case {
+        const char* what;
+        int32_t hit;
+        std::vector<ZelPoint> points;
+        std::optional<std::pair<double, double>> range;
+    };
+    const Case cases[] = {
+        {"the start moved on", 0, {{150, 100}, {170, 95}, {180, 100}}, std::make_pair(80.0, 150.0)},
+        {"the start dragged beyond the end stops at it", 0, {{150, 100}, {290, 100}}, std::make_pair(150.0, 150.0)},
+        {"the end moved back", 1, {{250, 100}, {230, 104}}, std::make_pair(50.0, 130.0)},
+        {"the end dragged before the start stops at it", 1, {{250, 100}, {110, 100}}, std::make_pair(50.0, 50.0)},
+        {"a press and release without a move changes nothing", 0, {{150, 100}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = Drag(kArcscribeEndPointTrackerKind, c.hit, c.points);
+        ASSERT_EQ(result.has_value(), c.range.has_value());
+        if (c.range) {
+            EXPECT_NEAR(result->second.GetStart(), c.range->first, 1e-6);
+            EXPECT_NEAR(result->second.GetEnd(), c.range->second, 1e-6);
+            EXPECT_EQ(result->first.GetToPath(), 1) << "the options stay";
+        }
+    }
+}
+
+TEST_F(ArcscribeBracketTest, TheCentreDragMovesTheTextAndFlipsItAcrossThePath)
+{
+    struct Case {
+        const char* what;
+        std::vector<ZelPoint> points;
+        bool changes;
+        int32_t flip, toPath;
+        double middle;
+    };
+    const Case cases[] = {
+        {"a move of 3 units is no drag", {{200, 100}, {203, 97}, {203, 103}}, false, 0, 0, 0},
+        {"along the path, on its side", {{200, 100}, {250, 90}, {240, 90}}, true, 0, 1, 140},
+        {"held on the open path at its end", {{200, 100}, {250, 90}, {290, 90}}, true, 0, 1, 150},
+        {"across the path: flipped, top becomes bottom", {{200, 100}, {200, 110}, {220, 130}}, true, 1, 2, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = Drag(kArcscribeCentreTrackerKind, 2, c.points);
+        ASSERT_EQ(result.has_value(), c.changes);
+        if (!c.changes)
+            continue;
+        EXPECT_EQ(result->first.GetFlip(), c.flip);
+        EXPECT_EQ(result->first.GetToPath(), c.toPath);
+        EXPECT_EQ(result->second.geometry.GetFlip() != kFalse, c.flip == 1);
+        const double start = result->second.GetStart(), end = result->second.GetEnd();
+        EXPECT_NEAR(std::fabs(end - start), 100, 1e-6) << "the text keeps its length";
+        EXPECT_NEAR((start + end) / 2, c.middle, 1e-6);
+    }
+}
+
+TEST(ArcscribeTrackerRules, EndBracketsNeverCrossOnAnOpenPath)
+{
+    struct Case {
+        bool open, flip, draggingStart;
+        double position, start, end, expected;
+    };
+    const Case cases[] = {
+        {true, false, true, 150, 20, 100, 100},  // the start dragged beyond the end stops there
+        {true, false, true, 60, 20, 100, 60},
+        {true, false, false, 10, 20, 100, 20},   // the end dragged before the start
+        {true, false, false, 120, 20, 100, 120},
+        {true, true, true, 10, 100, 20, 20},     // flipped: the start stays after the end
+        {true, true, false, 150, 100, 20, 100},
+        {true, false, true, 100 + 1e-9, 20, 100, 100 + 1e-9}, // within the tolerance
+        {false, false, true, 150, 20, 100, 150}, // a closed path wraps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position << (c.flip ? " flipped" : "") << (c.draggingStart ? " start" : " end"));
+        EXPECT_DOUBLE_EQ(LimitEndPoint(c.open, c.flip, c.draggingStart, c.position, c.start, c.end), c.expected);
+    }
+}
+
+TEST(ArcscribeTrackerRules, ACentreDragAcrossThePathExchangesTopAndBottom)
+{
+    struct Case {
+        int32_t candidate;
+        bool flipAtPress, flipNow;
+        int32_t toPath;
+    };
+    const Case cases[] = {
+        {1, false, false, 1}, {1, false, true, 2}, {2, false, false, 2}, {2, true, false, 1},
+        {3, false, true, 3},  {3, true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.candidate << c.flipAtPress << c.flipNow);
+        const CentreDragResult r = CentreDragOptions(c.candidate, c.flipAtPress, c.flipNow);
+        EXPECT_EQ(r.toPath, c.toPath);
+        EXPECT_EQ(r.flip, c.flipNow);
+    }
+}
+
+} // namespace
+} // namespace arcscribe
