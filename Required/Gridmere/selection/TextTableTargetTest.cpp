@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace gridmere {
 namespace {
 
@@ -122,6 +124,39 @@ TEST_F(TextTableTargetTest, TheTableSuiteOnTheTextSelectionActsOnTheCaretsCellAs
     // Outside the table the suite can do nothing.
     SelectText(0, 0);
     EXPECT_FALSE(suite->CanInsertRows(0));
+}
+
+// A cell's text selected by placement: s its start, e its end (after the
+// last character); a placement that does not fit selects the whole text.
+TEST_F(TextTableTargetTest, ACellsTextSelectedByPlacement)
+{
+    InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
+    ASSERT_EQ(commands->SetCellText({2, 0}, WideString(u"vwxyz")), 0);
+    SelectText(0, 0);
+    InterfacePtr<IZelUnknown> selection = Concrete();
+    InterfacePtr<ITableTextSelection> text(selection, ITableTextSelection::kDefaultIID);
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->IsInTableCell()) << "the caret outside the table";
+
+    struct Case {
+        int32_t placement, offset;
+        int32_t start, end; // from the cell text's start
+    } const cases[] = {
+        {0, 0, 0, 0}, {1, 0, 5, 5},  {3, 2, 2, 2},  {3, 9, 0, 5}, {3, -1, 0, 5}, {4, 3, 0, 3},
+        {4, 5, 0, 5}, {4, -1, 0, 5}, {5, 2, 2, 5}, {5, -3, 0, 5}, {7, 1, 0, 5},
+    };
+    const int32_t s = IndexOf(u'v');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.placement) + " " + std::to_string(c.offset));
+        text->SelectCellText(m_grid, {2, 0}, c.placement, 0, c.offset);
+        EXPECT_EQ(text->GetSelectionStart() - s, c.start);
+        EXPECT_EQ(text->GetSelectionEnd() - s, c.end);
+        EXPECT_TRUE(text->IsInTableCell());
+        EXPECT_EQ(text->GetTableRef(), m_table);
+        EXPECT_EQ(text->GetArea(), GridArea(2, 0, 3, 1));
+    }
+    text->SelectCellText(m_grid, {7, 7}, 0, 0, 0);
+    EXPECT_EQ(text->GetSelectionStart() - s, 0) << "no such cell: the selection as it was";
 }
 
 } // namespace
