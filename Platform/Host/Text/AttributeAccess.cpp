@@ -83,8 +83,21 @@ public:
         InterfacePtr<ITextModel> model(this, ITextModel::kDefaultIID);
         if (!model || !into || index < 0 || index >= model->TotalLength())
             return;
+        // The runs that hold the index are read once for every class.
+        RunAttributes runs;
+        for (ClassID strandClass : {kCharacterStrandBoss, kParagraphStrandBoss}) {
+            InterfacePtr<IAttributeStrand> strand(
+                static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
+            if (!strand)
+                continue;
+            const bool chars = strandClass == kCharacterStrandBoss;
+            (chars ? runs.characterOverrides : runs.paragraphOverrides) = strand->GetOverrides(index);
+            (chars ? runs.characterStyle : runs.paragraphStyle) = strand->GetStyleUID(index, nullptr, nullptr);
+        }
+        IDataBase* db = ::GetDataBase(this);
         for (ClassID cls : ClassesAt(model.get(), index))
-            if (InterfacePtr<IZelUnknown> found{QueryAttributeAt(index, index + 1, cls, IID_IZELUNKNOWN)})
+            if (InterfacePtr<IZelUnknown> found{
+                    QueryAttributeOfRuns(db, runs, IsParagraphAttribute(cls), cls, IID_IZELUNKNOWN, nullptr)})
                 into->ApplyAttribute(found);
     }
 
