@@ -25,6 +25,10 @@ public:
     virtual UID GetStyleUID(int32_t index, int32_t* start, int32_t* length) = 0;
     // 6: the overrides of the run holding index; null outside the story.
     virtual const AttributeBossList* GetOverrides(int32_t index) = 0;
+    // 7: the override of the class taken out of every run of the range (a
+    // run left with none holds no list, as one never given any); null when
+    // the range is empty or not inside the story.
+    virtual std::unique_ptr<UndoInfo> ClearOverride(int32_t start, int32_t length, ClassID cls) = 0;
 
 protected:
     ~IAttributeStrand() = default;
@@ -51,6 +55,9 @@ public:
     // applied through its report interface's Apply, in class order. Null
     // outside the story.
     virtual IZelUnknown* QueryRunStyleAt(int32_t index, ZelIID iid) = 0;
+    // 5: every attribute in force at index (the classes slot 4 applies, each
+    // as slot 3 finds it) put into the list; nothing outside the story.
+    virtual void GatherAttributesAt(int32_t index, AttributeBossList* into) = 0;
 
 protected:
     ~ITextAttributeAccess() = default;

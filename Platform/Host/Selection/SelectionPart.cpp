@@ -15,6 +15,9 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISubject.h"
+#include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 
@@ -73,8 +76,8 @@ std::vector<ClassID> ExtensionClassesOf(ClassID cls)
         return {kDocWorkspaceBoss};
     if (cls == kSessionDefaultsSelectionBoss)
         return {kSessionWorkspaceBoss};
-    if (cls == kTableSelectionClass)
-        return {kTableSelectionClass};
+    if (cls == kTableSelectionClass || cls == kTextSelectionBoss)
+        return {cls};
     return {kAbstractSelectionExtensionClass};
 }
 
@@ -92,19 +95,40 @@ public:
         if (m_relay && m_relayObserver)
             m_relay->DetachObserver(m_relayObserver, IID_ISELECTIONMESSAGEPROTOCOL, IID_ISELECTIONOBSERVER);
         m_relay = InterfacePtr<ISubject>();
+        // At shut-down the story may be gone: the focus is only let go.
+        m_text = InterfacePtr<ITextFocus>();
         for (auto& s : m_selections)
             Destroy(*s);
     }
 
     void SelectItems(const UIDList& items) override
     {
+        EndText();
         m_items = items;
         Switch();
     }
     void DeselectAll() override
     {
+        EndText();
         m_items = UIDList();
         Switch();
+    }
+
+    // The range of the story becomes the text selection: a focus of its own
+    // on the story, which follows the story's edits.
+    bool SelectText(const UIDRef& story, const RangeData& range)
+    {
+        InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+        InterfacePtr<ITextFocusManager> foci(story, ITextFocusManager::kDefaultIID);
+        if (!model || !foci || range.start < 0 || range.end < range.start || range.end > model->TotalLength())
+            return false;
+        EndText();
+        m_items = UIDList();
+        m_text = InterfacePtr<ITextFocus>(foci->NewFocus(range));
+        m_textStory = story;
+        SetTextSelectionFocus(Get(kTextSelectionBoss).boss, m_text.get());
+        Switch();
+        return true;
     }
     IZelUnknown* QueryAbstractSelection() override
     {
@@ -193,6 +217,8 @@ public:
     // The selection in force.
     ClassID Kind()
     {
+        if (m_text)
+            return kTextSelectionBoss;
         if (!m_items.IsEmpty())
             return kLayoutSelectionBoss;
         return FrontDocument() ? kDocDefaultsSelectionBoss : kSessionDefaultsSelectionBoss;
@@ -252,6 +278,15 @@ public:
             Switch();
             return;
         }
+        if (change == kCloseDocCmdBoss && m_text && !IsOpen(m_textStory.GetDataBase())) {
+            // The story went with its document, and its focus manager with
+            // it: the focus is only let go.
+            m_text = InterfacePtr<ITextFocus>();
+            m_textStory = UIDRef();
+            SetTextSelectionFocus(Get(kTextSelectionBoss).boss, nullptr);
+            Switch();
+            return;
+        }
         Attach();
         AnnounceChanged();
     }
@@ -277,6 +312,19 @@ private:
             if (m_items.Location(uid) >= 0)
                 return true;
         return false;
+    }
+
+    // The text selection ends: its focus leaves the story's list.
+    void EndText()
+    {
+        if (!m_text)
+            return;
+        InterfacePtr<ITextFocusManager> foci(m_textStory, ITextFocusManager::kDefaultIID);
+        if (foci)
+            foci->RemoveFocus(m_text);
+        m_text = InterfacePtr<ITextFocus>();
+        m_textStory = UIDRef();
+        SetTextSelectionFocus(Get(kTextSelectionBoss).boss, nullptr);
     }
 
     Selection& Get(ClassID cls)
@@ -377,7 +425,9 @@ private:
         InterfacePtr<IObserver> observer(this, IID_ISELECTIONOBSERVER);
         if (!observer)
             return;
-        IDataBase* db = m_items.GetDataBase() ? m_items.GetDataBase() : FrontDocument();
+        IDataBase* db = m_items.GetDataBase() ? m_items.GetDataBase()
+                        : m_textStory.GetDataBase() ? m_textStory.GetDataBase()
+                                                    : FrontDocument();
         if (db)
             m_subjects.push_back({InterfacePtr<ISubject>(db, db->GetRootUID(), ISubject::kDefaultIID), IID_IPAGEITEMATTRPROTOCOL});
         for (ClassID kind : {kDocDefaultsSelectionBoss, kSessionDefaultsSelectionBoss})
@@ -400,6 +450,8 @@ private:
     }
 
     UIDList m_items;
+    InterfacePtr<ITextFocus> m_text; // the text selection's focus, while text is selected
+    UIDRef m_textStory;
     std::vector<std::unique_ptr<Selection>> m_selections;
     Selection* m_current = nullptr;
     std::vector<std::pair<InterfacePtr<ISubject>, ZelIID>> m_subjects;
@@ -423,6 +475,12 @@ IZelUnknown* QueryActiveSelection()
 {
     CSelectionManager* m = Manager();
     return m ? m->QueryActiveSelection() : nullptr;
+}
+
+bool SelectText(const UIDRef& story, const RangeData& range)
+{
+    CSelectionManager* m = Manager();
+    return m && m->SelectText(story, range);
 }
 
 void DrawSelectionHighlights(GraphicsData* gd)
@@ -643,6 +701,7 @@ std::string RegisterSelectionPart(HostRegistrar& r)
                       {IDefaultsDatabase::kDefaultIID.Get(), kDefaultsDatabaseImpl.Get()}});
     e += RegisterPlacePart(r);
     e += RegisterSelectionUtilsPart(r);
+    e += RegisterTextSelectionPart(r);
     return e;
 }
 

@@ -7,6 +7,9 @@
 
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/TextUndo.h"
+
+class ITextFocus;
 
 namespace host {
 
@@ -33,10 +36,30 @@ constexpr ImplementationID kPointerToolImpl{0x7f023};
 constexpr ImplementationID kSelectionUtilsImpl{0x7f024};
 constexpr ImplementationID kViewHookUtilsImpl{0x7fb00};
 
+// The text selection (TextSelectionPart.cpp, SDK ITextSelection.h): its
+// target, the focus it holds, its text-attribute suite, the select-text
+// command and the selection commands utility 0x16104.
+constexpr ImplementationID kTextSelectionTargetImpl{0x7fb01};
+constexpr ZelIID IID_ITEXTSELECTIONFOCUS{0x7fb02};
+constexpr ImplementationID kTextSelectionFocusImpl{0x7fb03};
+constexpr ImplementationID kTextSelectionAttributeSuiteImpl{0x7fb04};
+constexpr ImplementationID kSelectionCmdUtilsImpl{0x7fb05};
+constexpr ClassID kSelectTextCmdBoss{0x7fb06};
+constexpr ImplementationID kSelectTextCmdImpl{0x7fb07};
+
 // Empty text on success. Registers after the layout layer, with the place part.
 std::string RegisterSelectionPart(HostRegistrar& registrar);
 std::string RegisterPlacePart(HostRegistrar& registrar);
 std::string RegisterSelectionUtilsPart(HostRegistrar& registrar);
+std::string RegisterTextSelectionPart(HostRegistrar& registrar);
+
+// Selects the range of the story as the text selection (a new focus on the
+// story) and makes it the selection in force; false, and nothing changed,
+// without a story or for a range not inside it.
+bool SelectText(const UIDRef& story, const RangeData& range);
+// The focus the text selection boss holds (a reference of its own; null
+// lets it go).
+void SetTextSelectionFocus(IZelUnknown* selection, ITextFocus* focus);
 
 // The table plug-in's table selection (class 0xb605) as its ITableSelection
 // (0xb618), one reference; null without the plug-in. The selection manager

@@ -16,16 +16,15 @@
 
 namespace host {
 
-namespace {
-
-constexpr int32_t kParagraphLevel = 1;
-
 bool IsParagraphAttribute(ClassID cls)
 {
+    constexpr int32_t kParagraphLevel = 1;
     InterfacePtr<IAttributeReporter> reporter(
         static_cast<IAttributeReporter*>(CreateObject(cls, IAttributeReporter::kDefaultIID)));
     return reporter && reporter->GetLevel() == kParagraphLevel;
 }
+
+namespace {
 
 // The style's attribute of the class, else its based-on style's, and so on;
 // a chain that comes round again ends there.
@@ -69,9 +68,45 @@ public:
         InterfacePtr<IRunStyle> style(static_cast<IRunStyle*>(CreateObject(kRunStyleBoss, IRunStyle::kDefaultIID)));
         if (!style)
             return nullptr;
+        style->SetDataBase(::GetDataBase(this));
+        for (ClassID cls : ClassesAt(model.get(), index)) {
+            InterfacePtr<IAttributeReporter> reporter(
+                static_cast<IAttributeReporter*>(QueryAttributeAt(index, index + 1, cls, IAttributeReporter::kDefaultIID)));
+            if (reporter)
+                reporter->Apply(style.get(), style.get());
+        }
+        return style->QueryInterface(iid);
+    }
+
+    void GatherAttributesAt(int32_t index, AttributeBossList* into) override
+    {
+        InterfacePtr<ITextModel> model(this, ITextModel::kDefaultIID);
+        if (!model || !into || index < 0 || index >= model->TotalLength())
+            return;
+        // The runs that hold the index are read once for every class.
+        RunAttributes runs;
+        for (ClassID strandClass : {kCharacterStrandBoss, kParagraphStrandBoss}) {
+            InterfacePtr<IAttributeStrand> strand(
+                static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
+            if (!strand)
+                continue;
+            const bool chars = strandClass == kCharacterStrandBoss;
+            (chars ? runs.characterOverrides : runs.paragraphOverrides) = strand->GetOverrides(index);
+            (chars ? runs.characterStyle : runs.paragraphStyle) = strand->GetStyleUID(index, nullptr, nullptr);
+        }
         IDataBase* db = ::GetDataBase(this);
-        style->SetDataBase(db);
-        // The classes that may be in force: every class any source names.
+        for (ClassID cls : ClassesAt(model.get(), index))
+            if (InterfacePtr<IZelUnknown> found{
+                    QueryAttributeOfRuns(db, runs, IsParagraphAttribute(cls), cls, IID_IZELUNKNOWN, nullptr)})
+                into->ApplyAttribute(found);
+    }
+
+private:
+    // The classes that may be in force at index: every class any source
+    // names.
+    std::set<ClassID> ClassesAt(ITextModel* model, int32_t index)
+    {
+        IDataBase* db = ::GetDataBase(this);
         std::set<ClassID> classes;
         auto add = [&](const AttributeBossList* list) {
             for (int32_t i = 0; list && i < list->CountBosses(); ++i)
@@ -93,13 +128,7 @@ public:
                 s = info ? info->GetBasedOn() : kInvalidUID;
             }
         }
-        for (ClassID cls : classes) {
-            InterfacePtr<IAttributeReporter> reporter(
-                static_cast<IAttributeReporter*>(QueryAttributeAt(index, index + 1, cls, IAttributeReporter::kDefaultIID)));
-            if (reporter)
-                reporter->Apply(style.get(), style.get());
-        }
-        return style->QueryInterface(iid);
+        return classes;
     }
 };
 

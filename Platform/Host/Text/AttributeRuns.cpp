@@ -209,6 +209,26 @@ std::unique_ptr<UndoInfo> CAttributeRuns::ApplyOverrides(int32_t start, int32_t 
     });
 }
 
+std::unique_ptr<UndoInfo> CAttributeRuns::ClearOverride(int32_t start, int32_t length, ClassID cls)
+{
+    std::unordered_map<const AttributeBossList*, SharedOverrides> made;
+    return Edit(start, length, [&](AttributeRun& run) {
+        if (!run.overrides || !run.overrides->ContainsClass(cls))
+            return;
+        auto found = made.find(run.overrides.get());
+        if (found == made.end()) {
+            SharedOverrides changed;
+            if (run.overrides->CountBosses() > 1) {
+                auto rest = std::make_shared<AttributeBossList>(*run.overrides);
+                rest->ClearOverride(cls);
+                changed = std::move(rest);
+            }
+            found = made.emplace(run.overrides.get(), std::move(changed)).first;
+        }
+        run.overrides = found->second;
+    });
+}
+
 UID CAttributeRuns::GetStyleUID(int32_t index, int32_t* start, int32_t* length)
 {
     const int32_t total = StoryLength();

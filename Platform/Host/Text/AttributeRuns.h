@@ -34,6 +34,7 @@ public:
     explicit CAttributeRuns(IZelUnknown* boss) : CZelImplementation(boss) {}
     std::unique_ptr<UndoInfo> ApplyStyle(int32_t start, int32_t length, UID style) override;
     std::unique_ptr<UndoInfo> ApplyOverrides(int32_t start, int32_t length, const AttributeBossList& list) override;
+    std::unique_ptr<UndoInfo> ClearOverride(int32_t start, int32_t length, ClassID cls) override;
     UID GetStyleUID(int32_t index, int32_t* start, int32_t* length) override;
     const AttributeBossList* GetOverrides(int32_t index) override;
 

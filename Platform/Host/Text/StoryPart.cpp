@@ -4,6 +4,7 @@
 #include "Platform/Host/Text/StoryPart.h"
 
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Text/TextAttrCmds.h"
 #include "Platform/Host/Text/TextEditCmds.h"
 #include "Platform/Host/Text/TextFocus.h"
 #include "Platform/Host/Text/TextModel.h"
@@ -194,6 +195,7 @@ std::string RegisterStoryPart(HostRegistrar& r)
     RegisterStrands(r, e);
     RegisterTextAttributeAccess(r);
     e += RegisterTextEditCmds(r);
+    e += RegisterTextAttrCmds(r);
     e += RegisterTextFoci(r);
     e += r.Class(kTextStoryBoss, kInvalidClass,
                  {{ITextModel::kDefaultIID.Get(), kTextModelImpl.Get()},

@@ -54,5 +54,7 @@ struct RunAttributes {
 };
 IZelUnknown* QueryAttributeOfRuns(IDataBase* db, const RunAttributes& runs, bool paragraph, ClassID cls, ZelIID iid,
                                   bool* fromDefaults = nullptr);
+// Whether the class is a paragraph attribute (its reporter's level 1).
+bool IsParagraphAttribute(ClassID cls);
 
 } // namespace host

@@ -22,17 +22,29 @@
 // at random places through the text utility, each undone again, per
 // operation (the counter).
 //
+// Then text attributes through the text selection: 200 stretches of 200
+// characters (a size every 10) selected at random places, a size applied to
+// each through the selection's text-attribute suite (one step) and the
+// attributes reported, each step undone again; per operation (the counters).
+// Selecting and the report cost the selected runs; the apply step's undo
+// images hold the whole character strand's section, so it grows with the
+// story's runs.
+//
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ISelection.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ILinguisticUtils.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/TextUndo.h"
 #include "Platform/Public/Utils.h"
@@ -132,6 +144,7 @@ public:
     }
     const std::string& Error() const { return m_error; }
     IDataBase* DataBase() const { return m_document.GetDataBase(); }
+    IZelUnknown* Application() { return m_host.ApplicationObject(); }
 
 private:
     win32::TempFolder m_folder;
@@ -483,6 +496,63 @@ void BM_ScaleText(benchmark::State& state)
     state.counters["characters"] = length;
 }
 BENCHMARK(BM_ScaleText)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_TextAttributes(benchmark::State& state)
+{
+    const int32_t length = int32_t(state.range(0));
+    if (!TheHost().Error().empty()) {
+        state.SkipWithError(TheHost().Error().c_str());
+        return;
+    }
+    IDataBase* db = TheHost().DataBase();
+    constexpr int32_t kOperations = 200, kStretch = 200;
+    Utils<ICmdUtils> cmds;
+    Utils<ISelectionCmdUtils> select;
+    InterfacePtr<ISelectionManager> manager(TheHost().Application(), ISelectionManager::kDefaultIID);
+    const AttributeBossList size = RealAttribute(kTextAttrPointSizeBoss, 30);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const UID story = host::NewStory(db);
+        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+        model->Insert(0, WideString(StoryText(length - 1)));
+        InterfacePtr<IAttributeStrand> chars(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+        for (int32_t at = 0; at + 10 < length; at += 10)
+            chars->ApplyOverrides(at, 10, RealAttribute(kTextAttrPointSizeBoss, 8 + at / 10 % 9));
+        std::mt19937 random(17);
+        std::uniform_int_distribution<int32_t> where(0, length - kStretch - 2);
+        double selecting = 0, applying = 0, reporting = 0;
+        state.ResumeTiming();
+        for (int32_t i = 0; i < kOperations; ++i) {
+            RangeData range;
+            range.start = where(random);
+            range.end = range.start + kStretch;
+            auto a = Clock::now();
+            InterfacePtr<ICommand> cmd(select->MakeSelectTextCmd(range, UIDRef(db, story)));
+            cmds->ProcessCommand(cmd);
+            InterfacePtr<IZelUnknown> selection(manager->QueryConcreteSelection());
+            InterfacePtr<ITextAttributeSuite> suite(selection, ITextAttributeSuite::kDefaultIID);
+            auto b = Clock::now();
+            selecting += Seconds(a, b);
+            suite->ApplyAttributes(&size, nullptr, 0);
+            a = Clock::now();
+            applying += Seconds(b, a);
+            AttributeBossList common, mixed;
+            suite->CopyToAttributeLists(&common, &mixed);
+            reporting += Seconds(a, Clock::now());
+            state.PauseTiming();
+            cmds->Undo();
+            state.ResumeTiming();
+        }
+        manager->DeselectAll();
+        state.SetIterationTime(selecting + applying + reporting);
+        state.counters["select_us"] = 1e6 * selecting / kOperations;
+        state.counters["apply_us"] = 1e6 * applying / kOperations;
+        state.counters["report_us"] = 1e6 * reporting / kOperations;
+    }
+    state.counters["characters"] = length;
+}
+BENCHMARK(BM_TextAttributes)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintGrowth()
 {

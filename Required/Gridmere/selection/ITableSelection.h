@@ -33,6 +33,30 @@ protected:
     ~ITableTarget() = default;
 };
 
+// The table side of the host's text selection (on its class 0x2c0): the
+// cell its text begins in, and the text of a cell selected by placement.
+class ITableTextSelection : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb63e};
+    // 3: selects text of the cell (s its text's start, e the position of its
+    // end): placement 0 a caret at s, 1 at e, 3 at s + offset (the whole
+    // text when that is outside [s, e]), 4 from s to s + offset (whole when
+    // offset < 0 or s + offset >= e), 5 from max(s, s + offset) to e, any
+    // other the whole text. kind is carried for the host and changes nothing.
+    virtual void SelectCellText(IGridmere* table, const GridAddress& cell, int32_t placement, int32_t kind,
+                                int32_t offset) = 0;
+    virtual bool16 IsInTableCell() = 0;  // 4: a table and a cell are targeted
+    virtual UIDRef GetTableRef() = 0;    // 5
+    virtual GridArea GetArea() = 0;      // 6
+    virtual void Reserved7() {}          // the text units of the selection's ends
+    virtual void Reserved8() {}
+    virtual int32_t GetSelectionStart() = 0; // 9: the selected text's start (0 without one)
+    virtual int32_t GetSelectionEnd() = 0;   // 10
+
+protected:
+    ~ITableTextSelection() = default;
+};
+
 // The selected cells. Modes of Select and ComputeArea: 0 the area replaces
 // the selection, 1 extends from the anchor cell to it (shift-extension), 2
 // grows the selection over it and moves the anchor to its first cell.

@@ -1,0 +1,165 @@
+// The text selection's classes (0x2c0 with the target, 0x2be with the
+// suites over the selected text, 0x1905 the concrete selection), the
+// command that selects text and the selection commands utility that makes
+// it. The selection manager (SelectionPart.cpp) keeps the focus.
+#include "Platform/Host/Selection/SelectionPart.h"
+
+#include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextSelection.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/ZelImplementation.h"
+
+namespace host {
+
+namespace {
+
+// The focus the text selection holds (host-private): set by the selection
+// manager, read by the target.
+class ITextSelectionFocus : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID = IID_ITEXTSELECTIONFOCUS;
+    virtual void SetFocus(ITextFocus* focus) = 0; // takes a reference of its own
+    virtual ITextFocus* QueryFocus() = 0;         // one reference, or null
+
+protected:
+    ~ITextSelectionFocus() = default;
+};
+
+class CTextSelectionFocus final : public CZelImplementation<ITextSelectionFocus> {
+public:
+    explicit CTextSelectionFocus(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetFocus(ITextFocus* focus) override
+    {
+        if (focus)
+            focus->AddRef();
+        m_focus = InterfacePtr<ITextFocus>(focus);
+    }
+    ITextFocus* QueryFocus() override
+    {
+        if (m_focus)
+            m_focus->AddRef();
+        return m_focus.get();
+    }
+
+private:
+    InterfacePtr<ITextFocus> m_focus;
+};
+
+class CTextSelectionTarget final : public CZelImplementation<ITextTarget> {
+public:
+    explicit CTextSelectionTarget(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ITextFocus* QueryTextFocus() override
+    {
+        InterfacePtr<ITextSelectionFocus> held(this, ITextSelectionFocus::kDefaultIID);
+        return held ? held->QueryFocus() : nullptr;
+    }
+};
+
+// The text attributes of the selected range; a text cursor covers no text.
+class CTextSelectionAttributeSuite final : public CTextAttributeFocusSuite {
+public:
+    explicit CTextSelectionAttributeSuite(IZelUnknown* boss) : CTextAttributeFocusSuite(boss) {}
+    IDataBase* GetTableDataBase() override
+    {
+        InterfacePtr<ITextFocus> focus(QueryFocus());
+        InterfacePtr<ITextModel> model(focus ? focus->QueryTextModel() : nullptr);
+        return model ? ::GetDataBase(model) : nullptr;
+    }
+    Marrowby::TextRangeList* QueryTextRanges() override
+    {
+        auto* out = new Marrowby::TextRangeList;
+        InterfacePtr<ITextFocus> focus(QueryFocus());
+        InterfacePtr<ITextModel> model(focus ? focus->QueryTextModel() : nullptr);
+        if (model && focus->GetEnd() > focus->GetStart(nullptr))
+            out->emplace_back(model.get(), focus->GetStart(nullptr), focus->GetEnd());
+        return out;
+    }
+
+private:
+    ITextFocus* QueryFocus()
+    {
+        InterfacePtr<ITextTarget> target(this, ITextTarget::kDefaultIID);
+        return target ? target->QueryTextFocus() : nullptr;
+    }
+};
+
+class CSelectTextCmd final : public Command {
+public:
+    explicit CSelectTextCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    // What is selected is no part of a document: nothing for a step to keep.
+    void Do() override
+    {
+        SetUndoability(kAutoUndo);
+        InterfacePtr<IUIDData> story(this, IUIDData::kDefaultIID);
+        InterfacePtr<ITextRangeData> range(this, ITextRangeData::kDefaultIID);
+        if (!story || !range || range->GetRangeCount() != 1)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        RangeData r;
+        r.start = range->GetStart(0);
+        r.end = r.start + range->GetLength(0);
+        if (!SelectText(story->GetRef(), r))
+            ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+    }
+    ZelString* CreateName() override { return new ZelString("Select Text"); }
+};
+
+class CSelectionCmdUtils final : public CZelImplementation<ISelectionCmdUtils> {
+public:
+    explicit CSelectionCmdUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ICommand* MakeSelectTextCmd(const RangeData& range, const UIDRef& story) override
+    {
+        Utils<ICmdUtils> cmds;
+        if (!cmds || !story.GetDataBase() || story.GetUID() == kInvalidUID)
+            return nullptr;
+        ICommand* cmd = cmds->CreateCommand(kSelectTextCmdBoss);
+        if (!cmd)
+            return nullptr;
+        if (InterfacePtr<IUIDData> data{cmd, IUIDData::kDefaultIID})
+            data->Set(story);
+        if (InterfacePtr<ITextRangeData> data{cmd, ITextRangeData::kDefaultIID})
+            data->SetRange(range);
+        return cmd;
+    }
+};
+
+} // namespace
+
+void SetTextSelectionFocus(IZelUnknown* selection, ITextFocus* focus)
+{
+    if (InterfacePtr<ITextSelectionFocus> held{selection, ITextSelectionFocus::kDefaultIID})
+        held->SetFocus(focus);
+}
+
+std::string RegisterTextSelectionPart(HostRegistrar& r)
+{
+    r.Implementation<CTextSelectionFocus>(kTextSelectionFocusImpl);
+    r.Implementation<CTextSelectionTarget>(kTextSelectionTargetImpl);
+    r.Implementation<CTextSelectionAttributeSuite>(kTextSelectionAttributeSuiteImpl);
+    r.Implementation<CSelectTextCmd>(kSelectTextCmdImpl);
+    r.Implementation<CSelectionCmdUtils>(kSelectionCmdUtilsImpl);
+    r.AddIn(kUtilsBoss, {{ISelectionCmdUtils::kDefaultIID.Get(), kSelectionCmdUtilsImpl.Get()}});
+    std::string e;
+    e += r.Class(kTextSelectionTargetBoss, kInvalidClass,
+                 {{ITextTarget::kDefaultIID.Get(), kTextSelectionTargetImpl.Get()},
+                  {IID_ITEXTSELECTIONFOCUS.Get(), kTextSelectionFocusImpl.Get()}});
+    e += r.Class(kTextSelectionSuiteBoss, kTextSelectionTargetBoss,
+                 {{ITextAttributeSuite::kDefaultIID.Get(), kTextSelectionAttributeSuiteImpl.Get()}});
+    e += r.Class(kTextSelectionBoss, kTextSelectionSuiteBoss, {{ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
+    e += r.Class(kSelectTextCmdBoss, kInvalidClass,
+                 {{ICommand::kDefaultIID.Get(), kSelectTextCmdImpl.Get()},
+                  {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},
+                  {ITextRangeData::kDefaultIID.Get(), kTextRangeDataImpl.Get()}});
+    return e;
+}
+
+} // namespace host

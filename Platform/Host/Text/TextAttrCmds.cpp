@@ -1,0 +1,162 @@
+#include "Platform/Host/Text/TextAttrCmds.h"
+
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+
+namespace host {
+
+namespace {
+
+// The range a command works on and, for a removal, the class it removes
+// (kInvalidClass: the command applies its list).
+class ITextAttrRangeData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID = kTextAttrRangeDataIID;
+    virtual void Set(int32_t start, int32_t length, ClassID removed) = 0;
+    virtual int32_t Start() const = 0;
+    virtual int32_t Length() const = 0;
+    virtual ClassID Removed() const = 0;
+
+protected:
+    ~ITextAttrRangeData() = default;
+};
+
+class CTextAttrRangeData final : public CZelImplementation<ITextAttrRangeData> {
+public:
+    explicit CTextAttrRangeData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(int32_t start, int32_t length, ClassID removed) override
+    {
+        m_start = start;
+        m_length = length;
+        m_removed = removed;
+    }
+    int32_t Start() const override { return m_start; }
+    int32_t Length() const override { return m_length; }
+    ClassID Removed() const override { return m_removed; }
+
+private:
+    int32_t m_start = 0;
+    int32_t m_length = 0;
+    ClassID m_removed = kInvalidClass;
+};
+
+class CAttributeListData final : public CZelImplementation<IAttributeListData> {
+public:
+    explicit CAttributeListData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    AttributeBossList* GetAttributeList() override { return &m_list; }
+
+private:
+    AttributeBossList m_list;
+};
+
+IAttributeStrand* QueryAttributeStrand(ITextModel* model, bool paragraph)
+{
+    return static_cast<IAttributeStrand*>(
+        model->QueryStrand(paragraph ? kParagraphStrandBoss : kCharacterStrandBoss, IAttributeStrand::kDefaultIID));
+}
+
+class CTextAttrCmd final : public Command {
+public:
+    explicit CTextAttrCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    // The strands' own records are dropped: the step's snapshot puts the
+    // story back and forward.
+    void Do() override
+    {
+        InterfacePtr<ITextAttrRangeData> range(this, ITextAttrRangeData::kDefaultIID);
+        InterfacePtr<IAttributeListData> data(this, IAttributeListData::kDefaultIID);
+        const UIDList* items = GetItemList();
+        InterfacePtr<ITextModel> model(items && items->Length() == 1 ? items->GetRef(0) : UIDRef(),
+                                       ITextModel::kDefaultIID);
+        if (!model || !range || !data)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        const int32_t start = range->Start(), length = range->Length();
+        if (length <= 0 || start < 0 || start > model->TotalLength() - length)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        if (const ClassID cls = range->Removed(); cls != kInvalidClass) {
+            InterfacePtr<IAttributeStrand> strand(QueryAttributeStrand(model, IsParagraphAttribute(cls)));
+            if (!strand || !strand->ClearOverride(start, length, cls))
+                ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+            return;
+        }
+        // Each attribute goes to the strand of its level.
+        const AttributeBossList& list = *data->GetAttributeList();
+        AttributeBossList characters, paragraphs;
+        for (int32_t i = 0; i < list.CountBosses(); ++i) {
+            InterfacePtr<IZelUnknown> attribute(list.QueryBossN(i, IID_IZELUNKNOWN));
+            (IsParagraphAttribute(list.GetClassN(i)) ? paragraphs : characters).ApplyAttribute(attribute);
+        }
+        if (list.CountBosses() == 0)
+            return SetUndoability(kAutoUndo); // nothing to do
+        for (bool paragraph : {false, true}) {
+            const AttributeBossList& part = paragraph ? paragraphs : characters;
+            if (part.CountBosses() == 0)
+                continue;
+            InterfacePtr<IAttributeStrand> strand(QueryAttributeStrand(model, paragraph));
+            if (!strand || !strand->ApplyOverrides(start, length, part))
+                return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        }
+    }
+    ZelString* CreateName() override
+    {
+        InterfacePtr<ITextAttrRangeData> range(this, ITextAttrRangeData::kDefaultIID);
+        return new ZelString(range && range->Removed() != kInvalidClass ? "Remove Text Attribute"
+                                                                        : "Apply Text Attributes");
+    }
+};
+
+class CTextAttrUtils final : public CZelImplementation<ITextAttrUtils> {
+public:
+    explicit CTextAttrUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ICommand* MakeApplyAttributesCmd(ITextModel* model, int32_t start, int32_t length, int32_t,
+                                     int32_t) override
+    {
+        return Make(model, start, length, kInvalidClass);
+    }
+    ICommand* MakeRemoveAttributeCmd(ITextModel* model, int32_t start, int32_t length, ClassID cls,
+                                     int32_t) override
+    {
+        return cls == kInvalidClass ? nullptr : Make(model, start, length, cls);
+    }
+
+private:
+    static ICommand* Make(ITextModel* model, int32_t start, int32_t length, ClassID removed)
+    {
+        Utils<ICmdUtils> cmds;
+        const UIDRef story = model ? ::GetUIDRef(model) : UIDRef();
+        if (!cmds || !story.GetDataBase())
+            return nullptr;
+        ICommand* cmd = cmds->CreateCommand(kTextAttrCmdBoss);
+        if (!cmd)
+            return nullptr;
+        if (InterfacePtr<ITextAttrRangeData> range{cmd, ITextAttrRangeData::kDefaultIID})
+            range->Set(start, length, removed);
+        cmd->SetItemList(UIDList(story.GetDataBase(), {story.GetUID()}));
+        cmd->SetTarget(ICommand::kItemListTarget);
+        return cmd;
+    }
+};
+
+} // namespace
+
+std::string RegisterTextAttrCmds(HostRegistrar& r)
+{
+    r.Implementation<CTextAttrCmd>(kTextAttrCmdImpl);
+    r.Implementation<CAttributeListData>(kAttributeListDataImpl);
+    r.Implementation<CTextAttrRangeData>(kTextAttrRangeDataImpl);
+    r.Implementation<CTextAttrUtils>(kTextAttrUtilsImpl);
+    r.AddIn(kUtilsBoss, {{ITextAttrUtils::kDefaultIID.Get(), kTextAttrUtilsImpl.Get()}});
+    return r.Class(kTextAttrCmdBoss, kInvalidClass,
+                   {{ICommand::kDefaultIID.Get(), kTextAttrCmdImpl.Get()},
+                    {IAttributeListData::kDefaultIID.Get(), kAttributeListDataImpl.Get()},
+                    {kTextAttrRangeDataIID.Get(), kTextAttrRangeDataImpl.Get()}});
+}
+
+} // namespace host

@@ -1,0 +1,256 @@
+// Text attributes applied, removed and reported over ranges of a story:
+// the attribute command utility 0x28d and the focus suite's base over the
+// ranges a selection names.
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr ClassID kSize{0x1b03};       // a character attribute
+constexpr ClassID kLeftIndent{0x1b16}; // a paragraph attribute
+constexpr ClassID kTestSelection{0xfe9a};
+constexpr ImplementationID kTestSuiteImpl{0xfe9a};
+
+// The ranges the test's selection covers.
+std::vector<std::pair<int32_t, int32_t>> g_ranges;
+UIDRef g_story;
+
+class CTestTextSuite final : public CTextAttributeFocusSuite {
+public:
+    using CTextAttributeFocusSuite::CTextAttributeFocusSuite;
+    IDataBase* GetTableDataBase() override { return g_story.GetDataBase(); }
+    Marrowby::TextRangeList* QueryTextRanges() override
+    {
+        auto* out = new Marrowby::TextRangeList;
+        InterfacePtr<ITextModel> model(g_story, ITextModel::kDefaultIID);
+        for (auto [start, end] : g_ranges)
+            out->emplace_back(model.get(), start, end);
+        return out;
+    }
+};
+
+IZelUnknown* NewReal(ClassID cls, double value)
+{
+    auto* attribute = static_cast<IZelUnknown*>(CreateObject(cls, IID_IZELUNKNOWN));
+    InterfacePtr<ITextAttrRealNumber>(attribute, ITextAttrRealNumber::kDefaultIID)->Set(value);
+    return attribute;
+}
+
+AttributeBossList ListOf(std::vector<std::pair<ClassID, double>> values)
+{
+    AttributeBossList list;
+    for (auto [cls, value] : values) {
+        InterfacePtr<IZelUnknown> attribute(NewReal(cls, value));
+        list.ApplyAttribute(attribute);
+    }
+    return list;
+}
+
+// The real value of the class in the list, or -1 when it lacks it.
+double ValueIn(const AttributeBossList& list, ClassID cls)
+{
+    InterfacePtr<ITextAttrRealNumber> value(
+        static_cast<ITextAttrRealNumber*>(list.QueryByClassID(cls, ITextAttrRealNumber::kDefaultIID)));
+    return value ? value->Get() : -1;
+}
+
+class TextAttrCmdsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+            r.Implementation<CTestTextSuite>(kTestSuiteImpl);
+            return r.Class(kTestSelection, kInvalidClass,
+                           {{ITextAttributeSuite::kDefaultIID.Get(), kTestSuiteImpl.Get()}});
+        }),
+                  "");
+        ASSERT_EQ(m_host.StartUp(), "");
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        ASSERT_EQ(handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+        const UID story = host::NewStory(m_db);
+        g_story = UIDRef(m_db, story);
+        m_model = InterfacePtr<ITextModel>(m_db, story, ITextModel::kDefaultIID);
+        m_model->Insert(0, WideString(u"abc\rdef\rghi")); // and the story's own last paragraph end
+        m_suite = InterfacePtr<ITextAttributeSuite>(
+            static_cast<ITextAttributeSuite*>(CreateObject(kTestSelection, ITextAttributeSuite::kDefaultIID)));
+        ASSERT_TRUE(m_suite);
+    }
+    void TearDown() override
+    {
+        m_suite = InterfacePtr<ITextAttributeSuite>();
+        m_model = InterfacePtr<ITextModel>();
+        g_story = UIDRef();
+        g_ranges.clear();
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    IAttributeStrand* Strand(ClassID cls)
+    {
+        return static_cast<IAttributeStrand*>(m_model->QueryStrand(cls, IAttributeStrand::kDefaultIID));
+    }
+    // Both strands' stored bytes.
+    std::vector<uint8_t> Stored()
+    {
+        auto* db = static_cast<host::DataBase*>(m_db);
+        db->WriteBackAll();
+        std::vector<uint8_t> all;
+        for (ClassID cls : {kCharacterStrandBoss, kParagraphStrandBoss}) {
+            InterfacePtr<IAttributeStrand> strand(Strand(cls));
+            std::vector<uint8_t> bytes;
+            db->StoredSection(::GetUID(strand.get()), host::kAttributeRunsImpl, bytes);
+            all.push_back(uint8_t(bytes.size()));
+            all.insert(all.end(), bytes.begin(), bytes.end());
+        }
+        return all;
+    }
+    // Per character of the story its size override (or '-') and, per
+    // paragraph, its indent override.
+    std::string Overrides()
+    {
+        std::string out;
+        InterfacePtr<IAttributeStrand> chars(Strand(kCharacterStrandBoss)), paras(Strand(kParagraphStrandBoss));
+        for (int32_t i = 0; i < m_model->TotalLength(); ++i) {
+            const double size = ValueIn(*chars->GetOverrides(i), kSize);
+            out += size < 0 ? "-" : std::to_string(int(size));
+            if (i + 1 == m_model->TotalLength() || i == 3 || i == 7) {
+                const double indent = ValueIn(*paras->GetOverrides(i), kLeftIndent);
+                out += indent < 0 ? "| " : "|" + std::to_string(int(indent)) + " ";
+            }
+        }
+        return out;
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+    InterfacePtr<ITextModel> m_model;
+    InterfacePtr<ITextAttributeSuite> m_suite;
+};
+
+TEST_F(TextAttrCmdsTest, AttributesAppliedAndRemovedOverRangesAreOneStepUndoneToTheSameBytes)
+{
+    Utils<ICmdUtils> cmds;
+    const std::vector<uint8_t> bare = Stored();
+    const int32_t steps = cmds->GetUndoCount();
+
+    // Two ranges: characters 1-2 and 5-8 (into the third paragraph).
+    g_ranges = {{1, 3}, {5, 9}};
+    const AttributeBossList apply = ListOf({{kSize, 14}, {kLeftIndent, 20}});
+    ASSERT_EQ(m_suite->ApplyAttributes(&apply, nullptr, 0), 0);
+    EXPECT_EQ(Overrides(), "-1414-|20 -141414|20 14---|20 ") << "sizes on the ranges, indents on their paragraphs";
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1) << "one step for both ranges";
+    const std::vector<uint8_t> applied = Stored();
+
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Overrides(), "----| ----| ----| ");
+    EXPECT_EQ(Stored(), bare) << "the strands as never given an override";
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(Stored(), applied);
+
+    // Removing the size over a range that holds it in part keeps the rest.
+    g_ranges = {{2, 7}};
+    const AttributeBossList remove = ListOf({{kSize, 0}});
+    ASSERT_EQ(m_suite->ApplyAttributes(nullptr, &remove, 0), 0);
+    EXPECT_EQ(Overrides(), "-14--|20 ---14|20 14---|20 ");
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Stored(), applied);
+
+    // Both lists null: the empty sequence leaves no step.
+    EXPECT_EQ(m_suite->ApplyAttributes(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+}
+
+TEST_F(TextAttrCmdsTest, ARangeOutsideTheStoryFailsTheStepAndChangesNothing)
+{
+    Utils<ICmdUtils> cmds;
+    const std::vector<uint8_t> bare = Stored();
+    const int32_t steps = cmds->GetUndoCount();
+    g_ranges = {{0, 2}, {10, 40}};
+    const AttributeBossList apply = ListOf({{kSize, 14}});
+    EXPECT_NE(m_suite->ApplyAttributes(&apply, nullptr, 0), 0);
+    EXPECT_EQ(Stored(), bare) << "the first range's change was put back too";
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+
+    Utils<ITextAttrUtils> attrs;
+    EXPECT_EQ(attrs->MakeRemoveAttributeCmd(m_model.get(), 0, 2, kInvalidClass, 0), nullptr);
+    EXPECT_EQ(attrs->MakeApplyAttributesCmd(nullptr, 0, 2, 0, 0), nullptr);
+}
+
+// The report over ranges whose runs agree or not: the common value, or the
+// first run's value among the mixed ones.
+TEST_F(TextAttrCmdsTest, TheReportListsCommonValuesAndTheFirstValueOfMixedOnes)
+{
+    Utils<ICmdUtils> cmds;
+    g_ranges = {{0, 11}};
+    const AttributeBossList fourteen = ListOf({{kSize, 14}}), sixteen = ListOf({{kSize, 16}});
+    ASSERT_EQ(m_suite->ApplyAttributes(&fourteen, nullptr, 0), 0);
+    g_ranges = {{5, 6}};
+    ASSERT_EQ(m_suite->ApplyAttributes(&sixteen, nullptr, 0), 0);
+    g_ranges = {{9, 11}};
+    const AttributeBossList indent = ListOf({{kLeftIndent, 30}});
+    ASSERT_EQ(m_suite->ApplyAttributes(&indent, nullptr, 0), 0);
+    // Sizes now 14 14 14 14 14 16 14 ...; the third paragraph indented.
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> ranges;
+        double commonSize, mixedSize, commonIndent, mixedIndent;
+        int32_t runs;
+    } cases[] = {
+        {"one run", {{0, 3}}, 14, -1, 0, -1, 1},
+        {"over the 16", {{4, 7}}, -1, 14, 0, -1, 3},
+        {"starting at the 16", {{5, 7}}, -1, 16, 0, -1, 2},
+        {"two ranges beside the 16", {{0, 5}, {6, 8}}, 14, -1, 0, -1, 2},
+        {"into the indented paragraph", {{6, 10}}, 14, -1, -1, 0, 2},
+        {"the indented paragraph alone", {{8, 11}}, 14, -1, 30, -1, 1},
+        {"nothing selected", {}, -1, -1, -1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_ranges = c.ranges;
+        AttributeBossList common, mixed;
+        m_suite->CopyToAttributeLists(&common, &mixed);
+        EXPECT_EQ(ValueIn(common, kSize), c.commonSize);
+        EXPECT_EQ(ValueIn(mixed, kSize), c.mixedSize);
+        EXPECT_EQ(ValueIn(common, kLeftIndent), c.commonIndent);
+        EXPECT_EQ(ValueIn(mixed, kLeftIndent), c.mixedIndent);
+        EXPECT_EQ(m_suite->CountSelectedRuns(), c.runs);
+        EXPECT_EQ(m_suite->CountAttributes(), common.CountBosses());
+        EXPECT_EQ(m_suite->CanApplyAttributes(), c.ranges.empty() ? kFalse : kTrue);
+        for (int32_t i = 0; i < common.CountBosses(); ++i) {
+            InterfacePtr<IZelUnknown> got(m_suite->QueryAttributeN(i, IID_IZELUNKNOWN));
+            InterfacePtr<IZelUnknown> want(common.QueryBossN(i, IID_IZELUNKNOWN));
+            EXPECT_EQ(got.get(), want.get());
+        }
+    }
+
+    // The suite marks itself once in a selection's outgoing list.
+    SelectionMessageList outgoing;
+    m_suite->SelectionChanged(nullptr, &outgoing);
+    m_suite->SelectionAttributesChanged(&outgoing, nullptr);
+    ASSERT_EQ(outgoing.Entries().size(), 1u);
+    EXPECT_EQ(outgoing.Entries()[0].first, ITextAttributeSuite::kDefaultIID);
+}
+
+} // namespace

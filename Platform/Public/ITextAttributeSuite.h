@@ -1,0 +1,166 @@
+// Text attributes of what a selection covers: the host's command utility
+// that applies and removes attributes over a range of a story (ITextAttrUtils
+// 0x28d), the attribute list such a command carries (IAttributeListData
+// 0x235), and the suite through which the character and paragraph controls
+// read and change the attributes of a selection's text (ITextAttributeSuite
+// 0x277) with its base CTextAttributeFocusSuite, which works on the text
+// ranges a subclass names.
+#pragma once
+
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISelectionTextRanges.h"
+#include "Platform/Public/ZelImplementation.h"
+
+class ICommand;
+
+// On the utilities boss. Each command, processed, changes the story's
+// character strand for attributes of characters and its paragraph strand
+// (whole paragraphs) for paragraph attributes; undo gives back the same
+// bytes. `x` is carried for callers that pass one and changes nothing here.
+class ITextAttrUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x28d};
+    // 3: a command that applies the attributes of its IAttributeListData
+    // (empty when made) over [start, start + length); one reference; null
+    // without a story or a command processor. A range that leaves the story
+    // fails the command (code 1) and changes nothing.
+    virtual ICommand* MakeApplyAttributesCmd(ITextModel* model, int32_t start, int32_t length, int32_t reserved,
+                                             int32_t x) = 0;
+    // 4: a command that takes the override of the class out of the range.
+    virtual ICommand* MakeRemoveAttributeCmd(ITextModel* model, int32_t start, int32_t length, ClassID cls,
+                                             int32_t x) = 0;
+
+protected:
+    ~ITextAttrUtils() = default;
+};
+
+// On the apply command: the attributes it applies.
+class IAttributeListData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x235};
+    virtual AttributeBossList* GetAttributeList() = 0; // 3: the command's own list
+
+protected:
+    ~IAttributeListData() = default;
+};
+
+// The suite. Slots named Reserved are operations of the panels this host
+// does not carry yet; they keep the later slots' numbers.
+class ITextAttributeSuite : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x277};
+    // 3, 4: the attributes every run of the selected text agrees on (the
+    // common list of CopyToAttributeLists), in class order; n-th one with
+    // one reference under iid, null outside.
+    virtual int32_t CountAttributes() = 0;
+    virtual IZelUnknown* QueryAttributeN(int32_t n, ZelIID iid) = 0;
+    // 5: applies the first list and removes the overrides of each class of
+    // the second over every selected range, as one undo step; either may be
+    // null. The step's error code (0 success).
+    virtual int32_t ApplyAttributes(const AttributeBossList* apply, const AttributeBossList* remove, int32_t x) = 0;
+    // 6: per attribute class in force anywhere in the selected text: into
+    // `common` its value when every run has the same one, otherwise into
+    // `mixed` the value of the first run that has the class. Either list may
+    // be null; both are emptied first.
+    virtual void CopyToAttributeLists(AttributeBossList* common, AttributeBossList* mixed) = 0;
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    // 12: the stretches of the selected text over which neither the
+    // character nor the paragraph runs change.
+    virtual int32_t CountSelectedRuns() = 0;
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual bool16 CanApplyAttributes() = 0;                     // 17: some selected text
+    virtual int32_t ApplyAttribute(const IZelUnknown* attribute) = 0; // 18: one attribute, as slot 5
+    virtual void Reserved19() {}
+    virtual void Reserved20() {}
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual void Reserved24() {}
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
+    virtual void Reserved28() {}
+    virtual void Reserved29() {}
+    virtual void Reserved30() {}
+    virtual void Reserved31() {}
+    virtual void Reserved32() {}
+    virtual void Reserved33() {}
+    virtual void Reserved34() {}
+    virtual void Reserved35() {}
+    virtual void Reserved36() {}
+    virtual void Reserved37() {}
+    virtual void Reserved38() {}
+    virtual void Reserved39() {}
+    virtual void Reserved40() {}
+    virtual void Reserved41() {}
+    virtual void Reserved42() {}
+    virtual void Reserved43() {}
+    virtual void Reserved44() {}
+    virtual void Reserved45() {}
+    virtual void Reserved46() {}
+    virtual void Reserved47() {}
+    virtual void Reserved48() {}
+    virtual void Reserved49() {}
+    virtual void Reserved50() {}
+    virtual void Reserved51() {}
+    virtual void Reserved52() {}
+    virtual void Reserved53() {}
+    virtual void Reserved54() {}
+    virtual void Reserved55() {}
+    virtual void Reserved56() {}
+    virtual void Reserved57() {}
+    // 58-66: what a focus suite's subclass answers. The database of the
+    // selected text; the selected ranges (a new list the caller deletes;
+    // never null); the selection changed, and the attributes of what it
+    // holds changed (each adds the suite to the outgoing list once); the
+    // selection lets its text focus go.
+    virtual IDataBase* GetTableDataBase() = 0;
+    virtual Marrowby::TextRangeList* QueryTextRanges() = 0;
+    virtual void Reserved60() {}
+    virtual void SelectionChanged(IZelUnknown* reserved, SelectionMessageList* outgoing) = 0;
+    virtual void SelectionAttributesChanged(SelectionMessageList* outgoing, IZelUnknown* reserved) = 0;
+    virtual int32_t Reserved63() { return 0; }
+    virtual void Reserved64() {}
+    virtual void ReleaseTextFocus() = 0;
+    virtual void Reserved66(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
+protected:
+    ~ITextAttributeSuite() = default;
+};
+
+// The base of a suite over text ranges: the report reads the attributes in
+// force (ITextAttributeAccess 0x233 of each range's story) once per stretch
+// where both strands' runs hold, so it costs the runs the ranges cover; the
+// changes go through ITextAttrUtils' commands in one sequence.
+class CTextAttributeFocusSuite : public CZelImplementation<ITextAttributeSuite> {
+public:
+    explicit CTextAttributeFocusSuite(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    int32_t CountAttributes() override;
+    IZelUnknown* QueryAttributeN(int32_t n, ZelIID iid) override;
+    int32_t ApplyAttributes(const AttributeBossList* apply, const AttributeBossList* remove, int32_t x) override;
+    void CopyToAttributeLists(AttributeBossList* common, AttributeBossList* mixed) override;
+    int32_t CountSelectedRuns() override;
+    bool16 CanApplyAttributes() override;
+    int32_t ApplyAttribute(const IZelUnknown* attribute) override;
+    void SelectionChanged(IZelUnknown* reserved, SelectionMessageList* outgoing) override;
+    void SelectionAttributesChanged(SelectionMessageList* outgoing, IZelUnknown* reserved) override;
+    void ReleaseTextFocus() override {}
+
+protected:
+    // The commands over the ranges in one sequence: per range the apply
+    // command (its creator the first attribute's class), then one remove
+    // command per class of `remove`. With no ranges the sequence is empty.
+    int32_t ApplyToRanges(const Marrowby::TextRangeList& ranges, const AttributeBossList* apply,
+                          const AttributeBossList* remove, int32_t x);
+    // Adds the suite to the outgoing list unless it is there.
+    static void MarkAffected(SelectionMessageList* outgoing);
+};

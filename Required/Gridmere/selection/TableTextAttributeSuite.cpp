@@ -1,0 +1,65 @@
+// The text attributes of the selected cells, as the character and
+// paragraph controls read and change them: the host's focus suite over
+// the cells' text ranges (one range per row of a partial selection, one
+// for rows across every column), and the suite extension through which the
+// table selection's messages reach it.
+#include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISelectionTextRanges.h"
+#include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "PluginFrame/ImplementationRecord.h"
+#include "Required/Gridmere/selection/ITableTargetObserver.h"
+
+namespace gridmere {
+
+namespace {
+
+constexpr ImplementationID kTableTextAttributeSuiteImpl{0xb665};
+constexpr ImplementationID kTableTextAttributeSuiteExtensionImpl{0x10454};
+
+class CTableTextAttributeSuite final : public CTextAttributeFocusSuite {
+public:
+    explicit CTableTextAttributeSuite(IZelUnknown* boss) : CTextAttributeFocusSuite(boss) {}
+
+    IDataBase* GetTableDataBase() override
+    {
+        InterfacePtr<ITableTargetObserver> observer(this, ITableTargetObserver::kDefaultIID);
+        return observer ? observer->GetTableRef().GetDataBase() : nullptr;
+    }
+    Marrowby::TextRangeList* QueryTextRanges() override
+    {
+        InterfacePtr<ISelectionTextRanges> ranges(this, ISelectionTextRanges::kDefaultIID);
+        return ranges ? ranges->QueryCellRanges() : new Marrowby::TextRangeList;
+    }
+};
+
+// Each message of the selection passed to the suite of the own boss.
+class CTableTextAttributeSuiteExtension final : public CZelImplementation<ISelectionExtension> {
+public:
+    explicit CTableTextAttributeSuiteExtension(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    void SelectionStarted() override {}
+    void SelectionEnded() override
+    {
+        if (InterfacePtr<ITextAttributeSuite> suite{this, ITextAttributeSuite::kDefaultIID})
+            suite->ReleaseTextFocus();
+    }
+    void SelectionChanged(const SelectionMessage&, SelectionMessageList* outgoing) override
+    {
+        if (InterfacePtr<ITextAttributeSuite> suite{this, ITextAttributeSuite::kDefaultIID})
+            suite->SelectionChanged(nullptr, outgoing);
+    }
+    void SelectionAttributeChanged(ZelIID, const SelectionMessage&, SelectionMessageList* outgoing) override
+    {
+        if (InterfacePtr<ITextAttributeSuite> suite{this, ITextAttributeSuite::kDefaultIID})
+            suite->SelectionAttributesChanged(outgoing, nullptr);
+    }
+    void ConcreteSelectionMessage(const SelectionMessage&) override {}
+};
+
+} // namespace
+
+ZEL_REGISTER_IMPLEMENTATION(CTableTextAttributeSuite, kTableTextAttributeSuiteImpl)
+ZEL_REGISTER_IMPLEMENTATION(CTableTextAttributeSuiteExtension, kTableTextAttributeSuiteExtensionImpl)
+
+} // namespace gridmere

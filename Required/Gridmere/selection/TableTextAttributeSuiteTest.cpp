@@ -1,0 +1,161 @@
+// The selected cells' text attributes: applied to every selected cell's
+// text as one undo step that the host undoes and redoes to the same stored
+// bytes, and reported over cells that agree or not.
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/Utils.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
+#include "Required/Gridmere/testing/StoryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gridmere {
+namespace {
+
+constexpr ClassID kSize{0x1b03};
+
+AttributeBossList SizeList(double size)
+{
+    AttributeBossList list;
+    InterfacePtr<IZelUnknown> attribute(static_cast<IZelUnknown*>(CreateObject(kSize, IID_IZELUNKNOWN)));
+    InterfacePtr<ITextAttrRealNumber>(attribute, ITextAttrRealNumber::kDefaultIID)->Set(size);
+    list.ApplyAttribute(attribute);
+    return list;
+}
+
+double SizeIn(const AttributeBossList& list)
+{
+    InterfacePtr<ITextAttrRealNumber> value(
+        static_cast<ITextAttrRealNumber*>(list.QueryByClassID(kSize, ITextAttrRealNumber::kDefaultIID)));
+    return value ? value->Get() : -1;
+}
+
+class TableTextAttributeSuiteTest : public testing::StoryFixture {
+protected:
+    void SetUp() override
+    {
+        StoryFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Utils<ICmdUtils> cmds;
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(kNewTableCmdBoss));
+        InterfacePtr<INewTableCmdData>(cmd, INewTableCmdData::kDefaultIID)
+            ->Set(m_db, m_story, 4, 3, 3, 14.0, 60.0, kTextCellStoryThreadBoss);
+        ASSERT_EQ(cmds->ProcessCommand(cmd), 0);
+        m_table = UIDRef(m_db, (*cmd->GetItemList())[0]);
+        m_grid = InterfacePtr<IGridmere>(m_table, IGridmere::kDefaultIID);
+        InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
+        ASSERT_TRUE(m_grid && commands);
+        for (int32_t row = 0; row < 3; ++row)
+            for (int32_t column = 0; column < 3; ++column)
+                ASSERT_EQ(commands->SetCellText({row, column}, WideString(std::u16string(1, char16_t(u'a' + row * 3 + column)))), 0);
+        m_selection = InterfacePtr<ITableSelection>(CreateObjectTyped<ITableSelection>(kTableSelectionBoss));
+        m_suite = InterfacePtr<ITextAttributeSuite>(m_selection, ITextAttributeSuite::kDefaultIID);
+        ASSERT_TRUE(m_selection && m_suite);
+    }
+    using Image = decltype(std::declval<host::DataBase&>().StoredImage());
+    Image Stored()
+    {
+        auto* db = static_cast<host::DataBase*>(m_db);
+        db->WriteBackAll();
+        return db->StoredImage();
+    }
+    // The size override of each cell's letter, "-" where it has none: the
+    // last nine letters a-i of the story (its own "abc" lies before them).
+    std::string Sizes()
+    {
+        InterfacePtr<IAttributeStrand> chars(
+            static_cast<IAttributeStrand*>(m_model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+        WideString text;
+        m_model->GetText(0, m_model->TotalLength(), &text);
+        std::vector<std::string> cells;
+        for (int32_t i = 0; i < m_model->TotalLength(); ++i) {
+            const char16_t c = text.Get()[size_t(i)];
+            if (c < u'a' || c > u'i')
+                continue;
+            const double size = SizeIn(*chars->GetOverrides(i));
+            cells.push_back(std::string(1, char(c)) + (size < 0 ? "-" : std::to_string(int(size))) + " ");
+        }
+        std::string out;
+        for (size_t i = cells.size() >= 9 ? cells.size() - 9 : 0; i < cells.size(); ++i)
+            out += cells[i];
+        return out;
+    }
+
+    UIDRef m_table;
+    InterfacePtr<IGridmere> m_grid;
+    InterfacePtr<ITableSelection> m_selection;
+    InterfacePtr<ITextAttributeSuite> m_suite;
+};
+
+TEST_F(TableTextAttributeSuiteTest, AnAttributeOnTwoRowsIsOneStepUndoneAndRedoneToTheSameBytes)
+{
+    Utils<ICmdUtils> cmds;
+    EXPECT_EQ(m_suite->GetTableDataBase(), nullptr) << "nothing selected";
+    EXPECT_FALSE(m_suite->CanApplyAttributes());
+
+    m_selection->Select(m_grid, {0, 1, 2, 3}, 0, kFalse, kTrue);
+    EXPECT_EQ(m_suite->GetTableDataBase(), m_db);
+    ASSERT_TRUE(m_suite->CanApplyAttributes());
+    const Image before = Stored();
+    const int32_t steps = cmds->GetUndoCount();
+    const AttributeBossList size = SizeList(9);
+    ASSERT_EQ(m_suite->ApplyAttributes(&size, nullptr, 0), 0);
+    EXPECT_EQ(Sizes(), "a- b9 c9 d- e9 f9 g- h- i- ") << "the selected cells only";
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1) << "both rows' ranges in one step";
+    const Image after = Stored();
+
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_TRUE(Stored() == before);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_TRUE(Stored() == after);
+
+    // The override taken out again over whole rows (one range).
+    m_selection->Select(m_grid, {1, 0, 3, 3}, 0, kFalse, kTrue);
+    ASSERT_EQ(m_suite->ApplyAttributes(nullptr, &size, 0), 0);
+    EXPECT_EQ(Sizes(), "a- b9 c9 d- e- f- g- h- i- ");
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_TRUE(Stored() == after);
+}
+
+TEST_F(TableTextAttributeSuiteTest, TheReportOverCellsThatAgreeOrNot)
+{
+    m_selection->Select(m_grid, {1, 1, 2, 2}, 0, kFalse, kTrue); // e
+    const AttributeBossList nine = SizeList(9);
+    ASSERT_EQ(m_suite->ApplyAttributes(&nine, nullptr, 0), 0);
+    m_selection->Select(m_grid, {0, 0, 3, 1}, 0, kFalse, kTrue); // a, d, g
+    const AttributeBossList eleven = SizeList(11);
+    ASSERT_EQ(m_suite->ApplyAttributes(&eleven, nullptr, 0), 0);
+
+    struct Case {
+        GridArea area;
+        double common, mixed; // -1: not in that list
+    } const cases[] = {
+        {{1, 1, 2, 2}, 9, -1},  // e alone
+        {{0, 0, 3, 1}, 11, -1}, // a, d, g: three ranges that agree
+        {{1, 0, 2, 2}, -1, 11}, // d then e: the first cell's value
+        {{0, 1, 1, 3}, 12, -1}, // b, c: the defaults' size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::AreaText(c.area));
+        m_selection->Select(m_grid, c.area, 0, kFalse, kTrue);
+        AttributeBossList common, mixed;
+        m_suite->CopyToAttributeLists(&common, &mixed);
+        EXPECT_EQ(SizeIn(common), c.common);
+        EXPECT_EQ(SizeIn(mixed), c.mixed);
+    }
+}
+
+} // namespace
+} // namespace gridmere

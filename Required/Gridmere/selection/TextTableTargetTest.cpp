@@ -1,0 +1,163 @@
+// The host's text selection inside a table: the cell its text begins in is
+// the target (a merged cell whole), so the table suite on the text
+// selection acts on that cell as one undo step; text outside a table
+// targets nothing.
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ISelection.h"
+#include "Platform/Public/ITextSelection.h"
+#include "Platform/Public/Utils.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
+#include "Required/Gridmere/selection/ITableSuite.h"
+#include "Required/Gridmere/testing/StoryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace gridmere {
+namespace {
+
+class TextTableTargetTest : public testing::StoryFixture {
+protected:
+    void SetUp() override
+    {
+        StoryFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Utils<ICmdUtils> cmds;
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(kNewTableCmdBoss));
+        InterfacePtr<INewTableCmdData>(cmd, INewTableCmdData::kDefaultIID)
+            ->Set(m_db, m_story, 4, 3, 3, 14.0, 60.0, kTextCellStoryThreadBoss);
+        ASSERT_EQ(cmds->ProcessCommand(cmd), 0);
+        m_table = UIDRef(m_db, (*cmd->GetItemList())[0]);
+        m_grid = InterfacePtr<IGridmere>(m_table, IGridmere::kDefaultIID);
+        InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
+        ASSERT_TRUE(m_grid && commands);
+        for (int32_t row = 0; row < 3; ++row)
+            for (int32_t column = 0; column < 3; ++column)
+                ASSERT_EQ(commands->SetCellText({row, column}, WideString(std::u16string(1, char16_t(u'a' + row * 3 + column)))), 0);
+        ASSERT_EQ(commands->MergeCells({1, 1, 3, 3}), 0);
+        m_manager = InterfacePtr<ISelectionManager>(m_host.Host().ApplicationObject(), ISelectionManager::kDefaultIID);
+        ASSERT_TRUE(m_manager);
+    }
+    void TearDown() override { m_manager = InterfacePtr<ISelectionManager>(); }
+    // Where a letter of a cell lies in the story (the last one: the story's
+    // own "abc" lies before the table's text).
+    int32_t IndexOf(char16_t letter)
+    {
+        WideString text;
+        m_model->GetText(0, m_model->TotalLength(), &text);
+        return int32_t(text.Get().rfind(letter));
+    }
+    void SelectText(int32_t start, int32_t end)
+    {
+        Utils<ISelectionCmdUtils> utils;
+        RangeData range;
+        range.start = start;
+        range.end = end;
+        InterfacePtr<ICommand> cmd(utils->MakeSelectTextCmd(range, UIDRef(m_db, m_story)));
+        ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(cmd), 0);
+    }
+    InterfacePtr<IZelUnknown> Concrete() { return InterfacePtr<IZelUnknown>(m_manager->QueryConcreteSelection()); }
+    using Image = decltype(std::declval<host::DataBase&>().StoredImage());
+    Image Stored()
+    {
+        auto* db = static_cast<host::DataBase*>(m_db);
+        db->WriteBackAll();
+        return db->StoredImage();
+    }
+
+    UIDRef m_table;
+    InterfacePtr<IGridmere> m_grid;
+    InterfacePtr<ISelectionManager> m_manager;
+};
+
+TEST_F(TextTableTargetTest, TheCellTheTextBeginsInIsTheTargetAMergedCellWhole)
+{
+    struct Case {
+        const char* what;
+        int32_t start; // -1: the story's own "0"
+        char16_t letter;
+        bool inTable;
+        GridArea area;
+    } const cases[] = {
+        {"a caret in a plain cell", 0, u'b', true, {0, 1, 1, 2}},
+        {"a range from a cell on", 1, u'd', true, {1, 0, 2, 1}},
+        {"a caret in the merged cell", 0, u'e', true, {1, 1, 3, 3}},
+        {"text outside the table", -1, u'0', false, kZeroGridArea},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t at = c.start < 0 ? 0 : IndexOf(c.letter);
+        SelectText(at, at + (c.start > 0 ? 3 : 0));
+        InterfacePtr<IZelUnknown> selection = Concrete();
+        InterfacePtr<ITableTarget> target(selection, ITableTarget::kDefaultIID);
+        ASSERT_TRUE(target) << "the text selection carries the table target";
+        EXPECT_EQ(target->GetTableRef() == m_table, c.inTable);
+        EXPECT_EQ(target->GetArea(), c.area);
+        InterfacePtr<IGridmere> table(target->QueryTable());
+        EXPECT_EQ(table != nullptr, c.inTable);
+    }
+}
+
+TEST_F(TextTableTargetTest, TheTableSuiteOnTheTextSelectionActsOnTheCaretsCellAsOneStep)
+{
+    SelectText(IndexOf(u'b'), IndexOf(u'b'));
+    InterfacePtr<IZelUnknown> selection = Concrete();
+    InterfacePtr<ITableSuite> suite(selection, ITableSuite::kDefaultIID);
+    ASSERT_TRUE(suite);
+    EXPECT_TRUE(suite->CanInsertRows(0));
+    const Image before = Stored();
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    suite->InsertRows(1, 0, ZelReal(14.0));
+    EXPECT_EQ(m_grid->GetTotalArea().bottomRow, 4);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_TRUE(Stored() == before);
+
+    // Outside the table the suite can do nothing.
+    SelectText(0, 0);
+    EXPECT_FALSE(suite->CanInsertRows(0));
+}
+
+// A cell's text selected by placement: s its start, e its end (after the
+// last character); a placement that does not fit selects the whole text.
+TEST_F(TextTableTargetTest, ACellsTextSelectedByPlacement)
+{
+    InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
+    ASSERT_EQ(commands->SetCellText({2, 0}, WideString(u"vwxyz")), 0);
+    SelectText(0, 0);
+    InterfacePtr<IZelUnknown> selection = Concrete();
+    InterfacePtr<ITableTextSelection> text(selection, ITableTextSelection::kDefaultIID);
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->IsInTableCell()) << "the caret outside the table";
+
+    struct Case {
+        int32_t placement, offset;
+        int32_t start, end; // from the cell text's start
+    } const cases[] = {
+        {0, 0, 0, 0}, {1, 0, 5, 5},  {3, 2, 2, 2},  {3, 9, 0, 5}, {3, -1, 0, 5}, {4, 3, 0, 3},
+        {4, 5, 0, 5}, {4, -1, 0, 5}, {5, 2, 2, 5}, {5, -3, 0, 5}, {7, 1, 0, 5},
+    };
+    const int32_t s = IndexOf(u'v');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.placement) + " " + std::to_string(c.offset));
+        text->SelectCellText(m_grid, {2, 0}, c.placement, 0, c.offset);
+        EXPECT_EQ(text->GetSelectionStart() - s, c.start);
+        EXPECT_EQ(text->GetSelectionEnd() - s, c.end);
+        EXPECT_TRUE(text->IsInTableCell());
+        EXPECT_EQ(text->GetTableRef(), m_table);
+        EXPECT_EQ(text->GetArea(), GridArea(2, 0, 3, 1));
+    }
+    text->SelectCellText(m_grid, {7, 7}, 0, 0, 0);
+    EXPECT_EQ(text->GetSelectionStart() - s, 0) << "no such cell: the selection as it was";
+}
+
+} // namespace
+} // namespace gridmere
