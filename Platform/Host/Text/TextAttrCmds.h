@@ -7,12 +7,12 @@
 
 namespace host {
 
-constexpr ClassID kTextAttrCmdBoss{0x7f9ca};
-constexpr ImplementationID kTextAttrCmdImpl{0x7f9cb};
-constexpr ImplementationID kAttributeListDataImpl{0x7f9cc}; // IAttributeListData 0x235
-constexpr ZelIID kTextAttrRangeDataIID{0x7f9cd};
-constexpr ImplementationID kTextAttrRangeDataImpl{0x7f9ce};
-constexpr ImplementationID kTextAttrUtilsImpl{0x7f9cf};
+constexpr ClassID kTextAttrCmdBoss{0x7f9d0};
+constexpr ImplementationID kTextAttrCmdImpl{0x7f9d1};
+constexpr ImplementationID kAttributeListDataImpl{0x7f9d2}; // IAttributeListData 0x235
+constexpr ZelIID kTextAttrRangeDataIID{0x7f9d3};
+constexpr ImplementationID kTextAttrRangeDataImpl{0x7f9d4};
+constexpr ImplementationID kTextAttrUtilsImpl{0x7f9d5};
 
 std::string RegisterTextAttrCmds(HostRegistrar& registrar);
 
