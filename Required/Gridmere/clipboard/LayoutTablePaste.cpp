@@ -22,6 +22,7 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 #include "Required/Gridmere/clipboard/ITableClipboard.h"
+#include "Required/Gridmere/clipboard/TablePasteHelper.h"
 
 namespace gridmere {
 namespace {
@@ -133,21 +134,11 @@ ITextFocus* QueryFrameFocus(const UIDRef& frame)
     return foci->NewFocus({start, start + length, 0});
 }
 
-class CLayoutTablePasteHelper : public CZelImplementation<IScrapSuiteHelper> {
+class CLayoutTablePasteHelper : public CTablePasteHelper {
 public:
-    explicit CLayoutTablePasteHelper(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CLayoutTablePasteHelper(IZelUnknown* boss) : CTablePasteHelper(boss) {}
     int32_t GetHelperKind() override { return 2; }
 
-    void CanPaste(DataExchangeResponse* response, IZelUnknown* target, IDataExchangeController* controller,
-                  IZelUnknown* view) override
-    {
-        CanPasteFromScrap(response, target, controller, view);
-    }
-    void CanPasteInside(DataExchangeResponse* response, IZelUnknown*, IDataExchangeController*, IZelUnknown*) override
-    {
-        if (response)
-            *response = kInvalidDataExchangeResponse;
-    }
     // The target is not looked at: any layout target takes a table.
     void CanPasteFromScrap(DataExchangeResponse* response, IZelUnknown*, IDataExchangeController* controller,
                            IZelUnknown*) override
@@ -162,20 +153,6 @@ public:
         if (handler)
             *response = answer;
     }
-    void CanPasteInsideFromScrap(DataExchangeResponse* response, IZelUnknown*, IDataExchangeController*,
-                                 IZelUnknown*) override
-    {
-        if (response)
-            *response = kInvalidDataExchangeResponse;
-    }
-    int32_t Paste(IZelUnknown* target, IDataExchangeController* controller, IZelUnknown* view) override
-    {
-        if (!controller || !controller->CanUseClipboard())
-            return IErrorUtils::kFailure;
-        controller->PrepareForPaste();
-        return PasteFromScrap(target, controller, view);
-    }
-    int32_t PasteInside(IZelUnknown*, IDataExchangeController*, IZelUnknown*) override { return 1; }
     int32_t PasteFromScrap(IZelUnknown* target, IDataExchangeController* controller, IZelUnknown* view) override
     {
         if (!controller || !controller->CanUseClipboard())
@@ -212,7 +189,6 @@ public:
         }
         return step.End();
     }
-    int32_t PasteInsideFromScrap(IZelUnknown*, IDataExchangeController*, IZelUnknown*) override { return 1; }
     void TransferPasteOption(IZelUnknown* source, ICommand* command) override { TransferPasteBool(source, command); }
 };
 

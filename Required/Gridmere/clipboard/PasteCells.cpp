@@ -15,6 +15,7 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 #include "Required/Gridmere/clipboard/ITableClipboard.h"
+#include "Required/Gridmere/clipboard/TablePasteHelper.h"
 #include "Required/Gridmere/commands/TableEditCmd.h"
 #include "Platform/Public/VOS.h"
 #include "Required/Gridmere/grid/IGridmere.h"
@@ -171,37 +172,6 @@ protected:
     }
     void DoNotify() override {}
     ZelString* CreateName() override { return new ZelString("Paste Cells"); }
-};
-
-// The rows every table paste helper shares.
-class CTablePasteHelper : public CZelImplementation<IScrapSuiteHelper> {
-public:
-    explicit CTablePasteHelper(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void CanPaste(DataExchangeResponse* response, IZelUnknown* target, IDataExchangeController* controller,
-                  IZelUnknown* view) override
-    {
-        CanPasteFromScrap(response, target, controller, view);
-    }
-    void CanPasteInside(DataExchangeResponse* response, IZelUnknown*, IDataExchangeController*, IZelUnknown*) override
-    {
-        if (response)
-            *response = kInvalidDataExchangeResponse;
-    }
-    void CanPasteInsideFromScrap(DataExchangeResponse* response, IZelUnknown*, IDataExchangeController*,
-                                 IZelUnknown*) override
-    {
-        if (response)
-            *response = kInvalidDataExchangeResponse;
-    }
-    int32_t Paste(IZelUnknown* target, IDataExchangeController* controller, IZelUnknown* view) override
-    {
-        if (!controller || !controller->CanUseClipboard())
-            return IErrorUtils::kFailure;
-        controller->PrepareForPaste();
-        return PasteFromScrap(target, controller, view);
-    }
-    int32_t PasteInside(IZelUnknown*, IDataExchangeController*, IZelUnknown*) override { return 1; }
-    int32_t PasteInsideFromScrap(IZelUnknown*, IDataExchangeController*, IZelUnknown*) override { return 1; }
 };
 
 class CTableCellsPasteHelper : public CTablePasteHelper {

@@ -19,6 +19,7 @@
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/clipboard/ITableClipboard.h"
+#include "Required/Gridmere/clipboard/TablePasteHelper.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/grid/IGridmere.h"
@@ -129,21 +130,11 @@ private:
     }
 };
 
-class CTextTablePasteHelper : public CZelImplementation<IScrapSuiteHelper> {
+class CTextTablePasteHelper : public CTablePasteHelper {
 public:
-    explicit CTextTablePasteHelper(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CTextTablePasteHelper(IZelUnknown* boss) : CTablePasteHelper(boss) {}
     int32_t GetHelperKind() override { return 2; }
 
-    void CanPaste(DataExchangeResponse* response, IZelUnknown* target, IDataExchangeController* controller,
-                  IZelUnknown* view) override
-    {
-        CanPasteFromScrap(response, target, controller, view);
-    }
-    void CanPasteInside(DataExchangeResponse* response, IZelUnknown*, IDataExchangeController*, IZelUnknown*) override
-    {
-        if (response)
-            *response = kInvalidDataExchangeResponse;
-    }
     void CanPasteFromScrap(DataExchangeResponse* response, IZelUnknown* target, IDataExchangeController* controller,
                            IZelUnknown*) override
     {
@@ -159,20 +150,6 @@ public:
         if (handler)
             *response = answer;
     }
-    void CanPasteInsideFromScrap(DataExchangeResponse* response, IZelUnknown*, IDataExchangeController*,
-                                 IZelUnknown*) override
-    {
-        if (response)
-            *response = kInvalidDataExchangeResponse;
-    }
-    int32_t Paste(IZelUnknown* target, IDataExchangeController* controller, IZelUnknown* view) override
-    {
-        if (!controller || !controller->CanUseClipboard())
-            return IErrorUtils::kFailure;
-        controller->PrepareForPaste();
-        return PasteFromScrap(target, controller, view);
-    }
-    int32_t PasteInside(IZelUnknown*, IDataExchangeController*, IZelUnknown*) override { return 1; }
     int32_t PasteFromScrap(IZelUnknown* target, IDataExchangeController* controller, IZelUnknown*) override
     {
         if (!controller || !controller->CanUseClipboard())
@@ -198,7 +175,6 @@ public:
             bracket->EndCopy();
         return result;
     }
-    int32_t PasteInsideFromScrap(IZelUnknown*, IDataExchangeController*, IZelUnknown*) override { return 1; }
     void TransferPasteOption(IZelUnknown* source, ICommand* command) override { TransferPasteBool(source, command); }
 };
 
