@@ -16,6 +16,36 @@ namespace gridmere {
 
 class IGridmere;
 
+// Running sums of a sequence of sizes from its first one: Prefix(n) is
+// sizes 0 .. n - 1 added one by one in that order, the same double as a
+// plain loop over them gives. The sums are brought up to date lazily from
+// the first size changed (Changed), reading only the sizes after it.
+class RunningSums {
+public:
+    void Clear()
+    {
+        m_sums.clear();
+        m_valid = 0;
+    }
+    void Changed(size_t index) { m_valid = std::min(m_valid, index); }
+    // read(i) gives size i; it is asked in increasing i, from the first
+    // size changed up to n - 1, and only for sizes not summed since then.
+    template <class Read>
+    double Prefix(size_t n, Read&& read)
+    {
+        if (m_sums.size() < n + 1)
+            m_sums.resize(n + 1);
+        m_sums[0] = 0;
+        for (; m_valid < n; ++m_valid)
+            m_sums[m_valid + 1] = m_sums[m_valid] + read(m_valid);
+        return m_sums[n];
+    }
+
+private:
+    std::vector<double> m_sums; // m_sums[i]: sizes 0 .. i - 1
+    size_t m_valid = 0;         // m_sums[0 .. m_valid] are up to date
+};
+
 class ITableGeometry : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0xb61e};
@@ -50,14 +80,12 @@ private:
     // One run of cached sizes and its running sums, so that the sum over
     // any stretch costs two look-ups: a frame of n rows asks its cells'
     // rectangles from its first row, and summing them one by one would make
-    // drawing it cost n squared. The sums are brought up to date lazily
-    // from the first size changed.
+    // drawing it cost n squared.
     struct SizeRun {
         std::vector<double> sizes;
-        std::vector<double> sums; // sums[i]: sizes[0] + ... + sizes[i - 1]
-        size_t valid = 0;         // sums[0 .. valid] are up to date
+        RunningSums sums;
         void Clear();
-        void Changed(size_t index) { valid = std::min(valid, index); }
+        void Changed(size_t index) { sums.Changed(index); }
         double Sum(size_t from, size_t to); // sizes[from .. to - 1]
     };
     UIDRef m_table;

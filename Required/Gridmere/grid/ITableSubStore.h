@@ -66,6 +66,14 @@ public:
     virtual void SetTable(UID table) = 0;                                        // 19
     virtual void DeleteStorage() = 0;                                            // 20: through a command
     virtual void DeleteStorage(UndoerRequest& undo) = 0;                         // 21: directly
+    // 22: a line store's sum over lines 0 .. count - 1 (0 < count <= its
+    // lines) of the value of class `cls` (through ITableAttrReal): a line's
+    // own, else `fallback` (none: the line adds nothing), added in line
+    // order. The store keeps the running sums in memory, brought up to date
+    // from the first line its edits (or a read of its data) changed, so a
+    // sum costs the lines changed since it was last asked. False: the store
+    // keeps no such lines, `out` untouched.
+    virtual bool16 SumLineValues(double& out, int32_t direction, ClassID cls, int32_t count, const double* fallback) = 0;
 
 protected:
     ~ITableSubStore() = default;
@@ -98,6 +106,7 @@ public:
         if (undo.IsUndoWanted())
             undo.TakeUndoer(std::make_unique<NullUndoer>());
     }
+    bool16 SumLineValues(double&, int32_t, ClassID, int32_t, const double*) override { return kFalse; }
 };
 
 } // namespace gridmere

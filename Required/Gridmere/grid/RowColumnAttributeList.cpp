@@ -7,7 +7,11 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/AttributeRunList.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/grid/ITableGeometry.h"
 #include "Required/Gridmere/grid/ITableSubStore.h"
+
+#include <algorithm>
 
 namespace gridmere {
 
@@ -136,6 +140,29 @@ private:
     bool m_applied;
 };
 
+// The first line whose list differs between two run lists (the shorter
+// one's length when one is the other's start).
+int32_t FirstDifference(const AttributeRunList& a, const AttributeRunList& b)
+{
+    int32_t at = 0;
+    for (int32_t i = 0, j = 0, leftA = 0, leftB = 0;;) {
+        if (leftA == 0 && i < a.CountRuns())
+            leftA = a.GetRunLength(i);
+        if (leftB == 0 && j < b.CountRuns())
+            leftB = b.GetRunLength(j);
+        if (leftA == 0 || leftB == 0)
+            return at;
+        if (!AttributeRunList::ListsEqual(a.GetRunList(i), b.GetRunList(j)))
+            return at;
+        const int32_t step = std::min(leftA, leftB);
+        at += step;
+        if ((leftA -= step) == 0)
+            ++i;
+        if ((leftB -= step) == 0)
+            ++j;
+    }
+}
+
 template <int32_t Direction>
 class CRowColumnAttributeList : public TableSubStoreDefaults<CZelImplementation<ITableSubStore>> {
 public:
@@ -150,6 +177,7 @@ public:
             undo.TakeUndoer(std::make_unique<LineAttributesUndoer>(::GetUIDRef(this), Direction, first, count, list,
                                                                    m_runs.Extract(first, count), true));
         m_runs.Apply(first, count, &list);
+        LinesChanged(first);
         ZelUnknownDirty();
     }
     void ClearLineAttributes(int32_t direction, int32_t first, int32_t count, const AttributeBossList& list,
@@ -161,6 +189,7 @@ public:
             undo.TakeUndoer(std::make_unique<LineAttributesUndoer>(::GetUIDRef(this), Direction, first, count, list,
                                                                    m_runs.Extract(first, count), false));
         m_runs.ClearOverrides(first, count, &list);
+        LinesChanged(first);
         ZelUnknownDirty();
     }
     void GetLineAttributes(CellRecordRef& out, int32_t index, int32_t* run) override
@@ -202,6 +231,7 @@ public:
         const LineRange r = Lines(area);
         if (Clamped(r) > 0) {
             m_runs.ClearAllOverrides(r.first, Clamped(r));
+            LinesChanged(r.first);
             ZelUnknownDirty();
         }
         return snapshot;
@@ -212,6 +242,7 @@ public:
         if (!saved)
             return;
         m_runs.ApplyRunList(Direction == kRows ? origin.row : origin.col, saved->Runs());
+        LinesChanged(Direction == kRows ? origin.row : origin.col);
         ZelUnknownDirty();
     }
     ImplementationID GetImplementationID() override
@@ -219,7 +250,60 @@ public:
         return Direction == kRows ? kRowAttributeListImpl : kColumnAttributeListImpl;
     }
 
-    void ReadWrite(IZelStream* s, ImplementationID) { m_runs.ReadWrite(s); }
+    bool16 SumLineValues(double& out, int32_t direction, ClassID cls, int32_t count, const double* fallback) override
+    {
+        if (direction != Direction || count <= 0 || count > m_runs.TotalLength())
+            return kFalse;
+        auto kept = std::find_if(m_sums.begin(), m_sums.end(), [cls](const LineSums& s) { return s.cls == cls; });
+        if (kept == m_sums.end()) {
+            kept = m_sums.insert(m_sums.end(), LineSums());
+            kept->cls = cls;
+        }
+        // The table's value stands in for every line without its own: when
+        // it changes, so may every sum.
+        const bool hasFallback = fallback != nullptr;
+        const double fallbackValue = fallback ? *fallback : 0.0;
+        if (hasFallback != kept->hasFallback || !(fallbackValue == kept->fallback)) {
+            kept->sums.Clear();
+            kept->hasFallback = hasFallback;
+            kept->fallback = fallbackValue;
+        }
+        // Lines are read in order, so the runs are walked once; a run's
+        // value is looked up once. A line without a value adds 0, which
+        // leaves a sum started at 0 the same double.
+        int32_t run = -1, runEnd = 0;
+        double value = 0;
+        out = kept->sums.Prefix(size_t(count), [&](size_t line) {
+            if (run < 0 || int32_t(line) >= runEnd) {
+                if (run < 0) {
+                    const auto found = m_runs.FindRun(int32_t(line));
+                    run = found.first;
+                    runEnd = int32_t(line) - found.second;
+                } else {
+                    ++run;
+                }
+                runEnd += m_runs.GetRunLength(run);
+                const AttributeBossList* list = m_runs.GetRunList(run);
+                InterfacePtr<ITableAttrReal> own(
+                    static_cast<ITableAttrReal*>(list ? list->QueryByClassID(cls, ITableAttrReal::kDefaultIID) : nullptr));
+                value = own ? double(own->GetValue()) : fallbackValue;
+            }
+            return value;
+        });
+        return kTrue;
+    }
+
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        if (s->IsWriting() || m_sums.empty())
+            return m_runs.ReadWrite(s);
+        // Read again in place (undo, redo): the sums stand up to the first
+        // line the stored runs change.
+        AttributeRunList before = std::move(m_runs);
+        m_runs = AttributeRunList();
+        m_runs.ReadWrite(s);
+        LinesChanged(FirstDifference(before, m_runs));
+    }
 
 private:
     static LineRange Lines(const GridArea& area)
@@ -241,6 +325,7 @@ private:
             return;
         m_runs.Insert(at, range.second, list,
                       after ? AttributeRunList::kInheritFromBefore : AttributeRunList::kInheritFromAfter);
+        LinesChanged(at);
         ZelUnknownDirty();
         if (undo.IsUndoWanted())
             undo.TakeUndoer(std::make_unique<EntriesInsertedUndoer>(::GetUIDRef(this), Direction, range, after, at, list));
@@ -253,10 +338,27 @@ private:
             undo.TakeUndoer(std::make_unique<EntriesDeletedUndoer>(::GetUIDRef(this), Direction, range.first, range.second,
                                                                    m_runs.Extract(range.first, range.second)));
         m_runs.Delete(range.first, range.second);
+        LinesChanged(range.first);
         ZelUnknownDirty();
     }
 
+    void LinesChanged(int32_t from)
+    {
+        for (LineSums& s : m_sums)
+            s.sums.Changed(size_t(std::max(0, from)));
+    }
+
+    // Running sums of line values for the table's geometry, per attribute
+    // class; memory only, never stored.
+    struct LineSums {
+        ClassID cls = kInvalidClass;
+        bool hasFallback = false;
+        double fallback = 0;
+        RunningSums sums;
+    };
+
     AttributeRunList m_runs;
+    std::vector<LineSums> m_sums;
 };
 
 using CRowAttributeList = CRowColumnAttributeList<kRows>;

@@ -7,6 +7,8 @@
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/ITableGeometry.h"
+#include "Required/Gridmere/grid/ITableStoreRegistry.h"
+#include "Required/Gridmere/grid/ITableSubStore.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,10 +50,22 @@ private:
         InterfacePtr<IGridmere> grid(this, IGridmere::kDefaultIID);
         return grid ? grid->GetCellSpan(cell) : GridSpan(1, 1);
     }
+    // From the first line the line store's running sums answer (the same
+    // double as the loop below), so a cell's top or left edge costs the
+    // lines changed since, not every line above it; other stretches add up
+    // the lines asked for.
     double Sum(bool rows, ClassID cls, int32_t first, int32_t count)
     {
         double total = 0;
         ITableCellStore* store = Store();
+        if (store && first == 0 && count > 0) {
+            InterfacePtr<ITableStoreRegistry> registry(this, ITableStoreRegistry::kDefaultIID);
+            InterfacePtr<ITableSubStore> lines(registry ? registry->QueryBuiltInStore(rows ? 0 : 1) : nullptr);
+            InterfacePtr<ITableAttrReal> table(static_cast<ITableAttrReal*>(store->QueryTableAttribute(cls, ITableAttrReal::kDefaultIID)));
+            const double fallback = table ? double(table->GetValue()) : 0.0;
+            if (lines && lines->SumLineValues(total, rows ? kRows : kColumns, cls, count, table ? &fallback : nullptr))
+                return total;
+        }
         for (int32_t i = first; store && i < first + count; ++i) {
             InterfacePtr<ITableAttrReal> value(static_cast<ITableAttrReal*>(
                 rows ? store->QueryRowAttribute(i, cls, ITableAttrReal::kDefaultIID)
@@ -100,8 +114,7 @@ void TableSizeCache::Clear()
 void TableSizeCache::SizeRun::Clear()
 {
     sizes.clear();
-    sums.clear();
-    valid = 0;
+    sums.Clear();
 }
 
 double TableSizeCache::SizeRun::Sum(size_t from, size_t to)
@@ -114,13 +127,9 @@ double TableSizeCache::SizeRun::Sum(size_t from, size_t to)
             total += sizes[i];
         return total;
     }
-    if (sums.size() != sizes.size() + 1) {
-        sums.resize(sizes.size() + 1);
-        sums[0] = 0;
-    }
-    for (; valid < to; ++valid)
-        sums[valid + 1] = sums[valid] + sizes[valid];
-    return sums[to] - sums[from];
+    const auto read = [this](size_t i) { return sizes[i]; };
+    const double upTo = sums.Prefix(to, read);
+    return upTo - sums.Prefix(from, read);
 }
 
 namespace {
