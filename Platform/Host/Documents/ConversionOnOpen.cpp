@@ -4,7 +4,7 @@
 // By the stored versions: every conversion a provider of the conversion
 // service (0x7f02a) offers whose source version some section is in runs, in
 // turn, until no section is left in a version any conversion starts from
-// (each step moves its sections on, so the passes end). A step drops or
+// (each step moves its sections on and runs once, so the passes end). A step drops or
 // renames the classes the provider names, drops its removed
 // implementations, converts the implementations it names through the
 // provider and relabels the plug-in's other sections of that version. Then
@@ -141,9 +141,11 @@ std::string ConvertOnOpen(DataBase& db, IK2ServiceRegistry* registry, const Sche
         if (InterfacePtr<IConversionProvider> provider{service, IConversionProvider::kDefaultIID})
             providers.push_back(std::move(provider));
     }
-    // Every step moves its sections to a later version, so each (provider,
-    // step) runs at most once a pass and the passes end when none applies;
-    // a provider whose steps go round in circles is stopped by the bound.
+    // Every step moves its sections to another version and each (provider,
+    // step) runs at most once, so the passes end when none applies, even for
+    // steps that go round in circles. A step need not go to a higher number:
+    // development formats were numbered apart from the releases (0.307
+    // came before 0.12).
     std::set<std::tuple<size_t, int32_t>> ran;
     for (bool progress = true; progress;) {
         progress = false;
@@ -154,7 +156,7 @@ std::string ConvertOnOpen(DataBase& db, IK2ServiceRegistry* registry, const Sche
             for (int32_t n = 0; n < providers[p]->CountConversions(); ++n) {
                 VersionID from, to;
                 providers[p]->GetNthConversion(n, &from, &to);
-                if (!present.count(from) || !(from < to) || !ran.insert({p, n}).second)
+                if (!present.count(from) || from == to || !ran.insert({p, n}).second)
                     continue;
                 if (std::string error = RunStep(db, providers[p].get(), n, from, to); !error.empty())
                     return error;

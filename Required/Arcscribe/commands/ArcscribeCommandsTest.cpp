@@ -7,6 +7,10 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ILayers.h"
+#include "Platform/Public/IPageItems.h"
+#include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -315,6 +319,126 @@ TEST_F(ArcscribeCommandsTest, UpdateDrawingPathsSpreadsTextOverAClosedPathThatOp
     InterfacePtr<ICommand> none = Make(kZYPUpdateDrawingPathsCmdBoss, {m_spread});
     ASSERT_EQ(CmdUtils::ProcessCommand(none), 0);
     EXPECT_EQ(none->GetUndoability(), ICommand::kAutoUndo);
+}
+
+// Add Text On Path on a plain path, with the points given.
+InterfacePtr<ICommand> AddText(IDataBase* db, std::vector<UID> paths, std::vector<ZelPoint> points, int16_t spacing = 0)
+{
+    InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kZYPAddTextOnPathCmdBoss));
+    EXPECT_TRUE(add);
+    add->SetItemList(UIDList(db, std::move(paths)));
+    InterfacePtr<IBoolData>(add, IBoolData::kDefaultIID)->Set(kFalse);
+    InterfacePtr<IPointListData>(add, IPointListData::kDefaultIID)->Set(points);
+    InterfacePtr<IZYPOptionsCmdData>(add, IZYPOptionsCmdData::kDefaultIID)->Set(0, 0, kEffectSkew, spacing, 0);
+    return add;
+}
+
+TEST_F(ArcscribeCommandsTest, AddTextOnPathLinksATextItemAndUndoRedoGiveTheStoredBytesBack)
+{
+    const UID path = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(100, 0)});
+    const Bytes before = Stored(path);
+    InterfacePtr<ICommand> add = AddText(m_db, {path}, {{20, 3}, {70, -3}}, 1000);
+    ASSERT_EQ(CmdUtils::ProcessCommand(add), 0);
+    InterfacePtr<IArcscribeData> data = Data(path);
+    const UID item = data->GetItemUID();
+    ASSERT_NE(item, kInvalidUID);
+    EXPECT_EQ(m_db->GetClass(item), kArcscribeItemBoss);
+    InterfacePtr<IGraphicFrameData> content(m_db, item, IGraphicFrameData::kDefaultIID);
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(InterfacePtr<ITextFrame>(m_db, content->GetContentUID(), ITextFrame::kDefaultIID)) << "a text frame as its content";
+    EXPECT_TRUE(InterfacePtr<IAdornmentList>(m_db, path, IAdornmentList::kDefaultIID)->HasAdornment(kArcscribeAdornmentBoss));
+    EXPECT_NEAR(data->GetRangePtr()->GetStart(), 20, 1e-9);
+    EXPECT_NEAR(data->GetRangePtr()->GetEnd(), 70, 1e-9);
+    EXPECT_EQ(data->GetOptionsPtr()->GetEffect(), kEffectSkew);
+    EXPECT_EQ(data->GetOptionsPtr()->GetAlign(), kAlignBaseline) << "a mixed align takes the default";
+    EXPECT_EQ(data->GetOptionsPtr()->GetToPath(), kToPathCenter);
+    EXPECT_EQ(data->GetOptionsPtr()->GetSpacing(), 800) << "spacing held to 800";
+    const Bytes after = Stored(path);
+
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_EQ(Stored(path), before);
+    EXPECT_FALSE(m_db->IsValidUID(item));
+    EXPECT_FALSE(InterfacePtr<IAdornmentList>(m_db, path, IAdornmentList::kDefaultIID)->HasAdornment(kArcscribeAdornmentBoss));
+    ASSERT_EQ(Redo(), 0);
+    EXPECT_EQ(Stored(path), after);
+    EXPECT_TRUE(m_db->IsValidUID(item));
+
+    // Text already there: nothing more, and no step of its own.
+    InterfacePtr<ICommand> again = AddText(m_db, {path}, {});
+    ASSERT_EQ(CmdUtils::ProcessCommand(again), 0);
+    EXPECT_EQ(again->GetUndoability(), ICommand::kAutoUndo);
+    EXPECT_EQ(Data(path)->GetItemUID(), item);
+}
+
+TEST_F(ArcscribeCommandsTest, AddTextOnPathTakesTwoPointsPerPathAndSeparatesCoincidentEnds)
+{
+    struct Case {
+        const char* name;
+        std::vector<ZelPoint> points;
+        bool added;
+        double start, end;
+    } cases[] = {
+        {"three points for two paths", {{5, 0}, {5, 0}, {9, 0}}, false, 0, 0},
+        {"one point each, in the middle, stays", {{5, 0}, {5, 0}, {50, 9}, {50, 9}}, true, 5, 5},
+        {"both at the start: the end goes to the far end", {{0, 0}, {0, 0}, {0, 9}, {0, 9}}, true, 0, 100},
+        {"no points: the whole path", {}, true, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UID a = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(100, 0)});
+        const UID b = NewItem(kSplineItemBoss, {Plain(0, 9), Plain(100, 9)});
+        InterfacePtr<ICommand> add = AddText(m_db, {a, b}, c.points);
+        ASSERT_EQ(CmdUtils::ProcessCommand(add), 0);
+        EXPECT_EQ(Data(a)->GetItemUID() != kInvalidUID, c.added);
+        EXPECT_EQ(Data(b)->GetItemUID() != kInvalidUID, c.added);
+        if (!c.added) {
+            EXPECT_EQ(add->GetUndoability(), ICommand::kAutoUndo);
+            continue;
+        }
+        EXPECT_NEAR(Data(a)->GetRangePtr()->GetStart(), c.start, 1e-9);
+        EXPECT_NEAR(Data(a)->GetRangePtr()->GetEnd(), c.end, 1e-9);
+    }
+}
+
+TEST_F(ArcscribeCommandsTest, RemovingTextAndTheLayersRemovalTakeTheItemAwayAndUndoPutsItBack)
+{
+    const UID path = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(100, 0)});
+    const UID other = NewItem(kSplineItemBoss, {Plain(0, 9), Plain(100, 9)});
+    ASSERT_EQ(CmdUtils::ProcessCommand(AddText(m_db, {path, other}, {})), 0);
+    const UID item = Data(path)->GetItemUID();
+    ASSERT_NE(item, kInvalidUID);
+    const Bytes withText = Stored(path);
+
+    InterfacePtr<ICommand> remove = Make(kZYPRemoveTextFromPathCmdBoss, {path});
+    ASSERT_EQ(CmdUtils::ProcessCommand(remove), 0);
+    EXPECT_EQ(Data(path)->GetItemUID(), kInvalidUID);
+    EXPECT_FALSE(m_db->IsValidUID(item));
+    EXPECT_FALSE(InterfacePtr<IAdornmentList>(m_db, path, IAdornmentList::kDefaultIID)->HasAdornment(kArcscribeAdornmentBoss));
+    EXPECT_NE(Data(other)->GetItemUID(), kInvalidUID) << "only the listed path";
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_EQ(Stored(path), withText);
+    EXPECT_TRUE(m_db->IsValidUID(item));
+
+    // The document's own layer holds both paths: its removal takes both.
+    InterfacePtr<ILayerList> layers(m_db, m_db->GetRootUID(), ILayerList::kDefaultIID);
+    ASSERT_TRUE(layers);
+    InterfacePtr<ICommand> beforeLayer = Make(kZYPRemoveBeforeLayerCmdBoss, {layers->GetNthLayer(0)});
+    ASSERT_EQ(CmdUtils::ProcessCommand(beforeLayer), 0);
+    EXPECT_EQ(Data(path)->GetItemUID(), kInvalidUID);
+    EXPECT_EQ(Data(other)->GetItemUID(), kInvalidUID);
+    EXPECT_FALSE(m_db->IsValidUID(item));
+
+    // Nothing left with text: no step of its own.
+    InterfacePtr<ICommand> empty = Make(kZYPRemoveBeforeLayerCmdBoss, {layers->GetNthLayer(0)});
+    ASSERT_EQ(CmdUtils::ProcessCommand(empty), 0);
+    EXPECT_EQ(empty->GetUndoability(), ICommand::kAutoUndo);
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_NE(Data(path)->GetItemUID(), kInvalidUID);
+
+    InterfacePtr<ICommand> beforeSpread = Make(kZYPRemoveBeforeSpreadCmdBoss, {m_spread});
+    ASSERT_EQ(CmdUtils::ProcessCommand(beforeSpread), 0);
+    EXPECT_EQ(Data(path)->GetItemUID(), kInvalidUID);
+    EXPECT_EQ(Data(other)->GetItemUID(), kInvalidUID);
 }
 
 } // namespace

@@ -119,6 +119,16 @@ private:
     IDataBase* m_db = nullptr;
 };
 
+class CZYPPointListData final : public CZelImplementation<IPointListData> {
+public:
+    explicit CZYPPointListData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const std::vector<ZelPoint>& points) override { m_points = points; }
+    const std::vector<ZelPoint>& Get() override { return m_points; }
+
+private:
+    std::vector<ZelPoint> m_points;
+};
+
 } // namespace
 
 } // namespace arcscribe
@@ -128,3 +138,4 @@ ZEL_REGISTER_IMPLEMENTATION(arcscribe::CZYPPathTypeCmdData, kZYPPathTypeCmdDataI
 ZEL_REGISTER_IMPLEMENTATION(arcscribe::CZYPRangeCmdData, kZYPRangeCmdDataImpl)
 ZEL_REGISTER_IMPLEMENTATION(arcscribe::CZYPDrawingPathCmdData, kZYPDrawingPathCmdDataImpl)
 ZEL_REGISTER_IMPLEMENTATION(arcscribe::CZYPItemRefCmdData, kZYPItemRefCmdDataImpl)
+ZEL_REGISTER_IMPLEMENTATION(arcscribe::CZYPPointListData, kZYPPointListDataImpl)

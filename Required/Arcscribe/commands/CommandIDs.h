@@ -33,3 +33,16 @@ constexpr ImplementationID kZYPItemRefCmdDataImpl{0xb33a};
 
 // The protocol on which path items hear that they lose their text.
 constexpr ZelIID kArcscribeLinkProtocol{0x2c20};
+
+// Putting text on paths and taking it off again.
+constexpr ClassID kZYPAddTextOnPathCmdBoss{0xb328};
+constexpr ClassID kZYPSetArcscribeCmdBoss{0xb308};
+constexpr ClassID kZYPRemoveTextFromPathCmdBoss{0xb309};
+constexpr ClassID kZYPRemoveBeforeSpreadCmdBoss{0xb321};
+constexpr ClassID kZYPRemoveBeforeLayerCmdBoss{0xb322};
+constexpr ImplementationID kZYPAddTextOnPathCmdImpl{0xb33c};
+constexpr ImplementationID kZYPSetArcscribeCmdImpl{0xb30b};
+constexpr ImplementationID kZYPRemoveTextFromPathCmdImpl{0xb30e};
+constexpr ImplementationID kZYPRemoveBeforeSpreadCmdImpl{0xb330};
+constexpr ImplementationID kZYPRemoveBeforeLayerCmdImpl{0xb331};
+constexpr ImplementationID kZYPPointListDataImpl{0xb340};

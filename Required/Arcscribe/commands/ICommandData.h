@@ -10,6 +10,8 @@
 #include "Required/Arcscribe/geometry/ArcscribeOptions.h"
 #include "Required/Arcscribe/geometry/ArcscribeRange.h"
 
+#include <vector>
+
 namespace arcscribe {
 
 // Defaults: align 4, toPath 3, effect 1, spacing 0, flip 0.
@@ -93,6 +95,18 @@ public:
 
 protected:
     ~IZYPItemRefCmdData() = default;
+};
+
+// The points "Add Text On Path" is given (0x100d): two per path item, in
+// pasteboard coordinates, the text's start and then its end.
+class IPointListData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x100d};
+    virtual void Set(const std::vector<ZelPoint>& points) = 0; // 3
+    virtual const std::vector<ZelPoint>& Get() = 0;           // 4
+
+protected:
+    ~IPointListData() = default;
 };
 
 } // namespace arcscribe

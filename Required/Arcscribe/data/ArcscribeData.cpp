@@ -51,7 +51,7 @@ public:
         m_offset.ReadWrite(s);
         if (!s->IsReading())
             return;
-        if (s->GetStreamState() == kStreamStateFailed) {
+        if (s->GetStreamState() != kStreamStateGood) {
             // A damaged record: the path keeps its shape and loses its type.
             m_itemUID = kInvalidUID;
             m_options = ArcscribeOptions();

@@ -153,13 +153,26 @@ TEST_F(ArcscribeDataTest, ADamagedRecordLeavesThePathWithoutType)
     // geometry's open, length, flip, orientation, start and end (27).
     const size_t pointCount = 8 + 10 + 25 + 27;
     const int32_t huge = 1 << 30;
-    std::memcpy(bytes.data() + pointCount, &huge, 4);
-    host::MemoryStream in{std::span<const uint8_t>(bytes)};
-    data->ReadWrite(&in, kArcscribeDataImpl);
-    EXPECT_EQ(in.GetStreamState(), kStreamStateFailed);
-    EXPECT_EQ(data->GetItemUID(), kInvalidUID);
-    ExpectOptions(*data->GetOptionsPtr(), 1, 4, 3, 0, 0);
-    EXPECT_TRUE(data->GetRangePtr()->geometry.GetPoints().empty());
+    std::vector<uint8_t> counted = bytes;
+    std::memcpy(counted.data() + pointCount, &huge, 4);
+    // A record cut inside the range: the stream ends rather than fails.
+    const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 8 + 10 + 12);
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+    } cases[] = {{"a point count the stream cannot hold", counted}, {"cut short", cut}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data->SetItemUID(item);
+        data->SetOptions(ArcscribeOptions(2, 1, 2, 0, 0), kFalse);
+        data->SetRange(range);
+        host::MemoryStream in{std::span<const uint8_t>(c.bytes)};
+        data->ReadWrite(&in, kArcscribeDataImpl);
+        EXPECT_NE(in.GetStreamState(), kStreamStateGood);
+        EXPECT_EQ(data->GetItemUID(), kInvalidUID);
+        ExpectOptions(*data->GetOptionsPtr(), 1, 4, 3, 0, 0);
+        EXPECT_TRUE(data->GetRangePtr()->geometry.GetPoints().empty());
+    }
 }
 
 TEST_F(ArcscribeDataTest, OptionsAndRangesChangeOnlyWhatDiffers)

@@ -34,7 +34,7 @@ public:
     {
         m_options.ReadWrite(s);
         if (s->IsReading())
-            m_options = s->GetStreamState() == kStreamStateFailed ? ArcscribeOptions() : m_options.MakeValid();
+            m_options = s->GetStreamState() != kStreamStateGood ? ArcscribeOptions() : m_options.MakeValid();
     }
 
 private:

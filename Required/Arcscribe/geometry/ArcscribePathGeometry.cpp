@@ -577,7 +577,7 @@ void ArcscribePathGeometry::ReadWrite(IZelStream* s)
     if (reading) {
         m_points.clear();
         m_segmentLengths.clear();
-        if (s->GetStreamState() == kStreamStateFailed || !holds(points, ZelPathPoint::kStoredSize)) {
+        if (s->GetStreamState() != kStreamStateGood || !holds(points, ZelPathPoint::kStoredSize)) {
             s->SetFailed();
             ResetToEmpty();
             return;
@@ -592,7 +592,7 @@ void ArcscribePathGeometry::ReadWrite(IZelStream* s)
     if (reading) {
         const size_t n = size_t(points);
         const int32_t expected = n < 2 ? 0 : int32_t(open != kFalse ? n - 1 : n);
-        if (s->GetStreamState() == kStreamStateFailed || lengths != expected || !holds(lengths, 8)) {
+        if (s->GetStreamState() != kStreamStateGood || lengths != expected || !holds(lengths, 8)) {
             s->SetFailed();
             ResetToEmpty();
             return;
@@ -603,7 +603,7 @@ void ArcscribePathGeometry::ReadWrite(IZelStream* s)
     for (double& l : m_segmentLengths)
         s->XferReal(l);
     if (reading) {
-        if (s->GetStreamState() == kStreamStateFailed) {
+        if (s->GetStreamState() != kStreamStateGood) {
             ResetToEmpty();
             return;
         }
