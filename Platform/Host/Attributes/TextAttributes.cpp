@@ -191,15 +191,15 @@ private:
 std::string ShortNumber(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    std::string s(text);
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    if (s == "-0")
-        s = "0";
-    return s;
+    const int written = std::snprintf(text, sizeof text, "%.3f", value);
+    size_t n = written > 0 ? std::min(size_t(written), sizeof text - 1) : 0;
+    while (n > 0 && text[n - 1] == '0')
+        --n;
+    if (n > 0 && text[n - 1] == '.')
+        --n;
+    if (n == 2 && text[0] == '-' && text[1] == '0')
+        return "0";
+    return std::string(text, n);
 }
 
 // A real's units: the number, then the unit's text.
