@@ -198,6 +198,23 @@ protected:
     {
         InterfacePtr<I>(attribute, I::kDefaultIID)->SetValue(v);
     }
+    // A choice's value through its own interface (each choice is a type of
+    // its own, though all share the slots).
+    static int32_t ChoiceOf(IZelUnknown* attribute, uint32_t iid)
+    {
+        switch (iid) {
+        case 0x4214: return InterfacePtr<IKinsokuTypeAttr>(attribute, IKinsokuTypeAttr::kDefaultIID)->GetValue();
+        case 0x421f: return InterfacePtr<IKinsokuHangTypeAttr>(attribute, IKinsokuHangTypeAttr::kDefaultIID)->GetValue();
+        case 0x4215: return InterfacePtr<IRubyAlignmentAttr>(attribute, IRubyAlignmentAttr::kDefaultIID)->GetValue();
+        case 0x4218: return InterfacePtr<IGridAlignmentAttr>(attribute, IGridAlignmentAttr::kDefaultIID)->GetValue();
+        case 0x4220: return InterfacePtr<ILeadingModelAttr>(attribute, ILeadingModelAttr::kDefaultIID)->GetValue();
+        case 0x4221: return InterfacePtr<IRunStyleEntryValue>(attribute, IRunStyleEntryValue::kDefaultIID)->GetValue();
+        case 0x4216: return InterfacePtr<IRubyOverhangAttr>(attribute, IRubyOverhangAttr::kDefaultIID)->GetValue();
+        case 0x4217: return InterfacePtr<IRubySpacingAttr>(attribute, IRubySpacingAttr::kDefaultIID)->GetValue();
+        }
+        ADD_FAILURE() << "choice interface " << iid;
+        return 0;
+    }
     // Gives the attribute's value interface the number n (a boolean: n != 0;
     // a UID: UID n; a font style: style "Bold" with n design values of 1.5;
     // a wide string: n letters; the feature list: form n). Answers n as the
@@ -538,8 +555,7 @@ TEST_F(CJKAttributes, ValuesKeepTheirStoredFormAndDefaults)
         EXPECT_EQ(Write(attribute, v.impl), (Bytes{uint8_t(int16_t(v.initial)), 0}));
         InterfacePtr<IZelUnknown> read = New(v.cls);
         ASSERT_TRUE(Read(read, v.impl, Bytes{0xff, 0xff}));
-        // Every choice has IRunStyleEntryValue's slots.
-        EXPECT_EQ(InterfacePtr<IRunStyleEntryValue>(read, ZelIID(RowOf(v.cls).pairs[0].first))->GetValue(), -1);
+        EXPECT_EQ(ChoiceOf(read, RowOf(v.cls).pairs[0].first), -1);
     }
     const struct {
         uint32_t cls;

@@ -34,6 +34,14 @@ bool Through(IZelUnknown* attribute, ZelIID iid, bool store, Get get, Set set, T
 
 // Every family, both ways: the one place that knows which C++ type stands
 // behind each value interface.
+template <class Choice>
+bool ThroughChoice(IZelUnknown* attribute, ZelIID iid, bool store, TTValue& value)
+{
+    return Through<Choice>(
+        attribute, iid, store, [](Choice& p) { return TTValue(int64_t(p.GetValue())); },
+        [&](Choice& p) { p.SetValue(int32_t(AsInt(value))); }, value);
+}
+
 bool Transfer(IZelUnknown* attribute, const TTHandlerRow& row, bool store, TTValue& value)
 {
     const ZelIID iid = FamilyValueInterface(row.family);
@@ -122,9 +130,17 @@ bool Transfer(IZelUnknown* attribute, const TTHandlerRow& row, bool store, TTVal
         return Through<IAlternateGlyphAttr>(
             attribute, iid, store, [](IAlternateGlyphAttr& p) { return TTValue(int64_t(p.GetForm())); },
             [&](IAlternateGlyphAttr& p) { p.SetForm(int32_t(AsInt(value))); }, value);
+    // The CJK choices: 32-bit numbers too, each through its own type.
+    case TTFamily::KinsokuType: return ThroughChoice<IKinsokuTypeAttr>(attribute, iid, store, value);
+    case TTFamily::KinsokuHang: return ThroughChoice<IKinsokuHangTypeAttr>(attribute, iid, store, value);
+    case TTFamily::LeadingModel: return ThroughChoice<ILeadingModelAttr>(attribute, iid, store, value);
+    case TTFamily::GridAlign: return ThroughChoice<IGridAlignmentAttr>(attribute, iid, store, value);
+    case TTFamily::RubyAlign: return ThroughChoice<IRubyAlignmentAttr>(attribute, iid, store, value);
+    case TTFamily::RubySpacing: return ThroughChoice<IRubySpacingAttr>(attribute, iid, store, value);
+    case TTFamily::RubyOverhang: return ThroughChoice<IRubyOverhangAttr>(attribute, iid, store, value);
     default:
-        // The glyph number, the special glyph and the enumerations, the
-        // host's and the CJK attributes' alike: 32-bit numbers.
+        // The glyph number, the special glyph and the host's enumerations:
+        // 32-bit numbers.
         return Through<ITextAttrInt32>(
             attribute, iid, store, [](ITextAttrInt32& p) { return TTValue(int64_t(p.Get())); },
             [&](ITextAttrInt32& p) { p.Set(int32_t(AsInt(value))); }, value);
