@@ -18,11 +18,11 @@ public:
 
     bool16 CanPaste(IClipboardController* controller = nullptr) override
     {
-        return Find(controller, &IScrapSuiteHelper::CanPaste) ? kTrue : kFalse;
+        return InterfacePtr<IScrapSuiteHelper>(Find(controller, &IScrapSuiteHelper::CanPaste)) ? kTrue : kFalse;
     }
     bool16 CanPasteInside(IClipboardController* controller = nullptr) override
     {
-        return Find(controller, &IScrapSuiteHelper::CanPasteInside) ? kTrue : kFalse;
+        return InterfacePtr<IScrapSuiteHelper>(Find(controller, &IScrapSuiteHelper::CanPasteInside)) ? kTrue : kFalse;
     }
     int32_t Paste(IClipboardController* controller = nullptr, IZelUnknown* view = nullptr) override
     {
