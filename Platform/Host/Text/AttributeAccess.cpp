@@ -26,6 +26,24 @@ bool IsParagraphAttribute(ClassID cls)
 
 namespace {
 
+// The character and paragraph runs that hold index: their overrides and
+// styles.
+RunAttributes RunsAt(ITextModel* model, int32_t index)
+{
+    RunAttributes runs;
+    for (ClassID strandClass : {kCharacterStrandBoss, kParagraphStrandBoss}) {
+        InterfacePtr<IAttributeStrand> strand(
+            static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
+        if (!strand)
+            continue;
+        const bool chars = strandClass == kCharacterStrandBoss;
+        (chars ? runs.characterOverrides : runs.paragraphOverrides) = strand->GetOverrides(index);
+        (chars ? runs.characterStyle : runs.paragraphStyle) = strand->GetStyleUID(index, nullptr, nullptr);
+    }
+    return runs;
+}
+
+
 // The style's attribute of the class, else its based-on style's, and so on;
 // a chain that comes round again ends there.
 IZelUnknown* QueryFromStyles(IDataBase* db, UID style, ClassID cls, ZelIID iid)
@@ -84,16 +102,7 @@ public:
         if (!model || !into || index < 0 || index >= model->TotalLength())
             return;
         // The runs that hold the index are read once for every class.
-        RunAttributes runs;
-        for (ClassID strandClass : {kCharacterStrandBoss, kParagraphStrandBoss}) {
-            InterfacePtr<IAttributeStrand> strand(
-                static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
-            if (!strand)
-                continue;
-            const bool chars = strandClass == kCharacterStrandBoss;
-            (chars ? runs.characterOverrides : runs.paragraphOverrides) = strand->GetOverrides(index);
-            (chars ? runs.characterStyle : runs.paragraphStyle) = strand->GetStyleUID(index, nullptr, nullptr);
-        }
+        const RunAttributes runs = RunsAt(model.get(), index);
         IDataBase* db = ::GetDataBase(this);
         for (ClassID cls : ClassesAt(model.get(), index))
             if (InterfacePtr<IZelUnknown> found{
@@ -163,16 +172,7 @@ IZelUnknown* QueryAttributeInForce(ITextModel* model, int32_t index, ClassID cls
         *fromDefaults = false;
     if (!model || index < 0 || index >= model->TotalLength())
         return nullptr;
-    RunAttributes runs;
-    for (ClassID strandClass : {kCharacterStrandBoss, kParagraphStrandBoss}) {
-        InterfacePtr<IAttributeStrand> strand(
-            static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
-        if (!strand)
-            continue;
-        const bool chars = strandClass == kCharacterStrandBoss;
-        (chars ? runs.characterOverrides : runs.paragraphOverrides) = strand->GetOverrides(index);
-        (chars ? runs.characterStyle : runs.paragraphStyle) = strand->GetStyleUID(index, nullptr, nullptr);
-    }
+    const RunAttributes runs = RunsAt(model, index);
     return QueryAttributeOfRuns(::GetDataBase(model), runs, IsParagraphAttribute(cls), cls, iid, fromDefaults);
 }
 
