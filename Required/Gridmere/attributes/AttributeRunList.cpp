@@ -6,8 +6,15 @@
 namespace gridmere {
 
 AttributeRunList::AttributeRunList(const AttributeRunList& other)
-    : m_runs(other.m_runs), m_total(other.m_total), m_totalValid(other.m_totalValid)
+    : m_runs(other.m_runs), m_total(other.m_total), m_starts(other.m_starts), m_startsValid(other.m_startsValid)
 {
+}
+
+AttributeRunList::AttributeRunList(AttributeRunList&& other) noexcept
+    : m_runs(std::move(other.m_runs)), m_total(other.m_total), m_starts(std::move(other.m_starts)),
+      m_startsValid(other.m_startsValid)
+{
+    other.Clear();
 }
 
 AttributeRunList& AttributeRunList::operator=(const AttributeRunList& other)
@@ -15,7 +22,20 @@ AttributeRunList& AttributeRunList::operator=(const AttributeRunList& other)
     if (this != &other) {
         m_runs = other.m_runs;
         m_total = other.m_total;
-        m_totalValid = other.m_totalValid;
+        m_starts = other.m_starts;
+        m_startsValid = other.m_startsValid;
+    }
+    return *this;
+}
+
+AttributeRunList& AttributeRunList::operator=(AttributeRunList&& other) noexcept
+{
+    if (this != &other) {
+        m_runs = std::move(other.m_runs);
+        m_total = other.m_total;
+        m_starts = std::move(other.m_starts);
+        m_startsValid = other.m_startsValid;
+        other.Clear();
     }
     return *this;
 }
@@ -32,25 +52,30 @@ bool AttributeRunList::ListsEqual(const AttributeBossList* a, const AttributeBos
 
 int32_t AttributeRunList::TotalLength() const
 {
-    if (!m_totalValid) {
-        int64_t n = 0;
-        for (const Run& r : m_runs)
-            n += r.length;
-        m_total = int32_t(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
-        m_totalValid = true;
-    }
-    return m_total;
+    return int32_t(std::min<int64_t>(m_total, std::numeric_limits<int32_t>::max()));
 }
 
 std::pair<int32_t, int32_t> AttributeRunList::FindRun(int32_t pos) const
 {
-    int32_t start = 0;
-    for (size_t i = 0; i < m_runs.size(); ++i) {
-        if (pos < start + m_runs[i].length)
-            return {int32_t(i), pos - start};
-        start += m_runs[i].length;
+    // The answers of a walk from run 0: a position before the first run is
+    // in run 0 at a negative offset, one past the end after the last run.
+    if (pos < 0 || m_runs.empty())
+        return {0, pos};
+    if (int64_t(pos) >= m_total)
+        return {int32_t(m_runs.size()), int32_t(int64_t(pos) - m_total)};
+    if (m_starts.size() != m_runs.size())
+        m_starts.resize(m_runs.size());
+    m_startsValid = std::min(m_startsValid, m_runs.size());
+    // Starts found only as far as the run holding pos; runs are never empty.
+    if (m_startsValid == 0)
+        m_starts[m_startsValid++] = 0;
+    while (m_startsValid < m_runs.size() && m_starts[m_startsValid - 1] + m_runs[m_startsValid - 1].length <= pos) {
+        m_starts[m_startsValid] = m_starts[m_startsValid - 1] + m_runs[m_startsValid - 1].length;
+        ++m_startsValid;
     }
-    return {int32_t(m_runs.size()), pos - start};
+    const auto begin = m_starts.begin();
+    const size_t run = size_t(std::upper_bound(begin, begin + ptrdiff_t(m_startsValid), pos) - begin) - 1;
+    return {int32_t(run), pos - m_starts[run]};
 }
 
 const AttributeBossList* AttributeRunList::GetAttributesAt(int32_t pos) const
@@ -74,6 +99,7 @@ int32_t AttributeRunList::SplitAt(int32_t pos)
     Run first(CopyOf(r.list.get()), offset);
     r.length -= offset;
     m_runs.insert(m_runs.begin() + run, std::move(first));
+    StartsChanged(size_t(run) + 1);
     return run + 1;
 }
 
@@ -83,6 +109,7 @@ void AttributeRunList::Append(const AttributeBossList* list, int32_t count)
         m_runs.back().length += count;
     else
         m_runs.emplace_back(CopyOf(list), count);
+    StartsChanged(m_runs.size() - 1);
 }
 
 void AttributeRunList::Insert(int32_t pos, int32_t count, const AttributeBossList* list, InheritMode mode)
@@ -91,7 +118,7 @@ void AttributeRunList::Insert(int32_t pos, int32_t count, const AttributeBossLis
         return;
     const int32_t total = TotalLength();
     InsertRun(pos, count, list, mode, total);
-    Changed();
+    m_total += count;
 }
 
 void AttributeRunList::InsertRun(int32_t pos, int32_t count, const AttributeBossList* list, InheritMode mode, int32_t total)
@@ -102,17 +129,21 @@ void AttributeRunList::InsertRun(int32_t pos, int32_t count, const AttributeBoss
         auto [run, offset] = FindRun(pos);
         if (ListsEqual(m_runs[size_t(run)].list.get(), list)) {
             m_runs[size_t(run)].length += count;
+            StartsChanged(size_t(run) + 1);
             return;
         }
         run = SplitAt(pos);
         m_runs.insert(m_runs.begin() + run, Run(CopyOf(list), count));
+        StartsChanged(size_t(run));
         return;
     }
     const bool before = (mode == kInheritFromBefore && pos > 0) || (mode == kInheritFromAfter && pos >= total);
     const int32_t neighbour = before ? pos - 1 : pos;
-    Run& n = m_runs[size_t(FindRun(neighbour).first)];
+    const size_t neighbourRun = size_t(FindRun(neighbour).first);
+    Run& n = m_runs[neighbourRun];
     if (ListsEqual(n.list.get(), list)) {
         n.length += count;
+        StartsChanged(neighbourRun + 1);
         return;
     }
     auto merged = std::make_unique<AttributeBossList>();
@@ -122,10 +153,12 @@ void AttributeRunList::InsertRun(int32_t pos, int32_t count, const AttributeBoss
         merged->ApplyAttributes(list);
     if (pos >= total) {
         m_runs.emplace_back(std::move(merged), count);
+        StartsChanged(m_runs.size() - 1);
         return;
     }
     const int32_t at = SplitAt(pos);
     m_runs.insert(m_runs.begin() + at, Run(std::move(merged), count));
+    StartsChanged(size_t(at));
 }
 
 template <class Op>
@@ -138,7 +171,6 @@ void AttributeRunList::Edit(int32_t pos, int32_t count, Op op)
     for (int32_t i = first; i < end; ++i)
         op(m_runs[size_t(i)]);
     MergeWindow(first - 1, end);
-    Changed();
 }
 
 void AttributeRunList::MergeWindow(int32_t lo, int32_t hi)
@@ -149,6 +181,7 @@ void AttributeRunList::MergeWindow(int32_t lo, int32_t hi)
         if (ListsEqual(m_runs[size_t(i)].list.get(), m_runs[size_t(i) + 1].list.get())) {
             m_runs[size_t(i) + 1].length += m_runs[size_t(i)].length;
             m_runs.erase(m_runs.begin() + i);
+            StartsChanged(size_t(i));
             --hi;
         } else {
             ++i;
@@ -163,8 +196,9 @@ void AttributeRunList::Delete(int32_t pos, int32_t count)
     const int32_t first = SplitAt(pos);
     const int32_t end = SplitAt(pos + count);
     m_runs.erase(m_runs.begin() + first, m_runs.begin() + end);
+    StartsChanged(size_t(first));
+    m_total -= count;
     MergeWindow(first - 1, first);
-    Changed();
 }
 
 void AttributeRunList::Apply(int32_t pos, int32_t count, const AttributeBossList* list)
@@ -223,10 +257,10 @@ std::unique_ptr<AttributeRunList> AttributeRunList::Extract(int32_t pos, int32_t
     for (size_t i = size_t(run); i < m_runs.size() && left > 0; ++i) {
         const int32_t take = std::min(m_runs[i].length - offset, left);
         out->m_runs.emplace_back(CopyOf(m_runs[i].list.get()), take);
+        out->m_total += take;
         left -= take;
         offset = 0;
     }
-    out->Changed();
     return out;
 }
 
@@ -244,7 +278,9 @@ bool16 AttributeRunList::IsEqual(const AttributeRunList& other) const
 void AttributeRunList::Clear()
 {
     m_runs.clear();
-    Changed();
+    m_total = 0;
+    m_starts.clear();
+    m_startsValid = 0;
 }
 
 void AttributeRunList::ReadWrite(IZelStream* s)
@@ -284,8 +320,8 @@ void AttributeRunList::ReadWrite(IZelStream* s)
             list->ReadWrite(s);
         }
         m_runs.emplace_back(std::move(list), length);
+        m_total += length;
     }
-    Changed();
     if (s->GetStreamState() == kStreamStateFailed)
         Clear();
 }

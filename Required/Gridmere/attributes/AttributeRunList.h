@@ -4,10 +4,17 @@
 // range's ends, change the runs inside and then join equal neighbours
 // around the range, so a uniform range stays one run; insertion joins
 // nothing. Positions are 0-based; callers keep ranges inside TotalLength.
+//
+// Finding the run of a position is a binary search over the runs' starts,
+// kept in memory and brought up to date lazily from the first run an edit
+// moved, and only as far as the position asked: a table whose rows all
+// differ asks a row's lists in log(runs), not across every run above it.
+// The total is kept by the edits themselves.
 #pragma once
 
 #include "Platform/Public/AttributeBossList.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,9 +30,9 @@ public:
 
     AttributeRunList() = default;
     AttributeRunList(const AttributeRunList& other);
-    AttributeRunList(AttributeRunList&&) noexcept = default;
+    AttributeRunList(AttributeRunList&& other) noexcept;
     AttributeRunList& operator=(const AttributeRunList& other);
-    AttributeRunList& operator=(AttributeRunList&&) noexcept = default;
+    AttributeRunList& operator=(AttributeRunList&& other) noexcept;
 
     int32_t TotalLength() const;
     int32_t CountRuns() const { return int32_t(m_runs.size()); }
@@ -86,19 +93,23 @@ private:
         return list ? std::make_unique<AttributeBossList>(*list) : nullptr;
     }
     // A run boundary at pos (0 < pos < total); the index of the run starting
-    // there. The total does not change. Every edit that changes a length
-    // drops the cached total once it is done.
+    // there. The total does not change.
     int32_t SplitAt(int32_t pos);
     template <class Op>
     void Edit(int32_t pos, int32_t count, Op op);
     void MergeWindow(int32_t lo, int32_t hi);
     void InsertRun(int32_t pos, int32_t count, const AttributeBossList* list, InheritMode mode, int32_t total);
-    void Changed() { m_totalValid = false; }
+    // Runs from `run` on moved, were inserted or were removed: their starts
+    // are found again when next asked. Every edit of a length, and every
+    // insert or erase of runs, tells it the first run it touched.
+    void StartsChanged(size_t run) const { m_startsValid = std::min(m_startsValid, run); }
     void Append(const AttributeBossList* list, int32_t count);
 
     std::vector<Run> m_runs;
-    mutable int32_t m_total = 0;
-    mutable bool m_totalValid = true;
+    int64_t m_total = 0; // the runs' lengths added
+    // m_starts[i] is run i's first position for i < m_startsValid.
+    mutable std::vector<int32_t> m_starts;
+    mutable size_t m_startsValid = 0;
 };
 
 } // namespace gridmere

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace gridmere {
 namespace {
 
@@ -134,6 +137,105 @@ TEST_F(AttributeRunListTest, StreamsRunsAndRefusesBadOnes)
         damaged.ReadWrite(&badIn);
         EXPECT_NE(badIn.GetStreamState(), kStreamStateGood);
         EXPECT_EQ(damaged.CountRuns(), 0);
+    }
+}
+
+// The run of a position as a walk from run 0 finds it: the answer the run
+// search must keep.
+std::pair<int32_t, int32_t> WalkToRun(const AttributeRunList& runs, int32_t pos)
+{
+    int32_t start = 0;
+    for (int32_t i = 0; i < runs.CountRuns(); ++i) {
+        if (pos < start + runs.GetRunLength(i))
+            return {i, pos - start};
+        start += runs.GetRunLength(i);
+    }
+    return {runs.CountRuns(), pos - start};
+}
+
+TEST_F(AttributeRunListTest, RunSearchAgreesWithAPlainModelThroughRandomEdits)
+{
+    // The model: each position's value (0 for no list), edited as the
+    // runs are. Lookups are asked between edits at random places, so the
+    // starts are found again from the edit's first run only partly before
+    // the next edit.
+    const AttributeBossList values[] = {Value(1), Value(2), Value(3)};
+    std::mt19937 random(20261228);
+    AttributeRunList runs;
+    std::vector<int32_t> model;
+    auto valueAt = [&](int32_t pos) { return ValueIn<ITableAttrInt32>(runs.GetAttributesAt(pos), kRowKeepsAttrBoss, 0); };
+    auto pick = [&](int32_t n) { return std::uniform_int_distribution<int32_t>(0, n)(random); };
+    auto check = [&](int32_t pos) {
+        SCOPED_TRACE(pos);
+        ASSERT_EQ(runs.FindRun(pos), WalkToRun(runs, pos));
+        if (pos >= 0 && pos < int32_t(model.size())) {
+            ASSERT_EQ(valueAt(pos), model[size_t(pos)]);
+            const auto [run, offset] = WalkToRun(runs, pos);
+            ASSERT_EQ(runs.GetRunRemainder(pos), runs.GetRunLength(run) - offset);
+        }
+    };
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE(step);
+        const int32_t total = int32_t(model.size());
+        const int32_t op = total < 20 ? 0 : pick(6);
+        const int32_t pos = pick(std::max(total - 1, 0));
+        const int32_t count = 1 + pick(std::min(total - pos - 1, 4) < 0 ? 0 : std::min(total - pos - 1, 4));
+        const int32_t v = pick(3); // 0: no list
+        const AttributeBossList* list = v ? &values[v - 1] : nullptr;
+        switch (op) {
+        case 0: { // insert, anywhere up to the end
+            const int32_t at = pick(total);
+            const auto mode = AttributeRunList::InheritMode(pick(2));
+            int32_t inherited = 0;
+            if (mode != AttributeRunList::kNoInherit && total > 0) {
+                const bool before = (mode == AttributeRunList::kInheritFromBefore && at > 0) ||
+                                    (mode == AttributeRunList::kInheritFromAfter && at >= total);
+                inherited = model[size_t(before ? at - 1 : at)];
+            }
+            runs.Insert(at, count, list, mode);
+            model.insert(model.begin() + at, size_t(count), v ? v : inherited);
+            break;
+        }
+        case 1:
+            runs.Delete(pos, count);
+            model.erase(model.begin() + pos, model.begin() + pos + count);
+            break;
+        case 2:
+        case 3:
+            if (list) {
+                runs.Apply(pos, count, list);
+                std::fill(model.begin() + pos, model.begin() + pos + count, v);
+            }
+            break;
+        case 4:
+            runs.ClearOverride(pos, count, kRowKeepsAttrBoss);
+            std::fill(model.begin() + pos, model.begin() + pos + count, 0);
+            break;
+        case 5: { // a stretch laid over another place
+            std::unique_ptr<AttributeRunList> cut = runs.Extract(pos, count);
+            const int32_t to = pick(total - count);
+            const std::vector<int32_t> moved(model.begin() + pos, model.begin() + pos + count);
+            runs.ApplyRunList(to, *cut);
+            for (int32_t i = 0; i < count; ++i)
+                if (moved[size_t(i)])
+                    model[size_t(to + i)] = moved[size_t(i)];
+            break;
+        }
+        default: { // a copy and a move answer as the list did
+            AttributeRunList copy(runs);
+            AttributeRunList moved(std::move(copy));
+            ASSERT_EQ(copy.TotalLength(), 0);
+            ASSERT_EQ(copy.FindRun(0), std::make_pair(0, 0));
+            runs = std::move(moved);
+            break;
+        }
+        }
+        ASSERT_EQ(runs.TotalLength(), int32_t(model.size()));
+        for (int k = 0; k < 3; ++k)
+            check(pick(int32_t(model.size()) + 1) - 1);
+        if (step % 100 == 0)
+            for (int32_t p = -1; p <= int32_t(model.size()) + 1; ++p)
+                check(p);
     }
 }
 

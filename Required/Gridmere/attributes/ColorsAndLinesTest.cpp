@@ -9,7 +9,11 @@
 #include "Required/Gridmere/grid/CGridmere.h"
 #include "Required/Gridmere/testing/GridmereTestHost.h"
 
+#include "Required/Gridmere/grid/ITableGeometry.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace gridmere {
 namespace {
@@ -90,6 +94,61 @@ TEST_F(ColorsAndLinesTest, TheLocatorFindsLinesWithinOneAndAHalfPoints)
     EXPECT_TRUE(lines.IsRowLineFreeAt({0, 1}, 40));
     EXPECT_TRUE(lines.IsRowLineFreeAt({0, 0}, 20));
     EXPECT_FALSE(lines.IsRowLineFreeAt({0, 0}, 30)) << "no line there";
+}
+
+TEST_F(ColorsAndLinesTest, RowSearchesAnswerAsAWalkDownTheRows)
+{
+    // Heights of 0 (lines that coincide), under, at and over the 1.5-point
+    // distance, so that several lines are near one place; then a row in
+    // the middle changed. The walk adds the rows one by one, as the
+    // locator did before it searched by halves.
+    const int32_t rows = 240;
+    const UIDRef table = m_host.NewTable(m_db, rows, 2);
+    InterfacePtr<ITableAttributes> attributes(table, ITableAttributes::kDefaultIID);
+    InterfacePtr<ITableGeometry> geometry(table, ITableGeometry::kDefaultIID);
+    InterfacePtr<IGridmere> model(table, IGridmere::kDefaultIID);
+    const double heights[] = {0.0, 0.3, 1.0, 1.49, 1.5, 1.51, 2.9, 3.0, 12.25};
+    std::mt19937 random(240);
+    for (int32_t row = rows - 1; row >= 0; --row)
+        attributes->SetRowHeight({row, 1}, heights[random() % std::size(heights)], nullptr);
+    auto walkLine = [&](double y) {
+        int32_t found = -1;
+        double bottom = 0;
+        for (int32_t i = 0; i < rows; ++i) {
+            bottom += double(geometry->GetRowsHeight(i, 1));
+            if (GridLineLocator::IsClose(bottom, y))
+                found = i;
+        }
+        return found;
+    };
+    auto walkAt = [&](double y) {
+        double bottom = 0;
+        for (int32_t i = 0; i < rows; ++i) {
+            bottom += double(geometry->GetRowsHeight(i, 1));
+            if (bottom > y + kTableTolerance)
+                return i;
+        }
+        return rows;
+    };
+    const double offsets[] = {-1.51, -1.5, -1.49, -0.75, -kTableTolerance, 0.0, kTableTolerance, 0.75, 1.49, 1.5, 1.51};
+    for (const double changed : {-1.0, 1.5, 0.0}) {
+        if (changed >= 0)
+            attributes->SetRowHeight({rows / 2, 1}, changed, nullptr);
+        const GridLineLocator lines(model);
+        double bottom = 0;
+        for (int32_t row = -1; row < rows; ++row) {
+            if (row >= 0)
+                bottom += double(geometry->GetRowsHeight(row, 1));
+            for (const double d : offsets) {
+                const double y = bottom + d;
+                SCOPED_TRACE(::testing::Message() << "changed " << changed << ", row " << row << ", y " << y);
+                ASSERT_EQ(lines.FindRowLine(y), walkLine(y));
+                ASSERT_EQ(lines.FindRowAt(y), walkAt(y));
+            }
+        }
+        EXPECT_EQ(lines.FindRowAt(bottom + 100), rows);
+        EXPECT_EQ(lines.FindRowLine(-10), -1);
+    }
 }
 
 } // namespace

@@ -27,16 +27,29 @@ double GridLineLocator::GetColumnLeft(int32_t column) const
 }
 double GridLineLocator::GetColumnRight(int32_t column) const { return m_geometry->GetColumnsWidth(0, column + 1); }
 
+// Row bottoms never decrease down the table (a row's height is a distance,
+// never negative), and each comes from the row list's running sums as the
+// same double a walk adding the rows one by one gives. So the rows are
+// searched by halves, log(rows) bottoms asked, for the answer of that walk.
+int32_t GridLineLocator::FirstRowPast(const std::function<bool(double)>& past) const
+{
+    int32_t lo = 0, hi = m_table->GetRowCount(); // rows before lo are not past, rows from hi are
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (past(GetRowBottom(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
 int32_t GridLineLocator::FindRowLine(double y) const
 {
-    int32_t found = -1;
-    double bottom = 0;
-    for (int32_t i = 0; i < m_table->GetRowCount(); ++i) {
-        bottom += double(m_geometry->GetRowsHeight(i, 1));
-        if (IsClose(bottom, y))
-            found = i;
-    }
-    return found;
+    // Past the lines near y: below y beyond the tolerance and not near it.
+    // The last row before that is the last near y, or none is.
+    const int32_t past = FirstRowPast([y](double bottom) { return bottom > y + kTableTolerance && !IsClose(bottom, y); });
+    return past > 0 && IsClose(GetRowBottom(past - 1), y) ? past - 1 : -1;
 }
 
 int32_t GridLineLocator::FindColumnLine(double x) const
@@ -54,14 +67,7 @@ int32_t GridLineLocator::FindColumnLine(double x) const
 
 int32_t GridLineLocator::FindRowAt(double y) const
 {
-    double bottom = 0;
-    const int32_t rows = m_table->GetRowCount();
-    for (int32_t i = 0; i < rows; ++i) {
-        bottom += double(m_geometry->GetRowsHeight(i, 1));
-        if (bottom > y + kTableTolerance)
-            return i;
-    }
-    return rows;
+    return FirstRowPast([y](double bottom) { return bottom > y + kTableTolerance; });
 }
 
 int32_t GridLineLocator::FindColumnAt(double x) const

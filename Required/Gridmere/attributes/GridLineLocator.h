@@ -1,12 +1,16 @@
 // Where the row and column lines of a table lie in its own coordinates, and
 // which line, row or column lies at a coordinate. A line is near a
-// coordinate within 1.5 points. Built over the table's model and geometry,
+// coordinate within 1.5 points. Rows are found by halving (log(rows) row
+// bottoms asked from the row list's running sums); columns are few and
+// walked. Built over the table's model and geometry,
 // both held without a reference for the locator's short life.
 #pragma once
 
 #include "Platform/Public/GridTypes.h"
 #include "Platform/Public/IDType.h"
 #include "Platform/Public/ZelGeometry.h"
+
+#include <functional>
 
 namespace gridmere {
 
@@ -42,6 +46,10 @@ public:
     static bool IsClose(double edge, double v);
 
 private:
+    // The first row whose bottom is past (a test that holds for every row
+    // after one it holds for); the row count when none is.
+    int32_t FirstRowPast(const std::function<bool(double)>& past) const;
+
     IGridmere* m_table;
     ITableGeometry* m_geometry;
 };
