@@ -105,22 +105,11 @@ public:
         MarkDirty();
     }
 
-    // The first page item below the type-on-path item that is a text frame
-    // of the ghost spline's class.
+    // The linked item's ghost spline (its text frame content).
     UID GetGhostSplineUID() override
     {
-        IDataBase* db = ::GetDataBase(this);
-        if (m_itemUID == kInvalidUID || !db)
-            return kInvalidUID;
-        InterfacePtr<IHierarchy> item(db, m_itemUID, IHierarchy::kDefaultIID);
-        if (!item)
-            return kInvalidUID;
-        const UIDList below = item->GetDescendantItems();
-        for (int32_t i = 0; i < below.Length(); ++i)
-            if (db->GetClass(below[i]) == kArcscribeGhostSplineBoss &&
-                InterfacePtr<ITextFrame>(db, below[i], ITextFrame::kDefaultIID))
-                return below[i];
-        return kInvalidUID;
+        InterfacePtr<IArcscribeItemLink> link = m_itemUID == kInvalidUID ? InterfacePtr<IArcscribeItemLink>() : Link(m_itemUID);
+        return link ? link->GetGhostSplineUID() : kInvalidUID;
     }
 
     void SetOptions(const ArcscribeOptions& wanted, bool16 relayout) override
