@@ -527,7 +527,7 @@ TEST_F(ArcscribePathEditTest, DeletingAPathTakesItsTypeOnPathItemAlongAndUndoPut
     EXPECT_EQ(Data(path)->GetItemUID(), item);
 }
 
-TEST_F(ArcscribePathEditTest, AnOpenedDocumentsObserverIsAttached)
+TEST_F(ArcscribePathEditTest, AnOpenedOrRevertedDocumentsObserverIsAttached)
 {
     const UID path = PathWithSetText();
     const std::string file = m_folder.Path() + "/paths.vdoc";
@@ -536,6 +536,13 @@ TEST_F(ArcscribePathEditTest, AnOpenedDocumentsObserverIsAttached)
     ASSERT_EQ(m_handler->Open(SysFile(file), &m_document), 0);
     m_db = m_document.GetDataBase();
     // The path is read only by the edit; the observer finds its text then.
+    ASSERT_EQ(SetPoints(path, {Plain(5, 5)}), 0);
+    EXPECT_EQ(Data(path)->GetItemUID(), kInvalidUID);
+
+    // Reverted to the file, the document is watched again.
+    ASSERT_EQ(m_handler->Revert(&m_document, 0), 0);
+    m_db = m_document.GetDataBase();
+    ASSERT_NE(Data(path)->GetItemUID(), kInvalidUID);
     ASSERT_EQ(SetPoints(path, {Plain(5, 5)}), 0);
     EXPECT_EQ(Data(path)->GetItemUID(), kInvalidUID);
 }

@@ -115,7 +115,7 @@ public:
     }
 };
 
-// An opened document: its observer is attached.
+// An opened or reverted document: its observer is attached.
 class CArcscribeOpenDocResponder final : public CResponder {
 public:
     explicit CArcscribeOpenDocResponder(IZelUnknown* boss) : CResponder(boss) {}
