@@ -530,11 +530,20 @@ TEST_F(ArcscribePathEditTest, DeletingAPathTakesItsTypeOnPathItemAlongAndUndoPut
 TEST_F(ArcscribePathEditTest, AnOpenedOrRevertedDocumentsObserverIsAttached)
 {
     const UID path = PathWithSetText();
+    const UID item = Data(path)->GetItemUID();
     const std::string file = m_folder.Path() + "/paths.vdoc";
     ASSERT_TRUE(m_db->SaveAs(SysFile(file)));
     m_handler->Close(m_document, 0, kFalse, kTrue);
     ASSERT_EQ(m_handler->Open(SysFile(file), &m_document), 0);
     m_db = m_document.GetDataBase();
+    // The ghost spline keeps its item with the document.
+    {
+        InterfacePtr<IArcscribeItemLink> link(m_db, item, IArcscribeItemLink::kDefaultIID);
+        InterfacePtr<IArcscribeSplineData> spline(m_db, link->GetGhostSplineUID(), IArcscribeSplineData::kDefaultIID);
+        ASSERT_TRUE(spline);
+        EXPECT_EQ(spline->GetItemUID(), item);
+        EXPECT_EQ(spline->GetPathItemUID(), path);
+    }
     // The path is read only by the edit; the observer finds its text then.
     ASSERT_EQ(SetPoints(path, {Plain(5, 5)}), 0);
     EXPECT_EQ(Data(path)->GetItemUID(), kInvalidUID);

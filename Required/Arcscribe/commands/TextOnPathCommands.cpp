@@ -231,7 +231,15 @@ UID NewLinkedItem(IDataBase* db, UID pathItem, bool16 vertical)
         return kInvalidUID;
     cls->Set(kArcscribeGhostSplineBoss);
     text->SetItemList(UIDList(db, {made[0]}));
-    return CmdUtils::ProcessCommand(text) == 0 ? made[0] : kInvalidUID;
+    if (CmdUtils::ProcessCommand(text) != 0)
+        return kInvalidUID;
+    InterfacePtr<IGraphicFrameData> frame(db, made[0], IGraphicFrameData::kDefaultIID);
+    InterfacePtr<IArcscribeSplineData> spline(db, frame ? frame->GetContentUID() : kInvalidUID,
+                                              IArcscribeSplineData::kDefaultIID);
+    if (!spline)
+        return kInvalidUID;
+    spline->SetItemUID(made[0]);
+    return made[0];
 }
 
 class CZYPSetArcscribeCmd final : public Command {

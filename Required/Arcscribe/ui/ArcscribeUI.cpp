@@ -4,12 +4,16 @@
 
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "PluginFrame/PlugIn.h"
 #include "Required/Arcscribe/data/IArcscribeData.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace arcscribe {
@@ -33,6 +37,37 @@ InterfacePtr<ISelectionManager> SelectionManager()
     InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
     InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
     return InterfacePtr<ISelectionManager>(app, ISelectionManager::kDefaultIID);
+}
+
+bool TextRunsOnOneSpreadsPaths(ITextTarget* target)
+{
+    InterfacePtr<ITextFocus> focus(target->QueryTextFocus());
+    InterfacePtr<ITextModel> model(focus ? focus->QueryTextModel() : nullptr);
+    IDataBase* db = model ? ::GetDataBase(model) : nullptr;
+    InterfacePtr<IFrameList> frames(db, db ? ::GetUID(model) : kInvalidUID, IFrameList::kDefaultIID);
+    if (!frames)
+        return false;
+    const int32_t first = focus->GetStart(nullptr);
+    const int32_t last = std::max(first, focus->GetEnd() - 1);
+    UID spread = kInvalidUID;
+    bool any = false;
+    for (int32_t n = 0; n < frames->GetFrameCount(); ++n) {
+        const int32_t start = frames->GetFrameTextStart(n), span = frames->GetFrameTextSpan(n);
+        if (start < 0 || span <= 0 || start + span <= first)
+            continue;
+        if (start > last)
+            break;
+        InterfacePtr<IArcscribeSplineData> spline(db, frames->GetNthFrameUID(n), IArcscribeSplineData::kDefaultIID);
+        InterfacePtr<IHierarchy> path(db, spline ? spline->GetPathItemUID() : kInvalidUID, IHierarchy::kDefaultIID);
+        if (!path)
+            return false;
+        if (!any)
+            spread = path->GetSpreadUID();
+        else if (path->GetSpreadUID() != spread)
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 } // namespace
@@ -113,11 +148,14 @@ ArcscribeAvailability ArcscribeActionsAvailable()
     InterfacePtr<ISelectionManager> selection = SelectionManager();
     if (!selection)
         return can;
-    // A text selection: the dialog would edit the type of the paths its
-    // text runs along, which needs the text frames on ghost splines.
+    // A text selection: the options of the paths its text runs along, when
+    // every frame from its first character's to its last's is a ghost
+    // spline and all their paths lie on one spread. Delete never.
     InterfacePtr<IZelUnknown> concrete(selection->QueryConcreteSelection());
-    if (InterfacePtr<ITextTarget> text{concrete, ITextTarget::kDefaultIID})
+    if (InterfacePtr<ITextTarget> text{concrete, ITextTarget::kDefaultIID}) {
+        can.options = TextRunsOnOneSpreadsPaths(text);
         return can;
+    }
     const UIDList selected = selection->GetSelectedItems();
     if (selected.IsEmpty()) {
         can.options = true; // the defaults

@@ -10,12 +10,18 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/TempFolder.h"
 #include "Required/Arcscribe/ArcscribeIDs.h"
+#include "Required/Arcscribe/commands/CommandIDs.h"
+#include "Required/Arcscribe/commands/ICommandData.h"
 #include "Required/Arcscribe/data/IArcscribeData.h"
 #include "Required/Arcscribe/ui/ArcscribeUI.h"
 
@@ -299,6 +305,76 @@ TEST_F(ArcscribeUITest, FlipExchangesTopAndBottomAndTheDeleteButtonRemovesTheTex
 
     // Now a path without text: the dialog does not open for it.
     EXPECT_FALSE(m_actions->PerformAction(kArcscribeOptionsAction));
+}
+
+// A text selection in the text of a path, or in a plain text frame.
+class ArcscribeTextSelectionTest : public ArcscribeUITest {
+protected:
+    // The story of a path's text as "Set Arcscribe" makes it, with text.
+    UID StoryOnPath(UID path)
+    {
+        InterfacePtr<ICommand> set(CmdUtils::CreateCommand(kZYPSetArcscribeCmdBoss));
+        InterfacePtr<IZYPPathTypeCmdData> data(set, IZYPPathTypeCmdData::kDefaultIID);
+        ArcscribeRange range;
+        range.geometry.SetFromPath(InterfacePtr<IPathGeometry>(m_db, path, IPathGeometry::kDefaultIID));
+        range.SetStart(0);
+        range.SetEnd(range.geometry.GetTotalLength());
+        data->SetReference(m_db, path);
+        data->SetRange(range);
+        data->SetOptions(ArcscribeOptions());
+        set->SetItemList(UIDList(m_db, {path}));
+        EXPECT_EQ(CmdUtils::ProcessCommand(set), 0);
+        const UID spline = Data(path)->GetGhostSplineUID();
+        EXPECT_EQ(InterfacePtr<IArcscribeSplineData>(m_db, spline, IArcscribeSplineData::kDefaultIID)->GetPathItemUID(), path);
+        // The ghost spline as wide as the path and a line high (its size
+        // does not follow the text yet), so the text is composed into it.
+        InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->SetBounds(ZelRect{0, -20, 300, 10});
+        return WithText(spline);
+    }
+    // A plain text frame's story, with text.
+    UID StoryInFrame()
+    {
+        InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+        InterfacePtr<INewPageItemCmdData>(create, INewPageItemCmdData::kDefaultIID)
+            ->Set(m_db, kSplineItemBoss, 0, m_spread, {{300, 300}, {500, 400}});
+        InterfacePtr<IPageItemContentData>(create, IPageItemContentData::kDefaultIID)->Set(UIDRef(), IPageItemContentData::kTextContent);
+        EXPECT_EQ(CmdUtils::ProcessCommand(create), 0);
+        InterfacePtr<IGraphicFrameData> frame(m_db, (*create->GetItemList())[0], IGraphicFrameData::kDefaultIID);
+        return WithText(frame->GetContentUID());
+    }
+    UID WithText(UID textFrame)
+    {
+        InterfacePtr<ITextFrame> frame(m_db, textFrame, ITextFrame::kDefaultIID);
+        const UID story = frame ? frame->GetStoryUID() : kInvalidUID;
+        InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+        EXPECT_TRUE(text);
+        if (!text)
+            return kInvalidUID;
+        InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Type on a path")));
+        EXPECT_EQ(CmdUtils::ProcessCommand(insert), 0);
+        InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+        return story;
+    }
+    void SelectText(UID story, int32_t start, int32_t end)
+    {
+        RangeData range;
+        range.start = start;
+        range.end = end;
+        InterfacePtr<ICommand> cmd(Utils<ISelectionCmdUtils>()->MakeSelectTextCmd(range, UIDRef(m_db, story)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+    }
+};
+
+TEST_F(ArcscribeTextSelectionTest, TextOnAPathOpensTheOptionsAndOtherTextNeither)
+{
+    const UID onPath = StoryOnPath(NewItem(kSplineItemBoss, {Plain(0, 0), Plain(300, 0)}));
+    const UID inFrame = StoryInFrame();
+    SelectText(onPath, 2, 6);
+    EXPECT_EQ(Submenu(), (std::vector<std::string>{"&Options...: enabled", "&Delete Type from Path: disabled"}));
+    SelectText(onPath, 3, 3); // a text cursor
+    EXPECT_EQ(Submenu(), (std::vector<std::string>{"&Options...: enabled", "&Delete Type from Path: disabled"}));
+    SelectText(inFrame, 2, 6);
+    EXPECT_EQ(Submenu(), (std::vector<std::string>{"&Options...: disabled", "&Delete Type from Path: disabled"}));
 }
 
 TEST(ArcscribeValueLists, AlignListsFollowTheFeatureSetAndTheDirections)
