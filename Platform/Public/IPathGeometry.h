@@ -108,6 +108,28 @@ protected:
     ~IPathGeometry() = default;
 };
 
+// "Set Path Points" (host-private class 0x7fa10): path n of every item of
+// its item list takes the points and open flag of its data
+// (IPathPointsCmdData 0x7fa11); a path that is not there, or data without
+// points, changes nothing (no step of its own). Each changed item's subject
+// (0x119) is told under IPathGeometry's IID, the command's class as the
+// change and the command as the changer: while the command does (inside its
+// step, so what observers do in answer joins it; its state kDoing), and
+// after its undo and redo. Undo is the host's (the paths are stored).
+constexpr ClassID kSetPathPointsCmdBoss{0x7fa10};
+
+class IPathPointsCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7fa11};
+    virtual void Set(int32_t path, const std::vector<ZelPathPoint>& points, bool16 open) = 0; // 3
+    virtual int32_t GetPath() = 0;                                                          // 4
+    virtual const std::vector<ZelPathPoint>& GetPoints() = 0;                               // 5
+    virtual bool16 IsOpen() = 0;                                                            // 6
+
+protected:
+    ~IPathPointsCmdData() = default;
+};
+
 // Outline calls into a geometry, coordinates in points. BeginPath empties the
 // target; moveto starts a path (the previous one stays open); closepath
 // closes the current path, merging a last point that repeats the first;

@@ -27,10 +27,16 @@ class IWaxLine;
 // The host's text frame class (host-private; Platform/Host/Text/TextFrames.h
 // makes one).
 constexpr ClassID kTextFrameBoss{0x7f901};
+// The host's text frame column (0x227): a text frame class that a plug-in's
+// frame class derives from (as the type-on-path ghost spline does); it adds
+// nothing of its own to the text frame.
+constexpr ClassID kTextColumnBoss{0x227};
 // Gives a graphic frame a text frame of its bounds as its content (host-
 // private): item list the graphic frame; IUIDData 0x1004 the story the text
-// frame joins (at the end of its chain), none for a new story. The new page
-// item command runs it for an item asked with text content.
+// frame joins (at the end of its chain), none for a new story; IClassIDData
+// 0x16c the text frame's class (unset: kTextFrameBoss), which must make a
+// text frame, else the command fails. The new page item command runs it for
+// an item asked with text content.
 constexpr ClassID kTextFrameContentCmdBoss{0x7f9ca};
 
 // ITextFrame (0x201) on a text frame: its rectangle (inner coordinates are

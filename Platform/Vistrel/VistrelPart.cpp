@@ -669,8 +669,12 @@ private:
                 list->Select(step.value, kTrue);
             break;
         case DialogStep::kType:
-            if (InterfacePtr<ITextControlData> text{w, ITextControlData::kDefaultIID})
+            // Typed as a user types: a field with a subject announces its new
+            // text there (under 0x603) for the dialog's observers.
+            if (InterfacePtr<ITextControlData> text{w, ITextControlData::kDefaultIID}) {
                 text->SetString(ZelString(step.text));
+                Announce(w, ITextControlData::kDefaultIID, 0);
+            }
             break;
         }
         t.typed.emplace_back(step.widget, Shown(w));

@@ -9,6 +9,7 @@ void RegisterWindows(HostRegistrar& r);
 std::string DefineWindowClasses(HostRegistrar& r);
 std::string RegisterImageCache(HostRegistrar& r);
 std::string RegisterAdornmentCommands(HostRegistrar& r);
+std::string RegisterPathCommands(HostRegistrar& r);
 
 std::string RegisterLayoutPart(HostRegistrar& r)
 {
@@ -17,6 +18,7 @@ std::string RegisterLayoutPart(HostRegistrar& r)
     std::string e = DefineWindowClasses(r);
     e += RegisterImageCache(r);
     e += RegisterAdornmentCommands(r);
+    e += RegisterPathCommands(r);
     e += r.Class(kItemWalkerBoss, kInvalidClass, {{IItemWalker::kDefaultIID.Get(), kItemWalkerImpl.Get()}});
     return e;
 }

@@ -31,6 +31,8 @@ constexpr ImplementationID kAddAdornmentCmdImpl{0x7fa01};
 constexpr ImplementationID kRemoveAdornmentCmdImpl{0x7fa02};
 constexpr ImplementationID kAddHandleAdornmentCmdImpl{0x7fa03};
 constexpr ImplementationID kRemoveHandleAdornmentCmdImpl{0x7fa04};
+constexpr ImplementationID kSetPathPointsCmdImpl{0x7fa12};
+constexpr ImplementationID kPathPointsCmdDataImpl{0x7fa13};
 
 // Empty text on success. Registers after the documents and images layers.
 std::string RegisterLayoutPart(HostRegistrar& registrar);

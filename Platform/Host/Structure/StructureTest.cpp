@@ -520,6 +520,48 @@ TEST_F(StructureHost, ANewPageItemWithTextHoldsATextFrameOfItsBounds)
     }
 }
 
+TEST_F(StructureHost, ATextFrameContentTakesTheFrameClassItIsGiven)
+{
+    const UID spread = InterfacePtr<IHierarchy>(m_db, m_frame, IHierarchy::kDefaultIID)->GetSpreadUID();
+    struct Case {
+        const char* what;
+        ClassID frameClass;
+        ClassID made; // kInvalidClass: refused
+    };
+    const Case cases[] = {
+        {"unset", kInvalidClass, kTextFrameBoss},
+        {"the host's text frame column", kTextColumnBoss, kTextColumnBoss},
+        {"a class that makes no text frame", kSplineItemBoss, kInvalidClass},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+        InterfacePtr<INewPageItemCmdData>(create, INewPageItemCmdData::kDefaultIID)
+            ->Set(m_db, kSplineItemBoss, 0, spread, {{10, 10}, {110, 60}});
+        ASSERT_EQ(CmdUtils::ProcessCommand(create), 0);
+        const UID item = (*create->GetItemList())[0];
+        const std::string before = StoredBytes(m_db, Dir() / "before.doc");
+        InterfacePtr<ICommand> content(CmdUtils::CreateCommand(kTextFrameContentCmdBoss));
+        if (c.frameClass != kInvalidClass)
+            InterfacePtr<IClassIDData>(content, IClassIDData::kDefaultIID)->Set(c.frameClass);
+        content->SetItemList(UIDList(m_db, {item}));
+        const int32_t result = CmdUtils::ProcessCommand(content);
+        InterfacePtr<IGraphicFrameData> frame(m_db, item, IGraphicFrameData::kDefaultIID);
+        if (c.made == kInvalidClass) {
+            EXPECT_NE(result, 0);
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+            EXPECT_FALSE(frame->HasContent());
+            EXPECT_EQ(StoredBytes(m_db, Dir() / "refused.doc"), before) << "nothing left behind";
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(m_db->GetClass(frame->GetContentUID()), c.made);
+        InterfacePtr<ITextFrame> text(m_db, frame->GetContentUID(), ITextFrame::kDefaultIID);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->GetBounds(), (ZelRect{10, 10, 110, 60}));
+    }
+}
+
 } // namespace
 
 namespace {

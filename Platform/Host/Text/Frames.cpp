@@ -1855,17 +1855,19 @@ bool GetWaxLineRecord(IDataBase* db, UID story, int32_t line, WaxLineRecord* out
 TextMeasurer* GetTextMeasurer() { return gMeasurer ? gMeasurer : DefaultMeasurer(); }
 void SetTextMeasurer(TextMeasurer* measurer) { gMeasurer = measurer; }
 
-UID NewTextFrame(IDataBase* db, UID story, const ZelRect& bounds, int32_t columns, ZelReal gutter)
+UID NewTextFrame(IDataBase* db, UID story, const ZelRect& bounds, int32_t columns, ZelReal gutter, ClassID cls)
 {
     if (!db || story == kInvalidUID || !CTextFrame::Fits(bounds, columns, gutter))
         return kInvalidUID;
     InterfacePtr<IFrameList> list(db, story, IFrameList::kDefaultIID);
     if (!list)
         return kInvalidUID;
-    const UID frame = db->NewUID(kTextFrameBoss);
+    const UID frame = db->NewUID(cls);
     InterfacePtr<ITextFrame> text(db, frame, ITextFrame::kDefaultIID);
-    if (!text)
+    if (!text) {
+        db->DeleteUID(frame); // a class that makes no text frame leaves nothing behind
         return kInvalidUID;
+    }
     text->SetBounds(bounds);
     text->SetColumns(columns, gutter);
     list->InsertFrame(-1, frame);
@@ -1907,7 +1909,9 @@ protected:
             story = NewStory(db);
         else if (db->GetClass(story) != kTextStoryBoss)
             return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
-        const UID text = NewTextFrame(db, story, geometry->GetBounds(), 1, 0.0);
+        InterfacePtr<IClassIDData> cls(this, IClassIDData::kDefaultIID);
+        const ClassID frameClass = cls && cls->GetClassID() != kInvalidClass ? cls->GetClassID() : kTextFrameBoss;
+        const UID text = NewTextFrame(db, story, geometry->GetBounds(), 1, 0.0, frameClass);
         if (text == kInvalidUID)
             return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
         frame->SetContentUID(text);
@@ -1938,11 +1942,13 @@ std::string RegisterFramesPart(HostRegistrar& r)
                              {IParcelInvalidation::kDefaultIID.Get(), kStoryInvalidationImpl.Get()}});
     r.Implementation<CTextFrameContentCmd>(kTextFrameContentCmdImpl);
     e += r.Class(kTextFrameContentCmdBoss, kInvalidClass,
-                 {{0x1001, kTextFrameContentCmdImpl.Get()}, {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()}});
+                 {{0x1001, kTextFrameContentCmdImpl.Get()}, {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},
+                  {IClassIDData::kDefaultIID.Get(), kClassIDDataImpl.Get()}});
     e += r.Class(kTextFrameBoss, kInvalidClass,
                  {{ITextFrame::kDefaultIID.Get(), kTextFrameImpl.Get()},
                   {ITransform::kDefaultIID.Get(), kTextFrameTransformImpl.Get()},
                   {IParcelInvalidate::kDefaultIID.Get(), kTextFrameInvalImpl.Get()}});
+    e += r.Class(kTextColumnBoss, kTextFrameBoss, {});
     return e;
 }
 

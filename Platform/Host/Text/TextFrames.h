@@ -31,7 +31,8 @@ std::string RegisterFramesPart(HostRegistrar& registrar);
 // A new text frame in the database (inside the running change, if any)
 // with the bounds and columns, at the end of the story's chain; kInvalidUID
 // when the database or story is missing or the columns leave no width.
-UID NewTextFrame(IDataBase* db, UID story, const ZelRect& bounds, int32_t columns, ZelReal gutter);
+UID NewTextFrame(IDataBase* db, UID story, const ZelRect& bounds, int32_t columns, ZelReal gutter,
+                 ClassID cls = kTextFrameBoss);
 
 // The frame's own transform (ITransform 0x2c07: its inner coordinates to
 // its parent's, which are the pasteboard's), the identity until set; the

@@ -9,6 +9,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ILayers.h"
+#include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/IPathGeometry.h"
@@ -439,6 +440,120 @@ TEST_F(ArcscribeCommandsTest, RemovingTextAndTheLayersRemovalTakeTheItemAwayAndU
     ASSERT_EQ(CmdUtils::ProcessCommand(beforeSpread), 0);
     EXPECT_EQ(Data(path)->GetItemUID(), kInvalidUID);
     EXPECT_EQ(Data(other)->GetItemUID(), kInvalidUID);
+}
+
+// The document's observer: host commands that change a path's points or
+// delete it take its text along, inside their own step.
+class ArcscribePathEditTest : public ArcscribeCommandsTest {
+protected:
+    int32_t SetPoints(UID path, std::vector<ZelPathPoint> points)
+    {
+        InterfacePtr<ICommand> cmd = Make(kSetPathPointsCmdBoss, {path});
+        InterfacePtr<IPathPointsCmdData>(cmd, IPathPointsCmdData::kDefaultIID)->Set(0, points, kTrue);
+        return CmdUtils::ProcessCommand(cmd);
+    }
+    // A path with text as "Set Arcscribe" makes it: its own item, adornment
+    // and link.
+    UID PathWithSetText()
+    {
+        const UID path = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(100, 0), Plain(100, 50)});
+        InterfacePtr<ICommand> set = Make(kZYPSetArcscribeCmdBoss, {path});
+        ArcscribeRange range;
+        range.geometry.SetFromPath(InterfacePtr<IPathGeometry>(m_db, path, IPathGeometry::kDefaultIID));
+        range.SetStart(10);
+        range.SetEnd(130);
+        InterfacePtr<IZYPPathTypeCmdData> data(set, IZYPPathTypeCmdData::kDefaultIID);
+        data->SetReference(m_db, path);
+        data->SetRange(range);
+        data->SetOptions(ArcscribeOptions());
+        EXPECT_EQ(CmdUtils::ProcessCommand(set), 0);
+        EXPECT_NE(Data(path)->GetItemUID(), kInvalidUID);
+        return path;
+    }
+};
+
+TEST_F(ArcscribePathEditTest, APathCutBelowTwoPointsLosesItsTextAndOneUndoPutsBothBack)
+{
+    const UID path = PathWithSetText();
+    const UID item = Data(path)->GetItemUID();
+    const Bytes before = Stored(path);
+    ASSERT_EQ(SetPoints(path, {Plain(0, 0)}), 0);
+    EXPECT_EQ(Data(path)->GetItemUID(), kInvalidUID);
+    EXPECT_FALSE(m_db->IsValidUID(item)) << "the type-on-path item goes with the text";
+    ZelString name;
+    Utils<ICmdUtils>()->GetUndoName(&name);
+    EXPECT_EQ(name.GetPlatformString(), "Set Path Points") << "the removal joins the edit's step";
+
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_EQ(Stored(path), before);
+    EXPECT_TRUE(m_db->IsValidUID(item));
+    ASSERT_EQ(Redo(), 0);
+    EXPECT_EQ(Data(path)->GetItemUID(), kInvalidUID);
+}
+
+TEST_F(ArcscribePathEditTest, MovedPointsLayTheTextOnTheNewShape)
+{
+    static const struct {
+        const char* what;
+        std::vector<ZelPathPoint> points;
+        double length; // of the range's geometry afterwards
+        double end;
+    } cases[] = {
+        {"two points left", {Plain(0, 0), Plain(60, 0)}, 60, 60},        // the saved range cut to the new length
+        {"a point moved further", {Plain(0, 0), Plain(100, 0), Plain(100, 150)}, 250, 130},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UID path = PathWithText(kEffectRainbow);
+        ASSERT_EQ(SetPoints(path, c.points), 0);
+        EXPECT_NE(Data(path)->GetItemUID(), kInvalidUID);
+        const ArcscribeRange* range = Data(path)->GetRangePtr();
+        EXPECT_NEAR(range->geometry.GetTotalLength(), c.length, 1e-6);
+        EXPECT_NEAR(range->GetStart(), 10, 1e-6);
+        EXPECT_NEAR(range->GetEnd(), c.end, 1e-6);
+    }
+}
+
+TEST_F(ArcscribePathEditTest, DeletingAPathTakesItsTypeOnPathItemAlongAndUndoPutsBothBack)
+{
+    const UID path = PathWithSetText();
+    const UID item = Data(path)->GetItemUID();
+    ASSERT_EQ(CmdUtils::ProcessCommand(Make(kDeletePageItemsCmdBoss, {path})), 0);
+    EXPECT_FALSE(m_db->IsValidUID(path));
+    EXPECT_FALSE(m_db->IsValidUID(item));
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_TRUE(m_db->IsValidUID(path));
+    EXPECT_TRUE(m_db->IsValidUID(item));
+    EXPECT_EQ(Data(path)->GetItemUID(), item);
+}
+
+TEST_F(ArcscribePathEditTest, AnOpenedOrRevertedDocumentsObserverIsAttached)
+{
+    const UID path = PathWithSetText();
+    const UID item = Data(path)->GetItemUID();
+    const std::string file = m_folder.Path() + "/paths.vdoc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(file)));
+    m_handler->Close(m_document, 0, kFalse, kTrue);
+    ASSERT_EQ(m_handler->Open(SysFile(file), &m_document), 0);
+    m_db = m_document.GetDataBase();
+    // The ghost spline keeps its item with the document.
+    {
+        InterfacePtr<IArcscribeItemLink> link(m_db, item, IArcscribeItemLink::kDefaultIID);
+        InterfacePtr<IArcscribeSplineData> spline(m_db, link->GetGhostSplineUID(), IArcscribeSplineData::kDefaultIID);
+        ASSERT_TRUE(spline);
+        EXPECT_EQ(spline->GetItemUID(), item);
+        EXPECT_EQ(spline->GetPathItemUID(), path);
+    }
+    // The path is read only by the edit; the observer finds its text then.
+    ASSERT_EQ(SetPoints(path, {Plain(5, 5)}), 0);
+    EXPECT_EQ(Data(path)->GetItemUID(), kInvalidUID);
+
+    // Reverted to the file, the document is watched again.
+    ASSERT_EQ(m_handler->Revert(&m_document, 0), 0);
+    m_db = m_document.GetDataBase();
+    ASSERT_NE(Data(path)->GetItemUID(), kInvalidUID);
+    ASSERT_EQ(SetPoints(path, {Plain(5, 5)}), 0);
+    EXPECT_EQ(Data(path)->GetItemUID(), kInvalidUID);
 }
 
 } // namespace

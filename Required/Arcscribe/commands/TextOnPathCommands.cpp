@@ -216,13 +216,30 @@ UID NewLinkedItem(IDataBase* db, UID pathItem, bool16 vertical)
         box.bottom = double(box.bottom) + 0.5;
     data->Set(db, kArcscribeItemBoss, 0, tree->GetParentUID(),
               {ZelPoint{box.left, box.top}, ZelPoint{box.right, box.bottom}});
-    content->Set(UIDRef(), IPageItemContentData::kTextContent);
+    content->Set(UIDRef(), IPageItemContentData::kNoContent);
     // No vertical text frames yet: the flag is kept in the range only.
     (void)vertical;
     if (CmdUtils::ProcessCommand(create) != 0)
         return kInvalidUID;
     const UIDList& made = *create->GetItemList();
-    return made.IsEmpty() ? kInvalidUID : made[0];
+    if (made.IsEmpty())
+        return kInvalidUID;
+    // Its content: a ghost spline, the text frame of a new story.
+    InterfacePtr<ICommand> text(CmdUtils::CreateCommand(kTextFrameContentCmdBoss));
+    InterfacePtr<IClassIDData> cls(text, IClassIDData::kDefaultIID);
+    if (!text || !cls)
+        return kInvalidUID;
+    cls->Set(kArcscribeGhostSplineBoss);
+    text->SetItemList(UIDList(db, {made[0]}));
+    if (CmdUtils::ProcessCommand(text) != 0)
+        return kInvalidUID;
+    InterfacePtr<IGraphicFrameData> frame(db, made[0], IGraphicFrameData::kDefaultIID);
+    InterfacePtr<IArcscribeSplineData> spline(db, frame ? frame->GetContentUID() : kInvalidUID,
+                                              IArcscribeSplineData::kDefaultIID);
+    if (!spline)
+        return kInvalidUID;
+    spline->SetItemUID(made[0]);
+    return made[0];
 }
 
 class CZYPSetArcscribeCmd final : public Command {

@@ -105,22 +105,11 @@ public:
         MarkDirty();
     }
 
-    // The first page item below the type-on-path item that is a text frame
-    // of the ghost spline's class.
+    // The linked item's ghost spline (its text frame content).
     UID GetGhostSplineUID() override
     {
-        IDataBase* db = ::GetDataBase(this);
-        if (m_itemUID == kInvalidUID || !db)
-            return kInvalidUID;
-        InterfacePtr<IHierarchy> item(db, m_itemUID, IHierarchy::kDefaultIID);
-        if (!item)
-            return kInvalidUID;
-        const UIDList below = item->GetDescendantItems();
-        for (int32_t i = 0; i < below.Length(); ++i)
-            if (db->GetClass(below[i]) == kArcscribeGhostSplineBoss &&
-                InterfacePtr<ITextFrame>(db, below[i], ITextFrame::kDefaultIID))
-                return below[i];
-        return kInvalidUID;
+        InterfacePtr<IArcscribeItemLink> link = m_itemUID == kInvalidUID ? InterfacePtr<IArcscribeItemLink>() : Link(m_itemUID);
+        return link ? link->GetGhostSplineUID() : kInvalidUID;
     }
 
     void SetOptions(const ArcscribeOptions& wanted, bool16 relayout) override
@@ -354,11 +343,19 @@ class CArcscribeSplineData final : public CZelImplementation<IArcscribeSplineDat
 public:
     explicit CArcscribeSplineData(IZelUnknown* boss) : CZelImplementation(boss) {}
 
+    // Through the item that holds it: the one it keeps, else the tree's
+    // (a column below a frame below the item).
     UID GetPathItemUID() override
     {
         IDataBase* db = ::GetDataBase(this);
+        if (!db)
+            return kInvalidUID;
+        if (m_itemUID != kInvalidUID) {
+            InterfacePtr<IArcscribeItemLink> link(db, m_itemUID, IArcscribeItemLink::kDefaultIID);
+            return link ? link->GetPathItemUID() : kInvalidUID;
+        }
         InterfacePtr<IHierarchy> node(static_cast<IHierarchy*>(QueryInterface(IHierarchy::kDefaultIID)));
-        if (!db || !node || node->GetParentUID() == kInvalidUID)
+        if (!node || node->GetParentUID() == kInvalidUID)
             return kInvalidUID;
         InterfacePtr<IHierarchy> parent(db, node->GetParentUID(), IHierarchy::kDefaultIID);
         if (!parent || parent->GetParentUID() == kInvalidUID)
@@ -366,6 +363,24 @@ public:
         InterfacePtr<IArcscribeItemLink> link(db, parent->GetParentUID(), IArcscribeItemLink::kDefaultIID);
         return link ? link->GetPathItemUID() : kInvalidUID;
     }
+    void SetItemUID(UID item) override
+    {
+        if (item == m_itemUID)
+            return;
+        m_itemUID = item;
+        MarkDirty();
+    }
+    UID GetItemUID() override { return m_itemUID; }
+    void ReadWrite(IZelStream* s, ImplementationID) override
+    {
+        s->XferUID(m_itemUID);
+        s->XferReference(m_itemUID);
+        if (s->IsReading() && s->GetStreamState() != kStreamStateGood)
+            m_itemUID = kInvalidUID;
+    }
+
+private:
+    UID m_itemUID = kInvalidUID;
 };
 
 } // namespace
@@ -374,4 +389,4 @@ public:
 
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(arcscribe::CArcscribeData, kArcscribeDataImpl)
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(arcscribe::CArcscribeItemLink, kArcscribeItemLinkImpl)
-ZEL_REGISTER_IMPLEMENTATION(arcscribe::CArcscribeSplineData, kArcscribeSplineDataImpl)
+ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(arcscribe::CArcscribeSplineData, kArcscribeSplineDataImpl)

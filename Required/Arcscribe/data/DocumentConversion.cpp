@@ -5,7 +5,7 @@
 // the rest unchanged. The host's conversion on open walks the steps 0.307 ->
 // 0.12 -> 2.1 through this provider; only the first touches data, and only
 // the path's type-on-path data. A new document's defaults start as the
-// application's.
+// application's; a new or opened document gets its observer attached.
 #include "Required/Arcscribe/ArcscribeIDs.h"
 #include "Required/Arcscribe/data/IArcscribeData.h"
 
@@ -13,6 +13,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IStartup.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -24,6 +25,15 @@ namespace {
 constexpr PluginID kArcscribePlugin{0xb301};
 constexpr ImplementationID kArcscribeConversionImpl{0xb31a};
 constexpr ImplementationID kArcscribeNewDocResponderImpl{0xb31b};
+constexpr ImplementationID kArcscribeOpenDocResponderImpl{0xb325};
+// The document's observer of type on a path (commands/DocumentObserver.cpp).
+constexpr ZelIID kArcscribeDocObserverIID{0xb30c};
+
+void AttachDocumentObserver(IDocument* document)
+{
+    if (InterfacePtr<IObserver> observer{document, kArcscribeDocObserverIID})
+        observer->AutoAttach();
+}
 
 class CArcscribeConversionProvider final : public CConversionProvider {
 public:
@@ -99,9 +109,23 @@ public:
         Utils<IFrontDocUtils> utils;
         InterfacePtr<IZYPDefaultOptions> application(
             utils ? static_cast<IZYPDefaultOptions*>(utils->QuerySessionWorkspace(IZYPDefaultOptions::kDefaultIID)) : nullptr);
-        if (!own || !application || own.get() == application.get())
-            return;
-        own->Set(application->GetPtr()->MakeValid());
+        if (own && application && own.get() != application.get())
+            own->Set(application->GetPtr()->MakeValid());
+        AttachDocumentObserver(document);
+    }
+};
+
+// An opened or reverted document: its observer is attached.
+class CArcscribeOpenDocResponder final : public CResponder {
+public:
+    explicit CArcscribeOpenDocResponder(IZelUnknown* boss) : CResponder(boss) {}
+    void Respond(ISignalMgr* mgr) override
+    {
+        InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
+        const UIDRef ref = data ? data->GetDocument() : UIDRef();
+        InterfacePtr<IDocument> document(ref, IDocument::kDefaultIID);
+        if (document)
+            AttachDocumentObserver(document);
     }
 };
 
@@ -111,3 +135,4 @@ public:
 
 ZEL_REGISTER_IMPLEMENTATION(arcscribe::CArcscribeConversionProvider, arcscribe::kArcscribeConversionImpl)
 ZEL_REGISTER_IMPLEMENTATION(arcscribe::CArcscribeNewDocResponder, arcscribe::kArcscribeNewDocResponderImpl)
+ZEL_REGISTER_IMPLEMENTATION(arcscribe::CArcscribeOpenDocResponder, arcscribe::kArcscribeOpenDocResponderImpl)

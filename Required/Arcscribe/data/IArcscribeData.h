@@ -95,6 +95,12 @@ public:
     // 3: the path item whose text this ghost spline holds; kInvalidUID:
     // not on a path.
     virtual UID GetPathItemUID() = 0;
+    // 4: the type-on-path item whose content this ghost spline is (the
+    // host's text frames have no parent in the tree, so the ghost spline
+    // keeps it); stored with the document.
+    virtual void SetItemUID(UID item) = 0;
+    virtual UID GetItemUID() = 0;                                     // 5
+    virtual void ReadWrite(IZelStream* s, ImplementationID impl) = 0; // 6: UID, then reference transfer
 
 protected:
     ~IArcscribeSplineData() = default;

@@ -4,6 +4,8 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISelection.h"
@@ -13,6 +15,8 @@
 #include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Win32/TempFolder.h"
 #include "Required/Arcscribe/ArcscribeIDs.h"
+#include "Required/Arcscribe/commands/CommandIDs.h"
+#include "Required/Arcscribe/commands/ICommandData.h"
 #include "Required/Arcscribe/data/IArcscribeData.h"
 #include "Required/Arcscribe/tools/ArcscribeTools.h"
 
@@ -233,6 +237,50 @@ TEST_F(ArcscribeToolsTest, CursorsShowAPathThatCanTakeText)
                       toolClass == kArcscribeHorzToolBoss ? c.horizontal : c.vertical);
             EXPECT_EQ(plugin, kArcscribePlugInID);
         }
+    }
+}
+
+TEST_F(ArcscribeToolsTest, TheTextCursorShowsOverTextOnAPath)
+{
+    // Text from 20 to 180 along the open path, as "Set Arcscribe" puts it
+    // there: the item's ghost spline carries the text band.
+    InterfacePtr<ICommand> set(CmdUtils::CreateCommand(kZYPSetArcscribeCmdBoss));
+    ASSERT_TRUE(set);
+    InterfacePtr<IZYPPathTypeCmdData> data(set, IZYPPathTypeCmdData::kDefaultIID);
+    ArcscribeRange range;
+    range.geometry = Geometry(m_open);
+    range.SetStart(20);
+    range.SetEnd(180);
+    data->SetReference(m_db, m_open);
+    data->SetRange(range);
+    data->SetOptions(ArcscribeOptions());
+    set->SetItemList(UIDList(m_db, {m_open}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(set), 0);
+    InterfacePtr<IArcscribeData> path(m_db, m_open, IArcscribeData::kDefaultIID);
+    const UID spline = path->GetGhostSplineUID();
+    ASSERT_NE(spline, kInvalidUID);
+    EXPECT_EQ(m_db->GetClass(spline), kArcscribeGhostSplineBoss);
+    EXPECT_TRUE(InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)) << "a text frame of the host's";
+
+    struct Case {
+        ZelPoint where;
+        int32_t cursor;
+        PluginID plugin;
+    };
+    const Case cases[] = {
+        {{150, 100}, kHostTextCursor, kInvalidPlugin},     // on the text
+        {{150, 95}, kHostTextCursor, kInvalidPlugin},      // in its band, above the baseline
+        {{290, 100}, kArcscribeHorzCursor, kArcscribePlugInID}, // the path past the text carries it already
+        {{150, 150}, kArcscribeHorzCursor, kArcscribePlugInID}, // over nothing
+    };
+    InterfacePtr<ITool> tool(m_tools->QueryTool(kArcscribeHorzToolBoss));
+    InterfacePtr<ICursorProvider> cursor(tool, ICursorProvider::kDefaultIID);
+    ASSERT_TRUE(cursor);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.where.x << "," << c.where.y);
+        PluginID plugin;
+        EXPECT_EQ(cursor->GetCursor(Window(c.where), 0, &plugin), c.cursor);
+        EXPECT_EQ(plugin, c.plugin);
     }
 }
 
