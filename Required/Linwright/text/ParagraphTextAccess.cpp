@@ -9,6 +9,7 @@
 #include "Platform/Public/ICJKRunSettings.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace linwright {
 
@@ -288,7 +289,7 @@ size_t ParagraphTextAccess::CutAt(int32_t at)
             std::unique_ptr<StyleRun> rest = m_runs[i].SplitAt(at - start);
             rest->textCount = rest->glyphCount;
             m_runs[i].textCount = m_runs[i].glyphCount;
-            m_runs.insert(m_runs.begin() + ptrdiff_t(i) + 1, std::move(*rest));
+            m_runs.insert(m_runs.begin() + std::ptrdiff_t(i) + 1, std::move(*rest));
             return i + 1;
         }
         start += count;
