@@ -536,10 +536,12 @@ private:
                 continue;
             std::vector<ServiceID> ids;
             IK2ServiceProvider* raw = p;
-            GuardedVoid(host->Model().ErrorSink(), "GetServiceIDs", [&] { raw->GetServiceIDs(ids); });
+            const bool listed =
+                GuardedVoid(host->Model().ErrorSink(), "GetServiceIDs", [&] { raw->GetServiceIDs(ids); });
             // A provider of one service may leave the list as it is (a
-            // text composer does): it is filed under GetServiceID.
-            if (ids.empty())
+            // text composer does): it is filed under GetServiceID. One that
+            // failed to answer is passed over.
+            if (listed && ids.empty())
                 GuardedVoid(host->Model().ErrorSink(), "GetServiceID", [&] {
                     const ServiceID id = raw->GetServiceID();
                     if (id != ServiceID())
