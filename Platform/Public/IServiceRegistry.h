@@ -36,6 +36,10 @@ public:
     // 5: the provider of the service whose class is cls, or null.
     virtual IK2ServiceProvider* QueryServiceProviderByClassID(ServiceID service, ClassID cls) = 0;
     virtual ClassID GetNthServiceProviderClass(ServiceID service, int32_t n) = 0;             // 6
+    // 7: the service's default provider, with one reference: the first (in
+    // class order) whose IsDefaultServiceProvider answers kTrue, else the
+    // first; null when the service has none.
+    virtual IK2ServiceProvider* QueryDefaultServiceProvider(ServiceID service) = 0;
 
 protected:
     ~IK2ServiceRegistry() = default;

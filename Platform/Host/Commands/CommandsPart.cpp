@@ -490,6 +490,26 @@ public:
         const auto& list = Providers(service);
         return n < 0 || size_t(n) >= list.size() ? kInvalidClass : list[size_t(n)].cls;
     }
+    IK2ServiceProvider* QueryDefaultServiceProvider(ServiceID service) override
+    {
+        const auto& list = Providers(service);
+        if (list.empty())
+            return nullptr;
+        IK2ServiceProvider* chosen = list.front().provider;
+        PlugInHost* host = HostOf(this);
+        for (const auto& p : list) {
+            IK2ServiceProvider* raw = p.provider;
+            const bool16 isDefault = host ? Guarded(host->Model().ErrorSink(), "IsDefaultServiceProvider", bool16(kFalse),
+                                                    [&] { return raw->IsDefaultServiceProvider(); })
+                                          : raw->IsDefaultServiceProvider();
+            if (isDefault) {
+                chosen = raw;
+                break;
+            }
+        }
+        chosen->AddRef();
+        return chosen;
+    }
 
 private:
     struct Provider {
@@ -516,7 +536,17 @@ private:
                 continue;
             std::vector<ServiceID> ids;
             IK2ServiceProvider* raw = p;
-            GuardedVoid(host->Model().ErrorSink(), "GetServiceIDs", [&] { raw->GetServiceIDs(ids); });
+            const bool listed =
+                GuardedVoid(host->Model().ErrorSink(), "GetServiceIDs", [&] { raw->GetServiceIDs(ids); });
+            // A provider of one service may leave the list as it is (a
+            // text composer does): it is filed under GetServiceID. One that
+            // failed to answer is passed over.
+            if (listed && ids.empty())
+                GuardedVoid(host->Model().ErrorSink(), "GetServiceID", [&] {
+                    const ServiceID id = raw->GetServiceID();
+                    if (id != ServiceID())
+                        ids.push_back(id);
+                });
             for (ServiceID id : ids)
                 m_byService[id].push_back({cls, p});
         }

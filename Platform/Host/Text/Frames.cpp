@@ -28,6 +28,9 @@
 #include "Platform/Host/Text/TextLooks.h"
 #include "Platform/Host/Text/TextMeasure.h"
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Model/Guarded.h"
+#include "Platform/Host/Model/HostLink.h"
+#include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -36,7 +39,9 @@
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextComposer.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -105,6 +110,56 @@ protected:
 
 private:
     int32_t m_refs = 1;
+};
+
+// The composer in force: the default provider of the composer service under
+// ITextComposer, one reference; null when no composer is registered (the
+// host then sets every line with its greedy breaks). Asked once a pass.
+PlugInHost* RunningHost()
+{
+    InterfacePtr<IHostLink> link(static_cast<IHostLink*>(UtilsBoss::QueryUtils(IHostLink::kDefaultIID)));
+    return link ? link->GetHost() : nullptr;
+}
+
+ITextComposer* QueryComposerInForce()
+{
+    PlugInHost* host = RunningHost();
+    if (!host)
+        return nullptr;
+    InterfacePtr<IK2ServiceRegistry> registry(
+        static_cast<IK2ServiceRegistry*>(QueryInterfaceOrNil(host->HostObject(), IK2ServiceRegistry::kDefaultIID)));
+    InterfacePtr<IK2ServiceProvider> provider(registry ? registry->QueryDefaultServiceProvider(kTextComposerService)
+                                                       : nullptr);
+    return provider ? static_cast<ITextComposer*>(QueryInterfaceOrNil(provider.get(), ITextComposer::kDefaultIID))
+                    : nullptr;
+}
+
+// The line the recomposer asks a composer for: where it goes and how far
+// the text runs.
+class ComposerLineTarget final : public LocalObject<IComposerLineTarget> {
+public:
+    ComposerLineTarget(int32_t parcel, double y, int32_t end) : m_parcel(parcel), m_y(y), m_end(end) {}
+    IZelUnknown* QueryInterface(ZelIID iid) override
+    {
+        return Answer<IComposerLineTarget>(iid == IID_IZELUNKNOWN ? IComposerLineTarget::kDefaultIID : iid);
+    }
+    void Prepare() override {}
+    void GetPlace(int32_t* parcel, ZelReal* y) override
+    {
+        if (parcel)
+            *parcel = m_parcel;
+        if (y)
+            *y = m_y;
+    }
+    int32_t GetTextEnd() override { return m_end; }
+    void SetLineSpan(int32_t span) override { m_span = span; }
+    int32_t Span() const { return m_span; }
+
+private:
+    int32_t m_parcel;
+    double m_y;
+    int32_t m_end;
+    int32_t m_span = 0;
 };
 
 } // namespace
@@ -455,6 +510,9 @@ private:
                         WaxLineData* out, int32_t* nextParcel, double* nextY);
     int32_t ComposeInline(IInlineFrame* frame, UID item, int32_t start, int32_t end, int32_t parcel, double y,
                           bool keepPlace, WaxLineData* out, int32_t* nextParcel, double* nextY);
+    // The span the composer in force gives the line at start (parcel, y);
+    // 0 when none is registered or it composed no line.
+    int32_t AskComposer(ITextModel* model, int32_t start, int32_t end, int32_t parcel, double y);
 
     PersistUIDList m_frames;
     std::vector<ParcelGeometry> m_parcels;
@@ -472,6 +530,11 @@ private:
     int32_t m_startOption = 0;
     ZelRect m_invalid;
     TextLooks* m_passLooks = nullptr; // while composing
+    // The composer in force for the pass (null: none registered, the greedy
+    // breaks set every line); m_passComposerAsked tells a pass that found
+    // none from no pass.
+    ITextComposer* m_passComposer = nullptr;
+    bool m_passComposerAsked = false;
 };
 
 void CFrameList::Parcels()
@@ -839,6 +902,26 @@ int32_t CFrameList::ComposeInline(IInlineFrame* frame, UID item, int32_t start, 
     return std::clamp(rows, 1, end - start);
 }
 
+int32_t CFrameList::AskComposer(ITextModel* model, int32_t start, int32_t end, int32_t parcel, double y)
+{
+    InterfacePtr<ITextComposer> own(m_passComposerAsked ? nullptr : QueryComposerInForce());
+    ITextComposer* composer = m_passComposerAsked ? m_passComposer : own.get();
+    if (!composer)
+        return 0;
+    InterfacePtr<IParcelModel> frameObject(this, IParcelModel::kDefaultIID);
+    InterfacePtr<ComposerLineTarget> target(new ComposerLineTarget(parcel, y, end));
+    IZelUnknown* story = model;
+    // A composer is plug-in code: what it throws stays on this side, its
+    // text in the model's last error, and the greedy breaks set the line.
+    PlugInHost* host = RunningHost();
+    std::string scratch;
+    const bool16 composed =
+        Guarded(host ? host->Model().ErrorSink() : &scratch, "ComposeLineAt", bool16(kFalse),
+                [&] { return composer->ComposeLineAt(target.get(), start, story, frameObject.get()); });
+    const int32_t span = target->Span();
+    return composed && span > 0 && span <= end - start ? span : 0;
+}
+
 int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, int32_t parcel, double y,
                                 bool keepPlace, WaxLineData* out, int32_t* nextParcel, double* nextY)
 {
@@ -852,8 +935,12 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
         looks = ownLooks.get();
     }
 
+    // The composer in force chooses where the line ends; without one, or
+    // when it sets no line, the greedy breaks do. Either way the line is
+    // measured and set here, in the looks of its text.
+    const int32_t composerSpan = AskComposer(model, start, end, parcel, y);
     // A window of the text, widened while the line could reach its end.
-    int32_t window = std::min(end - start, 256);
+    int32_t window = std::min(end - start, composerSpan > 0 ? std::max(composerSpan, 1) : 256);
     for (;;) {
         // Inline objects in the window end the line before them, or are the line.
         int32_t limit = window;
@@ -893,13 +980,14 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
             }
             if (room.parcelIndex < 0)
                 return 0;
-            span = BreakLine(text, limit, looked.advances, room.intervals.front().Width());
+            span = composerSpan > 0 ? std::min(composerSpan, limit)
+                                    : BreakLine(text, limit, looked.advances, room.intervals.front().Width());
             const double need = looked.HeightTo(span);
             if (std::fabs(need - height) < kEpsilon || tries == 3)
                 break;
             height = need;
         }
-        if (span >= window && window < end - start && limit == window) {
+        if (composerSpan <= 0 && span >= window && window < end - start && limit == window) {
             window = std::min(end - start, window * 4);
             continue;
         }
@@ -1089,10 +1177,18 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
     // The looks of this pass: styles may change between passes.
     TextLooks looks(model.get(), GetTextMeasurer());
     m_passLooks = &looks;
+    InterfacePtr<ITextComposer> composer(QueryComposerInForce());
+    m_passComposer = composer.get();
+    m_passComposerAsked = true;
     struct PassEnd {
-        TextLooks*& looks;
-        ~PassEnd() { looks = nullptr; }
-    } passEnd{m_passLooks};
+        CFrameList* list;
+        ~PassEnd()
+        {
+            list->m_passLooks = nullptr;
+            list->m_passComposer = nullptr;
+            list->m_passComposerAsked = false;
+        }
+    } passEnd{this};
     int32_t composed = 0;
     bool firstRun = true;
     while (!m_damaged.empty()) {

@@ -15,7 +15,9 @@
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/IImages.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextComposer.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <tuple>
 
 namespace {
@@ -137,6 +140,73 @@ public:
     }
 };
 
+// A composer of the test's, registered under the composer service by the
+// fixture that wants it: it ends every line after its first blank (or
+// return), or misbehaves as its mode says; it records what it was asked.
+constexpr ClassID kTestComposer{0xfe9b};
+constexpr ImplementationID kTestComposerProviderImpl{0xfe9b};
+constexpr ImplementationID kTestComposerImpl{0xfe9c};
+
+enum class ComposerMode { kWordPerLine, kDecline, kThrow, kPastTheEnd };
+struct TestComposerState {
+    ComposerMode mode = ComposerMode::kWordPerLine;
+    int32_t asked = 0;
+    std::vector<std::tuple<int32_t, int32_t, double>> places; // start, parcel, y
+};
+TestComposerState gComposer;
+
+class CTestComposerProvider : public CServiceProvider {
+public:
+    explicit CTestComposerProvider(IZelUnknown* boss) : CServiceProvider(boss, kTextComposerService) {}
+};
+
+class CTestComposer : public CZelImplementation<ITextComposer> {
+public:
+    explicit CTestComposer(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 ComposeParagraph(IZelUnknown*, int32_t, IZelUnknown*, int32_t*, ZelReal*, IZelUnknown*) override
+    {
+        return kFalse;
+    }
+    bool16 ComposeLineAt(IZelUnknown* lineTarget, int32_t start, IZelUnknown* textBoss, IZelUnknown* frame) override
+    {
+        ++gComposer.asked;
+        InterfacePtr<IComposerLineTarget> target(lineTarget, IComposerLineTarget::kDefaultIID);
+        InterfacePtr<ITextModel> model(textBoss, ITextModel::kDefaultIID);
+        InterfacePtr<IParcelModel> parcels(frame, IParcelModel::kDefaultIID);
+        if (!target || !model || !parcels)
+            return kFalse;
+        target->Prepare();
+        int32_t parcel = -1;
+        ZelReal y = 0;
+        target->GetPlace(&parcel, &y);
+        gComposer.places.emplace_back(start, parcel, double(y));
+        const int32_t end = target->GetTextEnd();
+        switch (gComposer.mode) {
+        case ComposerMode::kDecline:
+            target->SetLineSpan(1);
+            return kFalse;
+        case ComposerMode::kThrow:
+            throw std::runtime_error("the test composer gives up");
+        case ComposerMode::kPastTheEnd:
+            target->SetLineSpan(end - start + 1);
+            return kTrue;
+        case ComposerMode::kWordPerLine:
+            break;
+        }
+        WideString text;
+        model->GetText(start, end - start, &text);
+        const std::u16string chars = text.Get();
+        int32_t span = 0;
+        while (span < int32_t(chars.size())) {
+            const char16_t c = chars[size_t(span++)];
+            if (c == u' ' || c == u'\r')
+                break;
+        }
+        target->SetLineSpan(span);
+        return kTrue;
+    }
+};
+
 // A line as the tests compare them.
 using LineShape = std::tuple<int32_t, int32_t, int32_t, double>; // start, span, parcel, top
 
@@ -146,12 +216,20 @@ protected:
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+        ASSERT_EQ(m_host.RegisterHostPart([this](host::HostRegistrar& r) {
             r.Implementation<CTestInlineItem>(kTestInlineItemImpl);
             r.Implementation<CTestInlineFrame>(kTestInlineFrameImpl);
             r.Implementation<CTestCellList>(kTestCellListImpl);
             r.Implementation<CTestCellThread>(kTestCellThreadImpl);
-            return r.Class(kTestInline, kInvalidClass,
+            std::string composer;
+            if (m_withComposer) {
+                r.Implementation<CTestComposerProvider>(kTestComposerProviderImpl);
+                r.Implementation<CTestComposer>(kTestComposerImpl);
+                composer = r.Class(kTestComposer, kInvalidClass,
+                                   {{IK2ServiceProvider::kDefaultIID.Get(), kTestComposerProviderImpl.Get()},
+                                    {ITextComposer::kDefaultIID.Get(), kTestComposerImpl.Get()}});
+            }
+            return composer + r.Class(kTestInline, kInvalidClass,
                            {{IOwnedItem::kDefaultIID.Get(), kTestInlineItemImpl.Get()},
                             {IInlineFrame::kDefaultIID.Get(), kTestInlineFrameImpl.Get()}}) +
                    r.Class(kTestCell, kInvalidClass,
@@ -218,6 +296,7 @@ protected:
         return text;
     }
 
+    bool m_withComposer = false;
     win32::TempFolder m_folder;
     host::PlugInHost m_host;
     UIDRef m_document;
@@ -854,6 +933,58 @@ TEST_F(FramesTest, AFramesOwnTransformIsItsParcelsMatrixAndIsStoredOnlyWhileTurn
     ASSERT_TRUE(host::SetTextFrameMatrix(m_db, frame, ZelMatrix()));
     EXPECT_EQ(parcels->GetParcelMatrix(0), ZelMatrix());
     EXPECT_FALSE(stored()) << "straight again, the frame stores no transform";
+}
+
+// The recomposer with a composer registered: the composer in force (the
+// service's default provider) chooses each line's end at the place the host
+// gives it, and the host sets the line; a composer that declines, throws or
+// answers a span past the text leaves the line to the greedy breaks.
+class FramesComposerTest : public FramesTest {
+protected:
+    FramesComposerTest()
+    {
+        m_withComposer = true;
+        gComposer = TestComposerState{};
+    }
+};
+
+TEST_F(FramesComposerTest, TheComposerInForceEndsEachLineAndTheHostSetsIt)
+{
+    const UID story = Story(u"alpha beta gamma", {1});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    EXPECT_EQ(frames->Recompose(), 3);
+    const std::vector<LineShape> lines = Lines(story);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(std::get<0>(lines[1]), 6);
+    EXPECT_EQ(std::get<1>(lines[1]), 5) << "beta and its blank";
+    ASSERT_EQ(gComposer.places.size(), 3u);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(std::get<0>(gComposer.places[n]), std::get<0>(lines[n])) << "asked at the line's start";
+        EXPECT_EQ(std::get<1>(gComposer.places[n]), 0);
+        EXPECT_DOUBLE_EQ(std::get<2>(gComposer.places[n]), std::get<3>(lines[n])) << "and at its top";
+    }
+}
+
+TEST_F(FramesComposerTest, AComposerThatSetsNoLineLeavesItToTheGreedyBreaks)
+{
+    const std::u16string text = Words(60);
+    const UID reference = Story(text, {2});
+    gComposer.mode = ComposerMode::kDecline;
+    InterfacePtr<IFrameList> referenceFrames(m_db, reference, IFrameList::kDefaultIID);
+    referenceFrames->Recompose();
+    const std::vector<LineShape> greedy = Lines(reference);
+    ASSERT_GT(greedy.size(), 3u);
+    const ComposerMode kModes[] = {ComposerMode::kThrow, ComposerMode::kPastTheEnd};
+    for (ComposerMode mode : kModes) {
+        SCOPED_TRACE(int(mode));
+        gComposer.mode = mode;
+        const UID story = Story(text, {2});
+        InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+        frames->Recompose();
+        EXPECT_EQ(Lines(story), greedy);
+    }
+    EXPECT_NE(m_host.Model().LastError().find("ComposeLineAt"), std::string::npos) << m_host.Model().LastError();
 }
 
 } // namespace

@@ -14,7 +14,8 @@ namespace host {
 class TextMeasurer;
 
 // Host-private IDs of the text block (Model/IDBlocks.h, 0x7f900-0x7f9ff).
-// 0x7f900 is IWaxStrand's IID, 0x7f901 the text frame class (ITextFrames.h).
+// 0x7f900 is IWaxStrand's IID, 0x7f901 the text frame class (ITextFrames.h),
+// 0x7f9f8 the composer's line target IComposerLineTarget (ITextComposer.h).
 constexpr ImplementationID kTextFrameImpl{0x7f902};         // ITextFrame on the frame, persistent
 constexpr ImplementationID kFrameListImpl{0x7f903};         // IFrameList on the story, persistent
 constexpr ImplementationID kWaxStrandImpl{0x7f904};         // IWaxStrand on the story

@@ -1,0 +1,56 @@
+// Text composers: the objects that set a story's text into lines. A composer
+// is a class with a service provider (IK2ServiceProvider 0x124) of the
+// composer service 0x201 and the composer itself (ITextComposer 0x22a). The
+// host's recomposer asks the default provider of the service (the service
+// registry's slot 7) for each line it sets; with no composer registered, or
+// when the composer answers kFalse, the host sets the line with its own
+// greedy breaks, so there is one recomposer whichever composer is in force.
+#pragma once
+
+#include "Platform/Public/IZelUnknown.h"
+#include "Platform/Public/ZelGeometry.h"
+
+constexpr ServiceID kTextComposerService{0x201};
+
+// ITextComposer (0x22a) on a composer's class. Arguments are the host's and
+// not owned; a composer keeps none past the call.
+class ITextComposer : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x22a};
+    // 3: the lines of the paragraph at startIndex into the line container;
+    // the frame object is the story's parcel model (IParcelModel 0x276), the
+    // target key and start offset the container may rewrite. kFalse when
+    // nothing was composed (the container is untouched).
+    virtual bool16 ComposeParagraph(IZelUnknown* textBoss, int32_t startIndex, IZelUnknown* frameObject,
+                                    int32_t* targetKey, ZelReal* startOffset, IZelUnknown* lineContainer) = 0;
+    // 4: the one line that starts at startIndex into the line target
+    // (IComposerLineTarget 0x7f9f8); kFalse when it was not composed, and
+    // the target then holds no line.
+    virtual bool16 ComposeLineAt(IZelUnknown* lineTarget, int32_t startIndex, IZelUnknown* textBoss,
+                                 IZelUnknown* frameObject) = 0;
+
+protected:
+    ~ITextComposer() = default;
+};
+
+// IComposerLineTarget (host-private 0x7f9f8): the line the host's recomposer
+// asks a composer for, made for one line and released after it.
+class IComposerLineTarget : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f9f8};
+    // 3: the target is made ready for a line (called first by a composer).
+    virtual void Prepare() = 0;
+    // 4: where the line goes: the parcel (the column index of the story's
+    // parcel model) and the y in it at which the line's room is asked for.
+    virtual void GetPlace(int32_t* parcel, ZelReal* y) = 0;
+    // 5: the end of the text the line may take (the primary thread's end).
+    virtual int32_t GetTextEnd() = 0;
+    // 6: the composer's line holds span characters from its start index
+    // (1 to GetTextEnd() - start); the host measures and sets them in the
+    // looks of their text, in the room it finds at the place. A span out of
+    // that range, or none, leaves the line to the host's greedy breaks.
+    virtual void SetLineSpan(int32_t span) = 0;
+
+protected:
+    ~IComposerLineTarget() = default;
+};

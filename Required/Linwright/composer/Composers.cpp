@@ -1,0 +1,163 @@
+// The four composers: a service provider of the composer service (named by
+// a translated key, one of them the default by the interface's feature set)
+// and the composer on each of the four classes. A Japanese variant is the
+// same code with its Japanese flag set.
+#include "Required/Linwright/LinwrightIDs.h"
+#include "Required/Linwright/composer/ComposerContext.h"
+
+#include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/PlugIn.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IStoryOptions.h"
+#include "Platform/Public/ITextComposer.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/WLocaleSetting.h"
+
+namespace linwright {
+
+namespace {
+
+enum class DefaultRule { kRoman, kJapanese, kNever };
+
+// One provider class; its four instances differ in the key and the rule.
+class ComposerServiceProvider : public CZelImplementation<IK2ServiceProvider> {
+public:
+    ComposerServiceProvider(IZelUnknown* boss, const char* key, DefaultRule rule)
+        : CZelImplementation(boss), m_key(key), m_rule(rule)
+    {
+    }
+    void GetName(ZelString* name) override
+    {
+        if (name)
+            name->SetCString(m_key, kTrue);
+    }
+    ServiceID GetServiceID() override { return kTextComposerService; }
+    bool16 IsDefaultServiceProvider() override
+    {
+        if (m_rule == DefaultRule::kNever)
+            return kFalse;
+        const bool japanese = WLocaleSetting::GetLocale().featureSet == kJapaneseFeatureSet;
+        return (m_rule == DefaultRule::kJapanese) == japanese ? kTrue : kFalse;
+    }
+    bool16 IsSessionServiceProvider() override { return kFalse; }
+    bool16 HasMultipleIDs() override { return kFalse; }
+    // One service, answered by GetServiceID: the list is left as it is.
+    void GetServiceIDs(std::vector<ServiceID>&) override {}
+
+private:
+    const char* m_key;
+    DefaultRule m_rule;
+};
+
+class ParagraphComposerProvider final : public ComposerServiceProvider {
+public:
+    explicit ParagraphComposerProvider(IZelUnknown* boss)
+        : ComposerServiceProvider(boss, "Linwright", DefaultRule::kRoman)
+    {
+    }
+};
+class JapaneseParagraphComposerProvider final : public ComposerServiceProvider {
+public:
+    explicit JapaneseParagraphComposerProvider(IZelUnknown* boss)
+        : ComposerServiceProvider(boss, "Linwright J", DefaultRule::kJapanese)
+    {
+    }
+};
+class SingleLineComposerProvider final : public ComposerServiceProvider {
+public:
+    explicit SingleLineComposerProvider(IZelUnknown* boss)
+        : ComposerServiceProvider(boss, "Linwright Single", DefaultRule::kNever)
+    {
+    }
+};
+class JapaneseSingleLineComposerProvider final : public ComposerServiceProvider {
+public:
+    explicit JapaneseSingleLineComposerProvider(IZelUnknown* boss)
+        : ComposerServiceProvider(boss, "Linwright Single J", DefaultRule::kNever)
+    {
+    }
+};
+
+// The vertical flag of the text being composed: the story's writing
+// direction (the host's frame object, its parcel model, answers none).
+int16_t VerticalOf(IZelUnknown* textBoss)
+{
+    InterfacePtr<IStoryOptions> options(textBoss, IStoryOptions::kDefaultIID);
+    return options && options->IsVertical() ? 1 : 0;
+}
+
+// Both composers: the context is acquired for the object's life; a line the
+// context does not compose goes to the default composer unless that is
+// this very object.
+class Composer : public CZelImplementation<ITextComposer> {
+public:
+    Composer(IZelUnknown* boss, int32_t japanese)
+        : CZelImplementation(boss), m_japanese(japanese), m_context(AcquireComposerContext())
+    {
+    }
+    ~Composer() override
+    {
+        if (m_context)
+            ReleaseComposerContext();
+    }
+    Composer(const Composer&) = delete;
+    Composer& operator=(const Composer&) = delete;
+
+    // The driver over the break-record store and the line-fitting strategies
+    // is not there yet: nothing is composed and the container is untouched.
+    bool16 ComposeParagraph(IZelUnknown*, int32_t, IZelUnknown*, int32_t*, ZelReal*, IZelUnknown*) override
+    {
+        return kFalse;
+    }
+
+    bool16 ComposeLineAt(IZelUnknown* lineTarget, int32_t startIndex, IZelUnknown* textBoss,
+                         IZelUnknown* frameObject) override
+    {
+        if (m_context &&
+            m_context->ComposeLineAt(lineTarget, startIndex, textBoss, frameObject, m_japanese, VerticalOf(textBoss)))
+            return kTrue;
+        InterfacePtr<IK2ServiceRegistry> registry(gPlugInHost, IK2ServiceRegistry::kDefaultIID);
+        InterfacePtr<IK2ServiceProvider> provider(
+            registry ? registry->QueryDefaultServiceProvider(kTextComposerService) : nullptr);
+        InterfacePtr<ITextComposer> other(provider, ITextComposer::kDefaultIID);
+        if (!other || other.get() == static_cast<ITextComposer*>(this))
+            return kFalse;
+        return other->ComposeLineAt(lineTarget, startIndex, textBoss, frameObject);
+    }
+
+    int32_t IsJapanese() const { return m_japanese; }
+
+private:
+    int32_t m_japanese;
+    ComposerContext* m_context;
+};
+
+class ParagraphComposer final : public Composer {
+public:
+    explicit ParagraphComposer(IZelUnknown* boss) : Composer(boss, 0) {}
+};
+class JapaneseParagraphComposer final : public Composer {
+public:
+    explicit JapaneseParagraphComposer(IZelUnknown* boss) : Composer(boss, 1) {}
+};
+class SingleLineComposer final : public Composer {
+public:
+    explicit SingleLineComposer(IZelUnknown* boss) : Composer(boss, 0) {}
+};
+class JapaneseSingleLineComposer final : public Composer {
+public:
+    explicit JapaneseSingleLineComposer(IZelUnknown* boss) : Composer(boss, 1) {}
+};
+
+} // namespace
+
+} // namespace linwright
+
+ZEL_REGISTER_IMPLEMENTATION(linwright::ParagraphComposerProvider, kParagraphComposerProviderImpl)
+ZEL_REGISTER_IMPLEMENTATION(linwright::JapaneseParagraphComposerProvider, kJapaneseParagraphComposerProviderImpl)
+ZEL_REGISTER_IMPLEMENTATION(linwright::SingleLineComposerProvider, kSingleLineComposerProviderImpl)
+ZEL_REGISTER_IMPLEMENTATION(linwright::JapaneseSingleLineComposerProvider, kJapaneseSingleLineComposerProviderImpl)
+ZEL_REGISTER_IMPLEMENTATION(linwright::ParagraphComposer, kParagraphComposerImpl)
+ZEL_REGISTER_IMPLEMENTATION(linwright::JapaneseParagraphComposer, kJapaneseParagraphComposerImpl)
+ZEL_REGISTER_IMPLEMENTATION(linwright::SingleLineComposer, kSingleLineComposerImpl)
+ZEL_REGISTER_IMPLEMENTATION(linwright::JapaneseSingleLineComposer, kJapaneseSingleLineComposerImpl)

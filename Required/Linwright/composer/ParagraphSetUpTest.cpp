@@ -1,0 +1,178 @@
+// The composer context's paragraph set-up over run styles the CJK plug-in
+// fills: what the Roman and the Japanese composers read, set-ups that nest,
+// the paragraph's CJK tables kept until the outermost end, the hyphenation
+// modes, the alignment of a line's tiles and the per-class caches.
+#include "Required/Linwright/composer/ComposerContext.h"
+
+#include "PluginFrame/PlugIn.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/ICJKRunSettings.h"
+#include "Platform/Public/ICJKTables.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IRunStyle.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace linwright::test {
+namespace {
+
+class ParagraphSetUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        const host::LoadResult r = m_host.LoadPlugIn(ORIENTYL_MODULE);
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_EQ(m_host.StartUp(), "");
+        gPlugInHost = m_host.HostObject(); // the library's lookups reach the host as the module's do
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        ASSERT_EQ(handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+    }
+    void TearDown() override
+    {
+        gPlugInHost = nullptr;
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    // A run style of the paragraph: justified with a centred last line, CJK
+    // values set, the workspace's default mojikumi and kinsoku tables.
+    InterfacePtr<IZelUnknown> ParagraphStyle()
+    {
+        InterfacePtr<IZelUnknown> style(CreateObject(kRunStyleBoss, IRunStyle::kDefaultIID));
+        InterfacePtr<IRunStyle> run(style, IRunStyle::kDefaultIID);
+        run->SetDataBase(m_db);
+        InterfacePtr<ICompositionStyle> paragraph(style, ICompositionStyle::kDefaultIID);
+        paragraph->SetAlignment(3);
+        paragraph->SetLastLineAlignment(1);
+        InterfacePtr<IDocument> doc(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
+        InterfacePtr<IMojikumiTableList> mojikumi(m_db, doc->GetDocWorkSpace(), IMojikumiTableList::kDefaultIID);
+        InterfacePtr<IKinsokuTableList> kinsoku(m_db, doc->GetDocWorkSpace(), IKinsokuTableList::kDefaultIID);
+        InterfacePtr<IAsianComposeSettings> cjk(style, IAsianComposeSettings::kDefaultIID);
+        cjk->SetMojikumiTable(mojikumi->GetDefault());
+        cjk->SetKinsokuTable(kinsoku->GetDefault());
+        cjk->SetLeadingModel(3);
+        cjk->SetHangType(1);
+        InterfacePtr<IAsianGridSettings> grid(style, IAsianGridSettings::kDefaultIID);
+        grid->SetGridGyoudori(2);
+        grid->SetGridAlignment(5);
+        grid->SetGridAlignFirstLine(1);
+        InterfacePtr<ITatechuyokoSettings> tcy(style, ITatechuyokoSettings::kDefaultIID);
+        tcy->SetKumiNumber(2);
+        tcy->SetKumiNumberWithRoman(1);
+        return style;
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+};
+
+TEST_F(ParagraphSetUp, TheRomanComposerReadsAlignmentsAndTheJapaneseTheCJKValuesToo)
+{
+    InterfacePtr<IZelUnknown> style(ParagraphStyle());
+    for (int32_t japanese : {0, 1}) {
+        SCOPED_TRACE(japanese);
+        ComposerContext context;
+        context.SetCallFlags(japanese, 0);
+        double measure = 300;
+        context.BeginParagraph(style, nullptr, &measure, 0.5e-8, 17);
+        EXPECT_EQ(context.ParagraphStart(), 17);
+        EXPECT_EQ(context.LineMeasure(), &measure);
+        EXPECT_EQ(context.Alignment(), 3);
+        EXPECT_EQ(context.LastLineAlignment(), 1);
+        EXPECT_EQ(context.CJKActive(), japanese);
+        EXPECT_EQ(context.LeadingModel(), japanese ? 3 : 0);
+        EXPECT_EQ(context.HangType(), japanese ? 1 : 0);
+        EXPECT_EQ(context.GridGyoudori(), japanese ? 2 : 0);
+        EXPECT_EQ(context.GridAlignment(), japanese ? 5 : 0);
+        EXPECT_EQ(context.GridAlignFirstLine(), japanese ? 1 : 0);
+        EXPECT_EQ(context.KumiNumber(), japanese ? 2 : 0);
+        EXPECT_EQ(context.KumiNumberWithRoman(), japanese ? 1 : 0);
+        EXPECT_EQ(context.CJKSize(), 0.0) << "a size below 1e-8 is none";
+        EXPECT_EQ(context.MarginAdjustmentClass(), kNoMarginAdjustmentClass);
+        EXPECT_EQ(context.JoinShortLines(), 1);
+        context.EndParagraph();
+    }
+}
+
+TEST_F(ParagraphSetUp, NestedSetUpsKeepTheParagraphsTablesUntilTheOutermostEnd)
+{
+    InterfacePtr<IZelUnknown> style(ParagraphStyle());
+    ComposerContext context;
+    context.SetCallFlags(1, 0);
+    context.BeginParagraph(style, nullptr, nullptr, 0, 0);
+    IMojikumiTable* spacing = context.SpacingTable();
+    ASSERT_TRUE(spacing);
+    ASSERT_TRUE(context.KinsokuTable());
+    context.BeginParagraph(style, nullptr, nullptr, 0, 0);
+    EXPECT_EQ(context.Nesting(), 2);
+    context.EndParagraph();
+    EXPECT_EQ(context.Nesting(), 1);
+    EXPECT_TRUE(context.SpacingTable()) << "an inner end keeps the caches";
+    context.EndParagraph();
+    EXPECT_EQ(context.Nesting(), 0);
+    EXPECT_EQ(context.SpacingTable(), nullptr) << "the outermost end lets them go";
+    context.EndParagraph(); // one end too many does nothing
+    EXPECT_EQ(context.Nesting(), 0);
+
+    // A paragraph without CJK settings, or composed by a Roman composer, has
+    // no tables.
+    context.BeginParagraph(nullptr, nullptr, nullptr, 0, 0);
+    EXPECT_EQ(context.SpacingTable(), nullptr);
+    EXPECT_EQ(context.Alignment(), 0);
+    context.EndParagraph();
+}
+
+TEST(HyphenationModes, TheAttributesModeMapsToTheComposersAndFiveActsAsThree)
+{
+    const int32_t kCases[][2] = {{0, 0}, {1, 1}, {2, 7}, {3, 15}, {5, 15}, {-1, 15}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c[0]);
+        EXPECT_EQ(ComposerContext::HyphenationModeFor(c[0]), c[1]);
+    }
+}
+
+TEST(EffectiveAlignment, TilesOfALineAlignByKindIndexAndTheJoinPreference)
+{
+    struct Case {
+        int16_t join;
+        int32_t count, index, kind, expected;
+    };
+    const Case kCases[] = {
+        {1, 1, 0, 1, 1}, {0, 1, 0, 2, 2},                                   // one tile keeps the kind
+        {1, 3, 0, 0, 3}, {1, 3, 2, 0, 0},                                   // left: justified but the last
+        {1, 3, 0, 1, 2}, {1, 3, 1, 1, 3}, {1, 3, 2, 1, 0},                  // centre
+        {1, 3, 0, 2, 2}, {1, 3, 1, 2, 3},                                   // right
+        {1, 3, 1, 3, 3}, {1, 2, 0, 4, 4},                                   // others unchanged
+        {0, 3, 0, 1, 2}, {0, 3, 1, 1, 1}, {0, 3, 2, 1, 0}, {0, 3, 1, 0, 0}, // no join: centre only
+    };
+    ComposerContext context;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.join << " " << c.count << " " << c.index << " " << c.kind);
+        context.SetJoinShortLines(c.join);
+        EXPECT_EQ(context.EffectiveAlignment(c.count, c.index, c.kind), c.expected);
+    }
+}
+
+TEST_F(ParagraphSetUp, PerClassObjectsAreAskedForOnce)
+{
+    ComposerContext context;
+    EXPECT_EQ(context.KerningMethod(kInvalidClass), nullptr);
+    EXPECT_EQ(context.KerningMethod(ClassID(0x7ffe0)), nullptr) << "no such class";
+    EXPECT_EQ(context.CompositionObject(ClassID(0x7ffe0)), nullptr) << "no provider of the service";
+    EXPECT_EQ(context.MarginObject(ClassID(0x7ffe0)), nullptr);
+    const std::string error = m_host.Model().LastError();
+    EXPECT_EQ(context.KerningMethod(ClassID(0x7ffe0)), nullptr);
+    EXPECT_EQ(m_host.Model().LastError(), error) << "a class that makes none is not asked again";
+}
+
+} // namespace
+} // namespace linwright::test
