@@ -234,7 +234,7 @@ TEST_F(TableCommands, DeleteGivesTextStylesAndDefaultsTheReplacement)
     paragraphs->ApplyOverrides(4, 4, uses);
     InterfacePtr<ITextAttributes>(db, workspace, ITextAttributes::kDefaultIID)->ApplyAttributes(uses);
     db->EndTransaction();
-    const UID body = InterfacePtr<IStyleNameTable>(db, workspace, IStyleNameTable::kDefaultIID)->FindByName("Body");
+    const UID body = InterfacePtr<IStyleNameTable>(db, workspace, IStyleNameTable::kDefaultIID)->FindEntryByName("Body");
     auto styleUses = [&] { return AttributeIn(InterfacePtr<ITextAttributes>(db, body, ITextAttributes::kDefaultIID)->GetList(), kKinsokuAttrBoss); };
     auto defaultUses = [&] { return AttributeIn(InterfacePtr<ITextAttributes>(db, workspace, ITextAttributes::kDefaultIID)->GetList(), kKinsokuAttrBoss); };
     auto textUses = [&](int32_t at) { return AttributeIn(paragraphs->GetOverrides(at), kKinsokuAttrBoss); };
