@@ -1,0 +1,121 @@
+// The create command in a document of a host with the module loaded: a new
+// font starts from the list's template (or the font it names), a name the
+// list has already changes nothing, and undo and redo take the whole font
+// out and put it back.
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/ICompositeFonts.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace mosaicor::test {
+namespace {
+
+class CreateCommand : public ::testing::Test {
+protected:
+    CreateCommand()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        const host::LoadResult r = m_host.LoadPlugIn(MOSAICOR_MODULE);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(m_host.StartUp(), "");
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef document;
+        EXPECT_TRUE(handler && handler->New(&document) == 0);
+        m_db = document.GetDataBase();
+        m_workspace = InterfacePtr<IDocument>(m_db, m_db->GetRootUID(), IDocument::kDefaultIID)->GetDocWorkSpace();
+    }
+    ~CreateCommand() override
+    {
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    InterfacePtr<ICompositeFontList> List() { return {m_db, m_workspace, ICompositeFontList::kDefaultIID}; }
+    // Runs the create command for the name; based on: kInvalidUID for the
+    // list's default. The command's error code.
+    int32_t Create(const char* name, UID basedOn = kInvalidUID)
+    {
+        Utils<ICmdUtils> cmds;
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(kCreateCompositeFontCmdBoss));
+        InterfacePtr<ICompositeFontData> description(cmd, ICompositeFontData::kDefaultIID);
+        if (!cmd || !description)
+            return -1;
+        description->SetName(ZelString(name));
+        description->SetBasedOnUID(basedOn);
+        cmd->SetItemList(UIDList(m_db, {m_workspace}));
+        return cmds->ProcessCommand(cmd);
+    }
+    InterfacePtr<ICompositeFontData> Font(const char* name)
+    {
+        return {m_db, List()->FindEntryByName(ZelString(name)), ICompositeFontData::kDefaultIID};
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    IDataBase* m_db = nullptr;
+    UID m_workspace = kInvalidUID;
+};
+
+TEST_F(CreateCommand, ANewFontStartsFromTheTemplate)
+{
+    ASSERT_EQ(Create("Mine"), 0);
+    auto font = Font("Mine");
+    ASSERT_TRUE(font);
+    auto list = List();
+    EXPECT_EQ(font->GetBasedOnUID(), list->GetDefaultStyleUID());
+    InterfacePtr<ICompositeFontData> root(m_db, list->GetRootStyleUID(), ICompositeFontData::kDefaultIID);
+    ASSERT_EQ(font->CountComponents(), root->CountComponents());
+    EXPECT_EQ(font->CountComponents(), 6);
+    for (int32_t i = 0; i < font->CountComponents(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(font->GetComponentUID(i), root->GetComponentUID(i)) << "components of its own";
+        InterfacePtr<ICompositeFontComponent> a(font->QueryComponent(i)), b(root->QueryComponent(i));
+        EXPECT_EQ(a->GetRanges(), b->GetRanges());
+        EXPECT_EQ(a->GetName(), b->GetName());
+    }
+    EXPECT_EQ(font->GetFlagA(), 0);
+
+    // Based on another font: that font's components.
+    InterfacePtr<ICompositeFontComponent>(font->QueryComponent(2))->SetSize(77);
+    ASSERT_EQ(Create("Second", ::GetUID(font.get())), 0);
+    auto second = Font("Second");
+    EXPECT_EQ(second->GetBasedOnUID(), ::GetUID(font.get()));
+    EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(second->QueryComponent(2))->GetSize(), 77);
+}
+
+TEST_F(CreateCommand, ATakenNameChangesNothingAndUndoTakesTheFontOut)
+{
+    ASSERT_EQ(Create("Mine"), 0);
+    auto list = List();
+    const int32_t count = list->GetNumStyles();
+    const int32_t objects = m_db->CountUIDs();
+    ASSERT_EQ(Create("Mine"), 0);
+    EXPECT_EQ(list->GetNumStyles(), count);
+    EXPECT_EQ(m_db->CountUIDs(), objects) << "the description's components are gone too";
+
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(Create("Other"), 0);
+    EXPECT_EQ(list->GetNumStyles(), count + 1);
+    ASSERT_EQ(cmds->Undo(), 0);
+    list = List();
+    EXPECT_EQ(list->GetNumStyles(), count);
+    EXPECT_EQ(list->FindEntryByName(ZelString("Other")), kInvalidUID);
+    EXPECT_EQ(m_db->CountUIDs(), objects) << "no component left behind";
+    ASSERT_EQ(cmds->Redo(), 0);
+    list = List();
+    auto other = Font("Other");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->CountComponents(), 6);
+}
+
+} // namespace
+} // namespace mosaicor::test
