@@ -8,6 +8,7 @@
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/ICompositeFonts.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Win32/TempFolder.h"
@@ -115,6 +116,65 @@ TEST_F(CreateCommand, ATakenNameChangesNothingAndUndoTakesTheFontOut)
     auto other = Font("Other");
     ASSERT_TRUE(other);
     EXPECT_EQ(other->CountComponents(), 6);
+}
+
+} // namespace
+} // namespace mosaicor::test
+
+namespace mosaicor::test {
+namespace {
+
+// The host's load command (0xc90a), as a book's synchronisation runs it:
+// the fonts of a saved document that the workspace lacks are made there,
+// each family found by name in the workspace's own list, in one step.
+TEST_F(CreateCommand, LoadingFromADocumentMakesTheFontsItLacks)
+{
+    ASSERT_EQ(Create("Shared"), 0);
+    ASSERT_EQ(Create("Only There"), 0);
+    {
+        auto font = Font("Only There");
+        InterfacePtr<ICompositeFontComponent> c(font->QueryComponent(4));
+        InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+        c->SetFontUID(families->GetFontFamilyUID(ZelString("Source Only Sans"), 1));
+        c->SetSize(80);
+    }
+    const SysFile file(m_folder.Path() + "/Source.vdoc");
+    ASSERT_TRUE(m_db->SaveAs(file));
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    ASSERT_EQ(handler->Close(UIDRef(m_db, m_db->GetRootUID()), IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
+
+    UIDRef target;
+    ASSERT_EQ(handler->New(&target), 0);
+    m_db = target.GetDataBase();
+    m_workspace = InterfacePtr<IDocument>(target, IDocument::kDefaultIID)->GetDocWorkSpace();
+    ASSERT_EQ(Create("Shared"), 0);
+    InterfacePtr<ICompositeFontComponent>(Font("Shared")->QueryComponent(0))->SetSize(90);
+    const int32_t before = List()->GetNumStyles();
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> load(cmds->CreateCommand(ClassID(0xc90a)));
+    ASSERT_TRUE(load);
+    InterfacePtr<ISysFileData>(load, ISysFileData::kDefaultIID)->Set(file);
+    InterfacePtr<IIntData>(load, IIntData::kDefaultIID)->Set(7);
+    InterfacePtr<IUIDData>(load, IUIDData::kDefaultIID)->Set(UIDRef(m_db, m_workspace));
+    load->SetItemList(UIDList(m_db, {m_workspace}));
+    ASSERT_EQ(cmds->ProcessCommand(load), 0);
+
+    auto list = List();
+    EXPECT_EQ(list->GetNumStyles(), before + 1) << "only the name it lacked";
+    EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(Font("Shared")->QueryComponent(0))->GetSize(), 90) << "its own kept";
+    auto loaded = Font("Only There");
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->CountComponents(), 6);
+    InterfacePtr<ICompositeFontComponent> roman(loaded->QueryComponent(4));
+    EXPECT_EQ(roman->GetSize(), 80);
+    InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+    EXPECT_EQ(roman->GetFontUID(), families->GetFontFamilyUID(ZelString("Source Only Sans"), 0))
+        << "the family is the target's own";
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1) << "one undo step";
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(List()->GetNumStyles(), before);
 }
 
 } // namespace

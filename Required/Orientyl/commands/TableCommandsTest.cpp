@@ -510,7 +510,7 @@ TEST_F(TableCommands, SyncCopiesNewTablesOverwritesUserTablesAndNeverBuiltIns)
          {"強い禁則", "X", "弱い禁則"}, nullptr}, // the source's built-in has a name new here
         {"tsume", kTsumeSyncBoss, kNothing, ITsumeTableList::kDefaultIID, {"約物半角", "なし", "T"}, nullptr},
         {"mojikumi", kMojikumiSyncBoss, kNothing, IMojikumiTableList::kDefaultIID, {}, nullptr},
-        {"no composite-font load command: nothing", kCompositeFontSyncBoss, kNothing, IKinsokuTableList::kDefaultIID,
+        {"no composite-font lists (that plug-in not loaded): nothing", kCompositeFontSyncBoss, kNothing, IKinsokuTableList::kDefaultIID,
          {"強い禁則", "弱い禁則"}, nullptr},
     };
     for (const auto& c : kCases) {
