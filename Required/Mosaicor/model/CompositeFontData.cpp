@@ -14,6 +14,7 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 #include "Required/Mosaicor/MosaicorIDs.h"
+#include "Required/Mosaicor/model/CompositeFontFile.h"
 #include "Required/Mosaicor/model/FontNames.h"
 
 #include <algorithm>
@@ -352,9 +353,17 @@ public:
     }
     int32_t ReadWriteFontFile(IZelStream* s) override
     {
-        // The font-file container is not built here yet: nothing is read or
-        // written, and the caller hears a failure, never a success.
-        return s ? kCompositeFontEndOfDataError : 1;
+        if (!s || !s->IsReading())
+            return mosaicor::ReadWriteFontFile(*this, s);
+        // What the file gives lands in one transaction of the components'
+        // database (the session's when the font has none yet).
+        IDataBase* db = ComponentsDataBase();
+        if (db)
+            db->BeginTransaction("Read composite-font file");
+        const int32_t result = mosaicor::ReadWriteFontFile(*this, s);
+        if (db)
+            db->EndTransaction();
+        return result;
     }
     IZelUnknown* GetContext() override { return m_context; }
     void SetContext(IZelUnknown* context) override { m_context = context; }
