@@ -178,7 +178,8 @@ public:
     }
     void CopyComponentsFrom(ICompositeFontData* source) override
     {
-        if (!source)
+        // From itself: its components would be gone before they are read.
+        if (!source || source == this)
             return;
         const int32_t count = source->CountComponents();
         DeleteAllComponents();

@@ -379,11 +379,16 @@ int32_t ReadResource(ICompositeFontData& font, Lines& lines)
         const int32_t script = FamilyScript(families, base->GetFontUID());
         base->AddIdentityRange(0x0000, 0xffff, script < 0 ? 1 : script);
     }
+    // A line read after "usefont" that opens no range block is examined
+    // like any other.
+    bool pending = false;
     for (int32_t count = 0;; ++count) {
         if (count >= kMaxResourceLines)
             return kCompositeFontEndOfDataError;
-        if (int32_t e = lines.Read(line))
-            return e;
+        if (!pending)
+            if (int32_t e = lines.Read(line))
+                return e;
+        pending = false;
         if (Contains(line, "%%BeginResource: Font") || Contains(line, "%%BeginResource: font")) {
             if (line.size() > 22)
                 font.SetName(ZelString(line.substr(22)));
@@ -406,8 +411,10 @@ int32_t ReadResource(ICompositeFontData& font, Lines& lines)
             if (int32_t e = lines.Read(line))
                 return e;
             const bool chars = Contains(line, " beginbfchar");
-            if (!chars && !Contains(line, " beginbfrange"))
+            if (!chars && !Contains(line, " beginbfrange")) {
+                pending = true;
                 continue;
+            }
             const std::optional<int32_t> entries = LeadingIndex(line);
             if (!entries || *entries > kMaxRangeLines)
                 return kCompositeFontEndOfDataError;

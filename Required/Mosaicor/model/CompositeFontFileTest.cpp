@@ -10,10 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace mosaicor::test {
 namespace {
@@ -269,6 +276,97 @@ TEST_F(FontFiles, DamagedFilesAreRefusedWithTheirCodes)
     const std::string data = "%!PS-Adobe-3.0 Resource-Font\r\n%QVOResourceSubCategory: RearrangedFont\r\n"
                              "%%+ Font NoSuchFace\r\n";
     EXPECT_EQ(ReadFontFile(*Empty(), std::vector<uint8_t>(data.begin(), data.end())), kCompositeFontNoSuchFontError);
+}
+
+TEST_F(FontFiles, AUseFontWithoutRangesEndsAtItsNextLine)
+{
+    ASSERT_TRUE(gTestFontHome.Ok());
+    auto probe = MakeFont("P", false);
+    AddClass(probe.get(), "Kanji");
+    const std::string cjk = probe->GetComponentFontName(0, 0).GetPlatformString();
+    const std::string text = "%!PS-Adobe-3.0 Resource-Font\r\n%QVOResourceSubCategory: RearrangedFont\r\n"
+                             "%%+ Font " + cjk + "\r\n%%+ Font " + cjk + "\r\n%%IncludeResource: ProcSet CIDInit\r\n"
+                             "1 usefont\r\nendrearrangedfont\r\nend\r\n";
+    auto font = Empty();
+    EXPECT_EQ(ReadFontFile(*font, std::vector<uint8_t>(text.begin(), text.end())), 0)
+        << "the line after usefont is still looked at";
+    EXPECT_EQ(font->CountComponents(), 2);
+}
+
+} // namespace
+} // namespace mosaicor::test
+
+namespace mosaicor::test {
+namespace {
+
+// Ghostscript's output for the resource under the recording prologue (it
+// builds no font, it prints what the resource asks for).
+std::string RunGhostscript(const std::string& folder, const std::string& resource)
+{
+    const std::string path = folder + "/resource.ps";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(resource.data(), 1, resource.size(), f);
+        std::fclose(f);
+    }
+    int out[2];
+    if (pipe(out) != 0)
+        return "no pipe";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string prologue = std::string(MOSAICOR_TESTDATA) + "/RecordRearrangedFont.ps";
+    const char* argv[] = {GHOSTSCRIPT_EXECUTABLE, "-q", "-dNODISPLAY", "-dBATCH", "-dNOPAUSE", "-dSAFER",
+                          prologue.c_str(), path.c_str(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        text.append(buf, size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned == 0)
+        waitpid(pid, &status, 0);
+    return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "failed: " + text;
+}
+
+TEST_F(FontFiles, GhostscriptReadsTheNamesMatricesAndRangesOfTheFont)
+{
+    ASSERT_TRUE(gTestFontHome.Ok());
+    auto font = MakeFont("Seven");
+    AddClass(font.get(), "Greek");
+    InterfacePtr<ICompositeFontComponent> greek(font->QueryComponent(6));
+    greek->SetFontUID(Family("Ryumin"));
+    greek->SetStyleName(ZelString("Light"));
+    greek->SetSize(120);
+    greek->SetHorizontalScale(90);
+    greek->SetBaseline(5);
+    greek->AddIdentityRange(0x3b1, 0x3c9, 0);
+    InterfacePtr<ICompositeFontComponent>(font->QueryComponent(4))->SetVerticalScale(80);
+    std::vector<uint8_t> file;
+    ASSERT_EQ(WriteFontFile(*font, file), 0);
+    const std::string resource(file.begin() + 98, file.begin() + 98 + long(BE32(file, 84)));
+
+    std::string expected = "F " + font->GetPostScriptName().GetPlatformString() + "\n";
+    for (int32_t i = 0; i < font->CountComponents(); ++i)
+        expected += "C " + std::to_string(i) + " " + font->GetComponentFontName(i, 1).GetPlatformString() + "\n";
+    for (int32_t i = 1; i < font->CountComponents(); ++i) {
+        InterfacePtr<ICompositeFontComponent> c(font->QueryComponent(i));
+        const double s = c->GetSize() * 0.01;
+        expected += "M " + std::to_string(i) + " " + ZelString::AsNumber(c->GetHorizontalScale() * s * 0.01).GetPlatformString() +
+                    " 0 0 " + ZelString::AsNumber(c->GetVerticalScale() * s * 0.01).GetPlatformString() + " 0 " +
+                    ZelString::AsNumber(c->GetBaseline() * 0.01).GetPlatformString() + "\n";
+        for (const CompositeFontRange& r : c->GetRanges()) {
+            char line[64];
+            std::snprintf(line, sizeof line, "R %d %X %X %X\n", int(i), r.first, r.last, r.target);
+            expected += line;
+        }
+    }
+    EXPECT_EQ(RunGhostscript(m_folder.Path(), resource), expected);
 }
 
 } // namespace

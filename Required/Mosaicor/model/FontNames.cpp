@@ -8,7 +8,9 @@
 #include "PluginFrame/PlugIn.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace mosaicor {
@@ -19,31 +21,67 @@ namespace {
 constexpr std::string_view kCMapSuffixes[] = {"", "-83pv-RKSJ-H", "-90ms-RKSJ-H", "-90msp-RKSJ-H", "-90pv-RKSJ-H",
                                               "-UniJIS-UCS2-H"};
 
-// Faces a collection file may hold that are looked at for one family.
+// Faces a collection file may hold that are looked at.
 constexpr int kMaxFacesPerFile = 64;
+
+struct FileFace {
+    std::string family, style, postScript;
+};
+
+// What has been read of the installed fonts stays read for as long as the
+// font manager's list of them does not change: each file's faces (opened
+// once) and, once asked for, the index of every installed face by its
+// PostScript name. Host thread only, as everything of the plug-in.
+struct FaceNameCache {
+    int32_t generation = -1;
+    std::map<std::string, std::vector<FileFace>> files;
+    bool indexed = false;
+    std::unordered_map<std::string, InstalledFace> byPostScriptName;
+};
+
+FaceNameCache& Cache(IFontMgr& fonts)
+{
+    static FaceNameCache cache;
+    const int32_t generation = fonts.GetFontListState(0);
+    if (cache.generation != generation)
+        cache = FaceNameCache{generation, {}, false, {}};
+    return cache;
+}
+
+const std::vector<FileFace>& FacesOfFile(FaceNameCache& cache, const std::string& file)
+{
+    auto [at, added] = cache.files.try_emplace(file);
+    if (!added)
+        return at->second;
+    std::string error;
+    for (int index = 0; index < kMaxFacesPerFile; ++index) {
+        const std::unique_ptr<fontrel::Face> face = fontrel::Face::Open(file, index, &error);
+        if (!face)
+            break;
+        at->second.push_back({face->FamilyName(), face->StyleName(), face->PostScriptName()});
+    }
+    return at->second;
+}
 
 // The PostScript name of the family's face in the file: a collection holds
 // several families, so the face is picked by its names; a file whose faces
 // name the family otherwise (a single face) gives its first face's.
-std::string PostScriptNameOfFile(const ZelString& file, const ZelString& family, const ZelString& style)
+std::string PostScriptNameOfFile(FaceNameCache& cache, const ZelString& file, const ZelString& family,
+                                 const ZelString& style)
 {
     if (file.IsEmpty())
         return {};
-    std::string error, first, ofFamily;
-    for (int index = 0; index < kMaxFacesPerFile; ++index) {
-        const std::unique_ptr<fontrel::Face> face = fontrel::Face::Open(file.GetPlatformString(), index, &error);
-        if (!face)
-            break;
-        if (index == 0)
-            first = face->PostScriptName();
-        if (face->FamilyName() != family.GetPlatformString())
+    const std::vector<FileFace>& faces = FacesOfFile(cache, file.GetPlatformString());
+    const std::string* ofFamily = nullptr;
+    for (const FileFace& f : faces) {
+        if (f.family != family.GetPlatformString())
             continue;
-        if (face->StyleName() == style.GetPlatformString())
-            return face->PostScriptName();
-        if (ofFamily.empty())
-            ofFamily = face->PostScriptName();
+        if (f.style == style.GetPlatformString())
+            return f.postScript;
+        if (!ofFamily)
+            ofFamily = &f.postScript;
     }
-    return !ofFamily.empty() ? ofFamily : first;
+    return ofFamily ? *ofFamily : faces.empty() ? std::string() : faces.front().postScript;
 }
 
 } // namespace
@@ -87,7 +125,7 @@ ZelString FacePostScriptName(IDataBase* db, UID family, const ZelString& style)
     if (!f || !fonts)
         return {};
     const ZelString name = f->GetFamilyName();
-    return ZelString(PostScriptNameOfFile(fonts->GetFontFile(name, style), name, style));
+    return ZelString(PostScriptNameOfFile(Cache(*fonts), fonts->GetFontFile(name, style), name, style));
 }
 
 int32_t FamilyScript(IDataBase* db, UID family)
@@ -112,18 +150,28 @@ bool FindFaceByPostScriptName(std::string_view name, InstalledFace* face)
     InterfacePtr<IFontMgr> fonts(gPlugInHost, IFontMgr::kDefaultIID);
     if (!fonts || name.empty())
         return false;
-    for (const ZelString& family : fonts->GetFamilyNames())
-        for (const ZelString& style : fonts->GetStyleNames(family)) {
-            const std::string p = PostScriptNameOfFile(fonts->GetFontFile(family, style), family, style);
-            if (p.empty())
-                continue;
-            for (const std::string_view suffix : kCMapSuffixes)
-                if (name.size() == p.size() + suffix.size() && name.starts_with(p) && name.ends_with(suffix)) {
-                    if (face)
-                        *face = {family, style};
-                    return true;
-                }
+    FaceNameCache& cache = Cache(*fonts);
+    if (!cache.indexed) {
+        // Family by family in the manager's order: the first face of a name
+        // wins.
+        for (const ZelString& family : fonts->GetFamilyNames())
+            for (const ZelString& style : fonts->GetStyleNames(family)) {
+                const std::string p = PostScriptNameOfFile(cache, fonts->GetFontFile(family, style), family, style);
+                if (!p.empty())
+                    cache.byPostScriptName.try_emplace(p, InstalledFace{family, style});
+            }
+        cache.indexed = true;
+    }
+    for (const std::string_view suffix : kCMapSuffixes) {
+        if (name.size() < suffix.size() || !name.ends_with(suffix))
+            continue;
+        const auto at = cache.byPostScriptName.find(std::string(name.substr(0, name.size() - suffix.size())));
+        if (at != cache.byPostScriptName.end()) {
+            if (face)
+                *face = at->second;
+            return true;
         }
+    }
     return false;
 }
 
