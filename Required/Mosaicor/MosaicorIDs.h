@@ -14,6 +14,8 @@ constexpr ImplementationID kCompositeFontWorkspaceResponderImpl{0xcb0f};
 
 // The editing commands' implementations.
 constexpr ImplementationID kCreateCompositeFontCmdImpl{0xcb40};
+constexpr ImplementationID kEditCompositeFontCmdImpl{0xcb41};
+constexpr ImplementationID kDeleteCompositeFontCmdImpl{0xcb42};
 
 // The change protocol of the composite-font commands: ICompositeFontData's IID.
 constexpr uint32_t kCompositeFontProtocol = 0xcb01;

@@ -1,7 +1,7 @@
-// The create command in a document of a host with the module loaded: a new
+// The editing commands in a document of a host with the module loaded: a new
 // font starts from the list's template (or the font it names), a name the
-// list has already changes nothing, and undo and redo take the whole font
-// out and put it back.
+// list has already changes nothing, an edit renames and replaces the
+// components, a delete frees the fonts based on it; undo and redo of each.
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -16,13 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace mosaicor::test {
 namespace {
 
-class CreateCommand : public ::testing::Test {
+class EditingCommands : public ::testing::Test {
 protected:
-    CreateCommand()
+    EditingCommands()
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         EXPECT_EQ(host::RegisterHostParts(m_host), "");
@@ -35,7 +36,7 @@ protected:
         m_db = document.GetDataBase();
         m_workspace = InterfacePtr<IDocument>(m_db, m_db->GetRootUID(), IDocument::kDefaultIID)->GetDocWorkSpace();
     }
-    ~CreateCommand() override
+    ~EditingCommands() override
     {
         m_host.ShutDown();
         unsetenv("VELTRANE_WORKSPACE");
@@ -66,7 +67,7 @@ protected:
     UID m_workspace = kInvalidUID;
 };
 
-TEST_F(CreateCommand, ANewFontStartsFromTheTemplate)
+TEST_F(EditingCommands, ANewFontStartsFromTheTemplate)
 {
     ASSERT_EQ(Create("Mine"), 0);
     auto font = Font("Mine");
@@ -93,7 +94,7 @@ TEST_F(CreateCommand, ANewFontStartsFromTheTemplate)
     EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(second->QueryComponent(2))->GetSize(), 77);
 }
 
-TEST_F(CreateCommand, ATakenNameChangesNothingAndUndoTakesTheFontOut)
+TEST_F(EditingCommands, ATakenNameChangesNothingAndUndoTakesTheFontOut)
 {
     ASSERT_EQ(Create("Mine"), 0);
     auto list = List();
@@ -127,7 +128,7 @@ namespace {
 // The host's load command (0xc90a), as a book's synchronisation runs it:
 // the fonts of a saved document that the workspace lacks are made there,
 // each family found by name in the workspace's own list, in one step.
-TEST_F(CreateCommand, LoadingFromADocumentMakesTheFontsItLacks)
+TEST_F(EditingCommands, LoadingFromADocumentMakesTheFontsItLacks)
 {
     ASSERT_EQ(Create("Shared"), 0);
     ASSERT_EQ(Create("Only There"), 0);
@@ -175,6 +176,79 @@ TEST_F(CreateCommand, LoadingFromADocumentMakesTheFontsItLacks)
     EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1) << "one undo step";
     ASSERT_EQ(cmds->Undo(), 0);
     EXPECT_EQ(List()->GetNumStyles(), before);
+}
+
+} // namespace
+} // namespace mosaicor::test
+
+namespace mosaicor::test {
+namespace {
+
+// Runs a command on the workspace for the font; the command's error code.
+int32_t RunOn(ClassID cls, IDataBase* db, UID workspace, UID font, const std::function<void(ICompositeFontData*)>& describe = {})
+{
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> cmd(cmds->CreateCommand(cls));
+    if (!cmd)
+        return -1;
+    InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(db, font));
+    if (describe)
+        describe(InterfacePtr<ICompositeFontData>(cmd, ICompositeFontData::kDefaultIID).get());
+    cmd->SetItemList(UIDList(db, {workspace}));
+    return cmds->ProcessCommand(cmd);
+}
+
+TEST_F(EditingCommands, DeletingAFontFreesTheFontsBasedOnItAndUndoBindsThemAgain)
+{
+    ASSERT_EQ(Create("Base"), 0);
+    const UID base = List()->FindEntryByName(ZelString("Base"));
+    ASSERT_EQ(Create("Child", base), 0);
+    const UID child = List()->FindEntryByName(ZelString("Child"));
+    const int32_t objects = m_db->CountUIDs();
+    ASSERT_EQ(RunOn(kDeleteCompositeFontCmdBoss, m_db, m_workspace, base), 0);
+    EXPECT_EQ(List()->FindEntryByName(ZelString("Base")), kInvalidUID);
+    EXPECT_FALSE(m_db->IsValidUID(base));
+    EXPECT_EQ(m_db->CountUIDs(), objects - 7) << "the font and its six components";
+    EXPECT_EQ(Font("Child")->GetBasedOnUID(), kInvalidUID);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(List()->FindEntryByName(ZelString("Base")), base);
+    EXPECT_EQ(Font("Child")->GetBasedOnUID(), base);
+    EXPECT_EQ(Font("Base")->CountComponents(), 6);
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    EXPECT_EQ(Font("Child")->GetBasedOnUID(), kInvalidUID);
+    EXPECT_EQ(List()->FindEntryByName(ZelString("Child")), child);
+
+    const UID root = List()->GetRootStyleUID();
+    ASSERT_EQ(RunOn(kDeleteCompositeFontCmdBoss, m_db, m_workspace, root), 0);
+    EXPECT_TRUE(m_db->IsValidUID(root)) << "the root entry stays";
+}
+
+TEST_F(EditingCommands, AnEditRenamesAndReplacesTheComponentsUndoneAndRedone)
+{
+    ASSERT_EQ(Create("Old"), 0);
+    const UID font = List()->FindEntryByName(ZelString("Old"));
+    ASSERT_EQ(RunOn(kEditCompositeFontCmdBoss, m_db, m_workspace, font, [&](ICompositeFontData* d) {
+                  d->SetName(ZelString("New"));
+                  InterfacePtr<ICompositeFontData> old(m_db, font, ICompositeFontData::kDefaultIID);
+                  d->CopyComponentsFrom(old.get());
+                  InterfacePtr<ICompositeFontComponent>(d->QueryComponent(1))->SetSize(70);
+                  InterfacePtr<ICompositeFontComponent>(d->AddNewComponent())->SetName(ZelString("Extra"));
+              }),
+              0);
+    auto check = [&](const char* name, int32_t components, double size) {
+        SCOPED_TRACE(name);
+        auto f = Font(name);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(::GetUID(f.get()), font);
+        EXPECT_EQ(f->CountComponents(), components);
+        EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(f->QueryComponent(1))->GetSize(), size);
+    };
+    check("New", 7, 70);
+    EXPECT_EQ(List()->FindEntryByName(ZelString("Old")), kInvalidUID);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    check("Old", 6, 100);
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    check("New", 7, 70);
 }
 
 } // namespace
