@@ -1,73 +1,206 @@
-// The composite fonts of a workspace, as the composite-font plug-in keeps
-// them: found by name in the workspace's list, made by its create command
-// and filled entry by entry, then announced by its placeholder command. The
-// host declares them so that other plug-ins reach them by ID.
+// Composite fonts, as the composite-font plug-in keeps them: a font made of
+// component fonts, each component covering the character codes of its
+// ranges; every workspace lists its composite fonts in a name table (0xcb04)
+// whose root entry "[No composite font]" is the template of new ones. The
+// SDK declares them so that other plug-ins reach them by ID; slot numbers
+// count from 0 with the three operations of IZelUnknown.
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/WideString.h"
 #include "Platform/Public/ZelString.h"
 
-// The workspace is the item of both commands, IUIDData (0x1004) names the
-// database (the placeholder command: and the new font). The create
-// command's IStringData (0x1007) and ICompositeFontData take the name, its
-// data also the document and the font to start from; the placeholder
-// command's data takes the new font's name, start font and document.
-constexpr ClassID kCreateCompositeFontCmdBoss{0xcb0a};
-constexpr ClassID kCompositeFontPlaceholderCmdBoss{0xcb14};
+#include <array>
+#include <cstdint>
+#include <vector>
 
-// On the workspace.
-class ICompositeFontList : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0xcb04};
-    virtual UID FindByName(const ZelString& name) = 0; // 3: kInvalidUID when none
-    virtual UID GetDefaultFont() = 0;                  // 4
+class IZelStream;
 
-protected:
-    ~ICompositeFontList() = default;
+constexpr ClassID kCompositeFontBoss{0xcb02};
+constexpr ClassID kCompositeFontComponentBoss{0xcb03};
+
+// Editing commands: the workspace (or document) is the item, IUIDData
+// (0x1004) names a composite font; * carries an ICompositeFontData as its
+// description.
+constexpr ClassID kCreateCompositeFontCmdBoss{0xcb0a};          // *
+constexpr ClassID kDeleteCompositeFontCmdBoss{0xcb0b};
+constexpr ClassID kEditCompositeFontCmdBoss{0xcb0c};            // *
+constexpr ClassID kAddCompositeFontToDocumentCmdBoss{0xcb0d};
+constexpr ClassID kCopyCompositeFontCmdBoss{0xcb0e};            // *
+// File commands (no undo; the result is the global error code).
+constexpr ClassID kWriteCompositeFontFileCmdBoss{0xcb14};       // *
+constexpr ClassID kDeleteCompositeFontFileCmdBoss{0xcb15};
+constexpr ClassID kCompositeFontPlaceholderCmdBoss{0xcb16};
+constexpr ClassID kReadCompositeFontFileCmdBoss{0xcb17};        // *
+constexpr ClassID kReplaceCompositeFontCmdBoss{0xcb18};
+constexpr ClassID kLoadCompositeFontFileCmdBoss{0xcb19};        // *
+constexpr ClassID kRegisterDocumentCompositeFontsCmdBoss{0xcb1a};
+constexpr ClassID kPurgeCompositeFontFilesCmdBoss{0xcb1b};
+constexpr ClassID kCompositeFontWarningCmdBoss{0xcb2a};
+
+// Results of the font-file reader and writer and of the name lookups.
+enum : int32_t {
+    kCompositeFontLiteralMismatchError = 0xcb01, // a fixed line of the resource differs
+    kCompositeFontEndOfDataError = 0xcb02,       // the data end early, or a count or offset lies outside them
+    kCompositeFontNoComponentFontError = 0xcb03, // a component has no PostScript font name
+    kCompositeFontNoResourceTableError = 0xcb04, // a container without its "CID " table
+    kCompositeFontNoSuchFontError = 0xcb05,      // no installed face has that PostScript name
 };
 
-// One entry of a composite font: the font of a character class, or of a
-// custom set with its own name and characters.
-class ICompositeFontEntry : public IZelUnknown {
+// One code range of a component: codes first..last (inclusive) map to
+// target + (code - first), 16-bit. flag: 1 CJK classes, -1 roman classes,
+// 0 codes of a user-defined class that map to themselves.
+struct CompositeFontRange {
+    uint16_t first = 0;
+    uint16_t last = 0;
+    uint16_t target = 0;
+    int32_t flag = 0;
+    bool operator==(const CompositeFontRange&) const = default;
+};
+
+using CompositeFontSwitches = std::array<int16_t, 4>;
+
+// One component of a composite font (class 0xcb03), in the font's database.
+class ICompositeFontComponent : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0xcb02};
-    virtual void SetFontFamily(UID family) = 0;                   // 3
-    virtual void SetStyleName(const ZelString& style) = 0;        // 4
-    virtual void SetSize(double percent) = 0;                     // 5
-    virtual void SetBaselineShift(double shift) = 0;              // 6
-    virtual void SetHorizontalScale(double percent) = 0;          // 7
-    virtual void SetVerticalScale(double percent) = 0;            // 8
-    virtual void Commit() = 0;                                    // 9: the values set become the entry's
-    virtual void SetName(const ZelString& name) = 0;              // 10: custom entries
-    virtual void AddRange(int32_t first, int32_t last, int32_t step) = 0; // 11: custom entries' characters
+    virtual void ClearRanges() = 0;                                            // 3
+    // 4: the session's default family and face, size, baseline and scales
+    // 100/0/100/100, primary, no ranges, switches off.
+    virtual void ResetToDefaults() = 0;
+    virtual void SetName(const ZelString& name, bool16 translate) = 0;         // 5
+    virtual void SetName(const ZelString& name) = 0;                           // 6: the argument's translation mark kept
+    virtual const ZelString& GetName() = 0;                                    // 7
+    virtual void SetFontUID(UID family) = 0;                                   // 8: a font family (0x3e03) of the database
+    virtual UID GetFontUID() = 0;                                              // 9
+    virtual void SetStyleName(const ZelString& style) = 0;                     // 10
+    virtual const ZelString& GetStyleName() = 0;                               // 11
+    virtual void SetSize(double percent) = 0;                                  // 12: of the composite font's size
+    virtual double GetSize() = 0;                                              // 13
+    virtual void SetBaseline(double percent) = 0;                              // 14: of the em
+    virtual double GetBaseline() = 0;                                          // 15
+    virtual void SetHorizontalScale(double percent) = 0;                       // 16
+    virtual double GetHorizontalScale() = 0;                                   // 17
+    virtual void SetVerticalScale(double percent) = 0;                         // 18
+    virtual double GetVerticalScale() = 0;                                     // 19
+    virtual void SetPrimary(int16_t primary) = 0;                              // 20
+    virtual int16_t GetPrimary() = 0;                                          // 21
+    virtual void SetRanges(const std::vector<CompositeFontRange>& ranges) = 0; // 22
+    virtual std::vector<CompositeFontRange> GetRanges() = 0;                   // 23
+    // 24: the ranges as a font file writes them (targets through the
+    // component's own composite font, when it is one); context: whose
+    // database finds the family, null the front document's.
+    virtual std::vector<CompositeFontRange> GetResolvedRanges(IZelUnknown* context) = 0;
+    virtual void ConvertLegacyRanges() = 0;                                    // 25: Shift-JIS ranges to Unicode
+    // 26: merges the range in; no code of the others is lost (the new range
+    // takes its span, the neighbours keep the rest) and the list stays
+    // sorted without overlaps.
+    virtual void AddRange(uint16_t first, uint16_t last, uint16_t target, int32_t flag) = 0;
+    virtual void AddRangeRecord(uint16_t first, uint16_t last, uint16_t target, int32_t flag) = 0; // 27: as 26
+    virtual void AddIdentityRange(uint16_t first, uint16_t last, int32_t flag) = 0;                // 28: target = first
+    virtual void AddIdentityRangeRecord(uint16_t first, uint16_t last, int32_t flag) = 0;          // 29
+    virtual WideString GetCoveredCharactersWide() = 0;                         // 30: every target code but 0
+    virtual ZelString GetCoveredCharacters() = 0;                              // 31: the same, UTF-8
+    // 32: the ranges become the text's characters (a user-defined class);
+    // flag: the text's script.
+    virtual void SetCoveredCharacters(const ZelString& text) = 0;
+    // 33: the first range holding code gives *target; kFalse (and *target
+    // untouched) when none does.
+    virtual bool16 MapCode(int32_t code, int32_t* target) = 0;
+    // 34: code in bits 0-15, the wanted flag in 16-23 (a signed byte; a
+    // range's -1 reads as 0), a byte kept in 24-31.
+    virtual bool16 MapCodeWithFlag(int32_t value, int32_t* result) = 0;
+    virtual bool16 AcceptsFlag(int32_t flag) = 0;                              // 35
+    virtual void CopyFrom(ICompositeFontComponent* other) = 0;                 // 36
+    virtual void ReadWrite(IZelStream* s, ImplementationID impl) = 0;          // 37
+    virtual void ClearSwitches() = 0;                                          // 38
+    virtual CompositeFontSwitches GetSwitches() = 0;                           // 39
+    virtual bool16 IsFirstSwitchOn() = 0;                                      // 40
+    virtual void SetSwitches(int16_t on) = 0;                                  // 41: all four = (on == 1)
 
 protected:
-    ~ICompositeFontEntry() = default;
+    ~ICompositeFontComponent() = default;
 };
 
-// On a composite font and on the composite-font commands.
+// A composite font (class 0xcb02) of a workspace's database, and the
+// description that the composite-font commands carry.
 class ICompositeFontData : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0xcb01};
-    virtual void SetName(const ZelString& name) = 0;      // 3
-    virtual ZelString GetName() = 0;                      // 4
-    virtual void SetBaseFont(UID font) = 0;               // 5: the font it starts from
-    virtual UID GetBaseFont() = 0;                        // 6
-    virtual void SetDocument(const UIDRef& document) = 0; // 7
-    virtual UIDRef GetDocument() = 0;                     // 8
-    virtual void ClearClasses() = 0;                      // 9
-    // 10: the entry of a standard class, index 0 to 5 (kanji, kana,
-    // full-width punctuation, full-width symbols, half-width symbols,
-    // half-width numbers), one reference; null outside.
-    virtual ICompositeFontEntry* QueryStandardEntry(int32_t index) = 0;
-    // 11: a new custom entry after the others, one reference.
-    virtual ICompositeFontEntry* AddCustomEntry() = 0;
-    // 12: the entry at an index (standard ones first), one reference; null
-    // outside.
-    virtual ICompositeFontEntry* QueryClassData(int32_t index) = 0;
-    virtual int32_t CountClasses() = 0;                   // 13
+    virtual UID GetBasedOnUID() = 0;                                           // 3
+    virtual ZelString GetFamilyPostScriptName() = 0;                           // 4: "QTC-" and the name's codes in hex
+    virtual const ZelString& GetName() = 0;                                    // 5
+    virtual void SetBasedOnUID(UID font) = 0;                                  // 6
+    virtual void SetName(const ZelString& name) = 0;                           // 7
+    virtual const ZelString& GetStyleName() = 0;                               // 8
+    virtual void SetStyleName(const ZelString& style) = 0;                     // 9
+    // 10: the stored PostScript name, else one formed from name and style
+    // ("QTC-" forms); empty for an empty name.
+    virtual ZelString GetPostScriptName() = 0;
+    virtual void SetPostScriptName(const ZelString& name) = 0;                 // 11
+    virtual const ZelString& GetFileName() = 0;                                // 12
+    virtual void SetFileName(const ZelString& name) = 0;                       // 13: ignored while a context is set
+    virtual int32_t CountComponents() = 0;                                     // 14
+    // 15: the component whose ranges take the code, asked from the last to
+    // the first, one reference; null when none.
+    virtual ICompositeFontComponent* FindComponentForCode(int32_t code, int32_t* target) = 0;
+    // 16: one reference, null when none; a name with the translation mark
+    // compares with each component's translated name.
+    virtual ICompositeFontComponent* FindComponentByName(const ZelString& name) = 0;
+    // 17: one reference; null outside 0..count-1.
+    virtual ICompositeFontComponent* QueryComponent(int32_t index) = 0;
+    virtual UID GetComponentUID(int32_t index) = 0;                            // 18: kInvalidUID outside
+    virtual int32_t IndexOfComponentName(const ZelString& name) = 0;          // 19: 0 when none matches
+    // 20: a new component appended, one reference (null when the database
+    // cannot make one).
+    virtual ICompositeFontComponent* AddNewComponent() = 0;
+    virtual void AppendComponentObject(IZelUnknown* component) = 0;            // 21
+    virtual void AppendComponentUID(UID component) = 0;                        // 22
+    virtual void RemoveComponent(int32_t index) = 0;                           // 23: the object deleted
+    virtual void RestoreComponent(UID component) = 0;                          // 24: undeleted and appended
+    virtual void CopyComponentsFrom(ICompositeFontData* source) = 0;           // 25
+    // 26: the whole stored form of another font, through a copy stream
+    // between the two databases.
+    virtual void CopyStoredFrom(ICompositeFontData* source, IDataBase* sourceDB, IDataBase* targetDB) = 0;
+    // 27: the PostScript name of the component's face, with "-UniJIS-UCS2-H"
+    // when withCMap is 1; empty when it has none.
+    virtual ZelString GetComponentFontName(int32_t index, int16_t withCMap) = 0;
+    virtual int16_t IsEqual(ICompositeFontData* other) = 0;                    // 28
+    virtual void DeleteAllComponents() = 0;                                    // 29
+    virtual int16_t IsModified() = 0;                                          // 30
+    virtual void Commit() = 0;                                                 // 31
+    virtual void SetFlagA(int16_t flag) = 0;                                   // 32
+    virtual int16_t GetFlagA() = 0;                                            // 33
+    virtual void SetFlagB(int16_t flag) = 0;                                   // 34
+    virtual int16_t GetFlagB() = 0;                                            // 35
+    virtual void ReadWrite(IZelStream* s, ImplementationID impl) = 0;          // 36
+    // 37: reads or writes the composite-font file, by the stream's
+    // direction; 0, 1 for a null stream, or a kCompositeFont... error.
+    virtual int32_t ReadWriteFontFile(IZelStream* s) = 0;
+    virtual IZelUnknown* GetContext() = 0;                                     // 38: not counted
+    virtual void SetContext(IZelUnknown* context) = 0;                         // 39: not stored, not counted
+    virtual void AddUser(IZelUnknown* object) = 0;                             // 40: by the object's name
+    virtual void ClearUsers() = 0;                                             // 41
+    virtual int16_t IsUsedBy(IZelUnknown* object) = 0;                         // 42
+    // 43: binds the component to the installed face of that PostScript name
+    // (character-map suffixes allowed); 0 or kCompositeFontNoSuchFontError.
+    virtual int32_t SetComponentFontByPostScriptName(int32_t index, const ZelString& name) = 0;
+    // 44: the first component with exactly these ranges; -1 when none.
+    virtual int32_t FindComponentWithRanges(int32_t count, std::vector<CompositeFontRange> ranges) = 0;
 
 protected:
     ~ICompositeFontData() = default;
+};
+
+// On the session and document workspaces: the name table of the
+// workspace's composite fonts (IStyleNameTable's slots). FindEntryByName
+// finds a font by its name, the root entry by "[No composite font]" (or its
+// translation); GetRootStyleUID makes the root entry on first use.
+class ICompositeFontList : public IStyleNameTable {
+public:
+    static constexpr ZelIID kDefaultIID{0xcb04};
+
+protected:
+    ~ICompositeFontList() = default;
 };

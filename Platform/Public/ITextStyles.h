@@ -55,19 +55,30 @@ protected:
     ~ITextAttributes() = default;
 };
 
-// The styles of one kind in a workspace; the root style first. 0x219 is a
-// further IID of this type.
+// A name table of a workspace: an ordered list of entry UIDs (styles,
+// composite fonts) in the workspace's database, a root entry that stands for
+// "none" and a default entry. 0x219 is a further IID of this type; the
+// composite-font list 0xcb04 derives from it with these slots. The SDK's
+// CStyleNameTable (CStyleNameTable.h) is the implementation base.
 class IStyleNameTable : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x21a};
-    virtual UID GetRootStyleUID() = 0;                                    // 3
-    // kInvalidUID when the table has no style of that name.
-    virtual UID FindByName(const ZelString& name) = 0;                    // 4
-    virtual int32_t CountStyles() = 0;                                    // 5
-    virtual UID GetNthStyle(int32_t n) = 0;                               // 6
-    // The first style added becomes the root style.
-    virtual void AddStyle(UID style) = 0;                                 // 7
-    virtual void RemoveStyle(UID style) = 0;                              // 8
+    // 3: the entry of that name (the root entry too); kInvalidUID when none.
+    virtual UID FindEntryByName(const ZelString& name) = 0;
+    virtual int32_t GetNumStyles() = 0;                                   // 4
+    // 5: appends; an invalid UID or one listed already changes nothing.
+    virtual void AddStyle(UID style) = 0;
+    // 6: the root entry is never removed.
+    virtual void RemoveStyle(UID style) = 0;
+    virtual UID GetNthStyle(int32_t n) = 0;                               // 7: kInvalidUID outside
+    virtual int32_t GetStyleIndex(UID style) = 0;                         // 8: -1 when not listed
+    // 9: the entry set as default, else the root entry.
+    virtual UID GetDefaultStyleUID() = 0;
+    virtual void SetDefaultStyleUID(UID style) = 0;                       // 10
+    virtual UID GetRootStyleUID() = 0;                                    // 11
+    // 12: whether `base` lies on the based-on chain of `style` (not the
+    // style itself); a chain that loops ends at its first repeat.
+    virtual bool16 IsBasedOn(UID style, UID base) = 0;
 
 protected:
     ~IStyleNameTable() = default;

@@ -43,7 +43,7 @@ int32_t CountList(IDataBase* db, UID workspace, uint32_t list)
     case kParagraphStyleList:
     case kCharacterStyleList:
         if (InterfacePtr<IStyleNameTable> styles{db, workspace, ZelIID(list)})
-            return styles->CountStyles();
+            return styles->GetNumStyles();
         return 0;
     case 0x4204:
     case 0x4209:

@@ -47,11 +47,11 @@ protected:
         InterfacePtr<IStyleNameTable> into(destination, listIID);
         if (!from || !into)
             return kFalse;
-        for (int32_t i = 1; i < from->CountStyles(); ++i) {
+        for (int32_t i = 1; i < from->GetNumStyles(); ++i) {
             if (ProgressBarInAction(++fProgressPosition))
                 return kTrue;
             InterfacePtr<IStyleInfo> info(sourceDB, from->GetNthStyle(i), IStyleInfo::kDefaultIID);
-            if (!info || into->FindByName(info->GetName()) != kInvalidUID)
+            if (!info || into->FindEntryByName(info->GetName()) != kInvalidUID)
                 continue;
             Utils<ICmdUtils> cmds;
             InterfacePtr<ICommand> cmd(cmds->CreateCommand(listIID.Get() == 0x21a ? kCreateParaStyleCmdBoss : kCreateCharStyleCmdBoss));
@@ -59,7 +59,7 @@ protected:
             InterfacePtr<IStyleInfo>(cmd, IStyleInfo::kDefaultIID)->SetBasedOn(into->GetRootStyleUID());
             cmd->SetItemList(UIDList(destination.GetDataBase(), {destination.GetUID()}));
             if (cmds->ProcessCommand(cmd) == 0)
-                fLoadedItems.push_back(into->FindByName(info->GetName()));
+                fLoadedItems.push_back(into->FindEntryByName(info->GetName()));
         }
         return kFalse;
     }
@@ -119,7 +119,7 @@ protected:
     {
         InterfacePtr<IStyleNameTable> table(document.GetDataBase(), Workspace(document), ZelIID(list));
         std::vector<std::string> names;
-        for (int32_t i = 1; i < table->CountStyles(); ++i)
+        for (int32_t i = 1; i < table->GetNumStyles(); ++i)
             names.push_back(InterfacePtr<IStyleInfo>(document.GetDataBase(), table->GetNthStyle(i), IStyleInfo::kDefaultIID)
                                 ->GetName()
                                 .GetPlatformString());

@@ -535,9 +535,9 @@ TEST_F(AttributesTest, StylesAreCreatedByNameInTheirKindsTableAndUndone)
     InterfacePtr<IStyleNameTable> characters(db, workspace, IID_ICHARSTYLENAMETABLE);
     ASSERT_TRUE(paragraphs && characters);
     const UID root = paragraphs->GetRootStyleUID();
-    EXPECT_EQ(paragraphs->FindByName("[No paragraph style]"), root);
-    EXPECT_EQ(characters->FindByName("[No character style]"), characters->GetRootStyleUID());
-    EXPECT_EQ(characters->FindByName("[No paragraph style]"), kInvalidUID) << "each kind its own table";
+    EXPECT_EQ(paragraphs->FindEntryByName("[No paragraph style]"), root);
+    EXPECT_EQ(characters->FindEntryByName("[No character style]"), characters->GetRootStyleUID());
+    EXPECT_EQ(characters->FindEntryByName("[No paragraph style]"), kInvalidUID) << "each kind its own table";
     InterfacePtr<IStyleInfo> rootInfo(db, root, IStyleInfo::kDefaultIID);
     EXPECT_TRUE(rootInfo->IsParagraphStyle());
     EXPECT_EQ(rootInfo->GetNextStyle(), root);
@@ -561,7 +561,7 @@ TEST_F(AttributesTest, StylesAreCreatedByNameInTheirKindsTableAndUndone)
         return answer;
     };
     ASSERT_EQ(create(kCreateParaStyleCmdBoss, "Body"), 0);
-    const UID body = paragraphs->FindByName("Body");
+    const UID body = paragraphs->FindEntryByName("Body");
     ASSERT_NE(body, kInvalidUID);
     InterfacePtr<IStyleInfo> info(db, body, IStyleInfo::kDefaultIID);
     EXPECT_TRUE(info->IsParagraphStyle());
@@ -577,20 +577,20 @@ TEST_F(AttributesTest, StylesAreCreatedByNameInTheirKindsTableAndUndone)
 
     EXPECT_EQ(create(kCreateParaStyleCmdBoss, "Body"), 1) << "a name the table has already";
     EXPECT_EQ(create(kCreateParaStyleCmdBoss, ""), 1) << "no name";
-    EXPECT_EQ(paragraphs->CountStyles(), 2);
+    EXPECT_EQ(paragraphs->GetNumStyles(), 2);
     ASSERT_EQ(create(kCreateCharStyleCmdBoss, "Body"), 0) << "the character table is another";
-    EXPECT_NE(characters->FindByName("Body"), kInvalidUID);
+    EXPECT_NE(characters->FindEntryByName("Body"), kInvalidUID);
 
     ZelString name;
     cmds->GetUndoName(&name);
     EXPECT_EQ(name, ZelString("New Character Style"));
     ASSERT_EQ(cmds->Undo(), 0);
-    EXPECT_EQ(characters->FindByName("Body"), kInvalidUID);
+    EXPECT_EQ(characters->FindEntryByName("Body"), kInvalidUID);
     ASSERT_EQ(cmds->Undo(), 0);
-    EXPECT_EQ(paragraphs->FindByName("Body"), kInvalidUID);
+    EXPECT_EQ(paragraphs->FindEntryByName("Body"), kInvalidUID);
     EXPECT_FALSE(db->IsValidUID(body));
     ASSERT_EQ(cmds->Redo(), 0);
-    EXPECT_EQ(paragraphs->FindByName("Body"), body);
+    EXPECT_EQ(paragraphs->FindEntryByName("Body"), body);
     paragraphs = InterfacePtr<IStyleNameTable>();
     characters = InterfacePtr<IStyleNameTable>();
     rootInfo = InterfacePtr<IStyleInfo>();

@@ -2,6 +2,7 @@
 // name tables with their root styles, the workspace's text defaults, and
 // the commands that create a style from the data and attributes they carry.
 #include "Platform/Host/Attributes/AttributesPart.h"
+#include "Platform/Public/CStyleNameTable.h"
 
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -112,40 +113,36 @@ private:
     AttributeBossList m_list;
 };
 
-// One each for the paragraph and the character styles.
-class CStyleNameTable final : public CZelImplementation<IStyleNameTable> {
+// One each for the paragraph and the character styles, over the SDK's name
+// table: the first style added is the root style, found by name like the
+// others.
+class CTextStyleNameTable final : public CStyleNameTable<IStyleNameTable> {
 public:
-    explicit CStyleNameTable(IZelUnknown* boss) : CZelImplementation(boss) {}
-    UID GetRootStyleUID() override { return m_styles.Length() ? m_styles[0] : kInvalidUID; }
-    UID FindByName(const ZelString& name) override
+    explicit CTextStyleNameTable(IZelUnknown* boss) : CStyleNameTable(boss) {}
+    UID FindEntryByName(const ZelString& name) override
     {
         IDataBase* db = ::GetDataBase(this);
-        for (UID uid : m_styles.UIDs()) {
+        for (UID uid : Entries().UIDs()) {
             InterfacePtr<IStyleInfo> info(db, uid, IStyleInfo::kDefaultIID);
             if (info && info->GetName() == name)
                 return uid;
         }
         return kInvalidUID;
     }
-    int32_t CountStyles() override { return m_styles.Length(); }
-    UID GetNthStyle(int32_t n) override { return n >= 0 && n < m_styles.Length() ? m_styles[n] : kInvalidUID; }
     void AddStyle(UID style) override
     {
-        if (style == kInvalidUID || m_styles.Location(style) >= 0)
-            return;
-        m_styles.Append(style);
-        ZelUnknownDirty();
+        const bool first = StoredRoot() == kInvalidUID && style != kInvalidUID && GetStyleIndex(style) < 0;
+        CStyleNameTable::AddStyle(style);
+        if (first)
+            SetRootStyleUID(style);
     }
-    void RemoveStyle(UID style) override
-    {
-        if (style == GetRootStyleUID() || !m_styles.Remove(style))
-            return;
-        ZelUnknownDirty();
-    }
-    void ReadWrite(IZelStream* s, ImplementationID) { m_styles.ReadWrite(s); }
 
-private:
-    PersistUIDList m_styles;
+protected:
+    UID BasedOnOf(UID style) override
+    {
+        InterfacePtr<IStyleInfo> info(::GetDataBase(this), style, IStyleInfo::kDefaultIID);
+        return info ? info->GetBasedOn() : kInvalidUID;
+    }
 };
 
 ZelIID TableIID(bool paragraph) { return paragraph ? IStyleNameTable::kDefaultIID : IID_ICHARSTYLENAMETABLE; }
@@ -156,7 +153,7 @@ ZelIID TableIID(bool paragraph) { return paragraph ? IStyleNameTable::kDefaultII
 UID NewStyle(IDataBase* db, UID workspace, bool paragraph, IStyleInfo& data, const AttributeBossList* attributes)
 {
     InterfacePtr<IStyleNameTable> table(db, workspace, TableIID(paragraph));
-    if (!table || data.GetName().IsEmpty() || table->FindByName(data.GetName()) != kInvalidUID)
+    if (!table || data.GetName().IsEmpty() || table->FindEntryByName(data.GetName()) != kInvalidUID)
         return kInvalidUID;
     const UID style = db->NewUID(kStyleBoss);
     InterfacePtr<IStyleInfo> info(db, style, IStyleInfo::kDefaultIID);
@@ -217,8 +214,8 @@ std::string RegisterTextStyles(HostRegistrar& r)
 {
     r.Implementation<CStyleInfo>(kStyleInfoImpl);
     r.Implementation<CTextAttributes>(kTextAttributesImpl);
-    r.Implementation<CStyleNameTable>(kStyleNameTableImpl);
-    r.Implementation<CStyleNameTable>(kCharStyleNameTableImpl);
+    r.Implementation<CTextStyleNameTable>(kStyleNameTableImpl);
+    r.Implementation<CTextStyleNameTable>(kCharStyleNameTableImpl);
     r.Implementation<CCreateStyleCmd<true>>(kCreateParaStyleCmdImpl);
     r.Implementation<CCreateStyleCmd<false>>(kCreateCharStyleCmdImpl);
     r.InterfaceType(IID_ICHARSTYLENAMETABLE, IStyleNameTable::kDefaultIID);

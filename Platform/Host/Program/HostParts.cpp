@@ -10,6 +10,7 @@
 #include "Platform/Host/Scripting/ScriptingPart.h"
 #include "Platform/Host/Selection/SelectionPart.h"
 #include "Platform/Host/Structure/StructurePart.h"
+#include "Platform/Host/Text/CompositeFontLoad.h"
 #include "Platform/Host/Text/FontsPart.h"
 #include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Host/Text/StoryPart.h"
@@ -32,6 +33,7 @@ std::span<const HostPart> HostPartList()
         {SubLayer::kText, &RegisterStoryPart},
         {SubLayer::kText, &RegisterFontsPart},
         {SubLayer::kText, &RegisterFramesPart},
+        {SubLayer::kText, &RegisterCompositeFontLoadPart},
         {SubLayer::kLayout, &RegisterPathGeometryPart},
         {SubLayer::kLayout, &RegisterLayoutPart},
         {SubLayer::kSelection, &RegisterSelectionPart},

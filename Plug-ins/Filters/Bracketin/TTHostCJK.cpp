@@ -80,7 +80,7 @@ UID TTHostCJK::Find(Kind kind, const std::string& name)
         break;
     case kCompositeFont:
         if (InterfacePtr<ICompositeFontList> list{m_db, m_workspace, ICompositeFontList::kDefaultIID})
-            return list->FindByName(n);
+            return list->FindEntryByName(n);
         break;
     }
     return kInvalidUID;
@@ -99,7 +99,7 @@ UID TTHostCJK::Default(Kind kind)
         break;
     case kCompositeFont:
         if (InterfacePtr<ICompositeFontList> list{m_db, m_workspace, ICompositeFontList::kDefaultIID})
-            return list->GetDefaultFont();
+            return list->GetDefaultStyleUID();
         break;
     }
     return kInvalidUID;
@@ -125,8 +125,8 @@ UID TTHostCJK::Create(Kind kind, const std::string& name)
         if (!data)
             return kInvalidUID;
         data->SetName(ZelString(name));
-        data->SetDocument(UIDRef(m_db, m_db->GetRootUID()));
-        data->SetBaseFont(Default(kCompositeFont));
+        data->SetContext(m_db->GetRootBoss());
+        data->SetBasedOnUID(Default(kCompositeFont));
     }
     cmd->SetItemList(UIDList(m_db, {m_workspace}));
     if (cmds->ProcessCommand(cmd) != 0)
@@ -164,6 +164,21 @@ UID DocumentFontFamily(IDataBase* db, UID workspace, const std::string& name)
 
 UID TTHostCJK::FontFamily(const std::string& name) { return DocumentFontFamily(m_db, m_workspace, name); }
 
+// A standard entry's component: the one the font took over from its
+// template; a font without one at that index (an empty template) gets a new
+// component of the class's name, which the template would have given.
+InterfacePtr<ICompositeFontComponent> StandardComponent(ICompositeFontData& data, size_t index)
+{
+    static const char* const kClassNames[] = {"Kanji", "Kana", "Punctuation", "Symbols", "Alphabetic", "Numbers"};
+    InterfacePtr<ICompositeFontComponent> component(data.QueryComponent(int32_t(index)));
+    if (component || size_t(data.CountComponents()) != index)
+        return component;
+    component = InterfacePtr<ICompositeFontComponent>(data.AddNewComponent());
+    if (component)
+        component->SetName(ZelString(kClassNames[index]), kTrue);
+    return component;
+}
+
 void TTHostCJK::SetCompositeFont(UID font, const std::vector<TTCompositeFontEntry>& entries)
 {
     InterfacePtr<ICompositeFontData> data(m_db, font, ICompositeFontData::kDefaultIID);
@@ -172,28 +187,31 @@ void TTHostCJK::SetCompositeFont(UID font, const std::vector<TTCompositeFontEntr
     m_db->BeginTransaction("Composite Font");
     for (size_t i = 0; i < entries.size(); ++i) {
         const TTCompositeFontEntry& e = entries[i];
-        InterfacePtr<ICompositeFontEntry> entry(i < 6 ? data->QueryStandardEntry(int32_t(i)) : data->AddCustomEntry());
-        if (!entry)
+        InterfacePtr<ICompositeFontComponent> component =
+            i < 6 ? StandardComponent(*data, i) : InterfacePtr<ICompositeFontComponent>(data->AddNewComponent());
+        if (!component)
             continue;
         if (i >= 6)
-            entry->SetName(ZelString(e.name));
-        entry->SetFontFamily(e.family);
-        entry->SetStyleName(ZelString(e.style));
-        entry->SetSize(e.size);
-        entry->SetBaselineShift(e.baselineShift);
-        entry->SetHorizontalScale(e.horizontalScale);
-        entry->SetVerticalScale(e.verticalScale);
-        if (i < 6) {
-            entry->Commit();
-            continue;
+            component->SetName(ZelString(e.name));
+        if (e.family != kInvalidUID) {
+            component->SetFontUID(e.family);
+            component->SetStyleName(ZelString(e.style));
         }
-        // The characters as ranges of consecutive code points.
+        component->SetSize(e.size);
+        component->SetBaseline(e.baselineShift);
+        component->SetHorizontalScale(e.horizontalScale);
+        component->SetVerticalScale(e.verticalScale);
+        if (i < 6)
+            continue;
+        // A custom set's characters map to themselves (flag 0), as runs of
+        // consecutive codes; the component's codes are 16-bit.
         const std::u32string codes = CodePoints(e.characters);
         for (size_t k = 0; k < codes.size();) {
             size_t end = k + 1;
             while (end < codes.size() && codes[end] == codes[end - 1] + 1)
                 ++end;
-            entry->AddRange(int32_t(codes[k]), int32_t(codes[end - 1]), 1);
+            if (codes[end - 1] <= 0xffff)
+                component->AddRange(uint16_t(codes[k]), uint16_t(codes[end - 1]), uint16_t(codes[k]), 0);
             k = end;
         }
     }
@@ -202,14 +220,16 @@ void TTHostCJK::SetCompositeFont(UID font, const std::vector<TTCompositeFontEntr
     InterfacePtr<IFontMgr> fonts(m_host, IFontMgr::kDefaultIID);
     const int32_t before = fonts ? fonts->GetFontListState(0) : 0;
     Utils<ICmdUtils> cmds;
-    InterfacePtr<ICommand> cmd(cmds ? cmds->CreateCommand(kCompositeFontPlaceholderCmdBoss) : nullptr);
+    // The font file, so the font engine knows the new font: the file
+    // command takes the font by its name in the workspace's list.
+    InterfacePtr<ICommand> cmd(cmds ? cmds->CreateCommand(kWriteCompositeFontFileCmdBoss) : nullptr);
     InterfacePtr<IUIDData> target = DataOf<IUIDData>(cmd.get());
-    InterfacePtr<ICompositeFontData> placeholder = DataOf<ICompositeFontData>(cmd.get());
-    if (cmd && target && placeholder) {
+    InterfacePtr<ICompositeFontData> description = DataOf<ICompositeFontData>(cmd.get());
+    if (cmd && target && description) {
         target->Set(UIDRef(m_db, font));
-        placeholder->SetName(data->GetName());
-        placeholder->SetBaseFont(data->GetBaseFont());
-        placeholder->SetDocument(data->GetDocument());
+        description->SetName(data->GetName());
+        description->SetBasedOnUID(data->GetBasedOnUID());
+        description->SetContext(data->GetContext());
         cmd->SetItemList(UIDList(m_db, {m_workspace}));
         if (cmds->ProcessCommand(cmd) != 0)
             ErrorUtils::ZelSetGlobalErrorCode(0);

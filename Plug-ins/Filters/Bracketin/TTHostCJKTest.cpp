@@ -1,9 +1,6 @@
 // Kinsoku and mojikumi tables and composite fonts that a tagged-text file
 // defines, made in a document through the lists, tables and commands of the
-// CJK and composite-font plug-ins. The CJK plug-in is loaded from the build;
-// the composite-font plug-in is not built, so a small stand-in here carries
-// its interfaces by ID on the document workspace, keeps what it is given and
-// answers it back.
+// CJK and composite-font plug-ins, both loaded from the build.
 #include "Plug-ins/Filters/Bracketin/TTHostCJK.h"
 #include "Plug-ins/Filters/Bracketin/TTHostStory.h"
 #include "Plug-ins/Filters/Bracketin/TTStoryBuilder.h"
@@ -37,228 +34,6 @@
 namespace bracketin {
 namespace {
 
-// The stand-in's IDs.
-constexpr ClassID kCompositeFontBoss{0x7f0a2};
-constexpr ImplementationID kCompositeFontDataImpl{0x7f0a3};
-constexpr ImplementationID kCompositeFontListImpl{0x7f0a6};
-constexpr ImplementationID kCompositeFontCreateCmdImpl{0x7f0a9};
-constexpr ImplementationID kPlaceholderCmdImpl{0x7f0aa};
-constexpr ImplementationID kHostUIDDataImpl{0x100d};
-constexpr ImplementationID kHostStringDataImpl{0x100b};
-constexpr ImplementationID kHostNameImpl{0x13c}; // a persistent string: the host's style names
-// The names of composite fonts (IStringData's type).
-constexpr ZelIID kTableNameIID{0x7f0a0};
-
-struct FontEntry {
-    UID family = kInvalidUID;
-    ZelString style, name;
-    double values[4] = {};
-    std::vector<std::array<int32_t, 2>> ranges;
-    bool committed = false;
-};
-
-class CCompositeFontData;
-
-// An entry handed out by the font: its setters write into the font's record.
-class CEntry final : public ICompositeFontEntry {
-public:
-    CEntry(CCompositeFontData& font, size_t index) : m_font(font), m_index(index) {}
-    IZelUnknown* QueryInterface(ZelIID iid) override
-    {
-        if (iid != kDefaultIID && iid != IID_IZELUNKNOWN)
-            return nullptr;
-        AddRef();
-        return this;
-    }
-    void AddRef() override { ++m_count; }
-    void Release() override
-    {
-        if (--m_count == 0)
-            delete this;
-    }
-    void SetFontFamily(UID family) override { Entry().family = family; }
-    void SetStyleName(const ZelString& style) override { Entry().style = style; }
-    void SetSize(double v) override { Entry().values[0] = v; }
-    void SetBaselineShift(double v) override { Entry().values[1] = v; }
-    void SetHorizontalScale(double v) override { Entry().values[2] = v; }
-    void SetVerticalScale(double v) override { Entry().values[3] = v; }
-    void Commit() override { Entry().committed = true; }
-    void SetName(const ZelString& name) override { Entry().name = name; }
-    void AddRange(int32_t first, int32_t last, int32_t) override { Entry().ranges.push_back({first, last}); }
-
-private:
-    ~CEntry() = default;
-    FontEntry& Entry();
-    CCompositeFontData& m_font;
-    size_t m_index;
-    std::atomic<int32_t> m_count{1};
-};
-
-class CCompositeFontData : public CZelImplementation<ICompositeFontData> {
-public:
-    explicit CCompositeFontData(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void SetName(const ZelString& name) override { m_name = name; }
-    ZelString GetName() override { return m_name; }
-    void SetBaseFont(UID font) override { m_base = font; }
-    UID GetBaseFont() override { return m_base; }
-    void SetDocument(const UIDRef& document) override { m_document = document; }
-    UIDRef GetDocument() override { return m_document; }
-    void ClearClasses() override { m_entries.assign(6, {}); }
-    ICompositeFontEntry* QueryStandardEntry(int32_t index) override
-    {
-        return index >= 0 && index < 6 ? new CEntry(*this, size_t(index)) : nullptr;
-    }
-    ICompositeFontEntry* AddCustomEntry() override
-    {
-        m_entries.emplace_back();
-        return new CEntry(*this, m_entries.size() - 1);
-    }
-    ICompositeFontEntry* QueryClassData(int32_t index) override
-    {
-        return index >= 0 && size_t(index) < m_entries.size() ? new CEntry(*this, size_t(index)) : nullptr;
-    }
-    int32_t CountClasses() override { return int32_t(m_entries.size()); }
-    void ReadWrite(IZelStream* s, ImplementationID)
-    {
-        s->XferString(m_name);
-        s->XferReference(m_base);
-        s->XferInt32(m_placeholders);
-        uint32_t n = uint32_t(m_entries.size());
-        s->XferUInt32(n);
-        if (s->IsReading())
-            m_entries.assign(std::min<uint32_t>(n, 1000), {});
-        for (FontEntry& e : m_entries) {
-            s->XferReference(e.family);
-            s->XferString(e.style);
-            s->XferString(e.name);
-            for (double& v : e.values)
-                s->XferReal(v);
-            bool16 committed = e.committed;
-            s->XferBool16(committed);
-            e.committed = committed;
-            uint32_t ranges = uint32_t(e.ranges.size());
-            s->XferUInt32(ranges);
-            if (s->IsReading())
-                e.ranges.assign(std::min<uint32_t>(ranges, 1000), {});
-            for (auto& r : e.ranges) {
-                s->XferInt32(r[0]);
-                s->XferInt32(r[1]);
-            }
-        }
-    }
-    FontEntry& Entry(size_t index)
-    {
-        ZelUnknownDirty();
-        return m_entries[index];
-    }
-
-    std::vector<FontEntry> m_entries = std::vector<FontEntry>(6);
-    int32_t m_placeholders = 0;
-
-private:
-    ZelString m_name;
-    UID m_base = kInvalidUID;
-    UIDRef m_document;
-};
-
-FontEntry& CEntry::Entry() { return m_font.Entry(m_index); }
-
-ZelString NameOf(IDataBase* db, UID uid)
-{
-    InterfacePtr<IStringData> name(db, uid, kTableNameIID);
-    return name ? name->GetString() : ZelString();
-}
-
-// The list finds its class's objects by name; the first one made is the
-// default (the fixture makes it, as the plug-in makes its predefined ones).
-template <class List, uint32_t kClass>
-class CList : public CZelImplementation<List> {
-public:
-    explicit CList(IZelUnknown* boss) : CZelImplementation<List>(boss) {}
-    UID FindByName(const ZelString& name) override
-    {
-        IDataBase* db = ::GetDataBase(this);
-        for (UID uid : db->UIDsOfClass(ClassID(kClass)))
-            if (NameOf(db, uid) == name)
-                return uid;
-        return kInvalidUID;
-    }
-    UID Default()
-    {
-        const std::vector<UID> all = ::GetDataBase(this)->UIDsOfClass(ClassID(kClass));
-        return all.empty() ? kInvalidUID : all.front();
-    }
-};
-
-class CCompositeFontList : public CList<ICompositeFontList, 0x7f0a2> {
-public:
-    using CList::CList;
-    UID GetDefaultFont() override { return Default(); }
-};
-
-// Makes the object named by the command's string data in the workspace's
-// database; a composite font takes the command's font data too.
-template <uint32_t kClass>
-class CCreateCmd final : public Command {
-public:
-    explicit CCreateCmd(IZelUnknown* boss) : Command(boss) {}
-
-protected:
-    void Do() override
-    {
-        InterfacePtr<IStringData> name(this, IStringData::kDefaultIID);
-        IDataBase* db = GetItemList()->GetDataBase();
-        if (!db || !name || name->GetString().IsEmpty())
-            return ErrorUtils::ZelSetGlobalErrorCode(1);
-        const UID made = db->NewUID(ClassID(kClass));
-        InterfacePtr<IStringData>(db, made, kTableNameIID)->Set(name->GetString());
-        if (InterfacePtr<ICompositeFontData> from{this, ICompositeFontData::kDefaultIID}) {
-            InterfacePtr<ICompositeFontData> font(db, made, ICompositeFontData::kDefaultIID);
-            font->SetName(from->GetName());
-            font->SetBaseFont(from->GetBaseFont());
-        }
-        SetItemList(UIDList(db, {made}));
-    }
-    ZelString* CreateName() override { return new ZelString("New"); }
-};
-
-class CPlaceholderCmd final : public Command {
-public:
-    explicit CPlaceholderCmd(IZelUnknown* boss) : Command(boss) {}
-
-protected:
-    void Do() override
-    {
-        InterfacePtr<IUIDData> font(this, IUIDData::kDefaultIID);
-        InterfacePtr<ICompositeFontData> data(font ? font->GetRef() : UIDRef(), ICompositeFontData::kDefaultIID);
-        if (!data)
-            return ErrorUtils::ZelSetGlobalErrorCode(1);
-        ++static_cast<CCompositeFontData*>(data.get())->m_placeholders;
-    }
-    ZelString* CreateName() override { return new ZelString("Placeholder"); }
-};
-
-std::string RegisterStandIns(host::HostRegistrar& r)
-{
-    r.InterfaceType(kTableNameIID, IStringData::kDefaultIID);
-    r.Implementation<CCompositeFontData>(kCompositeFontDataImpl);
-    r.Implementation<CCompositeFontList>(kCompositeFontListImpl);
-    r.Implementation<CCreateCmd<0x7f0a2>>(kCompositeFontCreateCmdImpl);
-    r.Implementation<CPlaceholderCmd>(kPlaceholderCmdImpl);
-    r.AddIn(kDocWorkspaceBoss, {{ICompositeFontList::kDefaultIID.Get(), kCompositeFontListImpl.Get()}});
-    const uint32_t name = kTableNameIID.Get(), command = ICommand::kDefaultIID.Get();
-    const uint32_t uidData = IUIDData::kDefaultIID.Get(), stringData = IStringData::kDefaultIID.Get();
-    const uint32_t fontData = ICompositeFontData::kDefaultIID.Get();
-    std::string e;
-    e += r.Class(kCompositeFontBoss, kInvalidClass, {{name, kHostNameImpl.Get()}, {fontData, kCompositeFontDataImpl.Get()}});
-    e += r.Class(kCreateCompositeFontCmdBoss, kInvalidClass,
-                 {{command, kCompositeFontCreateCmdImpl.Get()}, {uidData, kHostUIDDataImpl.Get()},
-                  {stringData, kHostStringDataImpl.Get()}, {fontData, kCompositeFontDataImpl.Get()}});
-    e += r.Class(kCompositeFontPlaceholderCmdBoss, kInvalidClass,
-                 {{command, kPlaceholderCmdImpl.Get()}, {uidData, kHostUIDDataImpl.Get()}, {fontData, kCompositeFontDataImpl.Get()}});
-    return e;
-}
-
 // The font manager's wait runs on a clock that moves 100 ms a reading.
 std::atomic<uint64_t> gClock{0};
 uint64_t FastClock() { return gClock += 100; }
@@ -270,17 +45,15 @@ protected:
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         win32::SetTickSource(FastClock);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        ASSERT_EQ(m_host.RegisterHostPart(RegisterStandIns), "");
         const host::LoadResult orientyl = m_host.LoadPlugIn(ORIENTYL_MODULE);
         ASSERT_TRUE(orientyl.ok) << orientyl.error;
+        const host::LoadResult mosaicor = m_host.LoadPlugIn(MOSAICOR_MODULE);
+        ASSERT_TRUE(mosaicor.ok) << mosaicor.error;
         ASSERT_EQ(m_host.StartUp(), "");
         InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         ASSERT_EQ(handler->New(&m_document), 0);
         m_db = m_document.GetDataBase();
         m_workspace = InterfacePtr<IDocument>(m_document, IDocument::kDefaultIID)->GetDocWorkSpace();
-        // The composite fonts' default, as that plug-in makes its predefined
-        // one; the CJK plug-in's lists make their built-ins themselves.
-        Create(TTCJKResources::kCompositeFont, "Hard");
     }
     void TearDown() override
     {
@@ -407,7 +180,7 @@ TEST_F(TTHostCJKTest, AMojikumiTableStoresEveryCellOfTheGrid)
     EXPECT_TRUE(b13 == MojikumiAki() && a13 == MojikumiAki()) << "cells no element filled are zero";
 }
 
-TEST_F(TTHostCJKTest, ACompositeFontIsMadeFilledAndAnnounced)
+TEST_F(TTHostCJKTest, ACompositeFontIsMadeFromTheTemplateAndFilled)
 {
     Create(TTCJKResources::kCompositeFont, "CF1");
     Imported r = Import("<ASCII-WIN>\r\n<DefineCompositeFont:CF1=<CFKanji:Mincho,Regular,90,0,100,100>"
@@ -418,27 +191,36 @@ TEST_F(TTHostCJKTest, ACompositeFontIsMadeFilledAndAnnounced)
     const UID font = Find(TTCJKResources::kCompositeFont, "CF1-1");
     InterfacePtr<ICompositeFontData> data(m_db, font, ICompositeFontData::kDefaultIID);
     ASSERT_TRUE(data);
-    auto* standIn = static_cast<CCompositeFontData*>(data.get());
     EXPECT_EQ(data->GetName(), ZelString("CF1-1"));
-    EXPECT_EQ(data->GetBaseFont(), Find(TTCJKResources::kCompositeFont, "Hard")) << "started from the default";
-    ASSERT_EQ(standIn->m_entries.size(), 7u);
-    const FontEntry& kanji = standIn->m_entries[0];
-    EXPECT_TRUE(kanji.committed);
-    EXPECT_EQ(kanji.values[0], 100);
-    EXPECT_EQ(kanji.style, ZelString("Regular"));
-    const FontEntry& greek = standIn->m_entries[6];
-    EXPECT_EQ(greek.name, ZelString("Greek"));
-    EXPECT_EQ(greek.values[0], 95);
-    EXPECT_EQ(greek.ranges, (std::vector<std::array<int32_t, 2>>{{0x3b1, 0x3b2}, {0x3b4, 0x3b4}}));
-    EXPECT_EQ(standIn->m_placeholders, 1) << "announced once";
+    InterfacePtr<ICompositeFontList> list(m_db, m_workspace, ICompositeFontList::kDefaultIID);
+    EXPECT_EQ(data->GetBasedOnUID(), list->GetDefaultStyleUID()) << "started from the default";
+    ASSERT_EQ(data->CountComponents(), 7) << "the template's six classes and the file's own";
+    InterfacePtr<ICompositeFontComponent> kanji(data->QueryComponent(0)), kana(data->QueryComponent(1));
+    InterfacePtr<ICompositeFontComponent> symbols(data->QueryComponent(3)), greek(data->QueryComponent(6));
+    EXPECT_EQ(kanji->GetName(), ZelString("Kanji"));
+    EXPECT_EQ(kanji->GetSize(), 100);
+    EXPECT_EQ(kanji->GetStyleName(), ZelString("Regular"));
+    EXPECT_EQ(greek->GetName(), ZelString("Greek"));
+    EXPECT_EQ(greek->GetSize(), 95);
+    EXPECT_EQ(greek->GetRanges(),
+              (std::vector<CompositeFontRange>{{0x3b1, 0x3b2, 0x3b1, 0}, {0x3b4, 0x3b4, 0x3b4, 0}}));
+    // The classes the file leaves out keep the template's fonts and ranges.
+    InterfacePtr<ICompositeFontData> root(m_db, list->GetRootStyleUID(), ICompositeFontData::kDefaultIID);
+    InterfacePtr<ICompositeFontComponent> templateSymbols(root->QueryComponent(3));
+    EXPECT_EQ(symbols->GetRanges(), templateSymbols->GetRanges());
+    EXPECT_EQ(symbols->GetFontUID(), templateSymbols->GetFontUID());
+    int32_t target = 0;
+    EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(data->FindComponentForCode(0x3b2, &target))->GetName(), ZelString("Greek"));
+    EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(data->FindComponentForCode(0x3042, &target))->GetName(), ZelString("Kana"));
     InterfacePtr<IFontMenuService> menus(m_host.HostObject(), IFontMenuService::kDefaultIID);
     EXPECT_EQ(menus->CountRefreshes(), 1) << "after the font manager's wait";
 
     // The families the entries name are the document's, installed or not;
     // the file's "CF1" is applied as the font it made.
     InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
-    EXPECT_EQ(kanji.family, families->GetFontFamilyUID("Mincho", 0));
-    EXPECT_EQ(greek.family, families->GetFontFamilyUID("Times", 0));
+    EXPECT_EQ(kanji->GetFontUID(), families->GetFontFamilyUID("Mincho", 0));
+    EXPECT_EQ(kana->GetFontUID(), families->GetFontFamilyUID("Mincho", 0));
+    EXPECT_EQ(greek->GetFontUID(), families->GetFontFamilyUID("Times", 0));
     InterfacePtr<ITextModel> model(m_db, r.story, ITextModel::kDefaultIID);
     InterfacePtr<IAttributeStrand> strand(
         static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));

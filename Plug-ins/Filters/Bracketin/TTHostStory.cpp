@@ -162,7 +162,7 @@ UID TTHostStory::RootStyle(bool paragraph)
 UID TTHostStory::FindStyle(bool paragraph, const std::string& name)
 {
     InterfacePtr<IStyleNameTable> table(m_db, m_workspace, TableIID(paragraph));
-    return table ? table->FindByName(ZelString(name)) : kInvalidUID;
+    return table ? table->FindEntryByName(ZelString(name)) : kInvalidUID;
 }
 
 UID TTHostStory::CreateHostStyle(bool paragraph, taggedtext::TTStyleDefinition& definition, const std::string& name)

@@ -210,7 +210,7 @@ protected:
             out << (paragraph ? ",\n  \"paragraphStyles\": [" : ",\n  \"characterStyles\": [");
             InterfacePtr<IStyleNameTable> table(m_db, doc->GetDocWorkSpace(),
                                                 paragraph ? IStyleNameTable::kDefaultIID : IID_ICHARSTYLENAMETABLE);
-            for (int32_t n = 0; n < table->CountStyles(); ++n) {
+            for (int32_t n = 0; n < table->GetNumStyles(); ++n) {
                 const UID style = table->GetNthStyle(n);
                 InterfacePtr<IStyleInfo> info(m_db, style, IStyleInfo::kDefaultIID);
                 InterfacePtr<ITextAttributes> list(m_db, style, ITextAttributes::kDefaultIID);
@@ -376,7 +376,7 @@ TEST_F(TTHostStoryTest, AnImportFillsTheStoryAndUndoesAsOneStep)
     EXPECT_EQ(Text(story), u"Plain big text\rSecond\r\r");
     InterfacePtr<IDocument> doc(m_document, IDocument::kDefaultIID);
     InterfacePtr<IStyleNameTable> paragraphs(m_db, doc->GetDocWorkSpace(), IStyleNameTable::kDefaultIID);
-    ASSERT_NE(paragraphs->FindByName("Body"), kInvalidUID) << "the file's style made in the document";
+    ASSERT_NE(paragraphs->FindEntryByName("Body"), kInvalidUID) << "the file's style made in the document";
     EXPECT_EQ(Runs(story, kParagraphStrandBoss, kLeftIndent), "15:Body 7:[No paragraph style] 1:- ");
     EXPECT_EQ(Runs(story, kCharacterStrandBoss, kPointSize),
               "6:- 3:-/14 14:- ");
@@ -388,7 +388,7 @@ TEST_F(TTHostStoryTest, AnImportFillsTheStoryAndUndoesAsOneStep)
     EXPECT_EQ(name, ZelString("Import Tagged Text"));
     ASSERT_EQ(cmds->Undo(), 0);
     EXPECT_FALSE(m_db->IsValidUID(story)) << "the story goes with the one step";
-    EXPECT_EQ(paragraphs->FindByName("Body"), kInvalidUID) << "and the style it made";
+    EXPECT_EQ(paragraphs->FindEntryByName("Body"), kInvalidUID) << "and the style it made";
     EXPECT_FALSE(cmds->CanUndo());
     EXPECT_EQ(SavedBytes(), before);
     ASSERT_EQ(cmds->Redo(), 0);

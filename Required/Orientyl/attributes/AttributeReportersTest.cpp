@@ -81,7 +81,7 @@ TEST_F(TableAttributes, ARunStyleTakesEachTableFromWhereItIsInForce)
     InterfacePtr<ITextAttributes>(style, ITextAttributes::kDefaultIID)->SetList(Naming(kMojikumiAttrBoss, m));
     style->SetItemList(UIDList(m_db, {m_workspace}));
     ASSERT_EQ(CmdUtils::ProcessCommand(style), 0);
-    const UID body = InterfacePtr<IStyleNameTable>(m_db, m_workspace, IStyleNameTable::kDefaultIID)->FindByName("Body");
+    const UID body = InterfacePtr<IStyleNameTable>(m_db, m_workspace, IStyleNameTable::kDefaultIID)->FindEntryByName("Body");
     InterfacePtr<ICommand> story(CmdUtils::CreateCommand(kNewStoryCmdBoss));
     story->SetTargetDataBase(m_db);
     ASSERT_EQ(CmdUtils::ProcessCommand(story), 0);

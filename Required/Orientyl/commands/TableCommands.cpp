@@ -168,7 +168,7 @@ void ReplaceTableAttribute(IDataBase* db, UID workspace, ClassID cls, UID delete
         defaults->ApplyAttributes(list);
     for (ZelIID table : {IStyleNameTable::kDefaultIID, IID_ICHARSTYLENAMETABLE}) {
         InterfacePtr<IStyleNameTable> styles(db, workspace, table);
-        for (int32_t i = 0; styles && i < styles->CountStyles(); ++i) {
+        for (int32_t i = 0; styles && i < styles->GetNumStyles(); ++i) {
             InterfacePtr<ITextAttributes> attributes(db, styles->GetNthStyle(i), ITextAttributes::kDefaultIID);
             if (names(attributes.get()))
                 attributes->ApplyAttributes(list);

@@ -234,7 +234,7 @@ TEST_F(TableCommands, DeleteGivesTextStylesAndDefaultsTheReplacement)
     paragraphs->ApplyOverrides(4, 4, uses);
     InterfacePtr<ITextAttributes>(db, workspace, ITextAttributes::kDefaultIID)->ApplyAttributes(uses);
     db->EndTransaction();
-    const UID body = InterfacePtr<IStyleNameTable>(db, workspace, IStyleNameTable::kDefaultIID)->FindByName("Body");
+    const UID body = InterfacePtr<IStyleNameTable>(db, workspace, IStyleNameTable::kDefaultIID)->FindEntryByName("Body");
     auto styleUses = [&] { return AttributeIn(InterfacePtr<ITextAttributes>(db, body, ITextAttributes::kDefaultIID)->GetList(), kKinsokuAttrBoss); };
     auto defaultUses = [&] { return AttributeIn(InterfacePtr<ITextAttributes>(db, workspace, ITextAttributes::kDefaultIID)->GetList(), kKinsokuAttrBoss); };
     auto textUses = [&](int32_t at) { return AttributeIn(paragraphs->GetOverrides(at), kKinsokuAttrBoss); };
@@ -510,7 +510,7 @@ TEST_F(TableCommands, SyncCopiesNewTablesOverwritesUserTablesAndNeverBuiltIns)
          {"強い禁則", "X", "弱い禁則"}, nullptr}, // the source's built-in has a name new here
         {"tsume", kTsumeSyncBoss, kNothing, ITsumeTableList::kDefaultIID, {"約物半角", "なし", "T"}, nullptr},
         {"mojikumi", kMojikumiSyncBoss, kNothing, IMojikumiTableList::kDefaultIID, {}, nullptr},
-        {"no composite-font load command: nothing", kCompositeFontSyncBoss, kNothing, IKinsokuTableList::kDefaultIID,
+        {"no composite-font lists (that plug-in not loaded): nothing", kCompositeFontSyncBoss, kNothing, IKinsokuTableList::kDefaultIID,
          {"強い禁則", "弱い禁則"}, nullptr},
     };
     for (const auto& c : kCases) {

@@ -130,7 +130,7 @@ void MergeInWorkspace(IDataBase* db, UID workspace)
     std::vector<UID> objects{workspace};
     for (ZelIID table : {IStyleNameTable::kDefaultIID, IID_ICHARSTYLENAMETABLE})
         if (InterfacePtr<IStyleNameTable> styles{db, workspace, table})
-            for (int32_t n = 0; n < styles->CountStyles(); ++n)
+            for (int32_t n = 0; n < styles->GetNumStyles(); ++n)
                 objects.push_back(styles->GetNthStyle(n));
     // One bracket, no undo step: the repair belongs to the opening.
     Utils<ICmdUtils> cmds;

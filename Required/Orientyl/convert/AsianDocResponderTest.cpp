@@ -101,7 +101,7 @@ protected:
         InterfacePtr<ITextAttributes>(cmd, ITextAttributes::kDefaultIID)->SetList(list);
         cmd->SetItemList(UIDList(document.GetDataBase(), {Workspace(document)}));
         EXPECT_EQ(CmdUtils::ProcessCommand(cmd), 0);
-        return InterfacePtr<IStyleNameTable>(document.GetDataBase(), Workspace(document), table)->FindByName(name);
+        return InterfacePtr<IStyleNameTable>(document.GetDataBase(), Workspace(document), table)->FindEntryByName(name);
     }
     // The features of each alternate-glyph class in the object's list:
     // {current, older}, an absent class as {{-1, -1}}.

@@ -1,0 +1,21 @@
+// IDs of the composite-font plug-in Mosaicor (its block is 0xcb00-0xcbff).
+// The classes, interfaces and error codes other plug-ins reach are in the
+// SDK's Platform/Public/ICompositeFonts.h.
+#pragma once
+
+#include "Platform/Public/IDType.h"
+
+constexpr PluginID kMosaicorPlugInID{0xcb01};
+
+constexpr ImplementationID kCompositeFontDataImpl{0xcb02};
+constexpr ImplementationID kCompositeFontComponentImpl{0xcb03};
+constexpr ImplementationID kCompositeFontListImpl{0xcb05};
+constexpr ImplementationID kCompositeFontWorkspaceResponderImpl{0xcb0f};
+
+// The editing commands' implementations.
+constexpr ImplementationID kCreateCompositeFontCmdImpl{0xcb40};
+constexpr ImplementationID kEditCompositeFontCmdImpl{0xcb41};
+constexpr ImplementationID kDeleteCompositeFontCmdImpl{0xcb42};
+
+// The change protocol of the composite-font commands: ICompositeFontData's IID.
+constexpr uint32_t kCompositeFontProtocol = 0xcb01;

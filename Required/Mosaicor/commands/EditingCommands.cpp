@@ -1,0 +1,185 @@
+// The commands that create, edit and delete a workspace's composite fonts. Every change lands
+// in the command's own step, and the host's snapshot puts it back byte for
+// byte on undo and redo, so the commands keep nothing outside the databases.
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/ICompositeFonts.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "PluginFrame/ImplementationRecord.h"
+#include "Required/Mosaicor/MosaicorIDs.h"
+
+namespace mosaicor {
+namespace {
+
+void Announce(IDataBase* db, UID workspace, ClassID change, void* by)
+{
+    InterfacePtr<ISubject> subject(db, workspace, ISubject::kDefaultIID);
+    if (!subject && db)
+        subject = InterfacePtr<ISubject>(db, db->GetRootUID(), ISubject::kDefaultIID);
+    if (subject)
+        subject->Change(change, ZelIID(kCompositeFontProtocol), by);
+}
+
+// Creates a composite font in the workspace of the item list from the
+// command's description: its name and context, its components or those of
+// the font it is based on (the list's default entry when none). A name the
+// list has already changes nothing.
+class CCreateCompositeFontCmd final : public Command {
+public:
+    explicit CCreateCompositeFontCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        const UIDList* items = GetItemList();
+        InterfacePtr<ICompositeFontData> description(this, ICompositeFontData::kDefaultIID);
+        if (!items || items->Length() < 1 || !items->GetDataBase() || !description)
+            return;
+        m_db = items->GetDataBase();
+        m_workspace = (*items)[0];
+        InterfacePtr<ICompositeFontList> list(m_db, m_workspace, ICompositeFontList::kDefaultIID);
+        if (!list || list->FindEntryByName(description->GetName()) != kInvalidUID) {
+            description->DeleteAllComponents();
+            return;
+        }
+        m_new = m_db->NewUID(kCompositeFontBoss);
+        InterfacePtr<ICompositeFontData> font(m_db, m_new, ICompositeFontData::kDefaultIID);
+        if (!font) {
+            m_new = kInvalidUID;
+            return ErrorUtils::ZelSetGlobalErrorCode(1);
+        }
+        font->SetName(description->GetName());
+        font->SetContext(description->GetContext());
+        const UID basedOn = description->GetBasedOnUID();
+        if (basedOn == kInvalidUID) {
+            const UID fallback = list->GetDefaultStyleUID();
+            font->SetBasedOnUID(fallback);
+            if (description->CountComponents() > 0) {
+                font->CopyComponentsFrom(description.get());
+            } else {
+                InterfacePtr<ICompositeFontData> template_(m_db, fallback, ICompositeFontData::kDefaultIID);
+                font->CopyComponentsFrom(template_.get());
+                font->SetFlagA(0);
+            }
+        } else {
+            font->SetBasedOnUID(basedOn);
+            InterfacePtr<ICompositeFontData> from(m_db, basedOn, ICompositeFontData::kDefaultIID);
+            font->CopyComponentsFrom(from.get());
+            font->SetFlagA(0);
+        }
+        font->SetContext(nullptr);
+        list->AddStyle(m_new);
+        description->DeleteAllComponents();
+        SetItemList(UIDList(m_db, {m_new}));
+    }
+    void DoNotify() override
+    {
+        if (m_new != kInvalidUID)
+            Announce(m_db, m_workspace, kCreateCompositeFontCmdBoss, this);
+    }
+    ZelString* CreateName() override { return new ZelString("Create a composite font"); }
+
+private:
+    IDataBase* m_db = nullptr;
+    UID m_workspace = kInvalidUID;
+    UID m_new = kInvalidUID;
+};
+
+// The command's workspace (the item list's first) and the font its UID data
+// names; false when either is missing.
+bool TakeTarget(ICommand& cmd, const UIDList* items, IDataBase*& db, UID& workspace, UID& target)
+{
+    InterfacePtr<IUIDData> data(&cmd, IUIDData::kDefaultIID);
+    if (!items || items->Length() < 1 || !items->GetDataBase() || !data)
+        return false;
+    db = items->GetDataBase();
+    workspace = (*items)[0];
+    target = data->GetRef().GetUID();
+    return target != kInvalidUID;
+}
+
+// Replaces a font's name, based-on font and components by the command's
+// description; a font the list does not find by its name is left alone.
+class CEditCompositeFontCmd final : public Command {
+public:
+    explicit CEditCompositeFontCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<ICompositeFontData> description(this, ICompositeFontData::kDefaultIID);
+        if (!description || !TakeTarget(*this, GetItemList(), m_db, m_workspace, m_target))
+            return;
+        InterfacePtr<ICompositeFontList> list(m_db, m_workspace, ICompositeFontList::kDefaultIID);
+        InterfacePtr<ICompositeFontData> font(m_db, m_target, ICompositeFontData::kDefaultIID);
+        if (!list || !font || list->FindEntryByName(font->GetName()) == kInvalidUID) {
+            m_target = kInvalidUID;
+            description->DeleteAllComponents();
+            return;
+        }
+        font->DeleteAllComponents();
+        font->SetName(description->GetName());
+        font->SetBasedOnUID(description->GetBasedOnUID());
+        font->CopyComponentsFrom(description.get());
+        description->DeleteAllComponents();
+    }
+    void DoNotify() override
+    {
+        if (m_target != kInvalidUID)
+            Announce(m_db, m_workspace, kEditCompositeFontCmdBoss, this);
+    }
+    ZelString* CreateName() override { return new ZelString("Edit a composite font"); }
+
+private:
+    IDataBase* m_db = nullptr;
+    UID m_workspace = kInvalidUID;
+    UID m_target = kInvalidUID;
+};
+
+// Deletes a font with its components; fonts based on it are based on none
+// from then on. The root entry is never deleted.
+class CDeleteCompositeFontCmd final : public Command {
+public:
+    explicit CDeleteCompositeFontCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        if (!TakeTarget(*this, GetItemList(), m_db, m_workspace, m_target))
+            return;
+        InterfacePtr<ICompositeFontList> list(m_db, m_workspace, ICompositeFontList::kDefaultIID);
+        InterfacePtr<ICompositeFontData> font(m_db, m_target, ICompositeFontData::kDefaultIID);
+        if (!list || !font || m_target == list->GetRootStyleUID() || list->GetStyleIndex(m_target) < 0) {
+            m_target = kInvalidUID;
+            return;
+        }
+        for (int32_t i = 0; i < list->GetNumStyles(); ++i)
+            if (InterfacePtr<ICompositeFontData> other{m_db, list->GetNthStyle(i), ICompositeFontData::kDefaultIID};
+                other && other->GetBasedOnUID() == m_target)
+                other->SetBasedOnUID(kInvalidUID);
+        font->DeleteAllComponents();
+        list->RemoveStyle(m_target);
+        font = InterfacePtr<ICompositeFontData>();
+        m_db->DeleteUID(m_target);
+    }
+    void DoNotify() override
+    {
+        if (m_target != kInvalidUID)
+            Announce(m_db, m_workspace, kDeleteCompositeFontCmdBoss, this);
+    }
+    ZelString* CreateName() override { return new ZelString("Delete a composite font"); }
+
+private:
+    IDataBase* m_db = nullptr;
+    UID m_workspace = kInvalidUID;
+    UID m_target = kInvalidUID;
+};
+
+} // namespace
+} // namespace mosaicor
+
+ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCreateCompositeFontCmd, kCreateCompositeFontCmdImpl)
+ZEL_REGISTER_IMPLEMENTATION(mosaicor::CEditCompositeFontCmd, kEditCompositeFontCmdImpl)
+ZEL_REGISTER_IMPLEMENTATION(mosaicor::CDeleteCompositeFontCmd, kDeleteCompositeFontCmdImpl)

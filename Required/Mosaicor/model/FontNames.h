@@ -1,0 +1,52 @@
+// The names the font engine knows composite fonts and their components by:
+// the "QTC-" technology names formed from a composite font's name, and the
+// PostScript names of installed faces, both ways.
+//
+// Seam: the host font manager names faces by family and style and gives
+// their files; a face's PostScript name is read from its file through
+// Fontrel. Once the manager answers PostScript names itself (and composite
+// fonts of technology 4), these two lookups ask it instead; nothing else
+// here changes.
+#pragma once
+
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IFonts.h"
+#include "Platform/Public/ZelString.h"
+
+#include <string>
+#include <string_view>
+
+namespace mosaicor {
+
+inline constexpr std::string_view kTechnologyPrefix = "QTC-";
+inline constexpr std::string_view kUnicodeCMapSuffix = "-UniJIS-UCS2-H";
+
+// Four upper-case hexadecimal digits per UTF-16 unit of the text.
+std::string HexOfText(const ZelString& text);
+// Empty stays empty; otherwise "QTC-" and the text's codes in hex.
+void MakeTechnologyName(ZelString& text);
+
+// Whether the text can stand as a PostScript name token: not empty, no
+// white space, control byte or delimiter ( ) < > [ ] { } / %.
+bool IsPostScriptNameToken(std::string_view text);
+
+// The PostScript name of a family's face (the family object 0x3e03 in db);
+// empty when the family or face is unknown or not installed.
+ZelString FacePostScriptName(IDataBase* db, UID family, const ZelString& style);
+// The script of a family of db (0 Roman); -1 when the family is unknown.
+int32_t FamilyScript(IDataBase* db, UID family);
+
+// The font-family list (0x3e04) of the workspace whose database db is (a
+// document's or the session's), one reference; null without one.
+IFontFamilyList* QueryFamilyList(IDataBase* db);
+
+struct InstalledFace {
+    ZelString family;
+    ZelString style;
+};
+// The first installed face, family by family in the manager's order, whose
+// PostScript name is `name` or `name` less one of the character-map
+// suffixes a file may carry. false when none.
+bool FindFaceByPostScriptName(std::string_view name, InstalledFace* face);
+
+} // namespace mosaicor

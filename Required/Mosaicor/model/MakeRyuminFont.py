@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+# Writes the test face "Ryumin-Light" (family "Ryumin", style "Light"): a
+# few box glyphs for A-Z and the hiragana U+3041-U+3093, enough for the font
+# manager to list it and for a file to name it by its PostScript name.
+# Usage: MakeRyuminFont.py <output.otf>
+import sys
+
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.t2CharStringPen import T2CharStringPen
+
+
+def box(width):
+    pen = T2CharStringPen(width, None)
+    pen.moveTo((100, 0))
+    pen.lineTo((100, 700))
+    pen.lineTo((width - 100, 700))
+    pen.lineTo((width - 100, 0))
+    pen.closePath()
+    return pen.getCharString()
+
+
+def main(out):
+    codes = list(range(0x41, 0x5B)) + list(range(0x3041, 0x3094))
+    names = ["uni%04X" % c for c in codes]
+    fb = FontBuilder(1000, isTTF=False)
+    fb.setupGlyphOrder([".notdef"] + names)
+    fb.setupCharacterMap({c: n for c, n in zip(codes, names)})
+    fb.setupCFF("Ryumin-Light", {"FullName": "Ryumin Light"}, {n: box(1000) for n in [".notdef"] + names}, {})
+    fb.setupHorizontalMetrics({n: (1000, 100) for n in [".notdef"] + names})
+    fb.setupHorizontalHeader(ascent=880, descent=-120)
+    fb.setupNameTable({"familyName": "Ryumin", "styleName": "Light", "psName": "Ryumin-Light"})
+    fb.setupOS2(sTypoAscender=880, sTypoDescender=-120, usWinAscent=880, usWinDescent=120)
+    fb.setupPost()
+    fb.save(out)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: MakeRyuminFont.py <output.otf>")
+    main(sys.argv[1])
