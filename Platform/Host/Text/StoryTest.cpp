@@ -10,6 +10,7 @@
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/AttributeRuns.h"
 #include "Platform/Host/Text/TextModel.h"
+#include "Platform/Host/Text/testing/StoredText.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -186,6 +187,11 @@ protected:
         model->GetText(0, model->TotalLength(), &out);
         return out.Get();
     }
+    // The story's text as the one-string form stores it, whatever its form.
+    std::vector<uint8_t> StoredText(UID story)
+    {
+        return host::testing::OneStringForm(*static_cast<host::DataBase*>(m_db), story);
+    }
     std::vector<uint8_t> Stored(UID uid, ImplementationID impl)
     {
         auto* db = static_cast<host::DataBase*>(m_db);
@@ -258,7 +264,7 @@ TEST_F(StoryTest, EditCommandsLetOwnedItemsInTheRemovedTextFollowItInOneStep)
     ASSERT_TRUE(anchors->AnchorItem(5, second));
     ASSERT_TRUE(anchors->AnchorItem(2, first));
     ASSERT_TRUE(anchors->AnchorItem(3, plain));
-    const std::vector<uint8_t> before = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> before = StoredText(story);
     Utils<ICmdUtils> cmds;
     const std::string a = std::to_string(first.Get()), b = std::to_string(second.Get());
     const struct {
@@ -294,7 +300,7 @@ TEST_F(StoryTest, EditCommandsLetOwnedItemsInTheRemovedTextFollowItInOneStep)
             EXPECT_EQ(error, 1);
             EXPECT_EQ(cmds->GetUndoCount(), steps) << "no step";
             EXPECT_TRUE(m_db->IsValidUID(first) && m_db->IsValidUID(second));
-            EXPECT_EQ(Stored(story, host::kTextModelImpl), before);
+            EXPECT_EQ(StoredText(story), before);
             continue;
         }
         ASSERT_EQ(error, 0);
@@ -306,7 +312,7 @@ TEST_F(StoryTest, EditCommandsLetOwnedItemsInTheRemovedTextFollowItInOneStep)
         EXPECT_TRUE(m_db->IsValidUID(first) && m_db->IsValidUID(second));
         EXPECT_EQ(anchors->GetItemIndex(first), 2);
         EXPECT_EQ(anchors->GetItemIndex(second), 5);
-        EXPECT_EQ(Stored(story, host::kTextModelImpl), before);
+        EXPECT_EQ(StoredText(story), before);
     }
     g_refusingItem = kInvalidUID;
 }
@@ -317,7 +323,7 @@ TEST_F(StoryTest, DirectEditsMoveOwnedItemsAndTheirRecordsPutEverythingBack)
     InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
     Compound_Undo undo;
     undo.AddUndoInfo(model->Insert(0, WideString(u"abcdef")));
-    const std::vector<uint8_t> before = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> before = StoredText(story);
 
     const UID item = m_db->NewUID(kTestOwnedItem);
     InterfacePtr<IOwnedItemStrand> anchors(
@@ -360,7 +366,7 @@ TEST_F(StoryTest, DirectEditsMoveOwnedItemsAndTheirRecordsPutEverythingBack)
     undo.Undo();
     undo.Redo();
     model->Delete(1, 2);
-    EXPECT_EQ(Stored(story, host::kTextModelImpl), before) << "the same stored bytes as the same text";
+    EXPECT_EQ(StoredText(story), before) << "the same stored bytes as the same text";
 }
 
 TEST_F(StoryTest, StylesAndOverridesLieInRunsThatFollowTheTextAndUndo)
@@ -624,7 +630,7 @@ TEST_F(StoryTest, RandomEditsKeepRunsAndParagraphsAsAPlainModelHasThemAndUndoToT
             ASSERT_TRUE(start <= first && start + length > last) << i << ": a paragraph in one run";
         }
     };
-    const std::vector<uint8_t> emptyText = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> emptyText = StoredText(story);
     for (int step = 0; step < 400; ++step) {
         const int32_t total = int32_t(plain.size());
         const int32_t at = int32_t(next(uint32_t(total)));
@@ -698,17 +704,17 @@ TEST_F(StoryTest, RandomEditsKeepRunsAndParagraphsAsAPlainModelHasThemAndUndoToT
             return;
     }
     const std::vector<uint8_t> editedChars = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
-    const std::vector<uint8_t> editedText = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> editedText = StoredText(story);
     const std::vector<Char> edited = plain;
     undo.Undo();
     plain = {{u'\r', 0, -1, 0, -1}};
     check(-1);
-    EXPECT_EQ(Stored(story, host::kTextModelImpl), emptyText);
+    EXPECT_EQ(StoredText(story), emptyText);
     undo.Redo();
     plain = edited;
     check(-2);
     EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), editedChars) << "redone: the same runs";
-    EXPECT_EQ(Stored(story, host::kTextModelImpl), editedText);
+    EXPECT_EQ(StoredText(story), editedText);
 }
 
 TEST_F(StoryTest, TheAttributeInForceComesFromOverridesThenStylesAndWhatTheyAreBasedOnThenTheDefaults)
@@ -1076,7 +1082,7 @@ TEST_F(StoryTest, RandomEditsKeepTextThreadsAndOwnedItemsAsAPlainModelHasThemAnd
     check(-1);
     if (HasFatalFailure())
         return;
-    const std::vector<uint8_t> textBefore = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> textBefore = StoredText(story);
     const std::vector<uint8_t> itemsBefore = Stored(::GetUID(itemStrand.get()), host::kOwnedItemStrandImpl);
     const std::u16string textAtStart = text;
     const auto threadsAtStart = threads;
@@ -1149,7 +1155,7 @@ TEST_F(StoryTest, RandomEditsKeepTextThreadsAndOwnedItemsAsAPlainModelHasThemAnd
         if (HasFatalFailure())
             return;
     }
-    const std::vector<uint8_t> textEdited = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> textEdited = StoredText(story);
     const std::vector<uint8_t> itemsEdited = Stored(::GetUID(itemStrand.get()), host::kOwnedItemStrandImpl);
     const auto editedText = text;
     const auto editedThreads = threads;
@@ -1159,14 +1165,14 @@ TEST_F(StoryTest, RandomEditsKeepTextThreadsAndOwnedItemsAsAPlainModelHasThemAnd
     threads = threadsAtStart;
     items = itemsAtStart;
     check(-2);
-    EXPECT_EQ(Stored(story, host::kTextModelImpl), textBefore);
+    EXPECT_EQ(StoredText(story), textBefore);
     EXPECT_EQ(Stored(::GetUID(itemStrand.get()), host::kOwnedItemStrandImpl), itemsBefore);
     undo.Redo();
     text = editedText;
     threads = editedThreads;
     items = editedItems;
     check(-3);
-    EXPECT_EQ(Stored(story, host::kTextModelImpl), textEdited);
+    EXPECT_EQ(StoredText(story), textEdited);
     EXPECT_EQ(Stored(::GetUID(itemStrand.get()), host::kOwnedItemStrandImpl), itemsEdited);
 }
 
@@ -1205,7 +1211,7 @@ TEST_F(StoryTest, TheStoredFormReadsBackAndADamagedOneIsRefused)
     InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
     model->Insert(0, WideString(u"text"));
     model->InsertStoryThread(dict, 7, 5, WideString(u"c\r"));
-    const std::vector<uint8_t> bytes = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> bytes = StoredText(story);
 
     host::TextModel copy(nullptr);
     host::MemoryStream in(bytes);
@@ -1230,7 +1236,7 @@ TEST_F(StoryTest, TheStoredFormReadsBackAndADamagedOneIsRefused)
     // (its length, then UTF-16), the counts of threads and strands, then
     // per thread its dictionary, key and length.
     model->InsertStoryThread(dict, 8, 7, WideString(u"d\r"));
-    std::vector<uint8_t> twice = Stored(story, host::kTextModelImpl);
+    std::vector<uint8_t> twice = StoredText(story);
     const size_t threads = 4 + 2 * size_t(model->TotalLength()) + 8;
     std::copy_n(twice.begin() + ptrdiff_t(threads + 12 + 4), 4, twice.begin() + ptrdiff_t(threads + 24 + 4));
     host::TextModel named(nullptr);
@@ -1519,7 +1525,7 @@ TEST_F(StoryTest, ACopyBoundToADictionaryPastesItsThreadsUnderTheKeysOfItsWalk)
         return out;
     };
     auto stored = [&] {
-        return std::make_pair(Stored(story, host::kTextModelImpl),
+        return std::make_pair(StoredText(story),
                               Stored(::GetUID(paragraphs.get()), host::kAttributeRunsImpl));
     };
     const std::string start = dump();
