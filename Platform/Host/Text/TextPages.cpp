@@ -11,6 +11,7 @@
 // list of pages changed too, the runs of pages between those that stayed.
 #include "Platform/Host/Text/TextPages.h"
 
+#include "Platform/Host/Text/PageSplices.h"
 #include "Platform/Host/Text/TextModel.h"
 
 #include "Platform/Public/IZelStream.h"
@@ -564,46 +565,24 @@ void TextModel::Resync()
                 break;
             }
     } else {
-        // Another list: pages that stayed in order and did not change hold
-        // still; each run between two of them is spliced.
-        std::unordered_map<uint32_t, int32_t> placeNow;
-        for (size_t j = 0; j < now.size(); ++j)
-            placeNow.emplace(now[j].Get(), int32_t(j));
-        auto anchor = [&](size_t i) {
-            const uint32_t uid = before[i].Get();
-            return !changed.count(uid) && placeNow.count(uid);
-        };
-        size_t i = 0, j = 0;
-        int32_t place = 0;
-        bool whole_ = false;
-        while (i < before.size() || j < now.size()) {
-            if (i < before.size() && j < now.size() && before[i] == now[j] && anchor(i)) {
-                ++i, ++j, ++place;
-                continue;
-            }
-            size_t i2 = i;
-            while (i2 < before.size() && !anchor(i2))
-                ++i2;
-            const size_t j2 = i2 < before.size() ? size_t(placeNow[before[i2].Get()]) : now.size();
-            if (j2 < j || (i2 == i && j2 == j)) {
-                whole_ = true; // a page that stayed came out of order
-                break;
-            }
-            const std::vector<UID> pages(now.begin() + std::ptrdiff_t(j), now.begin() + std::ptrdiff_t(j2));
-            if (!splice(place, int32_t(i2 - i), pages, &broken)) {
-                whole_ = true;
-                break;
-            }
-            place += int32_t(pages.size());
-            i = i2, j = j2;
+        // Another list: the runs of pages between those that held still.
+        std::vector<PageSplice> plan;
+        bool whole_ = !PlanPageSplices(before, now, changed, plan);
+        for (size_t k = 0; !whole_ && k < plan.size(); ++k) {
+            const PageSplice& p = plan[k];
+            const std::vector<UID> pages(now.begin() + std::ptrdiff_t(p.from), now.begin() + std::ptrdiff_t(p.to));
+            whole_ = !splice(p.place, p.oldCount, pages, &broken);
         }
         if (broken)
             sane = false;
         else if (whole_ || m_pages.Size() != int32_t(now.size()))
             sane = whole(now);
         // Pages no longer listed are let go.
+        std::unordered_set<uint32_t> listed;
+        for (UID uid : now)
+            listed.insert(uid.Get());
         for (UID uid : before)
-            if (!placeNow.count(uid.Get()))
+            if (!listed.count(uid.Get()))
                 if (auto it = m_pageObjects.find(uid.Get()); it != m_pageObjects.end()) {
                     it->second->Detach(TextPageContent());
                     it->second->Release();
