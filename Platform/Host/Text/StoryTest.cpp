@@ -192,6 +192,11 @@ protected:
     {
         return host::testing::OneStringForm(*static_cast<host::DataBase*>(m_db), story);
     }
+    // A strand's runs as the one-section form stores them, whatever their form.
+    std::vector<uint8_t> StoredRuns(UID strand)
+    {
+        return host::testing::OneSectionRuns(*static_cast<host::DataBase*>(m_db), strand);
+    }
     std::vector<uint8_t> Stored(UID uid, ImplementationID impl)
     {
         auto* db = static_cast<host::DataBase*>(m_db);
@@ -407,7 +412,7 @@ TEST_F(StoryTest, StylesAndOverridesLieInRunsThatFollowTheTextAndUndo)
     EXPECT_EQ(runs(chars), "1:0 1:40 2:40/14 2:0/14 2:0 ");
     EXPECT_EQ(runs(paras), "4:0 4:41 ") << "each strand its own runs";
     const std::string applied = runs(chars);
-    const std::vector<uint8_t> stored = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
+    const std::vector<uint8_t> stored = StoredRuns(::GetUID(chars.get()));
 
     struct Refused {
         int32_t start, length;
@@ -433,7 +438,7 @@ TEST_F(StoryTest, StylesAndOverridesLieInRunsThatFollowTheTextAndUndo)
     EXPECT_EQ(runs(paras), "8:0 ");
     undo.Redo();
     EXPECT_EQ(runs(chars), applied);
-    EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), stored) << "the same runs, the same bytes";
+    EXPECT_EQ(StoredRuns(::GetUID(chars.get())), stored) << "the same runs, the same bytes";
 
     // The stored form read into another story's strand gives the same runs.
     const UID other = host::NewStory(m_db);
@@ -477,7 +482,7 @@ TEST_F(StoryTest, ParagraphAttributesAndStylesCoverWholeParagraphs)
     InterfacePtr<IAttributeStrand> chars(
         static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
     ASSERT_TRUE(paras->ApplyStyle(0, 12, kInvalidUID)); // one run over the story, as undone edits leave it
-    const std::vector<uint8_t> plain = Stored(::GetUID(paras.get()), host::kAttributeRunsImpl);
+    const std::vector<uint8_t> plain = StoredRuns(::GetUID(paras.get()));
 
     struct Case {
         const char* what;
@@ -511,7 +516,7 @@ TEST_F(StoryTest, ParagraphAttributesAndStylesCoverWholeParagraphs)
         EXPECT_EQ(start, c.from);
         EXPECT_EQ(start + length, c.to);
         undo.Undo();
-        EXPECT_EQ(Stored(::GetUID(paras.get()), host::kAttributeRunsImpl), plain) << "undone: the runs as before";
+        EXPECT_EQ(StoredRuns(::GetUID(paras.get())), plain) << "undone: the runs as before";
         undo.Redo();
         EXPECT_EQ(RealAt(paras, c.from, kLeftIndent), 20) << "redone";
         undo.Undo();
@@ -703,7 +708,7 @@ TEST_F(StoryTest, RandomEditsKeepRunsAndParagraphsAsAPlainModelHasThemAndUndoToT
         if (HasFatalFailure())
             return;
     }
-    const std::vector<uint8_t> editedChars = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
+    const std::vector<uint8_t> editedChars = StoredRuns(::GetUID(chars.get()));
     const std::vector<uint8_t> editedText = StoredText(story);
     const std::vector<Char> edited = plain;
     undo.Undo();
@@ -713,7 +718,7 @@ TEST_F(StoryTest, RandomEditsKeepRunsAndParagraphsAsAPlainModelHasThemAndUndoToT
     undo.Redo();
     plain = edited;
     check(-2);
-    EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), editedChars) << "redone: the same runs";
+    EXPECT_EQ(StoredRuns(::GetUID(chars.get())), editedChars) << "redone: the same runs";
     EXPECT_EQ(StoredText(story), editedText);
 }
 
@@ -821,19 +826,19 @@ TEST_F(StoryTest, TheFirstAttributeEditUndoneLeavesTheStrandUnstoredAgain)
             static_cast<IAttributeStrand*>(model->QueryStrand(c.strand, IAttributeStrand::kDefaultIID)));
         ASSERT_TRUE(runs);
         const UID uid = ::GetUID(runs.get());
-        ASSERT_TRUE(Stored(uid, host::kAttributeRunsImpl).empty()) << "no runs stored yet";
+        ASSERT_TRUE(StoredRuns(uid).empty()) << "no runs stored yet";
         std::unique_ptr<UndoInfo> undo =
             c.style ? runs->ApplyStyle(1, 2, UID(7)) : runs->ApplyOverrides(1, 2, RealAttribute(ClassID(0x1b03), 20));
         ASSERT_TRUE(undo);
-        const std::vector<uint8_t> applied = Stored(uid, host::kAttributeRunsImpl);
+        const std::vector<uint8_t> applied = StoredRuns(uid);
         EXPECT_FALSE(applied.empty());
         undo->Undo();
-        EXPECT_TRUE(Stored(uid, host::kAttributeRunsImpl).empty()) << "undone to no section";
+        EXPECT_TRUE(StoredRuns(uid).empty()) << "undone to no section";
         EXPECT_EQ(runs->GetOverrides(1), runs->GetOverrides(0));
         undo->Redo();
-        EXPECT_EQ(Stored(uid, host::kAttributeRunsImpl), applied) << "redone to the same bytes";
+        EXPECT_EQ(StoredRuns(uid), applied) << "redone to the same bytes";
         undo->Undo();
-        EXPECT_TRUE(Stored(uid, host::kAttributeRunsImpl).empty());
+        EXPECT_TRUE(StoredRuns(uid).empty());
     }
 }
 
@@ -880,7 +885,7 @@ TEST_F(StoryTest, ScalingTextScalesEachStretchsSizeAndSetLeadingAndUndoesToTheSa
         {"past the story", 8, 10, 2, 2, 1, {{8, -1, -1, -1}}},
         {"empty", 2, 0, 2, 2, 1, {{2, -1, -1, -1}}},
     };
-    const std::vector<uint8_t> before = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
+    const std::vector<uint8_t> before = StoredRuns(::GetUID(chars.get()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Compound_Undo undo;
@@ -891,12 +896,12 @@ TEST_F(StoryTest, ScalingTextScalesEachStretchsSizeAndSetLeadingAndUndoesToTheSa
             EXPECT_DOUBLE_EQ(RealAt(chars, p.index, kLeading), p.leading);
             EXPECT_DOUBLE_EQ(RealAt(chars, p.index, kXScale), p.xScale);
         }
-        const std::vector<uint8_t> scaled = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
+        const std::vector<uint8_t> scaled = StoredRuns(::GetUID(chars.get()));
         EXPECT_EQ(scaled != before, c.result == 0) << "refused: nothing changed";
         undo.Undo();
-        EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), before) << "undone";
+        EXPECT_EQ(StoredRuns(::GetUID(chars.get())), before) << "undone";
         undo.Redo();
-        EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), scaled) << "redone";
+        EXPECT_EQ(StoredRuns(::GetUID(chars.get())), scaled) << "redone";
         undo.Undo();
     }
     EXPECT_EQ(text->ScaleText(nullptr, 0, 1, 2, 2, 0, nullptr), 1) << "no story";
@@ -1435,8 +1440,8 @@ TEST_F(StoryTest, ACopiedStretchPastesWithItsStylesAndUndoes)
         EXPECT_EQ(dump(from.get()), sourceBefore) << "a copy leaves its story alone";
         const std::string before = dump(to.get());
         auto stored = [&] {
-            return std::make_pair(Stored(::GetUID(strand(to.get(), kParagraphStrandBoss).get()), host::kAttributeRunsImpl),
-                                  Stored(::GetUID(strand(to.get(), kCharacterStrandBoss).get()), host::kAttributeRunsImpl));
+            return std::make_pair(StoredRuns(::GetUID(strand(to.get(), kParagraphStrandBoss).get())),
+                                  StoredRuns(::GetUID(strand(to.get(), kCharacterStrandBoss).get())));
         };
         const auto storedBefore = stored();
         std::unique_ptr<UndoInfo> undo = to->Paste(c.at, *copy);
@@ -1526,7 +1531,7 @@ TEST_F(StoryTest, ACopyBoundToADictionaryPastesItsThreadsUnderTheKeysOfItsWalk)
     };
     auto stored = [&] {
         return std::make_pair(StoredText(story),
-                              Stored(::GetUID(paragraphs.get()), host::kAttributeRunsImpl));
+                              StoredRuns(::GetUID(paragraphs.get())));
     };
     const std::string start = dump();
     ASSERT_EQ(start, "s1:3+2 s2:5+3 ab|.x|.yz|2");

@@ -545,12 +545,13 @@ bool TextModel::SplitThread(UID dictionary, int32_t index, const std::vector<int
     }
     if (wanted > after)
         return false;
-    EnsurePaged();
+    // The new threads take the end of the thread: [end - wanted, end).
+    const int32_t end = ThreadStart(t) + m_threads.LengthAt(t);
     m_threads.AddLength(t, -int32_t(wanted));
     for (size_t i = 0; i < keys.size(); ++i)
         m_threads.Insert(t + 1 + int32_t(i), {dictionary.Get(), keys[i]}, lengths[i]);
-    TouchPages(index, index + int32_t(wanted));
-    BalancePages(index, index + int32_t(wanted));
+    TouchPages(end - int32_t(wanted), end);
+    BalancePages(end - int32_t(wanted), end);
     TextChanged();
     return true;
 }
@@ -563,7 +564,6 @@ void TextModel::JoinThreads(UID dictionary, const std::vector<int32_t>& keys)
     const int32_t first = FindThread(dictionary, keys.front());
     if (first <= 1)
         return;
-    EnsurePaged();
     const int32_t from = ThreadStart(first);
     int32_t total = 0;
     for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
@@ -840,7 +840,6 @@ void TextModel::ReadWrite(IZelStream* s, ImplementationID)
 void TextModel::PutText(int32_t index, const WideString& text)
 {
     Sync();
-    EnsurePaged();
     const int32_t count = text.Length();
     int32_t t = ThreadAt(index);
     if (t < 0)
@@ -855,7 +854,6 @@ void TextModel::PutText(int32_t index, const WideString& text)
 void TextModel::TakeText(int32_t index, int32_t count, Pieces* pieces)
 {
     Sync();
-    EnsurePaged();
     // The threads the text overlaps, from the first ending past index; each
     // start is taken before any length changes.
     int32_t t = m_threads.FirstEnding(index, false);
@@ -879,7 +877,6 @@ void TextModel::PutThread(UID dictionary, int32_t key, int32_t index, const Wide
     const int32_t at = BoundaryThread(index);
     if (at < 0 || index < 0 || index > TotalLength())
         return;
-    EnsurePaged();
     if (!m_threads.Insert(at, {dictionary.Get(), key}, text.Length()))
         return;
     InsertChars(index, text.Get());
@@ -896,7 +893,6 @@ void TextModel::TakeThread(UID dictionary, int32_t key, Pieces* pieces)
         return;
     const int32_t start = ThreadStart(t);
     const int32_t count = m_threads.LengthAt(t);
-    EnsurePaged();
     m_threads.Erase(t);
     EraseChars(start, count);
     PagesErased(start, count);
@@ -938,7 +934,6 @@ void TextModel::SetThreadLengths(const ThreadSpan& span)
     }
     if (wanted != held)
         return;
-    EnsurePaged();
     const int32_t from = ThreadStart(span.first);
     for (size_t i = 0; i < span.lengths.size(); ++i) {
         const int32_t t = span.first + int32_t(i);

@@ -174,9 +174,10 @@ private:
     void IndexParagraphs();
 
     // ---- the stored form in pages (TextPages.cpp) ----
-    // The text model of a story read in the one-string form has no pages
-    // until its first edit cuts it into pages (its bytes stay as they were
-    // until then); in a database every edit keeps the pages up to date.
+    // A story in the one-string form (read so, or new) has no pages until an
+    // edit leaves it longer than a page, which cuts it into pages (its bytes
+    // stay as they were until then); from there every edit keeps the pages
+    // up to date.
     static constexpr int32_t kPageChars = 1024;   // a new page's characters at most
     static constexpr int32_t kPageThreads = 128;  // and threads starting in it
     static constexpr int32_t kMaxPageChars = 2 * kPageChars; // beyond: split

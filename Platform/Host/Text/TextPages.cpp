@@ -128,9 +128,14 @@ void TextModel::ReleasePages()
 void TextModel::TextChanged()
 {
     // Paged, an edit dirties its pages only: the model's own section (the
-    // strands and the list of pages) changes when that list does.
-    if (!Paged())
-        ZelUnknownDirty();
+    // strands and the list of pages) changes when that list does. A story
+    // that outgrew one page is cut into pages (its one section becomes the
+    // list of them); one that fits in a page keeps the one-string form.
+    if (Paged())
+        return;
+    if (m_text.Length() > kMaxPageChars || m_threads.Size() > kMaxPageThreads)
+        EnsurePaged();
+    ZelUnknownDirty();
 }
 
 int32_t TextModel::ThreadsStartingAt(int32_t index) const
@@ -238,9 +243,10 @@ void TextModel::DropPage(int32_t place)
     ZelUnknownDirty();
 }
 
-// The first edit of a story in the one-string form (or of a new one) cuts
-// its text into pages of at most kPageChars characters and kPageThreads
-// threads; the model's section becomes the list of them.
+// An edit that leaves a story in the one-string form longer than a page
+// (kMaxPageChars characters or kMaxPageThreads threads) cuts its text into
+// pages of at most kPageChars characters and kPageThreads threads; the
+// model's section becomes the list of them.
 void TextModel::EnsurePaged()
 {
     if (Paged() || m_splicing || !::GetDataBase(this))

@@ -1,8 +1,9 @@
-// The story's stored form in pages: a step costs the pages it touched
-// whatever the story's length; stories stored in the one-string form read
-// as they were and keep their bytes until edited; edits at page boundaries
-// (across two pages, a page's whole text, threads crossing pages, many
-// threads per page) undo, redo, save and reopen as a plain model has them.
+// The story's stored form in pages (its text and threads, its strands'
+// runs): a step costs the pages it touched whatever the story's length;
+// stories stored in the one-string form read as they were and keep their
+// bytes until edited; edits at page boundaries (across two pages, a page's
+// whole text, threads crossing pages, many threads per page) undo, redo,
+// save and reopen as a plain model has them.
 #include "Platform/Host/Text/TextModel.h"
 
 #include "Platform/Host/Commands/CommandProcessor.h"
@@ -12,6 +13,7 @@
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextPages.h"
 #include "Platform/Host/Text/testing/StoredText.h"
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
@@ -107,7 +109,7 @@ protected:
 
     // A story holding the plain model's text and threads, made in a step
     // of its own (the first edit cuts it into pages).
-    UID MakeStory(const Plain& plain)
+    UID MakeStory(const Plain& plain, bool styled = false)
     {
         m_db->BeginTransaction("story");
         const UID story = host::NewStory(m_db);
@@ -120,8 +122,45 @@ protected:
                                      WideString(plain.text.substr(size_t(at), size_t(thread.length))));
             at += thread.length;
         }
+        if (styled) {
+            // A paragraph style per paragraph, three in turn, and a
+            // character style every 37 characters: runs on many pages.
+            InterfacePtr<IAttributeStrand> paras(Strand(model.get(), kParagraphStrandBoss));
+            InterfacePtr<IAttributeStrand> chars(Strand(model.get(), kCharacterStrandBoss));
+            int32_t from = 0, n = 0;
+            for (size_t i = 0; i < plain.text.size(); ++i)
+                if (plain.text[i] == kParagraphEnd) {
+                    paras->ApplyStyle(from, int32_t(i) + 1 - from, UID(0x7ff10000u + uint32_t(n++ % 3)));
+                    from = int32_t(i) + 1;
+                }
+            for (int32_t i = 0; i + 5 < int32_t(plain.text.size()); i += 37)
+                chars->ApplyStyle(i, 5, UID(0x7ff20000u + uint32_t(i % 2)));
+        }
         m_db->EndTransaction();
         return story;
+    }
+    static IAttributeStrand* Strand(ITextModel* model, ClassID kind)
+    {
+        return static_cast<IAttributeStrand*>(model->QueryStrand(kind, IAttributeStrand::kDefaultIID));
+    }
+    // Both attribute strands' runs as the strands give them: start, length
+    // and style of each.
+    std::vector<int32_t> Runs(UID story)
+    {
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        std::vector<int32_t> out;
+        for (ClassID kind : {kParagraphStrandBoss, kCharacterStrandBoss}) {
+            InterfacePtr<IAttributeStrand> strand(Strand(model.get(), kind));
+            for (int32_t at = 0; at < model->TotalLength();) {
+                int32_t start = 0, length = 0;
+                const UID style = strand->GetStyleUID(at, &start, &length);
+                out.insert(out.end(), {start, length, int32_t(style.Get())});
+                if (length <= 0)
+                    break;
+                at = start + length;
+            }
+        }
+        return out;
     }
 
     void Check(const UID story, const Plain& plain, host::DataBase* db = nullptr)
@@ -194,7 +233,8 @@ protected:
 
 // Two characters deleted through the edit command: the step holds and
 // writes the pages it touched, and its undo and redo read back as much,
-// whatever the story's length; in a plain story and in one of many threads.
+// whatever the story's length; in a plain story, and in one of many threads
+// with a paragraph style per cell and character styles (many runs).
 TEST_F(TextPagesTest, AStepCostsThePagesItTouchedWhateverTheStoryLength)
 {
     host::CommandProcessor* processor = host::TheCommandProcessor();
@@ -214,7 +254,7 @@ TEST_F(TextPagesTest, AStepCostsThePagesItTouchedWhateverTheStoryLength)
                 plain.text.back() = kParagraphEnd;
                 plain.threads[0].length = length;
             }
-            const UID story = MakeStory(plain);
+            const UID story = MakeStory(plain, threads);
             InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
             for (int32_t at : {10, length / 20, length / 10 - 5}) {
                 ICommand* cmd = model->CreateDeleteCmd(at, 2);
@@ -287,7 +327,10 @@ TEST_F(TextPagesTest, AOneStringStoryReadsAsItWasAndIsCutIntoPagesAtItsFirstEdit
         Plain edited = plain;
         edited.Erase(1, 2);
         Check(story, edited);
-        EXPECT_EQ(static_cast<host::TextModel*>(model.get())->PageUIDs().size(), size_t(length / 1024 + 1));
+        // A story longer than a page is cut into pages; a short one keeps
+        // its one section.
+        EXPECT_EQ(static_cast<host::TextModel*>(model.get())->PageUIDs().size(),
+                  length > 2048 ? size_t(length / 1024 + 1) : 0u);
         ASSERT_EQ(m_cmds->Undo(), 0);
         Check(story, plain);
         ASSERT_TRUE(m_db->StoredSection(story, host::kTextModelImpl, stored));
@@ -315,8 +358,9 @@ TEST_F(TextPagesTest, AOneStringStoryReadsAsItWasAndIsCutIntoPagesAtItsFirstEdit
 }
 
 // Edits where pages meet, each one step (a command, or a change bracket
-// of direct edits), undone and redone to the same stored image and to the
-// plain model's text and threads; the last state saved and opened again.
+// of direct edits), undone and redone to the same stored image, to the
+// plain model's text and threads and to the same runs of styles (on pages
+// of their own); the last state saved and opened again.
 TEST_F(TextPagesTest, EditsAtPageBoundariesUndoRedoSaveAndReopenAsAPlainModel)
 {
     const UID dictionary = host::NewStory(m_db);
@@ -427,7 +471,7 @@ TEST_F(TextPagesTest, EditsAtPageBoundariesUndoRedoSaveAndReopenAsAPlainModel)
     std::vector<std::pair<UID, Plain>> done;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const UID story = MakeStory(start);
+        const UID story = MakeStory(start, true);
         InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
         // The first edit cut the story into pages; edits from here find them.
         ICommand* cut = model->CreateInsertCmd(0, WideString(u"0"));
@@ -438,18 +482,31 @@ TEST_F(TextPagesTest, EditsAtPageBoundariesUndoRedoSaveAndReopenAsAPlainModel)
         const std::vector<int32_t> pages = PageStarts(story);
         ASSERT_GE(pages.size(), 6u);
         const auto before = m_db->StoredImage();
+        const std::vector<int32_t> runsBefore = Runs(story);
         const Plain was = plain;
         c.edit(model.get(), plain, pages, m_cmds);
         if (HasFatalFailure())
             return;
-        Check(story, plain);
+        {
+            SCOPED_TRACE("edited");
+            Check(story, plain);
+        }
         const auto after = m_db->StoredImage();
+        const std::vector<int32_t> runsAfter = Runs(story);
         ASSERT_EQ(m_cmds->Undo(), 0);
-        Check(story, was);
+        {
+            SCOPED_TRACE("undone");
+            Check(story, was);
+        }
         EXPECT_TRUE(m_db->StoredImage() == before) << "undone: the stored image before";
+        EXPECT_EQ(Runs(story), runsBefore) << "undone: the runs before";
         ASSERT_EQ(m_cmds->Redo(), 0);
-        Check(story, plain);
+        {
+            SCOPED_TRACE("redone");
+            Check(story, plain);
+        }
         EXPECT_TRUE(m_db->StoredImage() == after) << "redone: the stored image after";
+        EXPECT_EQ(Runs(story), runsAfter) << "redone: the runs after";
         // Undone and redone again, then typed into: still the plain text.
         ASSERT_EQ(m_cmds->Undo(), 0);
         ASSERT_EQ(m_cmds->Redo(), 0);
@@ -457,9 +514,13 @@ TEST_F(TextPagesTest, EditsAtPageBoundariesUndoRedoSaveAndReopenAsAPlainModel)
         ASSERT_EQ(m_cmds->ProcessCommand(more), 0) << ErrorUtils::ZelGetGlobalErrorString().GetPlatformString();
         more->Release();
         plain.Insert(plain.threads[0].length - 1, u"!");
-        Check(story, plain);
+        {
+            SCOPED_TRACE("typed into");
+            Check(story, plain);
+        }
         done.push_back({story, plain});
     }
+    const std::vector<int32_t> lastRuns = Runs(done.back().first);
     const SysFile file(m_folder.Path() + "/pages.doc");
     ASSERT_EQ(m_files->SaveAs(m_document, &file, 0, 0), 0);
     ASSERT_EQ(m_files->Close(m_document, 0, kFalse, kTrue), 0);
@@ -469,6 +530,7 @@ TEST_F(TextPagesTest, EditsAtPageBoundariesUndoRedoSaveAndReopenAsAPlainModel)
         SCOPED_TRACE(story.Get());
         Check(story, plain);
     }
+    EXPECT_EQ(Runs(done.back().first), lastRuns) << "reopened: the same runs";
 }
 
 } // namespace

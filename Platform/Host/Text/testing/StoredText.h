@@ -7,6 +7,7 @@
 
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/MemoryStream.h"
+#include "Platform/Host/Text/AttributeRunPages.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextPages.h"
 
@@ -85,6 +86,39 @@ inline std::vector<uint8_t> OneStringForm(DataBase& db, UID story)
         w.XferClassID(kind);
         w.XferReference(uid);
     }
+    return out;
+}
+
+// The one-section bytes of an attribute strand's runs (the run count, then
+// the runs), whatever their form; empty when the strand stores none.
+inline std::vector<uint8_t> OneSectionRuns(DataBase& db, UID strand)
+{
+    db.WriteBackAll();
+    std::vector<uint8_t> section;
+    if (!db.StoredSection(strand, kAttributeRunsImpl, section) || section.size() < 4 ||
+        (section[0] & section[1] & section[2] & section[3]) != 0xff)
+        return section;
+    MemoryStream in(section);
+    in.SetDataBase(&db);
+    uint32_t marker = 0, total = 0;
+    int32_t form = 0, pages = 0;
+    in.XferUInt32(marker);
+    in.XferInt32(form);
+    in.XferInt32(pages);
+    std::vector<uint8_t> runs;
+    for (int32_t p = 0; p < pages; ++p) {
+        UID page;
+        in.XferReference(page);
+        std::vector<uint8_t> bytes;
+        if (!db.StoredSection(page, kRunsPageImpl, bytes) || bytes.size() < 4)
+            return {};
+        total += uint32_t(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24);
+        runs.insert(runs.end(), bytes.begin() + 4, bytes.end());
+    }
+    std::vector<uint8_t> out;
+    MemoryStream w(&out);
+    w.XferUInt32(total);
+    out.insert(out.end(), runs.begin(), runs.end());
     return out;
 }
 
