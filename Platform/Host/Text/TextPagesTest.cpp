@@ -357,6 +357,49 @@ TEST_F(TextPagesTest, AOneStringStoryReadsAsItWasAndIsCutIntoPagesAtItsFirstEdit
     EXPECT_EQ(after, before);
 }
 
+// A story in pages copied into another document with what it refers to:
+// the copy's pages hold the same text, threads and runs, and an edit of the
+// copy leaves the original as it was.
+TEST_F(TextPagesTest, APagedStoryCopiedIntoAnotherDocumentHoldsItsTextThreadsAndRuns)
+{
+    const UID dictionary = host::NewStory(m_db);
+    Plain plain{Letters(5000, 60), {{kInvalidUID, 0, 5000}}};
+    plain.text.back() = kParagraphEnd;
+    for (int32_t k = 0; k < 300; ++k) {
+        plain.text += u"c\r";
+        plain.threads.push_back({dictionary, 1 + k, 2});
+    }
+    const UID story = MakeStory(plain, true);
+    const std::vector<int32_t> runs = Runs(story);
+    UIDRef other;
+    ASSERT_EQ(m_files->New(&other), 0);
+    auto* target = static_cast<host::DataBase*>(other.GetDataBase());
+    UIDFixUpTable copied{{dictionary, dictionary}}; // the threads keep naming the same dictionary UID
+    const std::vector<UID> copy = target->CopyObjects(*m_db, {story}, &copied);
+    ASSERT_EQ(copy.size(), 1u);
+    Plain expected = plain;
+    for (auto& t : expected.threads)
+        if (t.dictionary == dictionary)
+            t.dictionary = copied[dictionary];
+    Check(copy[0], expected, target);
+    host::DataBase* source = m_db;
+    m_db = target;
+    // The same runs; their styles here are UIDs of nothing, which a copy
+    // into another document names as no style.
+    std::vector<int32_t> copiedRuns = Runs(copy[0]), lengths = runs;
+    for (size_t i = 2; i < lengths.size(); i += 3)
+        lengths[i] = copiedRuns[i] = 0;
+    EXPECT_EQ(copiedRuns, lengths);
+    InterfacePtr<ITextModel> model(target, copy[0], ITextModel::kDefaultIID);
+    target->BeginTransaction("edit");
+    model->Delete(10, 3000);
+    target->EndTransaction();
+    m_db = source;
+    Check(story, plain);
+    EXPECT_EQ(Runs(story), runs);
+    ASSERT_EQ(m_files->Close(other, 0, kFalse, kTrue), 0);
+}
+
 // Edits where pages meet, each one step (a command, or a change bracket
 // of direct edits), undone and redone to the same stored image, to the
 // plain model's text and threads and to the same runs of styles (on pages
