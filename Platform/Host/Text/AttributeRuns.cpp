@@ -1,4 +1,5 @@
 #include "Platform/Host/Text/AttributeRuns.h"
+#include "Platform/Host/Text/AttributeRunPages.h"
 #include "Platform/Host/Text/StoryPart.h"
 
 #include "Platform/Public/IBossIdentity.h"
@@ -129,11 +130,16 @@ void CAttributeRuns::SnapToParagraphs(int32_t& start, int32_t& end)
 
 void CAttributeRuns::Replace(int32_t start, int32_t end, const AttributeRuns& runs)
 {
+    Sync();
     if (!Cover() || start < 0 || start > end || start > m_runs.Length())
         return;
+    Sync();
     m_runs.Take(start, end);
     m_runs.Put(start, runs, JoinEqual);
-    ZelUnknownDirty();
+    int32_t length = 0;
+    for (const AttributeRun& run : runs)
+        length += run.length;
+    RunsChanged(start, end, start + length);
     Damage(start, end);
 }
 
@@ -150,6 +156,7 @@ void CAttributeRuns::Damage(int32_t start, int32_t end)
 template <class Change>
 std::unique_ptr<UndoInfo> CAttributeRuns::Edit(int32_t start, int32_t length, Change change)
 {
+    Sync();
     const int32_t total = StoryLength();
     if (length <= 0 || start < 0 || total < 0 || start > total - length || !Cover())
         return nullptr;
@@ -161,7 +168,7 @@ std::unique_ptr<UndoInfo> CAttributeRuns::Edit(int32_t start, int32_t length, Ch
     for (AttributeRun& run : after)
         change(run);
     m_runs.Put(start, after, JoinEqual);
-    ZelUnknownDirty();
+    RunsChanged(start, end, end);
     Damage(start, end);
     return std::make_unique<UndoInfo>(
         std::make_unique<RunsUndoer>(::GetUIDRef(this), start, end - start, std::move(before), std::move(after), bare));
@@ -180,7 +187,9 @@ CAttributeRuns::Bare CAttributeRuns::BareNow()
 
 void CAttributeRuns::MakeBare(int32_t start, int32_t end)
 {
+    Sync();
     m_runs.Clear();
+    DropAllPages();
     if (InterfacePtr<IBossIdentity> identity{this, IID_IBOSSIDENTITY})
         identity->DirtyUnstored(this, kAttributeRunsImpl);
     else
@@ -231,6 +240,7 @@ std::unique_ptr<UndoInfo> CAttributeRuns::ClearOverride(int32_t start, int32_t l
 
 UID CAttributeRuns::GetStyleUID(int32_t index, int32_t* start, int32_t* length)
 {
+    Sync();
     const int32_t total = StoryLength();
     if (index < 0 || index >= total)
         return kInvalidUID;
@@ -246,6 +256,7 @@ UID CAttributeRuns::GetStyleUID(int32_t index, int32_t* start, int32_t* length)
 const AttributeBossList* CAttributeRuns::GetOverrides(int32_t index)
 {
     static const AttributeBossList kNone;
+    Sync();
     const int32_t total = StoryLength();
     if (index < 0 || index >= total)
         return nullptr;
@@ -259,12 +270,13 @@ const AttributeBossList* CAttributeRuns::GetOverrides(int32_t index)
 // so text typed at a paragraph's start is not given the paragraph before.
 void CAttributeRuns::Inserted(int32_t index, int32_t count)
 {
+    Sync();
     const int32_t covered = m_runs.Length();
     if (covered <= 0 || count <= 0)
         return;
-    const int32_t taker = OnParagraphs() ? index : index - 1;
-    m_runs.Grow(std::clamp(taker, 0, covered - 1), count);
-    ZelUnknownDirty();
+    const int32_t taker = std::clamp(OnParagraphs() ? index : index - 1, 0, covered - 1);
+    m_runs.Grow(taker, count);
+    RunsChanged(taker, taker + 1, taker + 1 + count);
 }
 
 // A deletion that takes a paragraph end joins the rest of the next
@@ -273,11 +285,13 @@ void CAttributeRuns::Inserted(int32_t index, int32_t count)
 // text model has already joined its paragraphs.
 std::unique_ptr<StrandPiece> CAttributeRuns::Deleted(int32_t index, int32_t count)
 {
+    Sync();
     if (m_runs.Empty() || count <= 0)
         return nullptr;
     auto piece = std::make_unique<RunsPiece>();
     piece->runs = m_runs.Take(index, index + count);
     m_runs.Put(index, {}, JoinEqual);
+    RunsChanged(index, index + count, index);
     int32_t runStart = 0, first = 0, length = 0;
     const AttributeRun* before = index > 0 ? m_runs.Find(index - 1, &runStart) : nullptr;
     if (before && runStart + before->length <= index && OnParagraphs()) {
@@ -289,9 +303,9 @@ std::unique_ptr<StrandPiece> CAttributeRuns::Deleted(int32_t index, int32_t coun
             piece->joinedLength = end - index;
             piece->joined = m_runs.Take(index, end);
             m_runs.Put(index, {std::move(joined)}, JoinEqual);
+            RunsChanged(index, end, end);
         }
     }
-    ZelUnknownDirty();
     return piece;
 }
 
@@ -307,6 +321,7 @@ void CAttributeRuns::Restore(int32_t index, int32_t count, const StrandPiece* pi
 
 std::unique_ptr<StrandPiece> CAttributeRuns::Copied(int32_t index, int32_t count)
 {
+    Sync();
     if (m_runs.Empty() || count <= 0 || index < 0 || index + count > m_runs.Length())
         return nullptr;
     auto piece = std::make_unique<RunsPiece>();
@@ -332,6 +347,7 @@ std::unique_ptr<StrandPiece> CAttributeRuns::Copied(int32_t index, int32_t count
 // copy's last paragraph end keeps the paragraph it went into.
 std::unique_ptr<UndoInfo> CAttributeRuns::Pasted(int32_t index, int32_t count, const StrandPiece* piece)
 {
+    Sync();
     const auto* copy = dynamic_cast<const RunsPiece*>(piece);
     if (!copy || copy->runs.empty()) {
         return nullptr;
@@ -359,43 +375,70 @@ std::unique_ptr<UndoInfo> CAttributeRuns::Pasted(int32_t index, int32_t count, c
     const int32_t end = index + whole;
     AttributeRuns before = m_runs.Take(first, end);
     m_runs.Put(first, runs, JoinEqual);
-    ZelUnknownDirty();
+    int32_t pasted = 0;
+    for (const AttributeRun& run : runs)
+        pasted += run.length;
+    RunsChanged(first, end, first + pasted);
     // The paragraph the paste began in changed before the pasted text too.
     return std::make_unique<UndoInfo>(
         std::make_unique<RunsUndoer>(::GetUIDRef(this), first, end - first, std::move(before), std::move(runs)));
 }
 
-// The stored form: the number of runs, then per run its length, its style
-// and its overrides as an attribute list (none: an empty list).
+// The one-section form: the number of runs, then per run its length, its
+// style and its overrides as an attribute list (none: an empty list). The
+// paged form: kPagedRuns where that number would be, its version, the page
+// count and the pages' UIDs in story order; each page holds whole runs in
+// the one-section form's layout.
 void CAttributeRuns::ReadWrite(IZelStream* s, ImplementationID)
 {
-    uint32_t count = uint32_t(m_runs.Count());
-    s->XferUInt32(count);
+    constexpr uint32_t kPagedRuns = 0xffffffffu;
     if (s->IsWriting()) {
-        m_runs.ForEach([s](const AttributeRun& run) {
-            int32_t length = run.length;
-            UID style = run.style;
-            // Writing leaves the list as it is; the copy shares its members.
-            AttributeBossList overrides = run.overrides ? *run.overrides : AttributeBossList();
-            s->XferInt32(length);
-            s->XferReference(style);
-            overrides.ReadWrite(s);
-        });
+        if (Paged() || m_storedPages) {
+            uint32_t marker = kPagedRuns;
+            int32_t form = 1;
+            s->XferUInt32(marker);
+            s->XferInt32(form);
+            std::vector<UID> pages = m_storedPages ? *m_storedPages : PageUIDs();
+            int32_t count = int32_t(pages.size());
+            s->XferInt32(count);
+            for (UID& page : pages)
+                s->XferReference(page);
+            return;
+        }
+        AttributeRuns runs;
+        m_runs.ForEach([&](const AttributeRun& run) { runs.push_back(run); });
+        RunsPage::WriteRuns(s, runs);
         return;
     }
+    uint32_t count = 0;
+    s->XferUInt32(count);
+    if (count == kPagedRuns) {
+        int32_t form = 0, pages = 0;
+        s->XferInt32(form);
+        s->XferInt32(pages);
+        std::vector<UID> list;
+        if (form == 1 && pages >= 1 && int64_t(pages) * 4 <= s->Size() - s->Tell()) {
+            list.resize(size_t(pages));
+            for (UID& page : list)
+                s->XferReference(page);
+        }
+        if (list.empty() || s->GetStreamState() != kStreamStateGood) {
+            s->SetFailed();
+            ReleasePages();
+            m_runs.Clear();
+            return;
+        }
+        m_storedPages = std::move(list);
+        m_stale = true;
+        return;
+    }
+    ReleasePages();
+    m_stale = false;
+    m_changedPages.clear();
+    m_storedPages.reset();
     m_runs.Clear();
     AttributeRuns runs;
-    for (uint32_t i = 0; i < count && s->GetStreamState() == kStreamStateGood; ++i) {
-        AttributeRun run;
-        auto overrides = std::make_shared<AttributeBossList>();
-        s->XferInt32(run.length);
-        s->XferReference(run.style);
-        overrides->ReadWrite(s);
-        if (overrides->CountBosses() > 0)
-            run.overrides = std::move(overrides);
-        if (s->GetStreamState() == kStreamStateGood && run.length > 0)
-            runs.push_back(std::move(run));
-    }
+    RunsPage::ReadRuns(s, count, runs);
     m_runs.Put(0, std::move(runs), JoinNone);
 }
 

@@ -6,17 +6,23 @@
 // neighbours are compared by list identity before their values.
 #pragma once
 
+#include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/RunTree.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ZelImplementation.h"
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class IZelStream;
 
 namespace host {
+
+class RunsPage;
 
 // A list of overrides is never changed once a run holds it: an edit gives
 // the runs a new list, so runs, undo records and deletion pieces share it.
@@ -32,6 +38,7 @@ using AttributeRuns = std::vector<AttributeRun>;
 class CAttributeRuns final : public CZelImplementation<IAttributeStrand> {
 public:
     explicit CAttributeRuns(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ~CAttributeRuns() override;
     std::unique_ptr<UndoInfo> ApplyStyle(int32_t start, int32_t length, UID style) override;
     std::unique_ptr<UndoInfo> ApplyOverrides(int32_t start, int32_t length, const AttributeBossList& list) override;
     std::unique_ptr<UndoInfo> ClearOverride(int32_t start, int32_t length, ClassID cls) override;
@@ -57,7 +64,38 @@ public:
     void MakeBare(int32_t start, int32_t end);
     void ReadWrite(IZelStream* stream, ImplementationID);
 
+    // The pages (AttributeRunPages.h).
+    void WritePage(RunsPage* page, IZelStream* stream);
+    void PageRead(RunsPage* page);
+    std::vector<UID> PageUIDs() const;
+
 private:
+    // ---- the stored form in pages (AttributeRunPages.cpp) ----
+    // A strand in the one-section form keeps it until its runs outgrow one
+    // page; runs never given a style or override stay unstored.
+    static constexpr int32_t kPageRuns = 64; // a page's runs at most
+    void Sync()
+    {
+        if (m_stale)
+            Resync();
+    }
+    void Resync();
+    bool Paged() const { return m_pages.Size() > 0; }
+    // After the runs over [start, oldEnd) became those over [start, newEnd).
+    void RunsChanged(int32_t start, int32_t oldEnd, int32_t newEnd);
+    void CutIntoPages(int32_t first, int32_t last, int32_t from, int32_t to);
+    void DropAllPages();
+    void ReleasePages();
+    RunsPage* PageObject(UID uid);
+    AttributeRuns PageRuns(int32_t place) const;
+
+    KeyedList<uint32_t> m_pages; // page UIDs in story order, each with the characters its runs cover
+    std::unordered_map<uint32_t, RunsPage*> m_pageObjects; // one reference each
+    bool m_stale = false;
+    bool m_splicing = false;
+    std::unordered_set<uint32_t> m_changedPages;
+    std::optional<std::vector<UID>> m_storedPages;
+
     int32_t StoryLength();
     // Runs covering the story (one when none was applied yet); false when
     // the story is gone.

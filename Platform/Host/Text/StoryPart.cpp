@@ -8,6 +8,7 @@
 #include "Platform/Host/Text/TextEditCmds.h"
 #include "Platform/Host/Text/TextFocus.h"
 #include "Platform/Host/Text/TextModel.h"
+#include "Platform/Host/Text/TextPages.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IBossIdentity.h"
@@ -185,6 +186,7 @@ std::string RegisterStoryPart(HostRegistrar& r)
 {
     std::string e;
     r.Implementation<TextModel>(kTextModelImpl);
+    r.Implementation<TextPage>(kTextPageImpl);
     r.Implementation<CPrimaryThread>(kPrimaryThreadImpl);
     r.Implementation<CStoryTableThreads>(kStoryTableThreadsImpl);
     r.Implementation<CStoryOptions>(kStoryOptionsImpl);
@@ -204,6 +206,7 @@ std::string RegisterStoryPart(HostRegistrar& r)
                   {IStoryOptions::kDefaultIID.Get(), kStoryOptionsImpl.Get()},
                   {ITextAttributeAccess::kDefaultIID.Get(), kTextAttributeAccessImpl.Get()},
                   {ITextFocusManager::kDefaultIID.Get(), kTextFocusManagerImpl.Get()}});
+    e += r.Class(kTextPageBoss, kInvalidClass, {{ITextPage::kDefaultIID.Get(), kTextPageImpl.Get()}});
     const uint32_t command = ICommand::kDefaultIID.Get();
     e += r.Class(kNewStoryCmdBoss, kInvalidClass, {{command, kNewStoryCmdImpl.Get()}});
     e += r.Class(kSetStoryDirectionCmdBoss, kInvalidClass,

@@ -10,6 +10,7 @@
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/AttributeRuns.h"
 #include "Platform/Host/Text/TextModel.h"
+#include "Platform/Host/Text/testing/StoredText.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -186,6 +187,16 @@ protected:
         model->GetText(0, model->TotalLength(), &out);
         return out.Get();
     }
+    // The story's text as the one-string form stores it, whatever its form.
+    std::vector<uint8_t> StoredText(UID story)
+    {
+        return host::testing::OneStringForm(*static_cast<host::DataBase*>(m_db), story);
+    }
+    // A strand's runs as the one-section form stores them, whatever their form.
+    std::vector<uint8_t> StoredRuns(UID strand)
+    {
+        return host::testing::OneSectionRuns(*static_cast<host::DataBase*>(m_db), strand);
+    }
     std::vector<uint8_t> Stored(UID uid, ImplementationID impl)
     {
         auto* db = static_cast<host::DataBase*>(m_db);
@@ -258,7 +269,7 @@ TEST_F(StoryTest, EditCommandsLetOwnedItemsInTheRemovedTextFollowItInOneStep)
     ASSERT_TRUE(anchors->AnchorItem(5, second));
     ASSERT_TRUE(anchors->AnchorItem(2, first));
     ASSERT_TRUE(anchors->AnchorItem(3, plain));
-    const std::vector<uint8_t> before = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> before = StoredText(story);
     Utils<ICmdUtils> cmds;
     const std::string a = std::to_string(first.Get()), b = std::to_string(second.Get());
     const struct {
@@ -294,7 +305,7 @@ TEST_F(StoryTest, EditCommandsLetOwnedItemsInTheRemovedTextFollowItInOneStep)
             EXPECT_EQ(error, 1);
             EXPECT_EQ(cmds->GetUndoCount(), steps) << "no step";
             EXPECT_TRUE(m_db->IsValidUID(first) && m_db->IsValidUID(second));
-            EXPECT_EQ(Stored(story, host::kTextModelImpl), before);
+            EXPECT_EQ(StoredText(story), before);
             continue;
         }
         ASSERT_EQ(error, 0);
@@ -306,7 +317,7 @@ TEST_F(StoryTest, EditCommandsLetOwnedItemsInTheRemovedTextFollowItInOneStep)
         EXPECT_TRUE(m_db->IsValidUID(first) && m_db->IsValidUID(second));
         EXPECT_EQ(anchors->GetItemIndex(first), 2);
         EXPECT_EQ(anchors->GetItemIndex(second), 5);
-        EXPECT_EQ(Stored(story, host::kTextModelImpl), before);
+        EXPECT_EQ(StoredText(story), before);
     }
     g_refusingItem = kInvalidUID;
 }
@@ -317,7 +328,7 @@ TEST_F(StoryTest, DirectEditsMoveOwnedItemsAndTheirRecordsPutEverythingBack)
     InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
     Compound_Undo undo;
     undo.AddUndoInfo(model->Insert(0, WideString(u"abcdef")));
-    const std::vector<uint8_t> before = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> before = StoredText(story);
 
     const UID item = m_db->NewUID(kTestOwnedItem);
     InterfacePtr<IOwnedItemStrand> anchors(
@@ -360,7 +371,7 @@ TEST_F(StoryTest, DirectEditsMoveOwnedItemsAndTheirRecordsPutEverythingBack)
     undo.Undo();
     undo.Redo();
     model->Delete(1, 2);
-    EXPECT_EQ(Stored(story, host::kTextModelImpl), before) << "the same stored bytes as the same text";
+    EXPECT_EQ(StoredText(story), before) << "the same stored bytes as the same text";
 }
 
 TEST_F(StoryTest, StylesAndOverridesLieInRunsThatFollowTheTextAndUndo)
@@ -401,7 +412,7 @@ TEST_F(StoryTest, StylesAndOverridesLieInRunsThatFollowTheTextAndUndo)
     EXPECT_EQ(runs(chars), "1:0 1:40 2:40/14 2:0/14 2:0 ");
     EXPECT_EQ(runs(paras), "4:0 4:41 ") << "each strand its own runs";
     const std::string applied = runs(chars);
-    const std::vector<uint8_t> stored = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
+    const std::vector<uint8_t> stored = StoredRuns(::GetUID(chars.get()));
 
     struct Refused {
         int32_t start, length;
@@ -427,7 +438,7 @@ TEST_F(StoryTest, StylesAndOverridesLieInRunsThatFollowTheTextAndUndo)
     EXPECT_EQ(runs(paras), "8:0 ");
     undo.Redo();
     EXPECT_EQ(runs(chars), applied);
-    EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), stored) << "the same runs, the same bytes";
+    EXPECT_EQ(StoredRuns(::GetUID(chars.get())), stored) << "the same runs, the same bytes";
 
     // The stored form read into another story's strand gives the same runs.
     const UID other = host::NewStory(m_db);
@@ -471,7 +482,7 @@ TEST_F(StoryTest, ParagraphAttributesAndStylesCoverWholeParagraphs)
     InterfacePtr<IAttributeStrand> chars(
         static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
     ASSERT_TRUE(paras->ApplyStyle(0, 12, kInvalidUID)); // one run over the story, as undone edits leave it
-    const std::vector<uint8_t> plain = Stored(::GetUID(paras.get()), host::kAttributeRunsImpl);
+    const std::vector<uint8_t> plain = StoredRuns(::GetUID(paras.get()));
 
     struct Case {
         const char* what;
@@ -505,7 +516,7 @@ TEST_F(StoryTest, ParagraphAttributesAndStylesCoverWholeParagraphs)
         EXPECT_EQ(start, c.from);
         EXPECT_EQ(start + length, c.to);
         undo.Undo();
-        EXPECT_EQ(Stored(::GetUID(paras.get()), host::kAttributeRunsImpl), plain) << "undone: the runs as before";
+        EXPECT_EQ(StoredRuns(::GetUID(paras.get())), plain) << "undone: the runs as before";
         undo.Redo();
         EXPECT_EQ(RealAt(paras, c.from, kLeftIndent), 20) << "redone";
         undo.Undo();
@@ -624,7 +635,7 @@ TEST_F(StoryTest, RandomEditsKeepRunsAndParagraphsAsAPlainModelHasThemAndUndoToT
             ASSERT_TRUE(start <= first && start + length > last) << i << ": a paragraph in one run";
         }
     };
-    const std::vector<uint8_t> emptyText = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> emptyText = StoredText(story);
     for (int step = 0; step < 400; ++step) {
         const int32_t total = int32_t(plain.size());
         const int32_t at = int32_t(next(uint32_t(total)));
@@ -697,18 +708,18 @@ TEST_F(StoryTest, RandomEditsKeepRunsAndParagraphsAsAPlainModelHasThemAndUndoToT
         if (HasFatalFailure())
             return;
     }
-    const std::vector<uint8_t> editedChars = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
-    const std::vector<uint8_t> editedText = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> editedChars = StoredRuns(::GetUID(chars.get()));
+    const std::vector<uint8_t> editedText = StoredText(story);
     const std::vector<Char> edited = plain;
     undo.Undo();
     plain = {{u'\r', 0, -1, 0, -1}};
     check(-1);
-    EXPECT_EQ(Stored(story, host::kTextModelImpl), emptyText);
+    EXPECT_EQ(StoredText(story), emptyText);
     undo.Redo();
     plain = edited;
     check(-2);
-    EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), editedChars) << "redone: the same runs";
-    EXPECT_EQ(Stored(story, host::kTextModelImpl), editedText);
+    EXPECT_EQ(StoredRuns(::GetUID(chars.get())), editedChars) << "redone: the same runs";
+    EXPECT_EQ(StoredText(story), editedText);
 }
 
 TEST_F(StoryTest, TheAttributeInForceComesFromOverridesThenStylesAndWhatTheyAreBasedOnThenTheDefaults)
@@ -815,19 +826,19 @@ TEST_F(StoryTest, TheFirstAttributeEditUndoneLeavesTheStrandUnstoredAgain)
             static_cast<IAttributeStrand*>(model->QueryStrand(c.strand, IAttributeStrand::kDefaultIID)));
         ASSERT_TRUE(runs);
         const UID uid = ::GetUID(runs.get());
-        ASSERT_TRUE(Stored(uid, host::kAttributeRunsImpl).empty()) << "no runs stored yet";
+        ASSERT_TRUE(StoredRuns(uid).empty()) << "no runs stored yet";
         std::unique_ptr<UndoInfo> undo =
             c.style ? runs->ApplyStyle(1, 2, UID(7)) : runs->ApplyOverrides(1, 2, RealAttribute(ClassID(0x1b03), 20));
         ASSERT_TRUE(undo);
-        const std::vector<uint8_t> applied = Stored(uid, host::kAttributeRunsImpl);
+        const std::vector<uint8_t> applied = StoredRuns(uid);
         EXPECT_FALSE(applied.empty());
         undo->Undo();
-        EXPECT_TRUE(Stored(uid, host::kAttributeRunsImpl).empty()) << "undone to no section";
+        EXPECT_TRUE(StoredRuns(uid).empty()) << "undone to no section";
         EXPECT_EQ(runs->GetOverrides(1), runs->GetOverrides(0));
         undo->Redo();
-        EXPECT_EQ(Stored(uid, host::kAttributeRunsImpl), applied) << "redone to the same bytes";
+        EXPECT_EQ(StoredRuns(uid), applied) << "redone to the same bytes";
         undo->Undo();
-        EXPECT_TRUE(Stored(uid, host::kAttributeRunsImpl).empty());
+        EXPECT_TRUE(StoredRuns(uid).empty());
     }
 }
 
@@ -874,7 +885,7 @@ TEST_F(StoryTest, ScalingTextScalesEachStretchsSizeAndSetLeadingAndUndoesToTheSa
         {"past the story", 8, 10, 2, 2, 1, {{8, -1, -1, -1}}},
         {"empty", 2, 0, 2, 2, 1, {{2, -1, -1, -1}}},
     };
-    const std::vector<uint8_t> before = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
+    const std::vector<uint8_t> before = StoredRuns(::GetUID(chars.get()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Compound_Undo undo;
@@ -885,12 +896,12 @@ TEST_F(StoryTest, ScalingTextScalesEachStretchsSizeAndSetLeadingAndUndoesToTheSa
             EXPECT_DOUBLE_EQ(RealAt(chars, p.index, kLeading), p.leading);
             EXPECT_DOUBLE_EQ(RealAt(chars, p.index, kXScale), p.xScale);
         }
-        const std::vector<uint8_t> scaled = Stored(::GetUID(chars.get()), host::kAttributeRunsImpl);
+        const std::vector<uint8_t> scaled = StoredRuns(::GetUID(chars.get()));
         EXPECT_EQ(scaled != before, c.result == 0) << "refused: nothing changed";
         undo.Undo();
-        EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), before) << "undone";
+        EXPECT_EQ(StoredRuns(::GetUID(chars.get())), before) << "undone";
         undo.Redo();
-        EXPECT_EQ(Stored(::GetUID(chars.get()), host::kAttributeRunsImpl), scaled) << "redone";
+        EXPECT_EQ(StoredRuns(::GetUID(chars.get())), scaled) << "redone";
         undo.Undo();
     }
     EXPECT_EQ(text->ScaleText(nullptr, 0, 1, 2, 2, 0, nullptr), 1) << "no story";
@@ -1076,7 +1087,7 @@ TEST_F(StoryTest, RandomEditsKeepTextThreadsAndOwnedItemsAsAPlainModelHasThemAnd
     check(-1);
     if (HasFatalFailure())
         return;
-    const std::vector<uint8_t> textBefore = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> textBefore = StoredText(story);
     const std::vector<uint8_t> itemsBefore = Stored(::GetUID(itemStrand.get()), host::kOwnedItemStrandImpl);
     const std::u16string textAtStart = text;
     const auto threadsAtStart = threads;
@@ -1149,7 +1160,7 @@ TEST_F(StoryTest, RandomEditsKeepTextThreadsAndOwnedItemsAsAPlainModelHasThemAnd
         if (HasFatalFailure())
             return;
     }
-    const std::vector<uint8_t> textEdited = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> textEdited = StoredText(story);
     const std::vector<uint8_t> itemsEdited = Stored(::GetUID(itemStrand.get()), host::kOwnedItemStrandImpl);
     const auto editedText = text;
     const auto editedThreads = threads;
@@ -1159,14 +1170,14 @@ TEST_F(StoryTest, RandomEditsKeepTextThreadsAndOwnedItemsAsAPlainModelHasThemAnd
     threads = threadsAtStart;
     items = itemsAtStart;
     check(-2);
-    EXPECT_EQ(Stored(story, host::kTextModelImpl), textBefore);
+    EXPECT_EQ(StoredText(story), textBefore);
     EXPECT_EQ(Stored(::GetUID(itemStrand.get()), host::kOwnedItemStrandImpl), itemsBefore);
     undo.Redo();
     text = editedText;
     threads = editedThreads;
     items = editedItems;
     check(-3);
-    EXPECT_EQ(Stored(story, host::kTextModelImpl), textEdited);
+    EXPECT_EQ(StoredText(story), textEdited);
     EXPECT_EQ(Stored(::GetUID(itemStrand.get()), host::kOwnedItemStrandImpl), itemsEdited);
 }
 
@@ -1205,7 +1216,7 @@ TEST_F(StoryTest, TheStoredFormReadsBackAndADamagedOneIsRefused)
     InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
     model->Insert(0, WideString(u"text"));
     model->InsertStoryThread(dict, 7, 5, WideString(u"c\r"));
-    const std::vector<uint8_t> bytes = Stored(story, host::kTextModelImpl);
+    const std::vector<uint8_t> bytes = StoredText(story);
 
     host::TextModel copy(nullptr);
     host::MemoryStream in(bytes);
@@ -1230,7 +1241,7 @@ TEST_F(StoryTest, TheStoredFormReadsBackAndADamagedOneIsRefused)
     // (its length, then UTF-16), the counts of threads and strands, then
     // per thread its dictionary, key and length.
     model->InsertStoryThread(dict, 8, 7, WideString(u"d\r"));
-    std::vector<uint8_t> twice = Stored(story, host::kTextModelImpl);
+    std::vector<uint8_t> twice = StoredText(story);
     const size_t threads = 4 + 2 * size_t(model->TotalLength()) + 8;
     std::copy_n(twice.begin() + ptrdiff_t(threads + 12 + 4), 4, twice.begin() + ptrdiff_t(threads + 24 + 4));
     host::TextModel named(nullptr);
@@ -1429,8 +1440,8 @@ TEST_F(StoryTest, ACopiedStretchPastesWithItsStylesAndUndoes)
         EXPECT_EQ(dump(from.get()), sourceBefore) << "a copy leaves its story alone";
         const std::string before = dump(to.get());
         auto stored = [&] {
-            return std::make_pair(Stored(::GetUID(strand(to.get(), kParagraphStrandBoss).get()), host::kAttributeRunsImpl),
-                                  Stored(::GetUID(strand(to.get(), kCharacterStrandBoss).get()), host::kAttributeRunsImpl));
+            return std::make_pair(StoredRuns(::GetUID(strand(to.get(), kParagraphStrandBoss).get())),
+                                  StoredRuns(::GetUID(strand(to.get(), kCharacterStrandBoss).get())));
         };
         const auto storedBefore = stored();
         std::unique_ptr<UndoInfo> undo = to->Paste(c.at, *copy);
@@ -1519,8 +1530,8 @@ TEST_F(StoryTest, ACopyBoundToADictionaryPastesItsThreadsUnderTheKeysOfItsWalk)
         return out;
     };
     auto stored = [&] {
-        return std::make_pair(Stored(story, host::kTextModelImpl),
-                              Stored(::GetUID(paragraphs.get()), host::kAttributeRunsImpl));
+        return std::make_pair(StoredText(story),
+                              StoredRuns(::GetUID(paragraphs.get())));
     };
     const std::string start = dump();
     ASSERT_EQ(start, "s1:3+2 s2:5+3 ab|.x|.yz|2");

@@ -5,6 +5,7 @@
 #include "Platform/Host/Text/StoryPart.h"
 
 #include "Platform/Host/Text/AttributeRuns.h"
+#include "Platform/Host/Text/AttributeRunPages.h"
 #include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/TextModel.h"
 
@@ -341,10 +342,12 @@ void RegisterStrands(HostRegistrar& r, std::string& errors)
     r.Implementation<COwnedItemStrand>(kOwnedItemStrandImpl);
     r.Implementation<COwnedItemAnchors>(kOwnedItemAnchorsImpl);
     r.Implementation<CAttributeRuns>(kAttributeRunsImpl);
+    r.Implementation<RunsPage>(kRunsPageImpl);
     const uint32_t strand = IStrand::kDefaultIID.Get();
     const zelres::IDPair runs{IAttributeStrand::kDefaultIID.Get(), kAttributeRunsImpl.Get()};
     errors += r.Class(kCharacterStrandBoss, kInvalidClass, {{strand, kCharacterStrandImpl.Get()}, runs});
     errors += r.Class(kParagraphStrandBoss, kInvalidClass, {{strand, kParagraphStrandImpl.Get()}, runs});
+    errors += r.Class(kRunsPageBoss, kInvalidClass, {{IRunsPage::kDefaultIID.Get(), kRunsPageImpl.Get()}});
     errors += r.Class(kOwnedItemStrandBoss, kInvalidClass,
                       {{strand, kOwnedItemStrandImpl.Get()},
                        {IOwnedItemStrand::kDefaultIID.Get(), kOwnedItemAnchorsImpl.Get()}});

@@ -4,6 +4,7 @@
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/testing/StoredText.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
@@ -116,8 +117,7 @@ protected:
         std::vector<uint8_t> all;
         for (ClassID cls : {kCharacterStrandBoss, kParagraphStrandBoss}) {
             InterfacePtr<IAttributeStrand> strand(Strand(cls));
-            std::vector<uint8_t> bytes;
-            db->StoredSection(::GetUID(strand.get()), host::kAttributeRunsImpl, bytes);
+            const std::vector<uint8_t> bytes = host::testing::OneSectionRuns(*db, ::GetUID(strand.get()));
             all.push_back(uint8_t(bytes.size()));
             all.insert(all.end(), bytes.begin(), bytes.end());
         }

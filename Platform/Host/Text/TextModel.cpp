@@ -194,6 +194,7 @@ IZelUnknown* TextModel::QueryStrand(ClassID kind, ZelIID iid)
 
 UID TextModel::AddStrand(ClassID kind)
 {
+    Sync();
     for (const StrandEntry& s : m_strands)
         if (s.kind == kind)
             return s.uid;
@@ -215,6 +216,7 @@ UID TextModel::AddStrand(ClassID kind)
 
 void TextModel::DropStrand(UID uid)
 {
+    Sync();
     for (auto it = m_strands.begin(); it != m_strands.end(); ++it)
         if (it->uid == uid) {
             m_strands.erase(it);
@@ -227,6 +229,7 @@ void TextModel::DropStrand(UID uid)
 
 bool TextModel::RestoreStrand(ClassID kind, UID uid)
 {
+    Sync();
     IDataBase* db = ::GetDataBase(this);
     for (const StrandEntry& s : m_strands)
         if (s.kind == kind)
@@ -296,6 +299,7 @@ std::unique_ptr<UndoInfo> TextModel::WithEditUndo(std::unique_ptr<UndoInfo> edit
 
 std::unique_ptr<UndoInfo> TextModel::Insert(int32_t index, const WideString& text)
 {
+    Sync();
     if (index < 0 || index > TotalLength() || text.IsEmpty())
         return nullptr;
     PutText(index, text);
@@ -322,6 +326,7 @@ public:
 
 std::unique_ptr<CopiedText> TextModel::Copy(int32_t index, int32_t count)
 {
+    Sync();
     if (index < 0 || count <= 0 || count > TotalLength() - index)
         return nullptr;
     auto copy = std::make_unique<CopiedStretch>();
@@ -337,6 +342,7 @@ std::unique_ptr<CopiedText> TextModel::Copy(int32_t index, int32_t count)
 
 std::unique_ptr<UndoInfo> TextModel::Paste(int32_t index, const CopiedText& copied)
 {
+    Sync();
     const auto* stretch = dynamic_cast<const CopiedStretch*>(&copied);
     if (stretch && stretch->bound != kInvalidUID && !stretch->threads.empty())
         return PasteThreads(index, *stretch);
@@ -434,6 +440,7 @@ ICommand* TextModel::CreateReplaceCmd(int32_t index, int32_t count, const WideSt
 
 std::unique_ptr<UndoInfo> TextModel::Replace(int32_t index, int32_t count, const WideString& text)
 {
+    Sync();
     if (count == 0)
         return Insert(index, text);
     if (text.IsEmpty())
@@ -476,6 +483,7 @@ void TextModel::Damage(int32_t start, int32_t length)
 
 std::unique_ptr<UndoInfo> TextModel::Undelete(int32_t index, UndeleteInfo* info, int32_t length)
 {
+    Sync();
     auto* stretch = dynamic_cast<DeletedStretch*>(info);
     if (!stretch || length != stretch->Length() || length <= 0 || index < 0 || index > TotalLength())
         return nullptr;
@@ -507,6 +515,7 @@ std::unique_ptr<UndoInfo> TextModel::Undelete(int32_t index, UndeleteInfo* info,
 std::unique_ptr<UndoInfo> TextModel::HandOnThreadKeys(UID dictionary, int32_t index, const std::vector<int32_t>& keys,
                                                       const std::vector<int32_t>& lengths)
 {
+    Sync();
     if (!SplitThread(dictionary, index, keys, lengths))
         return nullptr;
     return std::make_unique<UndoInfo>(
@@ -516,6 +525,7 @@ std::unique_ptr<UndoInfo> TextModel::HandOnThreadKeys(UID dictionary, int32_t in
 bool TextModel::SplitThread(UID dictionary, int32_t index, const std::vector<int32_t>& keys,
                             const std::vector<int32_t>& lengths)
 {
+    Sync();
     if (dictionary == kInvalidUID || keys.size() != lengths.size() || keys.empty() || index <= 0 ||
         index >= TotalLength())
         return false;
@@ -535,20 +545,26 @@ bool TextModel::SplitThread(UID dictionary, int32_t index, const std::vector<int
     }
     if (wanted > after)
         return false;
+    // The new threads take the end of the thread: [end - wanted, end).
+    const int32_t end = ThreadStart(t) + m_threads.LengthAt(t);
     m_threads.AddLength(t, -int32_t(wanted));
     for (size_t i = 0; i < keys.size(); ++i)
         m_threads.Insert(t + 1 + int32_t(i), {dictionary.Get(), keys[i]}, lengths[i]);
-    ZelUnknownDirty();
+    TouchPages(end - int32_t(wanted), end);
+    BalancePages(end - int32_t(wanted), end);
+    TextChanged();
     return true;
 }
 
 void TextModel::JoinThreads(UID dictionary, const std::vector<int32_t>& keys)
 {
+    Sync();
     if (keys.empty())
         return;
     const int32_t first = FindThread(dictionary, keys.front());
     if (first <= 1)
         return;
+    const int32_t from = ThreadStart(first);
     int32_t total = 0;
     for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
         const int32_t t = FindThread(dictionary, *it);
@@ -558,11 +574,13 @@ void TextModel::JoinThreads(UID dictionary, const std::vector<int32_t>& keys)
         m_threads.Erase(t);
     }
     m_threads.AddLength(first - 1, total);
-    ZelUnknownDirty();
+    TouchPages(from, from + total);
+    TextChanged();
 }
 
 std::unique_ptr<UndoInfo> TextModel::Delete(int32_t index, int32_t count, std::unique_ptr<UndeleteInfo>* undelete)
 {
+    Sync();
     if (index < 0 || count <= 0 || count > TotalLength() - index || count >= TotalLength())
         return nullptr;
     if (undelete) {
@@ -575,6 +593,7 @@ std::unique_ptr<UndoInfo> TextModel::Delete(int32_t index, int32_t count, std::u
         for (const auto& t : stretch->threads)
             if (const int32_t at = FindThread(t.dictionary, t.key); at > 0)
                 m_threads.Erase(at);
+        TouchPages(index, index);
         *undelete = std::move(stretch);
         return nullptr;
     }
@@ -588,6 +607,7 @@ std::unique_ptr<UndoInfo> TextModel::Delete(int32_t index, int32_t count, std::u
 
 std::vector<TextModel::InnerThread> TextModel::ThreadsInside(int32_t index, int32_t count) const
 {
+    Sync();
     std::vector<InnerThread> out;
     for (int32_t t = m_threads.FirstEnding(index, true); t < m_threads.Size(); ++t) {
         const int32_t start = ThreadStart(t), length = m_threads.LengthAt(t);
@@ -601,10 +621,15 @@ std::vector<TextModel::InnerThread> TextModel::ThreadsInside(int32_t index, int3
     return out;
 }
 
-int32_t TextModel::GetPrimaryStoryThreadSpan() { return m_threads.LengthAt(0); }
+int32_t TextModel::GetPrimaryStoryThreadSpan()
+{
+    Sync();
+    return m_threads.LengthAt(0);
+}
 
 void TextModel::GetText(int32_t index, int32_t count, WideString* out)
 {
+    Sync();
     if (!out)
         return;
     const int32_t from = std::clamp(index, 0, TotalLength());
@@ -615,10 +640,15 @@ void TextModel::GetText(int32_t index, int32_t count, WideString* out)
     });
 }
 
-char16_t TextModel::GetChar(int32_t index) { return CharAt(index); }
+char16_t TextModel::GetChar(int32_t index)
+{
+    Sync();
+    return CharAt(index);
+}
 
 bool16 TextModel::GetThreadRange(UID dictionary, int32_t key, RangeData* out)
 {
+    Sync();
     const int32_t t = FindThread(dictionary, key);
     if (t < 0)
         return kFalse;
@@ -629,6 +659,7 @@ bool16 TextModel::GetThreadRange(UID dictionary, int32_t key, RangeData* out)
 
 IZelUnknown* TextModel::QueryTextObject(int32_t index, int32_t* threadStart, int32_t* threadLength)
 {
+    Sync();
     const int32_t t = ThreadAt(index);
     if (t < 0)
         return nullptr;
@@ -648,6 +679,7 @@ IZelUnknown* TextModel::QueryObjectAt(int32_t index) { return QueryTextObject(in
 std::unique_ptr<UndoInfo> TextModel::InsertStoryThread(UID dictionary, int32_t key, int32_t index,
                                                        const WideString& text)
 {
+    Sync();
     if (dictionary == kInvalidUID || FindThread(dictionary, key) >= 0 || index < GetPrimaryStoryThreadSpan() ||
         BoundaryThread(index) < 0)
         return nullptr;
@@ -658,6 +690,7 @@ std::unique_ptr<UndoInfo> TextModel::InsertStoryThread(UID dictionary, int32_t k
 
 std::unique_ptr<UndoInfo> TextModel::RemoveStoryThread(UID dictionary, int32_t key)
 {
+    Sync();
     const int32_t t = FindThread(dictionary, key);
     if (t <= 0)
         return nullptr;
@@ -669,17 +702,82 @@ std::unique_ptr<UndoInfo> TextModel::RemoveStoryThread(UID dictionary, int32_t k
                                                                        false, std::move(pieces), dictionary, key, true));
 }
 
+// Two stored forms. The one-string form (what every story had before the
+// pages): the whole text, the thread count, the strand count, each thread
+// (dictionary, key, length), each strand. The paged form begins with an
+// empty text, which the one-string form never holds, then its version, the
+// strand count, the strands, the page count and the pages' UIDs in text
+// order; the text and threads lie in the pages. A story read in the
+// one-string form stays so, bytes and all, until its first edit.
 void TextModel::ReadWrite(IZelStream* s, ImplementationID)
 {
+    constexpr int32_t kPagedForm = 1;
+    if (!s->IsReading() && (Paged() || m_storedPages)) {
+        WideString none;
+        s->XferWideString(none);
+        int32_t form = kPagedForm;
+        s->XferInt32(form);
+        int32_t strands = int32_t(m_strands.size());
+        s->XferInt32(strands);
+        for (StrandEntry& e : m_strands) {
+            s->XferClassID(e.kind);
+            s->XferReference(e.uid);
+        }
+        // Read again and not yet taken: the list that was read.
+        std::vector<UID> pages = m_storedPages ? *m_storedPages : PageUIDs();
+        int32_t count = int32_t(pages.size());
+        s->XferInt32(count);
+        for (UID& page : pages)
+            s->XferReference(page);
+        return;
+    }
     WideString text;
     if (!s->IsReading())
         text = WideString(Chars(0, TotalLength()));
     s->XferWideString(text);
+    if (s->IsReading() && text.IsEmpty() && s->GetStreamState() == kStreamStateGood) {
+        int32_t form = 0, strands = 0, count = 0;
+        s->XferInt32(form);
+        s->XferInt32(strands);
+        std::vector<StrandEntry> entries;
+        const bool sane = form == kPagedForm && strands >= 0 && int64_t(strands) * 8 <= s->Size() - s->Tell();
+        for (int32_t i = 0; sane && i < strands; ++i) {
+            StrandEntry e;
+            s->XferClassID(e.kind);
+            s->XferReference(e.uid);
+            entries.push_back(e);
+        }
+        s->XferInt32(count);
+        std::vector<UID> pages;
+        if (sane && count >= 1 && int64_t(count) * 4 <= s->Size() - s->Tell()) {
+            pages.resize(size_t(count));
+            for (UID& page : pages)
+                s->XferReference(page);
+        }
+        if (!sane || pages.empty() || s->GetStreamState() != kStreamStateGood) {
+            s->SetFailed();
+            m_strands.clear();
+            SetDamaged();
+            TellReplaced();
+            return;
+        }
+        m_strands = std::move(entries);
+        // The pages are taken at the model's next use: an undo puts the
+        // pages' sections back after or before this one.
+        m_storedPages = std::move(pages);
+        m_stale = true;
+        TellReplaced();
+        return;
+    }
     int32_t threads = m_threads.Size();
     s->XferInt32(threads);
     int32_t strands = int32_t(m_strands.size());
     s->XferInt32(strands);
     if (s->IsReading()) {
+        ReleasePages();
+        m_stale = false;
+        m_changedPages.clear();
+        m_storedPages.reset();
         // Every count is checked against what the text can hold: a thread
         // list that does not add up to the text leaves a story of one
         // paragraph end.
@@ -741,18 +839,21 @@ void TextModel::ReadWrite(IZelStream* s, ImplementationID)
 
 void TextModel::PutText(int32_t index, const WideString& text)
 {
+    Sync();
     const int32_t count = text.Length();
     int32_t t = ThreadAt(index);
     if (t < 0)
         t = m_threads.Size() - 1;
     InsertChars(index, text.Get());
     m_threads.AddLength(t, count);
+    PagesInserted(index, count);
     TellInserted(index, count);
-    ZelUnknownDirty();
+    TextChanged();
 }
 
 void TextModel::TakeText(int32_t index, int32_t count, Pieces* pieces)
 {
+    Sync();
     // The threads the text overlaps, from the first ending past index; each
     // start is taken before any length changes.
     int32_t t = m_threads.FirstEnding(index, false);
@@ -765,24 +866,28 @@ void TextModel::TakeText(int32_t index, int32_t count, Pieces* pieces)
         start += length;
     }
     EraseChars(index, count);
+    PagesErased(index, count);
     TellDeleted(index, count, pieces);
-    ZelUnknownDirty();
+    TextChanged();
 }
 
 void TextModel::PutThread(UID dictionary, int32_t key, int32_t index, const WideString& text)
 {
+    Sync();
     const int32_t at = BoundaryThread(index);
     if (at < 0 || index < 0 || index > TotalLength())
         return;
     if (!m_threads.Insert(at, {dictionary.Get(), key}, text.Length()))
         return;
     InsertChars(index, text.Get());
+    PagesInserted(index, text.Length());
     TellInserted(index, text.Length());
-    ZelUnknownDirty();
+    TextChanged();
 }
 
 void TextModel::TakeThread(UID dictionary, int32_t key, Pieces* pieces)
 {
+    Sync();
     const int32_t t = FindThread(dictionary, key);
     if (t <= 0)
         return;
@@ -790,8 +895,9 @@ void TextModel::TakeThread(UID dictionary, int32_t key, Pieces* pieces)
     const int32_t count = m_threads.LengthAt(t);
     m_threads.Erase(t);
     EraseChars(start, count);
+    PagesErased(start, count);
     TellDeleted(start, count, pieces);
-    ZelUnknownDirty();
+    TextChanged();
 }
 
 void TextModel::RestorePieces(int32_t index, int32_t count, const Pieces& pieces)
@@ -804,6 +910,7 @@ void TextModel::RestorePieces(int32_t index, int32_t count, const Pieces& pieces
 
 TextModel::ThreadSpan TextModel::ThreadLengths(int32_t index, int32_t count) const
 {
+    Sync();
     ThreadSpan span;
     span.first = m_threads.FirstEnding(index, true);
     if (span.first >= m_threads.Size())
@@ -817,6 +924,7 @@ TextModel::ThreadSpan TextModel::ThreadLengths(int32_t index, int32_t count) con
 
 void TextModel::SetThreadLengths(const ThreadSpan& span)
 {
+    Sync();
     if (span.first < 0 || size_t(span.first) + span.lengths.size() > size_t(m_threads.Size()))
         return;
     int64_t wanted = 0, held = 0;
@@ -826,10 +934,12 @@ void TextModel::SetThreadLengths(const ThreadSpan& span)
     }
     if (wanted != held)
         return;
+    const int32_t from = ThreadStart(span.first);
     for (size_t i = 0; i < span.lengths.size(); ++i) {
         const int32_t t = span.first + int32_t(i);
         m_threads.AddLength(t, span.lengths[i] - m_threads.LengthAt(t));
     }
+    TouchPages(from, from + int32_t(wanted));
 }
 
 // ---- the paragraph index ------------------------------------------------------
@@ -845,6 +955,7 @@ constexpr auto kSeparate = [](auto&, auto&) { return false; };
 
 bool TextModel::ParagraphAt(int32_t index, int32_t* start, int32_t* length) const
 {
+    Sync();
     int32_t first = 0;
     const Paragraph* p = m_paragraphs.Find(index, &first);
     if (!p)

@@ -8,8 +8,11 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ZelImplementation.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,6 +21,8 @@ class IZelStream;
 namespace host {
 
 class CopiedStretch;
+class TextPage;
+struct TextPageContent;
 
 class TextModel : public CZelImplementation<ITextModel> {
 public:
@@ -25,6 +30,7 @@ public:
     using Pieces = std::vector<std::pair<UID, std::unique_ptr<StrandPiece>>>;
 
     explicit TextModel(IZelUnknown* boss);
+    ~TextModel() override;
 
     UID GetStoryUID() override;
     IZelUnknown* QueryStrand(ClassID kind, ZelIID iid) override;
@@ -43,7 +49,11 @@ public:
     void Damage(int32_t start, int32_t length) override;
     std::unique_ptr<UndoInfo> Undelete(int32_t index, UndeleteInfo* info, int32_t length) override;
     int32_t GetPrimaryStoryThreadSpan() override;
-    int32_t TotalLength() override { return m_text.Length(); }
+    int32_t TotalLength() override
+    {
+        Sync();
+        return m_text.Length();
+    }
     void GetText(int32_t index, int32_t count, WideString* out) override;
     char16_t GetChar(int32_t index) override;
     bool16 GetThreadRange(UID dictionary, int32_t key, RangeData* out) override;
@@ -56,6 +66,13 @@ public:
                                                const std::vector<int32_t>& lengths) override;
 
     void ReadWrite(IZelStream* stream, ImplementationID);
+
+    // The pages (TextPages.h): a page writes the model's stretch of it; one
+    // read again (undo, redo) is spliced in before the model's next use.
+    void WritePage(TextPage* page, IZelStream* stream);
+    void PageRead(TextPage* page);
+    // The story's pages, in text order (tests: the stored form).
+    std::vector<UID> PageUIDs() const;
 
     void PutText(int32_t index, const WideString& text);
     void TakeText(int32_t index, int32_t count, Pieces* pieces);
@@ -155,6 +172,50 @@ private:
     void InsertChars(int32_t index, const std::u16string& text);
     void EraseChars(int32_t index, int32_t count);
     void IndexParagraphs();
+
+    // ---- the stored form in pages (TextPages.cpp) ----
+    // A story in the one-string form (read so, or new) has no pages until an
+    // edit leaves it longer than a page, which cuts it into pages (its bytes
+    // stay as they were until then); from there every edit keeps the pages
+    // up to date.
+    static constexpr int32_t kPageChars = 1024;   // a new page's characters at most
+    static constexpr int32_t kPageThreads = 128;  // and threads starting in it
+    static constexpr int32_t kMaxPageChars = 2 * kPageChars; // beyond: split
+    static constexpr int32_t kMaxPageThreads = 2 * kPageThreads;
+    void Sync() const
+    {
+        if (m_stale)
+            const_cast<TextModel*>(this)->Resync();
+    }
+    void Resync();
+    bool Paged() const { return m_pages.Size() > 0; }
+    void EnsurePaged();
+    // An edit's page bookkeeping, after the text and threads changed.
+    void PagesInserted(int32_t index, int32_t count);
+    void PagesErased(int32_t index, int32_t count);
+    void TouchPages(int32_t from, int32_t to);
+    void BalancePages(int32_t from, int32_t to);
+    // What a text edit dirties: the pages (paged) or the one section.
+    void TextChanged();
+    int32_t ThreadsStartingAt(int32_t index) const;
+    int32_t PageThreads(int32_t place) const;
+    TextPageContent PageContent(int32_t place) const;
+    TextPage* NewPage(int32_t place, int32_t length);
+    void DropPage(int32_t place);
+    void ReleasePages();
+    // broken: refused after it changed something (the story is damaged).
+    bool SplicePages(int32_t place, int32_t oldCount, const std::vector<UID>& pages,
+                     std::vector<TextPageContent>& contents, bool* broken);
+    bool RebuildFromPages(const std::vector<UID>& pages, std::vector<TextPageContent>& contents);
+    void SetDamaged();
+    TextPage* PageObject(UID uid);
+
+    KeyedList<uint32_t> m_pages; // page UIDs in text order, each with its characters
+    std::unordered_map<uint32_t, TextPage*> m_pageObjects; // one reference each
+    bool m_stale = false;        // pages (or the list of them) read again
+    bool m_splicing = false;
+    std::unordered_set<uint32_t> m_changedPages;
+    std::optional<std::vector<UID>> m_storedPages; // the list read again
 
     RunTree<TextChunk> m_text;
     RunTree<Paragraph> m_paragraphs; // one run per paragraph, ends included
