@@ -31,6 +31,7 @@
 // story's runs.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
+#include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/AttributeBossList.h"
@@ -519,6 +520,9 @@ void BM_TextAttributes(benchmark::State& state)
             static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
         for (int32_t at = 0; at + 10 < length; at += 10)
             chars->ApplyOverrides(at, 10, RealAttribute(kTextAttrPointSizeBoss, 8 + at / 10 % 9));
+        // The story was built by direct edits: the next command's step would
+        // begin by writing them back, and the first select would time that.
+        static_cast<host::DataBase*>(db)->WriteBackAll();
         std::mt19937 random(17);
         std::uniform_int_distribution<int32_t> where(0, length - kStretch - 2);
         double selecting = 0, applying = 0, reporting = 0;
