@@ -62,6 +62,9 @@ constexpr ImplementationID kKinsokuTableDeleteCmdImpl{0x42ae};
 constexpr ImplementationID kMojikumiTableDeleteCmdImpl{0x42ac};
 constexpr ImplementationID kTsumeTableDeleteCmdImpl{0x42c5};
 constexpr ImplementationID kCJKTableCopyCmdImpl{0x4220};
+// The copy service (class 0x4210): the host's object copy asks it for
+// every CJK table a copied reference reaches.
+constexpr ImplementationID kCJKTableCopyServiceImpl{0x421f};
 constexpr ImplementationID kLoadCJKTablesCmdImpl{0x42c3};
 constexpr ImplementationID kKinsokuTableReplaceCmdImpl{0x42c7};
 constexpr ImplementationID kMojikumiTableReplaceCmdImpl{0x42c8};
