@@ -262,6 +262,8 @@ TEST_F(TableCommands, DeleteGivesTextStylesAndDefaultsTheReplacement)
         EXPECT_EQ(kinsoku->IndexOf(k), -1);
         EXPECT_EQ(kinsoku->GetCurrent(), c.replacement);
         EXPECT_EQ(styleUses(), c.replacement);
+        EXPECT_EQ(InterfacePtr<IStyleNameTable>(db, workspace, IStyleNameTable::kDefaultIID)->FindByName("Body"), body)
+            << "the style keeps its name";
         EXPECT_EQ(defaultUses(), c.replacement);
         EXPECT_EQ(textUses(5), c.replacement);
         EXPECT_EQ(textUses(0), kInvalidUID) << "runs that never named it keep their overrides";
