@@ -100,6 +100,11 @@ constexpr ClassID kCJKAppDefaultsResponderBoss{0x4213};
 constexpr ImplementationID kCJKDocSetupResponderImpl{0x4224};
 constexpr ImplementationID kCJKDocRepairResponderImpl{0x42b0};
 constexpr ImplementationID kCJKAppDefaultsResponderImpl{0x4225};
+// The table-list observer on the document (IID 0x4219): relays changes of
+// the front document's (else the session's) mojikumi and kinsoku lists to
+// the document's relay (IID_IDOCUMENTOBSERVER).
+constexpr ZelIID IID_ICJKTABLELISTOBSERVER{0x4219};
+constexpr ImplementationID kCJKTableListObserverImpl{0x42af};
 
 // The linguistic service provider of Japanese (setup/).
 constexpr ClassID kJapaneseLinguisticProviderBoss{0x4275};
