@@ -106,6 +106,11 @@ constexpr ImplementationID kCJKAppDefaultsResponderImpl{0x4225};
 constexpr ZelIID IID_ICJKTABLELISTOBSERVER{0x4219};
 constexpr ImplementationID kCJKTableListObserverImpl{0x42af};
 
+// Font locking and Japanese language locking (locking/): a responder to the
+// host's signal before text attributes are applied.
+constexpr ClassID kFontLockingResponderBoss{0x4287};
+constexpr ImplementationID kFontLockingResponderImpl{0x42b1};
+
 // The linguistic service provider of Japanese (setup/).
 constexpr ClassID kJapaneseLinguisticProviderBoss{0x4275};
 constexpr ImplementationID kJapaneseLinguisticProviderImpl{0x429c};
