@@ -43,9 +43,11 @@ bool IsOpen(IDataBase* db)
     if (session->GetWorkspaceDataBase() == db)
         return true;
     InterfacePtr<IApplication> application(session->QueryApplication());
-    for (int32_t i = 0; application && i < application->CountDocuments(); ++i)
-        if (InterfacePtr<IDocument>(application->QueryNthDocument(i))->GetDocDataBase() == db)
+    for (int32_t i = 0; application && i < application->CountDocuments(); ++i) {
+        InterfacePtr<IDocument> document(application->QueryNthDocument(i));
+        if (document && document->GetDocDataBase() == db)
             return true;
+    }
     return false;
 }
 
