@@ -33,7 +33,16 @@ constexpr std::pair<const char*, int32_t> kLanguageScripts[] = {{"ja", 1}, {"zh-
 class CFontMgr : public CZelImplementation<IFontMgr> {
 public:
     explicit CFontMgr(IZelUnknown* boss) : CZelImplementation(boss) {}
-    int32_t GetFontListState(int32_t rescan) override { return int32_t(fontrel::FontSetGeneration(rescan != 0)); }
+    int32_t GetFontListState(int32_t rescan) override
+    {
+        const uint32_t generation = fontrel::FontSetGeneration(rescan != 0);
+        if (generation != m_generation) {
+            m_known.clear(); // a face read before may have gone
+            m_faces.reset();
+            m_generation = generation;
+        }
+        return int32_t(generation);
+    }
     bool16 FamilyExists(const ZelString& family, int32_t) override
     {
         return fontrel::FacesOf(family.GetPlatformString()).empty() ? kFalse : kTrue;
@@ -91,17 +100,13 @@ public:
 
 private:
     // Faces as the composer opens them, each once; none for a family that
-    // is not installed (the measurer would fall back to the system's).
+    // is not installed (the measurer would fall back to the system's). Kept
+    // until the font list state is asked and has changed (asking the font
+    // engine on every character costs a look at the font folders).
     const fontrel::Face* FaceOf(const ZelString& family, const ZelString& style)
     {
         const std::string name = family.GetPlatformString();
         const std::string key = name + '\n' + style.GetPlatformString();
-        const uint32_t generation = fontrel::FontSetGeneration(false);
-        if (generation != m_generation) {
-            m_known.clear();
-            m_faces.reset(); // a face read before may have gone
-            m_generation = generation;
-        }
         if (auto known = m_known.find(key); known != m_known.end())
             return known->second;
         const fontrel::Face* face = nullptr;

@@ -28,6 +28,8 @@
 #include "PluginFrame/PlugIn.h"
 #include "Required/Orientyl/OrientylIDs.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace orientyl {
@@ -200,12 +202,20 @@ public:
         *length = first < 0 ? 0 : count - first;
         return first;
     }
+    // A family's script and installed faces ask the font engine, so each is
+    // asked once per walk (one signal).
     int16_t ScriptOf(IDataBase* db, const AttributeBossList& list)
     {
         InterfacePtr<ITextAttrUID> family = AttributeOf<ITextAttrUID>(list, kTextAttrFontUIDBoss);
-        InterfacePtr<IFontFamily> data(family ? InterfacePtr<IFontFamily>(db, family->Get(), IFontFamily::kDefaultIID)
-                                              : InterfacePtr<IFontFamily>());
-        return data ? int16_t(data->GetScript()) : int16_t(-1);
+        if (!family)
+            return -1;
+        const UID uid = family->Get();
+        if (auto known = m_scripts.find(uid.Get()); known != m_scripts.end())
+            return known->second;
+        InterfacePtr<IFontFamily> data(db, uid, IFontFamily::kDefaultIID);
+        const int16_t script = data ? int16_t(data->GetScript()) : int16_t(-1);
+        m_scripts.emplace(uid.Get(), script);
+        return script;
     }
 
 private:
@@ -228,7 +238,11 @@ private:
             return font;
         font.family = data->GetFamilyName();
         font.style = style ? style->GetStyleName() : ZelString();
-        font.known = m_fonts && m_fonts->FamilyExists(font.family, -1);
+        const std::string name = font.family.GetPlatformString();
+        auto known = m_installed.find(name);
+        if (known == m_installed.end())
+            known = m_installed.emplace(name, m_fonts && m_fonts->FamilyExists(font.family, -1)).first;
+        font.known = known->second;
         return font;
     }
     bool IsLocked(char16_t c, const Font& old, const Font& made)
@@ -270,6 +284,8 @@ private:
 
     InterfacePtr<IFontMgr> m_fonts{gPlugInHost, IFontMgr::kDefaultIID};
     Utils<ITextNormalizer> m_text;
+    std::map<uint32_t, int16_t> m_scripts;
+    std::map<std::string, bool> m_installed;
 };
 
 class JapaneseLanguageWalker final : public AttributeRangeWalker {
