@@ -144,3 +144,20 @@ protected:
     ~ITextRangeData() = default;
 };
 
+class ICommand;
+
+// A list of commands handed to whoever a signal asks (0x100f, host
+// implementation 0x7f411): they append commands that the host processes
+// after the signalled one, inside its step. The list keeps a reference on
+// each.
+class ICommandListData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x100f};
+    virtual void Append(ICommand* command) = 0;    // 3: null ignored
+    virtual int32_t Count() = 0;                   // 4
+    virtual ICommand* QueryNth(int32_t n) = 0;     // 5: one reference; null outside
+
+protected:
+    ~ICommandListData() = default;
+};
+

@@ -36,6 +36,17 @@ constexpr ClassID kDocFileHandlerBoss{0xe19};
 constexpr ClassID kSessionWorkspaceBoss{0x2201};
 constexpr ClassID kDocWorkspaceBoss{0x2202};
 constexpr ZelIID IID_IDOCUMENTPROTOCOL{0xe02};
+// The session workspace's subject tells under this protocol each time the
+// front document changes (a document made, opened or brought to the front,
+// the front one closed): change 0x122, the changer the new front document's
+// IDocument (no reference added), null when no document is left.
+constexpr ZelIID IID_IFRONTDOCUMENTPROTOCOL{0x122};
+constexpr ClassID kFrontDocumentChange{0x122};
+// The document's relay (IObserver, on class 0xe01): an update given to it
+// is told on the document's own subject (0x119) as it came, so what shows a
+// document hears what a plug-in's observer of the document passes on. (A
+// host-made number: 0x11a, which some callers name for it, is the dialog's.)
+constexpr ZelIID IID_IDOCUMENTOBSERVER{0x7f611};
 // The application's subject tells the document commands' states under this
 // protocol (the command's class as the change, the command as the changer;
 // its item list holds the document once a new or open is done).

@@ -8,6 +8,7 @@
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ZelString.h"
 
+#include <cstdint>
 #include <vector>
 
 constexpr ClassID kFontFamilyBoss{0x7f090}; // host-private
@@ -29,6 +30,23 @@ public:
     // 7: the file of a family's face of that style (the family's regular
     // face for an empty or unknown style); empty when not installed.
     virtual ZelString GetFontFile(const ZelString& family, const ZelString& style) = 0;
+
+    // The face of an installed family and style (the family's regular face
+    // for an empty or unknown style), as the composer draws it. For a
+    // family not installed: 8 and 11 answer kFalse, 9 and 10 0.
+    // 8: whether the face shows c only as its missing glyph.
+    virtual bool16 ShowsMissingGlyph(const ZelString& family, const ZelString& style, uint32_t c) = 0;
+    // 9: c in the face's encoding, at most 2 bytes into bytes; the count, 0
+    // when the encoding has no code for it. The faces here are Unicode
+    // faces: their one-byte encoding is Latin-1.
+    virtual int32_t CharToFontCode(const ZelString& family, const ZelString& style, uint32_t c, uint8_t bytes[2]) = 0;
+    // 10: the character of a code of the face's encoding; 0 for none.
+    virtual uint32_t FontCodeToChar(const ZelString& family, const ZelString& style, const uint8_t* bytes, int32_t count) = 0;
+    // 11: the face's names and number that tell two faces' outlines apart:
+    // its PostScript name, the name of its character collection (empty: a
+    // face keyed by characters) and that collection's supplement (0).
+    virtual bool16 GetFaceIdentity(const ZelString& family, const ZelString& style, ZelString* name,
+                                   ZelString* collection, int32_t* supplement) = 0;
 
 protected:
     ~IFontMgr() = default;

@@ -22,7 +22,8 @@
 constexpr ServiceID kLinguisticManagerService{0x2d01};
 constexpr ServiceID kLinguisticService{0x2d02};
 
-// The data of one language (host implementation 0x2d0f).
+// The data of one language (host implementation 0x2d0f; stored, so a
+// document can keep the languages its text names).
 class ILanguageData : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x2d0c};
@@ -37,6 +38,10 @@ public:
     // 11: the same language ID, and the same display name unless either is
     // empty (a language known only by its ID). False for null.
     virtual bool16 IsEqual(ILanguageData* other) = 0;
+    // 12: the script the language is written in: 1 Japanese (ID 0x011a),
+    // 3 Korean, 2 traditional and 25 simplified Chinese (by name), else 0
+    // Roman.
+    virtual int16_t GetScript() = 0;
 
 protected:
     ~ILanguageData() = default;

@@ -31,7 +31,10 @@ public:
     static constexpr ZelIID kDefaultIID{0x28a};
     // 3: out may be text itself.
     virtual void Normalize(const WideString& text, WideString& out, const NormalizationOptions& options) = 0;
-    virtual void Reserved4() {}
+    // 4: whether the character shows no glyph of its font (white space,
+    // controls, format characters, separators, the object replacement
+    // U+FFFC), so whatever font the text takes suits it.
+    virtual bool16 IsFontIndependentChar(uint32_t c) = 0;
     virtual void Reserved5() {}
     virtual void Reserved6() {}
     virtual void Reserved7() {}

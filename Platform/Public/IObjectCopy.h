@@ -15,6 +15,7 @@
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IServiceRegistry.h"
 
 class IDataBaseCopyBracket : public IZelUnknown {
 public:
@@ -41,4 +42,29 @@ public:
 
 protected:
     ~IObjectCopyUtils() = default;
+};
+
+// The copy services (service kObjectCopyService; a provider class pairs the
+// host's provider implementation 0x115 on IK2ServiceProvider 0x124 with its
+// own IObjectCopyService 0x12e): a copy that reaches, through a reference,
+// an object of a class a service handles asks that service for the
+// reference's target instead of copying the object (the service may find a
+// same-named object there, or make one its own way). The objects a caller
+// asks to copy are never offered: a service may copy them through
+// IObjectCopyUtils without coming back to itself.
+constexpr ServiceID kObjectCopyService{0x7f410};
+
+class IObjectCopyService : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x12e};
+    virtual bool16 HandlesClass(ClassID cls) = 0; // 3
+    // 4: the object of target that stands for source (found, or made):
+    // *result, kInvalidUID when there is none. extra is reserved (0).
+    virtual void CopyObject(UID* result, IDataBase* sourceDB, UID source, IDataBase* target, int32_t extra) = 0;
+    virtual bool16 Reserved5() = 0; // 5: answers kFalse
+    // 6: as CopyObject, but only finds; makes nothing.
+    virtual void FindObject(UID* result, IDataBase* sourceDB, UID source, IDataBase* target, int32_t extra) = 0;
+
+protected:
+    ~IObjectCopyService() = default;
 };

@@ -35,6 +35,24 @@ protected:
     ~ITextAttrUtils() = default;
 };
 
+// The apply command's public class (what MakeApplyAttributesCmd makes):
+// its range in ITextRangeData 0x1015, its attributes in IAttributeListData
+// 0x235, the story its one item, whether plug-ins may keep values in
+// IBoolData 0x2d19.
+constexpr ClassID kApplyTextAttrCmdBoss{0x218};
+
+// Before an apply command changes the text, the host signals the responders
+// of this service (a responder class pairs the host's provider
+// implementation 0xca36 with its IResponder). The signal manager carries
+// the command's range (ITextRangeData 0x1015), a copy of its attributes
+// (IAttributeListData 0x235), the story (IUIDListData 0x1006), whether the
+// user lets plug-ins keep values (IBoolData 0x2d19, as the command's own
+// 0x2d19 says: true unless its caller set it false, the user overriding) and a command list (ICommandListData 0x100f): the
+// commands a responder appends are processed after the change, inside its
+// step, and are not signalled again. A removal is not signalled.
+constexpr ServiceID kBeforeApplyTextAttrService{0x7f9e0};
+constexpr ZelIID IID_IKEEPTEXTVALUES{0x2d19};
+
 // On the apply command: the attributes it applies.
 class IAttributeListData : public IZelUnknown {
 public:

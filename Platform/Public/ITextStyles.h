@@ -12,6 +12,15 @@
 
 constexpr ClassID kCreateParaStyleCmdBoss{0x20c};
 constexpr ClassID kCreateCharStyleCmdBoss{0x20d};
+// The workspace that is the item gets the command's attributes (0x21b) in
+// its text defaults, each replacing the one of its class; fails (global
+// error code) when the item is not a workspace.
+constexpr ClassID kTextDefaultsCmdBoss{0x1bc8};
+// The style that is the item takes the command's style data (0x218; an
+// empty name keeps the style's own data) and its attributes (0x21b), each
+// replacing the one of its class. Fails, changing nothing, for an item that
+// is no style or a name another style of its kind has.
+constexpr ClassID kEditTextStyleCmdBoss{0x25d};
 
 class IStyleInfo : public IZelUnknown {
 public:

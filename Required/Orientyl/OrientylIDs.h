@@ -62,6 +62,9 @@ constexpr ImplementationID kKinsokuTableDeleteCmdImpl{0x42ae};
 constexpr ImplementationID kMojikumiTableDeleteCmdImpl{0x42ac};
 constexpr ImplementationID kTsumeTableDeleteCmdImpl{0x42c5};
 constexpr ImplementationID kCJKTableCopyCmdImpl{0x4220};
+// The copy service (class 0x4210): the host's object copy asks it for
+// every CJK table a copied reference reaches.
+constexpr ImplementationID kCJKTableCopyServiceImpl{0x421f};
 constexpr ImplementationID kLoadCJKTablesCmdImpl{0x42c3};
 constexpr ImplementationID kKinsokuTableReplaceCmdImpl{0x42c7};
 constexpr ImplementationID kMojikumiTableReplaceCmdImpl{0x42c8};
@@ -97,6 +100,16 @@ constexpr ClassID kCJKAppDefaultsResponderBoss{0x4213};
 constexpr ImplementationID kCJKDocSetupResponderImpl{0x4224};
 constexpr ImplementationID kCJKDocRepairResponderImpl{0x42b0};
 constexpr ImplementationID kCJKAppDefaultsResponderImpl{0x4225};
+// The table-list observer on the document (IID 0x4219): relays changes of
+// the front document's (else the session's) mojikumi and kinsoku lists to
+// the document's relay (IID_IDOCUMENTOBSERVER).
+constexpr ZelIID IID_ICJKTABLELISTOBSERVER{0x4219};
+constexpr ImplementationID kCJKTableListObserverImpl{0x42af};
+
+// Font locking and Japanese language locking (locking/): a responder to the
+// host's signal before text attributes are applied.
+constexpr ClassID kFontLockingResponderBoss{0x4287};
+constexpr ImplementationID kFontLockingResponderImpl{0x42b1};
 
 // The linguistic service provider of Japanese (setup/).
 constexpr ClassID kJapaneseLinguisticProviderBoss{0x4275};

@@ -122,6 +122,8 @@ constexpr ImplementationID kStyleNameTableImpl{0x7f010};     // paragraph styles
 constexpr ImplementationID kCharStyleNameTableImpl{0x7f013}; // character styles
 constexpr ImplementationID kCreateParaStyleCmdImpl{0x7f011};
 constexpr ImplementationID kCreateCharStyleCmdImpl{0x7f012};
+constexpr ImplementationID kTextDefaultsCmdImpl{0x7f510};  // command 0x1bc8
+constexpr ImplementationID kEditTextStyleCmdImpl{0x7f511}; // command 0x25d
 std::string RegisterTextStyles(HostRegistrar& registrar);
 
 // Gives the workspace its root styles, "[No paragraph style]" and "[No

@@ -598,6 +598,87 @@ TEST_F(AttributesTest, StylesAreCreatedByNameInTheirKindsTableAndUndone)
     handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 
+// The defaults command gives a workspace's text defaults attributes; the
+// style edit gives a style its data and attributes. Each is one undo step,
+// and an item of another kind or a taken name fails with nothing changed.
+TEST_F(AttributesTest, DefaultsAndStylesTakeAttributesByCommandAndUndo)
+{
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    const UID workspace = InterfacePtr<IDocument>(document, IDocument::kDefaultIID)->GetDocWorkSpace();
+    Utils<ICmdUtils> cmds;
+    auto sized = [](double points) {
+        InterfacePtr<IZelUnknown> size(static_cast<IZelUnknown*>(CreateObject(ClassID(0x1b03), ZelIID(0x1b06))));
+        InterfacePtr<ITextAttrRealNumber>(size, ITextAttrRealNumber::kDefaultIID)->Set(points);
+        AttributeBossList list;
+        list.ApplyAttribute(size);
+        return list;
+    };
+    auto sizeIn = [&](UID uid) {
+        InterfacePtr<ITextAttributes> attributes(db, uid, ITextAttributes::kDefaultIID);
+        InterfacePtr<ITextAttrRealNumber> size(
+            static_cast<ITextAttrRealNumber*>(attributes->QueryByClassID(ClassID(0x1b03), ITextAttrRealNumber::kDefaultIID)));
+        return size ? size->Get() : -1.0;
+    };
+    auto nameOf = [&](UID uid) { return InterfacePtr<IStyleInfo>(db, uid, IStyleInfo::kDefaultIID)->GetName().GetPlatformString(); };
+    auto process = [&](ClassID cls, UID item, double points, const char* name) {
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(cls));
+        InterfacePtr<ITextAttributes>(cmd, ITextAttributes::kDefaultIID)->SetList(sized(points));
+        if (name)
+            InterfacePtr<IStyleInfo>(cmd, IStyleInfo::kDefaultIID)->SetName(name);
+        cmd->SetItemList(UIDList(db, {item}));
+        const int32_t answer = cmds->ProcessCommand(cmd);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        return answer;
+    };
+    InterfacePtr<ICommand> create(cmds->CreateCommand(kCreateParaStyleCmdBoss));
+    InterfacePtr<IStyleInfo>(create, IStyleInfo::kDefaultIID)->SetName("Body");
+    InterfacePtr<ITextAttributes>(create, ITextAttributes::kDefaultIID)->SetList(sized(9));
+    create->SetItemList(UIDList(db, {workspace}));
+    ASSERT_EQ(cmds->ProcessCommand(create), 0);
+    InterfacePtr<IStyleNameTable> paragraphs(db, workspace, IStyleNameTable::kDefaultIID);
+    const UID body = paragraphs->FindEntryByName("Body"), root = paragraphs->GetRootStyleUID();
+    const double defaultSize = sizeIn(workspace);
+
+    const struct {
+        const char* what;
+        ClassID cls;
+        UID item;
+        const char* name; // of the edit's style data; null: none given
+        int32_t answer;
+        double defaults, body; // sizes after
+        const char* bodyName;
+    } cases[] = {
+        {"the defaults take the size", kTextDefaultsCmdBoss, workspace, nullptr, 0, 20, 9, "Body"},
+        {"the defaults' item must be a workspace", kTextDefaultsCmdBoss, body, nullptr, 1, defaultSize, 9, "Body"},
+        {"a style edit keeps the name when given none", kEditTextStyleCmdBoss, body, "", 0, defaultSize, 20, "Body"},
+        {"a style edit renames", kEditTextStyleCmdBoss, body, "Text", 0, defaultSize, 20, "Text"},
+        {"a name another style has", kEditTextStyleCmdBoss, body, "[No paragraph style]", 1, defaultSize, 9, "Body"},
+        {"the edit's item must be a style", kEditTextStyleCmdBoss, workspace, "Body", 1, defaultSize, 9, "Body"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t steps = cmds->GetUndoCount();
+        EXPECT_EQ(process(c.cls, c.item, 20, c.name), c.answer);
+        EXPECT_DOUBLE_EQ(sizeIn(workspace), c.defaults);
+        EXPECT_DOUBLE_EQ(sizeIn(body), c.body);
+        EXPECT_EQ(nameOf(body), c.bodyName);
+        EXPECT_EQ(paragraphs->FindEntryByName(c.bodyName), body);
+        EXPECT_EQ(nameOf(root), "[No paragraph style]");
+        if (c.answer == 0) {
+            ASSERT_EQ(cmds->GetUndoCount(), steps + 1);
+            ASSERT_EQ(cmds->Undo(), 0);
+        }
+        EXPECT_DOUBLE_EQ(sizeIn(workspace), defaultSize) << "undone";
+        EXPECT_DOUBLE_EQ(sizeIn(body), 9);
+        EXPECT_EQ(nameOf(body), "Body");
+    }
+    paragraphs = InterfacePtr<IStyleNameTable>();
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
 } // namespace
 
 // The run style keeps the database its run lives in and its paragraph's

@@ -1,6 +1,8 @@
 // Text styles: a style's data and attributes, the workspace's two style
 // name tables with their root styles, the workspace's text defaults, and
-// the commands that create a style from the data and attributes they carry.
+// the commands that create a style from the data and attributes they carry,
+// that give a workspace's text defaults attributes (0x1bc8) and that edit a
+// style (0x25d).
 #include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Public/CStyleNameTable.h"
 
@@ -192,6 +194,67 @@ protected:
     }
 };
 
+// The workspace that is the item gets the command's attributes in its text
+// defaults (each replaces the one of its class).
+class CTextDefaultsCmd final : public Command {
+public:
+    explicit CTextDefaultsCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        const UIDList* items = GetItemList();
+        InterfacePtr<ITextAttributes> attributes(this, ITextAttributes::kDefaultIID);
+        IDataBase* db = items && items->Length() == 1 ? items->GetDataBase() : nullptr;
+        InterfacePtr<ITextAttributes> defaults(db, db ? (*items)[0] : kInvalidUID, ITextAttributes::kDefaultIID);
+        if (!defaults || !attributes || !InterfacePtr<IStyleNameTable>(db, (*items)[0], IStyleNameTable::kDefaultIID))
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); // not a workspace
+        defaults->ApplyAttributes(*attributes->GetList());
+    }
+    ZelString* CreateName() override { return new ZelString("Text Defaults"); }
+};
+
+// The style that is the item takes the command's style data (unless its
+// name is empty: then the style keeps its own) and the command's
+// attributes (each replaces the one of its class). A name another style of
+// its kind has is refused, the style unchanged.
+class CEditTextStyleCmd final : public Command {
+public:
+    explicit CEditTextStyleCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        const UIDList* items = GetItemList();
+        InterfacePtr<IStyleInfo> data(this, IStyleInfo::kDefaultIID);
+        InterfacePtr<ITextAttributes> attributes(this, ITextAttributes::kDefaultIID);
+        IDataBase* db = items && items->Length() == 1 ? items->GetDataBase() : nullptr;
+        const UID uid = db ? (*items)[0] : kInvalidUID;
+        InterfacePtr<IStyleInfo> info(db, uid, IStyleInfo::kDefaultIID);
+        InterfacePtr<ITextAttributes> held(db, uid, ITextAttributes::kDefaultIID);
+        if (!info || !held || !data || !attributes)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        if (!data->GetName().IsEmpty()) {
+            if (data->GetName() != info->GetName()) {
+                InterfacePtr<IStyleNameTable> table(db, GetWorkspaceUID(db), TableIID(info->IsParagraphStyle()));
+                const UID named = table ? table->FindEntryByName(data->GetName()) : kInvalidUID;
+                if (named != kInvalidUID && named != uid)
+                    return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+            }
+            info->SetName(data->GetName());
+            info->SetBasedOn(data->GetBasedOn());
+            info->SetNextStyle(data->GetNextStyle());
+            int32_t key = 0, modifiers = 0;
+            data->GetShortcut(&key, &modifiers);
+            info->SetShortcut(key, modifiers);
+            info->SetLinkedStyle(data->GetLinkedStyle());
+            info->SetKind(data->GetKind()); // its kind (paragraph or character) stays
+        }
+        held->ApplyAttributes(*attributes->GetList());
+    }
+    ZelString* CreateName() override { return new ZelString("Edit Text Style"); }
+};
+
 } // namespace
 
 void AddStandardStyles(IDataBase* db, UID workspace)
@@ -218,6 +281,8 @@ std::string RegisterTextStyles(HostRegistrar& r)
     r.Implementation<CTextStyleNameTable>(kCharStyleNameTableImpl);
     r.Implementation<CCreateStyleCmd<true>>(kCreateParaStyleCmdImpl);
     r.Implementation<CCreateStyleCmd<false>>(kCreateCharStyleCmdImpl);
+    r.Implementation<CTextDefaultsCmd>(kTextDefaultsCmdImpl);
+    r.Implementation<CEditTextStyleCmd>(kEditTextStyleCmdImpl);
     r.InterfaceType(IID_ICHARSTYLENAMETABLE, IStyleNameTable::kDefaultIID);
     const uint32_t info = IStyleInfo::kDefaultIID.Get(), attributes = ITextAttributes::kDefaultIID.Get();
     for (ClassID workspace : {kSessionWorkspaceBoss, kDocWorkspaceBoss})
@@ -230,6 +295,9 @@ std::string RegisterTextStyles(HostRegistrar& r)
                  {{command, kCreateParaStyleCmdImpl.Get()}, {info, kStyleInfoImpl.Get()}, {attributes, kTextAttributesImpl.Get()}});
     e += r.Class(kCreateCharStyleCmdBoss, kInvalidClass,
                  {{command, kCreateCharStyleCmdImpl.Get()}, {info, kStyleInfoImpl.Get()}, {attributes, kTextAttributesImpl.Get()}});
+    e += r.Class(kTextDefaultsCmdBoss, kInvalidClass, {{command, kTextDefaultsCmdImpl.Get()}, {attributes, kTextAttributesImpl.Get()}});
+    e += r.Class(kEditTextStyleCmdBoss, kInvalidClass,
+                 {{command, kEditTextStyleCmdImpl.Get()}, {info, kStyleInfoImpl.Get()}, {attributes, kTextAttributesImpl.Get()}});
     return e;
 }
 

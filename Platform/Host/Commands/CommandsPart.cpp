@@ -333,6 +333,30 @@ private:
     std::vector<ZelString> m_list;
 };
 
+class CCommandListData : public CZelImplementation<ICommandListData> {
+public:
+    explicit CCommandListData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Append(ICommand* command) override
+    {
+        if (command) {
+            command->AddRef();
+            m_commands.emplace_back(command);
+        }
+    }
+    int32_t Count() override { return int32_t(m_commands.size()); }
+    ICommand* QueryNth(int32_t n) override
+    {
+        if (n < 0 || size_t(n) >= m_commands.size())
+            return nullptr;
+        ICommand* command = m_commands[size_t(n)].get();
+        command->AddRef();
+        return command;
+    }
+
+private:
+    std::vector<InterfacePtr<ICommand>> m_commands;
+};
+
 class CRealData : public CZelImplementation<IRealData> {
 public:
     explicit CRealData(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -620,6 +644,7 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CSysFileData>(kSysFileDataImpl);
     r.Implementation<CObjectData>(kObjectDataImpl);
     r.Implementation<CStringListData>(kStringListDataImpl);
+    r.Implementation<CCommandListData>(kCommandListDataImpl);
     r.Implementation<CRealData>(kRealDataImpl);
     r.Implementation<CClassIDData>(kClassIDDataImpl);
     r.Implementation<CSubject>(kSubjectImpl);

@@ -42,6 +42,7 @@ constexpr ImplementationID kConversionServiceProviderImpl{0x186};
 constexpr ImplementationID kDeleteUIDsCmdImpl{0xfe14};
 // The history's bound kept on the session workspace (IUndoHistoryPrefs).
 constexpr ImplementationID kUndoHistoryPrefsImpl{0x7f400};
+constexpr ImplementationID kCommandListDataImpl{0x7f411}; // ICommandListData 0x100f
 // The new-object, delete and step commands and their data.
 constexpr ImplementationID kNewUIDCmdImpl{0x7f401};
 constexpr ImplementationID kNewUIDCmdDataImpl{0x7f402};

@@ -682,7 +682,8 @@ void DataBase::EndTransaction()
         m_sink->ChangesEnded(*this, std::move(set));
 }
 
-std::vector<UID> DataBase::CopyObjects(DataBase& from, const std::vector<UID>& uids, UIDFixUpTable* copied)
+std::vector<UID> DataBase::CopyObjects(DataBase& from, const std::vector<UID>& uids, UIDFixUpTable* copied,
+                                       const ReferenceResolver* resolve)
 {
     auto copyable = [&](UID uid) { return from.Find(uid) && m_model.Layout(from.GetClass(uid)); };
     for (UID uid : uids)
@@ -706,7 +707,20 @@ std::vector<UID> DataBase::CopyObjects(DataBase& from, const std::vector<UID>& u
     }
     MemoryStream::ReferenceMapper follow;
     if (copied) // a reference to an object not copied yet copies it
-        follow = [&](UID uid) { return copyable(uid) ? newCopy(uid) : kInvalidUID; };
+        follow = [&](UID uid) {
+            if (resolve && *resolve) {
+                // The resolver may copy into this database itself (through
+                // this table, in a bracket): what it made is known after.
+                if (const std::optional<UID> answer = (*resolve)(from, uid)) {
+                    auto known = fixUp.find(uid);
+                    if (known != fixUp.end())
+                        return known->second;
+                    fixUp[uid] = *answer;
+                    return *answer;
+                }
+            }
+            return copyable(uid) ? newCopy(uid) : kInvalidUID;
+        };
     // Weak references are not followed; one whose object this copy made only
     // after it was written gets that copy now, so the result does not depend
     // on the order the copies were filled in.

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <map>
@@ -154,7 +155,13 @@ public:
     // new ones; a reference to an object that cannot be copied becomes
     // kInvalidUID. The new UIDs in the order given; empty (and nothing made)
     // when a UID is unknown or its class cannot be made here.
-    std::vector<UID> CopyObjects(DataBase& from, const std::vector<UID>& uids, UIDFixUpTable* copied = nullptr);
+    // With `resolve` (and `copied`), a reference to an object not copied yet
+    // is first offered to it: an answer (kInvalidUID among them) is the
+    // reference's target and goes into the table, nullopt copies as above.
+    // The objects given in `uids` themselves are never offered.
+    using ReferenceResolver = std::function<std::optional<UID>(DataBase& from, UID uid)>;
+    std::vector<UID> CopyObjects(DataBase& from, const std::vector<UID>& uids, UIDFixUpTable* copied = nullptr,
+                                 const ReferenceResolver* resolve = nullptr);
 
     // The stored section of an implementation of a UID (tests, diagnostics).
     bool StoredSection(UID uid, ImplementationID impl, std::vector<uint8_t>& out) const;

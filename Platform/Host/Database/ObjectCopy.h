@@ -9,9 +9,12 @@ namespace host {
 
 constexpr ImplementationID kObjectCopyUtilsImpl{0x7f300};
 constexpr ImplementationID kDataBaseCopyBracketImpl{0x7f301};
+// The provider implementation (0x124) of copy-service classes.
+constexpr ImplementationID kObjectCopyServiceProviderImpl{0x115};
 
 // The copy of source in target (deep; shared with the open bracket of that
-// pair); kInvalidUID when it cannot be made.
+// pair); kInvalidUID when it cannot be made. References the copy follows to
+// objects of a class a copy service handles take that service's answer.
 UID CopyObjectInto(IDataBase* target, const UIDRef& source);
 bool BeginCopyBracket(IDataBase* source, IDataBase* target);
 void EndCopyBracket();

@@ -389,8 +389,10 @@ public:
     DataBase* Front() override { return m_front; }
     void SetFront(IDataBase* db) override
     {
-        if (DataBase* d = Find(db))
+        if (DataBase* d = Find(db)) {
             m_front = d;
+            AnnounceFront();
+        }
     }
 
 private:
@@ -440,12 +442,37 @@ private:
         InterfacePtr<ISubject> subject(session ? static_cast<ISubject*>(session->QueryWorkspace(ISubject::kDefaultIID)) : nullptr);
         if (subject)
             subject->Change(change, IID_IDOCUMENTPROTOCOL, nullptr);
+        AnnounceFront();
+    }
+    // After the document list holds the change, when the front is another.
+    void AnnounceFront()
+    {
+        if (m_ending || m_front == m_announcedFront)
+            return;
+        m_announcedFront = m_front;
+        InterfacePtr<ISession> session(SessionOf(Host()));
+        InterfacePtr<ISubject> subject(session ? static_cast<ISubject*>(session->QueryWorkspace(ISubject::kDefaultIID)) : nullptr);
+        InterfacePtr<IDocument> front(m_front ? static_cast<IDocument*>(m_front->Instantiate(m_front->GetRootUID(), IDocument::kDefaultIID)) : nullptr);
+        if (subject)
+            subject->Change(kFrontDocumentChange, IID_IFRONTDOCUMENTPROTOCOL, front.get());
     }
 
     std::vector<Doc> m_docs;
     DataBase* m_front = nullptr;
+    DataBase* m_announcedFront = nullptr; // the front the workspace heard of last
     bool m_ending = false;
     std::unique_ptr<HostSchemas> m_schemas;
+};
+
+// The document's relay: what it is told, the document's subject tells.
+class CDocumentObserverRelay final : public CObserver {
+public:
+    explicit CDocumentObserverRelay(IZelUnknown* boss) : CObserver(boss, IID_IDOCUMENTOBSERVER) {}
+    void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
+    {
+        if (InterfacePtr<ISubject> subject{this, ISubject::kDefaultIID})
+            subject->Change(change, protocol, changedBy);
+    }
 };
 
 } // namespace
@@ -1108,6 +1135,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     r.Implementation<CApplication>(kApplicationImpl);
     r.Implementation<CDocumentStore>(kDocumentStoreImpl);
     r.Implementation<CFrontDocUtils>(kFrontDocUtilsImpl);
+    r.Implementation<CDocumentObserverRelay>(kDocumentObserverRelayImpl);
+    r.InterfaceType(IID_IDOCUMENTOBSERVER, IObserver::kDefaultIID);
     r.Implementation<CDocument>(kDocumentImpl);
     r.Implementation<CDocumentPlaceState>(kDocumentPlaceStateImpl);
     r.Implementation<CNewDocCmd>(kNewDocCmdImpl);
@@ -1136,7 +1165,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     std::string e = RegisterScrapDataBase(r);
     e += r.Class(kDocBoss, kInvalidClass,
                  {{IDocument::kDefaultIID.Get(), kDocumentImpl.Get()}, {subject, subjectImpl}, {tree, treeImpl},
-                  {IDocumentPlaceState::kDefaultIID.Get(), kDocumentPlaceStateImpl.Get()}});
+                  {IDocumentPlaceState::kDefaultIID.Get(), kDocumentPlaceStateImpl.Get()},
+                  {IID_IDOCUMENTOBSERVER.Get(), kDocumentObserverRelayImpl.Get()}});
     const uint32_t workspace = IWorkspace::kDefaultIID.Get(), workspaceImpl = kWorkspaceImpl.Get();
     e += r.Class(kSessionWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}, {workspace, workspaceImpl}});
     e += r.Class(kDocWorkspaceBoss, kInvalidClass, {{subject, subjectImpl}, {workspace, workspaceImpl}});

@@ -48,6 +48,7 @@ constexpr ImplementationID kNewLayerCmdImpl{0x7f608};
 constexpr ImplementationID kLayerFlagCmdImpl{0x7f609};
 constexpr ImplementationID kLayerListAnnouncerImpl{0x7f60a};
 constexpr ImplementationID kLayerAnnouncerImpl{0x7f60b};
+constexpr ImplementationID kDocumentObserverRelayImpl{0x7f610}; // IID_IDOCUMENTOBSERVER 0x7f611, on the document
 
 // A regular file's modification time (ns since the epoch) and size; false
 // for anything else.

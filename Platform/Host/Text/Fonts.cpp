@@ -5,6 +5,7 @@
 #include "Platform/Host/Text/FontsPart.h"
 
 #include "Platform/Fontrel/Fonts.h"
+#include "Platform/Host/Text/TextMeasure.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/IZelStream.h"
@@ -12,6 +13,8 @@
 #include "Platform/Public/ZelImplementation.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +33,16 @@ constexpr std::pair<const char*, int32_t> kLanguageScripts[] = {{"ja", 1}, {"zh-
 class CFontMgr : public CZelImplementation<IFontMgr> {
 public:
     explicit CFontMgr(IZelUnknown* boss) : CZelImplementation(boss) {}
-    int32_t GetFontListState(int32_t rescan) override { return int32_t(fontrel::FontSetGeneration(rescan != 0)); }
+    int32_t GetFontListState(int32_t rescan) override
+    {
+        const uint32_t generation = fontrel::FontSetGeneration(rescan != 0);
+        if (generation != m_generation) {
+            m_known.clear(); // a face read before may have gone
+            m_faces.reset();
+            m_generation = generation;
+        }
+        return int32_t(generation);
+    }
     bool16 FamilyExists(const ZelString& family, int32_t) override
     {
         return fontrel::FacesOf(family.GetPlatformString()).empty() ? kFalse : kTrue;
@@ -57,6 +69,59 @@ public:
                 return ZelString(f.file);
         return faces.empty() ? ZelString() : ZelString(faces.front().file);
     }
+    bool16 ShowsMissingGlyph(const ZelString& family, const ZelString& style, uint32_t c) override
+    {
+        const fontrel::Face* face = FaceOf(family, style);
+        return face && face->GlyphForChar(char32_t(c)) == 0 ? kTrue : kFalse;
+    }
+    int32_t CharToFontCode(const ZelString& family, const ZelString& style, uint32_t c, uint8_t bytes[2]) override
+    {
+        if (!FaceOf(family, style) || !bytes || c > 0xff)
+            return 0;
+        bytes[0] = uint8_t(c);
+        return 1;
+    }
+    uint32_t FontCodeToChar(const ZelString& family, const ZelString& style, const uint8_t* bytes, int32_t count) override
+    {
+        return FaceOf(family, style) && bytes && count == 1 ? bytes[0] : 0;
+    }
+    bool16 GetFaceIdentity(const ZelString& family, const ZelString& style, ZelString* name, ZelString* collection,
+                           int32_t* supplement) override
+    {
+        const fontrel::Face* face = FaceOf(family, style);
+        if (name)
+            *name = face ? ZelString(face->PostScriptName()) : ZelString();
+        if (collection)
+            *collection = ZelString();
+        if (supplement)
+            *supplement = 0;
+        return face ? kTrue : kFalse;
+    }
+
+private:
+    // Faces as the composer opens them, each once; none for a family that
+    // is not installed (the measurer would fall back to the system's). Kept
+    // until the font list state is asked and has changed (asking the font
+    // engine on every character costs a look at the font folders).
+    const fontrel::Face* FaceOf(const ZelString& family, const ZelString& style)
+    {
+        const std::string name = family.GetPlatformString();
+        const std::string key = name + '\n' + style.GetPlatformString();
+        if (auto known = m_known.find(key); known != m_known.end())
+            return known->second;
+        const fontrel::Face* face = nullptr;
+        if (!name.empty() && !fontrel::FacesOf(name).empty()) {
+            if (!m_faces)
+                m_faces = NewFaceMeasurer();
+            face = m_faces->FindFace(name, style.GetPlatformString());
+        }
+        m_known.emplace(key, face);
+        return face;
+    }
+
+    std::unique_ptr<TextMeasurer> m_faces;
+    std::map<std::string, const fontrel::Face*> m_known;
+    uint32_t m_generation = 0;
 };
 
 class CFontFamily : public CZelImplementation<IFontFamily> {

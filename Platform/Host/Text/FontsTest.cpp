@@ -108,4 +108,47 @@ TEST(HostFonts, AFamilysScriptComesFromTheLanguagesItCovers)
     unsetenv("VELTRANE_WORKSPACE");
 }
 
+// What font locking asks of a face: whether it shows a character only as
+// its missing glyph, its one-byte code and back, and its identity.
+TEST(HostFonts, AFaceAnswersMissingGlyphsCodesAndItsIdentity)
+{
+    win32::TempFolder folder;
+    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+    host::PlugInHost host;
+    ASSERT_EQ(host::RegisterHostParts(host), "");
+    ASSERT_EQ(host.StartUp(), "");
+    InterfacePtr<IFontMgr> fonts(host.HostObject(), IFontMgr::kDefaultIID);
+    ASSERT_TRUE(fonts);
+    const struct {
+        const char* family;
+        char32_t c;
+        bool missing;
+        int32_t bytes; // of its code
+    } cases[] = {
+        {"DejaVu Sans", U'a', false, 1},         {"DejaVu Sans", U'\u00e9', false, 1},
+        {"DejaVu Sans", U'\u6f22', true, 0},     {"Noto Sans CJK JP", U'\u6f22', false, 0},
+        {"Noto Sans CJK JP", U'\u3042', false, 0}, {"Nowhere Sans", U'a', false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + std::to_string(uint32_t(c.c)));
+        EXPECT_EQ(fonts->ShowsMissingGlyph(c.family, "", uint32_t(c.c)) != kFalse, c.missing);
+        uint8_t bytes[2] = {0, 0};
+        const int32_t n = fonts->CharToFontCode(c.family, "", uint32_t(c.c), bytes);
+        EXPECT_EQ(n, c.bytes);
+        if (n == 1) {
+            EXPECT_EQ(fonts->FontCodeToChar(c.family, "", bytes, n), uint32_t(c.c)) << "round trip";
+        }
+    }
+    ZelString name, collection;
+    int32_t supplement = -1;
+    ASSERT_TRUE(fonts->GetFaceIdentity("DejaVu Sans", "Bold", &name, &collection, &supplement));
+    EXPECT_EQ(name, ZelString("DejaVuSans-Bold"));
+    EXPECT_TRUE(collection.IsEmpty());
+    EXPECT_EQ(supplement, 0);
+    EXPECT_FALSE(fonts->GetFaceIdentity("Nowhere Sans", "", &name, &collection, &supplement));
+    EXPECT_TRUE(name.IsEmpty());
+    host.ShutDown();
+    unsetenv("VELTRANE_WORKSPACE");
+}
+
 } // namespace

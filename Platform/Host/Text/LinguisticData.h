@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Public/ILinguistic.h"
+#include "Platform/Public/IZelStream.h"
 #include "Platform/Public/ZelImplementation.h"
 
 namespace host {
@@ -45,6 +46,24 @@ public:
         ZelString theirs;
         other->GetDisplayName(theirs);
         return theirs.IsEmpty() || m_displayName.IsEmpty() || theirs == m_displayName ? kTrue : kFalse;
+    }
+    int16_t GetScript() override
+    {
+        if (m_id == 0x011a)
+            return 1;
+        const std::string name = m_name.GetPlatformString();
+        if (name == "Korean")
+            return 3;
+        if (name == "Chinese")
+            return m_variant.GetPlatformString() == "Traditional" ? 2 : 25;
+        return 0;
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        s->XferInt16(m_id);
+        s->XferString(m_displayName);
+        s->XferString(m_name);
+        s->XferString(m_variant);
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "Platform/Win32/ShellFolders.h"
 
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -32,6 +33,21 @@ bool IsIgnorable(char16_t c) { return c == u'\u00AD' || (c >= u'\u200B' && c <= 
 bool IsFixedSpace(char16_t c) { return c == u'\u00A0' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u202F' || c == u'\u205F'; }
 
 } // namespace
+
+bool16 CTextNormalizer::IsFontIndependentChar(uint32_t c)
+{
+    if (c == 0xFFFC || u_isUWhiteSpace(UChar32(c)))
+        return kTrue;
+    switch (u_charType(UChar32(c))) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+        return kTrue;
+    default:
+        return kFalse;
+    }
+}
 
 void CTextNormalizer::Normalize(const WideString& text, WideString& out, const NormalizationOptions& options)
 {

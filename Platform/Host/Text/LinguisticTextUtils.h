@@ -12,6 +12,7 @@ class CTextNormalizer : public CZelImplementation<ITextNormalizer> {
 public:
     explicit CTextNormalizer(IZelUnknown* boss) : CZelImplementation(boss) {}
     void Normalize(const WideString& text, WideString& out, const NormalizationOptions& options) override;
+    bool16 IsFontIndependentChar(uint32_t c) override;
     int32_t ScaleText(ITextModel* story, int32_t start, int32_t length, double xFactor, double yFactor, int32_t flags,
                       Compound_Undo* undo) override;
     int32_t CollectOwnedItems(ITextModel* story, int32_t start, int32_t length,

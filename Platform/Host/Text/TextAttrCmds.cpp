@@ -1,6 +1,11 @@
 #include "Platform/Host/Text/TextAttrCmds.h"
 
+#include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Model/HostLink.h"
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IResponder.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -22,6 +27,9 @@ public:
     virtual int32_t Start() const = 0;
     virtual int32_t Length() const = 0;
     virtual ClassID Removed() const = 0;
+    // A command a before-apply responder added: not signalled again.
+    virtual void SetFollowUp() = 0;
+    virtual bool IsFollowUp() const = 0;
 
 protected:
     ~ITextAttrRangeData() = default;
@@ -39,11 +47,14 @@ public:
     int32_t Start() const override { return m_start; }
     int32_t Length() const override { return m_length; }
     ClassID Removed() const override { return m_removed; }
+    void SetFollowUp() override { m_followUp = true; }
+    bool IsFollowUp() const override { return m_followUp; }
 
 private:
     int32_t m_start = 0;
     int32_t m_length = 0;
     ClassID m_removed = kInvalidClass;
+    bool m_followUp = false;
 };
 
 class CAttributeListData final : public CZelImplementation<IAttributeListData> {
@@ -59,6 +70,45 @@ IAttributeStrand* QueryAttributeStrand(ITextModel* model, bool paragraph)
 {
     return static_cast<IAttributeStrand*>(
         model->QueryStrand(paragraph ? kParagraphStrandBoss : kCharacterStrandBoss, IAttributeStrand::kDefaultIID));
+}
+
+class CBeforeApplyTextAttrProvider final : public CServiceProvider {
+public:
+    explicit CBeforeApplyTextAttrProvider(IZelUnknown* boss) : CServiceProvider(boss, kBeforeApplyTextAttrService) {}
+};
+
+// Tells the before-apply responders of the change about to be made; the
+// commands they add, marked so they are not signalled in turn.
+std::vector<InterfacePtr<ICommand>> SignalBeforeApply(ICommand* cmd, const UIDRef& story, int32_t start, int32_t length,
+                                                      const AttributeBossList& list)
+{
+    std::vector<InterfacePtr<ICommand>> added;
+    InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(ICmdUtils::kDefaultIID));
+    PlugInHost* host = HostOf(utils);
+    InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
+    if (!registry || registry->GetServiceProviderCount(kBeforeApplyTextAttrService) == 0)
+        return added;
+    InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kTextAttrSignalBoss));
+    InterfacePtr<ITextRangeData> range(mgr, ITextRangeData::kDefaultIID);
+    InterfacePtr<IAttributeListData> attributes(mgr, IAttributeListData::kDefaultIID);
+    InterfacePtr<IUIDListData> items(mgr, IUIDListData::kDefaultIID);
+    InterfacePtr<IBoolData> keep(mgr, IID_IKEEPTEXTVALUES);
+    InterfacePtr<ICommandListData> commands(mgr, ICommandListData::kDefaultIID);
+    if (!range || !attributes || !items || !keep || !commands)
+        return added;
+    range->SetRange(RangeData{start, start + length, 0});
+    *attributes->GetAttributeList() = list;
+    items->Set(UIDList(story.GetDataBase(), {story.GetUID()}));
+    InterfacePtr<IBoolData> override(cmd, IID_IKEEPTEXTVALUES);
+    keep->Set(override ? override->Get() : kTrue);
+    SignalResponders(registry, kBeforeApplyTextAttrService, mgr);
+    for (int32_t i = 0; i < commands->Count(); ++i) {
+        InterfacePtr<ICommand> follow(commands->QueryNth(i));
+        if (InterfacePtr<ITextAttrRangeData> data{follow, ITextAttrRangeData::kDefaultIID})
+            data->SetFollowUp();
+        added.push_back(std::move(follow));
+    }
+    return added;
 }
 
 class CTextAttrCmd final : public Command {
@@ -77,7 +127,11 @@ protected:
                                        ITextModel::kDefaultIID);
         if (!model || !range || !data)
             return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
-        const int32_t start = range->Start(), length = range->Length();
+        // The public range (0x1015) when set, else the utility's.
+        InterfacePtr<ITextRangeData> publicRange(this, ITextRangeData::kDefaultIID);
+        const bool given = publicRange && publicRange->GetRangeCount() > 0;
+        const int32_t start = given ? publicRange->GetStart(0) : range->Start();
+        const int32_t length = given ? publicRange->GetLength(0) : range->Length();
         if (length <= 0 || start < 0 || start > model->TotalLength() - length)
             return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
         if (const ClassID cls = range->Removed(); cls != kInvalidClass) {
@@ -95,6 +149,9 @@ protected:
         }
         if (list.CountBosses() == 0)
             return SetUndoability(kAutoUndo); // nothing to do
+        std::vector<InterfacePtr<ICommand>> followUps;
+        if (!range->IsFollowUp())
+            followUps = SignalBeforeApply(this, items->GetRef(0), start, length, list);
         for (bool paragraph : {false, true}) {
             const AttributeBossList& part = paragraph ? paragraphs : characters;
             if (part.CountBosses() == 0)
@@ -103,6 +160,10 @@ protected:
             if (!strand || !strand->ApplyOverrides(start, length, part))
                 return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
         }
+        Utils<ICmdUtils> cmds;
+        for (const InterfacePtr<ICommand>& follow : followUps)
+            if (const int32_t error = cmds ? cmds->ProcessCommand(follow) : IErrorUtils::kFailure)
+                return ErrorUtils::ZelSetGlobalErrorCode(error);
     }
     ZelString* CreateName() override
     {
@@ -138,6 +199,8 @@ private:
             return nullptr;
         if (InterfacePtr<ITextAttrRangeData> range{cmd, ITextAttrRangeData::kDefaultIID})
             range->Set(start, length, removed);
+        if (InterfacePtr<ITextRangeData> range{cmd, ITextRangeData::kDefaultIID})
+            range->SetRange(RangeData{start, start + length, 0});
         cmd->SetItemList(UIDList(story.GetDataBase(), {story.GetUID()}));
         cmd->SetTarget(ICommand::kItemListTarget);
         return cmd;
@@ -152,11 +215,23 @@ std::string RegisterTextAttrCmds(HostRegistrar& r)
     r.Implementation<CAttributeListData>(kAttributeListDataImpl);
     r.Implementation<CTextAttrRangeData>(kTextAttrRangeDataImpl);
     r.Implementation<CTextAttrUtils>(kTextAttrUtilsImpl);
+    r.Implementation<CBeforeApplyTextAttrProvider>(kBeforeApplyTextAttrProviderImpl);
     r.AddIn(kUtilsBoss, {{ITextAttrUtils::kDefaultIID.Get(), kTextAttrUtilsImpl.Get()}});
-    return r.Class(kTextAttrCmdBoss, kInvalidClass,
-                   {{ICommand::kDefaultIID.Get(), kTextAttrCmdImpl.Get()},
-                    {IAttributeListData::kDefaultIID.Get(), kAttributeListDataImpl.Get()},
-                    {kTextAttrRangeDataIID.Get(), kTextAttrRangeDataImpl.Get()}});
+    r.InterfaceType(IID_IKEEPTEXTVALUES, IBoolData::kDefaultIID);
+    std::string e = r.Class(kTextAttrCmdBoss, kInvalidClass,
+                            {{ICommand::kDefaultIID.Get(), kTextAttrCmdImpl.Get()},
+                             {IAttributeListData::kDefaultIID.Get(), kAttributeListDataImpl.Get()},
+                             {kTextAttrRangeDataIID.Get(), kTextAttrRangeDataImpl.Get()},
+                             {ITextRangeData::kDefaultIID.Get(), kTextRangeDataImpl.Get()},
+                             {IID_IKEEPTEXTVALUES.Get(), kBoolDataImpl.Get()}});
+    e += r.Class(kTextAttrSignalBoss, kInvalidClass,
+                 {{ISignalMgr::kDefaultIID.Get(), kSignalMgrImpl.Get()},
+                  {ITextRangeData::kDefaultIID.Get(), kTextRangeDataImpl.Get()},
+                  {IAttributeListData::kDefaultIID.Get(), kAttributeListDataImpl.Get()},
+                  {IUIDListData::kDefaultIID.Get(), kUIDListDataImpl.Get()},
+                  {IID_IKEEPTEXTVALUES.Get(), kBoolDataImpl.Get()},
+                  {ICommandListData::kDefaultIID.Get(), kCommandListDataImpl.Get()}});
+    return e;
 }
 
 } // namespace host

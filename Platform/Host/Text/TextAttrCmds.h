@@ -7,7 +7,11 @@
 
 namespace host {
 
-constexpr ClassID kTextAttrCmdBoss{0x7f9d0};
+constexpr ClassID kTextAttrCmdBoss{0x218}; // kApplyTextAttrCmdBoss; removals too
+// The before-apply signal (kBeforeApplyTextAttrService): its signal
+// manager's class and the provider responders pair with theirs.
+constexpr ClassID kTextAttrSignalBoss{0x7f9e1};
+constexpr ImplementationID kBeforeApplyTextAttrProviderImpl{0xca36};
 constexpr ImplementationID kTextAttrCmdImpl{0x7f9d1};
 constexpr ImplementationID kAttributeListDataImpl{0x7f9d2}; // IAttributeListData 0x235
 constexpr ZelIID kTextAttrRangeDataIID{0x7f9d3};

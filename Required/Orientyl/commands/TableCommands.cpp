@@ -147,15 +147,43 @@ private:
     }
 };
 
+// Processes a host command that takes an attribute list and one item.
+int32_t ProcessWithAttributes(ClassID cls, IDataBase* db, UID item, const AttributeBossList& list, IStyleInfo* styleData = nullptr)
+{
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> cmd(cmds ? cmds->CreateCommand(cls) : nullptr);
+    InterfacePtr<ITextAttributes> attributes(cmd, ITextAttributes::kDefaultIID);
+    if (!attributes)
+        return 1;
+    attributes->SetList(list);
+    if (styleData) {
+        InterfacePtr<IStyleInfo> data(cmd, IStyleInfo::kDefaultIID);
+        if (!data)
+            return 1;
+        data->SetName(styleData->GetName());
+        data->SetBasedOn(styleData->GetBasedOn());
+        data->SetNextStyle(styleData->GetNextStyle());
+        int32_t key = 0, modifiers = 0;
+        styleData->GetShortcut(&key, &modifiers);
+        data->SetShortcut(key, modifiers);
+        data->SetLinkedStyle(styleData->GetLinkedStyle());
+        data->SetKind(styleData->GetKind());
+    }
+    cmd->SetItemList(UIDList(db, {item}));
+    return cmds->ProcessCommand(cmd);
+}
+
 // Sets the attribute of cls to `replacement` wherever it names `deleted`:
-// in the workspace's text defaults, its paragraph and character styles, and
-// every run of every story of the database.
-void ReplaceTableAttribute(IDataBase* db, UID workspace, ClassID cls, UID deleted, UID replacement)
+// in the workspace's text defaults (the host's defaults command), its
+// paragraph and character styles (the host's style edit, name and data as
+// they were), and every run of every story of the database. The commands
+// run inside the caller's step. A failure ends it with its code.
+int32_t ReplaceTableAttribute(IDataBase* db, UID workspace, ClassID cls, UID deleted, UID replacement)
 {
     InterfacePtr<IZelUnknown> attribute(static_cast<IZelUnknown*>(CreateObject(cls, ITextAttrUID::kDefaultIID)));
     InterfacePtr<ITextAttrUID> value(attribute, ITextAttrUID::kDefaultIID);
     if (!value)
-        return;
+        return 0;
     value->Set(replacement);
     AttributeBossList list;
     list.ApplyAttribute(attribute.get());
@@ -164,14 +192,18 @@ void ReplaceTableAttribute(IDataBase* db, UID workspace, ClassID cls, UID delete
         return held && held->Get() == deleted;
     };
 
-    if (InterfacePtr<ITextAttributes> defaults{db, workspace, ITextAttributes::kDefaultIID})
-        defaults->ApplyAttributes(list);
+    if (const int32_t error = ProcessWithAttributes(kTextDefaultsCmdBoss, db, workspace, list))
+        return error;
     for (ZelIID table : {IStyleNameTable::kDefaultIID, IID_ICHARSTYLENAMETABLE}) {
         InterfacePtr<IStyleNameTable> styles(db, workspace, table);
         for (int32_t i = 0; styles && i < styles->GetNumStyles(); ++i) {
-            InterfacePtr<ITextAttributes> attributes(db, styles->GetNthStyle(i), ITextAttributes::kDefaultIID);
-            if (names(attributes.get()))
-                attributes->ApplyAttributes(list);
+            const UID style = styles->GetNthStyle(i);
+            InterfacePtr<ITextAttributes> attributes(db, style, ITextAttributes::kDefaultIID);
+            InterfacePtr<IStyleInfo> info(db, style, IStyleInfo::kDefaultIID);
+            if (!info || !names(attributes.get()))
+                continue;
+            if (const int32_t error = ProcessWithAttributes(kEditTextStyleCmdBoss, db, style, list, info.get()))
+                return error;
         }
     }
     for (UID story : db->UIDsOfClass(kTextStoryBoss)) {
@@ -194,6 +226,7 @@ void ReplaceTableAttribute(IDataBase* db, UID workspace, ClassID cls, UID delete
             }
         }
     }
+    return 0;
 }
 
 template <TableKind kKind>
@@ -225,7 +258,8 @@ protected:
         list->SetCurrent(replacement);
         m_table = deleted;
         m_replacement = replacement;
-        ReplaceTableAttribute(m_db, m_workspace, kind.attribute, deleted, replacement);
+        if (const int32_t error = ReplaceTableAttribute(m_db, m_workspace, kind.attribute, deleted, replacement))
+            return ErrorUtils::ZelSetGlobalErrorCode(error);
 
         Utils<ICmdUtils> cmds;
         InterfacePtr<ICommand> remove(cmds ? cmds->CreateCommand(kDeleteCmdBoss) : nullptr);

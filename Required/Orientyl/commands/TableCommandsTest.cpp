@@ -8,6 +8,7 @@
 #include "Platform/Public/ICJKTables.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IObjectCopy.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IStyleSyncService.h"
 #include "Platform/Public/ITextAttrValues.h"
@@ -261,6 +262,8 @@ TEST_F(TableCommands, DeleteGivesTextStylesAndDefaultsTheReplacement)
         EXPECT_EQ(kinsoku->IndexOf(k), -1);
         EXPECT_EQ(kinsoku->GetCurrent(), c.replacement);
         EXPECT_EQ(styleUses(), c.replacement);
+        EXPECT_EQ(InterfacePtr<IStyleNameTable>(db, workspace, IStyleNameTable::kDefaultIID)->FindEntryByName("Body"), body)
+            << "the style keeps its name";
         EXPECT_EQ(defaultUses(), c.replacement);
         EXPECT_EQ(textUses(5), c.replacement);
         EXPECT_EQ(textUses(0), kInvalidUID) << "runs that never named it keep their overrides";
@@ -278,6 +281,88 @@ TEST_F(TableCommands, DeleteGivesTextStylesAndDefaultsTheReplacement)
     const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
     EXPECT_EQ(Process(kKinsokuTableDeleteCmdBoss, m_doc, UIDRef(db, kInvalidUID)), 0);
     EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps) << "no table: nothing";
+}
+
+// A style moving to another document brings the tables its attributes
+// name through the copy service: each lands in its list once, and a name
+// the target has already (a built-in, a user table) takes the target's own.
+TEST_F(TableCommands, CopiedReferencesToTablesFindOrCopyThemByName)
+{
+    IDataBase* db = DB();
+    const UIDRef other = NewDocument();
+    IDataBase* to = other.GetDataBase();
+    const UID x = Create(kKinsokuTableCreateCmdBoss, m_doc, "X");
+    const UID y = Create(kKinsokuTableCreateCmdBoss, m_doc, "Y");
+    const UID m = Create(kMojikumiTableCreateCmdBoss, m_doc, "M");
+    const UID theirY = Create(kKinsokuTableCreateCmdBoss, other, "Y");
+    const UID hard = ListOf(m_doc, IKinsokuTableList::kDefaultIID)->GetNth(0);
+    const UID theirHard = ListOf(other, IKinsokuTableList::kDefaultIID)->GetNth(0);
+    // Styles of the source naming one table each (the mojikumi one too).
+    auto styleUsing = [&](UID kinsoku) {
+        const UID style = db->NewUID(ClassID(0x7f00d)); // the host's style class
+        AttributeBossList list;
+        list.ApplyAttribute(TableAttribute(kKinsokuAttrBoss, kinsoku).get());
+        list.ApplyAttribute(TableAttribute(kMojikumiAttrBoss, m).get());
+        db->BeginTransaction("Style");
+        InterfacePtr<ITextAttributes>(db, style, ITextAttributes::kDefaultIID)->SetList(list);
+        db->EndTransaction();
+        return style;
+    };
+    auto copyOf = [&](UID style) {
+        UID copy = kInvalidUID;
+        to->BeginTransaction("Copy");
+        EXPECT_TRUE(Utils<IObjectCopyUtils>()->CopyObject(&copy, UIDRef(db, style), to, 0));
+        to->EndTransaction();
+        const AttributeBossList* list = InterfacePtr<ITextAttributes>(to, copy, ITextAttributes::kDefaultIID)->GetList();
+        return std::pair(AttributeIn(list, kKinsokuAttrBoss), AttributeIn(list, kMojikumiAttrBoss));
+    };
+    const std::vector<std::string> kinsokuBefore = Names(other, IKinsokuTableList::kDefaultIID);
+    const std::vector<std::string> mojikumiBefore = Names(other, IMojikumiTableList::kDefaultIID);
+
+    const struct {
+        const char* what;
+        UID source;
+        const char* name; // of the table the copy names
+        size_t added;     // kinsoku tables the target gained
+    } cases[] = {
+        {"a new name is copied into the list", x, "X", 1},
+        {"copied once: a second copy finds it", x, "X", 1},
+        {"the target's own same-named user table", y, "Y", 1},
+        {"the target's own built-in", hard, nullptr, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [kinsoku, mojikumi] = copyOf(styleUsing(c.source));
+        EXPECT_EQ(Names(other, IKinsokuTableList::kDefaultIID).size(), kinsokuBefore.size() + c.added);
+        EXPECT_GE(ListOf(other, IKinsokuTableList::kDefaultIID)->IndexOf(kinsoku), 0) << "a table of the target's list";
+        if (c.name) {
+            EXPECT_EQ(NameOf(to, kinsoku), c.name);
+        }
+        EXPECT_EQ(NameOf(to, mojikumi), "M");
+        EXPECT_EQ(Names(other, IMojikumiTableList::kDefaultIID).size(), mojikumiBefore.size() + 1) << "M copied once";
+    }
+    EXPECT_EQ(copyOf(styleUsing(y)).first, theirY);
+    EXPECT_EQ(copyOf(styleUsing(hard)).first, theirHard);
+
+    // The service's own answers.
+    InterfacePtr<IK2ServiceRegistry> registry(m_host.HostObject(), IK2ServiceRegistry::kDefaultIID);
+    InterfacePtr<IK2ServiceProvider> provider(registry->QueryServiceProviderByClassID(kObjectCopyService, ClassID(0x4210)));
+    InterfacePtr<IObjectCopyService> service(provider, IObjectCopyService::kDefaultIID);
+    ASSERT_TRUE(service);
+    for (ClassID table : {kKinsokuTableBoss, kMojikumiTableBoss, kTsumeTableBoss, ClassID(0x4217), ClassID(0x4209)})
+        EXPECT_TRUE(service->HandlesClass(table)) << table.Get();
+    EXPECT_FALSE(service->HandlesClass(ClassID(0x7f00d)));
+    EXPECT_FALSE(service->Reserved5());
+    UID found = UID(7);
+    service->CopyObject(&found, db, x, db, 0);
+    EXPECT_EQ(found, x) << "within one database: the table itself";
+    const UID fresh = Create(kKinsokuTableCreateCmdBoss, m_doc, "Fresh");
+    const size_t count = Names(other, IKinsokuTableList::kDefaultIID).size();
+    service->FindObject(&found, db, fresh, to, 0);
+    EXPECT_EQ(found, kInvalidUID) << "finding makes nothing";
+    EXPECT_EQ(Names(other, IKinsokuTableList::kDefaultIID).size(), count);
+    service->FindObject(&found, db, styleUsing(x), to, 0);
+    EXPECT_EQ(found, kInvalidUID) << "an object without a name";
 }
 
 TEST_F(TableCommands, LoadAddsNewNamesOverwritesUserTablesAndRollsBackOnCancel)

@@ -26,6 +26,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IStartup.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -198,6 +199,13 @@ void SetUpDocument(const UIDRef& workspace)
     });
 }
 
+// The document's table-list observer watches the front workspace's lists.
+void AttachObserver(const UIDRef& document)
+{
+    if (InterfacePtr<IObserver> observer{document, IID_ICJKTABLELISTOBSERVER})
+        observer->AutoAttach();
+}
+
 // A new document's workspace (the new-workspace signal; the session's is
 // not its own).
 class CCJKDocSetupResponder final : public CResponder {
@@ -207,8 +215,12 @@ public:
     {
         InterfacePtr<IWorkspaceSignalData> data(mgr, IWorkspaceSignalData::kDefaultIID);
         const UIDRef workspace = data ? data->GetWorkspace() : UIDRef();
-        if (workspace.GetDataBase() && DocumentOf(workspace).GetDataBase())
-            SetUpDocument(workspace);
+        const UIDRef document = workspace.GetDataBase() ? DocumentOf(workspace) : UIDRef();
+        if (!document.GetDataBase())
+            return;
+        SetUpDocument(workspace);
+        if (JapaneseUserInterface())
+            AttachObserver(document);
     }
 };
 
@@ -226,6 +238,8 @@ public:
         InterfacePtr<ICJKTableList> mojikumi(workspace.GetDataBase(), workspace.GetUID(), IMojikumiTableList::kDefaultIID);
         if (mojikumi && mojikumi->Count() < 2)
             AsMaking(workspace, [&] { CopyTablesAndSetDefaults(workspace); });
+        if (workspace.GetDataBase())
+            AttachObserver(data->GetDocument());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ILinguistic.h"
 #include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -265,6 +267,68 @@ TEST_P(SetupResponders, ADocumentWithoutTablesIsRepairedOnlyUnderJapanese)
 
 // The linguistic provider of Japanese among the host's providers: what its
 // language list answers under each feature set.
+// What a document's subject hears, by protocol.
+class Hearing final : public CObserver {
+public:
+    Hearing() : CObserver(nullptr, ZelIID(0xfe87)) {}
+    void Update(ClassID, ISubject*, ZelIID protocol, void*) override { heard.push_back(protocol.Get()); }
+    std::vector<uint32_t> heard;
+};
+
+// Under Japanese a document's observer passes on the table-list changes of
+// the front document's workspace (the session's without one) to what
+// listens to the document, and a change of the workspace it watches; it
+// lets go when its document closes, also after the one it watched closed.
+TEST_P(SetupResponders, TheTableListObserverRelaysTheFrontWorkspacesListChanges)
+{
+    InterfacePtr<ISubject> sessionSubject(SessionWorkspace(), ISubject::kDefaultIID);
+    const int32_t frontObservers = sessionSubject->CountObservers(IID_IFRONTDOCUMENTPROTOCOL);
+    const UIDRef a = NewDocument();
+    Hearing hearing;
+    InterfacePtr<ISubject> aSubject(a, ISubject::kDefaultIID);
+    for (uint32_t protocol : {0x4204u, 0x4207u, 0x4219u, 0x4209u})
+        aSubject->AttachObserver(&hearing, ZelIID(protocol), ZelIID(0xfe87));
+    const UIDRef b = NewDocument(); // the front now
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::vector<uint32_t> japanese; // what a's listeners hear
+    } steps[] = {
+        {"a kinsoku table made in the front document", [&] { CreateKinsoku(WorkspaceOf(b), "K"); }, {0x4207}},
+        {"nor in a document not in front", [&] { CreateKinsoku(WorkspaceOf(a), "K"); }, {}},
+        {"the front changes: the workspace watched", [&] {
+             InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+             InterfacePtr<IApplication> app(session->QueryApplication());
+             app->SetFrontDocument(InterfacePtr<IDocument>(a, IDocument::kDefaultIID).get());
+         }, {0x4219}},
+        {"a's own now", [&] { CreateKinsoku(WorkspaceOf(a), "K2"); }, {0x4207}},
+        {"b's no longer", [&] { CreateKinsoku(WorkspaceOf(b), "K2"); }, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        hearing.heard.clear();
+        step.step();
+        EXPECT_EQ(hearing.heard, Japanese() ? step.japanese : std::vector<uint32_t>{});
+    }
+    EXPECT_EQ(sessionSubject->CountObservers(IID_IFRONTDOCUMENTPROTOCOL), frontObservers + (Japanese() ? 2 : 0));
+
+    // b in front and watched by a, then closed: a goes back to its own
+    // workspace without touching b's, and lets go when it closes itself.
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication>(session->QueryApplication())
+        ->SetFrontDocument(InterfacePtr<IDocument>(b, IDocument::kDefaultIID).get());
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    ASSERT_EQ(files->Close(b, 0, kFalse, kTrue), 0);
+    hearing.heard.clear();
+    CreateKinsoku(WorkspaceOf(a), "K3");
+    EXPECT_EQ(hearing.heard, Japanese() ? std::vector<uint32_t>{0x4207} : std::vector<uint32_t>{});
+    for (uint32_t protocol : {0x4204u, 0x4207u, 0x4219u, 0x4209u})
+        aSubject->DetachObserver(&hearing, ZelIID(protocol), ZelIID(0xfe87));
+    aSubject = InterfacePtr<ISubject>();
+    ASSERT_EQ(files->Close(a, 0, kFalse, kTrue), 0);
+    EXPECT_EQ(sessionSubject->CountObservers(IID_IFRONTDOCUMENTPROTOCOL), frontObservers);
+}
+
 TEST_P(SetupResponders, TheLanguageProviderOffersJapaneseOnlyUnderJapanese)
 {
     InterfacePtr<IK2ServiceRegistry> registry(m_host.HostObject(), IK2ServiceRegistry::kDefaultIID);
