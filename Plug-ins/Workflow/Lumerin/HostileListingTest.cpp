@@ -3,6 +3,7 @@
 // or on another host. One table: what is listed and what downloading each
 // does; nothing is written outside the replica folder.
 #include "Plug-ins/Workflow/Lumerin/LumerinTestHost.h"
+#include "Plug-ins/Workflow/Lumerin/ServerFileText.h"
 
 #include "Plug-ins/Workflow/Shared/WorkflowURLText.h"
 #include "Workgroup/Testing/LoopbackServers.h"
@@ -26,13 +27,14 @@ struct Member {
     bool downloads;    // DownloadFromServer of the member's URL
 };
 
-std::string Response(const std::string& href, bool collection)
+std::string Response(const std::string& href, bool collection,
+                     const std::string& modified = "Tue, 03 Mar 2026 10:04:05 GMT")
 {
     return "<D:response><D:href>" + href + "</D:href><D:propstat><D:prop><D:resourcetype>" +
            std::string(collection ? "<D:collection/>" : "") +
            "</D:resourcetype><D:getcontentlength>4</D:getcontentlength>"
            "<D:getcontenttype>application/x-marrowby</D:getcontenttype>"
-           "<D:getlastmodified>Tue, 03 Mar 2026 10:04:05 GMT</D:getlastmodified></D:prop>"
+           "<D:getlastmodified>" + modified + "</D:getlastmodified></D:prop>"
            "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
 }
 
@@ -138,6 +140,64 @@ TEST_F(HostileListing, OnlyMembersThatCanBeLocalFilesAreListedAndNothingIsWritte
     EXPECT_EQ(replicas, 2u);
     EXPECT_FALSE(fs::exists(mounts / "climb.mrbd"));
     EXPECT_EQ(host->Script().Unexpected(), 0);
+}
+
+// Dates in every form a server may send, good and bad: each member shows
+// the date text its raw date gives (FormatModifiedText, compiled into this
+// test), whoever made it; and the listing's bar counts every member once.
+TEST_F(HostileListing, EachListedDateShowsTheTextItsRawDateGives)
+{
+    static const char* const kDates[] = {
+        "Tue, 03 Mar 2026 10:04:05 GMT",     // RFC 1123
+        "Tuesday, 03-Mar-26 10:04:05 GMT",   // RFC 850
+        "Tue Mar  3 10:04:05 2026",          // asctime
+        "2026-03-03T10:04:05Z",              // ISO 8601
+        "Sun, 31 Dec 2095 23:59:59 GMT",     // past 2038
+        "Thu, 01 Jan 1970 00:00:00 GMT",     // the epoch itself
+        "Tue, 3 Mar 2026 10:00:00",          // a server's own form, read by hand
+        "Thu, 3 Jul 1969 10:04:05",          // before 1970: read by hand
+        "Thu, 31 Feb 1969 10:04:05",         // no such day
+        "Tue, 03 Mar 2026 24:00:00 GMT",     // hour 24
+        "yesterday",
+        "",
+    };
+    std::string listing = Response("/dav/d/", true);
+    for (size_t i = 0; i < std::size(kDates); ++i)
+        listing += Response("/dav/d/f" + std::to_string(i) + ".mrbd", false, kDates[i]);
+    constexpr size_t kPlain = 150; // enough members for the bar to move by several batches
+    for (size_t i = 0; i < kPlain; ++i)
+        listing += Response("/dav/d/p" + std::to_string(i) + ".mrbd", false);
+    ScriptedHttpServer server([&listing](const std::string& request) {
+        if (request.rfind("PROPFIND", 0) != 0)
+            return ScriptedHttpServer::Text(405, "Method Not Allowed", "");
+        return ScriptedHttpServer::Text(207, "Multi-Status", MultiStatus(listing),
+                                        "Content-Type: text/xml; charset=utf-8\r\n");
+    });
+    const std::string folder = server.BaseUrl() + "/dav/d/";
+    auto host = Restart("dates");
+    host->Progress().Clear();
+    InterfacePtr<IServerFileList> list(CreateObjectTyped<IServerFileList>(kBrowserListBoss));
+    ASSERT_TRUE(list->Load(ZelString(folder), ZelString(folder), 0, kFalse));
+    ASSERT_EQ(list->GetEntries().size(), std::size(kDates) + kPlain);
+    for (IServerFileEntry* e : list->GetEntries()) {
+        const std::string name = e->GetName().GetPlatformString();
+        if (name[0] == 'p') {
+            EXPECT_EQ(e->GetModified(kTrue).GetPlatformString(), FormatModifiedText("Tue, 03 Mar 2026 10:04:05 GMT"));
+            continue;
+        }
+        const size_t i = size_t(std::stoi(name.substr(1)));
+        ASSERT_LT(i, std::size(kDates));
+        SCOPED_TRACE(kDates[i]);
+        EXPECT_EQ(e->GetModified(kFalse).GetPlatformString(), kDates[i]);
+        EXPECT_EQ(e->GetModified(kTrue).GetPlatformString(), FormatModifiedText(kDates[i]));
+    }
+    // The folder and its members: one step each in all.
+    const auto& bars = host->Progress().Bars();
+    const int32_t members = int32_t(std::size(kDates) + kPlain) + 1;
+    EXPECT_TRUE(std::any_of(bars.begin(), bars.end(), [&](const host::ProgressRecord& b) {
+        return b.maximum == members && b.TasksDone() == members;
+    }));
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
 }
 
 } // namespace

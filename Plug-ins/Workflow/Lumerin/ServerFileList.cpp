@@ -30,6 +30,8 @@ namespace {
 // More remembered servers than anyone defines: a stored count beyond it is
 // a broken record.
 constexpr int32_t kMaxRememberedFolders = 4096;
+// Listed members per step of the listing's progress bar.
+constexpr int32_t kMembersPerProgressStep = 64;
 
 class CServerFileEntry : public CZelImplementation<IServerFileEntry> {
 public:
@@ -60,6 +62,20 @@ public:
     {
         m_modified = raw;
         m_modifiedText = ZelString(FormatModifiedText(raw.GetPlatformString()));
+    }
+    // The same, with the library's date text of the same raw text: the
+    // library parses an HTTP date and formats it with the very functions
+    // FormatModifiedText tries first, in this process, as each member
+    // arrives; so a text it made is taken as it is and only the dates it
+    // could not read are read here (by hand).
+    void SetModifiedWithText(const ZelString& raw, const std::string& libraryText)
+    {
+        if (libraryText.empty()) {
+            SetModified(raw);
+            return;
+        }
+        m_modified = raw;
+        m_modifiedText = ZelString(libraryText);
     }
     void SetIgnored(const ZelString&) override {}
     ZelString GetModified(bool16 formatted) override { return formatted ? m_modifiedText : m_modified; }
@@ -124,13 +140,20 @@ public:
                 BeginMultiPartOperation(ZelString("0x9e_0079"), n);
                 const std::string folder = folderURL.GetPlatformString();
                 m_entries.reserve(size_t(n));
+                int32_t unreported = 0;
                 for (int32_t i = 0; i < n; ++i) {
                     // Each field is asked once: every answer is decoded anew.
                     const ZelString url = members->GetURL(), name = members->GetText6();
                     const std::string text = url.GetPlatformString();
                     if (IsListedMember(text, folder) && HasPlainName(text, name))
                         Append(*members, url, name);
-                    StepMultiPartOperation(name);
+                    // The bar moves by a batch of members, named by the
+                    // batch's last one: a bar step per member cost as much
+                    // as the member's entry.
+                    if (++unreported == kMembersPerProgressStep || i + 1 == n) {
+                        SkipMultiPartOperation(name, unreported);
+                        unreported = 0;
+                    }
                     members->Next();
                 }
                 EndMultiPartOperation();
@@ -155,8 +178,12 @@ private:
         entry->SetOwner(m.GetText5());
         entry->SetSize(m.GetText2());
         entry->SetContentType(m.GetText3());
-        entry->SetModified(m.GetText4());
-        entry->SetIgnored(m.GetText7());
+        // Text 7 is the library's date text of text 4 (empty when it read
+        // no HTTP date there).
+        if (auto* ours = dynamic_cast<CServerFileEntry*>(entry.get()))
+            ours->SetModifiedWithText(m.GetText4(), m.GetText7().GetPlatformString());
+        else
+            entry->SetModified(m.GetText4());
         entry->SetCheckedOut(m.GetFlag1());
         entry->SetCollection(m.GetFlag2());
         m_entries.push_back(entry.forget());
