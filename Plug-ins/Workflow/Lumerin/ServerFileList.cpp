@@ -30,8 +30,6 @@ namespace {
 // More remembered servers than anyone defines: a stored count beyond it is
 // a broken record.
 constexpr int32_t kMaxRememberedFolders = 4096;
-// Listed members per step of the listing's progress bar.
-constexpr int32_t kMembersPerProgressStep = 64;
 
 class CServerFileEntry : public CZelImplementation<IServerFileEntry> {
 public:
@@ -121,43 +119,35 @@ public:
 
     bool16 Load(const ZelString& serverURL, const ZelString& folderURL, int32_t, bool16 notify) override
     {
+        return LoadArriving(serverURL, folderURL, nullptr, notify);
+    }
+    bool16 LoadArriving(const ZelString& serverURL, const ZelString& folderURL, IServerFileArrivals* arrivals,
+                        bool16 notify) override
+    {
         ReleaseEntries();
         if (!folderURL.IsEmpty()) {
             BeginMultiPartOperation(ZelString("0x9e_0090"), 1);
+            // Each member's entry is made as the member arrives, while the
+            // server still sends the rest.
+            Arrivals taking(*this, folderURL.GetPlatformString(), arrivals);
             InterfacePtr<IKestrumSession> session(GetKestrumSession());
-            InterfacePtr<IKestrumCollectionEnumerator> members(session ? session->EnumerateCollection(serverURL, folderURL)
-                                                                       : nullptr);
+            InterfacePtr<IKestrumCollectionEnumerator> members(
+                session ? session->EnumerateCollectionArriving(serverURL, folderURL, &taking) : nullptr);
             // A listing holds the folder itself: none at all is a listing
-            // that failed.
+            // that failed. A failure takes back every entry it made.
             const int32_t n = members ? members->Count() : 0;
-            if (n <= 0 || OperationHasError()) {
+            if (n <= 0 || taking.Taken() != n || OperationHasError()) {
+                ReleaseEntries();
                 if (!OperationHasError())
                     SetOperationError(kErrServerContactErr, kFalse);
                 EndMultiPartOperation();
                 return kFalse;
             }
-            {
-                BeginMultiPartOperation(ZelString("0x9e_0079"), n);
-                const std::string folder = folderURL.GetPlatformString();
-                m_entries.reserve(size_t(n));
-                int32_t unreported = 0;
-                for (int32_t i = 0; i < n; ++i) {
-                    // Each field is asked once: every answer is decoded anew.
-                    const ZelString url = members->GetURL(), name = members->GetText6();
-                    const std::string text = url.GetPlatformString();
-                    if (IsListedMember(text, folder) && HasPlainName(text, name))
-                        Append(*members, url, name);
-                    // The bar moves by a batch of members, named by the
-                    // batch's last one: a bar step per member cost as much
-                    // as the member's entry.
-                    if (++unreported == kMembersPerProgressStep || i + 1 == n) {
-                        SkipMultiPartOperation(name, unreported);
-                        unreported = 0;
-                    }
-                    members->Next();
-                }
-                EndMultiPartOperation();
-            }
+            // The members' bar, once the listing is whole (its size was not
+            // known before): a step for all, named by the last member.
+            BeginMultiPartOperation(ZelString("0x9e_0079"), n);
+            SkipMultiPartOperation(taking.LastName(), n);
+            EndMultiPartOperation();
             EndMultiPartOperation();
         }
         if (notify)
@@ -168,6 +158,43 @@ public:
     const std::vector<IServerFileEntry*>& GetEntries() override { return m_entries; }
 
 private:
+    // Takes the members the session tells of into entries, and tells the
+    // caller's listener of them.
+    class Arrivals final : public IKestrumMemberArrivals {
+    public:
+        Arrivals(CServerFileList& list, std::string folder, IServerFileArrivals* listener)
+            : m_list(list), m_folder(std::move(folder)), m_listener(listener)
+        {
+        }
+        void MembersArrived(IKestrumCollectionEnumerator* members, int32_t count) override
+        {
+            if (count < m_taken) { // taken back: the enumerator stands at member 0
+                m_list.ReleaseEntries();
+                m_taken = 0;
+            }
+            for (; m_taken < count; ++m_taken) {
+                // Each field is asked once: every answer is decoded anew.
+                const ZelString url = members->GetURL();
+                m_lastName = members->GetText6();
+                const std::string text = url.GetPlatformString();
+                if (IsListedMember(text, m_folder) && HasPlainName(text, m_lastName))
+                    m_list.Append(*members, url, m_lastName);
+                members->Next();
+            }
+            if (m_listener)
+                m_listener->EntriesArrived(m_list.m_entries);
+        }
+        int32_t Taken() const { return m_taken; }
+        const ZelString& LastName() const { return m_lastName; }
+
+    private:
+        CServerFileList& m_list;
+        const std::string m_folder;
+        IServerFileArrivals* m_listener;
+        int32_t m_taken = 0; // members read, listed or not
+        ZelString m_lastName;
+    };
+
     void Append(IKestrumCollectionEnumerator& m, const ZelString& url, const ZelString& name)
     {
         InterfacePtr<IServerFileEntry> entry(CreateObjectTyped<IServerFileEntry>(kServerFileEntryBoss));
