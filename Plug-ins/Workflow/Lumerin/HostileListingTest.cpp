@@ -213,10 +213,12 @@ protected:
     {
         HostileListing::SetUp();
         m_server = std::make_unique<ScriptedHttpServer>([this](const std::string& request) { return Answer(request); });
-        m_host = Restart("rows-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // The server list outlives a host: a nickname and workspace per test.
+        m_nickname = "Rows " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_host = Restart(m_nickname);
         InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCreateServerCmdBoss));
         InterfacePtr<IWorkgroupServerData> data(cmd, IWorkgroupServerData::kDefaultIID);
-        data->SetNickname(ZelString("Rows"));
+        data->SetNickname(ZelString(m_nickname));
         data->SetURLs({ZelString(Folder(""))});
         ASSERT_EQ(lumtest::Process(cmd), 0);
     }
@@ -239,7 +241,7 @@ protected:
         InterfacePtr<IBrowseLocation> where(widget, IBrowseLocation::kDefaultIID);
         where->SetFilter(1, kFalse); // All Documents
         // (GoTo may go to the folder remembered for the server.)
-        where->GoTo(ZelString(Folder("")), ZelString("Rows"), 0, kFalse);
+        where->GoTo(ZelString(Folder("")), ZelString(m_nickname), 0, kFalse);
         where->SetFolder(ZelString(Folder(folder)), 1 - where->GetDepth(), 0, kFalse, kFalse);
         return widget;
     }
@@ -329,6 +331,7 @@ protected:
     }
 
     std::unique_ptr<ScriptedHttpServer> m_server;
+    std::string m_nickname;
     std::unique_ptr<Host> m_host;
     std::mutex m_mutex;
     std::map<std::string, std::string> m_listings;
@@ -358,27 +361,21 @@ TEST_F(StreamedRows, RowsShowWhatTheListingGivesHoweverTheyWereMade)
 
 // A listing cut off mid-body, by the list alone and into a browser list,
 // new or one that showed a folder: nothing of it is shown or kept, and it
-// is reported once by the list (never twice through the browser). The
+// is reported once. The
 // rows shown before stay as they were until the location's change (to no
-// folder) lists again, as a dialog's observer does.
-TEST_F(StreamedRows, AListingCutOffMidBodyShowsNothingOfItAndIsReportedOnce)
-{
-    Serve("cut", 3000, true);
-    Serve("good", 400);
-    // The list alone: false, no entry, one alert.
+// folder) lists again, as a dialog's observer does. (A case a test: each
+// on a location that remembers no folder.)
+class CutListing : public StreamedRows {
+protected:
+    void Check(const std::string& before)
     {
-        InterfacePtr<IServerFileList> list(CreateObjectTyped<IServerFileList>(kBrowserListBoss));
-        EXPECT_FALSE(list->Load(ZelString(Folder("")), ZelString(Folder("cut/")), 0, kFalse));
-        EXPECT_TRUE(list->GetEntries().empty());
-        EXPECT_EQ(m_host->Script().Alerts().size(), 1u);
-    }
-    for (const char* before : {"", "good/"}) {
-        SCOPED_TRACE(*before ? "after a folder" : "a new list");
-        InterfacePtr<IControlView> widget = NewBrowser(*before ? before : "cut/");
+        Serve("cut", 3000, true);
+        Serve("good", 400);
+        InterfacePtr<IControlView> widget = NewBrowser(before.empty() ? "cut/" : before);
         InterfacePtr<IServerBrowserList> browser(widget, IServerBrowserList::kDefaultIID);
         InterfacePtr<IBrowseLocation> where(widget, IBrowseLocation::kDefaultIID);
         std::vector<std::array<std::string, 4>> shown;
-        if (*before) {
+        if (!before.empty()) {
             browser->Populate();
             shown = Shown(widget);
             EXPECT_EQ(shown.size(), 400u);
@@ -386,7 +383,7 @@ TEST_F(StreamedRows, AListingCutOffMidBodyShowsNothingOfItAndIsReportedOnce)
         }
         const size_t alerts = m_host->Script().Alerts().size();
         browser->Populate();
-        EXPECT_LE(m_host->Script().Alerts().size() - alerts, 1u) << "never reported twice";
+        EXPECT_EQ(m_host->Script().Alerts().size() - alerts, 1u) << "reported once";
         EXPECT_EQ(Shown(widget), shown) << "the rows shown before, untouched";
         InterfacePtr<IServerFileList> files(widget, IServerFileList::kDefaultIID);
         EXPECT_TRUE(files->GetEntries().empty()) << "no entry of the cut listing is kept";
@@ -394,8 +391,17 @@ TEST_F(StreamedRows, AListingCutOffMidBodyShowsNothingOfItAndIsReportedOnce)
         browser->Populate();
         EXPECT_EQ(Shown(widget).size(), 0u);
         EXPECT_EQ(browser->EntryAt(0), nullptr);
-        EXPECT_LE(m_host->Script().Alerts().size() - alerts, 1u);
+        EXPECT_EQ(m_host->Script().Alerts().size() - alerts, 1u);
+
+        InterfacePtr<IServerFileList> list(CreateObjectTyped<IServerFileList>(kBrowserListBoss));
+        const size_t before2 = m_host->Script().Alerts().size();
+        EXPECT_FALSE(list->Load(ZelString(Folder("")), ZelString(Folder("cut/")), 0, kFalse));
+        EXPECT_TRUE(list->GetEntries().empty());
+        EXPECT_EQ(m_host->Script().Alerts().size() - before2, 1u) << "the list alone reports it once";
     }
-}
+};
+
+TEST_F(CutListing, IntoANewListKeepsNothing) { Check(""); }
+TEST_F(CutListing, IntoAListThatShowedAFolderKeepsItsRowsUntouchedAndNothingOfTheListing) { Check("good/"); }
 
 } // namespace

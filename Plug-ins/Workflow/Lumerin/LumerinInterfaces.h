@@ -221,8 +221,9 @@ protected:
 class IServerFileArrivals {
 public:
     // The entries so far (no added references; valid until the next call
-    // or until the load returns). Fewer than the last time takes back the
-    // ones beyond; a failed load tells nothing more and ends with none.
+    // or until the load returns); those told before stay the first ones.
+    // Taken back, they are told as none, then the new ones follow. A failed
+    // load tells nothing more and ends with none.
     virtual void EntriesArrived(const std::vector<IServerFileEntry*>& entries) = 0;
 
 protected:

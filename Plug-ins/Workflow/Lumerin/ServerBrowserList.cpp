@@ -209,9 +209,20 @@ private:
         std::array<std::string, 4> keys; // the texts of cells.texts, as set
     };
 
+    // A row's column texts (name, owner, size, date) and icon.
+    struct RowTexts {
+        std::array<ZelString, 4> shown;
+        int32_t icon = 0;
+    };
+    RowTexts TextsOf(IServerFileEntry* e, bool16 place)
+    {
+        return {{e->GetName(), e->GetOwner(kTrue), e->GetSize(kTrue), e->GetModified(kTrue)}, IconOf(e, place)};
+    }
+
     // Fills a row's cells with the entry's texts and icon; false when the
     // widget has no cells (the row is not shown).
-    bool Fill(Row& row, IServerFileEntry* e, bool16 place)
+    bool Fill(Row& row, IServerFileEntry* e, bool16 place) { return Fill(row, e, TextsOf(e, place)); }
+    bool Fill(Row& row, IServerFileEntry* e, const RowTexts& texts)
     {
         if (!row.cellsFound) {
             InterfacePtr<IPanelControlData> cells(row.widget, IPanelControlData::kDefaultIID);
@@ -222,15 +233,14 @@ private:
         }
         if (row.widget->IsHilited())
             row.widget->Hilite(kFalse); // a row shown before, selected then
-        const ZelString shown[] = {e->GetName(), e->GetOwner(kTrue), e->GetSize(kTrue), e->GetModified(kTrue)};
         for (size_t c = 0; c < row.keys.size(); ++c) {
             ITextControlData* text = row.cells.texts[c];
-            row.keys[c] = text ? shown[c].GetPlatformString() : std::string();
+            row.keys[c] = text ? texts.shown[c].GetPlatformString() : std::string();
             if (text)
-                text->SetString(shown[c]);
+                text->SetString(texts.shown[c]);
         }
         if (row.cells.icon)
-            row.cells.icon->SetIconID(IconOf(e, place));
+            row.cells.icon->SetIconID(texts.icon);
         e->AddRef();
         row.entry = InterfacePtr<IServerFileEntry>(e);
         return true;
@@ -270,8 +280,14 @@ private:
         }
         void EntriesArrived(const std::vector<IServerFileEntry*>& entries) override
         {
-            if (m_shown + m_fresh.size() > entries.size() && !m_fresh.empty())
+            if (entries.size() < m_prepared.size() + m_fresh.size())
                 TakeBack(entries.size());
+            // The texts of the entries the shown rows will show, ready to go
+            // in once the listing is whole.
+            for (size_t i = m_prepared.size(); i < std::min(entries.size(), m_shown); ++i) {
+                entries[i]->AddRef();
+                m_prepared.push_back({InterfacePtr<IServerFileEntry>(entries[i]), m_list.TextsOf(entries[i], m_place)});
+            }
             if (entries.size() >= m_shown + m_fresh.size() + kRowsPerBatch)
                 Extend(entries, entries.size());
         }
@@ -299,9 +315,13 @@ private:
             Extend(entries, n);
             std::vector<Row> done;
             done.reserve(n);
-            for (size_t i = 0; i < first && i < pool.size(); ++i)
-                if (m_list.Fill(pool[i], entries[i], m_place))
+            for (size_t i = 0; i < first && i < pool.size(); ++i) {
+                const bool ready = i < m_prepared.size() && m_prepared[i].first.get() == entries[i];
+                if (ready ? m_list.Fill(pool[i], entries[i], m_prepared[i].second)
+                          : m_list.Fill(pool[i], entries[i], m_place))
                     done.push_back(std::move(pool[i]));
+            }
+            m_prepared.clear();
             for (Row& row : m_fresh)
                 if (row.entry)
                     done.push_back(std::move(row));
@@ -342,6 +362,8 @@ private:
         // wait for the entries that come instead.
         void TakeBack(size_t size)
         {
+            if (m_prepared.size() > size)
+                m_prepared.resize(size);
             const size_t keep = size > m_shown ? size - m_shown : 0;
             while (m_fresh.size() > keep) {
                 Row row = std::move(m_fresh.back());
@@ -357,6 +379,8 @@ private:
         const bool16 m_place;
         std::vector<Row> m_fresh;       // the rows of entries [m_shown, m_shown + size)
         std::vector<Row> m_spare;       // widgets of rows taken back
+        // The entries [0, size) below m_shown, each with its row's texts.
+        std::vector<std::pair<InterfacePtr<IServerFileEntry>, RowTexts>> m_prepared;
     };
 
     // The mode of the dialog that holds the browser (2: the Place dialog).

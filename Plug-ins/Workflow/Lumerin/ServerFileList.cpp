@@ -171,6 +171,8 @@ private:
             if (count < m_taken) { // taken back: the enumerator stands at member 0
                 m_list.ReleaseEntries();
                 m_taken = 0;
+                if (m_listener) // every entry told goes, whatever comes instead
+                    m_listener->EntriesArrived(m_list.m_entries);
             }
             for (; m_taken < count; ++m_taken) {
                 // Each field is asked once: every answer is decoded anew.
