@@ -3,11 +3,16 @@
 // or on another host. One table: what is listed and what downloading each
 // does; nothing is written outside the replica folder.
 #include "Plug-ins/Workflow/Lumerin/LumerinTestHost.h"
+#include "Plug-ins/Workflow/Lumerin/ServerFileText.h"
 
 #include "Plug-ins/Workflow/Shared/WorkflowURLText.h"
+#include "Platform/Vistrel/ListWidgets.h"
 #include "Workgroup/Testing/LoopbackServers.h"
 
+#include <algorithm>
 #include <map>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -26,13 +31,14 @@ struct Member {
     bool downloads;    // DownloadFromServer of the member's URL
 };
 
-std::string Response(const std::string& href, bool collection)
+std::string Response(const std::string& href, bool collection,
+                     const std::string& modified = "Tue, 03 Mar 2026 10:04:05 GMT")
 {
     return "<D:response><D:href>" + href + "</D:href><D:propstat><D:prop><D:resourcetype>" +
            std::string(collection ? "<D:collection/>" : "") +
            "</D:resourcetype><D:getcontentlength>4</D:getcontentlength>"
            "<D:getcontenttype>application/x-marrowby</D:getcontenttype>"
-           "<D:getlastmodified>Tue, 03 Mar 2026 10:04:05 GMT</D:getlastmodified></D:prop>"
+           "<D:getlastmodified>" + modified + "</D:getlastmodified></D:prop>"
            "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
 }
 
@@ -139,5 +145,263 @@ TEST_F(HostileListing, OnlyMembersThatCanBeLocalFilesAreListedAndNothingIsWritte
     EXPECT_FALSE(fs::exists(mounts / "climb.mrbd"));
     EXPECT_EQ(host->Script().Unexpected(), 0);
 }
+
+// Dates in every form a server may send, good and bad: each member shows
+// the date text its raw date gives (FormatModifiedText, compiled into this
+// test), whoever made it; and the listing's bar counts every member once.
+TEST_F(HostileListing, EachListedDateShowsTheTextItsRawDateGives)
+{
+    static const char* const kDates[] = {
+        "Tue, 03 Mar 2026 10:04:05 GMT",     // RFC 1123
+        "Tuesday, 03-Mar-26 10:04:05 GMT",   // RFC 850
+        "Tue Mar  3 10:04:05 2026",          // asctime
+        "2026-03-03T10:04:05Z",              // ISO 8601
+        "Sun, 31 Dec 2095 23:59:59 GMT",     // past 2038
+        "Thu, 01 Jan 1970 00:00:00 GMT",     // the epoch itself
+        "Tue, 3 Mar 2026 10:00:00",          // a server's own form, read by hand
+        "Thu, 3 Jul 1969 10:04:05",          // before 1970: read by hand
+        "Thu, 31 Feb 1969 10:04:05",         // no such day
+        "Tue, 03 Mar 2026 24:00:00 GMT",     // hour 24
+        "yesterday",
+        "",
+    };
+    std::string listing = Response("/dav/d/", true);
+    for (size_t i = 0; i < std::size(kDates); ++i)
+        listing += Response("/dav/d/f" + std::to_string(i) + ".mrbd", false, kDates[i]);
+    constexpr size_t kPlain = 150; // enough members for the bar to move by several batches
+    for (size_t i = 0; i < kPlain; ++i)
+        listing += Response("/dav/d/p" + std::to_string(i) + ".mrbd", false);
+    ScriptedHttpServer server([&listing](const std::string& request) {
+        if (request.rfind("PROPFIND", 0) != 0)
+            return ScriptedHttpServer::Text(405, "Method Not Allowed", "");
+        return ScriptedHttpServer::Text(207, "Multi-Status", MultiStatus(listing),
+                                        "Content-Type: text/xml; charset=utf-8\r\n");
+    });
+    const std::string folder = server.BaseUrl() + "/dav/d/";
+    auto host = Restart("dates");
+    host->Progress().Clear();
+    InterfacePtr<IServerFileList> list(CreateObjectTyped<IServerFileList>(kBrowserListBoss));
+    ASSERT_TRUE(list->Load(ZelString(folder), ZelString(folder), 0, kFalse));
+    ASSERT_EQ(list->GetEntries().size(), std::size(kDates) + kPlain);
+    for (IServerFileEntry* e : list->GetEntries()) {
+        const std::string name = e->GetName().GetPlatformString();
+        if (name[0] == 'p') {
+            EXPECT_EQ(e->GetModified(kTrue).GetPlatformString(), FormatModifiedText("Tue, 03 Mar 2026 10:04:05 GMT"));
+            continue;
+        }
+        const size_t i = size_t(std::stoi(name.substr(1)));
+        ASSERT_LT(i, std::size(kDates));
+        SCOPED_TRACE(kDates[i]);
+        EXPECT_EQ(e->GetModified(kFalse).GetPlatformString(), kDates[i]);
+        EXPECT_EQ(e->GetModified(kTrue).GetPlatformString(), FormatModifiedText(kDates[i]));
+    }
+    // The folder and its members: one step each in all.
+    const auto& bars = host->Progress().Bars();
+    const int32_t members = int32_t(std::size(kDates) + kPlain) + 1;
+    EXPECT_TRUE(std::any_of(bars.begin(), bars.end(), [&](const host::ProgressRecord& b) {
+        return b.maximum == members && b.TasksDone() == members;
+    }));
+    EXPECT_EQ(host->Script().Alerts(), std::vector<std::string>{});
+}
+
+// A browser list over a loopback server whose listings the test sets: rows
+// are made and filled while a listing arrives, and what the list shows must
+// be what the listing gives, whatever the batches were.
+class StreamedRows : public HostileListing {
+protected:
+    void SetUp() override
+    {
+        HostileListing::SetUp();
+        m_server = std::make_unique<ScriptedHttpServer>([this](const std::string& request) { return Answer(request); });
+        // The server list outlives a host: a nickname and workspace per test.
+        m_nickname = "Rows " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_host = Restart(m_nickname);
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCreateServerCmdBoss));
+        InterfacePtr<IWorkgroupServerData> data(cmd, IWorkgroupServerData::kDefaultIID);
+        data->SetNickname(ZelString(m_nickname));
+        data->SetURLs({ZelString(Folder(""))});
+        ASSERT_EQ(lumtest::Process(cmd), 0);
+    }
+    void TearDown() override
+    {
+        m_host.reset();
+        m_server.reset();
+        HostileListing::TearDown();
+    }
+    std::string Folder(const std::string& name) { return m_server->BaseUrl() + "/dav/" + name; }
+
+    // A browser list of its own on folder, as a browse dialog makes one.
+    InterfacePtr<IControlView> NewBrowser(const std::string& folder)
+    {
+        InterfacePtr<ISession> session(m_host->Raw().HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        InterfacePtr<IControlView> widget(
+            dialogs->CreateWidgetFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserListView}));
+        InterfacePtr<IBrowseLocation> where(widget, IBrowseLocation::kDefaultIID);
+        where->SetFilter(1, kFalse); // All Documents
+        // (GoTo may go to the folder remembered for the server.)
+        where->GoTo(ZelString(Folder("")), ZelString(m_nickname), 0, kFalse);
+        where->SetFolder(ZelString(Folder(folder)), 1 - where->GetDepth(), 0, kFalse, kFalse);
+        return widget;
+    }
+    // Each shown row's four texts, in the list box's order.
+    static std::vector<std::array<std::string, 4>> Shown(IControlView* browser)
+    {
+        std::vector<std::array<std::string, 4>> out;
+        InterfacePtr<IPanelControlData> rows(vistrel::FindRelatedWidget(browser, kBrowserRowsWidgetID),
+                                             IPanelControlData::kDefaultIID);
+        for (int32_t i = 0; rows && i < rows->Length(); ++i) {
+            InterfacePtr<IPanelControlData> cells(rows->GetWidget(i), IPanelControlData::kDefaultIID);
+            std::array<std::string, 4> texts;
+            const WidgetID ids[] = {kRowNameWidgetID, kRowOwnerWidgetID, kRowSizeWidgetID, kRowDateWidgetID};
+            for (size_t c = 0; c < 4; ++c) {
+                InterfacePtr<ITextControlData> text(cells ? cells->FindWidget(ids[c]) : nullptr,
+                                                    ITextControlData::kDefaultIID);
+                texts[c] = text ? text->GetString().GetPlatformString() : "?";
+            }
+            out.push_back(texts);
+        }
+        return out;
+    }
+    // What the rows of folder must show: its entries as a list of its own
+    // loads them, sorted by name as text, ties in listing order.
+    std::vector<std::array<std::string, 4>> Expected(const std::string& folder)
+    {
+        InterfacePtr<IServerFileList> list(CreateObjectTyped<IServerFileList>(kBrowserListBoss));
+        EXPECT_TRUE(list->Load(ZelString(Folder("")), ZelString(Folder(folder)), 0, kFalse));
+        std::vector<std::array<std::string, 4>> out;
+        for (IServerFileEntry* e : list->GetEntries())
+            out.push_back({e->GetName().GetPlatformString(), e->GetOwner(kTrue).GetPlatformString(),
+                           e->GetSize(kTrue).GetPlatformString(), e->GetModified(kTrue).GetPlatformString()});
+        std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; });
+        return out;
+    }
+
+    // Members with odd names and dates, count of them, under /dav/name/.
+    static std::string Listing(const std::string& name, size_t count)
+    {
+        static const char* const kNames[] = {"caf%E9.mrbd", "a%20b.mrbd", "%25.mrbd", "Z.mrbd", "aa.mrbd",
+                                             "%C3%A9t%C3%A9.mrbd", "x.txt", "0x9e_0079", "%FF%FE.mrbd"};
+        static const char* const kDates[] = {"Tue, 03 Mar 2026 10:04:05 GMT", "Tuesday, 03-Mar-26 10:04:05 GMT",
+                                             "2026-03-03T10:04:05Z", "Tue, 3 Mar 2026 10:00:00",
+                                             "Thu, 3 Jul 1969 10:04:05", "yesterday", ""};
+        std::string all = Response("/dav/" + name + "/", true);
+        for (size_t i = 0; i < count; ++i) {
+            const std::string member = std::to_string(i % 97) + "-" + kNames[i % std::size(kNames)];
+            all += Response("/dav/" + name + "/" + member + (i % 50 == 7 ? "/" : ""), i % 50 == 7,
+                            kDates[i % std::size(kDates)]);
+        }
+        return MultiStatus(all);
+    }
+
+    ScriptedHttpServer::Reply Answer(const std::string& request)
+    {
+        const size_t space = request.find(' ');
+        const std::string method = request.substr(0, space);
+        std::string path = request.substr(space + 1, request.find(' ', space + 1) - space - 1);
+        const std::string xml = "Content-Type: text/xml; charset=utf-8\r\n";
+        if (method != "PROPFIND")
+            return ScriptedHttpServer::Text(405, "Method Not Allowed", "");
+        if (path.back() != '/')
+            path += '/';
+        std::lock_guard lock(m_mutex);
+        if (request.find("Depth: 0") != std::string::npos)
+            return ScriptedHttpServer::Text(207, "Multi-Status", MultiStatus(Response(path, true)), xml);
+        const auto found = m_listings.find(path);
+        if (found == m_listings.end())
+            return ScriptedHttpServer::Text(404, "Not Found", "");
+        if (!m_cut.count(path))
+            return ScriptedHttpServer::Text(207, "Multi-Status", found->second, xml);
+        // Half the body of a longer one, then the connection closes.
+        ScriptedHttpServer::Reply reply{"HTTP/1.1 207 Multi-Status\r\n" + xml + "Content-Length: " +
+                                        std::to_string(found->second.size()) + "\r\n\r\n" +
+                                        found->second.substr(0, found->second.size() / 2)};
+        reply.close = true;
+        return reply;
+    }
+    void Serve(const std::string& name, size_t count, bool cut = false)
+    {
+        std::lock_guard lock(m_mutex);
+        m_listings["/dav/" + name + "/"] = Listing(name, count);
+        if (cut)
+            m_cut.insert("/dav/" + name + "/");
+        else
+            m_cut.erase("/dav/" + name + "/");
+    }
+
+    std::unique_ptr<ScriptedHttpServer> m_server;
+    std::string m_nickname;
+    std::unique_ptr<Host> m_host;
+    std::mutex m_mutex;
+    std::map<std::string, std::string> m_listings;
+    std::set<std::string> m_cut;
+};
+
+// A new list, then the same list relisting more, fewer and again more
+// members (rows made while the listing arrives, rows shown before filled
+// anew, rows taken away): each time the rows show what the listing gives.
+TEST_F(StreamedRows, RowsShowWhatTheListingGivesHoweverTheyWereMade)
+{
+    static const size_t kCounts[] = {700, 1300, 300, 2000, 2000};
+    InterfacePtr<IControlView> widget = NewBrowser("r/");
+    InterfacePtr<IServerBrowserList> browser(widget, IServerBrowserList::kDefaultIID);
+    ASSERT_TRUE(browser);
+    for (size_t count : kCounts) {
+        SCOPED_TRACE(count);
+        Serve("r", count);
+        browser->Populate();
+        const auto expected = Expected("r/");
+        EXPECT_EQ(expected.size(), count) << "every member is listed once";
+        EXPECT_EQ(Shown(widget), expected);
+        EXPECT_EQ(browser->SelectedCount(), 0);
+    }
+    EXPECT_EQ(m_host->Script().Alerts(), std::vector<std::string>{});
+}
+
+// A listing cut off mid-body, by the list alone and into a browser list,
+// new or one that showed a folder: nothing of it is shown or kept, and it
+// is reported once. The
+// rows shown before stay as they were until the location's change (to no
+// folder) lists again, as a dialog's observer does. (A case a test: each
+// on a location that remembers no folder.)
+class CutListing : public StreamedRows {
+protected:
+    void Check(const std::string& before)
+    {
+        Serve("cut", 3000, true);
+        Serve("good", 400);
+        InterfacePtr<IControlView> widget = NewBrowser(before.empty() ? "cut/" : before);
+        InterfacePtr<IServerBrowserList> browser(widget, IServerBrowserList::kDefaultIID);
+        InterfacePtr<IBrowseLocation> where(widget, IBrowseLocation::kDefaultIID);
+        std::vector<std::array<std::string, 4>> shown;
+        if (!before.empty()) {
+            browser->Populate();
+            shown = Shown(widget);
+            EXPECT_EQ(shown.size(), 400u);
+            where->SetFolder(ZelString(Folder("cut/")), 0, 0, kFalse, kFalse);
+        }
+        const size_t alerts = m_host->Script().Alerts().size();
+        browser->Populate();
+        EXPECT_EQ(m_host->Script().Alerts().size() - alerts, 1u) << "reported once";
+        EXPECT_EQ(Shown(widget), shown) << "the rows shown before, untouched";
+        InterfacePtr<IServerFileList> files(widget, IServerFileList::kDefaultIID);
+        EXPECT_TRUE(files->GetEntries().empty()) << "no entry of the cut listing is kept";
+        EXPECT_TRUE(where->GetFolder().IsEmpty());
+        browser->Populate();
+        EXPECT_EQ(Shown(widget).size(), 0u);
+        EXPECT_EQ(browser->EntryAt(0), nullptr);
+        EXPECT_EQ(m_host->Script().Alerts().size() - alerts, 1u);
+
+        InterfacePtr<IServerFileList> list(CreateObjectTyped<IServerFileList>(kBrowserListBoss));
+        const size_t before2 = m_host->Script().Alerts().size();
+        EXPECT_FALSE(list->Load(ZelString(Folder("")), ZelString(Folder("cut/")), 0, kFalse));
+        EXPECT_TRUE(list->GetEntries().empty());
+        EXPECT_EQ(m_host->Script().Alerts().size() - before2, 1u) << "the list alone reports it once";
+    }
+};
+
+TEST_F(CutListing, IntoANewListKeepsNothing) { Check(""); }
+TEST_F(CutListing, IntoAListThatShowedAFolderKeepsItsRowsUntouchedAndNothingOfTheListing) { Check("good/"); }
 
 } // namespace

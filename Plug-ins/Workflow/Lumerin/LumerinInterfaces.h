@@ -199,6 +199,7 @@ protected:
 };
 
 // The members of the folder a browser shows (on the browser list 0x9e23).
+class IServerFileArrivals;
 class IServerFileList : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x9e0c};
@@ -207,9 +208,26 @@ public:
     virtual bool16 Load(const ZelString& serverURL, const ZelString& folderURL, int32_t ignored, bool16 notify) = 0;
     // 4: the entries, no added references.
     virtual const std::vector<IServerFileEntry*>& GetEntries() = 0;
+    // 5: Load, telling arrivals (when not null) of the entries while the
+    // listing still arrives.
+    virtual bool16 LoadArriving(const ZelString& serverURL, const ZelString& folderURL,
+                                IServerFileArrivals* arrivals, bool16 notify) = 0;
 
 protected:
     ~IServerFileList() = default;
+};
+
+// The listener of IServerFileList slot 5 (the caller's own object).
+class IServerFileArrivals {
+public:
+    // The entries so far (no added references; valid until the next call
+    // or until the load returns); those told before stay the first ones.
+    // Taken back, they are told as none, then the new ones follow. A failed
+    // load tells nothing more and ends with none.
+    virtual void EntriesArrived(const std::vector<IServerFileEntry*>& entries) = 0;
+
+protected:
+    ~IServerFileArrivals() = default;
 };
 
 // Where a browser is: the server (its nickname), the folder shown and how

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace lumerin {
 
@@ -81,39 +82,15 @@ public:
         const ZelString folder = where->GetFolder();
         ZelString serverURL;
         GetServerURLByNickname(where->GetServer(), &serverURL);
-        if (!files->Load(serverURL, folder, 0, kTrue)) {
+        // Rows for the members beyond the rows shown now are made and filled
+        // while the listing arrives; the rows shown keep showing the folder
+        // they show until the listing is whole, then are filled anew.
+        RowArrivals arriving(*this, m_rows.size(), Mode() == kPlaceMode);
+        if (!files->LoadArriving(serverURL, folder, &arriving, kTrue)) {
             where->GoTo(ZelString(), ZelString(), 0, kTrue); // announces the folder change: populated again
             return;
         }
-        const std::vector<IServerFileEntry*>& entries = files->GetEntries();
-        std::vector<Row> rows = RowWidgets(entries.size());
-        m_rows.clear();
-        const bool16 place = Mode() == kPlaceMode;
-        for (size_t i = 0; i < entries.size() && i < rows.size(); ++i) {
-            IServerFileEntry* e = entries[i];
-            Row& row = rows[i];
-            if (!row.cellsFound) {
-                InterfacePtr<IPanelControlData> cells(row.widget, IPanelControlData::kDefaultIID);
-                if (!cells)
-                    continue;
-                row.cells = FindRowCells(*cells);
-                row.cellsFound = true;
-            }
-            if (row.widget->IsHilited())
-                row.widget->Hilite(kFalse); // a row shown before, selected then
-            const ZelString shown[] = {e->GetName(), e->GetOwner(kTrue), e->GetSize(kTrue), e->GetModified(kTrue)};
-            for (size_t c = 0; c < row.keys.size(); ++c) {
-                ITextControlData* text = row.cells.texts[c];
-                row.keys[c] = text ? shown[c].GetPlatformString() : std::string();
-                if (text)
-                    text->SetString(shown[c]);
-            }
-            if (row.cells.icon)
-                row.cells.icon->SetIconID(IconOf(e, place));
-            e->AddRef();
-            row.entry = InterfacePtr<IServerFileEntry>(e);
-            m_rows.push_back(std::move(row));
-        }
+        m_rows = arriving.Finish(files->GetEntries(), std::move(m_rows));
         Resort();
     }
     void Resort() override
@@ -232,37 +209,179 @@ private:
         std::array<std::string, 4> keys; // the texts of cells.texts, as set
     };
 
-    // A row widget for each of count members: those of the rows shown
-    // until now, filled anew, and new ones made together for the rest;
-    // what the list no longer needs goes. Going from folder to folder (or
-    // refreshing one) then neither makes nor destroys the rows of a large
-    // folder again.
-    std::vector<Row> RowWidgets(size_t count)
+    // A row's column texts (name, owner, size, date) and icon.
+    struct RowTexts {
+        std::array<ZelString, 4> shown;
+        int32_t icon = 0;
+    };
+    RowTexts TextsOf(IServerFileEntry* e, bool16 place)
+    {
+        return {{e->GetName(), e->GetOwner(kTrue), e->GetSize(kTrue), e->GetModified(kTrue)}, IconOf(e, place)};
+    }
+
+    // Fills a row's cells with the entry's texts and icon; false when the
+    // widget has no cells (the row is not shown).
+    bool Fill(Row& row, IServerFileEntry* e, bool16 place) { return Fill(row, e, TextsOf(e, place)); }
+    bool Fill(Row& row, IServerFileEntry* e, const RowTexts& texts)
+    {
+        if (!row.cellsFound) {
+            InterfacePtr<IPanelControlData> cells(row.widget, IPanelControlData::kDefaultIID);
+            if (!cells)
+                return false;
+            row.cells = FindRowCells(*cells);
+            row.cellsFound = true;
+        }
+        if (row.widget->IsHilited())
+            row.widget->Hilite(kFalse); // a row shown before, selected then
+        for (size_t c = 0; c < row.keys.size(); ++c) {
+            ITextControlData* text = row.cells.texts[c];
+            row.keys[c] = text ? texts.shown[c].GetPlatformString() : std::string();
+            if (text)
+                text->SetString(texts.shown[c]);
+        }
+        if (row.cells.icon)
+            row.cells.icon->SetIconID(texts.icon);
+        e->AddRef();
+        row.entry = InterfacePtr<IServerFileEntry>(e);
+        return true;
+    }
+
+    // count new row widgets, made together.
+    static std::vector<Row> MakeRows(size_t count)
     {
         std::vector<Row> rows;
-        rows.reserve(count);
-        for (Row& row : m_rows)
-            if (rows.size() < count && row.widget) {
-                rows.emplace_back();
-                rows.back().widget = std::move(row.widget);
-                rows.back().cells = std::move(row.cells);
-                rows.back().cellsFound = row.cellsFound;
-            }
-        if (rows.size() < count) {
-            InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-            InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-            InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
-            std::vector<IControlView*> made;
-            if (dialogs)
-                dialogs->CreateWidgetsFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserRowView},
-                                               int32_t(count - rows.size()), made);
-            for (IControlView* view : made) {
-                rows.emplace_back();
-                rows.back().widget = InterfacePtr<IControlView>(view);
-            }
+        if (count == 0)
+            return rows;
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        std::vector<IControlView*> made;
+        if (dialogs)
+            dialogs->CreateWidgetsFromView(RsrcSpec{0, kLumerinPlugInID, 501, kBrowserRowView}, int32_t(count), made);
+        rows.reserve(made.size());
+        for (IControlView* view : made) {
+            rows.emplace_back();
+            rows.back().widget = InterfacePtr<IControlView>(view);
         }
         return rows;
     }
+
+    // The rows of a listing as it arrives. A row widget serves each entry:
+    // those of the rows shown until now, filled anew once the listing is
+    // whole, and for the entries beyond them new ones, made together and
+    // filled a batch at a time while the listing arrives; what the list no
+    // longer needs goes. Going from folder to folder (or refreshing one)
+    // then neither makes nor destroys the rows of a large folder again, and
+    // a new list's rows are made while the server still sends.
+    class RowArrivals final : public IServerFileArrivals {
+    public:
+        RowArrivals(CServerBrowserList& list, size_t shown, bool16 place) : m_list(list), m_shown(shown), m_place(place)
+        {
+        }
+        void EntriesArrived(const std::vector<IServerFileEntry*>& entries) override
+        {
+            if (entries.size() < m_prepared.size() + m_fresh.size())
+                TakeBack(entries.size());
+            // The texts of the entries the shown rows will show, ready to go
+            // in once the listing is whole.
+            for (size_t i = m_prepared.size(); i < std::min(entries.size(), m_shown); ++i) {
+                entries[i]->AddRef();
+                m_prepared.push_back({InterfacePtr<IServerFileEntry>(entries[i]), m_list.TextsOf(entries[i], m_place)});
+            }
+            if (entries.size() >= m_shown + m_fresh.size() + kRowsPerBatch)
+                Extend(entries, entries.size());
+        }
+        // Every entry's row, in the entries' order: the shown rows' widgets
+        // first, then the rows made while the listing arrived, then new ones.
+        std::vector<Row> Finish(const std::vector<IServerFileEntry*>& entries, std::vector<Row> shownRows)
+        {
+            const size_t n = entries.size();
+            if (m_shown + m_fresh.size() > n)
+                TakeBack(n);
+            const size_t first = std::min(n, m_shown); // the entries the shown rows' widgets serve
+            std::vector<Row> pool;
+            pool.reserve(first);
+            for (Row& old : shownRows)
+                if (pool.size() < first && old.widget) {
+                    pool.emplace_back();
+                    pool.back().widget = std::move(old.widget);
+                    pool.back().cells = std::move(old.cells);
+                    pool.back().cellsFound = old.cellsFound;
+                }
+            if (pool.size() < first) { // a shown row without its widget (none is expected)
+                std::vector<Row> more = MakeRows(first - pool.size());
+                std::move(more.begin(), more.end(), std::back_inserter(pool));
+            }
+            Extend(entries, n);
+            std::vector<Row> done;
+            done.reserve(n);
+            for (size_t i = 0; i < first && i < pool.size(); ++i) {
+                const bool ready = i < m_prepared.size() && m_prepared[i].first.get() == entries[i];
+                if (ready ? m_list.Fill(pool[i], entries[i], m_prepared[i].second)
+                          : m_list.Fill(pool[i], entries[i], m_place))
+                    done.push_back(std::move(pool[i]));
+            }
+            m_prepared.clear();
+            for (Row& row : m_fresh)
+                if (row.entry)
+                    done.push_back(std::move(row));
+            m_fresh.clear();
+            return done;
+        }
+
+    private:
+        static constexpr size_t kRowsPerBatch = 256;
+
+        // Rows for the entries [m_shown + m_fresh.size(), end).
+        void Extend(const std::vector<IServerFileEntry*>& entries, size_t end)
+        {
+            const size_t from = m_shown + m_fresh.size();
+            if (end <= from)
+                return;
+            std::vector<Row> made;
+            if (m_spare.size() < end - from) {
+                made = MakeRows(end - from - m_spare.size());
+            }
+            for (size_t i = from; i < end; ++i) {
+                Row row;
+                if (!m_spare.empty()) {
+                    row = std::move(m_spare.back());
+                    m_spare.pop_back();
+                } else if (!made.empty()) {
+                    row = std::move(made.back());
+                    made.pop_back();
+                } else {
+                    row.widget = InterfacePtr<IControlView>(); // none could be made: the entry has no row
+                }
+                if (row.widget)
+                    m_list.Fill(row, entries[i], m_place);
+                m_fresh.push_back(std::move(row));
+            }
+        }
+        // The entries beyond `size` were taken back: their rows' widgets
+        // wait for the entries that come instead.
+        void TakeBack(size_t size)
+        {
+            if (m_prepared.size() > size)
+                m_prepared.resize(size);
+            const size_t keep = size > m_shown ? size - m_shown : 0;
+            while (m_fresh.size() > keep) {
+                Row row = std::move(m_fresh.back());
+                m_fresh.pop_back();
+                row.entry = InterfacePtr<IServerFileEntry>();
+                if (row.widget)
+                    m_spare.push_back(std::move(row));
+            }
+        }
+
+        CServerBrowserList& m_list;
+        const size_t m_shown;           // entries below it get the shown rows' widgets at the end
+        const bool16 m_place;
+        std::vector<Row> m_fresh;       // the rows of entries [m_shown, m_shown + size)
+        std::vector<Row> m_spare;       // widgets of rows taken back
+        // The entries [0, size) below m_shown, each with its row's texts.
+        std::vector<std::pair<InterfacePtr<IServerFileEntry>, RowTexts>> m_prepared;
+    };
 
     // The mode of the dialog that holds the browser (2: the Place dialog).
     int32_t Mode()

@@ -61,6 +61,20 @@ public:
         m_modified = raw;
         m_modifiedText = ZelString(FormatModifiedText(raw.GetPlatformString()));
     }
+    // The same, with the library's date text of the same raw text: the
+    // library parses an HTTP date and formats it with the very functions
+    // FormatModifiedText tries first, in this process, as each member
+    // arrives; so a text it made is taken as it is and only the dates it
+    // could not read are read here (by hand).
+    void SetModifiedWithText(const ZelString& raw, const std::string& libraryText)
+    {
+        if (libraryText.empty()) {
+            SetModified(raw);
+            return;
+        }
+        m_modified = raw;
+        m_modifiedText = ZelString(libraryText);
+    }
     void SetIgnored(const ZelString&) override {}
     ZelString GetModified(bool16 formatted) override { return formatted ? m_modifiedText : m_modified; }
     void SetCheckedOut(bool16 checkedOut) override { m_checkedOut = checkedOut; }
@@ -105,36 +119,35 @@ public:
 
     bool16 Load(const ZelString& serverURL, const ZelString& folderURL, int32_t, bool16 notify) override
     {
+        return LoadArriving(serverURL, folderURL, nullptr, notify);
+    }
+    bool16 LoadArriving(const ZelString& serverURL, const ZelString& folderURL, IServerFileArrivals* arrivals,
+                        bool16 notify) override
+    {
         ReleaseEntries();
         if (!folderURL.IsEmpty()) {
             BeginMultiPartOperation(ZelString("0x9e_0090"), 1);
+            // Each member's entry is made as the member arrives, while the
+            // server still sends the rest.
+            Arrivals taking(*this, folderURL.GetPlatformString(), arrivals);
             InterfacePtr<IKestrumSession> session(GetKestrumSession());
-            InterfacePtr<IKestrumCollectionEnumerator> members(session ? session->EnumerateCollection(serverURL, folderURL)
-                                                                       : nullptr);
+            InterfacePtr<IKestrumCollectionEnumerator> members(
+                session ? session->EnumerateCollectionArriving(serverURL, folderURL, &taking) : nullptr);
             // A listing holds the folder itself: none at all is a listing
-            // that failed.
+            // that failed. A failure takes back every entry it made.
             const int32_t n = members ? members->Count() : 0;
-            if (n <= 0 || OperationHasError()) {
+            if (n <= 0 || taking.Taken() != n || OperationHasError()) {
+                ReleaseEntries();
                 if (!OperationHasError())
                     SetOperationError(kErrServerContactErr, kFalse);
                 EndMultiPartOperation();
                 return kFalse;
             }
-            {
-                BeginMultiPartOperation(ZelString("0x9e_0079"), n);
-                const std::string folder = folderURL.GetPlatformString();
-                m_entries.reserve(size_t(n));
-                for (int32_t i = 0; i < n; ++i) {
-                    // Each field is asked once: every answer is decoded anew.
-                    const ZelString url = members->GetURL(), name = members->GetText6();
-                    const std::string text = url.GetPlatformString();
-                    if (IsListedMember(text, folder) && HasPlainName(text, name))
-                        Append(*members, url, name);
-                    StepMultiPartOperation(name);
-                    members->Next();
-                }
-                EndMultiPartOperation();
-            }
+            // The members' bar, once the listing is whole (its size was not
+            // known before): a step for all, named by the last member.
+            BeginMultiPartOperation(ZelString("0x9e_0079"), n);
+            SkipMultiPartOperation(taking.LastName(), n);
+            EndMultiPartOperation();
             EndMultiPartOperation();
         }
         if (notify)
@@ -145,6 +158,45 @@ public:
     const std::vector<IServerFileEntry*>& GetEntries() override { return m_entries; }
 
 private:
+    // Takes the members the session tells of into entries, and tells the
+    // caller's listener of them.
+    class Arrivals final : public IKestrumMemberArrivals {
+    public:
+        Arrivals(CServerFileList& list, std::string folder, IServerFileArrivals* listener)
+            : m_list(list), m_folder(std::move(folder)), m_listener(listener)
+        {
+        }
+        void MembersArrived(IKestrumCollectionEnumerator* members, int32_t count) override
+        {
+            if (count < m_taken) { // taken back: the enumerator stands at member 0
+                m_list.ReleaseEntries();
+                m_taken = 0;
+                if (m_listener) // every entry told goes, whatever comes instead
+                    m_listener->EntriesArrived(m_list.m_entries);
+            }
+            for (; m_taken < count; ++m_taken) {
+                // Each field is asked once: every answer is decoded anew.
+                const ZelString url = members->GetURL();
+                m_lastName = members->GetText6();
+                const std::string text = url.GetPlatformString();
+                if (IsListedMember(text, m_folder) && HasPlainName(text, m_lastName))
+                    m_list.Append(*members, url, m_lastName);
+                members->Next();
+            }
+            if (m_listener)
+                m_listener->EntriesArrived(m_list.m_entries);
+        }
+        int32_t Taken() const { return m_taken; }
+        const ZelString& LastName() const { return m_lastName; }
+
+    private:
+        CServerFileList& m_list;
+        const std::string m_folder;
+        IServerFileArrivals* m_listener;
+        int32_t m_taken = 0; // members read, listed or not
+        ZelString m_lastName;
+    };
+
     void Append(IKestrumCollectionEnumerator& m, const ZelString& url, const ZelString& name)
     {
         InterfacePtr<IServerFileEntry> entry(CreateObjectTyped<IServerFileEntry>(kServerFileEntryBoss));
@@ -155,8 +207,12 @@ private:
         entry->SetOwner(m.GetText5());
         entry->SetSize(m.GetText2());
         entry->SetContentType(m.GetText3());
-        entry->SetModified(m.GetText4());
-        entry->SetIgnored(m.GetText7());
+        // Text 7 is the library's date text of text 4 (empty when it read
+        // no HTTP date there).
+        if (auto* ours = dynamic_cast<CServerFileEntry*>(entry.get()))
+            ours->SetModifiedWithText(m.GetText4(), m.GetText7().GetPlatformString());
+        else
+            entry->SetModified(m.GetText4());
         entry->SetCheckedOut(m.GetFlag1());
         entry->SetCollection(m.GetFlag2());
         m_entries.push_back(entry.forget());

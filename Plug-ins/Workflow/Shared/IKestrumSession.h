@@ -13,6 +13,7 @@
 
 class IWorkflowTransferProgress;
 class IKestrumCollectionEnumerator;
+class IKestrumMemberArrivals;
 class IKestrumMountEnumerator;
 
 // The 4-byte holder of one Kestrum handle (0: the creating call failed).
@@ -87,6 +88,11 @@ public:
     virtual IWorkflowTransferProgress* GetProgress() = 0;                                               // 46: one reference, or null
     virtual void SetProgress(IWorkflowTransferProgress* progress) = 0;                                  // 47
     virtual bool16 IsConnected() = 0;                                                                   // 48
+    // 49: slot 34's enumerator, opened by slot 15 (the members handed to
+    // arrivals as they arrive), or null.
+    virtual IKestrumCollectionEnumerator* EnumerateCollectionArriving(const ZelString& base,
+                                                                      const ZelString& collection,
+                                                                      IKestrumMemberArrivals* arrivals) = 0;
 
 protected:
     ~IKestrumSession() = default;
@@ -126,9 +132,29 @@ public:
     virtual ZelString GetText7() = 0;                                           // 12
     virtual bool16 GetFlag1() = 0;                                              // 13
     virtual bool16 GetFlag2() = 0;                                              // 14
+    // 15: Open, telling arrivals of the members while the listing arrives
+    // (all at once when the loaded Kestrum cannot); when it returns, the
+    // enumerator is as Open leaves it, Count() the last count told.
+    virtual void OpenArriving(const ZelString& base, const ZelString& collection,
+                              IKestrumMemberArrivals* arrivals) = 0;
 
 protected:
     ~IKestrumCollectionEnumerator() = default;
+};
+
+// The caller's listener of slot 15 (its own object, not reference counted).
+class IKestrumMemberArrivals {
+public:
+    // Members [0, count) can be read through the enumerator now, which
+    // stands where the caller's Next calls left it; a count below the last
+    // one told takes back the members beyond it, and the enumerator then
+    // stands at member 0. Called inside OpenArriving; reading the
+    // enumerator is all it may do with the session. A failed listing is
+    // told nothing more: it ends with Count() 0.
+    virtual void MembersArrived(IKestrumCollectionEnumerator* members, int32_t count) = 0;
+
+protected:
+    ~IKestrumMemberArrivals() = default;
 };
 
 class IKestrumMountEnumerator : public IZelUnknown {

@@ -79,33 +79,10 @@ class CKestrumCollectionEnumerator : public CZelImplementation<IKestrumCollectio
 public:
     explicit CKestrumCollectionEnumerator(IZelUnknown* boss) : CZelImplementation(boss) {}
 
-    void Open(const ZelString& base, const ZelString& collection) override
+    void Open(const ZelString& base, const ZelString& collection) override { OpenWith(base, collection, nullptr); }
+    void OpenArriving(const ZelString& base, const ZelString& collection, IKestrumMemberArrivals* arrivals) override
     {
-        m_state.reset();
-        std::string encoded;
-        (void)EscapeURLKeepingBytes(collection.GetPlatformString(), encoded);
-        const KestrumHandleHolder* holder = HolderOf(this);
-        auto state = std::make_unique<CollectionState>();
-        state->handle = holder ? holder->handle : 0;
-        if (auto addRef = KestrumProc<Handle32 (*)(Handle32)>(kAddRef); addRef && state->handle)
-            addRef(state->handle);
-        else
-            state->handle = 0;
-        if (auto open = KestrumProc<int32_t (*)(Handle32, const char*, Handle32*)>(kEnumerateCollection2);
-            open && state->handle)
-            state->openResult = open(state->handle, encoded.c_str(), &state->enumeration);
-        m_state = std::move(state);
-
-        std::string b;
-        (void)EscapeURLKeepingBytes(base.GetPlatformString(), b);
-        size_t at = 0;
-        int found = 0;
-        for (size_t i = 0; i < b.size(); ++i)
-            if (b[i] == '/' && ++found == 3) {
-                at = i;
-                break;
-            }
-        m_base = found == 3 ? b.substr(0, at) : b;
+        OpenWith(base, collection, arrivals);
     }
     void Next() override
     {
@@ -136,6 +113,91 @@ public:
     bool16 GetFlag2() override { return Fetch() && m_state->flag2 ? kTrue : kFalse; }
 
 private:
+    using ArrivingFn = int32_t (*)(Handle32, const char*, Handle32*, void (*)(void*, Handle32, int32_t), void*);
+
+    // What Kestrum's callback needs while a listing arrives.
+    struct Arriving {
+        CKestrumCollectionEnumerator* self;
+        IKestrumMemberArrivals* arrivals;
+        int32_t told = 0;
+    };
+    // Kestrum's texts of the members told may have moved since they were
+    // fetched: every call fetches anew. Nothing may leave towards Kestrum.
+    static void Arrived(void* context, Handle32 enumeration, int32_t count) noexcept
+    {
+        auto& a = *static_cast<Arriving*>(context);
+        CollectionState* s = a.self->m_state.get();
+        if (!s)
+            return;
+        s->enumeration = enumeration;
+        s->needsFetch = true;
+        if (count < a.told)
+            s->index = 0;
+        a.told = count;
+        try {
+            a.arrivals->MembersArrived(a.self, count);
+        } catch (...) {
+        }
+    }
+
+    void OpenWith(const ZelString& base, const ZelString& collection, IKestrumMemberArrivals* arrivals)
+    {
+        m_state.reset();
+        std::string encoded;
+        (void)EscapeURLKeepingBytes(collection.GetPlatformString(), encoded);
+        const KestrumHandleHolder* holder = HolderOf(this);
+        auto state = std::make_unique<CollectionState>();
+        state->handle = holder ? holder->handle : 0;
+        if (auto addRef = KestrumProc<Handle32 (*)(Handle32)>(kAddRef); addRef && state->handle)
+            addRef(state->handle);
+        else
+            state->handle = 0;
+        m_base = BaseOf(base);
+        // The state is in place before the listing starts: members told
+        // while it arrives are read through it.
+        m_state = std::move(state);
+        CollectionState* s = m_state.get();
+        auto arriving = arrivals ? reinterpret_cast<ArrivingFn>(KestrumArrivingProc()) : nullptr;
+        if (arriving && s->handle) {
+            Arriving context{this, arrivals};
+            Handle32 enumeration = 0;
+            s->openResult = arriving(s->handle, encoded.c_str(), &enumeration, &Arrived, &context);
+            s->enumeration = enumeration;
+            s->needsFetch = true;
+            // A failed listing leaves no enumeration (Count() 0): nothing
+            // more to tell.
+            if (s->openResult == 0 && context.told != Count()) {
+                s->index = 0;
+                Arrived(&context, enumeration, 0);
+                Arrived(&context, enumeration, Count());
+            }
+            return;
+        }
+        if (auto open = KestrumProc<int32_t (*)(Handle32, const char*, Handle32*)>(kEnumerateCollection2);
+            open && s->handle)
+            s->openResult = open(s->handle, encoded.c_str(), &s->enumeration);
+        // A Kestrum that cannot hand members as they arrive: all at once.
+        if (arrivals && Count() > 0) {
+            Arriving context{this, arrivals};
+            Arrived(&context, s->enumeration, Count());
+        }
+    }
+
+    // The opening URL cut before its third "/" (scheme and host).
+    static std::string BaseOf(const ZelString& base)
+    {
+        std::string b;
+        (void)EscapeURLKeepingBytes(base.GetPlatformString(), b);
+        size_t at = 0;
+        int found = 0;
+        for (size_t i = 0; i < b.size(); ++i)
+            if (b[i] == '/' && ++found == 3) {
+                at = i;
+                break;
+            }
+        return found == 3 ? b.substr(0, at) : b;
+    }
+
     CollectionState* Fetch()
     {
         CollectionState* s = m_state.get();

@@ -783,6 +783,19 @@ IKestrumCollectionEnumerator* CKestrumSession::EnumerateCollection(const ZelStri
     return e;
 }
 
+IKestrumCollectionEnumerator* CKestrumSession::EnumerateCollectionArriving(const ZelString& base,
+                                                                           const ZelString& collection,
+                                                                           IKestrumMemberArrivals* arrivals)
+{
+    IKestrumCollectionEnumerator* e = CreateObjectTyped<IKestrumCollectionEnumerator>(kKestrumCollectionEnumeratorBoss);
+    if (!e)
+        return nullptr;
+    if (InterfacePtr<IKestrumConnection> c{e, IKestrumConnection::kDefaultIID})
+        c->SetHolder(m_kestrum);
+    e->OpenArriving(base, collection, arrivals);
+    return e;
+}
+
 IKestrumMountEnumerator* CKestrumSession::EnumerateMountPoints()
 {
     IKestrumMountEnumerator* e = CreateObjectTyped<IKestrumMountEnumerator>(kKestrumMountEnumeratorBoss);

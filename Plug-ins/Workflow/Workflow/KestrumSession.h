@@ -74,6 +74,8 @@ public:
     int32_t UploadFile(const ZelString& url, const ZelString& t1, const ZelString& t2, const ZelString* t3) override;
     int32_t DownloadFile(const ZelString& url, const ZelString& t1, ZelString* t2, const ZelString* t3) override;
     IKestrumCollectionEnumerator* EnumerateCollection(const ZelString& base, const ZelString& collection) override;
+    IKestrumCollectionEnumerator* EnumerateCollectionArriving(const ZelString& base, const ZelString& collection,
+                                                              IKestrumMemberArrivals* arrivals) override;
     IKestrumMountEnumerator* EnumerateMountPoints() override;
     void SetProgressUpdater(const KestrumHandleHolder* progress) override;
     int32_t GetWorkflowOption(const ZelString& name, ZelString& value) override;

@@ -23,17 +23,23 @@ constexpr const char* kKestrumMethodNames[kKestrumMethodCount] = {
     "SetCertErrorReporter", "DoCertErrorDialog", "GetCollectionStampwise3", "GetURLAuthentication"};
 constexpr const char* kAuthenticatorNames[] = {"NewNullAuth", "NewClientAuth", "Authenticate", "Registering",
                                                "Unregistering", "AddRef", "Release"};
+// Methods later Kestrums add, each looked up on its own: one that the
+// loaded Kestrum lacks leaves the rest usable (callers fall back).
+constexpr const char* kArrivingNames[] = {"EnumerateCollectionArriving"};
 constexpr const char* kProgressNames[] = {"NewNullProgress", "NewClientProgress", "Update", "AddRef", "Release"};
 
 // One table: its (method, procedure) pairs, the entries, the unregister
 // count of its last lookup and the mark of a completed lookup.
 template <size_t N>
 struct Table {
-    Table(const char* iface, const char* const (&methods)[N], const char* prefix) : interfaceName(iface)
+    // The first `bare` procedures are named without the prefix (Kestrum's
+    // constructor and destructor).
+    Table(const char* iface, const char* const (&methods)[N], const char* prefix, size_t bare = 0)
+        : interfaceName(iface)
     {
         for (size_t i = 0; i < N; ++i) {
             const std::string m = methods[i];
-            procs[i] = std::string(prefix) == "Kestrum" && i < 2 ? m + "Proc" : prefix + m + "Proc";
+            procs[i] = i < bare ? m + "Proc" : prefix + m + "Proc";
             pairs[i] = {methods[i], procs[i].c_str()};
         }
     }
@@ -71,8 +77,15 @@ struct Table {
 
 const WrenloProc* KestrumInterfaceTable()
 {
-    static Table<kKestrumMethodCount> table("KestrumInterface", kKestrumMethodNames, "Kestrum");
+    static Table<kKestrumMethodCount> table("KestrumInterface", kKestrumMethodNames, "Kestrum", 2);
     return table.Get();
+}
+
+WrenloProc KestrumArrivingProc()
+{
+    static Table<std::size(kArrivingNames)> table("KestrumInterface", kArrivingNames, "Kestrum");
+    const WrenloProc* t = table.Get();
+    return t ? t[0] : nullptr;
 }
 
 const WrenloProc* KestrumAuthenticatorTable()

@@ -34,6 +34,9 @@ enum ProgressMethod : int { kNewNullProgress, kNewClientProgress, kUpdate, kProg
 const WrenloProc* KestrumInterfaceTable();
 const WrenloProc* KestrumAuthenticatorTable();
 const WrenloProc* KestrumProgressTable();
+// EnumerateCollectionArriving of the KestrumInterface, or null when the
+// loaded Kestrum has none.
+WrenloProc KestrumArrivingProc();
 
 template <class F>
 F KestrumProc(int method)

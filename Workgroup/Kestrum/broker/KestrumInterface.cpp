@@ -1,4 +1,4 @@
-// KestrumInterface: the replica manager's 62 methods. Procedure names are
+// KestrumInterface: the replica manager's 63 methods (new ones go last). Procedure names are
 // "Kestrum" + method + "Proc", except the constructor and destructor.
 #include "Workgroup/Kestrum/broker/KestrumInterfaces.h"
 
@@ -91,9 +91,11 @@ const WrenloMethodTriple kMethods[] = {
     {"DoCertErrorDialog", "KestrumDoCertErrorDialogProc", AsProc(Thunk<&K::DoCertErrorDialog>)},
     {"GetCollectionStampwise3", "KestrumGetCollectionStampwise3Proc", AsProc(Thunk<&K::GetCollectionStampwise3, 0>)},
     {"GetURLAuthentication", "KestrumGetURLAuthenticationProc", AsProc(Thunk<&K::GetURLAuthentication>)},
+    {"EnumerateCollectionArriving", "KestrumEnumerateCollectionArrivingProc",
+     AsProc(Thunk<&K::EnumerateCollectionArriving>)},
 };
 
-static_assert(std::size(kMethods) == 62);
+static_assert(std::size(kMethods) == 63);
 
 } // namespace
 

@@ -79,7 +79,8 @@ const std::vector<Interface>& Expected()
                 "GetCollectionStampwise2", "MakeCollection", "NameMountPoint", "Unmount", "ForgetMountPoint",
                 "GetMountPointRoot", "SetMountPointRoot", "EnumerateMountPoints", "GetMountPointInfo",
                 "GetMountCount", "ReleaseMountEnumeration", "PokeServer", "OpenBrowser", "DownloadFilePath",
-                "SetCertErrorReporter", "DoCertErrorDialog", "GetCollectionStampwise3", "GetURLAuthentication"})},
+                "SetCertErrorReporter", "DoCertErrorDialog", "GetCollectionStampwise3", "GetURLAuthentication",
+                "EnumerateCollectionArriving"})},
         {"KestrumAuthenticatorInterface",
          Named("KestrumAuthenticator", {},
                {"NewNullAuth", "NewClientAuth", "Authenticate", "Registering", "Unregistering", "AddRef",
@@ -179,7 +180,7 @@ TEST_F(KestrumLibrary, RegistersFiveInterfacesInOrderAndUnregistersThemAll)
     for (const Interface& i : Expected())
         for (const auto& [method, proc] : i.methods)
             expected.push_back({i.name, method, proc});
-    ASSERT_EQ(expected.size(), 62u + 7 + 5 + 5 + 26);
+    ASSERT_EQ(expected.size(), 63u + 7 + 5 + 5 + 26);
     EXPECT_EQ(gRegistered, expected);
 
     for (const Registered& r : expected)
@@ -214,7 +215,7 @@ TEST_F(KestrumLibrary, RefusalStopsRegistrationAndKeepsWhatWasRegistered)
     ASSERT_EQ(gRealRegister("Squatter", "Update", "KestrumProgressUpdateProc", reinterpret_cast<WrenloProc>(&Log)), 1);
     EXPECT_EQ(m_initialize(&RecordingBootstrap), 0);
     m_initialized = true;
-    ASSERT_EQ(gRegistered.size(), 62u + 7 + 3);
+    ASSERT_EQ(gRegistered.size(), 63u + 7 + 3);
     EXPECT_EQ(gRegistered.back().proc, "KestrumProgressUpdateProc");
     EXPECT_NE(gBroker("KestrumAuthenticatorInterface", "Release", "KestrumAuthenticatorReleaseProc"), nullptr);
     EXPECT_NE(gBroker("KestrumProgressInterface", "NewClientProgress", "KestrumProgressNewClientProgressProc"), nullptr);

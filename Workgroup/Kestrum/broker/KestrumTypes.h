@@ -38,6 +38,11 @@ struct KestrumTextInOut {
     const char* text;
 };
 
+// The caller's function told of a listing's members as they arrive
+// (EnumerateCollectionArriving): its context, the enumeration, the members
+// readable now. Called on the caller's thread inside the call; never throws.
+using KestrumArrivalProc = void (*)(void* context, Handle32 enumeration, int32_t count);
+
 // A text argument as an owned string that still tells null from empty.
 class TextArg {
 public:

@@ -17,6 +17,7 @@
 #include "Workgroup/Kestrum/http/DavResourceManager.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,15 @@ public:
                       const std::string& contentType, std::string& etag, std::string& digest,
                       const std::string& lockToken);
     bool EnumerateCollection(const std::string& url, std::vector<KestrumResourceInfo>& entries);
+    // The same into an empty `members`, filled as each member's response
+    // completes while the server still sends the rest; arrived(n) follows
+    // every change, members [0, n) then being the listing so far. An n below
+    // the last one told takes back the members beyond it (an answer that
+    // broke and was asked again). On success members is the whole listing
+    // and the last n told is its size; on failure members is empty (nothing
+    // more is told: the failure takes back all).
+    bool EnumerateCollectionArriving(const std::string& url, std::vector<KestrumResourceInfo>& members,
+                                     const std::function<void(size_t)>& arrived);
     bool MakeCollection(const std::string& url);
     // Either file may be null; the request body is the request file's bytes.
     bool Post(const std::string& url, const char* requestFile, const char* contentType, const char* responseFile,

@@ -251,6 +251,18 @@ bool CDavService::PutFileToURL(const std::string& url, const std::string& query,
 
 bool CDavService::EnumerateCollection(const std::string& url, std::vector<KestrumResourceInfo>& entries)
 {
+    std::vector<KestrumResourceInfo> members;
+    if (!EnumerateCollectionArriving(url, members, [](size_t) {}))
+        return false;
+    entries.reserve(entries.size() + members.size());
+    std::move(members.begin(), members.end(), std::back_inserter(entries));
+    return true;
+}
+
+bool CDavService::EnumerateCollectionArriving(const std::string& url, std::vector<KestrumResourceInfo>& members,
+                                              const std::function<void(size_t)>& arrived)
+{
+    members.clear();
     if (!m_resourceManager)
         return Refuse("Bad parameters to CDavService::EnumerateCollection");
     ActiveScope active(this);
@@ -261,22 +273,35 @@ bool CDavService::EnumerateCollection(const std::string& url, std::vector<Kestru
     NoCaseStringMap received;
     std::string body;
     // Each member's entry is made as its response arrives, while the server
-    // still sends the rest; kept only when the listing arrived whole.
+    // still sends the rest; kept only when the listing arrived whole. A
+    // response handed at a place other than the next member's starts a new
+    // attempt (the one before broke and was taken back): its members go
+    // first.
     const std::string root = ServerRootOf(url);
-    std::vector<KestrumResourceInfo> arrived;
+    size_t told = 0;
     const bool sent = m_resourceManager->ListPropFind(
         url, headers, ResourceInfoPropertyNames(), &responses, &statuses, &received, &body,
-        [&](const ResourceProperties& response) { arrived.push_back(ResourceInfoOf(root, response)); });
-    if (!Record(sent, statuses))
+        [&](const ResourceProperties& response, size_t index) {
+            if (index != members.size()) {
+                members.clear();
+                if (told > 0)
+                    arrived(told = 0);
+            }
+            members.push_back(ResourceInfoOf(root, response));
+            arrived(told = members.size());
+        });
+    if (!Record(sent, statuses)) {
+        members.clear();
         return false;
-    // Responses told of by an attempt that was taken back (an answer that
-    // broke, then a second one) leave the count apart: made again here.
-    if (arrived.size() == responses.size()) {
-        entries.reserve(entries.size() + arrived.size());
-        std::move(arrived.begin(), arrived.end(), std::back_inserter(entries));
-    } else {
-        AppendResourceInfo(root, responses, entries);
     }
+    if (members.size() != responses.size()) {
+        members.clear();
+        if (told > 0)
+            arrived(told = 0);
+        AppendResourceInfo(root, responses, members);
+    }
+    if (told != members.size())
+        arrived(members.size());
     return true;
 }
 

@@ -264,6 +264,49 @@ TEST_F(DavServiceTest, AListingCutOffMidBodyFailsOnceAndListsNothing)
         ASSERT_TRUE(cutService.EnumerateCollection(server.BaseUrl() + "/fine/", entries));
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].contentLength, "7");
+
+        // Handed as they arrive: the members told before the cut are taken
+        // back by the failure.
+        std::vector<KestrumResourceInfo> members;
+        size_t told = 0, most = 0;
+        EXPECT_FALSE(cutService.EnumerateCollectionArriving(server.BaseUrl() + "/cut/", members, [&](size_t n) {
+            EXPECT_EQ(n, told + 1) << "one member more each time";
+            EXPECT_EQ(members.size(), n);
+            told = n;
+            most = std::max(most, n);
+        }));
+        EXPECT_GT(most, 100u) << "members are handed while the body arrives";
+        EXPECT_TRUE(members.empty());
+    }
+}
+
+// A listing handed as it arrives ends as the same listing, told member by
+// member, the last count its size.
+TEST_F(DavServiceTest, AListingHandedAsItArrivesIsTheWholeListing)
+{
+    std::string members;
+    for (int i = 0; i < 300; ++i)
+        members += "<D:response><D:href>/all/f%25" + std::to_string(i) +
+                   ".txt</D:href><D:propstat><D:prop><D:getcontentlength>" + std::to_string(i) +
+                   "</D:getcontentlength><D:getlastmodified>Tue, 03 Mar 2026 10:04:05 GMT</D:getlastmodified>"
+                   "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+    const std::string whole = "<D:multistatus xmlns:D=\"DAV:\">" + members + "</D:multistatus>";
+    ScriptedHttpServer server([&](const std::string&) { return ScriptedHttpServer::Text(207, "Multi-Status", whole); });
+    CDavService service{"", nullptr, ""};
+    std::vector<KestrumResourceInfo> listed, arriving;
+    ASSERT_TRUE(service.EnumerateCollection(server.BaseUrl() + "/all/", listed));
+    std::vector<size_t> told;
+    ASSERT_TRUE(service.EnumerateCollectionArriving(server.BaseUrl() + "/all/", arriving,
+                                                    [&](size_t n) { told.push_back(n); }));
+    ASSERT_EQ(arriving.size(), listed.size());
+    ASSERT_EQ(told.size(), listed.size());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(told[i], i + 1);
+        EXPECT_EQ(arriving[i].url, listed[i].url);
+        EXPECT_EQ(arriving[i].contentLength, listed[i].contentLength);
+        EXPECT_EQ(arriving[i].displayName, listed[i].displayName);
+        EXPECT_EQ(arriving[i].modifiedText, listed[i].modifiedText);
     }
 }
 

@@ -56,8 +56,10 @@ struct DavResponse {
     // Told of each multistatus response as it goes into responses, while
     // the rest of the body may still be on its way; what it was told
     // counts only once the request has succeeded (a body that breaks or
-    // never arrives whole takes its responses back).
-    std::function<void(const ResourceProperties&)> onResponse;
+    // never arrives whole takes its responses back). The index is the
+    // response's place in responses: 0 after others starts a new attempt
+    // (the attempt before was taken back).
+    std::function<void(const ResourceProperties&, size_t index)> onResponse;
 };
 
 } // namespace kestrum

@@ -156,7 +156,7 @@ bool DavResourceManager::PropFind(const std::string& url, const Headers& headers
 bool DavResourceManager::ListPropFind(const std::string& url, const Headers& headers,
                                       const std::vector<std::string>& names, Responses* responses, Statuses* statuses,
                                       Headers* responseHeaders, std::string* body,
-                                      const std::function<void(const ResourceProperties&)>& each)
+                                      const std::function<void(const ResourceProperties&, size_t)>& each)
 {
     DavRequest r = Request(kDavPropFind, url, headers);
     r.names = names;

@@ -101,7 +101,7 @@ public:
     // as it arrives (DavResponse::onResponse).
     bool ListPropFind(const std::string& url, const Headers& headers, const std::vector<std::string>& names,
                       Responses* responses, Statuses* statuses, Headers* responseHeaders, std::string* body,
-                      const std::function<void(const ResourceProperties&)>& each = {});
+                      const std::function<void(const ResourceProperties&, size_t)>& each = {});
     virtual bool PropPatch(const std::string& url, const Headers& headers, const std::vector<PropertyRecord>& updates,
                            const Tokens& tokens, Statuses* statuses, Headers* responseHeaders, std::string* body);
     virtual bool Lock(const std::string& url, const Headers& headers, const LockRequest& request, ActiveLock* lock,
@@ -152,7 +152,7 @@ private:
         Responses* responses = nullptr;
         ActiveLock* lock = nullptr;
         bool entryStatuses = true;
-        std::function<void(const ResourceProperties&)> onResponse = {};
+        std::function<void(const ResourceProperties&, size_t)> onResponse = {};
     };
     // Runs the cycle with the caller's members moved in and back out.
     bool Run(const DavRequest& request, const Outputs& out);

@@ -210,6 +210,37 @@ int32_t CKestrumImpl::EnumerateCollection2(const TextArg& url, Handle32* enumera
     return kOK;
 }
 
+int32_t CKestrumImpl::EnumerateCollectionArriving(const TextArg& url, Handle32* enumeration,
+                                                  KestrumArrivalProc arrived, void* context)
+{
+    if (!enumeration)
+        return kRequestError;
+    *enumeration = 0;
+    if (!arrived)
+        return EnumerateCollection2(url, enumeration);
+    auto made = std::make_unique<Enumeration>();
+    made->handle = m_nextEnumeration++;
+    if (m_nextEnumeration == 0)
+        m_nextEnumeration = 1;
+    made->arriving = true;
+    // Listed while it arrives, so that the members told can be read; the
+    // callback may release it, which takes effect once the call is over.
+    Enumeration* e = made.get();
+    m_enumerations.push_back(std::move(made));
+    const bool ok = m_dav->EnumerateCollectionArriving(url.Str(), e->entries, [&](size_t n) {
+        arrived(context, e->handle, static_cast<int32_t>(std::min<size_t>(n, INT32_MAX)));
+    });
+    const int32_t status = NoteStatus();
+    e->arriving = false;
+    const Handle32 handle = e->handle;
+    if (!ok || e->released) {
+        ReleaseCollection(handle);
+        return ok ? kRequestError : FailureCode(status, {{404, kNoSuchResource}});
+    }
+    *enumeration = handle;
+    return kOK;
+}
+
 Handle32 CKestrumImpl::EnumerateCollection(const TextArg& url)
 {
     Handle32 handle = 0;
@@ -224,6 +255,10 @@ int32_t CKestrumImpl::GetCollectionCount(Handle32 enumeration)
 
 void CKestrumImpl::ReleaseCollection(Handle32 enumeration)
 {
+    if (Enumeration* e = FindEnumeration(enumeration); e && e->arriving) {
+        e->released = true;
+        return;
+    }
     std::erase_if(m_enumerations, [&](const auto& e) { return enumeration && e->handle == enumeration; });
 }
 

@@ -113,6 +113,17 @@ public:
     int32_t GetCollectionStampwise3(Handle32 enumeration, int32_t index, const char** url, const char** text2,
                                     const char** text3, const char** text4, KestrumFlag* flag1, KestrumFlag* flag2,
                                     const char** text5, const char** text6, const char** text7, int32_t* number);
+    // EnumerateCollection2 handing the members as they arrive: each time
+    // the listing so far changes, arrived(context, enumeration, n) is called
+    // (inside this call, on its thread), members [0, n) of the enumeration
+    // then being readable by GetCollectionStampwise3 until it returns; an n
+    // below the last one told takes back the members beyond it (an answer
+    // that broke and came again). On success the last n told is the
+    // listing's size and the enumeration stays, as EnumerateCollection2's;
+    // on failure it is gone and nothing handed counts. The callback may
+    // read the enumeration only and must not throw.
+    int32_t EnumerateCollectionArriving(const TextArg& url, Handle32* enumeration, KestrumArrivalProc arrived,
+                                        void* context);
     int32_t MakeCollection(const TextArg& url);
 
     CDavService& Dav() { return *m_dav; }
@@ -145,6 +156,8 @@ private:
     struct Enumeration {
         Handle32 handle = 0;
         std::vector<KestrumResourceInfo> entries;
+        bool arriving = false; // its listing still arrives: released only after
+        bool released = false; // asked to go while arriving
     };
     using Token = const std::string*; // null: no token given
 

@@ -410,7 +410,7 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
                 m_current->AddTo(*m_handOver, *m_exporter);
                 ++m_handedOver;
                 if (m_handOver->onResponse && m_handOver->responses && m_handOver->responses->size() > before)
-                    m_handOver->onResponse(m_handOver->responses->back());
+                    m_handOver->onResponse(m_handOver->responses->back(), m_handOver->responses->size() - 1);
             } else if (added) {
                 m_responses.push_back(std::move(m_current));
             }
