@@ -1,5 +1,7 @@
 #include "Platform/Win32/Files.h"
 
+#include "Platform/Win32/FileHolds.h"
+
 #include "Platform/Win32/HandleTable.h"
 
 #include <dirent.h>
@@ -198,9 +200,15 @@ bool FillFindData(const FindState& state, WIN32_FIND_DATAA* data)
     const std::string& name = state.names[state.next];
     struct stat st;
     std::string full = state.folder + "/" + name;
+    struct stat own;
+    const bool link = lstat(full.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
     if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0)
         std::memset(&st, 0, sizeof st);
     data->dwFileAttributes = AttributesOf(name, st);
+    // A link reports its target's kind, and the reparse bit that tells a
+    // walker not to follow it (a folder link is no folder to empty).
+    if (link)
+        data->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     data->ftCreationTime = FileTimeFromUnix(st.st_ctim.tv_sec, static_cast<uint32_t>(st.st_ctim.tv_nsec));
     data->ftLastAccessTime = FileTimeFromUnix(st.st_atim.tv_sec, static_cast<uint32_t>(st.st_atim.tv_nsec));
     data->ftLastWriteTime = FileTimeFromUnix(st.st_mtim.tv_sec, static_cast<uint32_t>(st.st_mtim.tv_nsec));
@@ -328,6 +336,8 @@ bool MoveFileExA(const char* source, const char* target, uint32_t flags)
     struct stat st;
     if (lstat(from.c_str(), &st) != 0)
         return FailFromErrno();
+    if (IsNativeFileHeld(from.c_str()))
+        return Fail(ERROR_SHARING_VIOLATION);
     struct stat targetSt;
     if (lstat(to.c_str(), &targetSt) == 0) {
         bool same = targetSt.st_dev == st.st_dev && targetSt.st_ino == st.st_ino;
@@ -341,6 +351,8 @@ bool MoveFileExA(const char* source, const char* target, uint32_t flags)
             return Fail(ERROR_ALREADY_EXISTS);
         if (!same && (S_ISDIR(targetSt.st_mode) || S_ISDIR(st.st_mode) || IsReadOnly(targetSt)))
             return Fail(ERROR_ACCESS_DENIED);
+        if (!same && IsNativeFileHeld(to.c_str()))
+            return Fail(ERROR_SHARING_VIOLATION);
     }
     if (::rename(from.c_str(), to.c_str()) == 0)
         return true;
@@ -379,6 +391,8 @@ bool DeleteFileA(const char* path)
         return FailFromErrno();
     if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && IsReadOnly(st)))
         return Fail(ERROR_ACCESS_DENIED);
+    if (IsNativeFileHeld(native.c_str()))
+        return Fail(ERROR_SHARING_VIOLATION);
     if (::unlink(native.c_str()) != 0)
         return FailFromErrno();
     return true;
@@ -440,6 +454,20 @@ uint32_t GetTempPathA(uint32_t size, char* buffer)
     std::string folder = ToWindowsPath(tmp && *tmp == '/' ? tmp : "/tmp");
     if (folder.back() != '\\')
         folder += '\\';
+    return CopyToBuffer(folder, buffer, buffer ? size : 0);
+}
+
+uint32_t GetPrivateTempPathA(uint32_t size, char* buffer)
+{
+    // Made once per process; mkdtemp gives a new folder of mode 0700, so
+    // nothing in it was there before this process.
+    static const std::string folder = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/veltrane-private-XXXXXX";
+        return ::mkdtemp(pattern.data()) ? ToWindowsPath(pattern) + '\\' : std::string();
+    }();
+    if (folder.empty())
+        return FailCount(ERROR_PATH_NOT_FOUND);
     return CopyToBuffer(folder, buffer, buffer ? size : 0);
 }
 

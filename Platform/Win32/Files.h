@@ -23,6 +23,8 @@ constexpr uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
 constexpr uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
+// A symbolic link (with its target's kind beside it in find data).
+constexpr uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 constexpr uint32_t MOVEFILE_REPLACE_EXISTING = 0x1;
@@ -58,6 +60,8 @@ bool SetFileAttributesA(const char* path, uint32_t attributes);
 // (ERROR_ACCESS_DENIED), as is an existing one when failIfExists is set
 // (ERROR_FILE_EXISTS).
 bool CopyFileA(const char* source, const char* target, bool failIfExists);
+// A file held open (FileHolds.h) is refused as source or as a replaced
+// target, as is a held file by DeleteFileA (ERROR_SHARING_VIOLATION).
 // Fails when the target exists (ERROR_ALREADY_EXISTS); MoveFileExA with
 // MOVEFILE_REPLACE_EXISTING replaces a target file unless it is read-only
 // (ERROR_ACCESS_DENIED). Files move across file systems by copy and delete.
@@ -78,6 +82,12 @@ uint32_t GetCurrentDirectoryA(uint32_t size, char* buffer);
 bool SetCurrentDirectoryA(const char* path);
 // The folder for temporary files, with a trailing backslash.
 uint32_t GetTempPathA(uint32_t size, char* buffer);
+// A temporary folder of this process that only its user may enter (0700),
+// made on first use inside the temporary folder and left to the system's
+// cleaning; a fixed name in it cannot be planted or replaced by another
+// user, as one in the shared temporary folder can. Trailing backslash;
+// Win32 buffer rules, 0 when it cannot be made.
+uint32_t GetPrivateTempPathA(uint32_t size, char* buffer);
 // Writes "<folder>\<up to 3 prefix chars><hex>.TMP" into buffer (MAX_PATH).
 // With unique 0 a number is chosen and the file is created empty (never
 // over an existing one); otherwise the name is only built. Returns the
@@ -109,7 +119,8 @@ struct WIN32_FIND_DATAA {
 
 // The pattern's last component may hold * and ? (matched without regard to
 // ASCII case; "*.*" matches every name). "." and ".." are reported as on
-// Windows. Names too long for cFileName are skipped.
+// Windows. Names too long for cFileName are skipped. A symbolic link has
+// FILE_ATTRIBUTE_REPARSE_POINT beside its target's attributes.
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data);
 bool FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data); // ERROR_NO_MORE_FILES at the end
 bool FindClose(HANDLE find);
