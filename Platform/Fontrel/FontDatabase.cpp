@@ -297,10 +297,8 @@ FontHandle FindFont(FontDatabaseHandle database, std::string_view postScriptName
     }
     FontHandle handle = 0;
     for (const CompositeFontEntry& e : db.composites)
-        if (e.font.postScriptName == postScriptName) {
-            handle = LoadComposite(db, e);
-            break;
-        }
+        if (e.font.postScriptName == postScriptName && (handle = LoadComposite(db, e)) != 0)
+            break; // one whose file went since the walk gives way to the next
     if (!handle)
         handle = LoadInstalled(db, postScriptName);
     if (handle)

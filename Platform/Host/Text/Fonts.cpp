@@ -4,6 +4,8 @@
 // not installed) until the font is there.
 #include "Platform/Host/Text/FontsPart.h"
 
+#include "Platform/Host/Text/FontFaces.h"
+
 #include "Platform/Fontrel/Fonts.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
@@ -29,7 +31,7 @@ constexpr std::pair<const char*, int32_t> kLanguageScripts[] = {{"ja", 1}, {"zh-
 
 class CFontMgr : public CZelImplementation<IFontMgr> {
 public:
-    explicit CFontMgr(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CFontMgr(IZelUnknown* boss) : CZelImplementation(boss) { AddApplicationFontFolder(); }
     int32_t GetFontListState(int32_t rescan) override { return int32_t(fontrel::FontSetGeneration(rescan != 0)); }
     bool16 FamilyExists(const ZelString& family, int32_t) override
     {
@@ -57,6 +59,12 @@ public:
                 return ZelString(f.file);
         return faces.empty() ? ZelString() : ZelString(faces.front().file);
     }
+    IZelFont* QueryFont(const ZelString& postScriptName) override { return QueryFontByPostScriptName(postScriptName); }
+    int32_t CountFontGroups() override { return host::CountFontGroups(); }
+    ZelString GetFontGroupName(int32_t n) override { return host::GetFontGroupName(n); }
+    int32_t CountFontGroupFaces(const ZelString& group) override { return host::CountFontGroupFaces(group); }
+    IZelFont* QueryFontGroupFace(const ZelString& group, int32_t n) override { return host::QueryFontGroupFace(group, n); }
+    IZelFont* QueryDefaultFont() override { return host::QueryDefaultFont(); }
 };
 
 class CFontFamily : public CZelImplementation<IFontFamily> {
@@ -83,6 +91,7 @@ public:
     }
     ZelString GetNativeName() override { return m_name; }
     bool16 IsInstalled() override { return fontrel::FacesOf(m_name.GetPlatformString()).empty() ? kFalse : kTrue; }
+    ZelString GetPostScriptName(const ZelString& style) override { return PostScriptNameOfFace(m_name, style); }
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferString(m_name); }
 
 private:
@@ -149,6 +158,8 @@ std::string RegisterFontsPart(HostRegistrar& r)
     r.AddIn(kSessionBoss, {{manager, kFontMgrImpl.Get()}, {IFontMenuService::kDefaultIID.Get(), kFontMenuServiceImpl.Get()}});
     for (ClassID workspace : {kSessionWorkspaceBoss, kDocWorkspaceBoss})
         r.AddIn(workspace, {{IFontFamilyList::kDefaultIID.Get(), kFontFamilyListImpl.Get()}});
+    if (std::string e = RegisterFontFacesPart(r); !e.empty())
+        return e;
     return r.Class(kFontFamilyBoss, kInvalidClass, {{IFontFamily::kDefaultIID.Get(), kFontFamilyImpl.Get()}});
 }
 
