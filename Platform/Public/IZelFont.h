@@ -4,7 +4,7 @@
 // manager's answer to a question and lives as long as its references; it
 // does not follow later rescans (ask the manager again).
 //
-// Also here: the font folder update (0x3e0a, on the host object) and a
+// Also here: the font folder service (0x3e0a, on the host object) and a
 // document's used-font list (0xaf04, on the document).
 #pragma once
 
@@ -53,16 +53,23 @@ protected:
     ~IZelFont() = default;
 };
 
-// On the host object: makes the font manager look at its folders again
-// (the engine's rescan) and counts how often it did.
-class IFontFolderUpdate : public IZelUnknown {
+// On the host object: the font folders looked at again, and the waits for
+// the font list to change, which poll the manager's state with a rescan and
+// sleep between polls on the host's clock (Platform/Md/Clock.h: a test's
+// TestClock moves on by its step after each poll instead). Ticks are 1/60 s:
+// the clock's milliseconds since the first poll times 0.05999988000024,
+// truncated.
+class IFontFolderService : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x3e0a};
     virtual void UpdateFontFolder(int32_t rescan) = 0; // 3: 1 rescans
     virtual int32_t CountUpdates() = 0;                // 4
+    // 5: polls until the state differs from before (untilChange 1) or ticks
+    // have passed since the first poll; the state the last poll gave.
+    virtual int32_t WaitForFontList(int32_t before, int32_t ticks, int32_t untilChange) = 0;
 
 protected:
-    ~IFontFolderUpdate() = default;
+    ~IFontFolderService() = default;
 };
 
 // On a document: the fonts its stories' text is set in, gathered at each

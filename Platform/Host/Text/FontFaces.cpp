@@ -15,13 +15,16 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
+#include "Platform/Md/Clock.h"
 #include "Platform/Win32/Paths.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace host {
@@ -140,9 +143,9 @@ const fontrel::CompositeFontEntry* CompositeGroup(const std::vector<fontrel::Com
     return nullptr;
 }
 
-class CFontFolderUpdate : public CZelImplementation<IFontFolderUpdate> {
+class CFontFolderService : public CZelImplementation<IFontFolderService> {
 public:
-    explicit CFontFolderUpdate(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CFontFolderService(IZelUnknown* boss) : CZelImplementation(boss) {}
     void UpdateFontFolder(int32_t rescan) override
     {
         AddApplicationFontFolder();
@@ -150,6 +153,23 @@ public:
         ++m_updates;
     }
     int32_t CountUpdates() override { return m_updates; }
+    int32_t WaitForFontList(int32_t before, int32_t ticks, int32_t untilChange) override
+    {
+        constexpr double kTicksPerMs = 0.05999988000024;
+        md::Clock& clock = md::GetClock();
+        const uint32_t start = clock.GetTickCount();
+        for (;;) {
+            const int32_t state = int32_t(fontrel::FontSetGeneration(true));
+            if (untilChange == 1 && state != before)
+                return state;
+            const uint32_t elapsed = clock.GetTickCount() - start; // unsigned: the tick count wraps
+            if (int64_t(double(elapsed) * kTicksPerMs) >= ticks)
+                return state;
+            const uint32_t remaining = uint32_t(std::ceil((ticks - double(elapsed) * kTicksPerMs) / kTicksPerMs));
+            std::this_thread::sleep_for(clock.Slice(remaining));
+            clock.AfterAttempt();
+        }
+    }
 
 private:
     int32_t m_updates = 0;
@@ -333,9 +353,9 @@ ZelString PostScriptNameOfFace(const ZelString& family, const ZelString& style)
 
 std::string RegisterFontFacesPart(HostRegistrar& r)
 {
-    r.Implementation<CFontFolderUpdate>(kFontFolderUpdateImpl);
+    r.Implementation<CFontFolderService>(kFontFolderServiceImpl);
     r.Implementation<CUsedFontList>(kUsedFontListImpl);
-    r.AddIn(kSessionBoss, {{IFontFolderUpdate::kDefaultIID.Get(), kFontFolderUpdateImpl.Get()}});
+    r.AddIn(kSessionBoss, {{IFontFolderService::kDefaultIID.Get(), kFontFolderServiceImpl.Get()}});
     r.AddIn(kDocBoss, {{IUsedFontList::kDefaultIID.Get(), kUsedFontListImpl.Get()}});
     return {};
 }

@@ -1,7 +1,7 @@
 // The fonts part's faces: fonts by PostScript name as IZelFont objects
 // (installed faces and the composite fonts of the application's "Fonts"
 // folder), the font groups, the default font, a family's face names, the
-// font folder update 0x3e0a and documents' used-font lists 0xaf04. The
+// font folder service 0x3e0a (updates and waits) and documents' used-font lists 0xaf04. The
 // font manager of Fonts.cpp answers its slots 8-13 through these.
 #pragma once
 
@@ -13,7 +13,7 @@
 namespace host {
 
 constexpr ImplementationID kUsedFontListImpl{0x7f9f0};
-constexpr ImplementationID kFontFolderUpdateImpl{0x7f9f1};
+constexpr ImplementationID kFontFolderServiceImpl{0x7f9f1};
 
 // The application folder's "Fonts" (native path), given to the font engine
 // as a font folder: fonts fontconfig reads there are installed, composite

@@ -10,6 +10,7 @@
 #include "Platform/Fontrel/testing/CompositeFontFixture.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Md/Clock.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
@@ -141,7 +142,7 @@ TEST_F(HostFontFaces, AFontMadeInTheFontsFolderIsInstalledAtTheNextRescan)
                              (m_folder / "Fonts/Ryumin-Light.ttf");
     ASSERT_EQ(std::system(make.c_str()), 0);
     const int32_t before = m_fonts->GetFontListState(0);
-    InterfacePtr<IFontFolderUpdate> update(m_host.HostObject(), IFontFolderUpdate::kDefaultIID);
+    InterfacePtr<IFontFolderService> update(m_host.HostObject(), IFontFolderService::kDefaultIID);
     ASSERT_TRUE(update);
     update->UpdateFontFolder(1);
     EXPECT_EQ(update->CountUpdates(), 1);
@@ -166,12 +167,51 @@ TEST_F(HostFontFaces, AUsedCompositeFontsFileIsHeldUntilTheFolderIsUpdated)
     EXPECT_EQ(win32::GetLastError(), win32::ERROR_SHARING_VIOLATION);
     fixture::WriteFile(m_folder / "Fonts/CompositeFont/dummyFont",
                        fixture::BareBytes(fixture::JapaneseWithRoman("QTC-Dummy Font", "QTC-Dummy Font")));
-    InterfacePtr<IFontFolderUpdate>(m_host.HostObject(), IFontFolderUpdate::kDefaultIID)->UpdateFontFolder(1);
+    InterfacePtr<IFontFolderService>(m_host.HostObject(), IFontFolderService::kDefaultIID)->UpdateFontFolder(1);
     EXPECT_TRUE(win32::DeleteFileA(file.c_str()));
-    InterfacePtr<IFontFolderUpdate>(m_host.HostObject(), IFontFolderUpdate::kDefaultIID)->UpdateFontFolder(1);
+    InterfacePtr<IFontFolderService>(m_host.HostObject(), IFontFolderService::kDefaultIID)->UpdateFontFolder(1);
     InterfacePtr<IZelFont> copy = Font("QTC-4D696E");
     ASSERT_TRUE(copy) << "the copy is the font now";
     EXPECT_EQ(Text(copy, "fullpath"), m_folder / "Fonts/CompositeFont/MinCopy");
+}
+
+// The waits poll with a rescan and sleep between polls on the host clock:
+// a test clock that moves on by its step per poll ends them without real
+// time, after the ticks asked for (1/60 s each) or at the first change.
+TEST_F(HostFontFaces, FontListWaitsPollOnTheHostClock)
+{
+    InterfacePtr<IFontFolderService> service(m_host.HostObject(), IFontFolderService::kDefaultIID);
+    ASSERT_TRUE(service);
+    const int32_t before = m_fonts->GetFontListState(1);
+    struct Case {
+        const char* what;
+        int32_t ticks, untilChange;
+        bool change;
+        uint32_t minMs, maxMs; // virtual time the wait took
+    };
+    constexpr Case kCases[] = {
+        {"nothing changes: 200 ticks", 200, 1, false, 3334, 3334 + 100},
+        {"asked to poll on: 40 ticks", 40, 0, false, 667, 667 + 100},
+        {"a change ends it at the first poll", 200, 1, true, 0, 0},
+        {"no ticks: one poll", 0, 1, false, 0, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        md::TestClock clock(1000, 100);
+        md::SetClock(&clock);
+        const int32_t was = m_fonts->GetFontListState(0);
+        if (c.change)
+            fixture::WriteFile(m_folder / "Fonts/CompositeFont/dummyFont",
+                               fixture::BareBytes(fixture::JapaneseWithRoman("QTC-Dummy Font", "QTC-Dummy Font")));
+        const int32_t state = service->WaitForFontList(was, c.ticks, c.untilChange);
+        md::SetClock(nullptr);
+        const uint32_t took = clock.GetTickCount() - 1000;
+        EXPECT_GE(took, c.minMs);
+        EXPECT_LE(took, c.maxMs);
+        EXPECT_EQ(state != was, c.change);
+        EXPECT_EQ(state, m_fonts->GetFontListState(0)) << "the state the last poll saw";
+    }
+    EXPECT_NE(m_fonts->GetFontListState(0), before) << "the placeholder is listed";
 }
 
 TEST_F(HostFontFaces, ADocumentsUsedFonts)
