@@ -33,5 +33,9 @@ ZelString PostScriptNameOfFace(const ZelString& family, const ZelString& style);
 
 // Empty text on success.
 std::string RegisterFontFacesPart(HostRegistrar& registrar);
+// Find and change of text attributes over a document's stories
+// (FindChange.cpp, IFindChange.h); registered by RegisterFontFacesPart,
+// since its caller replaces fonts.
+std::string RegisterFindChangePart(HostRegistrar& registrar);
 
 } // namespace host
