@@ -40,11 +40,11 @@ FcConfig* Config(bool rescan = false, bool force = false)
         config.reset(FcInitLoadConfigAndFonts());
         given.clear();
     }
+    // A folder that does not exist yet is given again at each call until it does.
     for (const std::string& folder : folders)
-        if (config && std::find(given.begin(), given.end(), folder) == given.end()) {
-            FcConfigAppFontAddDir(config.get(), reinterpret_cast<const FcChar8*>(folder.c_str()));
+        if (config && std::find(given.begin(), given.end(), folder) == given.end() &&
+            FcConfigAppFontAddDir(config.get(), reinterpret_cast<const FcChar8*>(folder.c_str())))
             given.push_back(folder);
-        }
     return config.get();
 }
 
