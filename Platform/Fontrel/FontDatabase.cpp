@@ -217,7 +217,8 @@ struct Walk {
             if (S_ISDIR(st.st_mode)) {
                 Folder(path, depth + 1);
             } else if (S_ISREG(st.st_mode)) {
-                files.push_back(path);
+                if (uint64_t(st.st_size) <= kMaxCompositeFileBytes) // larger ones are fontconfig's, if anyone's
+                    files.push_back(path);
                 std::ostringstream key;
                 key << path << ' ' << st.st_size << ' ' << st.st_ino << ' ' << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec;
                 Mix(key.str());
@@ -261,9 +262,13 @@ bool detail::WalkFontFolders(bool rescan, uint32_t* signature)
             db.composites.clear();
             for (const std::string& file : walk.files) {
                 std::ifstream in(file, std::ios::binary);
-                std::string bytes(kMaxCompositeFileBytes + 1, '\0');
-                in.read(bytes.data(), std::streamsize(bytes.size()));
-                bytes.resize(size_t(in.gcount()));
+                std::string bytes(5, '\0');
+                in.read(bytes.data(), 5);
+                if (in.gcount() < 5 || (bytes.compare(0, 4, "typ1") != 0 && bytes != "%!PS-"))
+                    continue; // no composite-font file: read no further
+                bytes.resize(kMaxCompositeFileBytes + 1);
+                in.read(bytes.data() + 5, std::streamsize(bytes.size() - 5));
+                bytes.resize(size_t(5 + in.gcount()));
                 CompositeFontEntry entry{file, {}};
                 if (ParseCompositeFontFile(bytes, entry.font, nullptr))
                     db.composites.push_back(std::move(entry));

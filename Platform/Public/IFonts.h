@@ -65,8 +65,9 @@ public:
     virtual ZelString GetNativeName() = 0;      // 6: the name in its own script (here: the name)
     virtual bool16 IsInstalled() = 0;           // 7: the font manager has it
     // 8: the PostScript name of its face of that style (the regular face
-    // for an empty or unknown style); empty when the manager has none.
-    virtual ZelString GetPostScriptName(const ZelString& style) = 0;
+    // for an empty or unknown style); empty when the manager has none (and
+    // from a family that does not say).
+    virtual ZelString GetPostScriptName(const ZelString&) { return ZelString(); }
 
 protected:
     ~IFontFamily() = default;

@@ -1,6 +1,7 @@
 // Held files as the font engine holds them: delete and move refuse the file
 // by whatever name reaches it, a link to it may go, and releasing the hold
-// lets them through. Finds mark links so that a walker need not follow them.
+// lets them through. Links are told apart so that a walker need not follow
+// them, and the private temporary folder is the user's alone.
 #include "Platform/Win32/FileHolds.h"
 
 #include "Platform/Win32/Files.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -49,6 +51,7 @@ TEST_F(HeldFile, DeleteAndMoveRefuseItUntilItIsReleased)
         {"delete", [](HeldFile& f) { return win32::DeleteFileA(f.Win("font.pfa").c_str()); }},
         {"delete by a second name", [](HeldFile& f) { return win32::DeleteFileA(f.Win("hard.pfa").c_str()); }},
         {"move away", [](HeldFile& f) { return win32::MoveFileA(f.Win("font.pfa").c_str(), f.Win("moved.pfa").c_str()); }},
+        {"copy over it", [](HeldFile& f) { return win32::CopyFileA(f.Win("other.pfa").c_str(), f.Win("font.pfa").c_str(), false); }},
         {"replace it", [](HeldFile& f) {
              return win32::MoveFileExA(f.Win("other.pfa").c_str(), f.Win("font.pfa").c_str(), win32::MOVEFILE_REPLACE_EXISTING);
          }},
@@ -62,6 +65,8 @@ TEST_F(HeldFile, DeleteAndMoveRefuseItUntilItIsReleased)
         EXPECT_TRUE(Exists("other.pfa"));
     }
     EXPECT_TRUE(win32::IsNativeFileHeld((m_folder / "hard.pfa").c_str()));
+    std::ifstream held(m_folder / "font.pfa");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(held), {}), "%!PS") << "nothing replaced it";
 
     // The link is not the held file: it goes, and the file stays held.
     EXPECT_TRUE(win32::DeleteFileA(Win("soft.pfa").c_str()));
@@ -88,31 +93,33 @@ TEST_F(HeldFile, TwoHoldsKeepItHeldUntilBothGo)
     EXPECT_EQ(win32::HoldNativeFile((m_folder / "font.pfa").c_str()), 0u) << "gone";
 }
 
-TEST(Files, FindMarksLinksAsReparsePoints)
+TEST(Files, LinksAreToldApartFromWhatTheyLeadTo)
 {
     win32::TempFolder t;
     ASSERT_EQ(::mkdir((t / "real").c_str(), 0700), 0);
     std::ofstream(t / "real/x.pfa") << "x";
     ASSERT_EQ(::symlink((t / "real").c_str(), (t / "folderlink").c_str()), 0);
     ASSERT_EQ(::symlink((t / "real/x.pfa").c_str(), (t / "filelink").c_str()), 0);
+    ASSERT_EQ(::symlink((t / "gone").c_str(), (t / "dangling").c_str()), 0);
     struct Case {
         const char* name;
-        uint32_t set, clear;
+        bool link, directory;
     };
     constexpr Case kCases[] = {
-        {"real", win32::FILE_ATTRIBUTE_DIRECTORY, win32::FILE_ATTRIBUTE_REPARSE_POINT},
-        {"folderlink", win32::FILE_ATTRIBUTE_DIRECTORY | win32::FILE_ATTRIBUTE_REPARSE_POINT, 0},
-        {"filelink", win32::FILE_ATTRIBUTE_REPARSE_POINT, win32::FILE_ATTRIBUTE_DIRECTORY},
+        {"real", false, true}, {"real/x.pfa", false, false}, {"folderlink", true, true},
+        {"filelink", true, false}, {"dangling", true, false}, {"missing", false, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        win32::WIN32_FIND_DATAA data;
-        const win32::HANDLE find = win32::FindFirstFileA(win32::ToWindowsPath(t / c.name).c_str(), &data);
-        ASSERT_NE(find, win32::INVALID_HANDLE_VALUE);
-        EXPECT_EQ(data.dwFileAttributes & c.set, c.set);
-        EXPECT_EQ(data.dwFileAttributes & c.clear, 0u);
-        win32::FindClose(find);
+        const std::string path = win32::ToWindowsPath(t / c.name);
+        EXPECT_EQ(win32::IsSymbolicLinkA(path.c_str()), c.link);
+        const uint32_t attributes = win32::GetFileAttributesA(path.c_str());
+        EXPECT_EQ(attributes != win32::INVALID_FILE_ATTRIBUTES && (attributes & win32::FILE_ATTRIBUTE_DIRECTORY) != 0, c.directory)
+            << "a link reads as what it leads to";
     }
+    // Deleting the file link takes the link, not the file.
+    EXPECT_TRUE(win32::DeleteFileA(win32::ToWindowsPath(t / "filelink").c_str()));
+    EXPECT_TRUE(std::ifstream(t / "real/x.pfa").good());
 }
 
 TEST(Files, ThePrivateTemporaryFolderIsOnlyTheUsers)

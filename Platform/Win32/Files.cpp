@@ -200,15 +200,9 @@ bool FillFindData(const FindState& state, WIN32_FIND_DATAA* data)
     const std::string& name = state.names[state.next];
     struct stat st;
     std::string full = state.folder + "/" + name;
-    struct stat own;
-    const bool link = lstat(full.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
     if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0)
         std::memset(&st, 0, sizeof st);
     data->dwFileAttributes = AttributesOf(name, st);
-    // A link reports its target's kind, and the reparse bit that tells a
-    // walker not to follow it (a folder link is no folder to empty).
-    if (link)
-        data->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     data->ftCreationTime = FileTimeFromUnix(st.st_ctim.tv_sec, static_cast<uint32_t>(st.st_ctim.tv_nsec));
     data->ftLastAccessTime = FileTimeFromUnix(st.st_atim.tv_sec, static_cast<uint32_t>(st.st_atim.tv_nsec));
     data->ftLastWriteTime = FileTimeFromUnix(st.st_mtim.tv_sec, static_cast<uint32_t>(st.st_mtim.tv_nsec));
@@ -322,6 +316,8 @@ bool CopyFileA(const char* source, const char* target, bool failIfExists)
             return Fail(ERROR_FILE_EXISTS);
         if (S_ISDIR(st.st_mode) || IsReadOnly(st))
             return Fail(ERROR_ACCESS_DENIED);
+        if (IsNativeFileHeld(to.c_str()))
+            return Fail(ERROR_SHARING_VIOLATION);
     }
     if (!CopyReplacing(from, to))
         return FailFromErrno();
@@ -396,6 +392,13 @@ bool DeleteFileA(const char* path)
     if (::unlink(native.c_str()) != 0)
         return FailFromErrno();
     return true;
+}
+
+bool IsSymbolicLinkA(const char* path)
+{
+    std::string native = Native(path);
+    struct stat st;
+    return !native.empty() && lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool CreateDirectoryA(const char* path, const void*)

@@ -23,8 +23,6 @@ constexpr uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
 constexpr uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
-// A symbolic link (with its target's kind beside it in find data).
-constexpr uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 constexpr uint32_t MOVEFILE_REPLACE_EXISTING = 0x1;
@@ -61,14 +59,20 @@ bool SetFileAttributesA(const char* path, uint32_t attributes);
 // (ERROR_FILE_EXISTS).
 bool CopyFileA(const char* source, const char* target, bool failIfExists);
 // A file held open (FileHolds.h) is refused as source or as a replaced
-// target, as is a held file by DeleteFileA (ERROR_SHARING_VIOLATION).
+// target, as is a held file by DeleteFileA and as CopyFileA's target
+// (ERROR_SHARING_VIOLATION).
 // Fails when the target exists (ERROR_ALREADY_EXISTS); MoveFileExA with
 // MOVEFILE_REPLACE_EXISTING replaces a target file unless it is read-only
 // (ERROR_ACCESS_DENIED). Files move across file systems by copy and delete.
 bool MoveFileA(const char* source, const char* target);
 bool MoveFileExA(const char* source, const char* target, uint32_t flags);
-// Refuses folders and read-only files (ERROR_ACCESS_DENIED).
+// Refuses folders and read-only files (ERROR_ACCESS_DENIED). A link goes
+// itself, never what it leads to.
 bool DeleteFileA(const char* path);
+// Whether the path's last name is a symbolic link (not followed). A walk
+// that empties folders asks before it goes into one, so it follows no link
+// out of the folder it was given.
+bool IsSymbolicLinkA(const char* path);
 // Gives the file the whole content: written to a temporary beside it,
 // flushed and renamed over it, so a failure leaves the old file as it was.
 // The file keeps its permissions; a new one gets 0644.
@@ -119,8 +123,9 @@ struct WIN32_FIND_DATAA {
 
 // The pattern's last component may hold * and ? (matched without regard to
 // ASCII case; "*.*" matches every name). "." and ".." are reported as on
-// Windows. Names too long for cFileName are skipped. A symbolic link has
-// FILE_ATTRIBUTE_REPARSE_POINT beside its target's attributes.
+// Windows. Names too long for cFileName are skipped. A symbolic link is
+// reported as what it leads to (callers that check paths rely on that):
+// IsSymbolicLinkA tells it apart.
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data);
 bool FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data); // ERROR_NO_MORE_FILES at the end
 bool FindClose(HANDLE find);
