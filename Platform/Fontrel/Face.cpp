@@ -7,6 +7,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_CID_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 namespace fontrel {
 
@@ -74,6 +77,15 @@ FaceMetrics Face::Metrics() const
     const double height = f->height;
     m.lineGap = height > m.ascender + m.descender ? height - m.ascender - m.descender : 0;
     return m;
+}
+
+int32_t Face::Technology() const
+{
+    FT_Bool cid = 0;
+    if (FT_Get_CID_Is_Internally_CID_Keyed(m_impl->face, &cid) == 0 && cid)
+        return 3;
+    FT_ULong length = 0; // TrueType outlines live in a "glyf" table
+    return FT_IS_SFNT(m_impl->face) && FT_Load_Sfnt_Table(m_impl->face, TTAG_glyf, 0, nullptr, &length) == 0 ? 1 : 0;
 }
 
 int32_t Face::GlyphCount() const { return static_cast<int32_t>(m_impl->face->num_glyphs); }

@@ -46,6 +46,9 @@ public:
     std::string StyleName() const;
     FaceMetrics Metrics() const;
     int32_t GlyphCount() const;
+    // 0 PostScript outlines (Type 1, CFF), 1 TrueType, 3 CID-keyed (the
+    // values of FontDatabase.h).
+    int32_t Technology() const;
     // 0 (the missing glyph) when the character map has none.
     uint32_t GlyphForChar(char32_t c) const;
     // 0 for a glyph outside the face.

@@ -1,5 +1,7 @@
 #include "Platform/Fontrel/Fonts.h"
 
+#include "Platform/Fontrel/FontDatabase.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -26,11 +28,23 @@ using Pattern = std::unique_ptr<FcPattern, PatternFree>;
 // The layer's own configuration, not fontconfig's default one, so that
 // what it loads goes when the process ends; a rescan loads it again when
 // the font folders changed.
-FcConfig* Config(bool rescan = false)
+// The engine's font folders are the configuration's application folders,
+// given again to each configuration loaded; force loads one whatever
+// fontconfig thinks (the engine's own walk saw the folders change).
+FcConfig* Config(bool rescan = false, bool force = false)
 {
-    static std::unique_ptr<FcConfig, ConfigFree> config(FcInitLoadConfigAndFonts());
-    if (rescan && config && !FcConfigUptoDate(config.get()))
+    static std::unique_ptr<FcConfig, ConfigFree> config;
+    static std::vector<std::string> given;
+    const std::vector<std::string> folders = FontFolders();
+    if (!config || force || (rescan && !FcConfigUptoDate(config.get()))) {
         config.reset(FcInitLoadConfigAndFonts());
+        given.clear();
+    }
+    // A folder that does not exist yet is given again at each call until it does.
+    for (const std::string& folder : folders)
+        if (config && std::find(given.begin(), given.end(), folder) == given.end() &&
+            FcConfigAppFontAddDir(config.get(), reinterpret_cast<const FcChar8*>(folder.c_str())))
+            given.push_back(folder);
     return config.get();
 }
 
@@ -45,7 +59,7 @@ std::string StringOf(FcPattern* p, const char* object)
 std::unique_ptr<FcFontSet, FontSetFree> AllFaces(FcPattern* match)
 {
     std::unique_ptr<FcObjectSet, ObjectSetFree> objects(
-        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_WEIGHT, FC_SLANT, FC_LANG, nullptr));
+        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_LANG, nullptr));
     return std::unique_ptr<FcFontSet, FontSetFree>(FcFontList(Config(), match, objects.get()));
 }
 
@@ -85,7 +99,9 @@ std::vector<FontFace> FacesOf(const std::string& family)
         FcPattern* p = faces->fonts[i];
         if (StringOf(p, FC_FAMILY) != family) // fontconfig matches families without regard to case
             continue;
-        ranked.push_back({RegularRank(p), {StringOf(p, FC_STYLE), StringOf(p, FC_FILE)}});
+        int index = 0;
+        FcPatternGetInteger(p, FC_INDEX, 0, &index);
+        ranked.push_back({RegularRank(p), {StringOf(p, FC_STYLE), StringOf(p, FC_FILE), StringOf(p, FC_POSTSCRIPT_NAME), index}});
     }
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second.style < b.second.style;
@@ -135,9 +151,34 @@ std::string SystemFamilyFor(const std::string& generic)
     return match ? StringOf(match.get(), FC_FAMILY) : std::string();
 }
 
+bool FindInstalledFace(std::string_view postScriptName, InstalledFace& out)
+{
+    if (postScriptName.empty())
+        return false;
+    const std::string name(postScriptName);
+    Pattern match(FcPatternCreate());
+    FcPatternAddString(match.get(), FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.c_str()));
+    auto faces = AllFaces(match.get());
+    for (int i = 0; faces && i < faces->nfont; ++i) {
+        FcPattern* p = faces->fonts[i];
+        if (StringOf(p, FC_POSTSCRIPT_NAME) != name) // fontconfig's match ignores case
+            continue;
+        out.style = StringOf(p, FC_STYLE);
+        out.file = StringOf(p, FC_FILE);
+        out.postScriptName = name;
+        out.family = StringOf(p, FC_FAMILY);
+        out.index = 0;
+        FcPatternGetInteger(p, FC_INDEX, 0, &out.index);
+        return true;
+    }
+    return false;
+}
+
 uint32_t FontSetGeneration(bool rescan)
 {
-    Config(rescan);
+    uint32_t composites = 0;
+    const bool changed = detail::WalkFontFolders(rescan, &composites);
+    Config(rescan, changed);
     // FNV-1a over every face's file and style.
     Pattern all(FcPatternCreate());
     auto faces = AllFaces(all.get());
@@ -145,7 +186,7 @@ uint32_t FontSetGeneration(bool rescan)
     for (int i = 0; faces && i < faces->nfont; ++i)
         keys.push_back(StringOf(faces->fonts[i], FC_FILE) + '\n' + StringOf(faces->fonts[i], FC_STYLE));
     std::sort(keys.begin(), keys.end());
-    uint32_t hash = 2166136261u;
+    uint32_t hash = 2166136261u ^ composites;
     for (const std::string& key : keys)
         for (unsigned char c : key + '\0')
             hash = (hash ^ c) * 16777619u;

@@ -1,12 +1,16 @@
 // The font engine's view of the fonts installed on the system: families by
 // name, their faces (style and file), and a generation number that changes
 // whenever the installed set does. Behind it stands fontconfig, with a
-// configuration of the layer's own; a rescan loads it again when the font
-// folders changed. Safe from one thread at a time.
+// configuration of the layer's own and the font folders given to the
+// engine (FontDatabase.h, AddFontFolder) as its application folders; a
+// rescan loads it again when the font folders changed. The generation
+// covers the composite fonts of those folders too. Safe from one thread at
+// a time.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fontrel {
@@ -14,6 +18,12 @@ namespace fontrel {
 struct FontFace {
     std::string style;
     std::string file;
+    std::string postScriptName; // empty when the face has none
+    int index = 0;              // of the face in its file
+};
+
+struct InstalledFace : FontFace {
+    std::string family;
 };
 
 // The installed family names, sorted, each once (a face's first family
@@ -32,6 +42,10 @@ std::vector<std::string> LanguagesOf(const std::string& family);
 // The family the system chooses for a generic name ("serif", "sans-serif");
 // empty when it has none.
 std::string SystemFamilyFor(const std::string& generic);
+
+// The installed face of that PostScript name (names compare exactly);
+// false when none has it.
+bool FindInstalledFace(std::string_view postScriptName, InstalledFace& out);
 
 // Changes whenever the installed faces do; rescan looks at the font
 // folders again first.

@@ -14,8 +14,9 @@
 //
 // Document life is announced on the document's subject with the protocol
 // 0xe02 and the class of the command as the change: 0xe04 new, 0xe05 open,
-// 0xe06 close (sent before the document goes); and on the application's
-// subject (the document list) with the protocol 0xe01.
+// 0xe06 close (sent before the document goes), 0xe07 save, 0xe08 save as
+// (these two with the command as the changer, before and once done); and on
+// the application's subject (the document list) with the protocol 0xe01.
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
@@ -32,6 +33,10 @@ constexpr ClassID kDocBoss{0xe01};
 constexpr ClassID kNewDocCmdBoss{0xe04};
 constexpr ClassID kOpenDocCmdBoss{0xe05};
 constexpr ClassID kCloseDocCmdBoss{0xe06};
+// Save (the document's file) and save as (the file in ISysFileData 0xe03);
+// the document is the item. The file handler's Save and SaveAs run them.
+constexpr ClassID kSaveDocCmdBoss{0xe07};
+constexpr ClassID kSaveAsDocCmdBoss{0xe08};
 constexpr ClassID kDocFileHandlerBoss{0xe19};
 constexpr ClassID kSessionWorkspaceBoss{0x2201};
 constexpr ClassID kDocWorkspaceBoss{0x2202};

@@ -3,6 +3,8 @@
 // font families a workspace uses (0x3e04), each an object of its database
 // (0x3e03) found or added by name, so that a document keeps the families it
 // names even where they are not installed; the font-menu service (0x3e08).
+// Fonts themselves, the font folder update and a document's used fonts:
+// IZelFont.h.
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
@@ -12,6 +14,8 @@
 #include <vector>
 
 constexpr ClassID kFontFamilyBoss{0x7f090}; // host-private
+
+class IZelFont;
 
 class IFontMgr : public IZelUnknown {
 public:
@@ -47,6 +51,22 @@ public:
     // face keyed by characters) and that collection's supplement (0).
     virtual bool16 GetFaceIdentity(const ZelString& family, const ZelString& style, ZelString* name,
                                    ZelString* collection, int32_t* supplement) = 0;
+    // Fonts by name and font groups (IZelFont.h). The groups are the
+    // installed families in name order, then the composite fonts of the
+    // application's "Fonts" folder, each a group of its own named by its
+    // display name; as the last look at the folders (slot 3) found them.
+    // 12: the font of that PostScript name, one reference; null when none.
+    virtual IZelFont* QueryFont(const ZelString& postScriptName) = 0;
+    virtual int32_t CountFontGroups() = 0;               // 13
+    virtual ZelString GetFontGroupName(int32_t n) = 0;   // 14: empty outside
+    // 15: the number of faces of the group of that name (a composite
+    // font's group is also found by its PostScript name); 0 when none.
+    virtual int32_t CountFontGroupFaces(const ZelString& group) = 0;
+    // 16: face n of the group (the regular one first), one reference.
+    virtual IZelFont* QueryFontGroupFace(const ZelString& group, int32_t n) = 0;
+    // 17: the default font: the regular face of the session's default
+    // family (IFontFamilyList slot 6's choice), one reference.
+    virtual IZelFont* QueryDefaultFont() = 0;
 
 protected:
     ~IFontMgr() = default;
@@ -61,6 +81,10 @@ public:
     virtual int32_t GetScript() = 0;            // 5: 0 Roman
     virtual ZelString GetNativeName() = 0;      // 6: the name in its own script (here: the name)
     virtual bool16 IsInstalled() = 0;           // 7: the font manager has it
+    // 8: the PostScript name of its face of that style (the regular face
+    // for an empty or unknown style); empty when the manager has none (and
+    // from a family that does not say).
+    virtual ZelString GetPostScriptName(const ZelString&) { return ZelString(); }
 
 protected:
     ~IFontFamily() = default;

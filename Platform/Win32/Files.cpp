@@ -1,5 +1,7 @@
 #include "Platform/Win32/Files.h"
 
+#include "Platform/Win32/FileHolds.h"
+
 #include "Platform/Win32/HandleTable.h"
 
 #include <dirent.h>
@@ -314,6 +316,8 @@ bool CopyFileA(const char* source, const char* target, bool failIfExists)
             return Fail(ERROR_FILE_EXISTS);
         if (S_ISDIR(st.st_mode) || IsReadOnly(st))
             return Fail(ERROR_ACCESS_DENIED);
+        if (IsNativeFileHeld(to.c_str()))
+            return Fail(ERROR_SHARING_VIOLATION);
     }
     if (!CopyReplacing(from, to))
         return FailFromErrno();
@@ -328,6 +332,8 @@ bool MoveFileExA(const char* source, const char* target, uint32_t flags)
     struct stat st;
     if (lstat(from.c_str(), &st) != 0)
         return FailFromErrno();
+    if (IsNativeFileHeld(from.c_str()))
+        return Fail(ERROR_SHARING_VIOLATION);
     struct stat targetSt;
     if (lstat(to.c_str(), &targetSt) == 0) {
         bool same = targetSt.st_dev == st.st_dev && targetSt.st_ino == st.st_ino;
@@ -341,6 +347,8 @@ bool MoveFileExA(const char* source, const char* target, uint32_t flags)
             return Fail(ERROR_ALREADY_EXISTS);
         if (!same && (S_ISDIR(targetSt.st_mode) || S_ISDIR(st.st_mode) || IsReadOnly(targetSt)))
             return Fail(ERROR_ACCESS_DENIED);
+        if (!same && IsNativeFileHeld(to.c_str()))
+            return Fail(ERROR_SHARING_VIOLATION);
     }
     if (::rename(from.c_str(), to.c_str()) == 0)
         return true;
@@ -379,9 +387,18 @@ bool DeleteFileA(const char* path)
         return FailFromErrno();
     if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && IsReadOnly(st)))
         return Fail(ERROR_ACCESS_DENIED);
+    if (IsNativeFileHeld(native.c_str()))
+        return Fail(ERROR_SHARING_VIOLATION);
     if (::unlink(native.c_str()) != 0)
         return FailFromErrno();
     return true;
+}
+
+bool IsSymbolicLinkA(const char* path)
+{
+    std::string native = Native(path);
+    struct stat st;
+    return !native.empty() && lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool CreateDirectoryA(const char* path, const void*)
@@ -440,6 +457,20 @@ uint32_t GetTempPathA(uint32_t size, char* buffer)
     std::string folder = ToWindowsPath(tmp && *tmp == '/' ? tmp : "/tmp");
     if (folder.back() != '\\')
         folder += '\\';
+    return CopyToBuffer(folder, buffer, buffer ? size : 0);
+}
+
+uint32_t GetPrivateTempPathA(uint32_t size, char* buffer)
+{
+    // Made once per process; mkdtemp gives a new folder of mode 0700, so
+    // nothing in it was there before this process.
+    static const std::string folder = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/veltrane-private-XXXXXX";
+        return ::mkdtemp(pattern.data()) ? ToWindowsPath(pattern) + '\\' : std::string();
+    }();
+    if (folder.empty())
+        return FailCount(ERROR_PATH_NOT_FOUND);
     return CopyToBuffer(folder, buffer, buffer ? size : 0);
 }
 

@@ -58,13 +58,21 @@ bool SetFileAttributesA(const char* path, uint32_t attributes);
 // (ERROR_ACCESS_DENIED), as is an existing one when failIfExists is set
 // (ERROR_FILE_EXISTS).
 bool CopyFileA(const char* source, const char* target, bool failIfExists);
+// A file held open (FileHolds.h) is refused as source or as a replaced
+// target, as is a held file by DeleteFileA and as CopyFileA's target
+// (ERROR_SHARING_VIOLATION).
 // Fails when the target exists (ERROR_ALREADY_EXISTS); MoveFileExA with
 // MOVEFILE_REPLACE_EXISTING replaces a target file unless it is read-only
 // (ERROR_ACCESS_DENIED). Files move across file systems by copy and delete.
 bool MoveFileA(const char* source, const char* target);
 bool MoveFileExA(const char* source, const char* target, uint32_t flags);
-// Refuses folders and read-only files (ERROR_ACCESS_DENIED).
+// Refuses folders and read-only files (ERROR_ACCESS_DENIED). A link goes
+// itself, never what it leads to.
 bool DeleteFileA(const char* path);
+// Whether the path's last name is a symbolic link (not followed). A walk
+// that empties folders asks before it goes into one, so it follows no link
+// out of the folder it was given.
+bool IsSymbolicLinkA(const char* path);
 // Gives the file the whole content: written to a temporary beside it,
 // flushed and renamed over it, so a failure leaves the old file as it was.
 // The file keeps its permissions; a new one gets 0644.
@@ -78,6 +86,12 @@ uint32_t GetCurrentDirectoryA(uint32_t size, char* buffer);
 bool SetCurrentDirectoryA(const char* path);
 // The folder for temporary files, with a trailing backslash.
 uint32_t GetTempPathA(uint32_t size, char* buffer);
+// A temporary folder of this process that only its user may enter (0700),
+// made on first use inside the temporary folder and left to the system's
+// cleaning; a fixed name in it cannot be planted or replaced by another
+// user, as one in the shared temporary folder can. Trailing backslash;
+// Win32 buffer rules, 0 when it cannot be made.
+uint32_t GetPrivateTempPathA(uint32_t size, char* buffer);
 // Writes "<folder>\<up to 3 prefix chars><hex>.TMP" into buffer (MAX_PATH).
 // With unique 0 a number is chosen and the file is created empty (never
 // over an existing one); otherwise the name is only built. Returns the
@@ -109,7 +123,9 @@ struct WIN32_FIND_DATAA {
 
 // The pattern's last component may hold * and ? (matched without regard to
 // ASCII case; "*.*" matches every name). "." and ".." are reported as on
-// Windows. Names too long for cFileName are skipped.
+// Windows. Names too long for cFileName are skipped. A symbolic link is
+// reported as what it leads to (callers that check paths rely on that):
+// IsSymbolicLinkA tells it apart.
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data);
 bool FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data); // ERROR_NO_MORE_FILES at the end
 bool FindClose(HANDLE find);

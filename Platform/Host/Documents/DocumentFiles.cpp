@@ -90,7 +90,11 @@ public:
             return Result(IErrorUtils::kFailure);
         if (!HasFile(document) || doc->IsSaveUnderNewName())
             return SaveAs(document, nullptr, uiFlags, 0);
-        return Result(document.GetDataBase()->Save() ? 0 : IErrorUtils::kFailure);
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSaveDocCmdBoss));
+        if (!cmd)
+            return Result(IErrorUtils::kFailure);
+        cmd->SetItemList(UIDList(document.GetDataBase(), {document.GetUID()}));
+        return CmdUtils::ProcessCommand(cmd);
     }
     bool16 CanSaveAs(const UIDRef& document) override { return document.GetDataBase() ? kTrue : kFalse; }
     int32_t SaveAs(const UIDRef& document, const SysFile* file, int32_t uiFlags, int32_t) override
@@ -101,9 +105,14 @@ public:
         SysFile target;
         if (const int32_t asked = Target(document, file, uiFlags, false, target); asked != 0)
             return asked;
-        if (!document.GetDataBase()->SaveAs(target))
+        doc = InterfacePtr<IDocument>();
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSaveAsDocCmdBoss));
+        if (!cmd)
             return Result(IErrorUtils::kFailure);
-        doc->SetSysFile(target);
+        cmd->SetItemList(UIDList(document.GetDataBase(), {document.GetUID()}));
+        InterfacePtr<ISysFileData>(cmd, ISysFileData::kDefaultIID)->Set(target);
+        if (const int32_t saved = CmdUtils::ProcessCommand(cmd); saved != 0)
+            return saved;
         AddRecent(target);
         return 0;
     }
@@ -455,6 +464,7 @@ std::string RegisterDocumentFilesPart(HostRegistrar& r)
     const uint32_t data = IOpenFileCmdData::kDefaultIID.Get(), dataImpl = kOpenFileCmdDataImpl.Get();
     e += r.Class(kOpenFileCmdBoss, kInvalidClass, {{0x1001, kOpenFileCmdImpl.Get()}, {data, dataImpl}});
     e += r.Class(kOpenFileCopyCmdBoss, kInvalidClass, {{0x1001, kOpenFileCopyCmdImpl.Get()}, {data, dataImpl}});
+    e += RegisterSaveCommandsPart(r);
     return e;
 }
 

@@ -102,6 +102,9 @@ std::string RegisterScrapDataBase(HostRegistrar& registrar);
 // registry, the open commands, recent documents, document information and
 // the host's unique files; registered by RegisterDocumentsPart.
 std::string RegisterDocumentFilesPart(HostRegistrar& registrar);
+// The save commands 0xe07 and 0xe08 and their announcer (SaveCommands.cpp);
+// registered by RegisterDocumentFilesPart.
+std::string RegisterSaveCommandsPart(HostRegistrar& registrar);
 
 // Registers every core layer's part (database, commands and notification,
 // attributes, documents) with the host, in dependency order; empty text on

@@ -4,6 +4,8 @@
 // not installed) until the font is there.
 #include "Platform/Host/Text/FontsPart.h"
 
+#include "Platform/Host/Text/FontFaces.h"
+
 #include "Platform/Fontrel/Fonts.h"
 #include "Platform/Host/Text/TextMeasure.h"
 #include "Platform/Public/IDocument.h"
@@ -32,7 +34,7 @@ constexpr std::pair<const char*, int32_t> kLanguageScripts[] = {{"ja", 1}, {"zh-
 
 class CFontMgr : public CZelImplementation<IFontMgr> {
 public:
-    explicit CFontMgr(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CFontMgr(IZelUnknown* boss) : CZelImplementation(boss) { AddApplicationFontFolder(); }
     int32_t GetFontListState(int32_t rescan) override
     {
         const uint32_t generation = fontrel::FontSetGeneration(rescan != 0);
@@ -98,6 +100,13 @@ public:
         return face ? kTrue : kFalse;
     }
 
+    IZelFont* QueryFont(const ZelString& postScriptName) override { return QueryFontByPostScriptName(postScriptName); }
+    int32_t CountFontGroups() override { return host::CountFontGroups(); }
+    ZelString GetFontGroupName(int32_t n) override { return host::GetFontGroupName(n); }
+    int32_t CountFontGroupFaces(const ZelString& group) override { return host::CountFontGroupFaces(group); }
+    IZelFont* QueryFontGroupFace(const ZelString& group, int32_t n) override { return host::QueryFontGroupFace(group, n); }
+    IZelFont* QueryDefaultFont() override { return host::QueryDefaultFont(); }
+
 private:
     // Faces as the composer opens them, each once; none for a family that
     // is not installed (the measurer would fall back to the system's). Kept
@@ -148,6 +157,7 @@ public:
     }
     ZelString GetNativeName() override { return m_name; }
     bool16 IsInstalled() override { return fontrel::FacesOf(m_name.GetPlatformString()).empty() ? kFalse : kTrue; }
+    ZelString GetPostScriptName(const ZelString& style) override { return PostScriptNameOfFace(m_name, style); }
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferString(m_name); }
 
 private:
@@ -214,6 +224,8 @@ std::string RegisterFontsPart(HostRegistrar& r)
     r.AddIn(kSessionBoss, {{manager, kFontMgrImpl.Get()}, {IFontMenuService::kDefaultIID.Get(), kFontMenuServiceImpl.Get()}});
     for (ClassID workspace : {kSessionWorkspaceBoss, kDocWorkspaceBoss})
         r.AddIn(workspace, {{IFontFamilyList::kDefaultIID.Get(), kFontFamilyListImpl.Get()}});
+    if (std::string e = RegisterFontFacesPart(r); !e.empty())
+        return e;
     return r.Class(kFontFamilyBoss, kInvalidClass, {{IFontFamily::kDefaultIID.Get(), kFontFamilyImpl.Get()}});
 }
 
