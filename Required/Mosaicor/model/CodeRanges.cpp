@@ -217,12 +217,30 @@ RangeList ConvertLegacyRanges(const RangeList& old, bool userDefined,
         MergeRange(ranges, {uint16_t(old[0].first & 0xefff), uint16_t(old[0].last & 0xefff), 0xe040, -1});
         return ranges;
     }
+    // The flag each Unicode code ends with (the last add wins, as adding
+    // the codes one by one would give), then one range per run of
+    // consecutive codes of one flag: linear in the codes, where merging code
+    // by code would copy the list for each.
+    std::vector<int32_t> flags(0x10000);
+    std::vector<bool> present(0x10000);
     for (const CompositeFontRange& r : old) {
         const int32_t flag = userDefined && r.flag == -1 ? 0 : r.flag;
         for (uint32_t c = r.first; c <= r.last; ++c) {
             const uint16_t u = convert(uint16_t(c), r.flag);
-            MergeRange(ranges, {u, u, u, flag});
+            if (u == 0 && c != 0)
+                continue;
+            flags[u] = flag;
+            present[u] = true;
         }
+    }
+    for (uint32_t u = 0; u < 0x10000; ++u) {
+        if (!present[u])
+            continue;
+        uint32_t end = u;
+        while (end + 1 < 0x10000 && present[end + 1] && flags[end + 1] == flags[u])
+            ++end;
+        ranges.push_back({uint16_t(u), uint16_t(end), uint16_t(u), flags[u]});
+        u = end;
     }
     return ranges;
 }
