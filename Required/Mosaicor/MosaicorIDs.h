@@ -12,6 +12,12 @@ constexpr ImplementationID kCompositeFontComponentImpl{0xcb03};
 constexpr ImplementationID kCompositeFontListImpl{0xcb05};
 constexpr ImplementationID kCompositeFontWorkspaceResponderImpl{0xcb0f};
 
+// The conversion of stored format 2.1 on open: the provider (0x162) on its
+// class, which also carries the host's service provider and a scratch
+// component.
+constexpr ClassID kCompositeFontConversionBoss{0xcb05};
+constexpr ImplementationID kCompositeFontConversionProviderImpl{0xcb07};
+
 // The editing commands' implementations.
 constexpr ImplementationID kCreateCompositeFontCmdImpl{0xcb40};
 constexpr ImplementationID kEditCompositeFontCmdImpl{0xcb41};

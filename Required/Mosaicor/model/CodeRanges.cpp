@@ -1,6 +1,7 @@
 #include "Required/Mosaicor/model/CodeRanges.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mosaicor {
 namespace {
@@ -217,12 +218,29 @@ RangeList ConvertLegacyRanges(const RangeList& old, bool userDefined,
         MergeRange(ranges, {uint16_t(old[0].first & 0xefff), uint16_t(old[0].last & 0xefff), 0xe040, -1});
         return ranges;
     }
+    // Each converted code with its flag in the order added; sorted by code,
+    // the last add of a code wins (as adding the codes one by one would
+    // give), and consecutive codes of one flag make one range. The cost is
+    // the codes converted, where merging code by code would copy the list
+    // for each.
+    std::vector<std::pair<uint16_t, int32_t>> codes;
     for (const CompositeFontRange& r : old) {
         const int32_t flag = userDefined && r.flag == -1 ? 0 : r.flag;
         for (uint32_t c = r.first; c <= r.last; ++c) {
             const uint16_t u = convert(uint16_t(c), r.flag);
-            MergeRange(ranges, {u, u, u, flag});
+            if (u != 0 || c == 0)
+                codes.emplace_back(u, flag);
         }
+    }
+    std::stable_sort(codes.begin(), codes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < codes.size(); ++i) {
+        if (i + 1 < codes.size() && codes[i + 1].first == codes[i].first)
+            continue;
+        const auto [u, flag] = codes[i];
+        if (!ranges.empty() && uint32_t(ranges.back().last) + 1 == u && ranges.back().flag == flag)
+            ranges.back().last = u;
+        else
+            ranges.push_back({u, u, u, flag});
     }
     return ranges;
 }

@@ -50,7 +50,12 @@ std::span<const PredefinedClass> PredefinedClasses();
 int32_t PredefinedClassIndex(std::string_view name);
 
 // The legacy form keeps Shift-JIS codes. convert(code, flag) answers the
-// Unicode code (the CJK plug-in's character-code utilities).
+// Unicode code (the CJK plug-in's character-code utilities), 0 for a code
+// that is no character: that code is left out (code 0 itself stays). A
+// later range's code replaces an earlier one's; consecutive codes of one
+// flag make one range. The cost is the codes the old ranges cover, which a
+// caller reading stored data bounds by kMaxLegacyRangeCodes.
+constexpr int64_t kMaxLegacyRangeCodes = 0x10000; // a sorted list without overlaps covers no more
 RangeList ConvertLegacyRanges(const RangeList& old, bool userDefined,
                               const std::function<uint16_t(uint16_t code, int32_t flag)>& convert);
 

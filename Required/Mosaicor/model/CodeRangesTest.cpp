@@ -137,6 +137,13 @@ TEST(CodeRanges, LegacyRangesBecomeUnicode)
         << "a user-defined class maps its codes to themselves";
     EXPECT_EQ(Text(ConvertLegacyRanges({{0xf040, 0xf0fc, 0, -1}, {1, 2, 1, 1}}, true, plusOne)), "E040-E0FC>E040/-1")
         << "the marker row keeps only itself";
+    const auto noB = [](uint16_t c, int32_t) { return uint16_t(c == 0x42 ? 0 : c); };
+    EXPECT_EQ(Text(ConvertLegacyRanges({{0x41, 0x43, 0x41, 1}, {0x00, 0x00, 0x00, 1}}, true, noB)),
+              "0000-0000>0000/1 0041-0041>0041/1 0043-0043>0043/1")
+        << "a code that is no character is left out, code 0 stays";
+    EXPECT_EQ(Text(ConvertLegacyRanges({{0x41, 0x43, 0x41, 1}, {0x42, 0x42, 0x42, -1}}, true, plusOne)),
+              "0141-0141>0141/1 0142-0142>0142/0 0143-0143>0143/1")
+        << "a later range's code replaces an earlier one's";
 }
 
 } // namespace

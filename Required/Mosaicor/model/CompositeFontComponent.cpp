@@ -107,12 +107,16 @@ public:
     void ConvertLegacyRanges() override
     {
         const bool userDefined = PredefinedClassIndex(m_name.GetPlatformString()) < 0;
-        // The CJK plug-in's character-code utilities convert Shift-JIS; a
-        // host without them (or a code they do not know) keeps the code.
+        // The CJK plug-in's character-code utilities convert each code in
+        // the script its range flag names (1 Japanese: Shift-JIS), whatever
+        // the host's own script; a code they give no character for (0) is
+        // left out. A host without them keeps the codes.
         Utils<ICharCodeUtils> codes;
-        m_ranges = mosaicor::ConvertLegacyRanges(m_ranges, userDefined, [&codes](uint16_t c, int32_t) {
-            const uint16_t u = codes ? codes->NativeToUnicode(int16_t(c)) : 0;
-            return u ? u : c;
+        m_ranges = mosaicor::ConvertLegacyRanges(m_ranges, userDefined, [&codes](uint16_t c, int32_t flag) {
+            if (!codes)
+                return c;
+            codes->NativeToUnicodeWithScript(c, flag);
+            return c;
         });
         MarkDirty();
     }
