@@ -86,10 +86,14 @@ public:
         InterfacePtr<IRunStyle> style(static_cast<IRunStyle*>(CreateObject(kRunStyleBoss, IRunStyle::kDefaultIID)));
         if (!style)
             return nullptr;
-        style->SetDataBase(::GetDataBase(this));
+        IDataBase* db = ::GetDataBase(this);
+        style->SetDataBase(db);
+        // The runs that hold the index are read once for every class (each
+        // class found as QueryAttributeAt finds it).
+        const RunAttributes runs = RunsAt(model.get(), index);
         for (ClassID cls : ClassesAt(model.get(), index)) {
-            InterfacePtr<IAttributeReporter> reporter(
-                static_cast<IAttributeReporter*>(QueryAttributeAt(index, index + 1, cls, IAttributeReporter::kDefaultIID)));
+            InterfacePtr<IAttributeReporter> reporter(static_cast<IAttributeReporter*>(QueryAttributeOfRuns(
+                db, runs, IsParagraphAttribute(cls), cls, IAttributeReporter::kDefaultIID, nullptr)));
             if (reporter)
                 reporter->Apply(style.get(), style.get());
         }

@@ -48,6 +48,8 @@ void ParagraphTextAccess::SetUp(TextSource* source, int32_t startIndex, int32_t 
     m_paragraphEnd = paragraphEnd;
     m_lineStart = -1;
     m_loads = 0;
+    if (m_source)
+        m_source->BeginRead();
 }
 
 void ParagraphTextAccess::Reset()
@@ -67,6 +69,8 @@ void ParagraphTextAccess::LoadChunk(int32_t index)
     if (!m_source)
         return;
     ++m_loads;
+    ++m_loadSerial;
+    m_replaced = false;
     IZelUnknown* raw = nullptr;
     int32_t length = 0;
     const bool virtualEnd = index > m_paragraphStart && index == m_paragraphEnd - 1;
@@ -94,8 +98,10 @@ void ParagraphTextAccess::LoadChunk(int32_t index)
     m_chunkLength = length;
     for (auto& o : m_overrides) {
         InterfacePtr<IZelUnknown> replaced(o->OverrideStyle(style));
-        if (replaced && replaced.get() != style.get())
+        if (replaced && replaced.get() != style.get()) {
             style = replaced;
+            m_replaced = true;
+        }
     }
     StyleRun run;
     run.SetStyle(style);
@@ -130,18 +136,28 @@ int32_t ParagraphTextAccess::AppendText(int32_t index, std::u16string* text, std
         text->push_back(m_filters.empty() ? m_chars[offset + i] : Filtered(index + i, m_chars[offset + i]));
     if (!runs)
         return taken;
+    const size_t before = runs->size();
     if (offset == 0 && taken == m_chunkLength) {
         for (const StyleRun& r : m_runs)
             runs->push_back(r);
+        m_appendedTo = runs;
+        m_appendedSize = runs->size();
+        m_appendedSerial = m_loadSerial;
         return taken;
     }
+    // The source hands chunks of equal attributes one run style, so the
+    // last run handed out joins a piece only when it came from this chunk
+    // (or both hold an override's replacement), as when every chunk had a
+    // style object of its own.
+    const bool joinsLast =
+        m_replaced || (runs == m_appendedTo && runs->size() == m_appendedSize && m_appendedSerial == m_loadSerial);
     int32_t at = 0;
     for (const StyleRun& r : m_runs) {
         const int32_t from = std::max(at, offset), to = std::min(at + r.glyphCount, offset + taken);
         at += r.glyphCount;
         if (from >= to)
             continue;
-        StyleRun* last = runs->empty() ? nullptr : &runs->back();
+        StyleRun* last = runs->size() > before || (joinsLast && !runs->empty()) ? &runs->back() : nullptr;
         if (last && last->style.get() == r.style.get() &&
             ((last->flags & kRunVerticalForms) != 0) == ((r.flags & kRunVerticalForms) != 0) &&
             (last->flags & kRunRotatedRoman) == (r.flags & kRunRotatedRoman)) {
@@ -152,6 +168,9 @@ int32_t ParagraphTextAccess::AppendText(int32_t index, std::u16string* text, std
         piece.glyphCount = to - from;
         runs->push_back(std::move(piece));
     }
+    m_appendedTo = runs;
+    m_appendedSize = runs->size();
+    m_appendedSerial = m_loadSerial;
     return taken;
 }
 

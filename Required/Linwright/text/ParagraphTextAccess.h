@@ -84,7 +84,8 @@ public:
     ParagraphTextAccess& operator=(const ParagraphTextAccess&) = delete;
 
     // A paragraph [paragraphStart, paragraphEnd) read from source (borrowed
-    // until the next SetUp) from startIndex on.
+    // until the next SetUp) from startIndex on. Each SetUp begins a new read
+    // of the source: after an edit of the story or its styles, set up again.
     void SetUp(TextSource* source, int32_t startIndex, int32_t paragraphStart, int32_t paragraphEnd,
                const TextAccessSettings& settings);
     void SetLineStart(int32_t index) { m_lineStart = index; }
@@ -141,6 +142,13 @@ private:
     int32_t m_lineStart = -1;
     int32_t m_chunkLength = 0;
     int32_t m_loads = 0;
+    // Which chunk the runs last handed out came from (AppendText joins only
+    // a piece of the same chunk to them); the serial never restarts.
+    uint64_t m_loadSerial = 0;
+    bool m_replaced = false; // the chunk's style is an override's replacement
+    const std::vector<StyleRun>* m_appendedTo = nullptr;
+    size_t m_appendedSize = 0;
+    uint64_t m_appendedSerial = 0;
     StyleRun m_empty;
 };
 

@@ -7,12 +7,15 @@
 #include "Required/Linwright/text/TextSource.h"
 
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/ICJKAttributes.h"
+#include "Platform/Public/ICJKRunSettings.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Win32/TempFolder.h"
@@ -20,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <sstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -235,6 +240,139 @@ TEST_F(TextAccess, OverridesAndFiltersReloadTheChunkThroughThem)
     EXPECT_EQ(skipped, 2);
     EXPECT_EQ(access.CharAfter(0, false, true, &skipped), u'y');
     EXPECT_EQ(access.CharBefore(0, false, false), 0) << "nothing below index 0";
+}
+
+
+// A paragraph read whole in pieces of `piece` characters: its text, then per
+// run its counts, flags and the values its run style holds.
+std::string ReadWhole(ParagraphTextAccess& access, TextSource* source, ITextModel* model,
+                      const TextAccessSettings& settings, int32_t piece)
+{
+    int32_t start = 0, end = 0;
+    if (!ParagraphAt(model, 0, &start, &end))
+        return "no paragraph";
+    access.SetUp(source, start, start, end, settings);
+    std::u16string text;
+    std::vector<StyleRun> runs;
+    for (int32_t at = start; at < end;) {
+        const int32_t taken = access.AppendText(at, &text, &runs, piece);
+        if (taken <= 0)
+            break;
+        at += taken;
+    }
+    std::ostringstream out;
+    out << text.size() << ":";
+    for (char16_t c : text)
+        out << std::hex << int(c) << ' ';
+    for (const StyleRun& r : runs) {
+        out << std::dec << "\n" << r.glyphCount << '/' << r.textCount << " f" << r.flags;
+        InterfacePtr<IAsianGridSettings> grid(r.style, IAsianGridSettings::kDefaultIID);
+        InterfacePtr<ITatechuyokoSettings> tcy(r.style, ITatechuyokoSettings::kDefaultIID);
+        InterfacePtr<IWarichuSettings> warichu(r.style, IWarichuSettings::kDefaultIID);
+        InterfacePtr<IRubySettings> ruby(r.style, IRubySettings::kDefaultIID);
+        InterfacePtr<IAsianComposeSettings> compose(r.style, IAsianComposeSettings::kDefaultIID);
+        out << " j" << (grid ? grid->GetJidori() : -1) << " t" << (tcy ? tcy->GetTatechuyoko() : -1) << " w"
+            << (warichu ? warichu->GetWarichu() : -1) << " r" << (ruby ? ruby->GetRuby() : -1) << " s"
+            << (compose ? compose->GetTsume() : -1);
+    }
+    return out.str();
+}
+
+TEST_F(TextAccess, ReadsAfterEditsAndAttributeChangesEqualAFreshAccess)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const auto tsume = [this](double value, int32_t start, int32_t length) {
+        InterfacePtr<IZelUnknown> attribute(CreateObject(kTsumeAttrBoss, ITextAttrRealNumber::kDefaultIID));
+        ASSERT_TRUE(attribute);
+        InterfacePtr<ITextAttrRealNumber>(attribute, ITextAttrRealNumber::kDefaultIID)->Set(value);
+        Override(attribute, start, length);
+    };
+    UID style = kInvalidUID; // the character style over the first runs
+    const Case kCases[] = {
+        {"tatechuyoko turned on", [this] { TurnOn(kTatechuyokoAttrBoss, 3, 4); }},
+        {"warichu turned on", [this] { TurnOn(kWarichuAttrBoss, 10, 6); }},
+        {"ruby turned on over equal runs", [this] { TurnOn(kRubyAttrBoss, 0, 30); }},
+        {"a value changed", [&] { tsume(0.5, 2, 12); }},
+        {"text typed inside a run", [this] { (void)m_model->Insert(5, WideString(u"12漢")); }},
+        {"text deleted across runs", [this] { (void)m_model->Delete(4, 9); }},
+        {"the character style's attributes changed", [&] {
+             InterfacePtr<IZelUnknown> on(CreateObject(kWarichuAttrBoss, ITextAttrBoolean::kDefaultIID));
+             InterfacePtr<ITextAttrBoolean>(on, ITextAttrBoolean::kDefaultIID)->Set(kTrue);
+             AttributeBossList list;
+             list.ApplyAttribute(on);
+             InterfacePtr<ITextAttributes>(m_db, style, ITextAttributes::kDefaultIID)->SetList(list);
+         }},
+        {"an override taken out", [this] {
+             InterfacePtr<IAttributeStrand> characters(static_cast<IAttributeStrand*>(
+                 m_model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+             m_db->BeginTransaction("Text");
+             (void)characters->ClearOverride(0, 20, kTsumeAttrBoss);
+             m_db->EndTransaction();
+         }},
+    };
+    const TextAccessSettings settings{1, 1, 2, 0, 0};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        // Runs of equal values in separate lists, so the kept source joins
+        // them by value as well as by identity.
+        Story(u"あ12あいう漢字ab\tあ1あいう漢字abあ12あいう漢字ab");
+        for (int32_t at = 0; at < 30; at += 6)
+            tsume(at % 12 == 0 ? 0.25 : 0.75, at, 3);
+        style = m_db->NewUID(host::kStyleBoss);
+        {
+            InterfacePtr<IAttributeStrand> characters(static_cast<IAttributeStrand*>(
+                m_model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+            m_db->BeginTransaction("Style");
+            (void)characters->ApplyStyle(0, 18, style);
+            m_db->EndTransaction();
+        }
+        StoryTextSource& kept = *m_source;
+        ParagraphTextAccess access;
+        for (int32_t piece : {1, 4, 100}) {
+            ParagraphTextAccess fresh;
+            StoryTextSource freshSource(m_model.get());
+            EXPECT_EQ(ReadWhole(access, &kept, m_model.get(), settings, piece),
+                      ReadWhole(fresh, &freshSource, m_model.get(), settings, piece))
+                << "before, in pieces of " << piece;
+        }
+        EXPECT_LT(kept.StylesBuilt(), 3 * access.ChunkLoads()) << "equal attributes share one run style";
+        c.change();
+        for (int32_t piece : {1, 4, 100}) {
+            ParagraphTextAccess fresh;
+            StoryTextSource freshSource(m_model.get());
+            EXPECT_EQ(ReadWhole(access, &kept, m_model.get(), settings, piece),
+                      ReadWhole(fresh, &freshSource, m_model.get(), settings, piece))
+                << "after, in pieces of " << piece;
+        }
+    }
+}
+
+TEST_F(TextAccess, ChunksOfOneRunKeepTheirOwnRunsAndAskTheHostOnce)
+{
+    // A run longer than a chunk: its chunks share one run style, and runs
+    // handed out in pieces still join only inside a chunk.
+    Story(std::u16string(600, u'w'));
+    for (int32_t piece : {100, 600}) {
+        SCOPED_TRACE(piece);
+        ParagraphTextAccess access;
+        const int32_t built = m_source->StylesBuilt();
+        int32_t start = 0, end = 0;
+        ASSERT_TRUE(ParagraphAt(m_model.get(), 0, &start, &end));
+        access.SetUp(m_source.get(), start, start, end, TextAccessSettings{});
+        std::u16string text;
+        std::vector<StyleRun> runs;
+        for (int32_t at = start; at < end;)
+            at += std::max(1, access.AppendText(at, &text, &runs, piece));
+        std::vector<int32_t> counts;
+        for (const StyleRun& r : runs)
+            counts.push_back(r.glyphCount);
+        EXPECT_EQ(counts, (std::vector<int32_t>{256, 256, 88, 1}));
+        EXPECT_EQ(m_source->StylesBuilt() - built, 1) << "one set of attributes: one run style";
+        EXPECT_EQ(runs[0].style.get(), runs[1].style.get());
+    }
 }
 
 } // namespace

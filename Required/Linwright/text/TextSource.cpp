@@ -31,22 +31,72 @@ const char16_t* StoryTextSource::ChunkAt(int32_t index, IZelUnknown** style, int
     if (index < 0 || index >= total)
         return nullptr;
     int32_t end = std::min(total, index + kMaxChunk);
+    Kept key{kInvalidUID, kInvalidUID, nullptr, nullptr, {}};
     for (IAttributeStrand* strand : {m_characters.get(), m_paragraphs.get()}) {
         int32_t runStart = 0, runLength = 0;
-        if (strand)
-            (void)strand->GetStyleUID(index, &runStart, &runLength);
+        UID runStyle = kInvalidUID;
+        const AttributeBossList* overrides = nullptr;
+        if (strand) {
+            runStyle = strand->GetStyleUID(index, &runStart, &runLength);
+            overrides = strand->GetOverrides(index);
+        }
         if (runLength > 0)
             end = std::min(end, runStart + runLength);
+        (strand == m_characters.get() ? key.characterStyle : key.paragraphStyle) = runStyle;
+        (strand == m_characters.get() ? key.characterOverrides : key.paragraphOverrides) = overrides;
     }
     end = std::max(end, index + 1);
     WideString text;
     m_model->GetText(index, end - index, &text);
     m_chunk = text.Get();
     if (style && m_access)
-        *style = m_access->QueryRunStyleAt(index, IRunStyle::kDefaultIID);
+        *style = QueryRunStyle(index, key);
     if (length)
         *length = int32_t(m_chunk.size());
     return m_chunk.empty() ? nullptr : m_chunk.data();
+}
+
+IZelUnknown* StoryTextSource::QueryRunStyle(int32_t index, const Kept& key)
+{
+    const auto sameList = [](const AttributeBossList* a, const AttributeBossList* b) {
+        return a == b || (a && b && a->IsEqual(*b));
+    };
+    // The same runs first (what neighbouring chunks of one run share), then
+    // equal attributes in other runs.
+    const Kept* found = nullptr;
+    for (const Kept& k : m_kept)
+        if (k.characterStyle == key.characterStyle && k.paragraphStyle == key.paragraphStyle &&
+            k.characterOverrides == key.characterOverrides && k.paragraphOverrides == key.paragraphOverrides) {
+            found = &k;
+            break;
+        }
+    if (!found)
+        for (const Kept& k : m_kept)
+            if (k.characterStyle == key.characterStyle && k.paragraphStyle == key.paragraphStyle &&
+                sameList(k.characterOverrides, key.characterOverrides) &&
+                sameList(k.paragraphOverrides, key.paragraphOverrides)) {
+                found = &k;
+                break;
+            }
+    InterfacePtr<IZelUnknown> style;
+    if (found) {
+        style = found->style;
+        if (found->characterOverrides == key.characterOverrides && found->paragraphOverrides == key.paragraphOverrides)
+            return style.forget();
+    } else {
+        style = InterfacePtr<IZelUnknown>(m_access->QueryRunStyleAt(index, IRunStyle::kDefaultIID));
+        ++m_built;
+        if (!style)
+            return nullptr;
+    }
+    // Kept under these runs' lists too, so the next chunk of them is found
+    // by identity.
+    if (m_kept.size() >= kMaxKeptStyles)
+        m_kept.erase(m_kept.begin());
+    Kept kept = key;
+    kept.style = style;
+    m_kept.push_back(std::move(kept));
+    return style.forget();
 }
 
 bool ParagraphAt(ITextModel* model, int32_t index, int32_t* start, int32_t* end)
