@@ -5,6 +5,7 @@
 
 #include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/RunTree.h"
+#include "Platform/Host/Text/StoredPages.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ZelImplementation.h"
 
@@ -211,7 +212,7 @@ private:
     TextPage* PageObject(UID uid);
 
     KeyedList<uint32_t> m_pages; // page UIDs in text order, each with its characters
-    std::unordered_map<uint32_t, TextPage*> m_pageObjects; // one reference each
+    PageObjects<TextPage, TextPageContent> m_pageObjects;
     bool m_stale = false;        // pages (or the list of them) read again
     bool m_splicing = false;
     std::unordered_set<uint32_t> m_changedPages;
