@@ -100,8 +100,7 @@ void CAttributeRuns::PageRead(RunsPage* page)
 {
     if (m_splicing)
         return;
-    m_changedPages.insert(::GetUID(page).Get());
-    m_stale = true;
+    m_readAgain.PageRead(::GetUID(page));
 }
 
 RunsPage* CAttributeRuns::PageObject(UID uid)
@@ -226,11 +225,9 @@ void CAttributeRuns::RunsChanged(int32_t start, int32_t oldEnd, int32_t newEnd)
 
 void CAttributeRuns::Resync()
 {
-    m_stale = false;
-    std::unordered_set<uint32_t> changed;
-    changed.swap(m_changedPages);
-    std::optional<std::vector<UID>> stored;
-    stored.swap(m_storedPages);
+    PagesReadAgain::Taken readBack = m_readAgain.Take();
+    const std::unordered_set<uint32_t>& changed = readBack.changed;
+    const std::optional<std::vector<UID>>& stored = readBack.list;
     auto contentOf = [&](UID uid) {
         RunsPage* page = PageObject(uid);
         if (page && page->HasContent())

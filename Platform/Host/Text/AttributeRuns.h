@@ -78,7 +78,7 @@ private:
     static constexpr int32_t kPageRuns = 64; // a page's runs at most
     void Sync()
     {
-        if (m_stale)
+        if (m_readAgain.stale)
             Resync();
     }
     void Resync();
@@ -93,10 +93,8 @@ private:
 
     KeyedList<uint32_t> m_pages; // page UIDs in story order, each with the characters its runs cover
     PageObjects<RunsPage, RunsPageContent> m_pageObjects;
-    bool m_stale = false;
+    PagesReadAgain m_readAgain;
     bool m_splicing = false;
-    std::unordered_set<uint32_t> m_changedPages;
-    std::optional<std::vector<UID>> m_storedPages;
 
     int32_t StoryLength();
     // Runs covering the story (one when none was applied yet); false when

@@ -14,14 +14,14 @@
 #include "Platform/Host/Text/KeyedList.h"
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IZelStream.h"
 #include "Platform/Public/ZelImplementation.h"
 
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
-
-class IZelStream;
 
 namespace host {
 
@@ -87,6 +87,56 @@ inline std::vector<UID> PageUIDs(const KeyedList<uint32_t>& pages)
     pages.ForEach([&](uint32_t uid, int32_t) { out.push_back(UID(uid)); });
     return out;
 }
+
+// What an undo or a redo put back and the owner takes at its next use
+// (stale): the pages read again, and the list of pages when the owner's
+// own section was read again.
+struct PagesReadAgain {
+    bool stale = false;
+    std::unordered_set<uint32_t> changed;
+    std::optional<std::vector<UID>> list;
+
+    void PageRead(UID page)
+    {
+        changed.insert(page.Get());
+        stale = true;
+    }
+    void ListRead(std::vector<UID> pages)
+    {
+        list = std::move(pages);
+        stale = true;
+    }
+    // The owner's section read in another form: nothing waits.
+    void Forget()
+    {
+        stale = false;
+        changed.clear();
+        list.reset();
+    }
+    // The owner's next use takes what waits (and nothing waits then).
+    struct Taken {
+        std::unordered_set<uint32_t> changed;
+        std::optional<std::vector<UID>> list;
+    };
+    Taken Take()
+    {
+        stale = false;
+        Taken out;
+        out.changed.swap(changed);
+        out.list.swap(list);
+        return out;
+    }
+    // Stored: the count, then the pages' UIDs; read again and not yet
+    // taken, the list that was read, else the owner's pages.
+    void WriteList(IZelStream* stream, const KeyedList<uint32_t>& pages) const
+    {
+        std::vector<UID> uids = list ? *list : PageUIDs(pages);
+        int32_t count = int32_t(uids.size());
+        stream->XferInt32(count);
+        for (UID& page : uids)
+            stream->XferReference(page);
+    }
+};
 
 // The owner's objects for its pages, one reference on each, by UID.
 template <class Page, class Content>

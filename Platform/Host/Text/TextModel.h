@@ -185,7 +185,7 @@ private:
     static constexpr int32_t kMaxPageThreads = 2 * kPageThreads;
     void Sync() const
     {
-        if (m_stale)
+        if (m_readAgain.stale)
             const_cast<TextModel*>(this)->Resync();
     }
     void Resync();
@@ -213,10 +213,8 @@ private:
 
     KeyedList<uint32_t> m_pages; // page UIDs in text order, each with its characters
     PageObjects<TextPage, TextPageContent> m_pageObjects;
-    bool m_stale = false;        // pages (or the list of them) read again
+    PagesReadAgain m_readAgain; // pages (or the list of them) read again
     bool m_splicing = false;
-    std::unordered_set<uint32_t> m_changedPages;
-    std::optional<std::vector<UID>> m_storedPages; // the list read again
 
     RunTree<TextChunk> m_text;
     RunTree<Paragraph> m_paragraphs; // one run per paragraph, ends included

@@ -147,8 +147,7 @@ void TextModel::PageRead(TextPage* page)
 {
     if (m_splicing)
         return;
-    m_changedPages.insert(::GetUID(page).Get());
-    m_stale = true;
+    m_readAgain.PageRead(::GetUID(page));
     TellReplaced();
 }
 
@@ -443,11 +442,9 @@ bool TextModel::SplicePages(int32_t place, int32_t oldCount, const std::vector<U
 
 void TextModel::Resync()
 {
-    m_stale = false;
-    std::unordered_set<uint32_t> changed;
-    changed.swap(m_changedPages);
-    std::optional<std::vector<UID>> stored;
-    stored.swap(m_storedPages);
+    PagesReadAgain::Taken readBack = m_readAgain.Take();
+    const std::unordered_set<uint32_t>& changed = readBack.changed;
+    const std::optional<std::vector<UID>>& stored = readBack.list;
     // What a page read again holds, taken once (kept here when a splice
     // that took it was refused).
     std::unordered_map<uint32_t, TextPageContent> taken;
