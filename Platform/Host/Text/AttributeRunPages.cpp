@@ -228,14 +228,7 @@ void CAttributeRuns::Resync()
     PagesReadAgain::Taken readBack = m_readAgain.Take();
     const std::unordered_set<uint32_t>& changed = readBack.changed;
     const std::optional<std::vector<UID>>& stored = readBack.list;
-    auto contentOf = [&](UID uid) {
-        RunsPage* page = PageObject(uid);
-        if (page && page->HasContent())
-            return page->Take();
-        RunsPageContent none;
-        none.valid = page != nullptr && !changed.count(uid.Get());
-        return none;
-    };
+    auto contentOf = [&](UID uid) { return Pages::TakeFrom(PageObject(uid), changed.count(uid.Get()) > 0); };
     auto lengthOf = [](const AttributeRuns& runs) {
         int32_t length = 0;
         for (const AttributeRun& run : runs)

@@ -92,7 +92,8 @@ private:
     AttributeRuns PageRuns(int32_t place) const;
 
     KeyedList<uint32_t> m_pages; // page UIDs in story order, each with the characters its runs cover
-    PageObjects<RunsPage, RunsPageContent> m_pageObjects;
+    using Pages = PageObjects<RunsPage, RunsPageContent>;
+    Pages m_pageObjects;
     PagesReadAgain m_readAgain;
     bool m_splicing = false;
 

@@ -172,6 +172,17 @@ public:
         return page;
     }
 
+    // What a page read again holds, taken. A page holding nothing of its
+    // own gives nothing: valid when it is there and was not read again.
+    static Content TakeFrom(Page* page, bool readAgain)
+    {
+        if (page && page->HasContent())
+            return page->Take();
+        Content none;
+        none.valid = page != nullptr && !readAgain;
+        return none;
+    }
+
     // The object on uid let go (it keeps what it holds).
     void Drop(uint32_t uid)
     {

@@ -212,7 +212,8 @@ private:
     TextPage* PageObject(UID uid);
 
     KeyedList<uint32_t> m_pages; // page UIDs in text order, each with its characters
-    PageObjects<TextPage, TextPageContent> m_pageObjects;
+    using Pages = PageObjects<TextPage, TextPageContent>;
+    Pages m_pageObjects;
     PagesReadAgain m_readAgain; // pages (or the list of them) read again
     bool m_splicing = false;
 

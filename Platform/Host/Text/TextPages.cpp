@@ -455,12 +455,7 @@ void TextModel::Resync()
             taken.erase(it);
             return c;
         }
-        TextPage* page = PageObject(uid);
-        if (page && page->HasContent())
-            return page->Take();
-        TextPageContent none;
-        none.valid = page != nullptr && !changed.count(uid.Get());
-        return none;
+        return Pages::TakeFrom(PageObject(uid), changed.count(uid.Get()) > 0);
     };
     auto splice = [&](int32_t place, int32_t oldCount, const std::vector<UID>& pages, bool* broken) {
         std::vector<TextPageContent> contents;
