@@ -58,9 +58,9 @@ bool RunsPage::ReadRuns(IZelStream* s, uint32_t count, AttributeRuns& runs)
 void RunsPage::ReadWrite(IZelStream* s, ImplementationID)
 {
     if (s->IsWriting()) {
-        if (m_owner && !m_hasContent)
-            return m_owner->WritePage(this, s);
-        return WriteRuns(s, m_content.runs);
+        if (OwnerWrites(s))
+            return;
+        return WriteRuns(s, Held().runs);
     }
     RunsPageContent content;
     uint32_t count = 0;
@@ -68,40 +68,14 @@ void RunsPage::ReadWrite(IZelStream* s, ImplementationID)
     content.valid = ReadRuns(s, count, content.runs) && !content.runs.empty();
     if (!content.valid)
         s->SetFailed();
-    m_content = std::move(content);
-    m_hasContent = true;
-    if (m_owner)
-        m_owner->PageRead(this);
-}
-
-void RunsPage::Detach(RunsPageContent content)
-{
-    m_owner = nullptr;
-    if (!m_hasContent) {
-        m_content = std::move(content);
-        m_hasContent = true;
-    }
-}
-
-RunsPageContent RunsPage::Take()
-{
-    m_hasContent = false;
-    RunsPageContent out = std::move(m_content);
-    m_content = RunsPageContent();
-    return out;
+    Hold(std::move(content));
 }
 
 // ---- the strand's pages -------------------------------------------------------
 
 CAttributeRuns::~CAttributeRuns() { ReleasePages(); }
 
-std::vector<UID> CAttributeRuns::PageUIDs() const
-{
-    std::vector<UID> out;
-    out.reserve(size_t(m_pages.Size()));
-    m_pages.ForEach([&](uint32_t uid, int32_t) { out.push_back(UID(uid)); });
-    return out;
-}
+std::vector<UID> CAttributeRuns::PageUIDs() const { return host::PageUIDs(m_pages); }
 
 AttributeRuns CAttributeRuns::PageRuns(int32_t place) const
 {
@@ -113,14 +87,7 @@ AttributeRuns CAttributeRuns::PageRuns(int32_t place) const
 
 void CAttributeRuns::ReleasePages()
 {
-    std::unordered_map<uint32_t, RunsPage*> pages;
-    pages.swap(m_pageObjects);
-    for (auto& [uid, page] : pages) {
-        const int32_t place = m_pages.Find(uid);
-        page->Detach(place >= 0 && !page->HasContent() ? RunsPageContent{PageRuns(place), true} : RunsPageContent());
-        page->Release();
-    }
-    m_pages.Clear();
+    m_pageObjects.ReleaseAll(m_pages, [&](int32_t place) { return RunsPageContent{PageRuns(place), true}; });
 }
 
 void CAttributeRuns::WritePage(RunsPage* page, IZelStream* s)
@@ -133,30 +100,12 @@ void CAttributeRuns::PageRead(RunsPage* page)
 {
     if (m_splicing)
         return;
-    m_changedPages.insert(::GetUID(page).Get());
-    m_stale = true;
+    m_readAgain.PageRead(::GetUID(page));
 }
 
 RunsPage* CAttributeRuns::PageObject(UID uid)
 {
-    if (auto it = m_pageObjects.find(uid.Get()); it != m_pageObjects.end()) {
-        if (::GetUID(it->second) == uid)
-            return it->second;
-        it->second->Detach(RunsPageContent()); // its UID went with an undo
-        it->second->Release();
-        m_pageObjects.erase(it);
-    }
-    IDataBase* db = ::GetDataBase(this);
-    if (!db || db->GetClass(uid) != kRunsPageBoss)
-        return nullptr;
-    m_splicing = true;
-    auto* page = static_cast<RunsPage*>(static_cast<IRunsPage*>(db->Instantiate(uid, IRunsPage::kDefaultIID)));
-    m_splicing = false;
-    if (!page)
-        return nullptr;
-    page->Attach(this);
-    m_pageObjects.emplace(uid.Get(), page);
-    return page;
+    return m_pageObjects.Object<IRunsPage>(this, uid, kRunsPageBoss, m_splicing);
 }
 
 void CAttributeRuns::DropAllPages()
@@ -164,11 +113,7 @@ void CAttributeRuns::DropAllPages()
     IDataBase* db = ::GetDataBase(this);
     const std::vector<UID> pages = PageUIDs();
     for (UID uid : pages)
-        if (auto it = m_pageObjects.find(uid.Get()); it != m_pageObjects.end()) {
-            it->second->Detach(RunsPageContent());
-            it->second->Release();
-            m_pageObjects.erase(it);
-        }
+        m_pageObjects.Drop(uid.Get());
     m_pages.Clear();
     if (db)
         for (UID uid : pages)
@@ -223,11 +168,7 @@ void CAttributeRuns::CutIntoPages(int32_t first, int32_t last, int32_t from, int
         const int32_t place = first + p;
         const uint32_t uid = m_pages.KeyAt(place);
         m_pages.Erase(place);
-        if (auto it = m_pageObjects.find(uid); it != m_pageObjects.end()) {
-            it->second->Detach(RunsPageContent());
-            it->second->Release();
-            m_pageObjects.erase(it);
-        }
+        m_pageObjects.Drop(uid);
         if (db)
             db->DeleteUID(UID(uid));
         listChanged = true;
@@ -284,19 +225,10 @@ void CAttributeRuns::RunsChanged(int32_t start, int32_t oldEnd, int32_t newEnd)
 
 void CAttributeRuns::Resync()
 {
-    m_stale = false;
-    std::unordered_set<uint32_t> changed;
-    changed.swap(m_changedPages);
-    std::optional<std::vector<UID>> stored;
-    stored.swap(m_storedPages);
-    auto contentOf = [&](UID uid) {
-        RunsPage* page = PageObject(uid);
-        if (page && page->HasContent())
-            return page->Take();
-        RunsPageContent none;
-        none.valid = page != nullptr && !changed.count(uid.Get());
-        return none;
-    };
+    PagesReadAgain::Taken readBack = m_readAgain.Take();
+    const std::unordered_set<uint32_t>& changed = readBack.changed;
+    const std::optional<std::vector<UID>>& stored = readBack.list;
+    auto contentOf = [&](UID uid) { return Pages::TakeFrom(PageObject(uid), changed.count(uid.Get()) > 0); };
     auto lengthOf = [](const AttributeRuns& runs) {
         int32_t length = 0;
         for (const AttributeRun& run : runs)
@@ -325,10 +257,7 @@ void CAttributeRuns::Resync()
     std::vector<PageSplice> plan;
     bool sane = true;
     if (!stored) {
-        for (uint32_t uid : changed)
-            if (const int32_t p = m_pages.Find(uid); p >= 0)
-                plan.push_back({p, 1, size_t(p), size_t(p) + 1});
-        std::sort(plan.begin(), plan.end(), [](const PageSplice& a, const PageSplice& b) { return a.place < b.place; });
+        plan = PlanInPlaceSplices(m_pages, changed);
     } else if (!Paged() || !PlanPageSplices(before, now, changed, plan)) {
         std::vector<RunsPageContent> contents;
         for (UID uid : now) {
@@ -361,29 +290,13 @@ void CAttributeRuns::Resync()
         for (size_t i = 0; i < pages.size(); ++i)
             m_pages.Insert(p.place + int32_t(i), pages[i].Get(), lengths[i]);
     }
-    if (stored) {
-        std::unordered_set<uint32_t> listed;
-        for (UID uid : now)
-            listed.insert(uid.Get());
-        for (UID uid : before)
-            if (!listed.count(uid.Get()))
-                if (auto it = m_pageObjects.find(uid.Get()); it != m_pageObjects.end()) {
-                    it->second->Detach(RunsPageContent());
-                    it->second->Release();
-                    m_pageObjects.erase(it);
-                }
-    }
+    if (stored)
+        m_pageObjects.DropUnlisted(before, now);
     if (!sane || m_pages.Length() != m_runs.Length()) {
         // Pages that cannot be read: no runs, as a damaged one-section form
         // read what it could.
         m_runs.Clear();
-        std::unordered_map<uint32_t, RunsPage*> pages;
-        pages.swap(m_pageObjects);
-        for (auto& [uid, page] : pages) {
-            page->Detach(RunsPageContent());
-            page->Release();
-        }
-        m_pages.Clear();
+        m_pageObjects.ReleaseAll(m_pages);
     }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Platform/Host/Text/AttributeRuns.h"
+#include "Platform/Host/Text/StoredPages.h"
 
 namespace host {
 
@@ -28,26 +29,16 @@ protected:
     ~IRunsPage() = default;
 };
 
-class RunsPage final : public CZelImplementation<IRunsPage> {
+class RunsPage final : public StoredPage<RunsPage, IRunsPage, CAttributeRuns, RunsPageContent> {
 public:
-    explicit RunsPage(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit RunsPage(IZelUnknown* boss) : StoredPage(boss) {}
 
     void ReadWrite(IZelStream* stream, ImplementationID impl);
-    void Attach(CAttributeRuns* owner) { m_owner = owner; }
-    void Detach(RunsPageContent content);
-    bool HasContent() const { return m_hasContent; }
-    RunsPageContent Take();
-    void Changed() { ZelUnknownDirty(); }
 
     // The one-section form's runs: the count, then per run its length,
     // style and overrides.
     static void WriteRuns(IZelStream* stream, const AttributeRuns& runs);
     static bool ReadRuns(IZelStream* stream, uint32_t count, AttributeRuns& runs);
-
-private:
-    CAttributeRuns* m_owner = nullptr;
-    RunsPageContent m_content;
-    bool m_hasContent = false;
 };
 
 } // namespace host

@@ -393,16 +393,12 @@ void CAttributeRuns::ReadWrite(IZelStream* s, ImplementationID)
 {
     constexpr uint32_t kPagedRuns = 0xffffffffu;
     if (s->IsWriting()) {
-        if (Paged() || m_storedPages) {
+        if (Paged() || m_readAgain.list) {
             uint32_t marker = kPagedRuns;
             int32_t form = 1;
             s->XferUInt32(marker);
             s->XferInt32(form);
-            std::vector<UID> pages = m_storedPages ? *m_storedPages : PageUIDs();
-            int32_t count = int32_t(pages.size());
-            s->XferInt32(count);
-            for (UID& page : pages)
-                s->XferReference(page);
+            m_readAgain.WriteList(s, m_pages);
             return;
         }
         AttributeRuns runs;
@@ -428,14 +424,11 @@ void CAttributeRuns::ReadWrite(IZelStream* s, ImplementationID)
             m_runs.Clear();
             return;
         }
-        m_storedPages = std::move(list);
-        m_stale = true;
+        m_readAgain.ListRead(std::move(list));
         return;
     }
     ReleasePages();
-    m_stale = false;
-    m_changedPages.clear();
-    m_storedPages.reset();
+    m_readAgain.Forget();
     m_runs.Clear();
     AttributeRuns runs;
     RunsPage::ReadRuns(s, count, runs);

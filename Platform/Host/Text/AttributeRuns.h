@@ -8,6 +8,7 @@
 
 #include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/RunTree.h"
+#include "Platform/Host/Text/StoredPages.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -23,6 +24,7 @@ class IZelStream;
 namespace host {
 
 class RunsPage;
+struct RunsPageContent;
 
 // A list of overrides is never changed once a run holds it: an edit gives
 // the runs a new list, so runs, undo records and deletion pieces share it.
@@ -76,7 +78,7 @@ private:
     static constexpr int32_t kPageRuns = 64; // a page's runs at most
     void Sync()
     {
-        if (m_stale)
+        if (m_readAgain.stale)
             Resync();
     }
     void Resync();
@@ -90,11 +92,10 @@ private:
     AttributeRuns PageRuns(int32_t place) const;
 
     KeyedList<uint32_t> m_pages; // page UIDs in story order, each with the characters its runs cover
-    std::unordered_map<uint32_t, RunsPage*> m_pageObjects; // one reference each
-    bool m_stale = false;
+    using Pages = PageObjects<RunsPage, RunsPageContent>;
+    Pages m_pageObjects;
+    PagesReadAgain m_readAgain;
     bool m_splicing = false;
-    std::unordered_set<uint32_t> m_changedPages;
-    std::optional<std::vector<UID>> m_storedPages;
 
     int32_t StoryLength();
     // Runs covering the story (one when none was applied yet); false when

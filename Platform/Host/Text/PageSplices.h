@@ -7,8 +7,11 @@
 // of old pages between the same two pages that held still.
 #pragma once
 
+#include "Platform/Host/Text/KeyedList.h"
+
 #include "Platform/Public/IDataBase.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,6 +52,19 @@ inline bool PlanPageSplices(const std::vector<UID>& before, const std::vector<UI
         i = i2, j = j2;
     }
     return true;
+}
+
+// The same list of pages: each changed page that is still listed spliced in
+// its own place, in the pages' order.
+inline std::vector<PageSplice> PlanInPlaceSplices(const KeyedList<uint32_t>& pages,
+                                                  const std::unordered_set<uint32_t>& changed)
+{
+    std::vector<PageSplice> out;
+    for (uint32_t uid : changed)
+        if (const int32_t p = pages.Find(uid); p >= 0)
+            out.push_back({p, 1, size_t(p), size_t(p) + 1});
+    std::sort(out.begin(), out.end(), [](const PageSplice& a, const PageSplice& b) { return a.place < b.place; });
+    return out;
 }
 
 } // namespace host

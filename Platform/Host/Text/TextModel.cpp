@@ -712,7 +712,7 @@ std::unique_ptr<UndoInfo> TextModel::RemoveStoryThread(UID dictionary, int32_t k
 void TextModel::ReadWrite(IZelStream* s, ImplementationID)
 {
     constexpr int32_t kPagedForm = 1;
-    if (!s->IsReading() && (Paged() || m_storedPages)) {
+    if (!s->IsReading() && (Paged() || m_readAgain.list)) {
         WideString none;
         s->XferWideString(none);
         int32_t form = kPagedForm;
@@ -723,12 +723,7 @@ void TextModel::ReadWrite(IZelStream* s, ImplementationID)
             s->XferClassID(e.kind);
             s->XferReference(e.uid);
         }
-        // Read again and not yet taken: the list that was read.
-        std::vector<UID> pages = m_storedPages ? *m_storedPages : PageUIDs();
-        int32_t count = int32_t(pages.size());
-        s->XferInt32(count);
-        for (UID& page : pages)
-            s->XferReference(page);
+        m_readAgain.WriteList(s, m_pages);
         return;
     }
     WideString text;
@@ -764,8 +759,7 @@ void TextModel::ReadWrite(IZelStream* s, ImplementationID)
         m_strands = std::move(entries);
         // The pages are taken at the model's next use: an undo puts the
         // pages' sections back after or before this one.
-        m_storedPages = std::move(pages);
-        m_stale = true;
+        m_readAgain.ListRead(std::move(pages));
         TellReplaced();
         return;
     }
@@ -775,9 +769,7 @@ void TextModel::ReadWrite(IZelStream* s, ImplementationID)
     s->XferInt32(strands);
     if (s->IsReading()) {
         ReleasePages();
-        m_stale = false;
-        m_changedPages.clear();
-        m_storedPages.reset();
+        m_readAgain.Forget();
         // Every count is checked against what the text can hold: a thread
         // list that does not add up to the text leaves a story of one
         // paragraph end.

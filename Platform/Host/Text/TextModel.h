@@ -5,6 +5,7 @@
 
 #include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/RunTree.h"
+#include "Platform/Host/Text/StoredPages.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ZelImplementation.h"
 
@@ -184,7 +185,7 @@ private:
     static constexpr int32_t kMaxPageThreads = 2 * kPageThreads;
     void Sync() const
     {
-        if (m_stale)
+        if (m_readAgain.stale)
             const_cast<TextModel*>(this)->Resync();
     }
     void Resync();
@@ -211,11 +212,10 @@ private:
     TextPage* PageObject(UID uid);
 
     KeyedList<uint32_t> m_pages; // page UIDs in text order, each with its characters
-    std::unordered_map<uint32_t, TextPage*> m_pageObjects; // one reference each
-    bool m_stale = false;        // pages (or the list of them) read again
+    using Pages = PageObjects<TextPage, TextPageContent>;
+    Pages m_pageObjects;
+    PagesReadAgain m_readAgain; // pages (or the list of them) read again
     bool m_splicing = false;
-    std::unordered_set<uint32_t> m_changedPages;
-    std::optional<std::vector<UID>> m_storedPages; // the list read again
 
     RunTree<TextChunk> m_text;
     RunTree<Paragraph> m_paragraphs; // one run per paragraph, ends included

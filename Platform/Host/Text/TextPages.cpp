@@ -47,9 +47,9 @@ void TextPage::WriteContent(IZelStream* s, TextPageContent& content)
 void TextPage::ReadWrite(IZelStream* s, ImplementationID)
 {
     if (!s->IsReading()) {
-        if (m_model && !m_hasContent)
-            return m_model->WritePage(this, s);
-        TextPageContent copy = m_content;
+        if (OwnerWrites(s))
+            return;
+        TextPageContent copy = Held();
         return WriteContent(s, copy);
     }
     TextPageContent content;
@@ -76,53 +76,20 @@ void TextPage::ReadWrite(IZelStream* s, ImplementationID)
         content.valid = false;
     if (!content.valid)
         s->SetFailed();
-    m_content = std::move(content);
-    m_hasContent = true;
-    if (m_model)
-        m_model->PageRead(this);
-}
-
-void TextPage::Detach(TextPageContent content)
-{
-    m_model = nullptr;
-    if (!m_hasContent) {
-        m_content = std::move(content);
-        m_hasContent = true;
-    }
-}
-
-TextPageContent TextPage::Take()
-{
-    m_hasContent = false;
-    TextPageContent out = std::move(m_content);
-    m_content = TextPageContent();
-    return out;
+    Hold(std::move(content));
 }
 
 // ---- the text model's pages -------------------------------------------------
 
 TextModel::~TextModel() { ReleasePages(); }
 
-std::vector<UID> TextModel::PageUIDs() const
-{
-    std::vector<UID> out;
-    out.reserve(size_t(m_pages.Size()));
-    m_pages.ForEach([&](uint32_t uid, int32_t) { out.push_back(UID(uid)); });
-    return out;
-}
+std::vector<UID> TextModel::PageUIDs() const { return host::PageUIDs(m_pages); }
 
 void TextModel::ReleasePages()
 {
     // A page that outlives the model (kept read by the database) writes
     // what its stretch is now.
-    std::unordered_map<uint32_t, TextPage*> pages;
-    pages.swap(m_pageObjects);
-    for (auto& [uid, page] : pages) {
-        const int32_t place = m_pages.Find(uid);
-        page->Detach(place >= 0 && !page->HasContent() ? PageContent(place) : TextPageContent());
-        page->Release();
-    }
-    m_pages.Clear();
+    m_pageObjects.ReleaseAll(m_pages, [&](int32_t place) { return PageContent(place); });
 }
 
 void TextModel::TextChanged()
@@ -180,33 +147,13 @@ void TextModel::PageRead(TextPage* page)
 {
     if (m_splicing)
         return;
-    m_changedPages.insert(::GetUID(page).Get());
-    m_stale = true;
+    m_readAgain.PageRead(::GetUID(page));
     TellReplaced();
 }
 
 TextPage* TextModel::PageObject(UID uid)
 {
-    if (auto it = m_pageObjects.find(uid.Get()); it != m_pageObjects.end()) {
-        // An undo that took the page's UID away left the object it held
-        // without a record (a redo makes the page again as a new object).
-        if (::GetUID(it->second) == uid)
-            return it->second;
-        it->second->Detach(TextPageContent());
-        it->second->Release();
-        m_pageObjects.erase(it);
-    }
-    IDataBase* db = ::GetDataBase(this);
-    if (!db || db->GetClass(uid) != kTextPageBoss)
-        return nullptr;
-    m_splicing = true; // its first read is no news
-    auto* page = static_cast<TextPage*>(static_cast<ITextPage*>(db->Instantiate(uid, ITextPage::kDefaultIID)));
-    m_splicing = false;
-    if (!page)
-        return nullptr;
-    page->Attach(this);
-    m_pageObjects.emplace(uid.Get(), page);
-    return page;
+    return m_pageObjects.Object<ITextPage>(this, uid, kTextPageBoss, m_splicing);
 }
 
 TextPage* TextModel::NewPage(int32_t place, int32_t length)
@@ -233,11 +180,7 @@ void TextModel::DropPage(int32_t place)
 {
     const uint32_t uid = m_pages.KeyAt(place);
     m_pages.Erase(place);
-    if (auto it = m_pageObjects.find(uid); it != m_pageObjects.end()) {
-        it->second->Detach(TextPageContent());
-        it->second->Release();
-        m_pageObjects.erase(it);
-    }
+    m_pageObjects.Drop(uid);
     if (IDataBase* db = ::GetDataBase(this))
         db->DeleteUID(UID(uid));
     ZelUnknownDirty();
@@ -385,13 +328,7 @@ void TextModel::SetDamaged()
     m_threads.Clear();
     m_threads.Insert(0, {kInvalidUID.Get(), 0}, 1);
     m_splicing = splicing;
-    std::unordered_map<uint32_t, TextPage*> pages;
-    pages.swap(m_pageObjects);
-    for (auto& [uid, page] : pages) {
-        page->Detach(TextPageContent());
-        page->Release();
-    }
-    m_pages.Clear();
+    m_pageObjects.ReleaseAll(m_pages);
 }
 
 bool TextModel::RebuildFromPages(const std::vector<UID>& pages, std::vector<TextPageContent>& contents)
@@ -505,11 +442,9 @@ bool TextModel::SplicePages(int32_t place, int32_t oldCount, const std::vector<U
 
 void TextModel::Resync()
 {
-    m_stale = false;
-    std::unordered_set<uint32_t> changed;
-    changed.swap(m_changedPages);
-    std::optional<std::vector<UID>> stored;
-    stored.swap(m_storedPages);
+    PagesReadAgain::Taken readBack = m_readAgain.Take();
+    const std::unordered_set<uint32_t>& changed = readBack.changed;
+    const std::optional<std::vector<UID>>& stored = readBack.list;
     // What a page read again holds, taken once (kept here when a splice
     // that took it was refused).
     std::unordered_map<uint32_t, TextPageContent> taken;
@@ -520,12 +455,7 @@ void TextModel::Resync()
             taken.erase(it);
             return c;
         }
-        TextPage* page = PageObject(uid);
-        if (page && page->HasContent())
-            return page->Take();
-        TextPageContent none;
-        none.valid = page != nullptr && !changed.count(uid.Get());
-        return none;
+        return Pages::TakeFrom(PageObject(uid), changed.count(uid.Get()) > 0);
     };
     auto splice = [&](int32_t place, int32_t oldCount, const std::vector<UID>& pages, bool* broken) {
         std::vector<TextPageContent> contents;
@@ -560,13 +490,8 @@ void TextModel::Resync()
         sane = stored && whole(now);
     } else if (!stored) {
         // The same pages: each changed one in place, in text order.
-        std::vector<std::pair<int32_t, UID>> places;
-        for (uint32_t uid : changed)
-            if (const int32_t p = m_pages.Find(uid); p >= 0)
-                places.push_back({p, UID(uid)});
-        std::sort(places.begin(), places.end());
-        for (auto& [p, uid] : places)
-            if (!splice(p, 1, {uid}, &broken)) {
+        for (const PageSplice& p : PlanInPlaceSplices(m_pages, changed))
+            if (!splice(p.place, 1, {now[p.from]}, &broken)) {
                 sane = !broken && whole(now);
                 break;
             }
@@ -584,16 +509,7 @@ void TextModel::Resync()
         else if (whole_ || m_pages.Size() != int32_t(now.size()))
             sane = whole(now);
         // Pages no longer listed are let go.
-        std::unordered_set<uint32_t> listed;
-        for (UID uid : now)
-            listed.insert(uid.Get());
-        for (UID uid : before)
-            if (!listed.count(uid.Get()))
-                if (auto it = m_pageObjects.find(uid.Get()); it != m_pageObjects.end()) {
-                    it->second->Detach(TextPageContent());
-                    it->second->Release();
-                    m_pageObjects.erase(it);
-                }
+        m_pageObjects.DropUnlisted(before, now);
     }
     if (!sane)
         SetDamaged();

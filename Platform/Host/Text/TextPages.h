@@ -11,8 +11,7 @@
 // keeps its own copy, so it is written as it is.
 #pragma once
 
-#include "Platform/Public/IDataBase.h"
-#include "Platform/Public/ZelImplementation.h"
+#include "Platform/Host/Text/StoredPages.h"
 
 #include <string>
 #include <vector>
@@ -50,27 +49,16 @@ protected:
     ~ITextPage() = default;
 };
 
-class TextPage final : public CZelImplementation<ITextPage> {
+// The model takes the page (Attach): what it read goes to the model (Take),
+// and from now on it writes the model's stretch; the model lets it go
+// (Detach), leaving it what it holds now.
+class TextPage final : public StoredPage<TextPage, ITextPage, TextModel, TextPageContent> {
 public:
-    explicit TextPage(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit TextPage(IZelUnknown* boss) : StoredPage(boss) {}
 
     void ReadWrite(IZelStream* stream, ImplementationID impl);
 
-    // The model takes the page: what it read goes to the model (Take), and
-    // from now on it writes the model's stretch.
-    void Attach(TextModel* model) { m_model = model; }
-    // The model lets it go, leaving it what it holds now.
-    void Detach(TextPageContent content);
-    bool HasContent() const { return m_hasContent; }
-    TextPageContent Take();
-    void Changed() { ZelUnknownDirty(); }
-
     static void WriteContent(IZelStream* stream, TextPageContent& content);
-
-private:
-    TextModel* m_model = nullptr;
-    TextPageContent m_content;
-    bool m_hasContent = false;
 };
 
 } // namespace host
