@@ -89,3 +89,44 @@ TEST(UnicodeClass, PunctuationSubclasses)
 }
 
 } // namespace
+
+// The East Asian entry bit 0x2000 and half-width katakana class 0x50a: the
+// bit marks every CJK-text character (half-width forms too, never an
+// ambiguous-width one); 0x50a takes only the half-width katakana letters,
+// not their middle dot or the full-width letters.
+TEST(UnicodeClass, EastAsianBitAndHalfWidthKatakana)
+{
+    struct Case {
+        char32_t c;
+        int32_t typeBits;
+        bool halfWidthKatakana;
+    };
+    constexpr int32_t F = UC::kFullWidth | UC::kEastAsian;
+    const Case cases[] = {
+        {U'\u6F22', F, false},              // ideograph
+        {U'\u3042', F, false},              // hiragana
+        {U'\u30A2', F, false},              // full-width katakana
+        {U'\u3000', F, false},              // ideographic space
+        {U'\uFF15', F, false},              // full-width digit
+        {U'\uAC00', F, false},              // hangul syllable
+        {U'\uFF66', UC::kEastAsian, true},  // half-width wo: first letter
+        {U'\uFF71', UC::kEastAsian, true},  // half-width a
+        {U'\uFF70', UC::kEastAsian, true},  // half-width prolonged sound mark (Lm)
+        {U'\uFF9F', UC::kEastAsian, true},  // half-width semi-voiced mark (Lm): last
+        {U'\uFF65', UC::kEastAsian, false}, // half-width middle dot (Po)
+        {U'\uFF61', UC::kEastAsian, false}, // half-width full stop
+        {U'\uFFA1', UC::kEastAsian, false}, // half-width hangul letter
+        {U'5', 0, false},
+        {U'A', 0, false},
+        {U'\u00AD', 0, false},              // soft hyphen
+        {U'\u2018', 0, false},              // ambiguous width
+        {U'\u03B1', 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(c.c));
+        EXPECT_EQ(UC::TypeBits(c.c), c.typeBits);
+        EXPECT_EQ(UC::HasTypeBits(c.c, UC::kEastAsian), c.typeBits != 0);
+        EXPECT_EQ(UC::IsOfClass(c.c, UC::kHalfWidthKatakana), c.halfWidthKatakana);
+        EXPECT_NE(UC::ClassOf(c.c), UC::kHalfWidthKatakana);
+    }
+}
