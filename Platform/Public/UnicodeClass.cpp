@@ -91,7 +91,7 @@ int32_t UnicodeClass::TypeBits(char32_t c)
     const int32_t width = u_getIntPropertyValue(UChar32(c), UCHAR_EAST_ASIAN_WIDTH);
     if (width == U_EA_FULLWIDTH || width == U_EA_WIDE)
         have |= kFullWidth | kEastAsian;
-    else if (width == U_EA_HALFWIDTH)
+    else if (width == U_EA_HALFWIDTH || (width == U_EA_AMBIGUOUS && !IsRomanLetter(c)))
         have |= kEastAsian;
     return have;
 }

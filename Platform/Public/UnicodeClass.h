@@ -47,9 +47,13 @@ public:
     // Type bits of a character's entry beside its class. kFullWidth: ICU's
     // East Asian width is Fullwidth or Wide (UCHAR_EAST_ASIAN_WIDTH).
     static constexpr int32_t kFullWidth = 0x1000;
-    // kEastAsian: ICU's East Asian width is Fullwidth, Wide or Halfwidth
-    // (the characters of CJK text, half-width forms included; the same set
-    // as the character type kTypeEastAsian).
+    // kEastAsian: ICU's East Asian width is Fullwidth, Wide, Halfwidth or
+    // Ambiguous, but for the letters of the Latin script: the characters of
+    // the East Asian character sets, half-width forms and the Greek,
+    // Cyrillic, dashes, quotes and symbols those sets hold as wide
+    // characters; accented Latin letters (ambiguous too) stay Roman text.
+    // Trap: wider than the character type kTypeEastAsian, which leaves the
+    // ambiguous ones out.
     static constexpr int32_t kEastAsian = 0x2000;
     static bool HasTypeBits(char32_t c, int32_t bits);
     // Every type bit the character has.

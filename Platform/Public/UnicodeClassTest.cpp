@@ -91,9 +91,10 @@ TEST(UnicodeClass, PunctuationSubclasses)
 } // namespace
 
 // The East Asian entry bit 0x2000 and half-width katakana class 0x50a: the
-// bit marks every CJK-text character (half-width forms too, never an
-// ambiguous-width one); 0x50a takes only the half-width katakana letters,
-// not their middle dot or the full-width letters.
+// bit marks every character of the East Asian sets (half-width forms and
+// ambiguous widths too, never a narrow or neutral one); 0x50a takes only
+// the half-width katakana letters, not their middle dot or the full-width
+// letters.
 TEST(UnicodeClass, EastAsianBitAndHalfWidthKatakana)
 {
     struct Case {
@@ -116,11 +117,17 @@ TEST(UnicodeClass, EastAsianBitAndHalfWidthKatakana)
         {U'\uFF65', UC::kEastAsian, false}, // half-width middle dot (Po)
         {U'\uFF61', UC::kEastAsian, false}, // half-width full stop
         {U'\uFFA1', UC::kEastAsian, false}, // half-width hangul letter
-        {U'5', 0, false},
+        {U'\u2014', UC::kEastAsian, false}, // em dash (ambiguous width)
+        {U'\u2026', UC::kEastAsian, false}, // ellipsis (ambiguous)
+        {U'\u2018', UC::kEastAsian, false}, // quotation mark (ambiguous)
+        {U'\u03B1', UC::kEastAsian, false}, // Greek alpha (ambiguous)
+        {U'\u00B0', UC::kEastAsian, false}, // degree sign (ambiguous)
+        {U'5', 0, false},                   // narrow
         {U'A', 0, false},
-        {U'\u00AD', 0, false},              // soft hyphen
-        {U'\u2018', 0, false},              // ambiguous width
-        {U'\u03B1', 0, false},
+        {U'\u00E9', 0, false},              // e acute: ambiguous, yet a Latin letter
+        {U'\u00E6', 0, false},              // ae: the same
+        {U'\u2011', 0, false},              // non-breaking hyphen (neutral)
+        {U'\uFEFF', 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(c.c));

@@ -84,8 +84,10 @@ TEST(CharacterClasses, ScriptClasses)
         {kObjectChar, false, false, true, true},  // an object is a symbol (So)
         {0xfe30, false, true, false, true},        // vertical forms: wide anyway
         {0xfe44, false, true, false, true},
-        {0xfffd, false, false, true, false},
-        {0x03b1, false, false, false, false},      // Greek alpha: neither Latin nor ideographic
+        {0xfffd, false, true, true, false},        // ambiguous: CJK-like, and a symbol
+        {0x03b1, false, true, false, false},       // Greek alpha: CJK-like (ambiguous), not ideographic
+        {0x2014, false, true, true, false},        // em dash: CJK-like and punctuation
+        {0x00e9, false, false, true, false},       // e acute: a Roman letter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Hex(c.c));
