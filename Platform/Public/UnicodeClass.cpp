@@ -55,12 +55,21 @@ bool IsHiraganaClass(char32_t c)
     return (type == U_OTHER_LETTER || type == U_MODIFIER_SYMBOL) && HasScript(c, USCRIPT_HIRAGANA);
 }
 
+bool IsHalfWidthKatakanaClass(char32_t c)
+{
+    const int8_t type = u_charType(UChar32(c));
+    return (type == U_OTHER_LETTER || type == U_MODIFIER_LETTER) && HasScript(c, USCRIPT_KATAKANA) &&
+           u_getIntPropertyValue(UChar32(c), UCHAR_EAST_ASIAN_WIDTH) == U_EA_HALFWIDTH;
+}
+
 } // namespace
 
 bool UnicodeClass::IsOfClass(char32_t c, int32_t cls)
 {
     if (cls == kHiragana)
         return IsHiraganaClass(c);
+    if (cls == kHalfWidthKatakana)
+        return IsHalfWidthKatakanaClass(c);
     const int32_t mine = ClassOf(c);
     return (cls & 0xff) == 0 ? (mine & ~0xff) == cls : mine == cls;
 }
@@ -81,7 +90,9 @@ int32_t UnicodeClass::TypeBits(char32_t c)
     int32_t have = 0;
     const int32_t width = u_getIntPropertyValue(UChar32(c), UCHAR_EAST_ASIAN_WIDTH);
     if (width == U_EA_FULLWIDTH || width == U_EA_WIDE)
-        have |= kFullWidth;
+        have |= kFullWidth | kEastAsian;
+    else if (width == U_EA_HALFWIDTH || (width == U_EA_AMBIGUOUS && !IsRomanLetter(c)))
+        have |= kEastAsian;
     return have;
 }
 

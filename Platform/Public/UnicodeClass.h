@@ -20,6 +20,12 @@ public:
     // Hiragana: U+3041-U+3096, U+309F and the voiced sound marks U+309B,
     // U+309C; not the iteration marks U+309D, U+309E (Lm).
     static constexpr int32_t kHiragana = 0x509;
+    // Beside it, as 0x509 is (IsOfClass only): half-width katakana, the
+    // letters (Lo, Lm) of the Halfwidth and Fullwidth Forms block whose
+    // script extensions hold Katakana, U+FF66-U+FF9F. They carry the East
+    // Asian entry bit without being full width: line breaking treats them
+    // apart from the CJK characters around them.
+    static constexpr int32_t kHalfWidthKatakana = 0x50a;
     static constexpr int32_t kPunctuation = 0x600;   // 0x601 Pd, 0x602 Ps, 0x603 Pe, 0x604 Pi, 0x605 Pf, 0x606 Pc, 0x607 Po
     static constexpr int32_t kDashPunctuation = 0x601;
     static constexpr int32_t kOpenPunctuation = 0x602;    // Ps (U+300C counts here)
@@ -41,6 +47,14 @@ public:
     // Type bits of a character's entry beside its class. kFullWidth: ICU's
     // East Asian width is Fullwidth or Wide (UCHAR_EAST_ASIAN_WIDTH).
     static constexpr int32_t kFullWidth = 0x1000;
+    // kEastAsian: ICU's East Asian width is Fullwidth, Wide, Halfwidth or
+    // Ambiguous, but for the letters of the Latin script: the characters of
+    // the East Asian character sets, half-width forms and the Greek,
+    // Cyrillic, dashes, quotes and symbols those sets hold as wide
+    // characters; accented Latin letters (ambiguous too) stay Roman text.
+    // Trap: wider than the character type kTypeEastAsian, which leaves the
+    // ambiguous ones out.
+    static constexpr int32_t kEastAsian = 0x2000;
     static bool HasTypeBits(char32_t c, int32_t bits);
     // Every type bit the character has.
     static int32_t TypeBits(char32_t c);

@@ -89,3 +89,51 @@ TEST(UnicodeClass, PunctuationSubclasses)
 }
 
 } // namespace
+
+// The East Asian entry bit 0x2000 and half-width katakana class 0x50a: the
+// bit marks every character of the East Asian sets (half-width forms and
+// ambiguous widths too, never a narrow or neutral one); 0x50a takes only
+// the half-width katakana letters, not their middle dot or the full-width
+// letters.
+TEST(UnicodeClass, EastAsianBitAndHalfWidthKatakana)
+{
+    struct Case {
+        char32_t c;
+        int32_t typeBits;
+        bool halfWidthKatakana;
+    };
+    constexpr int32_t F = UC::kFullWidth | UC::kEastAsian;
+    const Case cases[] = {
+        {U'\u6F22', F, false},              // ideograph
+        {U'\u3042', F, false},              // hiragana
+        {U'\u30A2', F, false},              // full-width katakana
+        {U'\u3000', F, false},              // ideographic space
+        {U'\uFF15', F, false},              // full-width digit
+        {U'\uAC00', F, false},              // hangul syllable
+        {U'\uFF66', UC::kEastAsian, true},  // half-width wo: first letter
+        {U'\uFF71', UC::kEastAsian, true},  // half-width a
+        {U'\uFF70', UC::kEastAsian, true},  // half-width prolonged sound mark (Lm)
+        {U'\uFF9F', UC::kEastAsian, true},  // half-width semi-voiced mark (Lm): last
+        {U'\uFF65', UC::kEastAsian, false}, // half-width middle dot (Po)
+        {U'\uFF61', UC::kEastAsian, false}, // half-width full stop
+        {U'\uFFA1', UC::kEastAsian, false}, // half-width hangul letter
+        {U'\u2014', UC::kEastAsian, false}, // em dash (ambiguous width)
+        {U'\u2026', UC::kEastAsian, false}, // ellipsis (ambiguous)
+        {U'\u2018', UC::kEastAsian, false}, // quotation mark (ambiguous)
+        {U'\u03B1', UC::kEastAsian, false}, // Greek alpha (ambiguous)
+        {U'\u00B0', UC::kEastAsian, false}, // degree sign (ambiguous)
+        {U'5', 0, false},                   // narrow
+        {U'A', 0, false},
+        {U'\u00E9', 0, false},              // e acute: ambiguous, yet a Latin letter
+        {U'\u00E6', 0, false},              // ae: the same
+        {U'\u2011', 0, false},              // non-breaking hyphen (neutral)
+        {U'\uFEFF', 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(c.c));
+        EXPECT_EQ(UC::TypeBits(c.c), c.typeBits);
+        EXPECT_EQ(UC::HasTypeBits(c.c, UC::kEastAsian), c.typeBits != 0);
+        EXPECT_EQ(UC::IsOfClass(c.c, UC::kHalfWidthKatakana), c.halfWidthKatakana);
+        EXPECT_NE(UC::ClassOf(c.c), UC::kHalfWidthKatakana);
+    }
+}
