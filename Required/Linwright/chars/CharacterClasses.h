@@ -26,7 +26,7 @@ inline constexpr char16_t kZeroWidthNoBreakSpace = 0xfeff;
 // similar (7, 8, 9), 11, line and paragraph ends (10, 13, 22, 23), page
 // number and section markers (24, 25) and 26. Other controls are never
 // shown. (The names live in linwright::chars: the paragraph text access
-// keeps its own copies of a few of these tests.)
+// keeps an ASCII-only IsRomanDigit of its own.)
 bool IsSpecialChar(char16_t c);
 bool IsLineEnd(char16_t c);                 // 10, 13, 22, 23
 bool IsIgnorable(char16_t c);               // 7, U+00AD, U+200B, U+FEFF

@@ -31,31 +31,9 @@ bool FullWidth(char16_t c) { return UnicodeClass::HasTypeBits(c, UnicodeClass::k
 
 } // namespace
 
-bool IsIgnorable(char16_t c) { return c == 0x0007 || c == 0x00ad || c == 0x200b || c == 0xfeff; }
-
-bool IsHostSpecial(char16_t c)
-{
-    switch (c) {
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 13:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsRotationExempt(char16_t c)
 {
-    if ((c < 32 && !IsHostSpecial(c)) || c == u' ')
+    if ((c < 32 && !chars::IsSpecialChar(c)) || c == u' ')
         return true;
     const bool full = FullWidth(c);
     if (!full && (UnicodeClass::IsRomanLetter(c) || IsRomanDigit(c) || IsIgnorable(c) || c == 0xfffd))

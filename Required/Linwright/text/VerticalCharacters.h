@@ -4,14 +4,15 @@
 // come from the SDK's UnicodeClass, as the host's do.
 #pragma once
 
+#include "Required/Linwright/chars/CharacterClasses.h"
+
 #include <cstdint>
 
 namespace linwright {
 
-// U+0007, soft hyphen U+00AD, zero width space U+200B and U+FEFF.
-bool IsIgnorable(char16_t c);
-// The host's special characters below 32 (tab, returns, markers...).
-bool IsHostSpecial(char16_t c);
+// The ignorable characters and the host's special characters are the
+// character classes' (chars/CharacterClasses.h).
+using chars::IsIgnorable;
 // True for a character that the rotate-Roman setting leaves as it is:
 // controls that are not host special characters, space, separators,
 // full-width and ideographic characters, vertical forms U+FE30-U+FE44, the
