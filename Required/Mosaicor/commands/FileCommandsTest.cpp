@@ -21,6 +21,7 @@
 #include "Platform/Win32/FileHolds.h"
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Required/Mosaicor/commands/FontFolder.h"
 #include "Required/Mosaicor/model/CodeRanges.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +299,29 @@ TEST_F(FileCommands, AHeldFileIsReleasedAndReplaced)
     EXPECT_EQ(Delete("Mine"), kCompositeFontFileDeleteError);
     win32::ReleaseFileHold(other);
     EXPECT_EQ(Entries(Folder()), std::set<std::string>{"Mine"});
+}
+
+// The scan empties the folder and its subfolders, passes over names that
+// begin with ".", and deletes links themselves without following them.
+TEST(FontFolderScan, EmptiesTheFolderAndFollowsNoLink)
+{
+    win32::TempFolder temp;
+    const fs::path root(temp.Path()), folder = root / "CompositeFont", outside = root / "outside";
+    fs::create_directories(folder / "sub" / "deeper");
+    fs::create_directories(outside);
+    for (const fs::path& p : {folder / "a", folder / "sub" / "b", folder / "sub" / "deeper" / "c", folder / ".keep",
+                              outside / "file"})
+        WriteText(p, "data");
+    fs::create_directory(folder / ".kept");
+    WriteText(folder / ".kept" / "d", "data");
+    fs::create_symlink(outside / "file", folder / "filelink");
+    fs::create_directory_symlink(outside, folder / "folderlink");
+
+    EXPECT_EQ(ScanFontFolder(win32::ToWindowsPath(folder.string()), 0), 0);
+    EXPECT_EQ(Entries(folder), (std::set<std::string>{".keep", ".kept", ".kept/d", "sub", "sub/deeper"}));
+    EXPECT_EQ(Entries(outside), std::set<std::string>{"file"});
+    EXPECT_EQ(ReadBytes(outside / "file").size(), 4u);
+    EXPECT_EQ(ScanFontFolder(win32::ToWindowsPath((folder / "a").string()), 0), 0) << "no folder: nothing";
 }
 
 } // namespace

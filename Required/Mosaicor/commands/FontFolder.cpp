@@ -19,10 +19,17 @@
 #include "Platform/Win32/Files.h"
 #include "PluginFrame/PlugIn.h"
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 namespace mosaicor {
 namespace {
 
 constexpr int32_t kReleaseWaitTicks = 200; // 1/60 s each
+// Entries of one folder a scan deletes; more are left for the next scan.
+constexpr size_t kMaxScanEntries = 100000;
+constexpr int32_t kMaxScanDepth = 32; // folders below the one scanned
 
 bool IsFolder(const std::string& path)
 {
@@ -140,6 +147,48 @@ bool MakeCompositeFontFolder(std::string& folder)
         return true;
     return win32::GetFileAttributesA(folder.c_str()) == win32::INVALID_FILE_ATTRIBUTES &&
            win32::CreateDirectoryA(folder.c_str());
+}
+
+namespace {
+
+void Scan(const std::string& folder, int16_t registerRelease, int32_t depth)
+{
+    if (depth > kMaxScanDepth || win32::IsSymbolicLinkA(folder.c_str()) || !IsFolder(folder))
+        return;
+    std::vector<std::string> names;
+    win32::WIN32_FIND_DATAA found;
+    const std::string pattern = folder + "\\*.*";
+    const win32::HANDLE find = win32::FindFirstFileA(pattern.c_str(), &found);
+    if (find == win32::INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (found.cFileName[0] != '.' && names.size() < kMaxScanEntries)
+            names.emplace_back(found.cFileName);
+    } while (win32::FindNextFileA(find, &found));
+    (void)win32::FindClose(find);
+    // Deleted after the walk: a find does not promise what it reports of a
+    // folder that changes under it.
+    for (std::string& name : names) {
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        const std::string path = folder + "\\" + name;
+        if (!win32::IsSymbolicLinkA(path.c_str()) && IsFolder(path)) {
+            Scan(path, registerRelease, depth + 1);
+            continue;
+        }
+        (void)win32::DeleteFileA(path.c_str());
+        if (FileExists(path) && registerRelease) {
+            (void)ReleaseFontFile(path);
+            (void)win32::DeleteFileA(path.c_str());
+        }
+    }
+}
+
+} // namespace
+
+int32_t ScanFontFolder(const std::string& folder, int16_t registerRelease)
+{
+    Scan(folder, registerRelease, 0);
+    return 0;
 }
 
 int32_t ReleaseFontFile(const std::string& path)

@@ -35,6 +35,12 @@ bool MakeCompositeFontFolder(std::string& folder);
 bool FileExists(const std::string& path); // a file (or a link), not a folder
 uint64_t FileSize(const std::string& path); // 0 for none
 
+// Empties the folder: every file below it goes (a file the font engine
+// still holds is released first when registerRelease is set); folders stay,
+// names beginning with "." are passed over, and a link is deleted itself,
+// never followed. 0.
+int32_t ScanFontFolder(const std::string& folder, int16_t registerRelease);
+
 // Makes the font engine let go of the file: a placeholder font written into
 // the folder, waits on the host clock for the font list to change (at most
 // 200 ticks of 1/60 s), the file moved into the private temporary folder
