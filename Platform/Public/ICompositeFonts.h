@@ -48,6 +48,15 @@ enum : int32_t {
     kCompositeFontNoSuchFontError = 0xcb05,      // no installed face has that PostScript name
 };
 
+// Results of the file commands, as the global error code.
+enum : int32_t {
+    kCompositeFontFolderError = 0xcb0b,       // placeholder: the folder path cannot be formed
+    kCompositeFontFolderCreateError = 0xcb0d, // placeholder: the folder cannot be created
+    kCompositeFontFileOpenError = 0xcb0e,     // the font file cannot be put in place, even after releasing it
+    kCompositeFontFileWriteError = 0xcb0f,    // the folder cannot be formed or created, or no such font
+    kCompositeFontFileDeleteError = 0xcb15,   // a font file still has data after its delete, or its name was refused
+};
+
 // One code range of a component: codes first..last (inclusive) map to
 // target + (code - first), 16-bit. flag: 1 CJK classes, -1 roman classes,
 // 0 codes of a user-defined class that map to themselves.

@@ -16,4 +16,14 @@ ICopyStream* CreateCopyStream(IDataBase* source, IDataBase* target, bool16)
     return streams ? streams->CreateCopyStream(source, target) : nullptr;
 }
 
+IZelStream* CreateFileStreamWrite(std::FILE* file)
+{
+    Utils<IStreamUtils> streams;
+    if (streams)
+        return streams->CreateFileStreamWrite(file);
+    if (file)
+        std::fclose(file);
+    return nullptr;
+}
+
 } // namespace StreamUtil

@@ -23,5 +23,10 @@ constexpr ImplementationID kCreateCompositeFontCmdImpl{0xcb40};
 constexpr ImplementationID kEditCompositeFontCmdImpl{0xcb41};
 constexpr ImplementationID kDeleteCompositeFontCmdImpl{0xcb42};
 
+// The font-file commands' implementations.
+constexpr ImplementationID kWriteCompositeFontFileCmdImpl{0xcb43};
+constexpr ImplementationID kDeleteCompositeFontFileCmdImpl{0xcb44};
+constexpr ImplementationID kCompositeFontPlaceholderCmdImpl{0xcb45};
+
 // The change protocol of the composite-font commands: ICompositeFontData's IID.
 constexpr uint32_t kCompositeFontProtocol = 0xcb01;

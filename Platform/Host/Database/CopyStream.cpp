@@ -126,6 +126,10 @@ public:
             return nullptr;
         return new (std::nothrow) CopyStream(from, to);
     }
+    IZelStream* CreateFileStreamWrite(std::FILE* file) override
+    {
+        return file ? ByteStream::OverFileWrite(file) : nullptr;
+    }
 };
 
 } // namespace

@@ -43,6 +43,9 @@ protected:
     void SetUp() override
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        // Composite fonts get their files in the application folder's
+        // "Fonts": the test's own, never the program's.
+        setenv("VELTRANE_APP_FOLDER", m_folder.Path().c_str(), 1);
         win32::SetTickSource(FastClock);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
         const host::LoadResult orientyl = m_host.LoadPlugIn(ORIENTYL_MODULE);
@@ -61,6 +64,7 @@ protected:
         handler->Close(m_document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
         m_host.ShutDown();
         win32::SetTickSource(nullptr);
+        unsetenv("VELTRANE_APP_FOLDER");
         unsetenv("VELTRANE_WORKSPACE");
     }
     UID Create(TTCJKResources::Kind kind, const std::string& name)

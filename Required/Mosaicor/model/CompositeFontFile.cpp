@@ -1,9 +1,12 @@
 #include "Required/Mosaicor/model/CompositeFontFile.h"
 
+#include "Platform/Public/IFonts.h"
+#include "Platform/Public/IZelFont.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/WideString.h"
 #include "Platform/Win32/CodePages.h"
+#include "PluginFrame/PlugIn.h"
 #include "Required/Mosaicor/model/CodeRanges.h"
 #include "Required/Mosaicor/model/FontFileLimits.h"
 #include "Required/Mosaicor/model/FontNames.h"
@@ -877,6 +880,47 @@ int32_t ReadWriteFontFile(ICompositeFontData& font, IZelStream* s)
     if (s->GetStreamState() == kStreamStateFailed)
         return kCompositeFontEndOfDataError;
     return ReadFontFile(font, bytes);
+}
+
+int32_t WritePlaceholderResource(std::string& out)
+{
+    InterfacePtr<IFontMgr> fonts(gPlugInHost, IFontMgr::kDefaultIID);
+    InterfacePtr<IZelFont> font(fonts ? fonts->QueryDefaultFont() : nullptr);
+    const std::string d = font ? font->GetPostScriptName().GetPlatformString() : std::string();
+    if (!IsPostScriptNameToken(d))
+        return 1;
+    constexpr std::string_view kName = "QTC-Dummy Font";
+    std::string text;
+    const auto line = [&text](std::string_view a, std::string_view b = {}) {
+        text.append(a).append(b).append("\r\n");
+    };
+    line(kHeaderLine);
+    line(kSubCategoryLine);
+    line("%%DocumentNeededResources: ProcSet CIDInit");
+    line("%%+ Font ", d);
+    line("%%+ Font ", d);
+    line("%%IncludeResource: ProcSet CIDInit");
+    line("%%IncludeResource: font ", d);
+    line("%%IncludeResource: font ", d);
+    line("%%BeginResource: Font ", kName);
+    line("%%Version: 1");
+    line("/CIDInit /ProcSet findresource begin");
+    line("%QVOStartRearrangedFont");
+    line("/", kName);
+    line("[");
+    line("/", d);
+    line("/", d);
+    line("] beginrearrangedfont");
+    line("1 usefont");
+    line("1 beginbfrange");
+    line("<20> <60> <20>");
+    line("endbfrange");
+    line("endrearrangedfont");
+    line("end");
+    line("%%EndResource");
+    line("%%EOF");
+    out = std::move(text);
+    return 0;
 }
 
 } // namespace mosaicor

@@ -28,6 +28,13 @@ int32_t ReadWriteFontFile(ICompositeFontData& font, IZelStream* s);
 int32_t WriteFontFile(ICompositeFontData& font, std::vector<uint8_t>& out);
 int32_t ReadFontFile(ICompositeFontData& font, const std::vector<uint8_t>& file);
 
+// The placeholder font "QTC-Dummy Font" (a bare resource, CR LF line ends)
+// on the face D twice, D the session's default font: what the file
+// commands write into the folder so that the font engine rescans it and
+// lets go of the files it holds. 0, or 1 (out untouched) when the session
+// has no default font with a PostScript name token.
+int32_t WritePlaceholderResource(std::string& out);
+
 // The class table a file without one is read with: 22 classes in Shift-JIS
 // codes (1440 bytes, string area at 1092).
 const std::vector<uint8_t>& BuiltInClassTable();
