@@ -15,6 +15,12 @@
 #include <cstdlib>
 #include <vector>
 
+// Making the workspace's template asks fontconfig for the default family,
+// and fontconfig keeps parts of a loaded configuration behind offsets that
+// LeakSanitizer cannot follow: a check between two inputs would call them
+// lost, though the configuration frees them when it goes.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 struct Fixture {
