@@ -9,6 +9,7 @@
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/ZelImplementation.h"
 
+#include <utility>
 #include <vector>
 
 // The service of conversion providers: a plug-in's provider class pairs its
@@ -82,4 +83,46 @@ protected:
 private:
     PluginID m_plugin;
     std::vector<RemovedClass> m_removed;
+};
+
+// A provider of one step (from -> to) that converts the stored bytes of the
+// implementations it names and keeps every class as it is; the subclass
+// converts the bytes (slot 3) and may still answer for classes itself.
+class COneStepConversionProvider : public CConversionProvider {
+public:
+    COneStepConversionProvider(PluginID plugin, IZelUnknown* boss, VersionID from, VersionID to,
+                               std::vector<ImplementationID> converted)
+        : CConversionProvider(plugin, boss), m_from(from), m_to(to), m_converted(std::move(converted))
+    {
+    }
+
+    void ConvertClassID(ClassID* outClass, ClassID cls, void*, int32_t) override
+    {
+        if (outClass)
+            *outClass = cls;
+    }
+    int32_t CountConversions() override { return 1; }
+    void GetNthConversion(int32_t n, VersionID* from, VersionID* to) override
+    {
+        if (n != 0)
+            return;
+        if (from)
+            *from = m_from;
+        if (to)
+            *to = m_to;
+    }
+    bool16 ShouldConvertImplementation(ImplementationID id, void*, int32_t n) override
+    {
+        if (n != 0)
+            return kFalse;
+        for (ImplementationID c : m_converted)
+            if (c == id)
+                return kTrue;
+        return kFalse;
+    }
+    int32_t ShouldConvertClass(ClassID, void*, int32_t) override { return kNoConversion; }
+
+private:
+    VersionID m_from, m_to;
+    std::vector<ImplementationID> m_converted;
 };

@@ -12,9 +12,11 @@ namespace {
 
 constexpr PluginID kGridmerePlugin{0xb601};
 
-class CTableConversionProvider : public CConversionProvider {
+class CTableConversionProvider : public COneStepConversionProvider {
 public:
-    explicit CTableConversionProvider(IZelUnknown* boss) : CConversionProvider(kGridmerePlugin, boss)
+    explicit CTableConversionProvider(IZelUnknown* boss)
+        : COneStepConversionProvider(kGridmerePlugin, boss, {kGridmerePlugin, 4, 3}, {kGridmerePlugin, 4, 4},
+                                     {kTableStoreRegistryImpl})
     {
         RemoveClass(ClassID(0xb652), 4, 4);
         RemoveClass(kRemovedContentStoreBoss, 4, 4);
@@ -33,20 +35,6 @@ public:
     {
         if (outClass)
             *outClass = n == 0 && cls == kRemovedContentStoreBoss ? kInvalidClass : cls;
-    }
-    int32_t CountConversions() override { return 1; }
-    void GetNthConversion(int32_t n, VersionID* from, VersionID* to) override
-    {
-        if (n != 0)
-            return;
-        if (from)
-            *from = {kGridmerePlugin, 4, 3};
-        if (to)
-            *to = {kGridmerePlugin, 4, 4};
-    }
-    bool16 ShouldConvertImplementation(ImplementationID id, void*, int32_t n) override
-    {
-        return n == 0 && id == kTableStoreRegistryImpl ? kTrue : kFalse;
     }
     int32_t ShouldConvertClass(ClassID cls, void*, int32_t n) override
     {

@@ -165,9 +165,13 @@ bool ConvertComponent(ICompositeFontComponent* scratch, IZelStream* in, IZelStre
     return true;
 }
 
-class CCompositeFontConversionProvider final : public CConversionProvider {
+class CCompositeFontConversionProvider final : public COneStepConversionProvider {
 public:
-    explicit CCompositeFontConversionProvider(IZelUnknown* boss) : CConversionProvider(kMosaicorPlugInID, boss) {}
+    explicit CCompositeFontConversionProvider(IZelUnknown* boss)
+        : COneStepConversionProvider(kMosaicorPlugInID, boss, kFormat21, kFormat41,
+                                     {kCompositeFontDataImpl, kCompositeFontComponentImpl})
+    {
+    }
 
     void ConvertImplementationData(ImplementationID* outID, ImplementationID id, void*, int32_t n, int32_t length,
                                    IZelStream* in, IZelStream* out, void*) override
@@ -186,26 +190,6 @@ public:
         if (!ok)
             out->SetFailed();
     }
-    void ConvertClassID(ClassID* outClass, ClassID cls, void*, int32_t) override
-    {
-        if (outClass)
-            *outClass = cls;
-    }
-    int32_t CountConversions() override { return 1; }
-    void GetNthConversion(int32_t n, VersionID* from, VersionID* to) override
-    {
-        if (n != 0)
-            return;
-        if (from)
-            *from = kFormat21;
-        if (to)
-            *to = kFormat41;
-    }
-    bool16 ShouldConvertImplementation(ImplementationID id, void*, int32_t n) override
-    {
-        return n == 0 && (id == kCompositeFontDataImpl || id == kCompositeFontComponentImpl) ? kTrue : kFalse;
-    }
-    int32_t ShouldConvertClass(ClassID, void*, int32_t) override { return kNoConversion; }
 };
 
 } // namespace

@@ -9,9 +9,13 @@
 namespace orientyl {
 namespace {
 
-class CAsianConversionProvider final : public CConversionProvider {
+class CAsianConversionProvider final : public COneStepConversionProvider {
 public:
-    explicit CAsianConversionProvider(IZelUnknown* boss) : CConversionProvider(kOrientylPlugInID, boss) {}
+    explicit CAsianConversionProvider(IZelUnknown* boss)
+        : COneStepConversionProvider(kOrientylPlugInID, boss, {kOrientylPlugInID, 4, 7}, {kOrientylPlugInID, 4, 8},
+                                     {kAsianStrandImpl})
+    {
+    }
 
     void ConvertImplementationData(ImplementationID* outID, ImplementationID id, void*, int32_t n, int32_t length,
                                    IZelStream* in, IZelStream* out, void*) override
@@ -21,26 +25,6 @@ public:
         if (n == 0 && id == kAsianStrandImpl && length > 0 && in && out)
             ConvertCStrandImpl(in, out);
     }
-    void ConvertClassID(ClassID* outClass, ClassID cls, void*, int32_t) override
-    {
-        if (outClass)
-            *outClass = cls;
-    }
-    int32_t CountConversions() override { return 1; }
-    void GetNthConversion(int32_t n, VersionID* from, VersionID* to) override
-    {
-        if (n != 0)
-            return;
-        if (from)
-            *from = {kOrientylPlugInID, 4, 7};
-        if (to)
-            *to = {kOrientylPlugInID, 4, 8};
-    }
-    bool16 ShouldConvertImplementation(ImplementationID id, void*, int32_t n) override
-    {
-        return n == 0 && id == kAsianStrandImpl ? kTrue : kFalse;
-    }
-    int32_t ShouldConvertClass(ClassID, void*, int32_t) override { return kNoConversion; }
 };
 
 } // namespace
