@@ -13,6 +13,7 @@
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
@@ -100,7 +101,7 @@ protected:
     };
     Saved Save()
     {
-        const std::string path = ::testing::TempDir() + "/table-text-" + std::to_string(m_saves++) + ".vdoc";
+        const std::string path = m_saveFolder.Path() + "/table-text-" + std::to_string(m_saves++) + ".vdoc";
         EXPECT_TRUE(m_db->SaveACopy(SysFile(path)));
         std::ifstream in(path, std::ios::binary);
         Saved out{std::string(std::istreambuf_iterator<char>(in), {}), {}};
@@ -160,6 +161,9 @@ protected:
 
     Utils<ICmdUtils> m_cmds;
     UIDRef m_table;
+    // The saves of this process only: tests of the fixture run side by side
+    // and would read each other's files from one shared folder.
+    win32::TempFolder m_saveFolder;
     int m_saves = 0;
 };
 
