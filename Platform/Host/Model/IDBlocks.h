@@ -17,7 +17,8 @@
 // The 0xfe00-0xffff range filled up piece by piece, so a sub-layer owns
 // several fragments of it. Those numbers stay: implementation IDs are stored
 // in document files, and plug-ins and tests name the IIDs. A new host ID
-// takes the next free number of its sub-layer's block in 0x7f200-0x7fcff;
+// takes the next free number of its sub-layer's blocks (0x7f200-0x7fcff and
+// the later ones above it);
 // the fragments' gaps are not reused.
 //
 // Platform/Host/Program/IDBlocksTest.cpp checks that no two blocks overlap
@@ -133,7 +134,8 @@ inline constexpr IDBlock kIDBlocks[] = {
     {0x7fc80, 0x7fcff, SubLayer::kWidgets, "widgets"},
     // ---- 0x7fd00-0x7ffff: sub-layers added later --------------------------
     {0x7fd00, 0x7fd7f, SubLayer::kTools, "tools, trackers"},
-    // 0x7fd80-0x7ffff: not given out yet.
+    {0x7fd80, 0x7fdff, SubLayer::kText, "text, once its first block filled"},
+    // 0x7fe00-0x7ffff: not given out yet.
 };
 
 constexpr bool IsHostPrivateID(uint32_t id)
