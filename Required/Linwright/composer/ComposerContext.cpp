@@ -83,11 +83,13 @@ void ComposerContext::BeginParagraph(IZelUnknown* attributes, IZelUnknown* layou
     m_leadingModel = m_hangType = m_gridAlignment = 0;
     m_gridGyoudori = m_gridAlignFirstLine = m_kumiNumber = m_kumiNumberWithRoman = 0;
     m_cjkSize = 0;
+    m_japaneseJustification = 0;
     if (!m_cjkActive)
         return;
     if (InterfacePtr<IAsianComposeSettings> cjk(attributes, IAsianComposeSettings::kDefaultIID); cjk) {
         m_leadingModel = cjk->GetLeadingModel();
         m_hangType = cjk->GetHangType();
+        m_japaneseJustification = cjk->GetKinsokuType();
     }
     if (InterfacePtr<IAsianGridSettings> grid(attributes, IAsianGridSettings::kDefaultIID); grid) {
         m_gridGyoudori = grid->GetGridGyoudori();

@@ -7,11 +7,16 @@
 // set-ups nest, and only the outermost end lets the paragraph's objects go.
 #pragma once
 
+#include "Required/Linwright/breaks/BreakRecordStore.h"
+#include "Required/Linwright/lines/LinePlacement.h"
+
 #include "Platform/Public/ICJKTables.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/IZelUnknown.h"
 
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 namespace linwright {
 
@@ -42,6 +47,63 @@ private:
     ServiceID m_service;
     ZelIID m_iid;
     std::map<ClassID, InterfacePtr<IZelUnknown>> m_found;
+};
+
+// ---- the line cost model (LineCostModel.cpp) ----
+// Prices are reals, lower is better. A line priced kInfeasiblePrice must
+// not be chosen (a hyphen too close to the line start, one hyphen too
+// many in a row); kImpossiblePrice is a line that cannot exist (empty).
+constexpr double kInfeasiblePrice = 9.99e8;
+constexpr double kImpossiblePrice = 9.99e99;
+// Added to the price of a line that starts at a break the text forbids.
+constexpr double kGluedBreakPrice = 9.99e6;
+
+// Fit classes of a priced line: above kFitDecent asks the strategies to
+// back off, below it stops a search.
+enum : int32_t { kFitVeryLoose = 1, kFitLoose = 2, kFitDecent = 3, kFitTight = 4, kFitOverfull = 5 };
+
+// The paragraph's values the cost model reads. The host has no paragraph
+// justification (0x214) or hyphenation (0x22f) attribute yet: whoever
+// reads the paragraph fills them (all 0 by default: no stretch or shrink,
+// and with a maximum of 0 hyphens in a row every hyphenated line is
+// infeasible, so a paragraph without settings is never hyphenated).
+struct LineCostSettings {
+    // (maximum - desired) and (desired - minimum) of word spacing, letter
+    // spacing and glyph scaling, per unit.
+    double wordStretch = 0, wordShrink = 0, letterStretch = 0, letterShrink = 0, glyphStretch = 0,
+           glyphShrink = 0;
+    double firstLineIndent = 0, leftIndent = 0;
+    double hyphenationZone = 0, hyphenationWeight = 0, lastWordWeight = 0;
+    int16_t maxConsecutiveHyphens = 0;
+    int16_t minHyphenDistance = 0; // the larger of the minimum characters before and after a hyphen
+    int16_t minWordLength = 0;
+    // The composition object's answer to its further-tab query (a ragged
+    // last line after one left tab is priced only when it is 0).
+    int32_t furtherTabs = 0;
+};
+
+// The two prices the paragraph's justification object gives: a short
+// ragged last line, and a change of fit class from one line to the next.
+// The default is our fixed model (LineCostModel.cpp, described in the
+// plug-in's README).
+class LinePrices {
+public:
+    virtual ~LinePrices() = default;
+    // w the line's width, x the width it may fill (w < x).
+    virtual double RaggedPrice(double w, double x) const;
+    // from the fit class of the line before, to this line's, size its type
+    // size (points).
+    virtual double ClassChangePrice(int32_t from, int32_t to, double size) const;
+};
+
+// The advance of the tab that ends at break tabBreak for text that reaches
+// x, nextBreak the next tab's break (or the line's end). The paragraph's
+// tab stops answer it (tabs/); without a source a tab advances nothing.
+class TabAdvanceSource {
+public:
+    virtual ~TabAdvanceSource() = default;
+    virtual double TabAdvance(double x, int32_t tabBreak, int32_t nextBreak, const LineState* state,
+                              int32_t tile) = 0;
 };
 
 class ComposerContext {
@@ -123,8 +185,61 @@ public:
     // borrowed, null when the class makes none.
     IZelUnknown* KerningMethod(ClassID cls);
 
+    // ---- the paragraph's break records and the line cost model ----
+    BreakRecordStore& Store() { return m_store; }
+    // The per-paragraph state of the cost model cleared, the store prepared
+    // for the paragraph; FinishParagraph clears both again.
+    void PrepareParagraph(const StoryIdentity& story, BreakSource* source, int32_t startIndex,
+                          bool atParagraphStart, double startOffset, int32_t heightMetric);
+    void FinishParagraph();
+    LineCostSettings& CostSettings() { return m_cost; }
+    // Borrowed; null puts the model's defaults back.
+    void SetLinePrices(const LinePrices* prices) { m_prices = prices ? prices : &m_fixedPrices; }
+    void SetTabAdvanceSource(TabAdvanceSource* tabs) { m_tabs = tabs; }
+    // The placement of a line's state (borrowed); without one a line is
+    // set as if there were no frame: max(2 x width, 360).
+    void SetLinePlacer(LinePlacer* placer) { m_placer = placer; }
+    // The Japanese justification kind (IAsianComposeSettings' kinsoku type,
+    // 0 push in first, 1 push out first, 2 push out only).
+    int32_t JapaneseJustification() const { return m_japaneseJustification; }
+    void SetJapaneseJustification(int32_t kind) { m_japaneseJustification = kind; }
+
+    // The price of the path that ends with the line of records a..b, and
+    // its fit class. Both records and the ones between them must exist.
+    double LineCost(int32_t a, int32_t b, int32_t* fitClass);
+    // The width the line a..b may fill; the line state of b is replaced.
+    double AvailableWidth(int32_t a, int32_t b);
+    // The width of the text of a..b with its tabs resolved (state null:
+    // b's); addTabs adds each tab's advance to W of the breaks after it.
+    double LineWidth(int32_t a, int32_t b, int32_t tile, const LineState* state, bool atEnd, bool addTabs);
+    double StretchWidth(int32_t a, int32_t b);
+    double BreakPenalty(int32_t endBreak, bool last, int32_t startBreak, double size);
+    double RomanBadness(double x, int32_t a, int32_t b, int32_t tile, int32_t mode, int32_t* fitClass,
+                        const LineState* state);
+    double JapaneseBadness(double x, int32_t a, int32_t b, int32_t tile, int32_t mode, int32_t* fitClass,
+                           const LineState* state);
+    // Deals the breaks a..b to the tiles of state (two or more).
+    double TileDistribution(int32_t a, int32_t b, int32_t mode, int32_t* fitClass, LineState* state);
+    // The cost cache (tests): its end index (-1 empty) and entries.
+    int32_t CachedEnd() const { return m_cacheEnd; }
+    size_t CachedStarts() const { return m_cacheStarts.size(); }
+
 private:
     void ReleaseParagraphObjects();
+    struct CostEntry {
+        double price = 0;
+        int32_t fitClass = 0;
+    };
+    void ClearCostCache();
+    bool Glued(int32_t i) const;
+    bool AnyFreeBetween(int32_t a, int32_t b) const;
+    int32_t MarkersIn(int32_t a, int32_t b, int kind);
+    double SizeOf(int32_t first, int32_t last);
+    double ShrinkCapacity(double w, int32_t a, int32_t b);
+    double Badness(double x, int32_t a, int32_t b, int32_t tile, int32_t mode, int32_t* fitClass,
+                   const LineState* state);
+    double DealPrice(int32_t a, int32_t b, int32_t mode, const std::vector<int32_t>& deal, double bound,
+                     int32_t* fitClass, const LineState* state);
 
     int32_t m_japanese = 0;
     int16_t m_vertical = 0;
@@ -152,6 +267,19 @@ private:
     int32_t m_hyphenationMode = 0;
     ClassID m_marginClass = kNoMarginAdjustmentClass;
     int16_t m_joinShortLines = 1;
+
+    // The part the cost model owns.
+    BreakRecordStore m_store;
+    int32_t m_cacheEnd = -1;
+    std::vector<int32_t> m_cacheStarts;
+    std::vector<CostEntry> m_cacheEntries;
+    std::unordered_map<int32_t, size_t> m_cacheIndex; // start -> entry
+    LineCostSettings m_cost;
+    LinePrices m_fixedPrices;
+    const LinePrices* m_prices = &m_fixedPrices;
+    TabAdvanceSource* m_tabs = nullptr;
+    LinePlacer* m_placer = nullptr;
+    int32_t m_japaneseJustification = 0;
 };
 
 // The shared context, made on the first call; every call is matched by one
