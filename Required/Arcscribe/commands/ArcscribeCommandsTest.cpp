@@ -12,6 +12,8 @@
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/WideString.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -525,6 +527,63 @@ TEST_F(ArcscribePathEditTest, DeletingAPathTakesItsTypeOnPathItemAlongAndUndoPut
     EXPECT_TRUE(m_db->IsValidUID(path));
     EXPECT_TRUE(m_db->IsValidUID(item));
     EXPECT_EQ(Data(path)->GetItemUID(), item);
+}
+
+// The ghost spline is as wide as the text on its path (at least 1 point),
+// whatever the bounds of the path: made with its text, and again whenever
+// the range or the path changes, inside the step that changed it.
+TEST_F(ArcscribePathEditTest, TheGhostSplineIsAsWideAsTheTextOnItsPath)
+{
+    const UID path = PathWithSetText(); // text from 10 to 130 on a path of bounds 100 x 50
+    const UID item = Data(path)->GetItemUID();
+    auto spline = [&] {
+        InterfacePtr<IArcscribeItemLink> link(m_db, item, IArcscribeItemLink::kDefaultIID);
+        return InterfacePtr<ITextFrame>(m_db, link ? link->GetGhostSplineUID() : kInvalidUID, ITextFrame::kDefaultIID);
+    };
+    auto width = [&] {
+        const ZelRect r = spline()->GetBounds();
+        return double(r.right) - double(r.left);
+    };
+    ASSERT_TRUE(spline());
+    const ZelRect made = spline()->GetBounds();
+    EXPECT_NEAR(width(), 120, 1e-6) << "the text's length, not the path's bounds";
+
+    // Text a frame of the path's bounds would break: the ghost spline holds
+    // its one line whole.
+    const UID story = spline()->GetStoryUID();
+    InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+    ASSERT_TRUE(text);
+    InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe on")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), 0);
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    EXPECT_EQ(frames->GetFirstOversetIndex(), -1) << "one line holds the text";
+
+    static const struct {
+        const char* what;
+        double start, end, width;
+    } cases[] = {
+        {"a shorter range", 10, 40, 30},
+        {"half a point of text", 20, 20.5, 1},
+        {"the whole path", 0, 150, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<ICommand> move = Make(kZYPChangeSizeAndPositionCmdBoss, {path});
+        ArcscribeRange range = *Data(path)->GetRangePtr();
+        range.SetStart(c.start);
+        range.SetEnd(c.end);
+        InterfacePtr<IZYPRangeCmdData>(move, IZYPRangeCmdData::kDefaultIID)->SetRange(range);
+        ASSERT_EQ(CmdUtils::ProcessCommand(move), 0);
+        EXPECT_NEAR(width(), c.width, 1e-6);
+        EXPECT_NEAR(double(spline()->GetBounds().left), double(made.left), 1e-9) << "it keeps its place";
+    }
+    // A moved point lays the text anew; the ghost spline follows, and the
+    // edit's undo gives its width back.
+    ASSERT_EQ(SetPoints(path, {Plain(0, 0), Plain(100, 0)}), 0);
+    EXPECT_NEAR(width(), 100, 1e-6) << "the whole path, cut to its new length";
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_NEAR(width(), 150, 1e-6);
 }
 
 TEST_F(ArcscribePathEditTest, AnOpenedOrRevertedDocumentsObserverIsAttached)

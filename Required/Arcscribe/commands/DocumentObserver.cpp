@@ -8,6 +8,9 @@
 //   other has its text laid on the new shape ("Update Drawing Paths", the
 //   saved range kept as far as the shape allows). Both join the command's
 //   step, so one undo puts path and text back together.
+// - The commands that set text on paths, change its range or lay it anew
+//   (once done, inside their step): each path's type-on-path item hears it,
+//   so its ghost spline follows the text's length.
 // - Page items about to be deleted (the delete's announcement, before it
 //   does): the paths with text among them and below them lose their text
 //   first, so no type-on-path item is left without its path.
@@ -95,6 +98,10 @@ public:
         if (protocol == IID_IMODELCHANGEPROTOCOL && change == kSetPathPointsCmdBoss &&
             cmd->GetCommandState() == ICommand::kDone)
             Refresh(*cmd->GetItemList());
+        else if (protocol == IID_IMODELCHANGEPROTOCOL && cmd->GetCommandState() == ICommand::kDone &&
+                 (change == kZYPSetArcscribeCmdBoss || change == kZYPChangeSizeAndPositionCmdBoss ||
+                  change == kZYPUpdateDrawingPathsCmdBoss))
+            TellItems(change, *cmd->GetItemList(), cmd);
         else if (protocol == kPageItemCommandProtocol && change == kDeletePageItemsCmdBoss &&
                  cmd->GetCommandState() == ICommand::kNotDone) {
             const UIDList paths = CollectPathsWithText(*cmd->GetItemList());
@@ -115,6 +122,23 @@ private:
                 subject->AttachObserver(this, p, AttachedAs());
             else if (!attach && attached)
                 subject->DetachObserver(this, p, AttachedAs());
+        }
+    }
+
+    // The type-on-path items of the paths hear the change of their path's
+    // data (their observers are told, not attached: see ItemObserver.cpp).
+    static void TellItems(ClassID change, const UIDList& paths, ICommand* cmd)
+    {
+        IDataBase* db = paths.GetDataBase();
+        for (int32_t i = 0; db && i < paths.Length(); ++i) {
+            InterfacePtr<IArcscribeData> data(paths.GetRef(i), IArcscribeData::kDefaultIID);
+            const UID item = data ? data->GetItemUID() : kInvalidUID;
+            if (item == kInvalidUID)
+                continue;
+            InterfacePtr<IObserver> observer(db, item, kArcscribeItemObserverIID);
+            InterfacePtr<ISubject> subject(paths.GetRef(i), ISubject::kDefaultIID);
+            if (observer)
+                observer->Update(change, subject, IArcscribeData::kDefaultIID, cmd);
         }
     }
 
