@@ -11,6 +11,7 @@ std::string RegisterImageCache(HostRegistrar& r);
 std::string RegisterAdornmentCommands(HostRegistrar& r);
 std::string RegisterPathCommands(HostRegistrar& r);
 std::string RegisterResizeCommands(HostRegistrar& r);
+std::string RegisterDeleteCommands(HostRegistrar& r);
 
 std::string RegisterLayoutPart(HostRegistrar& r)
 {
@@ -21,6 +22,7 @@ std::string RegisterLayoutPart(HostRegistrar& r)
     e += RegisterAdornmentCommands(r);
     e += RegisterPathCommands(r);
     e += RegisterResizeCommands(r);
+    e += RegisterDeleteCommands(r);
     e += r.Class(kItemWalkerBoss, kInvalidClass, {{IItemWalker::kDefaultIID.Get(), kItemWalkerImpl.Get()}});
     return e;
 }
