@@ -456,9 +456,13 @@ protected:
     }
     // A path with text as "Set Arcscribe" makes it: its own item, adornment
     // and link.
-    UID PathWithSetText()
+    UID PathWithSetText(UID under = kInvalidUID)
     {
         const UID path = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(100, 0), Plain(100, 50)});
+        if (under != kInvalidUID) {
+            InterfacePtr<IHierarchy>(m_db, m_spread, IHierarchy::kDefaultIID)->RemoveChild(path);
+            InterfacePtr<IHierarchy>(m_db, under, IHierarchy::kDefaultIID)->AddChild(path);
+        }
         InterfacePtr<ICommand> set = Make(kZYPSetArcscribeCmdBoss, {path});
         ArcscribeRange range;
         range.geometry.SetFromPath(InterfacePtr<IPathGeometry>(m_db, path, IPathGeometry::kDefaultIID));
@@ -584,6 +588,46 @@ TEST_F(ArcscribePathEditTest, TheGhostSplineIsAsWideAsTheTextOnItsPath)
     EXPECT_NEAR(width(), 100, 1e-6) << "the whole path, cut to its new length";
     ASSERT_EQ(Undo(), 0);
     EXPECT_NEAR(width(), 150, 1e-6);
+}
+
+// The host's delete of a layer or of a spread: the text goes from the paths
+// on it, and one undo gives back paths and text.
+TEST_F(ArcscribePathEditTest, DeletingALayerOrASpreadTakesTheTextAlongAndOneUndoGivesItBack)
+{
+    InterfacePtr<ICommand> newLayer(CmdUtils::CreateCommand(kNewLayerCmdBoss));
+    InterfacePtr<IUIDData>(newLayer, IUIDData::kDefaultIID)->Set(m_document);
+    ASSERT_EQ(CmdUtils::ProcessCommand(newLayer), 0);
+    const UID layer = (*newLayer->GetItemList())[0];
+    InterfacePtr<ILayerList> layers(m_document, ILayerList::kDefaultIID);
+    const UID second = host::NewSpread(m_db, ZelRect{0, 800, 612, 1592}, 1);
+    static const struct {
+        const char* what;
+        ClassID cls;
+        const char* step;
+    } cases[] = {
+        {"a layer", kDeleteLayerCmdBoss, "Delete Layer"},
+        {"a spread", kDeleteSpreadCmdBoss, "Delete Spread"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool isLayer = c.cls == kDeleteLayerCmdBoss;
+        const UID under = isLayer ? layers->GetSpreadLayer(m_spread, layer) : second;
+        const UID path = PathWithSetText(under);
+        const UID item = Data(path)->GetItemUID();
+        const UID keeps = PathWithSetText(); // on the first layer of the first spread
+        const Bytes before = Stored(path);
+        ASSERT_EQ(CmdUtils::ProcessCommand(Make(c.cls, {isLayer ? layer : second})), 0);
+        EXPECT_FALSE(m_db->IsValidUID(path));
+        EXPECT_FALSE(m_db->IsValidUID(item));
+        EXPECT_NE(Data(keeps)->GetItemUID(), kInvalidUID) << "text elsewhere stays";
+        ZelString name;
+        Utils<ICmdUtils>()->GetUndoName(&name);
+        EXPECT_EQ(name.GetPlatformString(), c.step) << "one step";
+        ASSERT_EQ(Undo(), 0);
+        ASSERT_TRUE(m_db->IsValidUID(path));
+        EXPECT_TRUE(m_db->IsValidUID(item));
+        EXPECT_EQ(Stored(path), before);
+    }
 }
 
 TEST_F(ArcscribePathEditTest, AnOpenedOrRevertedDocumentsObserverIsAttached)

@@ -14,6 +14,10 @@
 // - Page items about to be deleted (the delete's announcement, before it
 //   does): the paths with text among them and below them lose their text
 //   first, so no type-on-path item is left without its path.
+// - A layer or a spread about to be deleted (the announcement of the host's
+//   "Delete Layer" or "Delete Spread", before it does): the paths with text
+//   on it lose their text first ("Remove ZYPs before the Layer" / "... the
+//   Spread"), inside the delete's step.
 //
 // It listens to the document it sits on, so it costs each command what the
 // command's items hold, never the number of paths in the document. The
@@ -26,6 +30,7 @@
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ILayers.h"
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISubject.h"
@@ -102,6 +107,12 @@ public:
                  (change == kZYPSetArcscribeCmdBoss || change == kZYPChangeSizeAndPositionCmdBoss ||
                   change == kZYPUpdateDrawingPathsCmdBoss))
             TellItems(change, *cmd->GetItemList(), cmd);
+        else if (protocol == ILayerList::kDefaultIID && change == kDeleteLayerCmdBoss &&
+                 cmd->GetCommandState() == ICommand::kNotDone)
+            (void)Run(kZYPRemoveBeforeLayerCmdBoss, *cmd->GetItemList());
+        else if (protocol == IID_ISPREADPROTOCOL && change == kDeleteSpreadCmdBoss &&
+                 cmd->GetCommandState() == ICommand::kNotDone)
+            (void)Run(kZYPRemoveBeforeSpreadCmdBoss, *cmd->GetItemList());
         else if (protocol == kPageItemCommandProtocol && change == kDeletePageItemsCmdBoss &&
                  cmd->GetCommandState() == ICommand::kNotDone) {
             const UIDList paths = CollectPathsWithText(*cmd->GetItemList());
@@ -116,7 +127,7 @@ private:
         InterfacePtr<ISubject> subject(this, ISubject::kDefaultIID);
         if (!subject)
             return;
-        for (ZelIID p : {IID_IMODELCHANGEPROTOCOL, kPageItemCommandProtocol}) {
+        for (ZelIID p : {IID_IMODELCHANGEPROTOCOL, kPageItemCommandProtocol, ILayerList::kDefaultIID, IID_ISPREADPROTOCOL}) {
             const bool attached = subject->IsAttached(this, p, AttachedAs()) != kFalse;
             if (attach && !attached)
                 subject->AttachObserver(this, p, AttachedAs());
