@@ -18,6 +18,7 @@
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/TempFolder.h"
 #include "Required/Arcscribe/commands/CommandIDs.h"
 #include "Required/Arcscribe/commands/ICommandData.h"
@@ -628,6 +629,38 @@ TEST_F(ArcscribePathEditTest, DeletingALayerOrASpreadTakesTheTextAlongAndOneUndo
         EXPECT_TRUE(m_db->IsValidUID(item));
         EXPECT_EQ(Stored(path), before);
     }
+}
+
+// The name-less command is refused over type on a path, with the alert;
+// over anything else it does (nothing).
+TEST_F(ArcscribePathEditTest, TheNamelessCommandIsRefusedOverTypeOnAPath)
+{
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    ASSERT_TRUE(script);
+    const UID withText = PathWithSetText();
+    const UID plain = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(50, 0)});
+    static const struct {
+        const char* what;
+        bool text; // the list holds the path with text
+        int32_t result;
+    } cases[] = {
+        {"a path with text", true, 1},
+        {"a plain path", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        script->Clear();
+        const int32_t result = CmdUtils::ProcessCommand(Make(kZYPNamelessCmdBoss, {plain, c.text ? withText : plain}));
+        ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kSuccess);
+        EXPECT_EQ(result, c.result);
+        ASSERT_EQ(script->Alerts().size(), c.text ? 1u : 0u);
+        if (c.text) {
+            EXPECT_NE(script->Alerts()[0].find("You cannot perform this action when a Arcscribe object is selected."),
+                      std::string::npos)
+                << script->Alerts()[0];
+        }
+    }
+    EXPECT_NE(Data(withText)->GetItemUID(), kInvalidUID);
 }
 
 TEST_F(ArcscribePathEditTest, AnOpenedOrRevertedDocumentsObserverIsAttached)

@@ -14,6 +14,11 @@
 // - Page items about to be deleted (the delete's announcement, before it
 //   does): the paths with text among them and below them lose their text
 //   first, so no type-on-path item is left without its path.
+// - The name-less command 0xb31e (announced as a page-item command, before
+//   it does) over items that carry type on a path, or hold paths that do:
+//   refused with the alert "CantCompleteBecauseZYP" and the global error
+//   code, so it fails and nothing changes. Only the items it names are
+//   asked, never every path of the document.
 // - A layer or a spread about to be deleted (the announcement of the host's
 //   "Delete Layer" or "Delete Spread", before it does): the paths with text
 //   on it lose their text first ("Remove ZYPs before the Layer" / "... the
@@ -35,6 +40,7 @@
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Vistrel/CAlert.h"
 #include "PluginFrame/ImplementationRecord.h"
 
 #include <unordered_set>
@@ -113,7 +119,13 @@ public:
         else if (protocol == IID_ISPREADPROTOCOL && change == kDeleteSpreadCmdBoss &&
                  cmd->GetCommandState() == ICommand::kNotDone)
             (void)Run(kZYPRemoveBeforeSpreadCmdBoss, *cmd->GetItemList());
-        else if (protocol == kPageItemCommandProtocol && change == kDeletePageItemsCmdBoss &&
+        else if (protocol == kPageItemCommandProtocol && change == kZYPNamelessCmdBoss &&
+                 cmd->GetCommandState() == ICommand::kNotDone) {
+            if (!CollectPathsWithText(*cmd->GetItemList()).IsEmpty()) {
+                vistrel::CAlert::WarningAlert(ZelString("CantCompleteBecauseZYP"));
+                ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+            }
+        } else if (protocol == kPageItemCommandProtocol && change == kDeletePageItemsCmdBoss &&
                  cmd->GetCommandState() == ICommand::kNotDone) {
             const UIDList paths = CollectPathsWithText(*cmd->GetItemList());
             if (!paths.IsEmpty())
