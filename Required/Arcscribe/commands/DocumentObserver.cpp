@@ -54,6 +54,8 @@ constexpr ImplementationID kArcscribeDocObserverImpl{0xb324};
 // The host announces page-item commands on this protocol (before and after
 // they do).
 constexpr ZelIID kPageItemCommandProtocol{0x2c1e};
+// ... and layer commands on the layer list's (its IID).
+constexpr ZelIID kLayerListProtocol{0x301};
 
 bool HasText(const UIDRef& item)
 {
@@ -113,7 +115,7 @@ public:
                  (change == kZYPSetArcscribeCmdBoss || change == kZYPChangeSizeAndPositionCmdBoss ||
                   change == kZYPUpdateDrawingPathsCmdBoss))
             TellItems(change, *cmd->GetItemList(), cmd);
-        else if (protocol == ILayerList::kDefaultIID && change == kDeleteLayerCmdBoss &&
+        else if (protocol == kLayerListProtocol && change == kDeleteLayerCmdBoss &&
                  cmd->GetCommandState() == ICommand::kNotDone)
             (void)Run(kZYPRemoveBeforeLayerCmdBoss, *cmd->GetItemList());
         else if (protocol == IID_ISPREADPROTOCOL && change == kDeleteSpreadCmdBoss &&
@@ -139,7 +141,7 @@ private:
         InterfacePtr<ISubject> subject(this, ISubject::kDefaultIID);
         if (!subject)
             return;
-        for (ZelIID p : {IID_IMODELCHANGEPROTOCOL, kPageItemCommandProtocol, ILayerList::kDefaultIID, IID_ISPREADPROTOCOL}) {
+        for (ZelIID p : {IID_IMODELCHANGEPROTOCOL, kPageItemCommandProtocol, kLayerListProtocol, IID_ISPREADPROTOCOL}) {
             const bool attached = subject->IsAttached(this, p, AttachedAs()) != kFalse;
             if (attach && !attached)
                 subject->AttachObserver(this, p, AttachedAs());
