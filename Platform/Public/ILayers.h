@@ -2,7 +2,7 @@
 // document), each layer's name and its show and lock flags (0x302), the
 // part of a layer on each spread (0x303), the active layer of a layout view
 // (0x80c), and the commands that add a layer (0x304), lock or unlock
-// layers (0x307) and show or hide them (0x308).
+// layers (0x307), show or hide them (0x308) and delete them (0x30b).
 //
 // Every document has at least one layer. The first (index 0, the
 // bottom-most) is the document's own: its UID is the document's root, and
@@ -24,6 +24,13 @@ constexpr ClassID kNewLayerCmdBoss{0x304};
 // Item list: the layers; IBoolData 0x1003: locked (0x307) or shown (0x308).
 constexpr ClassID kLockLayerCmdBoss{0x307};
 constexpr ClassID kShowLayerCmdBoss{0x308};
+// "Delete Layer": the layers of the item list go, each with its part on
+// every spread and what lies on it (the page items through the host's
+// delete 0xf03, inside the step). The first layer, the document's own,
+// cannot go: a list that names it, or anything but the document's layers,
+// fails and changes nothing. Announced on the document's subject under the
+// layer list's protocol 0x301, before (not done) and after (done).
+constexpr ClassID kDeleteLayerCmdBoss{0x30b};
 
 class IDocumentLayer;
 
@@ -40,6 +47,11 @@ public:
     // 7: adds a layer object at the top (inside the running command): the
     // caller has made it; its spread layers are made on every spread.
     virtual void AddLayer(UID layer) = 0;
+    // 8: takes a layer above the first out of the list (inside the running
+    // command) and deletes it with its parts, which must hold nothing by
+    // then; false, changing nothing, for the first layer, one not the
+    // document's or a part that still holds items.
+    virtual bool16 RemoveLayer(UID layer) = 0;
 
 protected:
     ~ILayerList() = default;

@@ -30,6 +30,14 @@ constexpr ClassID kNewPageItemCmdBoss{0x264};
 // is made as the host's graphic frame, the one item class that takes a
 // content (a text frame) of its own.
 constexpr ClassID kDeletePageItemsCmdBoss{0xf03};
+// "Delete Spread": the spreads of the item list go with their pages, their
+// layers' parts and every page item on them (through the delete 0xf03,
+// inside the step). A list with anything but the document's spreads, or
+// one that would leave the document without a spread, fails and changes
+// nothing. Announced on the document's subject under the spread protocol
+// 0x501, before (not done) and after (done).
+constexpr ClassID kDeleteSpreadCmdBoss{0x506};
+constexpr ZelIID IID_ISPREADPROTOCOL{0x501};
 constexpr ClassID kDuplicatePageItemsCmdBoss{0xf06};
 constexpr ClassID kPlaceFileCmdBoss{0x7313};
 constexpr ZelIID IID_IPAGEITEMPROTOCOL{0x2c1e};

@@ -174,6 +174,25 @@ constexpr ClassID kRemoveAdornmentCmdBoss{0x2c3c};
 constexpr ClassID kAddHandleAdornmentCmdBoss{0x2c3d};
 constexpr ClassID kRemoveHandleAdornmentCmdBoss{0x2c3e};
 
+// "Resize Items" (0x2c26): every item of the item list takes the bounds its
+// data (IBoundsData 0x2c1d) gives it, in list order and in the item's own
+// coordinates: a text frame through ITextFrame (0x201), any other page item
+// through its geometry (0x16ca). Bounds that are not one per item, or that
+// an item refuses (a text frame's columns left without width), fail the
+// command and change nothing; bounds all as they were make no step. Undo is
+// the host's (the bounds are stored).
+constexpr ClassID kResizeItemsCmdBoss{0x2c26};
+
+class IBoundsData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c1d};
+    virtual void Set(const std::vector<ZelRect>& bounds) = 0; // 3
+    virtual const std::vector<ZelRect>& Get() = 0;          // 4
+
+protected:
+    ~IBoundsData() = default;
+};
+
 // The adornments of a page item, by class (persistent).
 class IAdornmentList : public IZelUnknown {
 public:

@@ -120,12 +120,31 @@ protected:
     ~IAbstractSelection() = default;
 };
 
+// Selection filters: the providers of kSelectionFilterService (host-private
+// 0x7fb10; a plug-in's class takes the host's provider implementation 0x832)
+// carry ISelectionFilter (0x815). Before page items become the layout
+// selection (ISelectionManager::SelectItems), each filter in the registry's
+// order may change the list (an item that stands for another replaced by
+// that one); what the last leaves is selected.
+constexpr ServiceID kSelectionFilterService{0x7fb10};
+
+class ISelectionFilter : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x815};
+    // 3: changes the list in place (one database); whether it changed.
+    virtual bool16 FilterItems(UIDList* items) = 0;
+
+protected:
+    ~ISelectionFilter() = default;
+};
+
 // The host's selection manager (host-private 0xffc5, on the application):
 // what is selected.
 class ISelectionManager : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0xffc5};
-    // 3: selects the items (of one document, which comes to the front).
+    // 3: selects the items (of one document, which comes to the front),
+    // as the selection filters leave them.
     virtual void SelectItems(const UIDList& items) = 0;
     virtual void DeselectAll() = 0;                            // 4
     virtual IZelUnknown* QueryAbstractSelection() = 0;         // 5: the abstract selection boss, one reference

@@ -92,6 +92,39 @@ public:
             if (db->GetClass(root->GetChildUID(i)) == kSpreadBoss)
                 AddSpreadLayer(db, root->GetChildUID(i), layer);
     }
+    bool16 RemoveLayer(UID layer) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        if (!db || m_layers.Location(layer) < 0)
+            return kFalse;
+        InterfacePtr<IHierarchy> root(this, IHierarchy::kDefaultIID);
+        std::vector<std::pair<UID, UID>> parts; // spread, part
+        for (int32_t i = 0; root && i < root->GetChildCount(); ++i) {
+            const UID spread = root->GetChildUID(i);
+            if (db->GetClass(spread) != kSpreadBoss)
+                continue;
+            const UID part = GetSpreadLayer(spread, layer);
+            InterfacePtr<IHierarchy> tree(db, part, IHierarchy::kDefaultIID);
+            if (tree && tree->GetChildCount() > 0)
+                return kFalse;
+            if (part != kInvalidUID)
+                parts.emplace_back(spread, part);
+        }
+        for (const auto& [spread, part] : parts) {
+            InterfacePtr<IHierarchy>(db, spread, IHierarchy::kDefaultIID)->RemoveChild(part);
+            db->DeleteUID(part);
+        }
+        m_layers.Remove(layer);
+        // Back to the document's own layer alone: stored as a document
+        // that never had another.
+        InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
+        if (boss && m_layers.Length() == 0)
+            boss->DirtyUnstored(this, kLayerListImpl);
+        else
+            ZelUnknownDirty();
+        db->DeleteUID(layer);
+        return kTrue;
+    }
     void ReadWrite(IZelStream* s, ImplementationID) { m_layers.ReadWrite(s); }
 
 private:

@@ -10,6 +10,8 @@ std::string DefineWindowClasses(HostRegistrar& r);
 std::string RegisterImageCache(HostRegistrar& r);
 std::string RegisterAdornmentCommands(HostRegistrar& r);
 std::string RegisterPathCommands(HostRegistrar& r);
+std::string RegisterResizeCommands(HostRegistrar& r);
+std::string RegisterDeleteCommands(HostRegistrar& r);
 
 std::string RegisterLayoutPart(HostRegistrar& r)
 {
@@ -19,6 +21,8 @@ std::string RegisterLayoutPart(HostRegistrar& r)
     e += RegisterImageCache(r);
     e += RegisterAdornmentCommands(r);
     e += RegisterPathCommands(r);
+    e += RegisterResizeCommands(r);
+    e += RegisterDeleteCommands(r);
     e += r.Class(kItemWalkerBoss, kInvalidClass, {{IItemWalker::kDefaultIID.Get(), kItemWalkerImpl.Get()}});
     return e;
 }

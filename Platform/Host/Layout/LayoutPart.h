@@ -33,6 +33,11 @@ constexpr ImplementationID kAddHandleAdornmentCmdImpl{0x7fa03};
 constexpr ImplementationID kRemoveHandleAdornmentCmdImpl{0x7fa04};
 constexpr ImplementationID kSetPathPointsCmdImpl{0x7fa12};
 constexpr ImplementationID kPathPointsCmdDataImpl{0x7fa13};
+constexpr ImplementationID kResizeItemsCmdImpl{0x7fa20}; // class kResizeItemsCmdBoss 0x2c26
+constexpr ImplementationID kBoundsDataImpl{0x7fa21};     // IBoundsData 0x2c1d
+constexpr ImplementationID kDeleteLayerCmdImpl{0x7fa22}; // class kDeleteLayerCmdBoss 0x30b
+constexpr ImplementationID kDeleteSpreadCmdImpl{0x7fa23}; // class kDeleteSpreadCmdBoss 0x506
+constexpr ImplementationID kSpreadAnnouncerImpl{0x7fa24};
 
 // Empty text on success. Registers after the documents and images layers.
 std::string RegisterLayoutPart(HostRegistrar& registrar);

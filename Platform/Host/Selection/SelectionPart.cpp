@@ -9,11 +9,13 @@
 
 #include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Model/Guarded.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ISelectionUtils.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextModel.h"
@@ -104,7 +106,7 @@ public:
     void SelectItems(const UIDList& items) override
     {
         EndText();
-        m_items = items;
+        m_items = Filtered(items);
         Switch();
     }
     void DeselectAll() override
@@ -292,6 +294,23 @@ public:
     }
 
 private:
+    // The list as the selection filters leave it, each in turn.
+    static UIDList Filtered(UIDList items)
+    {
+        PlugInHost* host = Host();
+        InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
+        for (int32_t i = 0; registry && !items.IsEmpty() && i < registry->GetServiceProviderCount(kSelectionFilterService); ++i) {
+            InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kSelectionFilterService, i));
+            InterfacePtr<ISelectionFilter> filter(provider, ISelectionFilter::kDefaultIID);
+            if (!filter)
+                continue;
+            UIDList changed = items;
+            if (GuardedVoid(host->Model().ErrorSink(), "FilterItems", [&] { (void)filter->FilterItems(&changed); }) &&
+                changed.GetDataBase() == items.GetDataBase())
+                items = std::move(changed);
+        }
+        return items;
+    }
     static bool IsOpen(IDataBase* db)
     {
         PlugInHost* host = Host();
@@ -670,10 +689,17 @@ public:
     IDataBase* GetDataBase() override { return DefaultsWorkspace(AttributeBossUtilities::ClassOf(this)).GetDataBase(); }
 };
 
+// For a plug-in's selection filter.
+class CSelectionFilterProvider final : public CServiceProvider {
+public:
+    explicit CSelectionFilterProvider(IZelUnknown* boss) : CServiceProvider(boss, kSelectionFilterService) {}
+};
+
 } // namespace
 
 std::string RegisterSelectionPart(HostRegistrar& r)
 {
+    r.Implementation<CSelectionFilterProvider>(kSelectionFilterProviderImpl);
     r.Implementation<CSelectionManager>(kSelectionManagerImpl);
     r.Implementation<CSelectionObserver>(kSelectionObserverImpl);
     r.Implementation<CAbstractSelection>(kAbstractSelectionImpl);

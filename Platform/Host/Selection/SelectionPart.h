@@ -14,6 +14,7 @@ class ITextFocus;
 namespace host {
 
 constexpr ImplementationID kSelectionManagerImpl{0xffc5};
+constexpr ImplementationID kSelectionFilterProviderImpl{0x832}; // service kSelectionFilterService
 constexpr ImplementationID kSelectionObserverImpl{0xfff7};
 constexpr ImplementationID kLayoutTargetImpl{0xfff8};
 constexpr ImplementationID kSelectedItemsImpl{0xfff9};

@@ -12,10 +12,13 @@
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/WideString.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/TempFolder.h"
 #include "Required/Arcscribe/commands/CommandIDs.h"
 #include "Required/Arcscribe/commands/ICommandData.h"
@@ -454,9 +457,13 @@ protected:
     }
     // A path with text as "Set Arcscribe" makes it: its own item, adornment
     // and link.
-    UID PathWithSetText()
+    UID PathWithSetText(UID under = kInvalidUID)
     {
         const UID path = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(100, 0), Plain(100, 50)});
+        if (under != kInvalidUID) {
+            InterfacePtr<IHierarchy>(m_db, m_spread, IHierarchy::kDefaultIID)->RemoveChild(path);
+            InterfacePtr<IHierarchy>(m_db, under, IHierarchy::kDefaultIID)->AddChild(path);
+        }
         InterfacePtr<ICommand> set = Make(kZYPSetArcscribeCmdBoss, {path});
         ArcscribeRange range;
         range.geometry.SetFromPath(InterfacePtr<IPathGeometry>(m_db, path, IPathGeometry::kDefaultIID));
@@ -525,6 +532,135 @@ TEST_F(ArcscribePathEditTest, DeletingAPathTakesItsTypeOnPathItemAlongAndUndoPut
     EXPECT_TRUE(m_db->IsValidUID(path));
     EXPECT_TRUE(m_db->IsValidUID(item));
     EXPECT_EQ(Data(path)->GetItemUID(), item);
+}
+
+// The ghost spline is as wide as the text on its path (at least 1 point),
+// whatever the bounds of the path: made with its text, and again whenever
+// the range or the path changes, inside the step that changed it.
+TEST_F(ArcscribePathEditTest, TheGhostSplineIsAsWideAsTheTextOnItsPath)
+{
+    const UID path = PathWithSetText(); // text from 10 to 130 on a path of bounds 100 x 50
+    const UID item = Data(path)->GetItemUID();
+    auto spline = [&] {
+        InterfacePtr<IArcscribeItemLink> link(m_db, item, IArcscribeItemLink::kDefaultIID);
+        return InterfacePtr<ITextFrame>(m_db, link ? link->GetGhostSplineUID() : kInvalidUID, ITextFrame::kDefaultIID);
+    };
+    auto width = [&] {
+        const ZelRect r = spline()->GetBounds();
+        return double(r.right) - double(r.left);
+    };
+    ASSERT_TRUE(spline());
+    const ZelRect made = spline()->GetBounds();
+    EXPECT_NEAR(width(), 120, 1e-6) << "the text's length, not the path's bounds";
+
+    // Text a frame of the path's bounds would break: the ghost spline holds
+    // its one line whole.
+    const UID story = spline()->GetStoryUID();
+    InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+    ASSERT_TRUE(text);
+    InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe on")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), 0);
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    EXPECT_EQ(frames->GetFirstOversetIndex(), -1) << "one line holds the text";
+
+    static const struct {
+        const char* what;
+        double start, end, width;
+    } cases[] = {
+        {"a shorter range", 10, 40, 30},
+        {"half a point of text", 20, 20.5, 1},
+        {"the whole path", 0, 150, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<ICommand> move = Make(kZYPChangeSizeAndPositionCmdBoss, {path});
+        ArcscribeRange range = *Data(path)->GetRangePtr();
+        range.SetStart(c.start);
+        range.SetEnd(c.end);
+        InterfacePtr<IZYPRangeCmdData>(move, IZYPRangeCmdData::kDefaultIID)->SetRange(range);
+        ASSERT_EQ(CmdUtils::ProcessCommand(move), 0);
+        EXPECT_NEAR(width(), c.width, 1e-6);
+        EXPECT_NEAR(double(spline()->GetBounds().left), double(made.left), 1e-9) << "it keeps its place";
+    }
+    // A moved point lays the text anew; the ghost spline follows, and the
+    // edit's undo gives its width back.
+    ASSERT_EQ(SetPoints(path, {Plain(0, 0), Plain(100, 0)}), 0);
+    EXPECT_NEAR(width(), 100, 1e-6) << "the whole path, cut to its new length";
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_NEAR(width(), 150, 1e-6);
+}
+
+// The host's delete of a layer or of a spread: the text goes from the paths
+// on it, and one undo gives back paths and text.
+TEST_F(ArcscribePathEditTest, DeletingALayerOrASpreadTakesTheTextAlongAndOneUndoGivesItBack)
+{
+    InterfacePtr<ICommand> newLayer(CmdUtils::CreateCommand(kNewLayerCmdBoss));
+    InterfacePtr<IUIDData>(newLayer, IUIDData::kDefaultIID)->Set(m_document);
+    ASSERT_EQ(CmdUtils::ProcessCommand(newLayer), 0);
+    const UID layer = (*newLayer->GetItemList())[0];
+    InterfacePtr<ILayerList> layers(m_document, ILayerList::kDefaultIID);
+    const UID second = host::NewSpread(m_db, ZelRect{0, 800, 612, 1592}, 1);
+    static const struct {
+        const char* what;
+        ClassID cls;
+        const char* step;
+    } cases[] = {
+        {"a layer", kDeleteLayerCmdBoss, "Delete Layer"},
+        {"a spread", kDeleteSpreadCmdBoss, "Delete Spread"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool isLayer = c.cls == kDeleteLayerCmdBoss;
+        const UID under = isLayer ? layers->GetSpreadLayer(m_spread, layer) : second;
+        const UID path = PathWithSetText(under);
+        const UID item = Data(path)->GetItemUID();
+        const UID keeps = PathWithSetText(); // on the first layer of the first spread
+        const Bytes before = Stored(path);
+        ASSERT_EQ(CmdUtils::ProcessCommand(Make(c.cls, {isLayer ? layer : second})), 0);
+        EXPECT_FALSE(m_db->IsValidUID(path));
+        EXPECT_FALSE(m_db->IsValidUID(item));
+        EXPECT_NE(Data(keeps)->GetItemUID(), kInvalidUID) << "text elsewhere stays";
+        ZelString name;
+        Utils<ICmdUtils>()->GetUndoName(&name);
+        EXPECT_EQ(name.GetPlatformString(), c.step) << "one step";
+        ASSERT_EQ(Undo(), 0);
+        ASSERT_TRUE(m_db->IsValidUID(path));
+        EXPECT_TRUE(m_db->IsValidUID(item));
+        EXPECT_EQ(Stored(path), before);
+    }
+}
+
+// The name-less command is refused over type on a path, with the alert;
+// over anything else it does (nothing).
+TEST_F(ArcscribePathEditTest, TheNamelessCommandIsRefusedOverTypeOnAPath)
+{
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    ASSERT_TRUE(script);
+    const UID withText = PathWithSetText();
+    const UID plain = NewItem(kSplineItemBoss, {Plain(0, 0), Plain(50, 0)});
+    static const struct {
+        const char* what;
+        bool text; // the list holds the path with text
+        int32_t result;
+    } cases[] = {
+        {"a path with text", true, 1},
+        {"a plain path", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        script->Clear();
+        const int32_t result = CmdUtils::ProcessCommand(Make(kZYPNamelessCmdBoss, {plain, c.text ? withText : plain}));
+        ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kSuccess);
+        EXPECT_EQ(result, c.result);
+        ASSERT_EQ(script->Alerts().size(), c.text ? 1u : 0u);
+        if (c.text) {
+            EXPECT_NE(script->Alerts()[0].find("You cannot perform this action when a Arcscribe object is selected."),
+                      std::string::npos)
+                << script->Alerts()[0];
+        }
+    }
+    EXPECT_NE(Data(withText)->GetItemUID(), kInvalidUID);
 }
 
 TEST_F(ArcscribePathEditTest, AnOpenedOrRevertedDocumentsObserverIsAttached)

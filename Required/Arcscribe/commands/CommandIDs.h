@@ -31,6 +31,10 @@ constexpr ImplementationID kZYPRangeCmdDataImpl{0xb312};
 constexpr ImplementationID kZYPDrawingPathCmdDataImpl{0xb32e};
 constexpr ImplementationID kZYPItemRefCmdDataImpl{0xb33a};
 
+// The observer of a type-on-path item (class 0xb320), told of each change
+// of its path's type-on-path data by the document's observer.
+constexpr ZelIID kArcscribeItemObserverIID{0xb3f2};
+
 // The protocol on which path items hear that they lose their text.
 constexpr ZelIID kArcscribeLinkProtocol{0x2c20};
 

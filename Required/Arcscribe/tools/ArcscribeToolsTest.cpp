@@ -82,6 +82,22 @@ protected:
         return ArcscribePathGeometry(InterfacePtr<IPathGeometry>(m_db, item, IPathGeometry::kDefaultIID));
     }
     ZelPoint Window(const ZelPoint& pasteboard) { return m_view->GetPasteboardToDevice().Transform(pasteboard); }
+    // Text from start to end along the path, as "Set Arcscribe" puts it.
+    void SetText(UID path, double start, double end)
+    {
+        InterfacePtr<ICommand> set(CmdUtils::CreateCommand(kZYPSetArcscribeCmdBoss));
+        InterfacePtr<IZYPPathTypeCmdData> data(set, IZYPPathTypeCmdData::kDefaultIID);
+        ASSERT_TRUE(set && data);
+        ArcscribeRange range;
+        range.geometry = Geometry(path);
+        range.SetStart(start);
+        range.SetEnd(end);
+        data->SetReference(m_db, path);
+        data->SetRange(range);
+        data->SetOptions(ArcscribeOptions());
+        set->SetItemList(UIDList(m_db, {path}));
+        ASSERT_EQ(CmdUtils::ProcessCommand(set), 0);
+    }
     // A new creation tracker of the tool on the view.
     InterfacePtr<ITracker> Tracker(ClassID tool = kArcscribeHorzToolBoss)
     {
@@ -281,6 +297,43 @@ TEST_F(ArcscribeToolsTest, TheTextCursorShowsOverTextOnAPath)
         PluginID plugin;
         EXPECT_EQ(cursor->GetCursor(Window(c.where), 0, &plugin), c.cursor);
         EXPECT_EQ(plugin, c.plugin);
+    }
+}
+
+// A type-on-path item is never selected itself: its path is, once.
+TEST_F(ArcscribeToolsTest, SelectingATypeOnPathItemSelectsItsPathOnce)
+{
+    SetText(m_open, 20, 180);
+    SetText(m_square, 0, 50);
+    const UID item = InterfacePtr<IArcscribeData>(m_db, m_open, IArcscribeData::kDefaultIID)->GetItemUID();
+    const UID squareItem = InterfacePtr<IArcscribeData>(m_db, m_square, IArcscribeData::kDefaultIID)->GetItemUID();
+    ASSERT_NE(item, kInvalidUID);
+    ASSERT_NE(squareItem, kInvalidUID);
+    // An item whose path went (its link cut) stands for nothing.
+    const UID orphan = NewItem({Plain(0, 0), Plain(1, 0)}, true, kArcscribeItemBoss);
+    InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+    ASSERT_TRUE(selection);
+    static const struct {
+        const char* what;
+        std::vector<int> selected, expected; // 0 the open path, 1 its item, 2 the square, 3 its item, 4 the orphan
+    } cases[] = {
+        {"the item", {1}, {0}},
+        {"the item and its path", {1, 0}, {0}},
+        {"the path and its item", {0, 1}, {0}},
+        {"two items", {1, 3}, {2, 0}}, // walked from the end
+        {"a plain path and an item", {4, 2, 1}, {2, 0}},
+        {"paths only", {2, 0}, {2, 0}},
+    };
+    const UID uids[] = {m_open, item, m_square, squareItem, orphan};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<UID> given, expected;
+        for (int i : c.selected)
+            given.push_back(uids[i]);
+        for (int i : c.expected)
+            expected.push_back(uids[i]);
+        selection->SelectItems(UIDList(m_db, given));
+        EXPECT_EQ(selection->GetSelectedItems().UIDs(), expected);
     }
 }
 
