@@ -39,14 +39,12 @@ public:
     virtual double GlyphScale() const = 0;
     // The baseline value, 16.16 (its floor is added to vertical advances).
     virtual double BaselineValue() const = 0;
-    virtual int32_t WritingMode() const = 0;
 };
 
 // The walk of the side adjustments over one run's glyphs.
 struct GlyphSideCursor {
     const GlyphRecord* glyphs = nullptr; // count + 1 records
     const char16_t* chars = nullptr;
-    int32_t index = 0;
     int32_t count = 0;
     int32_t lastWidth = 0;              // 16.16: the last glyph's width
     const RunFont* font = nullptr;
@@ -70,7 +68,7 @@ struct SideAdjustment {
     GlyphPlacementResult placement;
 };
 
-// The glyph at cursor.index (the cursor's index is not moved).
+// The glyph at index of the cursor's run.
 SideAdjustment SideAdjustments(const GlyphSideCursor& cursor, bool vertical, int32_t index);
 
 // The class table's spacing of the character (its tsume, before and after,

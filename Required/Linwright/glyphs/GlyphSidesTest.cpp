@@ -38,7 +38,6 @@ struct Item final : GlyphLayoutItem {
     double MarginFactor() const override { return marginFactor; }
     double GlyphScale() const override { return glyphScale; }
     double BaselineValue() const override { return baseline; }
-    int32_t WritingMode() const override { return 0; }
 };
 
 // Hangs a share of the extent it is given on each side.

@@ -70,7 +70,6 @@ public:
     // a composite font, whose glyphs carry a vertical adjustment of their own).
     virtual int32_t WritingScript() const = 0;
     virtual int32_t Technology() const = 0;
-    virtual int32_t WritingMode() const = 0;
     // The CJK alignment kind (0 Roman baseline, 1 em-box centre, 2 em-box
     // bottom, 3 em-box top, 4 ideographic bottom, 5 ideographic top).
     virtual int32_t AlignmentKind() const = 0;

@@ -99,7 +99,6 @@ public:
     {
         return m_technology >= 0 ? m_technology : m_face ? m_face->Technology() : 0;
     }
-    int32_t WritingMode() const override { return m_script != 0 ? 1 : 0; }
     int32_t AlignmentKind() const override { return m_alignment; }
     void EmBox(bool, double* top, double* bottom) const override
     {
