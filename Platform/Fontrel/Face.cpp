@@ -106,6 +106,31 @@ double Face::Advance(uint32_t glyph) const
     return m_impl->face->glyph->advance.x;
 }
 
+bool Face::Box(uint32_t glyph, GlyphBox* out) const
+{
+    const FT_Face f = m_impl->face;
+    if (!out || glyph >= static_cast<uint32_t>(f->num_glyphs))
+        return false;
+    // Unscaled metrics: FreeType keeps both sets in font units; vertical
+    // ones come from the face's vertical tables, else synthesised.
+    if (FT_Load_Glyph(f, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_IGNORE_TRANSFORM) != 0)
+        return false;
+    const FT_Glyph_Metrics& m = f->glyph->metrics;
+    GlyphBox box;
+    box.advance = m.horiAdvance;
+    box.verticalAdvance = m.vertAdvance;
+    box.left = m.horiBearingX;
+    box.top = m.horiBearingY;
+    box.right = box.left + m.width;
+    box.bottom = box.top - m.height;
+    // The box's left edge lies vertBearingX right of the vertical origin,
+    // its top vertBearingY below it.
+    box.verticalOriginX = box.left - m.vertBearingX;
+    box.verticalOriginY = box.top + m.vertBearingY;
+    *out = box;
+    return true;
+}
+
 namespace {
 
 // FreeType's decomposition, with its quadratic segments raised to cubics.

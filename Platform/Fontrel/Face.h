@@ -19,6 +19,19 @@ struct FaceMetrics {
     double lineGap = 0;    // the face's extra space between lines
 };
 
+// A glyph's box and its two origins, in font units (y up). The box is the
+// outline's extent from the horizontal origin; the vertical origin lies at
+// (verticalOriginX, verticalOriginY) from the horizontal one, and vertical
+// text advances down from it by verticalAdvance. Faces without vertical
+// metrics get FreeType's synthesised ones (origin centred over the
+// advance, at the ascender).
+struct GlyphBox {
+    double advance = 0;
+    double verticalAdvance = 0;
+    double left = 0, bottom = 0, right = 0, top = 0;
+    double verticalOriginX = 0, verticalOriginY = 0;
+};
+
 // Receives a glyph's outline: closed contours of lines and cubic curves
 // (quadratic segments of TrueType outlines are raised to cubics).
 class OutlineSink {
@@ -56,6 +69,8 @@ public:
     // kFalse for a glyph outside the face; a glyph without contours (a
     // space) gives nothing and true.
     bool Outline(uint32_t glyph, OutlineSink& sink) const;
+    // false, and *out untouched, for a glyph outside the face.
+    bool Box(uint32_t glyph, GlyphBox* out) const;
 
 private:
     struct Impl;

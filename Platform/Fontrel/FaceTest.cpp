@@ -69,6 +69,41 @@ TEST(Face, DejaVuSansNamesMetricsAdvancesAndOutlines)
     EXPECT_FALSE(face->Outline(static_cast<uint32_t>(face->GlyphCount()), none));
 }
 
+// A glyph's box is its outline's extent; its vertical origin and advance
+// are the face's vertical metrics (Noto Sans CJK JP: 880 above the baseline,
+// one em down), or FreeType's synthesised ones where the face has none.
+TEST(Face, GlyphBoxesAndVerticalMetrics)
+{
+    std::string error;
+    std::unique_ptr<Face> dejavu = Face::Open(DejaVuSansFile(), 0, &error);
+    ASSERT_TRUE(dejavu) << error;
+    const uint32_t o = dejavu->GlyphForChar(U'o');
+    Recorder ro;
+    ASSERT_TRUE(dejavu->Outline(o, ro));
+    GlyphBox box;
+    ASSERT_TRUE(dejavu->Box(o, &box));
+    EXPECT_EQ(box.advance, dejavu->Advance(o));
+    EXPECT_EQ(box.left, ro.minX);
+    EXPECT_EQ(box.right, ro.maxX);
+    EXPECT_EQ(box.bottom, ro.minY);
+    EXPECT_EQ(box.top, ro.maxY);
+    EXPECT_GT(box.verticalAdvance, 0) << "synthesised";
+    GlyphBox untouched;
+    untouched.advance = -1;
+    EXPECT_FALSE(dejavu->Box(static_cast<uint32_t>(dejavu->GlyphCount()), &untouched));
+    EXPECT_EQ(untouched.advance, -1);
+
+    const std::vector<FontFace> noto = FacesOf("Noto Sans CJK JP");
+    ASSERT_FALSE(noto.empty());
+    std::unique_ptr<Face> cjk = Face::Open(noto.front().file, noto.front().index, &error);
+    ASSERT_TRUE(cjk) << error;
+    ASSERT_TRUE(cjk->Box(cjk->GlyphForChar(U'\u6f22'), &box));
+    EXPECT_EQ(box.advance, 1000);
+    EXPECT_EQ(box.verticalAdvance, 1000);
+    EXPECT_EQ(box.verticalOriginY, 880);
+    EXPECT_EQ(box.verticalOriginX, 500) << "centred over the advance";
+}
+
 TEST(Face, FilesThatAreNoFaceFailWithTheirReason)
 {
     const std::string text = ::testing::TempDir() + "not-a-font.ttf";

@@ -242,4 +242,33 @@ int16_t SpacingClassOf(const CjkTables& tables, char16_t c, int32_t kind, bool v
     return (type & UC::kTypeAlphabetic) == 0 ? 0 : 18;
 }
 
+bool TateChuYokoCandidate(char16_t c, int32_t automaticCount, int32_t writingMode, const MarkerTextSource* markers,
+                          int32_t* count, bool* isLetter)
+{
+    *count = 1;
+    *isLetter = false;
+    if (automaticCount <= 0)
+        return false;
+    if (c == kPageNumberChar || c == kSectionMarkerChar) {
+        std::u16string text;
+        if (!markers || !markers->MarkerText(c, &text))
+            return true;
+        *count = text.empty() ? 1 : int32_t(text.size());
+        bool other = false;
+        for (char16_t t : text) {
+            if (UC::IsRomanLetter(t))
+                *isLetter = true;
+            else if (!IsRomanDigit(t))
+                other = true;
+        }
+        return !other;
+    }
+    if (c == kZeroWidthNoBreakSpace)
+        return true;
+    if (IsSpaceLikeBreak(c) || IsFullWidth(c, writingMode, false))
+        return false;
+    *isLetter = !IsRomanDigit(c);
+    return true;
+}
+
 } // namespace linwright::chars

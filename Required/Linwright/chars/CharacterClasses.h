@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class IKinsokuTable;
 class IMojikumiTable;
@@ -94,5 +95,24 @@ bool IsGlue(const CjkTables& tables, bool cjk, bool contextCjk, char16_t previou
 // font's character kind (1 to 3 and 25 take classes, others 18); vertical
 // goes to the class table.
 int16_t SpacingClassOf(const CjkTables& tables, char16_t c, int32_t kind, bool vertical);
+
+// The text a page-number or section marker shows where it stands, as the
+// page-number and section text gives it (the caller binds the source to
+// the marker's frame). false: the text is not known yet.
+class MarkerTextSource {
+public:
+    virtual ~MarkerTextSource() = default;
+    virtual bool MarkerText(char16_t marker, std::u16string* text) const = 0;
+};
+
+// Whether the character may join an automatic tate-chu-yoko group: never
+// while the paragraph's automatic count (its kumi number) is not positive;
+// a marker by its text (count: its length, at least 1; isLetter when it
+// has letters; true when it holds only Roman digits and letters; a marker
+// whose text is not known counts as one digit); U+FEFF always; otherwise
+// not a space-like break nor full width (writing mode as the item has it,
+// 1 without one), isLetter unless a Roman digit.
+bool TateChuYokoCandidate(char16_t c, int32_t automaticCount, int32_t writingMode, const MarkerTextSource* markers,
+                          int32_t* count, bool* isLetter);
 
 } // namespace linwright::chars

@@ -301,5 +301,69 @@ TEST(CharacterClasses, SpacingClassByHostType)
     }
 }
 
+
+// The automatic tate-chu-yoko candidates: Roman digits and letters (letters
+// reported), never spaces, breaks or full-width characters; markers by the
+// text they show.
+TEST(CharacterClasses, TateChuYokoCandidates)
+{
+    struct Markers final : MarkerTextSource {
+        bool MarkerText(char16_t marker, std::u16string* text) const override
+        {
+            if (marker == kPageNumberChar)
+                *text = u"12";
+            else
+                *text = u"A-1";
+            return true;
+        }
+    };
+    struct Unknown final : MarkerTextSource {
+        bool MarkerText(char16_t, std::u16string*) const override { return false; }
+    };
+    struct Empty final : MarkerTextSource {
+        bool MarkerText(char16_t, std::u16string* text) const override
+        {
+            text->clear();
+            return true;
+        }
+    };
+    const Markers markers;
+    const Unknown unknown;
+    const Empty empty;
+    struct Case {
+        char16_t c;
+        int32_t automatic, writingMode;
+        const MarkerTextSource* source;
+        bool candidate;
+        int32_t count;
+        bool letter;
+    };
+    const Case cases[] = {
+        {u'7', 2, 1, nullptr, true, 1, false},
+        {u'a', 2, 1, nullptr, true, 1, true},
+        {u'7', 0, 1, nullptr, false, 1, false},           // no automatic count
+        {u' ', 2, 1, nullptr, false, 1, false},
+        {u'-', 2, 1, nullptr, false, 1, false},           // a break after it
+        {0xff17, 2, 1, nullptr, false, 1, false},         // full-width digit
+        {0x00b1, 2, 1, nullptr, false, 1, false},         // ambiguous: full width in mode 1
+        {0x00b1, 2, 0, nullptr, true, 1, true},
+        {0xfeff, 2, 1, nullptr, true, 1, false},
+        {kPageNumberChar, 2, 1, &markers, true, 2, false},
+        {kSectionMarkerChar, 2, 1, &markers, false, 3, true}, // "A-1": a letter, and a dash besides
+        {kPageNumberChar, 2, 1, &unknown, true, 1, false},
+        {kPageNumberChar, 2, 1, nullptr, true, 1, false},
+        {kPageNumberChar, 2, 1, &empty, true, 1, false},
+        {kPageNumberChar, 0, 1, &markers, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Hex(c.c) << " case " << (&c - cases));
+        int32_t count = -1;
+        bool letter = true;
+        EXPECT_EQ(TateChuYokoCandidate(c.c, c.automatic, c.writingMode, c.source, &count, &letter), c.candidate);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(letter, c.letter);
+    }
+}
+
 } // namespace
 } // namespace linwright::chars::test

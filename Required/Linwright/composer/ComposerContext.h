@@ -163,6 +163,21 @@ public:
     IMojikumiTable* SpacingTable();
     IKinsokuTable* KinsokuTable();
 
+    // ---- spacing next to CJK text ----
+    // Four shares of the font size that a flat spacing cell of the
+    // mojikumi walk takes as its shrink and stretch: 0 and 1 for a space
+    // next to CJK text, 2 and 3 for a Latin letter before a space or a
+    // letter. Zeros (the cells stay flat) until whoever reads the
+    // paragraph's justification sets them.
+    void SetCjkSpaceValues(double spaceShrink, double spaceStretch, double letterShrink, double letterStretch)
+    {
+        m_cjkSpaceValues[0] = spaceShrink;
+        m_cjkSpaceValues[1] = spaceStretch;
+        m_cjkSpaceValues[2] = letterShrink;
+        m_cjkSpaceValues[3] = letterStretch;
+    }
+    double CjkSpaceValue(int32_t i) const { return i >= 0 && i < 4 ? m_cjkSpaceValues[i] : 0.0; }
+
     // ---- hyphenation mode ----
     // The mode an attribute's value gives: 0 → 0, 1 → 1, 2 → 7, any other → 15.
     static int32_t HyphenationModeFor(int32_t attributeMode);
@@ -263,6 +278,8 @@ private:
     bool m_tablesFetched = false;
     InterfacePtr<IMojikumiTable> m_spacingTable;
     InterfacePtr<IKinsokuTable> m_kinsokuTable;
+
+    double m_cjkSpaceValues[4] = {0, 0, 0, 0};
 
     int32_t m_hyphenationMode = 0;
     ClassID m_marginClass = kNoMarginAdjustmentClass;
