@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <iterator>
 
 namespace linwright::chars {
@@ -137,6 +138,26 @@ bool IsFullWidth(char16_t c, int32_t writingMode, bool romanFullWidth)
     if (romanFullWidth && !IsIdeographicOrBreak(c))
         return true;
     return writingMode == 1 && IsAmbiguousWidth(c);
+}
+
+bool TateChuYokoCandidate(char16_t c, double gridCount, int32_t writingMode, const MarkerText& marker,
+                          int16_t& count, bool& isLetter)
+{
+    count = 1;
+    isLetter = false;
+    if (!(gridCount > 0))
+        return false;
+    if (c == kPageNumberChar || c == kSectionMarkerChar) {
+        count = int16_t(std::clamp<int32_t>(marker.length, 1, INT16_MAX));
+        isLetter = (marker.flags & 2) != 0;
+        return (marker.flags & 4) == 0;
+    }
+    if (c == kZeroWidthNoBreakSpace)
+        return true;
+    if (IsSpaceLikeBreak(c) || IsFullWidth(c, writingMode, false))
+        return false;
+    isLetter = !IsRomanDigit(c);
+    return true;
 }
 
 bool MayStartLine(const CjkTables& tables, char16_t c)

@@ -90,6 +90,21 @@ bool CjkBreakAllowed(const CjkTables& tables, bool cjk, bool contextCjk, char16_
 bool IsGlue(const CjkTables& tables, bool cjk, bool contextCjk, char16_t previous, char16_t next,
             bool& inNumber);
 
+// What the text of a page-number or section character gave (its length and
+// its classification flags: 1 digits, 2 letters, 4 anything else).
+struct MarkerText {
+    int32_t length = 1;
+    int16_t flags = 2;
+};
+// Whether the character may be set as part of a tate-chu-yoko run: count
+// (1, or a marker's text length, at least 1) and isLetter come back with
+// the answer. gridCount: the CJK grid count of the paragraph (nothing
+// qualifies when it is not positive); writingMode: the item's (1 without
+// one); marker: the text a page-number (24) or section (25) character
+// stands for.
+bool TateChuYokoCandidate(char16_t c, double gridCount, int32_t writingMode, const MarkerText& marker,
+                          int16_t& count, bool& isLetter);
+
 // The row and column of a 26 x 26 CJK spacing table, 0 to 25. kind is the
 // font's character kind (1 to 3 and 25 take classes, others 18); vertical
 // goes to the class table.

@@ -303,3 +303,46 @@ TEST(CharacterClasses, SpacingClassByHostType)
 
 } // namespace
 } // namespace linwright::chars::test
+
+namespace linwright::chars::test {
+namespace {
+
+TEST(CharacterClasses, TateChuYokoCandidates)
+{
+    struct Case {
+        const char* name;
+        char16_t c;
+        double grid;
+        int32_t writingMode;
+        MarkerText marker;
+        bool candidate;
+        int16_t count;
+        bool letter;
+    };
+    const Case kCases[] = {
+        {"a Latin letter", u'a', 1, 0, {}, true, 1, true},
+        {"a digit", u'7', 1, 0, {}, true, 1, false},
+        {"no grid", u'7', 0, 0, {}, false, 1, false},
+        {"a space", u' ', 1, 0, {}, false, 1, false},
+        {"a tab", 9, 1, 0, {}, false, 1, false},
+        {"a full-width letter", 0xff21, 1, 0, {}, false, 1, false},
+        {"an ambiguous width in writing mode 1", 0x00b1, 1, 1, {}, false, 1, false},
+        {"the same in writing mode 0", 0x00b1, 1, 0, {}, true, 1, true},
+        {"U+FEFF", kZeroWidthNoBreakSpace, 1, 0, {}, true, 1, false},
+        {"page number 12", kPageNumberChar, 1, 1, {2, 1}, true, 2, false},
+        {"page number B-iv", kPageNumberChar, 1, 1, {4, 2}, true, 4, true},
+        {"a section marker with a space", kSectionMarkerChar, 1, 1, {9, 6}, false, 9, true},
+        {"an empty marker counts one", kSectionMarkerChar, 1, 1, {0, 0}, true, 1, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        int16_t count = -1;
+        bool letter = !c.letter;
+        EXPECT_EQ(TateChuYokoCandidate(c.c, c.grid, c.writingMode, c.marker, count, letter), c.candidate);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(letter, c.letter);
+    }
+}
+
+} // namespace
+} // namespace linwright::chars::test

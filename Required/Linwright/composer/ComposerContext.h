@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Required/Linwright/justify/JustificationValues.h"
+#include "Required/Linwright/text/SpecialTextSource.h"
 
 #include "Platform/Public/ICJKTables.h"
 #include "Platform/Public/IRunStyle.h"
@@ -141,6 +142,9 @@ public:
     // placement's rule: join set, ragged kinds go justified between tiles).
     int32_t EffectiveAlignment(int32_t count, int32_t index, int32_t kind) const;
 
+    // The page-number and section-marker text of the item being composed.
+    SpecialTextSource& SpecialText() { return m_specialText; }
+
     // ---- per-class objects ----
     IZelUnknown* CompositionObject(ClassID cls) { return m_composition.Find(cls); }
     IZelUnknown* MarginObject(ClassID cls) { return m_margin.Find(cls); }
@@ -187,6 +191,7 @@ private:
     int16_t m_marginFlag = 0;
     bool m_marginSuspended = false;
     int16_t m_joinShortLines = 1;
+    SpecialTextSource m_specialText;
 };
 
 // The shared context, made on the first call; every call is matched by one
