@@ -83,3 +83,34 @@ public:
 protected:
     ~ISection() = default;
 };
+
+// The section commands: new section 0x4c02 (target the document: a section
+// of class 0x7f620 with the data's settings, listed; the item list gets
+// it) and change section 0x4c04 (target a section: it takes the data's
+// settings; the first section keeps the first page as its start). Each is
+// one undo step; a target of another kind fails the command with nothing
+// changed.
+constexpr ClassID kNewSectionCmdBoss{0x4c02};
+constexpr ClassID kChangeSectionCmdBoss{0x4c04};
+
+// The section commands' data (0x4c03): the target, then the settings in
+// ISection's order. flag and reserved are carried for callers that pass
+// them and change nothing here.
+class ISectionCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x4c03};
+    virtual void Set(const UIDRef& target, UID startPage, int32_t startNumber, const ZelString& prefix,
+                     const ZelString& marker, ClassID styleClass, int32_t styleIndex, bool16 flag,
+                     int32_t reserved) = 0;        // 3
+    virtual UIDRef GetTarget() = 0;                // 4
+    virtual UID GetStartPage() = 0;                // 5
+    virtual int32_t GetStartNumber() = 0;          // 6
+    virtual void GetPrefix(ZelString* prefix) = 0; // 7
+    virtual void GetMarker(ZelString* marker) = 0; // 8
+    virtual ClassID GetStyleClass() = 0;           // 9
+    virtual int32_t GetStyleIndex() = 0;           // 10
+    virtual bool16 GetFlag() = 0;                  // 11
+
+protected:
+    ~ISectionCmdData() = default;
+};

@@ -8,6 +8,7 @@
 // Pages are found by walking the spreads (a spread's pages are its first
 // children), so the list costs the document's spreads and pages per call:
 // it keeps no index of its own yet.
+#include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IDocument.h"
@@ -319,6 +320,109 @@ private:
     }
 };
 
+class CSectionCmdData : public CZelImplementation<ISectionCmdData> {
+public:
+    explicit CSectionCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& target, UID startPage, int32_t startNumber, const ZelString& prefix,
+             const ZelString& marker, ClassID styleClass, int32_t styleIndex, bool16 flag, int32_t) override
+    {
+        m_target = target;
+        m_start = startPage;
+        m_number = startNumber;
+        m_prefix = prefix;
+        m_marker = marker;
+        m_style = styleClass;
+        m_styleIndex = styleIndex;
+        m_flag = flag;
+    }
+    UIDRef GetTarget() override { return m_target; }
+    UID GetStartPage() override { return m_start; }
+    int32_t GetStartNumber() override { return m_number; }
+    void GetPrefix(ZelString* prefix) override
+    {
+        if (prefix)
+            *prefix = m_prefix;
+    }
+    void GetMarker(ZelString* marker) override
+    {
+        if (marker)
+            *marker = m_marker;
+    }
+    ClassID GetStyleClass() override { return m_style; }
+    int32_t GetStyleIndex() override { return m_styleIndex; }
+    bool16 GetFlag() override { return m_flag; }
+
+private:
+    UIDRef m_target;
+    UID m_start = kInvalidUID;
+    int32_t m_number = 1;
+    ZelString m_prefix, m_marker;
+    ClassID m_style = kPageNumberingStyleBoss;
+    int32_t m_styleIndex = 0;
+    bool16 m_flag = kFalse;
+};
+
+void Fail() { ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); }
+
+// The data's settings into the section.
+void Configure(ISection* section, ISectionCmdData* data)
+{
+    ZelString prefix, marker;
+    data->GetPrefix(&prefix);
+    data->GetMarker(&marker);
+    section->SetStartPage(data->GetStartPage());
+    section->SetStartNumber(data->GetStartNumber());
+    section->SetPrefix(prefix);
+    section->SetMarker(marker);
+    section->SetStyle(data->GetStyleClass(), data->GetStyleIndex());
+}
+
+class CNewSectionCmd : public Command {
+public:
+    explicit CNewSectionCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<ISectionCmdData> data(this, ISectionCmdData::kDefaultIID);
+        const UIDRef target = data ? data->GetTarget() : UIDRef();
+        IDataBase* db = target.GetDataBase();
+        InterfacePtr<ISectionList> sections(db, db ? db->GetRootUID() : kInvalidUID, ISectionList::kDefaultIID);
+        if (!sections || !IsDocument(db, target.GetUID()))
+            return Fail();
+        const UID uid = db->NewUID(kSectionBoss);
+        InterfacePtr<ISection> section(db, uid, ISection::kDefaultIID);
+        if (!section)
+            return Fail();
+        Configure(section, data);
+        sections->AddSection(uid);
+        SetItemList(UIDList(db, {uid}));
+    }
+    ZelString* CreateName() override { return new ZelString("New Section"); }
+};
+
+class CChangeSectionCmd : public Command {
+public:
+    explicit CChangeSectionCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<ISectionCmdData> data(this, ISectionCmdData::kDefaultIID);
+        const UIDRef target = data ? data->GetTarget() : UIDRef();
+        IDataBase* db = target.GetDataBase();
+        InterfacePtr<ISectionList> sections(db, db ? db->GetRootUID() : kInvalidUID, ISectionList::kDefaultIID);
+        bool listed = false;
+        for (int32_t i = 0; sections && i < sections->CountSections(); ++i)
+            listed = listed || sections->GetNthSection(i) == target.GetUID();
+        InterfacePtr<ISection> section(target, ISection::kDefaultIID);
+        if (!listed || !section)
+            return Fail();
+        Configure(section, data);
+    }
+    ZelString* CreateName() override { return new ZelString("Change Section"); }
+};
+
 } // namespace
 
 std::string RegisterPageNumberingPart(HostRegistrar& r)
@@ -329,7 +433,14 @@ std::string RegisterPageNumberingPart(HostRegistrar& r)
     r.AddIn(kDocBoss, {{IPageList::kDefaultIID.Get(), kPageListImpl.Get()},
                        {ISectionList::kDefaultIID.Get(), kSectionListImpl.Get()},
                        {ISection::kDefaultIID.Get(), kSectionImpl.Get()}});
-    return r.Class(kSectionBoss, kInvalidClass, {{ISection::kDefaultIID.Get(), kSectionImpl.Get()}});
+    r.Implementation<CSectionCmdData>(kSectionCmdDataImpl);
+    r.Implementation<CNewSectionCmd>(kNewSectionCmdImpl);
+    r.Implementation<CChangeSectionCmd>(kChangeSectionCmdImpl);
+    std::string e = r.Class(kSectionBoss, kInvalidClass, {{ISection::kDefaultIID.Get(), kSectionImpl.Get()}});
+    const zelres::IDPair data{ISectionCmdData::kDefaultIID.Get(), kSectionCmdDataImpl.Get()};
+    e += r.Class(kNewSectionCmdBoss, kInvalidClass, {{0x1001, kNewSectionCmdImpl.Get()}, data});
+    e += r.Class(kChangeSectionCmdBoss, kInvalidClass, {{0x1001, kChangeSectionCmdImpl.Get()}, data});
+    return e;
 }
 
 } // namespace host

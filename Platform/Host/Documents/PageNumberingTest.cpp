@@ -3,6 +3,7 @@
 // their start in their style with their prefix; the page an item lies on.
 #include "Platform/Host/Documents/DocumentsPart.h"
 
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -34,7 +35,24 @@ protected:
         m_pages = InterfacePtr<IPageList>(m_db, m_db->GetRootUID(), IPageList::kDefaultIID);
         m_sections = InterfacePtr<ISectionList>(m_db, m_db->GetRootUID(), ISectionList::kDefaultIID);
     }
-    void TearDown() override { unsetenv("VELTRANE_WORKSPACE"); }
+    void TearDown() override
+    {
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    // Processes a section command on the target with the settings.
+    int32_t Section(ClassID cmdClass, UID target, int32_t page, int32_t number, const char* prefix,
+                    const char* marker, int32_t style, UID* made = nullptr)
+    {
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(cmdClass));
+        InterfacePtr<ISectionCmdData>(cmd, ISectionCmdData::kDefaultIID)
+            ->Set(UIDRef(m_db, target), m_pages->GetNthPageUID(page), number, ZelString(prefix), ZelString(marker),
+                  kPageNumberingStyleBoss, style, kFalse, 0);
+        const int32_t result = Utils<ICmdUtils>()->ProcessCommand(cmd);
+        if (made)
+            *made = cmd->GetItemList()->Length() == 1 ? (*cmd->GetItemList())[0] : kInvalidUID;
+        return result;
+    }
     std::string Path(const char* name) const { return (std::filesystem::path(m_folder.Path()) / name).string(); }
     std::string Saved(const char* name)
     {
@@ -175,6 +193,37 @@ TEST_F(PageNumberingTest, AnItemLiesOnThePageItsCentreFallsInElseTheOneItOverlap
     EXPECT_EQ(m_pages->GetPageOfItem(m_pages->GetNthPageUID(3)), m_pages->GetNthPageUID(3)) << "a page lies on itself";
     EXPECT_EQ(m_pages->GetPageOfItem(m_spreads[0]), kInvalidUID);
     EXPECT_EQ(m_pages->GetPageOfItem(kInvalidUID), kInvalidUID);
+}
+
+TEST_F(PageNumberingTest, SectionCommandsAreStepsUndoneToTheSameBytes)
+{
+    Utils<ICmdUtils> cmds;
+    const std::string plain = Saved("plain.doc");
+    UID made = kInvalidUID;
+    ASSERT_EQ(Section(kNewSectionCmdBoss, m_db->GetRootUID(), 3, 1, "C", "Back", 3, &made), 0);
+    ASSERT_NE(made, kInvalidUID);
+    EXPECT_EQ(m_db->GetClass(made), kSectionBoss);
+    EXPECT_EQ(Numbers(), "1,2,3,CA,CB");
+    const std::string withSection = Saved("section.doc");
+    ASSERT_EQ(Section(kChangeSectionCmdBoss, m_db->GetRootUID(), 2, 10, "", "", 1), 0);
+    EXPECT_EQ(Numbers(), "X,XI,XII,CA,CB") << "the first section keeps the first page";
+
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Numbers(), "1,2,3,CA,CB");
+    EXPECT_EQ(Saved("undone1.doc"), withSection);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(m_sections->CountSections(), 1);
+    EXPECT_EQ(Numbers(), "1,2,3,4,5");
+    EXPECT_EQ(Saved("undone2.doc"), plain);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(Numbers(), "1,2,3,CA,CB");
+
+    // Targets of another kind change nothing.
+    const int32_t steps = cmds->GetUndoCount();
+    EXPECT_NE(Section(kNewSectionCmdBoss, m_spreads[0], 1, 1, "", "", 0), 0) << "a new section's target is the document";
+    EXPECT_NE(Section(kChangeSectionCmdBoss, m_spreads[0], 1, 1, "", "", 0), 0) << "a change's is a listed section";
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+    EXPECT_EQ(Numbers(), "1,2,3,CA,CB");
 }
 
 } // namespace
