@@ -1,7 +1,7 @@
 // The host's run style (class 0x21e): the resolved values of every
 // attribute in force for one run of text, built by the host for the
 // composer. Plug-ins add their own settings to the class; these are the
-// host's own two interfaces on it.
+// host's own interfaces on it.
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
@@ -27,6 +27,9 @@ public:
     // run style holds a reference). Plug-ins call IRunStyleEntry::AddTo.
     virtual void PutEntry(ClassID key, IZelUnknown* entry) = 0;
     virtual int32_t CountEntries() = 0; // 7
+    // 8-9: the story the run lies in (in GetDataBase), kInvalidUID until set.
+    virtual UID GetStory() = 0;           // 8
+    virtual void SetStory(UID story) = 0; // 9
 
 protected:
     ~IRunStyle() = default;
@@ -41,9 +44,83 @@ public:
     virtual int32_t GetLastLineAlignment() = 0;          // 4
     virtual void SetAlignment(int32_t value) = 0;        // 5
     virtual void SetLastLineAlignment(int32_t value) = 0; // 6
+    // 7-12: the paragraph's indents, in points: left, first line (from the
+    // left indent; negative hangs), right.
+    virtual double GetLeftIndent() = 0;                  // 7
+    virtual double GetFirstLineIndent() = 0;             // 8
+    virtual double GetRightIndent() = 0;                 // 9
+    virtual void SetLeftIndent(double value) = 0;        // 10
+    virtual void SetFirstLineIndent(double value) = 0;   // 11
+    virtual void SetRightIndent(double value) = 0;       // 12
+    // 13-14: the run's no-break setting (its text stays on one line and is
+    // never hyphenated).
+    virtual bool16 GetNoBreak() = 0;                     // 13
+    virtual void SetNoBreak(bool16 value) = 0;           // 14
 
 protected:
     ~ICompositionStyle() = default;
+};
+
+// 0x214: the paragraph's justification settings, three triples (minimum,
+// desired, maximum) as its attributes give them: word spacing and letter
+// spacing as shares of the space width and of the em (1 is the space's own
+// width, 0 no letter spacing), glyph scaling as a scale (1 is 100 %).
+// Zero until set; the host writes them from the attributes in force.
+class IJustificationStyle : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x214};
+    enum Means : int32_t { kWordSpacing = 0, kLetterSpacing = 1, kGlyphScaling = 2 };
+    enum Value : int32_t { kMinimum = 0, kDesired = 1, kMaximum = 2 };
+    // 3-5: a triple; a null out is passed over.
+    virtual void GetWordSpacing(double* minimum, double* desired, double* maximum) = 0;   // 3
+    virtual void GetLetterSpacing(double* minimum, double* desired, double* maximum) = 0; // 4
+    virtual void GetGlyphScaling(double* minimum, double* desired, double* maximum) = 0;  // 5
+    // 6: one value of a triple; a means or value outside the enums changes
+    // nothing.
+    virtual void SetJustificationValue(int32_t means, int32_t value, double amount) = 0;
+    // 7: what the paragraph adds to the price of a line of natural width
+    // that is short of the available width (a ragged last line). This host
+    // puts no price on it: 0.
+    virtual double RaggedLinePrice(double width, double available) = 0;
+    // 8: what the paragraph adds when a line's fit class differs from the
+    // one before it (classes 1 very loose to 5 overfull; size in points).
+    // This host puts no price on it: 0.
+    virtual double FitClassChangePrice(int32_t previousClass, int32_t fitClass, double size) = 0;
+
+protected:
+    ~IJustificationStyle() = default;
+};
+
+// 0x22f: the paragraph's hyphenation settings as its attributes give them.
+// Mode: 0 none, 1 the default hyphenator only, 2 and more the language's
+// hyphenation as well; counts are characters. Zero until set; the host
+// writes them from the attributes in force.
+class IHyphenationStyle : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x22f};
+    virtual int32_t GetHyphenationMode() = 0;   // 3
+    virtual double GetHyphenationZone() = 0;    // 4: points
+    virtual int16_t GetConsecutiveLimit() = 0;  // 5: hyphenated lines in a row, 0 unlimited
+    virtual int16_t GetMinimumWordLength() = 0; // 6
+    virtual int16_t GetAfterFirst() = 0;        // 7: characters before the hyphen
+    virtual int16_t GetBeforeLast() = 0;        // 8: characters after the hyphen
+    virtual double GetHyphenationWeight() = 0;  // 9: the price of a hyphen (0-10)
+    virtual double GetLastWordWeight() = 0;     // 10: the price of a hyphen in the last word
+    virtual bool16 GetHyphenateCapitals() = 0;  // 11
+    virtual UID GetLanguage() = 0;              // 12: the language object, kInvalidUID for none
+    virtual void SetHyphenationMode(int32_t value) = 0;   // 13
+    virtual void SetHyphenationZone(double value) = 0;    // 14
+    virtual void SetConsecutiveLimit(int16_t value) = 0;  // 15
+    virtual void SetMinimumWordLength(int16_t value) = 0; // 16
+    virtual void SetAfterFirst(int16_t value) = 0;        // 17
+    virtual void SetBeforeLast(int16_t value) = 0;        // 18
+    virtual void SetHyphenationWeight(double value) = 0;  // 19
+    virtual void SetLastWordWeight(double value) = 0;     // 20
+    virtual void SetHyphenateCapitals(bool16 value) = 0;  // 21
+    virtual void SetLanguage(UID value) = 0;              // 22
+
+protected:
+    ~IHyphenationStyle() = default;
 };
 
 // The run-style entry classes: 0x2405, the kind every entry is, and 0x2406,

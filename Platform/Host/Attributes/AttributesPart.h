@@ -150,5 +150,11 @@ constexpr ImplementationID kCompositionStyleImpl{0x7f502};
 constexpr ImplementationID kRunStyleFeaturesImpl{0x7f505};
 constexpr ImplementationID kRunStyleEntryImpl{0x7f506};
 std::string RegisterRunStyles(HostRegistrar& registrar);
+// What a host text attribute of the class writes into a run style: the
+// paragraph's alignments, indents, justification (0x214) and hyphenation
+// (0x22f) settings and the run's no-break setting; the other classes write
+// nothing yet. attribute is the attribute's boss; a run style without the
+// interface a class writes into is passed over.
+void WriteIntoRunStyle(ClassID cls, IZelUnknown* attribute, IZelUnknown* runStyle);
 
 } // namespace host

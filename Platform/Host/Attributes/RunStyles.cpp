@@ -6,11 +6,13 @@
 #include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IRunStyle.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,8 @@ public:
         }
     }
     int32_t CountEntries() override { return int32_t(m_entries.size()); }
+    UID GetStory() override { return m_story; }
+    void SetStory(UID story) override { m_story = story; }
 
 private:
     // A run style holds a handful of entries: a search beats a map.
@@ -55,6 +59,7 @@ private:
     }
 
     IDataBase* m_db = nullptr;
+    UID m_story = kInvalidUID;
     std::vector<std::pair<ClassID, IZelUnknown*>> m_entries;
 };
 
@@ -65,10 +70,20 @@ public:
     int32_t GetLastLineAlignment() override { return m_lastLine; }
     void SetAlignment(int32_t value) override { m_alignment = value; }
     void SetLastLineAlignment(int32_t value) override { m_lastLine = value; }
+    double GetLeftIndent() override { return m_left; }
+    double GetFirstLineIndent() override { return m_firstLine; }
+    double GetRightIndent() override { return m_right; }
+    void SetLeftIndent(double value) override { m_left = value; }
+    void SetFirstLineIndent(double value) override { m_firstLine = value; }
+    void SetRightIndent(double value) override { m_right = value; }
+    bool16 GetNoBreak() override { return m_noBreak; }
+    void SetNoBreak(bool16 value) override { m_noBreak = value ? kTrue : kFalse; }
 
 private:
     int32_t m_alignment = 0;
     int32_t m_lastLine = 0;
+    double m_left = 0, m_firstLine = 0, m_right = 0;
+    bool16 m_noBreak = kFalse;
 };
 
 class CRunStyleFeatures final : public CZelImplementation<IRunStyleFeatures> {
@@ -138,7 +153,79 @@ private:
     ClassID m_key = kInvalidClass;
 };
 
+// The value of an attribute boss through its value interface; T{} when it
+// has none.
+template <class I, class T = decltype(std::declval<I&>().Get())>
+std::decay_t<T> ValueOf(IZelUnknown* attribute, ZelIID iid = I::kDefaultIID)
+{
+    InterfacePtr<I> value(attribute, iid);
+    return value ? value->Get() : std::decay_t<T>{};
+}
+
+double Real(IZelUnknown* a) { return ValueOf<ITextAttrRealNumber>(a); }
+int16_t Short(IZelUnknown* a) { return ValueOf<ITextAttrInt16>(a); }
+
+template <class I, class F>
+void With(IZelUnknown* runStyle, F write)
+{
+    if (InterfacePtr<I> into{runStyle, I::kDefaultIID})
+        write(into.get());
+}
+
+void WriteJustification(IZelUnknown* runStyle, int32_t means, int32_t value, double amount)
+{
+    With<IJustificationStyle>(runStyle, [&](IJustificationStyle* j) { j->SetJustificationValue(means, value, amount); });
+}
+
 } // namespace
+
+void WriteIntoRunStyle(ClassID cls, IZelUnknown* a, IZelUnknown* runStyle)
+{
+    using J = IJustificationStyle;
+    switch (cls.Get()) {
+    case 0x1b04: // pLastLineAlignment
+        return With<ICompositionStyle>(runStyle, [&](ICompositionStyle* c) {
+            c->SetLastLineAlignment(ValueOf<ITextAttrInt32>(a, kTextAttrAlignmentIID));
+        });
+    case 0x1b05: // pBodyAlignment
+        return With<ICompositionStyle>(
+            runStyle, [&](ICompositionStyle* c) { c->SetAlignment(ValueOf<ITextAttrInt32>(a, kTextAttrAlignmentIID)); });
+    case 0x1b16: // pLeftIndent
+        return With<ICompositionStyle>(runStyle, [&](ICompositionStyle* c) { c->SetLeftIndent(Real(a)); });
+    case 0x1b17: // pRightIndent
+        return With<ICompositionStyle>(runStyle, [&](ICompositionStyle* c) { c->SetRightIndent(Real(a)); });
+    case 0x1b18: // pFirstLineIndent
+        return With<ICompositionStyle>(runStyle, [&](ICompositionStyle* c) { c->SetFirstLineIndent(Real(a)); });
+    case 0x1b24: // cNoBreak
+        return With<ICompositionStyle>(runStyle,
+                                       [&](ICompositionStyle* c) { c->SetNoBreak(ValueOf<ITextAttrBoolean>(a)); });
+    case 0x1b2d: return WriteJustification(runStyle, J::kWordSpacing, J::kDesired, Real(a));
+    case 0x1b2e: return WriteJustification(runStyle, J::kWordSpacing, J::kMaximum, Real(a));
+    case 0x1b2f: return WriteJustification(runStyle, J::kWordSpacing, J::kMinimum, Real(a));
+    case 0x1b30: return WriteJustification(runStyle, J::kLetterSpacing, J::kDesired, Real(a));
+    case 0x1b31: return WriteJustification(runStyle, J::kLetterSpacing, J::kMaximum, Real(a));
+    case 0x1b32: return WriteJustification(runStyle, J::kLetterSpacing, J::kMinimum, Real(a));
+    case 0x1b33: return WriteJustification(runStyle, J::kGlyphScaling, J::kDesired, Real(a));
+    case 0x1b34: return WriteJustification(runStyle, J::kGlyphScaling, J::kMaximum, Real(a));
+    case 0x1b35: return WriteJustification(runStyle, J::kGlyphScaling, J::kMinimum, Real(a));
+    default: break;
+    }
+    With<IHyphenationStyle>(runStyle, [&](IHyphenationStyle* h) {
+        switch (cls.Get()) {
+        case 0x1b1f: // pHyphenation
+            return h->SetHyphenationMode(ValueOf<ITextAttrInt32>(a, kTextAttrHyphenationIID));
+        case 0x1b25: return h->SetHyphenationZone(Real(a));          // pHyphenationZone
+        case 0x1b14: return h->SetConsecutiveLimit(Short(a));        // pHyphenationLadderLimit
+        case 0x1b23: return h->SetMinimumWordLength(Short(a));       // pShortestWordHyphenated
+        case 0x1b20: return h->SetAfterFirst(Short(a));              // pMinCharBeforeHyphen
+        case 0x1b21: return h->SetBeforeLast(Short(a));              // pMinCharAfterHyphen
+        case 0x1b83: return h->SetHyphenationWeight(Short(a));       // pHyphenationWeight
+        case 0x1b22: return h->SetHyphenateCapitals(ValueOf<ITextAttrBoolean>(a)); // pHyphenateCapitals
+        case 0x1b1d: return h->SetLanguage(ValueOf<ITextAttrUID>(a)); // cLanguage
+        default: return;
+        }
+    });
+}
 
 std::string RegisterRunStyles(HostRegistrar& r)
 {

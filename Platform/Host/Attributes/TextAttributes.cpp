@@ -5,6 +5,7 @@
 // starts at zero (false, kInvalidUID, an empty name or table) until set.
 #include "Platform/Host/Attributes/AttributesPart.h"
 
+#include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
@@ -224,9 +225,9 @@ public:
     int32_t GetMeasureKind() override { return kKind; }
 };
 
-// The level and the other constants of a host text attribute. The host
-// composes no text and describes no attribute yet: Apply and
-// AppendDescription do nothing.
+// The level and the other constants of a host text attribute. Apply
+// writes what the composer reads of the class into the run style
+// (WriteIntoRunStyle); the host describes no attribute yet.
 template <int32_t Level>
 class CTextAttrReporter final : public CZelImplementation<IAttributeReporter> {
 public:
@@ -238,7 +239,11 @@ public:
     int32_t GetTrait4() override { return 1; }
     int32_t GetTrait5() override { return 2; }
     int32_t GetTrait6() override { return 0; }
-    void Apply(IZelUnknown*, IZelUnknown*) override {}
+    void Apply(IZelUnknown* runStyle, IZelUnknown*) override
+    {
+        if (InterfacePtr<IBossIdentity> self{this, IBossIdentity::kDefaultIID})
+            WriteIntoRunStyle(self->GetClass(), this, runStyle);
+    }
     void AppendDescription(ZelString*, IDataBase*, const AttributeBossList*) override {}
 };
 

@@ -1188,6 +1188,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
         e = RegisterLayersPart(r);
     if (e.empty())
         e = RegisterDocumentFilesPart(r);
+    if (e.empty())
+        e = RegisterPageNumberingPart(r);
     return e;
 }
 

@@ -91,6 +91,15 @@ IDocumentStore* QueryDocumentStore(IZelUnknown* anyHostBoss);
 std::string RegisterDocumentsPart(HostRegistrar& registrar);
 // The layers; registered by RegisterDocumentsPart.
 std::string RegisterLayersPart(HostRegistrar& registrar);
+// The page list 0x52c, the section list 0x4c02 and the sections
+// (IPageNumbering.h).
+constexpr ImplementationID kPageListImpl{0x7f622};
+constexpr ImplementationID kSectionListImpl{0x7f623};
+constexpr ImplementationID kSectionImpl{0x7f624};
+constexpr ImplementationID kSectionCmdDataImpl{0x7f625};
+constexpr ImplementationID kNewSectionCmdImpl{0x7f626};
+constexpr ImplementationID kChangeSectionCmdImpl{0x7f627};
+std::string RegisterPageNumberingPart(HostRegistrar& registrar);
 // The part of a layer (other than the document's own) on a spread, made
 // after the spread's pages and the parts before it (inside the running
 // command); every layer's for a new spread.

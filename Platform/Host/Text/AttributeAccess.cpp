@@ -88,6 +88,7 @@ public:
             return nullptr;
         IDataBase* db = ::GetDataBase(this);
         style->SetDataBase(db);
+        style->SetStory(::GetUID(this));
         // The runs that hold the index are read once for every class (each
         // class found as QueryAttributeAt finds it).
         const RunAttributes runs = RunsAt(model.get(), index);

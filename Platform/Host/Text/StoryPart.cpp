@@ -4,6 +4,7 @@
 #include "Platform/Host/Text/StoryPart.h"
 
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Text/ParagraphStyles.h"
 #include "Platform/Host/Text/TextAttrCmds.h"
 #include "Platform/Host/Text/TextEditCmds.h"
 #include "Platform/Host/Text/TextFocus.h"
@@ -74,11 +75,15 @@ private:
     PersistUIDList m_tables;
 };
 
-// The story's options: its writing direction. Horizontal is the state no
-// stored section gives, so a story never set vertical (and every story
-// stored before the direction existed) has no section, and setting it back
-// to horizontal takes the section away again: the stored bytes stay as they
-// were.
+// The story's options: its writing direction and margin adjustment.
+// Horizontal with no margin adjustment is the state no stored section
+// gives, so a story never set otherwise (and every story stored before the
+// options existed) has no section, and setting them back takes the section
+// away again: the stored bytes stay as they were. The stored form is one
+// byte, the direction (1 vertical), and when the margin adjustment is not
+// the default, that byte with bit 0x80 set followed by the class, the size
+// and the flag; so a story set only vertical keeps the bytes it had before
+// margins were kept.
 class CStoryOptions final : public CZelImplementation<IStoryOptions> {
 public:
     explicit CStoryOptions(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -88,22 +93,76 @@ public:
         if (v == m_vertical)
             return;
         m_vertical = v;
+        Changed();
+    }
+    bool16 IsVertical() override { return m_vertical ? kTrue : kFalse; }
+    ClassID GetMarginAdjustmentClass() override { return m_marginClass; }
+    void SetMarginAdjustmentClass(ClassID cls) override
+    {
+        if (cls == m_marginClass)
+            return;
+        m_marginClass = cls;
+        Changed();
+    }
+    double GetMarginAdjustmentSize() override { return m_marginSize; }
+    void SetMarginAdjustmentSize(double size) override
+    {
+        if (size == m_marginSize)
+            return;
+        m_marginSize = size;
+        Changed();
+    }
+    int16_t GetMarginAdjustmentFlag() override { return m_marginFlag; }
+    void SetMarginAdjustmentFlag(int16_t flag) override
+    {
+        if (flag == m_marginFlag)
+            return;
+        m_marginFlag = flag;
+        Changed();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        uint8_t head = uint8_t((m_vertical ? 1 : 0) | (DefaultMargin() ? 0 : kMarginFollows));
+        s->XferByte(head);
+        m_vertical = (head & 1) != 0;
+        if (!(head & kMarginFollows)) {
+            if (s->IsReading())
+                ResetMargin();
+            return;
+        }
+        s->XferClassID(m_marginClass);
+        s->XferReal(m_marginSize);
+        s->XferInt16(m_marginFlag);
+        if (s->IsReading() && s->GetStreamState() != kStreamStateGood)
+            ResetMargin();
+    }
+
+private:
+    static constexpr uint8_t kMarginFollows = 0x80;
+
+    bool DefaultMargin() const
+    {
+        return m_marginClass == kNoMarginAdjustmentBoss && m_marginSize == 0 && m_marginFlag == 0;
+    }
+    void ResetMargin()
+    {
+        m_marginClass = kNoMarginAdjustmentBoss;
+        m_marginSize = 0;
+        m_marginFlag = 0;
+    }
+    void Changed()
+    {
         InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
-        if (!v && boss)
+        if (!m_vertical && DefaultMargin() && boss)
             boss->DirtyUnstored(this, kStoryOptionsImpl);
         else
             ZelUnknownDirty();
     }
-    bool16 IsVertical() override { return m_vertical ? kTrue : kFalse; }
-    void ReadWrite(IZelStream* s, ImplementationID)
-    {
-        bool16 v = m_vertical ? kTrue : kFalse;
-        s->XferBool16(v);
-        m_vertical = v != kFalse;
-    }
 
-private:
     bool m_vertical = false;
+    ClassID m_marginClass = kNoMarginAdjustmentBoss;
+    double m_marginSize = 0;
+    int16_t m_marginFlag = 0;
 };
 
 // The set-direction command: the story of its IUIDData, the direction of its
@@ -124,6 +183,29 @@ protected:
             options->SetVertical(vertical->Get());
     }
     ZelString* CreateName() override { return new ZelString("Set Story Direction"); }
+};
+
+// The margin command: the story of its IUIDData, the class, size and flag
+// of its IClassIDData, IRealData and IIntData.
+class CSetStoryMarginAdjustmentCmd final : public Command {
+public:
+    explicit CSetStoryMarginAdjustmentCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IUIDData> story(this, IUIDData::kDefaultIID);
+        InterfacePtr<IClassIDData> cls(this, IClassIDData::kDefaultIID);
+        InterfacePtr<IRealData> size(this, IRealData::kDefaultIID);
+        InterfacePtr<IIntData> flag(this, IIntData::kDefaultIID);
+        InterfacePtr<IStoryOptions> options(story ? story->GetRef() : UIDRef(), IStoryOptions::kDefaultIID);
+        if (!options || !cls || !size || !flag)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        options->SetMarginAdjustmentClass(cls->GetClassID());
+        options->SetMarginAdjustmentSize(size->Get());
+        options->SetMarginAdjustmentFlag(int16_t(flag->Get()));
+    }
+    ZelString* CreateName() override { return new ZelString("Set Margin Adjustment"); }
 };
 
 // The provider half of a plug-in's story character service.
@@ -191,11 +273,13 @@ std::string RegisterStoryPart(HostRegistrar& r)
     r.Implementation<CStoryTableThreads>(kStoryTableThreadsImpl);
     r.Implementation<CStoryOptions>(kStoryOptionsImpl);
     r.Implementation<CSetStoryDirectionCmd>(kSetStoryDirectionCmdImpl);
+    r.Implementation<CSetStoryMarginAdjustmentCmd>(kSetStoryMarginAdjustmentCmdImpl);
     r.Implementation<CNewStoryCmd>(kNewStoryCmdImpl);
     r.Implementation<CAddStrandCmd>(kAddStrandCmdImpl);
     r.Implementation<CStoryCharServiceProvider>(kStoryCharServiceProviderImpl);
     RegisterStrands(r, e);
     RegisterTextAttributeAccess(r);
+    RegisterParagraphStyles(r);
     e += RegisterTextEditCmds(r);
     e += RegisterTextAttrCmds(r);
     e += RegisterTextFoci(r);
@@ -213,6 +297,12 @@ std::string RegisterStoryPart(HostRegistrar& r)
                  {{command, kSetStoryDirectionCmdImpl.Get()},
                   {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},
                   {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}});
+    e += r.Class(kSetStoryMarginAdjustmentCmdBoss, kInvalidClass,
+                 {{command, kSetStoryMarginAdjustmentCmdImpl.Get()},
+                  {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},
+                  {IClassIDData::kDefaultIID.Get(), kClassIDDataImpl.Get()},
+                  {IRealData::kDefaultIID.Get(), kRealDataImpl.Get()},
+                  {IIntData::kDefaultIID.Get(), kIntDataImpl.Get()}});
     e += r.Class(kAddStrandCmdBoss, kInvalidClass,
                  {{command, kAddStrandCmdImpl.Get()},
                   {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},

@@ -16,6 +16,7 @@ constexpr ImplementationID kPrimaryThreadImpl{0x7f001};
 constexpr ImplementationID kStoryTableThreadsImpl{0x7f002};
 constexpr ImplementationID kStoryOptionsImpl{0x7f9c7};          // IStoryOptions, stored
 constexpr ImplementationID kSetStoryDirectionCmdImpl{0x7f9c8};
+constexpr ImplementationID kSetStoryMarginAdjustmentCmdImpl{0x7fd9b};
 constexpr ImplementationID kCharacterStrandImpl{0x7f003};
 constexpr ImplementationID kParagraphStrandImpl{0x7f004};
 constexpr ImplementationID kOwnedItemStrandImpl{0x7f005};

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <iterator>
 
 namespace linwright::chars {
@@ -139,6 +140,26 @@ bool IsFullWidth(char16_t c, int32_t writingMode, bool romanFullWidth)
     return writingMode == 1 && IsAmbiguousWidth(c);
 }
 
+bool TateChuYokoCandidate(char16_t c, double gridCount, int32_t writingMode, const MarkerText& marker,
+                          int16_t& count, bool& isLetter)
+{
+    count = 1;
+    isLetter = false;
+    if (!(gridCount > 0))
+        return false;
+    if (c == kPageNumberChar || c == kSectionMarkerChar) {
+        count = int16_t(std::clamp<int32_t>(marker.length, 1, INT16_MAX));
+        isLetter = (marker.flags & 2) != 0;
+        return (marker.flags & 4) == 0;
+    }
+    if (c == kZeroWidthNoBreakSpace)
+        return true;
+    if (IsSpaceLikeBreak(c) || IsFullWidth(c, writingMode, false))
+        return false;
+    isLetter = !IsRomanDigit(c);
+    return true;
+}
+
 bool MayStartLine(const CjkTables& tables, char16_t c)
 {
     return tables.kinsoku == nullptr || tables.kinsoku->IsNoBeginChar(c) == kFalse;
@@ -240,35 +261,6 @@ int16_t SpacingClassOf(const CjkTables& tables, char16_t c, int32_t kind, bool v
     if ((type & UC::kTypeDigit) != 0)
         return fullWidth ? 24 : 25;
     return (type & UC::kTypeAlphabetic) == 0 ? 0 : 18;
-}
-
-bool TateChuYokoCandidate(char16_t c, int32_t automaticCount, int32_t writingMode, const MarkerTextSource* markers,
-                          int32_t* count, bool* isLetter)
-{
-    *count = 1;
-    *isLetter = false;
-    if (automaticCount <= 0)
-        return false;
-    if (c == kPageNumberChar || c == kSectionMarkerChar) {
-        std::u16string text;
-        if (!markers || !markers->MarkerText(c, &text))
-            return true;
-        *count = text.empty() ? 1 : int32_t(text.size());
-        bool other = false;
-        for (char16_t t : text) {
-            if (UC::IsRomanLetter(t))
-                *isLetter = true;
-            else if (!IsRomanDigit(t))
-                other = true;
-        }
-        return !other;
-    }
-    if (c == kZeroWidthNoBreakSpace)
-        return true;
-    if (IsSpaceLikeBreak(c) || IsFullWidth(c, writingMode, false))
-        return false;
-    *isLetter = !IsRomanDigit(c);
-    return true;
 }
 
 } // namespace linwright::chars

@@ -91,28 +91,24 @@ bool CjkBreakAllowed(const CjkTables& tables, bool cjk, bool contextCjk, char16_
 bool IsGlue(const CjkTables& tables, bool cjk, bool contextCjk, char16_t previous, char16_t next,
             bool& inNumber);
 
+// What the text of a page-number or section character gave (its length and
+// its classification flags: 1 digits, 2 letters, 4 anything else).
+struct MarkerText {
+    int32_t length = 1;
+    int16_t flags = 2;
+};
+// Whether the character may be set as part of a tate-chu-yoko run: count
+// (1, or a marker's text length, at least 1) and isLetter come back with
+// the answer. gridCount: the CJK grid count of the paragraph (nothing
+// qualifies when it is not positive); writingMode: the item's (1 without
+// one); marker: the text a page-number (24) or section (25) character
+// stands for.
+bool TateChuYokoCandidate(char16_t c, double gridCount, int32_t writingMode, const MarkerText& marker,
+                          int16_t& count, bool& isLetter);
+
 // The row and column of a 26 x 26 CJK spacing table, 0 to 25. kind is the
 // font's character kind (1 to 3 and 25 take classes, others 18); vertical
 // goes to the class table.
 int16_t SpacingClassOf(const CjkTables& tables, char16_t c, int32_t kind, bool vertical);
-
-// The text a page-number or section marker shows where it stands, as the
-// page-number and section text gives it (the caller binds the source to
-// the marker's frame). false: the text is not known yet.
-class MarkerTextSource {
-public:
-    virtual ~MarkerTextSource() = default;
-    virtual bool MarkerText(char16_t marker, std::u16string* text) const = 0;
-};
-
-// Whether the character may join an automatic tate-chu-yoko group: never
-// while the paragraph's automatic count (its kumi number) is not positive;
-// a marker by its text (count: its length, at least 1; isLetter when it
-// has letters; true when it holds only Roman digits and letters; a marker
-// whose text is not known counts as one digit); U+FEFF always; otherwise
-// not a space-like break nor full width (writing mode as the item has it,
-// 1 without one), isLetter unless a Roman digit.
-bool TateChuYokoCandidate(char16_t c, int32_t automaticCount, int32_t writingMode, const MarkerTextSource* markers,
-                          int32_t* count, bool* isLetter);
 
 } // namespace linwright::chars

@@ -301,65 +301,38 @@ TEST(CharacterClasses, SpacingClassByHostType)
     }
 }
 
-
-// The automatic tate-chu-yoko candidates: Roman digits and letters (letters
-// reported), never spaces, breaks or full-width characters; markers by the
-// text they show.
 TEST(CharacterClasses, TateChuYokoCandidates)
 {
-    struct Markers final : MarkerTextSource {
-        bool MarkerText(char16_t marker, std::u16string* text) const override
-        {
-            if (marker == kPageNumberChar)
-                *text = u"12";
-            else
-                *text = u"A-1";
-            return true;
-        }
-    };
-    struct Unknown final : MarkerTextSource {
-        bool MarkerText(char16_t, std::u16string*) const override { return false; }
-    };
-    struct Empty final : MarkerTextSource {
-        bool MarkerText(char16_t, std::u16string* text) const override
-        {
-            text->clear();
-            return true;
-        }
-    };
-    const Markers markers;
-    const Unknown unknown;
-    const Empty empty;
     struct Case {
+        const char* name;
         char16_t c;
-        int32_t automatic, writingMode;
-        const MarkerTextSource* source;
+        double grid;
+        int32_t writingMode;
+        MarkerText marker;
         bool candidate;
-        int32_t count;
+        int16_t count;
         bool letter;
     };
-    const Case cases[] = {
-        {u'7', 2, 1, nullptr, true, 1, false},
-        {u'a', 2, 1, nullptr, true, 1, true},
-        {u'7', 0, 1, nullptr, false, 1, false},           // no automatic count
-        {u' ', 2, 1, nullptr, false, 1, false},
-        {u'-', 2, 1, nullptr, false, 1, false},           // a break after it
-        {0xff17, 2, 1, nullptr, false, 1, false},         // full-width digit
-        {0x00b1, 2, 1, nullptr, false, 1, false},         // ambiguous: full width in mode 1
-        {0x00b1, 2, 0, nullptr, true, 1, true},
-        {0xfeff, 2, 1, nullptr, true, 1, false},
-        {kPageNumberChar, 2, 1, &markers, true, 2, false},
-        {kSectionMarkerChar, 2, 1, &markers, false, 3, true}, // "A-1": a letter, and a dash besides
-        {kPageNumberChar, 2, 1, &unknown, true, 1, false},
-        {kPageNumberChar, 2, 1, nullptr, true, 1, false},
-        {kPageNumberChar, 2, 1, &empty, true, 1, false},
-        {kPageNumberChar, 0, 1, &markers, false, 1, false},
+    const Case kCases[] = {
+        {"a Latin letter", u'a', 1, 0, {}, true, 1, true},
+        {"a digit", u'7', 1, 0, {}, true, 1, false},
+        {"no grid", u'7', 0, 0, {}, false, 1, false},
+        {"a space", u' ', 1, 0, {}, false, 1, false},
+        {"a tab", 9, 1, 0, {}, false, 1, false},
+        {"a full-width letter", 0xff21, 1, 0, {}, false, 1, false},
+        {"an ambiguous width in writing mode 1", 0x00b1, 1, 1, {}, false, 1, false},
+        {"the same in writing mode 0", 0x00b1, 1, 0, {}, true, 1, true},
+        {"U+FEFF", kZeroWidthNoBreakSpace, 1, 0, {}, true, 1, false},
+        {"page number 12", kPageNumberChar, 1, 1, {2, 1}, true, 2, false},
+        {"page number B-iv", kPageNumberChar, 1, 1, {4, 2}, true, 4, true},
+        {"a section marker with a space", kSectionMarkerChar, 1, 1, {9, 6}, false, 9, true},
+        {"an empty marker counts one", kSectionMarkerChar, 1, 1, {0, 0}, true, 1, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Hex(c.c) << " case " << (&c - cases));
-        int32_t count = -1;
-        bool letter = true;
-        EXPECT_EQ(TateChuYokoCandidate(c.c, c.automatic, c.writingMode, c.source, &count, &letter), c.candidate);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        int16_t count = -1;
+        bool letter = !c.letter;
+        EXPECT_EQ(TateChuYokoCandidate(c.c, c.grid, c.writingMode, c.marker, count, letter), c.candidate);
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(letter, c.letter);
     }

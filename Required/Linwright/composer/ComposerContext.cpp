@@ -7,8 +7,10 @@
 #include "Platform/Public/ICJKRunSettings.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IStoryOptions.h"
 #include "Platform/Public/Utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -55,6 +57,7 @@ bool16 ComposerContext::ComposeLineAt(IZelUnknown*, int32_t, IZelUnknown*, IZelU
 void ComposerContext::ReleaseParagraphObjects()
 {
     m_attributes = InterfacePtr<IZelUnknown>();
+    m_justificationObject = InterfacePtr<IJustificationStyle>();
     m_spacingTable = InterfacePtr<IMojikumiTable>();
     m_kinsokuTable = InterfacePtr<IKinsokuTable>();
     m_tablesFetched = false;
@@ -75,7 +78,37 @@ void ComposerContext::BeginParagraph(IZelUnknown* attributes, IZelUnknown* layou
     InterfacePtr<ICompositionStyle> composition(attributes, ICompositionStyle::kDefaultIID);
     m_alignment = composition ? composition->GetAlignment() : 0;
     m_lastLineAlignment = composition ? composition->GetLastLineAlignment() : 0;
+    m_leftIndent = composition ? composition->GetLeftIndent() : 0;
+    m_firstLineIndent = composition ? composition->GetFirstLineIndent() : 0;
+    m_rightIndent = composition ? composition->GetRightIndent() : 0;
+
+    // The story's margin adjustment, from the story the run lies in.
     m_marginClass = kNoMarginAdjustmentClass;
+    m_marginSize = 0;
+    m_marginFlag = 0;
+    m_marginSuspended = false;
+    InterfacePtr<IRunStyle> run(attributes, IRunStyle::kDefaultIID);
+    if (run && run->GetDataBase() && run->GetStory() != kInvalidUID) {
+        if (InterfacePtr<IStoryOptions> options{run->GetDataBase(), run->GetStory(), IStoryOptions::kDefaultIID}) {
+            m_marginClass = options->GetMarginAdjustmentClass();
+            m_marginSize = options->GetMarginAdjustmentSize();
+            m_marginFlag = options->GetMarginAdjustmentFlag();
+        }
+    }
+
+    InterfacePtr<IHyphenationStyle> hyphenation(attributes, IHyphenationStyle::kDefaultIID);
+    SetHyphenationMode(HyphenationModeFor(hyphenation ? hyphenation->GetHyphenationMode() : 0));
+    m_hyphenationZone = hyphenation ? hyphenation->GetHyphenationZone() : 0;
+    m_consecutiveHyphens = hyphenation ? hyphenation->GetConsecutiveLimit() : 0;
+    m_minimumWordLength = hyphenation ? hyphenation->GetMinimumWordLength() : 0;
+    m_afterFirst = hyphenation ? hyphenation->GetAfterFirst() : 0;
+    m_beforeLast = hyphenation ? hyphenation->GetBeforeLast() : 0;
+    m_hyphenDistance = std::max(m_afterFirst, m_beforeLast);
+    m_hyphenationWeight = hyphenation ? hyphenation->GetHyphenationWeight() : 0;
+    m_lastWordWeight = hyphenation ? hyphenation->GetLastWordWeight() : 0;
+
+    m_justificationObject = InterfacePtr<IJustificationStyle>(attributes, IJustificationStyle::kDefaultIID);
+    m_justification.FillFromJustification(m_justificationObject.get());
 
     // The CJK values, read only while a CJK composer composes; the Roman
     // composers see 0.

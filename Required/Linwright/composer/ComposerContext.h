@@ -9,8 +9,11 @@
 
 #include "Required/Linwright/breaks/BreakRecordStore.h"
 #include "Required/Linwright/lines/LinePlacement.h"
+#include "Required/Linwright/justify/JustificationValues.h"
+#include "Required/Linwright/text/SpecialTextSource.h"
 
 #include "Platform/Public/ICJKTables.h"
+#include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/IZelUnknown.h"
 
@@ -146,6 +149,24 @@ public:
     IZelUnknown* Layout() const { return m_layout; }
     int32_t Alignment() const { return m_alignment; }
     int32_t LastLineAlignment() const { return m_lastLineAlignment; }
+    // The paragraph's indents, in points (0x210).
+    double LeftIndent() const { return m_leftIndent; }
+    double FirstLineIndent() const { return m_firstLineIndent; }
+    double RightIndent() const { return m_rightIndent; }
+    // The paragraph's six justification capacities (0x214), and its
+    // justification object, held until the outermost EndParagraph
+    // (borrowed; null when the paragraph has none).
+    const JustificationValues& Justification() const { return m_justification; }
+    IJustificationStyle* JustificationObject() const { return m_justificationObject.get(); }
+    // The paragraph's hyphenation settings (0x22f).
+    double HyphenationZone() const { return m_hyphenationZone; }
+    int16_t ConsecutiveHyphenLimit() const { return m_consecutiveHyphens; }
+    int16_t MinimumWordLength() const { return m_minimumWordLength; }
+    int16_t AfterFirst() const { return m_afterFirst; }
+    int16_t BeforeLast() const { return m_beforeLast; }
+    int16_t HyphenDistance() const { return m_hyphenDistance; } // the greater of the two
+    double HyphenationWeight() const { return m_hyphenationWeight; }
+    double LastWordWeight() const { return m_lastWordWeight; }
     // The CJK values of the paragraph (0 unless a CJK composer composes).
     int32_t LeadingModel() const { return m_leadingModel; }
     int32_t HangType() const { return m_hangType; }
@@ -186,11 +207,19 @@ public:
 
     // ---- margin adjustment and join preference ----
     ClassID MarginAdjustmentClass() const { return m_marginClass; }
+    // The story's margin-adjustment size (points) and flag (0x257).
+    double MarginAdjustmentSize() const { return m_marginSize; }
+    int16_t MarginAdjustmentFlag() const { return m_marginFlag; }
+    bool MarginAdjustmentSuspended() const { return m_marginSuspended; }
+    void SetMarginAdjustmentSuspended(bool suspended) { m_marginSuspended = suspended; }
     int16_t JoinShortLines() const { return m_joinShortLines; }
     void SetJoinShortLines(int16_t join) { m_joinShortLines = join; }
     // The alignment of tile index of count in a line of the kind (line
     // placement's rule: join set, ragged kinds go justified between tiles).
     int32_t EffectiveAlignment(int32_t count, int32_t index, int32_t kind) const;
+
+    // The page-number and section-marker text of the item being composed.
+    SpecialTextSource& SpecialText() { return m_specialText; }
 
     // ---- per-class objects ----
     IZelUnknown* CompositionObject(ClassID cls) { return m_composition.Find(cls); }
@@ -269,6 +298,12 @@ private:
     IZelUnknown* m_layout = nullptr;
     InterfacePtr<IZelUnknown> m_attributes;
     int32_t m_alignment = 0, m_lastLineAlignment = 0;
+    double m_leftIndent = 0, m_firstLineIndent = 0, m_rightIndent = 0;
+    JustificationValues m_justification;
+    InterfacePtr<IJustificationStyle> m_justificationObject;
+    double m_hyphenationZone = 0, m_hyphenationWeight = 0, m_lastWordWeight = 0;
+    int16_t m_consecutiveHyphens = 0, m_minimumWordLength = 0, m_afterFirst = 0, m_beforeLast = 0;
+    int16_t m_hyphenDistance = 0;
     int32_t m_leadingModel = 0, m_hangType = 0;
     int16_t m_gridGyoudori = 0, m_gridAlignFirstLine = 0;
     int32_t m_gridAlignment = 0;
@@ -283,6 +318,9 @@ private:
 
     int32_t m_hyphenationMode = 0;
     ClassID m_marginClass = kNoMarginAdjustmentClass;
+    double m_marginSize = 0;
+    int16_t m_marginFlag = 0;
+    bool m_marginSuspended = false;
     int16_t m_joinShortLines = 1;
 
     // The part the cost model owns.
@@ -297,6 +335,7 @@ private:
     TabAdvanceSource* m_tabs = nullptr;
     LinePlacer* m_placer = nullptr;
     int32_t m_japaneseJustification = 0;
+    SpecialTextSource m_specialText;
 };
 
 // The shared context, made on the first call; every call is matched by one

@@ -6,9 +6,17 @@
 
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/ICJKRunSettings.h"
 #include "Platform/Public/ICJKTables.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IStoryOptions.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -101,6 +109,86 @@ TEST_F(ParagraphSetUp, TheRomanComposerReadsAlignmentsAndTheJapaneseTheCJKValues
         EXPECT_EQ(context.JoinShortLines(), 1);
         context.EndParagraph();
     }
+}
+
+// A story's paragraph given its settings through the attribute command,
+// the story its margin adjustment through the margin command: the set-up
+// reads them from the run style the story builds at the paragraph's start.
+TEST_F(ParagraphSetUp, IndentsJustificationHyphenationAndTheStorysMarginComeFromTheHost)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"paragraph"));
+    struct Setting {
+        uint32_t cls;
+        double value;
+    };
+    const Setting kSettings[] = {
+        {0x1b16, 12},  {0x1b18, -4}, {0x1b17, 6},    // left, first-line and right indents
+        {0x1b2f, 0.9}, {0x1b2d, 1.1}, {0x1b2e, 1.5}, // word spacing (minimum, desired, maximum)
+        {0x1b32, -0.02}, {0x1b31, 0.05},             // letter spacing around its desired 0
+        {0x1b35, 0.98},                              // glyph scaling down to 98 %
+        {0x1b1f, 2}, {0x1b25, 20}, {0x1b14, 2}, {0x1b23, 6}, {0x1b20, 3}, {0x1b21, 4}, {0x1b83, 7},
+    };
+    Utils<ICmdUtils> cmds;
+    Utils<ITextAttrUtils> attrs;
+    for (const Setting& s : kSettings) {
+        InterfacePtr<IZelUnknown> attribute(static_cast<IZelUnknown*>(CreateObject(ClassID(s.cls), IID_IZELUNKNOWN)));
+        if (InterfacePtr<ITextAttrRealNumber> r{attribute, ITextAttrRealNumber::kDefaultIID})
+            r->Set(s.value);
+        else if (InterfacePtr<ITextAttrInt16> n{attribute, ITextAttrInt16::kDefaultIID})
+            n->Set(int16_t(s.value));
+        else
+            InterfacePtr<ITextAttrInt32>(attribute, kTextAttrHyphenationIID)->Set(int32_t(s.value));
+        InterfacePtr<ICommand> cmd(attrs->MakeApplyAttributesCmd(model.get(), 0, 3, 0, 0));
+        InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttribute(attribute);
+        ASSERT_EQ(cmds->ProcessCommand(cmd), 0) << std::hex << s.cls;
+    }
+    InterfacePtr<ICommand> margin(cmds->CreateCommand(kSetStoryMarginAdjustmentCmdBoss));
+    InterfacePtr<IUIDData>(margin, IUIDData::kDefaultIID)->Set(UIDRef(m_db, story));
+    InterfacePtr<IClassIDData>(margin, IClassIDData::kDefaultIID)->Set(ClassID(0x13804));
+    InterfacePtr<IRealData>(margin, IRealData::kDefaultIID)->Set(11);
+    InterfacePtr<IIntData>(margin, IIntData::kDefaultIID)->Set(1);
+    ASSERT_EQ(cmds->ProcessCommand(margin), 0);
+
+    InterfacePtr<ITextAttributeAccess> access(m_db, story, ITextAttributeAccess::kDefaultIID);
+    InterfacePtr<IZelUnknown> style(access->QueryRunStyleAt(0, IID_IZELUNKNOWN));
+    ComposerContext context;
+    context.BeginParagraph(style, nullptr, nullptr, 0, 0);
+    EXPECT_EQ(context.LeftIndent(), 12);
+    EXPECT_EQ(context.FirstLineIndent(), -4);
+    EXPECT_EQ(context.RightIndent(), 6);
+    const double kWant[6] = {0.4, 0.2, 0.05, 0.02, 0.0, 0.02}; // word, letter, glyph: stretch, shrink
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(context.Justification()[i], kWant[i], 1e-12) << "entry " << i;
+    EXPECT_TRUE(context.JustificationObject());
+    EXPECT_EQ(context.HyphenationMode(), 7) << "the attribute's mode 2";
+    EXPECT_EQ(context.HyphenationZone(), 20);
+    EXPECT_EQ(context.ConsecutiveHyphenLimit(), 2);
+    EXPECT_EQ(context.MinimumWordLength(), 6);
+    EXPECT_EQ(context.AfterFirst(), 3);
+    EXPECT_EQ(context.BeforeLast(), 4);
+    EXPECT_EQ(context.HyphenDistance(), 4);
+    EXPECT_EQ(context.HyphenationWeight(), 7);
+    EXPECT_EQ(context.MarginAdjustmentClass(), ClassID(0x13804));
+    EXPECT_EQ(context.MarginAdjustmentSize(), 11);
+    EXPECT_EQ(context.MarginAdjustmentFlag(), 1);
+    EXPECT_FALSE(context.MarginAdjustmentSuspended());
+    context.EndParagraph();
+    EXPECT_EQ(context.JustificationObject(), nullptr) << "the outermost end lets the paragraph's objects go";
+
+    // The text defaults of a story nobody set: 0.8 / 1 / 1.33 word spacing,
+    // mode 1, no margin adjustment.
+    const UID plain = host::NewStory(m_db);
+    InterfacePtr<ITextAttributeAccess> plainAccess(m_db, plain, ITextAttributeAccess::kDefaultIID);
+    InterfacePtr<IZelUnknown> plainStyle(plainAccess->QueryRunStyleAt(0, IID_IZELUNKNOWN));
+    context.BeginParagraph(plainStyle, nullptr, nullptr, 0, 0);
+    EXPECT_NEAR(context.Justification()[0], 0.33, 1e-12);
+    EXPECT_NEAR(context.Justification()[1], 0.2, 1e-12);
+    EXPECT_EQ(context.HyphenationMode(), 1);
+    EXPECT_EQ(context.LeftIndent(), 0);
+    EXPECT_EQ(context.MarginAdjustmentClass(), kNoMarginAdjustmentClass);
+    context.EndParagraph();
 }
 
 TEST_F(ParagraphSetUp, NestedSetUpsKeepTheParagraphsTablesUntilTheOutermostEnd)

@@ -45,13 +45,18 @@ void JustificationValues::SetValues(double wordStretch, double wordShrink, doubl
     v = {wordStretch, wordShrink, letterStretch, letterShrink, glyphStretch, glyphShrink};
 }
 
-void JustificationValues::FillFromJustification(const JustificationAttributes& attributes)
+void JustificationValues::FillFromJustification(IJustificationStyle* attributes)
 {
-    const JustificationTriple* triples[3] = {&attributes.wordSpacing, &attributes.letterSpacing,
-                                             &attributes.glyphScaling};
+    v = {};
+    if (!attributes)
+        return;
+    double t[3][3] = {};
+    attributes->GetWordSpacing(&t[0][0], &t[0][1], &t[0][2]);
+    attributes->GetLetterSpacing(&t[1][0], &t[1][1], &t[1][2]);
+    attributes->GetGlyphScaling(&t[2][0], &t[2][1], &t[2][2]);
     for (size_t i = 0; i < 3; ++i) {
-        v[2 * i] = triples[i]->maximum - triples[i]->desired;
-        v[2 * i + 1] = triples[i]->desired - triples[i]->minimum;
+        v[2 * i] = t[i][2] - t[i][1];
+        v[2 * i + 1] = t[i][1] - t[i][0];
     }
 }
 

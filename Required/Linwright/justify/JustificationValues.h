@@ -8,29 +8,14 @@
 // capacity and an amount is negative, as is the difference to the target.
 #pragma once
 
+#include "Platform/Public/IRunStyle.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace linwright {
-
-// One justification attribute of the paragraph, in the attribute's own
-// units (a share of the space width, of the em, of the glyph width).
-struct JustificationTriple {
-    double minimum = 0;
-    double desired = 0;
-    double maximum = 0;
-};
-
-// The paragraph's three justification attributes. The host keeps no
-// justification interface on the paragraph yet: whoever reads the
-// paragraph's attributes fills this record and hands it over.
-struct JustificationAttributes {
-    JustificationTriple wordSpacing;
-    JustificationTriple letterSpacing;
-    JustificationTriple glyphScaling;
-};
 
 // Indices of the six values. Stretch entries are even, their shrink
 // partner is the next one.
@@ -62,10 +47,12 @@ struct JustificationValues {
     void SetValues(double wordStretch, double wordShrink, double letterStretch, double letterShrink,
                    double glyphStretch, double glyphShrink);
 
-    // Capacities from the paragraph: stretch = maximum - desired, shrink =
-    // desired - minimum, for words, letters and glyphs. Values are taken as
-    // given: the attribute's own checks keep minimum <= desired <= maximum.
-    void FillFromJustification(const JustificationAttributes& attributes);
+    // Capacities from the paragraph's justification attributes (its three
+    // (minimum, desired, maximum) triples): stretch = maximum - desired,
+    // shrink = desired - minimum, for words, letters and glyphs. Values are
+    // taken as given: the attributes' own checks keep minimum <= desired <=
+    // maximum. No attributes: six zeros.
+    void FillFromJustification(IJustificationStyle* attributes);
 
     // The adjustment of one line, written into this object (all six entries
     // overwritten). Degree 0 when |target - natural| < 1e-8, with six zeros.

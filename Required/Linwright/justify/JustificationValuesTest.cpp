@@ -33,15 +33,45 @@ void ExpectSix(const JustificationValues& got, const JustificationValues& want)
         EXPECT_NEAR(got[i], want[i], kNear) << "entry " << i;
 }
 
+// The paragraph's justification attributes as the host's run style gives
+// them: three fixed triples.
+class FixedJustification final : public IJustificationStyle {
+public:
+    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
+    void AddRef() override {}
+    void Release() override {}
+    void GetWordSpacing(double* mn, double* d, double* mx) override { Put(0, mn, d, mx); }
+    void GetLetterSpacing(double* mn, double* d, double* mx) override { Put(1, mn, d, mx); }
+    void GetGlyphScaling(double* mn, double* d, double* mx) override { Put(2, mn, d, mx); }
+    void SetJustificationValue(int32_t means, int32_t value, double amount) override
+    {
+        m_t[size_t(means)][size_t(value)] = amount;
+    }
+    double RaggedLinePrice(double, double) override { return 0; }
+    double FitClassChangePrice(int32_t, int32_t, double) override { return 0; }
+
+private:
+    void Put(size_t i, double* mn, double* d, double* mx) const
+    {
+        *mn = m_t[i][kMinimum];
+        *d = m_t[i][kDesired];
+        *mx = m_t[i][kMaximum];
+    }
+    double m_t[3][3] = {};
+};
+
 TEST(JustificationValuesTest, FillFromJustificationTakesStretchAboveAndShrinkBelowTheDesiredValue)
 {
-    JustificationAttributes attributes;
-    attributes.wordSpacing = {0.80, 1.00, 1.33};
-    attributes.letterSpacing = {-0.05, 0.0, 0.10};
-    attributes.glyphScaling = {0.97, 1.00, 1.00};
+    FixedJustification attributes;
+    const double triples[3][3] = {{0.80, 1.00, 1.33}, {-0.05, 0.0, 0.10}, {0.97, 1.00, 1.00}};
+    for (int32_t means = 0; means < 3; ++means)
+        for (int32_t value = 0; value < 3; ++value)
+            attributes.SetJustificationValue(means, value, triples[means][value]);
     JustificationValues capacities = Six(9, 9, 9, 9, 9, 9);
-    capacities.FillFromJustification(attributes);
+    capacities.FillFromJustification(&attributes);
     ExpectSix(capacities, Six(0.33, 0.20, 0.10, 0.05, 0.0, 0.03));
+    capacities.FillFromJustification(nullptr);
+    ExpectSix(capacities, Six(0, 0, 0, 0, 0, 0));
 }
 
 struct SolveCase {

@@ -1,0 +1,446 @@
+// A document's page list, its sections and their settings
+// (IPageNumbering.h), and the page numbers they give as text.
+//
+// Trap: the first section is the document itself, so a document that never
+// had another section or changed its first stores nothing of sections: the
+// first section is stored only while it differs from a plain one (number 1,
+// Arabic, no prefix, no marker), the list once it holds another section.
+// Pages are found by walking the spreads (a spread's pages are its first
+// children), so the list costs the document's spreads and pages per call:
+// it keeps no index of its own yet.
+#include "Platform/Host/Commands/CommandProcessor.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPageNumbering.h"
+#include "Platform/Public/InterfacePtr.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+bool IsDocument(IDataBase* db, UID uid) { return db && uid == db->GetRootUID() && db->GetClass(uid) == kDocBoss; }
+
+// Every page of the document in reading order.
+std::vector<UID> PagesOf(IDataBase* db)
+{
+    std::vector<UID> pages;
+    InterfacePtr<IHierarchy> root(db, db ? db->GetRootUID() : kInvalidUID, IHierarchy::kDefaultIID);
+    for (int32_t i = 0; root && i < root->GetChildCount(); ++i) {
+        const UID spread = root->GetChildUID(i);
+        if (db->GetClass(spread) != kSpreadBoss)
+            continue;
+        InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
+        for (int32_t n = 0; tree && n < tree->GetChildCount(); ++n) {
+            const UID child = tree->GetChildUID(n);
+            if (db->GetClass(child) != kPageBoss)
+                break; // the pages come first
+            pages.push_back(child);
+        }
+    }
+    return pages;
+}
+
+int32_t IndexIn(const std::vector<UID>& pages, UID page)
+{
+    const auto it = std::find(pages.begin(), pages.end(), page);
+    return it == pages.end() ? -1 : int32_t(it - pages.begin());
+}
+
+std::string Roman(int32_t n)
+{
+    static const std::pair<int32_t, const char*> kDigits[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
+                                                              {100, "C"},  {90, "XC"},  {50, "L"},  {40, "XL"},
+                                                              {10, "X"},   {9, "IX"},   {5, "V"},   {4, "IV"},
+                                                              {1, "I"}};
+    std::string out;
+    for (const auto& [value, text] : kDigits)
+        for (; n >= value; n -= value)
+            out += text;
+    return out;
+}
+
+// 1 A ... 26 Z, 27 AA, 28 AB ... (bijective base 26).
+std::string Letters(int32_t n)
+{
+    std::string out;
+    for (; n > 0; n = (n - 1) / 26)
+        out.insert(out.begin(), char('A' + (n - 1) % 26));
+    return out;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
+}
+
+constexpr int32_t kRomanLimit = 3999;
+
+std::string NumberText(int32_t number, ClassID style, int32_t index)
+{
+    if (style == kPageNumberingStyleBoss && number >= 1) {
+        switch (index) {
+        case 1: if (number <= kRomanLimit) return Roman(number); break;
+        case 2: if (number <= kRomanLimit) return Lower(Roman(number)); break;
+        case 3: return Letters(number);
+        case 4: return Lower(Letters(number));
+        default: break;
+        }
+    }
+    return std::to_string(number);
+}
+
+class CSection : public CZelImplementation<ISection> {
+public:
+    explicit CSection(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetStartPage() override
+    {
+        if (IsFirst()) {
+            const std::vector<UID> pages = PagesOf(::GetDataBase(this));
+            return pages.empty() ? kInvalidUID : pages.front();
+        }
+        return m_start;
+    }
+    void SetStartPage(UID page) override
+    {
+        if (!IsFirst() && page != m_start)
+            Change([&] { m_start = page; });
+    }
+    int32_t GetStartNumber() override { return m_number; }
+    void SetStartNumber(int32_t number) override
+    {
+        if (number != m_number)
+            Change([&] { m_number = number; });
+    }
+    void GetPrefix(ZelString* prefix) override
+    {
+        if (prefix)
+            *prefix = ZelString(m_prefix);
+    }
+    void SetPrefix(const ZelString& prefix) override
+    {
+        if (prefix.GetPlatformString() != m_prefix)
+            Change([&] { m_prefix = prefix.GetPlatformString(); });
+    }
+    void GetMarker(ZelString* marker) override
+    {
+        if (marker)
+            *marker = ZelString(m_marker);
+    }
+    void SetMarker(const ZelString& marker) override
+    {
+        if (marker.GetPlatformString() != m_marker)
+            Change([&] { m_marker = marker.GetPlatformString(); });
+    }
+    ClassID GetStyleClass() override { return m_style; }
+    int32_t GetStyleIndex() override { return m_styleIndex; }
+    void SetStyle(ClassID cls, int32_t index) override
+    {
+        if (cls != m_style || index != m_styleIndex)
+            Change([&] {
+                m_style = cls;
+                m_styleIndex = index;
+            });
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        s->XferReference(m_start);
+        s->XferInt32(m_number);
+        ZelString prefix(m_prefix), marker(m_marker);
+        s->XferString(prefix);
+        s->XferString(marker);
+        m_prefix = prefix.GetPlatformString();
+        m_marker = marker.GetPlatformString();
+        s->XferClassID(m_style);
+        s->XferInt32(m_styleIndex);
+    }
+
+private:
+    bool IsFirst() { return IsDocument(::GetDataBase(this), ::GetUID(this)); }
+    template <class F>
+    void Change(F&& f)
+    {
+        f();
+        // The document's own section is stored only while it differs from
+        // what a document without sections reads as.
+        InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
+        if (boss && IsFirst() && m_number == 1 && m_prefix.empty() && m_marker.empty() &&
+            m_style == kPageNumberingStyleBoss && m_styleIndex == 0)
+            boss->DirtyUnstored(this, kSectionImpl);
+        else
+            ZelUnknownDirty();
+    }
+
+    UID m_start = kInvalidUID; // the first section's is the first page, never stored
+    int32_t m_number = 1;
+    std::string m_prefix, m_marker;
+    ClassID m_style = kPageNumberingStyleBoss;
+    int32_t m_styleIndex = 0;
+};
+
+// The section of the page among the document's pages: the one whose start
+// comes last at or before it (the first section starts at the first page).
+UID SectionOfPage(ISectionList* list, const std::vector<UID>& pages, UID page)
+{
+    const int32_t at = IndexIn(pages, page);
+    if (at < 0)
+        return kInvalidUID;
+    IDataBase* db = ::GetDataBase(list);
+    UID best = list->GetNthSection(0);
+    int32_t bestStart = 0;
+    for (int32_t i = 1; i < list->CountSections(); ++i) {
+        InterfacePtr<ISection> section(db, list->GetNthSection(i), ISection::kDefaultIID);
+        const int32_t start = section ? IndexIn(pages, section->GetStartPage()) : -1;
+        if (start >= bestStart && start <= at) {
+            best = list->GetNthSection(i);
+            bestStart = start;
+        }
+    }
+    return best;
+}
+
+class CSectionList : public CZelImplementation<ISectionList> {
+public:
+    explicit CSectionList(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t CountSections() override { return 1 + m_sections.Length(); }
+    UID GetNthSection(int32_t n) override
+    {
+        if (n == 0)
+            return ::GetUID(this);
+        return n > 0 && n <= m_sections.Length() ? m_sections[n - 1] : kInvalidUID;
+    }
+    UID GetSectionOfPage(UID page) override { return SectionOfPage(this, PagesOf(::GetDataBase(this)), page); }
+    void AddSection(UID section) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        if (!db || db->GetClass(section) != kSectionBoss || m_sections.Location(section) >= 0)
+            return;
+        m_sections.Append(section);
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID) { m_sections.ReadWrite(s); }
+
+private:
+    PersistUIDList m_sections; // the sections after the first
+};
+
+class CPageList : public CZelImplementation<IPageList> {
+public:
+    explicit CPageList(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetPageCount() override { return int32_t(PagesOf(::GetDataBase(this)).size()); }
+    UID GetNthPageUID(int32_t n) override
+    {
+        const std::vector<UID> pages = PagesOf(::GetDataBase(this));
+        return n >= 0 && n < int32_t(pages.size()) ? pages[size_t(n)] : kInvalidUID;
+    }
+    int32_t GetPageIndex(UID page) override { return IndexIn(PagesOf(::GetDataBase(this)), page); }
+    UID GetPageOfItem(UID item) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        if (!db)
+            return kInvalidUID;
+        if (db->GetClass(item) == kPageBoss)
+            return item;
+        InterfacePtr<IHierarchy> tree(db, item, IHierarchy::kDefaultIID);
+        const UID spread = tree ? tree->GetSpreadUID() : kInvalidUID;
+        InterfacePtr<IHierarchy> spreadTree(db, spread, IHierarchy::kDefaultIID);
+        if (!spreadTree || spread == item)
+            return kInvalidUID;
+        const ZelRect bounds = SpreadBounds(db, item);
+        const double cx = (double(bounds.left) + double(bounds.right)) / 2;
+        const double cy = (double(bounds.top) + double(bounds.bottom)) / 2;
+        UID best = kInvalidUID;
+        double bestOverlap = -1, bestDistance = 0;
+        for (int32_t n = 0; n < spreadTree->GetChildCount(); ++n) {
+            const UID page = spreadTree->GetChildUID(n);
+            if (db->GetClass(page) != kPageBoss)
+                break;
+            InterfacePtr<IGeometry> geometry(db, page, IGeometry::kDefaultIID);
+            if (!geometry)
+                continue;
+            const ZelRect p = geometry->GetBounds();
+            if (cx >= p.left && cx <= p.right && cy >= p.top && cy <= p.bottom)
+                return page;
+            const double w = std::min<double>(p.right, bounds.right) - std::max<double>(p.left, bounds.left);
+            const double h = std::min<double>(p.bottom, bounds.bottom) - std::max<double>(p.top, bounds.top);
+            const double overlap = w > 0 && h > 0 ? w * h : 0;
+            const double dx = std::max(0.0, std::max(double(p.left) - cx, cx - double(p.right)));
+            const double dy = std::max(0.0, std::max(double(p.top) - cy, cy - double(p.bottom)));
+            const double distance = std::hypot(dx, dy);
+            if (best == kInvalidUID || overlap > bestOverlap ||
+                (overlap == bestOverlap && overlap == 0 && distance < bestDistance)) {
+                best = page;
+                bestOverlap = overlap;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+    bool16 GetPageString(UID page, ZelString* text) override
+    {
+        if (text)
+            text->Clear();
+        IDataBase* db = ::GetDataBase(this);
+        const std::vector<UID> pages = PagesOf(db);
+        const int32_t at = IndexIn(pages, page);
+        InterfacePtr<ISectionList> sections(this, ISectionList::kDefaultIID);
+        if (at < 0 || !sections)
+            return kFalse;
+        InterfacePtr<ISection> section(db, SectionOfPage(sections, pages, page), ISection::kDefaultIID);
+        if (!section)
+            return kFalse;
+        const int32_t start = std::max(0, IndexIn(pages, section->GetStartPage()));
+        ZelString prefix;
+        section->GetPrefix(&prefix);
+        const int64_t number = int64_t(section->GetStartNumber()) + (at - start);
+        const int32_t clamped = int32_t(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
+        if (text)
+            *text = ZelString(prefix.GetPlatformString() +
+                              NumberText(clamped, section->GetStyleClass(), section->GetStyleIndex()));
+        return kTrue;
+    }
+
+private:
+    // The item's bounds in its parent's coordinates (the spread's for an
+    // item on the spread).
+    static ZelRect SpreadBounds(IDataBase* db, UID item)
+    {
+        InterfacePtr<IGeometry> geometry(db, item, IGeometry::kDefaultIID);
+        return geometry ? geometry->GetBounds() : ZelRect{};
+    }
+};
+
+class CSectionCmdData : public CZelImplementation<ISectionCmdData> {
+public:
+    explicit CSectionCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& target, UID startPage, int32_t startNumber, const ZelString& prefix,
+             const ZelString& marker, ClassID styleClass, int32_t styleIndex, bool16 flag, int32_t) override
+    {
+        m_target = target;
+        m_start = startPage;
+        m_number = startNumber;
+        m_prefix = prefix;
+        m_marker = marker;
+        m_style = styleClass;
+        m_styleIndex = styleIndex;
+        m_flag = flag;
+    }
+    UIDRef GetTarget() override { return m_target; }
+    UID GetStartPage() override { return m_start; }
+    int32_t GetStartNumber() override { return m_number; }
+    void GetPrefix(ZelString* prefix) override
+    {
+        if (prefix)
+            *prefix = m_prefix;
+    }
+    void GetMarker(ZelString* marker) override
+    {
+        if (marker)
+            *marker = m_marker;
+    }
+    ClassID GetStyleClass() override { return m_style; }
+    int32_t GetStyleIndex() override { return m_styleIndex; }
+    bool16 GetFlag() override { return m_flag; }
+
+private:
+    UIDRef m_target;
+    UID m_start = kInvalidUID;
+    int32_t m_number = 1;
+    ZelString m_prefix, m_marker;
+    ClassID m_style = kPageNumberingStyleBoss;
+    int32_t m_styleIndex = 0;
+    bool16 m_flag = kFalse;
+};
+
+void Fail() { ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); }
+
+// The data's settings into the section.
+void Configure(ISection* section, ISectionCmdData* data)
+{
+    ZelString prefix, marker;
+    data->GetPrefix(&prefix);
+    data->GetMarker(&marker);
+    section->SetStartPage(data->GetStartPage());
+    section->SetStartNumber(data->GetStartNumber());
+    section->SetPrefix(prefix);
+    section->SetMarker(marker);
+    section->SetStyle(data->GetStyleClass(), data->GetStyleIndex());
+}
+
+class CNewSectionCmd : public Command {
+public:
+    explicit CNewSectionCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<ISectionCmdData> data(this, ISectionCmdData::kDefaultIID);
+        const UIDRef target = data ? data->GetTarget() : UIDRef();
+        IDataBase* db = target.GetDataBase();
+        InterfacePtr<ISectionList> sections(db, db ? db->GetRootUID() : kInvalidUID, ISectionList::kDefaultIID);
+        if (!sections || !IsDocument(db, target.GetUID()))
+            return Fail();
+        const UID uid = db->NewUID(kSectionBoss);
+        InterfacePtr<ISection> section(db, uid, ISection::kDefaultIID);
+        if (!section)
+            return Fail();
+        Configure(section, data);
+        sections->AddSection(uid);
+        SetItemList(UIDList(db, {uid}));
+    }
+    ZelString* CreateName() override { return new ZelString("New Section"); }
+};
+
+class CChangeSectionCmd : public Command {
+public:
+    explicit CChangeSectionCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<ISectionCmdData> data(this, ISectionCmdData::kDefaultIID);
+        const UIDRef target = data ? data->GetTarget() : UIDRef();
+        IDataBase* db = target.GetDataBase();
+        InterfacePtr<ISectionList> sections(db, db ? db->GetRootUID() : kInvalidUID, ISectionList::kDefaultIID);
+        bool listed = false;
+        for (int32_t i = 0; sections && i < sections->CountSections(); ++i)
+            listed = listed || sections->GetNthSection(i) == target.GetUID();
+        InterfacePtr<ISection> section(target, ISection::kDefaultIID);
+        if (!listed || !section)
+            return Fail();
+        Configure(section, data);
+    }
+    ZelString* CreateName() override { return new ZelString("Change Section"); }
+};
+
+} // namespace
+
+std::string RegisterPageNumberingPart(HostRegistrar& r)
+{
+    r.Implementation<CPageList>(kPageListImpl);
+    r.Implementation<CSectionList>(kSectionListImpl);
+    r.Implementation<CSection>(kSectionImpl);
+    r.AddIn(kDocBoss, {{IPageList::kDefaultIID.Get(), kPageListImpl.Get()},
+                       {ISectionList::kDefaultIID.Get(), kSectionListImpl.Get()},
+                       {ISection::kDefaultIID.Get(), kSectionImpl.Get()}});
+    r.Implementation<CSectionCmdData>(kSectionCmdDataImpl);
+    r.Implementation<CNewSectionCmd>(kNewSectionCmdImpl);
+    r.Implementation<CChangeSectionCmd>(kChangeSectionCmdImpl);
+    std::string e = r.Class(kSectionBoss, kInvalidClass, {{ISection::kDefaultIID.Get(), kSectionImpl.Get()}});
+    const zelres::IDPair data{ISectionCmdData::kDefaultIID.Get(), kSectionCmdDataImpl.Get()};
+    e += r.Class(kNewSectionCmdBoss, kInvalidClass, {{0x1001, kNewSectionCmdImpl.Get()}, data});
+    e += r.Class(kChangeSectionCmdBoss, kInvalidClass, {{0x1001, kChangeSectionCmdImpl.Get()}, data});
+    return e;
+}
+
+} // namespace host
