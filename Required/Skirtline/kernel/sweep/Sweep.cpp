@@ -318,6 +318,23 @@ MonotoneChain* Sweep::SortByDirection(MonotoneChain* list, int count)
     return head.aboveNext;
 }
 
+// The status is ordered along the sweep line, so the chains through p sit
+// together: from one of them, the first chain to its left that does not pass
+// through p is the one the status search answers. The search is the fallback
+// should that chain not pass left of p.
+MonotoneChain* Sweep::LeftOfGroupAround(MonotoneChain* member, const SweepPosition& p) const
+{
+    if (sideOf(*member, p) != 0)
+        return m_status.lastLeftOf(p);
+    MonotoneChain* c = member->prev;
+    int side = 0;
+    while (c != nullptr && (side = sideOf(*c, p)) == 0)
+        c = c->prev;
+    if (c == nullptr || side < 0)
+        return c;
+    return m_status.lastLeftOf(p);
+}
+
 void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
 {
     ++m_pointsHandled;
@@ -325,12 +342,20 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     MonotoneChain* starting = nullptr;
     MonotoneChain* startingTail = nullptr;
     int startingCount = 0;
+    // A chain of the status known to pass through p, when the batch names one.
+    MonotoneChain* through = nullptr;
     for (SweepEvent* ev = batch; ev != nullptr; ev = ev->sibling) {
         const int32_t cls = ev->eventClass();
         if (cls == kVertexEvent) {
             byVertex = true;
             for (SweepEdge* e : {ev->a, ev->b}) {
-                if (e->chain != nullptr || !(e->lowerEnd() == p.integer()) || !p.isInteger())
+                if (e->chain != nullptr) {
+                    // A chain made in this batch is not in the status yet.
+                    if (through == nullptr && !e->chain->fresh)
+                        through = e->chain;
+                    continue;
+                }
+                if (!(e->lowerEnd() == p.integer()) || !p.isInteger())
                     continue;
                 MonotoneChain* c = NewChain(e);
                 c->aboveNext = nullptr;
@@ -341,15 +366,20 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
                 startingTail = c;
                 ++startingCount;
             }
-        } else if (cls == kCrossingEvent) {
-            byCrossing = true;
+        } else {
+            // Alive advance and crossing events name chains of the status,
+            // which meet at p.
+            if (cls == kCrossingEvent)
+                byCrossing = true;
+            if (through == nullptr)
+                through = ev->chainA;
         }
     }
     if (byCrossing && !byVertex)
         ++m_crossingPoints;
 
     // The chains through p, in order below p.
-    MonotoneChain* left = m_status.lastLeftOf(p);
+    MonotoneChain* left = through != nullptr ? LeftOfGroupAround(through, p) : m_status.lastLeftOf(p);
     MonotoneChain* groupFirst = left != nullptr ? left->next : m_status.head();
     MonotoneChain* right = groupFirst;
     MonotoneChain* group = nullptr;
