@@ -321,17 +321,19 @@ MonotoneChain* Sweep::SortByDirection(MonotoneChain* list, int count)
 // The status is ordered along the sweep line, so the chains through p sit
 // together: from one of them, the first chain to its left that does not pass
 // through p is the one the status search answers. The search is the fallback
-// should that chain not pass left of p.
-MonotoneChain* Sweep::LeftOfGroupAround(MonotoneChain* member, const SweepPosition& p) const
+// (and member is cleared) should the member not pass through p or that
+// chain not pass left of it.
+MonotoneChain* Sweep::LeftOfGroupAround(MonotoneChain*& member, const SweepPosition& p) const
 {
-    if (sideOf(*member, p) != 0)
-        return m_status.lastLeftOf(p);
-    MonotoneChain* c = member->prev;
-    int side = 0;
-    while (c != nullptr && (side = sideOf(*c, p)) == 0)
-        c = c->prev;
-    if (c == nullptr || side < 0)
-        return c;
+    if (sideOf(*member, p) == 0) {
+        MonotoneChain* c = member->prev;
+        int side = 0;
+        while (c != nullptr && (side = sideOf(*c, p)) == 0)
+            c = c->prev;
+        if (c == nullptr || side < 0)
+            return c;
+    }
+    member = nullptr;
     return m_status.lastLeftOf(p);
 }
 
@@ -379,12 +381,17 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
         ++m_crossingPoints;
 
     // The chains through p, in order below p.
+    // Up to through (when it is left set) the chains were seen to pass
+    // through p already.
     MonotoneChain* left = through != nullptr ? LeftOfGroupAround(through, p) : m_status.lastLeftOf(p);
     MonotoneChain* groupFirst = left != nullptr ? left->next : m_status.head();
     MonotoneChain* right = groupFirst;
     MonotoneChain* group = nullptr;
     MonotoneChain* groupTail = nullptr;
-    while (right != nullptr && sideOf(*right, p) == 0) {
+    bool known = through != nullptr;
+    while (right != nullptr && (known || sideOf(*right, p) == 0)) {
+        if (right == through)
+            known = false;
         right->groupNext = nullptr;
         if (groupTail != nullptr)
             groupTail->groupNext = right;

@@ -77,7 +77,7 @@ public:
 
 private:
     void HandlePoint(const SweepPosition& p, SweepEvent* batch);
-    MonotoneChain* LeftOfGroupAround(MonotoneChain* member, const SweepPosition& p) const;
+    MonotoneChain* LeftOfGroupAround(MonotoneChain*& member, const SweepPosition& p) const;
     MonotoneChain* NewChain(SweepEdge* edge);
     void ReleaseChain(MonotoneChain* chain);
     Face* NewFace(const Label* label);
