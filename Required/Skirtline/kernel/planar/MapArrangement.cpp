@@ -531,8 +531,10 @@ void Builder::Run()
     auto** inserted = static_cast<ipmcrv**>(vtrv(m_map->curves));
     for (int32_t i = 0; i < vtrlen(m_map->curves); ++i)
         AddCurve(inserted[i], false);
-    m_windows.reserve(m_points.size() / 4 + 8);
-    m_found.reserve(m_points.size() + 8);
+    m_windows.reserve(m_points.size() / 2 + 8);
+    // Window breaks can reach one a point on noisy polylines, and every
+    // meeting adds a pair: room for both, so the records are rarely moved.
+    m_found.reserve(2 * m_points.size() + 8);
     Windows(0);
     // Every two windows whose boxes meet, in order of their boxes' left
     // sides (ties by window number): one key holds both.
