@@ -102,6 +102,38 @@ void SweepStatus::remove(MonotoneChain* chain)
     chain->next = chain->prev = nullptr;
 }
 
+void SweepStatus::replaceRun(MonotoneChain* first, MonotoneChain* above, int n)
+{
+    SlotElement* old[kRefillLimit] = {};
+    SlotElement* fresh[kRefillLimit] = {};
+    MonotoneChain* before = first->prev;
+    MonotoneChain* after = first;
+    for (int i = 0; i < n; ++i, after = after->next)
+        old[i] = after;
+    MonotoneChain* a = above;
+    for (int i = 0; i < n; ++i, a = a->aboveNext)
+        fresh[i] = a;
+    m_tree.refill(old, fresh, n);
+    for (int i = 0; i < n; ++i) {
+        auto* c = static_cast<MonotoneChain*>(old[i]);
+        c->next = c->prev = nullptr;
+    }
+    MonotoneChain* prev = before;
+    for (a = above; a != nullptr; a = a->aboveNext) {
+        a->prev = prev;
+        if (prev != nullptr)
+            prev->next = a;
+        else
+            m_head = a;
+        prev = a;
+    }
+    prev->next = after;
+    if (after != nullptr)
+        after->prev = prev;
+    else
+        m_tail = prev;
+}
+
 void SweepStatus::release()
 {
     m_tree.clear();
@@ -424,14 +456,14 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
         c->fresh = atLast && !c->isLastBlock();
     }
 
-    // Out of the status; the continuing ones and the new ones form the list
-    // above p.
+    // The continuing ones and the new ones form the list above p.
     MonotoneChain* above = nullptr;
     MonotoneChain* aboveTail = nullptr;
     int aboveCount = 0;
+    int groupCount = 0;
     for (MonotoneChain* c = group; c != nullptr;) {
         MonotoneChain* next = c->groupNext;
-        m_status.remove(c);
+        ++groupCount;
         if (!c->ends) {
             if (c->fresh)
                 c->advanceBlock(m_context);
@@ -459,9 +491,17 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     }
     above = SortByDirection(above, aboveCount);
     MonotoneChain* aboveLast = nullptr;
-    for (MonotoneChain* c = above; c != nullptr; c = c->aboveNext) {
-        m_status.insertBefore(c, right);
+    for (MonotoneChain* c = above; c != nullptr; c = c->aboveNext)
         aboveLast = c;
+    if (groupCount == aboveCount && groupCount > 0 && groupCount <= kRefillLimit) {
+        // As many leave as arrive (crossings, a ring passing a vertex): the
+        // arriving ones take the leaving ones' places.
+        m_status.replaceRun(group, above, groupCount);
+    } else {
+        for (MonotoneChain* c = group; c != nullptr; c = c->groupNext)
+            m_status.remove(c);
+        for (MonotoneChain* c = above; c != nullptr; c = c->aboveNext)
+            m_status.insertBefore(c, right);
     }
 
     // Labels, right to left.

@@ -37,6 +37,10 @@ public:
     MonotoneChain* lastLeftOf(const SweepPosition& p) const;
     void insertBefore(MonotoneChain* chain, MonotoneChain* neighbour);
     void remove(MonotoneChain* chain);
+    // The n consecutive chains from first (linked by groupNext) leave, and
+    // the n of above (linked by aboveNext) take their places in order;
+    // n is at most kRefillLimit.
+    void replaceRun(MonotoneChain* first, MonotoneChain* above, int n);
     int32_t count() const { return m_tree.count(); }
     void release();
 
