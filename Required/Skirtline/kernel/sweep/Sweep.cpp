@@ -357,7 +357,9 @@ MonotoneChain* Sweep::SortByDirection(MonotoneChain* list, int count)
 // chain not pass left of it.
 MonotoneChain* Sweep::LeftOfGroupAround(MonotoneChain*& member, const SweepPosition& p) const
 {
-    if (sideOf(*member, p) == 0) {
+    // A chain whose points end at p passes through it.
+    const bool endsAtP = p.isInteger() && member->lastPoint() == p.integer();
+    if (endsAtP || sideOf(*member, p) == 0) {
         MonotoneChain* c = member->prev;
         int side = 0;
         while (c != nullptr && (side = sideOf(*c, p)) == 0)
