@@ -303,12 +303,12 @@ void Sweep::ScheduleAdvance(MonotoneChain* chain)
     m_queue.push(ev);
 }
 
-void Sweep::CheckPair(MonotoneChain* left, MonotoneChain* right, const SweepPosition& p)
+void Sweep::CheckPair(MonotoneChain* left, MonotoneChain* right, const SweepPosition& p, bool throughP)
 {
     if (left == nullptr || right == nullptr)
         return;
     SweepPosition meeting;
-    if (!findCrossing(*left, *right, p, &meeting))
+    if (!findCrossing(*left, *right, p, &meeting, throughP))
         return;
     auto* ev = new (m_events.allocateUnit()) SweepEvent();
     ev->key.position = meeting;
@@ -652,7 +652,7 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     if (above != nullptr) {
         CheckPair(left, above, p);
         for (MonotoneChain* a = above; a->aboveNext != nullptr; a = a->aboveNext)
-            CheckPair(a, a->aboveNext, p);
+            CheckPair(a, a->aboveNext, p, true);
         CheckPair(aboveLast, right, p);
     } else {
         CheckPair(left, right, p);

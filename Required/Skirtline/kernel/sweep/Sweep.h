@@ -88,7 +88,7 @@ private:
     void MergeFaces(Face* a, Face* b);
     void FinishFace(Face* face);
     BoundaryEdge* NewBoundary(MonotoneChain* chain, const SweepPosition& p, Face* left, Face* right);
-    void CheckPair(MonotoneChain* left, MonotoneChain* right, const SweepPosition& p);
+    void CheckPair(MonotoneChain* left, MonotoneChain* right, const SweepPosition& p, bool throughP = false);
     void ScheduleAdvance(MonotoneChain* chain);
     void CollectCycles();
     MonotoneChain* SortByDirection(MonotoneChain* list, int count);
