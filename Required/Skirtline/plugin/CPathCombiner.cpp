@@ -105,13 +105,17 @@ public:
     {
         std::lock_guard lock(ServiceLock());
         try {
-            if (geometry == nullptr || !GeometryInRange(*geometry, kCoordinateLimit)) {
+            if (geometry == nullptr) {
                 m_refused = true;
                 return 1;
             }
+            // Read and checked in one pass; a refused geometry's part goes.
             auto list = std::make_unique<PathElementList>(fillRule);
             ElementCopy copy(*list);
-            ReadGeometry(*geometry, copy);
+            if (!ReadGeometryInRange(*geometry, kCoordinateLimit, copy)) {
+                m_refused = true;
+                return 1;
+            }
             m_inputs.push_back(std::move(list));
             return 0;
         } catch (...) {

@@ -100,12 +100,20 @@ bool GeometryInRange(IPathGeometry& geometry, double limit, int64_t maxSpan)
     return ok;
 }
 
-void ReadGeometry(IPathGeometry& geometry, GeometryVisitor& visitor)
+namespace {
+
+// Hands each point to the visitor by its role; answers false, visiting
+// nothing, once inRange refuses one.
+template <class InRange> bool Read(IPathGeometry& geometry, GeometryVisitor& visitor, InRange&& inRange)
 {
+    bool ok = true;
     HostPoint c1, c2;
     Walk(
         geometry,
         [&](const ZelPoint& p, int role) {
+            ok = ok && inRange(p);
+            if (!ok)
+                return;
             switch (role) {
             case 0:
                 visitor.MoveTo(Convert(p));
@@ -124,7 +132,30 @@ void ReadGeometry(IPathGeometry& geometry, GeometryVisitor& visitor)
                 break;
             }
         },
-        [&] { visitor.BeginGeometryPath(); }, [&](bool had, bool open) { visitor.EndGeometryPath(had, open); });
+        [&] {
+            if (ok)
+                visitor.BeginGeometryPath();
+        },
+        [&](bool had, bool open) {
+            if (ok)
+                visitor.EndGeometryPath(had, open);
+        });
+    return ok;
+}
+
+} // namespace
+
+void ReadGeometry(IPathGeometry& geometry, GeometryVisitor& visitor)
+{
+    Read(geometry, visitor, [](const ZelPoint&) { return true; });
+}
+
+bool ReadGeometryInRange(IPathGeometry& geometry, double limit, GeometryVisitor& visitor)
+{
+    double unused;
+    return Read(geometry, visitor, [&](const ZelPoint& p) {
+        return ToEngineUnits(p.x, limit, &unused) && ToEngineUnits(p.y, limit, &unused);
+    });
 }
 
 } // namespace skirtline::plugin

@@ -46,6 +46,12 @@ bool GeometryInRange(IPathGeometry& geometry, double limit, int64_t maxSpan = IN
 // Reads the geometry into the visitor (check it first).
 void ReadGeometry(IPathGeometry& geometry, GeometryVisitor& visitor);
 
+// Reads the geometry into the visitor in one pass, checking each point as
+// GeometryInRange does (no span limit) before it is converted. Answers false
+// when one is refused: the visitor then holds the part before it, which the
+// caller drops.
+bool ReadGeometryInRange(IPathGeometry& geometry, double limit, GeometryVisitor& visitor);
+
 // A value in points in the engine's units, when finite and within +-limit
 // there.
 bool ToEngineUnits(double points, double limit, double* units);

@@ -5,6 +5,7 @@
 
 #include "Required/Skirtline/kernel/planar/PlanarMap.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace skirtline::region {
@@ -105,20 +106,32 @@ void OnBezier(const bc3* c, int32_t face, int32_t continues, const ipmwndrf* a, 
     o.list->append(kCurveElement, q);
 }
 
-// One input as group g: lines as two-point polylines, curves as Beziers,
-// every contour closed by a line when it does not end where it began.
+// One input as group g: each run of lines as one polyline, curves as
+// Beziers, every contour closed by a line when it does not end where it
+// began.
 void Insert(ipm* m, const PathElementList& list, int32_t g)
 {
     iplpnt start{}, current{};
     bool open = false;
+    std::vector<iplpnt> run; // the lines since the last curve, from current on
+    auto flush = [&] {
+        for (size_t at = 0; at + 1 < run.size();) {
+            const size_t n = std::min(run.size() - 1 - at, static_cast<size_t>(IPLMAX));
+            ipminsipl(m, run.data() + at, static_cast<int32_t>(n), g, 1);
+            at += n;
+        }
+        run.clear();
+    };
     auto line = [&](const iplpnt& to) {
-        const iplpnt p[2] = {current, to};
-        ipminsipl(m, p, 1, g, 1);
+        if (run.empty())
+            run.push_back(current);
+        run.push_back(to);
         current = to;
     };
     auto close = [&] {
         if (open && !iplpnteq(current, start))
             line(start);
+        flush();
         open = false;
     };
     for (const int32_t* it = list.begin(); it != list.end(); it = list.next(it)) {
@@ -134,6 +147,7 @@ void Insert(ipm* m, const PathElementList& list, int32_t g)
             break;
         case kCurveElement:
             if (open) {
+                flush();
                 const bc3 b{{current, {it[1], it[2]}, {it[3], it[4]}, {it[5], it[6]}}};
                 ipminsbc3(m, &b, g, 1);
                 current = b.p[3];

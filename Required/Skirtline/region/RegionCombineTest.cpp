@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -124,6 +125,63 @@ TEST(RegionCombine, OverlappingSquaresUnderEachOperation)
         const PathElementList r = Combine({&a, &b}, c.op);
         EXPECT_DOUBLE_EQ(Area(r), c.area);
         EXPECT_EQ(Contours(r).size(), c.contours);
+    }
+}
+
+void AddPolygon(PathElementList& list, const std::vector<std::array<int32_t, 2>>& points)
+{
+    list.append(kMoveElement, points[0].data());
+    for (size_t i = 1; i < points.size(); ++i)
+        list.append(kLineElement, points[i].data());
+    list.append(kCloseElement);
+}
+
+// A square of side s whose sides are cut into n collinear lines each.
+std::vector<std::array<int32_t, 2>> FineSquare(int32_t s, int32_t n)
+{
+    std::vector<std::array<int32_t, 2>> p;
+    const int32_t corners[4][2] = {{0, 0}, {s, 0}, {s, s}, {0, s}};
+    for (int side = 0; side < 4; ++side) {
+        const int32_t* a = corners[side];
+        const int32_t* b = corners[(side + 1) % 4];
+        for (int32_t i = 0; i < n; ++i)
+            p.push_back({a[0] + static_cast<int32_t>(int64_t{b[0] - a[0]} * i / n),
+                         a[1] + static_cast<int32_t>(int64_t{b[1] - a[1]} * i / n)});
+    }
+    return p;
+}
+
+// A contour's consecutive lines enter the map together: runs that turn back
+// on themselves, repeat a point, cross or touch themselves, or outgrow one
+// polyline of the map, cover what their lines enclose.
+TEST(RegionCombine, RunsOfLinesCoverWhatTheyEnclose)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::array<int32_t, 2>> points;
+        double area;
+        size_t contours;
+    };
+    const Case cases[] = {
+        {"a spike out and back", {{0, 0}, {1000, 0}, {1000, 500}, {1500, 500}, {1000, 500}, {1000, 1000}, {0, 1000}}, 1e6, 1},
+        {"repeated points", {{0, 0}, {0, 0}, {1000, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 1000}}, 1e6, 1},
+        {"a bow tie", {{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}}, 5e5, 2},
+        {"two squares touching at a corner",
+         {{0, 0}, {1000, 0}, {1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}, {1000, 1000}, {0, 1000}},
+         2e6,
+         2},
+        {"back along itself", {{0, 0}, {1000, 0}, {0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}}, 1e6, 1},
+        // 72,000 lines: more than one polyline of the map holds.
+        {"a square of many collinear lines", FineSquare(360000, 18000), 360000.0 * 360000.0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathElementList a(0), cover(0);
+        AddPolygon(a, c.points);
+        AddRectangle(cover, -10, -10, 400000, 400000);
+        const PathElementList r = Combine({&a, &cover}, kIntersection);
+        EXPECT_EQ(Contours(r).size(), c.contours);
+        EXPECT_DOUBLE_EQ(Area(r), c.area);
     }
 }
 

@@ -262,7 +262,18 @@ void Builder::SortPositions()
     for (size_t k = 0; k < curves; ++k) {
         Position* lo = all.data() + start[k];
         Position* hi = all.data() + start[k + 1];
-        std::sort(lo, hi, [](const Position& x, const Position& y) { return PositionOrder(x, y) < 0; });
+        // Window breaks, and positions sorted before, come in order: only
+        // what follows them is sorted, then merged in.
+        const auto before = [](const Position& x, const Position& y) { return PositionOrder(x, y) < 0; };
+        Position* mid = lo;
+        while (mid + 1 < hi && before(mid[0], mid[1]))
+            ++mid;
+        if (mid < hi)
+            ++mid;
+        if (mid < hi) {
+            std::sort(mid, hi, before);
+            std::inplace_merge(lo, mid, hi, before);
+        }
         CurveData& d = m_curves[k];
         d.begin = static_cast<int32_t>(kept);
         for (Position* p = lo; p < hi; ++p) {
@@ -520,8 +531,10 @@ void Builder::Run()
     auto** inserted = static_cast<ipmcrv**>(vtrv(m_map->curves));
     for (int32_t i = 0; i < vtrlen(m_map->curves); ++i)
         AddCurve(inserted[i], false);
-    m_windows.reserve(m_points.size() / 4 + 8);
-    m_found.reserve(m_points.size() + 8);
+    m_windows.reserve(m_points.size() / 2 + 8);
+    // Window breaks can reach one a point on noisy polylines, and every
+    // meeting adds a pair: room for both, so the records are rarely moved.
+    m_found.reserve(2 * m_points.size() + 8);
     Windows(0);
     // Every two windows whose boxes meet, in order of their boxes' left
     // sides (ties by window number): one key holds both.

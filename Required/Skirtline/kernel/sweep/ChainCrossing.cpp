@@ -14,6 +14,8 @@ struct Search {
     SweepPosition p;
     SweepPosition found;
     bool overlapEnd = false;
+    // A pair of segments known to meet nowhere above p, or -1.
+    int skipA = -1, skipB = -1;
 
     bool Ranges(int a0, int a1, int b0, int b1)
     {
@@ -38,6 +40,8 @@ struct Search {
 
     bool Segments(int i, int j)
     {
+        if (i == skipA && j == skipB)
+            return false;
         const SegmentMeeting m = intersectSegments(a[i], a[i + 1], b[j], b[j + 1]);
         if (m.kind == SegmentMeeting::kPoint) {
             if (comparePositions(m.point, p) > 0) {
@@ -63,13 +67,26 @@ struct Search {
 
 } // namespace
 
-bool findCrossing(MonotoneChain& left, MonotoneChain& right, const SweepPosition& p, SweepPosition* meeting)
+bool findCrossing(MonotoneChain& left, MonotoneChain& right, const SweepPosition& p, SweepPosition* meeting,
+                  bool throughP)
 {
+    // Chains are monotone in x: apart along x as wholes, no parts of them
+    // meet (the search's first box test, on the whole chains).
+    {
+        const IntPoint as = left.firstPoint(), ae = left.lastPoint(), bs = right.firstPoint(), be = right.lastPoint();
+        if (std::max(as.x, ae.x) < std::min(bs.x, be.x) || std::max(bs.x, be.x) < std::min(as.x, ae.x))
+            return false;
+    }
     const int i0 = left.segmentAt(p);
     const int j0 = right.segmentAt(p);
     if (i0 < 0 || j0 < 0)
         return false;
     Search s{left.points, right.points, p, {}, false};
+    // Two lines through p that are not parallel meet at p only.
+    if (throughP && cross(left.segmentVector(i0), right.segmentVector(j0)) != 0) {
+        s.skipA = i0;
+        s.skipB = j0;
+    }
     if (!s.Ranges(i0, left.pointCount - 2, j0, right.pointCount - 2))
         return false;
     SweepPosition at = s.found;

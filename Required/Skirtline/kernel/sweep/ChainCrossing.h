@@ -11,7 +11,9 @@
 namespace skirtline::sweep {
 
 // True with *meeting set when left and right meet strictly above p in the
-// sweep order. Both chains must reach p.
-bool findCrossing(MonotoneChain& left, MonotoneChain& right, const SweepPosition& p, SweepPosition* meeting);
+// sweep order. Both chains must reach p; throughP says both pass through it,
+// so that their segments there, when not parallel, meet at p alone.
+bool findCrossing(MonotoneChain& left, MonotoneChain& right, const SweepPosition& p, SweepPosition* meeting,
+                  bool throughP = false);
 
 } // namespace skirtline::sweep

@@ -211,6 +211,28 @@ void SlotTree::replace(SlotElement* old, SlotElement* element)
         FixFirst(leaf, 0);
 }
 
+void SlotTree::refill(SlotElement* const* old, SlotElement* const* elements, int n)
+{
+    void** slots[kRefillLimit];
+    kernelAssert(n >= 0 && n <= kRefillLimit);
+    for (int i = 0; i < n; ++i) {
+        kernelAssert(old[i]->slot != nullptr);
+        slots[i] = old[i]->slot;
+    }
+    for (int i = 0; i < n; ++i)
+        old[i]->slot = nullptr;
+    for (int i = 0; i < n; ++i) {
+        kernelAssert(elements[i]->slot == nullptr);
+        *slots[i] = elements[i];
+        elements[i]->slot = slots[i];
+    }
+    for (int i = 0; i < n; ++i) {
+        SlotNode* leaf = nodeOfSlot(slots[i]);
+        if (slots[i] == &leaf->slots[0])
+            FixFirst(leaf, 0);
+    }
+}
+
 void SlotTree::exchange(SlotElement* a, SlotElement* b)
 {
     if (a->slot == nullptr || b->slot == nullptr)

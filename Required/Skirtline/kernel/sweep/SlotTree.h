@@ -19,6 +19,8 @@ struct SlotElement {
 };
 
 inline constexpr int kSlotsPerNode = 13;
+// The most elements one refill takes.
+inline constexpr int kRefillLimit = 16;
 
 struct alignas(128) SlotNode {
     void** parentSlot; // slot in the parent that refers to this node; null for the root
@@ -52,6 +54,10 @@ public:
     void replace(SlotElement* old, SlotElement* element);
     // a and b take each other's slots; a missing slot raises code 5.
     void exchange(SlotElement* a, SlotElement* b);
+    // The n elements of old (each in the tree) give up their slots, and
+    // element i takes the slot old[i] had: the tree changes no shape. The
+    // new elements are out of the tree or among the old ones.
+    void refill(SlotElement* const* old, SlotElement* const* elements, int n);
     SlotElement* predecessor(const SlotElement* element) const;
     SlotElement* successor(const SlotElement* element) const;
     SlotElement* firstElement() const;

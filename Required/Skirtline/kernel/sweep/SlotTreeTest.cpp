@@ -51,6 +51,42 @@ struct Tree : ::testing::Test {
     }
 };
 
+// A run across two leaves takes new elements, some of them its own in
+// another order: the order, the handles and searches (which read each
+// node's leftmost element) follow, and the old ones left out are out.
+TEST_F(Tree, RefillPutsTheNewElementsInTheRunsPlaces)
+{
+    std::vector<Item*> order;
+    for (size_t i = 0; i < 40; ++i) {
+        tree.insertBefore(&items[i], nullptr);
+        order.push_back(&items[i]);
+    }
+    ASSERT_GE(tree.height(), 1);
+    // Slots 10..15 cross the first leaf's end (a leaf holds at most 13).
+    const int first = 10, n = 6;
+    std::vector<SlotElement*> old(order.begin() + first, order.begin() + first + n);
+    std::vector<SlotElement*> fresh = {&items[15], &items[100], &items[13], &items[10], &items[101], &items[12]};
+    tree.refill(old.data(), fresh.data(), n);
+    for (int i = 0; i < n; ++i)
+        order[static_cast<size_t>(first + i)] = static_cast<Item*>(fresh[static_cast<size_t>(i)]);
+    Check(order);
+    for (Item* gone : {&items[11], &items[14]})
+        EXPECT_EQ(gone->slot, nullptr);
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i]->value = static_cast<int>(i);
+    for (int k = 0; k <= 40; ++k) {
+        SlotElement* e = tree.lastWhere([k](const SlotElement* x) { return static_cast<const Item*>(x)->value < k; });
+        EXPECT_EQ(e, k == 0 ? nullptr : order[static_cast<size_t>(k - 1)]) << k;
+    }
+    // The leftmost slot of the tree too.
+    SlotElement* head[] = {order[0]};
+    SlotElement* other[] = {&items[102]};
+    tree.refill(head, other, 1);
+    order[0] = &items[102];
+    Check(order);
+    EXPECT_EQ(tree.firstElement(), &items[102]);
+}
+
 TEST_F(Tree, FourteenthElementSplitsTheLeaf)
 {
     std::vector<Item*> order;

@@ -102,6 +102,38 @@ void SweepStatus::remove(MonotoneChain* chain)
     chain->next = chain->prev = nullptr;
 }
 
+void SweepStatus::replaceRun(MonotoneChain* first, MonotoneChain* above, int n)
+{
+    SlotElement* old[kRefillLimit] = {};
+    SlotElement* fresh[kRefillLimit] = {};
+    MonotoneChain* before = first->prev;
+    MonotoneChain* after = first;
+    for (int i = 0; i < n; ++i, after = after->next)
+        old[i] = after;
+    MonotoneChain* a = above;
+    for (int i = 0; i < n; ++i, a = a->aboveNext)
+        fresh[i] = a;
+    m_tree.refill(old, fresh, n);
+    for (int i = 0; i < n; ++i) {
+        auto* c = static_cast<MonotoneChain*>(old[i]);
+        c->next = c->prev = nullptr;
+    }
+    MonotoneChain* prev = before;
+    for (a = above; a != nullptr; a = a->aboveNext) {
+        a->prev = prev;
+        if (prev != nullptr)
+            prev->next = a;
+        else
+            m_head = a;
+        prev = a;
+    }
+    prev->next = after;
+    if (after != nullptr)
+        after->prev = prev;
+    else
+        m_tail = prev;
+}
+
 void SweepStatus::release()
 {
     m_tree.clear();
@@ -271,12 +303,12 @@ void Sweep::ScheduleAdvance(MonotoneChain* chain)
     m_queue.push(ev);
 }
 
-void Sweep::CheckPair(MonotoneChain* left, MonotoneChain* right, const SweepPosition& p)
+void Sweep::CheckPair(MonotoneChain* left, MonotoneChain* right, const SweepPosition& p, bool throughP)
 {
     if (left == nullptr || right == nullptr)
         return;
     SweepPosition meeting;
-    if (!findCrossing(*left, *right, p, &meeting))
+    if (!findCrossing(*left, *right, p, &meeting, throughP))
         return;
     auto* ev = new (m_events.allocateUnit()) SweepEvent();
     ev->key.position = meeting;
@@ -318,6 +350,27 @@ MonotoneChain* Sweep::SortByDirection(MonotoneChain* list, int count)
     return head.aboveNext;
 }
 
+// The status is ordered along the sweep line, so the chains through p sit
+// together: from one of them, the first chain to its left that does not pass
+// through p is the one the status search answers. The search is the fallback
+// (and member is cleared) should the member not pass through p or that
+// chain not pass left of it.
+MonotoneChain* Sweep::LeftOfGroupAround(MonotoneChain*& member, const SweepPosition& p) const
+{
+    // A chain whose points end at p passes through it.
+    const bool endsAtP = p.isInteger() && member->lastPoint() == p.integer();
+    if (endsAtP || sideOf(*member, p) == 0) {
+        MonotoneChain* c = member->prev;
+        int side = 0;
+        while (c != nullptr && (side = sideOf(*c, p)) == 0)
+            c = c->prev;
+        if (c == nullptr || side < 0)
+            return c;
+    }
+    member = nullptr;
+    return m_status.lastLeftOf(p);
+}
+
 void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
 {
     ++m_pointsHandled;
@@ -325,12 +378,20 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     MonotoneChain* starting = nullptr;
     MonotoneChain* startingTail = nullptr;
     int startingCount = 0;
+    // A chain of the status known to pass through p, when the batch names one.
+    MonotoneChain* through = nullptr;
     for (SweepEvent* ev = batch; ev != nullptr; ev = ev->sibling) {
         const int32_t cls = ev->eventClass();
         if (cls == kVertexEvent) {
             byVertex = true;
             for (SweepEdge* e : {ev->a, ev->b}) {
-                if (e->chain != nullptr || !(e->lowerEnd() == p.integer()) || !p.isInteger())
+                if (e->chain != nullptr) {
+                    // A chain made in this batch is not in the status yet.
+                    if (through == nullptr && !e->chain->fresh)
+                        through = e->chain;
+                    continue;
+                }
+                if (!(e->lowerEnd() == p.integer()) || !p.isInteger())
                     continue;
                 MonotoneChain* c = NewChain(e);
                 c->aboveNext = nullptr;
@@ -341,20 +402,30 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
                 startingTail = c;
                 ++startingCount;
             }
-        } else if (cls == kCrossingEvent) {
-            byCrossing = true;
+        } else {
+            // Alive advance and crossing events name chains of the status,
+            // which meet at p.
+            if (cls == kCrossingEvent)
+                byCrossing = true;
+            if (through == nullptr)
+                through = ev->chainA;
         }
     }
     if (byCrossing && !byVertex)
         ++m_crossingPoints;
 
     // The chains through p, in order below p.
-    MonotoneChain* left = m_status.lastLeftOf(p);
+    // Up to through (when it is left set) the chains were seen to pass
+    // through p already.
+    MonotoneChain* left = through != nullptr ? LeftOfGroupAround(through, p) : m_status.lastLeftOf(p);
     MonotoneChain* groupFirst = left != nullptr ? left->next : m_status.head();
     MonotoneChain* right = groupFirst;
     MonotoneChain* group = nullptr;
     MonotoneChain* groupTail = nullptr;
-    while (right != nullptr && sideOf(*right, p) == 0) {
+    bool known = through != nullptr;
+    while (right != nullptr && (known || sideOf(*right, p) == 0)) {
+        if (right == through)
+            known = false;
         right->groupNext = nullptr;
         if (groupTail != nullptr)
             groupTail->groupNext = right;
@@ -387,14 +458,14 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
         c->fresh = atLast && !c->isLastBlock();
     }
 
-    // Out of the status; the continuing ones and the new ones form the list
-    // above p.
+    // The continuing ones and the new ones form the list above p.
     MonotoneChain* above = nullptr;
     MonotoneChain* aboveTail = nullptr;
     int aboveCount = 0;
+    int groupCount = 0;
     for (MonotoneChain* c = group; c != nullptr;) {
         MonotoneChain* next = c->groupNext;
-        m_status.remove(c);
+        ++groupCount;
         if (!c->ends) {
             if (c->fresh)
                 c->advanceBlock(m_context);
@@ -422,9 +493,17 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     }
     above = SortByDirection(above, aboveCount);
     MonotoneChain* aboveLast = nullptr;
-    for (MonotoneChain* c = above; c != nullptr; c = c->aboveNext) {
-        m_status.insertBefore(c, right);
+    for (MonotoneChain* c = above; c != nullptr; c = c->aboveNext)
         aboveLast = c;
+    if (groupCount == aboveCount && groupCount > 0 && groupCount <= kRefillLimit) {
+        // As many leave as arrive (crossings, a ring passing a vertex): the
+        // arriving ones take the leaving ones' places.
+        m_status.replaceRun(group, above, groupCount);
+    } else {
+        for (MonotoneChain* c = group; c != nullptr; c = c->groupNext)
+            m_status.remove(c);
+        for (MonotoneChain* c = above; c != nullptr; c = c->aboveNext)
+            m_status.insertBefore(c, right);
     }
 
     // Labels, right to left.
@@ -573,7 +652,7 @@ void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
     if (above != nullptr) {
         CheckPair(left, above, p);
         for (MonotoneChain* a = above; a->aboveNext != nullptr; a = a->aboveNext)
-            CheckPair(a, a->aboveNext, p);
+            CheckPair(a, a->aboveNext, p, true);
         CheckPair(aboveLast, right, p);
     } else {
         CheckPair(left, right, p);

@@ -37,6 +37,10 @@ public:
     MonotoneChain* lastLeftOf(const SweepPosition& p) const;
     void insertBefore(MonotoneChain* chain, MonotoneChain* neighbour);
     void remove(MonotoneChain* chain);
+    // The n consecutive chains from first (linked by groupNext) leave, and
+    // the n of above (linked by aboveNext) take their places in order;
+    // n is at most kRefillLimit.
+    void replaceRun(MonotoneChain* first, MonotoneChain* above, int n);
     int32_t count() const { return m_tree.count(); }
     void release();
 
@@ -77,13 +81,14 @@ public:
 
 private:
     void HandlePoint(const SweepPosition& p, SweepEvent* batch);
+    MonotoneChain* LeftOfGroupAround(MonotoneChain*& member, const SweepPosition& p) const;
     MonotoneChain* NewChain(SweepEdge* edge);
     void ReleaseChain(MonotoneChain* chain);
     Face* NewFace(const Label* label);
     void MergeFaces(Face* a, Face* b);
     void FinishFace(Face* face);
     BoundaryEdge* NewBoundary(MonotoneChain* chain, const SweepPosition& p, Face* left, Face* right);
-    void CheckPair(MonotoneChain* left, MonotoneChain* right, const SweepPosition& p);
+    void CheckPair(MonotoneChain* left, MonotoneChain* right, const SweepPosition& p, bool throughP = false);
     void ScheduleAdvance(MonotoneChain* chain);
     void CollectCycles();
     MonotoneChain* SortByDirection(MonotoneChain* list, int count);

@@ -224,26 +224,30 @@ TEST_F(Chains, CrossingsOfStraightChains)
 
 TEST_F(Chains, CrossingsComeLowestFirst)
 {
-    // An S-shaped monotone curve crosses a straight line three times.
+    // An S-shaped monotone curve crosses a straight line three times. From
+    // each crossing on, both chains pass through the point searched from:
+    // told so or not, the search finds the same next crossing.
     MonotoneChain* line = Make(Straight({0, 100}, {100, 900}));
     MonotoneChain* curve = Make({{0, 0}, {0, 600}, {100, 400}, {100, 1000}});
-    SweepPosition at = SweepPosition::at({0, 0});
-    std::vector<double> ys;
-    MonotoneChain* left = curve;
-    MonotoneChain* right = line;
-    SweepPosition meeting;
-    // Start just above the line's start, where the curve lies left of it.
-    at = SweepPosition::at({0, 100});
-    while (findCrossing(*left, *right, at, &meeting)) {
-        ys.push_back(meeting.real().y);
-        EXPECT_GT(comparePositions(meeting, at), 0);
-        at = meeting;
-        std::swap(left, right);
+    for (const bool told : {false, true}) {
+        SCOPED_TRACE(told ? "told both pass through" : "not told");
+        std::vector<double> ys;
+        MonotoneChain* left = curve;
+        MonotoneChain* right = line;
+        SweepPosition meeting;
+        // Start just above the line's start, where the curve lies left of it.
+        SweepPosition at = SweepPosition::at({0, 100});
+        while (findCrossing(*left, *right, at, &meeting, told && !ys.empty())) {
+            ys.push_back(meeting.real().y);
+            EXPECT_GT(comparePositions(meeting, at), 0);
+            at = meeting;
+            std::swap(left, right);
+        }
+        ASSERT_EQ(ys.size(), 3u);
+        EXPECT_LT(ys[0], 300);
+        EXPECT_NEAR(ys[1], 500, 2);
+        EXPECT_GT(ys[2], 800);
     }
-    ASSERT_EQ(ys.size(), 3u);
-    EXPECT_LT(ys[0], 300);
-    EXPECT_NEAR(ys[1], 500, 2);
-    EXPECT_GT(ys[2], 800);
 }
 
 } // namespace
