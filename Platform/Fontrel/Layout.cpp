@@ -166,6 +166,14 @@ int32_t LayoutEngine::Advance(uint32_t glyph, bool vertical) const
     return down > 0 ? down : m_impl->verticalFallback;
 }
 
+void LayoutEngine::VerticalOrigin(uint32_t glyph, int32_t* x, int32_t* y) const
+{
+    hb_position_t ox = 0, oy = 0;
+    hb_font_get_glyph_v_origin(m_impl->font, glyph, &ox, &oy);
+    *x = ox;
+    *y = oy;
+}
+
 bool LayoutEngine::Extents(uint32_t glyph, int32_t box[4]) const
 {
     box[0] = box[1] = box[2] = box[3] = 0;

@@ -92,6 +92,11 @@ public:
     // a glyph outside the face. Down advances come from the vertical
     // metrics, or the face's ascender plus descender without them.
     int32_t Advance(uint32_t glyph, bool vertical) const;
+    // The glyph's vertical origin (where a glyph set down hangs from) in the
+    // horizontal origin's terms, font units, y up. Apply's offsets down are
+    // from the horizontal origin, as HarfBuzz gives them: less this origin
+    // they are what the positioning features moved.
+    void VerticalOrigin(uint32_t glyph, int32_t* x, int32_t* y) const;
     // The glyph's ink box (left, bottom, right, top; y up) in font units;
     // false for a glyph outside the face (a blank glyph: true, all 0).
     bool Extents(uint32_t glyph, int32_t box[4]) const;

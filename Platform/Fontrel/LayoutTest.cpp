@@ -7,12 +7,10 @@
 #include "Platform/Fontrel/Fonts.h"
 #include "Platform/Fontrel/GlyphRuns.h"
 #include "Platform/Fontrel/Layout.h"
+#include "Platform/Fontrel/testing/HbShape.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <regex>
-#include <sstream>
 
 namespace fontrel {
 namespace {
@@ -31,62 +29,13 @@ FaceFile Installed(const std::string& family)
     return {};
 }
 
-// What the engine promises: HarfBuzz's own defaults are all off, so the
-// oracle is told to turn them off too before the case's features.
-constexpr const char* kDefaultsOff =
-    "-abvm,-blwm,-ccmp,-locl,-mark,-mkmk,-rlig,-calt,-clig,-curs,-dist,-kern,-liga,-rclt,-vert,-ltra,-ltrm,-rand,"
-    "-frac,-numr,-dnom,-trak";
-
-std::string Run(const std::string& command)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-        out.append(buffer, n);
-    pclose(p);
-    return out;
-}
-
-// hb-shape's glyphs (font units, its default scale) for the same text and
-// features, in our record's terms.
 std::vector<ShapedGlyph> HbShape(const FaceFile& face, std::u16string_view text, const std::string& features,
                                  bool vertical)
 {
-    std::ostringstream unicodes;
-    std::vector<uint32_t> unitOfCharacter; // hb-shape counts clusters in characters, we in UTF-16 units
-    for (size_t i = 0; i < text.size(); ++i) {
-        unitOfCharacter.push_back(uint32_t(i));
-        char32_t c = text[i];
-        if (c >= 0xd800 && c < 0xdc00 && i + 1 < text.size())
-            c = 0x10000 + ((c - 0xd800) << 10) + (text[++i] - 0xdc00);
-        unicodes << (i ? "," : "") << "U+" << std::hex << uint32_t(c);
-    }
-    std::string feats = kDefaultsOff;
+    std::string feats = testing::kHbDefaultsOff;
     if (!features.empty())
         feats += "," + features;
-    const std::string command = "hb-shape --font-file='" + face.file + "' --face-index=" + std::to_string(face.index) +
-                                " --no-glyph-names --output-format=json --cluster-level=1" +
-                                (vertical ? " --direction=ttb" : " --direction=ltr") + " --features='" + feats +
-                                "' --unicodes=" + unicodes.str() + " 2>&1";
-    const std::string out = Run(command);
-    std::vector<ShapedGlyph> glyphs;
-    static const std::regex item(
-        R"re(\{"g":(\d+),"cl":(\d+),"dx":(-?\d+),"dy":(-?\d+),"ax":(-?\d+),"ay":(-?\d+)\})re");
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), item); it != std::sregex_iterator(); ++it) {
-        ShapedGlyph g;
-        g.glyph = uint32_t(std::stoul((*it)[1]));
-        const size_t character = std::stoul((*it)[2]);
-        g.cluster = character < unitOfCharacter.size() ? unitOfCharacter[character] : 0xffffffffu;
-        g.xOffset = std::stoi((*it)[3]);
-        g.yOffset = std::stoi((*it)[4]);
-        g.advance = vertical ? -std::stoi((*it)[6]) : std::stoi((*it)[5]);
-        glyphs.push_back(g);
-    }
-    EXPECT_FALSE(glyphs.empty()) << command << "\n" << out;
-    return glyphs;
+    return testing::HbShape(face.file, face.index, text, feats, vertical);
 }
 
 struct Feature {
