@@ -3,6 +3,8 @@
 // run always counts the records it owns.
 #include "Required/Linwright/shaping/GlyphShaper.h"
 
+#include "Required/Linwright/shaping/CjkWidths.h"
+
 #include "Platform/Fontrel/Face.h"
 #include "Platform/Public/UnicodeClass.h"
 
@@ -152,6 +154,13 @@ void GlyphShaper::Shape(MeasureHooks& hooks, RunValuesReader& reader, const std:
         }
         if (removed > 0)
             InsertFillers(runs, first, end, reader, settings.japanese);
+        if (settings.japanese) {
+            const size_t g = size_t(groupStart);
+            position = ApplyCJKWidths(
+                runs, first, end, reader, std::span<GlyphRecord>(m_glyphs).subspan(g),
+                std::u16string_view(m_string).substr(g), position, end < runs.size(), settings.widthRules,
+                g < m_perGlyph.size() ? std::span<int32_t>(m_perGlyph).subspan(g) : std::span<int32_t>());
+        }
         first = end;
     }
 

@@ -27,6 +27,7 @@
 namespace linwright {
 
 class GlyphShaper;
+class GlyphWidthRules;
 
 // One run handed to MeasureRun: its records (count + 1, the last its end,
 // which the next run starts from), where they stand in the line's records
@@ -66,6 +67,7 @@ struct ShapeSettings {
     bool japanese = false;
     bool retry = false;         // the context's retry flag: no ligatures
     bool expandMarkers = false; // page numbers and section markers are not expanded here yet
+    GlyphWidthRules* widthRules = nullptr; // the Japanese composer's per-glyph width rules, when there are any
 };
 
 class GlyphShaper {

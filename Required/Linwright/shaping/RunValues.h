@@ -85,6 +85,9 @@ struct RunValues {
     bool otfProportional = false;
     double rotation = 0;
     bool rotateRoman = false;
+    // Aki before and after an element (em fractions; -1 automatic).
+    double akiBefore = -1;
+    double akiAfter = -1;
 
     bool ExplicitKern() const;
 };

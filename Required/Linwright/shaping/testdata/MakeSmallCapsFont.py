@@ -1,6 +1,7 @@
 # A TrueType font whose layout tables have capitals to small capitals
 # ("c2sc") and standard ligatures ("liga": f i) but no small capitals
-# ("smcp"), for the shaper's capitalisation cases. Usage: MakeSmallCapsFont.py out.ttf
+# ("smcp"), and proportional metrics across ("palt") but not down
+# ("vpal"), for the shaper's capitalisation and CJK width cases. Usage: MakeSmallCapsFont.py out.ttf
 import sys
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
@@ -17,5 +18,5 @@ fb.setupHorizontalHeader(ascent=800, descent=-200)
 fb.setupNameTable({"familyName": "Small Caps Test", "styleName": "Regular", "psName": "SmallCapsTest-Regular"})
 fb.setupOS2(sTypoAscender=800, usWinAscent=800, usWinDescent=200)
 fb.setupPost()
-addOpenTypeFeaturesFromString(fb.font, "feature c2sc { sub A by A.sc; } c2sc;\nfeature liga { sub f i by f_i; } liga;\n")
+addOpenTypeFeaturesFromString(fb.font, "feature c2sc { sub A by A.sc; } c2sc;\nfeature liga { sub f i by f_i; } liga;\nfeature palt { pos A <0 0 -100 0>; } palt;\n")
 fb.save(sys.argv[1])
