@@ -33,6 +33,29 @@ win32::HandleTable& Strikes()
     return *table;
 }
 
+// The face of a font's glyphs, looked up again only when a glyph leaves
+// the block of the face found last (an installed font is one block), so a
+// run costs one database lookup, not one a glyph.
+struct FaceCache {
+    FontHandle font;
+    const Face* face = nullptr;
+    uint32_t offset = 0, count = 0;
+    double unitsPerEm = 1000;
+    const Face* Of(uint32_t glyph, uint32_t* faceGlyph)
+    {
+        if (!face || glyph < offset || glyph - offset >= count) {
+            face = FaceOfGlyph(font, glyph, faceGlyph);
+            if (!face)
+                return nullptr;
+            offset = glyph - *faceGlyph;
+            count = static_cast<uint32_t>(face->GlyphCount());
+            unitsPerEm = face->Metrics().unitsPerEm;
+        }
+        *faceGlyph = glyph - offset;
+        return face;
+    }
+};
+
 // The face and its units per em scale of a font glyph; null when none.
 const Face* FaceAndScale(FontHandle font, uint32_t glyph, uint32_t* faceGlyph, double* unitsPerEm)
 {
@@ -87,6 +110,11 @@ int32_t CharsToGlyphs(FontHandle font, const void* chars, int32_t byteLength, co
     if (!FaceOfGlyph(font, 0, &probe))
         return 1;
     std::u16string_view text(static_cast<const char16_t*>(chars), size_t(units));
+    // An installed font's characters map through its face directly; a
+    // composite font's through its components' ranges.
+    const bool composite = DictInt(FontDictionary(font), "technology") == kTechnologyComposite;
+    uint32_t first = 0;
+    const Face* single = composite ? nullptr : FaceOfGlyph(font, 0, &first);
     for (int32_t i = 0; i < units; ++i) {
         char32_t c = text[size_t(i)];
         GlyphRecord& r = records[i];
@@ -95,7 +123,7 @@ int32_t CharsToGlyphs(FontHandle font, const void* chars, int32_t byteLength, co
             continue; // the pair's second unit: its glyph went to the first
         if (c >= 0xd800 && c < 0xdc00 && i + 1 < units && text[size_t(i + 1)] >= 0xdc00 && text[size_t(i + 1)] < 0xe000)
             c = 0x10000 + ((c - 0xd800) << 10) + (text[size_t(i + 1)] - 0xdc00);
-        r.glyph = static_cast<int32_t>(GlyphForChar(font, c));
+        r.glyph = static_cast<int32_t>(single ? single->GlyphForChar(c) : GlyphForChar(font, c));
     }
     if (vertical) {
         // Stretches of characters that one face draws, each through its
@@ -135,16 +163,16 @@ int32_t GlyphRunMetrics(FontHandle font, GlyphRecord* records, int32_t count, co
     // Sums in 16.16 of each glyph's rounded advance, so that a run's
     // positions add up exactly whatever order they are summed in.
     Fixed pen = down ? records[0].y : records[0].x;
+    FaceCache faces{font};
     for (int32_t i = 0; i <= count; ++i) {
         (down ? records[i].y : records[i].x) = pen;
         if (i == count)
             break;
         uint32_t g = 0;
-        double upem = 1000;
-        const Face* face = FaceAndScale(font, uint32_t(records[i].glyph), &g, &upem);
+        const Face* face = faces.Of(uint32_t(records[i].glyph), &g);
         const LayoutEngine* layout = face ? face->Layout() : nullptr;
         if (layout)
-            pen += ToFixed(layout->Advance(g, down) * scale / upem);
+            pen += ToFixed(layout->Advance(g, down) * scale / faces.unitsPerEm);
     }
     return 0;
 }
@@ -196,5 +224,59 @@ int32_t StrikeGlyphMetrics(MetricsStrike handle, uint32_t glyph, GlyphMetrics* o
 }
 
 void ReleaseMetricsStrike(MetricsStrike strike) { Strikes().Release(strike); }
+
+namespace {
+
+// The kerned advances of text less its nominal ones, per glyph, in font
+// units; false when the font has no single face with a layout engine.
+bool KernDeltas(FontHandle font, bool vertical, std::u16string_view text, std::vector<int32_t>* deltas,
+                double* unitsPerEm)
+{
+    uint32_t g = 0;
+    const Face* face = FaceOfGlyph(font, 0, &g);
+    const LayoutEngine* layout = face ? face->Layout() : nullptr;
+    if (!layout || text.empty())
+        return false;
+    if (DictInt(FontDictionary(font), "technology") == kTechnologyComposite)
+        return false;
+    FeatureList kern;
+    kern.AddFeature(MakeTag("kern"), 0, static_cast<int32_t>(text.size()) - 1, -1);
+    std::vector<ShapedGlyph> shaped;
+    std::vector<uint8_t> flags;
+    layout->Apply(text, kern, vertical, &shaped, &flags);
+    deltas->clear();
+    for (const ShapedGlyph& s : shaped)
+        deltas->push_back(s.advance - layout->Advance(s.glyph, vertical));
+    *unitsPerEm = face->Metrics().unitsPerEm;
+    return true;
+}
+
+} // namespace
+
+void KernGlyphRecords(FontHandle font, double pointSize, bool vertical, std::u16string_view text,
+                      GlyphRecord* records, int32_t count)
+{
+    std::vector<int32_t> deltas;
+    double upem = 1000;
+    if (!records || count <= 0 || !KernDeltas(font, vertical, text, &deltas, &upem) ||
+        static_cast<int32_t>(deltas.size()) != count)
+        return;
+    Fixed moved = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        records[i].x += moved;
+        moved += ToFixed(deltas[size_t(i)] * pointSize / upem);
+    }
+    records[count].x += moved;
+}
+
+Fixed KernBetween(FontHandle font, double pointSize, bool vertical, char16_t before, char16_t after)
+{
+    const char16_t pair[2] = {before, after};
+    std::vector<int32_t> deltas;
+    double upem = 1000;
+    if (!KernDeltas(font, vertical, std::u16string_view(pair, 2), &deltas, &upem) || deltas.size() != 2)
+        return 0;
+    return ToFixed(deltas[0] * pointSize / upem);
+}
 
 } // namespace fontrel

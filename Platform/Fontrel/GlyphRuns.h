@@ -13,6 +13,7 @@
 #include "Platform/Fontrel/FontDatabase.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace fontrel {
 
@@ -81,6 +82,18 @@ struct GlyphMetrics {
 [[nodiscard]] int32_t StrikeGlyphMetrics(MetricsStrike strike, uint32_t glyph, GlyphMetrics* out);
 // #39: the strike goes; its handle turns stale. A stale one is ignored.
 void ReleaseMetricsStrike(MetricsStrike strike);
+
+// The font's own kerning (the kerning method of the font, for runs whose
+// kerning is not done by layout features): the face's "kern" through its
+// layout engine, which also reads a legacy kerning table. KernGlyphRecords
+// moves records[1..count] of text's glyphs (one record per UTF-16 unit, the
+// last the end) by the kerning before them, accumulating, at pointSize;
+// nothing when the font has no single face or the records are not text's
+// glyphs one to one. KernBetween answers the kern (16.16) between two
+// characters' glyphs; 0 when none.
+void KernGlyphRecords(FontHandle font, double pointSize, bool vertical, std::u16string_view text,
+                      GlyphRecord* records, int32_t count);
+[[nodiscard]] Fixed KernBetween(FontHandle font, double pointSize, bool vertical, char16_t before, char16_t after);
 
 // Reals to 16.16: floor(x * 65536 + 0.5).
 Fixed ToFixed(double x);

@@ -52,37 +52,26 @@ fontrel::FeatureList ChoosePositioningFeatures(const RunValues& v, bool japanese
 void FontKerning::KernRecords(const RunFont& font, double pointSize, bool vertical, std::u16string_view text,
                               GlyphRecord* records, int32_t count)
 {
-    const fontrel::LayoutEngine* layout = font.Layout();
-    if (!layout || count <= 0 || text.empty())
-        return;
-    fontrel::FeatureList kern;
-    kern.AddFeature(MakeTag("kern"), 0, int32_t(text.size()) - 1, -1);
-    layout->Apply(text, kern, vertical, &m_shaped, &m_flags);
-    if (int32_t(m_shaped.size()) != count)
-        return; // the records are not the text's glyphs one to one
-    const double scale = pointSize / font.face->Metrics().unitsPerEm;
-    Fixed moved = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        records[i].x += moved;
-        const int32_t nominal = layout->Advance(m_shaped[size_t(i)].glyph, vertical);
-        moved += ToFixed((m_shaped[size_t(i)].advance - nominal) * scale);
-    }
-    records[count].x += moved;
+    fontrel::KernGlyphRecords(font.handle, pointSize, vertical, text, records, count);
 }
 
 Fixed FontKerning::KernBetween(const RunFont& font, double pointSize, bool vertical, char16_t before, char16_t after)
 {
-    const fontrel::LayoutEngine* layout = font.Layout();
-    if (!layout)
-        return 0;
-    const char16_t pair[2] = {before, after};
-    fontrel::FeatureList kern;
-    kern.AddFeature(MakeTag("kern"), 0, 1, -1);
-    layout->Apply(std::u16string_view(pair, 2), kern, vertical, &m_shaped, &m_flags);
-    if (m_shaped.size() != 2)
-        return 0;
-    const int32_t nominal = layout->Advance(m_shaped[0].glyph, vertical);
-    return ToFixed((m_shaped[0].advance - nominal) * pointSize / font.face->Metrics().unitsPerEm);
+    return fontrel::KernBetween(font.handle, pointSize, vertical, before, after);
+}
+
+Fixed HostKerningMethod::KernBetween(const RunFont& font, double pointSize, bool vertical, char16_t before,
+                                     char16_t after)
+{
+    return m_method ? m_method->KernBetween(font.handle, pointSize, vertical ? kTrue : kFalse, before, after) : 0;
+}
+
+void HostKerningMethod::KernRecords(const RunFont& font, double pointSize, bool vertical, std::u16string_view text,
+                                    GlyphRecord* records, int32_t count)
+{
+    if (m_method)
+        m_method->KernGlyphs(font.handle, pointSize, vertical ? kTrue : kFalse, text.data(),
+                             static_cast<int32_t>(text.size()), records, count);
 }
 
 Fixed RunMeasurer::MeasureRun(const RunToMeasure& run, GlyphShaper& shaper, bool* outFlag)

@@ -8,6 +8,8 @@
 
 #include "Required/Linwright/shaping/GlyphShaper.h"
 
+#include "Platform/Public/IKerningMethod.h"
+
 #include <vector>
 
 namespace linwright {
@@ -20,19 +22,28 @@ namespace linwright {
 fontrel::FeatureList ChoosePositioningFeatures(const RunValues& values, bool japanese, bool vertical, int32_t count,
                                                bool* byFeatures);
 
-// The font's own kerning (method 0x3e64) for fonts whose kerning is not
-// among their layout features: the face's kerning through its layout
-// engine ("kern" alone, which also reads a legacy kerning table).
+// The font's own kerning straight from the font engine (what the host's
+// kerning method 0x3e64 answers), for callers without a host.
 class FontKerning final : public KerningMethod {
 public:
     void KernRecords(const RunFont& font, double pointSize, bool vertical, std::u16string_view text,
                      fontrel::GlyphRecord* records, int32_t count) override;
     fontrel::Fixed KernBetween(const RunFont& font, double pointSize, bool vertical, char16_t before,
                                char16_t after) override;
+};
+
+// A kerning-method object of the host (an object of the method's class
+// under IKerningMethod 0x3e64, as the composer context keeps them), borrowed.
+class HostKerningMethod final : public KerningMethod {
+public:
+    explicit HostKerningMethod(IKerningMethod* method) : m_method(method) {}
+    void KernRecords(const RunFont& font, double pointSize, bool vertical, std::u16string_view text,
+                     fontrel::GlyphRecord* records, int32_t count) override;
+    fontrel::Fixed KernBetween(const RunFont& font, double pointSize, bool vertical, char16_t before,
+                               char16_t after) override;
 
 private:
-    std::vector<fontrel::ShapedGlyph> m_shaped;
-    std::vector<uint8_t> m_flags;
+    IKerningMethod* m_method;
 };
 
 class RunMeasurer final : public MeasureHooks {

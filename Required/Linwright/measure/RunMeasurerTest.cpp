@@ -1,11 +1,18 @@
 // Run measuring: the positioning features in their order for the kerning
 // and Japanese settings, manual kerning and tracking accumulating in 16.16,
 // an empty run's kerning, vertical runs' equal advances, and the font's own
-// kerning for a font that kerns without layout features.
+// kerning (straight from the engine and through the host's method object).
 #include "Required/Linwright/measure/RunMeasurer.h"
 #include "Required/Linwright/shaping/ScriptedRuns.h"
 
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace linwright {
 namespace {
@@ -142,6 +149,24 @@ TEST_F(MeasureTest, AutomaticKerningIsTheFontsByFeaturesOrByItsKerningObject)
     const std::vector<fontrel::GlyphRecord> byObject = Shape(u"AV", object);
     EXPECT_EQ(byObject[1].x, byFeatures[1].x);
     EXPECT_EQ(byObject[2].x, byFeatures[2].x);
+    // The host's object of the font's own kerning method kerns the same.
+    win32::TempFolder folder;
+    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+    host::PlugInHost host;
+    ASSERT_EQ(host::RegisterHostParts(host), "");
+    ASSERT_EQ(host.StartUp(), "");
+    {
+        InterfacePtr<IKerningMethod> method(
+            static_cast<IKerningMethod*>(CreateObject(kFontKerningMethodBoss, IKerningMethod::kDefaultIID)));
+        ASSERT_TRUE(method);
+        HostKerningMethod hostKerning(method.get());
+        object.kerning = &hostKerning;
+        const std::vector<fontrel::GlyphRecord> byHost = Shape(u"AV", object);
+        EXPECT_EQ(byHost[1].x, byFeatures[1].x);
+        EXPECT_EQ(byHost[2].x, byFeatures[2].x);
+    }
+    host.ShutDown();
+    unsetenv("VELTRANE_WORKSPACE");
     // Without an object the method kerns nothing.
     object.kerning = nullptr;
     EXPECT_EQ(Shape(u"AV", object)[1].x, none[1].x);
