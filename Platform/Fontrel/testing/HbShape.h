@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,16 +45,19 @@ inline std::vector<ShapedGlyph> HbShape(const std::string& file, int index, std:
             out.append(buffer, n);
         pclose(p);
     }
-    static const std::regex item(R"re(\{"g":(\d+),"cl":(\d+),"dx":(-?\d+),"dy":(-?\d+),"ax":(-?\d+),"ay":(-?\d+)\})re");
     std::vector<ShapedGlyph> glyphs;
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), item); it != std::sregex_iterator(); ++it) {
+    for (size_t at = out.find("{\"g\":"); at != std::string::npos; at = out.find("{\"g\":", at + 1)) {
+        unsigned glyph = 0, character = 0;
+        int dx = 0, dy = 0, ax = 0, ay = 0;
+        if (std::sscanf(out.c_str() + at, "{\"g\":%u,\"cl\":%u,\"dx\":%d,\"dy\":%d,\"ax\":%d,\"ay\":%d}", &glyph,
+                        &character, &dx, &dy, &ax, &ay) != 6)
+            break;
         ShapedGlyph g;
-        g.glyph = uint32_t(std::stoul((*it)[1]));
-        const size_t character = std::stoul((*it)[2]);
+        g.glyph = glyph;
         g.cluster = character < unitOfCharacter.size() ? unitOfCharacter[character] : 0xffffffffu;
-        g.xOffset = std::stoi((*it)[3]);
-        g.yOffset = std::stoi((*it)[4]);
-        g.advance = vertical ? -std::stoi((*it)[6]) : std::stoi((*it)[5]);
+        g.xOffset = dx;
+        g.yOffset = dy;
+        g.advance = vertical ? -ay : ax;
         glyphs.push_back(g);
     }
     EXPECT_FALSE(glyphs.empty()) << command << "\n" << out;

@@ -4,42 +4,17 @@
 // that place nothing cut the shaping (no kerning across a return).
 #include "Platform/Host/Text/TextMeasure.h"
 
-#include <gtest/gtest.h>
+#include "Platform/Fontrel/testing/HbShape.h"
 
-#include <cstdio>
-#include <regex>
-#include <sstream>
+#include <gtest/gtest.h>
 
 namespace host {
 namespace {
 
-struct HbGlyph {
-    uint32_t glyph, cluster;
-    int32_t xOffset, advance;
-};
-
-std::vector<HbGlyph> HbShapeDefaults(const std::string& file, std::u16string_view text)
+// hb-shape with its own default features.
+std::vector<fontrel::ShapedGlyph> HbShapeDefaults(const std::string& file, std::u16string_view text)
 {
-    std::ostringstream unicodes;
-    for (size_t i = 0; i < text.size(); ++i)
-        unicodes << (i ? "," : "") << "U+" << std::hex << uint32_t(text[i]); // BMP text only
-    const std::string command = "hb-shape --font-file='" + file +
-                                "' --no-glyph-names --output-format=json --cluster-level=1 --unicodes=" +
-                                unicodes.str() + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    static const std::regex item(R"re(\{"g":(\d+),"cl":(\d+),"dx":(-?\d+),"dy":(-?\d+),"ax":(-?\d+),"ay":(-?\d+)\})re");
-    std::vector<HbGlyph> glyphs;
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), item); it != std::sregex_iterator(); ++it)
-        glyphs.push_back({uint32_t(std::stoul((*it)[1])), uint32_t(std::stoul((*it)[2])), std::stoi((*it)[3]),
-                          std::stoi((*it)[5])});
-    EXPECT_FALSE(glyphs.empty()) << command << "\n" << out;
-    return glyphs;
+    return fontrel::testing::HbShape(file, 0, text, "", false);
 }
 
 TEST(TextMeasure, RunsAreShapedWithTheDefaultFeaturesAsHbShapeShapesThem)
@@ -53,7 +28,7 @@ TEST(TextMeasure, RunsAreShapedWithTheDefaultFeaturesAsHbShapeShapesThem)
         SCOPED_TRACE(std::string(text.begin(), text.end()));
         MeasuredRun run;
         measurer->MeasureRun(face, size, text, &run);
-        const std::vector<HbGlyph> oracle = HbShapeDefaults(face->Path(), text);
+        const std::vector<fontrel::ShapedGlyph> oracle = HbShapeDefaults(face->Path(), text);
         ASSERT_EQ(run.glyphs.size(), oracle.size());
         std::vector<double> advances(text.size(), 0.0);
         double x = 0;
