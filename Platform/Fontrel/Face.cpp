@@ -4,6 +4,8 @@
 // tables, which callers keep for the face's lifetime.
 #include "Platform/Fontrel/Face.h"
 
+#include "Platform/Fontrel/Layout.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -17,6 +19,9 @@ struct Face::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::string path;
+    int index = 0;
+    std::unique_ptr<LayoutEngine> layout;
+    bool layoutTried = false;
     ~Impl()
     {
         if (face)
@@ -40,6 +45,7 @@ std::unique_ptr<Face> Face::Open(const std::string& path, int index, std::string
         return fail("no face at a negative index");
     auto impl = std::make_unique<Impl>();
     impl->path = path;
+    impl->index = index;
     if (FT_Init_FreeType(&impl->library) != 0)
         return fail("the font engine could not start");
     const FT_Error e = FT_New_Face(impl->library, path.c_str(), index, &impl->face);
@@ -203,6 +209,39 @@ bool Face::Outline(uint32_t glyph, OutlineSink& sink) const
     if (walk.open)
         sink.Close();
     return true;
+}
+
+} // namespace fontrel
+
+namespace fontrel {
+
+std::string Face::GlyphName(uint32_t glyph) const
+{
+    const FT_Face f = m_impl->face;
+    if (!FT_HAS_GLYPH_NAMES(f) || glyph >= static_cast<uint32_t>(f->num_glyphs))
+        return {};
+    char name[64] = {};
+    if (FT_Get_Glyph_Name(f, glyph, name, sizeof name) != 0)
+        return {};
+    return name;
+}
+
+uint32_t Face::GlyphByName(std::string_view name) const
+{
+    const FT_Face f = m_impl->face;
+    if (!FT_HAS_GLYPH_NAMES(f) || name.empty())
+        return 0;
+    const std::string z(name);
+    return FT_Get_Name_Index(f, z.c_str());
+}
+
+const LayoutEngine* Face::Layout() const
+{
+    if (!m_impl->layoutTried) {
+        m_impl->layoutTried = true;
+        m_impl->layout = LayoutEngine::Open(*this, m_impl->path, m_impl->index);
+    }
+    return m_impl->layout.get();
 }
 
 } // namespace fontrel

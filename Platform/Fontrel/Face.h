@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace fontrel {
+
+class LayoutEngine;
 
 struct FaceMetrics {
     double unitsPerEm = 1000;
@@ -71,6 +74,14 @@ public:
     bool Outline(uint32_t glyph, OutlineSink& sink) const;
     // false, and *out untouched, for a glyph outside the face.
     bool Box(uint32_t glyph, GlyphBox* out) const;
+    // The glyph's name in the face ("f_i", "uni3042"); empty when the face
+    // keeps no names or the glyph lies outside.
+    std::string GlyphName(uint32_t glyph) const;
+    // 0 when no glyph has the name.
+    uint32_t GlyphByName(std::string_view name) const;
+    // The face's layout engine (Layout.h), made at the first call and kept
+    // for the face's life; null only when its file cannot be read again.
+    const LayoutEngine* Layout() const;
 
 private:
     struct Impl;

@@ -381,6 +381,23 @@ uint32_t GlyphForChar(FontHandle handle, char32_t c)
     return 0;
 }
 
+const Face* FaceOfGlyph(FontHandle handle, uint32_t glyph, uint32_t* faceGlyph)
+{
+    auto font = Font(handle);
+    if (!font)
+        return nullptr;
+    if (!font->composite) {
+        *faceGlyph = glyph;
+        return font->face.get();
+    }
+    for (const Component& component : font->components)
+        if (glyph >= component.offset && glyph - component.offset < component.glyphs) {
+            *faceGlyph = glyph - component.offset;
+            return component.face.get();
+        }
+    return nullptr;
+}
+
 int32_t ComponentOfGlyph(FontHandle handle, uint32_t glyph)
 {
     auto font = Font(handle);

@@ -95,6 +95,14 @@ int32_t ComponentOfGlyph(FontHandle font, uint32_t glyph);
 // glyph lies outside, the font is not composite or the handle is stale.
 uint32_t FontGlyphOfComponentGlyph(FontHandle font, int32_t component, uint32_t componentGlyph);
 
+// The face that draws a font glyph and the glyph's index in it: an
+// installed font's own face, a composite font's component whose block holds
+// the glyph. Null for a stale handle or a glyph past the last block. The
+// face lives while the font stays loaded (a composite font's until the
+// rescan that unloads it): callers keep the handle, not the face.
+class Face;
+const Face* FaceOfGlyph(FontHandle font, uint32_t glyph, uint32_t* faceGlyph);
+
 namespace detail {
 // Fonts.cpp's generation: on rescan walks the folders again; true when
 // what they hold changed since the last walk (the composite fonts are then

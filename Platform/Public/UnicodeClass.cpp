@@ -147,3 +147,9 @@ int32_t UnicodeClass::GetCharacterType(char32_t c)
     }
     return type;
 }
+
+char16_t UnicodeClass::ToUpper(char16_t c)
+{
+    const UChar32 upper = u_toupper(UChar32(c));
+    return upper >= 0 && upper <= 0xffff && !(upper >= 0xd800 && upper < 0xe000) ? char16_t(upper) : c;
+}

@@ -43,6 +43,9 @@ public:
     static bool IsOfClass(char32_t c, int32_t cls, int32_t typeBits);
     // A letter of the Latin script.
     static bool IsRomanLetter(char32_t c);
+    // The simple upper-case mapping (ICU's u_toupper); c itself when it has
+    // none or the mapping leaves the basic plane's units.
+    static char16_t ToUpper(char16_t c);
 
     // Type bits of a character's entry beside its class. kFullWidth: ICU's
     // East Asian width is Fullwidth or Wide (UCHAR_EAST_ASIAN_WIDTH).

@@ -1,11 +1,13 @@
-// The default measurer: real faces opened once and kept, advances cached
-// per glyph (FreeType loads a glyph to give its advance, which costs far
-// more than a lookup), characters mapped to glyphs one to one.
+// The default measurer: real faces opened once and kept, each run shaped by
+// its face's layout engine (Platform/Fontrel/Layout.h, the one glyph route
+// the composers use too) with the features text is set with by default.
+// Characters that place nothing cut the run: the stretches between them are
+// shaped one by one, so they never reach the engine as glyphs.
 #include "Platform/Fontrel/Fonts.h"
+#include "Platform/Fontrel/Layout.h"
 #include "Platform/Host/Text/TextMeasure.h"
 
 #include <map>
-#include <unordered_map>
 
 namespace host {
 namespace {
@@ -18,6 +20,15 @@ bool IsZeroWidth(char32_t c)
     return c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029 || (c >= 0x200b && c <= 0x200f) ||
            (c >= 0x202a && c <= 0x202e) || c == 0xfeff || c == 0xfffc || c < 0x20;
 }
+
+// What the host's own composer sets text with: the features a text engine
+// turns on by default for horizontal text (composition, local forms, marks,
+// required and standard ligatures, contextual alternates, kerning).
+constexpr uint32_t kDefaultFeatures[] = {
+    fontrel::MakeTag("ccmp"), fontrel::MakeTag("locl"), fontrel::MakeTag("mark"), fontrel::MakeTag("mkmk"),
+    fontrel::MakeTag("rlig"), fontrel::MakeTag("calt"), fontrel::MakeTag("clig"), fontrel::MakeTag("liga"),
+    fontrel::MakeTag("kern"), fontrel::MakeTag("curs"), fontrel::MakeTag("dist"), fontrel::MakeTag("rclt"),
+    fontrel::MakeTag("abvm"), fontrel::MakeTag("blwm")};
 
 class FaceMeasurer final : public TextMeasurer {
 public:
@@ -52,48 +63,38 @@ public:
         out->advances.assign(text.size(), 0.0);
         out->glyphs.clear();
         out->glyphX.clear();
+        out->glyphUnits.clear();
         out->width = 0;
-        if (!face)
+        const fontrel::LayoutEngine* layout = face ? face->Layout() : nullptr;
+        if (!layout)
             return;
-        Cache& cache = m_cache[face];
         const double scale = pointSize / face->Metrics().unitsPerEm;
         double x = 0;
-        for (size_t i = 0; i < text.size();) {
-            char32_t c = text[i];
-            size_t units = 1;
-            if (c >= 0xd800 && c < 0xdc00 && i + 1 < text.size() && text[i + 1] >= 0xdc00 && text[i + 1] < 0xe000) {
-                c = 0x10000 + ((c - 0xd800) << 10) + (text[i + 1] - 0xdc00);
-                units = 2;
+        for (size_t from = 0; from < text.size();) {
+            size_t to = from;
+            while (to < text.size() && !IsZeroWidth(text[to]))
+                ++to;
+            if (to > from) {
+                const std::u16string_view stretch = text.substr(from, to - from);
+                m_features.Clear();
+                for (uint32_t tag : kDefaultFeatures)
+                    m_features.AddFeature(tag, 0, static_cast<int32_t>(stretch.size()) - 1, -1);
+                layout->Apply(stretch, m_features, false, &m_shaped, &m_flags);
+                for (const fontrel::ShapedGlyph& g : m_shaped) {
+                    const size_t unit = from + g.cluster;
+                    out->glyphs.push_back(g.glyph);
+                    out->glyphX.push_back(x + g.xOffset * scale);
+                    out->glyphUnits.push_back(static_cast<uint32_t>(unit));
+                    out->advances[unit] += g.advance * scale;
+                    x += g.advance * scale;
+                }
             }
-            if (!IsZeroWidth(c)) {
-                uint32_t glyph;
-                auto g = cache.glyphs.find(c);
-                if (g != cache.glyphs.end())
-                    glyph = g->second;
-                else
-                    glyph = cache.glyphs.emplace(c, face->GlyphForChar(c)).first->second;
-                double advance;
-                auto a = cache.advances.find(glyph);
-                if (a != cache.advances.end())
-                    advance = a->second;
-                else
-                    advance = cache.advances.emplace(glyph, face->Advance(glyph)).first->second;
-                out->advances[i] = advance * scale;
-                out->glyphs.push_back(glyph);
-                out->glyphX.push_back(x);
-                x += advance * scale;
-            }
-            i += units;
+            from = to + 1; // past the character that places nothing
         }
         out->width = x;
     }
 
 private:
-    struct Cache {
-        std::unordered_map<char32_t, uint32_t> glyphs;
-        std::unordered_map<uint32_t, double> advances;
-    };
-
     const fontrel::Face* Open(const std::string& family, const std::string& style)
     {
         std::string name = family.empty() ? fontrel::SystemFamilyFor("sans-serif") : family;
@@ -119,7 +120,10 @@ private:
 
     std::map<std::string, std::unique_ptr<fontrel::Face>> m_byFile;
     std::map<std::string, const fontrel::Face*> m_byName;
-    std::map<const fontrel::Face*, Cache> m_cache;
+    // Scratch kept between runs, so a run allocates nothing once warm.
+    fontrel::FeatureList m_features;
+    std::vector<fontrel::ShapedGlyph> m_shaped;
+    std::vector<uint8_t> m_flags;
 };
 
 } // namespace

@@ -226,6 +226,8 @@ std::string RegisterFontsPart(HostRegistrar& r)
         r.AddIn(workspace, {{IFontFamilyList::kDefaultIID.Get(), kFontFamilyListImpl.Get()}});
     if (std::string e = RegisterFontFacesPart(r); !e.empty())
         return e;
+    if (std::string e = RegisterKerningMethodPart(r); !e.empty())
+        return e;
     return r.Class(kFontFamilyBoss, kInvalidClass, {{IFontFamily::kDefaultIID.Get(), kFontFamilyImpl.Get()}});
 }
 

@@ -2,10 +2,13 @@
 // installed families (the DejaVu fonts the build installs), a family's
 // script by the languages it covers (Noto CJK for Japanese), a document's
 // font list adds families by name, installed or not, keeps them through
-// its file, and gives a default family that is installed.
+// its file, and gives a default family that is installed; the font's own
+// kerning method.
 #include "Platform/Host/Text/FontsPart.h"
 
+#include "Platform/Fontrel/GlyphRuns.h"
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/IKerningMethod.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -147,6 +150,42 @@ TEST(HostFonts, AFaceAnswersMissingGlyphsCodesAndItsIdentity)
     EXPECT_EQ(supplement, 0);
     EXPECT_FALSE(fonts->GetFaceIdentity("Nowhere Sans", "", &name, &collection, &supplement));
     EXPECT_TRUE(name.IsEmpty());
+    host.ShutDown();
+    unsetenv("VELTRANE_WORKSPACE");
+}
+
+} // namespace
+
+namespace {
+
+TEST(HostFonts, TheFontsOwnKerningMethodKernsAsTheFontsKernFeature)
+{
+    win32::TempFolder folder;
+    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+    host::PlugInHost host;
+    ASSERT_EQ(host::RegisterHostParts(host), "");
+    ASSERT_EQ(host.StartUp(), "");
+    InterfacePtr<IKerningMethod> method(
+        static_cast<IKerningMethod*>(CreateObject(kFontKerningMethodBoss, IKerningMethod::kDefaultIID)));
+    ASSERT_TRUE(method);
+    const fontrel::FontHandle font = fontrel::FindFont(fontrel::GetFontDatabase(), "DejaVuSans");
+    ASSERT_NE(font, 0u);
+    // DejaVu Sans kerns A against V by -131 of 2048 units (hb-shape's "kern"
+    // alone: A advances 1270 instead of 1401); at 10 points in 16.16.
+    const fontrel::Fixed kern = fontrel::ToFixed(-131 * 10.0 / 2048);
+    EXPECT_EQ(method->KernBetween(font, 10, kFalse, u'A', u'V'), kern);
+    EXPECT_EQ(method->KernBetween(font, 10, kFalse, u'o', u'o'), 0);
+    const std::u16string text = u"AVA";
+    std::vector<fontrel::GlyphRecord> records(4);
+    for (int i = 0; i < 4; ++i)
+        records[size_t(i)].x = i * 1000;
+    method->KernGlyphs(font, 10, kFalse, text.data(), 3, records.data(), 3);
+    EXPECT_EQ(records[0].x, 0);
+    EXPECT_EQ(records[1].x, 1000 + kern);
+    EXPECT_EQ(records[2].x, 2000 + 2 * kern) << "V against A kerns the same";
+    EXPECT_EQ(records[3].x, 3000 + 2 * kern) << "the end moves with them";
+    method->KernGlyphs(font, 10, kFalse, text.data(), 3, records.data(), 2); // not the text's glyphs
+    EXPECT_EQ(records[1].x, 1000 + kern) << "records that are not the text's are left";
     host.ShutDown();
     unsetenv("VELTRANE_WORKSPACE");
 }

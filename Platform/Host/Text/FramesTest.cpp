@@ -383,6 +383,30 @@ TEST_F(FramesTest, GreedyLinesFillTheColumnsOfTheChainInOrder)
     EXPECT_EQ(model276->FindParcelOfTextIndex(end + 5), -1);
 }
 
+TEST_F(FramesTest, ALineCarriesTheShapedGlyphsOfItsText)
+{
+    // A ligature stands for three characters and a combining mark advances
+    // nothing: the line's run holds the measurer's glyphs where it put them.
+    const std::u16string text = u"office q\u0301t";
+    const UID story = Story(text, {1});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    ASSERT_EQ(wax->GetLineCount(), 1);
+    InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+    InterfacePtr<IWaxRun> run(line->QueryRun(0));
+    ASSERT_TRUE(run);
+    host::MeasuredRun measured;
+    m_measurer->MeasureRun(m_face, 12, text, &measured);
+    ASSERT_EQ(measured.glyphs.size(), text.size() - 2) << "ffi is one glyph";
+    ASSERT_EQ(run->GetGlyphCount(), int32_t(measured.glyphs.size()));
+    for (size_t g = 0; g < measured.glyphs.size(); ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(run->GetGlyphID(int32_t(g)), measured.glyphs[g]);
+        EXPECT_NEAR(double(run->GetGlyphX(int32_t(g))), double(run->GetX()) + measured.glyphX[g], 1e-9);
+    }
+}
+
 TEST_F(FramesTest, TextThatNoFrameHoldsIsOverset)
 {
     const UID story = Story(Words(400), {1}, 60);

@@ -161,12 +161,19 @@ void SetRuns(const LookedText& text, std::u16string_view chars, int32_t span, st
         run.offset = st.from;
         run.span = std::min(st.to, span) - st.from;
         run.x = x;
-        for (size_t g = 0, u = size_t(st.from); u < size_t(st.from + run.span); ++u) {
-            if (st.run.advances[u - size_t(st.from)] != 0 && g < st.run.glyphs.size()) {
-                run.glyphs.push_back(st.run.glyphs[g]);
-                run.glyphX.push_back(x - run.x);
-                ++g;
-            }
+        // Glyphs by the unit they stand at (a ligature at its first unit, a
+        // mark at its own), each where the measurer put it from its unit's
+        // pen, scaled as the run is.
+        size_t g = 0;
+        double measuredPen = 0;
+        for (size_t u = size_t(st.from); u < size_t(st.from + run.span); ++u) {
+            const size_t local = u - size_t(st.from);
+            for (; g < st.run.glyphs.size() && st.run.glyphUnits[g] <= local; ++g)
+                if (st.run.glyphUnits[g] == local) {
+                    run.glyphs.push_back(st.run.glyphs[g]);
+                    run.glyphX.push_back(x - run.x + (st.run.glyphX[g] - measuredPen) * st.look->xScale);
+                }
+            measuredPen += st.run.advances[local];
             x += text.advances[u];
         }
         run.width = x - run.x;

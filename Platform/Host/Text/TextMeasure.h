@@ -1,10 +1,12 @@
 // The one seam through which composition measures text: a face for a font
 // (family and style), its vertical metrics at a size, and the advances of a
 // run of characters set in it. The default measurer reads real faces
-// (Platform/Fontrel) and maps characters to glyphs one to one; shaping
-// (ligatures, kerning, complex scripts) goes behind this same seam, which
-// already answers per cluster: the first UTF-16 unit of a cluster carries
-// its advance and glyphs, the units after it 0 and none.
+// (Platform/Fontrel) and shapes each run with the face's layout engine, the
+// same engine the composers shape through: ligatures and kerning happen
+// here. It answers per cluster: the first UTF-16 unit of a cluster carries
+// its advance and glyphs, the units after it (a ligature's later
+// components) 0 and none; a glyph of no advance (a mark) stands at its own
+// unit.
 #pragma once
 
 #include "Platform/Fontrel/Face.h"
@@ -26,9 +28,11 @@ struct LineMetrics {
 struct MeasuredRun {
     // One advance (points) per UTF-16 unit of the run.
     std::vector<double> advances;
-    // The glyphs and their x (points from the run's start), in visual order.
+    // The glyphs and their x (points from the run's start, offsets
+    // included), in visual order, and the unit each stands at.
     std::vector<uint32_t> glyphs;
     std::vector<double> glyphX;
+    std::vector<uint32_t> glyphUnits;
     double width = 0;
 };
 
