@@ -719,6 +719,14 @@ private:
     void Resync()
     {
         host::PagesReadAgain::Taken readBack = m_readAgain.Take();
+        if (!readBack.list) {
+            // The same pages: each read again takes the place of its blocks'
+            // entries, the rest stay as they are.
+            for (uint32_t uid : readBack.changed)
+                if (!TakePageInPlace(UID(uid)))
+                    return Damaged();
+            return;
+        }
         const std::vector<UID> before = m_pages.UIDs();
         const std::vector<UID> now = readBack.list ? *readBack.list : before;
         PoolEntries pools;
@@ -747,21 +755,41 @@ private:
             }
             ranges.push_back(range);
         }
-        if (readBack.list)
-            m_pageObjects.DropUnlisted(before, now);
+        m_pageObjects.DropUnlisted(before, now);
         m_hint = 0;
-        if (!sane) {
-            // Pages that cannot be read: no pools, as a damaged one-section
-            // form reads.
-            m_pools.clear();
-            m_free.clear();
-            m_pageObjects.ReleaseAll(m_pages);
-            return;
-        }
+        if (!sane)
+            return Damaged();
         m_pools = std::move(pools);
         m_pages.Assign(now, std::move(ranges));
         // The free blocks read with the list name pools there are.
         std::erase_if(m_free, [&](int32_t block) { return !EntryOf(block); });
+    }
+
+    // A listed page read again: its entries replace those of its blocks.
+    // False when it cannot be read or holds another page's blocks.
+    bool TakePageInPlace(UID uid)
+    {
+        const int32_t place = m_pages.Find(uid.Get());
+        if (place < 0)
+            return true; // no longer listed: nothing of it is kept
+        PoolPageContent c = Pages::TakeFrom(PageObject(uid), true);
+        const int32_t range = m_pages.RangeAt(place);
+        if (!c.valid || c.entries.empty() || RangeOf(c.entries.front().first) != range ||
+            RangeOf(c.entries.back().first) != range)
+            return false;
+        const auto [from, to] = RangeBounds(range);
+        const auto at = m_pools.erase(from, to);
+        m_pools.insert(at, c.entries.begin(), c.entries.end());
+        m_hint = 0;
+        return true;
+    }
+    // Pages that cannot be read: no pools, as a damaged one-section form reads.
+    void Damaged()
+    {
+        m_hint = 0;
+        m_pools.clear();
+        m_free.clear();
+        m_pageObjects.ReleaseAll(m_pages);
     }
 
     // The block last found is tried first: consecutive IDs mostly share one.
