@@ -8,7 +8,8 @@
 #pragma once
 
 #include "Platform/Host/Text/AttributeRuns.h"
-#include "Platform/Host/Text/StoredPages.h"
+
+#include "Platform/Public/StoredPages.h"
 
 namespace host {
 

@@ -8,9 +8,9 @@
 
 #include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/RunTree.h"
-#include "Platform/Host/Text/StoredPages.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/StoredPages.h"
 #include "Platform/Public/ZelImplementation.h"
 
 #include <memory>

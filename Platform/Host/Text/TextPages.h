@@ -11,7 +11,7 @@
 // keeps its own copy, so it is written as it is.
 #pragma once
 
-#include "Platform/Host/Text/StoredPages.h"
+#include "Platform/Public/StoredPages.h"
 
 #include <string>
 #include <vector>

@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::vector<uint8_t> back = Written(boss, impl);
         if (in.GetStreamState() != kStreamStateGood) {
             const bool emptied = impl == gridmere::kTableLayoutImpl || impl == gridmere::kTableStoryTextImpl ? back == empty
-                               : impl == gridmere::kTableFrameListImpl ? back.size() == 4
-                                                                       : back.size() == 8;
+                               : impl == gridmere::kTableFrameListImpl ? back.size() == 12 // the starts form, no rows
+                                                                       : back.size() == 16; // the runs form, no rows
             if (!emptied)
                 std::abort();
         } else {

@@ -6,8 +6,8 @@
 // the frame that continues a table when rows are left over, removes frames
 // no longer needed, and turns row damage into damage of the story's text.
 //
-// The stored form holds one entry per row; in memory only the rows that
-// start a frame are kept, sorted, beside the row count. A table has few
+// Only the rows that start a frame are kept, sorted, beside the row count,
+// in memory and stored. A table has few
 // frames and many rows, so finding a row's frame is a binary search and a
 // row edit shifts the frames after it (which it shifts anyway, through
 // their layouts), never the rows.
@@ -249,41 +249,53 @@ public:
         ZelUnknownDirty();
     }
 
-    // Entry count, then one UID reference per row (kInvalidUID for a row
-    // that starts no frame). A read takes only a count the stream holds
-    // and, on the table's first read, one entry per row of its grid;
-    // anything else fails the read and leaves the list empty.
+    // Stored form: kStartsForm, the row count, the count of rows that start
+    // a frame, then {row, frame} for each in ascending row order: what the
+    // list holds in memory, so a step that changes it writes and reads
+    // back as many entries as the table has frames, never one per row.
+    // The form before it (still read, as a conversion to this one) was the
+    // row count followed by one UID reference per row, kInvalidUID for a
+    // row that starts no frame.
     //
-    // The list is written back whole after every edit that dirties it and
-    // read again by its undo, so the rows between frames go as blocks: an
-    // empty entry is four zero bytes whatever the byte order and whatever
-    // a copy maps (kInvalidUID maps to itself), and only the frames go
-    // through the stream's reference mapping.
+    // A read takes only counts the stream holds, rows strictly ascending
+    // inside the table, and, on the table's first read, the
+    // row count of its grid; anything else fails the read and leaves the
+    // list empty. The frames belong to the story that holds them: a copy of
+    // the table leaves them out (weak references).
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         const bool first = !m_transferred;
         m_transferred = true;
-        int32_t count = Rows();
-        s->XferInt32(count);
-        // The frames belong to the story that holds them: a copy of the table
-        // leaves them out.
         if (!s->IsReading()) {
-            int32_t row = 0;
+            int32_t form = kStartsForm;
+            int32_t rows = Rows();
+            int32_t starts = int32_t(m_starts.size());
+            s->XferInt32(form);
+            s->XferInt32(rows);
+            s->XferInt32(starts);
             for (const auto& [start, frame] : m_starts) {
-                WriteEmpty(s, start - row);
+                int32_t row = start;
                 UID written = frame;
+                s->XferInt32(row);
                 s->XferWeakReference(written);
-                row = start + 1;
             }
-            WriteEmpty(s, count - row);
             return;
         }
         m_starts.clear();
         m_rows = 0;
-        if (count < 0 || int64_t(count) * 4 > s->Size() - s->Tell())
+        int32_t count = 0;
+        s->XferInt32(count);
+        if (s->GetStreamState() != kStreamStateGood)
             return Fail(s);
-        if (!ReadEntries(s, count))
-            return Fail(s);
+        if (count == kStartsForm) {
+            if (!ReadStarts(s, count))
+                return Fail(s);
+        } else {
+            if (count < 0 || int64_t(count) * 4 > s->Size() - s->Tell())
+                return Fail(s);
+            if (!ReadEntries(s, count))
+                return Fail(s);
+        }
         m_rows = count;
         if (s->GetStreamState() != kStreamStateGood)
             return Fail(s);
@@ -294,14 +306,36 @@ public:
 
 private:
     using Starts = std::vector<std::pair<int32_t, UID>>;
+    static constexpr int32_t kStartsForm = -1;
     static constexpr int32_t kBlockEntries = 1024;
 
-    static void WriteEmpty(IZelStream* s, int32_t entries)
+    // The rows that start a frame, after the row count: the count of them,
+    // then {row, frame} each. False for anything but rows strictly ascending
+    // inside the table.
+    bool ReadStarts(IZelStream* s, int32_t& rows)
     {
-        static std::array<uint8_t, kBlockEntries * 4> zeros{};
-        for (; entries > 0; entries -= kBlockEntries)
-            s->XferBytes(zeros.data(), std::min(entries, kBlockEntries) * 4);
+        int32_t starts = 0;
+        s->XferInt32(rows);
+        s->XferInt32(starts);
+        if (s->GetStreamState() != kStreamStateGood || rows < 0 || starts < 0 || starts > rows ||
+            int64_t(starts) * 8 > s->Size() - s->Tell())
+            return false;
+        m_starts.reserve(size_t(starts));
+        int32_t last = -1;
+        for (int32_t i = 0; i < starts; ++i) {
+            int32_t row = 0;
+            UID frame = kInvalidUID;
+            s->XferInt32(row);
+            s->XferWeakReference(frame);
+            if (s->GetStreamState() != kStreamStateGood || row < 0 || row >= rows || row <= last)
+                return false;
+            last = row;
+            if (frame != kInvalidUID) // a copy of the table leaves its frames out
+                m_starts.emplace_back(row, frame);
+        }
+        return true;
     }
+    // The form before kStartsForm: one entry per row.
     // Reads the entries a block at a time; a block's non-zero entries are
     // read again as references, in place. False when the stream cannot go
     // back to them.

@@ -62,6 +62,63 @@ std::vector<uint8_t> Int32(int32_t v)
     return bytes;
 }
 
+void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
+
+// The row layout state's stored form for states given a character a row
+// ('0'-'2'): the runs form, and the byte-per-row form before it.
+std::vector<uint8_t> RunsForm(const std::string& states, bool damaged, bool suspended)
+{
+    std::vector<uint8_t> out = Int32(-1);
+    Append(out, Int32(int32_t(states.size())));
+    std::vector<std::pair<int32_t, uint8_t>> runs;
+    for (char c : states) {
+        if (runs.empty() || runs.back().second != uint8_t(c - '0'))
+            runs.push_back({0, uint8_t(c - '0')});
+        ++runs.back().first;
+    }
+    Append(out, Int32(int32_t(runs.size())));
+    for (const auto& [length, state] : runs) {
+        Append(out, Int32(length));
+        out.push_back(state);
+    }
+    out.insert(out.end(), {uint8_t(damaged), 0, uint8_t(suspended), 0});
+    return out;
+}
+std::vector<uint8_t> StatesForm(const std::string& states, bool damaged, bool suspended)
+{
+    std::vector<uint8_t> out = Int32(int32_t(states.size()));
+    for (char c : states)
+        out.push_back(uint8_t(c - '0'));
+    out.insert(out.end(), {uint8_t(damaged), 0, uint8_t(suspended), 0});
+    return out;
+}
+
+// The frame list's stored form for the rows that start a frame: the starts
+// form, and the entry-per-row form before it.
+std::vector<uint8_t> StartsForm(int32_t rows, const std::vector<std::pair<int32_t, uint32_t>>& frames)
+{
+    std::vector<uint8_t> out = Int32(-1);
+    Append(out, Int32(rows));
+    Append(out, Int32(int32_t(frames.size())));
+    for (const auto& [row, frame] : frames) {
+        Append(out, Int32(row));
+        Append(out, Int32(int32_t(frame)));
+    }
+    return out;
+}
+std::vector<uint8_t> EntriesForm(int32_t rows, const std::vector<std::pair<int32_t, uint32_t>>& frames)
+{
+    std::vector<uint8_t> out = Int32(rows);
+    for (int32_t r = 0; r < rows; ++r) {
+        uint32_t uid = 0;
+        for (const auto& [row, frame] : frames)
+            if (row == r)
+                uid = frame;
+        Append(out, Int32(int32_t(uid)));
+    }
+    return out;
+}
+
 class TableFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -224,11 +281,13 @@ TEST_F(TableFrameTest, RowDamageOverlappingStretchesAgreeWithTheStatesRowByRow)
         std::vector<uint8_t> stored;
         host::MemoryStream out(&stored);
         ASSERT_TRUE(boss->TransferImplementation(kTableRowDamageImpl, &out));
-        std::vector<uint8_t> expected = Int32(now);
-        for (char c : model)
-            expected.push_back(uint8_t(c - '0'));
-        expected.insert(expected.end(), {uint8_t(firstDamaged != std::string::npos), 0, 0, 0});
-        EXPECT_EQ(stored, expected);
+        EXPECT_EQ(stored, RunsForm(model, firstDamaged != std::string::npos, false));
+        // The byte-per-row form of the same states, as an older document
+        // holds it, reads as the same runs.
+        const UIDRef old(m_db, m_db->NewUID(kTableModelBoss));
+        GridAccess(old)->Reset(now, 1);
+        ASSERT_TRUE(Read(old, kTableRowDamageImpl, StatesForm(model, firstDamaged != std::string::npos, false)));
+        EXPECT_EQ(Written(old, kTableRowDamageImpl), stored);
     }
 }
 
@@ -240,32 +299,77 @@ TEST_F(TableFrameTest, RowDamageStoresCountStatesAndFlags)
     damage->ClearRow(2);
     damage->MarkRowsChanged(2, 1);
     damage->SetSuspended(kTrue);
-    std::vector<uint8_t> expected = Int32(3);
-    for (uint8_t b : {0, 2, 1, 1, 0, 1, 0}) // states; int16 damaged; int16 suspended
-        expected.push_back(b);
+    // The runs form: -1, the rows, the runs, {length, state} each; int16
+    // damaged, int16 suspended.
+    std::vector<uint8_t> expected = Int32(-1);
+    for (int32_t v : {3, 3, 1})
+        Append(expected, Int32(v));
+    expected.push_back(0);
+    Append(expected, Int32(1));
+    expected.push_back(2);
+    Append(expected, Int32(1));
+    expected.push_back(1);
+    expected.insert(expected.end(), {1, 0, 1, 0});
+    EXPECT_EQ(expected, RunsForm("021", true, true));
     EXPECT_EQ(GridmereTestHost::StoredBytes(m_db, table.GetUID(), kTableRowDamageImpl), expected);
 }
 
 TEST_F(TableFrameTest, ABadRowDamageOrFrameListStreamFailsAndLeavesThemEmpty)
 {
-    auto bytes = [](int32_t count, std::vector<uint8_t> rest) {
-        std::vector<uint8_t> out = Int32(count);
+    auto bytes = [](std::vector<int32_t> counts, std::vector<uint8_t> rest) {
+        std::vector<uint8_t> out;
+        for (int32_t v : counts)
+            Append(out, Int32(v));
         out.insert(out.end(), rest.begin(), rest.end());
         return out;
     };
+    // A run of `length` rows in `state`.
+    auto run = [](int32_t length, uint8_t state) {
+        std::vector<uint8_t> out = Int32(length);
+        out.push_back(state);
+        return out;
+    };
+    auto join = [](std::initializer_list<std::vector<uint8_t>> parts) {
+        std::vector<uint8_t> out;
+        for (const auto& p : parts)
+            Append(out, p);
+        return out;
+    };
+    const std::vector<uint8_t> flags{0, 0, 0, 0};
     const struct {
         const char* what;
         ImplementationID impl;
         std::vector<uint8_t> stream;
     } cases[] = {
-        {"a negative count", kTableRowDamageImpl, bytes(-1, {0, 0, 0, 0})},
-        {"more states than the stream holds", kTableRowDamageImpl, bytes(1000, {0, 0, 0, 0, 0, 0, 0})},
-        {"a state above 2", kTableRowDamageImpl, bytes(3, {0, 3, 0, 0, 0, 0, 0})},
-        {"a state per row but one", kTableRowDamageImpl, bytes(2, {0, 0, 0, 0, 0, 0})},
-        {"no flags", kTableRowDamageImpl, bytes(3, {0, 0, 0})},
-        {"a frame count past the stream", kTableFrameListImpl, bytes(1 << 28, {})},
-        {"frames for a row more", kTableFrameListImpl, bytes(4, std::vector<uint8_t>(16, 0))},
-        {"a negative frame count", kTableFrameListImpl, bytes(-5, {})},
+        // The byte-per-row form.
+        {"a negative count", kTableRowDamageImpl, bytes({-2}, {0, 0, 0, 0})},
+        {"more states than the stream holds", kTableRowDamageImpl, bytes({1000}, {0, 0, 0, 0, 0, 0, 0})},
+        {"a state above 2", kTableRowDamageImpl, bytes({3}, {0, 3, 0, 0, 0, 0, 0})},
+        {"a state per row but one", kTableRowDamageImpl, bytes({2}, {0, 0, 0, 0, 0, 0})},
+        {"no flags", kTableRowDamageImpl, bytes({3}, {0, 0, 0})},
+        // The runs form.
+        {"runs short of the rows", kTableRowDamageImpl, join({bytes({-1, 3, 2}, {}), run(1, 0), run(1, 2), flags})},
+        {"runs past the rows", kTableRowDamageImpl, join({bytes({-1, 3, 2}, {}), run(2, 0), run(2, 2), flags})},
+        {"a run of no rows", kTableRowDamageImpl, join({bytes({-1, 3, 2}, {}), run(3, 0), run(0, 2), flags})},
+        {"a run of negative length", kTableRowDamageImpl, join({bytes({-1, 3, 2}, {}), run(4, 0), run(-1, 2), flags})},
+        {"a run's state above 2", kTableRowDamageImpl, join({bytes({-1, 3, 1}, {}), run(3, 3), flags})},
+        {"more runs than the stream holds", kTableRowDamageImpl, join({bytes({-1, 3, 3}, {}), run(3, 0), flags})},
+        {"a negative run count", kTableRowDamageImpl, join({bytes({-1, 3, -1}, {}), flags})},
+        {"runs with no flags", kTableRowDamageImpl, join({bytes({-1, 3, 1}, {}), run(3, 0)})},
+        {"runs for a row more", kTableRowDamageImpl, join({bytes({-1, 4, 1}, {}), run(4, 0), flags})},
+        // The entry-per-row form.
+        {"a frame count past the stream", kTableFrameListImpl, bytes({1 << 28}, {})},
+        {"frames for a row more", kTableFrameListImpl, bytes({4}, std::vector<uint8_t>(16, 0))},
+        {"a negative frame count", kTableFrameListImpl, bytes({-5}, {})},
+        // The starts form.
+        {"starts out of order", kTableFrameListImpl, bytes({-1, 3, 2, 2, 41, 1, 42}, {})},
+        {"a row started twice", kTableFrameListImpl, bytes({-1, 3, 2, 1, 41, 1, 42}, {})},
+        {"a start past the rows", kTableFrameListImpl, bytes({-1, 3, 1, 3, 41}, {})},
+        {"a start before row 0", kTableFrameListImpl, bytes({-1, 3, 1, -1, 41}, {})},
+        {"more starts than rows", kTableFrameListImpl, bytes({-1, 3, 4, 0, 1, 1, 2, 2, 3, 2, 4}, {})},
+        {"more starts than the stream holds", kTableFrameListImpl, bytes({-1, 3, 2, 0, 41}, {})},
+        {"starts for a row more", kTableFrameListImpl, bytes({-1, 4, 1, 0, 41}, {})},
+        {"a negative row count", kTableFrameListImpl, bytes({-1, -3, 0}, {})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,22 +377,40 @@ TEST_F(TableFrameTest, ABadRowDamageOrFrameListStreamFailsAndLeavesThemEmpty)
         const UIDRef table(m_db, m_db->NewUID(kTableModelBoss));
         GridAccess(table)->Reset(3, 1);
         EXPECT_FALSE(Read(table, c.impl, c.stream));
-        EXPECT_EQ(Written(table, c.impl).size(), c.impl == kTableFrameListImpl ? 4u : 8u) << "left empty";
+        EXPECT_EQ(Written(table, c.impl), c.impl == kTableFrameListImpl ? StartsForm(0, {}) : RunsForm("", false, false))
+            << "left empty";
     }
-    // The same streams with a state per row read back as they were.
+    // Good streams of both forms read, and write back the runs form.
+    const struct {
+        const char* what;
+        std::vector<uint8_t> stream;
+    } good[] = {
+        {"a state per row", bytes({3}, {2, 1, 0, 1, 0, 0, 0})},
+        {"runs", RunsForm("210", true, false)},
+        {"a run a row", join({bytes({-1, 3, 3}, {}), run(1, 2), run(1, 1), run(1, 0), {1, 0, 0, 0}})},
+    };
+    for (const auto& g : good) {
+        SCOPED_TRACE(g.what);
+        const UIDRef table(m_db, m_db->NewUID(kTableModelBoss));
+        GridAccess(table)->Reset(3, 1);
+        EXPECT_TRUE(Read(table, kTableRowDamageImpl, g.stream));
+        EXPECT_EQ(Written(table, kTableRowDamageImpl), RunsForm("210", true, false));
+        InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
+        EXPECT_EQ(States(damage, 3), "210");
+        EXPECT_TRUE(damage->HasDamage());
+    }
+    // Two runs of one state next to each other are one run once read.
     const UIDRef table(m_db, m_db->NewUID(kTableModelBoss));
     GridAccess(table)->Reset(3, 1);
-    const std::vector<uint8_t> good = bytes(3, {2, 1, 0, 1, 0, 0, 0});
-    EXPECT_TRUE(Read(table, kTableRowDamageImpl, good));
-    EXPECT_EQ(Written(table, kTableRowDamageImpl), good);
-    InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
-    EXPECT_EQ(States(damage, 3), "210");
-    EXPECT_TRUE(damage->HasDamage());
+    EXPECT_TRUE(Read(table, kTableRowDamageImpl, join({bytes({-1, 3, 2}, {}), run(1, 2), run(2, 2), flags})));
+    EXPECT_EQ(Written(table, kTableRowDamageImpl), RunsForm("222", true, false)) << "the flag written from the states";
+    EXPECT_TRUE(InterfacePtr<ITableRowDamage>(table, ITableRowDamage::kDefaultIID)->HasDamage())
+        << "the damage is counted from the states, not taken from the flag";
 }
 
 // ---- frame list --------------------------------------------------------------
 
-TEST_F(TableFrameTest, TheFrameListKeepsAnEntryPerRowThroughGridEdits)
+TEST_F(TableFrameTest, TheFrameListKeepsItsFrameStartsThroughGridEdits)
 {
     const UIDRef table = Table(5, 2);
     InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
@@ -308,12 +430,8 @@ TEST_F(TableFrameTest, TheFrameListKeepsAnEntryPerRowThroughGridEdits)
     const auto snapshot = frames->Snapshot(0, 7);
     ASSERT_EQ(snapshot->size(), 2u);
     EXPECT_EQ((*snapshot)[1], (std::pair<int32_t, UID>{5, second.GetUID()}));
-    std::vector<uint8_t> expected = Int32(7);
-    for (UID uid : {first.GetUID(), kInvalidUID, kInvalidUID, kInvalidUID, kInvalidUID, second.GetUID(), kInvalidUID}) {
-        const std::vector<uint8_t> v = Int32(int32_t(uid.Get()));
-        expected.insert(expected.end(), v.begin(), v.end());
-    }
-    EXPECT_EQ(GridmereTestHost::StoredBytes(m_db, table.GetUID(), kTableFrameListImpl), expected);
+    EXPECT_EQ(GridmereTestHost::StoredBytes(m_db, table.GetUID(), kTableFrameListImpl),
+              StartsForm(7, {{0, first.GetUID().Get()}, {5, second.GetUID().Get()}}));
 
     InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
     for (int32_t r = 0; r < 7; ++r)
@@ -399,21 +517,16 @@ TEST_F(TableFrameTest, RowsFarFromAFrameStartFindTheirFrameAndDamageOnlyThemselv
     const auto snapshot = frames->Snapshot(1, kRows);
     EXPECT_EQ(*snapshot, (FrameSnapshot{{1900, second.GetUID()}})) << "from row 1 on: only the later frame";
 
-    // Stored, one entry per row as before: the frame at its row, the rest empty.
-    const std::vector<uint8_t> stored = GridmereTestHost::StoredBytes(m_db, table.GetUID(), kTableFrameListImpl);
-    ASSERT_EQ(stored.size(), 4u + 4u * (kRows - 100));
-    std::vector<uint8_t> expected = Int32(kRows - 100);
-    for (int32_t r = 0; r < kRows - 100; ++r) {
-        const UID uid = r == 0 ? first.GetUID() : r == 1900 ? second.GetUID() : kInvalidUID;
-        const std::vector<uint8_t> v = Int32(int32_t(uid.Get()));
-        expected.insert(expected.end(), v.begin(), v.end());
-    }
-    EXPECT_EQ(stored, expected);
+    // Stored, the two frames at their rows, nothing for the rows between.
+    EXPECT_EQ(GridmereTestHost::StoredBytes(m_db, table.GetUID(), kTableFrameListImpl),
+              StartsForm(kRows - 100, {{0, first.GetUID().Get()}, {1900, second.GetUID().Get()}}));
 }
 
-// Bytes of the stored form (an entry per row) read back as the same bytes
-// and the same frames: empty lists, frames at the ends, a frame at every row.
-TEST_F(TableFrameTest, StoredFrameListsReadBackTheSameBytes)
+// Stored frame lists: the starts form reads back as the same bytes and the
+// same frames, in either byte order; the entry-per-row form before it reads
+// as the same frames and writes the starts form. Empty lists, frames at the
+// ends, a frame at every row.
+TEST_F(TableFrameTest, StoredFrameListsReadBackTheSameFramesInEitherForm)
 {
     const struct {
         const char* what;
@@ -429,46 +542,46 @@ TEST_F(TableFrameTest, StoredFrameListsReadBackTheSameBytes)
         {"long runs between frames, at the edges of a thousand rows", 3000,
          {{0, 5}, {1023, 6}, {1024, 7}, {2047, 0x01020304}, {2999, 8}}},
     };
+    auto swapped = [](const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> out;
+        for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
+            out.insert(out.end(), {bytes[i + 3], bytes[i + 2], bytes[i + 1], bytes[i]});
+        return out;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<uint8_t> bytes = Int32(c.rows);
-        for (int32_t r = 0; r < c.rows; ++r) {
-            uint32_t uid = 0;
-            for (const auto& [row, frame] : c.frames)
-                if (row == r)
-                    uid = frame;
-            const std::vector<uint8_t> v = Int32(int32_t(uid));
-            bytes.insert(bytes.end(), v.begin(), v.end());
-        }
-        const UIDRef table(m_db, m_db->NewUID(kTableModelBoss));
-        GridAccess(table)->Reset(c.rows, 1);
-        ASSERT_TRUE(Read(table, kTableFrameListImpl, bytes));
-        EXPECT_EQ(Written(table, kTableFrameListImpl), bytes);
-        InterfacePtr<ITableFrameList> frames(table, ITableFrameList::kDefaultIID);
         FrameSnapshot expected;
         for (const auto& [row, frame] : c.frames)
             expected.push_back({row, UID(frame)});
-        EXPECT_EQ(*frames->Snapshot(0, c.rows), expected);
-        for (const auto& [row, frame] : c.frames)
-            EXPECT_EQ(frames->GetFrameForRow(row), UID(frame)) << "row " << row;
+        const std::vector<uint8_t> starts = StartsForm(c.rows, c.frames);
+        for (const std::vector<uint8_t>& stored : {starts, EntriesForm(c.rows, c.frames)}) {
+            SCOPED_TRACE(&stored == &starts ? "starts" : "an entry per row");
+            const UIDRef table(m_db, m_db->NewUID(kTableModelBoss));
+            GridAccess(table)->Reset(c.rows, 1);
+            ASSERT_TRUE(Read(table, kTableFrameListImpl, stored));
+            EXPECT_EQ(Written(table, kTableFrameListImpl), starts);
+            InterfacePtr<ITableFrameList> frames(table, ITableFrameList::kDefaultIID);
+            EXPECT_EQ(*frames->Snapshot(0, c.rows), expected);
+            for (const auto& [row, frame] : c.frames)
+                EXPECT_EQ(frames->GetFrameForRow(row), UID(frame)) << "row " << row;
 
-        // The same list in the other byte order: read and written back alike.
-        std::vector<uint8_t> swapped;
-        for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
-            swapped.insert(swapped.end(), {bytes[i + 3], bytes[i + 2], bytes[i + 1], bytes[i]});
-        const UIDRef other(m_db, m_db->NewUID(kTableModelBoss));
-        GridAccess(other)->Reset(c.rows, 1);
-        InterfacePtr<IBossIdentity> boss(other, IBossIdentity::kDefaultIID);
-        host::MemoryStream in{std::span<const uint8_t>(swapped)};
-        in.SetSwapBytes(kTrue);
-        boss->TransferImplementation(kTableFrameListImpl, &in);
-        ASSERT_EQ(in.GetStreamState(), kStreamStateGood);
-        std::vector<uint8_t> written;
-        host::MemoryStream out(&written);
-        out.SetSwapBytes(kTrue);
-        ASSERT_TRUE(boss->TransferImplementation(kTableFrameListImpl, &out));
-        EXPECT_EQ(written, swapped);
-        EXPECT_EQ(*InterfacePtr<ITableFrameList>(other, ITableFrameList::kDefaultIID)->Snapshot(0, c.rows), expected);
+            // The same list in the other byte order: read alike, written
+            // back as the starts form in that order.
+            const std::vector<uint8_t> other = swapped(stored);
+            const UIDRef again(m_db, m_db->NewUID(kTableModelBoss));
+            GridAccess(again)->Reset(c.rows, 1);
+            InterfacePtr<IBossIdentity> boss(again, IBossIdentity::kDefaultIID);
+            host::MemoryStream in{std::span<const uint8_t>(other)};
+            in.SetSwapBytes(kTrue);
+            boss->TransferImplementation(kTableFrameListImpl, &in);
+            ASSERT_EQ(in.GetStreamState(), kStreamStateGood);
+            std::vector<uint8_t> written;
+            host::MemoryStream out(&written);
+            out.SetSwapBytes(kTrue);
+            ASSERT_TRUE(boss->TransferImplementation(kTableFrameListImpl, &out));
+            EXPECT_EQ(written, swapped(starts));
+            EXPECT_EQ(*InterfacePtr<ITableFrameList>(again, ITableFrameList::kDefaultIID)->Snapshot(0, c.rows), expected);
+        }
     }
 }
 

@@ -7,9 +7,8 @@
 // holds whatever row is cleared: the composer clears rows in order, but a
 // frame list may clear the last damaged row of a frame before the rows of
 // an earlier frame were laid out. The stored flag is written from the
-// count and, on reading, the count is taken from the states again. In
-// memory the states are kept as runs of rows; the stored form has a byte
-// per row.
+// count and, on reading, the count is taken from the states again. The
+// states are kept as runs of rows, in memory and stored.
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -114,65 +113,56 @@ public:
         ZelUnknownDirty();
     }
 
-    // Entry count, the states, the damage flag, the suspended flag. A read
-    // takes only states 0-2 and, on the table's first read, exactly one
-    // entry per row of its grid; anything else fails the read and leaves
-    // the record empty.
+    // Stored form: kRunsForm, the row count, the count of runs, {length,
+    // state} for each run in row order, the damage flag, the suspended
+    // flag: what the record holds in memory, so a step writes and reads
+    // back as many runs as the table's damage has stretches, never a byte
+    // per row. The form before it (still read, as a conversion to this one)
+    // was the row count, a state byte per row, then the two flags.
+    //
+    // A read takes only states 0-2, runs of at least a row that add up to
+    // the row count, counts the stream holds and, on the table's first
+    // read, the row count of its grid; anything else fails the read and
+    // leaves the record empty.
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         const bool first = !m_transferred;
         m_transferred = true;
-        int32_t count = Rows();
-        s->XferInt32(count);
-        std::array<uint8_t, kBlockRows> block{};
-        if (s->IsReading()) {
-            Clear();
-            if (count < 0 || int64_t(count) > s->Size() - s->Tell())
-                return Fail(s);
-            for (int32_t row = 0; row < count; row += kBlockRows) {
-                const int32_t n = std::min(count - row, kBlockRows);
-                s->XferBytes(block.data(), n);
-                if (s->GetStreamState() != kStreamStateGood)
-                    return Fail(s);
-                // A stretch of one state at a time.
-                const uint8_t* const end = block.data() + n;
-                for (const uint8_t* p = block.data(); p != end;) {
-                    const uint8_t state = *p;
-                    if (state > kRowNew)
-                        return Fail(s);
-                    const uint8_t* q = std::find_if(p, end, [state](uint8_t b) { return b != state; });
-                    Append(state, int32_t(q - p));
-                    p = q;
-                }
+        if (!s->IsReading()) {
+            int32_t form = kRunsForm;
+            int32_t rows = Rows();
+            int32_t runs = int32_t(m_runs.size());
+            s->XferInt32(form);
+            s->XferInt32(rows);
+            s->XferInt32(runs);
+            for (size_t i = 0; i < m_runs.size(); ++i) {
+                int32_t length = EndOf(i) - m_runs[i].start;
+                uint8_t state = m_runs[i].state;
+                s->XferInt32(length);
+                s->XferBytes(&state, 1);
             }
-            int16_t damaged = 0, suspended = 0;
+            int16_t damaged = m_damaged > 0 ? 1 : 0;
+            int16_t suspended = m_suspended ? 1 : 0;
             s->XferInt16(damaged);
             s->XferInt16(suspended);
-            if (s->GetStreamState() != kStreamStateGood)
-                return Fail(s);
-            m_suspended = suspended ? kTrue : kFalse;
-            if (first)
-                if (InterfacePtr<IGridmere> grid{QueryGridmere()}; grid && grid->GetRowCount() != count)
-                    return Fail(s);
             return;
         }
-        // One byte per row, written a block at a time from the runs.
-        size_t run = 0;
-        for (int32_t row = 0; row < count; row += kBlockRows) {
-            const int32_t n = std::min(count - row, kBlockRows);
-            for (int32_t i = 0; i < n;) {
-                while (EndOf(run) <= row + i)
-                    ++run;
-                const int32_t stop = std::min(EndOf(run) - row, n);
-                std::fill(block.begin() + i, block.begin() + stop, m_runs[run].state);
-                i = stop;
-            }
-            s->XferBytes(block.data(), n);
-        }
-        int16_t damaged = m_damaged > 0 ? 1 : 0;
-        int16_t suspended = m_suspended ? 1 : 0;
+        Clear();
+        int32_t count = 0;
+        s->XferInt32(count);
+        if (s->GetStreamState() != kStreamStateGood)
+            return Fail(s);
+        if (!(count == kRunsForm ? ReadRuns(s, count) : ReadStates(s, count)))
+            return Fail(s);
+        int16_t damaged = 0, suspended = 0;
         s->XferInt16(damaged);
         s->XferInt16(suspended);
+        if (s->GetStreamState() != kStreamStateGood)
+            return Fail(s);
+        m_suspended = suspended ? kTrue : kFalse;
+        if (first)
+            if (InterfacePtr<IGridmere> grid{QueryGridmere()}; grid && grid->GetRowCount() != count)
+                return Fail(s);
     }
 
 private:
@@ -185,7 +175,54 @@ private:
         int32_t start;
         uint8_t state;
     };
+    static constexpr int32_t kRunsForm = -1;
     static constexpr int32_t kBlockRows = 4096;
+
+    // The runs after kRunsForm: the row count, the count of runs, {length,
+    // state} each.
+    bool ReadRuns(IZelStream* s, int32_t& rows)
+    {
+        int32_t runs = 0;
+        s->XferInt32(rows);
+        s->XferInt32(runs);
+        if (s->GetStreamState() != kStreamStateGood || rows < 0 || runs < 0 || runs > rows ||
+            int64_t(runs) * 5 > s->Size() - s->Tell())
+            return false;
+        for (int32_t i = 0; i < runs; ++i) {
+            int32_t length = 0;
+            uint8_t state = 0;
+            s->XferInt32(length);
+            s->XferBytes(&state, 1);
+            if (s->GetStreamState() != kStreamStateGood || length <= 0 || length > rows - m_rows || state > kRowNew)
+                return false;
+            Append(state, length);
+        }
+        return m_rows == rows;
+    }
+    // The form before kRunsForm: a state byte per row, a stretch of one
+    // state at a time taken as a run.
+    bool ReadStates(IZelStream* s, int32_t count)
+    {
+        if (count < 0 || int64_t(count) > s->Size() - s->Tell())
+            return false;
+        std::array<uint8_t, kBlockRows> block{};
+        for (int32_t row = 0; row < count; row += kBlockRows) {
+            const int32_t n = std::min(count - row, kBlockRows);
+            s->XferBytes(block.data(), n);
+            if (s->GetStreamState() != kStreamStateGood)
+                return false;
+            const uint8_t* const end = block.data() + n;
+            for (const uint8_t* p = block.data(); p != end;) {
+                const uint8_t state = *p;
+                if (state > kRowNew)
+                    return false;
+                const uint8_t* q = std::find_if(p, end, [state](uint8_t b) { return b != state; });
+                Append(state, int32_t(q - p));
+                p = q;
+            }
+        }
+        return true;
+    }
 
     int32_t Rows() const { return m_rows; }
     bool Valid(int32_t row) const { return row >= 0 && row < Rows(); }

@@ -25,9 +25,12 @@
 #include "Required/Gridmere/grid/IGridIDs.h"
 #include "Required/Gridmere/grid/ITableSubStore.h"
 #include "Required/Gridmere/grid/PoolDeletionUndoer.h"
+#include "Platform/Public/StoredPages.h"
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <vector>
 
 namespace gridmere {
 
@@ -215,14 +218,169 @@ private:
 int32_t BlockOf(GridID id) { return int32_t(uint32_t(id) >> 8); }
 int32_t SlotOf(GridID id) { return int32_t(uint32_t(id) & 0xff); }
 
+// A pool's row bounds: every slot in use lies in rows base .. base + span;
+// span kNoRows for an empty pool, kUnknownRows for one read from the form
+// before bases (its rows are offsets from 0, bounds unknown).
+struct PoolEntry {
+    UID uid;
+    int32_t base = 0;
+    int32_t span = -1;
+};
+constexpr int32_t kNoRows = -1;
+constexpr int32_t kUnknownRows = INT32_MAX;
+// (block, entry) in ascending block number.
+using PoolEntries = std::vector<std::pair<int32_t, PoolEntry>>;
+
+int64_t Last(const PoolEntry& e) { return int64_t(e.base) + e.span; }
+
+// The pools' entries are kept in pages once there are more than one page
+// holds: page k holds the entries of blocks k * kPageBlocks up to the next
+// page's, so the page of a block never changes and a step that changes a
+// few pools writes and reads back their pages and not every entry.
+constexpr int32_t kPageBlocks = 256;
+int32_t RangeOf(int32_t block) { return block / kPageBlocks; }
+
+// Each entry {block, pool, base row, span}.
+void WriteEntries(IZelStream* s, PoolEntries::const_iterator from, PoolEntries::const_iterator to)
+{
+    for (auto it = from; it != to; ++it) {
+        int32_t b = it->first;
+        UID u = it->second.uid;
+        int32_t base = it->second.base, span = it->second.span;
+        s->XferInt32(b);
+        s->XferReference(u);
+        s->XferInt32(base);
+        s->XferInt32(span);
+    }
+}
+// `blocks` entries (of the form before bases: {block, pool} each, bounds
+// unknown) appended; false for blocks out of order or range, a missing
+// pool, or bounds outside the rows an int32 counts.
+bool ReadEntries(IZelStream* s, int32_t blocks, bool based, PoolEntries& out)
+{
+    const int64_t entryBytes = based ? 16 : 8;
+    if (s->GetStreamState() != kStreamStateGood || blocks < 0 || int64_t(blocks) * entryBytes > s->Size() - s->Tell())
+        return false;
+    int32_t last = out.empty() ? -1 : out.back().first;
+    for (int32_t i = 0; i < blocks; ++i) {
+        int32_t block = 0;
+        PoolEntry e;
+        s->XferInt32(block);
+        s->XferReference(e.uid);
+        if (based) {
+            s->XferInt32(e.base);
+            s->XferInt32(e.span);
+        } else {
+            e.span = kUnknownRows;
+        }
+        if (s->GetStreamState() != kStreamStateGood)
+            return false;
+        if (block <= last || block > kLastGridIDBlock || e.uid == kInvalidUID)
+            return false; // ascending, in range, a pool each
+        if (e.base < 0 || e.span < kNoRows || Last(e) > INT32_MAX)
+            return false;
+        out.emplace_back(block, e);
+        last = block;
+    }
+    return true;
+}
+
+struct PoolPageContent {
+    PoolEntries entries;
+    bool valid = true;
+};
+
+// A page of pool entries as its allocator sees it.
+class IGridIDPoolPage : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID = IID_IGRIDIDPOOLPAGE;
+
+protected:
+    ~IGridIDPoolPage() = default;
+};
+
+class CGridIDAllocator;
+
+// Stored form: the count of entries, then the entries as the allocator's
+// own section holds them (WriteEntries), all of one page's blocks.
+class CGridIDPoolPage final : public host::StoredPage<CGridIDPoolPage, IGridIDPoolPage, CGridIDAllocator, PoolPageContent> {
+public:
+    explicit CGridIDPoolPage(IZelUnknown* boss) : StoredPage(boss) {}
+    void ReadWrite(IZelStream* s, ImplementationID);
+};
+
+// The allocator's pages in block order, each with the range of blocks it
+// holds (RangeOf); what host::PageObjects and host::PagesReadAgain ask of a
+// list of pages.
+class PoolPageList {
+public:
+    int32_t Size() const { return int32_t(m_uids.size()); }
+    template <class F>
+    void ForEach(F f) const
+    {
+        for (UID uid : m_uids)
+            f(uid.Get(), 0);
+    }
+    int32_t Find(uint32_t uid) const
+    {
+        const auto it = m_places.find(uid);
+        return it != m_places.end() ? it->second : -1;
+    }
+    void Clear()
+    {
+        m_uids.clear();
+        m_ranges.clear();
+        m_places.clear();
+    }
+    UID UIDAt(int32_t place) const { return m_uids[size_t(place)]; }
+    int32_t RangeAt(int32_t place) const { return m_ranges[size_t(place)]; }
+    const std::vector<UID>& UIDs() const { return m_uids; }
+    // The place of the page holding the range, or -1.
+    int32_t PlaceOfRange(int32_t range) const
+    {
+        const auto it = std::lower_bound(m_ranges.begin(), m_ranges.end(), range);
+        return it != m_ranges.end() && *it == range ? int32_t(it - m_ranges.begin()) : -1;
+    }
+    void Insert(UID uid, int32_t range)
+    {
+        const auto it = std::lower_bound(m_ranges.begin(), m_ranges.end(), range);
+        const auto place = it - m_ranges.begin();
+        m_ranges.insert(it, range);
+        m_uids.insert(m_uids.begin() + place, uid);
+        Index();
+    }
+    void Assign(std::vector<UID> uids, std::vector<int32_t> ranges)
+    {
+        m_uids = std::move(uids);
+        m_ranges = std::move(ranges);
+        Index();
+    }
+
+private:
+    void Index()
+    {
+        m_places.clear();
+        for (size_t i = 0; i < m_uids.size(); ++i)
+            m_places.emplace(m_uids[i].Get(), int32_t(i));
+    }
+    std::vector<UID> m_uids;
+    std::vector<int32_t> m_ranges; // ascending
+    std::unordered_map<uint32_t, int32_t> m_places;
+};
+
 class CGridIDAllocator : public CZelImplementation<IGridIDAllocator> {
 public:
     explicit CGridIDAllocator(IZelUnknown* boss) : CZelImplementation(boss), m_db(::GetDataBase(boss)) {}
+    ~CGridIDAllocator() override
+    {
+        m_pageObjects.ReleaseAll(m_pages, [&](int32_t place) { return PoolPageContent{RangeEntries(m_pages.RangeAt(place)), true}; });
+    }
 
     void NewGridID(GridID& out, const GridAddress& at) override
     {
+        Sync();
         out = kInvalidGridID;
-        Entry* e = nullptr;
+        PoolEntry* e = nullptr;
         InterfacePtr<IGridAddressPool> pool;
         if (NextPool(e, pool))
             Take(*e, pool, at, out);
@@ -230,8 +388,9 @@ public:
     // One pool is asked for all the IDs it has room for.
     GridIDRows NewGridIDs(const GridArea& area) override
     {
+        Sync();
         GridIDRows rows;
-        Entry* e = nullptr;
+        PoolEntry* e = nullptr;
         InterfacePtr<IGridAddressPool> pool;
         for (int32_t r = area.topRow; r < area.bottomRow; ++r) {
             std::vector<GridID>& row = rows.emplace_back();
@@ -246,8 +405,9 @@ public:
     }
     void FreeGridID(GridID id) override
     {
+        Sync();
         const int32_t block = BlockOf(id);
-        Entry* e = EntryOf(block);
+        PoolEntry* e = EntryOf(block);
         InterfacePtr<IGridAddressPool> pool = Opened(e);
         if (!pool)
             return;
@@ -257,7 +417,7 @@ public:
         }
         pool->FreeSlot(SlotOf(id));
         if (pool->IsEmpty())
-            SetBounds(*e, 0, kNoRows);
+            SetBounds(block, *e, 0, kNoRows);
     }
     void FreeGridIDs(const GridIDRows& ids) override
     {
@@ -267,8 +427,9 @@ public:
     }
     void ReuseGridID(GridID id, const GridAddress& at) override
     {
+        Sync();
         const int32_t block = BlockOf(id);
-        Entry* e = EntryOf(block);
+        PoolEntry* e = EntryOf(block);
         InterfacePtr<IGridAddressPool> pool = Opened(e);
         if (!pool || at.row < 0)
             return;
@@ -276,7 +437,7 @@ public:
         pool->GetSlotAddress(held, SlotOf(id));
         if (held.col != -1)
             return; // in use: TakeSlotAt would leave it as it is
-        Cover(*e, pool, at.row);
+        Cover(block, *e, pool, at.row);
         pool->TakeSlotAt(SlotOf(id), {at.row - e->base, at.col});
         if (pool->IsFull()) {
             std::erase(m_free, block);
@@ -291,8 +452,9 @@ public:
     }
     void GetGridAddress(GridAddress& out, GridID id) override
     {
+        Sync();
         out = kBadGridAddress;
-        const Entry* e = EntryOf(BlockOf(id));
+        const PoolEntry* e = EntryOf(BlockOf(id));
         InterfacePtr<IGridAddressPool> pool = Opened(e);
         if (!pool)
             return;
@@ -304,37 +466,36 @@ public:
     // stay, the pools whose rows straddle it are opened.
     void InsertRows(int32_t at, int32_t count) override
     {
-        bool shifted = false;
+        Sync();
         for (auto& [block, e] : m_pools) {
             if (e.span == kNoRows || Last(e) < at)
                 continue;
             if (e.base >= at) {
                 e.base = Clamped(int64_t(e.base) + count);
-                shifted = true;
+                EntryChanged(block);
                 continue;
             }
             if (InterfacePtr<IGridAddressPool> pool = Opened(&e)) {
                 pool->InsertRows(Clamped(int64_t(at) - e.base), count);
-                Tighten(e, pool);
+                Tighten(block, e, pool);
             }
         }
-        if (shifted)
-            ZelUnknownDirty();
     }
     void InsertColumns(int32_t at, int32_t count) override
     {
+        Sync();
         ForEachPoolInUse([&](IGridAddressPool* p) { p->InsertColumns(at, count); });
     }
     void DeleteRows(int32_t at, int32_t count) override
     {
+        Sync();
         const int64_t end = int64_t(at) + count;
-        bool shifted = false;
         for (auto& [block, e] : m_pools) {
             if (e.span == kNoRows || Last(e) < at)
                 continue;
             if (e.base >= end) {
                 e.base = Clamped(int64_t(e.base) - count);
-                shifted = true;
+                EntryChanged(block);
                 continue;
             }
             InterfacePtr<IGridAddressPool> pool = Opened(&e);
@@ -344,40 +505,47 @@ public:
             // The offset of `at` is negative when the deletion starts above
             // the pool's base: the pool's rows from there on shift or go.
             pool->DeleteRows(int32_t(int64_t(at) - e.base), count);
-            Tighten(e, pool);
+            Tighten(block, e, pool);
             if (full && !pool->IsFull()) {
                 m_free.push_back(block);
                 ZelUnknownDirty();
             }
         }
-        if (shifted)
-            ZelUnknownDirty();
     }
     void DeleteColumns(int32_t at, int32_t count) override
     {
+        Sync();
         ForEachPoolInUse([&](IGridAddressPool* p) { p->DeleteColumns(at, count); });
     }
-    void DeletePools() override { DeleteStorageByCommand(PoolUIDs()); }
-    void DeletePools(UndoerRequest& undo) override { DeleteStorageNow(m_db, PoolUIDs(), undo); }
+    void DeletePools() override
+    {
+        Sync();
+        DeleteStorageByCommand(StorageUIDs());
+    }
+    void DeletePools(UndoerRequest& undo) override
+    {
+        Sync();
+        DeleteStorageNow(m_db, StorageUIDs(), undo);
+    }
 
-    // Stored form: kBasedFormat, the count of pools, {block, pool, base
-    // row, span} each in ascending block order, then the free-block list.
-    // The form before bases began with the count of pools and held {block,
-    // pool} only.
+    // Stored form, one section: kBasedFormat, the count of pools, the
+    // entries (WriteEntries) in ascending block order, then the free-block
+    // list (its count, then the blocks). The form before bases began with
+    // the count of pools and held {block, pool} only. Once the pools
+    // outgrow a page (kPageBlocks), the paged form: kPagedFormat, the
+    // count of pages and their UIDs in block order (each page holds the
+    // entries of its blocks), then the free-block list.
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         if (s->IsWriting()) {
-            int32_t format = kBasedFormat;
-            int32_t blocks = int32_t(m_pools.size());
+            int32_t format = Paged() || m_readAgain.list ? kPagedFormat : kBasedFormat;
             s->XferInt32(format);
-            s->XferInt32(blocks);
-            for (auto& [block, e] : m_pools) {
-                int32_t b = block;
-                UID u = e.uid;
-                s->XferInt32(b);
-                s->XferReference(u);
-                s->XferInt32(e.base);
-                s->XferInt32(e.span);
+            if (format == kPagedFormat) {
+                m_readAgain.WriteList(s, m_pages);
+            } else {
+                int32_t blocks = int32_t(m_pools.size());
+                s->XferInt32(blocks);
+                WriteEntries(s, m_pools.begin(), m_pools.end());
             }
             int32_t count = int32_t(m_free.size());
             s->XferInt32(count);
@@ -385,66 +553,70 @@ public:
                 s->XferInt32(b);
             return;
         }
-        m_pools.clear();
         m_free.clear();
         int32_t first = 0;
         s->XferInt32(first);
+        if (first == kPagedFormat) {
+            int32_t pages = 0;
+            s->XferInt32(pages);
+            std::vector<UID> list;
+            if (s->GetStreamState() == kStreamStateGood && pages >= 1 && int64_t(pages) * 4 <= s->Size() - s->Tell()) {
+                list.resize(size_t(pages));
+                for (UID& page : list)
+                    s->XferReference(page);
+            }
+            // The free blocks are checked against the pools once the pages
+            // are taken in (Resync).
+            if (list.empty() || !ReadFreeBlocks(s, false))
+                return Fail(s);
+            m_readAgain.ListRead(std::move(list));
+            return;
+        }
+        ReleasePages();
+        m_pools.clear();
         const bool based = first == kBasedFormat;
         int32_t blocks = first;
         if (based)
             s->XferInt32(blocks);
-        if (!ReadBlocks(s, blocks, based))
+        if (!ReadEntries(s, blocks, based, m_pools) || !ReadFreeBlocks(s, true))
             Fail(s);
     }
 
-private:
-    // A pool's row bounds: every slot in use lies in rows base .. base +
-    // span; span kNoRows for an empty pool, kUnknownRows for one read from
-    // the form before bases (its rows are offsets from 0, bounds unknown).
-    struct Entry {
-        UID uid;
-        int32_t base = 0;
-        int32_t span = kNoRows;
-    };
-    static constexpr int32_t kBasedFormat = -1;
-    static constexpr int32_t kNoRows = -1;
-    static constexpr int32_t kUnknownRows = INT32_MAX;
-
-    static int64_t Last(const Entry& e) { return int64_t(e.base) + e.span; }
-
-    bool ReadBlocks(IZelStream* s, int32_t blocks, bool based)
+    // The pages (CGridIDPoolPage): an attached page holding nothing of its
+    // own writes the entries of its blocks as they are now.
+    void WritePage(CGridIDPoolPage* page, IZelStream* s)
     {
-        const int64_t entryBytes = based ? 16 : 8;
-        if (s->GetStreamState() != kStreamStateGood || blocks < 0 || int64_t(blocks) * entryBytes > s->Size() - s->Tell())
-            return false;
-        int32_t last = -1;
-        for (int32_t i = 0; i < blocks; ++i) {
-            int32_t block = 0;
-            Entry e;
-            s->XferInt32(block);
-            s->XferReference(e.uid);
-            if (based) {
-                s->XferInt32(e.base);
-                s->XferInt32(e.span);
-            } else {
-                e.span = kUnknownRows;
-            }
-            if (block <= last || block > kLastGridIDBlock || e.uid == kInvalidUID)
-                return false; // ascending, in range, a pool each
-            if (e.base < 0 || e.span < kNoRows || Last(e) > INT32_MAX)
-                return false; // bounds inside the rows an int32 counts
-            m_pools.emplace_back(block, e);
-            last = block;
-        }
+        const int32_t place = m_pages.Find(::GetUID(page).Get());
+        const PoolEntries entries = place >= 0 ? RangeEntries(m_pages.RangeAt(place)) : PoolEntries();
+        int32_t count = int32_t(entries.size());
+        s->XferInt32(count);
+        WriteEntries(s, entries.begin(), entries.end());
+    }
+    void PageRead(CGridIDPoolPage* page)
+    {
+        if (!m_splicing)
+            m_readAgain.PageRead(::GetUID(page));
+    }
+
+private:
+    static constexpr int32_t kBasedFormat = -1;
+    static constexpr int32_t kPagedFormat = -2;
+    using Pages = host::PageObjects<CGridIDPoolPage, PoolPageContent>;
+
+    // The free-block list: its count, then the blocks, each once and (when
+    // the pools are read with it) one of them.
+    bool ReadFreeBlocks(IZelStream* s, bool withPools)
+    {
         int32_t count = 0;
         s->XferInt32(count);
-        if (s->GetStreamState() != kStreamStateGood || count < 0 || count > blocks ||
+        if (s->GetStreamState() != kStreamStateGood || count < 0 || (withPools && count > int32_t(m_pools.size())) ||
             int64_t(count) * 4 > s->Size() - s->Tell())
             return false;
         for (int32_t i = 0; i < count; ++i) {
             int32_t block = 0;
             s->XferInt32(block);
-            if (!EntryOf(block) || std::find(m_free.begin(), m_free.end(), block) != m_free.end())
+            if ((withPools && !EntryOf(block)) || block < 0 || block > kLastGridIDBlock ||
+                std::find(m_free.begin(), m_free.end(), block) != m_free.end())
                 return false;
             m_free.push_back(block);
         }
@@ -452,13 +624,176 @@ private:
     }
     void Fail(IZelStream* s)
     {
+        ReleasePages();
         m_pools.clear();
         m_free.clear();
         s->SetFailed();
     }
 
+    // ---- the pages ----
+    bool Paged() const { return m_pages.Size() > 0; }
+    void Sync()
+    {
+        if (m_readAgain.stale)
+            Resync();
+    }
+    // The entries of a page's blocks, copied.
+    PoolEntries RangeEntries(int32_t range) const
+    {
+        const auto [from, to] = RangeBounds(range);
+        return PoolEntries(from, to);
+    }
+    std::pair<PoolEntries::const_iterator, PoolEntries::const_iterator> RangeBounds(int32_t range) const
+    {
+        auto less = [](const auto& p, int32_t b) { return p.first < b; };
+        const auto from = std::lower_bound(m_pools.begin(), m_pools.end(), range * kPageBlocks, less);
+        const auto to = std::lower_bound(from, m_pools.end(), (range + 1) * kPageBlocks, less);
+        return {from, to};
+    }
+    CGridIDPoolPage* PageObject(UID uid) { return m_pageObjects.Object<IGridIDPoolPage>(this, uid, kGridIDPoolPageBoss, m_splicing); }
+    // Every page object let go (each keeps what it holds) and no pages listed.
+    void ReleasePages()
+    {
+        m_readAgain.Forget();
+        m_pageObjects.ReleaseAll(m_pages);
+    }
+    // The entry of the block changed: its page is written, or the
+    // allocator's own section while it has no pages.
+    void EntryChanged(int32_t block)
+    {
+        if (!Paged())
+            return ZelUnknownDirty();
+        const int32_t place = m_pages.PlaceOfRange(RangeOf(block));
+        CGridIDPoolPage* page = place >= 0 ? PageObject(m_pages.UIDAt(place)) : nullptr;
+        if (!page)
+            return ZelUnknownDirty(); // no page to hold it: cannot happen in a list kept by NewPool
+        if (page->HasContent())
+            page->Take(); // the allocator, synced, is the truth
+        page->Changed();
+    }
+    // A page for the block's range, made when there is none; false when it
+    // cannot be made.
+    bool EnsurePage(int32_t block)
+    {
+        const int32_t range = RangeOf(block);
+        if (m_pages.PlaceOfRange(range) >= 0)
+            return true;
+        const UID uid = m_db ? m_db->NewUID(kGridIDPoolPageBoss) : kInvalidUID;
+        CGridIDPoolPage* page = uid != kInvalidUID ? PageObject(uid) : nullptr;
+        if (!page) {
+            if (uid != kInvalidUID)
+                m_db->DeleteUID(uid);
+            return false;
+        }
+        page->Take();
+        m_pages.Insert(uid, range);
+        page->Changed();
+        ZelUnknownDirty();
+        return true;
+    }
+    // The entries cut into pages, once they outgrow one: in the step of the
+    // edit that made the pool too many (its undo gives the one section back).
+    void CutIntoPages()
+    {
+        if (Paged() || int32_t(m_pools.size()) <= kPageBlocks || !m_db)
+            return;
+        std::vector<UID> made;
+        for (const auto& [block, e] : m_pools) {
+            if (m_pages.PlaceOfRange(RangeOf(block)) >= 0)
+                continue;
+            if (!EnsurePage(block)) {
+                // Not every page could be made: the one section stays.
+                for (UID uid : m_pages.UIDs())
+                    made.push_back(uid);
+                m_pageObjects.ReleaseAll(m_pages);
+                for (UID uid : made)
+                    m_db->DeleteUID(uid);
+                break;
+            }
+        }
+        ZelUnknownDirty();
+    }
+    // An undo or a redo put some pages, or the list of pages, back: the
+    // entries of each page read again replace those of its blocks, the
+    // others stay; a page newly listed gives what it holds.
+    void Resync()
+    {
+        host::PagesReadAgain::Taken readBack = m_readAgain.Take();
+        if (!readBack.list) {
+            // The same pages: each read again takes the place of its blocks'
+            // entries, the rest stay as they are.
+            for (uint32_t uid : readBack.changed)
+                if (!TakePageInPlace(UID(uid)))
+                    return Damaged();
+            return;
+        }
+        const std::vector<UID> before = m_pages.UIDs();
+        const std::vector<UID> now = readBack.list ? *readBack.list : before;
+        PoolEntries pools;
+        std::vector<int32_t> ranges;
+        bool sane = true;
+        for (UID uid : now) {
+            const int32_t place = m_pages.Find(uid.Get());
+            const bool readAgain = readBack.changed.count(uid.Get()) > 0;
+            int32_t range = 0;
+            if (place >= 0 && !readAgain) {
+                range = m_pages.RangeAt(place);
+                const auto [from, to] = RangeBounds(range);
+                pools.insert(pools.end(), from, to);
+            } else {
+                PoolPageContent c = Pages::TakeFrom(PageObject(uid), readAgain);
+                if (!c.valid || c.entries.empty() || RangeOf(c.entries.front().first) != RangeOf(c.entries.back().first)) {
+                    sane = false;
+                    break;
+                }
+                range = RangeOf(c.entries.front().first);
+                pools.insert(pools.end(), c.entries.begin(), c.entries.end());
+            }
+            if (!ranges.empty() && range <= ranges.back()) {
+                sane = false;
+                break;
+            }
+            ranges.push_back(range);
+        }
+        m_pageObjects.DropUnlisted(before, now);
+        m_hint = 0;
+        if (!sane)
+            return Damaged();
+        m_pools = std::move(pools);
+        m_pages.Assign(now, std::move(ranges));
+        // The free blocks read with the list name pools there are.
+        std::erase_if(m_free, [&](int32_t block) { return !EntryOf(block); });
+    }
+
+    // A listed page read again: its entries replace those of its blocks.
+    // False when it cannot be read or holds another page's blocks.
+    bool TakePageInPlace(UID uid)
+    {
+        const int32_t place = m_pages.Find(uid.Get());
+        if (place < 0)
+            return true; // no longer listed: nothing of it is kept
+        PoolPageContent c = Pages::TakeFrom(PageObject(uid), true);
+        const int32_t range = m_pages.RangeAt(place);
+        if (!c.valid || c.entries.empty() || RangeOf(c.entries.front().first) != range ||
+            RangeOf(c.entries.back().first) != range)
+            return false;
+        const auto [from, to] = RangeBounds(range);
+        const auto at = m_pools.erase(from, to);
+        m_pools.insert(at, c.entries.begin(), c.entries.end());
+        m_hint = 0;
+        return true;
+    }
+    // Pages that cannot be read: no pools, as a damaged one-section form reads.
+    void Damaged()
+    {
+        m_hint = 0;
+        m_pools.clear();
+        m_free.clear();
+        m_pageObjects.ReleaseAll(m_pages);
+    }
+
     // The block last found is tried first: consecutive IDs mostly share one.
-    Entry* EntryOf(int32_t block)
+    PoolEntry* EntryOf(int32_t block)
     {
         if (m_hint < m_pools.size() && m_pools[m_hint].first == block)
             return &m_pools[m_hint].second;
@@ -469,14 +804,14 @@ private:
         m_hint = size_t(it - m_pools.begin());
         return &it->second;
     }
-    InterfacePtr<IGridAddressPool> Opened(const Entry* e)
+    InterfacePtr<IGridAddressPool> Opened(const PoolEntry* e)
     {
         return e ? InterfacePtr<IGridAddressPool>(m_db, e->uid, IGridAddressPool::kDefaultIID)
                  : InterfacePtr<IGridAddressPool>();
     }
     // The pool new IDs come from: the last on the free-block list, or a new
     // one. Entries move when a pool is made, so `e` is found again here.
-    bool NextPool(Entry*& e, InterfacePtr<IGridAddressPool>& pool)
+    bool NextPool(PoolEntry*& e, InterfacePtr<IGridAddressPool>& pool)
     {
         pool = InterfacePtr<IGridAddressPool>();
         if (m_free.empty() && !NewPool())
@@ -486,12 +821,12 @@ private:
         return bool(pool);
     }
     // A slot of the pool at the end of the free-block list for `at`.
-    void Take(Entry& e, IGridAddressPool* pool, const GridAddress& at, GridID& out)
+    void Take(PoolEntry& e, IGridAddressPool* pool, const GridAddress& at, GridID& out)
     {
         if (at.row < 0)
             return;
         const int32_t block = m_free.back();
-        Cover(e, pool, at.row);
+        Cover(block, e, pool, at.row);
         const int32_t slot = pool->TakeSlot({at.row - e.base, at.col});
         if (pool->IsFull()) {
             m_free.pop_back();
@@ -500,45 +835,48 @@ private:
         if (slot >= 0)
             out = GridID(uint32_t(block) << 8 | uint32_t(slot));
     }
-    UIDList PoolUIDs()
+    // The pools and the pages of their entries.
+    UIDList StorageUIDs()
     {
-        UIDList pools(m_db);
+        UIDList uids(m_db);
         for (const auto& [block, e] : m_pools)
-            pools.Append(e.uid);
-        return pools;
+            uids.Append(e.uid);
+        for (UID page : m_pages.UIDs())
+            uids.Append(page);
+        return uids;
     }
-    void SetBounds(Entry& e, int32_t base, int32_t span)
+    void SetBounds(int32_t block, PoolEntry& e, int32_t base, int32_t span)
     {
         if (e.base == base && e.span == span)
             return;
         e.base = base;
         e.span = span;
-        ZelUnknownDirty();
+        EntryChanged(block);
     }
     // The pool's base becomes its lowest row in use, its span exact.
-    void Tighten(Entry& e, IGridAddressPool* pool)
+    void Tighten(int32_t block, PoolEntry& e, IGridAddressPool* pool)
     {
         int32_t lowest = 0, highest = kNoRows;
         pool->TightenRows(lowest, highest);
         if (highest == kNoRows)
-            return SetBounds(e, 0, kNoRows);
-        SetBounds(e, Clamped(std::max<int64_t>(0, int64_t(e.base) + lowest)), highest);
+            return SetBounds(block, e, 0, kNoRows);
+        SetBounds(block, e, Clamped(std::max<int64_t>(0, int64_t(e.base) + lowest)), highest);
     }
     // Widens the pool's bounds to take a slot at `row`: a row above its base
     // lowers the base, its slots' offsets growing by the difference.
-    void Cover(Entry& e, IGridAddressPool* pool, int32_t row)
+    void Cover(int32_t block, PoolEntry& e, IGridAddressPool* pool, int32_t row)
     {
         if (pool->IsEmpty())
-            return SetBounds(e, row, 0);
+            return SetBounds(block, e, row, 0);
         if (e.span == kNoRows)
-            Tighten(e, pool); // bounds that disagree with the pool (a damaged file): found again
+            Tighten(block, e, pool); // bounds that disagree with the pool (a damaged file): found again
         if (row < e.base) {
             const int32_t by = e.base - row;
             pool->InsertRows(0, by);
-            SetBounds(e, row, int32_t(std::min<int64_t>(int64_t(e.span) + by, kUnknownRows)));
+            SetBounds(block, e, row, int32_t(std::min<int64_t>(int64_t(e.span) + by, kUnknownRows)));
         }
         if (int64_t(row) - e.base > e.span)
-            SetBounds(e, e.base, Clamped(int64_t(row) - e.base));
+            SetBounds(block, e, e.base, Clamped(int64_t(row) - e.base));
     }
     // The pools with slots in use, in ascending block number; each is
     // tightened after the edit. A pool that was full and has room after the
@@ -554,7 +892,7 @@ private:
                 continue;
             const bool full = pool->IsFull();
             edit(pool);
-            Tighten(e, pool);
+            Tighten(block, e, pool);
             if (full && !pool->IsFull()) {
                 m_free.push_back(block);
                 ZelUnknownDirty();
@@ -576,23 +914,54 @@ private:
                 break;
             ++candidate;
         }
+        if (Paged() && !EnsurePage(candidate))
+            return false;
         const UID uid = m_db ? m_db->NewUID(kGridAddressPoolBoss) : kInvalidUID;
         if (uid == kInvalidUID)
             return false;
         auto at = std::lower_bound(m_pools.begin(), m_pools.end(), candidate,
                                    [](const auto& p, int32_t b) { return p.first < b; });
-        m_pools.insert(at, {candidate, Entry{uid, 0, kNoRows}});
+        m_pools.insert(at, {candidate, PoolEntry{uid, 0, kNoRows}});
         m_free.push_back(candidate);
         ZelUnknownDirty();
+        EntryChanged(candidate);
+        CutIntoPages();
         return true;
     }
 
     // In ascending block number.
-    std::vector<std::pair<int32_t, Entry>> m_pools;
+    PoolEntries m_pools;
     size_t m_hint = 0;
     std::vector<int32_t> m_free;
     IDataBase* m_db;
+    PoolPageList m_pages;
+    Pages m_pageObjects;
+    host::PagesReadAgain m_readAgain;
+    bool m_splicing = false;
 };
+
+void CGridIDPoolPage::ReadWrite(IZelStream* s, ImplementationID)
+{
+    if (s->IsWriting()) {
+        if (OwnerWrites(s))
+            return;
+        const PoolEntries& entries = Held().entries;
+        int32_t count = int32_t(entries.size());
+        s->XferInt32(count);
+        WriteEntries(s, entries.begin(), entries.end());
+        return;
+    }
+    PoolPageContent content;
+    int32_t count = 0;
+    s->XferInt32(count);
+    content.valid = count >= 1 && count <= kPageBlocks && ReadEntries(s, count, true, content.entries) &&
+                    RangeOf(content.entries.front().first) == RangeOf(content.entries.back().first);
+    if (!content.valid) {
+        content.entries.clear();
+        s->SetFailed();
+    }
+    Hold(std::move(content));
+}
 
 // The allocator's part in the table's edits: addresses shift with the rows
 // and columns. Undoing a deletion shifts them back; the GridIDs it freed are
@@ -688,6 +1057,7 @@ private:
 
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(CGridAddressPool, kGridAddressPoolImpl)
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(CGridIDAllocator, kGridIDAllocatorImpl)
+ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(CGridIDPoolPage, kGridIDPoolPageImpl)
 ZEL_REGISTER_IMPLEMENTATION(CGridIDAllocatorSubStore, kGridIDAllocatorSubStoreImpl)
 
 } // namespace gridmere

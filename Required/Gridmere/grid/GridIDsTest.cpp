@@ -1,10 +1,14 @@
 // GridIDs: allocation order, reuse, the free-block list, the pools' stored
 // form, shifts with row and column edits, and the area adjuster.
 #include "Platform/Host/Database/MemoryStream.h"
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/Utils.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/grid/GridAreaAdjuster.h"
 #include "Required/Gridmere/grid/IGridIDs.h"
 #include "Required/Gridmere/grid/IGridmere.h"
@@ -16,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -256,7 +261,7 @@ protected:
             for (int32_t c = 0; c < grid->GetColumnCount(); ++c) {
                 const GridID id = grid->GetGridID({r, c});
                 const GridAddress at = grid->GetGridAddress(id);
-                if (id == kInvalidGridID || at != GridAddress(r, c))
+                if ((id == kInvalidGridID || at != GridAddress(r, c)) && out.size() < 400) // the first few
                     out += " (" + std::to_string(r) + "," + std::to_string(c) + ")->(" + std::to_string(at.row) + "," +
                            std::to_string(at.col) + ")";
             }
@@ -371,9 +376,9 @@ TEST_F(PoolBasesTest, AllocatorsStoredBeforeBasesReadAsPoolsFromRowZero)
     EXPECT_EQ(written.bounds[0], std::make_pair(0, 249)) << "rows 0 .. 260 after the insertion, 250 .. 260 deleted";
     EXPECT_EQ(written.bounds[1], std::make_pair(100, 184)) << "the new rows 100 .. 104 and the old ones, now 250 .. 284";
 
-    // A stored form that is neither refuses to read.
+    // A stored form that is none of them refuses to read.
     std::vector<uint8_t> bad = old;
-    bad[0] = 0xfe; // -2
+    bad[0] = 0xfd; // -3
     bad[1] = bad[2] = bad[3] = 0xff;
     EXPECT_FALSE(Transfer(m_db, allocator, kGridIDAllocatorImpl, bad));
 }
@@ -431,6 +436,392 @@ TEST_F(PoolBasesTest, IDsReusedAboveAPoolsBaseAndEditsUndoneKeepEveryCellsAddres
         records[i]->Redo();
         EXPECT_EQ(Misplaced(table), "");
     }
+}
+
+// ---- pages of pool entries ------------------------------------------------------
+
+// An allocator whose pools outgrow a page keeps their entries in pages of
+// 256 blocks each (class 0x104e0): the stored pieces decoded, and the
+// sections' bytes to compare across steps.
+struct PagedImage {
+    int32_t format = 0;
+    std::vector<UID> pages;
+    std::vector<std::vector<int32_t>> entries; // {block, base, span} in block order, pages concatenated
+    std::vector<UID> pools;
+    std::vector<int32_t> free;
+};
+
+class PagedAllocatorTest : public PoolBasesTest {
+protected:
+    // What a table's allocator holds, from its stored sections.
+    static PagedImage Image(IDataBase* db, const UIDRef& table)
+    {
+        PagedImage image;
+        const std::vector<uint8_t> bytes = GridmereTestHost::StoredBytes(db, GridmereTestHost::Allocator(table), kGridIDAllocatorImpl);
+        host::MemoryStream in{std::span<const uint8_t>(bytes)};
+        auto entries = [&image](host::MemoryStream& s, int32_t n) {
+            for (int32_t i = 0; i < n && s.GetStreamState() == kStreamStateGood; ++i) {
+                int32_t block = 0, base = 0, span = 0;
+                UID pool;
+                s.XferInt32(block);
+                s.XferUID(pool);
+                s.XferInt32(base);
+                s.XferInt32(span);
+                image.entries.push_back({block, base, span});
+                image.pools.push_back(pool);
+            }
+        };
+        int32_t n = 0;
+        in.XferInt32(image.format);
+        in.XferInt32(n);
+        if (image.format == -2) {
+            image.pages.resize(size_t(std::max(n, 0)));
+            for (UID& page : image.pages)
+                in.XferUID(page);
+            for (UID page : image.pages) {
+                const std::vector<uint8_t> held = GridmereTestHost::StoredBytes(db, page, kGridIDPoolPageImpl);
+                host::MemoryStream p{std::span<const uint8_t>(held)};
+                int32_t count = 0;
+                p.XferInt32(count);
+                entries(p, count);
+            }
+        } else {
+            entries(in, n);
+        }
+        in.XferInt32(n);
+        image.free.resize(size_t(std::max(n, 0)));
+        for (int32_t& b : image.free)
+            in.XferInt32(b);
+        return image;
+    }
+    // The allocator's section and each page's, by UID.
+    static std::map<uint32_t, std::vector<uint8_t>> Sections(IDataBase* db, const UIDRef& table)
+    {
+        const UID allocator = GridmereTestHost::Allocator(table);
+        std::map<uint32_t, std::vector<uint8_t>> out{{allocator.Get(), GridmereTestHost::StoredBytes(db, allocator, kGridIDAllocatorImpl)}};
+        for (UID page : Image(db, table).pages)
+            out[page.Get()] = GridmereTestHost::StoredBytes(db, page, kGridIDPoolPageImpl);
+        return out;
+    }
+    // The sections whose bytes differ between two images (or are in one only).
+    static std::vector<uint32_t> Changed(const std::map<uint32_t, std::vector<uint8_t>>& a,
+                                         const std::map<uint32_t, std::vector<uint8_t>>& b)
+    {
+        std::vector<uint32_t> out;
+        for (const auto& [uid, bytes] : b)
+            if (!a.count(uid) || a.at(uid) != bytes)
+                out.push_back(uid);
+        for (const auto& [uid, bytes] : a)
+            if (!b.count(uid))
+                out.push_back(uid);
+        return out;
+    }
+    // The entries read as the one-section form holds them: ascending
+    // blocks, one pool each, every page's blocks within its 256.
+    static std::string Disorder(const PagedImage& image)
+    {
+        std::string out;
+        for (size_t i = 1; i < image.entries.size(); ++i)
+            if (image.entries[i][0] <= image.entries[i - 1][0])
+                out += " block " + std::to_string(image.entries[i][0]) + " after " + std::to_string(image.entries[i - 1][0]);
+        return out;
+    }
+
+    Utils<ICmdUtils> m_cmds;
+};
+
+// 1,024 rows x 64: 256 full pools, one page's worth, in the one section. A
+// row more makes pool 256: that step cuts the entries into two pages, its
+// undo gives the one section back and deletes the pages, its redo makes
+// them again with the same UIDs and bytes.
+TEST_F(PagedAllocatorTest, AnAllocatorOutgrowingAPageIsCutIntoPagesInThatStepAndItsUndoGivesTheOneSectionBack)
+{
+    const UIDRef table = m_host.NewTable(m_db, 1024, 64);
+    InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+    const PagedImage one = Image(m_db, table);
+    ASSERT_EQ(one.format, -1);
+    ASSERT_EQ(one.entries.size(), 256u);
+    const auto before = Sections(m_db, table);
+
+    commands->InsertRows({1024, 1}, 0, 20.0);
+    const PagedImage paged = Image(m_db, table);
+    EXPECT_EQ(paged.format, -2);
+    ASSERT_EQ(paged.pages.size(), 2u);
+    for (UID page : paged.pages)
+        EXPECT_EQ(m_db->GetClass(page), kGridIDPoolPageBoss);
+    ASSERT_EQ(paged.entries.size(), 257u);
+    EXPECT_EQ(std::vector<std::vector<int32_t>>(paged.entries.begin(), paged.entries.end() - 1), one.entries)
+        << "the same entries, in two pages";
+    EXPECT_EQ(paged.entries.back(), (std::vector<int32_t>{256, 1024, 0}));
+    EXPECT_EQ(Misplaced(table), "");
+    const auto after = Sections(m_db, table);
+
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_EQ(Sections(m_db, table), before) << "the one section, as it was";
+    for (UID page : paged.pages)
+        EXPECT_FALSE(m_db->IsValidUID(page));
+    EXPECT_EQ(Misplaced(table), "");
+    ASSERT_EQ(m_cmds->Redo(), 0);
+    EXPECT_EQ(Sections(m_db, table), after) << "the same pages again";
+    EXPECT_EQ(Misplaced(table), "");
+    // The allocator keeps working on the pages the redo gave back.
+    commands->InsertRows({10, 1}, 0, 20.0);
+    EXPECT_EQ(Misplaced(table), "");
+}
+
+// 2,048 rows x 64 and a row more: pools 0 .. 512, in pages of blocks 0-255,
+// 256-511 and 512. A step that changes the last pools writes their page
+// alone; the others keep their bytes.
+TEST_F(PagedAllocatorTest, AStepWritesOnlyThePagesOfThePoolsItChanged)
+{
+    const UIDRef table = m_host.NewTable(m_db, 2049, 64);
+    InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+    const PagedImage image = Image(m_db, table);
+    ASSERT_EQ(image.pages.size(), 3u);
+    const uint32_t allocator = GridmereTestHost::Allocator(table).Get();
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::vector<uint32_t> written;
+    } cases[] = {
+        {"a row at the end, its IDs from pool 512", [&] { commands->InsertRows({2049, 1}, 0, 20.0); }, {image.pages[2].Get()}},
+        {"a row among the last pool's rows", [&] { commands->InsertRows({2049, 1}, 0, 20.0); }, {image.pages[2].Get()}},
+        // Pool 300, full, has room again: the free-block list changes too.
+        {"rows deleted in pool 300", [&] { commands->DeleteRows({1201, 2}); },
+         {allocator, image.pages[1].Get(), image.pages[2].Get()}},
+        {"a row inserted before every pool", [&] { commands->InsertRows({0, 1}, 0, 20.0); },
+         {image.pages[0].Get(), image.pages[1].Get(), image.pages[2].Get()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = Sections(m_db, table);
+        c.step();
+        const auto after = Sections(m_db, table);
+        std::vector<uint32_t> written = Changed(before, after);
+        std::vector<uint32_t> expected = c.written;
+        std::sort(written.begin(), written.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(Misplaced(table), "");
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_EQ(Sections(m_db, table), before);
+        EXPECT_EQ(Misplaced(table), "");
+        ASSERT_EQ(m_cmds->Redo(), 0);
+        EXPECT_EQ(Sections(m_db, table), after);
+    }
+}
+
+// Edits across the pages' boundaries, each a step undone and redone to the
+// same bytes, every cell's GridID at its cell throughout; then saved and
+// opened again, and edited there.
+TEST_F(PagedAllocatorTest, EditsAcrossPagesUndoRedoSaveAndReopenWithEveryCellAtItsAddress)
+{
+    const UIDRef table = m_host.NewTable(m_db, 2048, 64);
+    InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } cases[] = {
+        {"a row at the end: pool 512 on a page of its own", [&] { commands->InsertRows({2048, 1}, 0, 20.0); }},
+        {"rows inserted in the middle", [&] { commands->InsertRows({1000, 3}, 0, 20.0); }},
+        {"rows deleted across the first pages' boundary", [&] { commands->DeleteRows({1000, 100}); }},
+        {"columns inserted", [&] { commands->InsertColumns({10, 2}, 0, 20.0); }},
+        {"columns deleted", [&] { commands->DeleteColumns({0, 3}); }},
+        {"rows at the end take the freed IDs", [&] { commands->InsertRows({1950, 60}, 0, 20.0); }},
+        {"every row but ten deleted", [&] { commands->DeleteRows({5, 1941}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = Sections(m_db, table);
+        c.step();
+        ASSERT_EQ(ErrorUtils::ZelGetGlobalErrorCode(), 0);
+        const auto after = Sections(m_db, table);
+        const PagedImage image = Image(m_db, table);
+        EXPECT_EQ(image.format, -2);
+        EXPECT_EQ(Disorder(image), "");
+        EXPECT_EQ(Misplaced(table), "");
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_EQ(Sections(m_db, table), before);
+        EXPECT_EQ(Misplaced(table), "");
+        ASSERT_EQ(m_cmds->Redo(), 0);
+        EXPECT_EQ(Sections(m_db, table), after);
+        EXPECT_EQ(Misplaced(table), "");
+    }
+    // Back through every step, then forward again.
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_EQ(Misplaced(table), "");
+    EXPECT_EQ(Image(m_db, table).pages.size(), 2u);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_EQ(m_cmds->Redo(), 0);
+    EXPECT_EQ(Misplaced(table), "");
+
+    const std::string path = ::testing::TempDir() + "/paged-allocator.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->Open(SysFile(path), &document), 0);
+    std::remove(path.c_str());
+    IDataBase* db = document.GetDataBase();
+    const UIDRef reopened(db, table.GetUID());
+    EXPECT_EQ(Misplaced(reopened), "");
+    const PagedImage saved = Image(m_db, table), read = Image(db, reopened);
+    EXPECT_EQ(read.pages, saved.pages);
+    EXPECT_EQ(read.entries, saved.entries);
+    EXPECT_EQ(read.free, saved.free);
+    InterfacePtr<ITableCommands>(reopened, ITableCommands::kDefaultIID)->InsertRows({3, 300}, 0, 20.0);
+    EXPECT_EQ(Misplaced(reopened), "") << "edited after opening";
+}
+
+// A table copied into another document takes its allocator's pages along:
+// pages of its own there, every cell at its address, and edits of either
+// leave the other as it is.
+TEST_F(PagedAllocatorTest, ACopiedTableHasPagesOfItsOwn)
+{
+    const UIDRef source = m_host.NewTable(m_db, 2049, 64);
+    IDataBase* db = m_host.NewDocument();
+    db->BeginTransaction("A table frame");
+    const UID frame = db->NewUID(kTableFrameBoss);
+    db->EndTransaction();
+    InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kCopyTableForFrameCmdBoss));
+    InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(source);
+    cmd->SetItemList(UIDList(db, {frame, frame}));
+    ASSERT_EQ(m_cmds->ProcessCommand(cmd), 0);
+    ASSERT_EQ(cmd->GetItemList()->Length(), 1);
+    const UIDRef copy(db, (*cmd->GetItemList())[0]);
+
+    const PagedImage original = Image(m_db, source), copied = Image(db, copy);
+    ASSERT_EQ(copied.pages.size(), 3u);
+    for (UID page : copied.pages)
+        EXPECT_EQ(db->GetClass(page), kGridIDPoolPageBoss);
+    EXPECT_EQ(copied.entries, original.entries);
+    for (UID pool : copied.pools)
+        EXPECT_EQ(db->GetClass(pool), kGridAddressPoolBoss);
+    EXPECT_EQ(Misplaced(copy), "");
+
+    const auto sourceBytes = Sections(m_db, source);
+    InterfacePtr<ITableCommands>(copy, ITableCommands::kDefaultIID)->InsertRows({100, 2}, 0, 20.0);
+    InterfacePtr<ITableCommands>(copy, ITableCommands::kDefaultIID)->DeleteColumns({0, 1});
+    EXPECT_EQ(Misplaced(copy), "");
+    EXPECT_EQ(Sections(m_db, source), sourceBytes) << "the source as it was";
+    const auto copyBytes = Sections(db, copy);
+    InterfacePtr<ITableCommands>(source, ITableCommands::kDefaultIID)->InsertRows({0, 1}, 0, 20.0);
+    EXPECT_EQ(Misplaced(source), "");
+    EXPECT_EQ(Sections(db, copy), copyBytes) << "the copy as it was";
+}
+
+// The allocator's storage goes with the pages of its entries, by the delete
+// command or at once with an undo record; each undo makes every UID again
+// with its own class and bytes.
+TEST_F(PagedAllocatorTest, DeletingTheStorageTakesThePagesAlongAndItsUndoGivesThemBack)
+{
+    const UIDRef table = m_host.NewTable(m_db, 1100, 64);
+    const PagedImage image = Image(m_db, table);
+    ASSERT_EQ(image.pages.size(), 2u);
+    const auto bytes = Sections(m_db, table);
+    InterfacePtr<ITableSubStore> store(m_db, GridmereTestHost::Allocator(table), ITableSubStore::kDefaultIID);
+    ASSERT_TRUE(store);
+    auto gone = [&](bool expected) {
+        for (UID page : image.pages)
+            EXPECT_EQ(!m_db->IsValidUID(page), expected) << "page " << page.Get();
+        for (UID pool : image.pools)
+            EXPECT_EQ(!m_db->IsValidUID(pool), expected) << "pool " << pool.Get();
+    };
+    // Each UID made again with its class (the record makes the UIDs; a
+    // step around it gives their bytes back).
+    auto remade = [&] {
+        gone(false);
+        for (UID page : image.pages)
+            EXPECT_EQ(m_db->GetClass(page), kGridIDPoolPageBoss);
+        for (UID pool : image.pools)
+            EXPECT_EQ(m_db->GetClass(pool), kGridAddressPoolBoss);
+    };
+    {
+        SCOPED_TRACE("by the delete command");
+        store->DeleteStorage();
+        gone(true);
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        remade();
+        EXPECT_EQ(Sections(m_db, table), bytes);
+        EXPECT_EQ(Misplaced(table), "");
+        ASSERT_EQ(m_cmds->Redo(), 0);
+        gone(true);
+        ASSERT_EQ(m_cmds->Undo(), 0);
+    }
+    {
+        SCOPED_TRACE("at once, with an undo record");
+        SingleUndoerRequest undo;
+        store->DeleteStorage(undo);
+        gone(true);
+        std::unique_ptr<Undoer> record = undo.OrphanUndoer();
+        record->Undo();
+        remade();
+        record->Redo();
+        gone(true);
+        record->Undo();
+    }
+}
+
+// A page's stored form: the count of entries, then {block, pool, base,
+// span} each, all of one page's 256 blocks, ascending. Anything else fails
+// the read.
+TEST_F(PagedAllocatorTest, ABadPageStreamFailsTheRead)
+{
+    const UIDRef table = m_host.NewTable(m_db, 1100, 64);
+    const PagedImage image = Image(m_db, table);
+    ASSERT_EQ(image.pages.size(), 2u);
+    const UID page = image.pages[1];
+    const UID pool = image.pools.back();
+    auto stream = [pool](std::vector<std::vector<int32_t>> entries, int32_t count) {
+        std::vector<uint8_t> out;
+        host::MemoryStream s(&out);
+        s.XferInt32(count);
+        for (const auto& e : entries) {
+            int32_t block = e[0], base = e[1], span = e[2];
+            UID u = pool;
+            s.XferInt32(block);
+            s.XferUID(u);
+            s.XferInt32(base);
+            s.XferInt32(span);
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"no entries", stream({}, 0)},
+        {"a negative count", stream({}, -1)},
+        {"more entries than the stream holds", stream({{256, 0, 0}}, 2)},
+        {"blocks of two pages", stream({{255, 0, 0}, {256, 0, 0}}, 2)},
+        {"blocks out of order", stream({{300, 0, 0}, {299, 0, 0}}, 2)},
+        {"a negative base", stream({{300, -4, 0}}, 1)},
+        {"a block past the last", stream({{0x1000000, 0, 0}}, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Transfer(m_db, page, kGridIDPoolPageImpl, c.bytes));
+    }
+    EXPECT_TRUE(Transfer(m_db, page, kGridIDPoolPageImpl, stream({{300, 0, 0}}, 1))) << "one entry of the page's blocks";
+
+    // The allocator's paged form: -2, the pages, the free-block list. No
+    // page fails the read; a page that is no page reads as no pools at all.
+    auto owner = [](std::vector<UID> pages) {
+        std::vector<uint8_t> out;
+        host::MemoryStream s(&out);
+        int32_t form = -2, count = int32_t(pages.size()), free = 0;
+        s.XferInt32(form);
+        s.XferInt32(count);
+        for (UID& p : pages)
+            s.XferUID(p);
+        s.XferInt32(free);
+        return out;
+    };
+    const UID allocator = GridmereTestHost::Allocator(table);
+    EXPECT_FALSE(Transfer(m_db, allocator, kGridIDAllocatorImpl, owner({})));
+    ASSERT_TRUE(Transfer(m_db, allocator, kGridIDAllocatorImpl, owner({image.pages[0], pool})));
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    EXPECT_EQ(grid->GetGridAddress(grid->GetGridID({0, 0})), kBadGridAddress) << "as a damaged one-section form reads";
 }
 
 } // namespace

@@ -9,16 +9,23 @@
 #include "Platform/Public/Undoer.h"
 
 #include <memory>
+#include <vector>
 
 namespace gridmere {
 
+// Each UID is made again with its own class: a store's storage may mix
+// classes (a GridID allocator's pools and the pages of its pool entries).
 class PoolDeletionUndoer final : public LeafUndoer {
 public:
-    PoolDeletionUndoer(IDataBase* db, ClassID cls, UIDList uids) : m_db(db), m_class(cls), m_uids(std::move(uids)) {}
+    PoolDeletionUndoer(IDataBase* db, UIDList uids) : m_db(db), m_uids(std::move(uids))
+    {
+        for (int32_t i = 0; i < m_uids.Length(); ++i)
+            m_classes.push_back(db->GetClass(m_uids[i]));
+    }
     void Undo() override
     {
         for (int32_t i = m_uids.Length(); i-- > 0;)
-            m_db->RecreateUID(m_uids[i], m_class);
+            m_db->RecreateUID(m_uids[i], m_classes[size_t(i)]);
     }
     void Redo() override
     {
@@ -28,8 +35,8 @@ public:
 
 private:
     IDataBase* m_db;
-    ClassID m_class;
     UIDList m_uids;
+    std::vector<ClassID> m_classes;
 };
 
 inline void DeleteStorageByCommand(const UIDList& uids)
@@ -51,7 +58,7 @@ inline void DeleteStorageNow(IDataBase* db, const UIDList& uids, UndoerRequest& 
         return;
     }
     if (undo.IsUndoWanted())
-        undo.TakeUndoer(std::make_unique<PoolDeletionUndoer>(db, db->GetClass(uids[0]), uids));
+        undo.TakeUndoer(std::make_unique<PoolDeletionUndoer>(db, uids));
     for (int32_t i = uids.Length(); i-- > 0;)
         db->DeleteUID(uids[i]);
 }

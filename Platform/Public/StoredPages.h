@@ -1,8 +1,8 @@
-// What a story's two paged stored forms (the text's pages, TextPages.h; an
-// attribute strand's runs pages, AttributeRunPages.h) share: the page
-// object holding what it read and its owner, and the owner's objects for
-// its pages. Each kind keeps its own stored bytes (its ReadWrite) and its
-// own content.
+// What every paged stored form shares (a story's text pages and attribute
+// runs pages in the host's Text/, a table's GridID pool entries in the
+// table plug-in): the page object holding what it read and its owner, and
+// the owner's objects for its pages. Each kind keeps its own stored bytes
+// (its ReadWrite) and its own content.
 //
 // The owner is the truth while it lives: an attached page holding nothing
 // writes the owner's stretch (Owner::WritePage). A page read again (undo,
@@ -10,8 +10,6 @@
 // takes it at its next use. A page let go keeps what it holds, or what the
 // owner leaves it, so it is written as it is.
 #pragma once
-
-#include "Platform/Host/Text/KeyedList.h"
 
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/IZelStream.h"
@@ -79,8 +77,13 @@ private:
     bool m_hasContent = false;
 };
 
+// The owner's list of pages (Pages) is its own: anything with Size(),
+// ForEach(f(uint32_t uid, int32_t length)), Find(uid) (its place, or -1)
+// and Clear() (the Text layer's KeyedList<uint32_t>).
+
 // The pages' UIDs in the owner's order.
-inline std::vector<UID> PageUIDs(const KeyedList<uint32_t>& pages)
+template <class Pages>
+std::vector<UID> PageUIDs(const Pages& pages)
 {
     std::vector<UID> out;
     out.reserve(size_t(pages.Size()));
@@ -128,7 +131,8 @@ struct PagesReadAgain {
     }
     // Stored: the count, then the pages' UIDs; read again and not yet
     // taken, the list that was read, else the owner's pages.
-    void WriteList(IZelStream* stream, const KeyedList<uint32_t>& pages) const
+    template <class Pages>
+    void WriteList(IZelStream* stream, const Pages& pages) const
     {
         std::vector<UID> uids = list ? *list : PageUIDs(pages);
         int32_t count = int32_t(uids.size());
@@ -204,8 +208,8 @@ public:
     // Every object let go and the list emptied. A page that outlives its
     // owner (kept read by the database) and holds nothing of its own keeps
     // contentAt(place), what its stretch is now.
-    template <class ContentAt>
-    void ReleaseAll(KeyedList<uint32_t>& pages, ContentAt contentAt)
+    template <class Pages, class ContentAt>
+    void ReleaseAll(Pages& pages, ContentAt contentAt)
     {
         std::unordered_map<uint32_t, Page*> objects;
         objects.swap(m_objects);
@@ -217,7 +221,8 @@ public:
         pages.Clear();
     }
     // Likewise, leaving the pages what they hold (damaged: nothing else).
-    void ReleaseAll(KeyedList<uint32_t>& pages)
+    template <class Pages>
+    void ReleaseAll(Pages& pages)
     {
         std::unordered_map<uint32_t, Page*> objects;
         objects.swap(m_objects);
