@@ -175,6 +175,34 @@ TEST_F(FileCommands, AWrittenFontIsAFileTheFontEngineListsAndReadsBackEqual)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->IsEqual(font.get()), 1);
 
+    // The manager's query finds the composite font too, yet no component
+    // binds to it, by name or through its font group.
+    InterfacePtr<ICompositeFontComponent> roman(font->QueryComponent(1));
+    const UID romanFamily = roman->GetFontUID();
+    for (const std::string suffix : {"", "-UniJIS-UCS2-H"})
+        EXPECT_EQ(font->SetComponentFontByPostScriptName(1, ZelString(font->GetPostScriptName().GetPlatformString() + suffix)),
+                  kCompositeFontNoSuchFontError)
+            << suffix;
+    EXPECT_EQ(roman->GetFontUID(), romanFamily);
+    InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+    roman->SetFontUID(families->GetFontFamilyUID(listed->GetFamilyName(), 1));
+    EXPECT_EQ(font->GetComponentFontName(1, 0), ZelString()) << "a composite font's group is no face";
+    roman->SetFontUID(romanFamily);
+
+    // A composite font that takes an installed face's PostScript name hides
+    // the face from the manager's query; components still bind to the face.
+    auto shadow = AddFont("Shadow");
+    shadow->SetPostScriptName(ZelString("DejaVuSans"));
+    ASSERT_EQ(Write("Shadow"), 0);
+    Rescan();
+    InterfacePtr<IZelFont> hiding(fonts->QueryFont(ZelString("DejaVuSans")));
+    ASSERT_TRUE(hiding);
+    ASSERT_EQ(hiding->GetFontTechnology(), 4);
+    roman->SetFontUID(kInvalidUID);
+    ASSERT_EQ(font->SetComponentFontByPostScriptName(1, ZelString("DejaVuSans-UniJIS-UCS2-H")), 0);
+    EXPECT_EQ(roman->GetFontUID(), romanFamily);
+    EXPECT_EQ(roman->GetStyleName(), ZelString("Book"));
+
     // Elsewhere the file takes the PostScript name; one of 28 characters or
     // more is cut to 26 and numbered, each new write with the next number.
     m_host.SetFeatureSet(kRomanFeatureSet);
