@@ -10,6 +10,7 @@ constexpr PluginID kMosaicorPlugInID{0xcb01};
 constexpr ImplementationID kCompositeFontDataImpl{0xcb02};
 constexpr ImplementationID kCompositeFontComponentImpl{0xcb03};
 constexpr ImplementationID kCompositeFontListImpl{0xcb05};
+constexpr ImplementationID kCompositeFontManagerImpl{0xcb06};
 constexpr ImplementationID kCompositeFontWorkspaceResponderImpl{0xcb0f};
 
 // The conversion of stored format 2.1 on open: the provider (0x162) on its
@@ -17,6 +18,12 @@ constexpr ImplementationID kCompositeFontWorkspaceResponderImpl{0xcb0f};
 // component.
 constexpr ClassID kCompositeFontConversionBoss{0xcb05};
 constexpr ImplementationID kCompositeFontConversionProviderImpl{0xcb07};
+
+// The start-up service: the folder emptied and the session's fonts written
+// once the session stands, the folder emptied at shut-down (host start-up
+// service 0x149 with the host's provider 0x1a9).
+constexpr ClassID kCompositeFontStartupBoss{0xcb1f};
+constexpr ImplementationID kCompositeFontStartupImpl{0xcb23};
 
 // The editing commands' implementations.
 constexpr ImplementationID kCreateCompositeFontCmdImpl{0xcb40};
