@@ -35,5 +35,17 @@ constexpr ImplementationID kWriteCompositeFontFileCmdImpl{0xcb43};
 constexpr ImplementationID kDeleteCompositeFontFileCmdImpl{0xcb44};
 constexpr ImplementationID kCompositeFontPlaceholderCmdImpl{0xcb45};
 
+// The document commands' implementations: read a font file, register a
+// document's fonts, purge unused font files; replace and load share their
+// classes' numbers.
+constexpr ImplementationID kReadCompositeFontFileCmdImpl{0xcb46};
+constexpr ImplementationID kRegisterDocumentCompositeFontsCmdImpl{0xcb47};
+constexpr ImplementationID kPurgeCompositeFontFilesCmdImpl{0xcb48};
+constexpr ImplementationID kReplaceCompositeFontCmdImpl{0xcb18};
+constexpr ImplementationID kLoadCompositeFontFileCmdImpl{0xcb19};
+// The load command's caller (integer data) that has the font created at
+// once: the used-font responder.
+constexpr int32_t kUsedFontsResponderCaller = 0xcb12;
+
 // The change protocol of the composite-font commands: ICompositeFontData's IID.
 constexpr uint32_t kCompositeFontProtocol = 0xcb01;
