@@ -25,6 +25,14 @@ constexpr ImplementationID kCompositeFontConversionProviderImpl{0xcb07};
 constexpr ClassID kCompositeFontStartupBoss{0xcb1f};
 constexpr ImplementationID kCompositeFontStartupImpl{0xcb23};
 
+// Documents: the new-document responder (on the new-workspace signal), the
+// opened-document responder (the host's after-open provider 0xe30), and the
+// close-and-save observer on every document (IID 0xcb05).
+constexpr ImplementationID kCompositeFontNewDocResponderImpl{0xcb10};
+constexpr ImplementationID kCompositeFontOpenDocResponderImpl{0xcb11};
+constexpr ImplementationID kCompositeFontCloseSaveObserverImpl{0xcb1f};
+constexpr uint32_t kCompositeFontCloseSaveObserverIID = 0xcb05;
+
 // The editing commands' implementations.
 constexpr ImplementationID kCreateCompositeFontCmdImpl{0xcb40};
 constexpr ImplementationID kEditCompositeFontCmdImpl{0xcb41};

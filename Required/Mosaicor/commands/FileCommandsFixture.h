@@ -94,11 +94,17 @@ protected:
     // withFace false leaves the roman one without a face.
     InterfacePtr<ICompositeFontData> AddFont(const std::string& name, bool withFace = true)
     {
-        InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+        return AddFontTo(m_db, m_workspace, name, withFace);
+    }
+    // The same in the list of another workspace.
+    static InterfacePtr<ICompositeFontData> AddFontTo(IDataBase* db, UID workspace, const std::string& name,
+                                                      bool withFace = true)
+    {
+        InterfacePtr<IFontFamilyList> families(db, workspace, IFontFamilyList::kDefaultIID);
         const UID cjk = families ? families->GetFontFamilyUID(ZelString("Noto Sans CJK JP"), 1) : kInvalidUID;
         const UID roman = families ? families->GetFontFamilyUID(ZelString("DejaVu Sans"), 1) : kInvalidUID;
-        const UID uid = m_db->NewUID(kCompositeFontBoss);
-        InterfacePtr<ICompositeFontData> font(m_db, uid, ICompositeFontData::kDefaultIID);
+        const UID uid = db->NewUID(kCompositeFontBoss);
+        InterfacePtr<ICompositeFontData> font(db, uid, ICompositeFontData::kDefaultIID);
         font->SetName(ZelString(name));
         for (const char* cls : {"Kanji", "Alphabetic"}) {
             InterfacePtr<ICompositeFontComponent> c(font->AddNewComponent());
@@ -110,18 +116,19 @@ protected:
             for (const CompositeFontRange& r : p.ranges)
                 c->AddIdentityRange(r.first, r.last, p.flag);
         }
-        InterfacePtr<ICompositeFontList>(m_db, m_workspace, ICompositeFontList::kDefaultIID)->AddStyle(uid);
+        InterfacePtr<ICompositeFontList>(db, workspace, ICompositeFontList::kDefaultIID)->AddStyle(uid);
         return font;
     }
     // Runs the write command for the font of that name; the global error.
-    int32_t Write(const std::string& name)
+    int32_t Write(const std::string& name) { return WriteIn(m_db, m_workspace, name); }
+    static int32_t WriteIn(IDataBase* db, UID workspace, const std::string& name)
     {
         InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kWriteCompositeFontFileCmdBoss));
         InterfacePtr<ICompositeFontData> description(cmd, ICompositeFontData::kDefaultIID);
         if (!description)
             return -1;
         description->SetName(ZelString(name));
-        cmd->SetItemList(UIDList(m_db, {m_workspace}));
+        cmd->SetItemList(UIDList(db, {workspace}));
         return Run(cmd);
     }
     int32_t Delete(const std::string& name)
