@@ -32,6 +32,10 @@ constexpr ImplementationID kCompositeFontNewDocResponderImpl{0xcb10};
 constexpr ImplementationID kCompositeFontOpenDocResponderImpl{0xcb11};
 constexpr ImplementationID kCompositeFontCloseSaveObserverImpl{0xcb1f};
 constexpr uint32_t kCompositeFontCloseSaveObserverIID = 0xcb05;
+// The duplicate-name observer on every document (IID 0xcb07), attached when
+// an opened document has composite fonts; it resolves once the open is done.
+constexpr ImplementationID kCompositeFontOpenObserverImpl{0xcb20};
+constexpr uint32_t kCompositeFontOpenObserverIID = 0xcb07;
 
 // The editing commands' implementations.
 constexpr ImplementationID kCreateCompositeFontCmdImpl{0xcb40};

@@ -44,22 +44,32 @@ namespace {
 
 bool IsJapanese() { return WLocaleSetting::GetLocale().featureSet == kJapaneseFeatureSet; }
 
+IDocument* QueryItemDocument(ICommand& cmd);
+
 void NotifyDocument(ICommand& cmd, ClassID change)
 {
-    const UIDList* items = cmd.GetItemList();
-    if (!items || items->Length() < 1 || !items->GetDataBase())
-        return;
-    if (InterfacePtr<ISubject> subject{items->GetDataBase(), (*items)[0], ISubject::kDefaultIID})
+    InterfacePtr<IDocument> doc(QueryItemDocument(cmd));
+    if (InterfacePtr<ISubject> subject{doc, ISubject::kDefaultIID})
         subject->Change(change, ZelIID(kCompositeFontProtocol), &cmd);
 }
 
-// The document of the command's first item; null when it is none.
+// The document of the command's first item while it is open; null else. A
+// scheduled command may run after its document closed, when the item's
+// database is gone: it is matched against the open documents before use.
 IDocument* QueryItemDocument(ICommand& cmd)
 {
     const UIDList* items = cmd.GetItemList();
     if (!items || items->Length() < 1 || !items->GetDataBase())
         return nullptr;
-    return static_cast<IDocument*>(items->GetDataBase()->Instantiate((*items)[0], IDocument::kDefaultIID));
+    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+    for (int32_t d = 0; app && d < app->CountDocuments(); ++d)
+        if (IDocument* doc = app->QueryNthDocument(d)) {
+            if (doc->GetDocDataBase() == items->GetDataBase())
+                return doc;
+            doc->Release();
+        }
+    return nullptr;
 }
 
 // The file's bytes, whole; false when it cannot be read or is larger than

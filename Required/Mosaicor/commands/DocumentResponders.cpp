@@ -3,8 +3,9 @@
 // the composite-font folder through which the font engine offers it.
 //
 // - An opened document gets the files its fonts lack (the after-open
-//   signal), or, with no fonts of its own on a Japanese interface, the
-//   session's template; its close-and-save observer is attached.
+//   signal) and its duplicate-name observer (DuplicateNames.cpp), or, with
+//   no fonts of its own on a Japanese interface, the session's template;
+//   its close-and-save observer is attached.
 // - A new document (the new-workspace signal of its workspace) gets its
 //   close-and-save observer.
 // - The close-and-save observer (on the document, IID 0xcb05) deletes the
@@ -360,6 +361,8 @@ public:
             const int32_t state = FontListState();
             if (WriteFilesByName(*doc))
                 WaitForFontList(state);
+            if (InterfacePtr<IObserver> names{doc, ZelIID(kCompositeFontOpenObserverIID)})
+                names->AutoAttach();
         }
         AttachCloseSaveObserver(*doc);
     }

@@ -99,11 +99,60 @@ TEST_F(DocumentLife, AnOpenedDocumentGetsTheFilesItsFontsLack)
     UIDRef opened;
     ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
     m_db = opened.GetDataBase();
-    EXPECT_EQ(Entries(Folder()), std::set<std::string>{"Mine"})
-        << "a name the session has a composite font of (in any case) gets no file";
+    // "shared" gets no file of its own name (the session has that name in
+    // another case), but the duplicate-name observer gives it a renamed copy.
+    EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"Mine", "shared-1"}));
     InterfacePtr<IFontMgr> fonts(m_host.HostObject(), IFontMgr::kDefaultIID);
     EXPECT_EQ(fonts->CountFontGroupFaces(ZelString("Mine")), 1) << "usable once the open is done";
 
+}
+
+// Fonts whose names the session already has: an equal definition stays, one
+// with another baseline and one whose name differs only in letter case get
+// renamed copies with files, the text follows, the old definitions go.
+TEST_F(DocumentLife, OnOpenClashingFontsGetNewNamesAndTheTextFollows)
+{
+    IDataBase* session = Session();
+    for (const char* name : {"Same", "Base", "CASE"})
+        AddFontTo(session, session->GetRootUID(), name);
+    AddFont("Same");
+    InterfacePtr<ICompositeFontComponent>(AddFont("Base")->QueryComponent(1))->SetBaseline(-10);
+    AddFont("case");
+    SetTextIn(m_db, "Base");
+    const std::string path = m_folder / "clash.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    Close(m_db);
+
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef opened;
+    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
+    m_db = opened.GetDataBase();
+    for (const char* name : {"Same", "Base-1", "case-1"})
+        EXPECT_TRUE(Listed(m_db, name)) << name;
+    for (const char* name : {"Base", "case"})
+        EXPECT_FALSE(Listed(m_db, name)) << name << " replaced";
+    EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"Base-1", "case-1"}));
+    InterfacePtr<IUsedFontList> used(InterfacePtr<IDocument>(m_db, m_db->GetRootUID(), IDocument::kDefaultIID),
+                                     IUsedFontList::kDefaultIID);
+    used->Refresh();
+    ASSERT_EQ(used->CountNames(IUsedFontList::kUsedFamilies), 1);
+    EXPECT_EQ(used->GetName(IUsedFontList::kUsedFamilies, 0), ZelString("Base-1"));
+    auto manager = InterfacePtr<ICompositeFontManager>(m_db, WorkspaceOf(m_db), ICompositeFontManager::kDefaultIID);
+    ASSERT_EQ(manager->CountNewNames(), 2);
+    ZelString name;
+    (void)manager->GetNewName(0, name);
+    EXPECT_EQ(name, ZelString("Base-1"));
+
+    // Closed again before the scheduled replacement runs: it finds no
+    // document and changes nothing (it used to read the closed database).
+    Close(m_db);
+    Utils<ICmdUtils> cmds;
+    ICommandSequence* seq = cmds->BeginCommandSequence();
+    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
+    Close(opened.GetDataBase());
+    m_db = nullptr;
+    (void)cmds->EndCommandSequence(seq);
+    SUCCEED();
 }
 
 TEST_F(DocumentLife, ASaveWhoseTextUsesAFontItsListLacksTakesItInAndSavesOnceMore)

@@ -55,6 +55,8 @@ protected:
     CompositeFonts()
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        // The composite-font folder is this run's own: the start-up service empties it.
+        setenv("VELTRANE_APP_FOLDER", m_folder.Path().c_str(), 1);
         EXPECT_EQ(host::RegisterHostParts(m_host), "");
         const host::LoadResult r = m_host.LoadPlugIn(MOSAICOR_MODULE);
         EXPECT_TRUE(r.ok) << r.error;
@@ -69,6 +71,7 @@ protected:
         m_handler = InterfacePtr<IDocFileHandler>();
         m_host.ShutDown();
         unsetenv("VELTRANE_WORKSPACE");
+        unsetenv("VELTRANE_APP_FOLDER");
     }
     void Use(const UIDRef& document)
     {
