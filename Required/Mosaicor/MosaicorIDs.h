@@ -59,5 +59,15 @@ constexpr ImplementationID kLoadCompositeFontFileCmdImpl{0xcb19};
 // once: the used-font responder.
 constexpr int32_t kUsedFontsResponderCaller = 0xcb12;
 
+// The duplicate-name warning: its command's implementation, the dialog's
+// class and controller, its view (the locale index 1001 of views 501, view
+// 1002) and the widgets of the list and the warning.
+constexpr ImplementationID kCompositeFontWarningCmdImpl{0xcb2b};
+constexpr ClassID kCompositeFontNameDialogBoss{0xcb29};
+constexpr ImplementationID kCompositeFontNameDialogControllerImpl{0xcb29};
+constexpr uint32_t kDuplicateNameDialogIndex = 1001;
+constexpr WidgetID kDuplicateNameListWidget{0xcb0d};
+constexpr WidgetID kDuplicateNameWarningWidget{0xcb10};
+
 // The change protocol of the composite-font commands: ICompositeFontData's IID.
 constexpr uint32_t kCompositeFontProtocol = 0xcb01;

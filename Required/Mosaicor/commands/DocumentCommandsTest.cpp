@@ -8,12 +8,14 @@
 #include "Platform/Public/IFindChange.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Vistrel/VistrelPart.h"
 #include "Required/Mosaicor/MosaicorIDs.h"
 #include "Required/Mosaicor/commands/FileCommandsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 namespace mosaicor::test {
 namespace {
@@ -252,6 +254,10 @@ TEST_F(Replacement, RenamedFontsTakeOverTheTextAndTheOldOnesGoInOneStep)
     mine.findText = WideString(u"x");
     settings->SetOptions(mine);
 
+    vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+    vistrel::DialogAnswer ok;
+    ok.title = "Composite Font";
+    script.Expect(ok);
     Utils<ICmdUtils> cmds;
     const int32_t steps = cmds->GetUndoCount();
     InterfacePtr<ICommand> replace(CmdUtils::CreateCommand(kReplaceCompositeFontCmdBoss));
@@ -264,7 +270,15 @@ TEST_F(Replacement, RenamedFontsTakeOverTheTextAndTheOldOnesGoInOneStep)
     EXPECT_TRUE(Listed("Old-1"));
     EXPECT_EQ(settings->GetOptions().caseSensitive, 1);
     EXPECT_EQ(settings->GetOptions().findText, WideString(u"x"));
-    EXPECT_EQ(manager->CountRenameCandidates(), 3) << "the dialog clears the table, not the command";
+    // The warning lists the renames that took (not the one without a new
+    // name) and takes the table.
+    ASSERT_EQ(script.Unexpected(), 0);
+    ASSERT_EQ(script.Transcripts().size(), 1u);
+    std::map<WidgetID, std::string> shown(script.Transcripts().back().shown.begin(),
+                                          script.Transcripts().back().shown.end());
+    EXPECT_EQ(shown[WidgetID(0xcb0d)], "Old :\nDuplicated composite font name is replaced by \"Old-1\"\n\n"
+                                       "Unused :\nDuplicated composite font name is replaced by \"Unused-1\"\n\n");
+    EXPECT_EQ(manager->CountRenameCandidates() + manager->CountNewNames(), 0);
 
     EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
     ZelString name;

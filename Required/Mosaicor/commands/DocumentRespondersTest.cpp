@@ -7,9 +7,12 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Vistrel/VistrelPart.h"
 #include "Required/Mosaicor/commands/FileCommandsFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace mosaicor::test {
 namespace {
@@ -57,6 +60,14 @@ protected:
     {
         InterfacePtr<ICompositeFontList> list(db, WorkspaceOf(db), ICompositeFontList::kDefaultIID);
         return list->FindEntryByName(ZelString(name)) != kInvalidUID;
+    }
+
+    // OK in the duplicate-name warning.
+    static vistrel::DialogAnswer WarningAnswer()
+    {
+        vistrel::DialogAnswer answer;
+        answer.title = "Composite Font";
+        return answer;
     }
 
     IDataBase* m_other = nullptr;
@@ -123,6 +134,8 @@ TEST_F(DocumentLife, OnOpenClashingFontsGetNewNamesAndTheTextFollows)
     ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
     Close(m_db);
 
+    vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+    script.Expect(WarningAnswer());
     InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
     UIDRef opened;
     ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
@@ -137,11 +150,18 @@ TEST_F(DocumentLife, OnOpenClashingFontsGetNewNamesAndTheTextFollows)
     used->Refresh();
     ASSERT_EQ(used->CountNames(IUsedFontList::kUsedFamilies), 1);
     EXPECT_EQ(used->GetName(IUsedFontList::kUsedFamilies, 0), ZelString("Base-1"));
+    // The warning names the document and lists each rename once.
+    ASSERT_EQ(script.Unexpected(), 0);
+    ASSERT_FALSE(script.Transcripts().empty());
+    const vistrel::DialogTranscript& shown = script.Transcripts().back();
+    EXPECT_EQ(shown.title, "Composite Font");
+    std::map<WidgetID, std::string> texts(shown.shown.begin(), shown.shown.end());
+    EXPECT_EQ(texts[WidgetID(0xcb10)], "The document \"clash.doc\" uses one or more composite font names, which "
+                                       "already exist in your document or on your system.");
+    EXPECT_EQ(texts[WidgetID(0xcb0d)], "Base :\nDuplicated composite font name is replaced by \"Base-1\"\n\n"
+                                       "case :\nDuplicated composite font name is replaced by \"case-1\"\n\n");
     auto manager = InterfacePtr<ICompositeFontManager>(m_db, WorkspaceOf(m_db), ICompositeFontManager::kDefaultIID);
-    ASSERT_EQ(manager->CountNewNames(), 2);
-    ZelString name;
-    (void)manager->GetNewName(0, name);
-    EXPECT_EQ(name, ZelString("Base-1"));
+    EXPECT_EQ(manager->CountRenameCandidates() + manager->CountNewNames(), 0) << "the dialog took the table";
 
     // Closed again before the scheduled replacement runs: it finds no
     // document and changes nothing (it used to read the closed database).
@@ -153,6 +173,37 @@ TEST_F(DocumentLife, OnOpenClashingFontsGetNewNamesAndTheTextFollows)
     m_db = nullptr;
     (void)cmds->EndCommandSequence(seq);
     SUCCEED();
+}
+
+// New names: "-n" after the name, a name of 28 characters or more cut to 26
+// first; from the eleventh try on each try takes one more character off a
+// cut name ("-11" after 25 of them), while a short one keeps all of it.
+TEST_F(DocumentLife, NewNamesAreNumberedAfterTheNameOrItsFirstCharacters)
+{
+    const std::string longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"; // 30
+    const std::string cut = longName.substr(0, 26);
+    IDataBase* session = Session();
+    std::vector<std::string> taken = {longName, "Short"};
+    for (int n = 1; n <= 10; ++n) {
+        taken.push_back(cut + "-" + std::to_string(n));
+        taken.push_back("Short-" + std::to_string(n));
+    }
+    for (const std::string& name : taken)
+        AddFontTo(session, session->GetRootUID(), name);
+    InterfacePtr<ICompositeFontComponent>(AddFont(longName)->QueryComponent(1))->SetSize(70);
+    InterfacePtr<ICompositeFontComponent>(AddFont("Short")->QueryComponent(1))->SetSize(70);
+    const std::string path = m_folder / "names.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    Close(m_db);
+
+    vistrel::TheDialogScript(m_host)->Expect(WarningAnswer());
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef opened;
+    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
+    m_db = opened.GetDataBase();
+    EXPECT_TRUE(Listed(m_db, (longName.substr(0, 25) + "-11").c_str()));
+    EXPECT_TRUE(Listed(m_db, "Short-11"));
+    EXPECT_FALSE(Listed(m_db, longName.c_str()));
 }
 
 TEST_F(DocumentLife, ASaveWhoseTextUsesAFontItsListLacksTakesItInAndSavesOnceMore)
