@@ -6,8 +6,9 @@
 //   signal) and its duplicate-name observer (DuplicateNames.cpp), or, with
 //   no fonts of its own on a Japanese interface, the session's template;
 //   its close-and-save observer is attached.
-// - A new document (the new-workspace signal of its workspace) gets its
-//   close-and-save observer.
+// - A new document (the new-workspace signal of its workspace) gets the
+//   session's composite fonts and template, and its close-and-save
+//   observer.
 // - The close-and-save observer (on the document, IID 0xcb05) deletes the
 //   closing document's files that nothing else uses, and after a save that
 //   finds the text using composite fonts its list lacks, loads them and
@@ -322,6 +323,45 @@ bool WriteFilesByName(IDocument& doc)
     return written;
 }
 
+// Gives `to` (a font of the document) the components of `from` (a font of
+// the session), each on the document's family of the same name: family
+// references are never carried from one database into another.
+void CopyDefinitionInto(ICompositeFontData& to, ICompositeFontData& from, IDataBase* fromDB, IDataBase* toDB, UID toWorkspace)
+{
+    InterfacePtr<IFontFamilyList> families(toDB, toWorkspace, IFontFamilyList::kDefaultIID);
+    if (!families)
+        return;
+    toDB->BeginTransaction("Composite font of the session");
+    to.CopyComponentsFrom(&from);
+    for (int32_t k = 0; k < to.CountComponents(); ++k) {
+        InterfacePtr<ICompositeFontComponent> c(to.QueryComponent(k));
+        if (!c)
+            continue;
+        InterfacePtr<IFontFamily> family(fromDB, c->GetFontUID(), IFontFamily::kDefaultIID);
+        c->SetFontUID(family ? families->GetFontFamilyUID(family->GetFamilyName(), 1) : kInvalidUID);
+    }
+    toDB->EndTransaction();
+}
+
+// The session's template, with its current default fonts, becomes the
+// document's.
+void CopySessionTemplate(IDocument& doc, ICompositeFontList& list)
+{
+    IDataBase* db = doc.GetDocDataBase();
+    InterfacePtr<ICompositeFontData> root(db, list.GetRootStyleUID(), ICompositeFontData::kDefaultIID);
+    IDataBase* sessionDB = SessionDataBase();
+    InterfacePtr<ICompositeFontList> sessionList(sessionDB, sessionDB ? sessionDB->GetRootUID() : kInvalidUID,
+                                                 ICompositeFontList::kDefaultIID);
+    InterfacePtr<ICompositeFontManager> manager = SessionManager();
+    if (!root || !sessionList || !manager)
+        return;
+    InterfacePtr<ICompositeFontData> sessionRoot(sessionDB, sessionList->GetRootStyleUID(), ICompositeFontData::kDefaultIID);
+    if (!sessionRoot)
+        return;
+    manager->ApplyDefaultFonts(sessionList.get(), sessionRoot.get());
+    CopyDefinitionInto(*root, *sessionRoot, sessionDB, db, doc.GetDocWorkSpace());
+}
+
 IObserver* QueryCloseSaveObserver(IDocument& doc)
 {
     return static_cast<IObserver*>(doc.QueryInterface(ZelIID(kCompositeFontCloseSaveObserverIID)));
@@ -370,25 +410,15 @@ public:
 private:
     static void CopySessionTemplate(IDocument& doc, ICompositeFontList& list)
     {
-        IDataBase* db = doc.GetDocDataBase();
-        InterfacePtr<ICompositeFontData> root(db, list.GetRootStyleUID(), ICompositeFontData::kDefaultIID);
-        IDataBase* sessionDB = SessionDataBase();
-        InterfacePtr<ICompositeFontList> sessionList(sessionDB, sessionDB ? sessionDB->GetRootUID() : kInvalidUID,
-                                                     ICompositeFontList::kDefaultIID);
-        InterfacePtr<ICompositeFontManager> manager = SessionManager();
-        if (!root || root->CountComponents() > 0 || !sessionList || !manager)
-            return;
-        InterfacePtr<ICompositeFontData> sessionRoot(sessionDB, sessionList->GetRootStyleUID(), ICompositeFontData::kDefaultIID);
-        if (!sessionRoot)
-            return;
-        manager->ApplyDefaultFonts(sessionList.get(), sessionRoot.get());
-        db->BeginTransaction("Composite-font template of an opened document");
-        root->CopyStoredFrom(sessionRoot.get(), sessionDB, db);
-        db->EndTransaction();
+        InterfacePtr<ICompositeFontData> root(doc.GetDocDataBase(), list.GetRootStyleUID(), ICompositeFontData::kDefaultIID);
+        if (root && root->CountComponents() == 0)
+            mosaicor::CopySessionTemplate(doc, list);
     }
 };
 
-// A new document's workspace: its close-and-save observer.
+// A new document's workspace (after the template's responder): the
+// session's composite fonts and its template, then the close-and-save
+// observer. What it adds is no change of the user's, and no undo step.
 class CCompositeFontNewDocResponder final : public CResponder {
 public:
     explicit CCompositeFontNewDocResponder(IZelUnknown* boss) : CResponder(boss) {}
@@ -396,8 +426,48 @@ public:
     {
         InterfacePtr<IWorkspaceSignalData> data(mgr, IWorkspaceSignalData::kDefaultIID);
         IDataBase* db = data ? data->GetWorkspace().GetDataBase() : nullptr;
-        if (InterfacePtr<IDocument> doc{db, db ? db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID})
-            AttachCloseSaveObserver(*doc);
+        InterfacePtr<IDocument> doc(db, db ? db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
+        if (!doc)
+            return;
+        Utils<ICmdUtils> cmds;
+        const int32_t recording = cmds ? cmds->SetRecordingState(db, 0) : 0;
+        const bool modified = db->IsModified() != kFalse;
+        CopySessionFonts(*doc);
+        if (!modified)
+            db->SetModified(kFalse);
+        if (cmds)
+            (void)cmds->SetRecordingState(db, recording);
+        AttachCloseSaveObserver(*doc);
+    }
+
+private:
+    static void CopySessionFonts(IDocument& doc)
+    {
+        IDataBase* db = doc.GetDocDataBase();
+        IDataBase* sessionDB = SessionDataBase();
+        InterfacePtr<ICompositeFontList> list(db, doc.GetDocWorkSpace(), ICompositeFontList::kDefaultIID);
+        InterfacePtr<ICompositeFontList> sessionList(sessionDB, sessionDB ? sessionDB->GetRootUID() : kInvalidUID,
+                                                     ICompositeFontList::kDefaultIID);
+        if (!list || !sessionList)
+            return;
+        for (const UID uid : FontsOf(*sessionList)) {
+            InterfacePtr<ICompositeFontData> from(sessionDB, uid, ICompositeFontData::kDefaultIID);
+            if (!from || list->FindEntryByName(from->GetName()) != kInvalidUID)
+                continue;
+            db->BeginTransaction("Composite font of the session");
+            const UID made = db->NewUID(kCompositeFontBoss);
+            InterfacePtr<ICompositeFontData> to(db, made, ICompositeFontData::kDefaultIID);
+            if (to) {
+                to->SetName(from->GetName());
+                to->SetStyleName(from->GetStyleName());
+                to->SetBasedOnUID(list->GetDefaultStyleUID());
+                CopyDefinitionInto(*to, *from, sessionDB, db, doc.GetDocWorkSpace());
+                to->SetFlagA(from->GetFlagA());
+                list->AddStyle(made);
+            }
+            db->EndTransaction();
+        }
+        mosaicor::CopySessionTemplate(doc, *list);
     }
 };
 

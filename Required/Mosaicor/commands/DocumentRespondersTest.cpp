@@ -73,6 +73,30 @@ protected:
     IDataBase* m_other = nullptr;
 };
 
+TEST_F(DocumentLife, ANewDocumentGetsTheSessionsFontsAndTemplateOnItsOwnFamilies)
+{
+    IDataBase* session = Session();
+    AddFontTo(session, session->GetRootUID(), "Sess")->SetFlagA(1);
+    m_other = NewDocument();
+    const UID workspace = WorkspaceOf(m_other);
+    InterfacePtr<ICompositeFontList> list(m_other, workspace, ICompositeFontList::kDefaultIID);
+    InterfacePtr<ICompositeFontData> copy(m_other, list->FindEntryByName(ZelString("Sess")), ICompositeFontData::kDefaultIID);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetFlagA(), 1);
+    EXPECT_EQ(copy->GetBasedOnUID(), list->GetDefaultStyleUID());
+    ASSERT_EQ(copy->CountComponents(), 2);
+    InterfacePtr<IFontFamilyList> families(m_other, workspace, IFontFamilyList::kDefaultIID);
+    EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(copy->QueryComponent(1))->GetFontUID(),
+              families->GetFontFamilyUID(ZelString("DejaVu Sans"), 0))
+        << "the document's own family of that name";
+    InterfacePtr<ICompositeFontList> sessionList(session, session->GetRootUID(), ICompositeFontList::kDefaultIID);
+    InterfacePtr<ICompositeFontData> sessionRoot(session, sessionList->GetRootStyleUID(), ICompositeFontData::kDefaultIID);
+    InterfacePtr<ICompositeFontData> root(m_other, list->GetRootStyleUID(), ICompositeFontData::kDefaultIID);
+    EXPECT_EQ(root->CountComponents(), 6);
+    EXPECT_EQ(root->IsEqual(sessionRoot.get()), 1) << "the session's template";
+    EXPECT_FALSE(InterfacePtr<IDocument>(m_other, m_other->GetRootUID(), IDocument::kDefaultIID)->IsModified());
+}
+
 TEST_F(DocumentLife, ClosingADocumentDeletesOnlyTheFilesNothingElseUses)
 {
     for (const char* name : {"OnlyHere", "InSession", "InOther", "SetInOther"}) {
