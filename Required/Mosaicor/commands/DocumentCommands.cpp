@@ -35,6 +35,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -225,49 +226,62 @@ private:
     }
 };
 
-// Whether an entry of the list other than its root has that PostScript name.
-bool ListHasPostScriptName(IDataBase* db, UID workspace, const ZelString& postScriptName)
+// The PostScript names of a list's entries other than its root.
+void AddPostScriptNames(IDataBase* db, UID workspace, std::set<std::string>& names)
 {
     InterfacePtr<ICompositeFontList> list(db, workspace, ICompositeFontList::kDefaultIID);
     if (!list)
-        return false;
+        return;
     const UID root = list->GetRootStyleUID();
     for (int32_t i = 0; i < list->GetNumStyles(); ++i) {
         const UID uid = list->GetNthStyle(i);
         InterfacePtr<ICompositeFontData> font(db, uid, ICompositeFontData::kDefaultIID);
-        if (uid != root && font && font->GetPostScriptName() == postScriptName)
-            return true;
+        if (uid != root && font)
+            names.insert(font->GetPostScriptName().GetPlatformString());
     }
-    return false;
 }
 
-// Scope 0: the session's list names the font; scope 1: an open document's
-// list does, or its text is set in it.
-bool IsCompositeFontInUse(const ZelString& postScriptName, const ZelString& family, int32_t scope)
+// What uses composite fonts, gathered once: a used-font list's refresh
+// walks every run of its document, so a check per font would cost the
+// documents' text once per font.
+struct CompositeFontUse {
+    std::set<std::string> sessionNames;  // scope 0: PostScript names of the session's list
+    std::set<std::string> documentNames; // scope 1: of the open documents' lists, and their text's fonts
+};
+
+CompositeFontUse GatherCompositeFontUse()
 {
+    CompositeFontUse use;
     InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
     if (!session)
-        return false;
-    if (scope == 0) {
-        IDataBase* db = session->GetWorkspaceDataBase();
-        return db && ListHasPostScriptName(db, db->GetRootUID(), postScriptName);
-    }
+        return use;
+    if (IDataBase* db = session->GetWorkspaceDataBase())
+        AddPostScriptNames(db, db->GetRootUID(), use.sessionNames);
     InterfacePtr<IApplication> app(session->QueryApplication());
     for (int32_t d = 0; app && d < app->CountDocuments(); ++d) {
         InterfacePtr<IDocument> doc(app->QueryNthDocument(d));
         if (!doc)
             continue;
-        if (ListHasPostScriptName(doc->GetDocDataBase(), doc->GetDocWorkSpace(), postScriptName))
-            return true;
+        AddPostScriptNames(doc->GetDocDataBase(), doc->GetDocWorkSpace(), use.documentNames);
         InterfacePtr<IUsedFontList> used(doc, IUsedFontList::kDefaultIID);
         if (!used)
             continue;
         used->Refresh();
         for (int32_t i = 0; i < used->CountFonts(); ++i)
-            if (const ZelString name = used->GetNthFontName(i); name == postScriptName || name == family)
-                return true;
+            use.documentNames.insert(used->GetNthFontName(i).GetPlatformString());
     }
-    return false;
+    return use;
+}
+
+// Scope 0: the session's list names the font; scope 1: an open document's
+// list does, or its text is set in it.
+bool IsCompositeFontInUse(const CompositeFontUse& use, const ZelString& postScriptName, const ZelString& family,
+                          int32_t scope)
+{
+    if (scope == 0)
+        return use.sessionNames.count(postScriptName.GetPlatformString()) > 0;
+    return use.documentNames.count(postScriptName.GetPlatformString()) > 0 ||
+           use.documentNames.count(family.GetPlatformString()) > 0;
 }
 
 // The file's native path when it lies inside the composite-font folder
@@ -299,6 +313,7 @@ protected:
         if (!fonts || !manager)
             return;
         m_purgeList.clear();
+        const CompositeFontUse use = GatherCompositeFontUse();
         for (int32_t g = 0; g < fonts->CountFontGroups(); ++g) {
             const ZelString group = fonts->GetFontGroupName(g);
             InterfacePtr<IZelFont> face(fonts->QueryFontGroupFace(group, 0));
@@ -309,7 +324,7 @@ protected:
             if (path.empty())
                 continue;
             const ZelString postScriptName = face->GetPostScriptName();
-            if (!IsCompositeFontInUse(postScriptName, group, 0) && !IsCompositeFontInUse(postScriptName, group, 1))
+            if (!IsCompositeFontInUse(use, postScriptName, group, 0) && !IsCompositeFontInUse(use, postScriptName, group, 1))
                 m_purgeList.push_back(path);
         }
         for (const std::string& path : m_purgeList) {
@@ -498,6 +513,9 @@ private:
             return;
         m_families = families.get();
         const bool japanese = IsJapanese();
+        // The text's fonts, gathered once (a refresh walks every run); a
+        // replacement changes only the runs of its own old font.
+        const std::set<std::string> usedNames = UsedNames(*doc);
         const int32_t candidates = manager->CountRenameCandidates();
         for (int32_t v = 0; v < candidates; ++v) {
             ZelString oldName, newName;
@@ -519,7 +537,8 @@ private:
                     oldName = oldFont->GetPostScriptName();
                 newName = newFont->GetPostScriptName();
             }
-            if (!OldFontIsUsed(*doc, oldName, otherForm)) {
+            if (!usedNames.count(oldName.GetPlatformString()) &&
+                (otherForm.IsEmpty() || !usedNames.count(otherForm.GetPlatformString()))) {
                 DeleteOldFont(oldUID);
                 continue;
             }
@@ -570,17 +589,18 @@ private:
         return status;
     }
 
-    static bool OldFontIsUsed(IDocument& doc, const ZelString& name, const ZelString& otherForm)
+    // The names of the document's three used-font lists.
+    static std::set<std::string> UsedNames(IDocument& doc)
     {
+        std::set<std::string> names;
         InterfacePtr<IUsedFontList> used(&doc, IUsedFontList::kDefaultIID);
         if (!used)
-            return false;
+            return names;
         used->Refresh();
         for (int32_t list = IUsedFontList::kUsedFonts; list <= IUsedFontList::kMissingFonts; ++list)
             for (int32_t i = 0; i < used->CountNames(list); ++i)
-                if (const ZelString n = used->GetName(list, i); n == name || (!otherForm.IsEmpty() && n == otherForm))
-                    return true;
-        return false;
+                names.insert(used->GetName(list, i).GetPlatformString());
+        return names;
     }
 
     void DeleteOldFont(UID oldUID)

@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,17 +108,6 @@ std::vector<InterfacePtr<IDocument>> OtherDocuments(IDataBase* except)
         if (InterfacePtr<IDocument> doc{app->QueryNthDocument(d)}; doc && doc->GetDocDataBase() != except)
             docs.push_back(std::move(doc));
     return docs;
-}
-
-bool ListHasName(IDataBase* db, UID workspace, const ZelString& name)
-{
-    InterfacePtr<ICompositeFontList> list(db, workspace, ICompositeFontList::kDefaultIID);
-    if (!list)
-        return false;
-    for (const UID uid : FontsOf(*list))
-        if (InterfacePtr<ICompositeFontData> f{db, uid, ICompositeFontData::kDefaultIID}; f && f->GetName() == name)
-            return true;
-    return false;
 }
 
 // Polls the font list until it differs from before (or the wait ends), then
@@ -529,29 +519,43 @@ private:
         (void)cmds->ScheduleCommand(save);
     }
 
-    // Whether the session, another open document's list or another open
-    // document's text uses the font. The text names a composite font by its
-    // family (the display name, or the PostScript name outside a Japanese
-    // interface) and the used-font list by its face's PostScript name.
-    static bool InUse(IDataBase* db, ICompositeFontData& font)
+    // What the session, the other open documents' lists and their text use,
+    // gathered once per close: a used-font list's refresh walks every run
+    // of its document. The text names a composite font by its family (the
+    // display name, or the PostScript name outside a Japanese interface) and
+    // the used-font list by its face's PostScript name.
+    struct Use {
+        std::set<std::string> listed; // display names
+        std::set<std::string> used;   // names the text's fonts go by
+    };
+    static Use GatherUse(IDataBase* db)
     {
-        const ZelString name = font.GetName();
-        const ZelString postScriptName = font.GetPostScriptName();
-        if (IDataBase* session = SessionDataBase(); session && ListHasName(session, session->GetRootUID(), name))
-            return true;
+        Use use;
+        const auto addList = [&](IDataBase* listDB, UID workspace) {
+            InterfacePtr<ICompositeFontList> list(listDB, workspace, ICompositeFontList::kDefaultIID);
+            for (const UID uid : list ? FontsOf(*list) : std::vector<UID>())
+                if (InterfacePtr<ICompositeFontData> f{listDB, uid, ICompositeFontData::kDefaultIID})
+                    use.listed.insert(f->GetName().GetPlatformString());
+        };
+        if (IDataBase* session = SessionDataBase())
+            addList(session, session->GetRootUID());
         for (const InterfacePtr<IDocument>& other : OtherDocuments(db)) {
-            if (ListHasName(other->GetDocDataBase(), other->GetDocWorkSpace(), name))
-                return true;
+            addList(other->GetDocDataBase(), other->GetDocWorkSpace());
             InterfacePtr<IUsedFontList> used(other, IUsedFontList::kDefaultIID);
             if (!used)
                 continue;
             used->Refresh();
             for (const int32_t list : {int32_t(IUsedFontList::kUsedFonts), int32_t(IUsedFontList::kUsedFamilies)})
                 for (int32_t i = 0; i < used->CountNames(list); ++i)
-                    if (const ZelString n = used->GetName(list, i); n == EngineName(font) || n == postScriptName)
-                        return true;
+                    use.used.insert(used->GetName(list, i).GetPlatformString());
         }
-        return false;
+        return use;
+    }
+    static bool InUse(const Use& use, ICompositeFontData& font)
+    {
+        return use.listed.count(font.GetName().GetPlatformString()) > 0 ||
+               use.used.count(EngineName(font).GetPlatformString()) > 0 ||
+               use.used.count(font.GetPostScriptName().GetPlatformString()) > 0;
     }
 
     void DeleteUnusedFontFiles(IDocument& doc)
@@ -563,6 +567,7 @@ private:
         if (!list || !manager || !fonts)
             return;
         bool deleted = false;
+        const Use use = GatherUse(db);
         for (const UID uid : FontsOf(*list)) {
             InterfacePtr<ICompositeFontData> font(db, uid, ICompositeFontData::kDefaultIID);
             if (!font)
@@ -578,7 +583,7 @@ private:
             if (fileName.empty())
                 fileName = (font->GetFileName().IsEmpty() ? alertName : font->GetFileName()).GetPlatformString();
             std::string file;
-            if (!GetCompositeFontFilePath(file, fileName) || !FileExists(file) || InUse(db, *font))
+            if (!GetCompositeFontFilePath(file, fileName) || !FileExists(file) || InUse(use, *font))
                 continue;
             (void)win32::DeleteFileA(file.c_str());
             if (FileExists(file)) {
