@@ -153,6 +153,17 @@ TEST_F(DocumentLife, OnOpenClashingFontsGetNewNamesAndTheTextFollows)
     AddFont("Same");
     InterfacePtr<ICompositeFontComponent>(AddFont("Base")->QueryComponent(1))->SetBaseline(-10);
     AddFont("case");
+    // Faces named "Ryumin-Light" and "Ryumin-Light-83pv-RKSJ-H" are one (on
+    // the second component: the test faces cover no Japanese, so they
+    // cannot be a base font, and a renamed copy could not be written).
+    const auto onFace = [](ICompositeFontData* font, IDataBase* db, UID workspace, const char* family) {
+        InterfacePtr<IFontFamilyList> families(db, workspace, IFontFamilyList::kDefaultIID);
+        InterfacePtr<ICompositeFontComponent> c(font->QueryComponent(1));
+        c->SetFontUID(families->GetFontFamilyUID(ZelString(family), 1));
+        c->SetStyleName(ZelString("Light"));
+    };
+    onFace(AddFontTo(session, session->GetRootUID(), "Twin").get(), session, session->GetRootUID(), "Ryumin");
+    onFace(AddFont("Twin").get(), m_db, m_workspace, "Ryumin Alt");
     SetTextIn(m_db, "Base");
     const std::string path = m_folder / "clash.doc";
     ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
@@ -164,8 +175,9 @@ TEST_F(DocumentLife, OnOpenClashingFontsGetNewNamesAndTheTextFollows)
     UIDRef opened;
     ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
     m_db = opened.GetDataBase();
-    for (const char* name : {"Same", "Base-1", "case-1"})
+    for (const char* name : {"Same", "Twin", "Base-1", "case-1"})
         EXPECT_TRUE(Listed(m_db, name)) << name;
+    EXPECT_FALSE(Listed(m_db, "Twin-1"));
     for (const char* name : {"Base", "case"})
         EXPECT_FALSE(Listed(m_db, name)) << name << " replaced";
     EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"Base-1", "case-1"}));

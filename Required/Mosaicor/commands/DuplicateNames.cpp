@@ -24,6 +24,7 @@
 #include "Required/Mosaicor/model/FontNames.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -58,6 +59,66 @@ size_t RemovedBefore(int32_t n, bool truncated)
     else if (n >= 1001 && n <= 10000)
         count = 5;
     return truncated && count > 2 ? count + 1 : count;
+}
+
+constexpr double kTolerance = 1e-8;
+
+// Faces that count as one for a duplicate name: equal PostScript names, or
+// two that both hold one of these (a face named with a character-map suffix
+// beside the bare one).
+bool SameFace(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    for (const char* face : {"Ryumin-Light", "GothicBBB-Medium"})
+        if (a.find(face) != std::string::npos && b.find(face) != std::string::npos)
+            return true;
+    return false;
+}
+
+struct Scaling {
+    double size, horizontal, vertical;
+};
+// The size with equal scales folded in, then both scales.
+Scaling Folded(ICompositeFontComponent& c)
+{
+    const double h = c.GetHorizontalScale(), v = c.GetVerticalScale();
+    if (std::fabs(h - v) < kTolerance)
+        return {c.GetSize() + h - 100, 100, 100};
+    return {c.GetSize(), h, v};
+}
+
+// Whether a (of the document, families in db) and b (families in otherDB)
+// are one definition: the comparison of IsEqual, except that the faces are
+// always compared by name (each in its own database) under SameFace.
+bool FontsIdentical(ICompositeFontData& a, IDataBase* db, ICompositeFontData& b, IDataBase* otherDB)
+{
+    if (a.CountComponents() != b.CountComponents())
+        return false;
+    for (int32_t i = 0; i < a.CountComponents(); ++i) {
+        InterfacePtr<ICompositeFontComponent> x(a.QueryComponent(i)), y(b.QueryComponent(i));
+        if (!x || !y)
+            return false;
+        ZelString nx = x->GetName(), ny = y->GetName();
+        nx.Translate();
+        ny.Translate();
+        if (!(x->GetName() == y->GetName()) && !(nx == ny))
+            return false;
+        if (!SameFace(FacePostScriptName(db, x->GetFontUID(), x->GetStyleName()).GetPlatformString(),
+                      FacePostScriptName(otherDB, y->GetFontUID(), y->GetStyleName()).GetPlatformString()))
+            return false;
+        if (std::fabs(x->GetBaseline() - y->GetBaseline()) >= kTolerance)
+            return false;
+        const Scaling p = Folded(*x), q = Folded(*y);
+        if (std::fabs(p.size - q.size) >= kTolerance || std::fabs(p.horizontal - q.horizontal) >= kTolerance ||
+            std::fabs(p.vertical - q.vertical) >= kTolerance)
+            return false;
+        if (x->GetSwitches() != y->GetSwitches())
+            return false;
+        if (i > 5 && x->GetRanges() != y->GetRanges())
+            return false;
+    }
+    return true;
 }
 
 template <class T>
@@ -199,7 +260,7 @@ private:
             if (!f)
                 continue;
             if (f->GetName() == name)
-                return font.IsEqual(f.get()) == 0;
+                return !FontsIdentical(font, m_db, *f, db);
             if (Lower(f->GetName().GetPlatformString()) == lower)
                 return true;
         }

@@ -34,6 +34,10 @@ public:
         m_home = pattern;
         std::filesystem::create_directory(m_home / "fonts", m_error);
         std::filesystem::copy_file(RYUMIN_FONT_FILE, m_home / "fonts" / "Ryumin-Light.otf", m_error);
+#ifdef RYUMIN_ALT_FONT_FILE
+        if (!m_error)
+            std::filesystem::copy_file(RYUMIN_ALT_FONT_FILE, m_home / "fonts" / "RyuminAlt.otf", m_error);
+#endif
         m_ok = !m_error && setenv("XDG_DATA_HOME", m_home.c_str(), 1) == 0;
     }
     ~TestFontHome()
