@@ -213,3 +213,60 @@ public:
 protected:
     ~ICompositeFontList() = default;
 };
+
+class IZelFont;
+class SysFile;
+
+// On the session and document workspaces: the hub of the composite-font
+// folder's files and the chooser of the default fonts new composite fonts
+// get. Its used names and rename table are not stored (the rename table is
+// filled by the document observers for the fonts of an opened document whose
+// names clash, and read by the replace command); only the manager text is.
+class ICompositeFontManager : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xcb06};
+    // 3: the font list looked at again, the font menus refreshed and
+    // updated, the placeholder "dummyFont" of the folder deleted. The
+    // argument is not used.
+    virtual void ResetFonts(int32_t fontListState) = 0;
+    // 4: the application's "Fonts" then "CompositeFont" (nothing is made;
+    // an empty path when the application folder is unknown).
+    virtual void GetFontFolder(SysFile& folder) = 0;
+    // 5: the font's "fullpath"; empty when it has none (or for null).
+    virtual ZelString GetFontFilePath(IZelFont* font) = 0;
+    virtual const ZelString& GetManagerText() = 0;               // 6
+    virtual void SetManagerText(const ZelString& text) = 0;      // 7: one step of the session's database
+    virtual void AddUsedName(const ZelString& name) = 0;         // 8: not an empty or present one
+    virtual int32_t CountUsedNames() = 0;                        // 9
+    virtual int16_t HasUsedName(const ZelString& name) = 0;      // 10
+    virtual ZelString GetUsedName(int32_t index) = 0;            // 11: empty outside
+    virtual void RemoveUsedName(const ZelString& name) = 0;      // 12: the first equal one
+    virtual void ClearUsedNames() = 0;                           // 13
+    virtual void AddRenameCandidate(UID font, const ZelString& oldName) = 0; // 14
+    virtual void AddNewName(UID font, const ZelString& newName) = 0;        // 15
+    // 16, 17: entry index; kInvalidUID and an empty name outside.
+    virtual UID GetRenameCandidate(int32_t index, ZelString& oldName) = 0;
+    virtual UID GetNewName(int32_t index, ZelString& newName) = 0;
+    virtual int32_t CountRenameCandidates() = 0;                 // 18
+    virtual int32_t CountNewNames() = 0;                         // 19
+    virtual void ClearRenameTable() = 0;                         // 20
+    // 21, 22: chosen again on every call (the installed fonts change).
+    virtual const ZelString& GetDefaultRomanFontName() = 0;
+    virtual const ZelString& GetDefaultCJKFontName() = 0;
+    // 23: a font with the six predefined components gets the default CJK
+    // font on components 0-3 and the roman one on 4 and 5, families from
+    // the owner's font-family list; nothing changes when a default font or
+    // component 0 or 4 is missing.
+    virtual void ApplyDefaultFonts(IZelUnknown* owner, ICompositeFontData* font) = 0;
+    virtual void ReadWrite(IZelStream* s, ImplementationID impl) = 0; // 24
+    // 25: "Times-Roman", "TimesNewRomanPSMT", "ArialMT", "CourierMT" when
+    // installed and available, else the first face of the first font
+    // group; empty when none.
+    virtual ZelString ChooseDefaultRomanFont() = 0;
+    // 26: "TarwinStd-Regular", "Tarwin-Regular", "Ryumin-Light",
+    // "HeiseiMincho-W3", "MS-Mincho", the first installed and available.
+    virtual ZelString ChooseDefaultCJKFont() = 0;
+
+protected:
+    ~ICompositeFontManager() = default;
+};

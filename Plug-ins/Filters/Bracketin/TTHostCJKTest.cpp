@@ -187,6 +187,9 @@ TEST_F(TTHostCJKTest, AMojikumiTableStoresEveryCellOfTheGrid)
 TEST_F(TTHostCJKTest, ACompositeFontIsMadeFromTheTemplateAndFilled)
 {
     Create(TTCJKResources::kCompositeFont, "CF1");
+    // The composite fonts' start-up refreshed the menus once already.
+    InterfacePtr<IFontMenuService> menus(m_host.HostObject(), IFontMenuService::kDefaultIID);
+    const int32_t refreshes = menus->CountRefreshes();
     Imported r = Import("<ASCII-WIN>\r\n<DefineCompositeFont:CF1=<CFKanji:Mincho,Regular,90,0,100,100>"
                         "<CFKana:Mincho,Regular,100,0,100,100><Greek:Times,Roman,95,0,100,100,<0x03B1><0x03B2><0x03B4>>>\r\n"
                         "<ParaStyle:><cFont:CF1>x\r\n",
@@ -216,8 +219,7 @@ TEST_F(TTHostCJKTest, ACompositeFontIsMadeFromTheTemplateAndFilled)
     int32_t target = 0;
     EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(data->FindComponentForCode(0x3b2, &target))->GetName(), ZelString("Greek"));
     EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(data->FindComponentForCode(0x3042, &target))->GetName(), ZelString("Kana"));
-    InterfacePtr<IFontMenuService> menus(m_host.HostObject(), IFontMenuService::kDefaultIID);
-    EXPECT_EQ(menus->CountRefreshes(), 1) << "after the font manager's wait";
+    EXPECT_EQ(menus->CountRefreshes(), refreshes + 1) << "after the font manager's wait";
 
     // The families the entries name are the document's, installed or not;
     // the file's "CF1" is applied as the font it made.

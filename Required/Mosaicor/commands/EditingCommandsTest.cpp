@@ -26,6 +26,8 @@ protected:
     EditingCommands()
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        // The composite-font folder is this run's own: the start-up service empties it.
+        setenv("VELTRANE_APP_FOLDER", m_folder.Path().c_str(), 1);
         EXPECT_EQ(host::RegisterHostParts(m_host), "");
         const host::LoadResult r = m_host.LoadPlugIn(MOSAICOR_MODULE);
         EXPECT_TRUE(r.ok) << r.error;
@@ -40,6 +42,7 @@ protected:
     {
         m_host.ShutDown();
         unsetenv("VELTRANE_WORKSPACE");
+        unsetenv("VELTRANE_APP_FOLDER");
     }
     InterfacePtr<ICompositeFontList> List() { return {m_db, m_workspace, ICompositeFontList::kDefaultIID}; }
     // Runs the create command for the name; based on: kInvalidUID for the

@@ -3,161 +3,12 @@
 // as a composite font and reads back equal, a failed write leaves no file,
 // hostile names stay inside the folder, and a file the engine holds is let go
 // and replaced, the waits on the test clock.
-#include "Platform/Fontrel/FontDatabase.h"
-#include "Platform/Host/Program/HostParts.h"
-#include "Platform/Md/Clock.h"
-#include "Platform/Public/DataInterfaces.h"
-#include "Platform/Public/ICmdUtils.h"
-#include "Platform/Public/ICommand.h"
-#include "Platform/Public/ICompositeFonts.h"
-#include "Platform/Public/IDocument.h"
-#include "Platform/Public/IFonts.h"
-#include "Platform/Public/IZelFont.h"
-#include "Platform/Public/InterfacePtr.h"
-#include "Platform/Public/StreamUtil.h"
-#include "Platform/Public/Utils.h"
-#include "Platform/Public/WLocaleSetting.h"
-#include "Platform/Win32/Errors.h"
-#include "Platform/Win32/FileHolds.h"
-#include "Platform/Win32/Files.h"
-#include "Platform/Win32/TempFolder.h"
-#include "Required/Mosaicor/commands/FontFolder.h"
-#include "Required/Mosaicor/model/CodeRanges.h"
+#include "Required/Mosaicor/commands/FileCommandsFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
-#include <string>
-#include <vector>
-
 namespace mosaicor::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::vector<uint8_t> ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteText(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// Every entry below the folder, links not followed, relative to it.
-std::set<std::string> Entries(const fs::path& folder)
-{
-    std::set<std::string> names;
-    std::error_code e;
-    for (auto it = fs::recursive_directory_iterator(folder, e); !e && it != fs::recursive_directory_iterator(); it.increment(e))
-        names.insert(fs::relative(it->path(), folder).string());
-    return names;
-}
-
-class FileCommands : public ::testing::Test {
-protected:
-    FileCommands()
-    {
-        setenv("VELTRANE_WORKSPACE", (m_folder / "Session.vws").c_str(), 1);
-        fs::create_directory(m_app);
-        setenv("VELTRANE_APP_FOLDER", m_app.c_str(), 1);
-        md::SetClock(&m_clock);
-        EXPECT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(MOSAICOR_MODULE);
-        EXPECT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(m_host.StartUp(), "");
-        m_host.SetFeatureSet(kJapaneseFeatureSet);
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        UIDRef document;
-        EXPECT_TRUE(handler && handler->New(&document) == 0);
-        m_db = document.GetDataBase();
-        m_workspace = InterfacePtr<IDocument>(m_db, m_db->GetRootUID(), IDocument::kDefaultIID)->GetDocWorkSpace();
-    }
-    ~FileCommands() override
-    {
-        m_host.ShutDown();
-        md::SetClock(nullptr);
-        unsetenv("VELTRANE_APP_FOLDER");
-        unsetenv("VELTRANE_WORKSPACE");
-    }
-    fs::path Folder() const { return m_app / "Fonts" / "CompositeFont"; }
-
-    // A font of the document's list with the Kanji class on Noto Sans CJK JP
-    // and the roman one on DejaVu Sans, each with its class's ranges;
-    // withFace false leaves the roman one without a face.
-    InterfacePtr<ICompositeFontData> AddFont(const std::string& name, bool withFace = true)
-    {
-        InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
-        const UID cjk = families ? families->GetFontFamilyUID(ZelString("Noto Sans CJK JP"), 1) : kInvalidUID;
-        const UID roman = families ? families->GetFontFamilyUID(ZelString("DejaVu Sans"), 1) : kInvalidUID;
-        const UID uid = m_db->NewUID(kCompositeFontBoss);
-        InterfacePtr<ICompositeFontData> font(m_db, uid, ICompositeFontData::kDefaultIID);
-        font->SetName(ZelString(name));
-        for (const char* cls : {"Kanji", "Alphabetic"}) {
-            InterfacePtr<ICompositeFontComponent> c(font->AddNewComponent());
-            c->SetName(ZelString(cls));
-            const bool kanji = std::string(cls) == "Kanji";
-            c->SetFontUID(kanji ? cjk : withFace ? roman : kInvalidUID);
-            c->SetStyleName(ZelString(kanji ? "Regular" : "Book"));
-            const PredefinedClass& p = PredefinedClasses()[size_t(PredefinedClassIndex(cls))];
-            for (const CompositeFontRange& r : p.ranges)
-                c->AddIdentityRange(r.first, r.last, p.flag);
-        }
-        InterfacePtr<ICompositeFontList>(m_db, m_workspace, ICompositeFontList::kDefaultIID)->AddStyle(uid);
-        return font;
-    }
-    // Runs the write command for the font of that name; the global error.
-    int32_t Write(const std::string& name)
-    {
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kWriteCompositeFontFileCmdBoss));
-        InterfacePtr<ICompositeFontData> description(cmd, ICompositeFontData::kDefaultIID);
-        if (!description)
-            return -1;
-        description->SetName(ZelString(name));
-        cmd->SetItemList(UIDList(m_db, {m_workspace}));
-        return Run(cmd);
-    }
-    int32_t Delete(const std::string& name)
-    {
-        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kDeleteCompositeFontFileCmdBoss));
-        InterfacePtr<IStringData> data(cmd, IStringData::kDefaultIID);
-        if (!data)
-            return -1;
-        data->Set(ZelString(name));
-        return Run(cmd);
-    }
-    static int32_t Run(ICommand* cmd)
-    {
-        (void)CmdUtils::ProcessCommand(cmd);
-        const int32_t code = ErrorUtils::ZelGetGlobalErrorCode();
-        ErrorUtils::ZelSetGlobalErrorCode(0);
-        return code;
-    }
-    // The file read into a new font of the document; null when it fails.
-    InterfacePtr<ICompositeFontData> ReadBack(const fs::path& file)
-    {
-        const std::vector<uint8_t> bytes = ReadBytes(file);
-        InterfacePtr<ICompositeFontData> font(m_db, m_db->NewUID(kCompositeFontBoss), ICompositeFontData::kDefaultIID);
-        InterfacePtr<IZelStream> in(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size()));
-        if (bytes.empty() || font->ReadWriteFontFile(in.get()) != 0)
-            return {};
-        return font;
-    }
-    void Rescan() { InterfacePtr<IFontFolderService>(m_host.HostObject(), IFontFolderService::kDefaultIID)->UpdateFontFolder(1); }
-
-    win32::TempFolder m_folder;
-    fs::path m_app = fs::path(m_folder.Path()) / "app";
-    md::TestClock m_clock{1000, 100};
-    host::PlugInHost m_host;
-    IDataBase* m_db = nullptr;
-    UID m_workspace = kInvalidUID;
-};
 
 TEST_F(FileCommands, AWrittenFontIsAFileTheFontEngineListsAndReadsBackEqual)
 {
@@ -174,6 +25,34 @@ TEST_F(FileCommands, AWrittenFontIsAFileTheFontEngineListsAndReadsBackEqual)
     auto back = ReadBack(Folder() / "Mine");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->IsEqual(font.get()), 1);
+
+    // The manager's query finds the composite font too, yet no component
+    // binds to it, by name or through its font group.
+    InterfacePtr<ICompositeFontComponent> roman(font->QueryComponent(1));
+    const UID romanFamily = roman->GetFontUID();
+    for (const std::string suffix : {"", "-UniJIS-UCS2-H"})
+        EXPECT_EQ(font->SetComponentFontByPostScriptName(1, ZelString(font->GetPostScriptName().GetPlatformString() + suffix)),
+                  kCompositeFontNoSuchFontError)
+            << suffix;
+    EXPECT_EQ(roman->GetFontUID(), romanFamily);
+    InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+    roman->SetFontUID(families->GetFontFamilyUID(listed->GetFamilyName(), 1));
+    EXPECT_EQ(font->GetComponentFontName(1, 0), ZelString()) << "a composite font's group is no face";
+    roman->SetFontUID(romanFamily);
+
+    // A composite font that takes an installed face's PostScript name hides
+    // the face from the manager's query; components still bind to the face.
+    auto shadow = AddFont("Shadow");
+    shadow->SetPostScriptName(ZelString("DejaVuSans"));
+    ASSERT_EQ(Write("Shadow"), 0);
+    Rescan();
+    InterfacePtr<IZelFont> hiding(fonts->QueryFont(ZelString("DejaVuSans")));
+    ASSERT_TRUE(hiding);
+    ASSERT_EQ(hiding->GetFontTechnology(), 4);
+    roman->SetFontUID(kInvalidUID);
+    ASSERT_EQ(font->SetComponentFontByPostScriptName(1, ZelString("DejaVuSans-UniJIS-UCS2-H")), 0);
+    EXPECT_EQ(roman->GetFontUID(), romanFamily);
+    EXPECT_EQ(roman->GetStyleName(), ZelString("Book"));
 
     // Elsewhere the file takes the PostScript name; one of 28 characters or
     // more is cut to 26 and numbered, each new write with the next number.

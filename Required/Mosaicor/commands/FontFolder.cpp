@@ -130,6 +130,16 @@ int16_t GetCompositeFontFolder(std::string& folder)
     return 1;
 }
 
+int16_t CompositeFontFolderPath(std::string& folder)
+{
+    ZelString app;
+    FileUtils::GetAppFolder(&app);
+    if (app.IsEmpty())
+        return 0;
+    folder = app.GetPlatformString() + "\\Fonts\\CompositeFont";
+    return 1;
+}
+
 int16_t GetCompositeFontFilePath(std::string& path, std::string_view fileName)
 {
     std::string folder;

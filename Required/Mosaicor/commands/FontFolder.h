@@ -25,6 +25,9 @@ bool IsPlainFileName(std::string_view name);
 // itself only by the writers). 0 when the application folder is unknown,
 // "Fonts" is no folder or a link, or cannot be created; 1 else.
 int16_t GetCompositeFontFolder(std::string& folder);
+// The folder path only, nothing made: 0 when the application folder is
+// unknown.
+int16_t CompositeFontFolderPath(std::string& folder);
 // The folder plus a plain name; 0 when the folder cannot be formed or the
 // name is not plain.
 int16_t GetCompositeFontFilePath(std::string& path, std::string_view fileName);

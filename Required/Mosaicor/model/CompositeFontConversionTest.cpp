@@ -235,6 +235,8 @@ protected:
     StoredFormat21()
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        // The composite-font folder is this run's own: the start-up service empties it.
+        setenv("VELTRANE_APP_FOLDER", m_folder.Path().c_str(), 1);
         EXPECT_EQ(host::RegisterHostParts(m_host), "");
         for (const char* module : {MOSAICOR_MODULE, ORIENTYL_MODULE}) {
             const host::LoadResult r = m_host.LoadPlugIn(module);
@@ -251,6 +253,7 @@ protected:
         m_handler = {};
         m_host.ShutDown();
         unsetenv("VELTRANE_WORKSPACE");
+        unsetenv("VELTRANE_APP_FOLDER");
     }
     // The provider's output for one stored record; false when it fails.
     bool Convert(ImplementationID impl, const Bytes& in, Bytes& out, int32_t n = 0)

@@ -3,6 +3,7 @@
 // their component, comparison with scaling folded into the size, the names
 // the font engine knows them by (a "Ryumin-Light" test face and Noto CJK),
 // and a saved document that opens with its fonts.
+#include "Platform/Public/IZelFont.h"
 #include "Required/Mosaicor/model/CompositeFontFixture.h"
 
 #include <gtest/gtest.h>
@@ -263,7 +264,15 @@ TEST_F(CompositeFonts, ANewWorkspaceGetsTheSixClassTemplate)
     EXPECT_EQ(root->GetName().GetPlatformString(), "[No composite font]");
     EXPECT_EQ(root->GetFlagA(), 1);
     ASSERT_EQ(root->CountComponents(), 6);
-    InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+    // A new document takes the session's template with the session
+    // manager's default fonts: the roman one is the first face of the first
+    // font group here (no roman candidate is installed).
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    IDataBase* sessionDB = session->GetWorkspaceDataBase();
+    InterfacePtr<ICompositeFontManager> manager(sessionDB, sessionDB->GetRootUID(), ICompositeFontManager::kDefaultIID);
+    InterfacePtr<IFontMgr> fonts(m_host.HostObject(), IFontMgr::kDefaultIID);
+    InterfacePtr<IZelFont> roman(fonts->QueryFont(manager->GetDefaultRomanFontName()));
+    ASSERT_TRUE(roman);
     const auto classes = PredefinedClasses();
     for (int32_t i = 0; i < 6; ++i) {
         const PredefinedClass& cls = classes[size_t(i)];
@@ -272,7 +281,7 @@ TEST_F(CompositeFonts, ANewWorkspaceGetsTheSixClassTemplate)
         EXPECT_EQ(c->GetName().GetPlatformString(), cls.name);
         EXPECT_TRUE(c->GetName().GetTranslatable());
         const bool cjk = cls.flag == 1;
-        EXPECT_EQ(c->GetFontUID(), cjk ? Family("Ryumin") : families->GetDefaultFamilyUID());
+        EXPECT_EQ(c->GetFontUID(), Family(cjk ? "Ryumin" : roman->GetFamilyName().GetPlatformString().c_str()));
         if (cjk) {
             EXPECT_EQ(c->GetStyleName().GetPlatformString(), "Light");
         }

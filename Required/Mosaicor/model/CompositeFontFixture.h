@@ -34,6 +34,10 @@ public:
         m_home = pattern;
         std::filesystem::create_directory(m_home / "fonts", m_error);
         std::filesystem::copy_file(RYUMIN_FONT_FILE, m_home / "fonts" / "Ryumin-Light.otf", m_error);
+#ifdef RYUMIN_ALT_FONT_FILE
+        if (!m_error)
+            std::filesystem::copy_file(RYUMIN_ALT_FONT_FILE, m_home / "fonts" / "RyuminAlt.otf", m_error);
+#endif
         m_ok = !m_error && setenv("XDG_DATA_HOME", m_home.c_str(), 1) == 0;
     }
     ~TestFontHome()
@@ -55,6 +59,8 @@ protected:
     CompositeFonts()
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        // The composite-font folder is this run's own: the start-up service empties it.
+        setenv("VELTRANE_APP_FOLDER", m_folder.Path().c_str(), 1);
         EXPECT_EQ(host::RegisterHostParts(m_host), "");
         const host::LoadResult r = m_host.LoadPlugIn(MOSAICOR_MODULE);
         EXPECT_TRUE(r.ok) << r.error;
@@ -69,6 +75,7 @@ protected:
         m_handler = InterfacePtr<IDocFileHandler>();
         m_host.ShutDown();
         unsetenv("VELTRANE_WORKSPACE");
+        unsetenv("VELTRANE_APP_FOLDER");
     }
     void Use(const UIDRef& document)
     {

@@ -27,6 +27,8 @@ struct Fixture {
     Fixture()
     {
         setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+        // The composite-font folder is this run's own: the start-up service empties it.
+        setenv("VELTRANE_APP_FOLDER", folder.Path().c_str(), 1);
         ok = host::RegisterHostParts(host).empty() && host.LoadPlugIn(MOSAICOR_MODULE).ok && host.StartUp().empty();
         InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         UIDRef document;

@@ -1,12 +1,8 @@
 // The names the font engine knows composite fonts and their components by:
 // the "QTC-" technology names formed from a composite font's name, and the
-// PostScript names of installed faces, both ways.
-//
-// Seam: the host font manager names faces by family and style and gives
-// their files; a face's PostScript name is read from its file through
-// Fontrel. Once the manager answers PostScript names itself (and composite
-// fonts of technology 4), these two lookups ask it instead; nothing else
-// here changes.
+// PostScript names of installed faces, both ways, as the host's font
+// manager answers them (a composite font of the font folder is never an
+// installed face here).
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
@@ -31,7 +27,8 @@ void MakeTechnologyName(ZelString& text);
 bool IsPostScriptNameToken(std::string_view text);
 
 // The PostScript name of a family's face (the family object 0x3e03 in db);
-// empty when the family or face is unknown or not installed.
+// empty when the family or face is unknown or not installed (a composite
+// font's group included).
 ZelString FacePostScriptName(IDataBase* db, UID family, const ZelString& style);
 // The script of a family of db (0 Roman); -1 when the family is unknown.
 int32_t FamilyScript(IDataBase* db, UID family);
@@ -44,9 +41,9 @@ struct InstalledFace {
     ZelString family;
     ZelString style;
 };
-// The first installed face, family by family in the manager's order, whose
-// PostScript name is `name` or `name` less one of the character-map
-// suffixes a file may carry. false when none.
+// An installed face whose PostScript name is `name` or `name` less one of
+// the character-map suffixes a file may carry (tried bare first); of two
+// installed copies of a face, the one the manager answers. false when none.
 bool FindFaceByPostScriptName(std::string_view name, InstalledFace* face);
 
 } // namespace mosaicor

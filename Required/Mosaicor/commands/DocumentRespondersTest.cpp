@@ -1,0 +1,265 @@
+// Composite fonts around document life: a closing document deletes only
+// the font files nothing else uses (and never leaves the folder by a stored
+// name), an opened document gets the files its fonts lack, and a save whose
+// text uses a composite font its list lacks takes the font in and saves once
+// more.
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Vistrel/VistrelPart.h"
+#include "Required/Mosaicor/commands/FileCommandsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace mosaicor::test {
+namespace {
+
+class DocumentLife : public FileCommands {
+protected:
+    ~DocumentLife() override
+    {
+        if (m_other)
+            Close(m_other);
+    }
+    static void Close(IDataBase* db)
+    {
+        InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss))
+            ->Close(UIDRef(db, db->GetRootUID()), IDocFileHandler::kSuppressUI, kFalse, kFalse);
+    }
+    static UID WorkspaceOf(IDataBase* db)
+    {
+        return InterfacePtr<IDocument>(db, db->GetRootUID(), IDocument::kDefaultIID)->GetDocWorkSpace();
+    }
+    IDataBase* NewDocument()
+    {
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef document;
+        EXPECT_EQ(handler->New(&document), 0);
+        return document.GetDataBase();
+    }
+    IDataBase* Session() { return InterfacePtr<ISession>(m_host.HostObject(), ISession::kDefaultIID)->GetWorkspaceDataBase(); }
+    // A story of the document set in the family.
+    static void SetTextIn(IDataBase* db, const char* family)
+    {
+        const UID story = host::NewStory(db);
+        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+        model->Insert(0, WideString(u"abc"));
+        InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(kTextAttrFontUIDBoss, IID_IZELUNKNOWN)));
+        InterfacePtr<IFontFamilyList> families(db, WorkspaceOf(db), IFontFamilyList::kDefaultIID);
+        InterfacePtr<ITextAttrUID>(a, ITextAttrUID::kDefaultIID)->Set(families->GetFontFamilyUID(family, 1));
+        AttributeBossList list;
+        list.ApplyAttribute(a);
+        InterfacePtr<IAttributeStrand>(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)))
+            ->ApplyOverrides(0, 3, list);
+    }
+    static bool Listed(IDataBase* db, const char* name)
+    {
+        InterfacePtr<ICompositeFontList> list(db, WorkspaceOf(db), ICompositeFontList::kDefaultIID);
+        return list->FindEntryByName(ZelString(name)) != kInvalidUID;
+    }
+
+    // OK in the duplicate-name warning.
+    static vistrel::DialogAnswer WarningAnswer()
+    {
+        vistrel::DialogAnswer answer;
+        answer.title = "Composite Font";
+        return answer;
+    }
+
+    IDataBase* m_other = nullptr;
+};
+
+TEST_F(DocumentLife, ANewDocumentGetsTheSessionsFontsAndTemplateOnItsOwnFamilies)
+{
+    IDataBase* session = Session();
+    AddFontTo(session, session->GetRootUID(), "Sess")->SetFlagA(1);
+    m_other = NewDocument();
+    const UID workspace = WorkspaceOf(m_other);
+    InterfacePtr<ICompositeFontList> list(m_other, workspace, ICompositeFontList::kDefaultIID);
+    InterfacePtr<ICompositeFontData> copy(m_other, list->FindEntryByName(ZelString("Sess")), ICompositeFontData::kDefaultIID);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetFlagA(), 1);
+    EXPECT_EQ(copy->GetBasedOnUID(), list->GetDefaultStyleUID());
+    ASSERT_EQ(copy->CountComponents(), 2);
+    InterfacePtr<IFontFamilyList> families(m_other, workspace, IFontFamilyList::kDefaultIID);
+    EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(copy->QueryComponent(1))->GetFontUID(),
+              families->GetFontFamilyUID(ZelString("DejaVu Sans"), 0))
+        << "the document's own family of that name";
+    InterfacePtr<ICompositeFontList> sessionList(session, session->GetRootUID(), ICompositeFontList::kDefaultIID);
+    InterfacePtr<ICompositeFontData> sessionRoot(session, sessionList->GetRootStyleUID(), ICompositeFontData::kDefaultIID);
+    InterfacePtr<ICompositeFontData> root(m_other, list->GetRootStyleUID(), ICompositeFontData::kDefaultIID);
+    EXPECT_EQ(root->CountComponents(), 6);
+    EXPECT_EQ(root->IsEqual(sessionRoot.get()), 1) << "the session's template";
+    EXPECT_FALSE(InterfacePtr<IDocument>(m_other, m_other->GetRootUID(), IDocument::kDefaultIID)->IsModified());
+}
+
+TEST_F(DocumentLife, ClosingADocumentDeletesOnlyTheFilesNothingElseUses)
+{
+    for (const char* name : {"OnlyHere", "InSession", "InOther", "SetInOther"}) {
+        AddFont(name);
+        ASSERT_EQ(Write(name), 0) << name;
+    }
+    // A stored file name that would leave the folder deletes nothing.
+    AddFont("Hostile")->SetFileName(ZelString("..\\outside"));
+    WriteText(m_app / "Fonts" / "outside", "data");
+    Rescan();
+    AddFontTo(Session(), Session()->GetRootUID(), "InSession");
+    m_other = NewDocument();
+    AddFontTo(m_other, WorkspaceOf(m_other), "InOther");
+    SetTextIn(m_other, "SetInOther");
+    ASSERT_EQ(Entries(Folder()), (std::set<std::string>{"InOther", "InSession", "OnlyHere", "SetInOther"}));
+
+    Close(m_db);
+    m_db = nullptr;
+    EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"InOther", "InSession", "SetInOther"}));
+    EXPECT_TRUE(fs::exists(m_app / "Fonts" / "outside"));
+}
+
+TEST_F(DocumentLife, AnOpenedDocumentGetsTheFilesItsFontsLack)
+{
+    AddFont("Mine");
+    AddFont("shared");
+    AddFontTo(Session(), Session()->GetRootUID(), "Shared");
+    const std::string path = m_folder / "fonts.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    Close(m_db);
+    m_db = nullptr;
+    ASSERT_EQ(Entries(Folder()), std::set<std::string>{});
+
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef opened;
+    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
+    m_db = opened.GetDataBase();
+    // "shared" gets no file of its own name (the session has that name in
+    // another case), but the duplicate-name observer gives it a renamed copy.
+    EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"Mine", "shared-1"}));
+    InterfacePtr<IFontMgr> fonts(m_host.HostObject(), IFontMgr::kDefaultIID);
+    EXPECT_EQ(fonts->CountFontGroupFaces(ZelString("Mine")), 1) << "usable once the open is done";
+
+}
+
+// Fonts whose names the session already has: an equal definition stays, one
+// with another baseline and one whose name differs only in letter case get
+// renamed copies with files, the text follows, the old definitions go.
+TEST_F(DocumentLife, OnOpenClashingFontsGetNewNamesAndTheTextFollows)
+{
+    IDataBase* session = Session();
+    for (const char* name : {"Same", "Base", "CASE"})
+        AddFontTo(session, session->GetRootUID(), name);
+    AddFont("Same");
+    InterfacePtr<ICompositeFontComponent>(AddFont("Base")->QueryComponent(1))->SetBaseline(-10);
+    AddFont("case");
+    // Faces named "Ryumin-Light" and "Ryumin-Light-83pv-RKSJ-H" are one (on
+    // the second component: the test faces cover no Japanese, so they
+    // cannot be a base font, and a renamed copy could not be written).
+    const auto onFace = [](ICompositeFontData* font, IDataBase* db, UID workspace, const char* family) {
+        InterfacePtr<IFontFamilyList> families(db, workspace, IFontFamilyList::kDefaultIID);
+        InterfacePtr<ICompositeFontComponent> c(font->QueryComponent(1));
+        c->SetFontUID(families->GetFontFamilyUID(ZelString(family), 1));
+        c->SetStyleName(ZelString("Light"));
+    };
+    onFace(AddFontTo(session, session->GetRootUID(), "Twin").get(), session, session->GetRootUID(), "Ryumin");
+    onFace(AddFont("Twin").get(), m_db, m_workspace, "Ryumin Alt");
+    SetTextIn(m_db, "Base");
+    const std::string path = m_folder / "clash.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    Close(m_db);
+
+    vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+    script.Expect(WarningAnswer());
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef opened;
+    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
+    m_db = opened.GetDataBase();
+    for (const char* name : {"Same", "Twin", "Base-1", "case-1"})
+        EXPECT_TRUE(Listed(m_db, name)) << name;
+    EXPECT_FALSE(Listed(m_db, "Twin-1"));
+    for (const char* name : {"Base", "case"})
+        EXPECT_FALSE(Listed(m_db, name)) << name << " replaced";
+    EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"Base-1", "case-1"}));
+    InterfacePtr<IUsedFontList> used(InterfacePtr<IDocument>(m_db, m_db->GetRootUID(), IDocument::kDefaultIID),
+                                     IUsedFontList::kDefaultIID);
+    used->Refresh();
+    ASSERT_EQ(used->CountNames(IUsedFontList::kUsedFamilies), 1);
+    EXPECT_EQ(used->GetName(IUsedFontList::kUsedFamilies, 0), ZelString("Base-1"));
+    // The warning names the document and lists each rename once.
+    ASSERT_EQ(script.Unexpected(), 0);
+    ASSERT_FALSE(script.Transcripts().empty());
+    const vistrel::DialogTranscript& shown = script.Transcripts().back();
+    EXPECT_EQ(shown.title, "Composite Font");
+    std::map<WidgetID, std::string> texts(shown.shown.begin(), shown.shown.end());
+    EXPECT_EQ(texts[WidgetID(0xcb10)], "The document \"clash.doc\" uses one or more composite font names, which "
+                                       "already exist in your document or on your system.");
+    EXPECT_EQ(texts[WidgetID(0xcb0d)], "Base :\nDuplicated composite font name is replaced by \"Base-1\"\n\n"
+                                       "case :\nDuplicated composite font name is replaced by \"case-1\"\n\n");
+    auto manager = InterfacePtr<ICompositeFontManager>(m_db, WorkspaceOf(m_db), ICompositeFontManager::kDefaultIID);
+    EXPECT_EQ(manager->CountRenameCandidates() + manager->CountNewNames(), 0) << "the dialog took the table";
+
+    // Closed again before the scheduled replacement runs: it finds no
+    // document and changes nothing (it used to read the closed database).
+    Close(m_db);
+    Utils<ICmdUtils> cmds;
+    ICommandSequence* seq = cmds->BeginCommandSequence();
+    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
+    Close(opened.GetDataBase());
+    m_db = nullptr;
+    (void)cmds->EndCommandSequence(seq);
+    SUCCEED();
+}
+
+// New names: "-n" after the name, a name of 28 characters or more cut to 26
+// first; from the eleventh try on each try takes one more character off a
+// cut name ("-11" after 25 of them), while a short one keeps all of it.
+TEST_F(DocumentLife, NewNamesAreNumberedAfterTheNameOrItsFirstCharacters)
+{
+    const std::string longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"; // 30
+    const std::string cut = longName.substr(0, 26);
+    IDataBase* session = Session();
+    std::vector<std::string> taken = {longName, "Short"};
+    for (int n = 1; n <= 10; ++n) {
+        taken.push_back(cut + "-" + std::to_string(n));
+        taken.push_back("Short-" + std::to_string(n));
+    }
+    for (const std::string& name : taken)
+        AddFontTo(session, session->GetRootUID(), name);
+    InterfacePtr<ICompositeFontComponent>(AddFont(longName)->QueryComponent(1))->SetSize(70);
+    InterfacePtr<ICompositeFontComponent>(AddFont("Short")->QueryComponent(1))->SetSize(70);
+    const std::string path = m_folder / "names.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    Close(m_db);
+
+    vistrel::TheDialogScript(m_host)->Expect(WarningAnswer());
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef opened;
+    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
+    m_db = opened.GetDataBase();
+    EXPECT_TRUE(Listed(m_db, (longName.substr(0, 25) + "-11").c_str()));
+    EXPECT_TRUE(Listed(m_db, "Short-11"));
+    EXPECT_FALSE(Listed(m_db, longName.c_str()));
+}
+
+TEST_F(DocumentLife, ASaveWhoseTextUsesAFontItsListLacksTakesItInAndSavesOnceMore)
+{
+    AddFontTo(Session(), Session()->GetRootUID(), "Sess");
+    ASSERT_EQ(WriteIn(Session(), Session()->GetRootUID(), "Sess"), 0);
+    Rescan();
+    SetTextIn(m_db, "Sess");
+    ASSERT_FALSE(Listed(m_db, "Sess"));
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    const SysFile file(m_folder / "saved.doc");
+    ASSERT_EQ(handler->SaveAs(UIDRef(m_db, m_db->GetRootUID()), &file, IDocFileHandler::kSuppressUI, 0), 0);
+    EXPECT_TRUE(Listed(m_db, "Sess")) << "taken in from its file";
+    InterfacePtr<IDocument> doc(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
+    EXPECT_FALSE(doc->IsModified()) << "and saved once more";
+
+    // Its own save finds nothing missing: no further one.
+    ASSERT_EQ(handler->Save(UIDRef(m_db, m_db->GetRootUID()), IDocFileHandler::kSuppressUI), 0);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+} // namespace
+} // namespace mosaicor::test
