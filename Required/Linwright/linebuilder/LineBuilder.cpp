@@ -55,7 +55,7 @@ LineBuilder::LineBuilder(ParagraphTextAccess* access, RunMeasure* measure, int32
 
 int32_t LineBuilder::AppendFrom(int32_t at, int32_t most)
 {
-    if (!m_access || most <= 0)
+    if (!m_access || most <= 0 || at >= m_access->ParagraphEnd())
         return 0;
     int32_t offset = 0;
     const StyleRun& run = m_access->RunAt(at, &offset);

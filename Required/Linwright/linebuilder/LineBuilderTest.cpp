@@ -1,0 +1,211 @@
+// The line builder over the paragraph text access: the candidates of a
+// Roman paragraph in a case table (widths, end widths, flags, classes and
+// priorities), the 100-character cut and the word it must not split, the
+// gathering's limits, and the paragraph root feeding the break-record
+// store through builders made by the factory.
+#include "Required/Linwright/linebuilder/LineBuilder.h"
+#include "Required/Linwright/linebuilder/testing/FixedAdvances.h"
+
+#include "Required/Linwright/text/TextSource.h"
+
+#include "Platform/Public/IZelUnknown.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace linwright::test {
+namespace {
+
+// A run style with no interfaces: the Roman line builder reads none.
+class BareStyle final : public IZelUnknown {
+public:
+    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
+    void AddRef() override { ++refs; }
+    void Release() override { --refs; }
+    int32_t refs = 1;
+};
+
+// One paragraph in one chunk of one run style.
+class OneChunk final : public TextSource {
+public:
+    explicit OneChunk(std::u16string t) : text(std::move(t)) {}
+    ~OneChunk() override { EXPECT_EQ(style.refs, 1); } // every run gave its reference back
+    std::u16string text;
+    BareStyle style;
+    const char16_t* ChunkAt(int32_t index, IZelUnknown** out, int32_t* length) override
+    {
+        *out = nullptr;
+        if (index < 0 || index >= int32_t(text.size())) {
+            *length = 0;
+            return nullptr;
+        }
+        style.AddRef();
+        *out = &style;
+        *length = int32_t(text.size()) - index;
+        return text.data() + index;
+    }
+    ITextModel* Model() override { return nullptr; }
+};
+
+class LineBuilderOverText : public ::testing::Test {
+protected:
+    void Open(const std::u16string& text)
+    {
+        m_source = std::make_unique<OneChunk>(text);
+        m_access.SetUp(m_source.get(), 0, 0, int32_t(text.size()), TextAccessSettings{});
+        m_measure.Set(u' ', 3);
+        m_measure.Set(u'\t', 20);
+        m_measure.Set(u'\r', 0);
+    }
+    std::vector<BreakCandidate> AllCandidates(LineBuilder& builder)
+    {
+        std::vector<BreakCandidate> out;
+        int32_t position = 0;
+        BreakCandidate c;
+        while (builder.Compose(position, &c)) {
+            out.push_back(c);
+            position += c.length;
+        }
+        return out;
+    }
+    std::unique_ptr<OneChunk> m_source;
+    ParagraphTextAccess m_access;
+    testing::FixedAdvances m_measure{5};
+};
+
+TEST_F(LineBuilderOverText, CandidatesOfARomanParagraph)
+{
+    Open(u"one  two/three\tfour-five_six\u2013seven\u2026end\r");
+    LineBuilder builder(&m_access, &m_measure, 0);
+    ASSERT_EQ(builder.Fill(0, -1), int32_t(m_source->text.size()));
+    struct Expected {
+        int32_t length;
+        double width, endWidth, spaceWidth;
+        int16_t flags;
+        uint8_t cls, priority;
+    };
+    const Expected expected[] = {
+        {5, 21, -6, 6, kBreakTrailingSpaces, kBreakOrdinary, 0}, // "one  ": both spaces trail
+        {4, 20, 0, 0, 0, kBreakOrdinary, 50},                    // "two/"
+        {5, 25, 0, 0, kBreakNoBreakAfter, kBreakOrdinary, 0},    // "three", a tab next
+        {1, 20, 0, 0, kBreakNoBreakBefore, kBreakAfterTab, 0},   // the tab alone
+        {5, 25, 0, 0, 0, kBreakHyphen, 90},                      // "four-"
+        {5, 25, 0, 0, 0, kBreakHyphen, 25},                      // "five_"
+        {4, 20, 0, 0, 0, kBreakHyphen, 25},                      // "six" and an en dash
+        {6, 30, 0, 0, 0, kBreakOrdinary, 25},                    // "seven" and an ellipsis
+        {4, 15, 0, 0, 0, kBreakOrdinary, 0},                     // "end" and the return
+    };
+    const std::vector<BreakCandidate> got = AllCandidates(builder);
+    ASSERT_EQ(got.size(), std::size(expected));
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Expected& e = expected[i];
+        EXPECT_EQ(got[i].length, e.length);
+        EXPECT_DOUBLE_EQ(got[i].width, e.width);
+        EXPECT_DOUBLE_EQ(got[i].endWidth, e.endWidth);
+        EXPECT_DOUBLE_EQ(got[i].spaceWidth, e.spaceWidth);
+        EXPECT_EQ(got[i].flags, e.flags);
+        EXPECT_EQ(got[i].cls, e.cls);
+        EXPECT_EQ(got[i].priority, e.priority);
+    }
+    EXPECT_FALSE(builder.EndsLine());
+    EXPECT_DOUBLE_EQ(builder.Run().interiorSpaceWidth, 6);
+}
+
+TEST_F(LineBuilderOverText, TheUnlimitedCutNeverSplitsAWord)
+{
+    const std::u16string word(150, u'a');
+    Open(word + u" b\r");
+    LineBuilder builder(&m_access, &m_measure, 0);
+    bool stop = false;
+    int32_t invisible = 0;
+    EXPECT_EQ(builder.FillRun(0, -1, 0, &stop, &invisible), LineBuilder::kUnlimitedRun);
+    EXPECT_TRUE(stop);
+    BreakCandidate c;
+    ASSERT_TRUE(builder.Compose(0, &c));
+    EXPECT_EQ(c.length, 151); // the word and its space, past the cut
+    EXPECT_DOUBLE_EQ(c.width, 150 * 5 + 3);
+    EXPECT_DOUBLE_EQ(c.endWidth, -3);
+    EXPECT_EQ(builder.CharacterCount(), 151);
+}
+
+TEST_F(LineBuilderOverText, GatheringStopsAtLineEndsAndLimits)
+{
+    Open(u"\u00ad\u200bab\ncd ef gh\r");
+    LineBuilder builder(&m_access, &m_measure, 0);
+    bool stop = false;
+    int32_t invisible = 0;
+    EXPECT_EQ(builder.FillRun(0, -1, 0, &stop, &invisible), 5); // up to and with the line feed
+    EXPECT_TRUE(stop);
+    EXPECT_EQ(invisible, 2);
+
+    // With a limit inside a word the run goes on to the word's end...
+    EXPECT_EQ(builder.FillRun(5, 4, 0, &stop, &invisible), 6); // "cd ef "
+    EXPECT_FALSE(stop);
+    EXPECT_EQ(builder.GetStart(), 5);
+    // ... unless told not to.
+    EXPECT_EQ(builder.FillRun(5, 4, kFillNoExtend, &stop, &invisible), 4);
+    // Started inside a word, it starts at the word.
+    EXPECT_EQ(builder.FillRun(9, 3, 0, &stop, &invisible), 3); // "ef " from 8: it ends at a break
+    EXPECT_EQ(builder.GetStart(), 8);
+    EXPECT_FALSE(stop);
+    EXPECT_EQ(builder.FillRun(9, 3, kFillKeepStart, &stop, &invisible), 5); // "f gh" and the return
+    EXPECT_EQ(builder.GetStart(), 9);
+}
+
+TEST_F(LineBuilderOverText, AReturnAloneEndsTheLine)
+{
+    Open(u"ab\r\r");
+    LineBuilder builder(&m_access, &m_measure, 3);
+    EXPECT_EQ(builder.Fill(3, -1), 1);
+    EXPECT_TRUE(builder.EndsLine());
+    BreakCandidate c;
+    EXPECT_FALSE(builder.Compose(0, &c)); // not its position
+    ASSERT_TRUE(builder.Compose(3, &c));
+    EXPECT_EQ(c.length, 1);
+}
+
+TEST_F(LineBuilderOverText, TheRootFeedsTheStoreThroughBuilders)
+{
+    std::u16string text;
+    for (int i = 0; i < 60; ++i)
+        text += u"word ";
+    text += u"\r";
+    Open(text);
+    LineBuilderMaker maker(&m_access, &m_measure);
+    ParagraphElement root(&m_access, 0, 0, &maker);
+    root.PrepareParagraph(0, 0);
+    EXPECT_EQ(root.Children().size(), 4u); // 100 characters each, the last the rest
+    BreakRecordStore store;
+    store.Prepare(StoryIdentity{&root, 1}, &root, 0, true, 0, 0);
+    for (int32_t i = 1; i <= 60; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(store.Ensure(i));
+        EXPECT_EQ(store.Records()[size_t(i)].position, 5 * i);
+        EXPECT_DOUBLE_EQ(store.Records()[size_t(i)].width, 23.0 * i);
+        EXPECT_DOUBLE_EQ(store.Records()[size_t(i)].endWidth, -3);
+    }
+    ASSERT_TRUE(store.Ensure(61)); // the return
+    EXPECT_EQ(store.Records()[61].position, 301);
+    EXPECT_FALSE(store.Ensure(62));
+}
+
+TEST_F(LineBuilderOverText, PlaceKeepsTheResultOrAsksForAnotherBreak)
+{
+    Open(u"aa aa aa\r");
+    LineBuilder builder(&m_access, &m_measure, 0);
+    builder.Fill(0, -1);
+    JustifySettings s;
+    s.ranges.SetValues(0.2, 0.1, 0, 0, 0, 0);
+    int32_t flags = 0;
+    PlaceOutcome outcome;
+    EXPECT_TRUE(builder.Place(66 + 5 * 0.2 * 6, kPlaceJustify, s, &flags, &outcome)); // 5 times the range
+    EXPECT_EQ(outcome.result, 4);
+    EXPECT_EQ(flags, 4 << 12);
+    EXPECT_DOUBLE_EQ(builder.NaturalWidth(), 72);
+}
+
+} // namespace
+} // namespace linwright::test
