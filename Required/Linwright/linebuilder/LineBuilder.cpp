@@ -5,6 +5,7 @@
 #include "Required/Linwright/linebuilder/LineBuilder.h"
 
 #include "Required/Linwright/chars/CharacterClasses.h"
+#include "Required/Linwright/hyphenation/HyphenationCandidates.h"
 
 #include "Platform/Public/UnicodeClass.h"
 
@@ -17,6 +18,19 @@ constexpr int16_t kCompositionFlags = 0x0fff; // low byte and bits 8 to 11
 constexpr char16_t kFlushSpace = 0x2001;
 
 bool IsTabLike(char16_t c) { return c == 7 || c == 8 || c == 9; }
+
+// Advances inside one word of a measured run.
+class RunWordAdvances final : public WordAdvances {
+public:
+    RunWordAdvances(const ShapedRun& run, int32_t start, double hyphen) : m_run(run), m_start(start), m_hyphen(hyphen) {}
+    double AdvanceTo(int32_t k) const override { return m_run.Span(m_start, m_start + k); }
+    double HyphenWidth() const override { return m_hyphen; }
+
+private:
+    const ShapedRun& m_run;
+    int32_t m_start;
+    double m_hyphen;
+};
 
 // Does not count at a line end: spaces, invisible characters, line ends.
 bool IsTrailing(char16_t c)
@@ -155,6 +169,7 @@ void LineBuilder::Measure()
         else if (c == 0xfffc)
             m_run.flags |= kShapedInlineObject;
     }
+    m_pieces.clear();
     m_run.records.assign(m_run.text.size() + 1, GlyphRecord{});
     if (m_measure && !m_run.text.empty())
         m_measure->Measure(m_run, m_styles);
@@ -188,6 +203,12 @@ bool LineBuilder::Compose(int32_t position, BreakCandidate* out)
     const int32_t i = m_access->ParagraphStart() + position - m_index;
     if (i < 0 || i >= m_run.Count())
         return false;
+    for (const Piece& p : m_pieces) {
+        if (p.start == i) {
+            *out = p.candidate;
+            return true;
+        }
+    }
     const std::u16string& text = m_run.text;
     *out = BreakCandidate{};
     int32_t offset = 0;
@@ -258,6 +279,61 @@ bool LineBuilder::Compose(int32_t position, BreakCandidate* out)
             out->priority = c == u'-' ? 90 : 25;
         }
     }
+    const size_t firstPiece = m_pieces.size();
+    if (m_hook && Hyphenate(i, last, *out))
+        *out = m_pieces[firstPiece].candidate;
+    return true;
+}
+
+bool LineBuilder::Hyphenate(int32_t i, int32_t last, const BreakCandidate& segment)
+{
+    const int32_t length = last - i;
+    if (length < m_hook->Settings().minWordLength)
+        return false;
+    const char16_t* word = m_run.text.data() + i;
+    if (std::any_of(word, word + length, [](char16_t c) { return BreaksAfter(c, false); }))
+        return false; // not one word (an object, a tab)
+    int32_t offset = 0;
+    IZelUnknown* style = m_access->RunAt(m_index + i, &offset).style.get();
+    const RunWordAdvances advances(m_run, i, m_measure ? m_measure->HyphenWidth(style) : 0);
+    std::vector<BreakCandidate> pairs;
+    const char16_t before = m_access->CharBefore(m_index + i, false, false);
+    if (!AddHyphenationCandidates(*m_hook, word, length, before, segment, advances, &pairs))
+        return false;
+    // Each pair is (the part a line may end with, the rest): the parts'
+    // ends, in order, cut the segment into a chain of pieces.
+    std::vector<BreakCandidate> ends;
+    for (size_t k = 0; k < pairs.size(); k += 2)
+        if (pairs[k].length > 0 && pairs[k].length < length)
+            ends.push_back(pairs[k]);
+    std::sort(ends.begin(), ends.end(),
+              [](const BreakCandidate& a, const BreakCandidate& b) { return a.length < b.length; });
+    ends.erase(std::unique(ends.begin(), ends.end(),
+                           [](const BreakCandidate& a, const BreakCandidate& b) { return a.length == b.length; }),
+               ends.end());
+    if (ends.empty())
+        return false;
+    const size_t first = m_pieces.size();
+    int32_t at = 0;
+    for (const BreakCandidate& e : ends) {
+        Piece p{i + at, e};
+        p.candidate.length = e.length - at;
+        p.candidate.width = advances.AdvanceTo(e.length) - advances.AdvanceTo(at);
+        // The segment's start edge goes to the first piece only.
+        if (at == 0)
+            p.candidate.flags |= int16_t(segment.flags & kBreakNoBreakBefore);
+        m_pieces.push_back(p);
+        at = e.length;
+    }
+    // The last piece ends where the segment did, with its ends.
+    Piece rest{i + at, segment};
+    rest.candidate.length = segment.length - at;
+    rest.candidate.width = segment.width - advances.AdvanceTo(at);
+    rest.candidate.flags = int16_t(segment.flags & ~kBreakNoBreakBefore);
+    m_pieces.push_back(rest);
+    // Space widths stay with the piece that holds the spaces (the last).
+    for (size_t k = first; k + 1 < m_pieces.size(); ++k)
+        m_pieces[k].candidate.spaceWidth = 0;
     return true;
 }
 
@@ -273,7 +349,9 @@ std::unique_ptr<CompositionElement> LineBuilderMaker::Make(ElementKind kind, int
 {
     if (kind != ElementKind::kTextRun)
         return std::make_unique<PendingElement>(kind, index);
-    return std::make_unique<LineBuilder>(m_access, m_measure, index);
+    auto builder = std::make_unique<LineBuilder>(m_access, m_measure, index);
+    builder->SetHyphenation(m_hook);
+    return builder;
 }
 
 } // namespace linwright

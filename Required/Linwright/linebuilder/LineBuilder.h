@@ -4,14 +4,17 @@
 // break opportunity, classed by the character the line would end with.
 // Once the breaks are chosen it fits its run to the line (LineJustification).
 //
+// A whole word long enough to hyphenate is handed out in pieces, one
+// candidate per accepted hyphenation point (its end width the hyphen), so
+// the store's chain of records holds every place the word may break.
+//
 // So far the Roman rule only: the Japanese break rule, the aki of a
-// segment and the kinsoku marks at its edges come with the CJK road, and
-// hyphenation candidates inside a word with the line-fitting strategy that
-// takes alternatives; edge adjustments are 0 (the host has no
-// edge-adjustment provider yet).
+// segment and the kinsoku marks at its edges come with the CJK road; edge
+// adjustments are 0 (the host has no edge-adjustment provider yet).
 #pragma once
 
 #include "Required/Linwright/elements/CompositionElement.h"
+#include "Required/Linwright/hyphenation/HyphenationHook.h"
 #include "Required/Linwright/linebuilder/LineJustification.h"
 #include "Required/Linwright/linebuilder/RunMeasure.h"
 #include "Required/Linwright/linebuilder/ShapedRun.h"
@@ -60,6 +63,9 @@ public:
     // 14 of flags. The natural width is read again from the moved run.
     bool Place(double width, int32_t mode, const JustifySettings& settings, int32_t* flags, PlaceOutcome* outcome);
 
+    // The paragraph's hyphenation (borrowed; null: words never break).
+    void SetHyphenation(HyphenationHook* hook) { m_hook = hook; }
+
     const ShapedRun& Run() const { return m_run; }
     const std::vector<StyleRun>& StyleRuns() const { return m_styles; }
 
@@ -71,6 +77,14 @@ private:
     // the gathering (another composition flag set, the paragraph's end).
     int32_t AppendFrom(int32_t at, int32_t most);
     void Measure();
+    // The segment [i, j) handed out as the pieces between its word's
+    // hyphenation points, into m_pieces; false when the word does not break.
+    bool Hyphenate(int32_t i, int32_t last, const BreakCandidate& segment);
+
+    struct Piece {
+        int32_t start; // in the run
+        BreakCandidate candidate;
+    };
 
     ParagraphTextAccess* m_access;
     RunMeasure* m_measure;
@@ -79,17 +93,23 @@ private:
     double m_natural = 0;
     int16_t m_runFlags = 0;  // the composition flags of the run's first style run
     bool m_cut = false;      // the gathering stopped at the unlimited cut: the run goes on
+    HyphenationHook* m_hook = nullptr;
+    std::vector<Piece> m_pieces; // of the words hyphenated since the run was measured
 };
 
 // Makes the line builder for text runs; the special kinds stay pending.
 class LineBuilderMaker final : public ElementMaker {
 public:
-    LineBuilderMaker(ParagraphTextAccess* access, RunMeasure* measure) : m_access(access), m_measure(measure) {}
+    LineBuilderMaker(ParagraphTextAccess* access, RunMeasure* measure, HyphenationHook* hook = nullptr)
+        : m_access(access), m_measure(measure), m_hook(hook)
+    {
+    }
     std::unique_ptr<CompositionElement> Make(ElementKind kind, int32_t index, IZelUnknown* style) override;
 
 private:
     ParagraphTextAccess* m_access;
     RunMeasure* m_measure;
+    HyphenationHook* m_hook;
 };
 
 } // namespace linwright

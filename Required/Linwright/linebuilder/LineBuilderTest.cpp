@@ -8,6 +8,7 @@
 
 #include "Required/Linwright/text/TextSource.h"
 
+#include "Platform/Public/HyphenationResult.h"
 #include "Platform/Public/IZelUnknown.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,86 @@ TEST_F(LineBuilderOverText, PlaceKeepsTheResultOrAsksForAnotherBreak)
     EXPECT_EQ(outcome.result, 4);
     EXPECT_EQ(flags, 4 << 12);
     EXPECT_DOUBLE_EQ(builder.NaturalWidth(), 72);
+}
+
+// A hyphenation result with the points it is given.
+class GivenPoints final : public HyphenationResult {
+public:
+    GivenPoints(std::u16string word, const std::vector<HyphenationPoint>& points)
+        : HyphenationResult(std::move(word), 1, 1)
+    {
+        m_points = points;
+    }
+    void GetWord(WideString& word) override { word = WideString(m_word); }
+    void GetFirstPart(int32_t i, WideString& part) override
+    {
+        part = WideString(m_word.substr(0, size_t(m_points[size_t(i)].position) + 1));
+    }
+    void GetSecondPart(int32_t i, WideString& part) override
+    {
+        part = WideString(m_word.substr(size_t(m_points[size_t(i)].position) + 1));
+    }
+};
+
+// Hyphenates "hyphenation" as hy-phen-ation and nothing else.
+class HyphenationOnly final : public HyphenationHook {
+public:
+    int32_t asked = 0;
+    ResultRef Hyphenate(WordRange range, std::u16string& prefix, std::u16string& suffix, bool) override
+    {
+        ++asked;
+        StripWord(range, prefix, suffix);
+        const std::u16string word(range.chars, size_t(range.count));
+        if (word != u"hyphenation")
+            return ResultRef();
+        return ResultRef(new GivenPoints(word, {{1, 80}, {5, 160}}));
+    }
+};
+
+TEST_F(LineBuilderOverText, AWordBreaksAtItsHyphenationPoints)
+{
+    Open(u"a hyphenation word\r");
+    m_measure.Set(u'-', 4);
+    HyphenationOnly hook;
+    HyphenationSettings settings;
+    settings.mode = 15;
+    settings.language = 0x409;
+    hook.SetUp(settings);
+    LineBuilderMaker maker(&m_access, &m_measure, &hook);
+    ParagraphElement root(&m_access, 0, 0, &maker);
+    root.PrepareParagraph(0, 0);
+    BreakRecordStore store;
+    store.Prepare(StoryIdentity{&root, 1}, &root, 0, true, 0, 0);
+    struct Expected {
+        int16_t position;
+        double width, endWidth;
+        uint8_t cls, priority;
+    };
+    const Expected expected[] = {
+        {2, 8, -3, kBreakOrdinary, 0},                   // "a ": too short to ask
+        {4, 18, 4, kBreakHyphenationPoint, 80},          // "hy" and its hyphen
+        {8, 38, 4, kBreakHyphenationPoint, 100},         // "phen", 160 clamped
+        {14, 66, -3, kBreakOrdinary, 0},                 // "ation " ends as the word did
+        {19, 86, 0, kBreakOrdinary, 0},                  // "word" and the return
+    };
+    for (size_t k = 0; k < std::size(expected); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(store.Ensure(int32_t(k) + 1));
+        const BreakRecord& r = store.Records()[k + 1];
+        EXPECT_EQ(r.position, expected[k].position);
+        EXPECT_DOUBLE_EQ(r.width, expected[k].width);
+        EXPECT_DOUBLE_EQ(r.endWidth, expected[k].endWidth);
+        EXPECT_EQ(r.cls, expected[k].cls);
+        EXPECT_EQ(r.priority, expected[k].priority);
+    }
+    EXPECT_FALSE(store.Ensure(6));
+    EXPECT_EQ(hook.asked, 1); // words under the minimum length ("a", "word") are never asked
+    // A piece asked for again is the same piece, the word not hyphenated again.
+    BreakCandidate again;
+    ASSERT_TRUE(root.NextCandidate(4, &again));
+    EXPECT_EQ(again.length, 4);
+    EXPECT_DOUBLE_EQ(again.endWidth, 4);
+    EXPECT_EQ(hook.asked, 1);
 }
 
 } // namespace

@@ -20,6 +20,9 @@ public:
     // the style run that covers it (styles' glyph counts add up to the
     // text's length).
     virtual void Measure(ShapedRun& run, const std::vector<StyleRun>& styles) = 0;
+    // The advance of the hyphen glyph in a style (points): what a line
+    // ending at a hyphenation point adds.
+    virtual double HyphenWidth(IZelUnknown* style) = 0;
 };
 
 } // namespace linwright

@@ -27,6 +27,12 @@ public:
         }
     }
 
+    double HyphenWidth(IZelUnknown*) override
+    {
+        const auto it = m_advances.find(u'-');
+        return it == m_advances.end() ? m_fallback : it->second;
+    }
+
 private:
     double m_fallback;
     std::map<char16_t, double> m_advances;
