@@ -5,6 +5,7 @@
 // store through builders made by the factory.
 #include "Required/Linwright/linebuilder/LineBuilder.h"
 #include "Required/Linwright/linebuilder/testing/FixedAdvances.h"
+#include "Required/Linwright/linebuilder/testing/TextMeasureRunMeasure.h"
 
 #include "Required/Linwright/text/TextSource.h"
 
@@ -54,8 +55,10 @@ class LineBuilderOverText : public ::testing::Test {
 protected:
     void Open(const std::u16string& text)
     {
-        m_source = std::make_unique<OneChunk>(text);
-        m_access.SetUp(m_source.get(), 0, 0, int32_t(text.size()), TextAccessSettings{});
+        // The access lets go of the old source's runs before it goes.
+        auto next = std::make_unique<OneChunk>(text);
+        m_access.SetUp(next.get(), 0, 0, int32_t(text.size()), TextAccessSettings{});
+        m_source = std::move(next);
         m_measure.Set(u' ', 3);
         m_measure.Set(u'\t', 20);
         m_measure.Set(u'\r', 0);
@@ -286,6 +289,56 @@ TEST_F(LineBuilderOverText, AWordBreaksAtItsHyphenationPoints)
     EXPECT_EQ(again.length, 4);
     EXPECT_DOUBLE_EQ(again.endWidth, 4);
     EXPECT_EQ(hook.asked, 1);
+}
+
+// Measured through the host's seam in a real face: a candidate is as wide
+// as the face sets its characters, the candidates add up to the whole
+// paragraph, and a line justified from them meets its measure to 16.16.
+TEST_F(LineBuilderOverText, RealFaceWidthsAndAJustifiedLine)
+{
+    std::unique_ptr<host::TextMeasurer> measurer = host::NewFaceMeasurer();
+    const fontrel::Face* face = measurer->FindFace("DejaVu Serif", "Book");
+    ASSERT_NE(face, nullptr);
+    testing::TextMeasureRunMeasure measure(*measurer, face, 12);
+    const std::u16string text = u"Justified lines of ordinary text meet their measure exactly.\r";
+    { // the paragraph whole: its builder goes before the next paragraph opens
+        Open(text);
+        LineBuilder builder(&m_access, &measure, 0);
+        ASSERT_EQ(builder.Fill(0, -1), int32_t(text.size()));
+        host::MeasuredRun whole;
+        measurer->MeasureRun(face, 12, text, &whole);
+        double sum = 0;
+        int32_t position = 0, candidates = 0;
+        BreakCandidate c;
+        while (builder.Compose(position, &c)) {
+            if (position == 0) {
+                host::MeasuredRun word;
+                measurer->MeasureRun(face, 12, u"Justified ", &word);
+                EXPECT_NEAR(c.width, word.width, 1.0 / 65536);
+                host::MeasuredRun space;
+                measurer->MeasureRun(face, 12, u" ", &space);
+                EXPECT_NEAR(c.endWidth, -space.width, 1.0 / 65536);
+            }
+            sum += c.width;
+            position += c.length;
+            ++candidates;
+        }
+        EXPECT_EQ(candidates, 9);
+        EXPECT_NEAR(sum, whole.width, 1.0 / 65536);
+    }
+
+    // The first five words as one line, justified 6 points wider.
+    Open(u"Justified lines of ordinary text \r");
+    LineBuilder line(&m_access, &measure, 0);
+    line.Fill(0, -1);
+    JustifySettings s;
+    s.ranges.SetValues(0.5, 0.2, 0, 0, 0, 0);
+    const double natural = line.NaturalWidth();
+    int32_t flags = 0;
+    PlaceOutcome outcome;
+    ASSERT_TRUE(line.Place(natural + 6, kPlaceJustify, s, &flags, &outcome));
+    EXPECT_EQ(outcome.result, kPlacedWithinRanges);
+    EXPECT_EQ(line.Run().records[size_t(line.Run().Count() - 2)].x, ToFixed(natural + 6));
 }
 
 } // namespace
