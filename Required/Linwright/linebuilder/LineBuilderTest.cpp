@@ -211,6 +211,66 @@ TEST_F(LineBuilderOverText, PlaceKeepsTheResultOrAsksForAnotherBreak)
     EXPECT_DOUBLE_EQ(builder.NaturalWidth(), 72);
 }
 
+// Two chunks of two styles; an override marks the second style's runs as
+// ruby, another composition flag.
+class TwoChunks final : public TextSource {
+public:
+    std::u16string first = u"ab cd", second = u"ef gh\r";
+    BareStyle a, b;
+    const char16_t* ChunkAt(int32_t index, IZelUnknown** out, int32_t* length) override
+    {
+        const int32_t n = int32_t(first.size());
+        *out = nullptr;
+        *length = 0;
+        if (index < 0 || index >= n + int32_t(second.size()))
+            return nullptr;
+        BareStyle& style = index < n ? a : b;
+        style.AddRef();
+        *out = &style;
+        *length = index < n ? n - index : n + int32_t(second.size()) - index;
+        return index < n ? first.data() + index : second.data() + (index - n);
+    }
+    ITextModel* Model() override { return nullptr; }
+};
+class MarkRuby final : public StyleOverride {
+public:
+    explicit MarkRuby(IZelUnknown* marked) : m_marked(marked) {}
+    IZelUnknown* OverrideStyle(IZelUnknown*) override { return nullptr; }
+    void AdjustRun(StyleRun& run) override
+    {
+        if (run.style.get() == m_marked)
+            run.flags |= kRunRuby;
+    }
+
+private:
+    IZelUnknown* m_marked;
+};
+
+TEST(LineBuilderGathering, AnotherCompositionFlagEndsTheRun)
+{
+    TwoChunks source;
+    ParagraphTextAccess access;
+    access.SetUp(&source, 0, 0, 11, TextAccessSettings{});
+    access.PushStyleOverride(std::make_unique<MarkRuby>(&source.b));
+    testing::FixedAdvances measure(5);
+    LineBuilder builder(&access, &measure, 0);
+    bool stop = true;
+    int32_t invisible = 0;
+    EXPECT_EQ(builder.FillRun(0, -1, 0, &stop, &invisible), 5); // "ab cd": the ruby run is another element
+    EXPECT_FALSE(stop);
+    BreakCandidate c;
+    ASSERT_TRUE(builder.Compose(3, &c));
+    EXPECT_EQ(c.length, 2); // "cd" ends with the run, not past it
+    EXPECT_FALSE(builder.Compose(5, &c));
+    // With a limit the run does not reach across either.
+    EXPECT_EQ(builder.FillRun(3, 4, 0, &stop, &invisible), 2);
+    EXPECT_EQ(builder.GetStart(), 3);
+    LineBuilder next(&access, &measure, 5);
+    EXPECT_EQ(next.FillRun(5, -1, 0, &stop, &invisible), 6);
+    EXPECT_TRUE(stop);
+    EXPECT_EQ(next.StyleRuns().front().flags & kRunRuby, kRunRuby);
+}
+
 // A hyphenation result with the points it is given.
 class GivenPoints final : public HyphenationResult {
 public:
