@@ -81,7 +81,7 @@ protected:
 
 TEST_F(LineBuilderOverText, CandidatesOfARomanParagraph)
 {
-    Open(u"one  two/three\tfour-five_six\u2013seven\u2026end\r");
+    Open(u"one  two/up\\three\tfour-five_six\u2013seven\u2026end\r");
     LineBuilder builder(&m_access, &m_measure, 0);
     ASSERT_EQ(builder.Fill(0, -1), int32_t(m_source->text.size()));
     struct Expected {
@@ -93,6 +93,7 @@ TEST_F(LineBuilderOverText, CandidatesOfARomanParagraph)
     const Expected expected[] = {
         {5, 21, -6, 6, kBreakTrailingSpaces, kBreakOrdinary, 0}, // "one  ": both spaces trail
         {4, 20, 0, 0, 0, kBreakOrdinary, 50},                    // "two/"
+        {3, 15, 0, 0, 0, kBreakOrdinary, 50},                    // "up\\"
         {5, 25, 0, 0, kBreakNoBreakAfter, kBreakOrdinary, 0},    // "three", a tab next
         {1, 20, 0, 0, kBreakNoBreakBefore, kBreakAfterTab, 0},   // the tab alone
         {5, 25, 0, 0, 0, kBreakHyphen, 90},                      // "four-"
