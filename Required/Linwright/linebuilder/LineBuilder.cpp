@@ -236,9 +236,20 @@ bool LineBuilder::Compose(int32_t position, BreakCandidate* out)
     }
     if (j < m_run.Count() && !IsTabLike(text[size_t(j)])) {
         ++j;
-        while (j < m_run.Count() && (text[size_t(j)] == u' ' || chars::IsLineEnd(text[size_t(j)])) &&
-               !chars::IsLineEnd(text[size_t(j - 1)]))
-            ++j;
+        // The spaces after the opportunity and a line end go with it, past
+        // the unlimited cut too: a line end alone would be a candidate of
+        // its own, an empty line the strategy could choose.
+        for (;;) {
+            while (j < m_run.Count() && (text[size_t(j)] == u' ' || chars::IsLineEnd(text[size_t(j)])) &&
+                   !chars::IsLineEnd(text[size_t(j - 1)]))
+                ++j;
+            if (j < m_run.Count() || !m_cut || chars::IsLineEnd(text[size_t(j - 1)]))
+                break;
+            const char16_t c = m_access->CharAt(m_index + j);
+            if ((c != u' ' && !chars::IsLineEnd(c)) || AppendFrom(m_index + j, 1) <= 0)
+                break;
+            Measure();
+        }
     }
     if (j <= i)
         return false;

@@ -188,13 +188,36 @@ TEST_F(LineBuilderOverText, TheRootFeedsTheStoreThroughBuilders)
     for (int32_t i = 1; i <= 60; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(store.Ensure(i));
-        EXPECT_EQ(store.Records()[size_t(i)].position, 5 * i);
+        // The return after the last cut goes with the last word: no
+        // candidate of a return alone.
+        EXPECT_EQ(store.Records()[size_t(i)].position, i < 60 ? 5 * i : 301);
         EXPECT_DOUBLE_EQ(store.Records()[size_t(i)].width, 23.0 * i);
         EXPECT_DOUBLE_EQ(store.Records()[size_t(i)].endWidth, -3);
     }
-    ASSERT_TRUE(store.Ensure(61)); // the return
-    EXPECT_EQ(store.Records()[61].position, 301);
-    EXPECT_FALSE(store.Ensure(62));
+    EXPECT_FALSE(store.Ensure(61));
+}
+
+// The 100-character cuts fall inside words: the builder before a cut
+// completes the word, and the records stay those of whole words.
+TEST_F(LineBuilderOverText, CutsInsideWordsKeepWholeWordRecords)
+{
+    std::u16string text;
+    for (int i = 0; i < 40; ++i)
+        text += u"abcdefg ";
+    text += u"\r";
+    Open(text);
+    LineBuilderMaker maker(&m_access, &m_measure);
+    ParagraphElement root(&m_access, 0, 0, &maker);
+    root.PrepareParagraph(0, 0);
+    BreakRecordStore store;
+    store.Prepare(StoryIdentity{&root, 1}, &root, 0, true, 0, 0);
+    for (int32_t i = 1; i <= 40; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(store.Ensure(i));
+        EXPECT_EQ(store.Records()[size_t(i)].position, i < 40 ? 8 * i : 321); // the return with the last word
+        EXPECT_DOUBLE_EQ(store.Records()[size_t(i)].width, 38.0 * i);
+    }
+    EXPECT_FALSE(store.Ensure(41));
 }
 
 TEST_F(LineBuilderOverText, PlaceKeepsTheResultOrAsksForAnotherBreak)
