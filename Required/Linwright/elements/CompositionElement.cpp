@@ -7,6 +7,7 @@
 #include "Platform/Public/ICJKRunSettings.h"
 #include "Platform/Public/InterfacePtr.h"
 
+#include <algorithm>
 #include <new>
 
 namespace linwright {
@@ -183,12 +184,17 @@ bool ParagraphElement::Compose(int32_t position, BreakCandidate* out)
 {
     const int32_t index = m_paragraphStart + position;
     // A position inside a child asks that child (a record measured again).
-    for (size_t i = 0; i < m_children.size(); ++i) {
-        const CompositionElement& c = *m_children[i];
-        if (index >= c.GetStart() && index < c.GetStart() + c.CharacterCount()) {
-            m_current = i;
-            break;
-        }
+    // The children follow each other in start order: the last one starting
+    // at or before the index is found by halving, so a paragraph's
+    // candidates cost their number, not their number times the children's.
+    const auto after = std::upper_bound(m_children.begin(), m_children.end(), index,
+                                        [](int32_t i, const std::unique_ptr<CompositionElement>& c) {
+                                            return i < c->GetStart();
+                                        });
+    if (after != m_children.begin()) {
+        const CompositionElement& c = **(after - 1);
+        if (index < c.GetStart() + c.CharacterCount())
+            m_current = size_t(after - m_children.begin()) - 1;
     }
     for (; m_current < m_children.size(); ++m_current)
         if (m_children[m_current]->Compose(position, out))
