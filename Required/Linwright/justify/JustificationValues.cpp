@@ -92,7 +92,9 @@ int32_t JustificationValues::Solve(const JustificationValues& capacities, const 
     }
 
     // Letters and glyphs fully used; the remainder (which still holds the
-    // word spaces' own capacity) is laid as one share.
+    // word spaces' own capacity) is laid as one share. Letter gaps that take
+    // a rest keep their own capacity under it, so the line still meets its
+    // measure (the rest alone would leave it short by Kl x Nl).
     const double c = diff - kg * ng - kl * nl;
     double t = 0;
     double wordUnit = kw; // per unit of t on a word space: Kw, or Kw + 1 without capacity
@@ -104,18 +106,21 @@ int32_t JustificationValues::Solve(const JustificationValues& capacities, const 
         t = c / (wordUnit * nw);
     } else if (nl != 0) {
         t = c / ((kl + 1) * nl);
-        v[l] = t * (kl + 1);
+        v[l] = kl + c / nl;
         lettersShare = true;
     }
     v[w] = t * wordUnit;
 
-    if (shrink && t * wordUnit > kWordShrinkCap) {
+    // The cap is on word spaces: a line without them has none.
+    if (shrink && nw != 0 && t * wordUnit > kWordShrinkCap) {
         t = kWordShrinkCap / wordUnit;
         v[w] = kWordShrinkCap; // t x wordUnit, held exactly at the cap
         lettersShare = false;
         if (nl != 0) {
-            const double e = (c - kWordShrinkCap * nw) / (t * nl);
-            v[l] = t * (e + kl);
+            // What the capped word spaces leave goes to the letter gaps on
+            // top of their own capacity (not their capacity scaled by t,
+            // which would shrink the line past its measure).
+            v[l] = kl + (c - kWordShrinkCap * nw) / nl;
             lettersShare = true;
         }
     }

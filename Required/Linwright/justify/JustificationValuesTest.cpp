@@ -109,8 +109,9 @@ const SolveCase kSolveCases[] = {
     // -> word 0.275, under the cap; 0.275 x 4 + 1.0 + 0.4 = 2.5.
     {"shrink beyond the limits under the cap", kCaps, kLine, 100, 97.5, 2, Six(0, 0.275, 0, 0.05, 0, 0.02)},
     // diff -6: C = -6 + 1.4 = -4.6, t = -4.6 / -0.8 = 5.75, t x 0.2 = 1.15 > 0.8 -> t = 4,
-    // word 0.8; e = (-4.6 + 0.8 x 4) / (4 x -20) = 0.0175, letters 4 x (0.0175 + 0.05).
-    {"shrink beyond the cap, the rest to letters", kCaps, kLine, 100, 94, 2, Six(0, 0.8, 0, 0.27, 0, 0.02)},
+    // word 0.8; the rest -4.6 + 3.2 = -1.4 over 20 gaps on top of their 0.05: 0.12
+    // (3.2 + 2.4 + 0.4 = 6).
+    {"shrink beyond the cap, the rest to letters", kCaps, kLine, 100, 94, 2, Six(0, 0.8, 0, 0.12, 0, 0.02)},
     // As above without letter gaps: C = -6 + 0.4 = -5.6, t = 7 -> capped at 4, word 0.8,
     // nowhere for the rest; letters keep their full capacity.
     {"shrink beyond the cap without letter gaps", kCaps, Units(4, 0, 20), 100, 94, 2,
@@ -123,13 +124,17 @@ const SolveCase kSolveCases[] = {
     {"shrink on word spaces without capacity", Six(0.5, 0, 0.1, 0.05, 0.02, 0.02), kLine, 100, 98, 2,
      Six(0, 0.15, 0, 0.05, 0, 0.02)},
     // Same, diff -6: C = -4.6, t = 1.15, t x (0 + 1) > 0.8 -> t = 0.8, word 0.8;
-    // e = (-4.6 + 3.2) / (0.8 x -20) = 0.0875, letters 0.8 x (0.0875 + 0.05).
+    // letters 0.05 + 1.4 / 20 = 0.12.
     {"shrink on word spaces without capacity beyond the cap", Six(0.5, 0, 0.1, 0.05, 0.02, 0.02), kLine, 100,
-     94, 2, Six(0, 0.8, 0, 0.11, 0, 0.02)},
+     94, 2, Six(0, 0.8, 0, 0.12, 0, 0.02)},
     // No word spaces: diff 6, C = 3.6, t = 3.6 / (1.1 x 20) = 9/55 -> word 0.5 x 9/55,
-    // letters 1.1 x 9/55 = 0.18.
+    // letters their 0.1 and 3.6 / 20: 0.28 (5.6 + 0.4 = 6).
     {"stretch on letter gaps without word spaces", kCaps, Units(0, 20, 20), 100, 106, 2,
-     Six(0.5 * 9 / 55, 0, 0.18, 0, 0.02, 0)},
+     Six(0.5 * 9 / 55, 0, 0.28, 0, 0.02, 0)},
+    // No word spaces, shrink past what a word space could take: no cap applies.
+    // diff -6: C = -6 + 0.4 + 1.0 = -4.6; letters 0.05 + 4.6 / 20 = 0.28.
+    {"shrink on letter gaps without word spaces", kCaps, Units(0, 20, 20), 100, 94, 2,
+     Six(0, 0.2 * 4.6 / (1.05 * 20), 0, 0.28, 0, 0.02)},
     // Neither word spaces nor letter gaps: nothing takes the rest; letters and glyphs
     // show their full capacities.
     {"stretch with neither spaces nor gaps", kCaps, Units(0, 0, 20), 100, 110, 2, Six(0, 0, 0.1, 0, 0.02, 0)},
@@ -148,6 +153,17 @@ TEST(JustificationValuesTest, SolveCases)
         JustificationValues result = Six(9, 9, 9, 9, 9, 9);
         EXPECT_EQ(result.Solve(c.capacities, c.amounts, c.natural, c.target), c.degree);
         ExpectSix(result, c.result);
+        // A line with word spaces or letter gaps meets its measure to 16.16
+        // rounding, unless word spaces held at the shrink cap have no letter
+        // gaps to pass the rest to.
+        const bool shrink = c.target < c.natural;
+        const bool cappedAlone = shrink && c.amounts[kLetterStretch] == 0 && result[kWordShrink] >= 0.8 - 1e-12;
+        if ((c.amounts[kWordStretch] != 0 || c.amounts[kLetterStretch] != 0) && !cappedAlone) {
+            double width = c.natural;
+            for (size_t i = shrink ? 1 : 0; i < 6; i += 2)
+                width += result[i] * c.amounts[i];
+            EXPECT_NEAR(width, c.target, 1.0 / 65536);
+        }
     }
 }
 
