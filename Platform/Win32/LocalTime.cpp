@@ -123,6 +123,9 @@ public:
     }
     locale_t Get()
     {
+        if (m_loc && m_held)
+            return m_loc;
+        m_held = m_holds > 0;
         std::string names;
         for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
             const char* value = std::getenv(variable);
@@ -139,10 +142,25 @@ public:
         return m_loc;
     }
 
+    void Hold() { ++m_holds; }
+    void Release()
+    {
+        if (--m_holds == 0)
+            m_held = false;
+    }
+
 private:
     locale_t m_loc = static_cast<locale_t>(0);
     std::string m_names;
+    int m_holds = 0;
+    bool m_held = false; // the variables were read under a hold
 };
+
+UserLocale& ThreadLocale()
+{
+    thread_local UserLocale user;
+    return user;
+}
 
 int Format(Form form, uint32_t locale, const SYSTEMTIME* st, const char* format, char* buffer, int size)
 {
@@ -169,8 +187,7 @@ int Format(Form form, uint32_t locale, const SYSTEMTIME* st, const char* format,
         time_t now = std::time(nullptr);
         localtime_r(&now, &fields);
     }
-    thread_local UserLocale user;
-    const locale_t loc = user.Get();
+    const locale_t loc = ThreadLocale().Get();
     char text[256];
     size_t n = 0;
     if (loc) {
@@ -193,6 +210,10 @@ int Format(Form form, uint32_t locale, const SYSTEMTIME* st, const char* format,
 }
 
 } // namespace
+
+LocaleHold::LocaleHold() { ThreadLocale().Hold(); }
+
+LocaleHold::~LocaleHold() { ThreadLocale().Release(); }
 
 bool FileTimeToSystemTime(const FILETIME& ft, SYSTEMTIME* st)
 {

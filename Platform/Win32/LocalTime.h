@@ -45,4 +45,16 @@ bool LocalFileTimeToFileTime(const FILETIME& local, FILETIME* utc);
 int GetDateFormatA(uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const char* format, char* buffer, int size);
 int GetTimeFormatA(uint32_t locale, uint32_t flags, const SYSTEMTIME* st, const char* format, char* buffer, int size);
 
+// While one lives on a thread, the two forms above read the variables that
+// choose the user's locale (LC_ALL, LC_TIME, LANG) once, at the first call,
+// rather than at every call: for a run of many dates, such as a folder
+// listing's. Holds nest; once the last goes, the next call reads them again.
+class LocaleHold {
+public:
+    LocaleHold();
+    ~LocaleHold();
+    LocaleHold(const LocaleHold&) = delete;
+    LocaleHold& operator=(const LocaleHold&) = delete;
+};
+
 } // namespace win32

@@ -107,6 +107,31 @@ TEST(LocalTime, FormatsInTheLocaleDefaultForm)
     EXPECT_EQ(win32::GetTimeFormatA(win32::LOCALE_USER_DEFAULT, 0x80, &st, nullptr, time, sizeof time), 0);
 }
 
+// Under holds, nested or not, the forms are those without one, and after
+// the last.
+TEST(LocalTime, HeldLocaleFormsAreTheSame)
+{
+    win32::SYSTEMTIME st{2024, 3, 0, 5, 14, 7, 9, 0};
+    auto texts = [&st] {
+        char date[128] = {}, time[128] = {};
+        EXPECT_GT(win32::GetDateFormatA(win32::LOCALE_USER_DEFAULT, 0, &st, nullptr, date, sizeof date), 0);
+        EXPECT_GT(win32::GetTimeFormatA(win32::LOCALE_USER_DEFAULT, win32::TIME_NOSECONDS, &st, nullptr, time,
+                                        sizeof time), 0);
+        return std::string(date) + " " + time;
+    };
+    const std::string free = texts();
+    {
+        const win32::LocaleHold outer;
+        EXPECT_EQ(texts(), free);
+        {
+            const win32::LocaleHold inner;
+            EXPECT_EQ(texts(), free);
+        }
+        EXPECT_EQ(texts(), free);
+    }
+    EXPECT_EQ(texts(), free);
+}
+
 uint64_t gFakeTicks = 0;
 uint64_t FakeTicks() { return gFakeTicks; }
 

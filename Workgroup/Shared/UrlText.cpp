@@ -3,6 +3,7 @@
 #include "Platform/Win32/CodePages.h"
 #include "Workgroup/Shared/UnicodeText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -78,6 +79,14 @@ std::string AnsiToEscapedUTF8(std::string_view text)
 std::string Cp1252ToAnsi(std::string_view url)
 {
     std::string bytes = UnescapeURL(url, false);
+    // Letters, digits and the usual name punctuation are the same bytes in
+    // every code page the local side may use: most names, and no
+    // conversion each.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                   c == '_' || c == '.' || c == ' ';
+        }))
+        return bytes;
     std::u16string wide;
     if (IsValidUTF8(bytes))
         wide = UTF8ToUTF16(bytes);

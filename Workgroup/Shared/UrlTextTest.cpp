@@ -64,6 +64,20 @@ TEST_F(UrlCodePageTest, LocalNamesFromUrlText)
     EXPECT_EQ(AnsiToEscapedUTF8("\xE4\xB8\xAD"), "%E4%B8%AD");
 }
 
+// Names of letters, digits and "-_. " are their own bytes in every code
+// page; a name with any other byte still goes through the code page.
+TEST_F(UrlCodePageTest, PlainNamesAreTheirOwnBytesInEveryCodePage)
+{
+    for (uint32_t codePage : {1252u, 932u, uint32_t(win32::CP_UTF8)}) {
+        SCOPED_TRACE(codePage);
+        win32::SetACP(codePage);
+        EXPECT_EQ(Cp1252ToAnsi("file-00001.mrbd"), "file-00001.mrbd");
+        EXPECT_EQ(Cp1252ToAnsi("A%20b_C.Z"), "A b_C.Z");
+        EXPECT_EQ(Cp1252ToAnsi(""), "");
+        EXPECT_EQ(Cp1252ToAnsi("%E4%B8%AD.txt"), codePage == 1252 ? "" : codePage == 932 ? "\x92\x86.txt" : "\xE4\xB8\xAD.txt");
+    }
+}
+
 TEST_F(UrlCodePageTest, LocalPathToURLPath)
 {
     win32::SetACP(1252);

@@ -7,12 +7,15 @@
 
 #include "Plug-ins/Workflow/Shared/WorkflowURLText.h"
 #include "Platform/Vistrel/ListWidgets.h"
+#include "Workgroup/Shared/WrenloClient.h"
 #include "Workgroup/Testing/LoopbackServers.h"
 
 #include <algorithm>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,68 @@ ScriptedHttpServer::Handler Hostile(std::vector<Member>& members)
 }
 
 class HostileListing : public lumtest::WorkgroupFixture {};
+
+// The loaded library as a Kestrum without EnumerateCollectionArriving
+// offers its interface: the interface unregistered and its other methods
+// registered again (the broker's count moves, so the session plug-in looks
+// its tables up anew and finds no arriving listing); put back whole when
+// it goes. The library stays loaded throughout: the procedures are its own.
+class KestrumWithoutArrivals {
+public:
+    KestrumWithoutArrivals()
+    {
+        static const char* const kMethods[] = {
+            "NewKestrum", "DeleteKestrum", "AddRef", "LastHTTPStatus", "GetAuthentication", "SetAuthentication",
+            "SetTemporaryAuthentication", "SetChallengeAuthentication", "SetProgressUpdater", "Exists",
+            "MountInfo", "Mount", "MountNamed", "ReplicaPath", "ResourcePath", "ServerState", "ReplicaState",
+            "LockState", "VerifyReplicaState", "DownloadReplica", "CaptureReplica", "ObtainLocalLock",
+            "CheckOutReplica", "UploadReplica", "ReleaseLocalLock", "CheckInReplica", "CancelLocalLock",
+            "BeginMetadataEdit", "EndMetadataEdit", "BeginContentEdit", "EndContentEdit", "CompareURLs",
+            "CanonicalizeURL", "RelativizeLink", "RelinkRelative", "UploadFile", "DownloadFile",
+            "GetWorkflowOption", "SetWorkflowOption", "EnumerateCollection", "GetCollectionStampwise",
+            "GetCollectionCount", "ReleaseCollection", "EnumerateCollection2", "GetCollectionStampwise2",
+            "MakeCollection", "NameMountPoint", "Unmount", "ForgetMountPoint", "GetMountPointRoot",
+            "SetMountPointRoot", "EnumerateMountPoints", "GetMountPointInfo", "GetMountCount",
+            "ReleaseMountEnumeration", "PokeServer", "OpenBrowser", "DownloadFilePath", "SetCertErrorReporter",
+            "DoCertErrorDialog", "GetCollectionStampwise3", "GetURLAuthentication"};
+        for (const char* m : kMethods) {
+            // The constructor and destructor are named without the prefix.
+            const bool bare = m_procs.size() < 2;
+            m_procs.push_back(bare ? std::string(m) + "Proc" : "Kestrum" + std::string(m) + "Proc");
+            m_methods.push_back(m);
+        }
+        for (size_t i = 0; i < m_methods.size(); ++i)
+            m_older.push_back({m_methods[i], m_procs[i].c_str(), Proc(m_methods[i], m_procs[i].c_str())});
+        m_arriving = {kArriving, kArrivingProc, Proc(kArriving, kArrivingProc)};
+        WrenloUnregisterInterface(kInterface);
+        EXPECT_TRUE(WrenloRegisterMethods(m_older.data(), m_older.size(), kInterface));
+        EXPECT_EQ(Proc(kArriving, kArrivingProc), nullptr) << "the broker still offers the arriving listing";
+    }
+    ~KestrumWithoutArrivals()
+    {
+        WrenloUnregisterInterface(kInterface);
+        m_older.push_back(m_arriving);
+        EXPECT_TRUE(WrenloRegisterMethods(m_older.data(), m_older.size(), kInterface));
+    }
+    KestrumWithoutArrivals(const KestrumWithoutArrivals&) = delete;
+    KestrumWithoutArrivals& operator=(const KestrumWithoutArrivals&) = delete;
+
+private:
+    static constexpr const char* kInterface = "KestrumInterface";
+    static constexpr const char* kArriving = "EnumerateCollectionArriving";
+    static constexpr const char* kArrivingProc = "KestrumEnumerateCollectionArrivingProc";
+
+    // Straight from the broker: null when missing, never thrown.
+    static WrenloProc Proc(const char* method, const char* proc)
+    {
+        return workgrouptest::Environment::s_broker(kInterface, method, proc);
+    }
+
+    std::vector<const char*> m_methods;
+    std::vector<std::string> m_procs;
+    std::vector<WrenloMethodTriple> m_older;
+    WrenloMethodTriple m_arriving{};
+};
 
 TEST_F(HostileListing, OnlyMembersThatCanBeLocalFilesAreListedAndNothingIsWrittenOutsideTheReplicaFolder)
 {
@@ -359,6 +424,27 @@ TEST_F(StreamedRows, RowsShowWhatTheListingGivesHoweverTheyWereMade)
     EXPECT_EQ(m_host->Script().Alerts(), std::vector<std::string>{});
 }
 
+// A Kestrum without the arriving listing: the session plug-in falls back to
+// the whole listing at once, and the rows, new and relisted, show what they
+// show with it.
+TEST_F(StreamedRows, WithoutTheArrivingListingRowsShowTheSame)
+{
+    static const size_t kCounts[] = {700, 1300, 300};
+    KestrumWithoutArrivals older;
+    InterfacePtr<IControlView> widget = NewBrowser("r/");
+    InterfacePtr<IServerBrowserList> browser(widget, IServerBrowserList::kDefaultIID);
+    ASSERT_TRUE(browser);
+    for (size_t count : kCounts) {
+        SCOPED_TRACE(count);
+        Serve("r", count);
+        browser->Populate();
+        const auto expected = Expected("r/");
+        EXPECT_EQ(expected.size(), count);
+        EXPECT_EQ(Shown(widget), expected);
+    }
+    EXPECT_EQ(m_host->Script().Alerts(), std::vector<std::string>{});
+}
+
 // A listing cut off mid-body, by the list alone and into a browser list,
 // new or one that showed a folder: nothing of it is shown or kept, and it
 // is reported once. The
@@ -403,5 +489,10 @@ protected:
 
 TEST_F(CutListing, IntoANewListKeepsNothing) { Check(""); }
 TEST_F(CutListing, IntoAListThatShowedAFolderKeepsItsRowsUntouchedAndNothingOfTheListing) { Check("good/"); }
+TEST_F(CutListing, WithoutTheArrivingListingKeepsNothingEither)
+{
+    KestrumWithoutArrivals older;
+    Check("good/");
+}
 
 } // namespace

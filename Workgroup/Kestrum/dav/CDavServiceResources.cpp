@@ -5,6 +5,7 @@
 #include "Workgroup/Kestrum/dav/DavTrace.h"
 
 #include "Platform/Win32/Files.h"
+#include "Platform/Win32/LocalTime.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/Security.h"
 
@@ -279,6 +280,9 @@ bool CDavService::EnumerateCollectionArriving(const std::string& url, std::vecto
     // first.
     const std::string root = ServerRootOf(url);
     size_t told = 0;
+    // Every member's date is formatted in the user's locale: its variables
+    // are read once for the whole listing.
+    const win32::LocaleHold locale;
     const bool sent = m_resourceManager->ListPropFind(
         url, headers, ResourceInfoPropertyNames(), &responses, &statuses, &received, &body,
         [&](const ResourceProperties& response, size_t index) {

@@ -34,10 +34,12 @@ bool NamespaceScopes::ProcessAttribute(std::string_view name, std::string_view v
         m_bindings.emplace_back(std::string(), std::string(value));
         return true;
     }
-    std::string prefix;
-    std::string local;
-    if (SplitQName(name, prefix, local) && prefix == "xmlns") {
-        m_bindings.emplace_back(std::move(local), std::string(value));
+    // "xmlns:" and a part without a colon (no copies: every response of a
+    // listing declares a few).
+    constexpr std::string_view kDeclaration = "xmlns:";
+    if (name.substr(0, kDeclaration.size()) == kDeclaration &&
+        name.find(':', kDeclaration.size()) == std::string_view::npos) {
+        m_bindings.emplace_back(std::string(name.substr(kDeclaration.size())), std::string(value));
         return true;
     }
     return false;
@@ -54,7 +56,7 @@ void NamespaceScopes::ResolveInto(std::string_view qualifiedName, bool isAttribu
 {
     // Split without copies: this runs for every element and attribute read.
     const size_t colon = qualifiedName.find(':');
-    if (colon != qualifiedName.rfind(':')) {
+    if (colon != std::string_view::npos && qualifiedName.find(':', colon + 1) != std::string_view::npos) {
         out.Assign({}, {});
         return;
     }
