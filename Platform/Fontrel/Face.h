@@ -25,9 +25,10 @@ struct FaceMetrics {
 // A glyph's box and its two origins, in font units (y up). The box is the
 // outline's extent from the horizontal origin; the vertical origin lies at
 // (verticalOriginX, verticalOriginY) from the horizontal one, and vertical
-// text advances down from it by verticalAdvance. Faces without vertical
-// metrics get FreeType's synthesised ones (origin centred over the
-// advance, at the ascender).
+// text advances down from it by verticalAdvance. The vertical origin is
+// the face's layout engine's (LayoutEngine::VerticalOrigin), the one
+// shaping uses; faces without vertical metrics get a synthesised one
+// (centred over the advance, at the ascender).
 struct GlyphBox {
     double advance = 0;
     double verticalAdvance = 0;
@@ -72,7 +73,8 @@ public:
     // kFalse for a glyph outside the face; a glyph without contours (a
     // space) gives nothing and true.
     bool Outline(uint32_t glyph, OutlineSink& sink) const;
-    // false, and *out untouched, for a glyph outside the face.
+    // false, and *out untouched, for a glyph outside the face (or when its
+    // layout engine cannot be made).
     bool Box(uint32_t glyph, GlyphBox* out) const;
     // The glyph's name in the face ("f_i", "uni3042"); empty when the face
     // keeps no names or the glyph lies outside.

@@ -80,7 +80,7 @@ SideAdjustment SideAdjustments(const GlyphSideCursor& cursor, bool vertical, int
     }
 
     const double factor = item ? item->MarginFactor() : 0;
-    if (std::fabs(factor) >= kTolerance && cursor.margin && g.glyph != font.MarkerGlyph()) {
+    if (std::fabs(factor) >= kTolerance && cursor.margin && uint32_t(g.glyph) != font.MarkerGlyph()) {
         // The hang is a share of the glyph's extent: its width, or when the
         // glyph is slanted or tracked the width of its box as the font
         // matrix turns it (the corners' horizontal spread).

@@ -10,6 +10,7 @@
 // baseline.
 #pragma once
 
+#include "Platform/Fontrel/GlyphRuns.h"
 #include "Platform/Public/ZelGeometry.h"
 #include "Platform/Public/ZelMatrix.h"
 
@@ -19,19 +20,14 @@
 
 namespace linwright {
 
-// One glyph of a shaped run (16 bytes). A run has one more record than
-// glyphs: the last holds the end position. Characters and records share
-// their index (the shaper keeps one record per character).
-struct GlyphRecord {
-    int32_t x = 0; // 16.16
-    int32_t y = 0; // 16.16
-    uint32_t glyph = 0;
-    int32_t style = 0;
-};
-static_assert(sizeof(GlyphRecord) == 16);
+// One glyph of a shaped run: the font engine's record (#34, #35), the one
+// the shaper writes. A run has one more record than glyphs: the last holds
+// the end position. Characters and records share their index (the shaper
+// keeps one record per character).
+using fontrel::GlyphRecord;
 
-// A real as 16.16, rounded half up; and back.
-inline int32_t ToFixed(double x) { return static_cast<int32_t>(std::floor(x * 65536.0 + 0.5)); }
+// A real as 16.16, rounded half up (the engine's rounding); and back.
+using fontrel::ToFixed;
 inline double FromFixed(int32_t v) { return v / 65536.0; }
 
 // A glyph's metrics in one orientation, 16.16 in text space: the advance
