@@ -129,15 +129,6 @@ bool Face::Box(uint32_t glyph, GlyphBox* out) const
     box.top = m.horiBearingY;
     box.right = box.left + m.width;
     box.bottom = box.top - m.height;
-    // The vertical origin is the layout engine's, the one the shaper takes
-    // off its offsets down, so placement and shaping agree on it.
-    const LayoutEngine* layout = Layout();
-    if (!layout)
-        return false;
-    int32_t ox = 0, oy = 0;
-    layout->VerticalOrigin(glyph, &ox, &oy);
-    box.verticalOriginX = ox;
-    box.verticalOriginY = oy;
     *out = box;
     return true;
 }
