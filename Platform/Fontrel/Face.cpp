@@ -129,10 +129,6 @@ bool Face::Box(uint32_t glyph, GlyphBox* out) const
     box.top = m.horiBearingY;
     box.right = box.left + m.width;
     box.bottom = box.top - m.height;
-    // The box's left edge lies vertBearingX right of the vertical origin,
-    // its top vertBearingY below it.
-    box.verticalOriginX = box.left - m.vertBearingX;
-    box.verticalOriginY = box.top + m.vertBearingY;
     *out = box;
     return true;
 }

@@ -22,17 +22,15 @@ struct FaceMetrics {
     double lineGap = 0;    // the face's extra space between lines
 };
 
-// A glyph's box and its two origins, in font units (y up). The box is the
-// outline's extent from the horizontal origin; the vertical origin lies at
-// (verticalOriginX, verticalOriginY) from the horizontal one, and vertical
-// text advances down from it by verticalAdvance. Faces without vertical
-// metrics get FreeType's synthesised ones (origin centred over the
-// advance, at the ascender).
+// A glyph's box and advances, in font units (y up). The box is the
+// outline's extent from the horizontal origin; vertical text advances down
+// by verticalAdvance (FreeType's synthesised one for faces without vertical
+// metrics). The vertical origin is the layout engine's alone
+// (LayoutEngine::VerticalOrigin, and the metrics strikes of GlyphRuns.h).
 struct GlyphBox {
     double advance = 0;
     double verticalAdvance = 0;
     double left = 0, bottom = 0, right = 0, top = 0;
-    double verticalOriginX = 0, verticalOriginY = 0;
 };
 
 // Receives a glyph's outline: closed contours of lines and cubic curves

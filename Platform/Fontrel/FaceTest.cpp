@@ -100,8 +100,6 @@ TEST(Face, GlyphBoxesAndVerticalMetrics)
     ASSERT_TRUE(cjk->Box(cjk->GlyphForChar(U'\u6f22'), &box));
     EXPECT_EQ(box.advance, 1000);
     EXPECT_EQ(box.verticalAdvance, 1000);
-    EXPECT_EQ(box.verticalOriginY, 880);
-    EXPECT_EQ(box.verticalOriginX, 500) << "centred over the advance";
 }
 
 TEST(Face, FilesThatAreNoFaceFailWithTheirReason)

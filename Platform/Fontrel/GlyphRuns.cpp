@@ -7,6 +7,7 @@
 #include "Platform/Fontrel/Layout.h"
 #include "Platform/Win32/HandleTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -207,17 +208,33 @@ int32_t StrikeGlyphMetrics(MetricsStrike handle, uint32_t glyph, GlyphMetrics* o
     const LayoutEngine* layout = face ? face->Layout() : nullptr;
     if (!layout || g >= static_cast<uint32_t>(face->GlyphCount()))
         return 1;
-    const double sx = FromFixed(strike->matrix.a) / upem, sy = FromFixed(strike->matrix.d) / upem;
+    const FixedMatrix& fm = strike->matrix;
+    const double a = FromFixed(fm.a) / upem, b = FromFixed(fm.b) / upem, c = FromFixed(fm.c) / upem,
+                 d = FromFixed(fm.d) / upem;
     GlyphMetrics m;
-    m.advanceX = ToFixed(layout->Advance(g, false) * sx);
-    m.advanceY = ToFixed(layout->Advance(g, true) * sy);
+    m.advanceX = ToFixed(layout->Advance(g, false) * a);
+    m.advanceY = ToFixed(layout->Advance(g, true) * d);
     int32_t box[4] = {};
     if (layout->Extents(g, box)) {
-        m.left = ToFixed(box[0] * sx);
-        m.bottom = ToFixed(box[1] * sy);
-        m.right = ToFixed(box[2] * sx);
-        m.top = ToFixed(box[3] * sy);
+        // The box the matrix turns the ink box into (its corners' spread).
+        double left = 0, bottom = 0, right = 0, top = 0;
+        for (int corner = 0; corner < 4; ++corner) {
+            const double u = box[corner & 1 ? 2 : 0], v = box[corner & 2 ? 3 : 1];
+            const double x = a * u + c * v, y = b * u + d * v;
+            left = corner == 0 ? x : std::min(left, x);
+            right = corner == 0 ? x : std::max(right, x);
+            bottom = corner == 0 ? y : std::min(bottom, y);
+            top = corner == 0 ? y : std::max(top, y);
+        }
+        m.left = ToFixed(left);
+        m.bottom = ToFixed(bottom);
+        m.right = ToFixed(right);
+        m.top = ToFixed(top);
     }
+    int32_t ox = 0, oy = 0;
+    layout->VerticalOrigin(g, &ox, &oy);
+    m.originX = ToFixed(a * ox + c * oy);
+    m.originY = ToFixed(b * ox + d * oy);
     strike->kept.emplace(glyph, m);
     *out = m;
     return 0;

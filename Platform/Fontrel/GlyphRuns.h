@@ -68,14 +68,21 @@ constexpr int32_t kWritingDown = 1;
 
 using MetricsStrike = uint32_t; // 0 is none
 
+// A glyph at a strike's matrix (y up): the advances scale by the matrix's
+// a (across) and d (down); the ink box is the box the whole matrix turns
+// the glyph's box into; the vertical origin, from the horizontal one, is
+// the layout engine's (LayoutEngine::VerticalOrigin), the one shaping
+// takes off its offsets down.
 struct GlyphMetrics {
     Fixed advanceX = 0;
     Fixed advanceY = 0; // down, positive (the vertical advance)
     Fixed left = 0, bottom = 0, right = 0, top = 0; // the ink box, y up; all 0 for a blank glyph
+    Fixed originX = 0, originY = 0;                  // the vertical origin, y up
 };
 
-// #38: a strike of the font at the matrix; 0 for a stale font. Metrics read
-// from it are kept, so asking again for a glyph costs a lookup.
+// #38: a strike of the font at the matrix (the em square's transform, y
+// up); 0 for a stale font. Metrics read from it are kept, so asking again
+// for a glyph costs a lookup.
 [[nodiscard]] MetricsStrike NewMetricsStrike(FontHandle font, const FixedMatrix& matrix);
 // #41: the glyph's metrics in the strike. Answers 0; 1 and *out zero for a
 // released strike or a glyph outside the font.

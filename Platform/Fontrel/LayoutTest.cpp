@@ -305,6 +305,26 @@ TEST(GlyphRuns, RunMetricsAndStrikesAtAMatrix)
     GlyphMetrics space;
     ASSERT_EQ(StrikeGlyphMetrics(strike, GlyphForChar(latin, U' '), &space), 0);
     EXPECT_EQ(space.left, space.right) << "a blank glyph has no ink";
+    // A slanted matrix turns the box: it leans right by its height's share,
+    // the advances stay the matrix's a and d.
+    FixedMatrix slant = AtPoints(10);
+    slant.c = 0x10000 * 2; // x += 0.2 y, at 10 points
+    const MetricsStrike leaning = NewMetricsStrike(latin, slant);
+    GlyphMetrics turned;
+    ASSERT_EQ(StrikeGlyphMetrics(leaning, uint32_t(a), &turned), 0);
+    EXPECT_EQ(turned.advanceX, m.advanceX);
+    EXPECT_EQ(turned.left, m.left) << "the foot of A stays";
+    EXPECT_NEAR(turned.right, m.right + m.top / 5, 2);
+    EXPECT_EQ(turned.top, m.top);
+    ReleaseMetricsStrike(leaning);
+    // The vertical origin is the layout engine's, at the strike's matrix.
+    const MetricsStrike cjkStrike = NewMetricsStrike(cjk, AtPoints(10));
+    GlyphMetrics kana;
+    ASSERT_EQ(StrikeGlyphMetrics(cjkStrike, uint32_t(kanaGlyph), &kana), 0);
+    EXPECT_EQ(kana.originX, 327680) << "centred over the 10-point advance";
+    EXPECT_EQ(kana.originY, ToFixed(8.8)) << "at the face's ascender, 880 of 1000";
+    EXPECT_EQ(kana.advanceY, 655360);
+    ReleaseMetricsStrike(cjkStrike);
     EXPECT_EQ(StrikeGlyphMetrics(strike, 1u << 20, &m), 1) << "outside the font";
     ReleaseMetricsStrike(strike);
     EXPECT_EQ(StrikeGlyphMetrics(strike, uint32_t(a), &m), 1) << "released";

@@ -16,10 +16,10 @@ constexpr double kTolerance = 1e-8;
 // A glyph's advance cell centre, in text space at the strikes' matrix: half
 // its horizontal advance across, the middle of its vertical advance down
 // from its vertical origin.
-ZelPoint CellCentre(const GlyphMetrics& h, const GlyphMetrics& v)
+ZelPoint CellCentre(const fontrel::GlyphMetrics& m)
 {
-    const double voy = FromFixed(v.top) - FromFixed(v.bearingY);
-    return {FromFixed(h.advance) / 2, voy + FromFixed(v.advance) / 2};
+    const double voy = TextVerticalOrigin(m).y;
+    return {FromFixed(m.advanceX) / 2, voy + FromFixed(m.advanceY) / 2};
 }
 
 ZelPoint Linear(const ZelMatrix& m, const ZelPoint& p)
@@ -80,16 +80,15 @@ SideAdjustment SideAdjustments(const GlyphSideCursor& cursor, bool vertical, int
     }
 
     const double factor = item ? item->MarginFactor() : 0;
-    if (std::fabs(factor) >= kTolerance && cursor.margin && g.glyph != font.MarkerGlyph()) {
+    if (std::fabs(factor) >= kTolerance && cursor.margin && uint32_t(g.glyph) != font.MarkerGlyph()) {
         // The hang is a share of the glyph's extent: its width, or when the
         // glyph is slanted or tracked the width of its box as the font
         // matrix turns it (the corners' horizontal spread).
         double extent = w;
         const ZelMatrix matrix = font.Matrix();
         if (IsSlanted(matrix) || tracking > 0) {
-            if (auto strike = font.NewStrike(ZelMatrix(), 0)) {
-                const GlyphMetrics m = strike->Metrics(g.glyph);
-                const ZelRect unit{FromFixed(m.left), FromFixed(m.top), FromFixed(m.right), FromFixed(m.bottom)};
+            if (auto strike = font.NewStrike(ZelMatrix())) {
+                const ZelRect unit = TextBox(strike->Metrics(uint32_t(g.glyph)));
                 const ZelRect turned = ZelMatrix{matrix.a, matrix.b, matrix.c, matrix.d, 0, 0}.TransformRect(unit);
                 extent = double(turned.right) - double(turned.left);
             }
@@ -117,12 +116,12 @@ GlyphPlacementResult GlyphPlacement(const RunFont& font, bool, uint32_t glyph, c
 {
     GlyphPlacementResult out;
     out.matrix = matrix;
-    auto strike = font.NewStrike(matrix, 0);
+    auto strike = font.NewStrike(matrix);
     if (!strike)
         return out;
     // The advance is measured at the matrix, so the centres are both in
     // text space; the vertical centres are the box's own.
-    const double advance = FromFixed(strike->Metrics(glyph).advance);
+    const double advance = FromFixed(strike->Metrics(glyph).advanceX);
     out.offset = {(double(box.left) + double(box.right)) / 2 - advance / 2, 0.0};
     return out;
 }
@@ -135,19 +134,16 @@ GlyphPlacementResult RotatedGlyphPlacement(const RunFont& font, uint32_t glyph, 
     ZelMatrix turn;
     turn.Rotate(-90);
     out.matrix = matrix * turn;
-    auto horizontal = font.NewStrike(matrix, 0);
-    auto vertical = font.NewStrike(matrix, 1);
-    if (!horizontal || !vertical)
+    auto strike = font.NewStrike(matrix);
+    if (!strike)
         return out;
-    const GlyphMetrics h = horizontal->Metrics(glyph);
-    const GlyphMetrics v = vertical->Metrics(glyph);
+    const fontrel::GlyphMetrics m = strike->Metrics(glyph);
     // The turned advance cell's centre goes to the em box's centre.
-    const ZelPoint centre = Linear(turn, CellCentre(h, v));
+    const ZelPoint centre = Linear(turn, CellCentre(m));
     out.offset = {(double(box.left) + double(box.right)) / 2 - double(centre.x),
                   (double(box.top) + double(box.bottom)) / 2 - double(centre.y)};
     if (extraBefore || extraAfter) {
-        const ZelRect glyphBox{FromFixed(h.left), FromFixed(h.top), FromFixed(h.right), FromFixed(h.bottom)};
-        const ZelRect turned = turn.TransformRect(glyphBox);
+        const ZelRect turned = turn.TransformRect(TextBox(m));
         const double dy = out.offset.y;
         if (extraBefore)
             *extraBefore += std::max(0.0, double(box.top) - (double(turned.top) + dy));
@@ -162,17 +158,16 @@ void VerticalAdvances(const GlyphRecord* glyphs, int32_t count, int32_t* advance
 {
     if (!glyphs || !advances || count <= 0)
         return;
-    auto horizontal = font.NewStrike(matrix, 0);
-    auto vertical = font.NewStrike(matrix, 1);
-    if (!horizontal || !vertical)
+    auto strike = font.NewStrike(matrix);
+    if (!strike)
         return;
     const int32_t baseline = static_cast<int32_t>(std::floor(item.BaselineValue()));
     const bool composite = font.Technology() == 4;
     for (int32_t i = 0; i < count; ++i) {
-        const uint32_t glyph = glyphs[i].glyph;
-        const GlyphMetrics h = horizontal->Metrics(glyph);
-        const GlyphMetrics v = vertical->Metrics(glyph);
-        int32_t shift = v.bearingY - h.bearingY + baseline;
+        const uint32_t glyph = uint32_t(glyphs[i].glyph);
+        // The vertical bearing less the horizontal one: the vertical
+        // origin's height above the baseline.
+        int32_t shift = strike->Metrics(glyph).originY + baseline;
         if (composite)
             shift += font.GlyphVerticalAdjustment(glyph);
         advances[i] += shift;

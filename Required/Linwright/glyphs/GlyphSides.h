@@ -92,8 +92,8 @@ GlyphPlacementResult RotatedGlyphPlacement(const RunFont& font, uint32_t glyph, 
                                            const ZelRect& box, double* extraBefore, double* extraAfter);
 
 // Adds to each of count values (16.16, one per glyph) the shift from the
-// glyph's horizontal origin to its vertical one: the vertical strike's
-// bearing minus the horizontal strike's (y), plus the floor of the item's
+// glyph's horizontal origin to its vertical one: the vertical origin's
+// height in the strike at the matrix, plus the floor of the item's
 // baseline value, plus a composite font's own vertical adjustment.
 void VerticalAdvances(const GlyphRecord* glyphs, int32_t count, int32_t* advances, const RunFont& font,
                       const ZelMatrix& matrix, const GlyphLayoutItem& item);

@@ -7,6 +7,7 @@
 #include "Required/Linwright/glyphs/GlyphSides.h"
 #include "Required/Linwright/glyphs/RunMarks.h"
 #include "Required/Linwright/glyphs/testing/FaceRunFont.h"
+#include "Platform/Fontrel/Layout.h"
 
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -286,7 +287,11 @@ TEST_F(GlyphSides, ATurnedGlyphIsCentredAndReportsWhatPassesTheEmBox)
     // Turned by -90 degrees: x goes to -y, y to x. The cell's centre is
     // (advance / 2, vertical origin + vertical advance / 2) before the turn.
     const double cx = box.advance / upm * kSize / 2;
-    const double cy = -box.verticalOriginY / upm * kSize + box.verticalAdvance / upm * kSize / 2;
+    // Vertical metrics are the layout engine's (the shaper's), which gives
+    // a face without vertical tables an advance of one em.
+    int32_t originX = 0, originY = 0;
+    face.Layout()->VerticalOrigin(glyph, &originX, &originY);
+    const double cy = -originY / upm * kSize + face.Layout()->Advance(glyph, true) / upm * kSize / 2;
     EXPECT_NEAR(double(p.offset.x), 0 - cy, 1e-3);
     EXPECT_NEAR(double(p.offset.y), 5 + cx, 1e-3);
     EXPECT_NEAR(p.matrix.a, 0, 1e-12);
@@ -315,7 +320,9 @@ TEST_F(GlyphSides, VerticalAdvancesAddTheShiftBetweenTheOrigins)
     ASSERT_NE(kan, 0u);
     fontrel::GlyphBox box;
     ASSERT_TRUE(m_cjk.Face().Box(kan, &box));
-    ASSERT_EQ(box.verticalOriginY, 880) << "the face's vertical origin";
+    int32_t originX = 0, originY = 0;
+    m_cjk.Face().Layout()->VerticalOrigin(kan, &originX, &originY);
+    ASSERT_EQ(originY, 880) << "the face's vertical origin";
     ASSERT_EQ(box.verticalAdvance, 1000);
     std::vector<GlyphRecord> records = Records({10, 10}, kan);
     records[1].glyph = m_cjk.Glyph(U'\u3002');

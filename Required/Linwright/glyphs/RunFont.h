@@ -10,6 +10,7 @@
 // baseline.
 #pragma once
 
+#include "Platform/Fontrel/GlyphRuns.h"
 #include "Platform/Public/ZelGeometry.h"
 #include "Platform/Public/ZelMatrix.h"
 
@@ -19,38 +20,44 @@
 
 namespace linwright {
 
-// One glyph of a shaped run (16 bytes). A run has one more record than
-// glyphs: the last holds the end position. Characters and records share
-// their index (the shaper keeps one record per character).
-struct GlyphRecord {
-    int32_t x = 0; // 16.16
-    int32_t y = 0; // 16.16
-    uint32_t glyph = 0;
-    int32_t style = 0;
-};
-static_assert(sizeof(GlyphRecord) == 16);
+// One glyph of a shaped run: the font engine's record (#34, #35), the one
+// the shaper writes. A run has one more record than glyphs: the last holds
+// the end position. Characters and records share their index (the shaper
+// keeps one record per character).
+using fontrel::GlyphRecord;
 
-// A real as 16.16, rounded half up; and back.
-inline int32_t ToFixed(double x) { return static_cast<int32_t>(std::floor(x * 65536.0 + 0.5)); }
+// A real as 16.16, rounded half up (the engine's rounding); and back.
+using fontrel::ToFixed;
 inline double FromFixed(int32_t v) { return v / 65536.0; }
 
-// A glyph's metrics in one orientation, 16.16 in text space: the advance
-// along the orientation's direction (x for 0, y down for 1), the box's
-// top-left corner from the orientation's origin, and the box itself from
-// the horizontal origin.
-struct GlyphMetrics {
-    int32_t advance = 0;
-    int32_t bearingX = 0, bearingY = 0;
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
+// A glyph's metrics are the engine's record (fontrel::GlyphMetrics: y up,
+// 16.16 at the strike's matrix, both advances, the ink box and the vertical
+// origin); these read it in text space.
+inline ZelRect TextBox(const fontrel::GlyphMetrics& m)
+{
+    return {FromFixed(m.left), -FromFixed(m.top), FromFixed(m.right), -FromFixed(m.bottom)};
+}
+// The vertical origin from the horizontal one.
+inline ZelPoint TextVerticalOrigin(const fontrel::GlyphMetrics& m)
+{
+    return {FromFixed(m.originX), -FromFixed(m.originY)};
+}
 
-// The metrics of one font at one matrix and orientation (0 horizontal, 1
-// vertical). Made by the font, released by destruction.
+// The engine's metrics strike (#38) of a font at a text-space matrix (y
+// down: the font matrix or an instance of it), released (#39) with the
+// object. Made through RunFont::NewStrike.
 class MetricsStrike {
 public:
-    virtual ~MetricsStrike() = default;
-    // Zeros for a glyph outside the font.
-    virtual GlyphMetrics Metrics(uint32_t glyph) const = 0;
+    MetricsStrike(fontrel::FontHandle font, const ZelMatrix& matrix);
+    ~MetricsStrike();
+    MetricsStrike(const MetricsStrike&) = delete;
+    MetricsStrike& operator=(const MetricsStrike&) = delete;
+    bool Ok() const { return m_strike != 0; }
+    // #41; zeros for a glyph outside the font.
+    fontrel::GlyphMetrics Metrics(uint32_t glyph) const;
+
+private:
+    fontrel::MetricsStrike m_strike = 0;
 };
 
 class RunFont {
@@ -80,9 +87,12 @@ public:
     virtual double UpperAlignment() const = 0;
     // A composite font's vertical adjustment of a glyph, 16.16 (0 otherwise).
     virtual int32_t GlyphVerticalAdjustment(uint32_t glyph) const = 0;
+    // The font in the engine, whose strikes give the glyph metrics.
+    virtual fontrel::FontHandle Font() const = 0;
+
     // A metrics strike at the matrix (the font matrix or an instance of
-    // it), orientation 0 or 1; null when the font cannot make one.
-    virtual std::unique_ptr<MetricsStrike> NewStrike(const ZelMatrix& matrix, int32_t orientation) const = 0;
+    // it); null when the engine cannot make one (a stale font).
+    std::unique_ptr<MetricsStrike> NewStrike(const ZelMatrix& matrix) const;
 };
 
 // A matrix slants when its axes are not at right angles.

@@ -49,24 +49,24 @@ fontrel::FeatureList ChoosePositioningFeatures(const RunValues& v, bool japanese
     return list;
 }
 
-void FontKerning::KernRecords(const RunFont& font, double pointSize, bool vertical, std::u16string_view text,
+void FontKerning::KernRecords(const EngineFont& font, double pointSize, bool vertical, std::u16string_view text,
                               GlyphRecord* records, int32_t count)
 {
     fontrel::KernGlyphRecords(font.handle, pointSize, vertical, text, records, count);
 }
 
-Fixed FontKerning::KernBetween(const RunFont& font, double pointSize, bool vertical, char16_t before, char16_t after)
+Fixed FontKerning::KernBetween(const EngineFont& font, double pointSize, bool vertical, char16_t before, char16_t after)
 {
     return fontrel::KernBetween(font.handle, pointSize, vertical, before, after);
 }
 
-Fixed HostKerningMethod::KernBetween(const RunFont& font, double pointSize, bool vertical, char16_t before,
+Fixed HostKerningMethod::KernBetween(const EngineFont& font, double pointSize, bool vertical, char16_t before,
                                      char16_t after)
 {
     return m_method ? m_method->KernBetween(font.handle, pointSize, vertical ? kTrue : kFalse, before, after) : 0;
 }
 
-void HostKerningMethod::KernRecords(const RunFont& font, double pointSize, bool vertical, std::u16string_view text,
+void HostKerningMethod::KernRecords(const EngineFont& font, double pointSize, bool vertical, std::u16string_view text,
                                     GlyphRecord* records, int32_t count)
 {
     if (m_method)

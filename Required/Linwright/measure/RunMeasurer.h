@@ -26,9 +26,9 @@ fontrel::FeatureList ChoosePositioningFeatures(const RunValues& values, bool jap
 // kerning method 0x3e64 answers), for callers without a host.
 class FontKerning final : public KerningMethod {
 public:
-    void KernRecords(const RunFont& font, double pointSize, bool vertical, std::u16string_view text,
+    void KernRecords(const EngineFont& font, double pointSize, bool vertical, std::u16string_view text,
                      fontrel::GlyphRecord* records, int32_t count) override;
-    fontrel::Fixed KernBetween(const RunFont& font, double pointSize, bool vertical, char16_t before,
+    fontrel::Fixed KernBetween(const EngineFont& font, double pointSize, bool vertical, char16_t before,
                                char16_t after) override;
 };
 
@@ -37,9 +37,9 @@ public:
 class HostKerningMethod final : public KerningMethod {
 public:
     explicit HostKerningMethod(IKerningMethod* method) : m_method(method) {}
-    void KernRecords(const RunFont& font, double pointSize, bool vertical, std::u16string_view text,
+    void KernRecords(const EngineFont& font, double pointSize, bool vertical, std::u16string_view text,
                      fontrel::GlyphRecord* records, int32_t count) override;
-    fontrel::Fixed KernBetween(const RunFont& font, double pointSize, bool vertical, char16_t before,
+    fontrel::Fixed KernBetween(const EngineFont& font, double pointSize, bool vertical, char16_t before,
                                char16_t after) override;
 
 private:

@@ -34,11 +34,11 @@ std::string Tags(const fontrel::FeatureList& list)
 
 TEST(RunMeasurer, PositioningFeaturesComeInTheirOrder)
 {
-    const RunFont dejavu = testing::InstalledFont("DejaVu Sans");
-    const RunFont noto = testing::InstalledFont("Noto Sans CJK JP", 1);
+    const EngineFont dejavu = testing::InstalledFont("DejaVu Sans");
+    const EngineFont noto = testing::InstalledFont("Noto Sans CJK JP", 1);
     struct Case {
         const char* name;
-        const RunFont* font;
+        const EngineFont* font;
         bool japanese, vertical;
         int32_t capitalisation;
         double kern;
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(MeasureTest, ManualKerningAndTrackingAccumulate)
 {
-    const RunFont font = testing::InstalledFont("DejaVu Sans");
+    const EngineFont font = testing::InstalledFont("DejaVu Sans");
     RunValues plain = testing::ValuesAt(font, 10);
     plain.kern = 0; // explicit zero: no kerning at all
     const std::vector<fontrel::GlyphRecord> base = Shape(u"AVATAR", plain);
@@ -134,7 +134,7 @@ TEST_F(MeasureTest, ManualKerningAndTrackingAccumulate)
 
 TEST_F(MeasureTest, AutomaticKerningIsTheFontsByFeaturesOrByItsKerningObject)
 {
-    const RunFont font = testing::InstalledFont("DejaVu Sans");
+    const EngineFont font = testing::InstalledFont("DejaVu Sans");
     RunValues manual = testing::ValuesAt(font, 10);
     manual.kern = 0;
     const std::vector<fontrel::GlyphRecord> none = Shape(u"AV", manual);
@@ -174,7 +174,7 @@ TEST_F(MeasureTest, AutomaticKerningIsTheFontsByFeaturesOrByItsKerningObject)
 
 TEST_F(MeasureTest, VerticalRunsReportWhetherTheirGlyphsAdvanceAlike)
 {
-    const RunFont font = testing::InstalledFont("Noto Sans CJK JP", 1);
+    const EngineFont font = testing::InstalledFont("Noto Sans CJK JP", 1);
     RunValues v = testing::ValuesAt(font, 10);
     v.kern = 0;
     const std::vector<fontrel::GlyphRecord> g = Shape(u"日本語", v, true, kRunUpright);
@@ -187,7 +187,7 @@ TEST_F(MeasureTest, VerticalRunsReportWhetherTheirGlyphsAdvanceAlike)
 
 TEST(RunMeasurer, AnEmptyRunKeepsOnlyItsManualKerning)
 {
-    const RunFont font = testing::InstalledFont("DejaVu Sans");
+    const EngineFont font = testing::InstalledFont("DejaVu Sans");
     RunValues v = testing::ValuesAt(font, 10);
     v.kern = 0.01;
     fontrel::GlyphRecord records[1] = {};

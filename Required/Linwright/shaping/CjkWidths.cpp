@@ -40,7 +40,7 @@ void Record(PriorityAdjustmentLists* collector, const MojikumiAki& cell)
 
 uint32_t FeatureWidthsOf(const RunValues& v, bool vertical)
 {
-    const RunFont& font = v.font;
+    const EngineFont& font = v.font;
     if (font.LayoutFeatureCount() == 0)
         return 0;
     if (v.otfProportional) {

@@ -23,16 +23,16 @@ protected:
 
 TEST_F(CjkWidthsTest, WidthModeAndProportionalFlag)
 {
-    const RunFont noto = testing::InstalledFont("Noto Sans CJK JP", 1);
-    RunFont paltOnly = testing::FontNamed("SmallCapsTest-Regular", 1); // palt, no vpal
-    RunFont plain = testing::FontNamed("NamedLigatures-Regular", 1);   // no layout tables
-    RunFont plainRoman = plain;
+    const EngineFont noto = testing::InstalledFont("Noto Sans CJK JP", 1);
+    EngineFont paltOnly = testing::FontNamed("SmallCapsTest-Regular", 1); // palt, no vpal
+    EngineFont plain = testing::FontNamed("NamedLigatures-Regular", 1);   // no layout tables
+    EngineFont plainRoman = plain;
     plainRoman.kind = 0;
     ASSERT_TRUE(paltOnly.HasFeature(MakeTag("palt")));
     ASSERT_FALSE(paltOnly.HasFeature(MakeTag("vpal")));
     struct Case {
         const char* name;
-        const RunFont* font;
+        const EngineFont* font;
         bool vertical, proportionalSetting;
         std::vector<std::pair<uint32_t, int32_t>> features;
         double kern;
@@ -92,7 +92,7 @@ struct EvenRules final : GlyphWidthRules {
 
 TEST_F(CjkWidthsTest, WidthRulesMoveTheGlyphsAfterAndMarkProportionalRuns)
 {
-    const RunFont noto = testing::InstalledFont("Noto Sans CJK JP", 1);
+    const EngineFont noto = testing::InstalledFont("Noto Sans CJK JP", 1);
     RunValues v = testing::ValuesAt(noto, 10);
     v.kern = 0;
     testing::ScriptedReader reader;
@@ -137,7 +137,7 @@ struct ScriptedCells final : AkiCells {
 
 TEST_F(CjkWidthsTest, AkiAroundAnElement)
 {
-    const RunFont noto = testing::InstalledFont("Noto Sans CJK JP", 1);
+    const EngineFont noto = testing::InstalledFont("Noto Sans CJK JP", 1);
     RunValues v = testing::ValuesAt(noto, 10);
     struct Case {
         const char* name;

@@ -18,18 +18,18 @@ using fontrel::GlyphRecord;
 using fontrel::MakeTag;
 using fontrel::ToFixed;
 
-const fontrel::LayoutEngine* RunFont::Layout() const { return face ? face->Layout() : nullptr; }
-int32_t RunFont::LayoutFeatureCount() const
+const fontrel::LayoutEngine* EngineFont::Layout() const { return face ? face->Layout() : nullptr; }
+int32_t EngineFont::LayoutFeatureCount() const
 {
     const fontrel::LayoutEngine* layout = Layout();
     return layout ? layout->CountLayoutFeatures() : 0;
 }
-bool RunFont::HasFeature(uint32_t tag) const
+bool EngineFont::HasFeature(uint32_t tag) const
 {
     const fontrel::LayoutEngine* layout = Layout();
     return layout && layout->HasFeature(tag);
 }
-int32_t RunFont::GlyphOf(char32_t c) const { return static_cast<int32_t>(fontrel::GlyphForChar(handle, c)); }
+int32_t EngineFont::GlyphOf(char32_t c) const { return static_cast<int32_t>(fontrel::GlyphForChar(handle, c)); }
 
 bool RunValues::ExplicitKern() const { return kern != kAutomaticKern && std::fabs(kern) > 1e-8; }
 
@@ -272,7 +272,7 @@ void GlyphShaper::MapGlyphs(RunValuesReader& reader, std::vector<StyleRun>& runs
 void GlyphShaper::ChooseFeatures(const RunValues& v, const RunValues* previous, bool vertical, int32_t first,
                                  int32_t last, const ShapeSettings& settings, fontrel::FeatureList& list)
 {
-    const RunFont& font = v.font;
+    const EngineFont& font = v.font;
     const bool layout = font.LayoutFeatureCount() > 0;
     bool synthesized = false;
     switch (v.capitalisation) {

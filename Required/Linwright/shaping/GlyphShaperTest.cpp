@@ -72,7 +72,7 @@ TEST_F(GlyphShaperTest, RunsGiveHbShapesGlyphsAndAdvancesAcrossAndDown)
 {
     for (const OracleCase& c : kOracleCases) {
         SCOPED_TRACE(c.name);
-        const RunFont font = testing::InstalledFont(c.family, c.japanese ? 1 : 0);
+        const EngineFont font = testing::InstalledFont(c.family, c.japanese ? 1 : 0);
         ASSERT_NE(font.handle, 0u);
         RunValues v = testing::ValuesAt(font, 10);
         v.capitalisation = c.capitalisation;
@@ -127,7 +127,7 @@ TEST_F(GlyphShaperTest, RunsGiveHbShapesGlyphsAndAdvancesAcrossAndDown)
 
 TEST_F(GlyphShaperTest, FFIInAFontWithoutLayoutTablesLigatesByNamesWithTwoEvenFillers)
 {
-    const RunFont font = testing::FontNamed("NamedLigatures-Regular");
+    const EngineFont font = testing::FontNamed("NamedLigatures-Regular");
     ASSERT_NE(font.handle, 0u);
     ASSERT_EQ(font.LayoutFeatureCount(), 0);
     RunValues v = testing::ValuesAt(font, 10);
@@ -156,14 +156,14 @@ TEST_F(GlyphShaperTest, FFIInAFontWithoutLayoutTablesLigatesByNamesWithTwoEvenFi
 
 TEST_F(GlyphShaperTest, CapitalisationChoosesFeaturesOrSynthesis)
 {
-    const RunFont smallCaps = testing::FontNamed("SmallCapsTest-Regular");
-    const RunFont dejavu = testing::InstalledFont("DejaVu Sans");
+    const EngineFont smallCaps = testing::FontNamed("SmallCapsTest-Regular");
+    const EngineFont dejavu = testing::InstalledFont("DejaVu Sans");
     ASSERT_NE(smallCaps.handle, 0u);
     ASSERT_TRUE(smallCaps.HasFeature(MakeTag("c2sc")));
     ASSERT_FALSE(smallCaps.HasFeature(MakeTag("smcp")));
     struct Case {
         const char* name;
-        const RunFont* font;
+        const EngineFont* font;
         int32_t capitalisation;
         bool ligature;      // "fi" forms its ligature (no synthesis)
         bool capitalSmall;  // "A" takes the small capital
@@ -190,7 +190,7 @@ TEST_F(GlyphShaperTest, CapitalisationChoosesFeaturesOrSynthesis)
 
 TEST_F(GlyphShaperTest, SpecialCharactersTakeTheirWidths)
 {
-    const RunFont font = testing::InstalledFont("DejaVu Sans");
+    const EngineFont font = testing::InstalledFont("DejaVu Sans");
     RunValues v = testing::ValuesAt(font, 12);
     v.wordSpace = 4; // not the font's space: every space is set to it
     // Each character after "a" and the width it must advance.
@@ -220,7 +220,7 @@ TEST_F(GlyphShaperTest, SpecialCharactersTakeTheirWidths)
 
 TEST_F(GlyphShaperTest, IgnorablesKeepARecordEachAndAdvanceNothing)
 {
-    const RunFont font = testing::InstalledFont("DejaVu Sans");
+    const EngineFont font = testing::InstalledFont("DejaVu Sans");
     const RunValues v = testing::ValuesAt(font, 12);
     const std::u16string cases[] = {u"ab\u00ad", u"a\u00adb", u"\u200bab", u"a\u0007b\ufeff"};
     for (const std::u16string& text : cases) {
@@ -242,7 +242,7 @@ TEST_F(GlyphShaperTest, RunsOfTwoStylesCountTheirOwnRecords)
 {
     // A ligature inside the first run, an ignorable inside the second: each
     // run ends with as many records as characters it had.
-    const RunFont font = testing::InstalledFont("DejaVu Sans");
+    const EngineFont font = testing::InstalledFont("DejaVu Sans");
     const RunValues a = testing::ValuesAt(font, 12), b = testing::ValuesAt(font, 9);
     std::vector<StyleRun> runs = {m_reader.Run(a, 4), m_reader.Run(b, 4)};
     Shape(u"offi\u00adfl!", runs);
@@ -255,7 +255,7 @@ TEST_F(GlyphShaperTest, RunsOfTwoStylesCountTheirOwnRecords)
 
 TEST_F(GlyphShaperTest, AdjustmentsSpreadOverTheGlyphsAfter)
 {
-    const RunFont font = testing::InstalledFont("DejaVu Sans");
+    const EngineFont font = testing::InstalledFont("DejaVu Sans");
     const RunValues v = testing::ValuesAt(font, 10);
     std::vector<StyleRun> runs = {m_reader.Run(v, 5)};
     Shape(u"abcde", runs, true);

@@ -27,7 +27,7 @@ constexpr uint32_t kProportionalKerningMethod = 0x13803;
 
 // A run's font: the engine's handle and, for a font of one face, that face
 // (its layout engine applies features; composite fonts have none here).
-struct RunFont {
+struct EngineFont {
     fontrel::FontHandle handle = 0;
     const fontrel::Face* face = nullptr;
     // The font's kind: its writing script (0 Roman, 1 Japanese, 2 and 25
@@ -49,16 +49,16 @@ public:
     virtual ~KerningMethod() = default;
     // Moves the records of the run (count + 1, the last its end) by the
     // kerning between neighbours, accumulating.
-    virtual void KernRecords(const RunFont& font, double pointSize, bool vertical, std::u16string_view text,
+    virtual void KernRecords(const EngineFont& font, double pointSize, bool vertical, std::u16string_view text,
                              fontrel::GlyphRecord* records, int32_t count) = 0;
     // The kern (16.16) between the last glyph of one run and the first of
     // the next, both of the font.
-    virtual fontrel::Fixed KernBetween(const RunFont& font, double pointSize, bool vertical, char16_t before,
+    virtual fontrel::Fixed KernBetween(const EngineFont& font, double pointSize, bool vertical, char16_t before,
                                        char16_t after) = 0;
 };
 
 struct RunValues {
-    RunFont font;
+    EngineFont font;
     double pointSize = 12;
     // Em size for the run's direction, en width, the font style's word
     // space width, all in points.

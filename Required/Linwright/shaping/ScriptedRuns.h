@@ -27,9 +27,9 @@ private:
 
 // The engine's font of a PostScript name, as a run's font; handle 0 when
 // the engine has none.
-inline RunFont FontNamed(const std::string& postScriptName, int32_t kind = 0)
+inline EngineFont FontNamed(const std::string& postScriptName, int32_t kind = 0)
 {
-    RunFont font;
+    EngineFont font;
     font.handle = fontrel::FindFont(fontrel::GetFontDatabase(), postScriptName);
     uint32_t g = 0;
     font.face = font.handle ? fontrel::FaceOfGlyph(font.handle, 0, &g) : nullptr;
@@ -38,7 +38,7 @@ inline RunFont FontNamed(const std::string& postScriptName, int32_t kind = 0)
 }
 
 // The regular face of an installed family.
-inline RunFont InstalledFont(const std::string& family, int32_t kind = 0)
+inline EngineFont InstalledFont(const std::string& family, int32_t kind = 0)
 {
     for (const fontrel::FontFace& f : fontrel::FacesOf(family))
         if (f.style == "Book" || f.style == "Regular")
@@ -47,7 +47,7 @@ inline RunFont InstalledFont(const std::string& family, int32_t kind = 0)
 }
 
 // Values at a size: em the size, en half of it, word space the font's space.
-inline RunValues ValuesAt(const RunFont& font, double size)
+inline RunValues ValuesAt(const EngineFont& font, double size)
 {
     RunValues v;
     v.font = font;

@@ -108,7 +108,7 @@ bool AkiCursor::TakesNoCells(int32_t index, const RunFont* font) const
         return true;
     // A character the shaper shows as the space glyph without being a space
     // (a marker, a character the font lacks a place for) is transparent.
-    return m_glyphs && font && m_glyphs[index].glyph == font->SpaceGlyph() && !IsSpaceCharacter(c);
+    return m_glyphs && font && uint32_t(m_glyphs[index].glyph) == font->SpaceGlyph() && !IsSpaceCharacter(c);
 }
 
 bool AkiCursor::FixedCell(double v, MojikumiAki& cell) const
@@ -190,7 +190,7 @@ int16_t AkiCursor::Step(AkiVisitor& visitor)
             const char16_t cj = m_chars[j];
             const RunFont* font = run >= 0 && run < m_runCount ? m_runs[run].font : m_font;
             if (chars::IsIgnorable(cj) ||
-                (m_glyphs && font && m_glyphs[j].glyph == font->SpaceGlyph() && !IsSpaceCharacter(cj)))
+                (m_glyphs && font && uint32_t(m_glyphs[j].glyph) == font->SpaceGlyph() && !IsSpaceCharacter(cj)))
                 continue;
             next = cj;
             m_nextClass = ClassAt(j, run);

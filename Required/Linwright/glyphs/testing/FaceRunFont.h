@@ -1,12 +1,12 @@
-// Test support: a run font over a real installed face at a size, reading
-// its metrics through the font engine's faces (Platform/Fontrel/Face.h), so
-// the glyph placement and spacing tests see a real font's advances, boxes
-// and vertical metrics. The host's own run font belongs to the shaping half.
+// Test support: a run font over a real installed face at a size: the
+// engine's font for the face (its strikes give the metrics, as every run
+// font's do) with the host font's values set by the test.
 #pragma once
 
 #include "Required/Linwright/glyphs/RunFont.h"
 
 #include "Platform/Fontrel/Face.h"
+#include "Platform/Fontrel/FontDatabase.h"
 #include "Platform/Fontrel/Fonts.h"
 
 #include <memory>
@@ -14,60 +14,20 @@
 
 namespace linwright::test {
 
-// Metrics of a face at a matrix: font units (y up) through matrix / upm
-// with y turned down.
-class FaceStrike final : public MetricsStrike {
-public:
-    FaceStrike(const fontrel::Face& face, const ZelMatrix& matrix, int32_t orientation)
-        : m_face(face), m_orientation(orientation)
-    {
-        const double upm = face.Metrics().unitsPerEm;
-        m_m = ZelMatrix{matrix.a / upm, matrix.b / upm, matrix.c / upm, matrix.d / upm, 0, 0};
-    }
-    GlyphMetrics Metrics(uint32_t glyph) const override
-    {
-        fontrel::GlyphBox b;
-        GlyphMetrics m;
-        if (!m_face.Box(glyph, &b))
-            return m;
-        const ZelRect box = m_m.TransformRect(ZelRect{b.left, -b.top, b.right, -b.bottom});
-        m.left = ToFixed(box.left);
-        m.top = ToFixed(box.top);
-        m.right = ToFixed(box.right);
-        m.bottom = ToFixed(box.bottom);
-        if (m_orientation == 0) {
-            m.advance = ToFixed(Point(b.advance, 0).x);
-            m.bearingX = m.left;
-            m.bearingY = m.top;
-        } else {
-            m.advance = ToFixed(Point(0, -b.verticalAdvance).y);
-            const ZelPoint origin = Point(b.verticalOriginX, b.verticalOriginY);
-            m.bearingX = ToFixed(box.left - origin.x);
-            m.bearingY = ToFixed(box.top - origin.y);
-        }
-        return m;
-    }
-
-private:
-    // A font-unit point (y up) in text space (y down).
-    ZelPoint Point(double u, double v) const { return {m_m.a * u - m_m.c * v, m_m.b * u - m_m.d * v}; }
-
-    const fontrel::Face& m_face;
-    int32_t m_orientation;
-    ZelMatrix m_m;
-};
-
 class FaceRunFont final : public RunFont {
 public:
-    // The first face of the family at size points; Ok() tells whether it
-    // was found. The em box is the face's ascender over descender.
+    // The first face of the family at size points, found in the engine by
+    // its PostScript name; Ok() tells whether it was found. The em box is
+    // the face's ascender over descender.
     FaceRunFont(const std::string& family, double size, int32_t writingScript)
         : m_size(size), m_script(writingScript)
     {
         const std::vector<fontrel::FontFace> faces = fontrel::FacesOf(family);
         if (faces.empty())
             return;
-        m_face = fontrel::Face::Open(faces.front().file, faces.front().index, nullptr);
+        m_font = fontrel::FindFont(fontrel::GetFontDatabase(), faces.front().postScriptName);
+        uint32_t faceGlyph = 0;
+        m_face = fontrel::FaceOfGlyph(m_font, 0, &faceGlyph);
         if (!m_face)
             return;
         const fontrel::FaceMetrics fm = m_face->Metrics();
@@ -108,15 +68,11 @@ public:
     double LowerAlignment() const override { return m_lower; }
     double UpperAlignment() const override { return m_upper; }
     int32_t GlyphVerticalAdjustment(uint32_t) const override { return m_verticalAdjustment; }
-    std::unique_ptr<MetricsStrike> NewStrike(const ZelMatrix& matrix, int32_t orientation) const override
-    {
-        if (!m_face)
-            return nullptr;
-        return std::make_unique<FaceStrike>(*m_face, matrix, orientation);
-    }
+    fontrel::FontHandle Font() const override { return m_font; }
 
 private:
-    std::unique_ptr<fontrel::Face> m_face;
+    fontrel::FontHandle m_font = 0;
+    const fontrel::Face* m_face = nullptr; // the engine's
     double m_size;
     int32_t m_script;
     ZelMatrix m_matrix;
