@@ -452,7 +452,17 @@ size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
             ++i;
         return i;
     };
-    const auto at = std::lower_bound(from, to, form, [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
+    // Byte by byte in place (as unsigned bytes, the order they were sorted
+    // in): these texts are short, and a library compare per step costs more
+    // than the bytes it compares.
+    const auto less = [](const std::string& a, std::string_view b) {
+        const size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return (unsigned char)a[i] < (unsigned char)b[i];
+        return a.size() < b.size();
+    };
+    const auto at = std::lower_bound(from, to, form, less);
     size_t best = 0;
     if (at != to)
         best = common(*at);
