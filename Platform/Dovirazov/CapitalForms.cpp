@@ -452,7 +452,17 @@ size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
             ++i;
         return i;
     };
-    const auto at = std::lower_bound(from, to, form, [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
+    // Byte by byte in place (as unsigned bytes, the order they were sorted
+    // in): these texts are short, and a library compare per step costs more
+    // than the bytes it compares.
+    const auto less = [](const std::string& a, std::string_view b) {
+        const size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return (unsigned char)a[i] < (unsigned char)b[i];
+        return a.size() < b.size();
+    };
+    const auto at = std::lower_bound(from, to, form, less);
     size_t best = 0;
     if (at != to)
         best = common(*at);
@@ -469,7 +479,7 @@ bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t
     // bound and the longest suffix together: nothing to walk for.
     if (text.size() > bound + m_longestSuffix)
         return false;
-    std::string candidate;
+    std::string& candidate = m_innerCandidate;
     return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
         if (k > bound)
             return false;
@@ -495,7 +505,7 @@ bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t
     // Past the capital, a root must begin with the form's first k bytes
     // (or, behind two suffixes, with a text at most one ending longer).
     const size_t reach = std::max(capital, rootPrefix) + (m_twoSuffixes ? m_longestSuffix : 0);
-    std::string candidate;
+    std::string& candidate = m_candidate;
     return m_suffixTrie.Walk(form, n, [&](size_t k, const std::vector<Ending>& endings) {
         if (k > reach)
             return false;
@@ -524,7 +534,7 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
     const size_t n = form.size();
     const bool pastCapital = !m_compoundRoots.empty() || !m_compoundSuffixes.empty();
     const size_t last = std::min(n - 1, pastCapital ? std::max(capital, rootPrefix + m_longestCompoundSuffix) : capital);
-    std::string candidate;
+    std::string& candidate = m_candidate;
     size_t chars = 0;
     for (size_t i = 1; i <= last; ++i) {
         if (m_utf8 && ((unsigned char)form[i] & 0xC0) == 0x80)

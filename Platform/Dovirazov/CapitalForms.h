@@ -134,6 +134,13 @@ private:
     std::vector<std::string> m_conversions;      // input conversions and break strings
     std::array<bool, 256> m_conversionKeyBytes{}; // a byte each of them holds
     std::array<bool, 256> m_rareBytes{};          // those, the apostrophe, the dot and (CHECKSHARPS) "S"
+    // The candidate roots a form is tried against, built in buffers kept from
+    // one form to the next: a German form is mostly longer than a string
+    // holds in place, and each search would allocate. The second suffix's
+    // search runs while the outer candidate is in use, so it has its own.
+    // Scratch only, and like the speller owning this, for one thread.
+    mutable std::string m_candidate;
+    mutable std::string m_innerCandidate;
 };
 
 } // namespace dvz

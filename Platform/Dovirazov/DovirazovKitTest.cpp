@@ -267,7 +267,9 @@ TEST(KitText, CaseFormsInOnePassAreTheCaseChanges)
             SCOPED_TRACE(testing::Message() << "code " << int(code) << " byte " << b);
             const std::string word = std::string(1, char(b)) + "a\x81Z" + std::string(1, char(b));
             std::string lower, initial, upper;
-            dvz::KitCaseForms(word, code, lower, initial, upper);
+            bool upperLowersToLower = false;
+            dvz::KitCaseForms(word, code, lower, initial, upper, &upperLowersToLower);
+            EXPECT_EQ(upperLowersToLower, dvz::KitLowersTo(upper, lower, code));
             const std::string expectedLower = dvz::KitLower(word, code);
             EXPECT_EQ(lower, expectedLower);
             EXPECT_EQ(upper, dvz::KitUpper(word, code));

@@ -231,13 +231,16 @@ std::string MapCase(std::string_view kit, uint8_t code, bool upper)
 std::string KitLower(std::string_view kit, uint8_t code) { return MapCase(kit, code, false); }
 std::string KitUpper(std::string_view kit, uint8_t code) { return MapCase(kit, code, true); }
 
-void KitCaseForms(std::string_view kit, uint8_t code, std::string& lower, std::string& initial, std::string& upper)
+void KitCaseForms(std::string_view kit, uint8_t code, std::string& lower, std::string& initial, std::string& upper,
+                  bool* upperLowersToLower)
 {
     const CodeTable* table = TableOf(code);
     if (!table) {
         lower.assign(kit);
         upper.assign(kit);
         initial.assign(kit);
+        if (upperLowersToLower)
+            *upperLowersToLower = true;
         return;
     }
     // Through plain pointers: a store to a char could alias anything, and
@@ -250,11 +253,16 @@ void KitCaseForms(std::string_view kit, uint8_t code, std::string& lower, std::s
     char* const lo = lower.data();
     char* const up = upper.data();
     const char* const in = kit.data();
+    bool lowers = true; // the upper case's lower case is the lower case
     for (size_t i = 0; i < n; ++i) {
         const uint8_t b = uint8_t(in[i]);
-        lo[i] = char(toLower[b]);
-        up[i] = char(toUpper[b]);
+        const uint8_t l = toLower[b], u = toUpper[b];
+        lo[i] = char(l);
+        up[i] = char(u);
+        lowers &= toLower[u] == l;
     }
+    if (upperLowersToLower)
+        *upperLowersToLower = lowers;
     initial.assign(lower);
     if (n)
         initial[0] = char(toUpper[uint8_t(lo[0])]);

@@ -69,8 +69,10 @@ private:
 std::string KitLower(std::string_view kit, uint8_t code);
 std::string KitUpper(std::string_view kit, uint8_t code);
 // The three capitalisations hunspell tries, in one pass: the lower case,
-// its first character in upper case, and the upper case.
-void KitCaseForms(std::string_view kit, uint8_t code, std::string& lower, std::string& initial, std::string& upper);
+// its first character in upper case, and the upper case. With
+// `upperLowersToLower`, whether KitLowersTo(upper, lower, code) too.
+void KitCaseForms(std::string_view kit, uint8_t code, std::string& lower, std::string& initial, std::string& upper,
+                  bool* upperLowersToLower = nullptr);
 // Whether KitLower(text, code) == lower, without making it.
 bool KitLowersTo(std::string_view text, std::string_view lower, uint8_t code);
 bool IsKitLetter(char c, uint8_t code);

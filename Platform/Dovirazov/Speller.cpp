@@ -162,7 +162,8 @@ bool Speller::Lookup(std::string_view kit, int16_t* capitalisation)
 std::string Speller::CorrectCase(std::string_view kit)
 {
     std::string lower, initial, upper;
-    KitCaseForms(kit, m_code, lower, initial, upper);
+    bool upperLowersToLower = true;
+    KitCaseForms(kit, m_code, lower, initial, upper, &upperLowersToLower);
     const std::string* const forms[] = {&lower, &initial, &upper};
     // hunspell takes the initial capital when it takes the form itself or
     // its lower case, the capitals when it takes them, their initial capital
@@ -187,7 +188,7 @@ std::string Speller::CorrectCase(std::string_view kit)
         if (lowerTaken != 0)
             return true;
         if (upperMay < 0)
-            upperMay = !KitLowersTo(upper, lower, m_code) || MayTakeCapitals(upper) ? 1 : 0;
+            upperMay = !upperLowersToLower || MayTakeCapitals(upper) ? 1 : 0;
         return upperMay == 1 || initialMayBeTaken();
     };
     // Without rules that keep a word's case, hunspell takes the capitals

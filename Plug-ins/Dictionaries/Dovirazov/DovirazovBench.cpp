@@ -157,7 +157,10 @@ Misspellings& TheMisspellings(size_t language)
     if (!m.speller)
         std::abort();
     // The dictionaries opened, and what is built at the first misspelling, before timing.
+    // A misspelling in mixed case reaches what the first word may not (the capital
+    // forms are built when a form with capitals is first asked about).
     (void)m.speller->CheckWord(WideString(m.words.front()), nullptr);
+    (void)m.speller->CheckWord(WideString(u"qZxwv"), nullptr);
     return m;
 }
 

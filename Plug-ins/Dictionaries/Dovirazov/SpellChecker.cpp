@@ -95,13 +95,16 @@ private:
         return static_cast<ILanguageDictionaries*>(QueryInterface(ILanguageDictionaries::kDefaultIID));
     }
     // The user dictionary's verdict: 1 added, 2 excluded, 0 neither; *form
-    // is what its lookup gives.
-    int32_t UserVerdict(const WideString& word, const WideString& normalized, WideString* form)
+    // is what its lookup gives. `d` is the language's dictionaries when the
+    // caller holds them already (else they are asked for here).
+    int32_t UserVerdict(const WideString& word, const WideString& normalized, WideString* form,
+                        ILanguageDictionaries* held = nullptr)
     {
         // Both lists empty (as they mostly are): nothing to look up. Opening
         // the user dictionary stays the first thing asked.
         if (!form) {
-            InterfacePtr<ILanguageDictionaries> d(Dictionaries());
+            InterfacePtr<ILanguageDictionaries> asked(held ? nullptr : Dictionaries());
+            ILanguageDictionaries* const d = held ? held : asked.get();
             const dvz::UserDictionary* added = d ? d->GetUserDictionary(kTrue) : nullptr;
             const dvz::UserDictionary* excluded = d ? d->GetExclusionDictionary(kFalse) : nullptr;
             if ((!added || added->Count() == 0) && (!excluded || excluded->Count() == 0))
@@ -142,7 +145,7 @@ int32_t CSpellChecker::CheckWord(const WideString& word, int16_t* capitalisation
         return kCorrect;
     // The user dictionary is asked first: opening it for the first time may
     // build the kit's dictionaries again.
-    const int32_t user = UserVerdict(word, w, nullptr);
+    const int32_t user = UserVerdict(word, w, nullptr, d);
     dvz::Speller* speller = d->GetSpeller();
     dvz::ParseRecord* parse = d->GetParseRecord();
     if (!speller || !d->GetMainDictionaries() || !parse)
