@@ -521,6 +521,7 @@ public:
         table.DefineObject(kComponentType, kComponentType, kCompositeFontComponentBoss, {kFontType});
         table.Collection(kComponentsCollection, kComponentType, {kFontType});
         table.Event(kFontType, kCount);
+        table.Event(kFontType, kCreate);
         for (ScriptID p : {kName, kFamily, kStyle, kSize, kBaseline, kHorizontalScale, kVerticalScale, kCovered})
             table.Property({kComponentType}, p, true);
     }
@@ -583,12 +584,45 @@ public:
 
     int32_t HandleEvent(ScriptID event, IScriptRequestData* data, IScript* target) override
     {
-        if (event != kCount || !data || !target)
+        if ((event != kCount && event != kCreate) || !data || !target)
             return RepresentScriptProvider::HandleEvent(event, data, target);
-        InterfacePtr<ICompositeFontData> font(target->GetObjectRef(), ICompositeFontData::kDefaultIID);
+        const UIDRef ref = target->GetObjectRef();
+        InterfacePtr<ICompositeFontData> font(ref, ICompositeFontData::kDefaultIID);
         if (!font)
             return kScriptFailure;
-        data->AppendReturnData(target, event, ScriptData::Int32(font->CountComponents()));
+        if (event == kCount) {
+            data->AppendReturnData(target, event, ScriptData::Int32(font->CountComponents()));
+            return kScriptNoError;
+        }
+        // A user's class named by the smallest number no component has,
+        // appended through the font's edit command.
+        int32_t n = 1;
+        for (;; ++n) {
+            InterfacePtr<ICompositeFontComponent> taken(font->FindComponentByName(ZelString(std::to_string(n))));
+            if (!taken)
+                break;
+        }
+        const Workspace w = WorkspaceOf(ref.GetDataBase());
+        int32_t result = RunEdit(w, font.get(), [&](ICompositeFontData* description) {
+            InterfacePtr<ICompositeFontComponent> c(description->AddNewComponent());
+            if (!c)
+                return false;
+            c->ResetToDefaults();
+            c->SetPrimary(0);
+            c->SetName(ZelString(std::to_string(n)), kFalse);
+            return true;
+        });
+        if (result != kScriptNoError)
+            return result;
+        InterfacePtr<IScript> made = ScriptOf(ref.GetDataBase(), font->GetComponentUID(font->CountComponents() - 1));
+        if (!made)
+            return kScriptFailure;
+        if (!data->GetPropertiesRecord().empty()) {
+            Utils<IScriptUtils> utils;
+            if (utils)
+                (void)utils->ApplyProperties(data->GetPropertiesRecord(), made, kComponentType);
+        }
+        data->AppendReturnData(target, event, ScriptData::Object(made));
         return kScriptNoError;
     }
 

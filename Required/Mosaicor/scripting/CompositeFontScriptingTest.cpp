@@ -344,6 +344,45 @@ TEST_F(CompositeFontScripting, PropertiesAreReadAndSetThroughTheEditCommand)
     EXPECT_EQ(covered.GetPlatformString(), first->GetFamilyName().GetPlatformString());
 }
 
+// A new component takes the smallest number no component has as its name,
+// is a user's class (its name can be set), and is one step of undo.
+TEST_F(CompositeFontScripting, ANewComponentTakesTheFirstFreeNumber)
+{
+    ASSERT_EQ(Create("Mine"), 0);
+    InterfacePtr<IScript> font = Font("Mine");
+    ASSERT_TRUE(font);
+    InterfacePtr<ICompositeFontData> data(font->GetObjectRef(), ICompositeFontData::kDefaultIID);
+    for (const char* name : {"1", "3"}) {
+        InterfacePtr<ICompositeFontComponent> c(data->AddNewComponent());
+        c->SetName(ZelString(name));
+        c->SetPrimary(0);
+    }
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    InterfacePtr<IScript> last;
+    for (const char* expected : {"2", "4"}) {
+        ScriptData reply;
+        ASSERT_EQ(m_driver.Event(font, FourCC("crel"), {{FourCC("kocl"), ScriptData::Enum(FourCC("cfen"))}},
+                                 {{FourCC("jcfs"), ScriptData::Real(75)}}, &reply),
+                  kScriptNoError);
+        IScript* raw = nullptr;
+        ASSERT_EQ(reply.GetObject(&raw), kScriptNoError);
+        InterfacePtr<IScript> made(raw);
+        EXPECT_EQ(Name(made), expected);
+        InterfacePtr<ICompositeFontComponent> c(made->GetObjectRef(), ICompositeFontComponent::kDefaultIID);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->GetSize(), 75) << "the creation properties";
+        last = made;
+    }
+    EXPECT_EQ(m_driver.Set(last, FourCC("pnam"), ScriptData::String(ZelString("Yours"))), kScriptNoError);
+    EXPECT_EQ(Name(last), "Yours");
+    EXPECT_EQ(Count(font, FourCC("cfen")), 10);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 5) << "each new one and its properties, the rename";
+    for (int32_t i = 0; i < 5; ++i)
+        ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Count(font, FourCC("cfen")), 8);
+}
+
 class RomanCompositeFontScripting : public CompositeFontScripting {
 protected:
     RomanCompositeFontScripting() : CompositeFontScripting(kRomanFeatureSet) {}
