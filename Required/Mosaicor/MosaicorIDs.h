@@ -71,3 +71,16 @@ constexpr WidgetID kDuplicateNameWarningWidget{0xcb10};
 
 // The change protocol of the composite-font commands: ICompositeFontData's IID.
 constexpr uint32_t kCompositeFontProtocol = 0xcb01;
+
+// Scripting: the providers of the fonts of a document or the application
+// and of a font's components (classes with the host's script-provider
+// service), the script objects and automation stubs on fonts and
+// components.
+constexpr ClassID kCompositeFontScriptProviderBoss{0xcbb6};
+constexpr ClassID kCompositeFontComponentScriptProviderBoss{0xcbb7};
+constexpr ImplementationID kCompositeFontScriptProviderImpl{0xcbde};
+constexpr ImplementationID kCompositeFontAutomationStubImpl{0xcbdf};
+constexpr ImplementationID kCompositeFontScriptImpl{0xcbe0};
+constexpr ImplementationID kCompositeFontComponentScriptProviderImpl{0xcbe1};
+constexpr ImplementationID kCompositeFontComponentAutomationStubImpl{0xcbe2};
+constexpr ImplementationID kCompositeFontComponentScriptImpl{0xcbe3};

@@ -119,10 +119,29 @@ protected:
             description->DeleteAllComponents();
             return;
         }
-        font->DeleteAllComponents();
         font->SetName(description->GetName());
         font->SetBasedOnUID(description->GetBasedOnUID());
-        font->CopyComponentsFrom(description.get());
+        // Component n keeps its object and takes the description's n-th
+        // values, so what holds a component (its script object) still
+        // finds it after an edit of one of its properties; only what the
+        // count changes is made or deleted.
+        const int32_t have = font->CountComponents();
+        const int32_t want = description->CountComponents();
+        font->SetFlagA(description->GetFlagA());
+        for (int32_t i = 0; i < have && i < want; ++i) {
+            InterfacePtr<ICompositeFontComponent> to(font->QueryComponent(i));
+            InterfacePtr<ICompositeFontComponent> from(description->QueryComponent(i));
+            if (to && from)
+                to->CopyFrom(from.get());
+        }
+        for (int32_t i = have - 1; i >= want; --i)
+            font->RemoveComponent(i);
+        for (int32_t i = have; i < want; ++i) {
+            InterfacePtr<ICompositeFontComponent> to(font->AddNewComponent());
+            InterfacePtr<ICompositeFontComponent> from(description->QueryComponent(i));
+            if (to && from)
+                to->CopyFrom(from.get());
+        }
         description->DeleteAllComponents();
     }
     void DoNotify() override
