@@ -926,12 +926,22 @@ void TextModel::SetThreadLengths(const ThreadSpan& span)
     }
     if (wanted != held)
         return;
-    const int32_t from = ThreadStart(span.first);
+    // A page keeps the threads that start in it with their lengths, so only
+    // the pages where a thread's start or length changes are touched (the
+    // span's own threads may cover the whole story: one thread, undoing a
+    // one-character delete).
+    int32_t oldStart = ThreadStart(span.first), newStart = oldStart;
     for (size_t i = 0; i < span.lengths.size(); ++i) {
         const int32_t t = span.first + int32_t(i);
-        m_threads.AddLength(t, span.lengths[i] - m_threads.LengthAt(t));
+        const int32_t oldLength = m_threads.LengthAt(t), newLength = span.lengths[i];
+        if (oldStart != newStart || oldLength != newLength) {
+            TouchPages(oldStart, oldStart);
+            TouchPages(newStart, newStart);
+        }
+        m_threads.AddLength(t, newLength - oldLength);
+        oldStart += oldLength;
+        newStart += newLength;
     }
-    TouchPages(from, from + int32_t(wanted));
 }
 
 // ---- the paragraph index ------------------------------------------------------

@@ -276,6 +276,34 @@ TEST_F(TextPagesTest, AStepCostsThePagesItTouchedWhateverTheStoryLength)
     }
 }
 
+// An edit undone through the model's own record (as strands do outside a
+// command) writes the pages where a thread's start or length changed, not
+// the whole span of the threads it restores: one thread may hold the story.
+TEST_F(TextPagesTest, AnEditsOwnUndoRecordWritesOnlyThePagesWhereThreadsMoved)
+{
+    const UID cells = host::NewStory(m_db);
+    const int32_t length = 200000;
+    Plain plain{Letters(length, 80), {{kInvalidUID, 0, length}}};
+    plain.text.back() = kParagraphEnd;
+    for (int32_t k = 0; k < 300; ++k) {
+        plain.text += u"x\r";
+        plain.threads.push_back({cells, k, 2});
+    }
+    const UID story = MakeStory(plain, true);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    for (int32_t at : {10, length / 2, length - 10, length + 101}) {
+        SCOPED_TRACE(at);
+        m_db->BeginTransaction("edit and its undo");
+        m_db->ResetCounts();
+        std::unique_ptr<UndoInfo> undo = model->Delete(at, 1);
+        ASSERT_TRUE(undo);
+        undo->Undo();
+        m_db->EndTransaction();
+        EXPECT_LE(m_db->Counts().bytesWritten, 24000u);
+    }
+    Check(story, plain);
+}
+
 // A story stored in the one-string form (its layout written here as the
 // old writer wrote it): its text and threads read as they were, its bytes
 // stay through reading and saving, its first edit cuts it into pages, and
