@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace host {
 
@@ -310,6 +311,12 @@ VersionID DataBase::WriteVersion(ImplementationID impl) const
     return m_schemas ? m_schemas->CurrentVersion(impl) : ReadVersion(impl);
 }
 
+void DataBase::NoteNested(const std::vector<ImplementationID>& nested)
+{
+    for (ImplementationID impl : nested)
+        m_nestedVersions[impl] = WriteVersion(impl); // written now: in the writer's version
+}
+
 VersionID DataBase::SectionVersion(UID uid, ImplementationID impl) const
 {
     if (!m_sectionVersions.empty()) {
@@ -510,6 +517,8 @@ void DataBase::WriteBack(UID uid)
         stream.SetDataBase(this);
         if (m_schemas)
             stream.SetVersionLookup([this](ImplementationID id) { return m_schemas->CurrentVersion(id); });
+        std::vector<ImplementationID> nested;
+        stream.SetNestedImplementationSink(&nested);
         const ImplementationID impl = boss->Layout().slots[slot].id;
         const VersionID version = WriteVersion(impl);
         if (!boss->Layout().slots[slot].readWrite)
@@ -531,6 +540,7 @@ void DataBase::WriteBack(UID uid)
             m_lastError = "implementation " + std::to_string(impl.Get()) + ": " + m_model.LastError();
             continue; // the stored bytes stay as they were
         }
+        NoteNested(nested);
         ++m_counts.sectionsWritten;
         m_counts.bytesWritten += bytes.size();
         SetSection(r->data, impl, &bytes);
@@ -776,8 +786,11 @@ void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& 
         MemoryStream::WeakReferences unmapped;
         stream.SetWeakReferenceSink(&unmapped);
         stream.SetWeakKeepsUncopied(&from == this);
+        std::vector<ImplementationID> nested;
+        stream.SetNestedImplementationSink(&nested);
         if (!boss->TransferSlot(slot, &stream))
             continue;
+        NoteNested(nested);
         const long change = m_recording ? long(m_changes.changes.size()) : -1;
         if (weak)
             for (const auto& [offset, source] : unmapped)
@@ -935,6 +948,11 @@ std::vector<uint8_t> DataBase::Serialize()
                 sections.push_back({uint32_t(i), impl, version});
         }
     }
+    // Data held only inside other sections: listed too, so that the file says
+    // which plug-ins' data it holds and in what format.
+    for (const auto& [impl, version] : m_nestedVersions)
+        if (tallies.find(impl) == tallies.end())
+            tallies[impl].push_back({version, 0});
     const size_t recordBytes = out.size() - kHeaderSize;
     // Entries: each implementation's most common version first (ascending
     // implementation), then its others.
@@ -1028,6 +1046,18 @@ std::string DataBase::Parse(const std::vector<uint8_t>& file)
         entries.emplace_back(impl, version);
         m_fileVersions.emplace(impl, version); // the first entry of an implementation
     }
+    // Listed implementations without a section of their own are held inside
+    // others' sections.
+    std::unordered_set<ImplementationID> sectioned;
+    for (size_t i = 1; i < m_records.size(); ++i) {
+        const std::vector<uint8_t>& data = m_records[i].data;
+        for (size_t s = 0; s + 8 <= data.size(); s += 8 + GetU32(&data[s + 4]))
+            sectioned.insert(ImplementationID(GetU32(&data[s])));
+    }
+    for (const auto& [impl, version] : entries)
+        if (!sectioned.count(impl))
+            m_nestedVersions.emplace(impl, version);
+    m_storedFormats = entries;
     for (uint32_t i = 0; i < listed; ++i, at += 12) {
         const uint32_t uid = GetU32(&file[at]);
         const ImplementationID impl(GetU32(&file[at + 4]));

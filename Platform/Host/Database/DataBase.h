@@ -174,6 +174,12 @@ public:
         const std::function<void(UID uid, ClassID cls, ImplementationID impl, const VersionID& version)>& visit) const;
     // Every live record's UID and class, in record order.
     std::vector<std::pair<UID, ClassID>> StoredRecords() const;
+    // The formats the opened file lists: each implementation whose data its
+    // records hold, in their sections or inside another implementation's
+    // section (an attribute object in an attribute list), with each version
+    // it is in. Costs the file's table, not its records; empty for a
+    // database not opened from a file.
+    const std::vector<std::pair<ImplementationID, VersionID>>& StoredFormats() const { return m_storedFormats; }
     // Sets a section's bytes (adding it when the record has none; null
     // removes it) and labels them with the version they are now in; changes
     // a record's class (kInvalidClass drops the record, never the root).
@@ -277,6 +283,7 @@ private:
     VersionID ReadVersion(ImplementationID impl) const;
     VersionID WriteVersion(ImplementationID impl) const;
     void SetSectionVersion(UID uid, ImplementationID impl, VersionID version);
+    void NoteNested(const std::vector<ImplementationID>& nested);
     bool ReadConstructed(Boss& boss, size_t slot);
     std::string Parse(const std::vector<uint8_t>& file);
     std::vector<uint8_t> Serialize();
@@ -300,6 +307,14 @@ private:
     // (UID, implementation).
     std::unordered_map<ImplementationID, VersionID> m_fileVersions;
     std::unordered_map<uint64_t, VersionID> m_sectionVersions;
+    // Implementations whose data sit inside other implementations' sections,
+    // with the version they were written in: the file's (those its table
+    // lists without a section of their own), then each write's. Never
+    // shrinks (a later edit may drop the data; the entry then only says a
+    // format the document no longer holds), so it costs nothing per edit
+    // beyond the write that names them.
+    std::unordered_map<ImplementationID, VersionID> m_nestedVersions;
+    std::vector<std::pair<ImplementationID, VersionID>> m_storedFormats;
 
     bool m_recording = false;
     ChangeSet m_changes;
