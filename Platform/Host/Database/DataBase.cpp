@@ -311,10 +311,26 @@ VersionID DataBase::WriteVersion(ImplementationID impl) const
     return m_schemas ? m_schemas->CurrentVersion(impl) : ReadVersion(impl);
 }
 
-void DataBase::NoteNested(const std::vector<ImplementationID>& nested)
+const std::vector<ImplementationID>& DataBase::NestedOf(UID uid, ImplementationID impl) const
 {
-    for (ImplementationID impl : nested)
-        m_nestedVersions[impl] = WriteVersion(impl); // written now: in the writer's version
+    static const std::vector<ImplementationID> none;
+    if (m_nestedBySection.empty())
+        return none;
+    auto it = m_nestedBySection.find(Key(uid, impl));
+    return it == m_nestedBySection.end() ? none : it->second;
+}
+
+void DataBase::SetNested(UID uid, ImplementationID impl, const std::vector<ImplementationID>& nested)
+{
+    if (nested.empty()) {
+        if (!m_nestedBySection.empty())
+            m_nestedBySection.erase(Key(uid, impl));
+        return;
+    }
+    std::vector<ImplementationID> kinds = nested;
+    std::sort(kinds.begin(), kinds.end());
+    kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+    m_nestedBySection[Key(uid, impl)] = std::move(kinds);
 }
 
 VersionID DataBase::SectionVersion(UID uid, ImplementationID impl) const
@@ -406,6 +422,7 @@ void DataBase::Dirtied(Boss& boss, size_t slot, bool16 undoRelevant)
         return;
     StoredChange c(StoredChange::kSection, uid, r->cls, impl);
     c.beforeVersion = SectionVersion(uid, impl);
+    c.nestedBefore = NestedOf(uid, impl);
     const SectionView s = FindSection(r->data, impl);
     if (s.found) {
         c.hadBefore = true;
@@ -526,12 +543,14 @@ void DataBase::WriteBack(UID uid)
         if (boss->IsUnstored(slot)) {
             // Back to the state no section gives: the section leaves the record.
             SetSection(r->data, impl, nullptr);
+            SetNested(uid, impl, {});
             if (m_recording) {
                 auto it = m_recorded.find(Key(uid, impl));
                 if (it != m_recorded.end()) {
                     StoredChange& c = m_changes.changes[it->second];
                     c.hasAfter = false;
                     c.after.clear();
+                    c.nestedAfter.clear();
                 }
             }
             continue;
@@ -540,7 +559,7 @@ void DataBase::WriteBack(UID uid)
             m_lastError = "implementation " + std::to_string(impl.Get()) + ": " + m_model.LastError();
             continue; // the stored bytes stay as they were
         }
-        NoteNested(nested);
+        SetNested(uid, impl, nested);
         ++m_counts.sectionsWritten;
         m_counts.bytesWritten += bytes.size();
         SetSection(r->data, impl, &bytes);
@@ -552,6 +571,7 @@ void DataBase::WriteBack(UID uid)
                 c.afterVersion = version;
                 c.hasAfter = true;
                 c.after = std::move(bytes);
+                c.nestedAfter = NestedOf(uid, impl);
             }
         }
     }
@@ -606,6 +626,7 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
         Record& r = m_records[i];
         switch (c.kind) {
         case StoredChange::kSection: {
+            SetNested(c.uid, c.impl, undo ? c.nestedBefore : c.nestedAfter);
             if (r.cls == kInvalidClass)
                 return;
             const bool present = undo ? c.hadBefore : c.hasAfter;
@@ -790,7 +811,6 @@ void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& 
         stream.SetNestedImplementationSink(&nested);
         if (!boss->TransferSlot(slot, &stream))
             continue;
-        NoteNested(nested);
         const long change = m_recording ? long(m_changes.changes.size()) : -1;
         if (weak)
             for (const auto& [offset, source] : unmapped)
@@ -799,11 +819,13 @@ void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& 
         SetSection(target->data, s.id, &bytes);
         const VersionID version = WriteVersion(s.id);
         SetSectionVersion(copy, s.id, version);
+        SetNested(copy, s.id, nested);
         if (m_recording) { // after its creation, so a redo makes the object and then fills it
             StoredChange c(StoredChange::kSection, copy, target->cls, s.id);
             c.beforeVersion = c.afterVersion = version;
             c.hasAfter = true;
             c.after = std::move(bytes);
+            c.nestedAfter = NestedOf(copy, s.id);
             m_changes.changes.push_back(std::move(c));
         }
     }
@@ -950,7 +972,11 @@ std::vector<uint8_t> DataBase::Serialize()
     }
     // Data held only inside other sections: listed too, so that the file says
     // which plug-ins' data it holds and in what format.
-    for (const auto& [impl, version] : m_nestedVersions)
+    for (const auto& [section, nested] : m_nestedBySection)
+        for (ImplementationID impl : nested)
+            if (tallies.find(impl) == tallies.end())
+                tallies[impl].push_back({WriteVersion(impl), 0});
+    for (const auto& [impl, version] : m_fileNested)
         if (tallies.find(impl) == tallies.end())
             tallies[impl].push_back({version, 0});
     const size_t recordBytes = out.size() - kHeaderSize;
@@ -1056,7 +1082,7 @@ std::string DataBase::Parse(const std::vector<uint8_t>& file)
     }
     for (const auto& [impl, version] : entries)
         if (!sectioned.count(impl))
-            m_nestedVersions.emplace(impl, version);
+            m_fileNested.emplace(impl, version);
     m_storedFormats = entries;
     for (uint32_t i = 0; i < listed; ++i, at += 12) {
         const uint32_t uid = GetU32(&file[at]);

@@ -58,6 +58,8 @@ struct StoredChange {
     VersionID afterVersion;
     std::vector<uint8_t> before; // a section's bytes, or a deleted record's block
     std::vector<uint8_t> after;
+    // kSection: the implementations whose data each image holds inside it.
+    std::vector<ImplementationID> nestedBefore, nestedAfter;
 };
 
 struct ChangeSet {
@@ -283,7 +285,8 @@ private:
     VersionID ReadVersion(ImplementationID impl) const;
     VersionID WriteVersion(ImplementationID impl) const;
     void SetSectionVersion(UID uid, ImplementationID impl, VersionID version);
-    void NoteNested(const std::vector<ImplementationID>& nested);
+    const std::vector<ImplementationID>& NestedOf(UID uid, ImplementationID impl) const;
+    void SetNested(UID uid, ImplementationID impl, const std::vector<ImplementationID>& nested);
     bool ReadConstructed(Boss& boss, size_t slot);
     std::string Parse(const std::vector<uint8_t>& file);
     std::vector<uint8_t> Serialize();
@@ -307,13 +310,16 @@ private:
     // (UID, implementation).
     std::unordered_map<ImplementationID, VersionID> m_fileVersions;
     std::unordered_map<uint64_t, VersionID> m_sectionVersions;
-    // Implementations whose data sit inside other implementations' sections,
-    // with the version they were written in: the file's (those its table
-    // lists without a section of their own), then each write's. Never
-    // shrinks (a later edit may drop the data; the entry then only says a
-    // format the document no longer holds), so it costs nothing per edit
-    // beyond the write that names them.
-    std::unordered_map<ImplementationID, VersionID> m_nestedVersions;
+    // Implementations whose data sit inside other implementations' sections
+    // (attribute objects in attribute lists): per section written here, as
+    // its writer named them, following undo and redo with its bytes; and
+    // those the opened file's table lists without a section of their own,
+    // with their version (its records are not read again to find them, so
+    // they stay listed while the database lives). A deleted record's entries
+    // stay too: the table may name a format the document no longer holds,
+    // never miss one it does.
+    std::unordered_map<uint64_t, std::vector<ImplementationID>> m_nestedBySection;
+    std::unordered_map<ImplementationID, VersionID> m_fileNested;
     std::vector<std::pair<ImplementationID, VersionID>> m_storedFormats;
 
     bool m_recording = false;
