@@ -1,28 +1,6 @@
 #include "Platform/Host/Model/StringCatalog.h"
 
-#include "Platform/Win32/CodePages.h"
-
 namespace host {
-
-namespace {
-
-// A table's strings are in its language's code page (Windows-1252, or 932
-// for Japanese); the host's texts are UTF-8. Text that is not in the code
-// page stays as it is.
-std::string Utf8Of(const std::string& text, uint32_t language)
-{
-    bool ascii = true;
-    for (unsigned char c : text)
-        ascii = ascii && c < 0x80;
-    std::u16string wide;
-    std::string utf8;
-    if (ascii || !win32::FromCodePage(uint32_t(zelres::CodePageOfLanguage(language)), text, wide) ||
-        !win32::ToCodePage(win32::CP_UTF8, wide, utf8))
-        return text;
-    return utf8;
-}
-
-} // namespace
 
 std::optional<uint32_t> ResolveLocaleIndex(std::span<const zelres::LocaleEntry> entries, uint16_t featureSet,
                                            uint16_t language, const std::function<bool(uint32_t)>& exists)
@@ -39,7 +17,7 @@ void StringCatalog::AddTable(uint32_t name, const zelres::StringTable& table)
 {
     Table& t = m_tables[name];
     for (const auto& pair : table.pairs)
-        t.emplace(Utf8Of(pair.key, table.language), Utf8Of(pair.translation, table.language)); // the first entry of a key holds
+        t.emplace(pair.key, pair.translation); // the first entry of a key holds
     m_tableLanguage[name] = table.language;
 }
 

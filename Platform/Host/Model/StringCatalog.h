@@ -28,8 +28,7 @@ public:
     void AddIndex(const zelres::LocaleIndex& index);
 
     // The translation of the key in the table serving (feature set,
-    // language), or none. Keys and translations are UTF-8 (the tables'
-    // code pages converted when they are added).
+    // language), or none.
     std::optional<std::string> Translate(const std::string& key, uint16_t featureSet, uint16_t language) const;
 
 private:

@@ -23,6 +23,7 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Win32/CodePages.h"
 #include "Platform/Win32/TempFolder.h"
 #include "Required/Orientyl/OrientylIDs.h"
 #include "Required/Orientyl/attributes/DescriptionKeys.h"
@@ -690,7 +691,13 @@ TEST_F(CJKAttributes, EveryLanguageTableGivesEveryKeyThePlugInShows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         m_host.SetLanguage(c.language);
-        EXPECT_EQ(Describe(Valued(c.cls, c.value)), c.text) << std::hex << c.cls;
+        // Translations come in their table's code page (932 for Japanese,
+        // else Windows-1252); the rest of these descriptions is ASCII.
+        std::u16string wide;
+        std::string expected;
+        ASSERT_TRUE(win32::FromCodePage(win32::CP_UTF8, c.text, wide));
+        ASSERT_TRUE(win32::ToCodePage(uint32_t(zelres::CodePageOfLanguage(c.language)), wide, expected));
+        EXPECT_EQ(Describe(Valued(c.cls, c.value)), expected) << std::hex << c.cls;
     }
     m_host.SetLanguage(1);
 }
