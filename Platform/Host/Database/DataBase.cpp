@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace host {
 
@@ -310,6 +311,28 @@ VersionID DataBase::WriteVersion(ImplementationID impl) const
     return m_schemas ? m_schemas->CurrentVersion(impl) : ReadVersion(impl);
 }
 
+const std::vector<ImplementationID>& DataBase::NestedOf(UID uid, ImplementationID impl) const
+{
+    static const std::vector<ImplementationID> none;
+    if (m_nestedBySection.empty())
+        return none;
+    auto it = m_nestedBySection.find(Key(uid, impl));
+    return it == m_nestedBySection.end() ? none : it->second;
+}
+
+void DataBase::SetNested(UID uid, ImplementationID impl, const std::vector<ImplementationID>& nested)
+{
+    if (nested.empty()) {
+        if (!m_nestedBySection.empty())
+            m_nestedBySection.erase(Key(uid, impl));
+        return;
+    }
+    std::vector<ImplementationID> kinds = nested;
+    std::sort(kinds.begin(), kinds.end());
+    kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+    m_nestedBySection[Key(uid, impl)] = std::move(kinds);
+}
+
 VersionID DataBase::SectionVersion(UID uid, ImplementationID impl) const
 {
     if (!m_sectionVersions.empty()) {
@@ -399,6 +422,7 @@ void DataBase::Dirtied(Boss& boss, size_t slot, bool16 undoRelevant)
         return;
     StoredChange c(StoredChange::kSection, uid, r->cls, impl);
     c.beforeVersion = SectionVersion(uid, impl);
+    c.nestedBefore = NestedOf(uid, impl);
     const SectionView s = FindSection(r->data, impl);
     if (s.found) {
         c.hadBefore = true;
@@ -510,6 +534,8 @@ void DataBase::WriteBack(UID uid)
         stream.SetDataBase(this);
         if (m_schemas)
             stream.SetVersionLookup([this](ImplementationID id) { return m_schemas->CurrentVersion(id); });
+        std::vector<ImplementationID> nested;
+        stream.SetNestedImplementationSink(&nested);
         const ImplementationID impl = boss->Layout().slots[slot].id;
         const VersionID version = WriteVersion(impl);
         if (!boss->Layout().slots[slot].readWrite)
@@ -517,12 +543,14 @@ void DataBase::WriteBack(UID uid)
         if (boss->IsUnstored(slot)) {
             // Back to the state no section gives: the section leaves the record.
             SetSection(r->data, impl, nullptr);
+            SetNested(uid, impl, {});
             if (m_recording) {
                 auto it = m_recorded.find(Key(uid, impl));
                 if (it != m_recorded.end()) {
                     StoredChange& c = m_changes.changes[it->second];
                     c.hasAfter = false;
                     c.after.clear();
+                    c.nestedAfter.clear();
                 }
             }
             continue;
@@ -531,6 +559,7 @@ void DataBase::WriteBack(UID uid)
             m_lastError = "implementation " + std::to_string(impl.Get()) + ": " + m_model.LastError();
             continue; // the stored bytes stay as they were
         }
+        SetNested(uid, impl, nested);
         ++m_counts.sectionsWritten;
         m_counts.bytesWritten += bytes.size();
         SetSection(r->data, impl, &bytes);
@@ -542,6 +571,7 @@ void DataBase::WriteBack(UID uid)
                 c.afterVersion = version;
                 c.hasAfter = true;
                 c.after = std::move(bytes);
+                c.nestedAfter = NestedOf(uid, impl);
             }
         }
     }
@@ -596,6 +626,7 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
         Record& r = m_records[i];
         switch (c.kind) {
         case StoredChange::kSection: {
+            SetNested(c.uid, c.impl, undo ? c.nestedBefore : c.nestedAfter);
             if (r.cls == kInvalidClass)
                 return;
             const bool present = undo ? c.hadBefore : c.hasAfter;
@@ -776,6 +807,8 @@ void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& 
         MemoryStream::WeakReferences unmapped;
         stream.SetWeakReferenceSink(&unmapped);
         stream.SetWeakKeepsUncopied(&from == this);
+        std::vector<ImplementationID> nested;
+        stream.SetNestedImplementationSink(&nested);
         if (!boss->TransferSlot(slot, &stream))
             continue;
         const long change = m_recording ? long(m_changes.changes.size()) : -1;
@@ -786,11 +819,13 @@ void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& 
         SetSection(target->data, s.id, &bytes);
         const VersionID version = WriteVersion(s.id);
         SetSectionVersion(copy, s.id, version);
+        SetNested(copy, s.id, nested);
         if (m_recording) { // after its creation, so a redo makes the object and then fills it
             StoredChange c(StoredChange::kSection, copy, target->cls, s.id);
             c.beforeVersion = c.afterVersion = version;
             c.hasAfter = true;
             c.after = std::move(bytes);
+            c.nestedAfter = NestedOf(copy, s.id);
             m_changes.changes.push_back(std::move(c));
         }
     }
@@ -935,6 +970,15 @@ std::vector<uint8_t> DataBase::Serialize()
                 sections.push_back({uint32_t(i), impl, version});
         }
     }
+    // Data held only inside other sections: listed too, so that the file says
+    // which plug-ins' data it holds and in what format.
+    for (const auto& [section, nested] : m_nestedBySection)
+        for (ImplementationID impl : nested)
+            if (tallies.find(impl) == tallies.end())
+                tallies[impl].push_back({WriteVersion(impl), 0});
+    for (const auto& [impl, version] : m_fileNested)
+        if (tallies.find(impl) == tallies.end())
+            tallies[impl].push_back({version, 0});
     const size_t recordBytes = out.size() - kHeaderSize;
     // Entries: each implementation's most common version first (ascending
     // implementation), then its others.
@@ -1028,6 +1072,18 @@ std::string DataBase::Parse(const std::vector<uint8_t>& file)
         entries.emplace_back(impl, version);
         m_fileVersions.emplace(impl, version); // the first entry of an implementation
     }
+    // Listed implementations without a section of their own are held inside
+    // others' sections.
+    std::unordered_set<ImplementationID> sectioned;
+    for (size_t i = 1; i < m_records.size(); ++i) {
+        const std::vector<uint8_t>& data = m_records[i].data;
+        for (size_t s = 0; s + 8 <= data.size(); s += 8 + GetU32(&data[s + 4]))
+            sectioned.insert(ImplementationID(GetU32(&data[s])));
+    }
+    for (const auto& [impl, version] : entries)
+        if (!sectioned.count(impl))
+            m_fileNested.emplace(impl, version);
+    m_storedFormats = entries;
     for (uint32_t i = 0; i < listed; ++i, at += 12) {
         const uint32_t uid = GetU32(&file[at]);
         const ImplementationID impl(GetU32(&file[at + 4]));

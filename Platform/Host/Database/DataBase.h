@@ -58,6 +58,8 @@ struct StoredChange {
     VersionID afterVersion;
     std::vector<uint8_t> before; // a section's bytes, or a deleted record's block
     std::vector<uint8_t> after;
+    // kSection: the implementations whose data each image holds inside it.
+    std::vector<ImplementationID> nestedBefore, nestedAfter;
 };
 
 struct ChangeSet {
@@ -174,6 +176,12 @@ public:
         const std::function<void(UID uid, ClassID cls, ImplementationID impl, const VersionID& version)>& visit) const;
     // Every live record's UID and class, in record order.
     std::vector<std::pair<UID, ClassID>> StoredRecords() const;
+    // The formats the opened file lists: each implementation whose data its
+    // records hold, in their sections or inside another implementation's
+    // section (an attribute object in an attribute list), with each version
+    // it is in. Costs the file's table, not its records; empty for a
+    // database not opened from a file.
+    const std::vector<std::pair<ImplementationID, VersionID>>& StoredFormats() const { return m_storedFormats; }
     // Sets a section's bytes (adding it when the record has none; null
     // removes it) and labels them with the version they are now in; changes
     // a record's class (kInvalidClass drops the record, never the root).
@@ -277,6 +285,8 @@ private:
     VersionID ReadVersion(ImplementationID impl) const;
     VersionID WriteVersion(ImplementationID impl) const;
     void SetSectionVersion(UID uid, ImplementationID impl, VersionID version);
+    const std::vector<ImplementationID>& NestedOf(UID uid, ImplementationID impl) const;
+    void SetNested(UID uid, ImplementationID impl, const std::vector<ImplementationID>& nested);
     bool ReadConstructed(Boss& boss, size_t slot);
     std::string Parse(const std::vector<uint8_t>& file);
     std::vector<uint8_t> Serialize();
@@ -300,6 +310,17 @@ private:
     // (UID, implementation).
     std::unordered_map<ImplementationID, VersionID> m_fileVersions;
     std::unordered_map<uint64_t, VersionID> m_sectionVersions;
+    // Implementations whose data sit inside other implementations' sections
+    // (attribute objects in attribute lists): per section written here, as
+    // its writer named them, following undo and redo with its bytes; and
+    // those the opened file's table lists without a section of their own,
+    // with their version (its records are not read again to find them, so
+    // they stay listed while the database lives). A deleted record's entries
+    // stay too: the table may name a format the document no longer holds,
+    // never miss one it does.
+    std::unordered_map<uint64_t, std::vector<ImplementationID>> m_nestedBySection;
+    std::unordered_map<ImplementationID, VersionID> m_fileNested;
+    std::vector<std::pair<ImplementationID, VersionID>> m_storedFormats;
 
     bool m_recording = false;
     ChangeSet m_changes;

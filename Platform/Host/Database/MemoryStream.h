@@ -40,6 +40,11 @@ public:
     // A copy within one database: a weak reference to an object it does not
     // copy goes on naming that object (else it names no object).
     void SetWeakKeepsUncopied(bool keeps) { m_weakKeeps = keeps; }
+    // A writing stream notes here each implementation whose data it carries
+    // inside the section it writes (the entries of an attribute-boss run
+    // name theirs through XferImplementationID), so the database can list
+    // their formats without reading its records again.
+    void SetNestedImplementationSink(std::vector<ImplementationID>* sink) { m_nestedSink = sink; }
 
     // Streams live on the stack of one transfer; counting does nothing.
     IZelUnknown* QueryInterface(ZelIID iid) override;
@@ -66,7 +71,12 @@ public:
     void SetSwapBytes(bool16 swap) override { m_swap = swap != kFalse; }
     bool16 GetSwapBytes() override { return m_swap ? kTrue : kFalse; }
     void XferClassID(ClassID& value) override { XferID(value); }
-    void XferImplementationID(ImplementationID& value) override { XferID(value); }
+    void XferImplementationID(ImplementationID& value) override
+    {
+        if (m_out && m_nestedSink)
+            m_nestedSink->push_back(value);
+        XferID(value);
+    }
     void XferUID(UID& value) override { XferID(value); }
     void XferIID(ZelIID& value) override { XferID(value); }
     void XferReference(UID& value) override;
@@ -107,6 +117,7 @@ private:
     ReferenceMapper m_mapper;
     WeakReferences* m_weakSink = nullptr;
     bool m_weakKeeps = false;
+    std::vector<ImplementationID>* m_nestedSink = nullptr;
 };
 
 } // namespace host

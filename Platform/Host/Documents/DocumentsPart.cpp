@@ -47,22 +47,23 @@ private:
     PlugInHost& m_host;
 };
 
-// Per plug-in whose data the file holds: the oldest version its sections
-// are in, and the format the open brings them to (the loaded plug-in's
-// when that is later).
+// Per plug-in whose data the file holds (in sections of their own or inside
+// others', as the file's table lists them): the oldest version its data are
+// in, and the format the open brings them to (the loaded plug-in's when
+// that is later).
 std::vector<std::pair<VersionID, VersionID>> StoredFormats(const DataBase& db, PlugInHost& host)
 {
     std::vector<std::pair<VersionID, VersionID>> formats;
-    db.ForEachStoredSection([&](UID, ClassID, ImplementationID, const VersionID& version) {
+    for (const auto& [impl, version] : db.StoredFormats()) {
         if (version.plugin == kInvalidPlugin)
-            return;
+            continue;
         auto it = std::find_if(formats.begin(), formats.end(),
                                [&](const auto& f) { return f.first.plugin == version.plugin; });
         if (it == formats.end())
             formats.emplace_back(version, version);
         else if (version < it->first)
             it->first = version;
-    });
+    }
     for (auto& [stored, now] : formats) {
         now = stored;
         if (const LoadedPlugIn* p = host.Find(stored.plugin)) {

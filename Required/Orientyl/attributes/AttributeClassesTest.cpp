@@ -23,8 +23,10 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Win32/CodePages.h"
 #include "Platform/Win32/TempFolder.h"
 #include "Required/Orientyl/OrientylIDs.h"
+#include "Required/Orientyl/attributes/DescriptionKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -641,6 +643,63 @@ TEST_F(CJKAttributes, AStoryWithEveryClassIsSavedOpenedUndoneAndRedone)
     undo->Redo();
     m_db->EndTransaction();
     EXPECT_EQ(DocumentBytes(), after) << "redone to the same bytes";
+}
+
+// Each of the thirteen language tables gives every key the descriptions,
+// the value names, the font-locking warning and the class-set name look up;
+// a description then reads in that language.
+TEST_F(CJKAttributes, EveryLanguageTableGivesEveryKeyThePlugInShows)
+{
+    std::vector<std::string> keys = DescriptionKeys();
+    InterfacePtr<IRubySpacingAttr> spacing(static_cast<IRubySpacingAttr*>(
+        CreateObject(kRubySpacingAttrBoss, IRubySpacingAttr::kDefaultIID)));
+    InterfacePtr<IRubyOverhangAttr> overhang(static_cast<IRubyOverhangAttr*>(
+        CreateObject(kRubyOverhangAttrBoss, IRubyOverhangAttr::kDefaultIID)));
+    ASSERT_TRUE(spacing && overhang);
+    for (int32_t v = 0; !spacing->GetValueName(v).IsEmpty(); ++v)
+        keys.push_back(spacing->GetValueName(v).GetPlatformString());
+    for (int32_t v = 0; !overhang->GetValueName(v).IsEmpty(); ++v)
+        keys.push_back(overhang->GetValueName(v).GetPlatformString());
+    keys.insert(keys.end(), {"Font_Locking_Warning_Windows", "Font_Locking_Warning_Macintosh", "Default"});
+    ASSERT_GT(keys.size(), 100u) << "the reporters' rows give their keys";
+    for (uint16_t language = 1; language <= 13; ++language) {
+        m_host.SetLanguage(language);
+        for (const std::string& key : keys) {
+            ZelString text(key);
+            text.SetTranslatable(kTrue);
+            text.Translate();
+            EXPECT_FALSE(text.GetTranslatable()) << "language " << language << " lacks \"" << key << "\"";
+        }
+    }
+
+    const struct {
+        uint16_t language;
+        uint32_t cls;
+        double value;
+        std::string text;
+    } cases[] = {
+        {5, kRubyTypeAttrBoss.Get(), 1, " + ルビの種類:  モノルビ"},
+        {5, kKentenKindAttrBoss.Get(), 1, " + 圏点の種類:  黒ゴマ"},
+        {5, kAkiAfterAttrBoss.Get(), 0, " + 文字後のアキ:  ベタ"},
+        {5, kTatechuyokoAttrBoss.Get(), 1, " + 縦中横"},
+        {3, kWarichuAlignmentAttrBoss.Get(), 7, " + Warichu: Automatisch"},
+        {3, kRubyStrokeOverprintAttrBoss.Get(), 1, " + Ruby-KonturüberdruckenEin"},
+        {4, kKinsokuHangTypeAttrBoss.Get(), 2, " + Type de suspension:  Suspension forcée"},
+        {13, kRubyStrokeTintAttrBoss.Get(), -1, " + Rubyn viivan sävy:  Automaattinen"},
+        {2, kRubyFillOverprintAttrBoss.Get(), 1, " + Ruby Fill OverprintOn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_host.SetLanguage(c.language);
+        // Translations come in their table's code page (932 for Japanese,
+        // else Windows-1252); the rest of these descriptions is ASCII.
+        std::u16string wide;
+        std::string expected;
+        ASSERT_TRUE(win32::FromCodePage(win32::CP_UTF8, c.text, wide));
+        ASSERT_TRUE(win32::ToCodePage(uint32_t(zelres::CodePageOfLanguage(c.language)), wide, expected));
+        EXPECT_EQ(Describe(Valued(c.cls, c.value)), expected) << std::hex << c.cls;
+    }
+    m_host.SetLanguage(1);
 }
 
 } // namespace

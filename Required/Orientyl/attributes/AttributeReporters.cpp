@@ -3,6 +3,7 @@
 // itself in words. One row per class says everything that tells one from
 // another (its reporter, its seven constant answers, the setting it writes,
 // the form of its description); one template reporter per row reads it.
+#include "Required/Orientyl/attributes/DescriptionKeys.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICJKAttributes.h"
 #include "Platform/Public/ICJKRunSettings.h"
@@ -18,6 +19,7 @@
 #include "Required/Orientyl/OrientylIDs.h"
 #include "Required/Orientyl/tables/Workspaces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -298,6 +300,11 @@ constexpr Row kRows[] = {
     {0x429f, 0x42ca, Answers{{0, 1, 1, 1, 1, 1, 1}}, &ApplyRunStyleEntry, Form::kNone, &Read<IRunStyleEntryValue, 0x4221>, "", ""},
 };
 
+// The aki a value names; others are shown as a percentage.
+constexpr std::pair<double, const char*> kAkiNames[] = {
+    {-1, "automatic"}, {0.5, "2-bu"}, {0.25, "4-bu"}, {0.125, "8-bu"}, {0.75, "2-bu 4-bu"},
+    {0.33333333333333, "3-bu"}, {1.0, "1-bu"}, {0, "Aki-none"}};
+
 std::string Translated(std::string_view key)
 {
     ZelString text{std::string(key)};
@@ -430,10 +437,7 @@ void Describe(const Row& row, IZelUnknown* boss, ZelString* out, IDataBase* db)
         FormatMeasurement(boss, v * 100, out);
         break;
     case Form::kAki: {
-        constexpr std::pair<double, const char*> kNames[] = {
-            {-1, "automatic"}, {0.5, "2-bu"}, {0.25, "4-bu"}, {0.125, "8-bu"}, {0.75, "2-bu 4-bu"},
-            {0.33333333333333, "3-bu"}, {1.0, "1-bu"}, {0, "Aki-none"}};
-        for (const auto& [aki, name] : kNames)
+        for (const auto& [aki, name] : kAkiNames)
             if (Near(v, aki)) {
                 out->Append(Translated(name));
                 return;
@@ -514,6 +518,25 @@ Records<I...> MakeRecords(std::index_sequence<I...>);
 decltype(MakeRecords(std::make_index_sequence<std::size(kRows)>())) gReporterRecords;
 
 } // namespace
+
+std::vector<std::string> DescriptionKeys()
+{
+    std::vector<std::string> keys{"Str_Auto", "[Unnamed Color]", "Off", "On", "Auto"};
+    for (const Row& row : kRows) {
+        if (*row.label)
+            keys.emplace_back(row.label);
+        for (double n = 0; !KeyAt(row.keys, n).empty(); ++n)
+            keys.emplace_back(KeyAt(row.keys, n));
+    }
+    for (const auto& [aki, name] : kAkiNames)
+        keys.emplace_back(name);
+    for (const char* form : kFormKeys)
+        keys.emplace_back(form);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
 } // namespace orientyl
 
 // The older alternate-glyph class carries the reporter under 0x4222.

@@ -15,6 +15,7 @@
 #include "Platform/Public/IHostCommands.h"
 #include "Platform/Public/IObjectCopy.h"
 #include "Platform/Public/ISubject.h"
+#include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextStyles.h"
@@ -23,6 +24,9 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Orientyl/OrientylIDs.h"
 #include "Required/Orientyl/tables/Workspaces.h"
+
+#include <utility>
+#include <vector>
 
 namespace orientyl {
 
@@ -206,10 +210,17 @@ int32_t ReplaceTableAttribute(IDataBase* db, UID workspace, ClassID cls, UID del
                 return error;
         }
     }
+    // Runs go through the host's text-attribute apply command, as every
+    // change of a story's attributes does (the before-apply responders hear
+    // it, and its undo is the host's); the runs are found first, so the
+    // strand is not walked while it changes.
+    Utils<ITextAttrUtils> apply;
+    Utils<ICmdUtils> cmds;
     for (UID story : db->UIDsOfClass(kTextStoryBoss)) {
         InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
         if (!model)
             continue;
+        std::vector<std::pair<int32_t, int32_t>> runs;
         for (ClassID strandClass : {kParagraphStrandBoss, kCharacterStrandBoss}) {
             InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID)));
             const int32_t length = model->TotalLength();
@@ -221,9 +232,18 @@ int32_t ReplaceTableAttribute(IDataBase* db, UID workspace, ClassID cls, UID del
                 const AttributeBossList* overrides = strand->GetOverrides(at);
                 InterfacePtr<ITextAttrUID> held(overrides ? static_cast<ITextAttrUID*>(overrides->QueryByClassID(cls, ITextAttrUID::kDefaultIID)) : nullptr);
                 if (held && held->Get() == deleted)
-                    strand->ApplyOverrides(start, runLength, list);
+                    runs.emplace_back(start, runLength);
                 at = start + runLength;
             }
+        }
+        for (const auto& [start, runLength] : runs) {
+            InterfacePtr<ICommand> cmd(apply ? apply->MakeApplyAttributesCmd(model, start, runLength, 0, 0) : nullptr);
+            InterfacePtr<IAttributeListData> data(cmd, IAttributeListData::kDefaultIID);
+            if (!data || !cmds)
+                return 1;
+            data->GetAttributeList()->ApplyAttributes(&list);
+            if (const int32_t error = cmds->ProcessCommand(cmd))
+                return error;
         }
     }
     return 0;

@@ -188,6 +188,47 @@ TEST_F(AsianDocResponder, OlderAlternateGlyphsMergeIntoTheCurrentClassBeforeForm
     EXPECT_FALSE(InterfacePtr<IDocument>(fresh, IDocument::kDefaultIID)->GetStoredFormat(kOrientylPlugInID, &version));
 }
 
+// CJK data held only inside attribute lists (the text defaults), with no
+// table list of its own in the file: the file still says it holds CJK data,
+// in the format written, and the open repairs it as it does a document with
+// the tables.
+TEST_F(AsianDocResponder, AttributesWithoutTablesStillNameTheirFormat)
+{
+    const int32_t jp78 = AlternateGlyphTag("jp78"), trad = AlternateGlyphTag("trad");
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    db->BeginTransaction("Defaults");
+    InterfacePtr<ITextAttributes>(db, Workspace(document), ITextAttributes::kDefaultIID)
+        ->ApplyAttributes(ListOf({{kLegacyAlternateGlyphAttrBoss, {{jp78, 1}}}, {kAlternateGlyphAttrBoss, {{trad, 1}}}}));
+    db->EndTransaction();
+    const std::string saved = m_folder.Path() + "/defaults.doc";
+    ASSERT_TRUE(db->SaveAs(SysFile(saved)));
+    ASSERT_EQ(handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kFalse), 0);
+    std::ifstream in(saved, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+
+    const std::string path = m_folder.Path() + "/defaults-4.8.doc";
+    const std::vector<uint8_t> old = AsWrittenAt(bytes, 4, 8);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(old.data()), std::streamsize(old.size()));
+    UIDRef opened;
+    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0) << ErrorUtils::ZelGetGlobalErrorString().GetPlatformString();
+    VersionID stored;
+    ASSERT_TRUE(InterfacePtr<IDocument>(opened, IDocument::kDefaultIID)->GetStoredFormat(kOrientylPlugInID, &stored));
+    EXPECT_EQ(stored, (VersionID{kOrientylPlugInID, 4, 8}));
+    EXPECT_EQ(GlyphsOf(opened.GetDataBase(), Workspace(opened)),
+              std::make_pair(Features{{jp78, 1}}, Features{{-1, -1}}));
+    // Saved again untouched and reopened: still labelled as it was read.
+    const std::string again = m_folder.Path() + "/defaults-again.doc";
+    ASSERT_TRUE(opened.GetDataBase()->SaveAs(SysFile(again)));
+    ASSERT_EQ(handler->Close(opened, IDocFileHandler::kSuppressUI, kFalse, kFalse), 0);
+    ASSERT_EQ(handler->Open(SysFile(again), &opened), 0);
+    ASSERT_TRUE(InterfacePtr<IDocument>(opened, IDocument::kDefaultIID)->GetStoredFormat(kOrientylPlugInID, &stored));
+    EXPECT_EQ(stored.plugin, kOrientylPlugInID);
+    ASSERT_EQ(handler->Close(opened, IDocFileHandler::kSuppressUI, kFalse, kFalse), 0);
+}
+
 // Ruby of older documents: per-character ruby (type 1) over a group of two
 // kana, over a group whose kana are separated, and over one character, in a
 // story with the strand and in one without it.
