@@ -149,6 +149,13 @@ public:
     // is composed keeps it; runs handed out otherwise are copies and answer
     // kFalse.
     virtual bool16 SetGlyphMatrix(int32_t n, const ZelMatrix& m) = 0;
+    // 14: the story's text index glyph n stands at (a ligature at its first
+    // character, a mark at its own); -1 outside.
+    virtual int32_t GetGlyphTextIndex(int32_t n) = 0;
+    // 15: glyph n's advance (points): its characters' up to the next
+    // glyph's, so a ligature has its whole advance and a glyph that shares
+    // its character with a later one 0; 0 outside.
+    virtual ZelReal GetGlyphWidth(int32_t n) = 0;
 
 protected:
     ~IWaxRun() = default;

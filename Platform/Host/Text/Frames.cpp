@@ -1412,6 +1412,15 @@ public:
                                                                : ZelMatrix::Translation(GetGlyphX(n), 0);
         return kTrue;
     }
+    int32_t GetGlyphTextIndex(int32_t n) override
+    {
+        return n >= 0 && size_t(n) < m_run.glyphUnits.size() ? m_lineStart + m_run.offset + m_run.glyphUnits[size_t(n)]
+                                                              : -1;
+    }
+    ZelReal GetGlyphWidth(int32_t n) override
+    {
+        return n >= 0 && size_t(n) < m_run.glyphWidths.size() ? m_run.glyphWidths[size_t(n)] : 0.0;
+    }
     bool16 SetGlyphMatrix(int32_t n, const ZelMatrix& m) override
     {
         if (!m_live || n < 0 || size_t(n) >= m_run.glyphs.size())

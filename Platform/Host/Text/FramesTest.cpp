@@ -438,7 +438,21 @@ TEST_F(FramesTest, ALineCarriesTheShapedGlyphsOfItsText)
         SCOPED_TRACE(g);
         EXPECT_EQ(run->GetGlyphID(int32_t(g)), measured.glyphs[g]);
         EXPECT_NEAR(double(run->GetGlyphX(int32_t(g))), double(run->GetX()) + measured.glyphX[g], 1e-9);
+        EXPECT_EQ(run->GetGlyphTextIndex(int32_t(g)), int32_t(measured.glyphUnits[g])) << "the character it stands at";
+        // Its advance: its characters' up to the next glyph's.
+        const size_t to = g + 1 < measured.glyphs.size() ? measured.glyphUnits[g + 1] : text.size();
+        double width = 0;
+        for (size_t u = measured.glyphUnits[g]; u < to; ++u)
+            width += measured.advances[u];
+        EXPECT_NEAR(double(run->GetGlyphWidth(int32_t(g))), width, 1e-9);
     }
+    EXPECT_EQ(run->GetGlyphTextIndex(2), 4) << "c after the three characters of ffi";
+    double sum = 0;
+    for (int32_t g = 0; g < run->GetGlyphCount(); ++g)
+        sum += double(run->GetGlyphWidth(g));
+    EXPECT_NEAR(sum, double(run->GetWidth()), 1e-9) << "the widths add up to the run's";
+    EXPECT_EQ(run->GetGlyphTextIndex(int32_t(measured.glyphs.size())), -1);
+    EXPECT_DOUBLE_EQ(double(run->GetGlyphWidth(-1)), 0.0);
 }
 
 TEST_F(FramesTest, TextThatNoFrameHoldsIsOverset)

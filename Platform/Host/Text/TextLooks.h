@@ -87,6 +87,12 @@ struct SetRun {
     double width = 0;
     std::vector<uint32_t> glyphs;
     std::vector<double> glyphX;
+    // Per glyph: the unit it stands at (from the run's start) and its
+    // advance: the advances of the units from its own to the next glyph's
+    // (a ligature's whole advance; 0 for a glyph that shares its unit with
+    // a later one).
+    std::vector<int32_t> glyphUnits;
+    std::vector<double> glyphWidths;
     // Empty while the run is set straight. Otherwise one per glyph, given by
     // a frame's line drawer after composing (text on a path): glyph space
     // (points, x right, y down, from the glyph's origin) into the line's
