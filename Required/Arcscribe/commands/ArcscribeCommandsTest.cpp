@@ -670,6 +670,43 @@ TEST_F(ArcscribePathEditTest, TheGhostSplinesLinesLieGlyphByGlyphOnThePath)
         EXPECT_GT(before, 0);
         EXPECT_GT(after, 0) << "the text turns the corner";
     }
+
+    // A combining mark moves with its base letter as one cluster: with the
+    // range started so that the corner falls between the letter's centre
+    // and the mark's own place, the mark still takes the letter's matrix
+    // and keeps its distance from the letter along the letter's tangent.
+    InterfacePtr<ICommand> mark(text->CreateInsertCmd(0, WideString(u"q\u0301")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(mark), 0);
+    Data(path)->SetOptions(ArcscribeOptions(kEffectRainbow, kAlignBaseline, kToPathTop, 0, 0), kTrue);
+    const auto firstRun = [&] {
+        frames->Recompose();
+        InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+        return InterfacePtr<IWaxRun>(line->QueryRun(0));
+    };
+    InterfacePtr<IWaxRun> straight = firstRun();
+    ASSERT_EQ(straight->GetGlyphTextIndex(1), 1) << "the mark is a glyph of its own";
+    const double xq = straight->GetGlyphX(0), wq = straight->GetGlyphWidth(0), xm = straight->GetGlyphX(1);
+    ASSERT_LT(xq + wq / 2, xm);
+    ArcscribeRange range = *Data(path)->GetRangePtr();
+    const double start = 100 - (xq + wq / 2 + xm) / 2; // the corner between them
+    range.SetStart(start);
+    range.SetEnd(150);
+    Data(path)->SetRange(range);
+    InterfacePtr<IWaxRun> run = firstRun();
+    ZelMatrix letter, onLetter;
+    ASSERT_TRUE(run->GetGlyphMatrix(0, &letter));
+    ASSERT_TRUE(run->GetGlyphMatrix(1, &onLetter));
+    EXPECT_NEAR(letter.a, 1, 1e-9) << "the letter lies along x";
+    EXPECT_EQ((ZelMatrix{onLetter.a, onLetter.b, onLetter.c, onLetter.d, 0, 0}),
+              (ZelMatrix{letter.a, letter.b, letter.c, letter.d, 0, 0}))
+        << "the mark lies with it, not down the path";
+    EXPECT_NEAR(onLetter.tx, letter.tx + (xm - xq), 1e-9);
+    EXPECT_NEAR(onLetter.ty, letter.ty, 1e-9);
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+    EXPECT_NEAR(letter.tx + double(line->GetLeft()), start + xq, 1e-6)
+        << "the new range's start carries the text";
 }
 
 // The host's delete of a layer or of a spread: the text goes from the paths

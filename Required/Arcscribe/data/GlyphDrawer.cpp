@@ -22,6 +22,10 @@ namespace arcscribe {
 
 namespace {
 
+// The keep flag is off (the host's frames keep no composition settings of
+// their own yet), so no glyph is taken for the space.
+constexpr int32_t kNoSpaceGlyph = -2;
+
 // The first UTF-16 unit's character at a text index (a surrogate pair read
 // whole); 0 outside the text.
 char32_t CharacterAt(ITextModel* text, int32_t index)
@@ -77,14 +81,27 @@ public:
                 glyph.x = run->GetGlyphX(g);
                 glyph.width = run->GetGlyphWidth(g);
             }
-            // The host's frames keep no composition settings of their own
-            // yet, so the keep flag is off: only ligature components and
-            // marks move with the glyph before them.
-            LayLineOnPath(place, glyphs, -2, false, 0, shift, ZelMatrix{}, laid);
+            // Only ligature components and marks move with the glyph
+            // before them (the keep flag is off).
+            LayLineOnPath(place, glyphs, kNoSpaceGlyph, false, 0, shift, ZelMatrix{}, laid);
+            // A later glyph of a cluster stands the widths before it along
+            // the tangent from the cluster's origin; what the run adds to
+            // that (a mark's offset back over its letter) it keeps in its
+            // own space, before the cluster's matrix.
+            const std::vector<int32_t> groups = GroupGlyphs(glyphs, kNoSpaceGlyph, false);
+            size_t first = 0;
+            double before = 0;
             for (int32_t g = 0; g < n && size_t(g) < laid.matrices.size(); ++g) {
+                if (groups[size_t(g)] > 0) {
+                    first = size_t(g);
+                    before = 0;
+                }
+                const double own = glyphs[size_t(g)].x - glyphs[first].x - before;
+                before += glyphs[size_t(g)].width;
                 const ZelMatrix& m = laid.matrices[size_t(g)];
                 const ZelPoint& at = laid.origins[size_t(g)];
-                run->SetGlyphMatrix(g, ZelMatrix{m.a, m.b, m.c, m.d, double(at.x) - left, double(at.y) - baseline});
+                run->SetGlyphMatrix(g, ZelMatrix{m.a, m.b, m.c, m.d, m.a * own + double(at.x) - left,
+                                                 m.b * own + double(at.y) - baseline});
             }
         }
     }
