@@ -1561,11 +1561,21 @@ void CFrameList::TellFrameDrawer(int32_t place, WaxLineData& line)
     if (!g || !db || g->frame == kInvalidUID)
         return;
     InterfacePtr<IArcscribeGlyphDrawer> drawer(db, g->frame, IArcscribeGlyphDrawer::kDefaultIID);
-    if (!drawer || !drawer->IsOnPath())
+    if (!drawer)
+        return;
+    // The drawer is plug-in code: what it throws stays on this side, its
+    // text in the model's last error, and the line is drawn straight rather
+    // than half laid on the path.
+    PlugInHost* host = RunningHost();
+    std::string scratch;
+    std::string* sink = host ? host->Model().ErrorSink() : &scratch;
+    if (!Guarded(sink, "IsOnPath", bool16(kFalse), [&] { return drawer->IsOnPath(); }))
         return;
     InterfacePtr<IWaxLine> handed(
         new WaxLine(line, at, m_lines.Start(place), m_lines.LengthAt(place), place, g->frame, g->frameIndex, &line));
-    drawer->ApplyPathTransforms(handed.get());
+    if (!GuardedVoid(sink, "ApplyPathTransforms", [&] { drawer->ApplyPathTransforms(handed.get()); }))
+        for (WaxRunData& run : line.runs)
+            run.glyphMatrices.clear();
 }
 
 namespace {

@@ -95,7 +95,7 @@ constexpr ImplementationID kTestGlyphDrawerImpl{0x7fdb1};
 struct TestDrawerState {
     bool onPath = true;
     int32_t told = 0;          // lines handed over
-    int32_t refusedCopies = 0; // runs of a handed-out copy that refused a matrix
+    bool throws = false;       // after giving glyph 0 its matrix
     std::function<ZelMatrix(int32_t glyph, double glyphX)> matrix;
 };
 TestDrawerState gDrawer;
@@ -109,8 +109,11 @@ public:
         ++gDrawer.told;
         for (int32_t r = 0; r < line->GetRunCount(); ++r) {
             InterfacePtr<IWaxRun> run(line->QueryRun(r));
-            for (int32_t g = 0; gDrawer.matrix && g < run->GetGlyphCount(); ++g)
+            for (int32_t g = 0; gDrawer.matrix && g < run->GetGlyphCount(); ++g) {
                 run->SetGlyphMatrix(g, gDrawer.matrix(g, double(run->GetGlyphX(g))));
+                if (gDrawer.throws)
+                    throw std::runtime_error("the path is gone");
+            }
         }
     }
 };
@@ -833,6 +836,26 @@ TEST_F(FramesTest, AFramesGlyphDrawerGivesTheGlyphsMatricesThatDrawingFollows)
     ZelMatrix none{2, 0, 0, 2, 1, 1};
     EXPECT_FALSE(run->GetGlyphMatrix(2, &none));
     EXPECT_EQ(none, ZelMatrix{});
+
+    // A drawer that throws halfway leaves the line straight, not half laid,
+    // and its text in the model's last error.
+    gDrawer = TestDrawerState{};
+    gDrawer.throws = true;
+    gDrawer.matrix = [](int32_t, double) { return ZelMatrix{0, 1, -1, 0, 0, 0}; };
+    std::vector<BlitwellRecordedCall> thrown;
+    const UID broken = draw(kTestPathFrame, u"H", &thrown, &l, &b);
+    EXPECT_EQ(gDrawer.told, 1);
+    EXPECT_NE(m_host.Model().LastError().find("the path is gone"), std::string::npos) << m_host.Model().LastError();
+    InterfacePtr<IWaxStrand> brokenWax(m_db, broken, IWaxStrand::kDefaultIID);
+    InterfacePtr<IWaxLine> brokenLine(brokenWax->QueryNthLine(0));
+    InterfacePtr<IWaxRun> brokenRun(brokenLine->QueryRun(0));
+    ZelMatrix m;
+    ASSERT_TRUE(brokenRun->GetGlyphMatrix(0, &m));
+    EXPECT_EQ(m, ZelMatrix::Translation(double(brokenRun->GetGlyphX(0)), 0));
+    ASSERT_EQ(thrown.size(), straight.size());
+    for (size_t i = 0; i < straight.size(); ++i)
+        for (int32_t k = 0; k < straight[i].count; ++k)
+            EXPECT_FLOAT_EQ(thrown[i].args[k], straight[i].args[k]) << i;
 }
 
 // The attributes in force choose each run's face and size: the composer
