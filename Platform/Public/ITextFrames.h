@@ -16,6 +16,7 @@
 
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ITextParcels.h"
+#include "Platform/Public/ZelMatrix.h"
 #include "Platform/Public/ZelString.h"
 
 #include <vector>
@@ -138,6 +139,23 @@ public:
     virtual ZelReal GetGlyphX(int32_t n) = 0;           // 9: from the line's left
     virtual ZelReal GetX() = 0;                         // 10: the run's left, from the line's left
     virtual ZelReal GetWidth() = 0;                     // 11
+    // 12: glyph n's matrix: glyph space (points, x right, y down, from the
+    // glyph's origin) into the line's (from its left and baseline). A glyph
+    // set straight answers the translation to (GetGlyphX(n), 0). kFalse
+    // (and the identity) outside.
+    virtual bool16 GetGlyphMatrix(int32_t n, ZelMatrix* m) = 0;
+    // 13: gives glyph n a matrix of its own (the other glyphs keep theirs).
+    // Only a run of a line handed to a frame's IArcscribeGlyphDrawer while it
+    // is composed keeps it; runs handed out otherwise are copies and answer
+    // kFalse.
+    virtual bool16 SetGlyphMatrix(int32_t n, const ZelMatrix& m) = 0;
+    // 14: the story's text index glyph n stands at (a ligature at its first
+    // character, a mark at its own); -1 outside.
+    virtual int32_t GetGlyphTextIndex(int32_t n) = 0;
+    // 15: glyph n's advance (points): its characters' up to the next
+    // glyph's, so a ligature has its whole advance and a glyph that shares
+    // its character with a later one 0; 0 outside.
+    virtual ZelReal GetGlyphWidth(int32_t n) = 0;
 
 protected:
     ~IWaxRun() = default;
@@ -247,6 +265,23 @@ public:
 
 protected:
     ~IWaxLine() = default;
+};
+
+// IArcscribeGlyphDrawer (0xb308), on a text frame's class (the type-on-path
+// plug-in's ghost spline): after each line composed into one of the frame's
+// parcels, and before the line is kept, the story asks IsOnPath and, when it
+// answers kTrue, hands the line to ApplyPathTransforms, which may give its
+// runs' glyphs matrices of their own (IWaxRun slot 13). The line handed over
+// stands where it was composed; its runs' matrices are relative to its left
+// and baseline, and drawing the parcel honours them.
+class IArcscribeGlyphDrawer : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb308};
+    virtual bool16 IsOnPath() = 0;                        // 3
+    virtual void ApplyPathTransforms(IWaxLine* line) = 0; // 4
+
+protected:
+    ~IArcscribeGlyphDrawer() = default;
 };
 
 // IWaxStrand (host-private 0x7f900) on the story: its wax lines in text

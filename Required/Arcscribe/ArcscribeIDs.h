@@ -12,6 +12,9 @@ constexpr ImplementationID kArcscribeItemLinkImpl{0xb332};
 constexpr ImplementationID kArcscribeSplineDataImpl{0xb31f};
 constexpr ClassID kArcscribeItemBoss{0xb320};
 constexpr ClassID kArcscribeGhostSplineBoss{0xb318};
+// The ghost spline's glyph drawer (the host's IArcscribeGlyphDrawer 0xb308):
+// each line composed into it laid onto the path.
+constexpr ImplementationID kArcscribeGlyphDrawerImpl{0xb323};
 
 // The defaults on both workspaces and the command that changes them.
 constexpr ImplementationID kZYPDefaultOptionsImpl{0xb315};

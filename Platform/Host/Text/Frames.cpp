@@ -478,6 +478,9 @@ private:
     // Puts the composed line in at place, as the record of where it stands
     // after the line before it.
     void PutLine(int32_t place, int32_t span, WaxLineData line);
+    // The frame of the line's parcel, when its class carries a glyph drawer
+    // that answers it is on a path, lays the line's glyphs onto the path.
+    void TellFrameDrawer(int32_t place, WaxLineData& line);
     // After composing: each parcel from `first` on takes the lines that fit
     // it, the rest going on to the next, until a parcel ends with the line
     // it ended with before (and no earlier than `through`). Lines that reach
@@ -1046,6 +1049,7 @@ void CFrameList::PutLine(int32_t place, int32_t span, WaxLineData line)
     m_lines.Insert(place, key, span, line.Extent(), line.IsInline() || line.lead != 0 || line.after != 0);
     m_counts.Add(q, +1);
     WaxLineData& kept = m_wax[key] = std::move(line);
+    TellFrameDrawer(place, kept);
     Invalidate(Placed(place).Rect(kept));
 }
 
@@ -1281,28 +1285,42 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
 
 namespace {
 
-// Glyph outlines in font units into the port: x right, y down from the
-// baseline.
+// Glyph outlines in font units into the port: the glyph's matrix (glyph
+// space in points, x right, y down, into the line's) and then the line's
+// left and baseline. A glyph set straight has the translation to its x.
 class PortOutline final : public fontrel::OutlineSink {
 public:
-    PortOutline(IGraphicsPort* port, double x, double baseline, double scale, double xScale)
-        : m_port(port), m_x(x), m_baseline(baseline), m_scale(scale), m_xScale(scale * xScale)
+    PortOutline(IGraphicsPort* port, double left, double baseline, double scale, double xScale)
+        : m_port(port), m_left(left), m_baseline(baseline), m_scale(scale), m_xScale(scale * xScale)
     {
     }
-    void MoveTo(double x, double y) override { m_port->MoveTo(X(x), Y(y)); }
-    void LineTo(double x, double y) override { m_port->LineTo(X(x), Y(y)); }
+    void MoveTo(double x, double y) override
+    {
+        const ZelPoint p = Map(x, y);
+        m_port->MoveTo(p.x, p.y);
+    }
+    void LineTo(double x, double y) override
+    {
+        const ZelPoint p = Map(x, y);
+        m_port->LineTo(p.x, p.y);
+    }
     void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3) override
     {
-        m_port->CurveTo(X(x1), Y(y1), X(x2), Y(y2), X(x3), Y(y3));
+        const ZelPoint a = Map(x1, y1), b = Map(x2, y2), c = Map(x3, y3);
+        m_port->CurveTo(a.x, a.y, b.x, b.y, c.x, c.y);
     }
     void Close() override { m_port->ClosePath(); }
-    void MoveOrigin(double x) { m_x = x; }
+    void SetGlyphMatrix(const ZelMatrix& m) { m_m = m; }
 
 private:
-    double X(double x) const { return m_x + x * m_xScale; }
-    double Y(double y) const { return m_baseline - y * m_scale; }
+    ZelPoint Map(double x, double y) const
+    {
+        const ZelPoint p = m_m.Transform(ZelPoint{x * m_xScale, -y * m_scale});
+        return {m_left + double(p.x), m_baseline + double(p.y)};
+    }
     IGraphicsPort* m_port;
-    double m_x, m_baseline, m_scale, m_xScale;
+    double m_left, m_baseline, m_scale, m_xScale;
+    ZelMatrix m_m;
 };
 
 } // namespace
@@ -1322,9 +1340,10 @@ void CFrameList::DrawParcel(int32_t parcel, IGraphicsPort* port)
                 continue;
             const double scale = run.size / run.face->Metrics().unitsPerEm;
             port->NewPath();
-            PortOutline sink(port, 0, at.baseline, scale, run.xScale);
+            PortOutline sink(port, at.left, at.baseline, scale, run.xScale);
+            const bool own = run.glyphMatrices.size() == run.glyphs.size();
             for (size_t g = 0; g < run.glyphs.size(); ++g) {
-                sink.MoveOrigin(at.left + run.x + run.glyphX[g]);
+                sink.SetGlyphMatrix(own ? run.glyphMatrices[g] : ZelMatrix::Translation(run.x + run.glyphX[g], 0));
                 run.face->Outline(run.glyphs[g], sink);
             }
             port->SetRGBColor(0, 0, 0);
@@ -1355,7 +1374,11 @@ CFrameList* CoreOf(const IZelUnknown* object)
 
 class WaxRun final : public LocalObject<IWaxRun> {
 public:
-    WaxRun(const WaxRunData& run, int32_t lineStart) : m_run(run), m_lineStart(lineStart) {}
+    // live: the run of a line being composed, which SetGlyphMatrix writes to.
+    WaxRun(const WaxRunData& run, int32_t lineStart, WaxRunData* live = nullptr)
+        : m_run(run), m_lineStart(lineStart), m_live(live)
+    {
+    }
     IZelUnknown* QueryInterface(ZelIID iid) override
     {
         return iid == IID_IZELUNKNOWN ? Answer<IWaxRun>(IWaxRun::kDefaultIID) : Answer<IWaxRun>(iid);
@@ -1378,10 +1401,45 @@ public:
     }
     ZelReal GetX() override { return m_run.x; }
     ZelReal GetWidth() override { return m_run.width; }
+    bool16 GetGlyphMatrix(int32_t n, ZelMatrix* m) override
+    {
+        if (!m)
+            return kFalse;
+        *m = ZelMatrix{};
+        if (n < 0 || size_t(n) >= m_run.glyphs.size())
+            return kFalse;
+        *m = m_run.glyphMatrices.size() == m_run.glyphs.size() ? m_run.glyphMatrices[size_t(n)]
+                                                               : ZelMatrix::Translation(GetGlyphX(n), 0);
+        return kTrue;
+    }
+    int32_t GetGlyphTextIndex(int32_t n) override
+    {
+        return n >= 0 && size_t(n) < m_run.glyphUnits.size() ? m_lineStart + m_run.offset + m_run.glyphUnits[size_t(n)]
+                                                              : -1;
+    }
+    ZelReal GetGlyphWidth(int32_t n) override
+    {
+        return n >= 0 && size_t(n) < m_run.glyphWidths.size() ? m_run.glyphWidths[size_t(n)] : 0.0;
+    }
+    bool16 SetGlyphMatrix(int32_t n, const ZelMatrix& m) override
+    {
+        if (!m_live || n < 0 || size_t(n) >= m_run.glyphs.size())
+            return kFalse;
+        for (WaxRunData* run : {&m_run, m_live}) {
+            if (run->glyphMatrices.size() != run->glyphs.size()) {
+                run->glyphMatrices.resize(run->glyphs.size());
+                for (size_t g = 0; g < run->glyphs.size(); ++g)
+                    run->glyphMatrices[g] = ZelMatrix::Translation(run->x + run->glyphX[g], 0);
+            }
+            run->glyphMatrices[size_t(n)] = m;
+        }
+        return kTrue;
+    }
 
 private:
     WaxRunData m_run;
     int32_t m_lineStart;
+    WaxRunData* m_live;
 };
 
 class WaxInline final : public LocalObject<IWaxInlineRun> {
@@ -1428,10 +1486,12 @@ private:
 // object of their own (IWaxLineMetrics, also through QueryInterface).
 class WaxLine final : public LocalObject<IWaxLine> {
 public:
+    // live: the record of a line being composed, whose runs' glyph
+    // matrices the handed-out runs may set.
     WaxLine(const WaxLineData& line, const PlacedLine& at, int32_t start, int32_t span, int32_t index, UID frame,
-            int32_t frameIndex)
+            int32_t frameIndex, WaxLineData* live = nullptr)
         : m_line(line), m_at(at), m_start(start), m_span(span), m_index(index), m_frame(frame),
-          m_frameIndex(frameIndex)
+          m_frameIndex(frameIndex), m_live(live)
     {
     }
     IZelUnknown* QueryInterface(ZelIID iid) override
@@ -1455,7 +1515,9 @@ public:
     int32_t GetRunCount() override { return int32_t(m_line.runs.size()); }
     IWaxRun* QueryRun(int32_t n) override
     {
-        return n >= 0 && size_t(n) < m_line.runs.size() ? new WaxRun(m_line.runs[size_t(n)], m_start) : nullptr;
+        if (n < 0 || size_t(n) >= m_line.runs.size())
+            return nullptr;
+        return new WaxRun(m_line.runs[size_t(n)], m_start, m_live ? &m_live->runs[size_t(n)] : nullptr);
     }
     int32_t GetInlineCount() override { return int32_t(m_line.inlines.size()); }
     IWaxInlineRun* QueryInline(int32_t n) override
@@ -1474,6 +1536,7 @@ private:
     int32_t m_start, m_span, m_index;
     UID m_frame;
     int32_t m_frameIndex;
+    WaxLineData* m_live;
 };
 
 IWaxLine* MakeLine(CFrameList* core, int32_t place)
@@ -1485,6 +1548,37 @@ IWaxLine* MakeLine(CFrameList* core, int32_t place)
     return new WaxLine(core->Line(place), at, core->LineStart(place), core->LineSpan(place), place,
                        g ? g->frame : kInvalidUID, g ? g->frameIndex : -1);
 }
+
+} // namespace
+
+void CFrameList::TellFrameDrawer(int32_t place, WaxLineData& line)
+{
+    if (line.runs.empty())
+        return;
+    const PlacedLine at = Placed(place);
+    const ParcelGeometry* g = Parcel(at.parcel);
+    IDataBase* db = ::GetDataBase(this);
+    if (!g || !db || g->frame == kInvalidUID)
+        return;
+    InterfacePtr<IArcscribeGlyphDrawer> drawer(db, g->frame, IArcscribeGlyphDrawer::kDefaultIID);
+    if (!drawer)
+        return;
+    // The drawer is plug-in code: what it throws stays on this side, its
+    // text in the model's last error, and the line is drawn straight rather
+    // than half laid on the path.
+    PlugInHost* host = RunningHost();
+    std::string scratch;
+    std::string* sink = host ? host->Model().ErrorSink() : &scratch;
+    if (!Guarded(sink, "IsOnPath", bool16(kFalse), [&] { return drawer->IsOnPath(); }))
+        return;
+    InterfacePtr<IWaxLine> handed(
+        new WaxLine(line, at, m_lines.Start(place), m_lines.LengthAt(place), place, g->frame, g->frameIndex, &line));
+    if (!GuardedVoid(sink, "ApplyPathTransforms", [&] { drawer->ApplyPathTransforms(handed.get()); }))
+        for (WaxRunData& run : line.runs)
+            run.glyphMatrices.clear();
+}
+
+namespace {
 
 class CWaxStrand final : public CZelImplementation<IWaxStrand> {
 public:

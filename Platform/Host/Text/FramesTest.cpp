@@ -22,6 +22,8 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Blitwell/testing/RecordedCalls.h"
+#include "Platform/Host/Images/GraphicsPort.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,38 @@ public:
     IParcel* QueryParcel() override { return nullptr; }
     int32_t Walk(void*, IZelUnknown*, int32_t) override { return 0; }
     void Draw(GraphicsData*, int32_t, int32_t, int32_t, int32_t, const ZelRect*) override {}
+};
+
+// A text frame class whose lines lie on a path (as the type-on-path
+// plug-in's ghost spline does): its drawer is told each line composed into
+// it and gives every glyph of its runs the matrix the test chooses.
+constexpr ClassID kTestPathFrame{0x7fdb0};
+constexpr ImplementationID kTestGlyphDrawerImpl{0x7fdb1};
+
+struct TestDrawerState {
+    bool onPath = true;
+    int32_t told = 0;          // lines handed over
+    bool throws = false;       // after giving glyph 0 its matrix
+    std::function<ZelMatrix(int32_t glyph, double glyphX)> matrix;
+};
+TestDrawerState gDrawer;
+
+class CTestGlyphDrawer : public CZelImplementation<IArcscribeGlyphDrawer> {
+public:
+    explicit CTestGlyphDrawer(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 IsOnPath() override { return gDrawer.onPath ? kTrue : kFalse; }
+    void ApplyPathTransforms(IWaxLine* line) override
+    {
+        ++gDrawer.told;
+        for (int32_t r = 0; r < line->GetRunCount(); ++r) {
+            InterfacePtr<IWaxRun> run(line->QueryRun(r));
+            for (int32_t g = 0; gDrawer.matrix && g < run->GetGlyphCount(); ++g) {
+                run->SetGlyphMatrix(g, gDrawer.matrix(g, double(run->GetGlyphX(g))));
+                if (gDrawer.throws)
+                    throw std::runtime_error("the path is gone");
+            }
+        }
+    }
 };
 
 // A text container of the test's: one parcel of settable bounds, and a
@@ -221,6 +255,7 @@ protected:
             r.Implementation<CTestInlineFrame>(kTestInlineFrameImpl);
             r.Implementation<CTestCellList>(kTestCellListImpl);
             r.Implementation<CTestCellThread>(kTestCellThreadImpl);
+            r.Implementation<CTestGlyphDrawer>(kTestGlyphDrawerImpl);
             std::string composer;
             if (m_withComposer) {
                 r.Implementation<CTestComposerProvider>(kTestComposerProviderImpl);
@@ -232,6 +267,8 @@ protected:
             return composer + r.Class(kTestInline, kInvalidClass,
                            {{IOwnedItem::kDefaultIID.Get(), kTestInlineItemImpl.Get()},
                             {IInlineFrame::kDefaultIID.Get(), kTestInlineFrameImpl.Get()}}) +
+                   r.Class(kTestPathFrame, kTextColumnBoss,
+                           {{IArcscribeGlyphDrawer::kDefaultIID.Get(), kTestGlyphDrawerImpl.Get()}}) +
                    r.Class(kTestCell, kInvalidClass,
                            {{IParcelList::kDefaultIID.Get(), kTestCellListImpl.Get()},
                             {ITextStoryThread::kDefaultIID.Get(), kTestCellThreadImpl.Get()},
@@ -404,7 +441,21 @@ TEST_F(FramesTest, ALineCarriesTheShapedGlyphsOfItsText)
         SCOPED_TRACE(g);
         EXPECT_EQ(run->GetGlyphID(int32_t(g)), measured.glyphs[g]);
         EXPECT_NEAR(double(run->GetGlyphX(int32_t(g))), double(run->GetX()) + measured.glyphX[g], 1e-9);
+        EXPECT_EQ(run->GetGlyphTextIndex(int32_t(g)), int32_t(measured.glyphUnits[g])) << "the character it stands at";
+        // Its advance: its characters' up to the next glyph's.
+        const size_t to = g + 1 < measured.glyphs.size() ? measured.glyphUnits[g + 1] : text.size();
+        double width = 0;
+        for (size_t u = measured.glyphUnits[g]; u < to; ++u)
+            width += measured.advances[u];
+        EXPECT_NEAR(double(run->GetGlyphWidth(int32_t(g))), width, 1e-9);
     }
+    EXPECT_EQ(run->GetGlyphTextIndex(2), 4) << "c after the three characters of ffi";
+    double sum = 0;
+    for (int32_t g = 0; g < run->GetGlyphCount(); ++g)
+        sum += double(run->GetGlyphWidth(g));
+    EXPECT_NEAR(sum, double(run->GetWidth()), 1e-9) << "the widths add up to the run's";
+    EXPECT_EQ(run->GetGlyphTextIndex(int32_t(measured.glyphs.size())), -1);
+    EXPECT_DOUBLE_EQ(double(run->GetGlyphWidth(-1)), 0.0);
 }
 
 TEST_F(FramesTest, TextThatNoFrameHoldsIsOverset)
@@ -685,6 +736,126 @@ TEST_F(FramesTest, LinesAreDrawnAsGlyphOutlinesInsideTheirLines)
     EXPECT_GT(dark, 500) << "the glyphs were filled";
     EXPECT_EQ(outside, 0) << "nothing outside the lines' ink";
     EXPECT_FALSE(parcels->QueryParcel(1)) << "one parcel";
+}
+
+// A frame whose class carries a glyph drawer on a path is told each line
+// composed into it; the matrices its drawer gives the glyphs are kept in the
+// line (relative to its left and baseline) and drawing follows them: each
+// outline point is the straight one's, taken from its glyph origin and put
+// through the glyph's matrix. A line handed out afterwards is a copy that
+// answers the matrices and keeps none given to it.
+TEST_F(FramesTest, AFramesGlyphDrawerGivesTheGlyphsMatricesThatDrawingFollows)
+{
+    struct Case {
+        const char* name;
+        ZelMatrix m; // glyph 0's; the others keep their straight places
+    };
+    const double s = std::sqrt(0.5);
+    const Case cases[] = {
+        {"turned by 90 and moved", ZelMatrix{0, 1, -1, 0, 30, -5}},
+        {"turned by 45, scaled across", ZelMatrix{s * 2, s * 2, -s, s, 12.5, 3}},
+        {"mirrored", ZelMatrix{-1, 0, 0, 1, 40, 0}},
+    };
+    const auto draw = [&](ClassID cls, const std::u16string& text, std::vector<BlitwellRecordedCall>* calls,
+                          double* left, double* baseline) {
+        const UID story = host::NewStory(m_db);
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        model->Insert(0, WideString(text));
+        EXPECT_NE(host::NewTextFrame(m_db, story, ZelRect{20, 10, 320, 210}, 1, 12, cls), kInvalidUID)
+            << m_host.Model().LastError();
+        BlitwellObject recording = BlitwellNewRecordingPort(400, 300);
+        {
+            host::GraphicsPort port(recording, 400, 300);
+            InterfacePtr<IParcelModel> parcels(m_db, story, IParcelModel::kDefaultIID);
+            parcels->DrawParcel(0, &port);
+        }
+        *calls = blitwell_testing::Calls(recording);
+        BlitwellObjectRelease(recording);
+        InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+        *left = double(line->GetLeft());
+        *baseline = double(line->GetBaseline());
+        return story;
+    };
+    std::vector<BlitwellRecordedCall> straight;
+    double left = 0, baseline = 0;
+    gDrawer = TestDrawerState{};
+    draw(kTextColumnBoss, u"H", &straight, &left, &baseline);
+    EXPECT_EQ(gDrawer.told, 0) << "a plain column has no drawer";
+    ASSERT_GT(straight.size(), 4u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gDrawer = TestDrawerState{};
+        gDrawer.matrix = [&](int32_t g, double x) { return g == 0 ? c.m : ZelMatrix::Translation(x, 0); };
+        std::vector<BlitwellRecordedCall> onPath;
+        double l = 0, b = 0;
+        const UID story = draw(kTestPathFrame, u"H", &onPath, &l, &b);
+        EXPECT_EQ(gDrawer.told, 1) << "told the one line";
+        EXPECT_DOUBLE_EQ(l, left);
+        EXPECT_DOUBLE_EQ(b, baseline);
+        ASSERT_EQ(onPath.size(), straight.size()) << "one route: the same outline calls";
+        InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+        InterfacePtr<IWaxRun> run(line->QueryRun(0));
+        ZelMatrix kept;
+        ASSERT_TRUE(run->GetGlyphMatrix(0, &kept));
+        EXPECT_EQ(kept, c.m) << "the line keeps the drawer's matrix";
+        EXPECT_FALSE(run->SetGlyphMatrix(0, ZelMatrix{})) << "a copy handed out keeps nothing";
+        const double gx = double(run->GetGlyphX(0));
+        for (size_t i = 0; i < straight.size(); ++i) {
+            ASSERT_STREQ(onPath[i].name, straight[i].name);
+            const std::string name = straight[i].name;
+            if (name != "MoveTo" && name != "LineTo" && name != "CurveTo")
+                continue;
+            for (int32_t k = 0; k + 1 < straight[i].count; k += 2) {
+                const ZelPoint glyph{double(straight[i].args[k]) - left - gx, double(straight[i].args[k + 1]) - baseline};
+                const ZelPoint want = c.m.Transform(glyph);
+                EXPECT_NEAR(double(onPath[i].args[k]), left + double(want.x), 1e-3) << name << " " << i;
+                EXPECT_NEAR(double(onPath[i].args[k + 1]), baseline + double(want.y), 1e-3) << name << " " << i;
+            }
+        }
+    }
+    // Glyphs the drawer leaves alone answer their straight places; a frame
+    // whose drawer answers it is not on a path is not handed its lines.
+    gDrawer = TestDrawerState{};
+    gDrawer.onPath = false;
+    gDrawer.matrix = [](int32_t, double) { return ZelMatrix{0, 1, -1, 0, 0, 0}; };
+    std::vector<BlitwellRecordedCall> off;
+    double l = 0, b = 0;
+    const UID story = draw(kTestPathFrame, u"HI", &off, &l, &b);
+    EXPECT_EQ(gDrawer.told, 0);
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+    InterfacePtr<IWaxRun> run(line->QueryRun(0));
+    ASSERT_EQ(run->GetGlyphCount(), 2);
+    for (int32_t g = 0; g < 2; ++g) {
+        ZelMatrix m;
+        ASSERT_TRUE(run->GetGlyphMatrix(g, &m));
+        EXPECT_EQ(m, ZelMatrix::Translation(double(run->GetGlyphX(g)), 0)) << g;
+    }
+    ZelMatrix none{2, 0, 0, 2, 1, 1};
+    EXPECT_FALSE(run->GetGlyphMatrix(2, &none));
+    EXPECT_EQ(none, ZelMatrix{});
+
+    // A drawer that throws halfway leaves the line straight, not half laid,
+    // and its text in the model's last error.
+    gDrawer = TestDrawerState{};
+    gDrawer.throws = true;
+    gDrawer.matrix = [](int32_t, double) { return ZelMatrix{0, 1, -1, 0, 0, 0}; };
+    std::vector<BlitwellRecordedCall> thrown;
+    const UID broken = draw(kTestPathFrame, u"H", &thrown, &l, &b);
+    EXPECT_EQ(gDrawer.told, 1);
+    EXPECT_NE(m_host.Model().LastError().find("the path is gone"), std::string::npos) << m_host.Model().LastError();
+    InterfacePtr<IWaxStrand> brokenWax(m_db, broken, IWaxStrand::kDefaultIID);
+    InterfacePtr<IWaxLine> brokenLine(brokenWax->QueryNthLine(0));
+    InterfacePtr<IWaxRun> brokenRun(brokenLine->QueryRun(0));
+    ZelMatrix m;
+    ASSERT_TRUE(brokenRun->GetGlyphMatrix(0, &m));
+    EXPECT_EQ(m, ZelMatrix::Translation(double(brokenRun->GetGlyphX(0)), 0));
+    ASSERT_EQ(thrown.size(), straight.size());
+    for (size_t i = 0; i < straight.size(); ++i)
+        for (int32_t k = 0; k < straight[i].count; ++k)
+            EXPECT_FLOAT_EQ(thrown[i].args[k], straight[i].args[k]) << i;
 }
 
 // The attributes in force choose each run's face and size: the composer

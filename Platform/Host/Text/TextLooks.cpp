@@ -172,8 +172,12 @@ void SetRuns(const LookedText& text, std::u16string_view chars, int32_t span, st
                 if (st.run.glyphUnits[g] == local) {
                     run.glyphs.push_back(st.run.glyphs[g]);
                     run.glyphX.push_back(x - run.x + (st.run.glyphX[g] - measuredPen) * st.look->xScale);
+                    run.glyphUnits.push_back(int32_t(u) - run.offset);
+                    run.glyphWidths.push_back(0);
                 }
             measuredPen += st.run.advances[local];
+            if (!run.glyphWidths.empty())
+                run.glyphWidths.back() += text.advances[u];
             x += text.advances[u];
         }
         run.width = x - run.x;

@@ -11,6 +11,7 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ZelMatrix.h"
 
 #include <map>
 #include <string_view>
@@ -86,6 +87,17 @@ struct SetRun {
     double width = 0;
     std::vector<uint32_t> glyphs;
     std::vector<double> glyphX;
+    // Per glyph: the unit it stands at (from the run's start) and its
+    // advance: the advances of the units from its own to the next glyph's
+    // (a ligature's whole advance; 0 for a glyph that shares its unit with
+    // a later one).
+    std::vector<int32_t> glyphUnits;
+    std::vector<double> glyphWidths;
+    // Empty while the run is set straight. Otherwise one per glyph, given by
+    // a frame's line drawer after composing (text on a path): glyph space
+    // (points, x right, y down, from the glyph's origin) into the line's
+    // (from its left and baseline), so the line keeps them wherever it moves.
+    std::vector<ZelMatrix> glyphMatrices;
 };
 // The runs of a line holding [0, span) of the window, with the line's
 // ascent and descent (its looks' largest) and its width less its trailing

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace arcscribe {
@@ -589,6 +591,122 @@ TEST_F(ArcscribePathEditTest, TheGhostSplineIsAsWideAsTheTextOnItsPath)
     EXPECT_NEAR(width(), 100, 1e-6) << "the whole path, cut to its new length";
     ASSERT_EQ(Undo(), 0);
     EXPECT_NEAR(width(), 150, 1e-6);
+}
+
+// Each line composed into the ghost spline is laid onto its path: the line
+// keeps, per glyph, the effect's matrix and the glyph's placed baseline
+// point (relative to the line's left and baseline). On the L-shaped path
+// (right 100, then down 50; text from 10 to 130) a glyph is placed by its
+// centre m = x + w/2 (held to the text's 120), on the tangent there: along
+// x before the corner, down after it. An options change lays the line anew.
+TEST_F(ArcscribePathEditTest, TheGhostSplinesLinesLieGlyphByGlyphOnThePath)
+{
+    const UID path = PathWithSetText();
+    InterfacePtr<IArcscribeItemLink> link(m_db, Data(path)->GetItemUID(), IArcscribeItemLink::kDefaultIID);
+    const UID splineUID = link->GetGhostSplineUID();
+    InterfacePtr<ITextFrame> spline(m_db, splineUID, ITextFrame::kDefaultIID);
+    ASSERT_TRUE(spline);
+    InterfacePtr<IArcscribeGlyphDrawer> drawer(m_db, splineUID, IArcscribeGlyphDrawer::kDefaultIID);
+    ASSERT_TRUE(drawer);
+    EXPECT_TRUE(drawer->IsOnPath());
+    const UID story = spline->GetStoryUID();
+    InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe on a path")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), 0);
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+
+    static const struct {
+        const char* what;
+        int16_t effect, align;
+    } cases[] = {
+        {"rainbow turns each glyph with the path", kEffectRainbow, kAlignBaseline},
+        {"stair step keeps them upright, centred on the path", kEffectStairStep, kAlignBaseline},
+        {"ascender hangs the turned glyphs below the path", kEffectRainbow, kAlignAscender},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Data(path)->SetOptions(ArcscribeOptions(c.effect, c.align, kToPathTop, 0, 0), kTrue);
+        frames->Recompose();
+        InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+        ASSERT_EQ(wax->GetLineCount(), 1);
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+        InterfacePtr<IWaxLineMetrics> metrics(line->QueryMetrics());
+        const double shift = c.align == kAlignAscender ? double(metrics->GetAscent()) : 0.0;
+        const double left = line->GetLeft(), baseline = line->GetBaseline();
+        int32_t before = 0, after = 0;
+        for (int32_t r = 0; r < line->GetRunCount(); ++r) {
+            InterfacePtr<IWaxRun> run(line->QueryRun(r));
+            for (int32_t g = 0; g < run->GetGlyphCount(); ++g) {
+                SCOPED_TRACE(g);
+                const double x = run->GetGlyphX(g), w = run->GetGlyphWidth(g);
+                const double m = std::min(x + w / 2, 120.0);
+                if (std::fabs(m - 90) < 1e-6)
+                    continue; // on the corner
+                const bool down = m > 90;
+                (down ? after : before) += 1;
+                const ZelPoint q = down ? ZelPoint{100, m - 90} : ZelPoint{10 + m, 0};
+                ZelMatrix want;
+                ZelPoint origin;
+                if (c.effect == kEffectStairStep) {
+                    origin = ZelPoint{double(q.x) - (m - x), double(q.y)};
+                } else {
+                    if (down)
+                        want = ZelMatrix{0, 1, -1, 0, 0, 0};
+                    // Back along the tangent from the centre to the glyph's
+                    // origin, then across by the align shift.
+                    origin = down ? ZelPoint{100 - shift, double(q.y) - (m - x)}
+                                  : ZelPoint{double(q.x) - (m - x), shift};
+                }
+                ZelMatrix kept;
+                ASSERT_TRUE(run->GetGlyphMatrix(g, &kept));
+                EXPECT_NEAR(kept.a, want.a, 1e-9);
+                EXPECT_NEAR(kept.b, want.b, 1e-9);
+                EXPECT_NEAR(kept.c, want.c, 1e-9);
+                EXPECT_NEAR(kept.d, want.d, 1e-9);
+                EXPECT_NEAR(kept.tx + left, double(origin.x), 1e-6);
+                EXPECT_NEAR(kept.ty + baseline, double(origin.y), 1e-6);
+            }
+        }
+        EXPECT_GT(before, 0);
+        EXPECT_GT(after, 0) << "the text turns the corner";
+    }
+
+    // A combining mark moves with its base letter as one cluster: with the
+    // range started so that the corner falls between the letter's centre
+    // and the mark's own place, the mark still takes the letter's matrix
+    // and keeps its distance from the letter along the letter's tangent.
+    InterfacePtr<ICommand> mark(text->CreateInsertCmd(0, WideString(u"q\u0301")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(mark), 0);
+    Data(path)->SetOptions(ArcscribeOptions(kEffectRainbow, kAlignBaseline, kToPathTop, 0, 0), kTrue);
+    const auto firstRun = [&] {
+        frames->Recompose();
+        InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+        return InterfacePtr<IWaxRun>(line->QueryRun(0));
+    };
+    InterfacePtr<IWaxRun> straight = firstRun();
+    ASSERT_EQ(straight->GetGlyphTextIndex(1), 1) << "the mark is a glyph of its own";
+    const double xq = straight->GetGlyphX(0), wq = straight->GetGlyphWidth(0), xm = straight->GetGlyphX(1);
+    ASSERT_LT(xq + wq / 2, xm);
+    ArcscribeRange range = *Data(path)->GetRangePtr();
+    const double start = 100 - (xq + wq / 2 + xm) / 2; // the corner between them
+    range.SetStart(start);
+    range.SetEnd(150);
+    Data(path)->SetRange(range);
+    InterfacePtr<IWaxRun> run = firstRun();
+    ZelMatrix letter, onLetter;
+    ASSERT_TRUE(run->GetGlyphMatrix(0, &letter));
+    ASSERT_TRUE(run->GetGlyphMatrix(1, &onLetter));
+    EXPECT_NEAR(letter.a, 1, 1e-9) << "the letter lies along x";
+    EXPECT_EQ((ZelMatrix{onLetter.a, onLetter.b, onLetter.c, onLetter.d, 0, 0}),
+              (ZelMatrix{letter.a, letter.b, letter.c, letter.d, 0, 0}))
+        << "the mark lies with it, not down the path";
+    EXPECT_NEAR(onLetter.tx, letter.tx + (xm - xq), 1e-9);
+    EXPECT_NEAR(onLetter.ty, letter.ty, 1e-9);
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+    EXPECT_NEAR(letter.tx + double(line->GetLeft()), start + xq, 1e-6)
+        << "the new range's start carries the text";
 }
 
 // The host's delete of a layer or of a spread: the text goes from the paths

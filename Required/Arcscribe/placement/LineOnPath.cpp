@@ -29,6 +29,16 @@ std::vector<int32_t> GroupGlyphs(std::span<const LineGlyph> glyphs, int32_t spac
 void LayLineOnPath(const PathPlacement& placement, std::span<const LineGlyph> glyphs, int32_t spaceGlyphID,
                    bool keep, double baselineY, double alignShift, const ZelMatrix& lineMatrix, LineOnPath& out)
 {
+    LayLineOnPath(
+        [&placement](const ZelMatrix& t, std::span<const double> widths, double r, double s, GlyphPlacements& placed) {
+            placement.ComputeGlyphPlacements(t, widths, r, s, placed);
+        },
+        glyphs, spaceGlyphID, keep, baselineY, alignShift, lineMatrix, out);
+}
+
+void LayLineOnPath(const GlyphPlacer& place, std::span<const LineGlyph> glyphs, int32_t spaceGlyphID, bool keep,
+                   double baselineY, double alignShift, const ZelMatrix& lineMatrix, LineOnPath& out)
+{
     const size_t n = glyphs.size();
     out.matrices.assign(n, ZelMatrix{});
     out.origins.assign(n, ZelPoint{});
@@ -43,7 +53,9 @@ void LayLineOnPath(const PathPlacement& placement, std::span<const LineGlyph> gl
         for (size_t j = 0; j < size; ++j)
             widths.push_back(glyphs[i + j].width);
         placed.Clear();
-        placement.ComputeGlyphPlacements(ZelMatrix::Translation(glyphs[i].x, baselineY), widths, 0, alignShift, placed);
+        place(ZelMatrix::Translation(glyphs[i].x, baselineY), widths, 0, alignShift, placed);
+        if (placed.matrices.size() < size)
+            return; // nothing placed: the rest stays as it was set
         for (size_t j = 0; j < size; ++j) {
             const ZelMatrix m = placed.matrices[j] * lineMatrix;
             out.matrices[i + j] = m;

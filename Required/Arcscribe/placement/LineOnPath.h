@@ -8,6 +8,7 @@
 
 #include "Required/Arcscribe/placement/GlyphPlacement.h"
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -40,5 +41,12 @@ struct LineOnPath {
 // placement into the line's frame.
 void LayLineOnPath(const PathPlacement& placement, std::span<const LineGlyph> glyphs, int32_t spaceGlyphID,
                    bool keep, double baselineY, double alignShift, const ZelMatrix& lineMatrix, LineOnPath& out);
+
+// The same through any placer of a glyph or cluster with ComputeGlyphPlacements'
+// arguments (a path item's IArcscribeData, which makes its placement anew).
+using GlyphPlacer = std::function<void(const ZelMatrix& glyph, std::span<const double> widths, double r,
+                                       double shift, GlyphPlacements& out)>;
+void LayLineOnPath(const GlyphPlacer& place, std::span<const LineGlyph> glyphs, int32_t spaceGlyphID, bool keep,
+                   double baselineY, double alignShift, const ZelMatrix& lineMatrix, LineOnPath& out);
 
 } // namespace arcscribe
