@@ -1,6 +1,7 @@
 // The adornment commands on a started host: adding and removing a class on
 // page items with undo, and the commands that change nothing making no step.
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -20,16 +21,10 @@ namespace {
 constexpr ClassID kSomeAdornment{0xfe61};
 constexpr ClassID kSomeHandles{0xfe62};
 
-class AdornmentCommandsTest : public ::testing::Test {
+class AdornmentCommandsTest : public host::fixtures::HostDocumentTest {
 protected:
     AdornmentCommandsTest()
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        EXPECT_EQ(host::RegisterHostParts(m_host), "");
-        EXPECT_EQ(m_host.StartUp(), "");
-        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        EXPECT_EQ(m_files->New(&m_doc), 0);
-        m_db = m_doc.GetDataBase();
         m_db->BeginTransaction("Layout");
         const UID spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
         for (UID& item : m_items) {
@@ -37,13 +32,6 @@ protected:
             InterfacePtr<IHierarchy>(m_db, spread, IHierarchy::kDefaultIID)->AddChild(item);
         }
         m_db->EndTransaction();
-    }
-    ~AdornmentCommandsTest() override
-    {
-        m_files->Close(m_doc, 0, kFalse, kTrue);
-        m_files = {};
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     int32_t Run(ClassID cmdClass, ClassID adornment, std::vector<UID> items, ICommand::Undoability* undoability = nullptr)
     {
@@ -63,11 +51,6 @@ protected:
         return InterfacePtr<IAdornmentList>(m_db, m_items[i], IAdornmentList::kDefaultIID)->HasAdornment(cls) != kFalse;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    InterfacePtr<IDocFileHandler> m_files;
-    UIDRef m_doc;
-    IDataBase* m_db = nullptr;
     UID m_items[2];
 };
 

@@ -2,6 +2,7 @@
 // layer or a spread, what stays, what is refused, the announcements before
 // and after, and undo.
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -41,16 +42,10 @@ private:
     ZelIID m_protocol;
 };
 
-class DeleteCommandsTest : public ::testing::Test {
+class DeleteCommandsTest : public host::fixtures::HostDocumentTest {
 protected:
     DeleteCommandsTest()
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        EXPECT_EQ(host::RegisterHostParts(m_host), "");
-        EXPECT_EQ(m_host.StartUp(), "");
-        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        EXPECT_EQ(m_files->New(&m_doc), 0);
-        m_db = m_doc.GetDataBase();
         InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewLayerCmdBoss));
         InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(m_doc);
         EXPECT_EQ(CmdUtils::ProcessCommand(cmd), 0);
@@ -62,13 +57,6 @@ protected:
             m_onLayer.push_back(host::NewFrame(m_db, Layers()->GetSpreadLayer(spread, m_layer), ZelRect{20, 20, 60, 60}));
         }
         m_db->EndTransaction();
-    }
-    ~DeleteCommandsTest() override
-    {
-        m_files->Close(m_doc, 0, kFalse, kTrue);
-        m_files = {};
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     InterfacePtr<ILayerList> Layers() { return InterfacePtr<ILayerList>(m_doc, ILayerList::kDefaultIID); }
     int32_t Run(ClassID cls, std::vector<UID> items)
@@ -95,11 +83,6 @@ protected:
         return true;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    InterfacePtr<IDocFileHandler> m_files;
-    UIDRef m_doc;
-    IDataBase* m_db = nullptr;
     UID m_layer = kInvalidUID;
     UID m_spreads[2] = {};
     std::vector<UID> m_own, m_onLayer; // frames on the first layer, on the second

@@ -4,6 +4,7 @@
 // does, then after undo and redo), and a command with nothing to do makes no
 // step.
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
@@ -39,16 +40,10 @@ public:
     std::vector<int32_t> states;
 };
 
-class PathCommandsTest : public ::testing::Test {
+class PathCommandsTest : public host::fixtures::HostDocumentTest {
 protected:
     PathCommandsTest()
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        EXPECT_EQ(host::RegisterHostParts(m_host), "");
-        EXPECT_EQ(m_host.StartUp(), "");
-        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        EXPECT_EQ(m_files->New(&m_doc), 0);
-        m_db = m_doc.GetDataBase();
         m_db->BeginTransaction("Layout");
         const UID spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
         m_item = m_db->NewUID(kSplineItemBoss);
@@ -57,13 +52,6 @@ protected:
         g->AppendPath({Plain(0, 0), Plain(10, 0), Plain(10, 10)}, kTrue);
         g->AppendPath({Plain(50, 50), Plain(60, 50), Plain(60, 60)}, kFalse);
         m_db->EndTransaction();
-    }
-    ~PathCommandsTest() override
-    {
-        m_files->Close(m_doc, 0, kFalse, kTrue);
-        m_files = {};
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     InterfacePtr<IPathGeometry> Geometry() { return InterfacePtr<IPathGeometry>(m_db, m_item, IPathGeometry::kDefaultIID); }
     std::vector<ZelPathPoint> Points(int32_t path)
@@ -82,11 +70,6 @@ protected:
         return cmd;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    InterfacePtr<IDocFileHandler> m_files;
-    UIDRef m_doc;
-    IDataBase* m_db = nullptr;
     UID m_item = kInvalidUID;
 };
 

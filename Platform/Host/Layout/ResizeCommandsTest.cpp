@@ -2,6 +2,7 @@
 // bounds given, one per item, all or none; undo and redo give the stored
 // bounds back and forth; bounds as they were make no step.
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextFrames.h"
@@ -21,16 +22,10 @@
 
 namespace {
 
-class ResizeItemsTest : public ::testing::Test {
+class ResizeItemsTest : public host::fixtures::HostDocumentTest {
 protected:
     ResizeItemsTest()
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        EXPECT_EQ(host::RegisterHostParts(m_host), "");
-        EXPECT_EQ(m_host.StartUp(), "");
-        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        EXPECT_EQ(m_files->New(&m_doc), 0);
-        m_db = m_doc.GetDataBase();
         m_db->BeginTransaction("Layout");
         const UID spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
         m_box = m_db->NewUID(kGraphicFrameBoss);
@@ -38,13 +33,6 @@ protected:
         InterfacePtr<IGeometry>(m_db, m_box, IGeometry::kDefaultIID)->SetBounds(ZelRect{0, 0, 50, 50});
         m_frame = host::NewTextFrame(m_db, host::NewStory(m_db), ZelRect{100, 100, 100.5, 100.5}, 1, 0.0);
         m_db->EndTransaction();
-    }
-    ~ResizeItemsTest() override
-    {
-        m_files->Close(m_doc, 0, kFalse, kTrue);
-        m_files = {};
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     ZelRect FrameBounds() { return InterfacePtr<ITextFrame>(m_db, m_frame, ITextFrame::kDefaultIID)->GetBounds(); }
     ZelRect BoxBounds() { return InterfacePtr<IGeometry>(m_db, m_box, IGeometry::kDefaultIID)->GetBounds(); }
@@ -58,11 +46,6 @@ protected:
         return cmd;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    InterfacePtr<IDocFileHandler> m_files;
-    UIDRef m_doc;
-    IDataBase* m_db = nullptr;
     UID m_box = kInvalidUID;
     UID m_frame = kInvalidUID;
 };

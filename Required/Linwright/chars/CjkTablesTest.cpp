@@ -1,6 +1,7 @@
 // The break and spacing rules over the paragraph's real CJK tables: the
 // workspace's default kinsoku and mojikumi tables of the CJK plug-in.
 #include "Required/Linwright/chars/CharacterClasses.h"
+#include "Required/Linwright/testing/CjkDocumentTest.h"
 
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -18,19 +19,14 @@
 namespace linwright::chars::test {
 namespace {
 
-class CjkTablesRules : public ::testing::Test {
+class CjkTablesRules : public linwright::fixtures::CjkDocumentTest {
 protected:
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(ORIENTYL_MODULE);
-        ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(m_host.StartUp(), "");
-        gPlugInHost = m_host.HostObject();
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(handler->New(&m_document), 0);
-        IDataBase* db = m_document.GetDataBase();
+        CjkDocumentTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        IDataBase* db = m_db;
         InterfacePtr<IDocument> doc(db, db->GetRootUID(), IDocument::kDefaultIID);
         InterfacePtr<IMojikumiTableList> mojikumi(db, doc->GetDocWorkSpace(), IMojikumiTableList::kDefaultIID);
         InterfacePtr<IKinsokuTableList> kinsoku(db, doc->GetDocWorkSpace(), IKinsokuTableList::kDefaultIID);
@@ -45,9 +41,7 @@ protected:
     {
         m_kinsoku = {};
         m_classes = {};
-        gPlugInHost = nullptr;
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
+        CjkDocumentTest::TearDown();
     }
     // Breaks along a text: '1' where a break after text[i] is allowed.
     std::string Breaks(const std::u16string& text)
@@ -59,9 +53,6 @@ protected:
         return got;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
     InterfacePtr<IKinsokuTable> m_kinsoku;
     InterfacePtr<IMojikumiTable> m_classes;
     CjkTables m_tables;

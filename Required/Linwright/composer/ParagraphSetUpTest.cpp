@@ -3,6 +3,7 @@
 // the paragraph's CJK tables kept until the outermost end, the hyphenation
 // modes, the alignment of a line's tiles and the per-class caches.
 #include "Required/Linwright/composer/ComposerContext.h"
+#include "Required/Linwright/testing/CjkDocumentTest.h"
 
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -29,26 +30,8 @@
 namespace linwright::test {
 namespace {
 
-class ParagraphSetUp : public ::testing::Test {
+class ParagraphSetUp : public linwright::fixtures::CjkDocumentTest {
 protected:
-    void SetUp() override
-    {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(ORIENTYL_MODULE);
-        ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(m_host.StartUp(), "");
-        gPlugInHost = m_host.HostObject(); // the library's lookups reach the host as the module's do
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(handler->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
-    }
-    void TearDown() override
-    {
-        gPlugInHost = nullptr;
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
-    }
     // A run style of the paragraph: justified with a centred last line, CJK
     // values set, the workspace's default mojikumi and kinsoku tables.
     InterfacePtr<IZelUnknown> ParagraphStyle()
@@ -76,11 +59,6 @@ protected:
         tcy->SetKumiNumberWithRoman(1);
         return style;
     }
-
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
 };
 
 TEST_F(ParagraphSetUp, TheRomanComposerReadsAlignmentsAndTheJapaneseTheCJKValuesToo)

@@ -2,6 +2,7 @@
 // from run styles the CJK plug-in fills, and the root element as the
 // break-record store's source of candidates.
 #include "Required/Linwright/elements/CompositionElement.h"
+#include "Required/Linwright/testing/CjkDocumentTest.h"
 
 #include "Required/Linwright/text/ParagraphTextAccess.h"
 #include "Required/Linwright/text/TextSource.h"
@@ -117,23 +118,12 @@ public:
     }
 };
 
-class ElementFactoryOnStyles : public ::testing::Test {
+class ElementFactoryOnStyles : public linwright::fixtures::CjkDocumentTest {
 protected:
-    void SetUp() override
-    {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(ORIENTYL_MODULE);
-        ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(m_host.StartUp(), "");
-        gPlugInHost = m_host.HostObject();
-    }
     void TearDown() override
     {
         m_source.chunks.clear();
-        gPlugInHost = nullptr;
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
+        CjkDocumentTest::TearDown();
     }
     InterfacePtr<IZelUnknown> Style() { return InterfacePtr<IZelUnknown>(CreateObject(kRunStyleBoss, IRunStyle::kDefaultIID)); }
     void Add(const char16_t* text, InterfacePtr<IZelUnknown> style)
@@ -151,8 +141,6 @@ protected:
         m_access.SetUp(&m_source, 0, 0, end, settings);
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
     ChunkSource m_source;
     ParagraphTextAccess m_access;
 };

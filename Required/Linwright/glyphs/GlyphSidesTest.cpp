@@ -5,6 +5,7 @@
 // and a turned glyph; the vertical origin shift of vertical text; the CJK
 // baseline shifts; and the marking of a range in a run list.
 #include "Required/Linwright/glyphs/GlyphSides.h"
+#include "Required/Linwright/testing/CjkDocumentTest.h"
 #include "Required/Linwright/glyphs/RunMarks.h"
 #include "Required/Linwright/glyphs/testing/FaceRunFont.h"
 #include "Platform/Fontrel/Layout.h"
@@ -68,19 +69,14 @@ std::vector<GlyphRecord> Records(const std::vector<double>& widths, uint32_t gly
     return r;
 }
 
-class GlyphSides : public ::testing::Test {
+class GlyphSides : public linwright::fixtures::CjkDocumentTest {
 protected:
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(ORIENTYL_MODULE);
-        ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(m_host.StartUp(), "");
-        gPlugInHost = m_host.HostObject();
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(handler->New(&m_document), 0);
-        IDataBase* db = m_document.GetDataBase();
+        CjkDocumentTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        IDataBase* db = m_db;
         InterfacePtr<IDocument> doc(db, db->GetRootUID(), IDocument::kDefaultIID);
         InterfacePtr<IMojikumiTableList> list(db, doc->GetDocWorkSpace(), IMojikumiTableList::kDefaultIID);
         ASSERT_TRUE(list);
@@ -91,9 +87,7 @@ protected:
     void TearDown() override
     {
         m_table = {};
-        gPlugInHost = nullptr;
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
+        CjkDocumentTest::TearDown();
     }
     GlyphSideCursor Cursor(const std::vector<GlyphRecord>& records, const char16_t* text, const RunFont& font)
     {
@@ -108,9 +102,6 @@ protected:
         return c;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
     InterfacePtr<IMojikumiTable> m_table;
     FaceRunFont m_cjk{"Noto Sans CJK JP", kSize, 1};
     FaceRunFont m_latin{"DejaVu Sans", kSize, 0};

@@ -6,6 +6,7 @@
 // visitors end to end (collected capacities distributed and applied fill
 // the measure).
 #include "Required/Linwright/spacing/AkiCursor.h"
+#include "Required/Linwright/testing/CjkDocumentTest.h"
 
 #include "Required/Linwright/composer/ComposerContext.h"
 #include "Required/Linwright/glyphs/testing/FaceRunFont.h"
@@ -84,19 +85,13 @@ std::string Optimums(const Recorder& r)
     return out.str();
 }
 
-class AkiWalk : public ::testing::Test {
+class AkiWalk : public linwright::fixtures::CjkDocumentTest {
 protected:
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(ORIENTYL_MODULE);
-        ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(m_host.StartUp(), "");
-        gPlugInHost = m_host.HostObject();
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(handler->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
+        CjkDocumentTest::SetUp();
+        if (HasFatalFailure())
+            return;
         InterfacePtr<IDocument> doc(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
         m_workspace = doc->GetDocWorkSpace();
         InterfacePtr<IMojikumiTableList> mojikumi(m_db, m_workspace, IMojikumiTableList::kDefaultIID);
@@ -111,9 +106,7 @@ protected:
     {
         m_styles.clear();
         m_style = nullptr;
-        gPlugInHost = nullptr;
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
+        CjkDocumentTest::TearDown();
     }
     // A run style naming the mojikumi table and the default kinsoku table.
     IZelUnknown* Style(UID mojikumi)
@@ -175,10 +168,6 @@ protected:
         return r;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     UID m_workspace = kInvalidUID, m_basic = kInvalidUID, m_kinsoku = kInvalidUID;
     FaceRunFont m_font{"Noto Sans CJK JP", kSize, 1};
     std::vector<InterfacePtr<IZelUnknown>> m_styles;

@@ -4,6 +4,7 @@
 // tabs inside tatechuyoko, automatic tatechuyoko by the kumi number, and
 // overrides and filters that reload the chunk.
 #include "Required/Linwright/text/ParagraphTextAccess.h"
+#include "Required/Linwright/testing/CjkDocumentTest.h"
 #include "Required/Linwright/text/TextSource.h"
 
 #include "Platform/Host/Program/HostParts.h"
@@ -32,24 +33,12 @@
 namespace linwright::test {
 namespace {
 
-class TextAccess : public ::testing::Test {
+class TextAccess : public linwright::fixtures::CjkDocumentTest {
 protected:
-    void SetUp() override
-    {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(ORIENTYL_MODULE);
-        ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(m_host.StartUp(), "");
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(handler->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
-    }
     void TearDown() override
     {
         m_model = InterfacePtr<ITextModel>();
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
+        CjkDocumentTest::TearDown();
     }
     // A story of the text (its own paragraph end follows).
     ITextModel* Story(const std::u16string& text)
@@ -93,10 +82,6 @@ protected:
         return shape;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     InterfacePtr<ITextModel> m_model;
     std::unique_ptr<StoryTextSource> m_source;
 };
