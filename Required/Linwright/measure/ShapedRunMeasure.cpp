@@ -1,0 +1,71 @@
+#include "Required/Linwright/measure/ShapedRunMeasure.h"
+
+#include "Required/Linwright/measure/RunMeasurer.h"
+
+namespace linwright {
+
+namespace {
+
+// The shaper edits its runs in place (glyph counts, flags): it gets copies,
+// so the builder's own style runs stay as gathered.
+std::vector<StyleRun> CopyRuns(const std::vector<StyleRun>& styles)
+{
+    std::vector<StyleRun> runs;
+    runs.reserve(styles.size());
+    for (const StyleRun& s : styles)
+        runs.push_back(s);
+    return runs;
+}
+
+} // namespace
+
+void ShapedRunMeasure::Measure(ShapedRun& run, const std::vector<StyleRun>& styles)
+{
+    const size_t n = run.text.size();
+    run.records.assign(n + 1, GlyphRecord{});
+    if (n == 0 || styles.empty())
+        return;
+    std::vector<StyleRun> runs = CopyRuns(styles);
+    RunMeasurer measurer(m_japanese);
+    ShapeSettings settings;
+    settings.japanese = m_japanese;
+    m_shaper.Shape(measurer, m_reader, run.text, runs, 0, settings);
+    const std::vector<fontrel::GlyphRecord>& glyphs = m_shaper.Glyphs();
+    // One record per character and the end; should the shaper ever give
+    // fewer, the missing ones stand at the last position given (no
+    // character reads wider than the shaper made it).
+    const fontrel::Fixed origin = glyphs.empty() ? 0 : glyphs[0].x;
+    for (size_t i = 0; i <= n; ++i) {
+        if (i < glyphs.size()) {
+            run.records[i] = glyphs[i];
+            run.records[i].x -= origin;
+        } else {
+            run.records[i].x = run.records[i - 1].x;
+            run.records[i].glyph = 0;
+        }
+    }
+    // The builder flags tabs, flush spaces and inline objects and counts
+    // interior spaces from the text itself; fixed-width spaces only the
+    // shaper tells.
+    if (m_shaper.HasFixedWidthSpace())
+        run.flags |= kShapedFixedSpaces;
+}
+
+double ShapedRunMeasure::HyphenWidth(IZelUnknown* style)
+{
+    if (!style)
+        return 0;
+    StyleRun one;
+    one.SetStyle(style);
+    one.glyphCount = one.textCount = 1;
+    std::vector<StyleRun> runs;
+    runs.push_back(std::move(one));
+    RunMeasurer measurer(m_japanese);
+    ShapeSettings settings;
+    settings.japanese = m_japanese;
+    m_shaper.Shape(measurer, m_reader, u"-", runs, 0, settings);
+    const std::vector<fontrel::GlyphRecord>& glyphs = m_shaper.Glyphs();
+    return glyphs.size() >= 2 ? FromFixed(glyphs[1].x - glyphs[0].x) : 0;
+}
+
+} // namespace linwright

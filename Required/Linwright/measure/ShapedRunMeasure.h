@@ -1,0 +1,30 @@
+// The line builder's run measure over the glyph shaper and the run
+// measurer: a gathered run's records are the shaper's (ligatures, their
+// fillers, positioning features, kerning and tracking), rebased to start
+// at 0. The values shaping needs of a style (font, size, kerning,
+// ligatures...) come from a run-values reader, as the shaper reads them;
+// the host's composition and font styles do not carry them yet.
+#pragma once
+
+#include "Required/Linwright/linebuilder/RunMeasure.h"
+#include "Required/Linwright/shaping/GlyphShaper.h"
+
+namespace linwright {
+
+class ShapedRunMeasure final : public RunMeasure {
+public:
+    // reader outlives the measure.
+    explicit ShapedRunMeasure(RunValuesReader& reader, bool japanese = false) : m_reader(reader), m_japanese(japanese)
+    {
+    }
+    void Measure(ShapedRun& run, const std::vector<StyleRun>& styles) override;
+    // The width of "-" shaped alone in the style.
+    double HyphenWidth(IZelUnknown* style) override;
+
+private:
+    RunValuesReader& m_reader;
+    bool m_japanese;
+    GlyphShaper m_shaper;
+};
+
+} // namespace linwright
