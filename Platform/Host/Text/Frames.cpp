@@ -198,6 +198,12 @@ struct WaxLineData {
     double composedTop = 0;
     std::vector<WaxRunData> runs;
     std::vector<WaxInlineData> inlines;
+    // Set when a frame's glyph drawer laid the line's glyphs off the
+    // straight line: the union of its glyph boxes through their matrices,
+    // from the line's left and baseline (so it moves with the line). Its
+    // ink and what it invalidates are this, not the straight rectangle.
+    bool offStraight = false;
+    ZelRect pathInk{};
     double Extent() const { return lead + height + after; }
     bool IsInline() const { return !inlines.empty(); }
 };
@@ -208,6 +214,9 @@ struct PlacedLine {
     double top = 0, bottom = 0, baseline = 0, left = 0;
     ZelRect Rect(const WaxLineData& line) const
     {
+        if (line.offStraight)
+            return ZelRect{left + double(line.pathInk.left), baseline + double(line.pathInk.top),
+                           left + double(line.pathInk.right), baseline + double(line.pathInk.bottom)};
         return ZelRect{left, top, left + std::max(line.advance, 0.0), bottom};
     }
 };
@@ -503,6 +512,7 @@ private:
         return best;
     }
     void DamageFromFrame(int32_t frame);
+    static void KeepPathInk(WaxLineData& line);
     int32_t PrimaryEnd()
     {
         InterfacePtr<ITextModel> model(this, ITextModel::kDefaultIID);
@@ -1573,9 +1583,50 @@ void CFrameList::TellFrameDrawer(int32_t place, WaxLineData& line)
         return;
     InterfacePtr<IWaxLine> handed(
         new WaxLine(line, at, m_lines.Start(place), m_lines.LengthAt(place), place, g->frame, g->frameIndex, &line));
-    if (!GuardedVoid(sink, "ApplyPathTransforms", [&] { drawer->ApplyPathTransforms(handed.get()); }))
+    if (!GuardedVoid(sink, "ApplyPathTransforms", [&] { drawer->ApplyPathTransforms(handed.get()); })) {
         for (WaxRunData& run : line.runs)
             run.glyphMatrices.clear();
+        return;
+    }
+    KeepPathInk(line);
+}
+
+void CFrameList::KeepPathInk(WaxLineData& line)
+{
+    bool turned = false;
+    for (const WaxRunData& run : line.runs)
+        turned = turned || (!run.glyphMatrices.empty() && run.glyphMatrices.size() == run.glyphs.size());
+    line.offStraight = turned;
+    line.pathInk = ZelRect{};
+    if (!turned)
+        return;
+    // Each glyph's box (font units, y up) in glyph space as the drawing
+    // takes it (PortOutline::Map), its corners through the glyph's matrix:
+    // the box holds every point of the outline, so their union holds all
+    // that is drawn. A run the drawer left alone keeps its straight places.
+    for (const WaxRunData& run : line.runs) {
+        if (!run.face)
+            continue;
+        const double scale = run.size / run.face->Metrics().unitsPerEm, xScale = scale * run.xScale;
+        const bool own = run.glyphMatrices.size() == run.glyphs.size();
+        for (size_t g = 0; g < run.glyphs.size(); ++g) {
+            fontrel::GlyphBox box;
+            if (!run.face->Box(run.glyphs[g], &box) || (box.right <= box.left && box.top <= box.bottom))
+                continue; // a blank: no ink
+            const ZelMatrix m = own ? run.glyphMatrices[g] : ZelMatrix::Translation(run.x + run.glyphX[g], 0);
+            const ZelPoint corners[4] = {
+                m.Transform(ZelPoint{box.left * xScale, -box.top * scale}),
+                m.Transform(ZelPoint{box.right * xScale, -box.top * scale}),
+                m.Transform(ZelPoint{box.left * xScale, -box.bottom * scale}),
+                m.Transform(ZelPoint{box.right * xScale, -box.bottom * scale}),
+            };
+            ZelRect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+            for (const ZelPoint& c : corners)
+                r = ZelRect{std::min<double>(r.left, c.x), std::min<double>(r.top, c.y),
+                            std::max<double>(r.right, c.x), std::max<double>(r.bottom, c.y)};
+            line.pathInk = Union(line.pathInk, r);
+        }
+    }
 }
 
 namespace {

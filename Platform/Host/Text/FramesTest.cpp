@@ -863,6 +863,87 @@ TEST_F(FramesTest, AFramesGlyphDrawerGivesTheGlyphsMatricesThatDrawingFollows)
 // breaks (a look changing inside a word keeps the word whole), and makes the
 // line as high as its highest look. Each case is applied to a composed
 // story, composed again, then undone and composed back to one plain run.
+// A line laid off the straight line inks, and invalidates, where its glyphs
+// are drawn: every outline point lies in its ink bounds and in the area
+// invalidated when it is composed again; a straight line keeps its rectangle.
+TEST_F(FramesTest, ALineOffTheStraightLineInksAndInvalidatesWhereItsGlyphsAreDrawn)
+{
+    struct Case {
+        const char* name;
+        ClassID cls;
+        bool onPath;
+        std::function<ZelMatrix(int32_t, double)> matrix; // none: left straight
+    };
+    const double s = std::sqrt(0.5);
+    const Case cases[] = {
+        {"a plain column", kTextColumnBoss, true, nullptr},
+        {"a drawer not on a path", kTestPathFrame, false, [](int32_t, double) { return ZelMatrix{0, 1, -1, 0, 0, 0}; }},
+        {"glyph 0 turned by 90 and moved", kTestPathFrame, true,
+         [](int32_t g, double x) { return g == 0 ? ZelMatrix{0, 1, -1, 0, 30, -5} : ZelMatrix::Translation(x, 0); }},
+        {"every glyph turned by 45 and scaled", kTestPathFrame, true,
+         [s](int32_t, double x) { return ZelMatrix{s * 2, s * 2, -s, s, x + 12.5, 3}; }},
+        {"lifted above the line and mirrored", kTestPathFrame, true,
+         [](int32_t, double x) { return ZelMatrix{-1, 0, 0, 1, x + 60, -40}; }},
+    };
+    const auto inside = [](const ZelRect& r, double x, double y) {
+        return x >= double(r.left) - 1e-3 && x <= double(r.right) + 1e-3 && y >= double(r.top) - 1e-3 &&
+               y <= double(r.bottom) + 1e-3; // the port records floats
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gDrawer = TestDrawerState{};
+        gDrawer.onPath = c.onPath;
+        gDrawer.matrix = c.matrix;
+        const UID story = host::NewStory(m_db);
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        model->Insert(0, WideString(u"HI"));
+        ASSERT_NE(host::NewTextFrame(m_db, story, ZelRect{20, 10, 320, 210}, 1, 12, c.cls), kInvalidUID)
+            << m_host.Model().LastError();
+        InterfacePtr<IParcelModel> parcels(m_db, story, IParcelModel::kDefaultIID);
+        InterfacePtr<IParcelInvalidation> invalidation(m_db, story, IParcelInvalidation::kDefaultIID);
+        InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+        ASSERT_TRUE(parcels && invalidation && wax);
+        ASSERT_EQ(wax->GetLineCount(), 1);
+        invalidation->TakeInvalid(); // the new frame's whole parcel
+        // Composed again: what the line covers now is what is redrawn.
+        model->Insert(2, WideString(u"H"));
+        BlitwellObject recording = BlitwellNewRecordingPort(400, 300);
+        {
+            host::GraphicsPort port(recording, 400, 300);
+            parcels->DrawParcel(0, &port);
+        }
+        const std::vector<BlitwellRecordedCall> calls = blitwell_testing::Calls(recording);
+        BlitwellObjectRelease(recording);
+        const ZelRect invalid = invalidation->TakeInvalid();
+        ZelRect ink;
+        parcels->GetInkBounds(0, &ink, nullptr);
+        int32_t points = 0;
+        for (const BlitwellRecordedCall& call : calls) {
+            const std::string name = call.name;
+            if (name != "MoveTo" && name != "LineTo" && name != "CurveTo")
+                continue;
+            for (int32_t k = 0; k + 1 < call.count; k += 2, ++points) {
+                const double x = double(call.args[k]), y = double(call.args[k + 1]);
+                EXPECT_TRUE(inside(ink, x, y)) << name << " " << x << "," << y;
+                EXPECT_TRUE(inside(invalid, x, y)) << name << " " << x << "," << y;
+            }
+        }
+        EXPECT_GT(points, 12);
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+        InterfacePtr<IWaxLineMetrics> metrics(line->QueryMetrics());
+        const ZelRect straight{line->GetLeft(), line->GetTop(),
+                               double(line->GetLeft()) + double(metrics->GetWidth()), line->GetBottom()};
+        if (!c.matrix || !c.onPath) {
+            EXPECT_EQ(gDrawer.told, 0);
+            EXPECT_EQ(ink, straight) << "a straight line keeps its rectangle";
+            EXPECT_EQ(invalid, straight);
+        } else {
+            EXPECT_GT(gDrawer.told, 0);
+            EXPECT_FALSE(ink == straight);
+        }
+    }
+}
+
 TEST_F(FramesTest, TheAttributesInForceChooseEachRunsFaceSizeAndSpacing)
 {
     const std::u16string text = u"small wide composed text"; // and the story's own return: 25
