@@ -57,8 +57,9 @@ std::vector<std::pair<VersionID, VersionID>> StoredFormats(const DataBase& db, P
     for (const auto& [impl, version] : db.StoredFormats()) {
         if (version.plugin == kInvalidPlugin)
             continue;
+        const auto plugin = version.plugin; // a lambda may not capture a structured binding in clang 14
         auto it = std::find_if(formats.begin(), formats.end(),
-                               [&](const auto& f) { return f.first.plugin == version.plugin; });
+                               [plugin](const auto& f) { return f.first.plugin == plugin; });
         if (it == formats.end())
             formats.emplace_back(version, version);
         else if (version < it->first)
