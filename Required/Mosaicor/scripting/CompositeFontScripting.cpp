@@ -112,6 +112,18 @@ InterfacePtr<IScript> ScriptOf(IDataBase* db, UID uid)
     return InterfacePtr<IScript>(utils && db && uid != kInvalidUID ? utils->QueryScriptObject(UIDRef(db, uid)) : nullptr);
 }
 
+// A script object named by its UID (the "ID  " form), holding itself.
+ScriptObject ByID(CScript* self, ScriptID type)
+{
+    ScriptObject s;
+    s.data = ScriptData::Int32(int32_t(self->GetObjectRef().GetUID().Get()));
+    s.type = type;
+    s.form = FourCC("ID  ");
+    self->AddRef();
+    s.object = InterfacePtr<IScript>(static_cast<IScript*>(self));
+    return s;
+}
+
 // The 1-based index form: negative counts from the end; 0 outside.
 int32_t FromIndex(int32_t k, int32_t count)
 {
@@ -229,16 +241,7 @@ public:
         Utils<IScriptUtils> utils;
         return utils ? utils->QueryApplicationObject() : nullptr;
     }
-    ScriptObject GetScriptObject() override
-    {
-        ScriptObject s;
-        s.data = ScriptData::Int32(int32_t(GetObjectRef().GetUID().Get()));
-        s.type = kFontType;
-        s.form = FourCC("ID  ");
-        AddRef();
-        s.object = InterfacePtr<IScript>(static_cast<IScript*>(this));
-        return s;
-    }
+    ScriptObject GetScriptObject() override { return ByID(this, kFontType); }
     bool16 HasBeenDeleted() override
     {
         const UIDRef ref = GetObjectRef();
@@ -259,16 +262,7 @@ public:
         InterfacePtr<IScript> font = ScriptOf(w.db, owner);
         return font ? font.forget() : nullptr;
     }
-    ScriptObject GetScriptObject() override
-    {
-        ScriptObject s;
-        s.data = ScriptData::Int32(int32_t(GetObjectRef().GetUID().Get()));
-        s.type = kComponentType;
-        s.form = FourCC("ID  ");
-        AddRef();
-        s.object = InterfacePtr<IScript>(static_cast<IScript*>(this));
-        return s;
-    }
+    ScriptObject GetScriptObject() override { return ByID(this, kComponentType); }
     bool16 HasBeenDeleted() override
     {
         const UIDRef ref = GetObjectRef();
