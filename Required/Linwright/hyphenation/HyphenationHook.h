@@ -81,7 +81,7 @@ struct SplitDone {
     int32_t moved = 0;        // characters moved from right to left
 };
 
-// The Part 0.12 break item the single-line strategy splits: width, three
+// The break item the single-line strategy splits: width, three
 // more reals, a character count, the hyphen priority and the flag bytes.
 struct BreakItem {
     double width = 0, second = 0, third = 0, fifth = 0;
