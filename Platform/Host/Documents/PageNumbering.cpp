@@ -377,6 +377,12 @@ void Configure(ISection* section, ISectionCmdData* data)
     section->SetStyle(data->GetStyleClass(), data->GetStyleIndex());
 }
 
+// The section list of the document whose database holds the target.
+InterfacePtr<ISectionList> SectionsOf(IDataBase* db)
+{
+    return InterfacePtr<ISectionList>(db, db ? db->GetRootUID() : kInvalidUID, ISectionList::kDefaultIID);
+}
+
 class CNewSectionCmd : public Command {
 public:
     explicit CNewSectionCmd(IZelUnknown* boss) : Command(boss) {}
@@ -387,7 +393,7 @@ protected:
         InterfacePtr<ISectionCmdData> data(this, ISectionCmdData::kDefaultIID);
         const UIDRef target = data ? data->GetTarget() : UIDRef();
         IDataBase* db = target.GetDataBase();
-        InterfacePtr<ISectionList> sections(db, db ? db->GetRootUID() : kInvalidUID, ISectionList::kDefaultIID);
+        InterfacePtr<ISectionList> sections = SectionsOf(db);
         if (!sections || !IsDocument(db, target.GetUID()))
             return Fail();
         const UID uid = db->NewUID(kSectionBoss);
@@ -411,7 +417,7 @@ protected:
         InterfacePtr<ISectionCmdData> data(this, ISectionCmdData::kDefaultIID);
         const UIDRef target = data ? data->GetTarget() : UIDRef();
         IDataBase* db = target.GetDataBase();
-        InterfacePtr<ISectionList> sections(db, db ? db->GetRootUID() : kInvalidUID, ISectionList::kDefaultIID);
+        InterfacePtr<ISectionList> sections = SectionsOf(db);
         bool listed = false;
         for (int32_t i = 0; sections && i < sections->CountSections(); ++i)
             listed = listed || sections->GetNthSection(i) == target.GetUID();
