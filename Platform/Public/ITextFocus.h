@@ -8,6 +8,7 @@
 #include "Platform/Public/IZelUnknown.h"
 
 class ITextModel;
+class ITextFocusHolder;
 
 // ITextFocus (host-private 0x7f9c4): one focus.
 class ITextFocus : public IZelUnknown {
@@ -38,6 +39,9 @@ public:
     virtual void SetFocusRange(int32_t n, const RangeData& range, bool16 notify) = 0;
     virtual int32_t CountFoci() = 0;                                // 6
     virtual ITextFocus* QueryNthFocus(int32_t n) = 0;               // 7: one reference; null outside
+    // 8: the holder's focus taken off the list and the holder told to
+    // forget it; nothing when the holder holds none of this manager's.
+    virtual void ReleaseHolder(ITextFocusHolder* holder) = 0;
 
 protected:
     ~ITextFocusManager() = default;
@@ -51,6 +55,41 @@ public:
 
 protected:
     ~ITextTarget() = default;
+};
+
+// ITextFocusHolder (0x216, host implementation 0xca9f) on a selection
+// whose text has no focus of its own (a cell selection): one focus on the
+// story of what it selects, listed by that story's focus manager while
+// held. It is given back through the manager (ReleaseHolder).
+class ITextFocusHolder : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x216};
+    // 3: the held focus over the range of the story (clipped to it): the
+    // held one moved when it is that story's, else a new one of that story
+    // after the old one left its list. A null story lets the focus go.
+    virtual void SetFocus(ITextModel* story, const RangeData& range) = 0;
+    // 4: one reference; null without one, and null (the focus let go
+    // untouched) once the story's document has closed.
+    virtual ITextFocus* QueryFocus() = 0;
+    // 5: the focus dropped without touching its story; what the manager's
+    // ReleaseHolder calls after taking it off the list.
+    virtual void ForgetFocus() = 0;
+
+protected:
+    ~ITextFocusHolder() = default;
+};
+
+// ITextFocusReset (0x22d, host implementation 0xcaa0) beside the holder:
+// what a refresh of the focus calls first. A focus whose story went with
+// its document is let go without touching the story (its manager went
+// with it), so the refresh that follows starts a new one.
+class ITextFocusReset : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x22d};
+    virtual void Reset() = 0; // 3
+
+protected:
+    ~ITextFocusReset() = default;
 };
 
 // IPasteData (0x1014, host implementation 0x22d) on a paste command: the

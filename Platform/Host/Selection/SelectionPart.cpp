@@ -311,18 +311,7 @@ private:
         }
         return items;
     }
-    static bool IsOpen(IDataBase* db)
-    {
-        PlugInHost* host = Host();
-        InterfacePtr<ISession> session(host ? host->HostObject() : nullptr, ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-        for (int32_t i = 0; app && i < app->CountDocuments(); ++i) {
-            InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
-            if (::GetDataBase(doc) == db)
-                return true;
-        }
-        return false;
-    }
+    static bool IsOpen(IDataBase* db) { return IsDocumentDataBaseOpen(db); }
     bool Meets(const UIDList& items) const
     {
         if (items.GetDataBase() != m_items.GetDataBase())
@@ -696,6 +685,19 @@ public:
 };
 
 } // namespace
+
+bool IsDocumentDataBaseOpen(IDataBase* db)
+{
+    PlugInHost* host = Host();
+    InterfacePtr<ISession> session(host ? host->HostObject() : nullptr, ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+    for (int32_t i = 0; db && app && i < app->CountDocuments(); ++i) {
+        InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
+        if (::GetDataBase(doc) == db)
+            return true;
+    }
+    return false;
+}
 
 std::string RegisterSelectionPart(HostRegistrar& r)
 {

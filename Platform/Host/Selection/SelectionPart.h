@@ -47,6 +47,10 @@ constexpr ImplementationID kTextSelectionAttributeSuiteImpl{0x7fb04};
 constexpr ImplementationID kSelectionCmdUtilsImpl{0x7fb05};
 constexpr ClassID kSelectTextCmdBoss{0x7fb06};
 constexpr ImplementationID kSelectTextCmdImpl{0x7fb07};
+// The text focus of a selection without one of its own (a cell selection,
+// SDK ITextFocus.h): its holder 0x216 and the reset 0x22d beside it.
+constexpr ImplementationID kTextFocusHolderImpl{0xca9f};
+constexpr ImplementationID kTextFocusResetImpl{0xcaa0};
 
 // Empty text on success. Registers after the layout layer, with the place part.
 std::string RegisterSelectionPart(HostRegistrar& registrar);
@@ -58,6 +62,9 @@ std::string RegisterTextSelectionPart(HostRegistrar& registrar);
 // story) and makes it the selection in force; false, and nothing changed,
 // without a story or for a range not inside it.
 bool SelectText(const UIDRef& story, const RangeData& range);
+// Whether the database is an open document's (a story of a closed one is
+// gone, with its focus manager).
+bool IsDocumentDataBaseOpen(IDataBase* db);
 // The focus the text selection boss holds (a reference of its own; null
 // lets it go).
 void SetTextSelectionFocus(IZelUnknown* selection, ITextFocus* focus);

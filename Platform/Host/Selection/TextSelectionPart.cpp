@@ -132,6 +132,69 @@ public:
     }
 };
 
+// The focus a cell selection holds on the story of its cells. The story is
+// kept beside it: a focus of a closed document's story must not be asked
+// for its story again (its database is gone).
+class CTextFocusHolder final : public CZelImplementation<ITextFocusHolder> {
+public:
+    explicit CTextFocusHolder(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    void SetFocus(ITextModel* story, const RangeData& range) override
+    {
+        const UIDRef ref = story ? ::GetUIDRef(story) : UIDRef();
+        if (m_focus && (ref != m_story || !IsDocumentDataBaseOpen(m_story.GetDataBase())))
+            LetGo();
+        if (!story)
+            return;
+        if (m_focus) {
+            m_focus->SetRange(range, kTrue);
+            return;
+        }
+        InterfacePtr<ITextFocusManager> foci(story, ITextFocusManager::kDefaultIID);
+        if (!foci)
+            return;
+        m_focus = InterfacePtr<ITextFocus>(foci->NewFocus(range));
+        m_story = ref;
+    }
+    ITextFocus* QueryFocus() override
+    {
+        if (m_focus && !IsDocumentDataBaseOpen(m_story.GetDataBase()))
+            ForgetFocus();
+        if (m_focus)
+            m_focus->AddRef();
+        return m_focus.get();
+    }
+    void ForgetFocus() override
+    {
+        m_focus = InterfacePtr<ITextFocus>();
+        m_story = UIDRef();
+    }
+
+private:
+    // Off the story's list while the story is there; else only dropped.
+    void LetGo()
+    {
+        if (IsDocumentDataBaseOpen(m_story.GetDataBase()))
+            if (InterfacePtr<ITextFocusManager> foci{m_story, ITextFocusManager::kDefaultIID})
+                foci->RemoveFocus(m_focus);
+        ForgetFocus();
+    }
+
+    InterfacePtr<ITextFocus> m_focus;
+    UIDRef m_story;
+};
+
+class CTextFocusReset final : public CZelImplementation<ITextFocusReset> {
+public:
+    explicit CTextFocusReset(IZelUnknown* boss) : CZelImplementation(boss) {}
+    // The holder's own check: a focus of a closed story is dropped there.
+    void Reset() override
+    {
+        if (InterfacePtr<ITextFocusHolder> holder{this, ITextFocusHolder::kDefaultIID})
+            InterfacePtr<ITextFocus>(holder->QueryFocus());
+    }
+};
+
 } // namespace
 
 void SetTextSelectionFocus(IZelUnknown* selection, ITextFocus* focus)
@@ -143,6 +206,8 @@ void SetTextSelectionFocus(IZelUnknown* selection, ITextFocus* focus)
 std::string RegisterTextSelectionPart(HostRegistrar& r)
 {
     r.Implementation<CTextSelectionFocus>(kTextSelectionFocusImpl);
+    r.Implementation<CTextFocusHolder>(kTextFocusHolderImpl);
+    r.Implementation<CTextFocusReset>(kTextFocusResetImpl);
     r.Implementation<CTextSelectionTarget>(kTextSelectionTargetImpl);
     r.Implementation<CTextSelectionAttributeSuite>(kTextSelectionAttributeSuiteImpl);
     r.Implementation<CSelectTextCmd>(kSelectTextCmdImpl);

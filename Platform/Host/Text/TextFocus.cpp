@@ -118,6 +118,17 @@ ITextFocus* CTextFocusManager::QueryNthFocus(int32_t n)
     return m_foci[size_t(n)];
 }
 
+void CTextFocusManager::ReleaseHolder(ITextFocusHolder* holder)
+{
+    if (!holder)
+        return;
+    InterfacePtr<ITextFocus> focus(holder->QueryFocus());
+    if (!focus || std::find(m_foci.begin(), m_foci.end(), focus.get()) == m_foci.end())
+        return;
+    RemoveFocus(focus);
+    holder->ForgetFocus();
+}
+
 void CTextFocusManager::TextInserted(int32_t index, int32_t count)
 {
     for (ITextFocus* f : m_foci)

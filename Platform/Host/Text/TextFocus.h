@@ -28,6 +28,7 @@ public:
     void SetFocusRange(int32_t n, const RangeData& range, bool16 notify) override;
     int32_t CountFoci() override { return int32_t(m_foci.size()); }
     ITextFocus* QueryNthFocus(int32_t n) override;
+    void ReleaseHolder(ITextFocusHolder* holder) override;
 
     // Told by the text model after each edit.
     void TextInserted(int32_t index, int32_t count);

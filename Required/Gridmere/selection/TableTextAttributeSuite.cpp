@@ -6,9 +6,13 @@
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ISelectionTextRanges.h"
 #include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/selection/ITableTargetObserver.h"
+
+#include <memory>
 
 namespace gridmere {
 
@@ -30,6 +34,43 @@ public:
     {
         InterfacePtr<ISelectionTextRanges> ranges(this, ISelectionTextRanges::kDefaultIID);
         return ranges ? ranges->QueryCellRanges() : new Marrowby::TextRangeList;
+    }
+
+    // The selection's text focus follows the selected cells first: from
+    // the first range's start to the last one's end in the first range's
+    // story, none without ranges.
+    void SelectionChanged(IZelUnknown* reserved, SelectionMessageList* outgoing) override
+    {
+        RefreshFocus();
+        CTextAttributeFocusSuite::SelectionChanged(reserved, outgoing);
+    }
+    // The held focus given back to the story's focus manager.
+    void ReleaseTextFocus() override
+    {
+        InterfacePtr<ITextFocusHolder> holder(this, ITextFocusHolder::kDefaultIID);
+        InterfacePtr<ITextFocus> focus(holder ? holder->QueryFocus() : nullptr);
+        InterfacePtr<ITextModel> story(focus ? focus->QueryTextModel() : nullptr);
+        if (InterfacePtr<ITextFocusManager> owner{story, ITextFocusManager::kDefaultIID})
+            owner->ReleaseHolder(holder);
+    }
+
+private:
+    void RefreshFocus()
+    {
+        const std::unique_ptr<Marrowby::TextRangeList> ranges(QueryTextRanges());
+        ITextModel* story = nullptr;
+        RangeData focus;
+        if (!ranges->empty()) {
+            story = ranges->front().model.get();
+            focus.start = ranges->front().start;
+            focus.end = ranges->back().end;
+        }
+        focus.lean = 0;
+        focus.ClipTo(story);
+        if (InterfacePtr<ITextFocusReset> reset{this, ITextFocusReset::kDefaultIID})
+            reset->Reset();
+        if (InterfacePtr<ITextFocusHolder> holder{this, ITextFocusHolder::kDefaultIID})
+            holder->SetFocus(story, focus);
     }
 };
 

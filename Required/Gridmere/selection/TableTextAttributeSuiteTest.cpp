@@ -4,8 +4,11 @@
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ISelection.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/Utils.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -92,6 +96,22 @@ protected:
             out += cells[i];
         return out;
     }
+    // Where the cell's letter stands in the story (the last one of it).
+    int32_t LetterAt(char16_t letter)
+    {
+        WideString text;
+        m_model->GetText(0, m_model->TotalLength(), &text);
+        return int32_t(std::u16string_view(text.Get()).rfind(letter));
+    }
+    int32_t Foci() { return InterfacePtr<ITextFocusManager>(m_model, ITextFocusManager::kDefaultIID)->CountFoci(); }
+    // The held focus's range, {-1, -1} without one.
+    RangeData Held()
+    {
+        InterfacePtr<ITextFocusHolder> holder(m_selection, ITextFocusHolder::kDefaultIID);
+        InterfacePtr<ITextFocus> focus(holder ? holder->QueryFocus() : nullptr);
+        return focus ? focus->GetRange() : RangeData{-1, -1, 0};
+    }
+    void Changed(SelectionMessageList* outgoing) { m_suite->SelectionChanged(nullptr, outgoing); }
 
     UIDRef m_table;
     InterfacePtr<IGridmere> m_grid;
@@ -155,6 +175,72 @@ TEST_F(TableTextAttributeSuiteTest, TheReportOverCellsThatAgreeOrNot)
         EXPECT_EQ(SizeIn(common), c.common);
         EXPECT_EQ(SizeIn(mixed), c.mixed);
     }
+}
+
+// The selection's text focus spans the selected cells' text in the story,
+// is moved (never a second one) as the selection changes, and leaves the
+// story's list when the selection lets it go or selects nothing.
+TEST_F(TableTextAttributeSuiteTest, TheTextFocusFollowsTheSelectedCellsAndIsGivenBack)
+{
+    const int32_t own = Foci();
+    struct Case {
+        GridArea area;
+        char16_t first, last; // the letters the focus runs from and to; 0: no focus
+    } const cases[] = {
+        {{0, 1, 2, 3}, u'b', u'f'}, // two rows' ranges: from the first to the last
+        {{0, 1, 2, 3}, u'b', u'f'}, // the same again: still one focus
+        {{2, 0, 3, 1}, u'g', u'g'}, // one cell
+        {{0, 0, 3, 3}, u'a', u'i'}, // rows across every column: one range
+        {kZeroGridArea, 0, 0},      // nothing selected: the focus is let go
+        {{1, 1, 2, 2}, u'e', u'e'}, // and a new one made
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::AreaText(c.area));
+        if (c.area == kZeroGridArea)
+            m_selection->Deselect(kTrue);
+        else
+            m_selection->Select(m_grid, c.area, 0, kFalse, kTrue);
+        SelectionMessageList outgoing;
+        Changed(&outgoing);
+        Changed(&outgoing);
+        EXPECT_EQ(outgoing.Entries().size(), 1u) << "the suite marked once";
+        EXPECT_TRUE(outgoing.Has(ITextAttributeSuite::kDefaultIID));
+        if (!c.first) {
+            EXPECT_EQ(Held(), (RangeData{-1, -1, 0}));
+            EXPECT_EQ(Foci(), own);
+            continue;
+        }
+        // A cell's span holds its letter and the cell's end mark.
+        EXPECT_EQ(Held(), (RangeData{LetterAt(c.first), LetterAt(c.last) + 2, 0}));
+        EXPECT_EQ(Foci(), own + 1);
+    }
+
+    // Given back: off the story's list, and the holder holds none.
+    m_suite->ReleaseTextFocus();
+    EXPECT_EQ(Foci(), own);
+    EXPECT_EQ(Held(), (RangeData{-1, -1, 0}));
+    m_suite->ReleaseTextFocus(); // nothing left to give back
+    EXPECT_EQ(Foci(), own);
+}
+
+// A focus whose document closed is let go without touching its story (the
+// story and its focus manager went with the document).
+TEST_F(TableTextAttributeSuiteTest, AFocusOfAClosedDocumentIsOnlyLetGo)
+{
+    m_selection->Select(m_grid, {0, 0, 1, 1}, 0, kFalse, kTrue);
+    SelectionMessageList outgoing;
+    Changed(&outgoing);
+    ASSERT_NE(Held().start, -1);
+    m_grid = InterfacePtr<IGridmere>();
+    m_model = InterfacePtr<ITextModel>();
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    handler->Close(UIDRef(m_db, m_db->GetRootUID()), IDocFileHandler::kSuppressUI, kFalse, kTrue);
+    m_db = nullptr;
+    EXPECT_EQ(Held(), (RangeData{-1, -1, 0}));
+    m_suite->ReleaseTextFocus();
+    SelectionMessageList again;
+    Changed(&again);
+    EXPECT_EQ(Held(), (RangeData{-1, -1, 0}));
 }
 
 } // namespace
