@@ -177,8 +177,10 @@ protected:
     // The commands over the ranges in one sequence: per range the apply
     // command (its creator the first attribute's class), then one remove
     // command per class of `remove`. With no ranges the sequence is empty.
+    // keepValues 0 or 1 is set as each apply command's IBoolData 0x2d19
+    // (whether plug-ins may keep values); -1 leaves the command's own.
     int32_t ApplyToRanges(const Marrowby::TextRangeList& ranges, const AttributeBossList* apply,
-                          const AttributeBossList* remove, int32_t x);
+                          const AttributeBossList* remove, int32_t x, int32_t keepValues = -1);
     // Adds the suite to the outgoing list unless it is there.
     static void MarkAffected(SelectionMessageList* outgoing);
 };

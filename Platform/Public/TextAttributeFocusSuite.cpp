@@ -1,5 +1,6 @@
 #include "Platform/Public/ITextAttributeSuite.h"
 
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -155,7 +156,7 @@ int32_t CTextAttributeFocusSuite::ApplyAttributes(const AttributeBossList* apply
 }
 
 int32_t CTextAttributeFocusSuite::ApplyToRanges(const Marrowby::TextRangeList& ranges, const AttributeBossList* apply,
-                                                const AttributeBossList* remove, int32_t x)
+                                                const AttributeBossList* remove, int32_t x, int32_t keepValues)
 {
     Utils<ICmdUtils> cmds;
     Utils<ITextAttrUtils> attrs;
@@ -177,6 +178,9 @@ int32_t CTextAttributeFocusSuite::ApplyToRanges(const Marrowby::TextRangeList& r
                 if (apply->CountBosses() > 0)
                     cmd->SetCreatorID(apply->GetClassN(0));
                 data->GetAttributeList()->ApplyAttributes(apply);
+                if (keepValues >= 0)
+                    if (InterfacePtr<IBoolData> keep{cmd, IID_IKEEPTEXTVALUES})
+                        keep->Set(keepValues ? kTrue : kFalse);
                 error = cmds->ProcessCommand(cmd);
             }
         }

@@ -9,6 +9,8 @@
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/selection/ITableTargetObserver.h"
 
@@ -24,6 +26,16 @@ constexpr ImplementationID kTableTextAttributeSuiteExtensionImpl{0x10454};
 class CTableTextAttributeSuite final : public CTextAttributeFocusSuite {
 public:
     explicit CTableTextAttributeSuite(IZelUnknown* boss) : CTextAttributeFocusSuite(boss) {}
+
+    // Holding Command and Alt together tells the plug-ins that watch an
+    // apply not to keep their own values in the cells' text.
+    int32_t ApplyAttributes(const AttributeBossList* apply, const AttributeBossList* remove, int32_t x) override
+    {
+        Utils<IKeyboardState> keys;
+        const bool overriding = keys && keys->IsCommandPressed() && keys->IsOptionAltPressed();
+        const std::unique_ptr<Marrowby::TextRangeList> ranges(QueryTextRanges());
+        return ApplyToRanges(*ranges, apply, remove, x, overriding ? 0 : 1);
+    }
 
     IDataBase* GetTableDataBase() override
     {

@@ -9,6 +9,11 @@
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IResponder.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Host/Text/TextAttrCmds.h"
+#include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Public/Utils.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
@@ -45,8 +50,34 @@ double SizeIn(const AttributeBossList& list)
     return value ? value->Get() : -1;
 }
 
+// What each apply told the plug-ins watching it: whether they may keep
+// their own values.
+std::vector<bool> g_keep;
+
+class CKeepListener final : public CResponder {
+public:
+    explicit CKeepListener(IZelUnknown* boss) : CResponder(boss) {}
+    void Respond(ISignalMgr* mgr) override
+    {
+        if (InterfacePtr<IBoolData> keep{mgr, IID_IKEEPTEXTVALUES})
+            g_keep.push_back(keep->Get());
+    }
+};
+
+constexpr ClassID kKeepListenerBoss{0x7fb20};
+constexpr ImplementationID kKeepListenerImpl{0x7fb21};
+
+std::string RegisterKeepListener(host::HostRegistrar& r)
+{
+    r.Implementation<CKeepListener>(kKeepListenerImpl);
+    return r.Class(kKeepListenerBoss, kInvalidClass,
+                   {{IK2ServiceProvider::kDefaultIID.Get(), host::kBeforeApplyTextAttrProviderImpl.Get()},
+                    {IResponder::kDefaultIID.Get(), kKeepListenerImpl.Get()}});
+}
+
 class TableTextAttributeSuiteTest : public testing::StoryFixture {
 protected:
+    TableTextAttributeSuiteTest() : StoryFixture({&RegisterKeepListener}) {}
     void SetUp() override
     {
         StoryFixture::SetUp();
@@ -241,6 +272,28 @@ TEST_F(TableTextAttributeSuiteTest, AFocusOfAClosedDocumentIsOnlyLetGo)
     SelectionMessageList again;
     Changed(&again);
     EXPECT_EQ(Held(), (RangeData{-1, -1, 0}));
+}
+
+// Command and Alt held together tell the watching plug-ins, for every
+// selected cell's range, not to keep their values; either alone does not.
+TEST_F(TableTextAttributeSuiteTest, CommandAndAltTogetherTellPlugInsNotToKeepTheirValues)
+{
+    vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host.Host());
+    m_selection->Select(m_grid, {0, 1, 2, 3}, 0, kFalse, kTrue); // two ranges
+    const AttributeBossList size = SizeList(9);
+    struct Case {
+        bool alt, command, keep;
+    } const cases[] = {{false, false, true}, {true, false, true}, {false, true, true}, {true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.alt) + std::to_string(c.command));
+        script.HoldAlt(c.alt);
+        script.HoldCommand(c.command);
+        g_keep.clear();
+        ASSERT_EQ(m_suite->ApplyAttributes(&size, nullptr, 0), 0);
+        EXPECT_EQ(g_keep, std::vector<bool>(2, c.keep));
+    }
+    script.HoldAlt(false);
+    script.HoldCommand(false);
 }
 
 } // namespace
