@@ -2,7 +2,8 @@
 // selected cells with their anchor and the area algorithms
 // (CTableSelection), the observer that keeps the area valid across the
 // table's grid edits (CTableTargetObserver) and the keyboard steps
-// (CTableNavigationSuite).
+// (CTableNavigationSuite; CTextTableNavigationSuite on the host's text
+// selection, which moves the caret into the cell a step reaches).
 //
 // Every area operation walks the cells of the area it is given or of the
 // rows and columns next to it, never the table: a selection step in a
@@ -40,6 +41,8 @@ constexpr ImplementationID kTableTargetImpl{0xb620};
 constexpr ImplementationID kTableSelectionImpl{0xb63f};
 constexpr ImplementationID kTableTargetObserverImpl{0xb631};
 constexpr ImplementationID kTableNavigationSuiteImpl{0x1047c};
+constexpr ImplementationID kTextTableNavigationSuiteImpl{0x1047b};
+constexpr ImplementationID kTextTableNavigationExtensionImpl{0x1047e};
 
 bool HasCell(IGridmere* table, const GridArea& area)
 {
@@ -479,9 +482,11 @@ private:
     InterfacePtr<IZelUnknown> m_viewHook; // on the front view while a table is selected
 };
 
-class CTableNavigationSuite final : public CZelImplementation<ITableNavigationSuite> {
+// The steps and what they remember, alike on both selections; where a
+// step lands is each one's own (ApplyNavigation).
+class CNavigationSuite : public CZelImplementation<ITableNavigationSuite> {
 public:
-    explicit CTableNavigationSuite(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CNavigationSuite(IZelUnknown* boss) : CZelImplementation(boss) {}
 
     void Navigate(int32_t type, int32_t kind) override
     {
@@ -517,11 +522,6 @@ public:
     }
     int32_t GetLastType() override { return m_lastType; }
     void SetLastType(int32_t type) override { m_lastType = type; }
-    void ApplyNavigation(IGridmere* table, const GridArea& area, int32_t kind, int32_t) override
-    {
-        if (InterfacePtr<ITableSelection> selection{this, ITableSelection::kDefaultIID})
-            selection->Select(table, area, kind, kTrue, kTrue);
-    }
     int32_t SelectionChanged() override
     {
         if (!m_navigating) {
@@ -566,6 +566,46 @@ private:
     GridArea m_remembered = kZeroGridArea;
 };
 
+class CTableNavigationSuite final : public CNavigationSuite {
+public:
+    explicit CTableNavigationSuite(IZelUnknown* boss) : CNavigationSuite(boss) {}
+    void ApplyNavigation(IGridmere* table, const GridArea& area, int32_t kind, int32_t) override
+    {
+        if (InterfacePtr<ITableSelection> selection{this, ITableSelection::kDefaultIID})
+            selection->Select(table, area, kind, kTrue, kTrue);
+    }
+};
+
+// On the text selection a step puts the caret into the cell it reaches:
+// the whole text for the cell and jump steps, its end after a step up or
+// left, its start after a step down or right (the reading direction).
+class CTextTableNavigationSuite final : public CNavigationSuite {
+public:
+    explicit CTextTableNavigationSuite(IZelUnknown* boss) : CNavigationSuite(boss) {}
+    void ApplyNavigation(IGridmere* table, const GridArea& area, int32_t, int32_t type) override
+    {
+        const int32_t placement = type == kMoveUp || type == kMoveLeft ? 1 : type == kMoveDown || type == kMoveRight ? 0 : 2;
+        if (InterfacePtr<ITableTextSelection> text{this, ITableTextSelection::kDefaultIID})
+            text->SelectCellText(table, area.TopLeft(), placement, kTrue, 0);
+    }
+};
+
+// The text selection's changes reach its navigation suite's hook A. (The
+// table selection tells its own suite with each change it makes.)
+class CTextTableNavigationExtension final : public CZelImplementation<ISelectionExtension> {
+public:
+    explicit CTextTableNavigationExtension(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SelectionStarted() override {}
+    void SelectionEnded() override {}
+    void SelectionChanged(const SelectionMessage&, SelectionMessageList*) override
+    {
+        if (InterfacePtr<ITableNavigationSuite> navigation{this, ITableNavigationSuite::kDefaultIID})
+            navigation->SelectionChanged();
+    }
+    void SelectionAttributeChanged(ZelIID, const SelectionMessage&, SelectionMessageList*) override {}
+    void ConcreteSelectionMessage(const SelectionMessage&) override {}
+};
+
 } // namespace
 
 void BroadcastSelectionChanged(IZelUnknown* boss)
@@ -594,5 +634,7 @@ ZEL_REGISTER_IMPLEMENTATION(CTableTarget, kTableTargetImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableSelection, kTableSelectionImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableTargetObserver, kTableTargetObserverImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableNavigationSuite, kTableNavigationSuiteImpl)
+ZEL_REGISTER_IMPLEMENTATION(CTextTableNavigationSuite, kTextTableNavigationSuiteImpl)
+ZEL_REGISTER_IMPLEMENTATION(CTextTableNavigationExtension, kTextTableNavigationExtensionImpl)
 
 } // namespace gridmere

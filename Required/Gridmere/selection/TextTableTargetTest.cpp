@@ -13,6 +13,7 @@
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
 #include "Required/Gridmere/selection/ITableSuite.h"
+#include "Required/Gridmere/selection/TableMoves.h"
 #include "Required/Gridmere/testing/StoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,50 @@ TEST_F(TextTableTargetTest, ACellsTextSelectedByPlacement)
     }
     text->SelectCellText(m_grid, {7, 7}, 0, 0, 0);
     EXPECT_EQ(text->GetSelectionStart() - s, 0) << "no such cell: the selection as it was";
+}
+
+// Keyboard steps on the text selection put the caret into the cell they
+// reach: at the end of its text after a step up or left, at its start
+// after a step down or right, round the whole text for the cell and jump
+// steps. Steps along one axis keep the column they started from; text
+// selected by hand in between starts afresh.
+TEST_F(TextTableTargetTest, KeyboardStepsPutTheCaretIntoTheCellTheyReach)
+{
+    // a b c
+    // d e e   (e: the merged cell over rows 1-2, columns 1-2)
+    // g e e
+    struct Step {
+        char16_t from; // the caret put there by hand; 0: on from the step before
+        int32_t type;
+        char16_t to;
+        int32_t start, end; // from the start of the reached cell's text
+    } const steps[] = {
+        {u'b', kMoveLeft, u'a', 1, 1},
+        {u'b', kMoveRight, u'c', 0, 0},
+        {u'd', kMoveUp, u'a', 1, 1},
+        {u'b', kMoveNextCell, u'c', 0, 1},
+        {u'd', kMovePreviousCell, u'c', 0, 1},
+        {u'g', kMoveTableTop, u'a', 0, 1},
+        {u'a', kMoveRowEnd, u'c', 0, 1},
+        {u'c', kMoveDown, u'e', 0, 0}, // into the merged cell
+        {0, kMoveDown, u'c', 0, 0},    // on from it in column 2 (wrapping), not its own column 1
+        {u'e', kMoveDown, u'b', 0, 0}, // selected by hand: from the merged cell's own column
+    };
+    InterfacePtr<IZelUnknown> selection;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(1, char(s.from ? s.from : '-')) + " type " + std::to_string(s.type));
+        if (s.from) {
+            SelectText(IndexOf(s.from), IndexOf(s.from));
+            selection = Concrete();
+        }
+        InterfacePtr<ITableNavigationSuite> navigation(selection, ITableNavigationSuite::kDefaultIID);
+        ASSERT_TRUE(navigation) << "the text selection carries the keyboard steps";
+        navigation->Navigate(s.type, 0);
+        InterfacePtr<ITableTextSelection> text(Concrete(), ITableTextSelection::kDefaultIID);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->GetSelectionStart() - IndexOf(s.to), s.start);
+        EXPECT_EQ(text->GetSelectionEnd() - IndexOf(s.to), s.end);
+    }
 }
 
 } // namespace
