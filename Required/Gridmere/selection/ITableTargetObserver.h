@@ -35,6 +35,15 @@ public:
     // 15: whether grid edits move the remembered area (a selection's
     // observer: yes).
     virtual bool16 CanAdjustArea() { return kTrue; }
+    // 16-21: the selection hooks of the text selection's observer (its
+    // suite extension calls them). Hook A: the selection changed, so the
+    // observer watches the table the selection now targets.
+    virtual void SelectionChanged(int32_t, int32_t) {}
+    virtual void SelectionHookB(int32_t, int32_t) {}
+    virtual int32_t SelectionHookC() { return 0; }
+    virtual void SelectionHookD() {}
+    virtual void SelectionHookE() {}
+    virtual void SelectionHookF(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 protected:
     ~ITableTargetObserver() = default;

@@ -40,6 +40,8 @@ namespace {
 constexpr ImplementationID kTableTargetImpl{0xb620};
 constexpr ImplementationID kTableSelectionImpl{0xb63f};
 constexpr ImplementationID kTableTargetObserverImpl{0xb631};
+constexpr ImplementationID kSelectionTableObserverImpl{0xb635};
+constexpr ImplementationID kSelectionTableObserverExtensionImpl{0x1046b};
 constexpr ImplementationID kTableNavigationSuiteImpl{0x1047c};
 constexpr ImplementationID kTextTableNavigationSuiteImpl{0x1047b};
 constexpr ImplementationID kTextTableNavigationExtensionImpl{0x1047e};
@@ -190,7 +192,9 @@ private:
     GridArea m_area = kZeroGridArea;
 };
 
-class CTableTargetObserver final : public CZelImplementation<ITableTargetObserver> {
+// The observer of a selection's table: watches the targeted table, and
+// (on a table selection) moves the selected area with its grid edits.
+class CTableTargetObserver : public CZelImplementation<ITableTargetObserver> {
 public:
     explicit CTableTargetObserver(IZelUnknown* boss) : CZelImplementation(boss) {}
     ~CTableTargetObserver() override { Detach(); }
@@ -270,6 +274,38 @@ private:
     }
 
     StoredRef m_table; // the watched table; unset while detached
+};
+
+// On the host's text selection: the area is the text's (the cell that
+// holds the caret), so grid edits move nothing here; the table's notices
+// still reach the selection's cell attribute report through it. Each
+// change of the text selection moves it to the table now targeted.
+class CSelectionTableObserver final : public CTableTargetObserver {
+public:
+    explicit CSelectionTableObserver(IZelUnknown* boss) : CTableTargetObserver(boss) {}
+    void SetArea(const GridArea&) override {}
+    void Clear() override { Detach(); }
+    bool16 CanAdjustArea() override { return kFalse; }
+    void SelectionChanged(int32_t, int32_t) override
+    {
+        Detach();
+        if (InterfacePtr<ITableTarget> target{this, ITableTarget::kDefaultIID})
+            Attach(target->GetTableRef());
+    }
+};
+
+class CSelectionTableObserverExtension final : public CZelImplementation<ISelectionExtension> {
+public:
+    explicit CSelectionTableObserverExtension(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SelectionStarted() override {}
+    void SelectionEnded() override {}
+    void SelectionChanged(const SelectionMessage&, SelectionMessageList*) override
+    {
+        if (InterfacePtr<ITableTargetObserver> observer{this, ITableTargetObserver::kDefaultIID})
+            observer->SelectionChanged(0, 0);
+    }
+    void SelectionAttributeChanged(ZelIID, const SelectionMessage&, SelectionMessageList*) override {}
+    void ConcreteSelectionMessage(const SelectionMessage&) override {}
 };
 
 class CTableSelection final : public CZelImplementation<ITableSelection> {
@@ -633,6 +669,8 @@ void BroadcastSuiteChanged(IZelUnknown* boss, ZelIID suite)
 ZEL_REGISTER_IMPLEMENTATION(CTableTarget, kTableTargetImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableSelection, kTableSelectionImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableTargetObserver, kTableTargetObserverImpl)
+ZEL_REGISTER_IMPLEMENTATION(CSelectionTableObserver, kSelectionTableObserverImpl)
+ZEL_REGISTER_IMPLEMENTATION(CSelectionTableObserverExtension, kSelectionTableObserverExtensionImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableNavigationSuite, kTableNavigationSuiteImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTextTableNavigationSuite, kTextTableNavigationSuiteImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTextTableNavigationExtension, kTextTableNavigationExtensionImpl)

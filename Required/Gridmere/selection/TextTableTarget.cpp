@@ -17,6 +17,7 @@
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
+#include "Required/Gridmere/selection/ITableTargetObserver.h"
 
 #include <algorithm>
 
@@ -81,8 +82,13 @@ private:
                     }
                 }
         }
+        if (table == m_table && area == m_area)
+            return;
         m_table = table;
         m_area = area;
+        // Another cell: the attribute report of the one before is dropped.
+        if (InterfacePtr<ICellAttributeSuite> cells{this, ICellAttributeSuite::kDefaultIID})
+            cells->Invalidate();
     }
 
     UIDRef m_table;

@@ -8,11 +8,14 @@
 #include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/Utils.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
 #include "Required/Gridmere/selection/ITableSuite.h"
+#include "Required/Gridmere/selection/ITableTargetObserver.h"
 #include "Required/Gridmere/selection/TableMoves.h"
 #include "Required/Gridmere/testing/StoryFixture.h"
 
@@ -201,6 +204,53 @@ TEST_F(TextTableTargetTest, KeyboardStepsPutTheCaretIntoTheCellTheyReach)
         ASSERT_TRUE(text);
         EXPECT_EQ(text->GetSelectionStart() - IndexOf(s.to), s.start);
         EXPECT_EQ(text->GetSelectionEnd() - IndexOf(s.to), s.end);
+    }
+}
+
+// The attribute report on the text selection is the caret's cell's: it
+// follows the caret from cell to cell and the cell's own edits, and
+// reports nothing outside the table.
+TEST_F(TextTableTargetTest, TheAttributeReportFollowsTheCaretsCell)
+{
+    InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
+    auto tint = [&](const GridArea& area, double value) {
+        AttributeBossList list;
+        ASSERT_TRUE(ApplyNewTableAttr<ITableAttrReal>(list, kCellFillTintAttrBoss, ZelReal(value)));
+        ASSERT_EQ(commands->ApplyCellAttributes(area, &list), 0);
+    };
+    tint({0, 0, 1, 1}, 30.0);
+    tint({0, 1, 1, 2}, 60.0);
+    tint({1, 1, 3, 3}, 90.0);
+
+    struct Step {
+        char16_t caret;    // '0': the story's own text, outside the table
+        double edit;       // > 0: the caret's cell given this tint after the caret was put there
+        int32_t count;     // distinct tints reported
+        double value;      // the one reported
+    } const steps[] = {
+        {u'a', 0, 1, 30.0},
+        {u'b', 0, 1, 60.0},  // another cell: a report of its own
+        {u'b', 45.0, 1, 45.0}, // the cell's own edit
+        {u'e', 0, 1, 90.0},  // the merged cell
+        {u'0', 0, 0, -1.0},
+        {u'a', 0, 1, 30.0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(1, char(s.caret)) + " " + std::to_string(s.edit));
+        const int32_t at = s.caret == u'0' ? 0 : IndexOf(s.caret);
+        SelectText(at, at);
+        InterfacePtr<IZelUnknown> selection = Concrete();
+        InterfacePtr<ICellAttributeSuite> report(selection, ICellAttributeSuite::kDefaultIID);
+        ASSERT_TRUE(report) << "the text selection carries the report";
+        report->CountValues(kCellFillTintAttrBoss); // gathered before the edit
+        if (s.edit > 0) {
+            InterfacePtr<ITableTarget> target(selection, ITableTarget::kDefaultIID);
+            tint(target->GetArea(), s.edit);
+        }
+        ASSERT_EQ(report->CountValues(kCellFillTintAttrBoss), s.count);
+        InterfacePtr<ITableAttrReal> value(
+            static_cast<ITableAttrReal*>(report->QueryValue(0, kCellFillTintAttrBoss, ITableAttrReal::kDefaultIID)));
+        EXPECT_EQ(value ? double(value->GetValue()) : -1.0, s.value);
     }
 }
 
