@@ -17,6 +17,11 @@
 #include "Required/Gridmere/attributes/CellStrokeInfo.h"
 #include "Required/Gridmere/selection/TablePatternVisitors.h"
 
+#include <vector>
+
+class ITextFrame;
+class SelectionMessageList;
+
 namespace gridmere {
 
 constexpr ZelIID IID_ITABLESUITE{0xb619};
@@ -140,6 +145,22 @@ public:
                                          CellStrokeInfo* firstResult, CellStrokeInfo* secondResult) = 0; // 77
     virtual void ApplyTableBorderAttributes(const AttributeBossList* list, ClassAgreements* agreements) = 0; // 78
     virtual bool16 HasTextFocus() = 0; // 79: the boss carries the text-attribute focus
+    // 80: the frames that show the text of the selection's text focus, each
+    // once, in the order found: of each focus range, the frames of the
+    // parcels of every thread that ends within it (a thread that runs on
+    // past the range ends that range's walk). A new vector; the caller
+    // deletes it and releases each frame.
+    virtual std::vector<ITextFrame*>* QueryTextFocusFrames() = 0;
+    // 81-86: the selection hooks (a table selection's suite only; its
+    // suite extension calls them). A: the selection changed; B: the
+    // attributes of what it holds changed. Each drops the cell attribute
+    // report (A only) and marks the table suite in the outgoing list once.
+    virtual void SelectionChanged(int32_t, SelectionMessageList*) {}
+    virtual void SelectionAttributesChanged(SelectionMessageList*, int32_t) {}
+    virtual int32_t SelectionHookC() { return 0; }
+    virtual void SelectionHookD() {}
+    virtual void SelectionHookE() {}
+    virtual void SelectionHookF(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 protected:
     ~ITableSuite() = default;

@@ -178,6 +178,8 @@ public:
     GRIDMERE_PICKED(void, ApplyTableBorderAttributes, (const AttributeBossList* list, ClassAgreements* agreements),
                     (list, agreements), CanApplyAlternatingPatterns, (), void())
     GRIDMERE_TEST(HasTextFocus, (), ())
+    GRIDMERE_PICKED(std::vector<ITextFrame*>*, QueryTextFocusFrames, (), (), HasTextFocus, (),
+                    new std::vector<ITextFrame*>)
 };
 
 #undef GRIDMERE_TEST

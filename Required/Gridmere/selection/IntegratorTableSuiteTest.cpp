@@ -135,6 +135,7 @@ public:
                  void())
     STANDIN_CALL(void, ApplyTableBorderAttributes, (const AttributeBossList*, ClassAgreements*), void())
     STANDIN_TEST(HasTextFocus, ())
+    STANDIN_CALL(std::vector<ITextFrame*>*, QueryTextFocusFrames, (), new std::vector<ITextFrame*>)
 };
 
 #undef STANDIN_TEST

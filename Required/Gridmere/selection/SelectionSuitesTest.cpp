@@ -7,6 +7,7 @@
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/IStoryOptions.h"
 #include "Platform/Public/ISubject.h"
+#include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/WLocaleSetting.h"
 #include "Required/Gridmere/draw/DrawFixture.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
@@ -210,6 +211,70 @@ TEST_F(SelectionSuitesTest, TheContextMenuIsTheTablesAndNotTranslated)
     const ZelString name = menu->GetContextMenu();
     EXPECT_EQ(name.GetPlatformString(), "RtMouseTable");
     EXPECT_FALSE(name.GetTranslatable());
+}
+
+// The table suite's selection hooks: a selection change drops the cells'
+// attribute report, an attribute change keeps it; both mark the suite in
+// the outgoing list, once however often they are called.
+TEST_F(SelectionSuitesTest, TheSuitesHooksMarkItOnceAndASelectionChangeDropsTheReport)
+{
+    m_table = Table(4, 3);
+    InterfacePtr<ITableSuite> suite(m_selection, ITableSuite::kDefaultIID);
+    InterfacePtr<ICellAttributeSuite> report(m_selection, ICellAttributeSuite::kDefaultIID);
+    ASSERT_TRUE(suite && report);
+    Select({0, 0, 1, 1});
+    report->CountValues(kCellFillTintAttrBoss);
+    SelectionMessageList outgoing;
+    suite->SelectionAttributesChanged(&outgoing, 0);
+    EXPECT_TRUE(report->IsValid());
+    suite->SelectionChanged(0, &outgoing);
+    suite->SelectionChanged(0, &outgoing);
+    EXPECT_FALSE(report->IsValid());
+    ASSERT_EQ(outgoing.Entries().size(), 1u);
+    EXPECT_EQ(outgoing.Entries()[0].first, IID_ITABLESUITE);
+    suite->SelectionChanged(0, nullptr); // no list: nothing to mark
+}
+
+// The frames that show the selected cells' text: each once, in the order
+// of the rows, only those of the rows selected.
+TEST_F(SelectionSuitesTest, TheTextFocusFramesAreTheFramesShowingTheSelectedCells)
+{
+    host::NewTextFrame(m_db, m_story, {0, 0, 250, 100}, 1, 0.0);
+    host::NewTextFrame(m_db, m_story, {300, 0, 550, 300}, 1, 0.0);
+    m_table = Table(8, 3, 20, 60);
+    for (int32_t row = 0; row < 8; ++row)
+        Text(m_table, {row, 1}, u"x");
+    Compose();
+    const std::vector<UID> layouts = Frames(m_table);
+    ASSERT_EQ(layouts.size(), 2u);
+    InterfacePtr<ITableLayout> first(m_db, layouts[0], ITableLayout::kDefaultIID);
+    const int32_t split = first->GetGridArea().bottomRow;
+    const std::vector<UID> frames = m_db->UIDsOfClass(kTextFrameBoss);
+    ASSERT_EQ(frames.size(), 2u);
+
+    InterfacePtr<ITableSuite> suite(m_selection, ITableSuite::kDefaultIID);
+    ASSERT_TRUE(suite && suite->HasTextFocus());
+    struct Case {
+        GridArea area;
+        std::vector<UID> frames;
+    } const cases[] = {
+        {{0, 0, 8, 3}, {frames[0], frames[1]}},     // every row: both frames, each once
+        {{0, 1, split, 2}, {frames[0]}},            // the first frame's rows of one column
+        {{split, 0, split + 1, 3}, {frames[1]}},    // a row of the second
+        {kZeroGridArea, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::AreaText(c.area));
+        Select(c.area);
+        std::unique_ptr<std::vector<ITextFrame*>> found(suite->QueryTextFocusFrames());
+        ASSERT_TRUE(found);
+        std::vector<UID> uids;
+        for (ITextFrame* frame : *found) {
+            uids.push_back(::GetUIDRef(frame).GetUID());
+            frame->Release();
+        }
+        EXPECT_EQ(uids, c.frames);
+    }
 }
 
 } // namespace

@@ -7,6 +7,12 @@
 // TablePatternVisitors.h and change nothing.
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
+#include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISelectionTextRanges.h"
+#include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -32,6 +38,7 @@ namespace gridmere {
 namespace {
 
 constexpr ImplementationID kTableSuiteImpl{0xb627};
+constexpr ImplementationID kTableSuiteExtensionImpl{0x10453};
 constexpr ZelIID IID_IZELUNKNOWN_VALUE{0x101};
 constexpr ZelIID kTextAttributeFocusIID{0x278};
 
@@ -370,8 +377,75 @@ public:
         InterfacePtr<IZelUnknown> focus(this, kTextAttributeFocusIID);
         return focus ? kTrue : kFalse;
     }
+    std::vector<ITextFrame*>* QueryTextFocusFrames() override
+    {
+        auto* frames = new std::vector<ITextFrame*>;
+        InterfacePtr<ISelectionTextWalk> walk(this, ISelectionTextWalk::kDefaultIID);
+        if (!walk)
+            return frames;
+        UIDRef story;
+        int32_t start = 0, end = 0;
+        for (bool16 more = walk->GetFirstRange(story, start, end); more; more = walk->GetNextRange(story, start, end)) {
+            InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+            for (int32_t at = start; model && at < end;) {
+                int32_t threadStart = 0, length = 0;
+                InterfacePtr<ITextStoryThread> thread(
+                    static_cast<ITextStoryThread*>(model->QueryTextObject(at, &threadStart, &length)));
+                // The story's last thread answers for an index past it: the
+                // walk must move on or stop.
+                if (!thread || threadStart + length > end || threadStart + length <= at)
+                    break;
+                CollectFrames(thread, threadStart, length, story.GetDataBase(), *frames);
+                at = threadStart + length;
+            }
+        }
+        return frames;
+    }
+    void SelectionChanged(int32_t, SelectionMessageList* outgoing) override
+    {
+        if (InterfacePtr<ICellAttributeSuite> cells{this, ICellAttributeSuite::kDefaultIID})
+            cells->Invalidate();
+        MarkAffected(outgoing);
+    }
+    void SelectionAttributesChanged(SelectionMessageList* outgoing, int32_t) override { MarkAffected(outgoing); }
 
 private:
+    static void MarkAffected(SelectionMessageList* outgoing)
+    {
+        if (outgoing && !outgoing->Has(IID_ITABLESUITE))
+            outgoing->Add(IID_ITABLESUITE, nullptr);
+    }
+    // The frames of the thread's parcels, from the one its text starts in
+    // to the one its last character is in (the list's last when that one
+    // is not composed), each added once.
+    static void CollectFrames(ITextStoryThread* thread, int32_t start, int32_t length, IDataBase* db,
+                              std::vector<ITextFrame*>& frames)
+    {
+        InterfacePtr<IParcelList> parcels(thread->QueryParcelList());
+        InterfacePtr<IParcelModel> engine(parcels, IParcelModel::kDefaultIID);
+        if (!parcels || !engine)
+            return;
+        const int32_t first = engine->FindParcelOfTextIndex(start);
+        if (first < 0)
+            return;
+        int32_t last = engine->FindParcelOfTextIndex(start + std::max(length, 1) - 1);
+        if (last < 0)
+            last = parcels->GetParcelCount() - 1;
+        const UID firstFrame = parcels->GetFrameUID(first);
+        auto add = [&](UID uid) {
+            if (uid == kInvalidUID)
+                return;
+            InterfacePtr<ITextFrame> frame(db, uid, ITextFrame::kDefaultIID);
+            if (!frame || std::find(frames.begin(), frames.end(), frame.get()) != frames.end())
+                return;
+            frames.push_back(frame.forget());
+        };
+        add(firstFrame);
+        for (int32_t i = first + 1; i <= last; ++i)
+            if (const UID uid = parcels->GetFrameUID(i); uid != firstFrame)
+                add(uid);
+    }
+
     // Whether a selection over several rows (columns) that holds a merged
     // cell can take one size: in every selected row (column) the cells met
     // all start there, or none does. A single row (column), or one without
@@ -509,8 +583,28 @@ private:
     }
 };
 
+// The selection's messages passed on to the suite's hooks.
+class CTableSuiteExtension final : public CZelImplementation<ISelectionExtension> {
+public:
+    explicit CTableSuiteExtension(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SelectionStarted() override {}
+    void SelectionEnded() override {}
+    void SelectionChanged(const SelectionMessage&, SelectionMessageList* outgoing) override
+    {
+        if (InterfacePtr<ITableSuite> suite{this, ITableSuite::kDefaultIID})
+            suite->SelectionChanged(0, outgoing);
+    }
+    void SelectionAttributeChanged(ZelIID, const SelectionMessage&, SelectionMessageList* outgoing) override
+    {
+        if (InterfacePtr<ITableSuite> suite{this, ITableSuite::kDefaultIID})
+            suite->SelectionAttributesChanged(outgoing, 0);
+    }
+    void ConcreteSelectionMessage(const SelectionMessage&) override {}
+};
+
 } // namespace
 
 ZEL_REGISTER_IMPLEMENTATION(CTableSuite, kTableSuiteImpl)
+ZEL_REGISTER_IMPLEMENTATION(CTableSuiteExtension, kTableSuiteExtensionImpl)
 
 } // namespace gridmere

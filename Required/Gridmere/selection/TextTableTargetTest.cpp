@@ -5,6 +5,7 @@
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/Utils.h"
 #include "Required/Gridmere/GridmereIDs.h"
@@ -21,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace gridmere {
 namespace {
@@ -252,6 +255,36 @@ TEST_F(TextTableTargetTest, TheAttributeReportFollowsTheCaretsCell)
             static_cast<ITableAttrReal*>(report->QueryValue(0, kCellFillTintAttrBoss, ITableAttrReal::kDefaultIID)));
         EXPECT_EQ(value ? double(value->GetValue()) : -1.0, s.value);
     }
+}
+
+// The suites a text selection's change marks, as the abstract selection
+// passes them on.
+class MarkedSuites : public CObserver {
+public:
+    MarkedSuites() : CObserver(nullptr, ZelIID(0xfe87)) {}
+    void Update(ClassID, ISubject*, ZelIID protocol, void* changedBy) override
+    {
+        if (protocol != IID_ISELECTIONMESSAGEPROTOCOL || !changedBy)
+            return;
+        for (const auto& [suite, data] : static_cast<SelectionMessageList*>(changedBy)->Entries())
+            suites.push_back(suite);
+    }
+    std::vector<ZelIID> suites;
+};
+
+// Each change of the text selection tells panels that the table suite's
+// answers changed, once per change.
+TEST_F(TextTableTargetTest, ATextSelectionChangeMarksTheTableSuite)
+{
+    InterfacePtr<IZelUnknown> abstract(m_manager->QueryAbstractSelection());
+    InterfacePtr<ISubject> subject(abstract, ISubject::kDefaultIID);
+    ASSERT_TRUE(subject);
+    MarkedSuites marked;
+    subject->AttachObserver(&marked, IID_ISELECTIONMESSAGEPROTOCOL, ZelIID(0xfe87));
+    SelectText(IndexOf(u'b'), IndexOf(u'b'));
+    SelectText(IndexOf(u'e'), IndexOf(u'e'));
+    subject->DetachObserver(&marked, IID_ISELECTIONMESSAGEPROTOCOL, ZelIID(0xfe87));
+    EXPECT_EQ(std::count(marked.suites.begin(), marked.suites.end(), IID_ITABLESUITE), 2);
 }
 
 } // namespace
