@@ -4,7 +4,10 @@
 // middle through the host's select-text command and asks the text
 // selection for its table target (the table and the cell the text begins
 // in), beside the same selection of the story's own text before the table.
-// Both stay flat as the table grows.
+// Both stay flat as the table grows. So does the text focus of a cell
+// selection: two rows of two cells in the middle selected, and the focus
+// moved over their text as the selection's change tells its text-attribute
+// suite.
 //
 // What the host's text benchmark shows growing (its first selection after a
 // story was built by direct edits) is that story's write-back: changes made
@@ -16,6 +19,8 @@
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -95,6 +100,31 @@ void BM_TextSelect(benchmark::State& state, bool inTable)
     state.counters["cells"] = double(state.range(0));
 }
 
+void BM_CellSelectionFocus(benchmark::State& state)
+{
+    const Made m = TableOf(state.range(0));
+    InterfacePtr<IGridmere> grid(m.table, IGridmere::kDefaultIID);
+    InterfacePtr<ITableSelection> selection(CreateObjectTyped<ITableSelection>(kTableSelectionBoss));
+    InterfacePtr<ITextAttributeSuite> suite(selection, ITextAttributeSuite::kDefaultIID);
+    InterfacePtr<ITextFocusHolder> holder(selection, ITextFocusHolder::kDefaultIID);
+    if (!suite || !holder) {
+        state.SkipWithError("the cell selection has no text focus");
+        return;
+    }
+    const int32_t middle = grid->GetRowCount() / 2;
+    const GridArea areas[] = {{middle, 2, middle + 2, 4}, {middle + 2, 2, middle + 4, 4}};
+    int i = 0;
+    for (auto _ : state) {
+        selection->Select(grid, areas[i++ & 1], 0, kFalse, kFalse);
+        SelectionMessageList outgoing;
+        suite->SelectionChanged(nullptr, &outgoing);
+        InterfacePtr<ITextFocus> focus(holder->QueryFocus());
+        benchmark::DoNotOptimize(focus ? focus->GetEnd() : 0);
+    }
+    suite->ReleaseTextFocus();
+    state.counters["cells"] = double(state.range(0));
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     if (std::getenv("VELTRANE_BENCH_SMOKE")) {
@@ -106,6 +136,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK_CAPTURE(BM_TextSelect, CellText, true)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TextSelect, StoryText, false)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CellSelectionFocus)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace gridmere
