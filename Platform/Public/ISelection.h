@@ -98,6 +98,24 @@ protected:
     ~ISelectionExtension() = default;
 };
 
+// IConcreteSelectionHelper (0x1dd, host implementation 0x10781) on a
+// concrete selection that changes itself (a plug-in's table selection,
+// which the host keeps beside the selection in force): slot 6, told before
+// the selection broadcasts a change it made, has the selection's suite
+// extensions hear of it and passes the suites they mark to the abstract
+// selection's observers. A boss the host does not keep hears nothing.
+class IConcreteSelectionHelper : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1dd};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void SelectionChanged(int32_t reserved, SelectionMessageList* list) = 0; // 6: list may be null
+
+protected:
+    ~IConcreteSelectionHelper() = default;
+};
+
 class IAbstractSelection : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x182};

@@ -208,6 +208,23 @@ public:
         return out;
     }
 
+    // A kept selection that changed itself: its extensions hear of it, the
+    // suites they mark (and those of the list given) go to the abstract
+    // selection.
+    void ConcreteChanged(IZelUnknown* boss, SelectionMessageList* list)
+    {
+        for (auto& s : m_selections) {
+            if (s->boss.get() != boss)
+                continue;
+            SelectionMessageList own;
+            SelectionMessageList& outgoing = list ? *list : own;
+            for (const Extension& e : s->extensions)
+                e.object->SelectionChanged({e.suite, kSelectionChangedMessage, nullptr}, &outgoing);
+            Broadcast(outgoing);
+            return;
+        }
+    }
+
     // The table selection, made on first request and kept with the other
     // selections (so it goes with the application, before the utilities).
     IZelUnknown* QueryTableSelection(ZelIID iid)
@@ -509,6 +526,18 @@ CSelectionManager* Manager()
     return static_cast<CSelectionManager*>(m);
 }
 
+class CConcreteSelectionHelper final : public CZelImplementation<IConcreteSelectionHelper> {
+public:
+    explicit CConcreteSelectionHelper(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SelectionChanged(int32_t, SelectionMessageList* list) override
+    {
+        CSelectionManager* m = Manager();
+        InterfacePtr<IZelUnknown> self(this, IID_IZELUNKNOWN);
+        if (m && self)
+            m->ConcreteChanged(self, list);
+    }
+};
+
 class CSelectionObserver : public CObserver {
 public:
     explicit CSelectionObserver(IZelUnknown* boss) : CObserver(boss, IID_ISELECTIONOBSERVER) {}
@@ -706,6 +735,7 @@ std::string RegisterSelectionPart(HostRegistrar& r)
     r.Implementation<CSelectionObserver>(kSelectionObserverImpl);
     r.Implementation<CAbstractSelection>(kAbstractSelectionImpl);
     r.Implementation<CFrontSelection>(kFrontSelectionImpl);
+    r.Implementation<CConcreteSelectionHelper>(kConcreteSelectionHelperImpl);
     r.Implementation<CLayoutTarget>(kLayoutTargetImpl);
     r.Implementation<CSelectedItems>(kSelectedItemsImpl);
     r.Implementation<CGraphicAttributeTarget>(kGraphicAttributeTargetImpl);

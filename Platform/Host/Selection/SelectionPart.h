@@ -22,6 +22,7 @@ constexpr ImplementationID kGraphicAttributeTargetImpl{0xfffa};
 constexpr ImplementationID kDefaultsSuiteImpl{0xfffb};
 constexpr ImplementationID kDefaultsDatabaseImpl{0xfffc};
 constexpr ImplementationID kAbstractSelectionImpl{0xfffd};
+constexpr ImplementationID kConcreteSelectionHelperImpl{0x10781}; // IConcreteSelectionHelper 0x1dd
 
 // Placing files (PlacePart.cpp): the plain place options, the session
 // workspace's place preferences and the place utility.

@@ -646,6 +646,10 @@ public:
 
 void BroadcastSelectionChanged(IZelUnknown* boss)
 {
+    // The suite extensions first (the host keeps the table selection beside
+    // the selection in force, so only the selection itself tells them).
+    if (InterfacePtr<IConcreteSelectionHelper> helper{boss, IConcreteSelectionHelper::kDefaultIID})
+        helper->SelectionChanged(0, nullptr);
     if (InterfacePtr<ISubject> subject{boss, ISubject::kDefaultIID}) {
         SelectionMessage message{ZelIID(), 0, nullptr};
         subject->Change(kTableSelectionBoss, IID_ISELECTIONMESSAGEPROTOCOL, &message);

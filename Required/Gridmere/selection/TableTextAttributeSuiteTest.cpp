@@ -6,6 +6,8 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISelectionUtils.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextFocus.h"
@@ -20,6 +22,7 @@
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
+#include "Required/Gridmere/selection/ITableSuite.h"
 #include "Required/Gridmere/testing/StoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -136,9 +139,9 @@ protected:
     }
     int32_t Foci() { return InterfacePtr<ITextFocusManager>(m_model, ITextFocusManager::kDefaultIID)->CountFoci(); }
     // The held focus's range, {-1, -1} without one.
-    RangeData Held()
+    RangeData Held(IZelUnknown* selection = nullptr)
     {
-        InterfacePtr<ITextFocusHolder> holder(m_selection, ITextFocusHolder::kDefaultIID);
+        InterfacePtr<ITextFocusHolder> holder(selection ? selection : m_selection.get(), ITextFocusHolder::kDefaultIID);
         InterfacePtr<ITextFocus> focus(holder ? holder->QueryFocus() : nullptr);
         return focus ? focus->GetRange() : RangeData{-1, -1, 0};
     }
@@ -294,6 +297,42 @@ TEST_F(TableTextAttributeSuiteTest, CommandAndAltTogetherTellPlugInsNotToKeepThe
     }
     script.HoldAlt(false);
     script.HoldCommand(false);
+}
+
+// The suites a selection change marks, as the abstract selection passes
+// them on.
+class MarkedSuites : public CObserver {
+public:
+    MarkedSuites() : CObserver(nullptr, ZelIID(0xfe87)) {}
+    void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
+    {
+        // The abstract selection's own lists (highlight messages share the protocol).
+        if (change != kAbstractSelectionBoss || protocol != IID_ISELECTIONMESSAGEPROTOCOL || !changedBy)
+            return;
+        for (const auto& [suite, data] : static_cast<SelectionMessageList*>(changedBy)->Entries())
+            suites.push_back(suite.Get());
+    }
+    std::vector<uint32_t> suites;
+};
+
+// The host's own table selection tells its suite extensions of each change
+// it makes: the text focus follows the cells, and the abstract selection's
+// observers hear that the text-attribute and table suites changed.
+TEST_F(TableTextAttributeSuiteTest, TheHostsTableSelectionTellsItsSuitesOfEachChange)
+{
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ITableSelection> selection(static_cast<ITableSelection*>(utils->QueryTableSelectionHelper()));
+    InterfacePtr<IZelUnknown> abstract(utils->QueryActiveSelection());
+    InterfacePtr<ISubject> subject(abstract, ISubject::kDefaultIID);
+    ASSERT_TRUE(selection && subject);
+    MarkedSuites marked;
+    subject->AttachObserver(&marked, IID_ISELECTIONMESSAGEPROTOCOL, ZelIID(0xfe87));
+    selection->Select(m_grid, {0, 1, 2, 3}, 0, kFalse, kTrue);
+    EXPECT_EQ(Held(selection), (RangeData{LetterAt(u'b'), LetterAt(u'f') + 2, 0}));
+    EXPECT_EQ(marked.suites, (std::vector<uint32_t>{IID_ITABLESUITE.Get(), ITextAttributeSuite::kDefaultIID.Get()}));
+    selection->Deselect(kTrue);
+    EXPECT_EQ(Held(selection), (RangeData{-1, -1, 0})) << "nothing selected: the focus let go";
+    subject->DetachObserver(&marked, IID_ISELECTIONMESSAGEPROTOCOL, ZelIID(0xfe87));
 }
 
 } // namespace

@@ -262,9 +262,10 @@ TEST_F(TextTableTargetTest, TheAttributeReportFollowsTheCaretsCell)
 class MarkedSuites : public CObserver {
 public:
     MarkedSuites() : CObserver(nullptr, ZelIID(0xfe87)) {}
-    void Update(ClassID, ISubject*, ZelIID protocol, void* changedBy) override
+    void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
     {
-        if (protocol != IID_ISELECTIONMESSAGEPROTOCOL || !changedBy)
+        // The abstract selection's own lists (highlight messages share the protocol).
+        if (change != kAbstractSelectionBoss || protocol != IID_ISELECTIONMESSAGEPROTOCOL || !changedBy)
             return;
         for (const auto& [suite, data] : static_cast<SelectionMessageList*>(changedBy)->Entries())
             suites.push_back(suite);
