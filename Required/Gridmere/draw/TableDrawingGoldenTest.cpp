@@ -107,17 +107,18 @@ TEST_F(TableDrawingGoldenTest, MixedStrokesFillsMergesAndAdornmentsOverTwoFrames
     Cells<ITableAttrBoolean>(table, {1, 0, 2, 1}, kCellClipContentAttrBoss, kTrue);
     Cells<ITableAttrBoolean>(table, {1, 0, 2, 1}, kCellOversetMarkAttrBoss, kTrue);
     InterfacePtr<ITableAdornmentList>(table, ITableAdornmentList::kDefaultIID)->AddAdornment(kCellOversetMarkAttrBoss);
-    auto diagonals = [&](const GridArea& area, int32_t type, double weight, UID color, bool inBack) {
+    // The in-back switch set true draws the lines over the cell's text.
+    auto diagonals = [&](const GridArea& area, int32_t type, double weight, UID color, bool overText) {
         Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineAttrBoss, kTrue);
         Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineTopLeftAttrBoss, kTrue);
         Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineTopRightAttrBoss, kTrue);
-        Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineInBackAttrBoss, inBack ? kTrue : kFalse);
+        Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineInBackAttrBoss, overText ? kTrue : kFalse);
         Cells<ITableAttrStrokeType>(table, area, kCellDiagonalLineStrokeTypeAttrBoss, type);
         Cells<ITableAttrReal>(table, area, kCellDiagonalLineStrokeWeightAttrBoss, ZelReal(weight));
         Cells<ITableAttrUID>(table, area, kCellDiagonalLineStrokeColorAttrBoss, color);
     };
-    diagonals({0, 3, 1, 4}, kStrokeSolid, 1.0, red, true);
-    diagonals({5, 3, 6, 4}, kStrokeThinThin, 3.0, blue, false);
+    diagonals({0, 3, 1, 4}, kStrokeSolid, 1.0, red, false);
+    diagonals({5, 3, 6, 4}, kStrokeThinThin, 3.0, blue, true);
     Compose();
     ASSERT_EQ(Frames(table).size(), 2u) << "split over the two text frames";
 

@@ -79,7 +79,8 @@ protected:
     {
         return InterfacePtr<ITableAdornmentList>(table, ITableAdornmentList::kDefaultIID);
     }
-    // Diagonal lines in a cell: both corners, the type and weight, red.
+    // Diagonal lines in a cell: both corners, the type and weight, red;
+    // inBack is the value of the in-back switch.
     void Diagonals(const UIDRef& table, const GridArea& area, int32_t type, double weight, bool inBack)
     {
         Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineAttrBoss, kTrue);
@@ -167,16 +168,23 @@ TEST_F(TableFrameDrawerTest, AFrameWithoutRowsHasNoTextPass)
 }
 
 // ThinThin at 6: each diagonal is two lines 1.002 thick, drawn in one
-// stroke per line index; under the text (pass -1) when in back, over it
-// (pass 1) otherwise; the tint object made even at 100.
+// stroke per line index; the in-back switch false draws them under the text
+// (pass -1), true over it (pass 1), the way stored tables mean it; the tint
+// object made even at 100.
 TEST_F(TableFrameDrawerTest, DiagonalLinesUnderOrOverTheText)
 {
-    for (bool inBack : {true, false}) {
-        SCOPED_TRACE(inBack ? "in back" : "in front");
+    const struct {
+        const char* what;
+        bool inBackSwitch;
+        bool underText;
+    } cases[] = {{"the in-back switch false: under the text", false, true},
+                 {"the in-back switch true: over the text", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         g_adorned.clear();
         const UIDRef table = Table(1, 1, 40, 40);
         Text(table, {0, 0}, u"X");
-        Diagonals(table, {0, 0, 1, 1}, kStrokeThinThin, 6, inBack);
+        Diagonals(table, {0, 0, 1, 1}, kStrokeThinThin, 6, c.inBackSwitch);
         Compose();
         InterfacePtr<ITableLayout> layout(m_db, Frames(table)[0], ITableLayout::kDefaultIID);
         const ZelRect inside = layout->GetCellBounds({0, 0}, kCellInsideStrokes);
@@ -204,7 +212,7 @@ TEST_F(TableFrameDrawerTest, DiagonalLinesUnderOrOverTheText)
         EXPECT_EQ(lines[size_t(clipAt) - 1], rect) << "clipped to the cell's inside";
         EXPECT_EQ(thin, 2) << Joined(lines);
         ASSERT_GE(textAt, 0) << "the cell's text is drawn\n" << Joined(lines);
-        if (inBack)
+        if (c.underText)
             EXPECT_LT(strokeAt.back(), textAt) << Joined(lines);
         else
             EXPECT_GT(strokeAt.front(), textAt) << Joined(lines);
