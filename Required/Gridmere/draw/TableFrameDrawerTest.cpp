@@ -153,6 +153,43 @@ TEST_F(TableFrameDrawerTest, AMergedCellIsVisitedOnceAtItsAnchor)
         << "(0, 1) is covered: one span in row 0, then row 1";
 }
 
+// A table split over two text frames: each frame's piece has its own rows;
+// only the first begins the table and only the last ends it, and each end
+// names its own frame.
+TEST_F(TableFrameDrawerTest, EachFrameOfASplitTableReportsItsOwnPiece)
+{
+    host::NewTextFrame(m_db, m_story, {0, 0, 160, 100}, 1, 0.0);
+    host::NewTextFrame(m_db, m_story, {200, 0, 360, 300}, 1, 0.0);
+    const UIDRef table = Table(8, 2, 20, 60);
+    const std::vector<UID> frames = Frames(table);
+    ASSERT_EQ(frames.size(), 2u);
+    int32_t rowsSeen = 0;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE(f == 0 ? "the first frame" : "the second frame");
+        InterfacePtr<ITableLayout> layout(m_db, frames[f], ITableLayout::kDefaultIID);
+        const GridArea area = layout->GetGridArea();
+        ASSERT_GT(area.bottomRow, area.topRow);
+        Recorder r;
+        DrawFrame(frames[f], &r.Port());
+        const std::vector<std::string> begins = r.Named({"BeginTablePiece"});
+        const std::vector<std::string> ends = r.Named({"EndTablePiece"});
+        ASSERT_FALSE(begins.empty());
+        ASSERT_EQ(begins.size(), ends.size());
+        const std::string flags = f == 0 ? " 1 0" : " 0 1";
+        EXPECT_EQ(begins[0].substr(begins[0].size() - flags.size()), flags) << begins[0];
+        EXPECT_EQ(ends[0], "EndTablePiece " + std::string(f == 0 ? "0 " : "1 ") + std::to_string(frames[f].Get()));
+        // Rows of one pass: up to the next piece's begin.
+        const std::vector<std::string> lines = r.Named({"BeginTablePiece", "BeginTableRow"});
+        int32_t rows = 0;
+        for (size_t i = 1; i < lines.size() && lines[i] == "BeginTableRow"; ++i)
+            ++rows;
+        EXPECT_EQ(rows, area.bottomRow - area.topRow);
+        EXPECT_EQ(area.topRow, rowsSeen) << "the second frame goes on where the first stops";
+        rowsSeen = area.bottomRow;
+    }
+    EXPECT_EQ(rowsSeen, 8);
+}
+
 TEST_F(TableFrameDrawerTest, AFrameWithoutRowsHasNoTextPass)
 {
     const UIDRef table = Table(2, 2);
