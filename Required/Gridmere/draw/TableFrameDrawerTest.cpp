@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -409,6 +410,67 @@ TEST_F(TableFrameDrawerTest, TheFramesOutlineTellsTheColoursItPaints)
     ASSERT_FALSE(collected.colors.empty());
     for (UID c : collected.colors)
         EXPECT_EQ(c, m_red);
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// A frame drawn once keeps its batches; a later change of a cell's fill or
+// stroke through the table's commands, or its undo, is what the next draw
+// shows.
+TEST_F(TableFrameDrawerTest, ARedrawShowsTheFillsAndStrokesOfTheTableAsItIsNow)
+{
+    const UID blue = m_lists->CreateColorSwatch(m_db, "Blue", kProcessColor, kColorSpaceKindRGB, {0, 0, 1});
+    const UIDRef table = Table(2, 2);
+    InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+    AttributeBossList redFill;
+    ApplyNewTableAttr<ITableAttrUID>(redFill, kCellFillColorAttrBoss, m_red);
+    ASSERT_EQ(commands->ApplyCellAttributes({0, 0, 1, 1}, &redFill), 0);
+    Compose();
+    const UID frame = Frames(table)[0];
+    auto colours = [&] {
+        Recorder r;
+        DrawFrame(frame, &r.Port());
+        std::string s;
+        for (const std::string& l : r.Named({"SetColor"}))
+            s += l == "SetColor 1 0 0" ? "red " : l == "SetColor 0 0 1" ? "blue " : "";
+        return s;
+    };
+    EXPECT_EQ(colours(), "red ");
+
+    const struct {
+        const char* what;
+        std::function<int32_t()> edit;
+        const char* want;
+    } steps[] = {
+        {"the fill made blue",
+         [&] {
+             AttributeBossList list;
+             ApplyNewTableAttr<ITableAttrUID>(list, kCellFillColorAttrBoss, blue);
+             return commands->ApplyCellAttributes({0, 0, 1, 1}, &list);
+         },
+         "blue "},
+        {"a stroke made red",
+         [&] {
+             CellStrokeInfo stroke;
+             stroke.edges = CellStrokeInfo::kBottomEdge;
+             stroke.valueMask = CellStrokeInfo::kColor;
+             stroke.color = m_red;
+             return commands->ApplyCellStroke({1, 1, 2, 2}, stroke);
+         },
+         "blue red "},
+        {"the stroke undone", [&] { return m_cmds->Undo(); }, "blue "},
+        {"the fill undone", [&] { return m_cmds->Undo(); }, "red "},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_EQ(step.edit(), 0);
+        Compose();
+        EXPECT_EQ(colours(), step.want);
+    }
 }
 
 } // namespace
