@@ -93,8 +93,18 @@ TEST_F(TableDrawingGoldenTest, MixedStrokesFillsMergesAndAdornmentsOverTwoFrames
             3.0, kStrokeThickThin);
     Strokes(table, {0, 1, 6, 2}, CellStrokeInfo::kRightEdge, 4.0, kStrokeThinThin, red);
     Strokes(table, {2, 0, 3, 4}, CellStrokeInfo::kTopEdge, 4.0, kStrokeThickThick, blue);
-    for (int32_t row : {1, 3, 5})
-        Cells<ITableAttrUID>(table, {row, 0, row + 1, 4}, kCellFillColorAttrBoss, pale);
+    // The table's alternating row fills: pale at full tint, then None, one
+    // row each, from the second row to the last.
+    AttributeBossList alternating;
+    ApplyNewTableAttr<ITableAttrInt32>(alternating, kRowFillPatternFirstCountAttrBoss, 1);
+    ApplyNewTableAttr<ITableAttrInt32>(alternating, kRowFillPatternSecondCountAttrBoss, 1);
+    ApplyNewTableAttr<ITableAttrInt32>(alternating, kRowFillPatternStartValueAttrBoss, 1);
+    ApplyNewTableAttr<ITableAttrInt32>(alternating, kRowFillPatternEndValueAttrBoss, 0);
+    ApplyNewTableAttr<ITableAttrUID>(alternating, kRowFillPatternFirstColorAttrBoss, pale);
+    ApplyNewTableAttr<ITableAttrReal>(alternating, kRowFillPatternFirstTintAttrBoss, ZelReal(100)); // not 20
+    ApplyNewTableAttr<ITableAttrUID>(alternating, kRowFillPatternSecondColorAttrBoss,
+                                     InterfacePtr<ISwatchList>(m_lists->QuerySwatchList(m_db))->GetNoneSwatchUID());
+    Attributes(table)->ApplyTableAttributes(&alternating);
     Cells<ITableAttrUID>(table, {4, 0, 5, 1}, kCellFillColorAttrBoss, gradient);
     ASSERT_EQ(InterfacePtr<ITableCommands>(table, ITableCommands::kDefaultIID)->MergeCells({2, 1, 4, 3}), 0);
 
