@@ -156,19 +156,18 @@ Scene MakeTable(int32_t rows, bool inStory)
     strokes(all, CellStrokeInfo::kLeftEdge | CellStrokeInfo::kRightEdge | CellStrokeInfo::kTopEdge | CellStrokeInfo::kBottomEdge,
             3, kStrokeThickThin, kInvalidUID);
     strokes({0, 1, rows, 2}, CellStrokeInfo::kRightEdge, 3, kStrokeThinThin, red);
-    // Every other row filled, as an alternating pattern sets it, over the
-    // first 10^4 rows and the 10^4 around the middle, where the frames are
-    // (a million rows striped one by one is a cost of the cell store, not
-    // of drawing).
-    AttributeBossList fill;
-    ApplyNewTableAttr<ITableAttrUID>(fill, kCellFillColorAttrBoss, pale);
-    auto stripes = [&](int32_t from, int32_t to) {
-        for (int32_t r = std::max(1, from | 1); r < std::min(rows, to); r += 2)
-            attributes->ApplyCellAttributes({r, 0, r + 1, kColumns}, &fill, nullptr);
-    };
-    stripes(0, 10000);
-    if (rows > 20000)
-        stripes(rows / 2 - 5000, rows / 2 + 5000);
+    // Every other row filled by the table's alternating row fills: None,
+    // then pale at full tint, one row each, from the first row to the last.
+    AttributeBossList alternating;
+    ApplyNewTableAttr<ITableAttrInt32>(alternating, kRowFillPatternFirstCountAttrBoss, 1);
+    ApplyNewTableAttr<ITableAttrInt32>(alternating, kRowFillPatternSecondCountAttrBoss, 1);
+    ApplyNewTableAttr<ITableAttrInt32>(alternating, kRowFillPatternStartValueAttrBoss, 0);
+    ApplyNewTableAttr<ITableAttrInt32>(alternating, kRowFillPatternEndValueAttrBoss, 0);
+    ApplyNewTableAttr<ITableAttrUID>(alternating, kRowFillPatternFirstColorAttrBoss,
+                                     InterfacePtr<ISwatchList>(lists->QuerySwatchList(s.db))->GetNoneSwatchUID());
+    ApplyNewTableAttr<ITableAttrUID>(alternating, kRowFillPatternSecondColorAttrBoss, pale);
+    ApplyNewTableAttr<ITableAttrReal>(alternating, kRowFillPatternSecondTintAttrBoss, ZelReal(100));
+    attributes->ApplyTableAttributes(&alternating);
     if (inStory) {
         Diagonals(attributes, rows, kUnderColumn, &UnderTextDiagonals, kStrokeSolid, 0.5, red, false);
         Diagonals(attributes, rows, kOverColumn, &OverTextDiagonals, kStrokeThinThin, 1.5, blue, true);
@@ -218,7 +217,10 @@ void DrawNaively(const Scene& s, IGraphicsPort* port)
         const ZelRect r = layout->GetCellBounds(cell, kCellGridLines);
         UID fill = kInvalidUID;
         cells->GetFillColor(fill, cell);
-        if (InterfacePtr<ISwatchColor> color{s.db, fill, ISwatchColor::kDefaultIID}) {
+        InterfacePtr<ISwatchColor> fillColor(fill != kInvalidUID && s.db->GetClass(fill) != kNoneSwatchBoss
+                                                 ? InterfacePtr<ISwatchColor>(s.db, fill, ISwatchColor::kDefaultIID)
+                                                 : InterfacePtr<ISwatchColor>());
+        if (ISwatchColor* color = fillColor.get()) {
             color->SetPortPaint(port, r);
             port->NewPath();
             port->Rectangle(r);
