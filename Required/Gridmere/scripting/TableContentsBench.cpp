@@ -225,8 +225,9 @@ void FacadeSizes(benchmark::internal::Benchmark* b)
 }
 
 // A paste command per cell, each at least 0.25 ms and more the more rows
-// the table has (each tile's step writes the cell records of the rows it
-// joins again): 10^3 and 10^4 cells only, 10^5 would take minutes.
+// the table has (each tile splits the cell record of its run of equal rows
+// and joins it again, attaching every cell of the run again each time):
+// 10^3 and 10^4 cells only, 10^5 would take minutes.
 void TiledSizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(10)->Arg(100);
