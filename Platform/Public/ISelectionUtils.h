@@ -25,7 +25,9 @@ protected:
 class ITool : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x810};
-    virtual void Reserved3() {}
+    // 3: the tool's types, a set of flags (what kinds of objects it works
+    // on); 0 for the pointer tool and a tool that declares none.
+    virtual int32_t GetToolTypes() { return 0; }
     virtual void Reserved4() {}
     virtual void Reserved5() {}
     virtual void Reserved6() {}
@@ -46,6 +48,12 @@ public:
 protected:
     ~ITool() = default;
 };
+
+// Whether the tool is of any of the types in the flags; false for none.
+inline bool IsToolOfType(ITool* tool, int32_t types)
+{
+    return tool && (tool->GetToolTypes() & types) != 0;
+}
 
 // The table selection is the table plug-in's concrete selection, class
 // 0xb605; the selection utilities make it once and answer its selected-cells

@@ -182,6 +182,7 @@ public:
         return tools && identity && tools->GetActiveTool() == identity->GetClass() ? kTrue : kFalse;
     }
     int32_t ToolType() const { return m_toolType; }
+    int32_t GetToolTypes() override { return m_toolType; }
 
     // The application's tool manager, one reference, or null.
     static IToolManager* ApplicationManager()

@@ -10,6 +10,9 @@
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IObjectModel.h"
 #include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ISelection.h"
+#include "Platform/Public/IToolChangeSuite.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/PlugInResources.h"
 
@@ -115,6 +118,21 @@ public:
         Register();
         return n >= 0 && n < static_cast<int32_t>(m_tools.size()) ? &m_tools[static_cast<size_t>(n)] : nullptr;
     }
+    // The front selection's tool-change suites hear of the tool now in use
+    // (a selection the tool cannot work on hands over to one it can).
+    void TellSelection(ClassID toolClass)
+    {
+        InterfacePtr<ITool> tool(QueryTool(toolClass));
+        Utils<IFrontDocUtils> front;
+        InterfacePtr<IAbstractSelection> selection(
+            front ? static_cast<IAbstractSelection*>(front->QueryFrontSelection(IAbstractSelection::kDefaultIID)) : nullptr);
+        if (!tool || !selection)
+            return;
+        for (IZelUnknown* suite : selection->QueryConcreteSuites(IToolChangeSuite::kDefaultIID)) {
+            static_cast<IToolChangeSuite*>(suite)->ToolChanged(tool);
+            suite->Release();
+        }
+    }
     ITool* QueryTool(ClassID toolClass) override
     {
         Register();
@@ -140,8 +158,11 @@ public:
         Register();
         if (Find(toolClass) < 0)
             return kFalse;
+        const bool changed = m_active != toolClass;
         m_active = toolClass;
         SetPointerToolInUse(toolClass == kPointerToolBoss);
+        if (changed)
+            TellSelection(toolClass);
         return kTrue;
     }
     ClassID GetActiveTool() override { return m_active; }

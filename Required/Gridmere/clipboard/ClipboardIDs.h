@@ -32,6 +32,8 @@ constexpr ImplementationID kTableScrapSuiteImpl{0x10447};
 constexpr ImplementationID kPasteTableCmdImpl{0xb6aa};
 constexpr ImplementationID kTextTablePasteHelperImpl{0xb6e8};
 constexpr ImplementationID kLayoutTablePasteHelperImpl{0xb6ef};
+// The table selection's tool-change suite (IToolChangeSuite 0x1d0).
+constexpr ImplementationID kTableToolChangeSuiteImpl{0x1044a};
 
 // The service of the paste helpers the table selection's scrap suite asks.
 constexpr ServiceID kTableCellsPasteHelperService{0xb601};

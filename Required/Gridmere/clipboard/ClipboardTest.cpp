@@ -11,6 +11,10 @@
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/IToolChangeSuite.h"
+#include "Platform/Public/ITools.h"
+#include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/ISelection.h"
 #include "Platform/Public/IDataExchange.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
@@ -59,10 +63,45 @@ std::string RegisterTextSelectionStandIn(host::HostRegistrar& r)
                    {{ITextTarget::kDefaultIID.Get(), kTextSelectionStandInImpl.Get()}});
 }
 
+// A tool of the types the test names, and the path link of a ghost spline
+// as every text frame answers it here: the path item the test names, none
+// (kInvalidUID: a frame on no path) unless it does.
+constexpr ClassID kToolStandInBoss{0xfe72};
+constexpr ImplementationID kToolStandInImpl{0xfe72};
+constexpr ImplementationID kPathSplineStandInImpl{0xfe73};
+int32_t gToolTypes = 0;
+UID gPathItem = kInvalidUID;
+
+class CToolStandIn final : public CZelImplementation<ITool> {
+public:
+    explicit CToolStandIn(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetToolTypes() override { return gToolTypes; }
+    bool16 IsInUse() override { return kTrue; }
+};
+
+class CPathSplineStandIn final : public CZelImplementation<IPathSplineLink> {
+public:
+    explicit CPathSplineStandIn(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetPathItemUID() override { return gPathItem; }
+};
+
+std::string RegisterToolStandIns(host::HostRegistrar& r)
+{
+    r.Implementation<CToolStandIn>(kToolStandInImpl);
+    r.Implementation<CPathSplineStandIn>(kPathSplineStandInImpl);
+    r.AddIn(kTextFrameBoss, {{IPathSplineLink::kDefaultIID.Get(), kPathSplineStandInImpl.Get()}});
+    return r.Class(kToolStandInBoss, kInvalidClass, {{ITool::kDefaultIID.Get(), kToolStandInImpl.Get()}});
+}
+
 class TableClipboardTest : public testing::StoryFixture {
 protected:
-    TableClipboardTest() : StoryFixture({RegisterTextSelectionStandIn}) {}
-    void TearDown() override { gSelectedFocus = nullptr; }
+    TableClipboardTest() : StoryFixture({RegisterTextSelectionStandIn, RegisterToolStandIns}) {}
+    void TearDown() override
+    {
+        gSelectedFocus = nullptr;
+        gToolTypes = 0;
+        gPathItem = kInvalidUID;
+    }
 
     void SetUp() override
     {
@@ -703,6 +742,115 @@ TEST_F(LayoutPasteTest, NoTableOnTheClipboardPastesNothing)
     ErrorUtils::ZelSetGlobalErrorCode(0);
     EXPECT_TRUE(Stored(m_doc) == before);
     EXPECT_TRUE(m_script->Questions().empty());
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// A tool that cannot work on cells takes the selected cells' frames as the
+// page items it acts on: the frame on the view's spread and active layer
+// that shows them, or the path item of a path's text; a tool that works on
+// cells, or one that keeps nothing, leaves the cells selected.
+TEST_F(LayoutPasteTest, AnotherToolSelectsTheFramesOfTheSelectedCells)
+{
+    Show({0, 0, 600, 800}, 1000, 1000);
+    ASSERT_EQ(m_helper->Paste(nullptr, m_clip, m_view), 0);
+    const UIDList pasted = Items();
+    ASSERT_EQ(pasted.Length(), 1);
+    const UID frame = pasted[0];
+    const UIDRef table = TableOfFrame(frame);
+    ASSERT_TRUE(table.GetDataBase());
+    InterfacePtr<ITableStoryLink> link(table, ITableStoryLink::kDefaultIID);
+    InterfacePtr<IFrameList>(InterfacePtr<ITextModel>(link->QueryStoryTextModel()), IFrameList::kDefaultIID)->Recompose();
+
+    // A second item on the spread, to stand for a path whose text the
+    // frame holds.
+    InterfacePtr<ICommand> create(m_cmds->CreateCommand(kNewPageItemCmdBoss));
+    InterfacePtr<INewPageItemCmdData>(create, INewPageItemCmdData::kDefaultIID)
+        ->Set(m_doc, kSplineItemBoss, 0, m_spread, {{10, 10}, {50, 50}});
+    ASSERT_EQ(m_cmds->ProcessCommand(create), 0);
+    const UID path = (*create->GetItemList())[0];
+
+    InterfacePtr<ISession> session(m_host.Host().HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session->QueryApplication());
+    InterfacePtr<ISelectionManager> manager(app, ISelectionManager::kDefaultIID);
+    InterfacePtr<ITool> pointer(static_cast<ITool*>(CreateObject(kPointerToolBoss, ITool::kDefaultIID)));
+    InterfacePtr<ITool> other(static_cast<ITool*>(CreateObject(kToolStandInBoss, ITool::kDefaultIID)));
+    ASSERT_TRUE(manager && pointer && other);
+
+    struct Case {
+        const char* what;
+        ITool* tool;
+        int32_t types;
+        bool onPath, otherLayer;
+        bool handedOver;
+        std::vector<UID> selected;
+    };
+    const Case cases[] = {
+        {"the pointer tool", pointer, 0, false, false, true, {frame}},
+        {"a tool of no type", other, 0, false, false, true, {frame}},
+        {"a tool that manipulates paths", other, 0x200, false, false, true, {frame}},
+        {"a path's text: its path item", pointer, 0, true, false, true, {path}},
+        {"a tool that works on cells (0x20)", other, 0x20, false, false, false, {}},
+        {"a tool that works on cells (0x4)", other, 0x4, false, false, false, {}},
+        {"a tool that works on cells (0x100)", other, 0x100, false, false, false, {}},
+        {"a tool that keeps nothing", other, 0x400 | 0x200, false, false, false, {}},
+        {"the frame on another layer than the view's", pointer, 0, false, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gToolTypes = c.types;
+        gPathItem = c.onPath ? path : kInvalidUID;
+        InterfacePtr<ILayoutControlData> layout(m_view, ILayoutControlData::kDefaultIID);
+        if (c.otherLayer) {
+            InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kNewLayerCmdBoss));
+            InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(m_doc, m_doc->GetRootUID()));
+            ASSERT_EQ(m_cmds->ProcessCommand(cmd), 0);
+            layout->SetActiveLayer((*cmd->GetItemList())[0]);
+        }
+        manager->SelectItems(UIDList(m_doc, {path}));
+        Utils<ISelectionUtils> utils;
+        InterfacePtr<ITableSelection> selection(static_cast<ITableSelection*>(utils->QueryTableSelectionHelper()));
+        selection->Select(InterfacePtr<IGridmere>(table, IGridmere::kDefaultIID), {0, 0, 2, 3}, 0, kFalse, kTrue);
+        InterfacePtr<IToolChangeSuite> suite(selection, IToolChangeSuite::kDefaultIID);
+        ASSERT_TRUE(suite);
+        const UIDList before = manager->GetSelectedItems();
+        suite->ToolChanged(c.tool);
+        const UIDList after = manager->GetSelectedItems();
+        if (!c.handedOver) {
+            EXPECT_TRUE(after == before) << "the selection stays";
+            continue;
+        }
+        std::vector<UID> got;
+        for (int32_t i = 0; i < after.Length(); ++i)
+            got.push_back(after[i]);
+        EXPECT_EQ(got, c.selected);
+        if (c.otherLayer)
+            layout->SetActiveLayer(m_doc->GetRootUID());
+    }
+
+    // The tool manager tells the selection when another tool comes into
+    // use, and not when the tool in use is chosen again.
+    gToolTypes = 0;
+    gPathItem = kInvalidUID;
+    InterfacePtr<IToolManager> tools(CTool::ApplicationManager());
+    ASSERT_TRUE(tools);
+    ToolRecord record;
+    record.toolClass = kToolStandInBoss;
+    record.groupFirst = kToolStandInBoss;
+    ASSERT_TRUE(tools->AddTool(record));
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<ITableSelection> selection(static_cast<ITableSelection*>(utils->QueryTableSelectionHelper()));
+    selection->Select(InterfacePtr<IGridmere>(table, IGridmere::kDefaultIID), {0, 0, 1, 1}, 0, kFalse, kTrue);
+    manager->DeselectAll();
+    ASSERT_TRUE(tools->SetActiveTool(tools->GetActiveTool()));
+    EXPECT_EQ(manager->GetSelectedItems().Length(), 0) << "the same tool again";
+    ASSERT_TRUE(tools->SetActiveTool(kToolStandInBoss));
+    EXPECT_TRUE(manager->GetSelectedItems() == UIDList(m_doc, {frame}));
+    ASSERT_TRUE(tools->SetActiveTool(kPointerToolBoss));
 }
 
 } // namespace

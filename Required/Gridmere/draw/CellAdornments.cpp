@@ -84,9 +84,11 @@ public:
             return;
         IDataBase* db = layout->GetTableRef().GetDataBase();
         for (const GridAddress& cell : cells) {
-            // In back means under the text, in pass -1.
-            const bool inBack = CellBool(store, cell, kCellDiagonalLineInBackAttrBoss);
-            if (inBack != (pass == -1))
+            // Trap: despite its name, the in-back switch set true draws the
+            // lines after the text (pass 1) and false draws them under it
+            // (pass -1). Stored tables carry the switch with that meaning.
+            const bool afterText = CellBool(store, cell, kCellDiagonalLineInBackAttrBoss);
+            if (afterText != (pass == 1))
                 continue;
             DrawCell(port, store, db, cell, layout->GetCellBounds(cell, kCellInsideStrokes));
         }

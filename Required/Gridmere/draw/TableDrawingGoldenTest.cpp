@@ -93,8 +93,18 @@ TEST_F(TableDrawingGoldenTest, MixedStrokesFillsMergesAndAdornmentsOverTwoFrames
             3.0, kStrokeThickThin);
     Strokes(table, {0, 1, 6, 2}, CellStrokeInfo::kRightEdge, 4.0, kStrokeThinThin, red);
     Strokes(table, {2, 0, 3, 4}, CellStrokeInfo::kTopEdge, 4.0, kStrokeThickThick, blue);
-    for (int32_t row : {1, 3, 5})
-        Cells<ITableAttrUID>(table, {row, 0, row + 1, 4}, kCellFillColorAttrBoss, pale);
+    // The table's alternating row fills: pale at full tint, then None, one
+    // row each, from the second row to the last.
+    AttributeBossList alternating;
+    ApplyNewTableAttr<ITableAttrInt32>(alternating, kRowFillPatternFirstCountAttrBoss, 1);
+    ApplyNewTableAttr<ITableAttrInt32>(alternating, kRowFillPatternSecondCountAttrBoss, 1);
+    ApplyNewTableAttr<ITableAttrInt32>(alternating, kRowFillPatternStartValueAttrBoss, 1);
+    ApplyNewTableAttr<ITableAttrInt32>(alternating, kRowFillPatternEndValueAttrBoss, 0);
+    ApplyNewTableAttr<ITableAttrUID>(alternating, kRowFillPatternFirstColorAttrBoss, pale);
+    ApplyNewTableAttr<ITableAttrReal>(alternating, kRowFillPatternFirstTintAttrBoss, ZelReal(100)); // not 20
+    ApplyNewTableAttr<ITableAttrUID>(alternating, kRowFillPatternSecondColorAttrBoss,
+                                     InterfacePtr<ISwatchList>(m_lists->QuerySwatchList(m_db))->GetNoneSwatchUID());
+    Attributes(table)->ApplyTableAttributes(&alternating);
     Cells<ITableAttrUID>(table, {4, 0, 5, 1}, kCellFillColorAttrBoss, gradient);
     ASSERT_EQ(InterfacePtr<ITableCommands>(table, ITableCommands::kDefaultIID)->MergeCells({2, 1, 4, 3}), 0);
 
@@ -107,17 +117,18 @@ TEST_F(TableDrawingGoldenTest, MixedStrokesFillsMergesAndAdornmentsOverTwoFrames
     Cells<ITableAttrBoolean>(table, {1, 0, 2, 1}, kCellClipContentAttrBoss, kTrue);
     Cells<ITableAttrBoolean>(table, {1, 0, 2, 1}, kCellOversetMarkAttrBoss, kTrue);
     InterfacePtr<ITableAdornmentList>(table, ITableAdornmentList::kDefaultIID)->AddAdornment(kCellOversetMarkAttrBoss);
-    auto diagonals = [&](const GridArea& area, int32_t type, double weight, UID color, bool inBack) {
+    // The in-back switch set true draws the lines over the cell's text.
+    auto diagonals = [&](const GridArea& area, int32_t type, double weight, UID color, bool overText) {
         Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineAttrBoss, kTrue);
         Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineTopLeftAttrBoss, kTrue);
         Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineTopRightAttrBoss, kTrue);
-        Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineInBackAttrBoss, inBack ? kTrue : kFalse);
+        Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineInBackAttrBoss, overText ? kTrue : kFalse);
         Cells<ITableAttrStrokeType>(table, area, kCellDiagonalLineStrokeTypeAttrBoss, type);
         Cells<ITableAttrReal>(table, area, kCellDiagonalLineStrokeWeightAttrBoss, ZelReal(weight));
         Cells<ITableAttrUID>(table, area, kCellDiagonalLineStrokeColorAttrBoss, color);
     };
-    diagonals({0, 3, 1, 4}, kStrokeSolid, 1.0, red, true);
-    diagonals({5, 3, 6, 4}, kStrokeThinThin, 3.0, blue, false);
+    diagonals({0, 3, 1, 4}, kStrokeSolid, 1.0, red, false);
+    diagonals({5, 3, 6, 4}, kStrokeThinThin, 3.0, blue, true);
     Compose();
     ASSERT_EQ(Frames(table).size(), 2u) << "split over the two text frames";
 

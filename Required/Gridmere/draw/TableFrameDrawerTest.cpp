@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,8 @@ protected:
     {
         return InterfacePtr<ITableAdornmentList>(table, ITableAdornmentList::kDefaultIID);
     }
-    // Diagonal lines in a cell: both corners, the type and weight, red.
+    // Diagonal lines in a cell: both corners, the type and weight, red;
+    // inBack is the value of the in-back switch.
     void Diagonals(const UIDRef& table, const GridArea& area, int32_t type, double weight, bool inBack)
     {
         Cells<ITableAttrBoolean>(table, area, kCellDiagonalLineAttrBoss, kTrue);
@@ -152,6 +154,43 @@ TEST_F(TableFrameDrawerTest, AMergedCellIsVisitedOnceAtItsAnchor)
         << "(0, 1) is covered: one span in row 0, then row 1";
 }
 
+// A table split over two text frames: each frame's piece has its own rows;
+// only the first begins the table and only the last ends it, and each end
+// names its own frame.
+TEST_F(TableFrameDrawerTest, EachFrameOfASplitTableReportsItsOwnPiece)
+{
+    host::NewTextFrame(m_db, m_story, {0, 0, 160, 100}, 1, 0.0);
+    host::NewTextFrame(m_db, m_story, {200, 0, 360, 300}, 1, 0.0);
+    const UIDRef table = Table(8, 2, 20, 60);
+    const std::vector<UID> frames = Frames(table);
+    ASSERT_EQ(frames.size(), 2u);
+    int32_t rowsSeen = 0;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE(f == 0 ? "the first frame" : "the second frame");
+        InterfacePtr<ITableLayout> layout(m_db, frames[f], ITableLayout::kDefaultIID);
+        const GridArea area = layout->GetGridArea();
+        ASSERT_GT(area.bottomRow, area.topRow);
+        Recorder r;
+        DrawFrame(frames[f], &r.Port());
+        const std::vector<std::string> begins = r.Named({"BeginTablePiece"});
+        const std::vector<std::string> ends = r.Named({"EndTablePiece"});
+        ASSERT_FALSE(begins.empty());
+        ASSERT_EQ(begins.size(), ends.size());
+        const std::string flags = f == 0 ? " 1 0" : " 0 1";
+        EXPECT_EQ(begins[0].substr(begins[0].size() - flags.size()), flags) << begins[0];
+        EXPECT_EQ(ends[0], "EndTablePiece " + std::string(f == 0 ? "0 " : "1 ") + std::to_string(frames[f].Get()));
+        // Rows of one pass: up to the next piece's begin.
+        const std::vector<std::string> lines = r.Named({"BeginTablePiece", "BeginTableRow"});
+        int32_t rows = 0;
+        for (size_t i = 1; i < lines.size() && lines[i] == "BeginTableRow"; ++i)
+            ++rows;
+        EXPECT_EQ(rows, area.bottomRow - area.topRow);
+        EXPECT_EQ(area.topRow, rowsSeen) << "the second frame goes on where the first stops";
+        rowsSeen = area.bottomRow;
+    }
+    EXPECT_EQ(rowsSeen, 8);
+}
+
 TEST_F(TableFrameDrawerTest, AFrameWithoutRowsHasNoTextPass)
 {
     const UIDRef table = Table(2, 2);
@@ -167,16 +206,23 @@ TEST_F(TableFrameDrawerTest, AFrameWithoutRowsHasNoTextPass)
 }
 
 // ThinThin at 6: each diagonal is two lines 1.002 thick, drawn in one
-// stroke per line index; under the text (pass -1) when in back, over it
-// (pass 1) otherwise; the tint object made even at 100.
+// stroke per line index; the in-back switch false draws them under the text
+// (pass -1), true over it (pass 1), the way stored tables mean it; the tint
+// object made even at 100.
 TEST_F(TableFrameDrawerTest, DiagonalLinesUnderOrOverTheText)
 {
-    for (bool inBack : {true, false}) {
-        SCOPED_TRACE(inBack ? "in back" : "in front");
+    const struct {
+        const char* what;
+        bool inBackSwitch;
+        bool underText;
+    } cases[] = {{"the in-back switch false: under the text", false, true},
+                 {"the in-back switch true: over the text", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         g_adorned.clear();
         const UIDRef table = Table(1, 1, 40, 40);
         Text(table, {0, 0}, u"X");
-        Diagonals(table, {0, 0, 1, 1}, kStrokeThinThin, 6, inBack);
+        Diagonals(table, {0, 0, 1, 1}, kStrokeThinThin, 6, c.inBackSwitch);
         Compose();
         InterfacePtr<ITableLayout> layout(m_db, Frames(table)[0], ITableLayout::kDefaultIID);
         const ZelRect inside = layout->GetCellBounds({0, 0}, kCellInsideStrokes);
@@ -204,7 +250,7 @@ TEST_F(TableFrameDrawerTest, DiagonalLinesUnderOrOverTheText)
         EXPECT_EQ(lines[size_t(clipAt) - 1], rect) << "clipped to the cell's inside";
         EXPECT_EQ(thin, 2) << Joined(lines);
         ASSERT_GE(textAt, 0) << "the cell's text is drawn\n" << Joined(lines);
-        if (inBack)
+        if (c.underText)
             EXPECT_LT(strokeAt.back(), textAt) << Joined(lines);
         else
             EXPECT_GT(strokeAt.front(), textAt) << Joined(lines);
@@ -364,6 +410,67 @@ TEST_F(TableFrameDrawerTest, TheFramesOutlineTellsTheColoursItPaints)
     ASSERT_FALSE(collected.colors.empty());
     for (UID c : collected.colors)
         EXPECT_EQ(c, m_red);
+}
+
+} // namespace
+} // namespace gridmere
+
+namespace gridmere {
+namespace {
+
+// A frame drawn once keeps its batches; a later change of a cell's fill or
+// stroke through the table's commands, or its undo, is what the next draw
+// shows.
+TEST_F(TableFrameDrawerTest, ARedrawShowsTheFillsAndStrokesOfTheTableAsItIsNow)
+{
+    const UID blue = m_lists->CreateColorSwatch(m_db, "Blue", kProcessColor, kColorSpaceKindRGB, {0, 0, 1});
+    const UIDRef table = Table(2, 2);
+    InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+    AttributeBossList redFill;
+    ApplyNewTableAttr<ITableAttrUID>(redFill, kCellFillColorAttrBoss, m_red);
+    ASSERT_EQ(commands->ApplyCellAttributes({0, 0, 1, 1}, &redFill), 0);
+    Compose();
+    const UID frame = Frames(table)[0];
+    auto colours = [&] {
+        Recorder r;
+        DrawFrame(frame, &r.Port());
+        std::string s;
+        for (const std::string& l : r.Named({"SetColor"}))
+            s += l == "SetColor 1 0 0" ? "red " : l == "SetColor 0 0 1" ? "blue " : "";
+        return s;
+    };
+    EXPECT_EQ(colours(), "red ");
+
+    const struct {
+        const char* what;
+        std::function<int32_t()> edit;
+        const char* want;
+    } steps[] = {
+        {"the fill made blue",
+         [&] {
+             AttributeBossList list;
+             ApplyNewTableAttr<ITableAttrUID>(list, kCellFillColorAttrBoss, blue);
+             return commands->ApplyCellAttributes({0, 0, 1, 1}, &list);
+         },
+         "blue "},
+        {"a stroke made red",
+         [&] {
+             CellStrokeInfo stroke;
+             stroke.edges = CellStrokeInfo::kBottomEdge;
+             stroke.valueMask = CellStrokeInfo::kColor;
+             stroke.color = m_red;
+             return commands->ApplyCellStroke({1, 1, 2, 2}, stroke);
+         },
+         "blue red "},
+        {"the stroke undone", [&] { return m_cmds->Undo(); }, "blue "},
+        {"the fill undone", [&] { return m_cmds->Undo(); }, "red "},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_EQ(step.edit(), 0);
+        Compose();
+        EXPECT_EQ(colours(), step.want);
+    }
 }
 
 } // namespace

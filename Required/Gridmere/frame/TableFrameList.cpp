@@ -20,6 +20,7 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/draw/ITableFrameDrawer.h"
 #include "Required/Gridmere/frame/ITableFrameList.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/frame/ITableRowDamage.h"
@@ -58,6 +59,9 @@ public:
             InterfacePtr<ITableLayout> layout(m_db, frame, ITableLayout::kDefaultIID);
             if (!layout || !layout->IsComposed())
                 continue;
+            // The frame's kept fills and strokes may be what changed.
+            if (InterfacePtr<ITableFrameDrawer> drawer{m_db, frame, ITableFrameDrawer::kDefaultIID})
+                drawer->Invalidate();
             const GridArea shown = layout->GetGridArea();
             const GridArea cut{std::max(area.topRow, shown.topRow), std::max(area.leftCol, shown.leftCol),
                                std::min(area.bottomRow, shown.bottomRow), std::min(area.rightCol, shown.rightCol)};

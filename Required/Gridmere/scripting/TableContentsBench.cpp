@@ -6,12 +6,16 @@
 // 100, 1,000 and 10,000 rows (10^4 to 10^6 cells), each made once; every
 // iteration writes new text into every cell. Reported: time per cell, the
 // undo step's bytes (the journal's for SQLite), and the ratio between
-// sizes is read off the per-cell times.
+// sizes is read off the per-cell times. Beside them a one-cell scrap
+// pasted tiled over the whole table.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 10 and 100 rows.
 #include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Scripting/ScriptingPart.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDataExchange.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WideString.h"
@@ -91,6 +95,39 @@ void ScriptContents(benchmark::State& state)
         bytes = double(host::TheCommandProcessor()->LastStepBytes());
         if (result != 0)
             state.SkipWithError("the set failed");
+        state.ResumeTiming();
+    }
+    Report(state, int64_t(table->GetRowCount()) * kColumns, bytes);
+}
+
+// One cell copied into the scrap and pasted tiled over the whole table:
+// a "Paste Cells" command per cell, all in one step.
+void ScrapTiledOverTheTable(benchmark::State& state)
+{
+    InterfacePtr<IGridmere> table = TableOf(int32_t(state.range(0)));
+    InterfacePtr<IClipboardController> clipboard(Host().Host().HostObject(), IClipboardController::kDefaultIID);
+    InterfacePtr<ITableSelection> selection(CreateObjectTyped<ITableSelection>(kTableSelectionBoss));
+    InterfacePtr<ITableTarget> target(selection, ITableTarget::kDefaultIID);
+    InterfacePtr<IScrapSuite> suite(selection, IScrapSuite::kDefaultIID);
+    if (!table || !clipboard || !target || !suite) {
+        state.SkipWithError("no table or clipboard");
+        return;
+    }
+    Utils<ICmdUtils> cmds;
+    target->SetTableRef(UIDRef(::GetDataBase(table), ::GetUID(table)));
+    double bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        target->SetArea({0, 0, 1, 1});
+        const bool copied = suite->Copy(clipboard) == 0;
+        target->SetArea(table->GetTotalArea());
+        state.ResumeTiming();
+        if (!copied || suite->Paste(clipboard) != 0) {
+            state.SkipWithError("copy or paste failed");
+            break;
+        }
+        state.PauseTiming();
+        bytes = double(host::TheCommandProcessor()->LastStepBytes());
         state.ResumeTiming();
     }
     Report(state, int64_t(table->GetRowCount()) * kColumns, bytes);
@@ -187,7 +224,17 @@ void FacadeSizes(benchmark::internal::Benchmark* b)
         b->Arg(100);
 }
 
+// A paste command per cell, each at least 0.25 ms and more the more rows
+// the table has (each tile splits the cell record of its run of equal rows
+// and joins it again, attaching every cell of the run again each time):
+// 10^3 and 10^4 cells only, 10^5 would take minutes.
+void TiledSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10)->Arg(100);
+}
+
 BENCHMARK(ScriptContents)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(ScrapTiledOverTheTable)->Apply(TiledSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(EachCellThroughTheFacade)->Apply(FacadeSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SQLiteOneTransaction)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
 
