@@ -122,8 +122,8 @@ int32_t RunBounce(BounceScene& scene, IGraphicsPort* port, const std::function<b
     scene.Clear(port);
     // A press that is still held from the one that started the animation
     // does not end it.
-    while (buttonDown())
-        ;
+    while (buttonDown()) {
+    }
     int32_t frames = 0;
     while (!buttonDown()) {
         scene.Frame(port);
