@@ -5,6 +5,7 @@
 // records make it too long; its splits are kept; its text reads tabs as em
 // spaces.
 #include "Required/Linwright/elements/WarichuElement.h"
+#include "Required/Linwright/elements/testing/ScriptedElements.h"
 
 #include <gtest/gtest.h>
 
@@ -12,43 +13,6 @@
 
 namespace linwright::test {
 namespace {
-
-// A run of the note: one candidate per character of the script.
-class ScriptedRun final : public CompositionElement {
-public:
-    ScriptedRun(int32_t index, std::vector<BreakCandidate> script) : CompositionElement(index), m_script(std::move(script)) {}
-    int32_t Fill(int32_t, int32_t) override { return int32_t(m_script.size()); }
-    int32_t CharacterCount() const override { return int32_t(m_script.size()); }
-    bool Compose(int32_t position, BreakCandidate* out) override
-    {
-        const int32_t k = position - m_index;
-        if (k < 0 || k >= int32_t(m_script.size()))
-            return false;
-        *out = m_script[size_t(k)];
-        return true;
-    }
-    std::unique_ptr<CompositionElement> CreateChild(int32_t) override { return nullptr; }
-
-private:
-    std::vector<BreakCandidate> m_script;
-};
-
-// Makes runs of four characters over the note [0, note.size()).
-class ScriptedMaker final : public ElementMaker {
-public:
-    explicit ScriptedMaker(std::vector<BreakCandidate> note) : m_note(std::move(note)) {}
-    std::unique_ptr<CompositionElement> Make(ElementKind, int32_t index, IZelUnknown*) override
-    {
-        if (index >= int32_t(m_note.size()))
-            return nullptr;
-        const size_t end = std::min(m_note.size(), size_t(index) + 4);
-        return std::make_unique<ScriptedRun>(
-            index, std::vector<BreakCandidate>(m_note.begin() + index, m_note.begin() + std::ptrdiff_t(end)));
-    }
-
-private:
-    std::vector<BreakCandidate> m_note;
-};
 
 BreakCandidate Char(uint8_t cls = kBreakOrdinary)
 {

@@ -61,9 +61,11 @@ struct Story {
         start = int32_t(filler.size());
         db->BeginTransaction("Text");
         model->AddStrand(kComposerStrandBoss);
-        (void)model->Insert(0, WideString(filler + paragraph.text));
+        std::u16string all = filler;
+        all.append(paragraph.text);
+        (void)model->Insert(0, WideString(all));
         db->EndTransaction();
-        paragraph.text += u"\r";
+        paragraph.text.push_back(u'\r');
         id = ComposerStoryIdentity(db, story);
     }
     ~Story()
@@ -82,10 +84,10 @@ struct Story {
         db->BeginTransaction("Typing");
         if (in) {
             (void)model->Insert(start + 100, WideString(u"x"));
-            paragraph.text.insert(100, u"x");
+            paragraph.text.insert(paragraph.text.begin() + 100, u'x');
         } else {
             (void)model->Delete(start + 100, 1);
-            paragraph.text.erase(100, 1);
+            paragraph.text.erase(paragraph.text.begin() + 100);
         }
         db->EndTransaction();
     }
