@@ -11,24 +11,31 @@ bool EndsDropCap(char16_t c) { return c == 10 || c == 13 || c == 22 || c == 23; 
 
 } // namespace
 
-DropCapCharacters CountDropCapCharacters(const std::u16string& text, size_t start, int32_t count)
+DropCapCharacters CountDropCapCharacters(const std::function<char16_t(int32_t)>& charAt, int32_t start,
+                                         int32_t end, int32_t count)
 {
     DropCapCharacters out;
-    size_t i = start;
+    int32_t i = start;
     int32_t counted = 0;
-    while (counted < count && i < text.size()) {
-        const char16_t c = text[i];
+    while (counted < count && i < end) {
+        const char16_t c = charAt(i);
         if (EndsDropCap(c))
-            return DropCapCharacters{int32_t(i - start), 0}; // fewer than asked: none extra
+            return DropCapCharacters{i - start, 0}; // fewer than asked: none extra
         ++i;
         if (!Ignorable(c))
             ++counted;
     }
-    while (i < text.size() && text[i] == u' ')
+    while (i < end && charAt(i) == u' ')
         ++i;
-    out.characters = int32_t(i - start);
+    out.characters = i - start;
     out.extra = out.characters - counted;
     return out;
+}
+
+DropCapCharacters CountDropCapCharacters(const std::u16string& text, size_t start, int32_t count)
+{
+    return CountDropCapCharacters([&text](int32_t i) { return text[size_t(i)]; }, int32_t(start),
+                                  int32_t(text.size()), count);
 }
 
 char16_t DropCapCharacter(char16_t c, int32_t index, int32_t start, int32_t count)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace linwright {
@@ -19,6 +20,10 @@ struct DropCapCharacters {
 // pass uncounted; 10, 13, 22 and 23 end the drop cap before them; after
 // the count-th character the spaces that follow are taken.
 DropCapCharacters CountDropCapCharacters(const std::u16string& text, size_t start, int32_t count);
+// The same over the characters [start, end) that charAt answers (read one
+// by one: the paragraph after the drop cap is never read).
+DropCapCharacters CountDropCapCharacters(const std::function<char16_t(int32_t)>& charAt, int32_t start,
+                                         int32_t end, int32_t count);
 
 // The space filter on the text access while the drop cap fills: a space
 // among the counted characters (index below start + count) is set as a
