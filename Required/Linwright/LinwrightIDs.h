@@ -23,3 +23,17 @@ constexpr ImplementationID kParagraphComposerImpl{0x2002};
 constexpr ImplementationID kJapaneseParagraphComposerImpl{0x2018};
 constexpr ImplementationID kSingleLineComposerImpl{0x2001};
 constexpr ImplementationID kJapaneseSingleLineComposerImpl{0x201a};
+
+// The composer strand on every story (strand/): it listens to the story's
+// edits for the composer's break-record cache; stored (0x130).
+constexpr ClassID kComposerStrandBoss{0x2025};
+constexpr ImplementationID kComposerStrandImpl{0x201b};
+// The new-story responder (service 0x203), the document responder (after a
+// document is opened) and the responder before text attributes are applied.
+constexpr ClassID kComposerNewStoryResponderBoss{0x2014};
+constexpr ImplementationID kLinwrightNewStoryRespServiceImpl{0x202c};
+constexpr ImplementationID kComposerNewStoryResponderImpl{0x201d};
+constexpr ClassID kComposerDocumentResponderBoss{0x2015};
+constexpr ImplementationID kComposerDocumentResponderImpl{0x202b};
+constexpr ClassID kComposerAttributeResponderBoss{0x2016};
+constexpr ImplementationID kComposerAttributeResponderImpl{0x202e};

@@ -14,9 +14,12 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Host/Model/HostLink.h"
+#include "Platform/Public/IResponder.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IStoryCharService.h"
 #include "Platform/Public/IStoryOptions.h"
+#include "Platform/Public/IStorySignalData.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/IZelStream.h"
@@ -249,6 +252,33 @@ protected:
     ZelString* CreateName() override { return new ZelString("Add Strand"); }
 };
 
+class CStorySignalData final : public CZelImplementation<IStorySignalData> {
+public:
+    explicit CStorySignalData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& story) override { m_story = story; }
+    UIDRef GetStory() override { return m_story; }
+
+private:
+    UIDRef m_story;
+};
+
+// Tells the new-story responders (a plug-in's strand joins every story this
+// way); nothing to do while no plug-in listens.
+void SignalNewStory(const UIDRef& story)
+{
+    InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(ICmdUtils::kDefaultIID));
+    PlugInHost* host = HostOf(utils);
+    InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
+    if (!registry || registry->GetServiceProviderCount(kNewStorySignalResponderService) == 0)
+        return;
+    InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kSignalMgrBoss));
+    InterfacePtr<IStorySignalData> data(mgr, IStorySignalData::kDefaultIID);
+    if (!data)
+        return;
+    data->Set(story);
+    (void)SignalResponders(registry, kNewStorySignalResponderService, mgr);
+}
+
 } // namespace
 
 UID NewStory(IDataBase* db)
@@ -261,6 +291,7 @@ UID NewStory(IDataBase* db)
         return kInvalidUID;
     for (ClassID strand : {kCharacterStrandBoss, kParagraphStrandBoss, kOwnedItemStrandBoss})
         model->AddStrand(strand);
+    SignalNewStory(UIDRef(db, story));
     return story;
 }
 
@@ -277,6 +308,8 @@ std::string RegisterStoryPart(HostRegistrar& r)
     r.Implementation<CNewStoryCmd>(kNewStoryCmdImpl);
     r.Implementation<CAddStrandCmd>(kAddStrandCmdImpl);
     r.Implementation<CStoryCharServiceProvider>(kStoryCharServiceProviderImpl);
+    r.Implementation<CStorySignalData>(kStorySignalDataImpl);
+    r.AddIn(kSignalMgrBoss, {{IStorySignalData::kDefaultIID.Get(), kStorySignalDataImpl.Get()}});
     RegisterStrands(r, e);
     RegisterTextAttributeAccess(r);
     RegisterParagraphStyles(r);

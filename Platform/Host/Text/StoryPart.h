@@ -23,6 +23,8 @@ constexpr ImplementationID kOwnedItemStrandImpl{0x7f005};
 constexpr ImplementationID kOwnedItemAnchorsImpl{0x7f006};
 constexpr ImplementationID kNewStoryCmdImpl{0x7f007};
 constexpr ImplementationID kAddStrandCmdImpl{0x7f008};
+// The new-story signal's data (IStorySignalData 0x221) on the signal manager.
+constexpr ImplementationID kStorySignalDataImpl{0x7f920};
 // Styles and overrides of the character and paragraph strands.
 constexpr ImplementationID kAttributeRunsImpl{0x7f009};
 // The attribute in force at the text (ITextAttributeAccess 0x233).

@@ -5,6 +5,8 @@
 #include "Required/Linwright/linebuilder/LineBuilder.h"
 
 #include "Required/Linwright/chars/CharacterClasses.h"
+#include "Required/Linwright/elements/DropCapElement.h"
+#include "Required/Linwright/elements/WarichuElement.h"
 #include "Required/Linwright/hyphenation/HyphenationCandidates.h"
 
 #include "Platform/Public/UnicodeClass.h"
@@ -356,8 +358,18 @@ bool LineBuilder::Place(double width, int32_t mode, const JustifySettings& setti
     return MergePlaceResult(outcome->result, flags);
 }
 
-std::unique_ptr<CompositionElement> LineBuilderMaker::Make(ElementKind kind, int32_t index, IZelUnknown*)
+std::unique_ptr<CompositionElement> LineBuilderMaker::Make(ElementKind kind, int32_t index, IZelUnknown* style)
 {
+    if (kind == ElementKind::kWarichu)
+        return std::make_unique<WarichuElement>(index, m_access, this, WarichuValuesOf(style),
+                                                WarichuStartsGroup(m_access, index));
+    if (kind == ElementKind::kDropCap) {
+        DropCapQuery* query = m_dropCaps ? m_dropCaps : &m_defaultDropCaps;
+        int16_t characters = 0, lines = 0;
+        if (!query->DropCap(style, &characters, &lines))
+            characters = lines = 0;
+        return std::make_unique<DropCapElement>(index, m_access, this, characters, lines, m_japanese, m_vertical);
+    }
     if (kind != ElementKind::kTextRun)
         return std::make_unique<PendingElement>(kind, index);
     auto builder = std::make_unique<LineBuilder>(m_access, m_measure, index);

@@ -97,7 +97,8 @@ private:
     std::vector<Piece> m_pieces; // of the words hyphenated since the run was measured
 };
 
-// Makes the line builder for text runs; the special kinds stay pending.
+// Makes the line builder for text runs, and the drop-cap and warichu
+// elements; the other special kinds stay pending.
 class LineBuilderMaker final : public ElementMaker {
 public:
     LineBuilderMaker(ParagraphTextAccess* access, RunMeasure* measure, HyphenationHook* hook = nullptr)
@@ -105,11 +106,22 @@ public:
     {
     }
     std::unique_ptr<CompositionElement> Make(ElementKind kind, int32_t index, IZelUnknown* style) override;
+    // Where drop caps read their setting (borrowed; null: the default,
+    // which answers none) and the composer they are set in.
+    void SetDropCaps(DropCapQuery* query, bool japanese, bool vertical)
+    {
+        m_dropCaps = query;
+        m_japanese = japanese;
+        m_vertical = vertical;
+    }
 
 private:
     ParagraphTextAccess* m_access;
     RunMeasure* m_measure;
     HyphenationHook* m_hook;
+    DropCapQuery m_defaultDropCaps;
+    DropCapQuery* m_dropCaps = nullptr;
+    bool m_japanese = false, m_vertical = false;
 };
 
 } // namespace linwright

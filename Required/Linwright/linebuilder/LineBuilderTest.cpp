@@ -4,6 +4,7 @@
 // gathering's limits, and the paragraph root feeding the break-record
 // store through builders made by the factory.
 #include "Required/Linwright/linebuilder/LineBuilder.h"
+#include "Required/Linwright/elements/DropCapElement.h"
 #include "Required/Linwright/linebuilder/testing/FixedAdvances.h"
 #include "Required/Linwright/linebuilder/testing/TextMeasureRunMeasure.h"
 
@@ -423,6 +424,68 @@ TEST_F(LineBuilderOverText, RealFaceWidthsAndAJustifiedLine)
     ASSERT_TRUE(line.Place(natural + 6, kPlaceJustify, s, &flags, &outcome));
     EXPECT_EQ(outcome.result, kPlacedWithinRanges);
     EXPECT_EQ(line.Run().records[size_t(line.Run().Count() - 2)].x, ToFixed(natural + 6));
+}
+
+// A paragraph opening with a drop cap, through the root and the store: the
+// drop cap's characters (a space inside kept from breaking and set at the
+// no-break space's width, the spaces after taken, a return stopping it)
+// become the first record whole; a one-line setting makes no drop cap.
+TEST_F(LineBuilderOverText, DropCapIsTheParagraphsFirstPieceWhole)
+{
+    class Fixed final : public DropCapQuery {
+    public:
+        int16_t characters = 0, lines = 0;
+        bool DropCap(IZelUnknown*, int16_t* c, int16_t* l) override
+        {
+            *c = characters;
+            *l = lines;
+            return true;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::u16string text;
+        int16_t characters, lines;
+        bool dropCap;
+        int32_t taken;    // the drop cap's characters
+        int32_t position; // of the first record
+        double width;
+    } kCases[] = {
+        // 'A', U+00A0 and 'B' at 5, the two spaces after at 3.
+        {"a space inside and the spaces after", u"A B  rest\r", 3, 2, true, 5, 5, 21},
+        // The return (no width) goes with the piece before it.
+        {"a return stops it", u"AB\rCD", 3, 2, true, 2, 3, 10},
+        // No break between the drop cap and the rest of its word.
+        {"over three lines", u"Drop cap\r", 1, 3, true, 1, 5, 23},
+        {"one line makes none", u"A B rest\r", 3, 1, false, 0, 2, 8},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Open(c.text);
+        m_measure.Set(u'\u00a0', 5);
+        Fixed query;
+        query.characters = c.characters;
+        query.lines = c.lines;
+        LineBuilderMaker maker(&m_access, &m_measure);
+        maker.SetDropCaps(&query, false, false);
+        ParagraphElement root(&m_access, 0, 0, &maker, &query);
+        root.PrepareParagraph(0, 0);
+        ASSERT_FALSE(root.Children().empty());
+        const auto* dropCap = dynamic_cast<const DropCapElement*>(root.Children()[0].get());
+        ASSERT_EQ(dropCap != nullptr, c.dropCap);
+        if (dropCap) {
+            EXPECT_EQ(dropCap->Taken().characters, c.taken);
+            EXPECT_EQ(dropCap->Lines(), c.lines);
+        }
+        BreakRecordStore store;
+        store.Prepare(StoryIdentity{&root, 1}, &root, 0, true, 0, 0);
+        ASSERT_TRUE(store.Ensure(1));
+        EXPECT_EQ(store.Records()[1].position, c.position);
+        EXPECT_DOUBLE_EQ(store.Records()[1].width, c.width);
+        // The text after the drop cap goes on in line builders.
+        ASSERT_TRUE(store.Ensure(2));
+        EXPECT_GT(store.Records()[2].position, c.position);
+    }
 }
 
 } // namespace
