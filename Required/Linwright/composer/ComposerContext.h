@@ -264,6 +264,20 @@ public:
                            const LineState* state);
     // Deals the breaks a..b to the tiles of state (two or more).
     double TileDistribution(int32_t a, int32_t b, int32_t mode, int32_t* fitClass, LineState* state);
+    // The cached prices dropped, the cached end index kept: the next price
+    // of a line to that end is computed again (and leaves its line state).
+    void ForgetCachedPrices()
+    {
+        m_cacheStarts.clear();
+        m_cacheEntries.clear();
+        m_cacheIndex.clear();
+    }
+    // Break i may not end a line: its text forbids a break after it and
+    // the next one's before it.
+    bool IsGlued(int32_t i) const { return Glued(i); }
+    // The paragraph's values set up by BeginParagraph copied into the cost
+    // model's settings.
+    void LoadCostSettings();
     // The cost cache (tests): its end index (-1 empty) and entries.
     int32_t CachedEnd() const { return m_cacheEnd; }
     size_t CachedStarts() const { return m_cacheStarts.size(); }
