@@ -74,6 +74,10 @@ int32_t RunDriver(ComposerContext& context, LineFittingStrategy& strategy, const
     context.PrepareParagraph(run.story, run.source, run.startIndex, run.atParagraphStart, run.startOffset,
                              run.heightMetric);
     BreakRecordStore& store = context.Store();
+    if (LineState* first = store.MutableRecords().front().line.get()) {
+        first->column = run.column;
+        first->y = run.y;
+    }
     int32_t index = 1;
     if (strategy.Start(context, index, run.atParagraphStart)) {
         for (;;) {

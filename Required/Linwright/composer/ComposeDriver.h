@@ -99,6 +99,10 @@ struct DriverRun {
     bool atParagraphStart = true;
     double startOffset = 0;
     int32_t heightMetric = 0;
+    // Where the line before the first one ends: the first line is placed
+    // after it (column 0 at y 0: the frame's top).
+    int32_t column = 0;
+    double y = 0;
     int32_t japanese = 0;
     int16_t vertical = 0;
 };

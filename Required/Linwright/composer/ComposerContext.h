@@ -23,6 +23,8 @@
 
 namespace linwright {
 
+class RunMeasure;
+
 // No margin adjustment: the class a paragraph names when it has none.
 constexpr ClassID kNoMarginAdjustmentClass{0x223};
 // The services whose providers the context keeps per class.
@@ -218,6 +220,11 @@ public:
     // placement's rule: join set, ragged kinds go justified between tiles).
     int32_t EffectiveAlignment(int32_t count, int32_t index, int32_t kind) const;
 
+    // The module's run measure for the lines it composes (borrowed; null:
+    // the context composes no line and the host's breaks set it).
+    void SetLineRunMeasure(RunMeasure* measure) { m_lineRunMeasure = measure; }
+    RunMeasure* LineRunMeasure() const { return m_lineRunMeasure; }
+
     // The page-number and section-marker text of the item being composed.
     SpecialTextSource& SpecialText() { return m_specialText; }
 
@@ -349,6 +356,7 @@ private:
     TabAdvanceSource* m_tabs = nullptr;
     LinePlacer* m_placer = nullptr;
     int32_t m_japaneseJustification = 0;
+    RunMeasure* m_lineRunMeasure = nullptr;
     SpecialTextSource m_specialText;
 };
 

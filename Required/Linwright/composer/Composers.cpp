@@ -3,6 +3,7 @@
 // and the composer on each of the four classes. A Japanese variant is the
 // same code with its Japanese flag set.
 #include "Required/Linwright/LinwrightIDs.h"
+#include "Required/Linwright/composer/ComposeLine.h"
 #include "Required/Linwright/composer/ComposerContext.h"
 
 #include "PluginFrame/ImplementationRecord.h"
@@ -113,8 +114,10 @@ public:
     bool16 ComposeLineAt(IZelUnknown* lineTarget, int32_t startIndex, IZelUnknown* textBoss,
                          IZelUnknown* frameObject) override
     {
-        if (m_context &&
-            m_context->ComposeLineAt(lineTarget, startIndex, textBoss, frameObject, m_japanese, VerticalOf(textBoss)))
+        if (m_context && (ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese,
+                                             VerticalOf(textBoss)) ||
+                          m_context->ComposeLineAt(lineTarget, startIndex, textBoss, frameObject, m_japanese,
+                                                   VerticalOf(textBoss))))
             return kTrue;
         InterfacePtr<IK2ServiceRegistry> registry(gPlugInHost, IK2ServiceRegistry::kDefaultIID);
         InterfacePtr<IK2ServiceProvider> provider(

@@ -38,7 +38,7 @@ public:
         }
     }
     std::u16string text;
-    std::vector<int32_t> points; // positions of hyphenation points
+    std::vector<int32_t> points; // positions of hyphenation points, ascending
     int32_t asked = 0;
     bool NextCandidate(int32_t position, BreakCandidate* out) override
     {
@@ -65,7 +65,7 @@ public:
             ++end;
             if (c == u' ' || c == u'\t' || c == u'\n')
                 break;
-            if (std::find(points.begin(), points.end(), int32_t(end)) != points.end() && end < text.size() &&
+            if (std::binary_search(points.begin(), points.end(), int32_t(end)) && end < text.size() &&
                 text[end] != u' ') {
                 point = true;
                 break;
