@@ -5,12 +5,16 @@
 // hyphen-history seeds, and the mode rule.
 #include "Required/Linwright/strategies/LineFitting.h"
 #include "Required/Linwright/strategies/testing/FitFixtures.h"
+#include "Required/Linwright/strategies/testing/TexBreaks.h"
 
 #include "Required/Linwright/composer/ComposerContext.h"
+
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,6 +158,62 @@ TEST(ParagraphStrategy, BreaksAndPriceEqualTheTotalFitReference)
         ASSERT_FALSE(got.ends.empty());
         EXPECT_EQ(got.ends.back(), int32_t(paragraph.text.size()));
         EXPECT_GT(got.ends.size(), 3u);
+    }
+}
+
+// The price of a given chain of breaks (positions) by the same line cost.
+double PathPrice(Composition& c, WordParagraph& paragraph, const std::vector<int32_t>& ends)
+{
+    ComposerContext& ctx = c.context;
+    ctx.PrepareParagraph(StoryIdentity{&paragraph, 7}, &paragraph, 0, true, 0, 0);
+    BreakRecordStore& store = ctx.Store();
+    auto& r = store.MutableRecords();
+    int32_t a = 0;
+    double price = kImpossiblePrice;
+    for (int32_t end : ends) {
+        int32_t b = a;
+        while (r[size_t(b)].position < end && store.Ensure(b + 1))
+            ++b;
+        if (r[size_t(b)].position != end)
+            return kImpossiblePrice; // not a break of ours
+        ctx.ForgetCachedPrices();
+        int32_t cls = 0;
+        price = ctx.LineCost(a, b, &cls);
+        r[size_t(b)].price = price;
+        r[size_t(b)].fitClass = uint8_t(cls);
+        r[size_t(b)].hyphenHistory =
+            uint8_t((r[size_t(a)].hyphenHistory << 1) | ((r[size_t(b)].cls & kBreakHyphen) ? 1 : 0));
+        a = b;
+    }
+    ctx.FinishParagraph();
+    return price;
+}
+
+// TeX breaking the same paragraphs (boxes, glue, discretionaries) is an
+// independent good answer: priced by our line cost, its breaks never cost
+// less than the strategy's.
+TEST(ParagraphStrategy, NoCheaperThanTexsBreaksByTheSameLineCost)
+{
+    win32::TempFolder folder;
+    for (const double measure : {150.0, 220.0, 330.0}) {
+        for (const bool hyphenated : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "measure " << measure << (hyphenated ? " hyphenated" : ""));
+            WordParagraph paragraph(hyphenated ? std::u16string(kLicence) : Plain(kLicence));
+            testing::TexSettings t;
+            t.measure = measure;
+            const std::vector<int32_t> tex = testing::TexBreaks(folder.Path(), paragraph, t);
+            if (tex.empty())
+                GTEST_SKIP() << "tex -ini (texlive-binaries) is not installed";
+            ASSERT_EQ(tex.back(), int32_t(paragraph.text.size()));
+            Composition ours(measure, 3);
+            const Fitted got = ByStrategy(ours, paragraph);
+            Composition priced(measure, 3);
+            const double texPrice = PathPrice(priced, paragraph, tex);
+            EXPECT_LE(got.price, texPrice * (1 + 1e-9));
+            // The two models differ (squares of the slack here, cubes of the
+            // ratio there) but not by much in the lines they take.
+            EXPECT_LE(std::abs(int(got.ends.size()) - int(tex.size())), 1);
+        }
     }
 }
 

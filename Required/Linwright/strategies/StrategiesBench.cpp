@@ -4,12 +4,19 @@
 // composed paragraph by paragraph (the cost of a paragraph should not grow
 // with the story), and single paragraphs of 10^3 to 3 x 10^4 characters
 // (positions are 16-bit) show the cost per character of a long paragraph.
+// IniTeX breaks the same story in one run beside it (its start-up
+// subtracted); the ratios close the report.
 #include "Required/Linwright/strategies/LineFitting.h"
 #include "Required/Linwright/strategies/testing/FitFixtures.h"
+#include "Required/Linwright/strategies/testing/TexBreaks.h"
 
 #include "Required/Linwright/composer/ComposerContext.h"
 
+#include "Platform/Win32/TempFolder.h"
+
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -113,18 +120,24 @@ struct Composer {
 
 const double kMeasures[] = {150, 250, 400};
 
-// A story of state.range(0) characters of licence paragraphs, every
-// paragraph composed.
-void BM_StoryParagraphByParagraph(benchmark::State& state)
+// A story of at least `characters` characters of licence paragraphs.
+std::vector<WordParagraph> Story(size_t characters)
 {
     const auto& all = LicenceParagraphs();
     std::vector<WordParagraph> story;
-    size_t characters = 0;
-    for (size_t i = 0; characters < size_t(state.range(0)); ++i) {
+    size_t n = 0;
+    for (size_t i = 0; n < characters; ++i) {
         story.emplace_back(all[i % all.size()]);
-        characters += story.back().text.size();
+        n += story.back().text.size();
     }
-    Composer composer(kMeasures[state.range(1)]);
+    return story;
+}
+
+// Every paragraph of the story composed by the paragraph strategy.
+void StoryOurs(benchmark::State& state, size_t characters, int measure)
+{
+    std::vector<WordParagraph> story = Story(characters);
+    Composer composer(kMeasures[measure]);
     size_t paragraphs = 0, lines = 0;
     uint32_t id = 0;
     for (auto _ : state) {
@@ -134,13 +147,52 @@ void BM_StoryParagraphByParagraph(benchmark::State& state)
         }
     }
     state.counters["paragraphs/s"] = benchmark::Counter(double(paragraphs), benchmark::Counter::kIsRate);
-    state.counters["chars/s"] =
-        benchmark::Counter(double(characters) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["lines"] = double(lines) / double(state.iterations());
 }
-BENCHMARK(BM_StoryParagraphByParagraph)
-    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2}})
-    ->Unit(benchmark::kMillisecond);
+
+double ChildSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// The same paragraphs broken by IniTeX in one run (boxes, glue and
+// discretionaries, the same measure and spacing), the run of an empty
+// document subtracted: its start-up is not breaking.
+void StoryTex(benchmark::State& state, size_t characters, int measure)
+{
+    win32::TempFolder folder;
+    std::string document = testing::TexPreamble();
+    testing::TexSettings settings;
+    settings.measure = kMeasures[measure];
+    for (const WordParagraph& p : Story(characters))
+        document += testing::TexParagraph(p, settings, false);
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = ChildSeconds();
+        if (!testing::RunTex(folder.Path(), "story", document)) {
+            state.SkipWithError("tex -ini (texlive-binaries) is not installed");
+            return;
+        }
+        const double middle = ChildSeconds();
+        testing::RunTex(folder.Path(), "empty", testing::TexPreamble());
+        const double after = ChildSeconds();
+        cpu += (middle - before) - (after - middle);
+    }
+    state.counters["cpu_seconds"] = cpu / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+const bool gRegistered = [] {
+    for (int m = 0; m < 3; ++m) {
+        for (size_t n : {size_t(10000), size_t(100000), size_t(1000000)}) {
+            const std::string name = "Story" + std::to_string(int(kMeasures[m])) + "pt/" + std::to_string(n);
+            benchmark::RegisterBenchmark((name + "/ours").c_str(), StoryOurs, n, m)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "/tex").c_str(), StoryTex, n, m)->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 // One paragraph of state.range(0) characters (licence paragraphs joined).
 void BM_OneLongParagraph(benchmark::State& state)
