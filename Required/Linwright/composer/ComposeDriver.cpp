@@ -63,7 +63,9 @@ void ComposerContext::LoadCostSettings()
     c.hyphenationZone = m_hyphenationZone;
     c.hyphenationWeight = m_hyphenationWeight;
     c.lastWordWeight = m_lastWordWeight;
-    c.maxConsecutiveHyphens = m_consecutiveHyphens;
+    // The paragraph's 0 is no limit; the cost model's 0 allows no hyphen,
+    // and its history holds 8 lines.
+    c.maxConsecutiveHyphens = m_consecutiveHyphens > 0 ? m_consecutiveHyphens : int16_t(8);
     c.minHyphenDistance = m_hyphenDistance;
     c.minWordLength = m_minimumWordLength;
 }

@@ -485,6 +485,39 @@ TEST(ParagraphStrategy, CarriedEntriesOfTheLineBefore)
     }
 }
 
+// The paragraph's set-up reaches the cost model: alignments, indents and
+// hyphenation; the paragraph's hyphens in a row of 0 (no limit) leave every
+// run of hyphens priced, never infeasible.
+TEST(ComposeDriver, CostSettingsFromTheParagraph)
+{
+    struct Case {
+        int16_t limit;
+        int16_t expected;
+    };
+    for (const Case k : {Case{0, 8}, Case{3, 3}}) {
+        SCOPED_TRACE(k.limit);
+        ParagraphLooks looks;
+        looks.left = 6;
+        looks.first = 12;
+        looks.hyphenation.limit = k.limit;
+        looks.hyphenation.zone = 18;
+        looks.hyphenation.after = 2;
+        looks.hyphenation.before = 3;
+        looks.hyphenation.weight = 5;
+        ComposerContext context;
+        context.BeginParagraph(&looks, nullptr, nullptr, 0, 0);
+        context.LoadCostSettings();
+        const LineCostSettings& s = context.CostSettings();
+        EXPECT_EQ(s.maxConsecutiveHyphens, k.expected);
+        EXPECT_DOUBLE_EQ(s.hyphenationZone, 18);
+        EXPECT_EQ(s.minHyphenDistance, 3);
+        EXPECT_DOUBLE_EQ(s.hyphenationWeight, 5);
+        EXPECT_DOUBLE_EQ(s.leftIndent, 6);
+        EXPECT_DOUBLE_EQ(s.firstLineIndent, 12);
+        context.EndParagraph();
+    }
+}
+
 // ---- the mode rule ----
 
 class ScriptedStory final : public ModeFacts {

@@ -128,17 +128,55 @@ private:
     double m_measure, m_depth;
 };
 
-// A paragraph's composition style: alignments and indents.
+// A paragraph's hyphenation settings.
+class ParagraphHyphenation final : public IHyphenationStyle {
+public:
+    int32_t mode = 0;
+    double zone = 0, weight = 0, lastWeight = 0;
+    int16_t limit = 0, shortest = 0, after = 0, before = 0;
+    int32_t refs = 1;
+    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
+    void AddRef() override { ++refs; }
+    void Release() override { --refs; }
+    int32_t GetHyphenationMode() override { return mode; }
+    double GetHyphenationZone() override { return zone; }
+    int16_t GetConsecutiveLimit() override { return limit; }
+    int16_t GetMinimumWordLength() override { return shortest; }
+    int16_t GetAfterFirst() override { return after; }
+    int16_t GetBeforeLast() override { return before; }
+    double GetHyphenationWeight() override { return weight; }
+    double GetLastWordWeight() override { return lastWeight; }
+    bool16 GetHyphenateCapitals() override { return kTrue; }
+    UID GetLanguage() override { return kInvalidUID; }
+    void SetHyphenationMode(int32_t v) override { mode = v; }
+    void SetHyphenationZone(double v) override { zone = v; }
+    void SetConsecutiveLimit(int16_t v) override { limit = v; }
+    void SetMinimumWordLength(int16_t v) override { shortest = v; }
+    void SetAfterFirst(int16_t v) override { after = v; }
+    void SetBeforeLast(int16_t v) override { before = v; }
+    void SetHyphenationWeight(double v) override { weight = v; }
+    void SetLastWordWeight(double v) override { lastWeight = v; }
+    void SetHyphenateCapitals(bool16) override {}
+    void SetLanguage(UID) override {}
+};
+
+// A paragraph's composition style: alignments and indents, and its
+// hyphenation settings.
 class ParagraphLooks final : public ICompositionStyle {
 public:
     int32_t alignment = 0, lastLine = 0;
     double left = 0, first = 0, right = 0;
+    ParagraphHyphenation hyphenation;
     int32_t refs = 1;
     IZelUnknown* QueryInterface(ZelIID iid) override
     {
         if (iid == ICompositionStyle::kDefaultIID || iid == IID_IZELUNKNOWN) {
             AddRef();
             return this;
+        }
+        if (iid == IHyphenationStyle::kDefaultIID) {
+            hyphenation.AddRef();
+            return &hyphenation;
         }
         return nullptr;
     }
