@@ -108,7 +108,7 @@ public:
 class FixedColumn final : public TileQuery {
 public:
     explicit FixedColumn(double measure, double depth = 1e6) : m_measure(measure), m_depth(depth) {}
-    bool Query(const TileRequest& request, TileAnswer* a) override
+    bool Query(const TileRequest&, TileAnswer* a) override
     {
         a->frameStart = 0;
         a->frameEnd = m_measure;
@@ -119,7 +119,6 @@ public:
         a->column = 0;
         a->rects.assign(1, ZelRect{0, a->y, m_measure, a->y + 14});
         return true;
-        (void)request;
     }
     UID FrameOf(int32_t) override { return UID(7); }
     double ColumnOffset(int32_t) override { return 0; }
