@@ -58,6 +58,12 @@ private:
     BreakRecordStore& m_store;
 };
 
+// Inside a paragraph the first element of a line is never a drop cap.
+class NoDropCap final : public DropCapQuery {
+public:
+    bool DropCap(IZelUnknown*, int16_t*, int16_t*) override { return false; }
+};
+
 InterfacePtr<ILinguisticManager> LinguisticManager()
 {
     InterfacePtr<IK2ServiceRegistry> registry(gPlugInHost, IK2ServiceRegistry::kDefaultIID);
@@ -103,8 +109,11 @@ int32_t FitLineAt(ComposerContext& context, RunMeasure& measure, ITextModel* mod
     hyphenation.mode = context.HyphenationMode();
     hook.SetUp(hyphenation);
     LineBuilderMaker maker(&access, &measure, context.HyphenationMode() ? &hook : nullptr);
-    ParagraphElement root(&access, 0, 0, &maker);
-    root.PrepareParagraph(startIndex, atStart ? startIndex : paragraphStart);
+    // The root counts from the start index too; a drop cap is only asked
+    // for at the paragraph's start.
+    NoDropCap noDropCap;
+    ParagraphElement root(&access, 0, 0, &maker, atStart ? nullptr : &noDropCap);
+    root.PrepareParagraph(startIndex, startIndex);
 
     LineParagraph paragraph;
     paragraph.leftIndent = context.LeftIndent();

@@ -141,7 +141,10 @@ protected:
 
 const char16_t kStory[] =
     u"Permission is hereby granted, free of charge, to any person obtaining a copy of this software and "
-    u"associated documentation files, to deal in the software without restriction.\r"
+    u"associated documentation files, to deal in the software without restriction, including without "
+    u"limitation the rights to use, copy, modify, merge, publish, distribute, sublicense, and sell copies of "
+    u"the software, and to permit persons to whom the software is furnished to do so, subject to the "
+    u"following conditions.\r"
     u"The above copyright notice and this permission notice shall be included in all copies or substantial "
     u"portions of the software.\rShort.\r";
 
@@ -151,7 +154,7 @@ TEST_F(LineComposition, RaggedLinesOfTheSingleLineStrategyFitTheirColumn)
 {
     m_context.SetLineRunMeasure(m_measure.get());
     const std::u16string text(kStory);
-    for (const double column : {150.0, 230.0, 320.0}) {
+    for (const double column : {150.0, 230.0, 320.0, 900.0}) {
         SCOPED_TRACE(column);
         gLines.composed = gLines.declined = 0;
         const std::vector<WaxShape> lines = Compose(text, column);
