@@ -1,5 +1,6 @@
 // The composed-line objects (SDK IComposedLine.h): the composed line's run
-// container and the run and group classes a composer's line output makes.
+// container and the run and group classes a composer's line output makes;
+// and the run style's font values the composer's shaping reads.
 #pragma once
 
 #include "Platform/Host/Model/PlugInHost.h"
@@ -15,8 +16,12 @@ constexpr ImplementationID kComposedInlineRunImpl{0x7fde5};
 constexpr ImplementationID kComposedOuterWarichuImpl{0x7fde6};
 constexpr ImplementationID kComposedWarichuLineImpl{0x7fde7};
 constexpr ImplementationID kComposedTateChuYokoImpl{0x7fde8};
+// 0x7fde9 is IRunFontStyle's IID (IRunStyle.h).
+constexpr ImplementationID kRunFontStyleImpl{0x7fdea}; // IRunFontStyle on the run style 0x21e
 
 // Empty text on success.
 std::string RegisterComposedLinesPart(HostRegistrar& registrar);
+// The run style's font values (IRunFontStyle on the run style).
+void RegisterRunFontStyle(HostRegistrar& registrar);
 
 } // namespace host

@@ -2192,6 +2192,7 @@ std::string RegisterFramesPart(HostRegistrar& r)
                   {IParcelInvalidate::kDefaultIID.Get(), kTextFrameInvalImpl.Get()}});
     e += r.Class(kTextColumnBoss, kTextFrameBoss, {});
     e += RegisterComposedLinesPart(r);
+    RegisterRunFontStyle(r);
     return e;
 }
 
