@@ -2,6 +2,7 @@
 
 #include "Platform/Fontrel/Face.h"
 #include "Platform/Fontrel/Fonts.h"
+#include "Platform/Public/IComposedLine.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -91,6 +92,32 @@ bool HostRunValuesReader::ShapesWith(IZelUnknown* a, IZelUnknown* b)
     const RunValues* y = ValuesOf(b);
     return x->font.handle == y->font.handle && x->pointSize == y->pointSize && x->tracking == y->tracking &&
            x->ligatures == y->ligatures && x->features == y->features;
+}
+
+int32_t HostRunFont::Technology() const
+{
+    return m_values.font.face ? m_values.font.face->Technology() : 0;
+}
+
+void HostRunFont::EmBox(bool, double* top, double* bottom) const
+{
+    const double size = m_values.pointSize;
+    *top = -size;
+    *bottom = 0;
+    if (!m_values.font.face)
+        return;
+    const fontrel::FaceMetrics m = m_values.font.face->Metrics();
+    const double height = double(m.ascender) + double(m.descender);
+    if (height > 0) {
+        *top = -size * m.ascender / height;
+        *bottom = size * m.descender / height;
+    }
+}
+
+void HostRunFont::AttachTo(IZelUnknown* run) const
+{
+    if (InterfacePtr<IComposedRun> r{run, IComposedRun::kDefaultIID})
+        r->SetFont(m_values.font.handle, m_values.pointSize);
 }
 
 } // namespace linwright

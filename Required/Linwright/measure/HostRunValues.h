@@ -12,6 +12,7 @@
 #include "Required/Linwright/linebuilder/RunMeasure.h"
 #include "Required/Linwright/measure/RunMeasurer.h"
 #include "Required/Linwright/measure/ShapedRunMeasure.h"
+#include "Required/Linwright/output/LineOutput.h"
 #include "Required/Linwright/shaping/RunValues.h"
 
 #include <map>
@@ -55,6 +56,35 @@ public:
 private:
     HostRunValuesReader m_reader; // before the measure that reads through it
     ShapedRunMeasure m_measure;
+};
+
+// A run's font for placement and line output over the values the reader
+// gave (borrowed: the reader keeps them): the engine's font at the run's
+// size, its em box from the face's ascender over descender. The host's run
+// style carries no CJK alignment values yet: Roman baseline alignment, no
+// ideographic values, no composite vertical adjustment, no baseline shift.
+class HostRunFont final : public OutputFont {
+public:
+    explicit HostRunFont(const RunValues& values) : m_values(values) {}
+    uint32_t SpaceGlyph() const override { return uint32_t(m_values.font.GlyphOf(U' ')); }
+    uint32_t MarkerGlyph() const override { return uint32_t(m_values.font.missingGlyph); }
+    double EmSize(bool) const override { return m_values.pointSize; }
+    int32_t FontSize() const override { return ToFixed(m_values.pointSize); }
+    ZelMatrix Matrix() const override { return ZelMatrix::Scaling(m_values.pointSize, m_values.pointSize); }
+    int32_t WritingScript() const override { return m_values.font.kind; }
+    int32_t Technology() const override;
+    int32_t AlignmentKind() const override { return 0; }
+    void EmBox(bool vertical, double* top, double* bottom) const override;
+    double LowerAlignment() const override { return 0; }
+    double UpperAlignment() const override { return 0; }
+    int32_t GlyphVerticalAdjustment(uint32_t) const override { return 0; }
+    fontrel::FontHandle Font() const override { return m_values.font.handle; }
+    double BaselineOffset() const override { return 0; }
+    // The run is drawn with the engine's font at the size.
+    void AttachTo(IZelUnknown* run) const override;
+
+private:
+    const RunValues& m_values;
 };
 
 } // namespace linwright

@@ -2,6 +2,7 @@
 // size and tracking its character attributes give, the default family
 // where none is named, and measuring through them.
 #include "Required/Linwright/measure/HostRunValues.h"
+#include "Required/Linwright/composer/ComposerContext.h"
 
 #include "Platform/Fontrel/Face.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -10,6 +11,7 @@
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/IComposedLine.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
@@ -125,6 +127,56 @@ TEST_F(HostRunValues, TheStorysCharacterAttributesGiveTheFontSizeAndTracking)
     EXPECT_GT(tight, 10);
     EXPECT_NEAR(loose - tight, 4, 1e-3);
     EXPECT_GT(measure.HyphenWidth(tracked), 0);
+}
+
+// A word measured in a story's style and handed to line output through the
+// run's font: one run of the shaper's glyphs, as wide as measured, drawn
+// with the style's font at its size.
+TEST_F(HostRunValues, AMeasuredWordReachesTheHostsLineInItsFont)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"office"));
+    ApplyReal(model, 0, 6, kTextAttrPointSizeBoss, 20);
+    InterfacePtr<ITextAttributeAccess> access(m_db, story, ITextAttributeAccess::kDefaultIID);
+    InterfacePtr<IZelUnknown> style(access->QueryRunStyleAt(0, IID_IZELUNKNOWN));
+    HostRunMeasure measure;
+    ShapedRun run;
+    run.text = u"office";
+    StyleRun s;
+    s.SetStyle(style);
+    s.glyphCount = s.textCount = 6;
+    std::vector<StyleRun> styles;
+    styles.push_back(std::move(s));
+    measure.Measure(run, styles);
+    ASSERT_TRUE(run.Measured());
+    const HostRunFont font(*measure.Reader().ValuesOf(style));
+    double top = 0, bottom = 0;
+    font.EmBox(false, &top, &bottom);
+    EXPECT_NEAR(bottom - top, 20, 1e-9) << "the em box is the size";
+
+    InterfacePtr<IComposedRunContainer> line(
+        static_cast<IComposedRunContainer*>(CreateObject(kComposedLineBoss, IComposedRunContainer::kDefaultIID)));
+    line->SetMeasure(500);
+    ComposerContext context;
+    LineOutputBuilder out(context);
+    out.BeginLine(nullptr, 0, run.records.data(), nullptr);
+    out.AttachLine(line);
+    out.SetFont(&font, false, false);
+    for (int32_t i = 0; i < run.Count(); ++i)
+        out.AddGlyph();
+    EXPECT_NEAR(out.FlushRun(true), run.Width(), 1.0 / 65536);
+    out.EndLine();
+    ASSERT_EQ(line->GetRunCount(), 1);
+    InterfacePtr<IZelUnknown> first(line->QueryRun(0));
+    InterfacePtr<IComposedRun> composed(first, IComposedRun::kDefaultIID);
+    EXPECT_EQ(composed->GetFont(), font.Font());
+    EXPECT_DOUBLE_EQ(composed->GetPointSize(), 20);
+    ASSERT_EQ(composed->GetGlyphCount(), 6);
+    for (int32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(composed->GetGlyph(i), run.records[size_t(i)].glyph) << i;
+        EXPECT_NEAR(composed->GetGlyphX(i), FromFixed(run.records[size_t(i)].x), 1.0 / 65536) << i;
+    }
 }
 
 } // namespace
