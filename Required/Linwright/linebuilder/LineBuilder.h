@@ -92,6 +92,7 @@ public:
     // The output walks the line's glyph records, which hold these
     // characters' records in order.
     double Output(LineOutputBuilder& out, OutputStyles& styles, int32_t first = 0, int32_t end = -1);
+    using CompositionElement::Output;
 
     // The paragraph's hyphenation (borrowed; null: words never break).
     void SetHyphenation(HyphenationHook* hook) { m_hook = hook; }
