@@ -5,7 +5,7 @@
 // column, and without a run measure the context composes nothing.
 #include "Required/Linwright/composer/ComposeLine.h"
 #include "Required/Linwright/composer/ComposerContext.h"
-#include "Required/Linwright/linebuilder/testing/TextMeasureRunMeasure.h"
+#include "Required/Linwright/measure/HostRunValues.h"
 
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
@@ -94,7 +94,7 @@ protected:
         // The host's looks of a plain story: its default face at 12 points.
         m_face = m_measurer->FindFace("", "");
         ASSERT_NE(m_face, nullptr);
-        m_measure = std::make_unique<testing::TextMeasureRunMeasure>(*m_measurer, m_face, 12);
+        m_measure = std::make_unique<HostRunMeasure>();
         gLines = LineComposerState{};
         gLines.context = &m_context;
     }
@@ -134,7 +134,7 @@ protected:
     IDataBase* m_db = nullptr;
     std::unique_ptr<host::TextMeasurer> m_measurer;
     const fontrel::Face* m_face = nullptr;
-    std::unique_ptr<testing::TextMeasureRunMeasure> m_measure;
+    std::unique_ptr<HostRunMeasure> m_measure;
     ComposerContext m_context;
     InterfacePtr<ITextModel> m_model;
 };

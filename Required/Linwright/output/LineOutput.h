@@ -116,12 +116,15 @@ public:
 
 private:
     struct NestedGroup;
-    struct PendingTab;
     void FlushTabs();
+    // Places a finished run: observers and the sink are told, the run goes
+    // to the innermost group or the line.
     void EmitRun(IZelUnknown* run, double x, double width);
+    IZelUnknown* NewGroup(int16_t kind, double x);
     void CloseTateChuYoko();
     void CloseWarichuLine();
     void CloseOuterWarichu();
+    NestedGroup* Innermost() const { return m_groups.empty() ? nullptr : m_groups.back().get(); }
 
     ComposerContext& m_context;
     const TabStops* m_tabs;
@@ -143,13 +146,12 @@ private:
     int16_t m_orientation = 0;
     bool m_compressAllowed = false;
     bool m_vertical = false;
-    bool m_rotated = false;
     bool m_tcyOpen = false;
     bool m_warichuOpen = false;
     std::vector<OutputRunObserver*> m_observers;
     std::vector<std::unique_ptr<NestedGroup>> m_groups; // innermost last
     NestedGroup* m_outerWarichu = nullptr;
-    std::vector<bool> m_rightIndentTabs; // per pending tab
+    std::vector<bool> m_rightIndentTab; // per pending tab
 };
 
 } // namespace linwright
