@@ -33,7 +33,8 @@ int32_t FitLineAt(ComposerContext& context, RunMeasure& measure, ITextModel* mod
 // The composer's line composition over the host's objects: the line target
 // (IComposerLineTarget), the story and its parcel model. kFalse, the target
 // untouched, in the Japanese composers (their line builder is not there
-// yet) and while the module has no run measure.
+// yet) and while the context has no run measure (the module's composers
+// hand it their own for each line).
 bool16 ComposeLineInStory(ComposerContext& context, IZelUnknown* lineTarget, int32_t startIndex,
                           IZelUnknown* textBoss, IZelUnknown* frameObject, int32_t japanese, int16_t vertical);
 
