@@ -6,6 +6,7 @@
 
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/IZelUnknown.h"
+#include "Platform/Public/ZelString.h"
 
 #include <cstdint>
 
@@ -121,6 +122,32 @@ public:
 
 protected:
     ~IHyphenationStyle() = default;
+};
+
+// 0x7fde9 (host-private): the run's font as its character attributes give
+// it, written by the host from the attributes in force: the font family
+// (an IFontFamily of the run style's database; kInvalidUID the default
+// family), the face's style name, the size in points (12 until set), the
+// tracking in thousandths of an em after each character, the horizontal
+// scale (1) and the ligature setting (on).
+class IRunFontStyle : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7fde9};
+    virtual UID GetFontFamily() = 0;                       // 3
+    virtual ZelString GetStyleName() = 0;                  // 4
+    virtual double GetPointSize() = 0;                     // 5
+    virtual double GetTracking() = 0;                      // 6
+    virtual double GetXScale() = 0;                        // 7
+    virtual bool16 GetLigatures() = 0;                     // 8
+    virtual void SetFontFamily(UID family) = 0;            // 9
+    virtual void SetStyleName(const ZelString& name) = 0;  // 10
+    virtual void SetPointSize(double size) = 0;            // 11
+    virtual void SetTracking(double tracking) = 0;         // 12
+    virtual void SetXScale(double scale) = 0;              // 13
+    virtual void SetLigatures(bool16 on) = 0;              // 14
+
+protected:
+    ~IRunFontStyle() = default;
 };
 
 // The run-style entry classes: 0x2405, the kind every entry is, and 0x2406,

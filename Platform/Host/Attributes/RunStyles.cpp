@@ -208,6 +208,20 @@ void WriteIntoRunStyle(ClassID cls, IZelUnknown* a, IZelUnknown* runStyle)
     case 0x1b33: return WriteJustification(runStyle, J::kGlyphScaling, J::kDesired, Real(a));
     case 0x1b34: return WriteJustification(runStyle, J::kGlyphScaling, J::kMaximum, Real(a));
     case 0x1b35: return WriteJustification(runStyle, J::kGlyphScaling, J::kMinimum, Real(a));
+    case 0x1b2b: // cFont
+        return With<IRunFontStyle>(runStyle, [&](IRunFontStyle* f) { f->SetFontFamily(ValueOf<ITextAttrUID>(a)); });
+    case 0x1b02: // cTypeface
+        if (InterfacePtr<ITextAttrFont> typeface{a, ITextAttrFont::kDefaultIID})
+            With<IRunFontStyle>(runStyle, [&](IRunFontStyle* f) { f->SetStyleName(typeface->GetStyleName()); });
+        return;
+    case 0x1b03: // cSize
+        return With<IRunFontStyle>(runStyle, [&](IRunFontStyle* f) { f->SetPointSize(Real(a)); });
+    case 0x1b0b: // cTracking
+        return With<IRunFontStyle>(runStyle, [&](IRunFontStyle* f) { f->SetTracking(Real(a)); });
+    case 0x1b06: // cHorizontalScale
+        return With<IRunFontStyle>(runStyle, [&](IRunFontStyle* f) { f->SetXScale(Real(a)); });
+    case 0x1b08: // cLigatures
+        return With<IRunFontStyle>(runStyle, [&](IRunFontStyle* f) { f->SetLigatures(ValueOf<ITextAttrBoolean>(a)); });
     default: break;
     }
     With<IHyphenationStyle>(runStyle, [&](IHyphenationStyle* h) {

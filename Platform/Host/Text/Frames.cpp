@@ -22,6 +22,7 @@
 // list's sums and the lines that cross a parcel's edge. An edit costs the
 // lines it reflows and a step per parcel whose last line changes.
 #include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Host/Text/ComposedLinesPart.h"
 
 #include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/LineBreaking.h"
@@ -2190,6 +2191,8 @@ std::string RegisterFramesPart(HostRegistrar& r)
                   {ITransform::kDefaultIID.Get(), kTextFrameTransformImpl.Get()},
                   {IParcelInvalidate::kDefaultIID.Get(), kTextFrameInvalImpl.Get()}});
     e += r.Class(kTextColumnBoss, kTextFrameBoss, {});
+    e += RegisterComposedLinesPart(r);
+    RegisterRunFontStyle(r);
     return e;
 }
 

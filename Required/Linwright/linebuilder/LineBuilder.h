@@ -27,6 +27,29 @@
 
 namespace linwright {
 
+class LineOutputBuilder;
+class OutputFont;
+
+// What a line's output asks of its composer: the font a style's glyphs are
+// set in, how many glyphs a page-number or section marker expands to, and
+// the object anchored at an object character.
+class OutputStyles {
+public:
+    virtual ~OutputStyles() = default;
+    virtual const OutputFont* FontOf(IZelUnknown* style) = 0;
+    virtual bool Japanese() const { return false; }
+    // The marker at text index (at least 1).
+    virtual int32_t MarkerLength(int32_t textIndex) { return 1; }
+    // The object anchored at the U+FFFC at text index and its width (points);
+    // null when none stands there.
+    virtual IZelUnknown* InlineObjectAt(int32_t textIndex, double* width) { return nullptr; }
+};
+
+// Text of style b goes on in the output run of style a: the same style, or
+// the same font values and features; in the Japanese composers also the same
+// emphasis marks, ruby and CJK rotation and slant.
+bool SameOutputStyle(IZelUnknown* a, IZelUnknown* b, bool japanese);
+
 // The caller's flags of FillRun.
 enum : int32_t {
     kFillKeepStart = 0x8000,      // never back up to the start of the word before the index
@@ -62,6 +85,14 @@ public:
     // its limits (try another break), else the result is kept in bits 12 to
     // 14 of flags. The natural width is read again from the moved run.
     bool Place(double width, int32_t mode, const JustifySettings& settings, int32_t* flags, PlaceOutcome* outcome);
+
+    // Hands the run's characters [first, end) (end < 0: the run's end) to
+    // the line's output, one output run per stretch of one output style,
+    // vertical form, layout object and vertical offset; the pen after them.
+    // The output walks the line's glyph records, which hold these
+    // characters' records in order.
+    double Output(LineOutputBuilder& out, OutputStyles& styles, int32_t first = 0, int32_t end = -1);
+    using CompositionElement::Output;
 
     // The paragraph's hyphenation (borrowed; null: words never break).
     void SetHyphenation(HyphenationHook* hook) { m_hook = hook; }

@@ -6,7 +6,8 @@
 #include "Required/Linwright/linebuilder/LineBuilder.h"
 #include "Required/Linwright/elements/DropCapElement.h"
 #include "Required/Linwright/linebuilder/testing/FixedAdvances.h"
-#include "Required/Linwright/linebuilder/testing/TextMeasureRunMeasure.h"
+#include "Required/Linwright/measure/HostRunValues.h"
+#include "Platform/Host/Text/TextMeasure.h"
 
 #include "Required/Linwright/text/TextSource.h"
 
@@ -376,44 +377,52 @@ TEST_F(LineBuilderOverText, AWordBreaksAtItsHyphenationPoints)
     EXPECT_EQ(hook.asked, 1);
 }
 
-// Measured through the host's seam in a real face: a candidate is as wide
-// as the face sets its characters, the candidates add up to the whole
-// paragraph, and a line justified from them meets its measure to 16.16.
+// Measured by the module's run measure (the shaper over the host's run
+// styles; styles naming no font read as the host's default face at 12
+// points): a candidate is as wide as the host's own seam sets its
+// characters in that face, the candidates add up to the whole paragraph,
+// and a line justified from them meets its measure to 16.16.
 TEST_F(LineBuilderOverText, RealFaceWidthsAndAJustifiedLine)
 {
     std::unique_ptr<host::TextMeasurer> measurer = host::NewFaceMeasurer();
-    const fontrel::Face* face = measurer->FindFace("DejaVu Serif", "Book");
+    const fontrel::Face* face = measurer->FindFace("", "");
     ASSERT_NE(face, nullptr);
-    testing::TextMeasureRunMeasure measure(*measurer, face, 12);
     const std::u16string text = u"Justified lines of ordinary text meet their measure exactly.\r";
     { // the paragraph whole: its builder goes before the next paragraph opens
         Open(text);
+        HostRunMeasure measure; // keeps the source's style: goes before it
         LineBuilder builder(&m_access, &measure, 0);
         ASSERT_EQ(builder.Fill(0, -1), int32_t(text.size()));
         host::MeasuredRun whole;
         measurer->MeasureRun(face, 12, text, &whole);
-        double sum = 0;
+        double sum = 0, lastEnd = 0;
         int32_t position = 0, candidates = 0;
         BreakCandidate c;
         while (builder.Compose(position, &c)) {
             if (position == 0) {
-                host::MeasuredRun word;
-                measurer->MeasureRun(face, 12, u"Justified ", &word);
-                EXPECT_NEAR(c.width, word.width, 1.0 / 65536);
                 host::MeasuredRun space;
                 measurer->MeasureRun(face, 12, u" ", &space);
                 EXPECT_NEAR(c.endWidth, -space.width, 1.0 / 65536);
             }
+            // Each candidate is as wide as the seam sets its text, but for
+            // the paragraph's return: the shaper sets it as a space, which
+            // the line end takes back (its end width), the seam as nothing.
+            const bool last = position + c.length == int32_t(text.size());
+            host::MeasuredRun piece;
+            measurer->MeasureRun(face, 12, text.substr(size_t(position), size_t(c.length)), &piece);
+            EXPECT_NEAR(c.width + (last ? c.endWidth : 0.0), piece.width, 1.0 / 65536) << position;
             sum += c.width;
+            lastEnd = c.endWidth;
             position += c.length;
             ++candidates;
         }
         EXPECT_EQ(candidates, 9);
-        EXPECT_NEAR(sum, whole.width, 1.0 / 65536);
+        EXPECT_NEAR(sum + lastEnd, whole.width, 1.0 / 65536);
     }
 
     // The first five words as one line, justified 6 points wider.
     Open(u"Justified lines of ordinary text \r");
+    HostRunMeasure measure;
     LineBuilder line(&m_access, &measure, 0);
     line.Fill(0, -1);
     JustifySettings s;

@@ -30,6 +30,8 @@ bool ParcelTileQuery::Query(const TileRequest& request, TileAnswer* answer)
     answer->y = room.top;
     answer->frameStart = room.parcelBounds.left;
     answer->frameEnd = room.parcelBounds.right;
+    answer->frameTop = room.parcelBounds.top;
+    answer->frameBottom = room.parcelBounds.bottom;
     answer->hostA = room.flag ? 1 : 0;
     answer->hostC = int16_t(room.kind);
     for (const ZelRect& r : room.intervals)

@@ -44,6 +44,7 @@ struct TileAnswer {
     std::vector<ZelRect> rects;
     int16_t hostA = 0, hostB = 1, hostC = 0;
     double frameStart = 0, frameEnd = 0;
+    double frameTop = 0, frameBottom = 0; // the column's top and bottom
 };
 
 class TileQuery {

@@ -1,0 +1,90 @@
+// The shaper's style values read from the host's run style: the font its
+// character attributes name (family and face style, found among the
+// installed faces the way the host's own looks find them: the system's
+// sans-serif family when none is named or the named one is missing), its
+// size, tracking and ligature setting, and the run style's own OpenType
+// features. What the host's attributes do not carry (capitals, manual
+// kerning, the Japanese OpenType settings) keeps its plain value. Values
+// are read once per run style and kept, with a reference on the style,
+// for the reader's life: one reader per composition.
+#pragma once
+
+#include "Required/Linwright/linebuilder/RunMeasure.h"
+#include "Required/Linwright/measure/RunMeasurer.h"
+#include "Required/Linwright/measure/ShapedRunMeasure.h"
+#include "Required/Linwright/output/LineOutput.h"
+#include "Required/Linwright/shaping/RunValues.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace linwright {
+
+class HostRunValuesReader final : public RunValuesReader {
+public:
+    HostRunValuesReader() = default;
+    ~HostRunValuesReader() override;
+    HostRunValuesReader(const HostRunValuesReader&) = delete;
+    HostRunValuesReader& operator=(const HostRunValuesReader&) = delete;
+
+    // Never null: a style without the host's font values reads as the
+    // default font at 12 points.
+    const RunValues* ValuesOf(IZelUnknown* style) override;
+    // The same style, or styles that read as the same font, size, tracking,
+    // ligature setting and features.
+    bool ShapesWith(IZelUnknown* a, IZelUnknown* b) override;
+
+private:
+    EngineFont FontOf(const std::string& family, const std::string& style);
+
+    std::unordered_map<IZelUnknown*, std::unique_ptr<RunValues>> m_values; // keys hold a reference
+    std::map<std::pair<std::string, std::string>, EngineFont> m_fonts;
+    FontKerning m_kerning;
+};
+
+// The line builder's run measure in the module: the glyph shaper over the
+// host's run styles.
+class HostRunMeasure final : public RunMeasure {
+public:
+    explicit HostRunMeasure(bool japanese = false) : m_measure(m_reader, japanese) {}
+    void Measure(ShapedRun& run, const std::vector<StyleRun>& styles) override { m_measure.Measure(run, styles); }
+    double HyphenWidth(IZelUnknown* style) override { return m_measure.HyphenWidth(style); }
+    HostRunValuesReader& Reader() { return m_reader; }
+
+private:
+    HostRunValuesReader m_reader; // before the measure that reads through it
+    ShapedRunMeasure m_measure;
+};
+
+// A run's font for placement and line output over the values the reader
+// gave (borrowed: the reader keeps them): the engine's font at the run's
+// size, its em box from the face's ascender over descender. The host's run
+// style carries no CJK alignment values yet: Roman baseline alignment, no
+// ideographic values, no composite vertical adjustment, no baseline shift.
+class HostRunFont final : public OutputFont {
+public:
+    explicit HostRunFont(const RunValues& values) : m_values(values) {}
+    uint32_t SpaceGlyph() const override { return uint32_t(m_values.font.GlyphOf(U' ')); }
+    uint32_t MarkerGlyph() const override { return uint32_t(m_values.font.missingGlyph); }
+    double EmSize(bool) const override { return m_values.pointSize; }
+    int32_t FontSize() const override { return ToFixed(m_values.pointSize); }
+    ZelMatrix Matrix() const override { return ZelMatrix::Scaling(m_values.pointSize, m_values.pointSize); }
+    int32_t WritingScript() const override { return m_values.font.kind; }
+    int32_t Technology() const override;
+    int32_t AlignmentKind() const override { return 0; }
+    void EmBox(bool vertical, double* top, double* bottom) const override;
+    double LowerAlignment() const override { return 0; }
+    double UpperAlignment() const override { return 0; }
+    int32_t GlyphVerticalAdjustment(uint32_t) const override { return 0; }
+    fontrel::FontHandle Font() const override { return m_values.font.handle; }
+    double BaselineOffset() const override { return 0; }
+    // The run is drawn with the engine's font at the size.
+    void AttachTo(IZelUnknown* run) const override;
+
+private:
+    const RunValues& m_values;
+};
+
+} // namespace linwright

@@ -1,0 +1,183 @@
+// The shaper's style values read from run styles a story builds: the font,
+// size and tracking its character attributes give, the default family
+// where none is named, and measuring through them.
+#include "Required/Linwright/measure/HostRunValues.h"
+#include "Required/Linwright/composer/ComposerContext.h"
+
+#include "Platform/Fontrel/Face.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Fontrel/Fonts.h"
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/IComposedLine.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace linwright::test {
+namespace {
+
+class HostRunValues : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        m_host = std::make_unique<host::PlugInHost>();
+        ASSERT_EQ(host::RegisterHostParts(*m_host), "");
+        ASSERT_EQ(m_host->StartUp(), "");
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        ASSERT_EQ(handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+    }
+    void TearDown() override
+    {
+        m_host->ShutDown();
+        m_host.reset();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    void Apply(ITextModel* model, int32_t start, int32_t length, IZelUnknown* attribute)
+    {
+        Utils<ICmdUtils> cmds;
+        Utils<ITextAttrUtils> attrs;
+        InterfacePtr<ICommand> cmd(attrs->MakeApplyAttributesCmd(model, start, length, 0, 0));
+        InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttribute(attribute);
+        ASSERT_EQ(cmds->ProcessCommand(cmd), 0);
+    }
+    void ApplyReal(ITextModel* model, int32_t start, int32_t length, ClassID cls, double v)
+    {
+        InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(cls, ITextAttrRealNumber::kDefaultIID)));
+        InterfacePtr<ITextAttrRealNumber>(a, ITextAttrRealNumber::kDefaultIID)->Set(v);
+        Apply(model, start, length, a);
+    }
+
+    win32::TempFolder m_folder;
+    std::unique_ptr<host::PlugInHost> m_host;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+};
+
+TEST_F(HostRunValues, TheStorysCharacterAttributesGiveTheFontSizeAndTracking)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"Wavy Wavy plain"));
+    InterfacePtr<IFontFamilyList> families(m_db, GetWorkspaceUID(m_db), IFontFamilyList::kDefaultIID);
+    ASSERT_TRUE(families);
+    {
+        InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(kTextAttrFontUIDBoss, ITextAttrUID::kDefaultIID)));
+        InterfacePtr<ITextAttrUID>(a, ITextAttrUID::kDefaultIID)->Set(families->GetFontFamilyUID(ZelString("DejaVu Serif"), 1));
+        Apply(model, 0, 10, a);
+        InterfacePtr<IZelUnknown> bold(static_cast<IZelUnknown*>(CreateObject(kTextAttrFontStyleBoss, ITextAttrFont::kDefaultIID)));
+        InterfacePtr<ITextAttrFont>(bold, ITextAttrFont::kDefaultIID)->Set(ZelString("Bold"), {});
+        Apply(model, 0, 10, bold);
+    }
+    ApplyReal(model, 0, 10, kTextAttrPointSizeBoss, 10);
+    ApplyReal(model, 0, 5, kTextAttrTrackingBoss, 100);
+
+    InterfacePtr<ITextAttributeAccess> access(m_db, story, ITextAttributeAccess::kDefaultIID);
+    InterfacePtr<IZelUnknown> tracked(access->QueryRunStyleAt(0, IID_IZELUNKNOWN));
+    InterfacePtr<IZelUnknown> untracked(access->QueryRunStyleAt(6, IID_IZELUNKNOWN));
+    InterfacePtr<IZelUnknown> plain(access->QueryRunStyleAt(12, IID_IZELUNKNOWN));
+    ASSERT_TRUE(tracked && untracked && plain);
+
+    HostRunMeasure measure;
+    HostRunValuesReader& reader = measure.Reader();
+    const RunValues* a = reader.ValuesOf(tracked);
+    ASSERT_TRUE(a->font.face);
+    EXPECT_EQ(a->font.face->PostScriptName(), "DejaVuSerif-Bold");
+    EXPECT_DOUBLE_EQ(a->pointSize, 10);
+    EXPECT_DOUBLE_EQ(a->tracking, 1) << "100 thousandths of a 10 pt em";
+    EXPECT_EQ(reader.ValuesOf(tracked), a) << "read once per style";
+    const RunValues* b = reader.ValuesOf(untracked);
+    EXPECT_EQ(b->font.handle, a->font.handle);
+    EXPECT_DOUBLE_EQ(b->tracking, 0);
+    EXPECT_FALSE(reader.ShapesWith(tracked, untracked));
+    const RunValues* c = reader.ValuesOf(plain);
+    ASSERT_TRUE(c->font.face);
+    const std::vector<fontrel::FontFace> sans = fontrel::FacesOf(fontrel::SystemFamilyFor("sans-serif"));
+    ASSERT_FALSE(sans.empty());
+    EXPECT_EQ(c->font.face->PostScriptName(), sans.front().postScriptName) << "no family named: the default";
+    EXPECT_DOUBLE_EQ(c->pointSize, 12);
+
+    // The same word measured in both styles: tracking adds its points after each glyph.
+    auto width = [&](IZelUnknown* style) {
+        ShapedRun run;
+        run.text = u"Wavy";
+        StyleRun s;
+        s.SetStyle(style);
+        s.glyphCount = s.textCount = 4;
+        std::vector<StyleRun> styles;
+        styles.push_back(std::move(s));
+        measure.Measure(run, styles);
+        return run.Width();
+    };
+    const double loose = width(tracked), tight = width(untracked);
+    EXPECT_GT(tight, 10);
+    EXPECT_NEAR(loose - tight, 4, 1e-3);
+    EXPECT_GT(measure.HyphenWidth(tracked), 0);
+}
+
+// A word measured in a story's style and handed to line output through the
+// run's font: one run of the shaper's glyphs, as wide as measured, drawn
+// with the style's font at its size.
+TEST_F(HostRunValues, AMeasuredWordReachesTheHostsLineInItsFont)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"office"));
+    ApplyReal(model, 0, 6, kTextAttrPointSizeBoss, 20);
+    InterfacePtr<ITextAttributeAccess> access(m_db, story, ITextAttributeAccess::kDefaultIID);
+    InterfacePtr<IZelUnknown> style(access->QueryRunStyleAt(0, IID_IZELUNKNOWN));
+    HostRunMeasure measure;
+    ShapedRun run;
+    run.text = u"office";
+    StyleRun s;
+    s.SetStyle(style);
+    s.glyphCount = s.textCount = 6;
+    std::vector<StyleRun> styles;
+    styles.push_back(std::move(s));
+    measure.Measure(run, styles);
+    ASSERT_TRUE(run.Measured());
+    const HostRunFont font(*measure.Reader().ValuesOf(style));
+    double top = 0, bottom = 0;
+    font.EmBox(false, &top, &bottom);
+    EXPECT_NEAR(bottom - top, 20, 1e-9) << "the em box is the size";
+
+    InterfacePtr<IComposedRunContainer> line(
+        static_cast<IComposedRunContainer*>(CreateObject(kComposedLineBoss, IComposedRunContainer::kDefaultIID)));
+    line->SetMeasure(500);
+    ComposerContext context;
+    LineOutputBuilder out(context);
+    out.BeginLine(nullptr, 0, run.records.data(), nullptr);
+    out.AttachLine(line);
+    out.SetFont(&font, false, false);
+    for (int32_t i = 0; i < run.Count(); ++i)
+        out.AddGlyph();
+    EXPECT_NEAR(out.FlushRun(true), run.Width(), 1.0 / 65536);
+    out.EndLine();
+    ASSERT_EQ(line->GetRunCount(), 1);
+    InterfacePtr<IZelUnknown> first(line->QueryRun(0));
+    InterfacePtr<IComposedRun> composed(first, IComposedRun::kDefaultIID);
+    EXPECT_EQ(composed->GetFont(), font.Font());
+    EXPECT_DOUBLE_EQ(composed->GetPointSize(), 20);
+    ASSERT_EQ(composed->GetGlyphCount(), 6);
+    for (int32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(composed->GetGlyph(i), run.records[size_t(i)].glyph) << i;
+        EXPECT_NEAR(composed->GetGlyphX(i), FromFixed(run.records[size_t(i)].x), 1.0 / 65536) << i;
+    }
+}
+
+} // namespace
+} // namespace linwright::test
