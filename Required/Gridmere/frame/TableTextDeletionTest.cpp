@@ -115,6 +115,7 @@ TEST_F(TableTextDeletionTest, TablesAndRowsCopiedIntoAnotherDocument)
          "10:r0|r1|r2|r3|r4|r5|r6|r7|r8|r9|"},
         {"the rows of the second frame", kAnchor + 4, 4, u"x\x16\x17\x17\x17yz\r", "4:r4|r5|r6|r7|"},
         {"two rows from inside the first frame", kAnchor + 2, 2, u"x\x16\x17yz\r", "2:r2|r3|"},
+        {"the first three rows with the text before", kAnchor - 1, 4, u"x9\x16\x17\x17yz\r", "3:r0|r1|r2|"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
