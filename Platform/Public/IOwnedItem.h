@@ -74,6 +74,29 @@ protected:
     ~IOwnedItemStrand() = default;
 };
 
+// A stretch of a story being copied, as the owned items' delete data read it
+// before the copy goes elsewhere (IOwnedItemDeleteData slot 9).
+class TextCopyInfo {
+public:
+    virtual ~TextCopyInfo() = default;
+    virtual UIDRef GetStoryRef() const = 0;
+    virtual int32_t GetSubrangeCount() const { return 1; }
+    virtual int32_t GetSubrangeDataStart(int32_t i) const = 0;
+    virtual int32_t GetSubrangeDataLength(int32_t i) const = 0;
+};
+
+// Where a copy of text holding owned items goes (IOwnedItemDeleteData slot
+// 14): the target database and story, and the objects an item's data made
+// there for those of the source (old UID to new), which the host anchors
+// in the pasted text in place of the old items.
+class OwnedItemTransferContext {
+public:
+    virtual ~OwnedItemTransferContext() = default;
+    virtual IDataBase* GetTargetDataBase() = 0;
+    virtual UIDRef GetTargetStory() = 0;
+    virtual void Record(UID from, UID to) = 0;
+};
+
 // IOwnedItemDeleteData (0x296): what an owned item says about text holding
 // its character, or text it stands for, that goes away. The host's edit
 // commands make one per item in the removed text (IOwnedItem slot 8), in
@@ -96,10 +119,23 @@ public:
     // 8: gives back the text the item's object took out while preparing
     // (its own text kept elsewhere in the story).
     virtual void RestoreTableText() = 0;
-    virtual void Reserved9() {}
+    // 9: text holding the item's character (or text it stands for) is
+    // being copied, to be pasted into another story (of this database or
+    // another): what the item's object must bring along is taken now.
+    virtual void PrepareTransfer(const TextCopyInfo&) {}
     virtual void PrepareReplace(UnreplaceInfo* info) = 0; // 10
     // 11: the commands after a replacement, as slot 6.
     virtual void CollectReplaceCommands(std::vector<ICommand*>& commands) { CollectUndoCommands(commands); }
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    // 14: the copied characters are in the target story: the item's object
+    // is made there (the context records it for the old one); slot 3 then
+    // names the new item. Nothing recorded: the characters come alone.
+    virtual void TransferTo(OwnedItemTransferContext&) {}
+    virtual void Reserved15() {}
+    // 16: the new items stand at their characters: what the object brought
+    // goes in.
+    virtual void FinishTransfer(int32_t) {}
 
 protected:
     ~IOwnedItemDeleteData() = default;

@@ -9,6 +9,7 @@
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/AttributeRuns.h"
+#include "Platform/Host/Text/TextEditCmds.h"
 #include "Platform/Host/Text/TextModel.h"
 #include "Platform/Host/Text/testing/StoredText.h"
 #include "Platform/Public/DataInterfaces.h"
@@ -76,6 +77,24 @@ public:
         commands.push_back(cmd);
     }
     void RestoreTableText() override {}
+    // A copy: the item's object is made again in the target, the new one
+    // named from then on.
+    void PrepareTransfer(const TextCopyInfo& info) override
+    {
+        m_story = info.GetStoryRef();
+        Log("copy " + std::to_string(info.GetSubrangeDataStart(0)) + "+" + std::to_string(info.GetSubrangeDataLength(0)));
+        if (m_item.GetUID() == g_refusingItem)
+            ErrorUtils::ZelSetGlobalErrorCode(1);
+    }
+    void TransferTo(OwnedItemTransferContext& context) override
+    {
+        m_story = context.GetTargetStory();
+        Log("transfer");
+        const UID made = context.GetTargetDataBase()->NewUID(kTestDeletingItem);
+        context.Record(m_item.GetUID(), made);
+        m_item = UIDRef(context.GetTargetDataBase(), made);
+    }
+    void FinishTransfer(int32_t) override { Log("finish"); }
 
     UIDRef m_item;
     UIDRef m_story;
@@ -320,6 +339,85 @@ TEST_F(StoryTest, EditCommandsLetOwnedItemsInTheRemovedTextFollowItInOneStep)
         EXPECT_EQ(StoredText(story), before);
     }
     g_refusingItem = kInvalidUID;
+}
+
+// A stretch pasted into a story of another document: the characters come
+// with it, the items whose data bring their objects get new ones anchored at
+// their characters (an item before the stretch whose text reaches into it,
+// at its first character), an item without data leaves its character alone;
+// the source stays as it was, and the target's step undoes it all. An item
+// refusing the copy changes nothing.
+TEST_F(StoryTest, AStretchPastedIntoAnotherDocumentBringsTheObjectsOfItsOwnedItems)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"abcdefgh"));
+    InterfacePtr<IOwnedItemStrand> anchors(
+        static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    const UID first = m_db->NewUID(kTestDeletingItem), second = m_db->NewUID(kTestDeletingItem);
+    const UID plain = m_db->NewUID(kTestOwnedItem);
+    ASSERT_TRUE(anchors->AnchorItem(2, first));
+    ASSERT_TRUE(anchors->AnchorItem(4, plain));
+    ASSERT_TRUE(anchors->AnchorItem(5, second));
+    const std::vector<uint8_t> source = StoredText(story);
+
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef other;
+    ASSERT_EQ(handler->New(&other), 0);
+    IDataBase* db = other.GetDataBase();
+    const UID target = host::NewStory(db);
+    InterfacePtr<ITextModel> into(db, target, ITextModel::kDefaultIID);
+    into->Insert(0, WideString(u"XY"));
+    InterfacePtr<IOwnedItemStrand> placed(
+        static_cast<IOwnedItemStrand*>(into->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    const std::string a = std::to_string(first.Get()), b = std::to_string(second.Get());
+    Utils<ICmdUtils> cmds;
+    const auto paste = [&](int32_t start, int32_t count) {
+        InterfacePtr<ICommand> cmd(host::NewCopyTextCmd(UIDRef(m_db, story), start, count, UIDRef(db, target), 1));
+        const int32_t error = cmds->ProcessCommand(cmd);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        return error;
+    };
+    const auto items = [&] {
+        std::string out;
+        for (int32_t i = 0; i < into->TotalLength(); ++i)
+            if (const UID u = placed->GetItemAt(i); u != kInvalidUID)
+                out += std::to_string(i) + (db->GetClass(u) == kTestDeletingItem ? " made " : " other ");
+        return out;
+    };
+
+    // Refused: nothing changes, no step.
+    g_deleteLog.clear();
+    g_refusingItem = second;
+    const int32_t steps = cmds->GetUndoCount();
+    EXPECT_EQ(paste(1, 6), 1);
+    g_refusingItem = kInvalidUID;
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+    EXPECT_EQ(Text(into), u"XY\r");
+    EXPECT_EQ(items(), "");
+
+    // [3, 7): first stands before it for two characters, second inside it.
+    g_deleteLog.clear();
+    ASSERT_EQ(paste(3, 4), 0);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1) << "one step";
+    EXPECT_EQ(Text(into), u"XdefgY\r");
+    EXPECT_EQ(items(), "1 made 3 made ") << "the plain item's character came alone";
+    ASSERT_EQ(g_deleteLog.size(), 6u);
+    EXPECT_EQ(g_deleteLog[0], "copy 3+4 of " + a + " at length 9");
+    EXPECT_EQ(g_deleteLog[1], "copy 3+4 of " + b + " at length 9");
+    EXPECT_EQ(g_deleteLog[2].substr(0, 9), "transfer ");
+    EXPECT_EQ(g_deleteLog[4].substr(0, 7), "finish ");
+    EXPECT_EQ(StoredText(story), source) << "the source as it was";
+    EXPECT_EQ(anchors->GetItemIndex(first), 2);
+    EXPECT_EQ(anchors->GetItemIndex(plain), 4);
+
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Text(into), u"XY\r");
+    EXPECT_EQ(items(), "");
+    EXPECT_EQ(static_cast<host::DataBase*>(db)->UIDsOfClass(kTestDeletingItem).size(), 0u);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(Text(into), u"XdefgY\r");
+    EXPECT_EQ(items(), "1 made 3 made ");
 }
 
 TEST_F(StoryTest, DirectEditsMoveOwnedItemsAndTheirRecordsPutEverythingBack)

@@ -7,6 +7,9 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -153,7 +156,147 @@ protected:
     }
 };
 
+class ICopyTextData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID = kCopyTextDataIID;
+    virtual void Set(const UIDRef& from, int32_t start, int32_t count, const UIDRef& to, int32_t index) = 0;
+    virtual const UIDRef& From() const = 0;
+    virtual int32_t Start() const = 0;
+    virtual int32_t Count() const = 0;
+    virtual const UIDRef& To() const = 0;
+    virtual int32_t Index() const = 0;
+
+protected:
+    ~ICopyTextData() = default;
+};
+
+class CCopyTextData final : public CZelImplementation<ICopyTextData> {
+public:
+    explicit CCopyTextData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& from, int32_t start, int32_t count, const UIDRef& to, int32_t index) override
+    {
+        m_from = from;
+        m_start = start;
+        m_count = count;
+        m_to = to;
+        m_index = index;
+    }
+    const UIDRef& From() const override { return m_from; }
+    int32_t Start() const override { return m_start; }
+    int32_t Count() const override { return m_count; }
+    const UIDRef& To() const override { return m_to; }
+    int32_t Index() const override { return m_index; }
+
+private:
+    UIDRef m_from, m_to;
+    int32_t m_start = 0, m_count = 0, m_index = 0;
+};
+
+class CopiedStretch final : public TextCopyInfo {
+public:
+    CopiedStretch(const UIDRef& story, int32_t start, int32_t length) : m_story(story), m_start(start), m_length(length) {}
+    UIDRef GetStoryRef() const override { return m_story; }
+    int32_t GetSubrangeDataStart(int32_t) const override { return m_start; }
+    int32_t GetSubrangeDataLength(int32_t) const override { return m_length; }
+
+private:
+    UIDRef m_story;
+    int32_t m_start, m_length;
+};
+
+class PasteTarget final : public OwnedItemTransferContext {
+public:
+    explicit PasteTarget(const UIDRef& story) : m_story(story) {}
+    IDataBase* GetTargetDataBase() override { return m_story.GetDataBase(); }
+    UIDRef GetTargetStory() override { return m_story; }
+    void Record(UID from, UID to) override { m_made.emplace_back(from, to); }
+    // The new object recorded for the old one; kInvalidUID when none.
+    UID Made(UID from) const
+    {
+        for (const auto& [old, made] : m_made)
+            if (old == from)
+                return made;
+        return kInvalidUID;
+    }
+
+private:
+    UIDRef m_story;
+    std::vector<std::pair<UID, UID>> m_made;
+};
+
+// A stretch of one story pasted into another (or the same one): the
+// characters with their styles (Paste), and the owned items whose data
+// bring their objects along, made in the target and anchored at their
+// characters there. The source stays as it was; the step is the target's.
+class CCopyTextCmd final : public Command {
+public:
+    explicit CCopyTextCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<ICopyTextData> data(this, ICopyTextData::kDefaultIID);
+        InterfacePtr<ITextModel> from(data ? data->From() : UIDRef(), ITextModel::kDefaultIID);
+        InterfacePtr<ITextModel> to(data ? data->To() : UIDRef(), ITextModel::kDefaultIID);
+        if (!from || !to)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        const int32_t start = data->Start(), count = data->Count(), index = data->Index();
+        std::unique_ptr<CopiedText> copy(count > 0 && start >= 0 && count <= from->TotalLength() - start
+                                             ? from->Copy(start, count)
+                                             : nullptr);
+        if (!copy)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        InterfacePtr<IOwnedItemStrand> source(
+            static_cast<IOwnedItemStrand*>(from->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+        DeleteDataList items = CollectDeleteData(from, start, count);
+        // Where each item's character lands: an item before the stretch
+        // whose text reaches into it stands at the stretch's first one.
+        std::vector<int32_t> at;
+        const CopiedStretch stretch(data->From(), start, count);
+        for (const auto& d : items) {
+            const int32_t was = source ? source->GetItemIndex(d->GetFrameUID()) : -1;
+            at.push_back(index + std::max(was, start) - start);
+            d->PrepareTransfer(stretch);
+            if (ErrorUtils::ZelGetGlobalErrorCode() != 0)
+                return;
+        }
+        if (!to->Paste(index, *copy))
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        InterfacePtr<IOwnedItemStrand> target(
+            static_cast<IOwnedItemStrand*>(to->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+        PasteTarget context(data->To());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const UID old = items[i]->GetFrameUID();
+            items[i]->TransferTo(context);
+            if (ErrorUtils::ZelGetGlobalErrorCode() != 0)
+                return;
+            const UID made = context.Made(old);
+            if (made != kInvalidUID && (!target || !target->AnchorItem(at[i], made)))
+                return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        }
+        for (const auto& d : items) {
+            d->FinishTransfer(0);
+            if (ErrorUtils::ZelGetGlobalErrorCode() != 0)
+                return;
+        }
+    }
+    ZelString* CreateName() override { return new ZelString("Paste"); }
+};
+
 } // namespace
+
+ICommand* NewCopyTextCmd(const UIDRef& from, int32_t start, int32_t count, const UIDRef& to, int32_t index)
+{
+    Utils<ICmdUtils> cmds;
+    ICommand* cmd = cmds ? cmds->CreateCommand(kCopyTextCmdBoss) : nullptr;
+    if (!cmd)
+        return nullptr;
+    if (InterfacePtr<ICopyTextData> data{cmd, ICopyTextData::kDefaultIID})
+        data->Set(from, start, count, to, index);
+    cmd->SetItemList(UIDList(to.GetDataBase(), {to.GetUID()}));
+    cmd->SetTarget(ICommand::kItemListTarget);
+    return cmd;
+}
 
 ICommand* NewTextEditCmd(const UIDRef& story, int32_t index, int32_t count, const WideString& text)
 {
@@ -174,9 +317,14 @@ std::string RegisterTextEditCmds(HostRegistrar& r)
 {
     r.Implementation<CTextEditCmd>(kTextEditCmdImpl);
     r.Implementation<CTextEditData>(kTextEditDataImpl);
-    return r.Class(kTextEditCmdBoss, kInvalidClass,
-                   {{ICommand::kDefaultIID.Get(), kTextEditCmdImpl.Get()},
-                    {kTextEditDataIID.Get(), kTextEditDataImpl.Get()}});
+    r.Implementation<CCopyTextCmd>(kCopyTextCmdImpl);
+    r.Implementation<CCopyTextData>(kCopyTextDataImpl);
+    std::string e = r.Class(kTextEditCmdBoss, kInvalidClass,
+                            {{ICommand::kDefaultIID.Get(), kTextEditCmdImpl.Get()},
+                             {kTextEditDataIID.Get(), kTextEditDataImpl.Get()}});
+    e += r.Class(kCopyTextCmdBoss, kInvalidClass,
+                 {{ICommand::kDefaultIID.Get(), kCopyTextCmdImpl.Get()}, {kCopyTextDataIID.Get(), kCopyTextDataImpl.Get()}});
+    return e;
 }
 
 } // namespace host

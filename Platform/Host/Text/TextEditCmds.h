@@ -21,6 +21,19 @@ constexpr ImplementationID kTextEditDataImpl{0x7f9c3};
 // command processor.
 ICommand* NewTextEditCmd(const UIDRef& story, int32_t index, int32_t count, const WideString& text);
 
+// "Paste" of a stretch of one story into another (0x7fdc0): [start, start
+// + count) of `from` pasted at index of `to` (Paste, with its styles within
+// one database), and the owned items of the stretch that bring their
+// objects (IOwnedItemDeleteData slots 9, 14, 16) made in the target and
+// anchored at their characters there; the source stays as it was. One step
+// of the target's database. One reference; null without a command
+// processor.
+constexpr ClassID kCopyTextCmdBoss{0x7fdc0};
+constexpr ZelIID kCopyTextDataIID{0x7fdc1};
+constexpr ImplementationID kCopyTextCmdImpl{0x7fdc2};
+constexpr ImplementationID kCopyTextDataImpl{0x7fdc3};
+ICommand* NewCopyTextCmd(const UIDRef& from, int32_t start, int32_t count, const UIDRef& to, int32_t index);
+
 std::string RegisterTextEditCmds(HostRegistrar& registrar);
 
 } // namespace host

@@ -13,7 +13,9 @@
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace lumerin {
 
@@ -119,11 +121,14 @@ public:
             return;
         m_sharers = std::make_unique<PersistUIDList>(s->GetDataBase());
         m_sharers->ReadWrite(s);
-        // Sharers whose objects are gone are dropped, the last first.
+        // Sharers whose objects are gone are dropped, the last first, from
+        // anywhere in the list: a dead UID kept would answer as a sharer,
+        // and go with this item's delete once a new object takes it.
         IDataBase* db = s->GetDataBase();
         auto& uids = const_cast<std::vector<UID>&>(m_sharers->UIDs());
-        while (!uids.empty() && (!db || !db->IsValidUID(uids.back())))
-            uids.pop_back();
+        for (size_t i = uids.size(); i-- > 0;)
+            if (!db || !db->IsValidUID(uids[i]))
+                uids.erase(uids.begin() + std::ptrdiff_t(i));
         if (uids.empty())
             m_sharers.reset();
     }

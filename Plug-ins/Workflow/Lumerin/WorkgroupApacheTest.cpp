@@ -483,6 +483,52 @@ TEST_F(WorkgroupLinks, SetDataLinkOnAnEmptyFrameAddsThePlaceholderThroughUndoRed
     EXPECT_EQ(host->Script().Unexpected(), 0);
 }
 
+// A placeholder's sharers whose objects went are dropped when the document
+// is read again, wherever they stand in the list; with none left, no list.
+TEST_F(Workgroup, APlaceholdersSharersWhoseObjectsWentAreDroppedOnReading)
+{
+    auto host = Start("");
+    UIDRef doc = NewDocument(*host, 1);
+    IDataBase* db = doc.GetDataBase();
+    db->BeginTransaction("Placeholders");
+    const UID holder = db->NewUID(kLinkPlaceholderBoss);
+    std::vector<UID> sharers;
+    for (int i = 0; i < 4; ++i)
+        sharers.push_back(db->NewUID(kLinkPlaceholderBoss));
+    {
+        InterfacePtr<IItemCommands> item(db, holder, IItemCommands::kDefaultIID);
+        ASSERT_TRUE(item);
+        for (UID u : sharers)
+            ASSERT_TRUE(item->AddSharer(u));
+    }
+    db->EndTransaction();
+    const fs::path saved = Root() / "sharers.mrbd";
+    const SysFile file(saved.string());
+    auto reopen = [&](const std::vector<UID>& gone) {
+        IDataBase* d = doc.GetDataBase();
+        d->BeginTransaction("Gone");
+        for (UID u : gone)
+            EXPECT_TRUE(d->DeleteUID(u));
+        d->EndTransaction();
+        EXPECT_EQ(host->HostFiles()->SaveAs(doc, &file, IDocFileHandler::kSuppressUI, 0), 0);
+        EXPECT_EQ(host->HostFiles()->Close(doc, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
+        EXPECT_EQ(host->HostFiles()->Open(file, &doc), 0);
+        InterfacePtr<IItemCommands> item(doc.GetDataBase(), holder, IItemCommands::kDefaultIID);
+        std::string listed;
+        if (item && item->GetSharers())
+            for (UID u : item->GetSharers()->UIDs())
+                listed += std::to_string(u.Get()) + " ";
+        for (UID u : gone)
+            EXPECT_FALSE(item && item->IsSharer(u));
+        return item && item->HasSharers() ? listed : std::string("none");
+    };
+    // The second and the last go: both dropped, the others kept in order.
+    EXPECT_EQ(reopen({sharers[1], sharers[3]}),
+              std::to_string(sharers[0].Get()) + " " + std::to_string(sharers[2].Get()) + " ");
+    EXPECT_EQ(reopen({sharers[0], sharers[2]}), "none");
+    EXPECT_EQ(host->Script().Unexpected(), 0);
+}
+
 // When the document announces its close, its replica becomes a folder: the
 // check out that follows cannot write the replica.
 std::string gSpoiledReplica;

@@ -4,6 +4,7 @@
 #include "Required/Gridmere/celltext/ITableCellText.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/ITableStoryThread.h"
+#include "Required/Gridmere/grid/ITableThreadOrder.h"
 
 namespace gridmere {
 
@@ -152,6 +153,11 @@ void CellTextCopyBlock::PutInto(IGridmere* table, const GridArea& area)
         if (!story->InsertStoryThread(where.TableUID(), table->GetGridID(*it), index, kReturn))
             continue;
         int32_t length = kReturn.Length();
+        // The host's text engine learns from the table's thread order that
+        // text was pasted into it: cleared before the copied text goes in.
+        if (copied)
+            if (InterfacePtr<ITableThreadOrder> order{table, ITableThreadOrder::kDefaultIID})
+                order->SetFlag(kFalse);
         // The copied text goes into the new thread before its return, with
         // its styles and overrides; then the return goes, so the cell holds
         // the copied text alone (which ends with its own return).

@@ -32,6 +32,7 @@
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
+#include "Required/Gridmere/grid/ITableThreadOrder.h"
 #include "Required/Gridmere/grid/ITableStoryThread.h"
 #include "Required/Gridmere/testing/GridmereTestHost.h"
 
@@ -562,10 +563,16 @@ TEST_F(CellTextTest, CopiedCellsPastedElsewhereBringTheirText)
     };
     ASSERT_TRUE(strand(kParagraphStrandBoss)->ApplyStyle(bc.start, bc.Length(), paragraph));
     ASSERT_TRUE(strand(kCharacterStrandBoss)->ApplyStyle(bc.start + 1, 1, character));
+    // The table tells the text engine that text was pasted into it only
+    // once a block's text goes in: copying leaves the flag set.
+    InterfacePtr<ITableThreadOrder> order(table, ITableThreadOrder::kDefaultIID);
+    ASSERT_TRUE(order);
     std::unique_ptr<CellBlock> block = grid->CopyCellBlock({0, 0, 1, 2});
     ASSERT_TRUE(block);
+    EXPECT_TRUE(order->GetFlag()) << "copied, not pasted";
     SingleUndoerRequest undo;
     grid->PasteCellBlock({2, 0}, 63, std::move(block), undo);
+    EXPECT_FALSE(order->GetFlag()) << "pasted";
     EXPECT_EQ(Dump(table), "0123456789<A><R><R>|a|bc|||a|bc| 0:14+2 1:16+3 2:19+1 3:20+1 4:21+2 5:23+3");
     EXPECT_EQ(text->AreaHasText({2, 0, 3, 2}), kTrue);
     // The pasted cells keep their text's styles.

@@ -6,6 +6,7 @@
 // data back.
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/WideString.h"
@@ -21,6 +22,7 @@ namespace gridmere {
 namespace {
 
 constexpr char16_t kAnchorCharacter = 0x16;
+constexpr char16_t kRowCharacter = 0x17;
 constexpr int32_t kPasteEverything = 63;
 
 win32::HandleTable& BlockHandles()
@@ -61,7 +63,19 @@ protected:
         grid->InsertRowsWithoutUndo({0, rows}, kFalse, 1.0, 0);
         const int32_t index = link->GetTextIndex();
         InterfacePtr<ITextModel> model(link->QueryStoryTextModel());
-        if (model && index >= 0 && model->GetChar(index) != kAnchorCharacter)
+        const char16_t at = model && index >= 0 ? model->GetChar(index) : kAnchorCharacter;
+        if (at == kRowCharacter) {
+            // Rows copied from inside a table bring their own characters,
+            // the first standing for the new table's first row: that one
+            // becomes the anchor (the frame moved onto it), so the story
+            // keeps one character per row.
+            InterfacePtr<IOwnedItemStrand> strand(
+                static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+            const UID frame = link->GetOwnedItem();
+            if (!strand || !model->Insert(index, WideString(std::u16string(1, kAnchorCharacter))) ||
+                !strand->AnchorItem(index, frame) || !model->Delete(index + 1, 1))
+                return ErrorUtils::ZelSetGlobalErrorCode(1);
+        } else if (at != kAnchorCharacter)
             model->Insert(index, WideString(std::u16string(1, kAnchorCharacter)));
         int32_t row = 0;
         for (auto& block : *blocks) {

@@ -18,6 +18,7 @@
 #include "Platform/Public/Utils.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/commands/CellBlockHandles.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/frame/ITableRowDamage.h"
@@ -127,6 +128,81 @@ public:
         m_textRecord.reset();
     }
 
+    // A copy of text holding the frame's character, or rows it stands
+    // for: the data that speaks for the rows copies the table's text (the
+    // whole table) or the cells of the copied rows, the source unchanged.
+    void PrepareTransfer(const TextCopyInfo& info) override
+    {
+        m_storyRef = info.GetStoryRef();
+        m_transferPending = true;
+        InterfacePtr<IGridmere> grid(m_tableRef, IGridmere::kDefaultIID);
+        if (!grid || m_tableTextIndex < 0)
+            return;
+        const std::vector<RangeData> kept = KeptRanges(info);
+        if (kept.empty() || !SpeaksForRows(kept.front().start))
+            return;
+        SaveRowRanges(kept, grid->GetTotalArea());
+        if (m_wholeTable) {
+            if (InterfacePtr<ITableStoryText> text{m_tableRef, ITableStoryText::kDefaultIID})
+                m_textRecord.reset(text->CopyText());
+            if (!m_textRecord)
+                m_armed = false;
+            return;
+        }
+        for (const GridArea& rows : m_rowRanges)
+            m_cellBlocks.push_back(grid->CopyCellBlock(rows));
+    }
+    // The copied characters are in the target story: a new table frame
+    // there, and the table it shows (a copy of the whole table, or a new
+    // one for the copied rows, which get their cells when it is anchored).
+    void TransferTo(OwnedItemTransferContext& context) override
+    {
+        IDataBase* db = context.GetTargetDataBase();
+        const UIDRef story = context.GetTargetStory();
+        if (m_transferPending && m_armed && db) {
+            m_transferPending = false;
+            const UID frame = MakeFrame(db);
+            const UID table = frame != kInvalidUID ? MakeTable(db, story.GetUID(), frame) : kInvalidUID;
+            if (table == kInvalidUID) {
+                if (ErrorUtils::ZelGetGlobalErrorCode() == 0)
+                    ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+                return;
+            }
+            context.Record(m_tableRef.GetUID(), table);
+            context.Record(m_frameRef.GetUID(), frame);
+            m_frameRef = UIDRef(db, frame);
+            m_tableRef = UIDRef(db, table);
+        }
+        m_transferPending = false;
+        m_storyRef = story;
+    }
+    // The new frame stands at its character: the whole table's text pasted
+    // into the copy, or the copied rows' cells given to the new table.
+    void FinishTransfer(int32_t a) override
+    {
+        if (!m_armed || m_tableRef.GetUID() == kInvalidUID || m_tableRef.GetDataBase() != m_storyRef.GetDataBase())
+            return;
+        if (m_wholeTable) {
+            if (!m_textRecord)
+                return;
+            if (InterfacePtr<ITableStoryLink> link{m_tableRef, ITableStoryLink::kDefaultIID})
+                link->Attach(m_storyRef.GetUID());
+            if (InterfacePtr<ITableStoryText> text{m_tableRef, ITableStoryText::kDefaultIID})
+                text->PasteText(m_textRecord.get(), a);
+            m_textRecord.reset();
+            return;
+        }
+        Utils<ICmdUtils> cmds;
+        InterfacePtr<ICommand> restore(
+            NewCommand(kRestoreTableCellsCmdBoss, UIDList(m_tableRef.GetDataBase(), {m_tableRef.GetUID(), m_storyRef.GetUID()})));
+        InterfacePtr<IIntData> handle(restore, IIntData::kDefaultIID);
+        if (!restore || !handle || !cmds)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        handle->Set(int32_t(HoldCellBlocks(std::move(m_cellBlocks))));
+        m_cellBlocks.clear();
+        cmds->ProcessCommand(restore);
+    }
+
     bool IsArmed() const { return m_armed; }
     bool IsWholeTable() const { return m_wholeTable; }
     bool IsWithAnchorFrame() const { return m_withAnchorFrame; }
@@ -145,15 +221,7 @@ private:
         InterfacePtr<IGridmere> grid(m_tableRef, IGridmere::kDefaultIID);
         if (!grid || m_tableTextIndex < 0)
             return;
-        std::vector<RangeData> kept;
-        const int32_t tableEnd = m_tableTextIndex + m_tableRowCount;
-        for (int32_t i = 0; i < info->GetSubrangeCount(); ++i) {
-            const int32_t start = info->GetSubrangeDataStart(i);
-            const int32_t end = start + info->GetSubrangeDataLength(i);
-            const int32_t a = std::max(start, m_tableTextIndex), b = std::min(end, tableEnd);
-            if (a < b)
-                kept.push_back({a, b, 0});
-        }
+        const std::vector<RangeData> kept = KeptRanges(*info);
         if (kept.empty() || !SpeaksForRows(kept.front().start))
             return;
         SaveRowRanges(kept, grid->GetTotalArea());
@@ -168,6 +236,21 @@ private:
             return;
         }
         TakeOutText(grid);
+    }
+    // The stretches of the info clipped to the table's row characters.
+    template <class Info>
+    std::vector<RangeData> KeptRanges(const Info& info) const
+    {
+        std::vector<RangeData> kept;
+        const int32_t tableEnd = m_tableTextIndex + m_tableRowCount;
+        for (int32_t i = 0; i < info.GetSubrangeCount(); ++i) {
+            const int32_t start = info.GetSubrangeDataStart(i);
+            const int32_t end = start + info.GetSubrangeDataLength(i);
+            const int32_t a = std::max(start, m_tableTextIndex), b = std::min(end, tableEnd);
+            if (a < b)
+                kept.push_back({a, b, 0});
+        }
+        return kept;
     }
     // This frame's data speaks for the table's rows when the first piece of
     // the removed text that touches them begins at its character or inside
@@ -185,6 +268,34 @@ private:
             m_savedRowCount += r.end - r.start;
         }
         m_wholeTable = m_rowRanges.size() == 1 && m_rowRanges.front() == m_tableArea;
+    }
+    static UID MakeFrame(IDataBase* db)
+    {
+        Utils<ICmdUtils> cmds;
+        InterfacePtr<ICommand> make(cmds ? cmds->CreateCommand(kNewUIDCmdBoss) : nullptr);
+        InterfacePtr<INewUIDCmdData> data(make, INewUIDCmdData::kDefaultIID);
+        if (!make || !data)
+            return kInvalidUID;
+        data->Set(db, kTableFrameBoss);
+        if (cmds->ProcessCommand(make) != 0 || !make->GetItemList() || make->GetItemList()->Length() < 1)
+            return kInvalidUID;
+        return (*make->GetItemList())[0];
+    }
+    UID MakeTable(IDataBase* db, UID story, UID frame)
+    {
+        Utils<ICmdUtils> cmds;
+        InterfacePtr<ICommand> make(m_wholeTable ? NewCommand(kCopyTableForFrameCmdBoss, UIDList(db, {story, frame}))
+                                                 : NewCommand(kNewTableForFrameCmdBoss, UIDList(db, {frame})));
+        if (m_wholeTable) {
+            if (InterfacePtr<IUIDData> source{make, IUIDData::kDefaultIID})
+                source->Set(m_tableRef);
+        } else {
+            if (InterfacePtr<INewTableCmdData> data{make, INewTableCmdData::kDefaultIID})
+                data->Set(db, story, -1, m_savedRowCount, 0, 0.0, 0.0, kTextCellStoryThreadBoss);
+        }
+        if (!make || !cmds || cmds->ProcessCommand(make) != 0 || !make->GetItemList() || make->GetItemList()->Length() < 1)
+            return kInvalidUID;
+        return (*make->GetItemList())[0];
     }
     void TakeOutText(IGridmere* grid)
     {
@@ -219,6 +330,8 @@ private:
     std::vector<GridArea> m_rowRanges;
     int32_t m_savedRowCount = 0;
     std::unique_ptr<TableTextDeleteRecord> m_textRecord;
+    bool m_transferPending = false;
+    CellBlockList m_cellBlocks; // the copied rows' cells, one block per row range
 };
 
 class CTableOwnedItem final : public COwnedItem {

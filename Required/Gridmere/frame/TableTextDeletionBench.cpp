@@ -7,8 +7,14 @@
 // size. Printed per size, and as the ratio of each size's time to the
 // smallest's: an edit that costs what it touches stays near 1.
 //
+// Beside them, pasting the characters of two rows into a story of another
+// document (the host's Paste of a stretch between stories): the anchor
+// frame's data copies the two rows' cells and a new table of two rows is
+// made there; undone each iteration, so the target keeps its size.
+//
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 10^3 and 10^4 cells.
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextEditCmds.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -98,6 +104,28 @@ void DeleteTwoCharactersBeforeIt(benchmark::State& state)
     }
 }
 
+void CopyTwoRowsIntoAnotherDocument(benchmark::State& state)
+{
+    const Made m = TableOf(state.range(0));
+    InterfacePtr<IGridmere> grid(m.table, IGridmere::kDefaultIID);
+    const int32_t rows = grid->GetRowCount();
+    const int32_t anchor = InterfacePtr<ITableStoryLink>(m.table, ITableStoryLink::kDefaultIID)->GetTextIndex();
+    static IDataBase* db = Host().NewDocument();
+    static const UIDRef target(db, host::NewStory(db));
+    InterfacePtr<ITextModel> into(target, ITextModel::kDefaultIID);
+    const int32_t length = into->TotalLength();
+    Utils<ICmdUtils> cmds;
+    for (auto _ : state) {
+        InterfacePtr<ICommand> paste(host::NewCopyTextCmd(m.story, anchor + rows / 2, 2, target, 0));
+        if (cmds->ProcessCommand(paste) != 0 || into->TotalLength() <= length || cmds->Undo() != 0 ||
+            into->TotalLength() != length) {
+            state.SkipWithError("the paste or its undo failed");
+            break;
+        }
+    }
+    state.counters["rows"] = rows;
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     if (std::getenv("VELTRANE_BENCH_SMOKE")) {
@@ -109,6 +137,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(DeleteTwoRowsThroughTheText)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DeleteTwoCharactersBeforeIt)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyTwoRowsIntoAnotherDocument)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 // The ratio of each size's time to the smallest's, from the run's results.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -4,6 +4,8 @@
 // document back to the same saved bytes (redo to those after the deletion).
 #include "Required/Gridmere/frame/TableInStoryFixture.h"
 
+#include "Platform/Host/Text/TextEditCmds.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -94,6 +96,89 @@ TEST_P(TableTextDeletionCaseTest, UndoesAndRedoesToTheSameBytes)
     EXPECT_EQ(Frames(), c.frames);
     EXPECT_EQ(Text(), c.text);
     EXPECT_EQ(Table(), c.table);
+}
+
+// Text holding table frames copied into a story of another document: the
+// frame that speaks for the copied rows brings a table along (a copy of the
+// whole table with its cells' text, or a new table of the copied rows with
+// their cells), the source stays as it was, and one undo gives the target
+// back its bytes (redo those of the paste).
+TEST_F(TableTextDeletionTest, TablesAndRowsCopiedIntoAnotherDocument)
+{
+    static const struct {
+        const char* what;
+        int32_t index, count;
+        std::u16string text; // the target's own text after the paste
+        std::string table;   // the new table's rows and cells' text
+    } kCases[] = {
+        {"the whole table with text around it", 8, kRows + 3, u"x89\x16" + std::u16string(kRows - 1, u'\x17') + u"ayz\r",
+         "10:r0|r1|r2|r3|r4|r5|r6|r7|r8|r9|"},
+        {"the rows of the second frame", kAnchor + 4, 4, u"x\x16\x17\x17\x17yz\r", "4:r4|r5|r6|r7|"},
+        {"two rows from inside the first frame", kAnchor + 2, 2, u"x\x16\x17yz\r", "2:r2|r3|"},
+        {"the first three rows with the text before", kAnchor - 1, 4, u"x9\x16\x17\x17yz\r", "3:r0|r1|r2|"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const Saved source = Save();
+        IDataBase* db = m_host.NewDocument();
+        const UID story = host::NewStory(db);
+        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+        db->BeginTransaction("Target");
+        model->Insert(0, WideString(u"xyz"));
+        host::NewTextFrame(db, story, {0, 0, 400, 400}, 1, 0.0);
+        db->EndTransaction();
+        InterfacePtr<IFrameList>(db, story, IFrameList::kDefaultIID)->Recompose();
+        auto saved = [&, n = 0]() mutable {
+            const std::string path = m_saveFolder.Path() + "/target-" + std::to_string(m_saves) + "-" + std::to_string(n++);
+            EXPECT_TRUE(db->SaveACopy(SysFile(path)));
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string before = saved();
+        const int32_t steps = m_cmds->GetUndoCount();
+
+        InterfacePtr<ICommand> paste(host::NewCopyTextCmd(UIDRef(m_db, m_story), c.index, c.count, UIDRef(db, story), 1));
+        ASSERT_EQ(m_cmds->ProcessCommand(paste), 0);
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1) << "one step";
+        auto state = [&] {
+            WideString text;
+            model->GetText(0, model->GetPrimaryStoryThreadSpan(), &text);
+            const std::vector<UID> tables = static_cast<host::DataBase*>(db)->UIDsOfClass(kTableModelBoss);
+            if (tables.size() != 1)
+                return std::make_pair(text.Get(), std::to_string(tables.size()) + " tables");
+            const UIDRef table(db, tables.front());
+            InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+            InterfacePtr<ITableStoryLink> link(table, ITableStoryLink::kDefaultIID);
+            std::string cells = std::to_string(grid->GetRowCount()) + ":";
+            for (int32_t r = 0; r < grid->GetRowCount(); ++r) {
+                RangeData range{};
+                WideString cell;
+                if (model->GetThreadRange(table.GetUID(), int32_t(grid->GetGridID({r, 0})), &range))
+                    model->GetText(range.start, range.end - range.start, &cell);
+                for (char16_t ch : cell.Get())
+                    cells += ch == u'\r' ? '|' : char(ch);
+            }
+            if (link->GetStoryRef() != UIDRef(db, story) || link->GetTextIndex() != int32_t(text.Get().find(u'\x16')))
+                cells += " not anchored at its character";
+            return std::make_pair(text.Get(), cells);
+        };
+        const auto pasted = state();
+        EXPECT_EQ(pasted.first, c.text);
+        EXPECT_EQ(pasted.second, c.table);
+        EXPECT_EQ(Differences(Save(), source), "") << "the source as it was";
+        const std::string after = saved();
+
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_EQ(saved(), before) << "undo gives the target back its bytes";
+        ASSERT_EQ(m_cmds->Redo(), 0);
+        EXPECT_EQ(saved(), after) << "redo gives the paste's bytes";
+        EXPECT_EQ(state(), pasted);
+        // The new table's rows compose into frames of the target's story.
+        InterfacePtr<IFrameList>(db, story, IFrameList::kDefaultIID)->Recompose();
+        EXPECT_GE(static_cast<host::DataBase*>(db)->UIDsOfClass(kTableFrameBoss).size(), 1u);
+        EXPECT_EQ(state(), pasted);
+        ++m_saves;
+    }
 }
 
 // Deleting the anchor's character with only some rows would leave rows with

@@ -330,11 +330,15 @@ public:
     {
         m_uids.clear();
         m_ranges.clear();
+        m_offsets.clear();
         m_places.clear();
     }
     UID UIDAt(int32_t place) const { return m_uids[size_t(place)]; }
     int32_t RangeAt(int32_t place) const { return m_ranges[size_t(place)]; }
+    int32_t OffsetAt(int32_t place) const { return m_offsets[size_t(place)]; }
+    void SetOffset(int32_t place, int32_t offset) { m_offsets[size_t(place)] = offset; }
     const std::vector<UID>& UIDs() const { return m_uids; }
+    const std::vector<int32_t>& Offsets() const { return m_offsets; }
     // The place of the page holding the range, or -1.
     int32_t PlaceOfRange(int32_t range) const
     {
@@ -347,12 +351,14 @@ public:
         const auto place = it - m_ranges.begin();
         m_ranges.insert(it, range);
         m_uids.insert(m_uids.begin() + place, uid);
+        m_offsets.insert(m_offsets.begin() + place, 0);
         Index();
     }
-    void Assign(std::vector<UID> uids, std::vector<int32_t> ranges)
+    void Assign(std::vector<UID> uids, std::vector<int32_t> ranges, std::vector<int32_t> offsets)
     {
         m_uids = std::move(uids);
         m_ranges = std::move(ranges);
+        m_offsets = std::move(offsets);
         Index();
     }
 
@@ -365,6 +371,7 @@ private:
     }
     std::vector<UID> m_uids;
     std::vector<int32_t> m_ranges; // ascending
+    std::vector<int32_t> m_offsets; // what the page's bases in use are stored less
     std::unordered_map<uint32_t, int32_t> m_places;
 };
 
@@ -373,7 +380,7 @@ public:
     explicit CGridIDAllocator(IZelUnknown* boss) : CZelImplementation(boss), m_db(::GetDataBase(boss)) {}
     ~CGridIDAllocator() override
     {
-        m_pageObjects.ReleaseAll(m_pages, [&](int32_t place) { return PoolPageContent{RangeEntries(m_pages.RangeAt(place)), true}; });
+        m_pageObjects.ReleaseAll(m_pages, [&](int32_t place) { return PoolPageContent{StoredEntries(place), true}; });
     }
 
     void NewGridID(GridID& out, const GridAddress& at) override
@@ -467,8 +474,9 @@ public:
     void InsertRows(int32_t at, int32_t count) override
     {
         Sync();
+        const std::vector<bool> moved = MoveWholePages(at, count);
         for (auto& [block, e] : m_pools) {
-            if (e.span == kNoRows || Last(e) < at)
+            if (e.span == kNoRows || Last(e) < at || Moved(moved, block))
                 continue;
             if (e.base >= at) {
                 e.base = Clamped(int64_t(e.base) + count);
@@ -490,8 +498,9 @@ public:
     {
         Sync();
         const int64_t end = int64_t(at) + count;
+        const std::vector<bool> moved = end <= INT32_MAX ? MoveWholePages(int32_t(end), -count) : std::vector<bool>();
         for (auto& [block, e] : m_pools) {
-            if (e.span == kNoRows || Last(e) < at)
+            if (e.span == kNoRows || Last(e) < at || Moved(moved, block))
                 continue;
             if (e.base >= end) {
                 e.base = Clamped(int64_t(e.base) - count);
@@ -534,14 +543,30 @@ public:
     // the count of pools and held {block, pool} only. Once the pools
     // outgrow a page (kPageBlocks), the paged form: kPagedFormat, the
     // count of pages and their UIDs in block order (each page holds the
-    // entries of its blocks), then the free-block list.
+    // entries of its blocks), then the free-block list. Once rows moved a
+    // page's pools without changing them among themselves, the form with
+    // offsets: kOffsetPagedFormat, the count of pages, each page's UID and
+    // the offset its bases in use are stored less, then the free-block list.
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         if (s->IsWriting()) {
-            int32_t format = Paged() || m_readAgain.list ? kPagedFormat : kBasedFormat;
+            const bool paged = Paged() || m_readAgain.list;
+            // Read again and not yet taken: the list that was read.
+            const std::vector<UID> uids = m_readAgain.list ? *m_readAgain.list : m_pages.UIDs();
+            std::vector<int32_t> offsets = m_readAgain.list ? m_readOffsets : m_pages.Offsets();
+            offsets.resize(uids.size(), 0);
+            const bool offset = std::any_of(offsets.begin(), offsets.end(), [](int32_t o) { return o != 0; });
+            int32_t format = !paged ? kBasedFormat : offset ? kOffsetPagedFormat : kPagedFormat;
             s->XferInt32(format);
-            if (format == kPagedFormat) {
-                m_readAgain.WriteList(s, m_pages);
+            if (paged) {
+                int32_t count = int32_t(uids.size());
+                s->XferInt32(count);
+                for (size_t i = 0; i < uids.size(); ++i) {
+                    UID page = uids[i];
+                    s->XferReference(page);
+                    if (offset)
+                        s->XferInt32(offsets[i]);
+                }
             } else {
                 int32_t blocks = int32_t(m_pools.size());
                 s->XferInt32(blocks);
@@ -556,19 +581,27 @@ public:
         m_free.clear();
         int32_t first = 0;
         s->XferInt32(first);
-        if (first == kPagedFormat) {
+        if (first == kPagedFormat || first == kOffsetPagedFormat) {
+            const bool offset = first == kOffsetPagedFormat;
             int32_t pages = 0;
             s->XferInt32(pages);
             std::vector<UID> list;
-            if (s->GetStreamState() == kStreamStateGood && pages >= 1 && int64_t(pages) * 4 <= s->Size() - s->Tell()) {
+            std::vector<int32_t> offsets;
+            if (s->GetStreamState() == kStreamStateGood && pages >= 1 &&
+                int64_t(pages) * (offset ? 8 : 4) <= s->Size() - s->Tell()) {
                 list.resize(size_t(pages));
-                for (UID& page : list)
-                    s->XferReference(page);
+                offsets.resize(size_t(pages), 0);
+                for (size_t i = 0; i < list.size(); ++i) {
+                    s->XferReference(list[i]);
+                    if (offset)
+                        s->XferInt32(offsets[i]);
+                }
             }
             // The free blocks are checked against the pools once the pages
             // are taken in (Resync).
             if (list.empty() || !ReadFreeBlocks(s, false))
                 return Fail(s);
+            m_readOffsets = std::move(offsets);
             m_readAgain.ListRead(std::move(list));
             return;
         }
@@ -587,7 +620,7 @@ public:
     void WritePage(CGridIDPoolPage* page, IZelStream* s)
     {
         const int32_t place = m_pages.Find(::GetUID(page).Get());
-        const PoolEntries entries = place >= 0 ? RangeEntries(m_pages.RangeAt(place)) : PoolEntries();
+        const PoolEntries entries = place >= 0 ? StoredEntries(place) : PoolEntries();
         int32_t count = int32_t(entries.size());
         s->XferInt32(count);
         WriteEntries(s, entries.begin(), entries.end());
@@ -601,6 +634,7 @@ public:
 private:
     static constexpr int32_t kBasedFormat = -1;
     static constexpr int32_t kPagedFormat = -2;
+    static constexpr int32_t kOffsetPagedFormat = -3;
     using Pages = host::PageObjects<CGridIDPoolPage, PoolPageContent>;
 
     // The free-block list: its count, then the blocks, each once and (when
@@ -650,11 +684,74 @@ private:
         const auto to = std::lower_bound(from, m_pools.end(), (range + 1) * kPageBlocks, less);
         return {from, to};
     }
+    // The entries of the page at place as it stores them: bases in use
+    // less the page's offset.
+    PoolEntries StoredEntries(int32_t place) const
+    {
+        PoolEntries entries = RangeEntries(m_pages.RangeAt(place));
+        const int32_t offset = m_pages.OffsetAt(place);
+        for (auto& [block, e] : entries)
+            if (e.span != kNoRows)
+                e.base -= offset;
+        return entries;
+    }
+    // Stored entries of a page taken in with its offset: false when a base
+    // falls outside the rows an int32 counts.
+    static bool Unstore(PoolEntries& entries, int32_t offset)
+    {
+        for (auto& [block, e] : entries) {
+            if (e.span == kNoRows)
+                continue;
+            const int64_t base = int64_t(e.base) + offset;
+            if (base < 0 || base + e.span > INT32_MAX)
+                return false;
+            e.base = int32_t(base);
+        }
+        return true;
+    }
+    // Rows inserted or deleted above every pool in use of a page (their
+    // bases at `from` or below) move the page's offset by `by` and not its
+    // stored entries: the page keeps its bytes, the allocator's section is
+    // written. Per page (in the pages' order), whether it moved so.
+    std::vector<bool> MoveWholePages(int32_t from, int32_t by)
+    {
+        std::vector<bool> moved(size_t(m_pages.Size()), false);
+        for (int32_t place = 0; place < m_pages.Size(); ++place) {
+            const auto [first, last] = RangeBounds(m_pages.RangeAt(place));
+            bool used = false, whole = true;
+            for (auto it = first; it != last && whole; ++it) {
+                const PoolEntry& e = it->second;
+                if (e.span == kNoRows)
+                    continue;
+                used = true;
+                whole = e.base >= from && int64_t(e.base) + by >= 0 && Last(e) + by <= INT32_MAX;
+            }
+            const int64_t offset = int64_t(m_pages.OffsetAt(place)) + by;
+            if (!used || !whole || offset < INT32_MIN || offset > INT32_MAX)
+                continue;
+            const auto lo = first - m_pools.cbegin(), hi = last - m_pools.cbegin();
+            for (auto i = lo; i < hi; ++i)
+                if (PoolEntry& e = m_pools[size_t(i)].second; e.span != kNoRows)
+                    e.base += by;
+            m_pages.SetOffset(place, int32_t(offset));
+            moved[size_t(place)] = true;
+            ZelUnknownDirty();
+        }
+        return moved;
+    }
+    bool Moved(const std::vector<bool>& moved, int32_t block) const
+    {
+        if (moved.empty())
+            return false;
+        const int32_t place = m_pages.PlaceOfRange(RangeOf(block));
+        return place >= 0 && moved[size_t(place)];
+    }
     CGridIDPoolPage* PageObject(UID uid) { return m_pageObjects.Object<IGridIDPoolPage>(this, uid, kGridIDPoolPageBoss, m_splicing); }
     // Every page object let go (each keeps what it holds) and no pages listed.
     void ReleasePages()
     {
         m_readAgain.Forget();
+        m_readOffsets.clear();
         m_pageObjects.ReleaseAll(m_pages);
     }
     // The entry of the block changed: its page is written, or the
@@ -670,6 +767,11 @@ private:
         if (page->HasContent())
             page->Take(); // the allocator, synced, is the truth
         page->Changed();
+        // A page written anyway stores its bases as they are.
+        if (m_pages.OffsetAt(place) != 0) {
+            m_pages.SetOffset(place, 0);
+            ZelUnknownDirty();
+        }
     }
     // A page for the block's range, made when there is none; false when it
     // cannot be made.
@@ -729,20 +831,27 @@ private:
         }
         const std::vector<UID> before = m_pages.UIDs();
         const std::vector<UID> now = readBack.list ? *readBack.list : before;
+        std::vector<int32_t> offsets = std::move(m_readOffsets);
+        m_readOffsets.clear();
+        offsets.resize(now.size(), 0);
         PoolEntries pools;
         std::vector<int32_t> ranges;
         bool sane = true;
-        for (UID uid : now) {
+        for (size_t i = 0; i < now.size() && sane; ++i) {
+            const UID uid = now[i];
             const int32_t place = m_pages.Find(uid.Get());
             const bool readAgain = readBack.changed.count(uid.Get()) > 0;
             int32_t range = 0;
             if (place >= 0 && !readAgain) {
+                // Kept as it is, its bases moved by what its offset moved.
                 range = m_pages.RangeAt(place);
-                const auto [from, to] = RangeBounds(range);
-                pools.insert(pools.end(), from, to);
+                PoolEntries kept = StoredEntries(place);
+                sane = Unstore(kept, offsets[i]);
+                pools.insert(pools.end(), kept.begin(), kept.end());
             } else {
                 PoolPageContent c = Pages::TakeFrom(PageObject(uid), readAgain);
-                if (!c.valid || c.entries.empty() || RangeOf(c.entries.front().first) != RangeOf(c.entries.back().first)) {
+                if (!c.valid || c.entries.empty() || RangeOf(c.entries.front().first) != RangeOf(c.entries.back().first) ||
+                    !Unstore(c.entries, offsets[i])) {
                     sane = false;
                     break;
                 }
@@ -760,7 +869,7 @@ private:
         if (!sane)
             return Damaged();
         m_pools = std::move(pools);
-        m_pages.Assign(now, std::move(ranges));
+        m_pages.Assign(now, std::move(ranges), std::move(offsets));
         // The free blocks read with the list name pools there are.
         std::erase_if(m_free, [&](int32_t block) { return !EntryOf(block); });
     }
@@ -775,7 +884,7 @@ private:
         PoolPageContent c = Pages::TakeFrom(PageObject(uid), true);
         const int32_t range = m_pages.RangeAt(place);
         if (!c.valid || c.entries.empty() || RangeOf(c.entries.front().first) != range ||
-            RangeOf(c.entries.back().first) != range)
+            RangeOf(c.entries.back().first) != range || !Unstore(c.entries, m_pages.OffsetAt(place)))
             return false;
         const auto [from, to] = RangeBounds(range);
         const auto at = m_pools.erase(from, to);
@@ -937,6 +1046,7 @@ private:
     PoolPageList m_pages;
     Pages m_pageObjects;
     host::PagesReadAgain m_readAgain;
+    std::vector<int32_t> m_readOffsets; // the offsets read with m_readAgain's list
     bool m_splicing = false;
 };
 

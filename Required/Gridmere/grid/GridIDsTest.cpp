@@ -1,5 +1,6 @@
 // GridIDs: allocation order, reuse, the free-block list, the pools' stored
 // form, shifts with row and column edits, and the area adjuster.
+#include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IBossIdentity.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -441,11 +443,13 @@ TEST_F(PoolBasesTest, IDsReusedAboveAPoolsBaseAndEditsUndoneKeepEveryCellsAddres
 // ---- pages of pool entries ------------------------------------------------------
 
 // An allocator whose pools outgrow a page keeps their entries in pages of
-// 256 blocks each (class 0x104e0): the stored pieces decoded, and the
+// 256 blocks each (class 0x104e0): the stored pieces decoded (a page's
+// bases in use plus its offset, in the form with offsets), and the
 // sections' bytes to compare across steps.
 struct PagedImage {
     int32_t format = 0;
     std::vector<UID> pages;
+    std::vector<int32_t> offsets; // the form with offsets: each page's
     std::vector<std::vector<int32_t>> entries; // {block, base, span} in block order, pages concatenated
     std::vector<UID> pools;
     std::vector<int32_t> free;
@@ -459,7 +463,7 @@ protected:
         PagedImage image;
         const std::vector<uint8_t> bytes = GridmereTestHost::StoredBytes(db, GridmereTestHost::Allocator(table), kGridIDAllocatorImpl);
         host::MemoryStream in{std::span<const uint8_t>(bytes)};
-        auto entries = [&image](host::MemoryStream& s, int32_t n) {
+        auto entries = [&image](host::MemoryStream& s, int32_t n, int32_t offset) {
             for (int32_t i = 0; i < n && s.GetStreamState() == kStreamStateGood; ++i) {
                 int32_t block = 0, base = 0, span = 0;
                 UID pool;
@@ -467,26 +471,30 @@ protected:
                 s.XferUID(pool);
                 s.XferInt32(base);
                 s.XferInt32(span);
-                image.entries.push_back({block, base, span});
+                image.entries.push_back({block, span == -1 ? base : base + offset, span});
                 image.pools.push_back(pool);
             }
         };
         int32_t n = 0;
         in.XferInt32(image.format);
         in.XferInt32(n);
-        if (image.format == -2) {
+        if (image.format == -2 || image.format == -3) {
             image.pages.resize(size_t(std::max(n, 0)));
-            for (UID& page : image.pages)
-                in.XferUID(page);
-            for (UID page : image.pages) {
-                const std::vector<uint8_t> held = GridmereTestHost::StoredBytes(db, page, kGridIDPoolPageImpl);
+            image.offsets.resize(image.pages.size());
+            for (size_t i = 0; i < image.pages.size(); ++i) {
+                in.XferUID(image.pages[i]);
+                if (image.format == -3)
+                    in.XferInt32(image.offsets[i]);
+            }
+            for (size_t i = 0; i < image.pages.size(); ++i) {
+                const std::vector<uint8_t> held = GridmereTestHost::StoredBytes(db, image.pages[i], kGridIDPoolPageImpl);
                 host::MemoryStream p{std::span<const uint8_t>(held)};
                 int32_t count = 0;
                 p.XferInt32(count);
-                entries(p, count);
+                entries(p, count, image.offsets[i]);
             }
         } else {
-            entries(in, n);
+            entries(in, n, 0);
         }
         in.XferInt32(n);
         image.free.resize(size_t(std::max(n, 0)));
@@ -571,7 +579,9 @@ TEST_F(PagedAllocatorTest, AnAllocatorOutgrowingAPageIsCutIntoPagesInThatStepAnd
 
 // 2,048 rows x 64 and a row more: pools 0 .. 512, in pages of blocks 0-255,
 // 256-511 and 512. A step that changes the last pools writes their page
-// alone; the others keep their bytes.
+// alone; the others keep their bytes. Rows inserted or deleted above all of
+// a page's pools move the page's offset in the allocator's section and
+// leave the page as it is.
 TEST_F(PagedAllocatorTest, AStepWritesOnlyThePagesOfThePoolsItChanged)
 {
     const UIDRef table = m_host.NewTable(m_db, 2049, 64);
@@ -587,10 +597,16 @@ TEST_F(PagedAllocatorTest, AStepWritesOnlyThePagesOfThePoolsItChanged)
         {"a row at the end, its IDs from pool 512", [&] { commands->InsertRows({2049, 1}, 0, 20.0); }, {image.pages[2].Get()}},
         {"a row among the last pool's rows", [&] { commands->InsertRows({2049, 1}, 0, 20.0); }, {image.pages[2].Get()}},
         // Pool 300, full, has room again: the free-block list changes too.
-        {"rows deleted in pool 300", [&] { commands->DeleteRows({1201, 2}); },
-         {allocator, image.pages[1].Get(), image.pages[2].Get()}},
+        // Pool 512 below it moves as a whole: its page's offset does.
+        {"rows deleted in pool 300", [&] { commands->DeleteRows({1201, 2}); }, {allocator, image.pages[1].Get()}},
+        // From here on new rows take their IDs from pool 300 (page 1), its
+        // base lowered to them.
         {"a row inserted before every pool", [&] { commands->InsertRows({0, 1}, 0, 20.0); },
-         {image.pages[0].Get(), image.pages[1].Get(), image.pages[2].Get()}},
+         {allocator, image.pages[1].Get()}},
+        {"a row in the first page's pools", [&] { commands->InsertRows({500, 1}, 0, 20.0); },
+         {allocator, image.pages[0].Get(), image.pages[1].Get()}},
+        // The moved page is written with its bases as they are.
+        {"a row at the end again", [&] { commands->InsertRows({2051, 1}, 0, 20.0); }, {allocator, image.pages[2].Get()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -609,6 +625,47 @@ TEST_F(PagedAllocatorTest, AStepWritesOnlyThePagesOfThePoolsItChanged)
         ASSERT_EQ(m_cmds->Redo(), 0);
         EXPECT_EQ(Sections(m_db, table), after);
     }
+}
+
+// A row inserted near the top of a table with many pools moves the pools
+// below it: their pages keep their bytes, the allocator's section takes
+// their offsets. What the step writes stays the same as the table grows
+// from 3 to 9 pages of pools (the new row's IDs come from a new pool, on a
+// new page), and its undo gives every section back.
+TEST_F(PagedAllocatorTest, ARowInsertedAboveManyPoolsWritesWhatItChangedNotEveryPage)
+{
+    auto* db = static_cast<host::DataBase*>(m_db);
+    struct Cost {
+        size_t written = 0;
+        std::vector<uint32_t> sections;
+    };
+    auto insertAbove = [&](int32_t rows) {
+        const UIDRef table = m_host.NewTable(m_db, rows, 64);
+        InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+        const PagedImage image = Image(m_db, table);
+        EXPECT_EQ(image.pages.size(), size_t(rows * 64 / 256 + 255) / 256);
+        const auto before = Sections(m_db, table);
+        db->ResetCounts();
+        commands->InsertRows({10, 1}, 0, 20.0);
+        Cost cost;
+        cost.written = db->Counts().bytesWritten;
+        const auto after = Sections(m_db, table);
+        cost.sections = Changed(before, after);
+        std::sort(cost.sections.begin(), cost.sections.end());
+        std::vector<uint32_t> expected{GridmereTestHost::Allocator(table).Get(), image.pages.front().Get(),
+                                       Image(m_db, table).pages.back().Get()};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(cost.sections, expected) << "the allocator, the page of the pool the row is in, and the last "
+                                              "page (made for the new pool that gives the row its IDs)";
+        EXPECT_EQ(Misplaced(table), "");
+        EXPECT_EQ(m_cmds->Undo(), 0);
+        EXPECT_EQ(Sections(m_db, table), before);
+        EXPECT_EQ(Misplaced(table), "");
+        return cost;
+    };
+    const Cost small = insertAbove(2304), large = insertAbove(9216);
+    EXPECT_GT(small.written, 0u);
+    EXPECT_LT(large.written, small.written * 11 / 10) << small.written << " bytes at 2,304 rows";
 }
 
 // Edits across the pages' boundaries, each a step undone and redone to the
@@ -637,7 +694,7 @@ TEST_F(PagedAllocatorTest, EditsAcrossPagesUndoRedoSaveAndReopenWithEveryCellAtI
         ASSERT_EQ(ErrorUtils::ZelGetGlobalErrorCode(), 0);
         const auto after = Sections(m_db, table);
         const PagedImage image = Image(m_db, table);
-        EXPECT_EQ(image.format, -2);
+        EXPECT_TRUE(image.format == -2 || image.format == -3) << image.format;
         EXPECT_EQ(Disorder(image), "");
         EXPECT_EQ(Misplaced(table), "");
         ASSERT_EQ(m_cmds->Undo(), 0);
@@ -804,23 +861,37 @@ TEST_F(PagedAllocatorTest, ABadPageStreamFailsTheRead)
     }
     EXPECT_TRUE(Transfer(m_db, page, kGridIDPoolPageImpl, stream({{300, 0, 0}}, 1))) << "one entry of the page's blocks";
 
-    // The allocator's paged form: -2, the pages, the free-block list. No
-    // page fails the read; a page that is no page reads as no pools at all.
-    auto owner = [](std::vector<UID> pages) {
+    // The allocator's paged forms: -2, the pages, the free-block list; -3,
+    // each page with its offset. No page fails the read; a page that is no
+    // page, or an offset taking a base below row 0, reads as no pools at all.
+    auto owner = [](std::vector<UID> pages, std::vector<int32_t> offsets = {}) {
         std::vector<uint8_t> out;
         host::MemoryStream s(&out);
-        int32_t form = -2, count = int32_t(pages.size()), free = 0;
+        int32_t form = offsets.empty() ? -2 : -3, count = int32_t(pages.size()), free = 0;
         s.XferInt32(form);
         s.XferInt32(count);
-        for (UID& p : pages)
-            s.XferUID(p);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            s.XferUID(pages[i]);
+            if (i < offsets.size())
+                s.XferInt32(offsets[i]);
+        }
         s.XferInt32(free);
         return out;
     };
     const UID allocator = GridmereTestHost::Allocator(table);
-    EXPECT_FALSE(Transfer(m_db, allocator, kGridIDAllocatorImpl, owner({})));
-    ASSERT_TRUE(Transfer(m_db, allocator, kGridIDAllocatorImpl, owner({image.pages[0], pool})));
     InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    ASSERT_TRUE(Transfer(m_db, allocator, kGridIDAllocatorImpl, owner({image.pages[0], image.pages[1]}, {0, 0})));
+    EXPECT_EQ(grid->GetGridAddress(grid->GetGridID({0, 5})), GridAddress(0, 5)) << "offsets of 0: the pages as they are";
+    ASSERT_TRUE(Transfer(m_db, allocator, kGridIDAllocatorImpl, owner({image.pages[0], image.pages[1]}, {0, -1100})));
+    EXPECT_EQ(grid->GetGridAddress(grid->GetGridID({0, 5})), kBadGridAddress) << "a base below row 0";
+    EXPECT_FALSE(Transfer(m_db, allocator, kGridIDAllocatorImpl, owner({})));
+    EXPECT_FALSE(Transfer(m_db, allocator, kGridIDAllocatorImpl, owner({}, {0}))) << "no pages";
+    {
+        std::vector<uint8_t> cut = owner({image.pages[0], image.pages[1]}, {0, 0});
+        cut.resize(cut.size() - 8);
+        EXPECT_FALSE(Transfer(m_db, allocator, kGridIDAllocatorImpl, cut)) << "fewer offsets than pages";
+    }
+    ASSERT_TRUE(Transfer(m_db, allocator, kGridIDAllocatorImpl, owner({image.pages[0], pool})));
     EXPECT_EQ(grid->GetGridAddress(grid->GetGridID({0, 0})), kBadGridAddress) << "as a damaged one-section form reads";
 }
 
